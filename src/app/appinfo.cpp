@@ -1,0 +1,8 @@
+#include "app/appinfo.h"
+
+namespace sonavi {
+
+QString programName() { return QStringLiteral("Sonavi"); }
+QString programVersion() { return QStringLiteral("2.0"); }
+
+} // namespace sonavi

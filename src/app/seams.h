@@ -1,0 +1,89 @@
+#pragma once
+// Test seams: everything that would block a test (modal dialogs, the wall clock) or reach outside the
+// program (random numbers, URLs, child processes) goes through these interfaces. The program uses the
+// real implementations; tests install fakes (tests/support/fake_seams.h).
+
+#include <QDateTime>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class QUrl;
+
+namespace sonavi {
+
+// What the program's own message window shows: a title, a text and three buttons.
+struct MessageWindowRequest {
+    QString title;
+    QString text;
+    QString captions[3] {QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")};
+    bool visible[3] {true, true, true};
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual QMessageBox::StandardButton messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                                   const QString& text, QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton) = 0;
+    // The program's own message window; returns the caption pressed, "" when closed without a button.
+    virtual QString messageWindow(QWidget* parent, const MessageWindowRequest& request) = 0;
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) = 0;
+    // An input box; "" when cancelled, as the callers expect.
+    virtual QString inputText(QWidget* parent, const QString& title, const QString& prompt,
+                              const QString& defaultText) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() = 0;
+    // Lets pending window events run once; a busy wait calls it between its tests of the time.
+    virtual void idle() = 0;
+};
+
+class Random {
+public:
+    virtual ~Random() = default;
+    // A number in [0, 1).
+    virtual double next() = 0;
+    // A whole number from low to high, both included.
+    int between(int low, int high);
+};
+
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual bool openUrl(const QUrl& url) = 0;
+};
+
+class Processes {
+public:
+    virtual ~Processes() = default;
+    virtual bool startDetached(const QString& program, const QStringList& arguments,
+                               const QString& workingDirectory = {}) = 0;
+    // Runs a program to its end; the exit code, or -1 when it could not start or ran past the timeout
+    // (then it is killed). Standard output and error go to output when given.
+    virtual int run(const QString& program, const QStringList& arguments, int timeoutMs,
+                    QByteArray* output = nullptr) = 0;
+};
+
+struct Seams {
+    Dialogs* dialogs;
+    Clock* clock;
+    Random* random;
+    UrlOpener* urls;
+    Processes* processes;
+};
+
+// The seams in force; the real ones unless a test has installed others.
+Seams& seams();
+
+} // namespace sonavi

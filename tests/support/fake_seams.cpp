@@ -1,0 +1,116 @@
+#include "support/fake_seams.h"
+
+#include <QCoreApplication>
+
+namespace sonavi::test {
+
+QMessageBox::StandardButton FakeDialogs::messageBox(QWidget*, QMessageBox::Icon, const QString& title,
+                                                    const QString& text, QMessageBox::StandardButtons,
+                                                    QMessageBox::StandardButton def)
+{
+    asked.append({QStringLiteral("messageBox"), title, text, {}});
+    if (buttons.empty())
+        return def;
+    const auto answer = buttons.front();
+    buttons.pop_front();
+    return answer;
+}
+
+QString FakeDialogs::messageWindow(QWidget*, const MessageWindowRequest& request)
+{
+    asked.append({QStringLiteral("messageWindow"), request.title, request.text, request});
+    if (captions.empty())
+        return {};
+    const QString answer = captions.front();
+    captions.pop_front();
+    return answer;
+}
+
+QString FakeDialogs::nextName(const QString& kind, const QString& caption, const QString& text)
+{
+    asked.append({kind, caption, text, {}});
+    if (fileNames.empty())
+        return {};
+    const QString answer = fileNames.front();
+    fileNames.pop_front();
+    return answer;
+}
+
+QString FakeDialogs::openFileName(QWidget*, const QString& caption, const QString&, const QString&)
+{
+    return nextName(QStringLiteral("openFileName"), caption);
+}
+
+QStringList FakeDialogs::openFileNames(QWidget*, const QString& caption, const QString&, const QString&)
+{
+    asked.append({QStringLiteral("openFileNames"), caption, {}, {}});
+    if (fileLists.empty())
+        return {};
+    const QStringList answer = fileLists.front();
+    fileLists.pop_front();
+    return answer;
+}
+
+QString FakeDialogs::saveFileName(QWidget*, const QString& caption, const QString&, const QString&)
+{
+    return nextName(QStringLiteral("saveFileName"), caption);
+}
+
+QString FakeDialogs::existingDirectory(QWidget*, const QString& caption, const QString&)
+{
+    return nextName(QStringLiteral("existingDirectory"), caption);
+}
+
+QString FakeDialogs::inputText(QWidget*, const QString& title, const QString& prompt, const QString&)
+{
+    return nextName(QStringLiteral("inputText"), title, prompt);
+}
+
+QStringList FakeDialogs::texts() const
+{
+    QStringList result;
+    for (const auto& a : asked)
+        if (a.kind == QLatin1String("messageBox") || a.kind == QLatin1String("messageWindow"))
+            result.append(a.text);
+    return result;
+}
+
+void FakeClock::idle()
+{
+    ++idleCalls;
+    current = current.addMSecs(stepMs);
+    QCoreApplication::processEvents();
+}
+
+double FakeRandom::next()
+{
+    if (values.empty())
+        return 0.0;
+    const double v = values.front();
+    values.pop_front();
+    return v;
+}
+
+bool FakeProcesses::startDetached(const QString& program, const QStringList& arguments, const QString&)
+{
+    calls.append({program, arguments, true});
+    return startAnswer;
+}
+
+int FakeProcesses::run(const QString& program, const QStringList& arguments, int, QByteArray* out)
+{
+    calls.append({program, arguments, false});
+    if (out)
+        *out = output;
+    return startAnswer ? exitCode : -1;
+}
+
+FakeSeams::FakeSeams()
+    : saved_(seams())
+{
+    seams() = Seams {&dialogs, &clock, &random, &urls, &processes};
+}
+
+FakeSeams::~FakeSeams() { seams() = saved_; }
+
+} // namespace sonavi::test

@@ -1,0 +1,104 @@
+#pragma once
+// Fakes for the test seams. A FakeSeams object installs itself on construction and restores the
+// previous seams when it goes out of scope.
+
+#include "app/seams.h"
+
+#include <QList>
+#include <QUrl>
+#include <deque>
+
+namespace sonavi::test {
+
+struct AskedDialog {
+    QString kind; // "messageBox", "messageWindow", "openFileName", ...
+    QString title;
+    QString text;
+    MessageWindowRequest window; // for "messageWindow"
+};
+
+class FakeDialogs final : public Dialogs {
+public:
+    std::deque<QMessageBox::StandardButton> buttons; // answers of messageBox; default: the default button
+    std::deque<QString> captions;                    // answers of messageWindow; default: ""
+    std::deque<QString> fileNames;                   // answers of every file, folder and input dialog; default ""
+    std::deque<QStringList> fileLists;               // answers of openFileNames
+    QList<AskedDialog> asked;
+
+    QMessageBox::StandardButton messageBox(QWidget*, QMessageBox::Icon, const QString& title, const QString& text,
+                                           QMessageBox::StandardButtons, QMessageBox::StandardButton def) override;
+    QString messageWindow(QWidget*, const MessageWindowRequest& request) override;
+    QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
+    QStringList openFileNames(QWidget*, const QString& caption, const QString&, const QString&) override;
+    QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
+    QString existingDirectory(QWidget*, const QString& caption, const QString&) override;
+    QString inputText(QWidget*, const QString& title, const QString& prompt, const QString&) override;
+
+    // The texts of all message boxes and message windows shown, in order.
+    QStringList texts() const;
+
+private:
+    QString nextName(const QString& kind, const QString& caption, const QString& text = {});
+};
+
+// A clock that stands still until idle() is called; each idle() moves it on by stepMs and runs pending events.
+class FakeClock final : public Clock {
+public:
+    QDateTime current {QDate(2026, 1, 15), QTime(12, 0)};
+    int stepMs = 10;
+    int idleCalls = 0;
+    QDateTime now() override { return current; }
+    void idle() override;
+};
+
+class FakeRandom final : public Random {
+public:
+    std::deque<double> values; // taken in order; 0 when exhausted
+    double next() override;
+};
+
+class FakeUrlOpener final : public UrlOpener {
+public:
+    QList<QUrl> opened;
+    bool answer = true;
+    bool openUrl(const QUrl& url) override
+    {
+        opened.append(url);
+        return answer;
+    }
+};
+
+struct ProcessCall {
+    QString program;
+    QStringList arguments;
+    bool detached = false;
+};
+
+class FakeProcesses final : public Processes {
+public:
+    QList<ProcessCall> calls;
+    int exitCode = 0;
+    QByteArray output;
+    bool startAnswer = true;
+    bool startDetached(const QString& program, const QStringList& arguments, const QString&) override;
+    int run(const QString& program, const QStringList& arguments, int, QByteArray* out) override;
+};
+
+class FakeSeams {
+public:
+    FakeSeams();
+    ~FakeSeams();
+    FakeSeams(const FakeSeams&) = delete;
+    FakeSeams& operator=(const FakeSeams&) = delete;
+
+    FakeDialogs dialogs;
+    FakeClock clock;
+    FakeRandom random;
+    FakeUrlOpener urls;
+    FakeProcesses processes;
+
+private:
+    Seams saved_;
+};
+
+} // namespace sonavi::test

@@ -1,0 +1,38 @@
+#pragma once
+// Program-wide state of start-up and the settings store.
+
+#include <QString>
+
+namespace sonavi {
+
+inline QString DataFolder;          // the user's data folder, set by the start window
+inline QString IniPath;             // DataFolder + "/sonavi.ini", set while the main window loads
+inline QString ArchivPfad;          // the archive database in use
+inline QString WiedergabelistePfad; // the playlist database (always the default working copy)
+
+// Settings read once while the main window loads; texts unless noted.
+inline QString MetaStatus;
+inline QString MetaAlternativ;
+inline QString MetaStop;
+inline QString ScanInterval;
+inline QString SwitchTime;
+inline QString RemovePlayed;
+inline QString RefillFromArchive;
+inline QString TagTooltips;
+inline QString ScreensaverLocked;
+inline QString KeyHelpEnabled;
+inline QString VuStyle;
+inline QString VuColor;
+inline QString SkinName;
+inline int PlaybackDevice = 0;
+inline int HeadphoneDevice = 0;
+inline int DeviceIndex = 0;
+inline QString EqStatus;
+inline QString DuckingLevel;
+inline QString MicLevel;
+inline QString CrossfadeMode;
+inline QString FontSizeName;
+inline QString ButtonSize;
+inline QString WheelRows;
+
+} // namespace sonavi

@@ -1,0 +1,113 @@
+#include "app/recordfile.h"
+
+#include "app/textcodec.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace sonavi {
+
+void RecordWriter::int16(int value)
+{
+    char b[2];
+    qToLittleEndian<qint16>(static_cast<qint16>(value), b);
+    bytes_.append(b, 2);
+}
+
+void RecordWriter::int32(qint32 value)
+{
+    char b[4];
+    qToLittleEndian<qint32>(value, b);
+    bytes_.append(b, 4);
+}
+
+void RecordWriter::text(const QString& value, int width)
+{
+    QByteArray field = cutToBytes(value, width);
+    field.append(QByteArray(width - field.size(), ' '));
+    bytes_.append(field);
+}
+
+QByteArray RecordReader::take(int count)
+{
+    QByteArray part = bytes_.mid(pos_, count);
+    pos_ += count;
+    if (part.size() < count)
+        part.append(QByteArray(count - part.size(), '\0'));
+    return part;
+}
+
+qint16 RecordReader::int16() { return qFromLittleEndian<qint16>(take(2).constData()); }
+qint32 RecordReader::int32() { return qFromLittleEndian<qint32>(take(4).constData()); }
+
+QString RecordReader::text(int width)
+{
+    QByteArray field = take(width);
+    // Trailing padding: spaces, and the NULs of a field never written.
+    int end = field.size();
+    while (end > 0 && (field[end - 1] == ' ' || field[end - 1] == '\0'))
+        --end;
+    int start = 0;
+    while (start < end && field[start] == ' ')
+        ++start;
+    return fromSystemBytes(field.mid(start, end - start));
+}
+
+int RecordFile::count() const
+{
+    const qint64 size = QFile(path_).size();
+    return static_cast<int>(size / length_);
+}
+
+std::optional<QByteArray> RecordFile::read(int n) const
+{
+    QFile file(path_);
+    if (n < 1 || !file.open(QIODevice::ReadOnly) || !file.seek(qint64(n - 1) * length_))
+        return std::nullopt;
+    QByteArray record = file.read(length_);
+    if (record.size() != length_)
+        return std::nullopt;
+    return record;
+}
+
+QList<QByteArray> RecordFile::readAll() const
+{
+    QList<QByteArray> records;
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return records;
+    const QByteArray all = file.readAll();
+    for (qsizetype pos = 0; pos + length_ <= all.size(); pos += length_)
+        records.append(all.mid(pos, length_));
+    return records;
+}
+
+QByteArray RecordFile::padded(const QByteArray& record) const
+{
+    QByteArray r = record.left(length_);
+    r.append(QByteArray(length_ - r.size(), '\0'));
+    return r;
+}
+
+bool RecordFile::write(int n, const QByteArray& record) const
+{
+    if (n < 1)
+        return false;
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(qint64(n - 1) * length_))
+        return false;
+    return file.write(padded(record)) == length_;
+}
+
+bool RecordFile::rewrite(const QList<QByteArray>& records) const
+{
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const auto& r : records)
+        file.write(padded(r));
+    return file.commit();
+}
+
+} // namespace sonavi

@@ -1,0 +1,57 @@
+#pragma once
+// Fixed-length record files: 16-bit little-endian integers (booleans -1/0) and fixed-width strings padded
+// with spaces (trimmed on reading); record n (from 1) lies at (n - 1) x record length.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace sonavi {
+
+class RecordWriter {
+public:
+    void int16(int value);
+    void int32(qint32 value);
+    void boolean(bool value) { int16(value ? -1 : 0); }
+    void text(const QString& value, int width);
+    const QByteArray& bytes() const { return bytes_; }
+
+private:
+    QByteArray bytes_;
+};
+
+class RecordReader {
+public:
+    explicit RecordReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    qint16 int16();
+    qint32 int32();
+    bool boolean() { return int16() != 0; }
+    QString text(int width);
+
+private:
+    QByteArray take(int count);
+    QByteArray bytes_;
+    int pos_ = 0;
+};
+
+class RecordFile {
+public:
+    RecordFile(QString path, int recordLength) : path_(std::move(path)), length_(recordLength) {}
+
+    int count() const;
+    std::optional<QByteArray> read(int n) const;
+    QList<QByteArray> readAll() const;
+    // Writes record n in place (n = count() + 1 appends).
+    bool write(int n, const QByteArray& record) const;
+    bool append(const QByteArray& record) const { return write(count() + 1, record); }
+    // Replaces the whole file with these records; a crash never leaves half a file.
+    bool rewrite(const QList<QByteArray>& records) const;
+
+private:
+    QByteArray padded(const QByteArray& record) const;
+    QString path_;
+    int length_;
+};
+
+} // namespace sonavi

@@ -1,0 +1,174 @@
+#include "app/settings.h"
+
+#include "app/globals.h"
+#include "app/rounding.h"
+#include "app/textcodec.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace sonavi {
+
+namespace {
+
+constexpr int kMaxValueLength = 254;
+
+// The profile file as lines; sections and keys compare without regard to case.
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (QByteArray line : file.readAll().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines.append(fromSystemBytes(line));
+    }
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool isSectionHeader(const QString& line, QString* name = nullptr)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'[') || !t.endsWith(u']'))
+        return false;
+    if (name)
+        *name = t.mid(1, t.size() - 2).trimmed();
+    return true;
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Index of the line holding the key within the section, -1 if absent; sectionEnd receives the index where
+// a new key of the section would go (-1 when the section does not exist).
+int findKey(const QStringList& lines, const QString& section, const QString& key, int* sectionEnd)
+{
+    *sectionEnd = -1;
+    bool inSection = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString name;
+        if (isSectionHeader(lines[i], &name)) {
+            if (inSection)
+                return -1;
+            inSection = sameName(name, section);
+            if (inSection)
+                *sectionEnd = i + 1;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const int eq = lines[i].indexOf(u'=');
+        if (eq > 0 && sameName(lines[i].left(eq).trimmed(), key))
+            return i;
+        if (!lines[i].trimmed().isEmpty())
+            *sectionEnd = i + 1;
+    }
+    return -1;
+}
+
+std::optional<QString> shift(const QString& value, int oddStep, bool forFile)
+{
+    QString result;
+    result.reserve(value.size());
+    for (qsizetype k = 0; k < value.size(); ++k) {
+        const int code = windows1252Code(value[k]);
+        if (code < 0)
+            return std::nullopt;
+        const int shifted = code + ((k % 2 == 0) ? oddStep : -oddStep); // k = 0 is position 1, an odd one
+        if (shifted < 0 || shifted > 255 || (forFile && (shifted == 0 || shifted == '\n' || shifted == '\r')))
+            return std::nullopt;
+        result.append(windows1252Char(shifted));
+    }
+    return result;
+}
+
+} // namespace
+
+QString DefaultIniPath()
+{
+    static const QString path = [] {
+        QString folder = DataFolder;
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        return folder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini";
+    }();
+    return path;
+}
+
+QString ReadINI(const QString& section, const QString& key, const QString& defaultValue, const QString& file)
+{
+    const QStringList lines = readLines(file.isEmpty() ? DefaultIniPath() : file);
+    int sectionEnd = -1;
+    const int at = findKey(lines, section, key, &sectionEnd);
+    const QString value = at < 0 ? defaultValue : lines[at].mid(lines[at].indexOf(u'=') + 1);
+    return value.left(kMaxValueLength);
+}
+
+void WriteINI(const QString& section, const QString& key, const QString& value, const QString& file)
+{
+    const QString path = file.isEmpty() ? DefaultIniPath() : file;
+    QStringList lines = readLines(path);
+    int sectionEnd = -1;
+    const int at = findKey(lines, section, key, &sectionEnd);
+    const QString entry = key + u'=' + value;
+    if (at >= 0) {
+        lines[at] = entry;
+    } else if (sectionEnd >= 0) {
+        lines.insert(sectionEnd, entry);
+    } else {
+        lines.append(u'[' + section + u']');
+        lines.append(entry);
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return;
+    for (const QString& line : lines)
+        out.write(toSystemBytes(line) + "\r\n");
+    out.commit();
+}
+
+std::optional<QString> EncodeIniValue(const QString& value) { return shift(value, +1, true); }
+std::optional<QString> EncodeIniValue(long long number) { return shift(QString::number(number), +1, true); }
+std::optional<QString> DecodeIniValue(const QString& value) { return shift(value, -1, false); }
+
+std::optional<QString> readSettingScrambledDefault(const QString& section, const QString& key,
+                                                   const QString& scrambledDefault)
+{
+    return DecodeIniValue(ReadINI(section, key, scrambledDefault, IniPath));
+}
+
+std::optional<QString> readSetting(const QString& section, const QString& key, const QString& plainDefault)
+{
+    const auto scrambled = EncodeIniValue(plainDefault);
+    if (!scrambled)
+        return std::nullopt;
+    return readSettingScrambledDefault(section, key, *scrambled);
+}
+
+std::optional<int> readIntSetting(const QString& section, const QString& key, int plainDefault)
+{
+    const auto text = readSetting(section, key, QString::number(plainDefault));
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const double number = text->trimmed().toDouble(&ok);
+    if (!ok || number < INT_MIN || number > INT_MAX)
+        return std::nullopt;
+    return roundToInt(number);
+}
+
+bool writeSetting(const QString& section, const QString& key, const QString& value)
+{
+    const auto scrambled = EncodeIniValue(value);
+    if (!scrambled)
+        return false;
+    WriteINI(section, key, *scrambled, IniPath);
+    return true;
+}
+
+} // namespace sonavi

@@ -1,0 +1,27 @@
+#pragma once
+// The settings that the main window reads while it loads and writes back when it closes.
+
+#include <optional>
+
+namespace sonavi {
+
+// Settings that go into controls rather than globals; nullopt leaves the control at its design value.
+struct ControlSettings {
+    std::optional<int> masterVolume;      // hscroll1
+    std::optional<int> crossfadeInterval; // TimeDJ, ms
+};
+
+// Scrambled defaults of the now-playing settings: status "0002" (artist - title), alternative and stop
+// text "Sonavi".
+inline constexpr const char* kMetaStatusDefault = "1/11";
+inline constexpr const char* kMetaAlternativDefault = "Tno`wh";
+inline constexpr const char* kMetaStopDefault = "Tno`wh";
+
+// Reads the table into the settings globals in the order of loading; a value that cannot be decoded
+// leaves its target as it was.
+ControlSettings readSettingsTable();
+
+// Writes the eight keys of closing in their order; a value that cannot be stored is skipped.
+void writeSettingsAtClosing(int masterVolume, int crossfadeInterval);
+
+} // namespace sonavi

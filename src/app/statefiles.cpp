@@ -1,0 +1,93 @@
+#include "app/statefiles.h"
+
+#include "app/globals.h"
+#include "app/valuelist.h"
+
+namespace sonavi {
+
+namespace {
+void defaultIfEmpty(QVariant& value, const QVariant& fallback)
+{
+    if (isEmptyValue(value))
+        value = fallback;
+}
+} // namespace
+
+QString windowStatePath() { return DataFolder + QStringLiteral("/sonavi.dll"); }
+QString gridLayoutPath() { return DataFolder + QStringLiteral("/mp3tabelle.dll"); }
+QString defaultArchivePath() { return DataFolder + QStringLiteral("/Musikarchiv/default.mav"); }
+QString defaultPlaylistDatabasePath() { return DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"); }
+
+WindowState readWindowState()
+{
+    const QVariantList v = readValueListFile(windowStatePath()).value_or(QVariantList());
+    WindowState s {valueAt(v, 0), valueAt(v, 1), valueAt(v, 2), valueAt(v, 3), valueAt(v, 4),
+                   valueAt(v, 5), valueAt(v, 6), valueAt(v, 7), valueAt(v, 8)};
+    defaultIfEmpty(s.StateValue1, 40);
+    defaultIfEmpty(s.StateValue2, 40);
+    defaultIfEmpty(s.ImportFolder, DataFolder);
+    defaultIfEmpty(s.WindowWidth, 11000);
+    defaultIfEmpty(s.WindowHeight, 8000);
+    if (!isContinuousPlayOn(s))
+        s.ContinuousPlay = 0;
+    return s;
+}
+
+bool writeWindowState(const WindowState& s)
+{
+    return writeValueListFile(windowStatePath(), {s.StateValue1, s.StateValue2, s.ImportFolder, s.WindowWidth,
+                                                  s.WindowHeight, s.WindowTop, s.WindowLeft, s.ContinuousPlay,
+                                                  s.MixerAutomatic});
+}
+
+void takeWindowGeometry(WindowState& s, int left, int top, int width, int height)
+{
+    s.WindowWidth = static_cast<float>(width * 15);
+    s.WindowHeight = static_cast<float>(height * 15);
+    s.WindowTop = static_cast<float>(top * 15);
+    s.WindowLeft = static_cast<float>(left * 15);
+}
+
+bool isContinuousPlayOn(const WindowState& s)
+{
+    return s.ContinuousPlay.typeId() == QMetaType::QString && s.ContinuousPlay.toString() == QLatin1String("kontinuierlich");
+}
+
+bool isMixerAutomaticOn(const WindowState& s)
+{
+    return !isEmptyValue(s.MixerAutomatic) && s.MixerAutomatic.toDouble() == 1;
+}
+
+GridLayout readGridLayout()
+{
+    const QVariantList v = readValueListFile(gridLayoutPath()).value_or(QVariantList());
+    GridLayout g;
+    g.Value1 = valueAt(v, 0);
+    for (int i = 0; i < 8; ++i)
+        g.ColumnWidth[i] = valueAt(v, 1 + i);
+    g.RowHeight = valueAt(v, 9);
+    g.ArchivPfad = valueAt(v, 10);
+    g.WiedergabelistePfad = valueAt(v, 11);
+    defaultIfEmpty(g.ArchivPfad, defaultArchivePath());
+    defaultIfEmpty(g.WiedergabelistePfad, defaultPlaylistDatabasePath());
+    if (isEmptyValue(g.Value1)) {
+        g.Value1 = 300;
+        for (int i = 0; i < 8; ++i)
+            g.ColumnWidth[i] = kDefaultColumnWidths[i];
+    }
+    if (isEmptyValue(g.RowHeight) || g.RowHeight.toDouble() == 0)
+        g.RowHeight = 220;
+    return g;
+}
+
+bool writeGridLayout(GridLayout g)
+{
+    g.WiedergabelistePfad = defaultPlaylistDatabasePath();
+    QVariantList values {g.Value1};
+    for (const auto& w : g.ColumnWidth)
+        values.append(w);
+    values << g.RowHeight << g.ArchivPfad << g.WiedergabelistePfad;
+    return writeValueListFile(gridLayoutPath(), values);
+}
+
+} // namespace sonavi

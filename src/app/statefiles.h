@@ -1,0 +1,50 @@
+#pragma once
+// The window-state file "sonavi.dll" and the grid-layout file "mp3tabelle.dll" in the data folder: one
+// value-list line each, despite their names plain text.
+
+#include <QString>
+#include <QVariant>
+
+namespace sonavi {
+
+struct WindowState {
+    QVariant StateValue1;    // carried unchanged
+    QVariant StateValue2;    // carried unchanged
+    QVariant ImportFolder;   // last folder of the title import
+    QVariant WindowWidth;    // twips
+    QVariant WindowHeight;   // twips
+    QVariant WindowTop;      // twips
+    QVariant WindowLeft;     // twips
+    QVariant ContinuousPlay; // "kontinuierlich" when on, the number 0 when off
+    QVariant MixerAutomatic; // the number 1 when on, "" when off, empty until first switched
+};
+
+QString windowStatePath();
+// The file's values with the defaults of the first start for values 1 to 5 (missing file: all defaults).
+WindowState readWindowState();
+bool writeWindowState(const WindowState& state);
+// Sets values 4 to 7 from a window geometry in pixels (15 twips a pixel), as they are taken before a write.
+void takeWindowGeometry(WindowState& state, int left, int top, int width, int height);
+bool isContinuousPlayOn(const WindowState& state);
+bool isMixerAutomaticOn(const WindowState& state);
+
+struct GridLayout {
+    QVariant Value1;         // the number 4
+    QVariant ColumnWidth[8]; // twips
+    QVariant RowHeight;      // twips
+    QVariant ArchivPfad;
+    QVariant WiedergabelistePfad;
+};
+
+inline constexpr int kDefaultColumnWidths[8] {3000, 2500, 800, 1000, 1000, 1000, 500, 500};
+
+QString gridLayoutPath();
+QString defaultArchivePath();
+QString defaultPlaylistDatabasePath();
+// The file's values; empty paths become the default database paths, and with value 1 empty the widths
+// and row height take their defaults (a row height of 0 or empty is 220).
+GridLayout readGridLayout();
+// Writes the layout; the playlist database path is always stored as the default one.
+bool writeGridLayout(GridLayout layout);
+
+} // namespace sonavi

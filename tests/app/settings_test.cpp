@@ -1,0 +1,105 @@
+#include "app/globals.h"
+#include "app/settings.h"
+#include "app/settingstable.h"
+#include "support/data_folder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace sonavi;
+using sonavi::test::fileBytes;
+
+class SettingsStore : public ::testing::Test {
+protected:
+    void SetUp() override { sonavi::test::useFreshDataFolder(); }
+};
+
+TEST_F(SettingsStore, ScramblesAndUnscramblesByAlternatingShift)
+{
+    EXPECT_EQ(EncodeIniValue(QStringLiteral("abc")).value(), "bad");
+    EXPECT_EQ(DecodeIniValue(QStringLiteral("bad")).value(), "abc");
+    EXPECT_EQ(EncodeIniValue(9).value(), ":");
+    EXPECT_EQ(EncodeIniValue(30).value(), "4/");
+    EXPECT_EQ(EncodeIniValue(255).value(), "346");
+    EXPECT_EQ(EncodeIniValue(QString()).value(), "");
+    EXPECT_EQ(DecodeIniValue(EncodeIniValue(QStringLiteral("groß Überblendung")).value()).value(), "groß Überblendung");
+}
+
+TEST_F(SettingsStore, ValuesThatCannotBeStored)
+{
+    EXPECT_FALSE(EncodeIniValue(QString(QChar(0xFF))).has_value());       // leaves the range at an odd position
+    EXPECT_FALSE(EncodeIniValue(QStringLiteral("x") + QChar(0)).has_value()); // and at an even one
+    EXPECT_FALSE(EncodeIniValue(QStringLiteral("\t")).has_value());        // would become a line feed
+    EXPECT_FALSE(EncodeIniValue(QStringLiteral("x\x0e")).has_value());     // would become a carriage return
+    EXPECT_FALSE(DecodeIniValue(QStringLiteral("x") + QChar(0xFF)).has_value());
+}
+
+TEST_F(SettingsStore, StoredValuesAreScrambledOnDiskAndReadBack)
+{
+    ASSERT_TRUE(writeSetting(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral("9")));
+    ASSERT_TRUE(writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QStringLiteral("30")));
+    ASSERT_TRUE(writeSetting(QStringLiteral("Mixer"), QStringLiteral("Leer"), QString()));
+    EXPECT_EQ(fileBytes(IniPath),
+              QByteArray("[Mixer]\r\nUmschaltzeitpunkt=:\r\nLeer=\r\n[Equalizer]\r\nLautst\xc3\xa4rke=4/\r\n"));
+    EXPECT_EQ(readSetting(QStringLiteral("mixer"), QStringLiteral("UMSCHALTZEITPUNKT"), QStringLiteral("7")).value(), "9");
+    EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Leer"), QStringLiteral("x")).value(), "");
+    EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Fehlt"), QStringLiteral("Fade-CrossOver")).value(),
+              "Fade-CrossOver");
+    EXPECT_EQ(readIntSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).value(), 30);
+}
+
+TEST_F(SettingsStore, LongValuesReadBackAsTheirFirst254Characters)
+{
+    const QString longValue = QString(300, u'a');
+    ASSERT_TRUE(writeSetting(QStringLiteral("S"), QStringLiteral("K"), longValue));
+    EXPECT_EQ(ReadINI(QStringLiteral("S"), QStringLiteral("K"), QString(), IniPath).size(), 254);
+    EXPECT_EQ(readSetting(QStringLiteral("S"), QStringLiteral("K"), QString()).value(), QString(254, u'a'));
+}
+
+TEST_F(SettingsStore, ReplacesAValueInPlaceAndKeepsOtherSections)
+{
+    WriteINI(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1"), IniPath);
+    WriteINI(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("2"), IniPath);
+    WriteINI(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3"), IniPath);
+    WriteINI(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("4"), IniPath);
+    EXPECT_EQ(fileBytes(IniPath), QByteArray("[A]\r\nx=4\r\nz=3\r\n[B]\r\ny=2\r\n"));
+}
+
+TEST_F(SettingsStore, FirstStartGivesTheDefaults)
+{
+    const ControlSettings controls = readSettingsTable();
+    EXPECT_EQ(SwitchTime, "9");
+    EXPECT_EQ(CrossfadeMode, "Fade-CrossOver");
+    EXPECT_EQ(PlaybackDevice, 1);
+    EXPECT_EQ(controls.masterVolume.value(), 35);
+    EXPECT_EQ(controls.crossfadeInterval.value(), 30);
+    EXPECT_EQ(VuColor, "255");
+    EXPECT_EQ(MetaStatus, "0002");
+    EXPECT_EQ(MetaStop, "Sonavi");
+}
+
+TEST_F(SettingsStore, AValueThatCannotBeStoredLeavesTheOtherKeysWritten)
+{
+    readSettingsTable();
+    VuStyle = QString(QChar(0xFF)); // cannot be scrambled
+    DuckingLevel = QStringLiteral("40");
+    writeSettingsAtClosing(60, 15);
+    EXPECT_EQ(ReadINI(QStringLiteral("VU Meter"), QStringLiteral("Style"), QStringLiteral("fehlt"), IniPath), "fehlt");
+    EXPECT_EQ(readSetting(QStringLiteral("Equalizer"), QStringLiteral("Pegelabsenkung"), QString()).value(), "40");
+    EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QString()).value(), "9");
+    EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"), QString()).value(), "15");
+}
+
+TEST_F(SettingsStore, ANonNumberLeavesAnIntegerSettingAsItWas)
+{
+    writeSetting(QStringLiteral("Soundkarte"), QStringLiteral("DeviceW"), QStringLiteral("zwei"));
+    PlaybackDevice = 7;
+    readSettingsTable();
+    EXPECT_EQ(PlaybackDevice, 7);
+}
+
+TEST_F(SettingsStore, DefaultPathIsNamedAfterTheExecutable)
+{
+    EXPECT_TRUE(DefaultIniPath().endsWith(QStringLiteral("/Sonavi/test_app.ini"))) << DefaultIniPath().toStdString();
+    EXPECT_FALSE(DefaultIniPath().contains(QStringLiteral("//")));
+}

@@ -1,0 +1,85 @@
+#include "app/statefiles.h"
+#include "support/data_folder.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace sonavi;
+using sonavi::test::fileBytes;
+
+class StateFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sonavi::test::useFreshDataFolder();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(StateFiles, FirstStartDefaults)
+{
+    const WindowState s = readWindowState();
+    EXPECT_EQ(s.WindowWidth.toInt(), 11000);
+    EXPECT_EQ(s.WindowHeight.toInt(), 8000);
+    EXPECT_EQ(s.WindowTop.toInt(), 0);
+    EXPECT_EQ(s.ImportFolder.toString(), DataFolder);
+    EXPECT_FALSE(isContinuousPlayOn(s));
+    EXPECT_FALSE(isMixerAutomaticOn(s));
+
+    const GridLayout g = readGridLayout();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(g.ColumnWidth[i].toInt(), kDefaultColumnWidths[i]);
+    EXPECT_EQ(g.RowHeight.toInt(), 220);
+    EXPECT_EQ(g.ArchivPfad.toString(), DataFolder + "/Musikarchiv/default.mav");
+    EXPECT_EQ(g.WiedergabelistePfad.toString(), DataFolder + "/Wiedergabeliste/default.mav");
+}
+
+TEST_F(StateFiles, WindowStateGoldenBytesAndRoundTrip)
+{
+    WindowState s = readWindowState();
+    s.ImportFolder = QStringLiteral("/musik/Böhse Onkelz");
+    takeWindowGeometry(s, 10, 20, 800, 600);
+    s.ContinuousPlay = QStringLiteral("kontinuierlich");
+    s.MixerAutomatic = 1;
+    ASSERT_TRUE(writeWindowState(s));
+    EXPECT_EQ(fileBytes(windowStatePath()),
+              QByteArray("40,40,\"/musik/B\xc3\xb6hse Onkelz\",12000,9000,300,150,\"kontinuierlich\",1\r\n"));
+
+    const WindowState back = readWindowState();
+    EXPECT_EQ(back.ImportFolder.toString(), "/musik/Böhse Onkelz");
+    EXPECT_EQ(back.WindowLeft.toInt(), 150);
+    EXPECT_TRUE(isContinuousPlayOn(back));
+    EXPECT_TRUE(isMixerAutomaticOn(back));
+
+    s.ContinuousPlay = 0;
+    s.MixerAutomatic = QString();
+    writeWindowState(s);
+    EXPECT_TRUE(fileBytes(windowStatePath()).endsWith(",0,\"\"\r\n"));
+}
+
+TEST_F(StateFiles, AMissingLastValueReadsAsEmpty)
+{
+    QFile f(windowStatePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("40,40,\"/x\",11000,8000,0,0,\"kontinuierlich\"\r\n");
+    f.close();
+    const WindowState s = readWindowState();
+    EXPECT_TRUE(isContinuousPlayOn(s));
+    EXPECT_FALSE(s.MixerAutomatic.isValid());
+}
+
+TEST_F(StateFiles, GridLayoutGoldenBytesStoreTheDefaultPlaylistPath)
+{
+    GridLayout g = readGridLayout();
+    g.Value1 = 4;
+    g.ColumnWidth[0] = 3100;
+    g.RowHeight = 240.0f;
+    g.ArchivPfad = QStringLiteral("/daten/archiv.mav");
+    g.WiedergabelistePfad = QStringLiteral("/anderswo.mav");
+    ASSERT_TRUE(writeGridLayout(g));
+    EXPECT_EQ(fileBytes(gridLayoutPath()),
+              ("4,3100,2500,800,1000,1000,1000,500,500,240,\"/daten/archiv.mav\",\"" + DataFolder +
+               "/Wiedergabeliste/default.mav\"\r\n").toUtf8());
+    EXPECT_EQ(readGridLayout().ColumnWidth[0].toInt(), 3100);
+}

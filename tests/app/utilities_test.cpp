@@ -404,15 +404,13 @@ TEST(RegisterServer, RefusesLibrariesOutsideTheProgramFolder)
 
 TEST(RegisterServer, GivesUpOnAnEntryThatRunsPastTheWaitAndKeepsItsCodeLoaded)
 {
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(RegisterServer(fixturePath, false, 20));
-    EXPECT_LT(clock.elapsed(), 250) << "the caller goes on after the wait";
 
-    // The entry finishes on its own thread in the library that was left loaded (unloading it under the
-    // running entry would crash this process).
+    // The caller went on while the entry still runs; it finishes on its own thread in the library that was
+    // left loaded (unloading it under the running entry would crash this process).
     QLibrary watch(fixturePath);
     ASSERT_TRUE(watch.load());
+    EXPECT_EQ(calls(watch, false), 0);
     const QDeadlineTimer deadline(3000);
     while (calls(watch, false) < 1 && !deadline.hasExpired())
         QThread::msleep(10);

@@ -1,0 +1,73 @@
+#include "playlists/playlistfile.h"
+
+#include <gtest/gtest.h>
+
+using namespace sonavi;
+
+namespace {
+struct Case {
+    const char* name;
+    QByteArray content;
+    QList<PlaylistFileEntry> expected;
+};
+} // namespace
+
+namespace sonavi {
+void PrintTo(const PlaylistFileEntry& e, std::ostream* os)
+{
+    *os << e.path.toStdString() << " | " << e.title.toStdString() << " | " << e.artist.toStdString() << " | "
+        << e.duration.toStdString();
+}
+
+bool operator==(const PlaylistFileEntry& a, const PlaylistFileEntry& b)
+{
+    return a.path == b.path && a.title == b.title && a.artist == b.artist && a.duration == b.duration;
+}
+} // namespace sonavi
+
+TEST(PlaylistFileReader, ReadsPlainExtendedAndPlsEntries)
+{
+    const QString folder = QStringLiteral("/listen/");
+    const Case cases[] {
+        {"plain absolute", "C:\\Musik\\Band - Lied.mp3\r\n", {{"C:\\Musik\\Band - Lied.mp3", "Lied", "Band", "0"}}},
+        {"plain relative", "Lied.mp3\r\n\\Pop\\Lied.mp3\nRock/a.OGG\n",
+         {{"/listen/Lied.mp3", "Lied.mp3", "", "0"},
+          {"/listen/Pop/Lied.mp3", "Lied.mp3", "", "0"},
+          {"/listen/Rock/a.OGG", "a.OGG", "", "0"}}},
+        {"plain linux and network paths", "/musik/A - B.mp3\n\\\\server\\x.mp3\nhttp://radio/x.mp3\n",
+         {{"/musik/A - B.mp3", "B", "A", "0"}, {"\\\\server\\x.mp3", "x.mp3", "", "0"}}},
+        {"extended", "#EXTM3U\r\n#extinf:215,Band - Lied\r\nC:\\Musik\\l.mp3\r\n",
+         {{"C:\\Musik\\l.mp3", "Lied", "Band", "215"}}},
+        {"extended with dropped entries between good ones",
+         "#EXTM3U\n#EXTINF:100,A - Eins\n/m/1.mp3\n#EXTINF:-1,Radio\nhttp://radio.example/stream.mp3\n"
+         "#EXTINF:50,B - Wav\n/m/x.wav\n#EXTINF:200,C - Zwei\n/m/2.ogg\n",
+         {{"/m/1.mp3", "Eins", "A", "100"}, {"/m/2.ogg", "Zwei", "C", "200"}}},
+        {"pls pairs by number", "[playlist]\nFile1=C:\\Musik\\l.mp3\nTitle1=Band - Lied\nFile2=http://x/s.mp3\n"
+                                "Title2=Stream\nTitle3=C - Drei\nFile3=/m/3.mp3\nLength3=215\n",
+         {{"C:\\Musik\\l.mp3", "Lied", "Band", ""}, {"/m/3.mp3", "Drei", "C", ""}}},
+        {"pls wins over extended", "[playlist]\n#EXTINF:1,x\nFile1=/a/b.mp3\n", {{"/a/b.mp3", "b.mp3", "", ""}}},
+        {"windows-1252 text", "#EXTINF:5,Die \xc4rzte - \xdc\n/m/\xe4.mp3\n", {{"/m/ä.mp3", "Ü", "Die Ärzte", "5"}}},
+    };
+    for (const auto& c : cases) {
+        const PlaylistFileResult r = parsePlaylist(c.content, folder);
+        EXPECT_EQ(r.status, PlaylistFileResult::Ok) << c.name;
+        EXPECT_EQ(r.entries, c.expected) << c.name;
+    }
+}
+
+TEST(PlaylistFileReader, FailuresAndFilesWithoutEntries)
+{
+    EXPECT_EQ(parsePlaylist("", "/").status, PlaylistFileResult::NoEntries);
+    EXPECT_EQ(parsePlaylist("a.wav\nb.wma\n", "/").status, PlaylistFileResult::NoEntries);
+    EXPECT_EQ(parsePlaylist("#EXTINF:215 no comma\n/a.mp3\n", "/").status, PlaylistFileResult::ReadFailed);
+    EXPECT_EQ(readPlaylistFile("/does/not/exist.m3u").status, PlaylistFileResult::ReadFailed);
+}
+
+TEST(PlaylistFileWriter, WritesExtendedM3uWithCrLf)
+{
+    const QByteArray out = formatExtendedM3u({{215, "Band", "Lied", "/m/l.mp3"},
+                                              {-1, "", "Ohne", "/m/o.mp3"},
+                                              {2, "Ä", "Ü", "/m/ä.mp3"}});
+    EXPECT_EQ(out, QByteArray("#EXTM3U\r\n#EXTINF:215,Band - Lied\r\n/m/l.mp3\r\n#EXTINF:-1, - Ohne\r\n/m/o.mp3\r\n"
+                              "#EXTINF:2,\xc3\x84 - \xc3\x9c\r\n/m/\xc3\xa4.mp3\r\n"));
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The sound card's own mixer as the program uses it: the playback volume and the playback mute of a few
+// named elements of the ALSA simple mixer. The system mixer class calls only this interface, so a test
+// can put a scripted mixer in place of the card (MixerSubstitute).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace sonavi::platform {
+
+class SimpleMixer {
+public:
+    virtual ~SimpleMixer() = default;
+
+    // Opens the mixer of the first sound card; false when there is none. Until it succeeds every
+    // other call answers false (or no value).
+    virtual bool open() = 0;
+    virtual void close() = 0;
+
+    // The bounds of the element's playback volume; false when the element or its volume is missing.
+    virtual bool volumeRange(const std::string& element, int32_t& min, int32_t& max) = 0;
+    // Whether the element has a playback mute.
+    virtual bool hasMute(const std::string& element) = 0;
+
+    virtual std::optional<int32_t> volume(const std::string& element) = 0;
+    // One value for all channels of the element.
+    virtual bool setVolume(const std::string& element, int32_t value) = 0;
+    // Mute is a boolean mixer value: nonzero is muted.
+    virtual std::optional<int32_t> mute(const std::string& element) = 0;
+    virtual bool setMute(const std::string& element, int32_t value) = 0;
+};
+
+// A new mixer for the program: the ALSA one, or the one a test has put in its place.
+std::shared_ptr<SimpleMixer> makeSystemMixer();
+
+// Puts a mixer in place of the ALSA one while it lives: every makeSystemMixer() answers that mixer.
+class MixerSubstitute {
+public:
+    explicit MixerSubstitute(std::shared_ptr<SimpleMixer> mixer);
+    ~MixerSubstitute();
+    MixerSubstitute(const MixerSubstitute&) = delete;
+    MixerSubstitute& operator=(const MixerSubstitute&) = delete;
+
+private:
+    std::shared_ptr<SimpleMixer> saved_;
+};
+
+} // namespace sonavi::platform

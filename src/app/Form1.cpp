@@ -1,17 +1,41 @@
 #include "app/Form1.h"
 
+#include "app/twips.h"
+
+#include <QFrame>
+
 namespace sonavi {
 
 namespace {
 Form1* current = nullptr;
+
+template <typename W>
+W* place(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    w->setGeometry(geometry);
+    return w;
 }
+} // namespace
 
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sonavi"));
-    setCentralWidget(new QWidget(this));
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Form1Client"));
+    setCentralWidget(client);
+    resize(twipRect(0, 0, 11835, 6480).size());
+
+    Frame1 = place<QFrame>(client, QStringLiteral("Frame1"), twipRect(120, 50, 4935, 3975));
+    Frame2 = place<QFrame>(client, QStringLiteral("Frame2"), twipRect(6960, 50, 4935, 3975));
+    Frame4 = place<QFrame>(client, QStringLiteral("Frame4"), twipRect(120, 4100, 11055, 1935));
+    Picture3 = place<QWidget>(Frame1, QStringLiteral("Picture3"), twipRect(70, 240, 4500, 1410));
+    Picture4 = place<QWidget>(Frame2, QStringLiteral("Picture4"), twipRect(70, 240, 4500, 1410));
+    Picture2[1] = place<QWidget>(Frame1, QStringLiteral("Picture2(1)"), twipRect(4620, 280, 255, 1400));
+    Picture2[2] = place<QWidget>(Frame2, QStringLiteral("Picture2(2)"), twipRect(4620, 280, 255, 1400));
     current = this;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The main window. It owns the controls that the subsystems share; each subsystem keeps its controls in a
-// holder of its own (created by that subsystem, parented to this window) and its handlers in its own files.
-// The window itself stays thin: loading, closing and layout live in their own files.
+// The main window. It creates the containers that the window's controls live in (the two deck frames, the
+// archive frame, the deck displays and side panels); each subsystem creates its own controls inside them in
+// a holder of its own and keeps its handlers in its own files. Loading, closing and layout live apart.
 
 #include <QMainWindow>
+
+class QFrame;
 
 namespace sonavi {
 
@@ -15,6 +17,16 @@ public:
 
     // The main window of the run, or nullptr before it exists (tests may create their own).
     static Form1* instance();
+
+    QFrame* Frame1;          // Player 1
+    QFrame* Frame2;          // Player 2
+    QFrame* Frame4;          // the archive
+    QWidget* Picture3;       // deck display of Player 1, in Frame1
+    QWidget* Picture4;       // deck display of Player 2, in Frame2
+    QWidget* Picture2[3] {}; // side panels of the wide layout, index 1 and 2
+
+    QFrame* deckFrame(int deck) const { return deck == 2 ? Frame2 : Frame1; }
+    QWidget* deckDisplay(int deck) const { return deck == 2 ? Picture4 : Picture3; }
 };
 
 } // namespace sonavi

@@ -1,5 +1,7 @@
 #include "app/xMessageBox.h"
 
+#include "app/twips.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -7,40 +9,32 @@
 
 namespace sonavi {
 
-namespace {
-// The window is laid out in twips; 15 twips make one pixel at 96 dpi.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-} // namespace
-
 xMessageBox::xMessageBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("xMessageBox"));
     setModal(true);
-    setFixedSize(twips(0, 0, 4695, 2310).size());
+    setFixedSize(twipRect(0, 0, 4695, 2310).size());
 
     auto* shape = new QFrame(this);
     shape->setObjectName(QStringLiteral("Shape1"));
-    shape->setGeometry(twips(0, 0, 4695, 2295));
+    shape->setGeometry(twipRect(0, 0, 4695, 2295));
     shape->setStyleSheet(QStringLiteral("background: white; border: 1px solid rgb(45,80,130);"));
 
     lblTitel_ = new QLabel(this);
     lblTitel_->setObjectName(QStringLiteral("lblTitel"));
-    lblTitel_->setGeometry(twips(10, 10, 4660, 255));
+    lblTitel_->setGeometry(twipRect(10, 10, 4660, 255));
     lblTitel_->setStyleSheet(QStringLiteral(
         "background: rgb(192,0,0); color: white; font-weight: bold; font-family: 'MS Sans Serif'; font-size: 8pt;"));
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
-    image->setGeometry(twips(240, 480, 480, 480));
+    image->setGeometry(twipRect(240, 480, 480, 480));
     image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
 
     lblText_ = new QLabel(this);
     lblText_->setObjectName(QStringLiteral("lblText"));
-    lblText_->setGeometry(twips(960, 480, 3615, 1215));
+    lblText_->setGeometry(twipRect(960, 480, 3615, 1215));
     lblText_->setWordWrap(true);
     lblText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblText_->setStyleSheet(QStringLiteral("background: white; font-family: Arial; font-size: 8pt;"));
@@ -49,7 +43,7 @@ xMessageBox::xMessageBox(QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         auto* button = new QPushButton(QStringLiteral("OK"), this);
         button->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        button->setGeometry(twips(lefts[i], 1800, 1260, 375));
+        button->setGeometry(twipRect(lefts[i], 1800, 1260, 375));
         button->setToolTip(QStringLiteral(" "));
         button->setStyleSheet(QStringLiteral(
             "QPushButton { background: rgb(213,222,236); border: 1px solid rgb(45,80,130);"

@@ -1,0 +1,202 @@
+#include "platform/tags/audio.h"
+
+#include "platform/tags/fields.h"
+#include "platform/tags/frameid.h"
+#include "platform/tags/general.h"
+#include "platform/tags/tagsession.h"
+#include "platform/tags/tagtext.h"
+
+#include <QFileInfo>
+#include <limits>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tpropertymap.h>
+#include <taglib/vorbisfile.h>
+
+namespace sonavi::platform::tags {
+
+namespace {
+
+// The common fields live in ID3v2 (and in ID3v1 where the file has one) of an MPEG file, in the
+// Vorbis comment of an Ogg Vorbis file.
+const TagKind audioKind{
+    [](const TagFile& f) { return f.mpeg() != nullptr || f.vorbis() != nullptr; },
+    [](TagFile& f) {
+        if (TagLib::MPEG::File* mpeg = f.mpeg())
+            return saveMpegTags(*mpeg, TagLib::MPEG::File::ID3v2 | (mpeg->hasID3v1Tag() ? TagLib::MPEG::File::ID3v1 : 0));
+        return f.file().save();
+    },
+};
+
+QString numberText(unsigned int n) { return n == 0 ? QString() : QString::number(n); }
+
+QString readField(TagSession& s, CommonField field)
+{
+    const TagFile* f = s.current();
+    if (!f)
+        return {};
+    const TagLib::Tag* tag = f->file().tag();
+    if (!tag)
+        return {};
+    switch (field) {
+    case CommonField::Album: return fromTagString(tag->album());
+    case CommonField::Artist: return fromTagString(tag->artist());
+    case CommonField::Comment: return fromTagString(tag->comment());
+    case CommonField::Composer: {
+        const TagLib::StringList composers = f->file().properties()["COMPOSER"];
+        return composers.isEmpty() ? QString() : fromTagString(composers.toString(" / "));
+    }
+    case CommonField::Genre: return fromTagString(tag->genre());
+    case CommonField::Title: return fromTagString(tag->title());
+    case CommonField::Track: return numberText(tag->track());
+    case CommonField::Year: return numberText(tag->year());
+    }
+    return {};
+}
+
+void writeGeneric(TagLib::Tag& tag, CommonField field, const QString& text)
+{
+    switch (field) {
+    case CommonField::Album: tag.setAlbum(toTagString(text)); break;
+    case CommonField::Artist: tag.setArtist(toTagString(text)); break;
+    case CommonField::Comment: tag.setComment(toTagString(text)); break;
+    case CommonField::Composer: break;
+    case CommonField::Genre: tag.setGenre(toTagString(text)); break;
+    case CommonField::Title: tag.setTitle(toTagString(text)); break;
+    case CommonField::Track: tag.setTrack(leadingNumber(text)); break;
+    case CommonField::Year: tag.setYear(leadingNumber(text)); break;
+    }
+}
+
+void writeField(TagSession& s, CommonField field, const QString& text)
+{
+    s.change(audioKind, [field, text](TagFile& f) {
+        if (TagLib::MPEG::File* mpeg = f.mpeg()) {
+            TagLib::ID3v2::Tag& id3v2 = *mpeg->ID3v2Tag(true);
+            if (field == CommonField::Composer)
+                writeId3v2TextFrame(id3v2, frameId("TCOM"), text);
+            else
+                writeGeneric(id3v2, field, text);
+            if (mpeg->hasID3v1Tag())
+                writeId3v1Field(*mpeg->ID3v1Tag(true), field, text);
+        } else if (TagLib::Vorbis::File* vorbis = f.vorbis()) {
+            TagLib::Ogg::XiphComment& xiph = *vorbis->tag();
+            if (field != CommonField::Composer)
+                writeGeneric(xiph, field, text);
+            else if (text.isEmpty())
+                xiph.removeFields("COMPOSER");
+            else
+                xiph.addField("COMPOSER", toTagString(text), true);
+        }
+    });
+}
+
+const TagLib::AudioProperties* properties(TagSession& s)
+{
+    return s.current() ? s.current()->file().audioProperties() : nullptr;
+}
+
+} // namespace
+
+QString AUDIOGetAlbumW(TagSession& s) { return readField(s, CommonField::Album); }
+void AUDIOSetAlbumW(TagSession& s, const QString& textString) { writeField(s, CommonField::Album, textString); }
+QString AUDIOGetArtistW(TagSession& s) { return readField(s, CommonField::Artist); }
+void AUDIOSetArtistW(TagSession& s, const QString& textString) { writeField(s, CommonField::Artist, textString); }
+QString AUDIOGetCommentW(TagSession& s) { return readField(s, CommonField::Comment); }
+void AUDIOSetCommentW(TagSession& s, const QString& textString) { writeField(s, CommonField::Comment, textString); }
+QString AUDIOGetComposerW(TagSession& s) { return readField(s, CommonField::Composer); }
+void AUDIOSetComposerW(TagSession& s, const QString& textString) { writeField(s, CommonField::Composer, textString); }
+QString AUDIOGetGenreW(TagSession& s) { return readField(s, CommonField::Genre); }
+void AUDIOSetGenreW(TagSession& s, const QString& textString) { writeField(s, CommonField::Genre, textString); }
+QString AUDIOGetTitleW(TagSession& s) { return readField(s, CommonField::Title); }
+void AUDIOSetTitleW(TagSession& s, const QString& textString) { writeField(s, CommonField::Title, textString); }
+QString AUDIOGetTrackW(TagSession& s) { return readField(s, CommonField::Track); }
+void AUDIOSetTrackW(TagSession& s, const QString& textString) { writeField(s, CommonField::Track, textString); }
+QString AUDIOGetYearW(TagSession& s) { return readField(s, CommonField::Year); }
+void AUDIOSetYearW(TagSession& s, const QString& textString) { writeField(s, CommonField::Year, textString); }
+
+qint16 AUDIOAnalyzeFileW(TagSession& s, const QString& Filename) { return s.analyze(Filename); }
+
+qint16 AUDIOIsValidFormatW(TagSession& s) { return s.current() ? 1 : 0; }
+
+qint32 AUDIOGetBitrateW(TagSession& s)
+{
+    const TagLib::AudioProperties* p = properties(s);
+    return p ? p->bitrate() : 0;
+}
+
+QString AUDIOGetChannelModeW(TagSession& s)
+{
+    const TagFile* f = s.current();
+    if (!f)
+        return {};
+    if (f->mpeg()) {
+        switch (f->mpeg()->audioProperties()->channelMode()) {
+        case TagLib::MPEG::Header::Stereo: return QStringLiteral("Stereo");
+        case TagLib::MPEG::Header::JointStereo: return QStringLiteral("Joint Stereo");
+        case TagLib::MPEG::Header::DualChannel: return QStringLiteral("Dual Channel");
+        case TagLib::MPEG::Header::SingleChannel: return QStringLiteral("Mono");
+        }
+        return {};
+    }
+    const int channels = f->file().audioProperties()->channels();
+    return channels == 1 ? QStringLiteral("Mono") : channels == 2 ? QStringLiteral("Stereo") : QStringLiteral("Mehrkanal");
+}
+
+qint32 AUDIOGetChannelsW(TagSession& s)
+{
+    const TagLib::AudioProperties* p = properties(s);
+    return p ? p->channels() : 0;
+}
+
+qint32 AUDIOGetDurationMillisW(TagSession& s)
+{
+    const TagLib::AudioProperties* p = properties(s);
+    return p ? p->lengthInMilliseconds() : 0;
+}
+
+float AUDIOGetDurationW(TagSession& s) { return float(AUDIOGetDurationMillisW(s)) / 1000.0f; }
+
+qint32 AUDIOGetFileSizeW(TagSession& s)
+{
+    if (!s.current())
+        return 0;
+    return qint32(qMin<qint64>(QFileInfo(s.currentPath()).size(), std::numeric_limits<qint32>::max()));
+}
+
+qint32 AUDIOGetLastErrorNumberW(TagSession& s) { return s.lastErrorNumber(); }
+
+QString AUDIOGetLastErrorTextW(TagSession& s) { return s.lastErrorText(); }
+
+QString AUDIOGetLastFileW(TagSession& s) { return s.currentPath(); }
+
+QString AUDIOGetMD5ValueW(TagSession& s) { return s.current() ? md5OfFile(s.currentPath()) : QString(); }
+
+qint32 AUDIOGetSampleRateW(TagSession& s)
+{
+    const TagLib::AudioProperties* p = properties(s);
+    return p ? p->sampleRate() : 0;
+}
+
+QString AUDIOGetVersionW(TagSession& s)
+{
+    const TagFile* f = s.current();
+    if (!f)
+        return {};
+    if (f->mpeg()) {
+        switch (f->mpeg()->audioProperties()->version()) {
+        case TagLib::MPEG::Header::Version1: return QStringLiteral("MPEG 1.0");
+        case TagLib::MPEG::Header::Version2: return QStringLiteral("MPEG 2.0");
+        case TagLib::MPEG::Header::Version2_5: return QStringLiteral("MPEG 2.5");
+        }
+        return {};
+    }
+    return QString::number(f->vorbis()->audioProperties()->vorbisVersion());
+}
+
+qint16 AUDIOSaveChangesToFileW(TagSession& s, const QString& Filename) { return s.save(audioKind, Filename); }
+
+qint16 AUDIOSaveChangesW(TagSession& s) { return s.saveCurrent(audioKind); }
+
+} // namespace sonavi::platform::tags

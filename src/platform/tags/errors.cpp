@@ -1,0 +1,22 @@
+#include "platform/tags/errors.h"
+
+namespace sonavi::platform::tags {
+
+QString errorText(TagError error)
+{
+    switch (error) {
+    case TagError::None: return {};
+    case TagError::FileNotFound: return QStringLiteral("Die Datei wurde nicht gefunden.");
+    case TagError::FileUnreadable: return QStringLiteral("Die Datei kann nicht gelesen werden.");
+    case TagError::UnknownFormat: return QStringLiteral("Unbekanntes oder beschädigtes Dateiformat.");
+    case TagError::ReadOnly: return QStringLiteral("Die Datei ist schreibgeschützt.");
+    case TagError::WriteFailed: return QStringLiteral("Die Tags konnten nicht in die Datei geschrieben werden.");
+    case TagError::TagKindUnsupported: return QStringLiteral("Dieses Dateiformat kann diese Tag-Art nicht aufnehmen.");
+    case TagError::NoCurrentFile: return QStringLiteral("Es ist keine Datei geöffnet.");
+    case TagError::BadByteArray: return QStringLiteral("Die angegebene Länge passt nicht zum Datenfeld.");
+    case TagError::PictureFileUnreadable: return QStringLiteral("Die Bilddatei kann nicht gelesen werden.");
+    }
+    return QStringLiteral("Unbekannter Fehler.");
+}
+
+} // namespace sonavi::platform::tags

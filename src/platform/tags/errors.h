@@ -1,0 +1,24 @@
+#pragma once
+// Failures of the tag library come back as results; the number and text of the last one stay readable
+// through AUDIOGetLastErrorNumber and AUDIOGetLastErrorText.
+
+#include <QString>
+
+namespace sonavi::platform::tags {
+
+enum class TagError : qint32 {
+    None = 0,
+    FileNotFound = 1,
+    FileUnreadable = 2,
+    UnknownFormat = 3,
+    ReadOnly = 4,
+    WriteFailed = 5,
+    TagKindUnsupported = 6,
+    NoCurrentFile = 7,
+    BadByteArray = 8,
+    PictureFileUnreadable = 9,
+};
+
+QString errorText(TagError error);
+
+} // namespace sonavi::platform::tags

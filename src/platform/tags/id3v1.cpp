@@ -1,0 +1,108 @@
+#include "platform/tags/id3v1.h"
+
+#include "platform/tags/fields.h"
+#include "platform/tags/tagsession.h"
+#include "platform/tags/tagtext.h"
+
+#include <taglib/id3v1genres.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/mpegfile.h>
+
+namespace sonavi::platform::tags {
+
+namespace {
+
+// Only the ID3v1 tag is written; ID3v2, APE and what they hold stay as they are on disk.
+const TagKind id3v1Kind{
+    [](const TagFile& f) { return f.mpeg() != nullptr; },
+    [](TagFile& f) { return saveMpegTags(*f.mpeg(), TagLib::MPEG::File::ID3v1); },
+};
+
+const TagLib::ID3v1::Tag* currentTag(TagSession& s)
+{
+    const TagFile* f = s.current();
+    return f && f->mpeg() ? f->mpeg()->ID3v1Tag() : nullptr;
+}
+
+QString readField(TagSession& s, CommonField field)
+{
+    const TagLib::ID3v1::Tag* tag = currentTag(s);
+    if (!tag)
+        return {};
+    switch (field) {
+    case CommonField::Album: return fromTagString(tag->album());
+    case CommonField::Artist: return fromTagString(tag->artist());
+    case CommonField::Comment: return fromTagString(tag->comment());
+    case CommonField::Genre: return fromTagString(tag->genre());
+    case CommonField::Title: return fromTagString(tag->title());
+    case CommonField::Track: return tag->track() ? QString::number(tag->track()) : QString();
+    case CommonField::Year: return tag->year() ? QString::number(tag->year()) : QString();
+    case CommonField::Composer: break;
+    }
+    return {};
+}
+
+void changeField(TagSession& s, CommonField field, const QString& text)
+{
+    s.change(id3v1Kind, [field, text](TagFile& f) { writeId3v1Field(*f.mpeg()->ID3v1Tag(true), field, text); });
+}
+
+} // namespace
+
+void writeId3v1Field(TagLib::ID3v1::Tag& tag, CommonField field, const QString& text)
+{
+    // TagLib writes 30 bytes for the text fields and 28 for the comment (the track takes the last two).
+    switch (field) {
+    case CommonField::Album: tag.setAlbum(toTagString(cutToUtf8Bytes(text, 30))); break;
+    case CommonField::Artist: tag.setArtist(toTagString(cutToUtf8Bytes(text, 30))); break;
+    case CommonField::Comment: tag.setComment(toTagString(cutToUtf8Bytes(text, 28))); break;
+    case CommonField::Genre: tag.setGenre(toTagString(text)); break;
+    case CommonField::Title: tag.setTitle(toTagString(cutToUtf8Bytes(text, 30))); break;
+    case CommonField::Track: {
+        const unsigned int track = leadingNumber(text);
+        tag.setTrack(track <= 255 ? track : 0);
+        break;
+    }
+    case CommonField::Year: {
+        const unsigned int year = leadingNumber(text);
+        tag.setYear(year <= 9999 ? year : 0);
+        break;
+    }
+    case CommonField::Composer: break;
+    }
+}
+
+QString ID3V1GetAlbumW(TagSession& s) { return readField(s, CommonField::Album); }
+void ID3V1SetAlbumW(TagSession& s, const QString& textString) { changeField(s, CommonField::Album, textString); }
+QString ID3V1GetArtistW(TagSession& s) { return readField(s, CommonField::Artist); }
+void ID3V1SetArtistW(TagSession& s, const QString& textString) { changeField(s, CommonField::Artist, textString); }
+QString ID3V1GetCommentW(TagSession& s) { return readField(s, CommonField::Comment); }
+void ID3V1SetCommentW(TagSession& s, const QString& textString) { changeField(s, CommonField::Comment, textString); }
+QString ID3V1GetGenreW(TagSession& s) { return readField(s, CommonField::Genre); }
+void ID3V1SetGenreW(TagSession& s, const QString& textString) { changeField(s, CommonField::Genre, textString); }
+QString ID3V1GetTitleW(TagSession& s) { return readField(s, CommonField::Title); }
+void ID3V1SetTitleW(TagSession& s, const QString& textString) { changeField(s, CommonField::Title, textString); }
+QString ID3V1GetTrackW(TagSession& s) { return readField(s, CommonField::Track); }
+void ID3V1SetTrackW(TagSession& s, const QString& textString) { changeField(s, CommonField::Track, textString); }
+QString ID3V1GetYearW(TagSession& s) { return readField(s, CommonField::Year); }
+void ID3V1SetYearW(TagSession& s, const QString& textString) { changeField(s, CommonField::Year, textString); }
+
+QString ID3V1GetGenreItemW(TagSession&, qint16 number) { return fromTagString(TagLib::ID3v1::genre(number)); }
+
+qint16 ID3V1GetGenresW(TagSession&) { return qint16(TagLib::ID3v1::genreList().size()); }
+
+QString ID3V1GetVersionW(TagSession& s)
+{
+    const TagFile* f = s.current();
+    const TagLib::ID3v1::Tag* tag = currentTag(s);
+    if (!tag || (!f->mpeg()->hasID3v1Tag() && tag->isEmpty()))
+        return {};
+    // A track number is what makes a tag 1.1.
+    return tag->track() ? QStringLiteral("1.1") : QStringLiteral("1.0");
+}
+
+qint16 ID3V1SaveChangesToFileW(TagSession& s, const QString& Filename) { return s.save(id3v1Kind, Filename); }
+
+qint16 ID3V1SaveChangesW(TagSession& s) { return s.saveCurrent(id3v1Kind); }
+
+} // namespace sonavi::platform::tags

@@ -1,0 +1,31 @@
+#pragma once
+// The ID3v1 family: the fixed fields at the end of an MPEG file and the genre table.
+
+#include <QString>
+
+namespace sonavi::platform::tags {
+
+class TagSession;
+
+QString ID3V1GetAlbumW(TagSession& s);
+void ID3V1SetAlbumW(TagSession& s, const QString& textString);
+QString ID3V1GetArtistW(TagSession& s);
+void ID3V1SetArtistW(TagSession& s, const QString& textString);
+QString ID3V1GetCommentW(TagSession& s);
+void ID3V1SetCommentW(TagSession& s, const QString& textString);
+QString ID3V1GetGenreW(TagSession& s);
+void ID3V1SetGenreW(TagSession& s, const QString& textString);
+QString ID3V1GetTitleW(TagSession& s);
+void ID3V1SetTitleW(TagSession& s, const QString& textString);
+QString ID3V1GetTrackW(TagSession& s);
+void ID3V1SetTrackW(TagSession& s, const QString& textString);
+QString ID3V1GetYearW(TagSession& s);
+void ID3V1SetYearW(TagSession& s, const QString& textString);
+
+QString ID3V1GetGenreItemW(TagSession& s, qint16 number);
+qint16 ID3V1GetGenresW(TagSession& s);
+QString ID3V1GetVersionW(TagSession& s);
+qint16 ID3V1SaveChangesToFileW(TagSession& s, const QString& Filename);
+qint16 ID3V1SaveChangesW(TagSession& s);
+
+} // namespace sonavi::platform::tags

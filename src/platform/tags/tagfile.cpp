@@ -1,0 +1,64 @@
+#include "platform/tags/tagfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2header.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tfilestream.h>
+#include <taglib/vorbisfile.h>
+
+namespace sonavi::platform::tags {
+
+TagFile::~TagFile() = default;
+
+std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError* error)
+{
+    const auto failed = [error](TagError e) {
+        if (error)
+            *error = e;
+        return std::unique_ptr<TagFile>();
+    };
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return failed(TagError::FileNotFound);
+
+    std::unique_ptr<TagFile> tf(new TagFile);
+    tf->path_ = path;
+    const QByteArray name = QFile::encodeName(path);
+    tf->stream_ = std::make_unique<TagLib::FileStream>(name.constData(), mode == Mode::Read);
+    TagLib::FileStream* stream = tf->stream_.get();
+    if (!stream->isOpen())
+        return failed(TagError::FileUnreadable);
+    if (mode == Mode::Write && stream->readOnly())
+        return failed(TagError::ReadOnly);
+
+    // Vorbis first: its header pages can hold bytes that look like an MPEG frame.
+    if (TagLib::Ogg::Vorbis::File::isSupported(stream)) {
+        auto file = std::make_unique<TagLib::Ogg::Vorbis::File>(stream, true);
+        if (file->isValid() && file->audioProperties()) {
+            tf->vorbis_ = file.get();
+            tf->file_ = std::move(file);
+            tf->format_ = FormatOggVorbis;
+        }
+    } else if (TagLib::MPEG::File::isSupported(stream)) {
+        auto file = std::make_unique<TagLib::MPEG::File>(stream, TagLib::ID3v2::FrameFactory::instance(), true);
+        if (file->isValid() && file->audioProperties()) {
+            tf->mpeg_ = file.get();
+            tf->file_ = std::move(file);
+            tf->format_ = FormatMpeg;
+        }
+    }
+    if (!tf->file_)
+        return failed(TagError::UnknownFormat);
+    return tf;
+}
+
+bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes)
+{
+    const bool keeps24 = file.hasID3v2Tag() && file.ID3v2Tag()->header()->majorVersion() == 4;
+    return file.save(tagTypes, TagLib::File::StripNone, keeps24 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
+                     TagLib::File::DoNotDuplicate);
+}
+
+} // namespace sonavi::platform::tags

@@ -1,0 +1,50 @@
+#pragma once
+// One audio file opened through TagLib, its format found from the content (not the file name).
+
+#include "platform/tags/errors.h"
+
+#include <QString>
+#include <memory>
+
+namespace TagLib {
+class File;
+class FileStream;
+namespace MPEG { class File; }
+namespace Vorbis { class File; } // TagLib::Ogg::Vorbis::File is an alias
+} // namespace TagLib
+
+namespace sonavi::platform::tags {
+
+// Format codes that AUDIOAnalyzeFile answers; 0 = not a format the library reads.
+enum FormatCode : qint16 { NoFormat = 0, FormatMpeg = 1, FormatOggVorbis = 6 };
+
+class TagFile {
+public:
+    enum class Mode { Read, Write };
+
+    // nullptr when the file can't be opened (for writing, in Write mode) or is of no format we read.
+    static std::unique_ptr<TagFile> open(const QString& path, Mode mode, TagError* error);
+    ~TagFile();
+
+    const QString& path() const { return path_; }
+    qint16 format() const { return format_; }
+    TagLib::File& file() const { return *file_; }
+    TagLib::MPEG::File* mpeg() const { return mpeg_; }
+    TagLib::Vorbis::File* vorbis() const { return vorbis_; }
+
+private:
+    TagFile() = default;
+
+    QString path_;
+    qint16 format_ = NoFormat;
+    std::unique_ptr<TagLib::FileStream> stream_; // outlives file_
+    std::unique_ptr<TagLib::File> file_;
+    TagLib::MPEG::File* mpeg_ = nullptr;
+    TagLib::Vorbis::File* vorbis_ = nullptr;
+};
+
+// Writes the given MPEG tag types (TagLib::MPEG::File::TagTypes) and strips none of the others. ID3v2 is
+// written as version 2.3 unless the file already holds 2.4.
+bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes);
+
+} // namespace sonavi::platform::tags

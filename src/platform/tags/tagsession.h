@@ -1,0 +1,78 @@
+#pragma once
+// The state of the tag library for one binding object: the current file (chosen by AUDIOAnalyzeFile), the
+// edits made by setters, the last error, the configuration values and the log file.
+//
+// Edits are kept per file, not per analysis: analysing another file between an edit and its save neither
+// loses the edit nor lets it reach the other file. A save opens the file afresh, replays the edits of its
+// tag kind that were made for that file, and writes that tag kind alone; what else the file holds, on disk
+// now, stays as it is.
+
+#include "platform/tags/errors.h"
+#include "platform/tags/tagfile.h"
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace sonavi::platform::tags {
+
+// One kind of tag that a save writes (ID3v1, ID3v2, the common fields, ...): which files can hold it and
+// how it is written. Each tag family defines its own.
+struct TagKind {
+    bool (*holds)(const TagFile& file);
+    bool (*write)(TagFile& file);
+};
+
+// One change to a tag; applied to the file in memory at once and replayed at the save.
+using TagEdit = std::function<void(TagFile& file)>;
+
+class TagSession {
+public:
+    TagSession();
+    ~TagSession();
+    TagSession(const TagSession&) = delete;
+    TagSession& operator=(const TagSession&) = delete;
+
+    // Makes path the current file; the format code, 0 when it can't be read.
+    qint16 analyze(const QString& path);
+    // The current file in memory with its pending edits; nullptr when there is none.
+    TagFile* current() const { return current_.get(); }
+    const QString& currentPath() const { return currentPath_; }
+
+    // Applies edit to the current file and keeps it for that file's next save of kind. False (and the
+    // last error set) when there is no current file or it can't hold kind.
+    bool change(const TagKind& kind, TagEdit edit);
+    // Writes the edits of kind made for path into that file; 1, or 0 when the save failed. The edits
+    // are used up either way.
+    qint16 save(const TagKind& kind, const QString& path);
+    qint16 saveCurrent(const TagKind& kind) { return save(kind, currentPath_); }
+
+    void fail(TagError error, const QString& path = {});
+    qint32 lastErrorNumber() const { return qint32(lastError_); }
+    QString lastErrorText() const;
+
+    void setLogFile(const QString& path) { logFile_ = path; }
+    std::map<qint32, qint32>& config() { return config_; }
+
+private:
+    struct Pending {
+        const TagKind* kind;
+        TagEdit edit;
+    };
+
+    void load();
+    qint16 write(const TagKind& kind, const QString& path, const std::vector<TagEdit>& edits);
+
+    std::unique_ptr<TagFile> current_;
+    QString currentPath_;
+    QString currentKey_;
+    std::map<QString, std::vector<Pending>> pending_;
+    TagError lastError_ = TagError::None;
+    QString lastErrorPath_;
+    QString logFile_;
+    std::map<qint32, qint32> config_;
+};
+
+} // namespace sonavi::platform::tags

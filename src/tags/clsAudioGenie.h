@@ -1,0 +1,159 @@
+#pragma once
+// The one way the program reads and writes tags and stream information of audio files. Every member
+// forwards to one routine of the tag library (src/platform/tags); the library's state (the current file
+// chosen by AUDIOAnalyzeFile, pending edits, the last error) belongs to the instance, so two instances
+// never see each other's file or edits.
+//
+// A readable/writable property is a pair of overloads of one name: X() reads, X(value) writes.
+// Texts cross as QString; "integer" results are 16-bit (qint16), "long" ones 32-bit (qint32); frame ids
+// are four characters packed into a long (platform/tags/frameid.h); Index counts from 1.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace sonavi::platform::tags {
+class TagSession;
+}
+
+namespace sonavi {
+
+class clsAudioGenie {
+public:
+    clsAudioGenie();
+    ~clsAudioGenie();
+    clsAudioGenie(const clsAudioGenie&) = delete;
+    clsAudioGenie& operator=(const clsAudioGenie&) = delete;
+
+    // --- properties ---
+
+    // AUDIO: the common fields of the current file, whatever tag holds them.
+    QString AUDIOAlbum() const;
+    void AUDIOAlbum(const QString& textString);
+    QString AUDIOArtist() const;
+    void AUDIOArtist(const QString& textString);
+    QString AUDIOComment() const;
+    void AUDIOComment(const QString& textString);
+    QString AUDIOComposer() const;
+    void AUDIOComposer(const QString& textString);
+    QString AUDIOGenre() const;
+    void AUDIOGenre(const QString& textString);
+    QString AUDIOTitle() const;
+    void AUDIOTitle(const QString& textString);
+    QString AUDIOTrack() const;
+    void AUDIOTrack(const QString& textString);
+    QString AUDIOYear() const;
+    void AUDIOYear(const QString& textString);
+
+    qint32 ConfigValue(qint32 key) const;
+    void ConfigValue(qint32 key, qint32 value);
+
+    // ID3V1: fields of the ID3v1 tag; the empty text is a missing field.
+    QString ID3V1Album() const;
+    void ID3V1Album(const QString& textString);
+    QString ID3V1Artist() const;
+    void ID3V1Artist(const QString& textString);
+    QString ID3V1Comment() const;
+    void ID3V1Comment(const QString& textString);
+    QString ID3V1Genre() const;
+    void ID3V1Genre(const QString& textString);
+    QString ID3V1Title() const;
+    void ID3V1Title(const QString& textString);
+    QString ID3V1Track() const;
+    void ID3V1Track(const QString& textString);
+    QString ID3V1Year() const;
+    void ID3V1Year(const QString& textString);
+
+    // ID3V2: text frames of the ID3v2 tag; the empty text is a missing frame (and writing it removes it).
+    QString ID3V2Album() const; // TALB
+    void ID3V2Album(const QString& NewValue);
+    QString ID3V2Artist() const; // TPE1
+    void ID3V2Artist(const QString& NewValue);
+    QString ID3V2BeatsPerMinute() const; // TBPM
+    void ID3V2BeatsPerMinute(const QString& NewValue);
+    QString ID3V2Encoder() const; // TENC
+    void ID3V2Encoder(const QString& NewValue);
+    QString ID3V2Genre() const; // the genre by name (TCON, genre numbers resolved)
+    void ID3V2Genre(const QString& textString);
+    QString ID3V2Title() const; // TIT2
+    void ID3V2Title(const QString& NewValue);
+    QString ID3V2Track() const; // TRCK
+    void ID3V2Track(const QString& NewValue);
+    QString ID3V2TextFrame(qint32 frameID) const;
+    void ID3V2TextFrame(qint32 frameID, const QString& textString);
+    QString ID3V2Year() const; // TYER
+    void ID3V2Year(const QString& NewValue);
+
+    // --- methods ---
+
+    // AUDIOAnalyzeFile makes Filename the current file: 1 = MPEG audio, 6 = Ogg Vorbis, 0 = unreadable
+    // (then AUDIOGetLastErrorText says why).
+    qint16 AUDIOAnalyzeFile(const QString& Filename);
+    qint16 AUDIOIsValidFormat();
+    qint32 AUDIOGetBitrate();           // kbit/s
+    QString AUDIOGetChannelMode();      // "Stereo", "Joint Stereo", "Dual Channel", "Mono"
+    qint32 AUDIOGetChannels();
+    qint32 AUDIOGetDurationMillis();
+    float AUDIOGetDuration();           // seconds
+    qint32 AUDIOGetFileSize();          // bytes
+    qint32 AUDIOGetLastErrorNumber();
+    QString AUDIOGetLastErrorText();
+    QString AUDIOGetLastFile();
+    QString AUDIOGetMD5Value();
+    qint32 AUDIOGetSampleRate();        // Hz
+    QString AUDIOGetVersion();          // "MPEG 1.0", "MPEG 2.0", "MPEG 2.5"; "0" for Ogg Vorbis
+    qint16 AUDIOSaveChangesToFile(const QString& Filename); // 0 = failure
+    qint16 AUDIOSaveChanges();
+
+    QString GetAudioGenieVersion();
+    QString GetMD5ValueFromFile(const QString& Filename);
+
+    QString ID3V1GetGenreItem(qint16 number); // genre number from 0
+    qint16 ID3V1GetGenres();
+    QString ID3V1GetVersion();                // "1.0", "1.1"; "" without a tag
+    qint16 ID3V1SaveChangesToFile(const QString& Filename); // writes the ID3v1 edits made for that file
+    qint16 ID3V1SaveChanges();
+
+    qint16 ID3V2AddComment(const QString& Language, const QString& Description, const QString& text);
+    qint16 ID3V2AddLyric(const QString& Language, const QString& Description, const QString& text);
+    // Refused (0) when maxLen is more than arr holds.
+    qint16 ID3V2AddPictureArray(const QByteArray& arr, qint32 maxLen, const QString& Description, qint16 PictureType);
+    qint16 ID3V2AddPictureFile(const QString& Filename, const QString& Description, qint16 PictureType, qint16 asLink);
+    qint16 ID3V2AddUserText(const QString& Description, const QString& text);
+    qint16 ID3V2DeleteAllFrames(qint32 id);
+    void ID3V2DeleteComments();
+    void ID3V2DeleteLyrics();
+    qint16 ID3V2DeletePicture(qint16 Index);
+    void ID3V2DeletePictures();
+    qint16 ID3V2DeleteSelectedFrame(qint32 id, qint16 Index);
+    void ID3V2DeleteUserTexts();
+    qint16 ID3V2GetComments();
+    QString ID3V2GetCommentDescription(qint16 Index);
+    QString ID3V2GetCommentLanguage(qint16 Index);
+    QString ID3V2GetComment(qint16 Index);
+    qint16 ID3V2GetFrameCount(qint32 id);
+    qint16 ID3V2GetLyrics();
+    QString ID3V2GetLyricDescription(qint16 Index);
+    QString ID3V2GetLyricLanguage(qint16 Index);
+    QString ID3V2GetLyric(qint16 Index);
+    qint16 ID3V2GetPictureCount();
+    // The picture's bytes from element 0, one zero byte more than the picture has.
+    QByteArray ID3V2GetPictureArray(qint16 Index);
+    QString ID3V2GetPictureDescription(qint16 Index);
+    QString ID3V2GetPictureMime(qint16 Index);
+    qint32 ID3V2GetPictureSize(qint16 Index);
+    qint16 ID3V2GetPictureType(qint16 Index);
+    qint16 ID3V2GetUserTexts();
+    QString ID3V2GetUserTextDescription(qint16 Index);
+    QString ID3V2GetUserText(qint16 Index);
+    QString ID3V2GetVersion();                // "2.3", "2.4"; "" without a tag
+    qint16 ID3V2SaveChangesToFile(const QString& Filename); // writes the ID3v2 edits made for that file
+    qint16 ID3V2SaveChanges();
+
+    void SetLogFile(const QString& Filename);
+
+private:
+    std::unique_ptr<platform::tags::TagSession> s_;
+};
+
+} // namespace sonavi

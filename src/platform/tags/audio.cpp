@@ -11,6 +11,7 @@
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/xingheader.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/vorbisfile.h>
 
@@ -122,8 +123,13 @@ qint16 AUDIOIsValidFormatW(TagSession& s) { return s.current() ? 1 : 0; }
 
 qint32 AUDIOGetBitrateW(TagSession& s)
 {
-    const TagLib::AudioProperties* p = properties(s);
-    return p ? p->bitrate() : 0;
+    const TagFile* f = s.current();
+    if (!f)
+        return 0;
+    // TagLib averages over the whole file, Info frame and padding included.
+    if (f->mpeg() && f->firstFrame().constantBitrate && f->firstFrame().frameBitrate > 0)
+        return f->firstFrame().frameBitrate;
+    return f->file().audioProperties()->bitrate();
 }
 
 QString AUDIOGetChannelModeW(TagSession& s)
@@ -152,8 +158,22 @@ qint32 AUDIOGetChannelsW(TagSession& s)
 
 qint32 AUDIOGetDurationMillisW(TagSession& s)
 {
-    const TagLib::AudioProperties* p = properties(s);
-    return p ? p->lengthInMilliseconds() : 0;
+    const TagFile* f = s.current();
+    if (!f)
+        return 0;
+    const TagLib::AudioProperties& p = *f->file().audioProperties();
+    if (f->mpeg() && f->firstFrame().hasGap) {
+        // Counted in samples without the encoder's delay and padding.
+        const TagLib::MPEG::XingHeader* xing = f->mpeg()->audioProperties()->xingHeader();
+        const qint64 perFrame = f->mpeg()->audioProperties()->version() == TagLib::MPEG::Header::Version1 ? 1152 : 576;
+        if (xing && xing->totalFrames() > 0 && p.sampleRate() > 0) {
+            const qint64 samples = qint64(xing->totalFrames()) * perFrame - f->firstFrame().encoderDelay
+                                   - f->firstFrame().encoderPadding;
+            if (samples > 0)
+                return qint32((samples * 1000 + p.sampleRate() / 2) / p.sampleRate());
+        }
+    }
+    return p.lengthInMilliseconds();
 }
 
 float AUDIOGetDurationW(TagSession& s) { return float(AUDIOGetDurationMillisW(s)) / 1000.0f; }

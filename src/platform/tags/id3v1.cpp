@@ -1,5 +1,6 @@
 #include "platform/tags/id3v1.h"
 
+#include "app/textcodec.h"
 #include "platform/tags/fields.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
@@ -53,11 +54,11 @@ void writeId3v1Field(TagLib::ID3v1::Tag& tag, CommonField field, const QString& 
 {
     // TagLib writes 30 bytes for the text fields and 28 for the comment (the track takes the last two).
     switch (field) {
-    case CommonField::Album: tag.setAlbum(toTagString(cutToUtf8Bytes(text, 30))); break;
-    case CommonField::Artist: tag.setArtist(toTagString(cutToUtf8Bytes(text, 30))); break;
-    case CommonField::Comment: tag.setComment(toTagString(cutToUtf8Bytes(text, 28))); break;
+    case CommonField::Album: tag.setAlbum(toTagString(cutTextToBytes(text, 30))); break;
+    case CommonField::Artist: tag.setArtist(toTagString(cutTextToBytes(text, 30))); break;
+    case CommonField::Comment: tag.setComment(toTagString(cutTextToBytes(text, 28))); break;
     case CommonField::Genre: tag.setGenre(toTagString(text)); break;
-    case CommonField::Title: tag.setTitle(toTagString(cutToUtf8Bytes(text, 30))); break;
+    case CommonField::Title: tag.setTitle(toTagString(cutTextToBytes(text, 30))); break;
     case CommonField::Track: {
         const unsigned int track = leadingNumber(text);
         tag.setTrack(track <= 255 ? track : 0);

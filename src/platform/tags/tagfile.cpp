@@ -45,6 +45,12 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
         auto file = std::make_unique<TagLib::MPEG::File>(stream, TagLib::ID3v2::FrameFactory::instance(), true);
         if (file->isValid() && file->audioProperties()) {
             tf->mpeg_ = file.get();
+            const long first = file->firstFrameOffset();
+            if (first >= 0) {
+                file->seek(first);
+                const TagLib::ByteVector head = file->readBlock(512);
+                tf->firstFrame_ = readFirstFrameFacts(QByteArray(head.data(), qsizetype(head.size())));
+            }
             tf->file_ = std::move(file);
             tf->format_ = FormatMpeg;
         }

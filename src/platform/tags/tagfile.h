@@ -2,6 +2,7 @@
 // One audio file opened through TagLib, its format found from the content (not the file name).
 
 #include "platform/tags/errors.h"
+#include "platform/tags/mpegframe.h"
 
 #include <QString>
 #include <memory>
@@ -31,6 +32,8 @@ public:
     TagLib::File& file() const { return *file_; }
     TagLib::MPEG::File* mpeg() const { return mpeg_; }
     TagLib::Vorbis::File* vorbis() const { return vorbis_; }
+    // Of an MPEG file only.
+    const FirstFrameFacts& firstFrame() const { return firstFrame_; }
 
 private:
     TagFile() = default;
@@ -41,6 +44,7 @@ private:
     std::unique_ptr<TagLib::File> file_;
     TagLib::MPEG::File* mpeg_ = nullptr;
     TagLib::Vorbis::File* vorbis_ = nullptr;
+    FirstFrameFacts firstFrame_;
 };
 
 // Writes the given MPEG tag types (TagLib::MPEG::File::TagTypes) and strips none of the others. ID3v2 is

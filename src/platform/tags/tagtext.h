@@ -3,7 +3,6 @@
 // system code page here), read as UTF-8 where valid and as Windows-1252 otherwise, so that tags written by
 // Windows programs keep their umlauts.
 
-#include <QByteArray>
 #include <QString>
 #include <taglib/tstring.h>
 
@@ -11,11 +10,6 @@ namespace sonavi::platform::tags {
 
 TagLib::String toTagString(const QString& text);
 QString fromTagString(const TagLib::String& text);
-
-// The longest start of text whose UTF-8 form has at most maxBytes bytes (never half a character).
-QString cutToUtf8Bytes(const QString& text, int maxBytes);
-
-QString decodeLegacyText(const QByteArray& bytes);
 
 // Makes TagLib read and write ID3v1 fields in the form above; safe to call more than once.
 void installId3v1TextForm();

@@ -1,0 +1,172 @@
+// The ID3v1 members: fields, genres, version, and that an ID3v1 save leaves the ID3v2 tag alone.
+#include "tag_files.h"
+#include "tags/clsAudioGenie.h"
+
+#include <QImage>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/commentsframe.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/unsynchronizedlyricsframe.h>
+
+namespace sonavi {
+namespace {
+
+void setAllId3v1(clsAudioGenie& tags, const QStringList& v)
+{
+    tags.ID3V1Title(v[0]);
+    tags.ID3V1Artist(v[1]);
+    tags.ID3V1Album(v[2]);
+    tags.ID3V1Year(v[3]);
+    tags.ID3V1Comment(v[4]);
+    tags.ID3V1Track(v[5]);
+    tags.ID3V1Genre(v[6]);
+}
+
+QStringList allId3v1(clsAudioGenie& tags)
+{
+    return {tags.ID3V1Title(), tags.ID3V1Artist(), tags.ID3V1Album(), tags.ID3V1Year(),
+            tags.ID3V1Comment(), tags.ID3V1Track(), tags.ID3V1Genre()};
+}
+
+TEST(Id3v1, FieldsWriteAndReadBackIdenticallyWithUmlautsAndCyrillic)
+{
+    const QString path = test::freshMp3();
+    ASSERT_FALSE(path.isEmpty());
+    const QStringList values{"Калинка-малинка", "Die Ärzte & Söhne", "Grüße aus Köln", "1999",
+                             "Ёлка — ü", "12", "Rock"};
+
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(tags.ID3V1GetVersion(), QString()) << "no tag yet";
+    setAllId3v1(tags, values);
+    EXPECT_EQ(allId3v1(tags), values) << "reads see the pending edits";
+    ASSERT_EQ(tags.ID3V1SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(allId3v1(fresh), values);
+    EXPECT_EQ(fresh.ID3V1GetVersion(), QString("1.1"));
+    EXPECT_EQ(test::id3v2TagBytes(path), QByteArray()) << "an ID3v1 save writes no ID3v2 tag";
+    EXPECT_EQ(test::id3v1TagBytes(path).size(), 128);
+}
+
+TEST(Id3v1, TagWithoutTrackIsVersion10AndEmptyFieldsReadEmpty)
+{
+    const QString path = test::freshMp3();
+    ASSERT_FALSE(path.isEmpty());
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.ID3V1Title("Nur ein Titel");
+    ASSERT_EQ(tags.ID3V1SaveChanges(), 1);
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(tags.ID3V1GetVersion(), QString("1.0"));
+    EXPECT_EQ(tags.ID3V1Track(), QString());
+    EXPECT_EQ(tags.ID3V1Year(), QString());
+    EXPECT_EQ(tags.ID3V1Genre(), QString());
+}
+
+TEST(Id3v1, WindowsLatinBytesReadAsUmlauts)
+{
+    const QString path = test::freshMp3();
+    ASSERT_FALSE(path.isEmpty());
+    // "Müller", "Straße", "Öl – 1€" in Windows-1252, as old Windows programs wrote them.
+    ASSERT_TRUE(test::appendRawId3v1(path, "M\xFCller", "Stra\xDF" "e", "\xD6l \x96 1\x80", "1987", "sch\xF6n", 3, 17));
+
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(tags.ID3V1Title(), QString("Müller"));
+    EXPECT_EQ(tags.ID3V1Artist(), QString("Straße"));
+    EXPECT_EQ(tags.ID3V1Album(), QString("Öl – 1€"));
+    EXPECT_EQ(tags.ID3V1Year(), QString("1987"));
+    EXPECT_EQ(tags.ID3V1Comment(), QString("schön"));
+    EXPECT_EQ(tags.ID3V1Track(), QString("3"));
+    EXPECT_EQ(tags.ID3V1Genre(), QString("Rock"));
+}
+
+TEST(Id3v1, LongTextsAreCutToTheFieldWidthWithoutSplittingACharacter)
+{
+    const QString path = test::freshMp3();
+    ASSERT_FALSE(path.isEmpty());
+    const QString cyrillic40 = QString("Ж").repeated(40); // 80 bytes in UTF-8
+    const QString mixed = "a" + QString("ö").repeated(20); // 41 bytes: the cut falls inside an "ö"
+
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.ID3V1Title(cyrillic40);
+    tags.ID3V1Artist(mixed);
+    tags.ID3V1Comment(mixed);
+    tags.ID3V1Track("5");
+    ASSERT_EQ(tags.ID3V1SaveChangesToFile(path), 1);
+
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(fresh.ID3V1Title(), QString("Ж").repeated(15));
+    EXPECT_EQ(fresh.ID3V1Artist(), "a" + QString("ö").repeated(14));  // 29 bytes of 30
+    EXPECT_EQ(fresh.ID3V1Comment(), "a" + QString("ö").repeated(13)); // 27 bytes of 28
+    EXPECT_EQ(fresh.ID3V1Track(), QString("5"));
+}
+
+TEST(Id3v1, GenreTableFillsTheGenreLists)
+{
+    clsAudioGenie tags;
+    const qint16 count = tags.ID3V1GetGenres();
+    ASSERT_GE(count, 148);
+    EXPECT_EQ(tags.ID3V1GetGenreItem(0), QString("Blues"));
+    EXPECT_EQ(tags.ID3V1GetGenreItem(17), QString("Rock"));
+    EXPECT_FALSE(tags.ID3V1GetGenreItem(count - 1).isEmpty());
+    EXPECT_EQ(tags.ID3V1GetGenreItem(count), QString());
+    EXPECT_EQ(tags.ID3V1GetGenreItem(-1), QString());
+}
+
+TEST(Id3v1, SaveLeavesTheId3v2TagWholeWithCoverLyricsAndComments)
+{
+    const QString path = test::freshMp3();
+    ASSERT_FALSE(path.isEmpty());
+    const QByteArray jpeg = test::makeJpeg();
+    ASSERT_TRUE(test::editId3v2(path, [&](TagLib::ID3v2::Tag& t) {
+        t.setTitle(test::tl("Ода к радости"));
+        auto* comment = new TagLib::ID3v2::CommentsFrame(TagLib::String::UTF16);
+        comment->setLanguage("ENG");
+        comment->setDescription("MusicMatch_Preference");
+        comment->setText("4");
+        t.addFrame(comment);
+        auto* lyric = new TagLib::ID3v2::UnsynchronizedLyricsFrame(TagLib::String::UTF16);
+        lyric->setLanguage("ENG");
+        lyric->setText(test::tl("Freude, schöner Götterfunken"));
+        t.addFrame(lyric);
+        auto* cover = new TagLib::ID3v2::AttachedPictureFrame;
+        cover->setMimeType("image/jpeg");
+        cover->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+        cover->setPicture(TagLib::ByteVector(jpeg.constData(), unsigned(jpeg.size())));
+        t.addFrame(cover);
+    }));
+    const QByteArray id3v2Before = test::id3v2TagBytes(path);
+    ASSERT_FALSE(id3v2Before.isEmpty());
+
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    setAllId3v1(tags, {"Titel", "Künstler", "Album", "2001", "Kommentar", "1", "Pop"});
+    ASSERT_EQ(tags.ID3V1SaveChangesToFile(path), 1);
+    EXPECT_EQ(test::id3v2TagBytes(path), id3v2Before);
+    EXPECT_EQ(test::id3v1TagBytes(path).size(), 128);
+
+    // And a second ID3v1 save replaces the ID3v1 tag rather than adding one.
+    const qint64 size = QFileInfo(path).size();
+    tags.ID3V1Title("Anderer Titel");
+    ASSERT_EQ(tags.ID3V1SaveChangesToFile(path), 1);
+    EXPECT_EQ(QFileInfo(path).size(), size);
+    EXPECT_EQ(test::id3v2TagBytes(path), id3v2Before);
+
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(fresh.ID3V1Title(), QString("Anderer Titel"));
+    EXPECT_EQ(fresh.ID3V2Title(), QString("Ода к радости"));
+    EXPECT_EQ(fresh.ID3V2GetComment(1), QString("4"));
+    EXPECT_EQ(fresh.ID3V2GetLyric(1), QString("Freude, schöner Götterfunken"));
+    EXPECT_EQ(fresh.ID3V2GetPictureArray(1).left(jpeg.size()), jpeg);
+    EXPECT_NEAR(fresh.AUDIOGetDuration(), 1.0, 0.08);
+}
+
+} // namespace
+} // namespace sonavi

@@ -64,6 +64,13 @@ TEST(Id3v1, TagWithoutTrackIsVersion10AndEmptyFieldsReadEmpty)
     EXPECT_EQ(tags.ID3V1Track(), QString());
     EXPECT_EQ(tags.ID3V1Year(), QString());
     EXPECT_EQ(tags.ID3V1Genre(), QString());
+
+    // Clearing every field removes the tag.
+    setAllId3v1(tags, {"", "", "", "", "", "", ""});
+    ASSERT_EQ(tags.ID3V1SaveChanges(), 1);
+    EXPECT_EQ(test::id3v1TagBytes(path), QByteArray());
+    EXPECT_EQ(tags.ID3V1GetVersion(), QString());
+    EXPECT_EQ(tags.AUDIOGetVersion(), QString("MPEG 1.0"));
 }
 
 TEST(Id3v1, WindowsLatinBytesReadAsUmlauts)

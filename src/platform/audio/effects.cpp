@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace sonavi::audio {
 
@@ -12,6 +15,35 @@ bool within(float v, float lo, float hi) { return std::isfinite(v) && v >= lo &&
 float fromDb(float db) { return std::pow(10.0f, db / 20.0f); }
 
 constexpr float kDryMixDb = -96.0f;
+
+// A left and a right sample in one register where the processor has them.
+#if defined(__SSE2__) || defined(_M_X64)
+struct Pair {
+    __m128 v;
+};
+inline Pair pair(float l, float r) { return {_mm_set_ps(0, 0, r, l)}; }
+inline Pair splat(float x) { return {_mm_set1_ps(x)}; }
+inline Pair operator+(Pair a, Pair b) { return {_mm_add_ps(a.v, b.v)}; }
+inline Pair operator-(Pair a, Pair b) { return {_mm_sub_ps(a.v, b.v)}; }
+inline Pair operator*(Pair a, Pair b) { return {_mm_mul_ps(a.v, b.v)}; }
+inline float left(Pair p) { return _mm_cvtss_f32(p.v); }
+inline Pair load2(const float* p) { return {_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)))}; }
+inline void store2(float* p, Pair x) { _mm_store_sd(reinterpret_cast<double*>(p), _mm_castps_pd(x.v)); }
+inline float right(Pair p) { return _mm_cvtss_f32(_mm_shuffle_ps(p.v, p.v, 1)); }
+#else
+struct Pair {
+    float l, r;
+};
+inline Pair pair(float l, float r) { return {l, r}; }
+inline Pair splat(float x) { return {x, x}; }
+inline Pair operator+(Pair a, Pair b) { return {a.l + b.l, a.r + b.r}; }
+inline Pair operator-(Pair a, Pair b) { return {a.l - b.l, a.r - b.r}; }
+inline Pair operator*(Pair a, Pair b) { return {a.l * b.l, a.r * b.r}; }
+inline float left(Pair p) { return p.l; }
+inline Pair load2(const float* p) { return {p[0], p[1]}; }
+inline void store2(float* p, Pair x) { p[0] = x.l; p[1] = x.r; }
+inline float right(Pair p) { return p.r; }
+#endif
 
 } // namespace
 
@@ -70,8 +102,7 @@ void ParamEq::process(float* stereo, int frames)
 void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, int frames)
 {
     constexpr int kMax = EffectChain::kMaxEffects;
-    float b0[kMax], b1[kMax], b2[kMax], a1[kMax], a2[kMax];
-    float z1[kMax][2], z2[kMax][2];
+    Pair b0[kMax], b1[kMax], b2[kMax], a1[kMax], a2[kMax], z1[kMax], z2[kMax];
     ParamEq* active[kMax];
     int n = 0;
     for (int i = 0; i < count && n < kMax; ++i) {
@@ -80,40 +111,34 @@ void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, in
         if (band->identity())
             continue;
         active[n] = band;
-        b0[n] = band->b0_;
-        b1[n] = band->b1_;
-        b2[n] = band->b2_;
-        a1[n] = band->a1_;
-        a2[n] = band->a2_;
-        for (int c = 0; c < 2; ++c) {
-            z1[n][c] = band->z1_[c];
-            z2[n][c] = band->z2_[c];
-        }
+        b0[n] = splat(band->b0_);
+        b1[n] = splat(band->b1_);
+        b2[n] = splat(band->b2_);
+        a1[n] = splat(band->a1_);
+        a2[n] = splat(band->a2_);
+        z1[n] = pair(band->z1_[0], band->z1_[1]);
+        z2[n] = pair(band->z2_[0], band->z2_[1]);
         ++n;
     }
     if (n == 0)
         return;
+    // Left and right run side by side; the bands of one frame follow each other, and the next
+    // frame's first bands overlap with this frame's last ones in the processor.
     for (int f = 0; f < frames; ++f) {
-        float l = stereo[2 * f];
-        float r = stereo[2 * f + 1];
+        Pair x = load2(stereo + 2 * f);
         for (int k = 0; k < n; ++k) {
-            const float yl = b0[k] * l + z1[k][0];
-            z1[k][0] = b1[k] * l - a1[k] * yl + z2[k][0];
-            z2[k][0] = b2[k] * l - a2[k] * yl;
-            const float yr = b0[k] * r + z1[k][1];
-            z1[k][1] = b1[k] * r - a1[k] * yr + z2[k][1];
-            z2[k][1] = b2[k] * r - a2[k] * yr;
-            l = yl;
-            r = yr;
+            const Pair y = b0[k] * x + z1[k];
+            z1[k] = b1[k] * x - a1[k] * y + z2[k];
+            z2[k] = b2[k] * x - a2[k] * y;
+            x = y;
         }
-        stereo[2 * f] = l;
-        stereo[2 * f + 1] = r;
+        store2(stereo + 2 * f, x);
     }
     for (int k = 0; k < n; ++k) {
-        for (int c = 0; c < 2; ++c) {
-            active[k]->z1_[c] = z1[k][c];
-            active[k]->z2_[c] = z2[k][c];
-        }
+        active[k]->z1_[0] = left(z1[k]);
+        active[k]->z1_[1] = right(z1[k]);
+        active[k]->z2_[0] = left(z2[k]);
+        active[k]->z2_[1] = right(z2[k]);
     }
 }
 
@@ -126,11 +151,19 @@ constexpr int kStereoSpread = 23;
 constexpr float kFixedGain = 0.015f;
 constexpr float kWetScale = 3.0f;
 constexpr float kMaxDamp = 0.4f;
+
+void feedInto(float* __restrict out, const float* __restrict in, const float* __restrict fed, float gain, int n)
+{
+    for (int f = 0; f < n; ++f)
+        out[f] = in[f] + fed[f] * gain;
+}
 } // namespace
 
 Reverb::Reverb(int outputRate) : rate_(outputRate)
 {
     const double scale = outputRate / 44100.0;
+    block_ = std::clamp(int(kCombTuning[0] * scale), 1, 1024);
+    scratch_.assign(std::size_t(block_) * (kCombs + 2), 0.0f);
     for (int c = 0; c < 2; ++c) {
         const int spread = c * kStereoSpread;
         for (int i = 0; i < kCombs; ++i)
@@ -193,31 +226,75 @@ void Reverb::process(float* stereo, int frames)
     update();
     if (dormant_)
         return;
+    while (frames > 0) {
+        const int n = std::min(frames, block_);
+        processBlock(stereo, n);
+        stereo += 2 * n;
+        frames -= n;
+    }
+}
+
+// A block never spans more than the shortest comb, so every comb reads all of its outputs for
+// the block before it writes any input: the loops run without wrap tests and vectorise.
+void Reverb::processBlock(float* stereo, int n)
+{
+    float* const in = scratch_.data();
+    float* const acc = in + block_;
+    for (int f = 0; f < n; ++f)
+        in[f] = (stereo[2 * f] + stereo[2 * f + 1]) * inGain_;
     const float damp1 = damp_;
     const float damp2 = 1.0f - damp_;
-    for (int f = 0; f < frames; ++f) {
-        const float input = (stereo[2 * f] + stereo[2 * f + 1]) * inGain_;
-        for (int c = 0; c < 2; ++c) {
-            float out = 0;
-            for (int i = 0; i < kCombs; ++i) {
-                Line& comb = combs_[c][i];
-                const float y = comb.buffer[comb.pos];
-                comb.store = y * damp2 + comb.store * damp1;
-                comb.buffer[comb.pos] = input + comb.store * feedback_[i];
-                if (++comb.pos == comb.buffer.size())
-                    comb.pos = 0;
-                out += y;
-            }
-            for (int i = 0; i < kAllpasses; ++i) {
-                Line& ap = allpasses_[c][i];
-                const float b = ap.buffer[ap.pos];
-                ap.buffer[ap.pos] = out + b * 0.5f;
-                if (++ap.pos == ap.buffer.size())
-                    ap.pos = 0;
-                out = b - out;
-            }
-            stereo[2 * f + c] += out * wet_;
+    for (int c = 0; c < 2; ++c) {
+        std::array<float*, kCombs> y;
+        for (int i = 0; i < kCombs; ++i) {
+            y[i] = acc + std::size_t(block_) * std::size_t(i + 1);
+            Line& comb = combs_[c][i];
+            const std::size_t first = std::min<std::size_t>(std::size_t(n), comb.buffer.size() - comb.pos);
+            std::copy_n(comb.buffer.data() + comb.pos, first, y[i]);
+            std::copy_n(comb.buffer.data(), std::size_t(n) - first, y[i] + first);
         }
+        std::fill(acc, acc + n, 0.0f);
+        for (int i = 0; i < kCombs; ++i)
+            for (int f = 0; f < n; ++f)
+                acc[f] += y[i][f];
+        // The damping filters: eight independent chains side by side.
+        std::array<float, kCombs> state;
+        for (int i = 0; i < kCombs; ++i)
+            state[i] = combs_[c][i].store;
+        for (int f = 0; f < n; ++f)
+            for (int i = 0; i < kCombs; ++i) {
+                state[i] = y[i][f] * damp2 + state[i] * damp1;
+                y[i][f] = state[i];
+            }
+        for (int i = 0; i < kCombs; ++i) {
+            Line& comb = combs_[c][i];
+            comb.store = state[i];
+            const std::size_t size = comb.buffer.size();
+            const int first = int(std::min<std::size_t>(std::size_t(n), size - comb.pos));
+            feedInto(comb.buffer.data() + comb.pos, in, y[i], feedback_[i], first);
+            feedInto(comb.buffer.data(), in + first, y[i] + first, feedback_[i], n - first);
+            comb.pos = (comb.pos + std::size_t(n)) % size;
+        }
+        for (int i = 0; i < kAllpasses; ++i) {
+            Line& ap = allpasses_[c][i];
+            float* buffer = ap.buffer.data();
+            for (int done = 0; done < n;) {
+                const int run = int(std::min<std::size_t>(std::size_t(n - done), ap.buffer.size() - ap.pos));
+                float* b = buffer + ap.pos;
+                float* x = acc + done;
+                for (int f = 0; f < run; ++f) {
+                    const float old = b[f];
+                    b[f] = x[f] + old * 0.5f;
+                    x[f] = old - x[f];
+                }
+                ap.pos += std::size_t(run);
+                if (ap.pos == ap.buffer.size())
+                    ap.pos = 0;
+                done += run;
+            }
+        }
+        for (int f = 0; f < n; ++f)
+            stereo[2 * f + c] += acc[f] * wet_;
     }
 }
 

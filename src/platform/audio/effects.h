@@ -101,8 +101,11 @@ private:
     };
     void update();
     void clear();
+    void processBlock(float* stereo, int frames);
 
     const int rate_;
+    int block_ = 1;               // frames per block: no more than the shortest comb
+    std::vector<float> scratch_; // input, sum and the combs' outputs of one block
     static constexpr int kCombs = 8;
     static constexpr int kAllpasses = 4;
     SharedFloats<4> params_;

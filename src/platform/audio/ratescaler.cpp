@@ -8,7 +8,9 @@ namespace sonavi::audio {
 RateScaler::RateScaler() : input_(std::make_unique<float[]>(kInputFrames * 2))
 {
     int error = 0;
-    state_ = src_callback_new(&RateScaler::feed, SRC_SINC_FASTEST, 2, &error, this);
+    // Linear interpolation: a pitch shift of a few per cent costs next to nothing, where the sinc
+    // converters cost more than decoding the MP3 itself.
+    state_ = src_callback_new(&RateScaler::feed, SRC_LINEAR, 2, &error, this);
 }
 
 RateScaler::~RateScaler()

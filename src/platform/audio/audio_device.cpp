@@ -44,6 +44,16 @@ bool Free()
     return true;
 }
 
+bool Stop()
+{
+    Engine& e = Engine::instance();
+    std::lock_guard lock(e.mutex);
+    if (!e.current())
+        return false;
+    e.stopCurrent();
+    return true;
+}
+
 bool SetVolume(int volume)
 {
     Engine& e = Engine::instance();

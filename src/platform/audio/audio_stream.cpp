@@ -14,16 +14,6 @@ constexpr int kMinRate = 100;
 constexpr int kMaxRate = 100000;
 } // namespace
 
-bool Stop()
-{
-    Engine& e = Engine::instance();
-    std::lock_guard lock(e.mutex);
-    if (!e.current())
-        return false;
-    e.stopCurrent();
-    return true;
-}
-
 Handle StreamCreateFile(bool fromMemory, const QString& path, quint64 offset, quint64 length, quint32 flags)
 {
     Engine& e = Engine::instance();

@@ -11,7 +11,8 @@ namespace sonavi::audio {
 
 namespace {
 
-// PortAudio is started once, on the first question about a real device.
+// PortAudio is started once, on the first question about a real device, and stays up until the
+// process ends: devices may still be closing while static objects are destroyed.
 struct Backend {
     Backend()
     {
@@ -25,19 +26,14 @@ struct Backend {
                 outputs.push_back(i);
         }
     }
-    ~Backend()
-    {
-        if (ok)
-            Pa_Terminate();
-    }
     bool ok = false;
     std::vector<PaDeviceIndex> outputs;
 };
 
 Backend& backend()
 {
-    static Backend instance;
-    return instance;
+    static Backend* instance = new Backend;
+    return *instance;
 }
 
 int callback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,

@@ -36,54 +36,47 @@ bool InitOffline(int device, int freq)
 
 bool Free()
 {
-    Engine& e = Engine::instance();
-    std::lock_guard lock(e.mutex);
-    if (!e.current())
-        return false;
-    e.closeCurrent();
-    return true;
+    return withDevice(false, [](Engine& e, Device&) {
+        e.closeCurrent();
+        return true;
+    });
 }
 
 bool Stop()
 {
-    Engine& e = Engine::instance();
-    std::lock_guard lock(e.mutex);
-    if (!e.current())
-        return false;
-    e.stopCurrent();
-    return true;
+    return withDevice(false, [](Engine& e, Device&) {
+        e.stopCurrent();
+        return true;
+    });
 }
 
 bool SetVolume(int volume)
 {
-    Engine& e = Engine::instance();
-    std::lock_guard lock(e.mutex);
-    if (!e.current() || volume < 0 || volume > 100)
+    if (volume < 0 || volume > 100)
         return false;
-    e.current()->mixer.setMasterVolume(volume);
-    return true;
+    return withDevice(false, [&](Engine&, Device& d) {
+        d.mixer.setMasterVolume(volume);
+        return true;
+    });
 }
 
 bool GetInfo(EngineInfo& info)
 {
-    Engine& e = Engine::instance();
-    std::lock_guard lock(e.mutex);
-    if (!e.current())
-        return false;
-    info.effectsVersion = kEffectsVersion;
-    info.outputRate = e.current()->mixer.rate;
-    return true;
+    return withDevice(false, [&](Engine&, Device& d) {
+        info.effectsVersion = kEffectsVersion;
+        info.outputRate = d.mixer.rate;
+        return true;
+    });
 }
 
 qint64 RenderMix(float* out, qint64 frames)
 {
-    Engine& e = Engine::instance();
-    std::lock_guard lock(e.mutex);
-    Device* d = e.current();
-    if (!d || !d->offline || !out || frames < 0 || frames > INT_MAX)
-        return -1;
-    d->mixer.render(out, int(frames), true);
-    return frames;
+    return withDevice(qint64(-1), [&](Engine&, Device& d) {
+        if (!d.offline || !out || frames < 0 || frames > INT_MAX)
+            return qint64(-1);
+        d.mixer.render(out, int(frames), true);
+        return frames;
+    });
 }
 
 } // namespace sonavi::audio

@@ -92,4 +92,14 @@ R withStream(Handle handle, R failure, F&& f)
     return s ? f(*s) : failure;
 }
 
+// Runs f(engine, current device) under the engine's lock, or answers `failure` without a device.
+template <class R, class F>
+R withDevice(R failure, F&& f)
+{
+    Engine& e = Engine::instance();
+    std::lock_guard lock(e.mutex);
+    Device* d = e.current();
+    return d ? f(e, *d) : failure;
+}
+
 } // namespace sonavi::audio

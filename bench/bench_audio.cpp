@@ -1,0 +1,109 @@
+// CPU cost of the audio engine: 60 s of two decks (MP3, ten equalizer bands and a reverb each,
+// one deck pitched up by 3 %) rendered offline, next to the bare decoding of the same two files.
+#include "platform/audio/audio.h"
+#include "support/audio_fixtures.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+using namespace sonavi::audio;
+using namespace sonavi::test;
+
+namespace {
+
+constexpr double kSeconds = 60.0;
+constexpr int kRate = 44100;
+constexpr int kRuns = 5;
+// "Dance" on the equalizer window: gains of the ten bands in dB.
+constexpr float kGains[10] = {6, 4, 2, 0, -2, 0, 2, 3, 4, 6};
+constexpr float kCenters[10] = {80, 125, 250, 500, 1000, 2000, 4000, 8000, 12000, 16000};
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+Pcm music(int seed)
+{
+    Pcm a = wobble(kSeconds);
+    const Pcm b = sine(kSeconds, 110.0 * seed, 0.3);
+    for (std::size_t i = 0; i < a.samples.size(); ++i)
+        a.samples[i] = qint16((a.samples[i] + b.samples[i]) / 2);
+    return a;
+}
+
+double decode(const QString& path)
+{
+    const Handle h = StreamCreateFile(false, path, 0, 0, kStreamDecode);
+    std::vector<qint16> block(20000);
+    qint64 bytes = 0;
+    for (qint32 n; (n = ChannelGetData(h, block.data(), 40000)) > 0;)
+        bytes += n;
+    StreamFree(h);
+    return double(bytes);
+}
+
+Handle deck(const QString& path, int rate)
+{
+    const Handle h = StreamCreateFile(false, path, 0, 0, 0);
+    for (int band = 0; band < 10; ++band)
+        FXSetParameters(ChannelSetFX(h, kFxParamEq), ParamEqParameters{kCenters[band], 18, kGains[band]});
+    ReverbParameters reverb;
+    reverb.mixDb = -12; // the "Hall" slider half way
+    FXSetParameters(ChannelSetFX(h, kFxReverb), reverb);
+    ChannelSetAttributes(h, rate, 100, 0);
+    StreamPlay(h, false, kLoop);
+    return h;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QStringList mp3s;
+    for (int i = 1; i <= 2; ++i) {
+        const QString wav = dir.filePath(QString("deck%1.wav").arg(i));
+        const QString mp3 = dir.filePath(QString("deck%1.mp3").arg(i));
+        if (!writeWav(wav, music(i)) || !encodeMp3(wav, mp3)) {
+            std::fprintf(stderr, "cannot make the test files (lame missing?)\n");
+            return 1;
+        }
+        mp3s << mp3;
+    }
+    if (!InitOffline(0, kRate))
+        return 1;
+
+    // Each figure is the best of a few runs: the machine is shared, and the least disturbed run
+    // is the one that shows the cost.
+    double decodeCpu = 1e9, renderCpu = 1e9, decodedBytes = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const double decodeStart = cpuSeconds();
+        decodedBytes = decode(mp3s[0]) + decode(mp3s[1]);
+        decodeCpu = std::min(decodeCpu, cpuSeconds() - decodeStart);
+
+        const double renderStart = cpuSeconds();
+        const Handle a = deck(mp3s[0], kOwnRate);
+        const Handle b = deck(mp3s[1], int(kRate * 1.03));
+        std::vector<float> block(2 * 1024);
+        for (qint64 done = 0; done < qint64(kSeconds * kRate); done += 1024)
+            RenderMix(block.data(), 1024);
+        StreamFree(a);
+        StreamFree(b);
+        renderCpu = std::min(renderCpu, cpuSeconds() - renderStart);
+    }
+    Free();
+
+    std::printf("decoded %.0f bytes\n", decodedBytes);
+    std::printf("figure: render_cpu_s = %.3f s\n", renderCpu);
+    std::printf("figure: decode_cpu_s = %.3f s\n", decodeCpu);
+    std::printf("figure: render_to_decode = %.2f x\n", renderCpu / decodeCpu);
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// Turns a file into 16-bit PCM frames with exact lengths and sample-accurate seeks.
+
+#include <QtGlobal>
+#include <memory>
+
+class QString;
+
+namespace sonavi::audio {
+
+class Decoder {
+public:
+    virtual ~Decoder() = default;
+
+    int rate() const { return rate_; }
+    int channels() const { return channels_; }
+    qint64 frames() const { return frames_; }
+
+    // Reads up to `frames` interleaved frames at the decoder's own channel count; 0 at the end.
+    virtual int read(qint16* out, int frames) = 0;
+    virtual bool seek(qint64 frame) = 0;
+
+protected:
+    int rate_ = 0;
+    int channels_ = 0;
+    qint64 frames_ = 0;
+};
+
+// Ogg Vorbis through libvorbisfile (its seeks are exact), everything else through libsndfile.
+std::unique_ptr<Decoder> openDecoder(const QString& path);
+
+} // namespace sonavi::audio

@@ -1,0 +1,32 @@
+#pragma once
+
+// An output device and the thread that pulls its mix: device 0 ("No sound") is paced by a steady
+// clock and throws the sound away; devices 1 and up are the outputs PortAudio lists. An offline
+// device has no thread at all: it moves only when it is rendered.
+
+#include "platform/audio/mixer.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace sonavi::audio {
+
+class Device {
+public:
+    Device(int number, int rate, bool offline) : number(number), offline(offline), mixer(rate) {}
+    virtual ~Device() = default;
+
+    const int number;
+    const bool offline;
+    Mixer mixer;
+
+    virtual bool start() = 0;
+    virtual void stop() = 0; // after it returns the mixer is not running
+};
+
+std::optional<QString> deviceDescription(int number);
+// Opened and started, or null when the device does not exist or does not start.
+std::unique_ptr<Device> openDevice(int number, int rate, bool offline);
+
+} // namespace sonavi::audio

@@ -1,0 +1,135 @@
+#pragma once
+
+// The effects a stream can carry: parametric equalizer bands (RBJ peaking biquads) and a
+// Freeverb-style reverb. Parameters are written by the GUI thread and picked up by the mixing
+// thread at its next block, without a lock; the effect's buffers are allocated when it is made.
+
+#include "platform/audio/audio.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace sonavi::audio {
+
+// A few floats handed from one writer to one reader: the reader retries at its next block when it
+// caught the writer in the middle.
+template <int N>
+class SharedFloats {
+public:
+    void store(const std::array<float, N>& values)
+    {
+        const quint32 v = version_.load(std::memory_order_relaxed);
+        version_.store(v + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+        for (int i = 0; i < N; ++i)
+            values_[i].store(values[i], std::memory_order_relaxed);
+        version_.store(v + 2, std::memory_order_release);
+    }
+    std::array<float, N> load() const // writer side
+    {
+        std::array<float, N> out{};
+        for (int i = 0; i < N; ++i)
+            out[i] = values_[i].load(std::memory_order_relaxed);
+        return out;
+    }
+    // Reader side: true with fresh values when they changed since `seen`.
+    bool fetch(quint32& seen, std::array<float, N>& out) const
+    {
+        const quint32 v1 = version_.load(std::memory_order_acquire);
+        if (v1 == seen || (v1 & 1))
+            return false;
+        for (int i = 0; i < N; ++i)
+            out[i] = values_[i].load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (version_.load(std::memory_order_relaxed) != v1)
+            return false;
+        seen = v1;
+        return true;
+    }
+
+private:
+    std::atomic<quint32> version_{0};
+    std::array<std::atomic<float>, N> values_{};
+};
+
+class Effect {
+public:
+    virtual ~Effect() = default;
+    virtual quint32 type() const = 0;
+    virtual void process(float* stereo, int frames) = 0; // mixing thread
+};
+
+class ParamEq final : public Effect {
+public:
+    explicit ParamEq(int outputRate);
+    quint32 type() const override { return kFxParamEq; }
+    bool set(const ParamEqParameters& p);
+    ParamEqParameters get() const;
+    void process(float* stereo, int frames) override;
+
+    // Runs several bands in one pass over the block (mixing thread).
+    static void processCascade(ParamEq* const* bands, int count, float* stereo, int frames);
+
+private:
+    void update(); // takes new parameters, recomputes the coefficients
+    bool identity() const { return identity_; }
+
+    const int rate_;
+    SharedFloats<3> params_;
+    quint32 seen_ = 0;
+    float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+    bool identity_ = true;
+    float z1_[2] = {0, 0};
+    float z2_[2] = {0, 0};
+};
+
+class Reverb final : public Effect {
+public:
+    explicit Reverb(int outputRate);
+    quint32 type() const override { return kFxReverb; }
+    bool set(const ReverbParameters& p);
+    ReverbParameters get() const;
+    void process(float* stereo, int frames) override;
+
+private:
+    struct Line {
+        std::vector<float> buffer;
+        std::size_t pos = 0;
+        float store = 0;
+    };
+    void update();
+    void clear();
+    void processBlock(float* stereo, int frames);
+
+    const int rate_;
+    int block_ = 1;               // frames per block: no more than the shortest comb
+    std::vector<float> scratch_; // input, sum and the combs' outputs of one block
+    static constexpr int kCombs = 8;
+    static constexpr int kAllpasses = 4;
+    SharedFloats<4> params_;
+    quint32 seen_ = 0;
+    std::array<std::array<Line, kCombs>, 2> combs_;
+    std::array<std::array<Line, kAllpasses>, 2> allpasses_;
+    std::array<float, kCombs> feedback_{};
+    float damp_ = 0;
+    float inGain_ = 1;
+    float wet_ = 0;
+    bool dormant_ = true; // mix at -96 dB: nothing to add
+};
+
+// The effects of one stream in the order they were set. Slots are filled by the GUI thread and
+// read by the mixing thread; an effect lives as long as its stream.
+class EffectChain {
+public:
+    static constexpr int kMaxEffects = 32;
+    Effect* add(std::unique_ptr<Effect> effect); // GUI thread; null when full
+    void process(float* stereo, int frames);     // mixing thread
+
+private:
+    std::array<std::atomic<Effect*>, kMaxEffects> slots_{};
+    std::vector<std::unique_ptr<Effect>> owned_;
+};
+
+} // namespace sonavi::audio

@@ -1,0 +1,196 @@
+#include "platform/audio/engine.h"
+
+#include "platform/audio/device.h"
+#include "platform/audio/readahead.h"
+#include "platform/audio/stream.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace sonavi::audio {
+
+Engine& Engine::instance()
+{
+    static Engine engine;
+    return engine;
+}
+
+Engine::~Engine()
+{
+    std::lock_guard lock(mutex);
+    while (!devices_.empty())
+        closeCurrent();
+}
+
+bool Engine::isOpen(int number) const
+{
+    for (const auto& d : devices_)
+        if (d->number == number)
+            return true;
+    return false;
+}
+
+bool Engine::open(int number, int rate, bool offline)
+{
+    if (isOpen(number) || rate < 1000 || rate > 192000)
+        return false;
+    std::unique_ptr<Device> device = openDevice(number, rate, offline);
+    if (!device)
+        return false;
+    if (!worker_) {
+        worker_ = std::make_unique<ReadAhead>([](quint32 stream, quint32 count) {
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app, [stream, count] { Engine::instance().deliverEnds(stream, count); },
+                    Qt::QueuedConnection);
+        });
+    }
+    devices_.push_back(std::move(device));
+    return true;
+}
+
+void Engine::closeCurrent()
+{
+    if (devices_.empty())
+        return;
+    Device* device = devices_.back().get();
+    device->stop();
+    for (auto it = streams_.begin(); it != streams_.end();) {
+        auto next = std::next(it);
+        if (it->second.device == device)
+            dropStream(it, false);
+        it = next;
+    }
+    std::erase_if(retired_, [device](const Retired& r) { return r.device == device; });
+    devices_.pop_back();
+    if (devices_.empty())
+        worker_.reset();
+}
+
+void Engine::stopCurrent()
+{
+    for (auto& [handle, entry] : streams_)
+        if (entry.device == current())
+            entry.stream->setState(Stream::Stopped);
+}
+
+Handle Engine::addStream(std::shared_ptr<Stream> stream)
+{
+    reap();
+    const Handle h = stream->handle;
+    streams_[h] = StreamEntry{std::move(stream), current()};
+    return h;
+}
+
+Stream* Engine::stream(Handle handle) const
+{
+    const auto it = streams_.find(handle);
+    return it == streams_.end() ? nullptr : it->second.stream.get();
+}
+
+Device* Engine::deviceOf(const Stream& stream) const
+{
+    const auto it = streams_.find(stream.handle);
+    return it == streams_.end() ? nullptr : it->second.device;
+}
+
+bool Engine::startPlaying(Stream& stream)
+{
+    const auto it = streams_.find(stream.handle);
+    if (it == streams_.end() || stream.decodeOnly || !stream.prepare())
+        return false;
+    if (!it->second.device->mixer.attach(&stream))
+        return false;
+    if (worker_)
+        worker_->add(it->second.stream);
+    stream.play();
+    if (worker_)
+        worker_->wake();
+    return true;
+}
+
+void Engine::dropStream(std::map<Handle, StreamEntry>::iterator it, bool deviceRunning)
+{
+    const Handle h = it->first;
+    Stream& s = *it->second.stream;
+    Device* device = it->second.device;
+    s.setState(Stream::Stopped);
+    device->mixer.detach(&s);
+    if (worker_)
+        worker_->remove(&s);
+    std::erase_if(effects_, [h](const auto& e) { return e.second.stream == h; });
+    std::erase_if(syncs_, [h](const auto& e) { return e.second.stream == h; });
+    const quint64 mark = device->mixer.mixCount();
+    if (deviceRunning && !device->mixer.quiescentSince(mark))
+        retired_.push_back({std::move(it->second.stream), device, mark});
+    streams_.erase(it);
+}
+
+void Engine::freeStream(Handle handle)
+{
+    reap();
+    const auto it = streams_.find(handle);
+    if (it != streams_.end())
+        dropStream(it, true);
+}
+
+void Engine::reap()
+{
+    std::erase_if(retired_, [](const Retired& r) { return r.device->mixer.quiescentSince(r.mark); });
+}
+
+Handle Engine::addEffect(Stream& stream, std::unique_ptr<Effect> effect)
+{
+    Effect* raw = stream.effects.add(std::move(effect));
+    if (!raw)
+        return 0;
+    const Handle h = nextHandle();
+    effects_[h] = EffectEntry{stream.handle, raw};
+    return h;
+}
+
+Effect* Engine::effect(Handle handle) const
+{
+    const auto it = effects_.find(handle);
+    return it == effects_.end() ? nullptr : it->second.effect;
+}
+
+Handle Engine::addSync(Stream& stream, quint32 type, SyncProc proc, void* user)
+{
+    const Handle h = nextHandle();
+    syncs_[h] = SyncEntry{stream.handle, type, proc, user};
+    return h;
+}
+
+void Engine::deliverEnds(Handle stream, quint32 count)
+{
+    for (quint32 i = 0; i < count; ++i) {
+        std::vector<std::pair<Handle, SyncEntry>> due;
+        {
+            std::lock_guard lock(mutex);
+            for (auto it = syncs_.begin(); it != syncs_.end();) {
+                const SyncEntry& s = it->second;
+                if (s.stream == stream && (s.type & ~kSyncOnetime) == kSyncEnd) {
+                    due.emplace_back(it->first, s);
+                    if (s.type & kSyncOnetime) {
+                        it = syncs_.erase(it);
+                        continue;
+                    }
+                }
+                ++it;
+            }
+        }
+        if (due.empty())
+            return;
+        for (const auto& [handle, sync] : due) {
+            {
+                std::lock_guard lock(mutex);
+                if (!streams_.count(stream)) // freed by an earlier sync
+                    return;
+            }
+            sync.proc(handle, stream, 0, sync.user);
+        }
+    }
+}
+
+} // namespace sonavi::audio

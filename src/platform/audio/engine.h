@@ -1,0 +1,105 @@
+#pragma once
+
+// The engine's bookkeeping: the open devices (the last one opened is the current one), the
+// handles of streams, effects and syncs, streams waiting until their mixer lets go of them, and
+// the read-ahead worker. Everything here is guarded by `mutex`, which no audio thread ever takes.
+
+#include "platform/audio/audio.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace sonavi::audio {
+
+class Device;
+class Effect;
+class ReadAhead;
+class Stream;
+
+class Engine {
+public:
+    static Engine& instance();
+    ~Engine();
+
+    std::mutex mutex;
+
+    // Devices.
+    bool isOpen(int number) const;
+    bool open(int number, int rate, bool offline);
+    Device* current() const { return devices_.empty() ? nullptr : devices_.back().get(); }
+    void closeCurrent();
+    void stopCurrent(); // every stream of the current device stops
+
+    // Streams.
+    Handle addStream(std::shared_ptr<Stream> stream); // on the current device
+    Stream* stream(Handle handle) const;
+    Device* deviceOf(const Stream& stream) const;
+    bool startPlaying(Stream& stream); // puts it in its mixer and on the worker
+    void freeStream(Handle handle);
+    Handle nextHandle() { return ++lastHandle_; }
+
+    // Effects.
+    Handle addEffect(Stream& stream, std::unique_ptr<Effect> effect);
+    Effect* effect(Handle handle) const;
+
+    // Syncs.
+    Handle addSync(Stream& stream, quint32 type, SyncProc proc, void* user);
+    // GUI thread, queued from the worker: runs the end syncs of a stream `count` times.
+    void deliverEnds(Handle stream, quint32 count);
+
+private:
+    Engine() = default;
+    struct StreamEntry {
+        std::shared_ptr<Stream> stream;
+        Device* device;
+    };
+    struct EffectEntry {
+        Handle stream;
+        Effect* effect;
+    };
+    struct SyncEntry {
+        Handle stream;
+        quint32 type;
+        SyncProc proc;
+        void* user;
+    };
+    struct Retired {
+        std::shared_ptr<Stream> stream;
+        Device* device;
+        quint64 mark;
+    };
+    void dropStream(std::map<Handle, StreamEntry>::iterator it, bool deviceRunning);
+    void reap();
+
+    std::vector<std::unique_ptr<Device>> devices_;
+    std::map<Handle, StreamEntry> streams_;
+    std::map<Handle, EffectEntry> effects_;
+    std::map<Handle, SyncEntry> syncs_;
+    std::vector<Retired> retired_;
+    std::unique_ptr<ReadAhead> worker_;
+    Handle lastHandle_ = 0;
+};
+
+// Runs f(stream) under the engine's lock, or answers `failure` for 0, freed or unknown handles.
+template <class R, class F>
+R withStream(Handle handle, R failure, F&& f)
+{
+    Engine& e = Engine::instance();
+    std::lock_guard lock(e.mutex);
+    Stream* s = e.stream(handle);
+    return s ? f(*s) : failure;
+}
+
+// Runs f(engine, current device) under the engine's lock, or answers `failure` without a device.
+template <class R, class F>
+R withDevice(R failure, F&& f)
+{
+    Engine& e = Engine::instance();
+    std::lock_guard lock(e.mutex);
+    Device* d = e.current();
+    return d ? f(e, *d) : failure;
+}
+
+} // namespace sonavi::audio

@@ -1,0 +1,184 @@
+#include "platform/audio/reader.h"
+
+#include <algorithm>
+
+namespace sonavi::audio {
+
+struct Reader::Chunk {
+    qint64 start = 0;
+    quint32 epoch = 0;
+    int frames = 0;
+    float data[kChunkFrames * 2];
+};
+
+Reader::Reader(std::unique_ptr<Decoder> decoder)
+    : decoder_(std::move(decoder)), rate_(decoder_->rate()), channels_(decoder_->channels()),
+      frames_(decoder_->frames()), pcm_(std::size_t(kChunkFrames) * std::size_t(channels_))
+{
+}
+
+Reader::~Reader() = default;
+
+void Reader::prepareRing()
+{
+    std::lock_guard lock(mutex_);
+    if (!ring_)
+        ring_ = std::make_unique<Chunk[]>(kChunks);
+}
+
+bool Reader::decodeChunk(Chunk& chunk, bool loop)
+{
+    int got = decoder_->read(pcm_.data(), kChunkFrames);
+    if (got <= 0 && loop && decodePos_ > 0 && decoder_->seek(0)) {
+        decodePos_ = 0;
+        got = decoder_->read(pcm_.data(), kChunkFrames);
+    }
+    if (got <= 0)
+        return false;
+    const qint16* in = pcm_.data();
+    float* out = chunk.data;
+    constexpr float scale = 1.0f / 32768.0f;
+    if (channels_ == 1) {
+        for (int i = 0; i < got; ++i)
+            out[2 * i] = out[2 * i + 1] = float(in[i]) * scale;
+    } else {
+        for (int i = 0; i < got; ++i) {
+            out[2 * i] = float(in[i * channels_]) * scale;
+            out[2 * i + 1] = float(in[i * channels_ + 1]) * scale;
+        }
+    }
+    chunk.start = decodePos_;
+    chunk.frames = got;
+    decodePos_ += got;
+    return true;
+}
+
+void Reader::fillAhead(bool loop)
+{
+    std::lock_guard lock(mutex_);
+    if (!ring_)
+        return;
+    const quint32 epoch = epoch_.load(std::memory_order_relaxed);
+    for (;;) {
+        const quint32 w = write_.load(std::memory_order_relaxed);
+        const quint32 queued = w - read_.load(std::memory_order_acquire);
+        const bool room = queued < kAhead || (freshSinceSeek_ < kAfterSeek && queued < kChunks);
+        if (!room)
+            return;
+        if (endEpoch_.load(std::memory_order_relaxed) == qint64(epoch)) {
+            if (!loop || frames_ == 0 || !decoder_->seek(0))
+                return;
+            decodePos_ = 0;
+            endEpoch_.store(-1, std::memory_order_relaxed);
+        }
+        Chunk& chunk = ring_[w % kChunks];
+        chunk.epoch = epoch;
+        if (!decodeChunk(chunk, loop)) {
+            endEpoch_.store(epoch, std::memory_order_release);
+            return;
+        }
+        ++freshSinceSeek_;
+        write_.store(w + 1, std::memory_order_release);
+        if (decodePos_ >= frames_ && !loop) {
+            endEpoch_.store(epoch, std::memory_order_release);
+            return;
+        }
+    }
+}
+
+bool Reader::seek(qint64 frame)
+{
+    std::lock_guard lock(mutex_);
+    frame = std::clamp<qint64>(frame, 0, frames_);
+    if (!decoder_->seek(frame))
+        return false;
+    decodePos_ = frame;
+    freshSinceSeek_ = 0;
+    seekTarget_.store(frame, std::memory_order_relaxed);
+    const quint32 epoch = epoch_.load(std::memory_order_relaxed) + 1;
+    endEpoch_.store(frame >= frames_ ? qint64(epoch) : -1, std::memory_order_relaxed);
+    epoch_.store(epoch, std::memory_order_release);
+    return true;
+}
+
+qint64 Reader::position() const
+{
+    const quint32 consumed = consumedEpoch_.load(std::memory_order_acquire);
+    if (consumed != epoch_.load(std::memory_order_acquire))
+        return seekTarget_.load(std::memory_order_relaxed);
+    return playPos_.load(std::memory_order_relaxed);
+}
+
+bool Reader::seekPending() const
+{
+    return consumedEpoch_.load(std::memory_order_acquire) != epoch_.load(std::memory_order_acquire);
+}
+
+int Reader::readPcm(qint16* out, int frames, bool loop)
+{
+    std::lock_guard lock(mutex_);
+    int got = 0;
+    while (got < frames) {
+        const int n = decoder_->read(out + std::size_t(got) * std::size_t(channels_), frames - got);
+        if (n <= 0) {
+            if (!loop || decodePos_ == 0 || !decoder_->seek(0))
+                break;
+            decodePos_ = 0;
+            continue;
+        }
+        got += n;
+        decodePos_ += n;
+    }
+    return got;
+}
+
+qint64 Reader::decodePosition() const
+{
+    std::lock_guard lock(mutex_);
+    return decodePos_;
+}
+
+Reader::Pull Reader::pull(float* out, int frames, bool loop)
+{
+    Pull result;
+    const quint32 want = epoch_.load(std::memory_order_acquire);
+    while (result.frames < frames) {
+        const quint32 r = read_.load(std::memory_order_relaxed);
+        if (r == write_.load(std::memory_order_acquire))
+            break;
+        const Chunk& chunk = ring_[r % kChunks];
+        if (chunk.epoch != want) { // left over from before a seek
+            offset_ = 0;
+            read_.store(r + 1, std::memory_order_release);
+            continue;
+        }
+        const qint64 at = chunk.start + offset_;
+        if (consumerEpoch_ != want)
+            consumerEpoch_ = want;
+        else if (at != cursor_ && at == 0)
+            ++result.wraps;
+        cursor_ = at;
+        const int n = std::min(frames - result.frames, chunk.frames - offset_);
+        std::copy_n(chunk.data + 2 * offset_, 2 * n, out + 2 * result.frames);
+        offset_ += n;
+        result.frames += n;
+        cursor_ += n;
+        if (offset_ == chunk.frames) {
+            offset_ = 0;
+            read_.store(r + 1, std::memory_order_release);
+        }
+    }
+    if (result.frames < frames && !loop && endEpoch_.load(std::memory_order_acquire) == qint64(want)
+        && read_.load(std::memory_order_relaxed) == write_.load(std::memory_order_acquire)) {
+        result.ended = true;
+        if (consumerEpoch_ != want) { // a seek to the very end
+            consumerEpoch_ = want;
+            cursor_ = seekTarget_.load(std::memory_order_relaxed);
+        }
+    }
+    playPos_.store(cursor_, std::memory_order_relaxed);
+    consumedEpoch_.store(consumerEpoch_, std::memory_order_release);
+    return result;
+}
+
+} // namespace sonavi::audio

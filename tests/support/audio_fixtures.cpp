@@ -1,0 +1,102 @@
+#include "support/audio_fixtures.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QtEndian>
+#include <cmath>
+#include <random>
+
+namespace sonavi::test {
+
+Pcm sine(double seconds, double hz, double amplitude, int rate, int channels)
+{
+    Pcm pcm{rate, channels, {}};
+    const qint64 frames = qint64(seconds * rate);
+    pcm.samples.reserve(std::size_t(frames * channels));
+    for (qint64 i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) {
+            const double phase = 2.0 * M_PI * hz * double(i) / rate + c * M_PI / 2.0;
+            pcm.samples.push_back(qint16(std::lround(std::sin(phase) * amplitude * 32767.0)));
+        }
+    return pcm;
+}
+
+Pcm wobble(double seconds, int rate, int channels)
+{
+    Pcm pcm{rate, channels, {}};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> noise(-0.1, 0.1);
+    const qint64 frames = qint64(seconds * rate);
+    for (qint64 i = 0; i < frames; ++i) {
+        const double t = double(i) / rate;
+        for (int c = 0; c < channels; ++c) {
+            const double v = 0.4 * std::sin(2.0 * M_PI * (200.0 + 300.0 * t) * t + c) + noise(random);
+            pcm.samples.push_back(qint16(std::lround(v * 32767.0)));
+        }
+    }
+    return pcm;
+}
+
+namespace {
+
+void put16(QByteArray& b, int v)
+{
+    char bytes[2];
+    qToLittleEndian<qint16>(qint16(v), bytes);
+    b.append(bytes, 2);
+}
+
+void put32(QByteArray& b, quint32 v)
+{
+    char bytes[4];
+    qToLittleEndian<quint32>(v, bytes);
+    b.append(bytes, 4);
+}
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+bool writeWav(const QString& path, const Pcm& pcm, int bits)
+{
+    QByteArray data;
+    for (qint16 s : pcm.samples) {
+        if (bits == 8)
+            data.append(char(quint8((s >> 8) + 128)));
+        else
+            put16(data, s);
+    }
+    const int blockAlign = pcm.channels * bits / 8;
+    QByteArray file("RIFF");
+    put32(file, quint32(36 + data.size()));
+    file.append("WAVEfmt ");
+    put32(file, 16);
+    put16(file, 1);
+    put16(file, pcm.channels);
+    put32(file, quint32(pcm.rate));
+    put32(file, quint32(pcm.rate * blockAlign));
+    put16(file, blockAlign);
+    put16(file, bits);
+    file.append("data");
+    put32(file, quint32(data.size()));
+    file.append(data);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(file) == file.size();
+}
+
+bool encodeMp3(const QString& wavPath, const QString& mp3Path)
+{
+    return run("lame", {"--quiet", "-b", "128", wavPath, mp3Path});
+}
+
+bool encodeOgg(const QString& wavPath, const QString& oggPath)
+{
+    return run("oggenc", {"--quiet", "-q", "4", "-o", oggPath, wavPath});
+}
+
+} // namespace sonavi::test

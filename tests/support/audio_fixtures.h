@@ -1,0 +1,33 @@
+#pragma once
+
+// Sound files made by the tests: PCM from plain formulas, written by our own WAV writer and
+// encoded with the lame and oggenc programs.
+
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+namespace sonavi::test {
+
+struct Pcm {
+    int rate = 44100;
+    int channels = 2;
+    std::vector<qint16> samples; // interleaved
+
+    qint64 frames() const { return qint64(samples.size()) / channels; }
+    qint64 bytes() const { return qint64(samples.size()) * 2; }
+};
+
+// A sine of `hz` at `amplitude` (0..1 of full scale) on every channel; the right channel of a
+// stereo sine is shifted by a quarter period so that the two sides differ.
+Pcm sine(double seconds, double hz, double amplitude = 0.5, int rate = 44100, int channels = 2);
+// A signal that changes at every sample (sweep plus noise), so that a misplaced seek shows.
+Pcm wobble(double seconds, int rate = 44100, int channels = 2);
+
+// RIFF WAVE with 16-bit or 8-bit samples (8-bit: the upper byte of each 16-bit sample).
+bool writeWav(const QString& path, const Pcm& pcm, int bits = 16);
+// MP3 and Ogg Vorbis files encoded from a WAV; false when the encoder is missing or failed.
+bool encodeMp3(const QString& wavPath, const QString& mp3Path);
+bool encodeOgg(const QString& wavPath, const QString& oggPath);
+
+} // namespace sonavi::test

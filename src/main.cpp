@@ -1,11 +1,14 @@
+#include "app/Module2.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Sonavi");
-    QLabel label(QStringLiteral("Sonavi"));
-    label.show();
-    return QApplication::exec();
+    if (sonavi::Module2::Main() == sonavi::Module2::StartOutcome::Ended)
+        return 0;
+    const int result = QApplication::exec();
+    sonavi::Module2::ReleaseInstanceLock();
+    return result;
 }

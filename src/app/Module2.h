@@ -1,0 +1,53 @@
+#pragma once
+// The program entry: one instance at a time, the component checks, then the start window.
+
+#include <QString>
+#include <functional>
+
+namespace sonavi {
+
+// The folder of the running program.
+QString ProgramFolder();
+
+// Where the program's helper programs are looked up: the given folder first, then PATH. The full path of
+// the program, or "" when it is found nowhere.
+QString findHelperProgram(const QString& name, const QString& programFolder = ProgramFolder());
+
+// Ends the program at once, without closing its windows (a start that cannot go on).
+void EndProgramNow();
+// Tests put a handler of their own in place; the previous one is returned. An empty handler restores exit().
+std::function<void()> setEndProgramHandler(std::function<void()> handler);
+
+// The outside components that the program needs before it can start.
+struct ComponentChecks {
+    std::function<QString()> audioVersion; // the audio engine's version text; the program needs "2.0"
+    std::function<bool()> encoderPresent;  // the MP3 encoder program can be found
+    std::function<bool()> cddbPresent;     // the CDDB client is available
+
+    // The checks of this build.
+    static ComponentChecks installed();
+};
+
+// The web address named in the messages of a failed start.
+QString productWebAddress();
+
+namespace Module2 {
+
+enum class StartOutcome {
+    Ended,        // nothing is shown: the program ends
+    UpdateWindow, // the update window was shown
+    StartWindow,  // the start window was shown
+};
+
+// The program's start routine. It runs before any window exists; unless it answers Ended, a window is shown
+// and the program lives as long as one of its windows is open.
+StartOutcome Main();
+StartOutcome Main(const ComponentChecks& checks);
+
+// The lock file that keeps the program to one instance (in the user's runtime folder).
+QString instanceLockPath();
+// Gives the instance lock up (at the program's end; tests between runs of Main).
+void ReleaseInstanceLock();
+
+} // namespace Module2
+} // namespace sonavi

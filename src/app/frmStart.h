@@ -1,0 +1,43 @@
+#pragma once
+// The start window: fixes the data folder and lets the user choose the full program or the playback console.
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace sonavi {
+
+// Width of the primary screen in pixels, set by GetScreenWidth.
+inline int ScreenWidthPx = 0;
+void GetScreenWidth();
+
+// The console program, relative to the program folder.
+QString consoleProgramPath(const QString& programFolder);
+
+// Why the playback console cannot be offered, or "" when it can.
+QString ConsoleRefusalReason(int screenWidthPx, const QString& programFolder, const QString& dataFolder);
+
+class frmStart : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmStart(const QString& programFolder, QWidget* parent = nullptr);
+
+    // "Weiter".
+    void MyButton1_Click();
+
+private:
+    void Form_Load();
+    QLabel* descriptionLabel(const QString& name, const QString& text, const QRect& geometry);
+
+    QString programFolder_;
+    QRadioButton* Option1_;
+    QRadioButton* Option2_;
+    QLabel* Label1_;
+    QLabel* Label2_;
+    QLabel* Label19_;
+    QPushButton* MyButton1_;
+};
+
+} // namespace sonavi

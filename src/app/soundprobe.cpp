@@ -1,0 +1,108 @@
+#include "app/soundprobe.h"
+
+#include "app/Form1.h"
+#include "app/Module2.h"
+#include "app/globals.h"
+#include "app/recordfile.h"
+#include "decks/deckengine.h"
+
+#include <QFile>
+
+namespace sonavi {
+
+namespace {
+
+class InstalledProbeEngine final : public ProbeEngine {
+public:
+    std::optional<QString> deviceDescription(int device) override { return audio::GetDeviceDescription(device); }
+    bool init(int device) override { return audio::Init(device, 44100, 0, Form1::instance(), nullptr); }
+    quint32 streamCreateFile(const QString& path) override { return audio::StreamCreateFile(false, path, 0, 0, 0); }
+    bool streamPlay(quint32 stream) override { return audio::StreamPlay(stream, false, 0); }
+    void streamFree(quint32 stream) override { audio::StreamFree(stream); }
+    void stop() override { audio::Stop(); }
+    // Leaves no device open, so that every device is tried from a free engine.
+    void free() override
+    {
+        while (audio::Free()) {
+        }
+    }
+    void restart() override { BassInit(); }
+};
+
+} // namespace
+
+ProbeEngine& ProbeEngine::installed()
+{
+    static InstalledProbeEngine engine;
+    return engine;
+}
+
+QString deviceListPath() { return DataFolder + QStringLiteral("/InitSound"); }
+QString testSoundPath() { return ProgramFolder() + QStringLiteral("/resource.mp3"); }
+
+QByteArray soundcardRecord(int device, const QString& description)
+{
+    RecordWriter record;
+    record.int16(device);
+    record.text(description, 30);
+    record.text(QString::number(device), 2);
+    record.int16(0);
+    return record.bytes();
+}
+
+void SoundkartenErmitteln() { SoundkartenErmitteln(ProbeEngine::installed(), testSoundPath(), deviceListPath()); }
+
+void SoundkartenErmitteln(ProbeEngine& engine, const QString& testSound, const QString& listPath)
+{
+    QFile::remove(listPath);
+    QFile list(listPath);
+    // A list that cannot be made anew is not written; the probe and the restart still run.
+    const bool writable = !list.exists() && list.open(QIODevice::WriteOnly);
+    list.close();
+    const RecordFile records(listPath, kSoundcardRecordLength);
+
+    quint32 probeStream = 0;
+    for (int device = 0;; ++device) {
+        const std::optional<QString> description = engine.deviceDescription(device);
+        if (!description)
+            break;
+        engine.init(device);
+        probeStream = engine.streamCreateFile(testSound);
+        const bool played = engine.streamPlay(probeStream);
+        if (played && device != 0 && writable)
+            records.write(device, soundcardRecord(device, *description));
+        engine.streamFree(probeStream);
+        engine.stop();
+        engine.free();
+    }
+    engine.restart();
+}
+
+QStringList soundcardEntries(const QString& listPath)
+{
+    QStringList entries;
+    for (const QByteArray& bytes : RecordFile(listPath, kSoundcardRecordLength).readAll()) {
+        RecordReader record(bytes);
+        // The record of a device that failed stays zero and names no device.
+        if (record.int16() == 0)
+            continue;
+        const QString description = record.text(30);
+        const QString number = record.text(2);
+        entries.append(description + u'#' + number);
+    }
+    if (entries.isEmpty())
+        entries = {QStringLiteral("undefiniert#1"), QStringLiteral("keine vorhanden#0")};
+    return entries;
+}
+
+int soundcardEntryDevice(const QString& entry)
+{
+    const qsizetype hash = entry.lastIndexOf(u'#');
+    if (hash < 0)
+        return -1;
+    bool ok = false;
+    const int device = entry.mid(hash + 1).trimmed().toInt(&ok);
+    return ok ? device : -1;
+}
+
+} // namespace sonavi

@@ -1,0 +1,45 @@
+#pragma once
+// The sound-card probe: plays the test sound on every output device and lists the ones that work in the
+// device list file "InitSound" of the data folder (records of 36 bytes, record i for device i).
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace sonavi {
+
+// What the probe asks of the audio engine; the program's is ProbeEngine::installed().
+class ProbeEngine {
+public:
+    virtual ~ProbeEngine() = default;
+    virtual std::optional<QString> deviceDescription(int device) = 0; // nothing past the last device
+    virtual bool init(int device) = 0;
+    virtual quint32 streamCreateFile(const QString& path) = 0; // 0 on failure
+    virtual bool streamPlay(quint32 stream) = 0;
+    virtual void streamFree(quint32 stream) = 0;
+    virtual void stop() = 0;
+    virtual void free() = 0;
+    // Starts the engine again on the playback device (BassInit).
+    virtual void restart() = 0;
+
+    static ProbeEngine& installed();
+};
+
+inline constexpr int kSoundcardRecordLength = 36;
+
+QString deviceListPath();   // DataFolder + "/InitSound"
+QString testSoundPath();    // the program folder's "resource.mp3"
+
+// The record of a working device: number, description (30 bytes), number text (2 bytes), two zero bytes.
+QByteArray soundcardRecord(int device, const QString& description);
+
+void SoundkartenErmitteln();
+void SoundkartenErmitteln(ProbeEngine& engine, const QString& testSound, const QString& listPath);
+
+// The entries that the options dialog offers for a device list file: description "#" number text of each
+// record; "undefiniert#1" and "keine vorhanden#0" when it holds none.
+QStringList soundcardEntries(const QString& listPath);
+// The device number of such an entry: the number after its last "#" (-1 when there is none).
+int soundcardEntryDevice(const QString& entry);
+
+} // namespace sonavi

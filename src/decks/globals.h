@@ -1,0 +1,52 @@
+#pragma once
+// Module state of the decks: the two deck records and the values that the deck Parts share.
+
+#include "platform/audio/audio.h"
+
+#include <QString>
+#include <array>
+
+namespace sonavi {
+
+struct DeckRecord {
+    audio::Handle Stream = 0; // the stream last loaded; stays after the stream was freed elsewhere
+    qint32 DeckState = 2;     // 0 paused, 1 playing, 2 stopped or the start failed
+    std::array<float, 257> Spectrum {}; // 0..255: the last spectrum; 256 is never written
+};
+
+// Decks[1] is Player 1, Decks[2] Player 2; element 0 is unused.
+inline std::array<DeckRecord, 3> Decks;
+
+// 1 when the engine's effects are usable (set by BassInit).
+inline qint16 FxAvailable = 0;
+// The effects of the stream that DeckLoad equipped last: 0..9 the equalizer bands, 10 the reverb.
+inline std::array<audio::Handle, 11> EqFxHandles {};
+
+// Index (from 1) of the playlist row being started on a deck.
+inline qint16 PlayingRow = 0;
+// The crossfader's step per tick: -1 or +1 fade, -100 or +100 jump, 0 idle.
+inline int FadeDirection = 0;
+// Mute flags: "" or "1".
+inline QString Player1Muted;
+inline QString Player2Muted;
+// The automatic mix has been started for the title now ending.
+inline bool MixStarted = false;
+inline int BaseSampleRate = 44100;
+inline int Deck1Rate = 44100;
+inline int Deck2Rate = 44100;
+// Held-key guard and the master volume before talk-over.
+inline bool KeyHeld = false;
+inline int SavedMasterVolume = 0;
+
+// The tag ticker's values per deck ([1] and [2]) and its count.
+struct TickerTag {
+    QString Album;
+    QString Kommentar;
+    QString Stil;
+    QString Bewertung;
+    QString Jahr;
+};
+inline std::array<TickerTag, 3> TickerTags;
+inline int TickerCount = 0;
+
+} // namespace sonavi

@@ -4,10 +4,10 @@
 #include "app/globals.h"
 #include "app/rounding.h"
 #include "app/seams.h"
+#include "app/twips.h"
+#include "app/utilities.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -15,32 +15,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStandardPaths>
 
 namespace sonavi {
 
 namespace {
 
-// Window size in pixels (9615 x 6135 twips at 15 twips a pixel).
-constexpr int kWidth = 641;
-constexpr int kHeight = 409;
+const int kWidth = twipsToPixels(9615);
+const int kHeight = twipsToPixels(6135);
 constexpr int kPictureWidth = 280;
 constexpr int kPictureHeight = 130;
 
-bool fileExists(const QString& path)
-{
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.exists() && !info.isDir();
-}
-
-// The user's documents folder; the home folder when the desktop has none.
-QString documentsFolder()
-{
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).trimmed();
-    if (path.isEmpty() || !QFileInfo(path).isDir())
-        return QDir::homePath();
-    return path;
-}
+constexpr int kMyDocuments = 5;
 
 void drawDeck(QPainter& p, const QRectF& r)
 {
@@ -105,10 +90,10 @@ QString ConsoleRefusalReason(int screenWidthPx, const QString& programFolder, co
 {
     if (screenWidthPx < 1280)
         return QStringLiteral("Für diese Funktion muss die Bildschirmbreite mindestens 1280 Pixel betragen");
-    if (!fileExists(consoleProgramPath(programFolder)))
+    if (!DateiExistiert(consoleProgramPath(programFolder)))
         return QStringLiteral(
             "Die Datei für den Player ist leider nicht installiert. Bitte installieren Sie Sonavi neu.");
-    if (!fileExists(dataFolder + QStringLiteral("/Musikarchiv/default.mav")))
+    if (!DateiExistiert(dataFolder + QStringLiteral("/Musikarchiv/default.mav")))
         return QStringLiteral("Diese Funktion ist erst beim nächsten Start von Sonavi möglich.");
     return {};
 }
@@ -181,7 +166,7 @@ QLabel* frmStart::descriptionLabel(const QString& name, const QString& text, con
 void frmStart::Form_Load()
 {
     GetScreenWidth();
-    Label19_->setText(documentsFolder());
+    Label19_->setText(GetSpecialFolder(kMyDocuments));
     DataFolder = Label19_->text() + QStringLiteral("/Sonavi");
 
     const QString reason = ConsoleRefusalReason(ScreenWidthPx, programFolder_, DataFolder);

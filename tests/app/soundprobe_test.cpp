@@ -1,5 +1,10 @@
+#include "app/globals.h"
 #include "app/soundprobe.h"
+#include "decks/deckengine.h"
+#include "platform/audio/audio.h"
+#include "support/audio_fixtures.h"
 #include "support/data_folder.h"
+#include "support/fake_seams.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -140,6 +145,28 @@ TEST_F(SoundProbe, AListThatCannotBeMadeIsSkippedAndTheEngineStillRestarts)
     SoundkartenErmitteln(engine, sound, unreachable);
     EXPECT_FALSE(QFile::exists(unreachable));
     EXPECT_EQ(engine.log.last(), "restart");
+}
+
+TEST_F(SoundProbe, TheEngineProbesItsDevicesAndRunsAgainAfterwards)
+{
+    test::FakeSeams fakes;
+    PlaybackDevice = 0;
+    BassInit();
+    ASSERT_TRUE(test::writeWav(tmp.path() + "/tone.wav", test::sine(0.5, 880)));
+    ASSERT_TRUE(test::encodeMp3(tmp.path() + "/tone.wav", sound));
+
+    SoundkartenErmitteln(ProbeEngine::installed(), sound, deviceListPath());
+
+    // "No sound" is tried but never listed; the machine's own devices may be.
+    const QByteArray list = test::fileBytes(deviceListPath());
+    EXPECT_TRUE(QFile::exists(deviceListPath()));
+    EXPECT_EQ(list.size() % kSoundcardRecordLength, 0);
+    audio::EngineInfo info;
+    EXPECT_TRUE(audio::GetInfo(info));
+    EXPECT_EQ(PlaybackDevice, 0);
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+    while (audio::Free()) {
+    }
 }
 
 TEST(SoundcardEntries, TheDeviceIsTheNumberAfterTheHash)

@@ -1,0 +1,265 @@
+#include "app/Module2.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "decks/deckengine.h"
+#include "decks/deckhooks.h"
+#include "decks/deckstatus.h"
+#include "decks/globals.h"
+#include "support/audio_fixtures.h"
+#include "support/data_folder.h"
+#include "support/fake_seams.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace sonavi;
+
+namespace {
+
+// A mono sine at a low rate keeps long titles small.
+QString makeTitle(const QString& folder, const QString& name, double seconds)
+{
+    const QString path = folder + "/" + name + ".wav";
+    EXPECT_TRUE(test::writeWav(path, test::sine(seconds, 440, 0.3, 8000, 1)));
+    return path;
+}
+
+class DeckEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::useFreshDataFolder();
+        PlaybackDevice = 0; // "No sound": plays in real time without a card
+        EqStatus = "0";
+        Decks = {};
+        EqFxHandles = {};
+        BassInit();
+        ASSERT_EQ(PlaybackDevice, 0);
+    }
+    void TearDown() override
+    {
+        BassFreeAll();
+        while (audio::Free()) {
+        }
+        ActVol = nullptr;
+        EqSliderValue = nullptr;
+        DeckStatusChanged = nullptr;
+        SetDeckStatus(1, "");
+        SetDeckStatus(2, "");
+    }
+
+    test::FakeSeams fakes;
+    QTemporaryDir tmp;
+};
+
+TEST_F(DeckEngine, LoadAndPlayOnTheSilentDevice)
+{
+    int volumeCalls = 0;
+    ActVol = [&] { ++volumeCalls; };
+    const QString mp3 = tmp.path() + "/title.mp3";
+    ASSERT_TRUE(test::writeWav(tmp.path() + "/title.wav", test::sine(3, 440)));
+    ASSERT_TRUE(test::encodeMp3(tmp.path() + "/title.wav", mp3));
+
+    const audio::Handle stream = DeckLoad(1, mp3);
+    EXPECT_NE(stream, 0u);
+    EXPECT_EQ(Decks[1].Stream, stream);
+    EXPECT_EQ(volumeCalls, 1);
+    EXPECT_EQ(Decks[1].DeckState, 2); // loading leaves the play state alone
+    EXPECT_EQ(DeckLengthSeconds(1), 3);
+
+    DeckPlay(1);
+    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_EQ(DeckStatus(1), "play");
+    EXPECT_EQ(audio::ChannelIsActive(stream), audio::kActivePlaying);
+    QElapsedTimer timer;
+    timer.start();
+    while (audio::ChannelGetPosition(stream) <= 0 && timer.elapsed() < 2000)
+        QThread::msleep(10);
+    EXPECT_GT(audio::ChannelGetPosition(stream), 0);
+    DeckGetFFT(1);
+    EXPECT_EQ(Decks[1].Spectrum[256], 0.0f);
+}
+
+TEST_F(DeckEngine, PlaySignalsAStartEvenWhenTheLabelReadsPlay)
+{
+    QStringList seen;
+    DeckStatusChanged = [&](int deck) { seen.append(QString::number(deck) + ":" + DeckStatus(deck)); };
+    DeckLoad(2, makeTitle(tmp.path(), "a", 2));
+    DeckPlay(2);
+    DeckPlay(2);
+    EXPECT_EQ(seen, QStringList({"2:pla", "2:play", "2:pla", "2:play"}));
+}
+
+TEST_F(DeckEngine, SeekPercentRoundsToWholeSecondsHalvesToEven)
+{
+    struct Case {
+        double length;
+        qint16 percent;
+        qint32 seconds;
+    };
+    for (const Case c : {Case {181, 50, 90}, Case {183, 50, 92}, Case {183, 0, 0}, Case {183, 100, 183}}) {
+        SCOPED_TRACE(c.length);
+        SCOPED_TRACE(c.percent);
+        DeckLoad(1, makeTitle(tmp.path(), QString::number(c.length), c.length));
+        ASSERT_EQ(DeckLengthSeconds(1), qint32(c.length));
+        DeckSeekPercent(1, c.percent);
+        EXPECT_EQ(DeckPositionSeconds(1), c.seconds);
+        EXPECT_EQ(DeckPositionMinutes(1), c.seconds / 60);
+        EXPECT_EQ(DeckPositionSecondsPart(1), c.seconds % 60);
+    }
+}
+
+TEST_F(DeckEngine, StopAndResumeKeepThePosition)
+{
+    DeckLoad(1, makeTitle(tmp.path(), "a", 100));
+    DeckSeekPercent(1, 40);
+    DeckPlay(1);
+    DeckStop(1);
+    EXPECT_EQ(Decks[1].DeckState, 2);
+    const qint64 stopped = audio::ChannelGetPosition(Decks[1].Stream);
+    EXPECT_EQ(audio::ChannelIsActive(Decks[1].Stream), audio::kActivePaused);
+    DeckResume(1);
+    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_GE(audio::ChannelGetPosition(Decks[1].Stream), stopped);
+    EXPECT_EQ(DeckPositionSeconds(1), 40);
+    DeckPause(1);
+    EXPECT_EQ(Decks[1].DeckState, 0);
+}
+
+TEST_F(DeckEngine, VolumeReachesTheStream)
+{
+    DeckLoad(1, makeTitle(tmp.path(), "a", 2));
+    DeckSetVolume(1, 37);
+    int volume = -1;
+    ASSERT_TRUE(audio::ChannelGetAttributes(Decks[1].Stream, nullptr, &volume, nullptr));
+    EXPECT_EQ(volume, 37);
+}
+
+TEST_F(DeckEngine, CallsOnFreedStreamsFailQuietly)
+{
+    DeckLoad(1, makeTitle(tmp.path(), "a", 2));
+    DeckLoad(2, makeTitle(tmp.path(), "b", 2));
+    const audio::Handle old = Decks[1].Stream;
+    Decks[1].DeckState = 1;
+    BassFreeAll();
+    EXPECT_EQ(Decks[1].Stream, old); // the records keep their values
+    EXPECT_EQ(Decks[1].DeckState, 1);
+
+    BassInit();
+    EXPECT_LT(DeckPositionSeconds(1), 0);
+    EXPECT_LT(DeckLengthSeconds(1), 0);
+    EXPECT_EQ(DeckPositionMinutes(1), 0);
+    EXPECT_EQ(DeckPositionSecondsPart(1), 0);
+    DeckSetVolume(1, 50);
+    DeckSeekPercent(1, 50);
+    DeckGetFFT(1);
+    DeckPause(1);
+    EXPECT_EQ(Decks[1].DeckState, 0);
+    DeckPlay(1);
+    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(DeckStatus(1), "play");
+
+    EXPECT_EQ(DeckLoad(2, tmp.path() + "/missing.mp3"), 0u);
+    EXPECT_EQ(Decks[2].Stream, 0u);
+    DeckPlay(2);
+    EXPECT_EQ(Decks[2].DeckState, 2);
+}
+
+TEST(EqualizerLaw, SliderValuesGiveGainsAndReverbMixes)
+{
+    struct Row {
+        int v;
+        float gain;
+        float mix;
+    };
+    for (const Row r : {Row {0, 10, 0}, Row {5, 5, -1.5f}, Row {10, 0, -12}, Row {20, -10, -96}}) {
+        EXPECT_FLOAT_EQ(eqBandGain(r.v), r.gain) << r.v;
+        EXPECT_FLOAT_EQ(reverbMix(r.v), r.mix) << r.v;
+    }
+}
+
+class DeckEqualizer : public DeckEngine {
+protected:
+    void SetUp() override
+    {
+        DeckEngine::SetUp();
+        ASSERT_EQ(FxAvailable, 1);
+        EqStatus = "1";
+    }
+    static float gain(audio::Handle fx)
+    {
+        audio::ParamEqParameters p;
+        EXPECT_TRUE(audio::FXGetParameters(fx, p));
+        return p.gainDb;
+    }
+};
+
+TEST_F(DeckEqualizer, LoadSetsBandsFromTheStoredSliders)
+{
+    writeSetting("Equalizer", "80", "0");
+    writeSetting("Equalizer", "16000", "20");
+    writeSetting("Equalizer", "Hall", "10");
+    DeckLoad(1, makeTitle(tmp.path(), "a", 2));
+
+    const float centres[10] = {80, 125, 250, 500, 1000, 2000, 4000, 8000, 12000, 16000};
+    for (int band = 0; band < 10; ++band) {
+        audio::ParamEqParameters p;
+        ASSERT_TRUE(audio::FXGetParameters(EqFxHandles[band], p)) << band;
+        EXPECT_FLOAT_EQ(p.centerHz, centres[band]);
+        EXPECT_FLOAT_EQ(p.bandwidthSemitones, 18);
+        EXPECT_FLOAT_EQ(p.gainDb, band == 0 ? 10 : band == 9 ? -10 : 0) << band;
+    }
+    audio::ReverbParameters reverb;
+    ASSERT_TRUE(audio::FXGetParameters(EqFxHandles[10], reverb));
+    EXPECT_FLOAT_EQ(reverb.mixDb, -12);
+    EXPECT_FLOAT_EQ(reverb.timeMs, audio::ReverbParameters {}.timeMs); // the other values keep theirs
+}
+
+TEST_F(DeckEqualizer, ASliderActsOnTheDeckLoadedLast)
+{
+    DeckLoad(1, makeTitle(tmp.path(), "a", 2));
+    const auto deck1 = EqFxHandles;
+    DeckLoad(2, makeTitle(tmp.path(), "b", 2));
+    ASSERT_NE(EqFxHandles[3], deck1[3]);
+
+    EqSliderValue = [](int band) { return band == 3 ? 2 : 10; };
+    EqApplyBand(3);
+    EXPECT_FLOAT_EQ(gain(EqFxHandles[3]), 8);
+    EXPECT_FLOAT_EQ(gain(deck1[3]), 0);
+    EqApplyBand(11); // no such slider: nothing happens
+}
+
+TEST_F(DeckEqualizer, NoEffectsWhenTheEqualizerIsOffOrUnavailable)
+{
+    DeckLoad(1, makeTitle(tmp.path(), "a", 2));
+    const auto equipped = EqFxHandles;
+    for (const auto& [status, available] : {std::pair {QString("0"), qint16(1)}, std::pair {QString("1"), qint16(0)}}) {
+        EqStatus = status;
+        FxAvailable = available;
+        DeckLoad(2, makeTitle(tmp.path(), "b", 2));
+        EXPECT_EQ(EqFxHandles, equipped);
+    }
+}
+
+TEST(DeckEngineStart, AGoneDeviceFallsBackToDeviceOne)
+{
+    test::FakeSeams fakes;
+    int ended = 0;
+    const auto saved = setEndProgramHandler([&] { ++ended; });
+    PlaybackDevice = 999;
+    BassInit();
+    EXPECT_EQ(PlaybackDevice, 1);
+    // Without a first device the start cannot go on.
+    const bool opened = audio::GetDeviceDescription(1).has_value();
+    if (!opened) {
+        EXPECT_EQ(fakes.dialogs.texts(), QStringList({"Error: Couldn't Initialize Digital Output"}));
+        EXPECT_EQ(ended, 1);
+    }
+    while (audio::Free()) {
+    }
+    setEndProgramHandler(saved);
+}
+
+} // namespace

@@ -88,7 +88,7 @@ void EndProgramNow()
     if (endHandler())
         endHandler()();
     else
-        std::exit(0);
+        std::exit(EXIT_FAILURE);
 }
 
 std::function<void()> setEndProgramHandler(std::function<void()> handler)

@@ -67,14 +67,19 @@ void BassInit()
     QDir::setCurrent(ProgramFolder());
 
     QWidget* window = Form1::instance();
-    if (!audio::Init(PlaybackDevice, kOutputRate, 0, window, nullptr)) {
+    const auto init = [window](int device) { return audio::Init(device, kOutputRate, 0, window, nullptr); };
+    if (!init(PlaybackDevice)) {
         PlaybackDevice = 1;
-        if (!audio::Init(PlaybackDevice, kOutputRate, 0, window, nullptr)) {
-            seams().dialogs->messageBox(window, QMessageBox::Critical, QStringLiteral("Digital output"),
-                                        QStringLiteral("Error: Couldn't Initialize Digital Output"),
-                                        QMessageBox::Ok, QMessageBox::Ok);
-            EndProgramNow();
-            return;
+        if (!init(PlaybackDevice)) {
+            // A machine without a sound card still plays, on the "No sound" device.
+            if (!init(0)) {
+                seams().dialogs->messageBox(window, QMessageBox::Critical, QStringLiteral("Digital output"),
+                                            QStringLiteral("Error: Couldn't Initialize Digital Output"),
+                                            QMessageBox::Ok, QMessageBox::Ok);
+                EndProgramNow();
+                return;
+            }
+            PlaybackDevice = 0;
         }
     }
     audio::EngineInfo info;

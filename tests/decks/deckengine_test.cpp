@@ -243,20 +243,17 @@ TEST_F(DeckEqualizer, NoEffectsWhenTheEqualizerIsOffOrUnavailable)
     }
 }
 
-TEST(DeckEngineStart, AGoneDeviceFallsBackToDeviceOne)
+TEST(DeckEngineStart, AGoneDeviceFallsBackToDeviceOneThenToNoSound)
 {
     test::FakeSeams fakes;
     int ended = 0;
     const auto saved = setEndProgramHandler([&] { ++ended; });
     PlaybackDevice = 999;
     BassInit();
-    EXPECT_EQ(PlaybackDevice, 1);
-    // Without a first device the start cannot go on.
-    const bool opened = audio::GetDeviceDescription(1).has_value();
-    if (!opened) {
-        EXPECT_EQ(fakes.dialogs.texts(), QStringList({"Error: Couldn't Initialize Digital Output"}));
-        EXPECT_EQ(ended, 1);
-    }
+    const bool hasCard = audio::GetDeviceDescription(1).has_value();
+    EXPECT_EQ(PlaybackDevice, hasCard ? 1 : 0);
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
+    EXPECT_EQ(ended, 0);
     while (audio::Free()) {
     }
     setEndProgramHandler(saved);

@@ -1,0 +1,158 @@
+#include "archive/archivedatabase.h"
+
+#include "archive/archivequery.h"
+#include "archive/archiveschema.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace sonavi {
+
+namespace {
+const QString notOpenText = QStringLiteral("Musikarchiv nicht geöffnet");
+
+QString allColumns()
+{
+    QStringList names;
+    for (Field field : allFields())
+        names << fieldName(field);
+    return names.join(u',');
+}
+} // namespace
+
+ArchiveDatabase::ArchiveDatabase() = default;
+ArchiveDatabase::~ArchiveDatabase() = default;
+
+bool ArchiveDatabase::open(const QString& path)
+{
+    if (connection_ && connection_->isOpen()
+        && QFileInfo(connection_->path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+        return true;
+    close();
+    auto connection = std::make_unique<SqliteConnection>(path, SqliteConnection::Journal::WriteAhead);
+    if (!connection->isOpen()) {
+        error_ = connection->errorText();
+        return false;
+    }
+    connection_ = std::move(connection);
+    error_.clear();
+    return true;
+}
+
+void ArchiveDatabase::close()
+{
+    connection_.reset();
+}
+
+bool ArchiveDatabase::isOpen() const
+{
+    return connection_ && connection_->isOpen();
+}
+
+QString ArchiveDatabase::path() const
+{
+    return connection_ ? connection_->path() : QString();
+}
+
+std::optional<std::vector<qint64>> ArchiveDatabase::selectIds(const ArchiveQuery& query)
+{
+    if (!isOpen()) {
+        error_ = notOpenText;
+        return std::nullopt;
+    }
+    QSqlQuery sql(connection_->database());
+    sql.setForwardOnly(true);
+    sql.prepare(query.selectSql(QStringLiteral("Nr")));
+    for (const QVariant& value : query.boundValues())
+        sql.addBindValue(value);
+    if (!sql.exec()) {
+        error_ = sql.lastError().text();
+        return std::nullopt;
+    }
+    std::vector<qint64> ids;
+    while (sql.next())
+        ids.push_back(sql.value(0).toLongLong());
+    return ids;
+}
+
+std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)
+{
+    std::vector<ArchiveRecord> out(ids.size());
+    if (!isOpen() || ids.empty())
+        return out;
+    QStringList marks;
+    marks.reserve(static_cast<qsizetype>(ids.size()));
+    for (size_t i = 0; i < ids.size(); ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery sql(connection_->database());
+    sql.setForwardOnly(true);
+    sql.prepare(QStringLiteral("SELECT %1 FROM Daten WHERE Nr IN (%2)").arg(allColumns(), marks.join(u',')));
+    for (qint64 id : ids)
+        sql.addBindValue(id);
+    if (!sql.exec()) {
+        error_ = sql.lastError().text();
+        return out;
+    }
+    QHash<qint64, size_t> slot;
+    for (size_t i = 0; i < ids.size(); ++i)
+        slot.insert(ids[i], i);
+    while (sql.next()) {
+        const qint64 id = sql.value(0).toLongLong();
+        const auto it = slot.constFind(id);
+        if (it == slot.constEnd())
+            continue;
+        ArchiveRecord& record = out[*it];
+        record.nr = id;
+        for (int i = 0; i < TextFieldCount; ++i) {
+            const QVariant value = sql.value(i + 1);
+            record.text[static_cast<size_t>(i)] = value.isNull() ? QString() : value.toString();
+        }
+    }
+    return out;
+}
+
+ArchiveRecord ArchiveDatabase::record(qint64 id)
+{
+    return records(std::span<const qint64>(&id, 1)).front();
+}
+
+std::optional<qint64> ArchiveDatabase::append(const FieldValues& values)
+{
+    if (!isOpen()) {
+        error_ = notOpenText;
+        return std::nullopt;
+    }
+    return insertRow(connection_->database(), Table::Daten, values, &error_);
+}
+
+bool ArchiveDatabase::update(qint64 id, const FieldValues& values)
+{
+    if (!isOpen()) {
+        error_ = notOpenText;
+        return false;
+    }
+    return updateRow(connection_->database(), Table::Daten, id, values, &error_);
+}
+
+bool ArchiveDatabase::remove(qint64 id)
+{
+    if (!isOpen()) {
+        error_ = notOpenText;
+        return false;
+    }
+    return deleteRow(connection_->database(), Table::Daten, id, &error_);
+}
+
+bool ArchiveDatabase::beginBatch()
+{
+    return isOpen() && connection_->database().transaction();
+}
+
+bool ArchiveDatabase::endBatch()
+{
+    return isOpen() && connection_->database().commit();
+}
+
+} // namespace sonavi

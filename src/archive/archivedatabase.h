@@ -1,0 +1,55 @@
+#pragma once
+// The archive backend: owns the one connection to the archive file (write-ahead log, so that the
+// grid's reads never block a writer) and every SQL statement on Daten. Windows and other Parts use
+// it through the view object Data1 (archiveview.h) or, for one-shot work, directly.
+
+#include "archive/archivefields.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace sonavi {
+
+class ArchiveQuery;
+class SqliteConnection;
+
+class ArchiveDatabase {
+public:
+    ArchiveDatabase();
+    ~ArchiveDatabase();
+    ArchiveDatabase(const ArchiveDatabase&) = delete;
+    ArchiveDatabase& operator=(const ArchiveDatabase&) = delete;
+
+    // Opens the archive file at path (a missing file is an error); an open connection to another
+    // file is closed first, one to the same file is kept.
+    bool open(const QString& path);
+    void close();
+    bool isOpen() const;
+    QString path() const;
+    QString lastError() const { return error_; }
+
+    // The record numbers the query yields, in its order; none when it cannot run.
+    std::optional<std::vector<qint64>> selectIds(const ArchiveQuery& query);
+    // The records with the given numbers, in the same order; a number without record gives an
+    // invalid (empty) record.
+    std::vector<ArchiveRecord> records(std::span<const qint64> ids);
+    ArchiveRecord record(qint64 id);
+
+    // Appends a record from the set fields; fields not set stay NULL. The number given, or none.
+    std::optional<qint64> append(const FieldValues& values);
+    bool update(qint64 id, const FieldValues& values);
+    bool remove(qint64 id);
+
+    // Groups many writes (an import, a benchmark) into one transaction.
+    bool beginBatch();
+    bool endBatch();
+
+private:
+    std::unique_ptr<SqliteConnection> connection_;
+    QString error_;
+};
+
+} // namespace sonavi

@@ -1,0 +1,58 @@
+#pragma once
+// The one schema of the archive database (".mav", table Daten) and of the playlist databases (".mav"
+// working copy and ".wil" files, tables Player1 and Player2) over SQLite, and the writes that every
+// user of these tables goes through: values travel as bound parameters and field widths are checked
+// here, since SQLite keeps no width of its own.
+
+#include "archive/archivefields.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+namespace sonavi {
+
+enum class DatabaseKind { Archive, Playlists };
+
+QList<Table> tablesOf(DatabaseKind kind);
+
+// Creates a new database with the tables of kind at path. Fails, like the original engine, when a file
+// stands at path already or the folder is missing; a failed creation leaves no file behind.
+bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error = nullptr);
+
+// Deletes the database file at path with the companion files SQLite may keep beside it.
+bool removeDatabaseFiles(const QString& path);
+
+// An SQLite connection of its own name with the archive's SQL functions registered; closed and
+// removed when it goes out of scope. Opening never creates a missing file.
+class SqliteConnection {
+public:
+    enum class Journal { Default, WriteAhead };
+    explicit SqliteConnection(const QString& path, Journal journal = Journal::Default);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    bool isOpen() const { return open_; }
+    QSqlDatabase database() const;
+    QString path() const { return path_; }
+    QString errorText() const { return error_; }
+
+private:
+    QString name_;
+    QString path_;
+    QString error_;
+    bool open_ = false;
+};
+
+// Appends a row to table from the set fields of values; the number given by the engine, or none.
+std::optional<qint64> insertRow(const QSqlDatabase& db, Table table, const FieldValues& values, QString* error = nullptr);
+// Changes the set fields of values in the row numbered nr; false when it fails or no row has that number.
+bool updateRow(const QSqlDatabase& db, Table table, qint64 nr, const FieldValues& values, QString* error = nullptr);
+bool deleteRow(const QSqlDatabase& db, Table table, qint64 nr, QString* error = nullptr);
+
+// The text of a field that does not fit, as the callers report it.
+QString fieldTooLongText(Field field);
+
+} // namespace sonavi

@@ -1,0 +1,349 @@
+#include "archive/sqlitefunctions.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+#include <array>
+#include <vector>
+
+namespace sonavi {
+
+namespace {
+
+// ---- Characters -------------------------------------------------------------------------------
+
+char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end)
+{
+    const unsigned char c = *p++;
+    if (c < 0x80)
+        return c;
+    int extra = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        return 0xFFFD;
+    }
+    for (int i = 0; i < extra; ++i) {
+        if (p == end || (*p & 0xC0) != 0x80)
+            return 0xFFFD;
+        cp = (cp << 6) | (*p++ & 0x3F);
+    }
+    return cp;
+}
+
+char32_t caseFolded(char32_t cp)
+{
+    if (cp < 0x80)
+        return (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
+    return QChar::toCaseFolded(cp);
+}
+
+// The primary (base letter) form of the Latin characters: up to two letters each.
+struct Primary {
+    char32_t first;
+    char32_t second;
+};
+
+constexpr char32_t LatinTableSize = 0x250;
+
+const std::array<Primary, LatinTableSize>& latinPrimaries()
+{
+    static const std::array<Primary, LatinTableSize> table = [] {
+        std::array<Primary, LatinTableSize> t {};
+        for (char32_t cp = 0; cp < LatinTableSize; ++cp) {
+            char32_t base = caseFolded(cp);
+            for (int depth = 0; depth < 4; ++depth) {
+                const QChar ch(static_cast<char16_t>(base));
+                if (ch.decompositionTag() != QChar::Canonical)
+                    break;
+                base = caseFolded(ch.decomposition().at(0).unicode());
+            }
+            t[cp] = {base, 0};
+        }
+        const auto two = [&t](char32_t upper, char32_t lower, char32_t a, char32_t b) {
+            t[upper] = t[lower] = {a, b};
+        };
+        two(0xDF, 0xDF, 's', 's');   // ß
+        two(0xC6, 0xE6, 'a', 'e');   // Æ æ
+        two(0x152, 0x153, 'o', 'e'); // Œ œ
+        two(0xDE, 0xFE, 't', 'h');   // Þ þ
+        two(0xD8, 0xF8, 'o', 0);     // Ø ø
+        two(0x141, 0x142, 'l', 0);   // Ł ł
+        two(0x110, 0x111, 'd', 0);   // Đ đ
+        two(0x131, 0x131, 'i', 0);   // ı
+        return t;
+    }();
+    return table;
+}
+
+// Walks a UTF-8 text letter by letter in one of the two comparison forms.
+class Letters {
+public:
+    Letters(std::string_view text, bool primary)
+        : p_(reinterpret_cast<const unsigned char*>(text.data()))
+        , end_(p_ + text.size())
+        , primary_(primary)
+    {
+    }
+
+    // The next letter, or -1 at the end.
+    int64_t next()
+    {
+        if (pending_) {
+            const char32_t c = pending_;
+            pending_ = 0;
+            return c;
+        }
+        if (p_ == end_)
+            return -1;
+        if (*p_ < 0x80) {
+            const unsigned char c = *p_++;
+            return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+        }
+        const char32_t cp = nextCodePoint(p_, end_);
+        if (!primary_)
+            return caseFolded(cp);
+        if (cp < LatinTableSize) {
+            const Primary& primary = latinPrimaries()[cp];
+            pending_ = primary.second;
+            return primary.first;
+        }
+        return caseFolded(cp);
+    }
+
+private:
+    const unsigned char* p_;
+    const unsigned char* end_;
+    bool primary_;
+    char32_t pending_ = 0;
+};
+
+int compareLetters(std::string_view a, std::string_view b, bool primary)
+{
+    Letters la(a, primary);
+    Letters lb(b, primary);
+    for (;;) {
+        const int64_t ca = la.next();
+        const int64_t cb = lb.next();
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        if (ca < 0)
+            return 0;
+    }
+}
+
+// ---- Like patterns ----------------------------------------------------------------------------
+
+struct Token {
+    enum Kind { Star, AnyOne, Digit, Literal, List } kind;
+    char32_t letter = 0;                          // Literal
+    bool negated = false;                         // List
+    std::vector<std::pair<char32_t, char32_t>> ranges; // List
+};
+
+using Pattern = std::vector<Token>;
+
+std::u32string foldedLetters(QStringView text)
+{
+    std::u32string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (char32_t cp : text.toUcs4())
+        out.push_back(caseFolded(cp));
+    return out;
+}
+
+Pattern compilePattern(QStringView patternText)
+{
+    const std::u32string p = foldedLetters(patternText);
+    Pattern out;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const char32_t c = p[i];
+        if (c == '*') {
+            if (out.empty() || out.back().kind != Token::Star)
+                out.push_back({Token::Star});
+        } else if (c == '?') {
+            out.push_back({Token::AnyOne});
+        } else if (c == '#') {
+            out.push_back({Token::Digit});
+        } else if (c == '[' && p.find(U']', i + 1) != std::u32string::npos) {
+            const size_t close = p.find(U']', i + 1);
+            Token list {Token::List};
+            size_t j = i + 1;
+            if (j < close && p[j] == '!') {
+                list.negated = true;
+                ++j;
+            }
+            while (j < close) {
+                if (j + 2 < close && p[j + 1] == '-') {
+                    list.ranges.emplace_back(p[j], p[j + 2]);
+                    j += 3;
+                } else {
+                    list.ranges.emplace_back(p[j], p[j]);
+                    ++j;
+                }
+            }
+            out.push_back(std::move(list));
+            i = close;
+        } else {
+            // A "[" without its "]" stands for itself.
+            out.push_back({Token::Literal, c});
+        }
+    }
+    return out;
+}
+
+bool tokenMatches(const Token& token, char32_t c)
+{
+    switch (token.kind) {
+    case Token::AnyOne:
+        return true;
+    case Token::Digit:
+        return c >= '0' && c <= '9';
+    case Token::Literal:
+        return token.letter == c;
+    case Token::List: {
+        bool inList = false;
+        for (const auto& [low, high] : token.ranges)
+            inList = inList || (c >= low && c <= high);
+        return inList != token.negated;
+    }
+    case Token::Star:
+        break;
+    }
+    return false;
+}
+
+bool matchPattern(const std::u32string& value, const Pattern& pattern)
+{
+    size_t v = 0;
+    size_t t = 0;
+    size_t starToken = std::string::npos;
+    size_t starValue = 0;
+    while (v < value.size()) {
+        if (t < pattern.size() && pattern[t].kind == Token::Star) {
+            starToken = t++;
+            starValue = v;
+        } else if (t < pattern.size() && tokenMatches(pattern[t], value[v])) {
+            ++t;
+            ++v;
+        } else if (starToken != std::string::npos) {
+            t = starToken + 1;
+            v = ++starValue;
+        } else {
+            return false;
+        }
+    }
+    while (t < pattern.size() && pattern[t].kind == Token::Star)
+        ++t;
+    return t == pattern.size();
+}
+
+// ---- SQLite glue ------------------------------------------------------------------------------
+
+std::string_view textOf(sqlite3_value* value)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return std::string_view(text ? text : "", static_cast<size_t>(sqlite3_value_bytes(value)));
+}
+
+void foldUtf8(std::string_view text, std::u32string& out)
+{
+    out.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p != end)
+        out.push_back(caseFolded(nextCodePoint(p, end)));
+}
+
+void likeFunction(sqlite3_context* context, int, sqlite3_value** args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    // The pattern is compiled once per statement and kept with the bound value.
+    const auto* kept = static_cast<const Pattern*>(sqlite3_get_auxdata(context, 1));
+    Pattern compiled;
+    if (!kept) {
+        const std::string_view patternText = textOf(args[1]);
+        compiled = compilePattern(QString::fromUtf8(patternText.data(), static_cast<qsizetype>(patternText.size())));
+    }
+    thread_local std::u32string value;
+    foldUtf8(textOf(args[0]), value);
+    sqlite3_result_int(context, matchPattern(value, kept ? *kept : compiled) ? 1 : 0);
+    if (!kept)
+        sqlite3_set_auxdata(context, 1, new Pattern(std::move(compiled)),
+                            [](void* p) { delete static_cast<Pattern*>(p); });
+}
+
+int germanCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    return germanCompare(std::string_view(static_cast<const char*>(a), static_cast<size_t>(lengthA)),
+                         std::string_view(static_cast<const char*>(b), static_cast<size_t>(lengthB)));
+}
+
+} // namespace
+
+bool likeMatch(QStringView value, QStringView pattern)
+{
+    return matchPattern(foldedLetters(value), compilePattern(pattern));
+}
+
+int germanCompare(std::string_view a, std::string_view b)
+{
+    const int primary = compareLetters(a, b, true);
+    return primary != 0 ? primary : compareLetters(a, b, false);
+}
+
+int germanCompare(const QString& a, const QString& b)
+{
+    const QByteArray ua = a.toUtf8();
+    const QByteArray ub = b.toUtf8();
+    return germanCompare(std::string_view(ua.constData(), static_cast<size_t>(ua.size())),
+                         std::string_view(ub.constData(), static_cast<size_t>(ub.size())));
+}
+
+QString likeLiteral(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'*' || c == u'?' || c == u'#' || c == u'[') {
+            out += u'[';
+            out += c;
+            out += u']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool registerArchiveFunctions(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return false;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+    if (!connection)
+        return false;
+    const int like = sqlite3_create_function_v2(connection, LikeFunctionName, 2,
+                                                SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
+                                                nullptr, nullptr, nullptr);
+    const int collation =
+        sqlite3_create_collation_v2(connection, GermanCollationName, SQLITE_UTF8, nullptr, germanCollation, nullptr);
+    return like == SQLITE_OK && collation == SQLITE_OK;
+}
+
+} // namespace sonavi

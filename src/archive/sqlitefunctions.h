@@ -1,0 +1,33 @@
+#pragma once
+// Comparison rules of the archive that SQLite lacks, as plain functions and as SQL functions:
+// - sonavi_like(value, pattern): the Like of the original engine: "*" any run, "?" any one character,
+//   "#" one digit, "[abc]", "[a-z]" and "[!abc]" character lists; letters compare without regard to
+//   case (umlauts included). A NULL value matches nothing.
+// - collation GERMAN: German sort order (umlauts sort with their base letters, "ß" as "ss", accents
+//   decide only between otherwise equal words) that ignores letter case, so "=" under it is the
+//   case-insensitive equality of the original engine.
+
+#include <QString>
+#include <QStringView>
+#include <string_view>
+
+class QSqlDatabase;
+
+namespace sonavi {
+
+inline constexpr char GermanCollationName[] = "GERMAN";
+inline constexpr char LikeFunctionName[] = "sonavi_like";
+
+bool likeMatch(QStringView value, QStringView pattern);
+// Compares two UTF-8 texts; <0, 0, >0.
+int germanCompare(std::string_view a, std::string_view b);
+int germanCompare(const QString& a, const QString& b);
+
+// A Like pattern that matches text and nothing else: every pattern character is put into a list of its own.
+QString likeLiteral(const QString& text);
+
+// Registers the function and the collation on the SQLite connection of db; false when db is no
+// open SQLite connection.
+bool registerArchiveFunctions(const QSqlDatabase& db);
+
+} // namespace sonavi

@@ -47,7 +47,8 @@ QVariant ArchiveTableModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.column() >= columns_.size())
         return {};
-    return view_.recordAt(index.row()).value(columns_[index.column()].field);
+    const auto& field = columns_[index.column()].field;
+    return field ? view_.recordAt(index.row()).value(*field) : QString();
 }
 
 QVariant ArchiveTableModel::headerData(int section, Qt::Orientation orientation, int role) const

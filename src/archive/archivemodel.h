@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <optional>
 
 namespace sonavi {
 
@@ -15,7 +16,7 @@ class ArchiveTableModel : public QAbstractTableModel {
 public:
     struct Column {
         QString caption;
-        Field field = Field::Titel;
+        std::optional<Field> field; // none: the column shows nothing
     };
 
     explicit ArchiveTableModel(ArchiveView& view, QObject* parent = nullptr);

@@ -1,0 +1,166 @@
+#include "archive/archivedatabases.h"
+
+#include "app/appinfo.h"
+#include "app/globals.h"
+#include "app/seams.h"
+#include "archive/archivedatabase.h"
+#include "archive/archiveschema.h"
+#include "archive/archivestate.h"
+#include "archive/archiveview.h"
+#include "archive/messagewindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace sonavi {
+
+namespace {
+
+QString creationError;
+
+struct CreationTexts {
+    QString folder;
+    QString filter;
+    QString dialogTitle;
+};
+
+CreateResult createWithQuestion(QString& path, DatabaseKind kind, const CreationTexts& texts, QWidget* parent)
+{
+    bool asked = false;
+    for (;;) {
+        if (createDatabaseFile(path, kind, &creationError))
+            return CreateResult::Created;
+        if (asked)
+            return CreateResult::Failed;
+        asked = true;
+        const auto answer = seams().dialogs->messageBox(
+            parent, QMessageBox::Warning, QStringLiteral("Musikarchiv erstellen"),
+            QStringLiteral("Datenbank besteht bereits, soll diese überschrieben werden?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer == QMessageBox::Yes) {
+            // The shared archive connection must not keep writing into a file that is gone.
+            ArchiveDatabase& shared = archiveDatabase();
+            if (shared.isOpen() && QFileInfo(shared.path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+                shared.close();
+            if (!removeDatabaseFiles(path)) {
+                creationError = QStringLiteral("Datei kann nicht gelöscht werden: %1").arg(path);
+                return CreateResult::Failed;
+            }
+        } else {
+            const QString chosen =
+                seams().dialogs->saveFileName(parent, texts.dialogTitle, texts.folder, texts.filter);
+            if (chosen.isEmpty())
+                return CreateResult::Cancelled;
+            path = chosen;
+        }
+    }
+}
+
+} // namespace
+
+CreateResult MusikarchivErstellen(QWidget* parent)
+{
+    return createWithQuestion(ArchivPfad, DatabaseKind::Archive,
+                              {DataFolder + QStringLiteral("/Musikarchiv/"), QStringLiteral("Musikarchiv (mav) (*.mav)"),
+                               QStringLiteral("Bitte Namen für neues Musikarchiv eingeben")},
+                              parent);
+}
+
+CreateResult WiedergabelisteErstellen(QWidget* parent)
+{
+    return createWithQuestion(WiedergabelistePfad, DatabaseKind::Playlists,
+                              {DataFolder + QStringLiteral("/Wiedergabeliste/"),
+                               QStringLiteral("Wiedergabeliste (mav) (*.mav)"),
+                               QStringLiteral("Bitte Namen für neue Wiedergabeliste eingeben")},
+                              parent);
+}
+
+QString lastCreationError()
+{
+    return creationError;
+}
+
+bool TitelInsMusikarchiv(QString* error)
+{
+    const AktuellerTitelValues& t = AktuellerTitel;
+    FieldValues values;
+    values.set(Field::Titel, t.Titel);
+    values.set(Field::Interpret, t.Interpret);
+    values.set(Field::Album, t.Album);
+    values.set(Field::Bewertung, leftChars(t.Bewertung, BewertungImportWidth));
+    values.set(Field::Extra1, t.Extra1);
+    values.set(Field::Stil, t.Stil);
+    values.set(Field::Zeit, t.Zeit);
+    values.set(Field::Jahr, t.Jahr);
+    values.set(Field::Pfad, t.Pfad);
+    values.set(Field::Extra3, t.Extra3);
+    values.set(Field::Extra4, t.Extra4);
+    ArchiveDatabase& database = archiveDatabase();
+    if (database.open(ArchivPfad) && database.append(values))
+        return true;
+    if (error)
+        *error = database.lastError();
+    return false;
+}
+
+QString archiveCountCaption(std::optional<int> count)
+{
+    return QStringLiteral("%1 Titel").arg(count.value_or(0));
+}
+
+void AlleTitelAusMusikarchivLoeschen(ArchiveView& data1, QLabel* label19, QWidget* parent)
+{
+    const auto count = data1.recordCount();
+    if (!count || *count == 0)
+        return;
+    const QString title = QStringLiteral(" Löschen");
+    if (askMessageWindow(parent, title, QStringLiteral("Achtung!!!, Das gesamte Musikarchiv löschen?"), true, true,
+                         false)
+        != QLatin1String("Ja"))
+        return;
+    if (askMessageWindow(parent, title, QStringLiteral("Achtung+++ Sind Sie sicher? +++Achtung"), true, true, false)
+        != QLatin1String("Ja"))
+        return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    data1.closeDatabase();
+    removeDatabaseFiles(ArchivPfad);
+    const CreateResult created = MusikarchivErstellen(parent);
+    data1.setDatabaseName(ArchivPfad);
+    data1.refresh();
+    QApplication::restoreOverrideCursor();
+    if (label19)
+        label19->setText(archiveCountCaption(data1.recordCount()));
+    if (created == CreateResult::Failed) {
+        seams().dialogs->messageBox(parent, QMessageBox::Critical, programName(),
+                                    QStringLiteral("Das Musikarchiv konnte nicht neu erstellt werden:\n%1")
+                                        .arg(lastCreationError()),
+                                    QMessageBox::Ok, QMessageBox::Ok);
+    }
+}
+
+void musikarchivMenuOpening(const ArchiveView& data1, const QList<QAction*>& items, QWidget* parent)
+{
+    const auto count = data1.recordCount();
+    if (!count) {
+        seams().dialogs->messageBox(
+            parent, QMessageBox::NoIcon, programName(),
+            QStringLiteral("Fehler im Musikarchiv, bitte stellen Sie unter 'Optionen', 'Musikarchiv' den Standard her!"),
+            QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    for (QAction* item : items) {
+        if (item)
+            item->setEnabled(*count != 0);
+    }
+}
+
+void MenMusikarchivOpening(QAction* GainTitel)
+{
+    if (GainTitel)
+        GainTitel->setText(QStringLiteral("Lautstärke des Titel anpassen"));
+}
+
+} // namespace sonavi

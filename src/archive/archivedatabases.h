@@ -1,0 +1,51 @@
+#pragma once
+// Creating the archive and playlist databases, appending an imported title, deleting the whole
+// archive, and the archive menu's enabling.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QWidget;
+
+namespace sonavi {
+
+class ArchiveView;
+
+enum class CreateResult {
+    Created,   // a new, empty database stands at the path in the global (which the user may have changed)
+    Cancelled, // the user cancelled the save dialog; nothing created, the global unchanged
+    Failed,    // the second attempt or the deletion failed; see lastCreationError()
+};
+
+// Creates an empty archive at ArchivPfad. When that fails (the file exists, the folder is missing),
+// asks once whether to overwrite: Yes deletes the file and tries again, No lets the user name another
+// file in a save dialog.
+CreateResult MusikarchivErstellen(QWidget* parent = nullptr);
+// The same for the playlist database at WiedergabelistePfad.
+CreateResult WiedergabelisteErstellen(QWidget* parent = nullptr);
+QString lastCreationError();
+
+// Appends one Daten record from AktuellerTitel (Bewertung cut to its first 50 characters, Extra2 left
+// empty) through the shared archive connection at ArchivPfad; false and the reason when it fails, for
+// example for a value longer than its field.
+bool TitelInsMusikarchiv(QString* error = nullptr);
+
+// Count label Label19: the count followed by " Titel", "0 Titel" when there is none.
+QString archiveCountCaption(std::optional<int> count);
+
+// "Alle Titel aus dem Musikarchiv löschen": after two confirmations replaces the archive file by an
+// empty one and refreshes data1; label19 then shows the count the archive really holds, and a failed
+// re-creation is reported.
+void AlleTitelAusMusikarchivLoeschen(ArchiveView& data1, QLabel* label19, QWidget* parent = nullptr);
+
+// Opening the menu "Musikarchiv": enables Suchen, AlleTitelAusMusikarchivLoeschen, MADrucken and AutoDj
+// (items) when the current query holds records, disables them when it holds none, and reports an
+// archive whose count cannot be read.
+void musikarchivMenuOpening(const ArchiveView& data1, const QList<QAction*>& items, QWidget* parent = nullptr);
+// Opening the archive popup menu: GainTitel gets its short caption.
+void MenMusikarchivOpening(QAction* GainTitel);
+
+} // namespace sonavi

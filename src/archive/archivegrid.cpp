@@ -1,0 +1,329 @@
+#include "archive/archivegrid.h"
+
+#include "app/globals.h"
+#include "app/settings.h"
+#include "app/statefiles.h"
+#include "archive/archivemodel.h"
+#include "archive/archivestate.h"
+#include "archive/archiveview.h"
+#include "archive/messagewindow.h"
+#include "archive/playlistseam.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <charconv>
+
+namespace sonavi {
+
+namespace {
+
+constexpr double TwipsPerPixel = 15;
+
+int pixels(double twips)
+{
+    return qRound(twips / TwipsPerPixel);
+}
+
+// A width or height as the settings file keeps it: the shortest decimal text of a single-precision number.
+QString numberText(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+QString section(int column)
+{
+    return QStringLiteral("MA%1").arg(column);
+}
+
+bool isTrueText(const QString& text)
+{
+    bool number = false;
+    const double value = text.toDouble(&number);
+    return number ? value != 0 : text.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QList<ArchiveGridColumn> defaultArchiveGridColumns()
+{
+    return {
+        {QStringLiteral("Titel"), Field::Titel, 3000, true},
+        {QStringLiteral("Interpret"), Field::Interpret, 2500, true},
+        {QStringLiteral("Album"), Field::Album, 800, true},
+        {QStringLiteral("Kommentar"), Field::Extra1, 1000, true},
+        {QStringLiteral("Stil"), Field::Stil, 1000, true},
+        {QStringLiteral("Bewertung"), Field::Bewertung, 1000, true},
+        {QStringLiteral("Jahr"), Field::Jahr, 500, true},
+        {QStringLiteral("Zeit"), Field::Zeit, 500, true},
+        {QStringLiteral("Pfad"), Field::Pfad, 500, false},
+        {QStringLiteral("Zuletzt Gespielt"), Field::Extra2, 500, false},
+        {QStringLiteral("Track"), Field::Extra3, 500, false},
+        {QStringLiteral("BPM"), Field::Extra4, 500, false},
+    };
+}
+
+ArchiveGridLayout readArchiveGridLayout()
+{
+    const QString fehler = QStringLiteral("Fehler");
+    ArchiveGridLayout layout;
+    if (readSetting(section(11), QStringLiteral("Caption"), fehler).value_or(fehler) != fehler) {
+        for (int i = 0; i < ArchiveGridColumnCount; ++i) {
+            ArchiveGridColumn column;
+            column.caption = readSetting(section(i), QStringLiteral("Caption"), fehler).value_or(fehler);
+            bool number = false;
+            const double width =
+                readSetting(section(i), QStringLiteral("Width"), QStringLiteral("500")).value_or(QString()).toDouble(&number);
+            column.width = number ? width : 500;
+            column.visible =
+                isTrueText(readSetting(section(i), QStringLiteral("Visible"), QStringLiteral("1")).value_or(QString()));
+            column.field = fieldByName(readSetting(section(i), QStringLiteral("DataField"), QString()).value_or(QString()));
+            layout.columns << column;
+        }
+        return layout;
+    }
+    const GridLayout file = readGridLayout();
+    layout.columns = defaultArchiveGridColumns();
+    for (int i = 0; i < 8; ++i)
+        layout.columns[i].width = file.ColumnWidth[i].toDouble();
+    layout.rowHeight = file.RowHeight.toDouble();
+    return layout;
+}
+
+ArchiveGrid::ArchiveGrid(ArchiveView& data1, QWidget* parent)
+    : QTableView(parent)
+    , data1_(data1)
+    , model_(new ArchiveTableModel(data1, this))
+{
+    setObjectName(QStringLiteral("DataGrid2"));
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setWordWrap(false);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(64,64,64); }"));
+    QFont text(QStringLiteral("Arial"));
+    text.setPointSizeF(8.25);
+    setFont(text);
+    QFont header(QStringLiteral("MS Sans Serif"));
+    header.setPointSizeF(8.25);
+    horizontalHeader()->setFont(header);
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &ArchiveGrid::columnResized);
+    connect(&data1_, &ArchiveView::currentChanged, this, &ArchiveGrid::followCurrentRecord);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (!following_ && current.isValid())
+            data1_.setAbsolutePosition(current.row());
+    });
+
+    setArchiveColumns(defaultArchiveGridColumns());
+    setRowHeightTwips(DefaultRowHeight);
+}
+
+void ArchiveGrid::setArchiveColumns(const QList<ArchiveGridColumn>& columns)
+{
+    applying_ = true;
+    columns_ = columns;
+    QList<ArchiveTableModel::Column> shown;
+    for (const ArchiveGridColumn& column : columns_)
+        shown.append({column.caption, column.field});
+    model_->setColumns(shown);
+    for (int i = 0; i < columns_.size(); ++i) {
+        setColumnWidth(i, pixels(columns_[i].width));
+        setColumnHidden(i, !columns_[i].visible);
+    }
+    applying_ = false;
+    followCurrentRecord(data1_.absolutePosition());
+}
+
+void ArchiveGrid::setColumnCaption(int column, const QString& caption)
+{
+    if (column < 0 || column >= columns_.size())
+        return;
+    columns_[column].caption = caption;
+    model_->setCaption(column, caption);
+}
+
+QString ArchiveGrid::columnCaption(int column) const
+{
+    return (column >= 0 && column < columns_.size()) ? columns_[column].caption : QString();
+}
+
+void ArchiveGrid::setColumnVisible(int column, bool visible)
+{
+    if (column < 0 || column >= columns_.size())
+        return;
+    applying_ = true;
+    columns_[column].visible = visible;
+    setColumnHidden(column, !visible);
+    if (visible)
+        setColumnWidth(column, pixels(columns_[column].width));
+    applying_ = false;
+}
+
+void ArchiveGrid::setRowHeightTwips(double twips)
+{
+    rowHeight_ = twips;
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(std::max(1, pixels(twips)));
+}
+
+void ArchiveGrid::applyLayout(const ArchiveGridLayout& layout)
+{
+    setArchiveColumns(layout.columns);
+    setRowHeightTwips(layout.rowHeight);
+}
+
+QList<qint64> ArchiveGrid::selectedBookmarks() const
+{
+    QList<qint64> bookmarks;
+    QSet<int> seen;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (!seen.contains(row)) {
+                seen.insert(row);
+                bookmarks << data1_.bookmarkAt(row);
+            }
+        }
+    }
+    return bookmarks;
+}
+
+void ArchiveGrid::MAAlleTitelAuswaehlen()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AlleTitelAusgewaehlt = 1;
+    // Every row, not only those after the current one; one selection range, so no per-row pause is needed.
+    if (model_->rowCount() > 0 && model_->columnCount() > 0) {
+        const QItemSelection all(model_->index(0, 0), model_->index(model_->rowCount() - 1, model_->columnCount() - 1));
+        selectionModel()->select(all, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void ArchiveGrid::SaveArchiveGridLayout()
+{
+    GridLayout file;
+    file.Value1 = 4;
+    for (int i = 0; i < 8; ++i)
+        file.ColumnWidth[i] = i < columns_.size() ? static_cast<float>(columns_[i].width) : 0.0f;
+    file.RowHeight = static_cast<float>(rowHeight_);
+    file.ArchivPfad = ArchivPfad;
+    WiedergabelistePfad = defaultPlaylistDatabasePath();
+    file.WiedergabelistePfad = WiedergabelistePfad;
+    writeGridLayout(file);
+
+    for (int i = 0; i < columns_.size(); ++i) {
+        const ArchiveGridColumn& column = columns_[i];
+        writeSetting(section(i), QStringLiteral("Caption"), column.caption);
+        writeSetting(section(i), QStringLiteral("Width"), numberText(column.width));
+        writeSetting(section(i), QStringLiteral("Visible"), column.visible ? QStringLiteral("-1") : QStringLiteral("0"));
+        writeSetting(section(i), QStringLiteral("DataField"), column.field ? fieldName(*column.field) : QString());
+    }
+}
+
+void ArchiveGrid::ArchiveGrid_AddToPlaylist()
+{
+    if (data1_.count() == 0 || !data1_.hasCurrent())
+        return;
+    const ArchiveRecord record = data1_.current();
+    const QString path = record.value(Field::Pfad);
+    const QString attention = QStringLiteral(" Achtung!");
+    if (!QFileInfo(path).isFile()) {
+        askMessageWindow(this, attention,
+                         QStringLiteral("Datei:\n%1\nist nicht mehr vorhanden!").arg(path), true, false, false,
+                         QStringLiteral("ok"));
+        return;
+    }
+    ArchivePlaylists& playlists = archivePlaylists();
+    for (int list = 1; list <= 2; ++list) {
+        for (int row = 0; row < playlists.rowCount(list); ++row) {
+            if (playlists.rowPath(list, row) != path)
+                continue;
+            const QString question =
+                QStringLiteral("Titel: %1 - %2\nbereits in Wiedergabeliste %3 vorhanden.\n\n"
+                               "Soll der Titel trotzdem der Wiedergabeliste hinzugefügt werden?")
+                    .arg(record.value(Field::Interpret), record.value(Field::Titel))
+                    .arg(list);
+            if (askMessageWindow(this, attention, question, true, true, false) == QLatin1String("Nein"))
+                return;
+        }
+    }
+    playlists.AddtoList(1, path);
+}
+
+void ArchiveGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        ArchiveGrid_AddToPlaylist();
+}
+
+void ArchiveGrid::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->accept();
+}
+
+void ArchiveGrid::dragMoveEvent(QDragMoveEvent* event)
+{
+    // The drag window stands a little below and right of the pointer (350 and 150 twips).
+    const QPoint pointer = viewport()->mapToGlobal(event->position().toPoint());
+    archivePlaylists().dragOverArchive(pointer + QPoint(pixels(150), pixels(350)));
+    event->accept();
+}
+
+void ArchiveGrid::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    archivePlaylists().dragLeftArchive();
+    event->accept();
+}
+
+void ArchiveGrid::dropEvent(QDropEvent* event)
+{
+    // Nothing can be dropped on the archive: the drag ends without a change.
+    archivePlaylists().dragDroppedOnArchive();
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+}
+
+void ArchiveGrid::followCurrentRecord(int row)
+{
+    if (row < 0 || row >= model_->rowCount() || model_->columnCount() == 0)
+        return;
+    following_ = true;
+    const int column = std::max(0, currentIndex().column());
+    const QModelIndex index = model_->index(row, column);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    scrollTo(index);
+    following_ = false;
+}
+
+void ArchiveGrid::columnResized(int column, int, int newSize)
+{
+    if (applying_ || column < 0 || column >= columns_.size() || isColumnHidden(column))
+        return;
+    columns_[column].width = newSize * TwipsPerPixel;
+    SaveArchiveGridLayout();
+}
+
+void EigenschaftenMusikarchiv(const ArchiveView& data1, QWidget* parent)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int count = data1.recordCount().value_or(0);
+    QApplication::restoreOverrideCursor();
+    const QString text = count > 0 ? QStringLiteral("Anzahl Titel im Musikarchiv: %1").arg(count)
+                                   : QStringLiteral("Keine Titel im Musikarchiv vorhanden");
+    askMessageWindow(parent, QStringLiteral(" Sonavi"), text, false, true, false, QStringLiteral("Ja"),
+                     QStringLiteral("OK"));
+}
+
+} // namespace sonavi

@@ -1,0 +1,87 @@
+#pragma once
+// DataGrid2: the archive grid over Data1 with its twelve configurable columns, the column layout it
+// keeps in "mp3tabelle.dll" and the settings sections MA0 to MA11, the double click that hands the
+// current title to Player 1's playlist, and the drag feedback over it.
+
+#include "archive/archivefields.h"
+
+#include <QList>
+#include <QTableView>
+#include <optional>
+
+namespace sonavi {
+
+class ArchiveTableModel;
+class ArchiveView;
+
+struct ArchiveGridColumn {
+    QString caption;
+    std::optional<Field> field; // none: a data field that names no field of Daten
+    double width = 500;         // twips
+    bool visible = true;
+};
+
+inline constexpr int ArchiveGridColumnCount = 12;
+inline constexpr double DefaultRowHeight = 220; // twips
+
+// The default column set (widths of columns 8 to 11 are the grid's default of 500 twips).
+QList<ArchiveGridColumn> defaultArchiveGridColumns();
+
+struct ArchiveGridLayout {
+    QList<ArchiveGridColumn> columns;
+    double rowHeight = DefaultRowHeight;
+};
+// The layout at start: from the settings sections MA0 to MA11 when [MA11] holds a caption other than
+// "Fehler", else the default columns with the widths and row height of "mp3tabelle.dll".
+ArchiveGridLayout readArchiveGridLayout();
+
+class ArchiveGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit ArchiveGrid(ArchiveView& data1, QWidget* parent = nullptr);
+
+    ArchiveView& data1() const { return data1_; }
+    ArchiveTableModel* archiveModel() const { return model_; }
+
+    void setArchiveColumns(const QList<ArchiveGridColumn>& columns);
+    QList<ArchiveGridColumn> archiveColumns() const { return columns_; }
+    void setColumnCaption(int column, const QString& caption);
+    QString columnCaption(int column) const;
+    void setColumnVisible(int column, bool visible);
+    double rowHeightTwips() const { return rowHeight_; }
+    void setRowHeightTwips(double twips);
+    void applyLayout(const ArchiveGridLayout& layout);
+
+    // SelBookmarks: the record numbers of the selected rows in the order they were selected.
+    QList<qint64> selectedBookmarks() const;
+
+    // "Alle Titel auswählen": highlights every row and sets AlleTitelAusgewaehlt.
+    void MAAlleTitelAuswaehlen();
+    // Writes "mp3tabelle.dll" and the settings sections MA0 to MA11; runs after every column resize.
+    void SaveArchiveGridLayout();
+    // The double click: hands the current title to Player 1's playlist.
+    void ArchiveGrid_AddToPlaylist();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void followCurrentRecord(int row);
+    void columnResized(int column, int oldSize, int newSize);
+
+    ArchiveView& data1_;
+    ArchiveTableModel* model_;
+    QList<ArchiveGridColumn> columns_;
+    double rowHeight_ = DefaultRowHeight;
+    bool applying_ = false;
+    bool following_ = false;
+};
+
+// "Eigenschaften" of the menu "Musikarchiv": the number of titles of the current query.
+void EigenschaftenMusikarchiv(const ArchiveView& data1, QWidget* parent = nullptr);
+
+} // namespace sonavi

@@ -1,0 +1,36 @@
+#pragma once
+// What the archive needs of the two playlists (list 1 = Player 1, list 2 = Player 2). The playlists
+// install their implementation with setArchivePlaylists; until then a stand-in with empty lists
+// answers and adds nothing.
+
+#include <QString>
+
+class QPoint;
+
+namespace sonavi {
+
+class ArchivePlaylists {
+public:
+    virtual ~ArchivePlaylists() = default;
+
+    virtual int rowCount(int list) const = 0;
+    // The hidden full path of a row (row from 0).
+    virtual QString rowPath(int list, int row) const = 0;
+    // Form1.AddtoList: appends the archive's current record to the list, with path as its hidden value.
+    virtual void AddtoList(int list, const QString& path) = 0;
+
+    // The floating drag window and the playlist scroll timer while something is dragged over the
+    // archive grid: over it the window shows "XX" in red near globalPos; when the drag leaves the grid
+    // it shows "<<" in green and hides, and the scroll timer stops; a drop ends the drag window and
+    // stops the timer.
+    virtual void dragOverArchive(const QPoint& globalPos) = 0;
+    virtual void dragLeftArchive() = 0;
+    virtual void dragDroppedOnArchive() = 0;
+};
+
+// The installed playlists, or the stand-in.
+ArchivePlaylists& archivePlaylists();
+// Installs playlists (nullptr: the stand-in again); returns the ones installed before.
+ArchivePlaylists* setArchivePlaylists(ArchivePlaylists* playlists);
+
+} // namespace sonavi

@@ -1,0 +1,86 @@
+#pragma once
+// A data folder with an archive in the test's private HOME, the fake seams, and fake playlists.
+
+#include "app/globals.h"
+#include "app/statefiles.h"
+#include "archive/archivedatabase.h"
+#include "archive/archivedatabases.h"
+#include "archive/archiveschema.h"
+#include "archive/archivestate.h"
+#include "archive/playlistseam.h"
+#include "support/fake_seams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPoint>
+#include <gtest/gtest.h>
+
+namespace sonavi::test {
+
+class FakePlaylists final : public ArchivePlaylists {
+public:
+    FakePlaylists() { saved_ = setArchivePlaylists(this); }
+    ~FakePlaylists() override { setArchivePlaylists(saved_); }
+
+    QStringList lists[3]; // paths of list 1 and list 2
+    QList<QPair<int, QString>> added;
+    QStringList dragEvents;
+
+    int rowCount(int list) const override { return static_cast<int>(lists[list].size()); }
+    QString rowPath(int list, int row) const override { return lists[list].at(row); }
+    void AddtoList(int list, const QString& path) override { added.append({list, path}); }
+    void dragOverArchive(const QPoint&) override { dragEvents << QStringLiteral("over"); }
+    void dragLeftArchive() override { dragEvents << QStringLiteral("left"); }
+    void dragDroppedOnArchive() override { dragEvents << QStringLiteral("drop"); }
+
+private:
+    ArchivePlaylists* saved_;
+};
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
+        QDir().mkpath(DataFolder + QStringLiteral("/Musikarchiv"));
+        QDir().mkpath(DataFolder + QStringLiteral("/Wiedergabeliste"));
+        IniPath = DataFolder + QStringLiteral("/sonavi.ini");
+        ArchivPfad = defaultArchivePath();
+        WiedergabelistePfad = defaultPlaylistDatabasePath();
+        AlleTitelAusgewaehlt = 0;
+    }
+    void TearDown() override { archiveDatabase().close(); }
+
+    // A new archive at ArchivPfad, open in the shared connection.
+    void createArchive()
+    {
+        ASSERT_TRUE(createDatabaseFile(ArchivPfad, DatabaseKind::Archive));
+        ASSERT_TRUE(archiveDatabase().open(ArchivPfad));
+    }
+
+    qint64 addRecord(const QString& titel, const QString& interpret, const QString& pfad = {})
+    {
+        FieldValues values;
+        values.set(Field::Titel, titel);
+        values.set(Field::Interpret, interpret);
+        values.set(Field::Pfad, pfad);
+        const auto nr = archiveDatabase().append(values);
+        EXPECT_TRUE(nr.has_value()) << archiveDatabase().lastError().toStdString();
+        return nr.value_or(0);
+    }
+
+    // An existing audio file for records whose file must be found.
+    QString makeFile(const QString& name)
+    {
+        const QString path = DataFolder + QStringLiteral("/Musik/") + name;
+        QDir().mkpath(DataFolder + QStringLiteral("/Musik"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("ID3");
+        return path;
+    }
+
+    FakeSeams fakes;
+};
+
+} // namespace sonavi::test

@@ -1,0 +1,262 @@
+#include "archive_fixture.h"
+
+#include "archive/archivequery.h"
+#include "archive/archiveview.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+namespace {
+
+// "name type" of every column of every user table, table by table, in file order.
+QStringList layoutOf(const QString& path)
+{
+    SqliteConnection connection(path);
+    QStringList out;
+    QSqlQuery tables(connection.database());
+    tables.exec(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"));
+    while (tables.next()) {
+        const QString table = tables.value(0).toString();
+        out << table + QStringLiteral(":");
+        QSqlQuery columns(connection.database());
+        columns.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        while (columns.next())
+            out << columns.value(1).toString() + u' ' + columns.value(2).toString()
+                    + (columns.value(5).toInt() ? QStringLiteral(" key") : QString());
+    }
+    return out;
+}
+
+QStringList expectedTable(const QString& name, const QString& stilWidth)
+{
+    QStringList out {name + QStringLiteral(":"), QStringLiteral("Nr INTEGER key")};
+    for (const char* field : {"Titel", "Interpret", "Album", "Bewertung", "Stil", "Zeit", "Jahr", "Pfad", "Extra1",
+                              "Extra2", "Extra3", "Extra4"})
+        out << QStringLiteral("%1 VARCHAR(%2)")
+                   .arg(QLatin1String(field), QLatin1String(field) == QLatin1String("Stil") ? stilWidth : QStringLiteral("200"));
+    return out;
+}
+
+} // namespace
+
+TEST_F(ArchiveTest, NewDatabasesHoldExactlyTheSpecifiedTablesAndFields)
+{
+    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Created);
+    EXPECT_EQ(WiedergabelisteErstellen(), CreateResult::Created);
+    EXPECT_EQ(layoutOf(ArchivPfad), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
+    EXPECT_EQ(layoutOf(WiedergabelistePfad), expectedTable(QStringLiteral("Player1"), QStringLiteral("10"))
+                                                 + expectedTable(QStringLiteral("Player2"), QStringLiteral("10")));
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+    // nothing but the database itself is left in the folder
+    EXPECT_EQ(QDir(DataFolder + QStringLiteral("/Musikarchiv")).entryList(QDir::Files | QDir::Hidden),
+              QStringList {QStringLiteral("default.mav")});
+}
+
+TEST_F(ArchiveTest, CreationOverAnExistingFileAsksAndYesReplacesIt)
+{
+    createArchive();
+    addRecord(QStringLiteral("Alt"), QStringLiteral("Alt"));
+    fakes.dialogs.buttons = {QMessageBox::Yes};
+
+    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Created);
+
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_EQ(fakes.dialogs.asked[0].title, QStringLiteral("Musikarchiv erstellen"));
+    EXPECT_EQ(fakes.dialogs.asked[0].text, QStringLiteral("Datenbank besteht bereits, soll diese überschrieben werden?"));
+    EXPECT_EQ(ArchivPfad, defaultArchivePath());
+    ASSERT_TRUE(archiveDatabase().open(ArchivPfad));
+    EXPECT_EQ(archiveDatabase().selectIds(ArchiveQuery::defaultQuery())->size(), 0u);
+}
+
+TEST_F(ArchiveTest, CreationNoAndCancelLeavesFileAndPath)
+{
+    createArchive();
+    addRecord(QStringLiteral("Alt"), QStringLiteral("Alt"));
+    fakes.dialogs.buttons = {QMessageBox::No};
+    fakes.dialogs.fileNames = {QString()};
+
+    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Cancelled);
+
+    EXPECT_EQ(ArchivPfad, defaultArchivePath());
+    ASSERT_EQ(fakes.dialogs.asked.size(), 2);
+    EXPECT_EQ(fakes.dialogs.asked[1].kind, QStringLiteral("saveFileName"));
+    EXPECT_EQ(fakes.dialogs.asked[1].title, QStringLiteral("Bitte Namen für neues Musikarchiv eingeben"));
+    EXPECT_EQ(archiveDatabase().selectIds(ArchiveQuery::defaultQuery())->size(), 1u);
+}
+
+TEST_F(ArchiveTest, CreationNoAndANewNameCreatesThereWithoutAddingAnExtension)
+{
+    createArchive();
+    const QString chosen = DataFolder + QStringLiteral("/Musikarchiv/zweites");
+    fakes.dialogs.buttons = {QMessageBox::No};
+    fakes.dialogs.fileNames = {chosen};
+
+    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Created);
+
+    EXPECT_EQ(ArchivPfad, chosen);
+    EXPECT_EQ(layoutOf(chosen), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
+}
+
+TEST_F(ArchiveTest, CreationNoAndAnotherExistingFileFailsWithoutASecondQuestion)
+{
+    createArchive();
+    const QString other = DataFolder + QStringLiteral("/Musikarchiv/other.mav");
+    ASSERT_TRUE(createDatabaseFile(other, DatabaseKind::Archive));
+    fakes.dialogs.buttons = {QMessageBox::No, QMessageBox::Yes};
+    fakes.dialogs.fileNames = {other};
+
+    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Failed);
+
+    EXPECT_EQ(ArchivPfad, other);
+    EXPECT_EQ(fakes.dialogs.asked.size(), 2); // the question and the save dialog, no second question
+    EXPECT_FALSE(lastCreationError().isEmpty());
+}
+
+TEST_F(ArchiveTest, CreationInAMissingFolderAsksTheSameQuestion)
+{
+    ArchivPfad = DataFolder + QStringLiteral("/fehlt/default.mav");
+    fakes.dialogs.buttons = {QMessageBox::Yes};
+
+    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Failed);
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_EQ(fakes.dialogs.asked[0].title, QStringLiteral("Musikarchiv erstellen"));
+}
+
+TEST_F(ArchiveTest, PlaylistCreationOverAWilFileAsksWithTheArchiveTitle)
+{
+    WiedergabelistePfad = DataFolder + QStringLiteral("/Wiedergabeliste/party.wil");
+    ASSERT_TRUE(createDatabaseFile(WiedergabelistePfad, DatabaseKind::Playlists));
+    fakes.dialogs.buttons = {QMessageBox::No};
+    fakes.dialogs.fileNames = {QString()};
+
+    EXPECT_EQ(WiedergabelisteErstellen(), CreateResult::Cancelled);
+
+    ASSERT_EQ(fakes.dialogs.asked.size(), 2);
+    EXPECT_EQ(fakes.dialogs.asked[0].title, QStringLiteral("Musikarchiv erstellen"));
+    EXPECT_EQ(fakes.dialogs.asked[1].title, QStringLiteral("Bitte Namen für neue Wiedergabeliste eingeben"));
+    EXPECT_EQ(WiedergabelistePfad, DataFolder + QStringLiteral("/Wiedergabeliste/party.wil"));
+}
+
+TEST_F(ArchiveTest, AppendedTitleHasRatingCutTo50AndNoLastPlayed)
+{
+    createArchive();
+    AktuellerTitel = {};
+    AktuellerTitel.Titel = QStringLiteral("Titel");
+    AktuellerTitel.Interpret = QStringLiteral("Interpret");
+    AktuellerTitel.Bewertung = QString(80, u'ä');
+    AktuellerTitel.Zeit = QStringLiteral("03:20");
+    AktuellerTitel.Pfad = QStringLiteral("/musik/a.mp3");
+
+    ASSERT_TRUE(TitelInsMusikarchiv());
+
+    const auto ids = archiveDatabase().selectIds(ArchiveQuery::defaultQuery());
+    ASSERT_EQ(ids->size(), 1u);
+    const ArchiveRecord record = archiveDatabase().record(ids->front());
+    EXPECT_GT(record.nr, 0);
+    EXPECT_EQ(record.value(Field::Bewertung), QString(50, u'ä'));
+    EXPECT_EQ(record.value(Field::Zeit), QStringLiteral("03:20"));
+    EXPECT_TRUE(record.value(Field::Extra2).isNull());
+    EXPECT_TRUE(record.value(Field::Album).isEmpty());
+    EXPECT_FALSE(record.value(Field::Album).isNull());
+}
+
+TEST_F(ArchiveTest, AppendFailsForAValueLongerThanItsField)
+{
+    createArchive();
+    AktuellerTitel = {};
+    AktuellerTitel.Titel = QString(250, u'x');
+    QString error;
+    EXPECT_FALSE(TitelInsMusikarchiv(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Titel")));
+    EXPECT_EQ(archiveDatabase().selectIds(ArchiveQuery::defaultQuery())->size(), 0u);
+
+    archiveDatabase().close();
+    ArchivPfad = DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
+    AktuellerTitel.Titel = QStringLiteral("kurz");
+    EXPECT_FALSE(TitelInsMusikarchiv(&error));
+}
+
+TEST_F(ArchiveTest, PlaylistStilHoldsTenCharacters)
+{
+    ASSERT_TRUE(createDatabaseFile(WiedergabelistePfad, DatabaseKind::Playlists));
+    SqliteConnection connection(WiedergabelistePfad);
+    FieldValues values;
+    values.set(Field::Stil, QString(10, u'x'));
+    EXPECT_TRUE(insertRow(connection.database(), Table::Player2, values));
+    values.set(Field::Stil, QString(11, u'x'));
+    EXPECT_FALSE(insertRow(connection.database(), Table::Player2, values));
+}
+
+class DeleteAllTest : public ArchiveTest {
+protected:
+    void SetUp() override
+    {
+        ArchiveTest::SetUp();
+        createArchive();
+        addRecord(QStringLiteral("Eins"), QStringLiteral("A"));
+        addRecord(QStringLiteral("Zwei"), QStringLiteral("B"));
+        data1.setDatabaseName(ArchivPfad);
+        ASSERT_TRUE(data1.refresh());
+        label19.setText(QStringLiteral("2 Titel"));
+    }
+    ArchiveView data1 {archiveDatabase()};
+    QLabel label19;
+};
+
+TEST_F(DeleteAllTest, TwoConfirmationsLeaveAnEmptyArchive)
+{
+    fakes.dialogs.captions = {QStringLiteral("Ja"), QStringLiteral("Ja")};
+
+    AlleTitelAusMusikarchivLoeschen(data1, &label19);
+
+    ASSERT_EQ(fakes.dialogs.asked.size(), 2);
+    EXPECT_EQ(fakes.dialogs.asked[0].window.title, QStringLiteral(" Löschen"));
+    EXPECT_EQ(fakes.dialogs.asked[0].text, QStringLiteral("Achtung!!!, Das gesamte Musikarchiv löschen?"));
+    EXPECT_EQ(fakes.dialogs.asked[1].text, QStringLiteral("Achtung+++ Sind Sie sicher? +++Achtung"));
+    EXPECT_TRUE(fakes.dialogs.asked[0].window.visible[0] && fakes.dialogs.asked[0].window.visible[1]);
+    EXPECT_FALSE(fakes.dialogs.asked[0].window.visible[2]);
+    EXPECT_EQ(data1.recordCount(), 0);
+    EXPECT_EQ(label19.text(), QStringLiteral("0 Titel"));
+    EXPECT_EQ(layoutOf(ArchivPfad), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
+}
+
+TEST_F(DeleteAllTest, AnyOtherAnswerChangesNothing)
+{
+    for (const QStringList answers : {QStringList {QStringLiteral("Nein")}, QStringList {QStringLiteral("Ja"), QStringLiteral("Nein")},
+                                      QStringList {QString()}}) {
+        fakes.dialogs.captions = {answers.begin(), answers.end()};
+        AlleTitelAusMusikarchivLoeschen(data1, &label19);
+        EXPECT_EQ(data1.recordCount(), 2);
+        EXPECT_EQ(label19.text(), QStringLiteral("2 Titel"));
+    }
+}
+
+TEST_F(DeleteAllTest, AnEmptyQueryAsksNothing)
+{
+    data1.setRecordSource(ArchiveQuery().where(ArchiveCondition::equals(Field::Titel, QStringLiteral("Drei"))));
+    data1.refresh();
+    AlleTitelAusMusikarchivLoeschen(data1, &label19);
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+    EXPECT_EQ(archiveDatabase().selectIds(ArchiveQuery::defaultQuery())->size(), 2u);
+}
+
+TEST_F(DeleteAllTest, AFailedRecreationIsReportedNotShownAsSuccess)
+{
+    // A path that can be neither deleted nor created over (a folder with content stands there).
+    ArchivPfad = DataFolder + QStringLiteral("/Musikarchiv/ordner.mav");
+    QDir().mkpath(ArchivPfad + QStringLiteral("/inhalt"));
+    fakes.dialogs.captions = {QStringLiteral("Ja"), QStringLiteral("Ja")};
+    fakes.dialogs.buttons = {QMessageBox::Yes};
+
+    AlleTitelAusMusikarchivLoeschen(data1, &label19);
+
+    EXPECT_EQ(fakes.dialogs.asked.size(), 4); // two confirmations, the overwrite question, the report
+    EXPECT_TRUE(fakes.dialogs.asked.back().text.startsWith(QStringLiteral("Das Musikarchiv konnte nicht neu erstellt werden")));
+    EXPECT_FALSE(data1.recordCount().has_value());
+}

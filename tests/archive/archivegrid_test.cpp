@@ -1,0 +1,292 @@
+#include "archive_fixture.h"
+
+#include "app/settings.h"
+#include "app/valuelist.h"
+#include "archive/archivegrid.h"
+#include "archive/archivemodel.h"
+#include "archive/archivepane.h"
+#include "archive/archiveview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+class ArchiveGridTest : public ArchiveTest {
+protected:
+    void SetUp() override
+    {
+        ArchiveTest::SetUp();
+        createArchive();
+    }
+
+    // Opens the pane on the default query, as the main window's loading does.
+    void openPane()
+    {
+        pane = new ArchivePane(&form, archiveDatabase());
+        pane->Data1->setDatabaseName(ArchivPfad);
+        pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
+        ASSERT_TRUE(pane->Data1->refresh());
+        pane->DataGrid2->resize(800, 400);
+    }
+
+    QStringList shownRows(int columnA, int columnB)
+    {
+        QStringList out;
+        QAbstractItemModel* model = pane->DataGrid2->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            out << model->index(row, columnA).data().toString() + QStringLiteral(" / ")
+                       + model->index(row, columnB).data().toString();
+        return out;
+    }
+
+    void doubleClickRow(int row)
+    {
+        ArchiveGrid* grid = pane->DataGrid2;
+        form.show();
+        const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &event);
+        }
+    }
+
+    QWidget form;
+    ArchivePane* pane = nullptr;
+    FakePlaylists playlists;
+};
+
+TEST_F(ArchiveGridTest, ShowsTheArchiveByArtistThenTitleAsAGermanReaderExpects)
+{
+    addRecord(QStringLiteral("Peaches"), QStringLiteral("Zappa"));
+    addRecord(QStringLiteral("Schrei nach Liebe"), QStringLiteral("Die Ärzte"));
+    addRecord(QStringLiteral("Männer sind Schweine"), QStringLiteral("Die Ärzte"));
+    addRecord(QStringLiteral("Manche mögen's heiß"), QStringLiteral("Die Ärzte"));
+    addRecord(QStringLiteral("Ohne Dich"), QStringLiteral("Münchener Freiheit"));
+    addRecord(QStringLiteral("Bochum"), QStringLiteral("Grönemeyer"));
+    addRecord(QStringLiteral("Alkohol"), QStringLiteral("grönemeyer"));
+    addRecord(QStringLiteral("Über den Wolken"), QStringLiteral("Mey"));
+    addRecord(QStringLiteral("Udo"), QStringLiteral("Mey"));
+    addRecord(QStringLiteral("Ein Stern"), QStringLiteral("DJ Ötzi"));
+    addRecord(QStringLiteral("Wonderwall"), QStringLiteral("Oasis"));
+    openPane();
+
+    EXPECT_EQ(shownRows(1, 0), (QStringList {
+                                   QStringLiteral("Die Ärzte / Manche mögen's heiß"),
+                                   QStringLiteral("Die Ärzte / Männer sind Schweine"),
+                                   QStringLiteral("Die Ärzte / Schrei nach Liebe"),
+                                   QStringLiteral("DJ Ötzi / Ein Stern"),
+                                   QStringLiteral("grönemeyer / Alkohol"),
+                                   QStringLiteral("Grönemeyer / Bochum"),
+                                   QStringLiteral("Mey / Über den Wolken"),
+                                   QStringLiteral("Mey / Udo"),
+                                   QStringLiteral("Münchener Freiheit / Ohne Dich"),
+                                   QStringLiteral("Oasis / Wonderwall"),
+                                   QStringLiteral("Zappa / Peaches"),
+                               }));
+    EXPECT_EQ(pane->DataGrid2->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Titel"));
+    EXPECT_EQ(pane->DataGrid2->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Kommentar"));
+    EXPECT_TRUE(pane->DataGrid2->isColumnHidden(8));
+    EXPECT_FALSE(pane->DataGrid2->isColumnHidden(7));
+}
+
+TEST_F(ArchiveGridTest, BoundLabelsFollowTheCurrentRecord)
+{
+    addRecord(QStringLiteral("B-Titel"), QStringLiteral("B"), QStringLiteral("/m/b.mp3"));
+    addRecord(QStringLiteral("A-Titel"), QStringLiteral("A"), QStringLiteral("/m/a.mp3"));
+    openPane();
+    auto* lblTitel = form.findChild<QLabel*>(QStringLiteral("lblTitel"));
+    auto* lblPfad = form.findChild<QLabel*>(QStringLiteral("lblPfad"));
+    ASSERT_TRUE(lblTitel && lblPfad);
+    EXPECT_FALSE(lblTitel->isVisibleTo(&form));
+    EXPECT_EQ(lblTitel->text(), QStringLiteral("A-Titel"));
+
+    pane->Data1->moveNext();
+    EXPECT_EQ(lblPfad->text(), QStringLiteral("/m/b.mp3"));
+    EXPECT_EQ(pane->DataGrid2->currentIndex().row(), 1);
+
+    pane->Data1->setCurrentField(QStringLiteral("Titel"), QStringLiteral("Neu"));
+    EXPECT_EQ(lblTitel->text(), QStringLiteral("Neu"));
+    EXPECT_EQ(pane->DataGrid2->model()->index(1, 0).data().toString(), QStringLiteral("Neu"));
+
+    // The user's choice of row moves the record set.
+    pane->DataGrid2->setCurrentIndex(pane->DataGrid2->model()->index(0, 1));
+    EXPECT_EQ(lblTitel->text(), QStringLiteral("A-Titel"));
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("lblNr"))->text(), QString::number(pane->Data1->bookmark()));
+}
+
+TEST_F(ArchiveGridTest, ColumnResizeWritesTheGridLayoutFileAndSettings)
+{
+    openPane();
+    WiedergabelistePfad = DataFolder + QStringLiteral("/Wiedergabeliste/party.wil");
+    pane->DataGrid2->setColumnVisible(2, false);
+
+    pane->DataGrid2->horizontalHeader()->resizeSection(1, 150); // 2250 twips
+
+    QFile file(DataFolder + QStringLiteral("/mp3tabelle.dll"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray expected = "4,3000,2250,800,1000,1000,1000,500,500,220,\"" + ArchivPfad.toUtf8() + "\",\""
+                                + DataFolder.toUtf8() + "/Wiedergabeliste/default.mav\"\r\n";
+    EXPECT_EQ(file.readAll(), expected);
+    EXPECT_EQ(WiedergabelistePfad, DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"));
+
+    const auto setting = [](int column, const char* key) {
+        return readSetting(QStringLiteral("MA%1").arg(column), QLatin1String(key), QStringLiteral("?")).value_or(QString());
+    };
+    EXPECT_EQ(setting(1, "Caption"), QStringLiteral("Interpret"));
+    EXPECT_EQ(setting(1, "Width"), QStringLiteral("2250"));
+    EXPECT_EQ(setting(1, "Visible"), QStringLiteral("-1"));
+    EXPECT_EQ(setting(1, "DataField"), QStringLiteral("Interpret"));
+    EXPECT_EQ(setting(2, "Visible"), QStringLiteral("0"));
+    EXPECT_EQ(setting(3, "DataField"), QStringLiteral("Extra1"));
+    EXPECT_EQ(setting(11, "Caption"), QStringLiteral("BPM"));
+    EXPECT_EQ(setting(11, "Visible"), QStringLiteral("0"));
+    // the raw file holds the values scrambled
+    QFile ini(IniPath);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("Interpret"));
+
+    // The next start takes the layout from the settings.
+    const ArchiveGridLayout layout = readArchiveGridLayout();
+    ASSERT_EQ(layout.columns.size(), 12);
+    EXPECT_EQ(layout.columns[1].width, 2250);
+    EXPECT_FALSE(layout.columns[2].visible);
+    EXPECT_EQ(layout.columns[9].field, Field::Extra2);
+}
+
+TEST_F(ArchiveGridTest, WithoutSettingsTheLayoutComesFromTheGridLayoutFile)
+{
+    EXPECT_EQ(readArchiveGridLayout().columns[0].width, 3000);
+    ASSERT_TRUE(writeValueListFile(gridLayoutPath(), {4, 100, 200, 300, 400, 500, 600, 700, 800, 0, "", ""}));
+    const ArchiveGridLayout layout = readArchiveGridLayout();
+    EXPECT_EQ(layout.columns[7].width, 800);
+    EXPECT_EQ(layout.rowHeight, 220);
+    EXPECT_EQ(layout.columns[8].caption, QStringLiteral("Pfad"));
+    EXPECT_FALSE(layout.columns[8].visible);
+}
+
+TEST_F(ArchiveGridTest, DoubleClickHandsTheCurrentTitleToPlayerOne)
+{
+    const QString path = makeFile(QStringLiteral("a.mp3"));
+    addRecord(QStringLiteral("Titel A"), QStringLiteral("A"), path);
+    addRecord(QStringLiteral("Titel B"), QStringLiteral("B"), makeFile(QStringLiteral("b.mp3")));
+    openPane();
+
+    doubleClickRow(0);
+
+    ASSERT_EQ(playlists.added.size(), 1);
+    EXPECT_EQ(playlists.added[0].first, 1);
+    EXPECT_EQ(playlists.added[0].second, path);
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+}
+
+TEST_F(ArchiveGridTest, DoubleClickAsksOncePerPlaylistRowHoldingThePath)
+{
+    const QString path = makeFile(QStringLiteral("a.mp3"));
+    addRecord(QStringLiteral("Titel A"), QStringLiteral("Artist A"), path);
+    openPane();
+    playlists.lists[2] = QStringList {path, QStringLiteral("/x.mp3"), path};
+
+    fakes.dialogs.captions = {QStringLiteral("Ja"), QStringLiteral("Ja")};
+    pane->DataGrid2->ArchiveGrid_AddToPlaylist();
+    ASSERT_EQ(fakes.dialogs.asked.size(), 2);
+    EXPECT_EQ(fakes.dialogs.asked[0].window.title, QStringLiteral(" Achtung!"));
+    EXPECT_EQ(fakes.dialogs.asked[0].text,
+              QStringLiteral("Titel: Artist A - Titel A\nbereits in Wiedergabeliste 2 vorhanden.\n\n"
+                             "Soll der Titel trotzdem der Wiedergabeliste hinzugefügt werden?"));
+    EXPECT_EQ(playlists.added.size(), 1);
+
+    fakes.dialogs.asked.clear();
+    fakes.dialogs.captions = {QStringLiteral("Nein")};
+    pane->DataGrid2->ArchiveGrid_AddToPlaylist();
+    EXPECT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_EQ(playlists.added.size(), 1);
+}
+
+TEST_F(ArchiveGridTest, DoubleClickOnAMissingFileReportsItAndAddsNothing)
+{
+    addRecord(QStringLiteral("Weg"), QStringLiteral("A"), DataFolder + QStringLiteral("/weg.mp3"));
+    openPane();
+
+    pane->DataGrid2->ArchiveGrid_AddToPlaylist();
+
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_EQ(fakes.dialogs.asked[0].text,
+              QStringLiteral("Datei:\n") + DataFolder + QStringLiteral("/weg.mp3\nist nicht mehr vorhanden!"));
+    EXPECT_EQ(fakes.dialogs.asked[0].window.captions[0], QStringLiteral("ok"));
+    EXPECT_FALSE(fakes.dialogs.asked[0].window.visible[1]);
+    EXPECT_TRUE(playlists.added.isEmpty());
+}
+
+TEST_F(ArchiveGridTest, DoubleClickInAnEmptyGridDoesNothing)
+{
+    openPane();
+    pane->DataGrid2->ArchiveGrid_AddToPlaylist();
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+    EXPECT_TRUE(playlists.added.isEmpty());
+}
+
+TEST_F(ArchiveGridTest, SelectAllTitlesSelectsEveryRowFromAnyCurrentRow)
+{
+    for (int i = 0; i < 5; ++i)
+        addRecord(QStringLiteral("T%1").arg(i), QStringLiteral("A"));
+    openPane();
+    pane->Data1->moveLast();
+
+    pane->DataGrid2->MAAlleTitelAuswaehlen();
+
+    EXPECT_EQ(AlleTitelAusgewaehlt, 1);
+    const QList<qint64> bookmarks = pane->DataGrid2->selectedBookmarks();
+    ASSERT_EQ(bookmarks.size(), 5);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(bookmarks[row], pane->Data1->bookmarkAt(row));
+    EXPECT_EQ(pane->Data1->absolutePosition(), 4);
+}
+
+TEST_F(ArchiveGridTest, PropertiesReportTheCountOfTheCurrentQuery)
+{
+    for (int i = 0; i < 5; ++i)
+        addRecord(QStringLiteral("T%1").arg(i), i < 2 ? QStringLiteral("A") : QStringLiteral("B"));
+    openPane();
+    pane->Data1->setRecordSource(ArchiveQuery().where(ArchiveCondition::equals(Field::Interpret, QStringLiteral("a"))));
+    pane->Data1->refresh();
+
+    EigenschaftenMusikarchiv(*pane->Data1);
+    pane->Data1->setRecordSource(ArchiveQuery().where(ArchiveCondition::equals(Field::Interpret, QStringLiteral("c"))));
+    pane->Data1->refresh();
+    EigenschaftenMusikarchiv(*pane->Data1);
+
+    ASSERT_EQ(fakes.dialogs.asked.size(), 2);
+    EXPECT_EQ(fakes.dialogs.asked[0].text, QStringLiteral("Anzahl Titel im Musikarchiv: 2"));
+    EXPECT_EQ(fakes.dialogs.asked[0].window.title, QStringLiteral(" Sonavi"));
+    EXPECT_EQ(fakes.dialogs.asked[0].window.captions[1], QStringLiteral("OK"));
+    EXPECT_EQ(fakes.dialogs.asked[1].text, QStringLiteral("Keine Titel im Musikarchiv vorhanden"));
+}
+
+TEST_F(ArchiveGridTest, ArchiveMenuFollowsTheRecordCount)
+{
+    openPane();
+    QAction suchen, loeschen, drucken, autoDj;
+    const QList<QAction*> items {&suchen, &loeschen, &drucken, &autoDj};
+
+    musikarchivMenuOpening(*pane->Data1, items);
+    EXPECT_FALSE(suchen.isEnabled() || loeschen.isEnabled() || drucken.isEnabled() || autoDj.isEnabled());
+
+    addRecord(QStringLiteral("T"), QStringLiteral("A"));
+    pane->Data1->refresh();
+    musikarchivMenuOpening(*pane->Data1, items);
+    EXPECT_TRUE(suchen.isEnabled() && loeschen.isEnabled() && drucken.isEnabled() && autoDj.isEnabled());
+
+    pane->Data1->closeDatabase();
+    musikarchivMenuOpening(*pane->Data1, items);
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_EQ(fakes.dialogs.asked[0].text,
+              QStringLiteral("Fehler im Musikarchiv, bitte stellen Sie unter 'Optionen', 'Musikarchiv' den Standard her!"));
+    EXPECT_TRUE(suchen.isEnabled());
+}

@@ -1,0 +1,179 @@
+#include "archive_fixture.h"
+
+#include "archive/archivequery.h"
+#include "archive/archiveview.h"
+#include "archive/sqlitefunctions.h"
+
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+class ArchiveViewTest : public ArchiveTest {
+protected:
+    void SetUp() override
+    {
+        ArchiveTest::SetUp();
+        createArchive();
+        data1.setDatabaseName(ArchivPfad);
+    }
+
+    QStringList titles()
+    {
+        QStringList out;
+        for (int row = 0; row < data1.count(); ++row)
+            out << data1.recordAt(row).value(Field::Titel);
+        return out;
+    }
+
+    QStringList titlesOf(const ArchiveQuery& query)
+    {
+        data1.setRecordSource(query);
+        EXPECT_TRUE(data1.refresh()) << data1.lastError().toStdString();
+        return titles();
+    }
+
+    ArchiveView data1 {archiveDatabase()};
+};
+
+TEST_F(ArchiveViewTest, ExactQueryMatchesOnlyTheValueItself)
+{
+    const QStringList values {QStringLiteral("Rock 'n' Roll"), QStringLiteral("Rock *n* Roll"),
+                              QStringLiteral("Rock xnx Roll"), QStringLiteral("[Intro]"), QStringLiteral("I"),
+                              QStringLiteral("#1 Hit"),        QStringLiteral("11 Hit"),  QStringLiteral("a*"),
+                              QStringLiteral("ab"),            QStringLiteral("'; DROP TABLE Daten; --")};
+    for (const QString& value : values)
+        addRecord(value, QStringLiteral("X"));
+
+    for (const QString& value : values) {
+        EXPECT_EQ(titlesOf(ArchiveQuery().where(ArchiveCondition::equals(Field::Titel, value))), QStringList {value})
+            << value.toStdString();
+        EXPECT_EQ(titlesOf(ArchiveQuery().where(ArchiveCondition::like(Field::Titel, likeLiteral(value)))),
+                  QStringList {value})
+            << value.toStdString();
+    }
+}
+
+TEST_F(ArchiveViewTest, ComparisonsIgnoreLetterCaseButNotUmlauts)
+{
+    addRecord(QStringLiteral("Männer"), QStringLiteral("Grönemeyer"));
+    addRecord(QStringLiteral("Manner"), QStringLiteral("Gronemeyer"));
+    addRecord(QString(), QStringLiteral("Ohne"));
+
+    EXPECT_EQ(titlesOf(ArchiveQuery().where(ArchiveCondition::equals(Field::Titel, QStringLiteral("MÄNNER")))),
+              QStringList {QStringLiteral("Männer")});
+    EXPECT_EQ(titlesOf(ArchiveQuery().where(ArchiveCondition::like(Field::Interpret, QStringLiteral("GRÖ*")))),
+              QStringList {QStringLiteral("Männer")});
+    // OR over two fields; an empty text field still matches "*"
+    ArchiveQuery either;
+    either.where(ArchiveCondition::like(Field::Titel, QStringLiteral("*ä*")))
+        .where(ArchiveCondition::like(Field::Interpret, QStringLiteral("Ohne")));
+    EXPECT_EQ(titlesOf(either).size(), 2);
+}
+
+TEST_F(ArchiveViewTest, LikeNeverMatchesAFieldThatWasNeverSet)
+{
+    addRecord(QStringLiteral("A"), QStringLiteral("X"));
+    EXPECT_EQ(titlesOf(ArchiveQuery().where(ArchiveCondition::like(Field::Extra2, QStringLiteral("**")))), QStringList {});
+    EXPECT_EQ(titlesOf(ArchiveQuery().where(ArchiveCondition::like(Field::Pfad, QStringLiteral("**")))),
+              QStringList {QStringLiteral("A")});
+}
+
+TEST_F(ArchiveViewTest, SortKeysAndDirections)
+{
+    addRecord(QStringLiteral("b"), QStringLiteral("Y"));
+    addRecord(QStringLiteral("a"), QStringLiteral("Y"));
+    addRecord(QStringLiteral("c"), QStringLiteral("X"));
+    EXPECT_EQ(titlesOf(ArchiveQuery::defaultQuery()), (QStringList {"c", "a", "b"}));
+    EXPECT_EQ(titlesOf(ArchiveQuery().orderBy(Field::Titel, true).thenByArtistAndTitle()), (QStringList {"c", "b", "a"}));
+    EXPECT_EQ(titlesOf(ArchiveQuery()), (QStringList {"b", "a", "c"})); // no order: as appended
+}
+
+TEST_F(ArchiveViewTest, MovesBookmarksAndCount)
+{
+    const qint64 a = addRecord(QStringLiteral("1"), QStringLiteral("A"));
+    addRecord(QStringLiteral("2"), QStringLiteral("B"));
+    const qint64 c = addRecord(QStringLiteral("3"), QStringLiteral("C"));
+    ASSERT_TRUE(data1.refresh());
+
+    EXPECT_EQ(data1.recordCount(), 3);
+    EXPECT_EQ(data1.bookmark(), a);
+    data1.moveLast();
+    EXPECT_EQ(data1.value(Field::Titel), QStringLiteral("3"));
+    data1.moveNext();
+    EXPECT_TRUE(data1.eof());
+    EXPECT_FALSE(data1.hasCurrent());
+    EXPECT_EQ(data1.value(Field::Titel), QString());
+    EXPECT_TRUE(data1.setBookmark(c));
+    EXPECT_EQ(data1.absolutePosition(), 2);
+    data1.moveFirst();
+    data1.move(1);
+    EXPECT_EQ(data1.value(QStringLiteral("INTERPRET")), QStringLiteral("B"));
+    data1.move(-5);
+    EXPECT_TRUE(data1.bof());
+    EXPECT_FALSE(data1.setBookmark(4711));
+
+    // New records appear only after a refresh.
+    addRecord(QStringLiteral("4"), QStringLiteral("D"));
+    EXPECT_EQ(data1.recordCount(), 3);
+    data1.refresh();
+    EXPECT_EQ(data1.recordCount(), 4);
+
+    data1.closeDatabase();
+    EXPECT_FALSE(data1.recordCount().has_value());
+}
+
+TEST_F(ArchiveViewTest, FindFirstSearchesTheRecordSetInItsOrder)
+{
+    addRecord(QStringLiteral("x"), QStringLiteral("B"), QStringLiteral("/m/Rock 'n' Roll.mp3"));
+    addRecord(QStringLiteral("y"), QStringLiteral("A"), QStringLiteral("/m/Rock 'n' Roll.mp3"));
+    addRecord(QStringLiteral("z"), QStringLiteral("C"), QStringLiteral("/m/other.mp3"));
+    data1.refresh();
+    data1.moveLast();
+
+    EXPECT_TRUE(data1.findFirst(ArchiveCondition::like(Field::Pfad, QStringLiteral("/M/Rock *n* Roll.mp3"))));
+    EXPECT_FALSE(data1.noMatch());
+    EXPECT_EQ(data1.value(Field::Titel), QStringLiteral("y"));
+
+    EXPECT_FALSE(data1.findFirst(ArchiveCondition::like(Field::Pfad, QStringLiteral("/nirgends*"))));
+    EXPECT_TRUE(data1.noMatch());
+    EXPECT_EQ(data1.value(Field::Titel), QStringLiteral("y"));
+}
+
+TEST_F(ArchiveViewTest, EditAndDeleteOfTheCurrentRecordAnnounceTheChange)
+{
+    addRecord(QStringLiteral("1"), QStringLiteral("A"));
+    const qint64 second = addRecord(QStringLiteral("2"), QStringLiteral("B"));
+    addRecord(QStringLiteral("3"), QStringLiteral("C"));
+    data1.refresh();
+    data1.setBookmark(second);
+    int changed = 0;
+    QObject::connect(&data1, &ArchiveView::currentChanged, [&changed] { ++changed; });
+
+    EXPECT_TRUE(data1.setCurrentField(QStringLiteral("extra2"), QStringLiteral("15.01.2026, 12:00 Uhr")));
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(data1.value(Field::Extra2), QStringLiteral("15.01.2026, 12:00 Uhr"));
+    EXPECT_EQ(archiveDatabase().record(second).value(Field::Extra2), QStringLiteral("15.01.2026, 12:00 Uhr"));
+
+    EXPECT_FALSE(data1.setCurrentField(QStringLiteral("Titel"), QString(201, u'x')));
+    EXPECT_FALSE(data1.setCurrentField(QStringLiteral("Titel) = 1; --"), QStringLiteral("x")));
+    EXPECT_EQ(data1.value(Field::Titel), QStringLiteral("2"));
+
+    EXPECT_TRUE(data1.deleteCurrent());
+    EXPECT_EQ(data1.recordCount(), 2);
+    EXPECT_EQ(data1.value(Field::Titel), QStringLiteral("3"));
+    EXPECT_EQ(archiveDatabase().record(second).isValid(), false);
+    data1.deleteCurrent();
+    EXPECT_EQ(data1.value(Field::Titel), QStringLiteral("1")); // the last one gone: the one before
+}
+
+TEST_F(ArchiveViewTest, ManyRecordsAreFetchedPageByPage)
+{
+    archiveDatabase().beginBatch();
+    for (int i = 0; i < 1000; ++i)
+        addRecord(QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("A"));
+    archiveDatabase().endBatch();
+    data1.refresh();
+    for (int row : {999, 0, 500, 998, 1, 640})
+        EXPECT_EQ(data1.recordAt(row).value(Field::Titel), QStringLiteral("T%1").arg(row, 4, 10, QLatin1Char('0')));
+    EXPECT_FALSE(data1.recordAt(1000).isValid());
+}

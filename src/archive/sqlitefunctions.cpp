@@ -300,6 +300,9 @@ bool likeMatch(QStringView value, QStringView pattern)
 
 int germanCompare(std::string_view a, std::string_view b)
 {
+    // Sorting compares many equal texts (the titles of one artist): spare them the letter walk.
+    if (a == b)
+        return 0;
     const int primary = compareLetters(a, b, true);
     return primary != 0 ? primary : compareLetters(a, b, false);
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 
 using namespace sonavi;
@@ -289,4 +290,26 @@ TEST_F(ArchiveGridTest, ArchiveMenuFollowsTheRecordCount)
     EXPECT_EQ(fakes.dialogs.asked[0].text,
               QStringLiteral("Fehler im Musikarchiv, bitte stellen Sie unter 'Optionen', 'Musikarchiv' den Standard her!"));
     EXPECT_TRUE(suchen.isEnabled());
+}
+
+TEST_F(ArchiveGridTest, DraggingOverTheGridShowsThatNothingCanBeDroppedThere)
+{
+    openPane();
+    QWidget* viewport = pane->DataGrid2->viewport();
+    QMimeData mime;
+    const QPoint at(20, 20);
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QDragEnterEvent again(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &again);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(viewport, &leave);
+
+    EXPECT_EQ(playlists.dragEvents, (QStringList {"over", "drop", "left"}));
+    EXPECT_EQ(drop.dropAction(), Qt::IgnoreAction);
+    EXPECT_EQ(pane->Data1->recordCount(), 0);
 }

@@ -56,7 +56,8 @@ QString ArchiveDatabase::path() const
     return connection_ ? connection_->path() : QString();
 }
 
-std::optional<std::vector<qint64>> ArchiveDatabase::selectIds(const ArchiveQuery& query)
+std::optional<std::vector<qint64>> ArchiveDatabase::selectNumbers(const QString& statement,
+                                                                 const QVariantList& values)
 {
     if (!isOpen()) {
         error_ = notOpenText;
@@ -64,8 +65,8 @@ std::optional<std::vector<qint64>> ArchiveDatabase::selectIds(const ArchiveQuery
     }
     QSqlQuery sql(connection_->database());
     sql.setForwardOnly(true);
-    sql.prepare(query.selectSql(QStringLiteral("Nr")));
-    for (const QVariant& value : query.boundValues())
+    sql.prepare(statement);
+    for (const QVariant& value : values)
         sql.addBindValue(value);
     if (!sql.exec()) {
         error_ = sql.lastError().text();
@@ -75,6 +76,11 @@ std::optional<std::vector<qint64>> ArchiveDatabase::selectIds(const ArchiveQuery
     while (sql.next())
         ids.push_back(sql.value(0).toLongLong());
     return ids;
+}
+
+std::optional<std::vector<qint64>> ArchiveDatabase::selectIds(const ArchiveQuery& query)
+{
+    return selectNumbers(query.selectSql(QStringLiteral("Nr")), query.boundValues());
 }
 
 std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)
@@ -116,6 +122,11 @@ std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)
 ArchiveRecord ArchiveDatabase::record(qint64 id)
 {
     return records(std::span<const qint64>(&id, 1)).front();
+}
+
+std::optional<std::vector<qint64>> ArchiveDatabase::idsWithPath(const QString& path)
+{
+    return selectNumbers(QStringLiteral("SELECT Nr FROM Daten WHERE Pfad = ? ORDER BY Nr"), {path});
 }
 
 std::optional<qint64> ArchiveDatabase::append(const FieldValues& values)

@@ -6,6 +6,7 @@
 #include "archive/archivefields.h"
 
 #include <QString>
+#include <QVariantList>
 #include <memory>
 #include <optional>
 #include <span>
@@ -37,6 +38,8 @@ public:
     // invalid (empty) record.
     std::vector<ArchiveRecord> records(std::span<const qint64> ids);
     ArchiveRecord record(qint64 id);
+    // The numbers of the records whose path is exactly path (letter case counts, as it does for files here).
+    std::optional<std::vector<qint64>> idsWithPath(const QString& path);
 
     // Appends a record from the set fields; fields not set stay NULL. The number given, or none.
     std::optional<qint64> append(const FieldValues& values);
@@ -48,6 +51,8 @@ public:
     bool endBatch();
 
 private:
+    std::optional<std::vector<qint64>> selectNumbers(const QString& statement, const QVariantList& values);
+
     std::unique_ptr<SqliteConnection> connection_;
     QString error_;
 };

@@ -93,6 +93,12 @@ bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error)
             query.prepare(createTableSql(table));
             built = exec(query, &reason);
         }
+        if (built && kind == DatabaseKind::Archive) {
+            // Records are found by their path (the import's duplicate test).
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("CREATE INDEX DatenPfad ON Daten (Pfad)"));
+            built = exec(query, &reason);
+        }
     }
     if (built && !QFile::rename(scratchPath, path)) {
         built = false;

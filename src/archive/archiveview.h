@@ -67,7 +67,8 @@ public:
     QString value(Field field) const;
     // A field of the current record by name, letter case ignored; empty for unknown names.
     QString value(QStringView name) const;
-    // The record shown in row; fetched with its neighbours when not yet at hand.
+    // The record shown in row; fetched with its neighbours when not yet at hand. The reference holds
+    // until the next call.
     const ArchiveRecord& recordAt(int row) const;
 
     // Makes the first record of the record set current that matches condition; noMatch() tells

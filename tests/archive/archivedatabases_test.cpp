@@ -58,6 +58,20 @@ TEST_F(ArchiveTest, NewDatabasesHoldExactlyTheSpecifiedTablesAndFields)
               QStringList {QStringLiteral("default.mav")});
 }
 
+TEST_F(ArchiveTest, SharedConnectionWritesAheadAndFindsPathsExactly)
+{
+    createArchive();
+    addRecord(QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("/Musik/a.mp3"));
+    const qint64 b = addRecord(QStringLiteral("b"), QStringLiteral("x"), QStringLiteral("/Musik/[Live] #1 'b'.mp3"));
+    EXPECT_EQ(archiveDatabase().idsWithPath(QStringLiteral("/Musik/[Live] #1 'b'.mp3")), std::vector<qint64> {b});
+    EXPECT_TRUE(archiveDatabase().idsWithPath(QStringLiteral("/musik/a.mp3"))->empty());
+
+    SqliteConnection other(ArchivPfad);
+    QSqlQuery mode(other.database());
+    ASSERT_TRUE(mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next());
+    EXPECT_EQ(mode.value(0).toString(), QStringLiteral("wal"));
+}
+
 TEST_F(ArchiveTest, CreationOverAnExistingFileAsksAndYesReplacesIt)
 {
     createArchive();

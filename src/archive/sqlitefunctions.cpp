@@ -55,22 +55,28 @@ struct Primary {
 
 constexpr char32_t LatinTableSize = 0x250;
 
-const std::array<Primary, LatinTableSize>& latinPrimaries()
+struct LatinTables {
+    std::array<Primary, LatinTableSize> primary;
+    std::array<char32_t, LatinTableSize> folded;
+};
+
+const LatinTables& latinTables()
 {
-    static const std::array<Primary, LatinTableSize> table = [] {
-        std::array<Primary, LatinTableSize> t {};
+    static const LatinTables tables = [] {
+        LatinTables t {};
         for (char32_t cp = 0; cp < LatinTableSize; ++cp) {
-            char32_t base = caseFolded(cp);
+            t.folded[cp] = caseFolded(cp);
+            char32_t base = t.folded[cp];
             for (int depth = 0; depth < 4; ++depth) {
                 const QChar ch(static_cast<char16_t>(base));
                 if (ch.decompositionTag() != QChar::Canonical)
                     break;
                 base = caseFolded(ch.decomposition().at(0).unicode());
             }
-            t[cp] = {base, 0};
+            t.primary[cp] = {base, 0};
         }
         const auto two = [&t](char32_t upper, char32_t lower, char32_t a, char32_t b) {
-            t[upper] = t[lower] = {a, b};
+            t.primary[upper] = t.primary[lower] = {a, b};
         };
         two(0xDF, 0xDF, 's', 's');   // ß
         two(0xC6, 0xE6, 'a', 'e');   // Æ æ
@@ -82,7 +88,7 @@ const std::array<Primary, LatinTableSize>& latinPrimaries()
         two(0x131, 0x131, 'i', 0);   // ı
         return t;
     }();
-    return table;
+    return tables;
 }
 
 // Walks a UTF-8 text letter by letter in one of the two comparison forms.
@@ -92,6 +98,7 @@ public:
         : p_(reinterpret_cast<const unsigned char*>(text.data()))
         , end_(p_ + text.size())
         , primary_(primary)
+        , tables_(latinTables())
     {
     }
 
@@ -110,20 +117,20 @@ public:
             return (c >= 'A' && c <= 'Z') ? c + 32 : c;
         }
         const char32_t cp = nextCodePoint(p_, end_);
-        if (!primary_)
+        if (cp >= LatinTableSize)
             return caseFolded(cp);
-        if (cp < LatinTableSize) {
-            const Primary& primary = latinPrimaries()[cp];
-            pending_ = primary.second;
-            return primary.first;
-        }
-        return caseFolded(cp);
+        if (!primary_)
+            return tables_.folded[cp];
+        const Primary& primary = tables_.primary[cp];
+        pending_ = primary.second;
+        return primary.first;
     }
 
 private:
     const unsigned char* p_;
     const unsigned char* end_;
     bool primary_;
+    const LatinTables& tables_;
     char32_t pending_ = 0;
 };
 
@@ -303,6 +310,22 @@ int germanCompare(std::string_view a, std::string_view b)
     // Sorting compares many equal texts (the titles of one artist): spare them the letter walk.
     if (a == b)
         return 0;
+    // A common start of plain ASCII letters that differ at most in case decides nothing: skip it.
+    size_t i = 0;
+    const size_t common = std::min(a.size(), b.size());
+    while (i < common) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (ca >= 0x80 || cb >= 0x80)
+            break;
+        const int la = (ca >= 'A' && ca <= 'Z') ? ca + 32 : ca;
+        const int lb = (cb >= 'A' && cb <= 'Z') ? cb + 32 : cb;
+        if (la != lb)
+            return la < lb ? -1 : 1;
+        ++i;
+    }
+    a.remove_prefix(i);
+    b.remove_prefix(i);
     const int primary = compareLetters(a, b, true);
     return primary != 0 ? primary : compareLetters(a, b, false);
 }
@@ -331,14 +354,21 @@ QString likeLiteral(const QString& text)
     return out;
 }
 
-bool registerArchiveFunctions(const QSqlDatabase& db)
+namespace {
+sqlite3* sqliteHandle(const QSqlDatabase& db)
 {
     if (!db.isOpen() || !db.driver())
-        return false;
+        return nullptr;
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+} // namespace
+
+bool registerArchiveFunctions(const QSqlDatabase& db)
+{
+    sqlite3* connection = sqliteHandle(db);
     if (!connection)
         return false;
     const int like = sqlite3_create_function_v2(connection, LikeFunctionName, 2,

@@ -3,6 +3,8 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/statefiles.h"
+#include "app/twips.h"
+#include "app/utilities.h"
 #include "archive/archivemodel.h"
 #include "archive/archivestate.h"
 #include "archive/archiveview.h"
@@ -11,7 +13,6 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <charconv>
@@ -19,13 +20,6 @@
 namespace sonavi {
 
 namespace {
-
-constexpr double TwipsPerPixel = 15;
-
-int pixels(double twips)
-{
-    return qRound(twips / TwipsPerPixel);
-}
 
 // A width or height as the settings file keeps it: the shortest decimal text of a single-precision number.
 QString numberText(double value)
@@ -139,7 +133,7 @@ void ArchiveGrid::setArchiveColumns(const QList<ArchiveGridColumn>& columns)
         shown.append({column.caption, column.field});
     model_->setColumns(shown);
     for (int i = 0; i < columns_.size(); ++i) {
-        setColumnWidth(i, pixels(columns_[i].width));
+        setColumnWidth(i, twipsToPixels(columns_[i].width));
         setColumnHidden(i, !columns_[i].visible);
     }
     applying_ = false;
@@ -167,7 +161,7 @@ void ArchiveGrid::setColumnVisible(int column, bool visible)
     columns_[column].visible = visible;
     setColumnHidden(column, !visible);
     if (visible)
-        setColumnWidth(column, pixels(columns_[column].width));
+        setColumnWidth(column, twipsToPixels(columns_[column].width));
     applying_ = false;
 }
 
@@ -175,7 +169,7 @@ void ArchiveGrid::setRowHeightTwips(double twips)
 {
     rowHeight_ = twips;
     verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(std::max(1, pixels(twips)));
+    verticalHeader()->setDefaultSectionSize(std::max(1, twipsToPixels(twips)));
 }
 
 void ArchiveGrid::applyLayout(const ArchiveGridLayout& layout)
@@ -239,7 +233,7 @@ void ArchiveGrid::ArchiveGrid_AddToPlaylist()
     const ArchiveRecord record = data1_.current();
     const QString path = record.value(Field::Pfad);
     const QString attention = QStringLiteral(" Achtung!");
-    if (!QFileInfo(path).isFile()) {
+    if (!DateiExistiert(path)) {
         askMessageWindow(this, attention,
                          QStringLiteral("Datei:\n%1\nist nicht mehr vorhanden!").arg(path), true, false, false,
                          QStringLiteral("ok"));
@@ -278,7 +272,7 @@ void ArchiveGrid::dragMoveEvent(QDragMoveEvent* event)
 {
     // The drag window stands a little below and right of the pointer (350 and 150 twips).
     const QPoint pointer = viewport()->mapToGlobal(event->position().toPoint());
-    archivePlaylists().dragOverArchive(pointer + QPoint(pixels(150), pixels(350)));
+    archivePlaylists().dragOverArchive(pointer + QPoint(twipsToPixels(150), twipsToPixels(350)));
     event->accept();
 }
 
@@ -312,7 +306,7 @@ void ArchiveGrid::columnResized(int column, int, int newSize)
 {
     if (applying_ || column < 0 || column >= columns_.size() || isColumnHidden(column))
         return;
-    columns_[column].width = newSize * TwipsPerPixel;
+    columns_[column].width = pixelsToTwips(newSize);
     SaveArchiveGridLayout();
 }
 

@@ -1,6 +1,8 @@
 #include "app/Form1.h"
 
 #include "app/twips.h"
+#include "automation/ArchivePlayTimer.h"
+#include "decks/DeckControls.h"
 
 #include <QFrame>
 
@@ -36,6 +38,8 @@ Form1::Form1(QWidget* parent)
     Picture4 = place<QWidget>(Frame2, QStringLiteral("Picture4"), twipRect(70, 240, 4500, 1410));
     Picture2[1] = place<QWidget>(Frame1, QStringLiteral("Picture2(1)"), twipRect(4620, 280, 255, 1400));
     Picture2[2] = place<QWidget>(Frame2, QStringLiteral("Picture2(2)"), twipRect(4620, 280, 255, 1400));
+    deckControls_ = std::make_unique<DeckControls>(*this);
+    archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(*this);
     current = this;
 }
 

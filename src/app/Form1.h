@@ -4,10 +4,14 @@
 // a holder of its own and keeps its handlers in its own files. Loading, closing and layout live apart.
 
 #include <QMainWindow>
+#include <memory>
 
 class QFrame;
 
 namespace sonavi {
+
+class ArchivePlayTimer;
+class DeckControls;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -27,6 +31,13 @@ public:
 
     QFrame* deckFrame(int deck) const { return deck == 2 ? Frame2 : Frame1; }
     QWidget* deckDisplay(int deck) const { return deck == 2 ? Picture4 : Picture3; }
+
+    DeckControls* deckControls() const { return deckControls_.get(); }
+    ArchivePlayTimer* archivePlayTimer() const { return archivePlayTimer_.get(); }
+
+private:
+    std::unique_ptr<DeckControls> deckControls_;
+    std::unique_ptr<ArchivePlayTimer> archivePlayTimer_;
 };
 
 } // namespace sonavi

@@ -9,6 +9,7 @@ inline QString DataFolder;          // the user's data folder, set by the start 
 inline QString IniPath;             // DataFolder + "/sonavi.ini", set while the main window loads
 inline QString ArchivPfad;          // the archive database in use
 inline QString WiedergabelistePfad; // the playlist database (always the default working copy)
+inline QString MetaDatPath;         // the now-playing file: DataFolder + "/meta.dat", set while the main window loads
 
 // Settings read once while the main window loads; texts unless noted.
 inline QString MetaStatus;

@@ -101,6 +101,7 @@ audio::Handle DeckLoad(qint16 deck, const QString& path)
     const bool effects = !equalizerOff() && FxAvailable == 1;
     audio::StreamFree(d.Stream);
     d.Stream = audio::StreamCreateFile(false, path, 0, 0, 0);
+    d.Path = path;
     const audio::Handle stream = d.Stream;
 
     if (effects) {

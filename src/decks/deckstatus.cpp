@@ -8,7 +8,7 @@ namespace sonavi {
 namespace {
 
 struct StatusLabel {
-    QString text;
+    QString text = QStringLiteral("bereit"); // the labels' design text
     QPointer<QLabel> label;
 };
 

@@ -10,6 +10,7 @@ namespace sonavi {
 
 struct DeckRecord {
     audio::Handle Stream = 0; // the stream last loaded; stays after the stream was freed elsewhere
+    QString Path;             // the file last loaded (also when it could not be opened)
     qint32 DeckState = 2;     // 0 paused, 1 playing, 2 stopped or the start failed
     std::array<float, 257> Spectrum {}; // 0..255: the last spectrum; 256 is never written
 };

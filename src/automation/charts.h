@@ -1,0 +1,48 @@
+#pragma once
+// The charts file "Charts" in the data folder: one 392-byte record per audio file path, counting its
+// starts on each deck and its plays from the archive, with the time of the last play.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace sonavi {
+
+struct ChartRecord {
+    static constexpr int Length = 392; // 390 bytes of fields and 2 filler bytes
+    static constexpr int PfadWidth = 200;
+    static constexpr int TextWidth = 50;
+    static constexpr int StampWidth = 30;
+
+    qint16 Nr = 0;
+    QString ZuletztGespielt;
+    QString Pfad;
+    QString Titel;
+    QString Interpret;
+    qint16 Gesamt = 0;
+    qint16 Archiv = 0;
+    qint16 Player1 = 0;
+    qint16 Player2 = 0;
+    QString SortKey;
+
+    QByteArray encode() const;
+    static ChartRecord decode(const QByteArray& bytes);
+};
+
+enum class ChartCounter { Player1, Player2, Archiv };
+
+// The file's place: DataFolder + "/Charts".
+QString chartsPath();
+
+// "dd.mm.yyyy, hh:mm Uhr": the last-played stamp of the charts and of the archive's Extra2.
+QString lastPlayedStamp(const QDateTime& when);
+// "yyyy.mm.dd, hh:mm": the charts' sort key.
+QString chartsSortKey(const QDateTime& when);
+
+// Counts one play of path on the counter: the record of path gets the counter raised (to at most 32767),
+// the new title, artist and time; a path without record gets a new record at the end. The path is
+// compared as the record stores it (cut to the field, blanks trimmed), letter case counting. Failures
+// leave the file as it was and are not reported.
+void ChartsZaehlen(ChartCounter counter, const QString& title, const QString& artist, const QString& path);
+
+} // namespace sonavi

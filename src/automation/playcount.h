@@ -1,0 +1,22 @@
+#pragma once
+// Play counting: a deck start counts its playlist row in the charts at once, an archive play counts
+// after 60 seconds; each count stamps the archive record of the same path as last played.
+
+#include <QString>
+
+namespace sonavi {
+
+// Timer3 off and GespielteSekunden 0: a pending count of an archive play is dropped.
+void StopArchivePlayTiming();
+
+// Counts the row PlayingRow of the deck's playlist on the deck's counter and stamps its archive record.
+void ChartsAktualisieren(qint16 deck);
+
+// Stamps Extra2 ("Zuletzt Gespielt") of the first record of the archive's current record set whose path
+// is exactly path; the current record stays where it was.
+void ZuletztGespieltSetzen(const QString& path);
+
+// A tick of Timer3.
+void Timer3_Timer();
+
+} // namespace sonavi

@@ -1,0 +1,67 @@
+#include "decks/DeckControls.h"
+
+#include "app/Form1.h"
+#include "app/twips.h"
+#include "decks/deckstate.h"
+#include "decks/deckstatus.h"
+
+#include <QLabel>
+
+namespace sonavi {
+
+namespace {
+
+template <typename W>
+W* place(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    w->setGeometry(geometry);
+    return w;
+}
+
+QString indexed(const char* name, int deck) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(deck); }
+
+} // namespace
+
+void setCaption(QLabel* label, const QString& text)
+{
+    if (!label)
+        return;
+    label->setText(text);
+    label->setToolTip(text);
+}
+
+DeckControls::DeckControls(Form1& form)
+{
+    for (int deck = 1; deck <= 2; ++deck) {
+        QWidget* display = form.deckDisplay(deck);
+        LArtist[deck] = place<QLabel>(display, indexed("LArtist", deck), twipRect(120, 90, 4260, 255));
+        LSong[deck] = place<QLabel>(display, indexed("LSong", deck), twipRect(120, 345, 4260, 255));
+        lblFormat[deck] = place<QLabel>(display, indexed("lblFormat", deck), twipRect(120, 630, 600, 255));
+        lblbitrate[deck] = place<QLabel>(display, indexed("lblbitrate", deck), twipRect(120, 900, 600, 255));
+        analyzer[deck] = place<QWidget>(display, indexed("analyzer", deck), twipRect(1050, 630, 1620, 355));
+        setCaption(LArtist[deck], QStringLiteral("Interpret:"));
+        setCaption(LSong[deck], QStringLiteral("Titel:"));
+        for (QLabel* label : {LArtist[deck], LSong[deck]})
+            label->setTextFormat(Qt::PlainText); // titles come from files
+    }
+    Label14 = place<QLabel>(form.Picture2[1], QStringLiteral("Label14"), twipRect(0, 1200, 255, 195));
+    Label15 = place<QLabel>(form.Picture2[2], QStringLiteral("Label15"), twipRect(0, 1200, 255, 195));
+    for (int deck = 1; deck <= 2; ++deck) {
+        QLabel* status = statusLabel(deck);
+        status->setToolTip(QStringLiteral("Player Status"));
+        status->hide();
+        AttachDeckStatusLabel(deck, status);
+    }
+    DeckStatusChanged = [this](int deck) { DeckStateChanged(*this, deck); };
+}
+
+DeckControls::~DeckControls()
+{
+    DeckStatusChanged = nullptr;
+    AttachDeckStatusLabel(1, nullptr);
+    AttachDeckStatusLabel(2, nullptr);
+}
+
+} // namespace sonavi

@@ -1,0 +1,39 @@
+#pragma once
+// The deck display captions and the status labels of both decks on the main window: the artist and
+// title captions LArtist(i) and LSong(i), the format and bitrate fields lblFormat(i) and lblbitrate(i),
+// the level-meter picture analyzer(i) in the deck displays, and the hidden status labels Label14
+// (Player 1) and Label15 (Player 2) in the side strips. While the holder exists, a change of a status
+// text runs the deck state signal (DeckStateChanged).
+
+#include <array>
+
+class QLabel;
+class QWidget;
+
+namespace sonavi {
+
+class Form1;
+
+class DeckControls {
+public:
+    explicit DeckControls(Form1& form);
+    ~DeckControls();
+    DeckControls(const DeckControls&) = delete;
+    DeckControls& operator=(const DeckControls&) = delete;
+
+    // Index 1 and 2 are the decks; 0 is unused.
+    std::array<QLabel*, 3> LArtist {};
+    std::array<QLabel*, 3> LSong {};
+    std::array<QLabel*, 3> lblFormat {};
+    std::array<QLabel*, 3> lblbitrate {};
+    std::array<QWidget*, 3> analyzer {};
+    QLabel* Label14 = nullptr;
+    QLabel* Label15 = nullptr;
+
+    QLabel* statusLabel(int deck) const { return deck == 2 ? Label15 : Label14; }
+};
+
+// A caption that shows its text as its tooltip too.
+void setCaption(QLabel* label, const QString& text);
+
+} // namespace sonavi

@@ -1,0 +1,37 @@
+#pragma once
+// What the decks need of the two playlists (List(1) for Player 1, List(2) for Player 2). The playlists
+// install their implementation with setDeckPlaylists; until then a stand-in with empty lists answers.
+// Rows count from 1, as PlayingRow does.
+
+#include <QString>
+#include <optional>
+
+namespace sonavi {
+
+// The parts of a playlist row that a deck start reads.
+struct DeckRow {
+    QString title;  // the row's text
+    QString artist; // subitem 1
+    QString path;   // the hidden value: the file's full path
+};
+
+class DeckPlaylist {
+public:
+    virtual ~DeckPlaylist() = default;
+
+    virtual int rowCount(int deck) const = 0;
+    // The position of the list's selected row; 0 when no row is selected.
+    virtual int selectedRow(int deck) const = 0;
+    // Row n of the deck's list; none when there is no such row.
+    virtual std::optional<DeckRow> row(int deck, int n) const = 0;
+    // Label16 (deck 1) or Label17 (deck 2) in the position form: "Player d", seven blanks, the selected
+    // row's position, ". von ", the number of rows, " in ", the playlist's name.
+    virtual void showPositionCaption(int deck) = 0;
+};
+
+// The installed playlists, or the stand-in.
+DeckPlaylist& deckPlaylists();
+// Installs playlists (nullptr: the stand-in again); returns the ones installed before.
+DeckPlaylist* setDeckPlaylists(DeckPlaylist* playlists);
+
+} // namespace sonavi

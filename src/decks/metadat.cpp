@@ -1,0 +1,62 @@
+#include "decks/metadat.h"
+
+#include "app/globals.h"
+#include "app/textcodec.h"
+
+#include <QSaveFile>
+
+namespace sonavi {
+
+namespace {
+
+const QString kSeparator = QStringLiteral(" - ");
+
+} // namespace
+
+QString metaPlayLine(const QString& status, const QString& alternative, const QString& title,
+                     const QString& artist, const QString& album, const QString& year)
+{
+    // Position 1 chooses from artist, title, album, year, alternative; positions 2 to 4 from nothing and
+    // then the same five. Every field but one of position 4 is followed by the separator.
+    const QString* const choices[] = {&artist, &title, &album, &year, &alternative};
+    QString line;
+    for (int k = 0; k < 4 && k < status.size(); ++k) {
+        const QChar c = status.at(k);
+        if (c < u'0' || c > u'5')
+            continue;
+        const int choice = c.unicode() - u'0' - (k == 0 ? 0 : 1);
+        if (choice < 0 || choice > 4)
+            continue;
+        line += *choices[choice];
+        if (k < 3)
+            line += kSeparator;
+    }
+    return line;
+}
+
+void WriteMetaDat(const QString& event, const QString& title, const QString& artist, const QString& album,
+                  const QString& year)
+{
+    QString line;
+    if (event == QLatin1String("Start"))
+        line = QStringLiteral("+++ Sonavi ist bereit... +++");
+    else if (event == QLatin1String("Beendet"))
+        line = QStringLiteral("+++ Sonavi wurde beendet... +++");
+    else if (event == QLatin1String("Stop"))
+        line = MetaStop;
+    else if (event == QLatin1String("Play"))
+        line = metaPlayLine(MetaStatus, MetaAlternativ, title, artist, album, year);
+    else
+        return;
+    // Tag texts may hold line breaks; the file stays one line.
+    line.remove(QLatin1Char('\r'));
+    line.remove(QLatin1Char('\n'));
+
+    QSaveFile file(MetaDatPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(toSystemBytes(line) + "\r\n");
+    file.commit();
+}
+
+} // namespace sonavi

@@ -1,0 +1,27 @@
+#pragma once
+// Starting titles on the decks: the main window's PlaySelected, PlayFile and NextSong.
+
+#include <QString>
+
+namespace sonavi {
+
+class DeckControls;
+
+// Starts the selected row of the deck's playlist on deck Index: shows the title, reads the file's stream
+// information, resets the deck's pitch, loads and starts the file, shows the cover, fills the
+// screensaver and equalizer windows, counts the play in the charts and stamps the archive record.
+// Nothing happens when the playlist has no rows or no selected row.
+void PlaySelected(DeckControls& form, qint16 Index);
+
+// Shows row NList of the deck's playlist and loads and starts its file, nothing more. False, with
+// nothing done, when the playlist has no such row.
+bool PlayFile(DeckControls& form, qint16 Index, qint16 NList);
+
+// The title on deck ChanFinalizado reaches its mix point: aims the crossfader at the other deck and
+// presses that deck's next-title button (by CrossfadeMode; any other mode does nothing).
+void NextSong(qint16 ChanFinalizado);
+
+// The format field's text for a format code of the tag library: "OGG" for Ogg Vorbis, else "MP3".
+QString formatCaption(qint16 formatCode);
+
+} // namespace sonavi

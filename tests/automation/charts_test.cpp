@@ -1,0 +1,159 @@
+#include "automation/charts.h"
+#include "support/data_folder.h"
+#include "support/fake_seams.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace sonavi;
+
+namespace {
+
+QByteArray field(const QByteArray& text, int width) { return text + QByteArray(width - text.size(), ' '); }
+QByteArray int16(int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); }
+
+class Charts : public ::testing::Test {
+protected:
+    void SetUp() override { test::useFreshDataFolder(); }
+
+    QList<ChartRecord> records() const
+    {
+        QList<ChartRecord> all;
+        const QByteArray bytes = test::fileBytes(chartsPath());
+        for (int pos = 0; pos + ChartRecord::Length <= bytes.size(); pos += ChartRecord::Length)
+            all.append(ChartRecord::decode(bytes.mid(pos, ChartRecord::Length)));
+        return all;
+    }
+    void store(const QList<ChartRecord>& all) const
+    {
+        QFile f(chartsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (const auto& r : all) {
+            QByteArray bytes = r.encode();
+            bytes.append(QByteArray(ChartRecord::Length - bytes.size(), '\0'));
+            f.write(bytes);
+        }
+    }
+
+    test::FakeSeams fakes;
+};
+
+TEST_F(Charts, FirstCountWritesANewRecordByteForByte)
+{
+    fakes.clock.current = QDateTime(QDate(2026, 3, 7), QTime(9, 5, 41));
+    ChartsZaehlen(ChartCounter::Player2, "Titel", "Künstler", "/musik/a.mp3");
+
+    const QByteArray expected = int16(1) + field("07.03.2026, 09:05 Uhr", 30) + field("/musik/a.mp3", 200) +
+                                field("Titel", 50) + field("K\xC3\xBCnstler", 50) + int16(1) + int16(0) + int16(0) +
+                                int16(1) + field("2026.03.07, 09:05", 50) + QByteArray(2, '\0');
+    ASSERT_EQ(expected.size(), 392);
+    EXPECT_EQ(test::fileBytes(chartsPath()), expected);
+}
+
+TEST_F(Charts, LaterCountsRaiseTheSameRecord)
+{
+    ChartsZaehlen(ChartCounter::Player1, "Alt", "A", "/m/x.mp3");
+    ChartsZaehlen(ChartCounter::Player1, "Other", "B", "/m/y.mp3");
+    fakes.clock.current = QDateTime(QDate(2026, 12, 31), QTime(23, 59));
+    ChartsZaehlen(ChartCounter::Player2, "Neu", "N", "/m/x.mp3");
+    ChartsZaehlen(ChartCounter::Archiv, "Neu", "N", "/m/x.mp3");
+
+    const auto all = records();
+    ASSERT_EQ(all.size(), 2);
+    const ChartRecord& r = all[0];
+    EXPECT_EQ(r.Nr, 1);
+    EXPECT_EQ(r.Player1, 1);
+    EXPECT_EQ(r.Player2, 1);
+    EXPECT_EQ(r.Archiv, 1);
+    EXPECT_EQ(r.Gesamt, 3);
+    EXPECT_EQ(r.Titel, "Neu");
+    EXPECT_EQ(r.Interpret, "N");
+    EXPECT_EQ(r.ZuletztGespielt, "31.12.2026, 23:59 Uhr");
+    EXPECT_EQ(r.SortKey, "2026.12.31, 23:59");
+    EXPECT_EQ(all[1].Nr, 2);
+    EXPECT_EQ(all[1].Gesamt, 1);
+}
+
+TEST_F(Charts, CountersStopAt32767)
+{
+    struct Case {
+        ChartCounter counter;
+        qint16 player1, player2, archiv, gesamt;
+        qint16 wantPlayer1, wantPlayer2, wantGesamt;
+    };
+    const Case cases[] = {
+        {ChartCounter::Player1, 32767, 0, 0, 32767, 32767, 0, 32767},   // the counter stays
+        {ChartCounter::Player2, 32000, 767, 0, 32767, 32000, 768, 32767}, // the sum would pass: Gesamt stays
+        {ChartCounter::Player2, 32000, 766, 0, 32766, 32000, 767, 32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wantPlayer2);
+        ChartRecord r;
+        r.Nr = 1;
+        r.Pfad = "/p";
+        r.Player1 = c.player1;
+        r.Player2 = c.player2;
+        r.Archiv = c.archiv;
+        r.Gesamt = c.gesamt;
+        store({r});
+        ChartsZaehlen(c.counter, "T", "I", "/p");
+        const auto all = records();
+        ASSERT_EQ(all.size(), 1);
+        EXPECT_EQ(all[0].Player1, c.wantPlayer1);
+        EXPECT_EQ(all[0].Player2, c.wantPlayer2);
+        EXPECT_EQ(all[0].Gesamt, c.wantGesamt);
+        EXPECT_EQ(all[0].Titel, "T"); // the rest of the record is still written
+    }
+}
+
+TEST_F(Charts, PathsAreComparedAsStored)
+{
+    const QString longPath = "/" + QString(260, QChar(u'ä')) + ".mp3"; // over 200 bytes
+    ChartsZaehlen(ChartCounter::Player1, "T", "I", longPath);
+    ChartsZaehlen(ChartCounter::Player1, "T", "I", longPath);
+    ChartsZaehlen(ChartCounter::Player1, "T", "I", "/Musik/A.mp3");
+    ChartsZaehlen(ChartCounter::Player1, "T", "I", "/musik/a.mp3"); // letter case counts
+
+    const auto all = records();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[0].Player1, 2);
+    EXPECT_EQ(all[0].Pfad.toUtf8().size(), 199); // cut at a character boundary
+    EXPECT_EQ(all[1].Pfad, "/Musik/A.mp3");
+    EXPECT_EQ(all[2].Pfad, "/musik/a.mp3");
+}
+
+TEST_F(Charts, FirstMatchWinsAndAPartialSlotIsOverwritten)
+{
+    ChartRecord a;
+    a.Nr = 1;
+    a.Pfad = "/same";
+    ChartRecord b = a;
+    b.Nr = 2;
+    b.Player2 = 5;
+    store({a, b});
+    {
+        QFile f(chartsPath());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(100, 'x'));
+    }
+    ChartsZaehlen(ChartCounter::Player1, "T", "I", "/same");
+    ChartsZaehlen(ChartCounter::Player1, "T", "I", "/new");
+
+    EXPECT_EQ(QFile(chartsPath()).size(), 3 * 392);
+    const auto all = records();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[0].Player1, 1);
+    EXPECT_EQ(all[1].Player1, 0);
+    EXPECT_EQ(all[1].Player2, 5);
+    EXPECT_EQ(all[2].Pfad, "/new");
+    EXPECT_EQ(all[2].Nr, 3);
+}
+
+TEST_F(Charts, AnUnwritableFileIsLeftAlone)
+{
+    QDir().mkpath(chartsPath()); // a folder where the file should be
+    ChartsZaehlen(ChartCounter::Player1, "T", "I", "/p");
+    EXPECT_TRUE(QFileInfo(chartsPath()).isDir());
+}
+
+} // namespace

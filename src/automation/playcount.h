@@ -12,11 +12,12 @@ void StopArchivePlayTiming();
 // Counts the row PlayingRow of the deck's playlist on the deck's counter and stamps its archive record.
 void ChartsAktualisieren(qint16 deck);
 
-// Stamps Extra2 ("Zuletzt Gespielt") of the first record of the archive's current record set whose path
-// is exactly path; the current record stays where it was.
+// Stamps Extra2 ("Zuletzt Gespielt") of the first record of the archive's current record set whose Pfad
+// is exactly path; then the record set returns to the record that was current.
 void ZuletztGespieltSetzen(const QString& path);
 
-// A tick of Timer3.
+// A tick of Timer3: at the 60th second the archive's current record (its bound labels) is counted on
+// Archiv and stamped, and the timer stops; GespielteSekunden stays at 60 until a start resets it.
 void Timer3_Timer();
 
 } // namespace sonavi

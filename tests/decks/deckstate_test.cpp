@@ -1,0 +1,214 @@
+#include "title_fixture.h"
+
+#include "decks/deckstate.h"
+#include "decks/metadat.h"
+#include "decks/titlestart.h"
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+namespace {
+
+TEST(MetaPlayLine, FieldsFollowTheStatusCharacters)
+{
+    struct Case {
+        const char* status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"0000", "Artist - "},
+        {"1103", "Title - Artist - Album"},
+        {"0234", "Artist - Title - Album - 1999"},
+        {"4100", "Alt - Artist - "},
+        {"5555", "Alt - Alt - Alt"},
+        {"3440", "1999 - 1999 - 1999 - "},
+        {"01", "Artist - Artist - "},
+        {"2", "Album - "},
+        {"", ""},
+        {"x9 3", "Album"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        EXPECT_EQ(metaPlayLine(c.status, "Alt", "Title", "Artist", "Album", "1999"), c.line);
+    }
+    // Empty fields keep their separators.
+    EXPECT_EQ(metaPlayLine("0340", "Alt", "T", "A", "", "2001"), "A -  - 2001 - ");
+}
+
+class MetaDat : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MetaDatPath = useFreshDataFolder() + "/meta.dat";
+        MetaStatus = "1103";
+        MetaAlternativ = "Alt";
+        MetaStop = "Gleich geht's weiter";
+    }
+};
+
+TEST_F(MetaDat, EachEventReplacesTheOneLine)
+{
+    struct Case {
+        const char* event;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"Start", "+++ Sonavi ist bereit... +++\r\n"},
+        {"Play", "T\xC3\xBC - A - B\r\n"},
+        {"Stop", "Gleich geht's weiter\r\n"},
+        {"Beendet", "+++ Sonavi wurde beendet... +++\r\n"},
+        {"play", "+++ Sonavi wurde beendet... +++\r\n"}, // unknown events write nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        WriteMetaDat(c.event, "Tü", "A", "B", "Y");
+        EXPECT_EQ(fileBytes(MetaDatPath), c.bytes);
+    }
+    MetaStop.clear();
+    WriteMetaDat("Stop", "", "", "", "");
+    EXPECT_EQ(fileBytes(MetaDatPath), "\r\n");
+}
+
+TEST_F(MetaDat, TagTextsCannotBreakTheLine)
+{
+    WriteMetaDat("Play", "Zeile 1\r\nZeile 2", "Art\nist", "Al\rbum", "");
+    EXPECT_EQ(fileBytes(MetaDatPath), "Zeile 1Zeile 2 - Artist - Album\r\n");
+}
+
+TEST_F(MetaDat, AnUnwritablePlaceIsIgnored)
+{
+    MetaDatPath = DataFolder + "/missing/folder/meta.dat";
+    WriteMetaDat("Start", "", "", "", "");
+    EXPECT_FALSE(QFile::exists(MetaDatPath));
+}
+
+class DeckState : public TitleStartTest {
+protected:
+    // Starts row n of the deck's playlist as the Play button does.
+    void start(int deck, int n)
+    {
+        lists.selected[deck] = n;
+        PlayingRow = static_cast<qint16>(n);
+        PlaySelected(*controls, static_cast<qint16>(deck));
+    }
+    // Every status change leaves the now-playing file's content here.
+    void traceMetaDat()
+    {
+        auto handler = DeckStatusChanged;
+        DeckStatusChanged = [this, handler](int deck) {
+            handler(deck);
+            trace << QString("%1:%2 -> %3").arg(deck).arg(DeckStatus(deck), metaDat().chopped(2));
+        };
+    }
+    QStringList trace;
+};
+
+TEST_F(DeckState, TheNowPlayingFileFollowsBothDecks)
+{
+    lists.rows[1] = {{"Eins", "Erster", makeTitle("1.mp3", {.album = "Alpha"})}};
+    lists.rows[2] = {{"Zwei", "Zweiter", makeTitle("2.mp3", {.album = "Beta"})}};
+    traceMetaDat();
+
+    start(1, 1);
+    start(2, 1);
+    SetDeckStatus(1, "pause"); // Pause of Player 1 while Player 2 plays
+    SetDeckStatus(2, "stop");  // Stop of Player 2: nothing plays any more
+    SetDeckStatus(1, "");      // Play resumes Player 1
+    SetDeckStatus(1, "play");
+    SetDeckStatus(1, "stop");
+
+    EXPECT_EQ(trace, QStringList({
+                         "1:pla -> Pause",
+                         "1:play -> Eins - Erster - Alpha",
+                         "2:pla -> Eins - Erster - Alpha",
+                         "2:play -> Zwei - Zweiter - Beta",
+                         "1:pause -> Zwei - Zweiter - Beta",
+                         "2:stop -> Pause",
+                         "1: -> Pause",
+                         "1:play -> Eins - Erster - Alpha",
+                         "1:stop -> Pause",
+                     }));
+}
+
+TEST_F(DeckState, APlayingDeckShowsItsTagsEverywhere)
+{
+    QString lyricsText, lyricsCaption;
+    ShowLyrics = [&](const QString& text, const QString& caption) {
+        lyricsText = text;
+        lyricsCaption = caption;
+    };
+    const TitleTags tags {.album = "Album", .year = "2004", .genre = "Jazz", .v1comment = "v1 comment",
+                          .lyric = "la la la", .ratings = {"3", "5"}};
+    lists.rows[2] = {{"Song", "Singer", makeTitle("tags.mp3", tags)}, {"Bare", "Nobody", makeTitle("bare.mp3")}};
+    TickerCount = 77;
+
+    start(2, 1);
+    EXPECT_EQ(lyricsText, "la la la");
+    EXPECT_EQ(lyricsCaption, " Lyrics | Singer - Song");
+    const TickerTag& t = TickerTags[2];
+    EXPECT_EQ(t.Album, "Album");
+    EXPECT_EQ(t.Jahr, "2004");
+    EXPECT_EQ(t.Stil, "Jazz");
+    EXPECT_EQ(t.Kommentar, "v1 comment");
+    EXPECT_EQ(t.Bewertung, "5"); // the last rating frame wins
+    EXPECT_EQ(TickerCount, 0);  // the passing text restarted the ticker
+    EXPECT_EQ(controls->lblbitrate[2]->text(), QString::number(TagAccess()->AUDIOGetBitrate()));
+
+    start(2, 2);
+    EXPECT_EQ(lyricsText, "keine Lyrics vorhanden...");
+    EXPECT_EQ(TickerTags[2].Bewertung, "");
+    EXPECT_EQ(TickerTags[2].Album, "");
+}
+
+TEST_F(DeckState, ADeckReadsTheTagsOfTheFileItHasLoaded)
+{
+    lists.rows[1] = {{"Eins", "E", makeTitle("1.mp3", {.album = "Loaded"})},
+                     {"Zwei", "Z", makeTitle("2.mp3", {.album = "Selected"})}};
+    start(1, 1);
+    // The user selects another row and another deck's start moves PlayingRow; then Player 1 resumes.
+    lists.selected[1] = 2;
+    PlayingRow = 2;
+    SetDeckStatus(1, "pause");
+    SetDeckStatus(1, "");
+    SetDeckStatus(1, "play");
+    EXPECT_EQ(TickerTags[1].Album, "Loaded");
+    EXPECT_EQ(metaDat(), "Eins - E - Loaded\r\n");
+}
+
+TEST_F(DeckState, Player2PlayingACdCountsAsNotPlaying)
+{
+    lists.rows[1] = {{"Eins", "E", makeTitle("1.mp3", {.album = "Alpha"})}};
+    start(1, 1);
+    SetDeckStatus(1, "stop");
+    WriteMetaDat("Start", "", "", "", "");
+    AudioCdMode = 1;
+    TickerCount = 9;
+    TickerTags[2].Album = "vorher";
+
+    SetDeckStatus(2, "play");
+
+    EXPECT_EQ(TickerCount, 0);
+    EXPECT_EQ(TickerTags[2].Album, "vorher"); // no tags were read
+    EXPECT_EQ(metaDat(), "+++ Sonavi ist bereit... +++\r\n"); // Player 2's text is "play": no stop text
+}
+
+TEST_F(DeckState, OnlyARealChangeOfAStatusTextSignals)
+{
+    int changes = 0;
+    auto handler = DeckStatusChanged;
+    DeckStatusChanged = [&](int deck) {
+        ++changes;
+        handler(deck);
+    };
+    EXPECT_EQ(controls->Label14->text(), "bereit");
+    EXPECT_EQ(controls->Label14->toolTip(), "Player Status");
+    EXPECT_TRUE(controls->Label14->isHidden());
+    SetDeckStatus(1, "stop");
+    SetDeckStatus(1, "stop");
+    SetDeckStatus(2, "bereit");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(controls->Label14->text(), "stop");
+    EXPECT_EQ(metaDat(), "Pause\r\n");
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#pragma once
+// The main window with its deck controls on the "No sound" device, an archive, fake playlists, and
+// titles encoded by the tests with the tags they need.
+
+#include "archive/archive_fixture.h"
+
+#include "app/Form1.h"
+#include "app/globals.h"
+#include "automation/state.h"
+#include "cd/globals.h"
+#include "decks/DeckControls.h"
+#include "decks/deckengine.h"
+#include "decks/deckhooks.h"
+#include "decks/deckstatus.h"
+#include "decks/globals.h"
+#include "support/data_folder.h"
+#include "support/fake_deck_playlist.h"
+#include "support/tag_fixtures.h"
+#include "tags/TagAccess.h"
+#include "tags/clsAudioGenie.h"
+
+#include <QLabel>
+#include <memory>
+#include <ostream>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace sonavi::test {
+
+struct TitleTags {
+    QString album;
+    QString year;
+    QString genre;
+    QString v1comment;
+    QString lyric;
+    QStringList ratings; // one "MusicMatch_Preference" comment frame each
+};
+
+class TitleStartTest : public ArchiveTest {
+protected:
+    void SetUp() override
+    {
+        ArchiveTest::SetUp();
+        createArchive();
+        MetaDatPath = DataFolder + QStringLiteral("/meta.dat");
+        MetaStatus = QStringLiteral("1103");
+        MetaAlternativ = QStringLiteral("Radio Sonavi");
+        MetaStop = QStringLiteral("Pause");
+        CrossfadeMode = QStringLiteral("Fade-CrossOver");
+        PlaybackDevice = 0;
+        EqStatus = QStringLiteral("0");
+        Decks = {};
+        EqFxHandles = {};
+        SetDeckStatus(1, QStringLiteral("bereit"));
+        SetDeckStatus(2, QStringLiteral("bereit"));
+        BassInit();
+        NewTagAccess();
+        form = std::make_unique<Form1>();
+        controls = form->deckControls();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        BassFreeAll();
+        while (audio::Free()) {
+        }
+        ShowCover = nullptr;
+        CloseHeadphoneWindow = nullptr;
+        ActVol = nullptr;
+        SetPitchSlider = nullptr;
+        PressNextTitle = nullptr;
+        ShowScreensaverTitle = nullptr;
+        ShowEqualizerTitle = nullptr;
+        ShowLyrics = nullptr;
+        TickerTags = {};
+        TickerCount = 0;
+        AudioCdMode = 0;
+        PlayingRow = 0;
+        FadeDirection = 0;
+        BaseSampleRate = 44100;
+        GespielteSekunden = 0;
+        ArchiveTest::TearDown();
+    }
+
+    // A one-second tone in DataFolder/Musik, with the given tags.
+    QString makeTitle(const QString& name, const TitleTags& tags = {}, bool ogg = false, int rate = 44100)
+    {
+        const QString folder = DataFolder + QStringLiteral("/Musik");
+        QDir().mkpath(folder);
+        const QString path = folder + QLatin1Char('/') + name;
+        const bool made = ogg ? makeOgg(path, rate, 2) : makeMp3(path, rate, 2);
+        EXPECT_TRUE(made) << path.toStdString();
+        if (ogg)
+            return path;
+        clsAudioGenie writer;
+        writer.AUDIOAnalyzeFile(path);
+        writer.ID3V2Album(tags.album);
+        writer.ID3V2Year(tags.year);
+        writer.ID3V2Genre(tags.genre);
+        for (const QString& rating : tags.ratings)
+            writer.ID3V2AddComment(QStringLiteral("eng"), QStringLiteral("MusicMatch_Preference"), rating);
+        if (!tags.lyric.isEmpty())
+            writer.ID3V2AddLyric(QStringLiteral("eng"), QString(), tags.lyric);
+        EXPECT_EQ(writer.ID3V2SaveChangesToFile(path), 1);
+        if (!tags.v1comment.isEmpty()) {
+            writer.AUDIOAnalyzeFile(path);
+            writer.ID3V1Comment(tags.v1comment);
+            EXPECT_EQ(writer.ID3V1SaveChangesToFile(path), 1);
+        }
+        return path;
+    }
+
+    QString metaDat() const { return QString::fromUtf8(fileBytes(MetaDatPath)); }
+
+    std::unique_ptr<Form1> form;
+    DeckControls* controls = nullptr;
+    FakeDeckPlaylist lists;
+};
+
+} // namespace sonavi::test

@@ -1,0 +1,256 @@
+#include "title_fixture.h"
+
+#include "archive/archivepane.h"
+#include "archive/archiveview.h"
+#include "automation/ArchivePlayTimer.h"
+#include "automation/charts.h"
+#include "decks/titlestart.h"
+
+#include <QTimer>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+namespace {
+
+class TitleStart : public TitleStartTest {
+protected:
+    QList<ChartRecord> charts() const
+    {
+        QList<ChartRecord> all;
+        const QByteArray bytes = fileBytes(chartsPath());
+        for (int pos = 0; pos + ChartRecord::Length <= bytes.size(); pos += ChartRecord::Length)
+            all.append(ChartRecord::decode(bytes.mid(pos, ChartRecord::Length)));
+        return all;
+    }
+    void openArchive()
+    {
+        pane = new ArchivePane(form.get(), archiveDatabase());
+        pane->Data1->setDatabaseName(ArchivPfad);
+        ASSERT_TRUE(pane->Data1->refresh());
+    }
+    // Records every hook call as a line, in order.
+    void recordHooks()
+    {
+        CloseHeadphoneWindow = [this] { calls << "close headphones"; };
+        SetPitchSlider = [this](int deck, int value) {
+            calls << QString("pitch %1 = %2, stream %3").arg(deck).arg(value).arg(Decks[deck].Stream);
+        };
+        ActVol = [this] { calls << "volumes"; };
+        ShowCover = [this] { calls << "cover of " + TagAccess()->AUDIOGetLastFile(); };
+        ShowScreensaverTitle = [this](const QString& text) { calls << "screensaver " + text; };
+        ShowEqualizerTitle = [this](int deck, const QString& path) {
+            calls << QString("equalizer %1 %2").arg(deck).arg(path);
+        };
+    }
+
+    ArchivePane* pane = nullptr;
+    QStringList calls;
+};
+
+TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
+{
+    fakes.clock.current = QDateTime(QDate(2026, 2, 1), QTime(18, 30));
+    const QString a = makeTitle("a.mp3");
+    const QString b = makeTitle("b.mp3", {.album = "Album B", .year = "1999"}, false, 22050);
+    addRecord("Other", "X", a);
+    const qint64 record = addRecord("B", "Band", b);
+    openArchive();
+    const qint64 current = pane->Data1->bookmark();
+    lists.rows[2] = {{"A", "Artist A", a}, {"Titel B", "Band", b}};
+    lists.selected[2] = 2;
+    DeckLoad(2, a);
+    const audio::Handle before = Decks[2].Stream;
+    recordHooks();
+    calls.clear();
+    form->archivePlayTimer()->Timer3->start();
+    GespielteSekunden = 12;
+
+    PlaySelected(*controls, 2);
+
+    EXPECT_EQ(Decks[2].DeckState, 1);
+    EXPECT_EQ(audio::ChannelIsActive(Decks[2].Stream), audio::kActivePlaying);
+    EXPECT_EQ(Decks[2].Path, b);
+    EXPECT_EQ(DeckStatus(2), "play");
+    EXPECT_EQ(controls->Label15->text(), "play");
+    EXPECT_EQ(controls->LArtist[2]->text(), "Band");
+    EXPECT_EQ(controls->LArtist[2]->toolTip(), "Band");
+    EXPECT_EQ(controls->LSong[2]->text(), "Titel B");
+    EXPECT_EQ(controls->LSong[2]->toolTip(), "Titel B");
+    EXPECT_EQ(controls->lblFormat[2]->text(), "MP3");
+    EXPECT_EQ(controls->lblbitrate[2]->text(), QString::number(TagAccess()->AUDIOGetBitrate()));
+    EXPECT_FALSE(controls->analyzer[2]->isHidden());
+    EXPECT_EQ(BaseSampleRate, 22050);
+    EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
+    EXPECT_EQ(GespielteSekunden, 0);
+    EXPECT_EQ(lists.captions, QList<int>({2}));
+    EXPECT_EQ(calls, QStringList({
+                         "close headphones",
+                         QString("pitch 2 = 100, stream %1").arg(before), // still on the old stream
+                         "volumes",
+                         "cover of " + b,
+                         "screensaver Band - Titel B",
+                         "equalizer 2 " + b,
+                     }));
+
+    auto all = charts();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].Pfad, b);
+    EXPECT_EQ(all[0].Titel, "Titel B");
+    EXPECT_EQ(all[0].Interpret, "Band");
+    EXPECT_EQ(all[0].Player2, 1);
+    EXPECT_EQ(all[0].Player1, 0);
+    EXPECT_EQ(all[0].Gesamt, 1);
+    EXPECT_EQ(all[0].ZuletztGespielt, "01.02.2026, 18:30 Uhr");
+    EXPECT_EQ(archiveDatabase().record(record).value(Field::Extra2), "01.02.2026, 18:30 Uhr");
+    EXPECT_EQ(pane->Data1->bookmark(), current);
+    // MetaStatus "1103": title, artist, album.
+    EXPECT_EQ(metaDat(), "Titel B - Band - Album B\r\n");
+
+    lists.selected[1] = 1;
+    lists.rows[1] = {{"Titel B", "Band", b}};
+    PlaySelected(*controls, 1);
+    all = charts();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].Player1, 1);
+    EXPECT_EQ(all[0].Player2, 1);
+    EXPECT_EQ(all[0].Gesamt, 2);
+}
+
+TEST_F(TitleStart, NothingStartsWithoutARowToStart)
+{
+    recordHooks();
+    form->archivePlayTimer()->Timer3->start();
+    PlaySelected(*controls, 1); // empty playlist
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(form->archivePlayTimer()->Timer3->isActive());
+    EXPECT_EQ(controls->LSong[1]->text(), "Titel:");
+
+    lists.rows[1] = {{"A", "B", makeTitle("a.mp3")}};
+    lists.selected[1] = 0; // rows, but none selected
+    PlaySelected(*controls, 1);
+    EXPECT_EQ(controls->LSong[1]->text(), "Titel:");
+    EXPECT_EQ(Decks[1].Stream, 0u);
+    EXPECT_FALSE(QFile::exists(chartsPath()));
+    EXPECT_EQ(DeckStatus(1), "bereit");
+}
+
+TEST_F(TitleStart, AMissingFileIsShownCountedAndStampedButDoesNotPlay)
+{
+    const QString missing = DataFolder + "/Musik/weg.mp3";
+    const qint64 record = addRecord("Weg", "W", missing);
+    openArchive();
+    lists.rows[1] = {{"Weg", "W", missing}};
+    lists.selected[1] = 1;
+
+    PlaySelected(*controls, 1);
+
+    EXPECT_EQ(Decks[1].Stream, 0u);
+    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(DeckStatus(1), "play");
+    EXPECT_EQ(controls->LSong[1]->text(), "Weg");
+    EXPECT_EQ(BaseSampleRate, 44100);
+    ASSERT_EQ(charts().size(), 1);
+    EXPECT_EQ(charts()[0].Player1, 1);
+    EXPECT_FALSE(archiveDatabase().record(record).value(Field::Extra2).isEmpty());
+}
+
+TEST_F(TitleStart, TheFormatFieldFollowsTheTagLibrarysFormatCode)
+{
+    struct Case {
+        const char* name;
+        bool ogg;
+        int rate;
+        const char* format;
+    };
+    for (const Case c : {Case {"mpeg1.mp3", false, 44100, "MP3"}, Case {"mpeg2.mp3", false, 22050, "MP3"},
+                         Case {"vorbis.ogg", true, 32000, "OGG"}}) {
+        SCOPED_TRACE(c.name);
+        lists.rows[1] = {{"T", "I", makeTitle(c.name, {}, c.ogg, c.rate)}};
+        lists.selected[1] = 1;
+        PlaySelected(*controls, 1);
+        EXPECT_EQ(controls->lblFormat[1]->text(), c.format);
+        EXPECT_EQ(BaseSampleRate, c.rate);
+        EXPECT_EQ(Decks[1].DeckState, 1);
+    }
+    EXPECT_EQ(formatCaption(0), "MP3"); // unreadable
+}
+
+TEST_F(TitleStart, PlayFileShowsLoadsAndStartsNothingMore)
+{
+    const QString b = makeTitle("b.mp3");
+    lists.rows[1] = {{"A", "Artist A", makeTitle("a.mp3")}, {"B", "Artist B", b}};
+    lists.selected[1] = 1;
+    recordHooks();
+    calls.clear();
+    controls->lblFormat[1]->setText("OGG");
+
+    EXPECT_TRUE(PlayFile(*controls, 1, 2));
+    EXPECT_EQ(Decks[1].Path, b);
+    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_EQ(controls->LArtist[1]->text(), "Artist B");
+    EXPECT_EQ(controls->LSong[1]->toolTip(), "B");
+    EXPECT_EQ(controls->lblFormat[1]->text(), "OGG");
+    EXPECT_EQ(calls, QStringList({"volumes"}));
+    EXPECT_FALSE(QFile::exists(chartsPath()));
+    EXPECT_TRUE(lists.captions.isEmpty());
+
+    const audio::Handle stream = Decks[1].Stream;
+    EXPECT_FALSE(PlayFile(*controls, 1, 3)); // no such row
+    EXPECT_EQ(Decks[1].Stream, stream);
+    EXPECT_EQ(controls->LSong[1]->text(), "B");
+}
+
+TEST_F(TitleStart, NextSongAimsTheFaderAndPressesTheOtherDecksNextTitle)
+{
+    struct Case {
+        const char* mode;
+        qint16 ending;
+        int direction;
+        int pressed; // 0: none
+    };
+    const Case cases[] = {
+        {"Fade-CrossOver", 1, 1, 2}, {"Fade-CrossOver", 2, -1, 1}, {"No Fading", 1, 100, 2},
+        {"No Fading", 2, -100, 1},   {"No Fading", 7, -100, 1},    {"no fading", 1, 0, 0},
+        {"", 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.ending));
+        CrossfadeMode = c.mode;
+        FadeDirection = 0;
+        int pressed = 0;
+        PressNextTitle = [&](int deck) { pressed = deck; };
+        form->archivePlayTimer()->Timer3->start();
+        GespielteSekunden = 30;
+        NextSong(c.ending);
+        EXPECT_EQ(FadeDirection, c.direction);
+        EXPECT_EQ(pressed, c.pressed);
+        EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
+        EXPECT_EQ(GespielteSekunden, 0);
+    }
+}
+
+TEST_F(TitleStart, NextSongStartsTheNextRowOfPlayer2)
+{
+    const QString second = makeTitle("2.mp3");
+    lists.rows[2] = {{"Eins", "E", makeTitle("1.mp3")}, {"Zwei", "Z", second}};
+    PlayingRow = 1;
+    // Player 2's next-title button as far as a start goes: the row after the playing one.
+    PressNextTitle = [this](int deck) {
+        ++PlayingRow;
+        SetDeckStatus(deck, "");
+        SetDeckStatus(deck, "play");
+        PlayFile(*controls, static_cast<qint16>(deck), PlayingRow);
+    };
+    CrossfadeMode = "Fade-CrossOver";
+
+    NextSong(1);
+
+    EXPECT_EQ(FadeDirection, 1);
+    EXPECT_EQ(Decks[2].Path, second);
+    EXPECT_EQ(Decks[2].DeckState, 1);
+    EXPECT_EQ(controls->LSong[2]->text(), "Zwei");
+    EXPECT_EQ(metaDat(), "Zwei - Z - \r\n");
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/placecontrol.h"
 #include "app/twips.h"
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckControls.h"
@@ -10,15 +11,6 @@ namespace sonavi {
 
 namespace {
 Form1* current = nullptr;
-
-template <typename W>
-W* place(QWidget* parent, const QString& name, const QRect& geometry)
-{
-    auto* w = new W(parent);
-    w->setObjectName(name);
-    w->setGeometry(geometry);
-    return w;
-}
 } // namespace
 
 Form1::Form1(QWidget* parent)
@@ -31,13 +23,13 @@ Form1::Form1(QWidget* parent)
     setCentralWidget(client);
     resize(twipRect(0, 0, 11835, 6480).size());
 
-    Frame1 = place<QFrame>(client, QStringLiteral("Frame1"), twipRect(120, 50, 4935, 3975));
-    Frame2 = place<QFrame>(client, QStringLiteral("Frame2"), twipRect(6960, 50, 4935, 3975));
-    Frame4 = place<QFrame>(client, QStringLiteral("Frame4"), twipRect(120, 4100, 11055, 1935));
-    Picture3 = place<QWidget>(Frame1, QStringLiteral("Picture3"), twipRect(70, 240, 4500, 1410));
-    Picture4 = place<QWidget>(Frame2, QStringLiteral("Picture4"), twipRect(70, 240, 4500, 1410));
-    Picture2[1] = place<QWidget>(Frame1, QStringLiteral("Picture2(1)"), twipRect(4620, 280, 255, 1400));
-    Picture2[2] = place<QWidget>(Frame2, QStringLiteral("Picture2(2)"), twipRect(4620, 280, 255, 1400));
+    Frame1 = placeControl<QFrame>(client, QStringLiteral("Frame1"), twipRect(120, 50, 4935, 3975));
+    Frame2 = placeControl<QFrame>(client, QStringLiteral("Frame2"), twipRect(6960, 50, 4935, 3975));
+    Frame4 = placeControl<QFrame>(client, QStringLiteral("Frame4"), twipRect(120, 4100, 11055, 1935));
+    Picture3 = placeControl<QWidget>(Frame1, QStringLiteral("Picture3"), twipRect(70, 240, 4500, 1410));
+    Picture4 = placeControl<QWidget>(Frame2, QStringLiteral("Picture4"), twipRect(70, 240, 4500, 1410));
+    Picture2[1] = placeControl<QWidget>(Frame1, QStringLiteral("Picture2(1)"), twipRect(4620, 280, 255, 1400));
+    Picture2[2] = placeControl<QWidget>(Frame2, QStringLiteral("Picture2(2)"), twipRect(4620, 280, 255, 1400));
     deckControls_ = std::make_unique<DeckControls>(*this);
     archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(*this);
     current = this;

@@ -77,6 +77,14 @@ ChartRecord ChartRecord::decode(const QByteArray& bytes)
 
 QString chartsPath() { return DataFolder + QStringLiteral("/Charts"); }
 
+QList<ChartRecord> readChartRecords()
+{
+    QList<ChartRecord> records;
+    for (const QByteArray& bytes : RecordFile(chartsPath(), ChartRecord::Length).readAll())
+        records.append(ChartRecord::decode(bytes));
+    return records;
+}
+
 QString lastPlayedStamp(const QDateTime& when)
 {
     return when.toString(QStringLiteral("dd.MM.yyyy, hh:mm")) + QStringLiteral(" Uhr");
@@ -91,13 +99,12 @@ void ChartsZaehlen(ChartCounter counter, const QString& title, const QString& ar
     // A path longer than the field, or with blanks at its ends, is found as the record holds it.
     const QString key = asStored(path, ChartRecord::PfadWidth);
 
-    const QList<QByteArray> stored = file.readAll();
+    const QList<ChartRecord> stored = readChartRecords();
     int n = 0;
     ChartRecord record;
     for (int i = 1; i <= stored.size(); ++i) {
-        ChartRecord r = ChartRecord::decode(stored[i - 1]);
-        if (r.Pfad == key) {
-            record = r;
+        if (stored[i - 1].Pfad == key) {
+            record = stored[i - 1];
             n = i;
             break;
         }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 namespace sonavi {
@@ -33,6 +34,8 @@ enum class ChartCounter { Player1, Player2, Archiv };
 
 // The file's place: DataFolder + "/Charts".
 QString chartsPath();
+// The whole records of the file, in order (a partial last slot is no record); none when it can't be read.
+QList<ChartRecord> readChartRecords();
 
 // "dd.mm.yyyy, hh:mm Uhr": the last-played stamp of the charts and of the archive's Extra2.
 QString lastPlayedStamp(const QDateTime& when);

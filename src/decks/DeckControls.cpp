@@ -1,6 +1,7 @@
 #include "decks/DeckControls.h"
 
 #include "app/Form1.h"
+#include "app/placecontrol.h"
 #include "app/twips.h"
 #include "decks/deckstate.h"
 #include "decks/deckstatus.h"
@@ -10,15 +11,6 @@
 namespace sonavi {
 
 namespace {
-
-template <typename W>
-W* place(QWidget* parent, const QString& name, const QRect& geometry)
-{
-    auto* w = new W(parent);
-    w->setObjectName(name);
-    w->setGeometry(geometry);
-    return w;
-}
 
 QString indexed(const char* name, int deck) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(deck); }
 
@@ -36,18 +28,18 @@ DeckControls::DeckControls(Form1& form)
 {
     for (int deck = 1; deck <= 2; ++deck) {
         QWidget* display = form.deckDisplay(deck);
-        LArtist[deck] = place<QLabel>(display, indexed("LArtist", deck), twipRect(120, 90, 4260, 255));
-        LSong[deck] = place<QLabel>(display, indexed("LSong", deck), twipRect(120, 345, 4260, 255));
-        lblFormat[deck] = place<QLabel>(display, indexed("lblFormat", deck), twipRect(120, 630, 600, 255));
-        lblbitrate[deck] = place<QLabel>(display, indexed("lblbitrate", deck), twipRect(120, 900, 600, 255));
-        analyzer[deck] = place<QWidget>(display, indexed("analyzer", deck), twipRect(1050, 630, 1620, 355));
+        LArtist[deck] = placeControl<QLabel>(display, indexed("LArtist", deck), twipRect(120, 90, 4260, 255));
+        LSong[deck] = placeControl<QLabel>(display, indexed("LSong", deck), twipRect(120, 345, 4260, 255));
+        lblFormat[deck] = placeControl<QLabel>(display, indexed("lblFormat", deck), twipRect(120, 630, 600, 255));
+        lblbitrate[deck] = placeControl<QLabel>(display, indexed("lblbitrate", deck), twipRect(120, 900, 600, 255));
+        analyzer[deck] = placeControl<QWidget>(display, indexed("analyzer", deck), twipRect(1050, 630, 1620, 355));
         setCaption(LArtist[deck], QStringLiteral("Interpret:"));
         setCaption(LSong[deck], QStringLiteral("Titel:"));
         for (QLabel* label : {LArtist[deck], LSong[deck]})
             label->setTextFormat(Qt::PlainText); // titles come from files
     }
-    Label14 = place<QLabel>(form.Picture2[1], QStringLiteral("Label14"), twipRect(0, 1200, 255, 195));
-    Label15 = place<QLabel>(form.Picture2[2], QStringLiteral("Label15"), twipRect(0, 1200, 255, 195));
+    Label14 = placeControl<QLabel>(form.Picture2[1], QStringLiteral("Label14"), twipRect(0, 1200, 255, 195));
+    Label15 = placeControl<QLabel>(form.Picture2[2], QStringLiteral("Label15"), twipRect(0, 1200, 255, 195));
     for (int deck = 1; deck <= 2; ++deck) {
         QLabel* status = statusLabel(deck);
         status->setToolTip(QStringLiteral("Player Status"));

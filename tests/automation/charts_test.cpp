@@ -1,3 +1,4 @@
+#include "app/recordfile.h"
 #include "automation/charts.h"
 #include "support/data_folder.h"
 #include "support/fake_seams.h"
@@ -16,23 +17,12 @@ class Charts : public ::testing::Test {
 protected:
     void SetUp() override { test::useFreshDataFolder(); }
 
-    QList<ChartRecord> records() const
-    {
-        QList<ChartRecord> all;
-        const QByteArray bytes = test::fileBytes(chartsPath());
-        for (int pos = 0; pos + ChartRecord::Length <= bytes.size(); pos += ChartRecord::Length)
-            all.append(ChartRecord::decode(bytes.mid(pos, ChartRecord::Length)));
-        return all;
-    }
     void store(const QList<ChartRecord>& all) const
     {
-        QFile f(chartsPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        for (const auto& r : all) {
-            QByteArray bytes = r.encode();
-            bytes.append(QByteArray(ChartRecord::Length - bytes.size(), '\0'));
-            f.write(bytes);
-        }
+        QList<QByteArray> records;
+        for (const auto& r : all)
+            records.append(r.encode());
+        ASSERT_TRUE(RecordFile(chartsPath(), ChartRecord::Length).rewrite(records));
     }
 
     test::FakeSeams fakes;
@@ -58,7 +48,7 @@ TEST_F(Charts, LaterCountsRaiseTheSameRecord)
     ChartsZaehlen(ChartCounter::Player2, "Neu", "N", "/m/x.mp3");
     ChartsZaehlen(ChartCounter::Archiv, "Neu", "N", "/m/x.mp3");
 
-    const auto all = records();
+    const auto all = readChartRecords();
     ASSERT_EQ(all.size(), 2);
     const ChartRecord& r = all[0];
     EXPECT_EQ(r.Nr, 1);
@@ -97,7 +87,7 @@ TEST_F(Charts, CountersStopAt32767)
         r.Gesamt = c.gesamt;
         store({r});
         ChartsZaehlen(c.counter, "T", "I", "/p");
-        const auto all = records();
+        const auto all = readChartRecords();
         ASSERT_EQ(all.size(), 1);
         EXPECT_EQ(all[0].Player1, c.wantPlayer1);
         EXPECT_EQ(all[0].Player2, c.wantPlayer2);
@@ -114,7 +104,7 @@ TEST_F(Charts, PathsAreComparedAsStored)
     ChartsZaehlen(ChartCounter::Player1, "T", "I", "/Musik/A.mp3");
     ChartsZaehlen(ChartCounter::Player1, "T", "I", "/musik/a.mp3"); // letter case counts
 
-    const auto all = records();
+    const auto all = readChartRecords();
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[0].Player1, 2);
     EXPECT_EQ(all[0].Pfad.toUtf8().size(), 199); // cut at a character boundary
@@ -140,7 +130,7 @@ TEST_F(Charts, FirstMatchWinsAndAPartialSlotIsOverwritten)
     ChartsZaehlen(ChartCounter::Player1, "T", "I", "/new");
 
     EXPECT_EQ(QFile(chartsPath()).size(), 3 * 392);
-    const auto all = records();
+    const auto all = readChartRecords();
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[0].Player1, 1);
     EXPECT_EQ(all[1].Player1, 0);

@@ -36,14 +36,6 @@ protected:
         ASSERT_TRUE(pane->Data1->refresh());
     }
     QString stampOf(qint64 nr) { return archiveDatabase().record(nr).value(Field::Extra2); }
-    QList<ChartRecord> charts() const
-    {
-        QList<ChartRecord> all;
-        const QByteArray bytes = test::fileBytes(chartsPath());
-        for (int pos = 0; pos + ChartRecord::Length <= bytes.size(); pos += ChartRecord::Length)
-            all.append(ChartRecord::decode(bytes.mid(pos, ChartRecord::Length)));
-        return all;
-    }
 
     Form1 form;
     ArchivePane* pane = nullptr;
@@ -93,7 +85,7 @@ TEST_F(PlayCount, ChartsAktualisierenCountsThePlayingRowOfTheDeck)
 
     ChartsAktualisieren(2);
 
-    const auto all = charts();
+    const auto all = readChartRecords();
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Pfad, "/m/2.mp3");
     EXPECT_EQ(all[0].Titel, "Zwei");
@@ -103,8 +95,8 @@ TEST_F(PlayCount, ChartsAktualisierenCountsThePlayingRowOfTheDeck)
 
     PlayingRow = 3; // no such row: nothing is counted in its place
     ChartsAktualisieren(2);
-    EXPECT_EQ(charts().size(), 1);
-    EXPECT_EQ(charts()[0].Gesamt, 1);
+    EXPECT_EQ(readChartRecords().size(), 1);
+    EXPECT_EQ(readChartRecords()[0].Gesamt, 1);
 }
 
 TEST_F(PlayCount, TheSixtiethTickCountsTheArchiveTitleOnce)
@@ -125,7 +117,7 @@ TEST_F(PlayCount, TheSixtiethTickCountsTheArchiveTitleOnce)
     EXPECT_FALSE(QFile::exists(chartsPath()));
     Timer3_Timer();
 
-    const auto all = charts();
+    const auto all = readChartRecords();
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Pfad, "/m/b.mp3");
     EXPECT_EQ(all[0].Titel, "B");
@@ -138,7 +130,7 @@ TEST_F(PlayCount, TheSixtiethTickCountsTheArchiveTitleOnce)
     EXPECT_EQ(GespielteSekunden, 60);
 
     Timer3_Timer(); // later ticks count nothing until a start resets the count
-    EXPECT_EQ(charts()[0].Archiv, 1);
+    EXPECT_EQ(readChartRecords()[0].Archiv, 1);
 
     timer3->start();
     StopArchivePlayTiming();

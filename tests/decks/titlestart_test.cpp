@@ -15,14 +15,6 @@ namespace {
 
 class TitleStart : public TitleStartTest {
 protected:
-    QList<ChartRecord> charts() const
-    {
-        QList<ChartRecord> all;
-        const QByteArray bytes = fileBytes(chartsPath());
-        for (int pos = 0; pos + ChartRecord::Length <= bytes.size(); pos += ChartRecord::Length)
-            all.append(ChartRecord::decode(bytes.mid(pos, ChartRecord::Length)));
-        return all;
-    }
     void openArchive()
     {
         pane = new ArchivePane(form.get(), archiveDatabase());
@@ -93,7 +85,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
                          "equalizer 2 " + b,
                      }));
 
-    auto all = charts();
+    auto all = readChartRecords();
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Pfad, b);
     EXPECT_EQ(all[0].Titel, "Titel B");
@@ -110,7 +102,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
     lists.selected[1] = 1;
     lists.rows[1] = {{"Titel B", "Band", b}};
     PlaySelected(*controls, 1);
-    all = charts();
+    all = readChartRecords();
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Player1, 1);
     EXPECT_EQ(all[0].Player2, 1);
@@ -150,8 +142,8 @@ TEST_F(TitleStart, AMissingFileIsShownCountedAndStampedButDoesNotPlay)
     EXPECT_EQ(DeckStatus(1), "play");
     EXPECT_EQ(controls->LSong[1]->text(), "Weg");
     EXPECT_EQ(BaseSampleRate, 44100);
-    ASSERT_EQ(charts().size(), 1);
-    EXPECT_EQ(charts()[0].Player1, 1);
+    ASSERT_EQ(readChartRecords().size(), 1);
+    EXPECT_EQ(readChartRecords()[0].Player1, 1);
     EXPECT_FALSE(archiveDatabase().record(record).value(Field::Extra2).isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "app/twips.h"
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckControls.h"
+#include "playlists/PlaylistControls.h"
 
 #include <QFrame>
 
@@ -32,6 +33,7 @@ Form1::Form1(QWidget* parent)
     Picture2[2] = placeControl<QWidget>(Frame2, QStringLiteral("Picture2(2)"), twipRect(4620, 280, 255, 1400));
     deckControls_ = std::make_unique<DeckControls>(*this);
     archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(*this);
+    playlistControls_ = std::make_unique<PlaylistControls>(*this);
     current = this;
 }
 

@@ -12,6 +12,7 @@ namespace sonavi {
 
 class ArchivePlayTimer;
 class DeckControls;
+class PlaylistControls;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -34,10 +35,12 @@ public:
 
     DeckControls* deckControls() const { return deckControls_.get(); }
     ArchivePlayTimer* archivePlayTimer() const { return archivePlayTimer_.get(); }
+    PlaylistControls* playlistControls() const { return playlistControls_.get(); }
 
 private:
     std::unique_ptr<DeckControls> deckControls_;
     std::unique_ptr<ArchivePlayTimer> archivePlayTimer_;
+    std::unique_ptr<PlaylistControls> playlistControls_;
 };
 
 } // namespace sonavi

@@ -23,6 +23,7 @@ xMessageBox::xMessageBox(QWidget* parent)
 
     lblTitel_ = new QLabel(this);
     lblTitel_->setObjectName(QStringLiteral("lblTitel"));
+    lblTitel_->setTextFormat(Qt::PlainText);
     lblTitel_->setGeometry(twipRect(10, 10, 4660, 255));
     lblTitel_->setStyleSheet(QStringLiteral(
         "background: rgb(192,0,0); color: white; font-weight: bold; font-family: 'MS Sans Serif'; font-size: 8pt;"));
@@ -34,6 +35,8 @@ xMessageBox::xMessageBox(QWidget* parent)
 
     lblText_ = new QLabel(this);
     lblText_->setObjectName(QStringLiteral("lblText"));
+    // Texts carry titles and paths from files: shown as they stand, never as markup.
+    lblText_->setTextFormat(Qt::PlainText);
     lblText_->setGeometry(twipRect(960, 480, 3615, 1215));
     lblText_->setWordWrap(true);
     lblText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

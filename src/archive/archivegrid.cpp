@@ -232,27 +232,13 @@ void ArchiveGrid::ArchiveGrid_AddToPlaylist()
         return;
     const ArchiveRecord record = data1_.current();
     const QString path = record.value(Field::Pfad);
-    const QString attention = QStringLiteral(" Achtung!");
     if (!DateiExistiert(path)) {
-        askMessageWindow(this, attention,
-                         QStringLiteral("Datei:\n%1\nist nicht mehr vorhanden!").arg(path), true, false, false,
-                         QStringLiteral("ok"));
+        showFileMissingMessage(path, this);
         return;
     }
     ArchivePlaylists& playlists = archivePlaylists();
-    for (int list = 1; list <= 2; ++list) {
-        for (int row = 0; row < playlists.rowCount(list); ++row) {
-            if (playlists.rowPath(list, row) != path)
-                continue;
-            const QString question =
-                QStringLiteral("Titel: %1 - %2\nbereits in Wiedergabeliste %3 vorhanden.\n\n"
-                               "Soll der Titel trotzdem der Wiedergabeliste hinzugefügt werden?")
-                    .arg(record.value(Field::Interpret), record.value(Field::Titel))
-                    .arg(list);
-            if (askMessageWindow(this, attention, question, true, true, false) == QLatin1String("Nein"))
-                return;
-        }
-    }
+    if (!confirmDespiteDuplicates(playlists, path, record.value(Field::Interpret), record.value(Field::Titel), this))
+        return;
     playlists.AddtoList(1, path);
 }
 

@@ -118,7 +118,7 @@ bool removeDatabaseFiles(const QString& path)
     return QFile::remove(path) && !QFileInfo::exists(path);
 }
 
-SqliteConnection::SqliteConnection(const QString& path, Journal journal)
+SqliteConnection::SqliteConnection(const QString& path, Journal journal, Trust trust)
     : name_(uniqueConnectionName())
     , path_(path)
 {
@@ -130,6 +130,11 @@ SqliteConnection::SqliteConnection(const QString& path, Journal journal)
     db.setDatabaseName(path);
     if (!db.open()) {
         error_ = db.lastError().text();
+        return;
+    }
+    if (trust == Trust::Untrusted && !distrustDatabase(db)) {
+        error_ = QStringLiteral("Datenbank kann nicht sicher geöffnet werden");
+        db.close();
         return;
     }
     if (!registerArchiveFunctions(db)) {

@@ -29,7 +29,9 @@ bool removeDatabaseFiles(const QString& path);
 class SqliteConnection {
 public:
     enum class Journal { Default, WriteAhead };
-    explicit SqliteConnection(const QString& path, Journal journal = Journal::Default);
+    // Untrusted: a file from outside, opened with SQLite's defensive settings (distrustDatabase).
+    enum class Trust { Own, Untrusted };
+    explicit SqliteConnection(const QString& path, Journal journal = Journal::Default, Trust trust = Trust::Own);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

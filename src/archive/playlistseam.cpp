@@ -1,5 +1,7 @@
 #include "archive/playlistseam.h"
 
+#include "archive/messagewindow.h"
+
 #include <QPoint>
 
 namespace sonavi {
@@ -31,6 +33,36 @@ ArchivePlaylists* setArchivePlaylists(ArchivePlaylists* playlists)
     ArchivePlaylists* before = installed;
     installed = playlists;
     return before;
+}
+
+namespace {
+const QString Attention = QStringLiteral(" Achtung!");
+} // namespace
+
+void showFileMissingMessage(const QString& path, QWidget* parent)
+{
+    askMessageWindow(parent, Attention, QStringLiteral("Datei:\n%1\nist nicht mehr vorhanden!").arg(path), true, false,
+                     false, QStringLiteral("ok"));
+}
+
+bool confirmDespiteDuplicates(ArchivePlaylists& playlists, const QString& path, const QString& interpret,
+                              const QString& titel, QWidget* parent)
+{
+    for (int list = 1; list <= 2; ++list) {
+        const int count = playlists.rowCount(list);
+        for (int row = 0; row < count; ++row) {
+            // The question lets events run: a row may be gone by now and then is no match.
+            if (row >= playlists.rowCount(list) || playlists.rowPath(list, row) != path)
+                continue;
+            const QString question = QStringLiteral("Titel: %1 - %2\nbereits in Wiedergabeliste %3 vorhanden.\n\n"
+                                                    "Soll der Titel trotzdem der Wiedergabeliste hinzugefügt werden?")
+                                         .arg(interpret, titel)
+                                         .arg(list);
+            if (askMessageWindow(parent, Attention, question, true, true, false) == QLatin1String("Nein"))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace sonavi

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QPoint;
+class QWidget;
 
 namespace sonavi {
 
@@ -27,6 +28,15 @@ public:
     virtual void dragLeftArchive() = 0;
     virtual void dragDroppedOnArchive() = 0;
 };
+
+// The message of the add-to-playlist commands for a title whose file is gone.
+void showFileMissingMessage(const QString& path, QWidget* parent);
+
+// The duplicate questions before a title is added to a playlist: one for every row of list 1, then of
+// list 2, that holds path (exact text), each list's row count taken when its scan starts. False when
+// one is answered "Nein" (then nothing more is asked); interpret and titel are shown as stored.
+bool confirmDespiteDuplicates(ArchivePlaylists& playlists, const QString& path, const QString& interpret,
+                              const QString& titel, QWidget* parent);
 
 // The installed playlists, or the stand-in.
 ArchivePlaylists& archivePlaylists();

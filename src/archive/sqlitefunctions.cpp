@@ -379,4 +379,21 @@ bool registerArchiveFunctions(const QSqlDatabase& db)
     return like == SQLITE_OK && collation == SQLITE_OK;
 }
 
+bool distrustDatabase(const QSqlDatabase& db)
+{
+    sqlite3* connection = sqliteHandle(db);
+    if (!connection)
+        return false;
+    const auto set = [connection](int option, int value) {
+        int now = -1;
+        return sqlite3_db_config(connection, option, value, &now) == SQLITE_OK && now == value;
+    };
+    bool ok = set(SQLITE_DBCONFIG_DEFENSIVE, 1);
+    ok = set(SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0) && ok;
+    ok = set(SQLITE_DBCONFIG_ENABLE_TRIGGER, 0) && ok;
+    ok = set(SQLITE_DBCONFIG_ENABLE_VIEW, 0) && ok;
+    sqlite3_limit(connection, SQLITE_LIMIT_ATTACHED, 0);
+    return ok;
+}
+
 } // namespace sonavi

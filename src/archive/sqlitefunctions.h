@@ -30,4 +30,9 @@ QString likeLiteral(const QString& text);
 // open SQLite connection.
 bool registerArchiveFunctions(const QSqlDatabase& db);
 
+// For a database file from outside (a file the user chose): SQLite's defensive mode, no trust in the
+// schema (its views and triggers may use no function with side effects), views and triggers off, no
+// attached databases. False when db is no open SQLite connection or a setting is refused.
+bool distrustDatabase(const QSqlDatabase& db);
+
 } // namespace sonavi

@@ -1,0 +1,193 @@
+#include "playlists/PlaylistControls.h"
+
+#include "app/Form1.h"
+#include "app/globals.h"
+#include "app/twips.h"
+#include "archive/playlistseam.h"
+#include "playlists/PlaylistView.h"
+#include "playlists/frmWLloeschen.h"
+#include "playlists/globals.h"
+#include "playlists/playlistdatabase.h"
+#include "playlists/playlistmenus.h"
+#include "playlists/playlistrows.h"
+#include "playlists/savedplaylists.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace sonavi {
+
+// The lists as the archive asks about them (rows from 0 there).
+class PlaylistControls::ArchiveSide final : public ArchivePlaylists {
+public:
+    explicit ArchiveSide(PlaylistControls& controls)
+        : controls_(controls)
+    {
+        before_ = setArchivePlaylists(this);
+    }
+    ~ArchiveSide() override { setArchivePlaylists(before_); }
+
+    int rowCount(int list) const override
+    {
+        const PlaylistView* view = controls_.list(list);
+        return view ? view->rowCount() : 0;
+    }
+    QString rowPath(int list, int row) const override
+    {
+        const PlaylistView* view = controls_.list(list);
+        return view ? view->path(row + 1) : QString();
+    }
+    void AddtoList(int list, const QString& path) override { controls_.AddtoList(list, path); }
+    // Drag and drop over the archive is built with the playlists' own drag handling.
+    void dragOverArchive(const QPoint&) override {}
+    void dragLeftArchive() override {}
+    void dragDroppedOnArchive() override {}
+
+private:
+    PlaylistControls& controls_;
+    ArchivePlaylists* before_;
+};
+
+PlaylistControls::PlaylistControls(Form1& form)
+    : PlaylistControls(&form, form.Frame1, form.Frame2)
+{
+}
+
+PlaylistControls::PlaylistControls(QWidget* form, QWidget* frame1, QWidget* frame2)
+    : form_(form)
+{
+    setObjectName(QStringLiteral("PlaylistControls"));
+    QWidget* frames[3] {nullptr, frame1, frame2};
+    for (int n = 1; n <= 2; ++n) {
+        List[n] = new PlaylistView(n, frames[n]);
+        List[n]->setGeometry(twipRect(80, 1680, 4455, 2175));
+
+        auto* label = new QLabel(playerName(n), frames[n]);
+        label->setObjectName(n == 1 ? QStringLiteral("Label16") : QStringLiteral("Label17"));
+        label->setGeometry(twipRect(120, 20, 4410, 215));
+        label->setTextFormat(Qt::PlainText);
+        (n == 1 ? Label16 : Label17) = label;
+
+        // The hover text boxes: read-only, hidden, with a single-line border until the hover shows them.
+        auto* box = new QPlainTextEdit(frames[n]);
+        box->setObjectName(QStringLiteral("txtToolTip(%1)").arg(n));
+        box->setGeometry(twipRect(360, n == 1 ? 2520 : 3120, 615, 285));
+        box->setReadOnly(true);
+        box->setFrameShape(QFrame::Box);
+        box->setFrameShadow(QFrame::Plain);
+        box->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(0,0,64); color: rgb(192,192,255); }"));
+        box->hide();
+        txtToolTip[n] = box;
+    }
+    createMenus();
+    connectHandlers();
+    archiveSide_ = std::make_unique<ArchiveSide>(*this);
+}
+
+PlaylistControls::~PlaylistControls()
+{
+    if (deleteWindow)
+        delete deleteWindow.data();
+}
+
+ArchivePlaylists& PlaylistControls::archiveSide() const
+{
+    return *archiveSide_;
+}
+
+void PlaylistControls::createMenus()
+{
+    const auto item = [](QMenu* menu, const QString& name, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        return action;
+    };
+
+    MenWiedergabeliste = new QMenu(QStringLiteral("WL"), form_);
+    MenWiedergabeliste->setObjectName(QStringLiteral("MenWiedergabeliste"));
+    QMenu* m = MenWiedergabeliste;
+    MarkiertenTitelAusWiedergabelisteLoeschen =
+        item(m, QStringLiteral("MarkiertenTitelAusWiedergabelisteLoeschen"), QStringLiteral("&Markierten Titel löschen"));
+    AlleTitelAusWiedergabelisteLoeschen =
+        item(m, QStringLiteral("AlleTitelAusWiedergabelisteLoeschen"), QStringLiteral("Alle Titel &löschen"));
+    TitelzurWL1hinzufuegen = item(m, QStringLiteral("TitelzurWL1hinzufuegen"), QStringLiteral("Titel zum Player 1 &verschieben"));
+    TitelzurWL2hinzufuegen = item(m, QStringLiteral("TitelzurWL2hinzufuegen"), QStringLiteral("Titel zum Player 2 &verschieben"));
+    TitelAlsNaechstes[0] = m->addSeparator();
+    TitelAlsNaechstes[1] = m->addAction(QStringLiteral("Titel als nächstes spielen"));
+    TitelAlsNaechstes[2] = m->addAction(QStringLiteral("Titel als nächstes rückgängig"));
+    TitelAlsNaechstes[3] = m->addSeparator();
+    for (int k = 0; k < 4; ++k)
+        TitelAlsNaechstes[k]->setObjectName(QStringLiteral("TitelAlsNaechstes(%1)").arg(k));
+    Shuffle = item(m, QStringLiteral("Shuffle"), QStringLiteral("Titelreihenfolge mischen (Shuffle)"));
+    m->addSeparator();
+    WLDrucken = item(m, QStringLiteral("WLDrucken"), QStringLiteral("&Drucken"));
+    TitelExportieren = item(m, QStringLiteral("TitelExportieren"), QStringLiteral("Titel &Exportieren"));
+    m->addSeparator();
+    m3uHinzufuegen = item(m, QStringLiteral("m3uHinzufuegen"), QStringLiteral("Titel aus Playliste (m3u) hinzufügen"));
+    m3uSpeichern = item(m, QStringLiteral("m3uSpeichern"), QStringLiteral("Titel als Playliste (m3u) speichern"));
+    m->addSeparator();
+    AbspielbarkeitPruefen = item(m, QStringLiteral("AbspielbarkeitPruefen"), QStringLiteral("Abspielbarkeit &prüfen"));
+    m->addSeparator();
+    TitelAnspielen = item(m, QStringLiteral("TitelAnspielen"), QStringLiteral("Titel &anspielen (Scan-Funktion)"));
+    m->addSeparator();
+    WLGain = item(m, QStringLiteral("WLGain"),
+                  QStringLiteral("Lautstärke des Titel anpassen (aktuelle Wiedergabe wird unterbrochen)"));
+    m->addSeparator();
+    EigenschaftenWiedergabeliste =
+        item(m, QStringLiteral("EigenschaftenWiedergabeliste"), QStringLiteral("&Eigenschaften"));
+    m->addSeparator();
+    TitelVorhoerenWL = item(m, QStringLiteral("TitelVorhoerenWL"), QStringLiteral("Titel vorhören (Startpunkt(Cue) setzen)"));
+    m->menuAction()->setVisible(false);
+
+    MenCD = new QMenu(QStringLiteral("MenCD"), form_);
+    MenCD->setObjectName(QStringLiteral("MenCD"));
+    CDTitelBearbeiten = item(MenCD, QStringLiteral("CDTitelBearbeiten"), QStringLiteral("CD Titel bearbeiten"));
+    MenCD->addSeparator();
+    CDDBAufrufen = item(MenCD, QStringLiteral("CDDBAufrufen"), QStringLiteral("CDDB aufrufen"));
+    MenCD->menuAction()->setVisible(false);
+
+    Wiedergabeliste = new QMenu(QStringLiteral("&Wiedergabeliste"), form_);
+    Wiedergabeliste->setObjectName(QStringLiteral("Wiedergabeliste"));
+    WiedergabelisteSpeichern = item(Wiedergabeliste, QStringLiteral("WiedergabelisteSpeichern"), QStringLiteral("&Speichern"));
+    WiedergabelisteOeffnen = item(Wiedergabeliste, QStringLiteral("WiedergabelisteOeffnen"), QStringLiteral("&Öffnen"));
+    WLLoeschen = item(Wiedergabeliste, QStringLiteral("WLLoeschen"), QStringLiteral("&Löschen"));
+    Wiedergabeliste->addSeparator();
+    WLVollansicht = item(Wiedergabeliste, QStringLiteral("WLVollansicht"), QStringLiteral("&Vollansicht"));
+}
+
+void PlaylistControls::connectHandlers()
+{
+    for (int n = 1; n <= 2; ++n) {
+        connect(List[n], &PlaylistView::Click, this, [this](int i) { List_Click(*this, i); });
+        connect(List[n], &PlaylistView::DblClick, this, [this](int i) { List_DblClick(*this, i); });
+        connect(List[n], &PlaylistView::MouseUp, this,
+                [this](int i, Qt::MouseButton button, const QPoint&) { List_MouseUp(*this, i, button); });
+        connect(List[n], &PlaylistView::MouseMove, this,
+                [this](int i, const QPoint& pos) { List_MouseMove(*this, i, pos); });
+    }
+    connect(MenWiedergabeliste, &QMenu::aboutToShow, this, [this] { MenWiedergabeliste_Click(*this); });
+    connect(Wiedergabeliste, &QMenu::aboutToShow, this, [this] { Wiedergabeliste_Click(*this); });
+    connect(WiedergabelisteSpeichern, &QAction::triggered, this, [this] { WiedergabelisteSpeichern_Click(*this); });
+    connect(WiedergabelisteOeffnen, &QAction::triggered, this, [this] { WiedergabelisteOeffnen_Click(*this); });
+    connect(WLLoeschen, &QAction::triggered, this, [this] { WLLoeschen_Click(*this); });
+}
+
+void PlaylistControls::AddtoList(int nList, const QString& path)
+{
+    sonavi::AddtoList(*this, nList, path);
+}
+
+bool PlaylistControls::ListeFuellen(QString* error)
+{
+    return readPlaylists(WiedergabelistePfad, List[1], List[2], error);
+}
+
+bool PlaylistControls::ListeSpeichern(QString* error)
+{
+    return writePlaylists(WiedergabelistePfad, List[1], List[2], AnhaengenModus, error);
+}
+
+} // namespace sonavi

@@ -1,0 +1,247 @@
+#include "playlists/PlaylistView.h"
+
+#include "app/twips.h"
+#include "app/utilities.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace sonavi {
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+constexpr int MarkRole = Qt::UserRole + 1;
+constexpr int ColumnCount = 5;
+constexpr int DesignListWidth = 4455; // twips
+
+// The mark pictures: 1 a green play triangle, 2 a blue "next" arrow (both 12 x 16), 3 blank.
+QPixmap paintMark(int mark)
+{
+    if (mark == MarkNextTakenBack) {
+        QPixmap blank(1, 1);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+    QPixmap pixmap(12, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    if (mark == MarkPlaying) {
+        shape.moveTo(2, 3);
+        shape.lineTo(11, 8);
+        shape.lineTo(2, 13);
+        shape.closeSubpath();
+        painter.setPen(QPen(QColor(0, 90, 0), 1));
+        painter.setBrush(QColor(40, 190, 40));
+    } else {
+        shape.moveTo(1, 3);
+        shape.lineTo(6, 8);
+        shape.lineTo(1, 13);
+        shape.closeSubpath();
+        shape.moveTo(6, 3);
+        shape.lineTo(11, 8);
+        shape.lineTo(6, 13);
+        shape.closeSubpath();
+        painter.setPen(QPen(QColor(0, 40, 120), 1));
+        painter.setBrush(QColor(60, 120, 230));
+    }
+    painter.drawPath(shape);
+    return pixmap;
+}
+
+} // namespace
+
+QIcon PlaylistView::markIcon(int mark)
+{
+    if (mark < MarkPlaying || mark > MarkNextTakenBack)
+        return {};
+    static QIcon icons[4];
+    if (icons[mark].isNull())
+        icons[mark] = QIcon(paintMark(mark));
+    return icons[mark];
+}
+
+PlaylistView::PlaylistView(int index, QWidget* parent)
+    : QTreeWidget(parent)
+    , index_(index)
+{
+    setObjectName(QStringLiteral("List(%1)").arg(index));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    setColumnCount(ColumnCount);
+    // The two lists were designed with differently spelt headers of the hidden sort column.
+    setHeaderLabels({QStringLiteral("Titel"), QStringLiteral("Interpret"), QStringLiteral("Zeit"),
+                     index == 1 ? QStringLiteral("Sortierschlüssel") : QStringLiteral("Sortierschluessel"),
+                     QStringLiteral("Cue")});
+    for (int column = SubZeit; column < ColumnCount; ++column)
+        setColumnHidden(column, true);
+    const int shownWidth = twipsToPixels((DesignListWidth - 350) / 2.0);
+    setColumnWidth(SubTitel, shownWidth);
+    setColumnWidth(SubInterpret, shownWidth);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setItemsExpandable(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIconSize(QSize(12, 16));
+    setSortingEnabled(false);
+    viewport()->setMouseTracking(true);
+}
+
+QTreeWidgetItem* PlaylistView::row(int n) const
+{
+    return n >= 1 && n <= topLevelItemCount() ? topLevelItem(n - 1) : nullptr;
+}
+
+std::optional<PlaylistEntry> PlaylistView::entry(int n) const
+{
+    const QTreeWidgetItem* item = row(n);
+    if (!item)
+        return std::nullopt;
+    return PlaylistEntry {item->text(SubTitel),
+                          item->text(SubInterpret),
+                          item->text(SubZeit),
+                          item->text(SubSortierschluessel),
+                          item->text(SubCue),
+                          item->data(0, PathRole).toString()};
+}
+
+QString PlaylistView::path(int n) const
+{
+    const QTreeWidgetItem* item = row(n);
+    return item ? item->data(0, PathRole).toString() : QString();
+}
+
+void PlaylistView::setPath(int n, const QString& path)
+{
+    if (QTreeWidgetItem* item = row(n))
+        item->setData(0, PathRole, path);
+}
+
+QString PlaylistView::subItem(int n, int k) const
+{
+    const QTreeWidgetItem* item = row(n);
+    return item && k >= 0 && k < ColumnCount ? item->text(k) : QString();
+}
+
+void PlaylistView::setSubItem(int n, int k, const QString& text)
+{
+    if (QTreeWidgetItem* item = row(n); item && k >= 0 && k < ColumnCount)
+        item->setText(k, text);
+}
+
+int PlaylistView::selectedRow() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? 0 : indexOfTopLevelItem(selected.first()) + 1;
+}
+
+bool PlaylistView::selectRow(int n)
+{
+    QTreeWidgetItem* item = row(n);
+    if (!item)
+        return false;
+    setCurrentItem(item);
+    item->setSelected(true);
+    return true;
+}
+
+int PlaylistView::addRow(const PlaylistEntry& e)
+{
+    auto* item = new QTreeWidgetItem;
+    item->setText(SubTitel, e.Titel);
+    item->setText(SubInterpret, e.Interpret);
+    item->setText(SubZeit, e.Zeit);
+    item->setText(SubSortierschluessel, e.Sortierschluessel);
+    item->setText(SubCue, e.Cue);
+    item->setData(0, PathRole, e.Pfad);
+    addTopLevelItem(item);
+    return indexOfTopLevelItem(item) + 1;
+}
+
+bool PlaylistView::removeRow(int n)
+{
+    if (!row(n))
+        return false;
+    delete takeTopLevelItem(n - 1);
+    return true;
+}
+
+void PlaylistView::clearRows()
+{
+    clear();
+}
+
+int PlaylistView::mark(int n) const
+{
+    const QTreeWidgetItem* item = row(n);
+    return item ? item->data(0, MarkRole).toInt() : NoMark;
+}
+
+void PlaylistView::setMark(int n, int mark)
+{
+    QTreeWidgetItem* item = row(n);
+    if (!item)
+        return;
+    item->setData(0, MarkRole, mark);
+    item->setIcon(0, markIcon(mark));
+}
+
+QColor PlaylistView::rowColor(int n) const
+{
+    const QTreeWidgetItem* item = row(n);
+    if (!item || item->foreground(SubTitel).style() == Qt::NoBrush)
+        return foreColor();
+    return item->foreground(SubTitel).color();
+}
+
+QColor PlaylistView::foreColor() const
+{
+    return palette().color(QPalette::Text);
+}
+
+void PlaylistView::markPlaying(int n)
+{
+    if (!row(n))
+        return;
+    setMark(n, MarkPlaying);
+    LvwForeColor(this, foreColor(), 0, 0);
+    LvwForeColor(this, QColor::fromRgb(PlayingRowColour), 0, n);
+}
+
+void PlaylistView::setSorted(bool on)
+{
+    setSortingEnabled(on);
+}
+
+void PlaylistView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    const QPoint pos = event->position().toPoint();
+    const Qt::MouseButton button = event->button();
+    emit MouseUp(index_, button, pos);
+    if (button == Qt::LeftButton)
+        emit Click(index_);
+}
+
+void PlaylistView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit DblClick(index_);
+}
+
+void PlaylistView::mouseMoveEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseMoveEvent(event);
+    emit MouseMove(index_, event->position().toPoint());
+}
+
+} // namespace sonavi

@@ -1,0 +1,33 @@
+#pragma once
+// "Wiedergabeliste löschen": lists the saved playlists (".wil") of the data folder's "Wiedergabeliste"
+// and deletes the selected ones for good after a question for each.
+
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace sonavi {
+
+class frmWLloeschen : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWLloeschen(QWidget* parent = nullptr);
+
+    // The folder listed: the subfolder "Wiedergabeliste" of the data folder.
+    static QString folder();
+
+    QListWidget* File1;
+    QLabel* Label1;
+    QPushButton* Command1; // "Löschen"
+    QPushButton* Command2; // "Beenden"
+
+    // Re-reads the folder into File1 and the count into Label1.
+    void refresh();
+    // Click of Command1: asks about each selected file, from the first to the last, and deletes it on
+    // "Yes"; then refresh.
+    void Command1_Click();
+};
+
+} // namespace sonavi

@@ -1,0 +1,11 @@
+#include "playlists/playlisthooks.h"
+
+namespace sonavi {
+
+PlaylistHooks& playlistHooks()
+{
+    static PlaylistHooks hooks;
+    return hooks;
+}
+
+} // namespace sonavi

@@ -1,0 +1,151 @@
+#include "playlists/playlistmenus.h"
+
+#include "app/globals.h"
+#include "app/utilities.h"
+#include "decks/deckengine.h"
+#include "decks/globals.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
+#include "playlists/globals.h"
+#include "playlists/playlisthooks.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+namespace sonavi {
+
+namespace {
+
+bool ask(const std::function<bool()>& hook)
+{
+    return hook && hook();
+}
+
+template <typename... Args, typename... Given>
+void call(const std::function<void(Args...)>& hook, Given&&... args)
+{
+    if (hook)
+        hook(std::forward<Given>(args)...);
+}
+
+void popup(QMenu* menu)
+{
+    if (playlistHooks().popupMenu)
+        playlistHooks().popupMenu(menu);
+    else
+        menu->exec(QCursor::pos());
+}
+
+} // namespace
+
+void List_DblClick(PlaylistControls& controls, int i)
+{
+    PlaylistView* list = controls.list(i);
+    if (!list)
+        return;
+    PlaylistHooks& hooks = playlistHooks();
+    call(hooks.stopArchivePlayTiming);
+    if (i == 1)
+        call(hooks.enablePlayer1PauseAndNext);
+    if (ask(hooks.audioCdMode))
+        return;
+    call(hooks.resetMuteButtonColours);
+    Player1Muted.clear();
+    Player2Muted.clear();
+
+    const int n = list->selectedRow();
+    if (n == 0 || !DateiExistiert(list->path(n))) {
+        DeckStop(static_cast<qint16>(i));
+        call(hooks.showFileNotFound, i);
+        return;
+    }
+    call(hooks.setCoverCaption, list->subItem(n, SubInterpret));
+    list->markPlaying(n);
+    if (n <= std::numeric_limits<qint16>::max())
+        PlayingRow = static_cast<qint16>(n);
+    call(hooks.PlaySelected, i);
+    AktiveListe = i;
+    call(hooks.startTitleAnimation, i);
+}
+
+void preparePlaylistPopup(PlaylistControls& c, int i)
+{
+    PlaylistView* list = c.list(i);
+    if (!list)
+        return;
+    const bool hasRows = list->rowCount() > 0;
+    for (QAction* item : {c.TitelVorhoerenWL, c.MarkiertenTitelAusWiedergabelisteLoeschen,
+                          c.AlleTitelAusWiedergabelisteLoeschen, c.Shuffle, c.m3uSpeichern, c.WLDrucken,
+                          c.TitelExportieren, c.WLGain, c.AbspielbarkeitPruefen, c.TitelAnspielen,
+                          c.EigenschaftenWiedergabeliste, c.TitelzurWL1hinzufuegen, c.TitelzurWL2hinzufuegen})
+        item->setEnabled(hasRows);
+    if (!hasRows) {
+        // The move items keep their visibility; adding from an m3u file stays possible.
+        c.TitelAlsNaechstes[1]->setEnabled(false);
+        c.TitelAlsNaechstes[2]->setEnabled(false);
+        return;
+    }
+    const PlaylistHooks& hooks = playlistHooks();
+    const bool playsOn = ask(hooks.continuousPlay) || ask(hooks.autoDjOn);
+    c.TitelAlsNaechstes[1]->setEnabled(playsOn);
+    c.TitelAlsNaechstes[2]->setEnabled(playsOn);
+    // Moving goes to the other list; AktiveListe was set by the mouse movement over this one.
+    if (AktiveListe == 1) {
+        c.TitelzurWL1hinzufuegen->setVisible(false);
+        c.TitelzurWL2hinzufuegen->setVisible(!ask(hooks.audioCdMode));
+    } else {
+        c.TitelzurWL1hinzufuegen->setVisible(true);
+        c.TitelzurWL2hinzufuegen->setVisible(false);
+    }
+}
+
+void List_MouseUp(PlaylistControls& controls, int i, Qt::MouseButton button)
+{
+    PlaylistHooks& hooks = playlistHooks();
+    call(hooks.endDrag);
+    if (!controls.list(i))
+        return;
+    if (i == 2 && ask(hooks.audioCdMode)) {
+        if (button == Qt::RightButton)
+            popup(controls.MenCD);
+        return;
+    }
+    if (button != Qt::RightButton)
+        return;
+    preparePlaylistPopup(controls, i);
+    AktiveListe = i;
+    controls.MenWiedergabeliste->menuAction()->setVisible(true);
+    PopupMenuName = QStringLiteral("xMenWiedergabeliste");
+    call(hooks.SetMenuBitmaps);
+    popup(controls.MenWiedergabeliste);
+    controls.MenWiedergabeliste->menuAction()->setVisible(false);
+    PopupMenuName.clear();
+    call(hooks.SetMenuBitmaps);
+}
+
+void List_MouseMove(PlaylistControls& controls, int i, const QPoint& pos)
+{
+    PlaylistView* list = controls.list(i);
+    if (!list)
+        return;
+    if (TagTooltips.toInt() == 1)
+        call(playlistHooks().ShowPlaylistToolTip, i, pos);
+    AktiveListe = i;
+    list->setSorted(false);
+}
+
+void MenWiedergabeliste_Click(PlaylistControls& controls)
+{
+    controls.WLGain->setText(QStringLiteral("Lautstärke des Titel anpassen"));
+}
+
+void Wiedergabeliste_Click(PlaylistControls& controls)
+{
+    if (controls.List[1]->rowCount() == 0 && controls.List[2]->rowCount() == 0)
+        controls.WiedergabelisteSpeichern->setEnabled(false);
+    else if (!ask(playlistHooks().audioCdMode))
+        controls.WiedergabelisteSpeichern->setEnabled(true);
+}
+
+} // namespace sonavi

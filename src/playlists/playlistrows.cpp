@@ -1,0 +1,120 @@
+#include "playlists/playlistrows.h"
+
+#include "app/seams.h"
+#include "archive/archivepane.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
+#include "playlists/globals.h"
+#include "playlists/playlisthooks.h"
+
+#include <QLabel>
+#include <QTextDocument>
+
+namespace sonavi {
+
+namespace {
+
+QString blanks(int count)
+{
+    return QString(count, u' ');
+}
+
+} // namespace
+
+QString playerName(int list)
+{
+    return QStringLiteral("Player %1").arg(list);
+}
+
+QString positionCaption(int list, int selected, int count, const QString& name, int blankCount)
+{
+    return playerName(list) + blanks(blankCount) + QString::number(selected) + QStringLiteral(". von ")
+           + QString::number(count) + QStringLiteral(" in ") + name;
+}
+
+QString startCaption(int list, const QString& name)
+{
+    return playerName(list) + blanks(7) + name;
+}
+
+QString audioCdCaption(int blankCount)
+{
+    return playerName(2) + blanks(blankCount) + QStringLiteral("Audio CD");
+}
+
+void showPositionCaption(PlaylistControls& controls, int list, int blankCount)
+{
+    PlaylistView* view = controls.list(list);
+    if (!view || view->selectedRow() == 0)
+        return;
+    controls.caption(list)->setText(
+        positionCaption(list, view->selectedRow(), view->rowCount(), WiedergabelisteName, blankCount));
+}
+
+QString newSortKey()
+{
+    return QString::number(seams().random->between(1, 10000));
+}
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+QString plainToolTip(const QString& text)
+{
+    // Qt renders a tool tip as rich text when it looks like markup.
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+
+void AddtoList(PlaylistControls& controls, int nList, const QString& path)
+{
+    PlaylistView* view = controls.list(nList);
+    if (!view)
+        return;
+    // The values come from the archive's current record through its bound labels.
+    if (ArchivePane* pane = ArchivePane::of(controls.form())) {
+        PlaylistEntry entry;
+        entry.Titel = trimBlanks(pane->boundLabel(Field::Titel)->text());
+        entry.Interpret = trimBlanks(pane->boundLabel(Field::Interpret)->text());
+        entry.Zeit = pane->boundLabel(Field::Zeit)->text();
+        entry.Sortierschluessel = newSortKey();
+        entry.Pfad = path;
+        view->addRow(entry);
+    }
+    showPositionCaption(controls, nList, 8);
+}
+
+void List_Click(PlaylistControls& controls, int i)
+{
+    PlaylistView* view = controls.list(i);
+    if (!view)
+        return;
+    PlaylistHooks& hooks = playlistHooks();
+    const auto row = view->entry(view->selectedRow());
+    if (!row || row->Cue.isEmpty()) {
+        if (hooks.setCueButton)
+            hooks.setCueButton(i, false, std::nullopt);
+        if (row)
+            view->setToolTip(plainToolTip(row->Titel + QStringLiteral(" - ") + row->Interpret));
+    } else {
+        view->setToolTip(plainToolTip(row->Titel + QStringLiteral(" - ") + row->Interpret + QStringLiteral(" - Cue: ")
+                                      + row->Cue));
+        if (hooks.setCueButton)
+            hooks.setCueButton(i, true, plainToolTip(QStringLiteral("Play ab Cue: ") + row->Cue));
+    }
+    if (hooks.audioCdMode && hooks.audioCdMode()) {
+        controls.Label17->setText(audioCdCaption(8));
+        return;
+    }
+    AktiveListe = i;
+    showPositionCaption(controls, i, 7);
+}
+
+} // namespace sonavi

@@ -1,0 +1,41 @@
+#pragma once
+// The playlist rows' writers and the frame captions Label16 (Player 1) and Label17 (Player 2):
+// Form1.AddtoList and the Click handler of the lists.
+
+#include <QString>
+
+namespace sonavi {
+
+class PlaylistControls;
+
+// "Player 1" or "Player 2".
+QString playerName(int list);
+// The position form: the player's name, blanks blanks, the selected row's position, ". von ", the row
+// count, " in " and the playlist's name. 7 blanks everywhere but after an append (8).
+QString positionCaption(int list, int selected, int count, const QString& name, int blanks = 7);
+// The start form: the player's name, 7 blanks and the playlist's name.
+QString startCaption(int list, const QString& name);
+// Player 2's caption in audio-CD mode, with 7 or 8 blanks.
+QString audioCdCaption(int blanks);
+
+// Rewrites the caption of list in the position form with WiedergabelisteName; a list without a
+// selected row keeps its caption.
+void showPositionCaption(PlaylistControls& controls, int list, int blanks = 7);
+
+// A new sort key: a random whole number from 1 to 10000 as decimal text.
+QString newSortKey();
+// The text without the blanks at its ends (other white space stays).
+QString trimBlanks(const QString& text);
+// A tool tip that shows text as it stands, whatever markup it holds.
+QString plainToolTip(const QString& text);
+
+// Form1.AddtoList: appends the archive's current record (the hidden labels bound to Data1) to
+// List(nList): trimmed title and artist, the play length as it stands, a new sort key and path; then
+// the caption in the position form with 8 blanks. Checks neither the file nor duplicates.
+void AddtoList(PlaylistControls& controls, int nList, const QString& path);
+
+// Click of List(i): the cue button and the list's tool tip from the selected row; then, outside the
+// audio-CD mode, List(i) becomes the active list and its caption shows the position form.
+void List_Click(PlaylistControls& controls, int i);
+
+} // namespace sonavi

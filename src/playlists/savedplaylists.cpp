@@ -1,0 +1,142 @@
+#include "playlists/savedplaylists.h"
+
+#include "app/globals.h"
+#include "app/seams.h"
+#include "app/statefiles.h"
+#include "app/utilities.h"
+#include "archive/archivedatabases.h"
+#include "archive/messagewindow.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
+#include "playlists/frmWLloeschen.h"
+#include "playlists/globals.h"
+#include "playlists/playlistdatabase.h"
+#include "playlists/playlistrows.h"
+
+#include <QLabel>
+
+namespace sonavi {
+
+namespace {
+
+QString playlistFolder()
+{
+    return DataFolder + QStringLiteral("/Wiedergabeliste/");
+}
+
+const QString PlaylistFilter = QStringLiteral("Wiedergabeliste (wil) (*.wil)");
+
+// The question whether to append, seven lines with every second one empty.
+bool askAppend(QWidget* parent, const QString& first, const QString& path, const QString& third)
+{
+    const QString text = QStringList {first, {}, path, {}, third, {}, QStringLiteral("Möchten Sie die Titel anhängen?")}
+                             .join(u'\n');
+    return seams().dialogs->messageBox(parent, QMessageBox::Question, QStringLiteral("Anhängen"), text,
+                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+           == QMessageBox::Yes;
+}
+
+void showNewName(PlaylistControls& controls)
+{
+    WiedergabelisteName = WiedergabelisteNameAusPfad(WiedergabelistePfad);
+    showPositionCaption(controls, 1);
+    showPositionCaption(controls, 2);
+}
+
+void clearLists(PlaylistControls& controls)
+{
+    controls.List[1]->clearRows();
+    controls.List[2]->clearRows();
+}
+
+// Both commands end on the default database, replacing again.
+void backToDefault()
+{
+    AnhaengenModus = false;
+    WiedergabelistePfad = defaultPlaylistDatabasePath();
+}
+
+void showProblem(QWidget* parent, const QString& text)
+{
+    askMessageWindow(parent, QStringLiteral(" Achtung!"), text, true, false, false, QStringLiteral("ok"));
+}
+
+} // namespace
+
+void preparePlaylistDatabase(PlaylistControls& controls)
+{
+    WiedergabelistePfad = defaultPlaylistDatabasePath();
+    if (!DateiExistiert(WiedergabelistePfad))
+        WiedergabelisteErstellen(controls.form());
+    WiedergabelisteName = QStringLiteral("Standard");
+    controls.Label16->setText(startCaption(1, WiedergabelisteName));
+    controls.Label17->setText(startCaption(2, WiedergabelisteName));
+}
+
+void WiedergabelisteSpeichern_Click(PlaylistControls& controls)
+{
+    QWidget* parent = controls.form();
+    AnhaengenModus = false;
+    const QString chosen = seams().dialogs->saveFileName(parent, QStringLiteral("Wiedergabeliste speichern"),
+                                                         playlistFolder(), PlaylistFilter);
+    if (chosen.isEmpty())
+        return;
+    WiedergabelistePfad = chosen;
+    if (DateiExistiert(WiedergabelistePfad)) {
+        AnhaengenModus = askAppend(
+            parent, QStringLiteral("Die Titel dieser Wiedergabeliste können an die zu speichernde Wiedergabeliste:"),
+            WiedergabelistePfad, QStringLiteral("angehängt werden."));
+    }
+    // A refused overwrite whose other-name dialog was cancelled leaves everything as it was.
+    if (AnhaengenModus || WiedergabelisteErstellen(parent) != CreateResult::Cancelled) {
+        // The name of the file really written (the creation may have let the user choose another).
+        showNewName(controls);
+        QString error;
+        if (!controls.ListeSpeichern(&error)) {
+            showProblem(parent, QStringLiteral("Die Wiedergabeliste:\n%1\nkonnte nicht gespeichert werden.")
+                                    .arg(WiedergabelistePfad));
+        } else if (AnhaengenModus) {
+            clearLists(controls);
+            controls.ListeFuellen();
+        }
+    }
+    backToDefault();
+}
+
+void WiedergabelisteOeffnen_Click(PlaylistControls& controls)
+{
+    QWidget* parent = controls.form();
+    const QString chosen = seams().dialogs->openFileName(parent, QStringLiteral("Wiedergabeliste öffnen"),
+                                                         playlistFolder(), PlaylistFilter);
+    if (chosen.isEmpty())
+        return;
+    // Check the file before anything changes: a foreign file must not cost the user the lists.
+    if (!isPlaylistDatabase(chosen)) {
+        showProblem(parent, QStringLiteral("Die Datei:\n%1\nist keine Wiedergabeliste.").arg(chosen));
+        return;
+    }
+    WiedergabelistePfad = chosen;
+    showNewName(controls);
+    if (controls.List[1]->rowCount() > 0 && controls.List[2]->rowCount() > 0) {
+        AnhaengenModus =
+            askAppend(parent, QStringLiteral("Die Titel der zu öffnenden Wiedergabeliste:"), WiedergabelistePfad,
+                      QStringLiteral("können an die vorhandene Wiedergabeliste angehängt werden."));
+        if (!AnhaengenModus)
+            clearLists(controls);
+    }
+    controls.ListeFuellen();
+    // Once more with the counts after the load.
+    showPositionCaption(controls, 1);
+    showPositionCaption(controls, 2);
+    backToDefault();
+}
+
+void WLLoeschen_Click(PlaylistControls& controls)
+{
+    if (!controls.deleteWindow)
+        controls.deleteWindow = new frmWLloeschen(controls.form());
+    controls.deleteWindow->show();
+    controls.deleteWindow->raise();
+}
+
+} // namespace sonavi

@@ -1,0 +1,211 @@
+#include "playlist_fixture.h"
+
+#include "archive/archivegrid.h"
+#include "playlists/addfromarchive.h"
+
+#include <QItemSelectionModel>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+class AddFromArchiveTest : public PlaylistTest {
+protected:
+    // Records A, B and C in this order of the archive; the files of those named in missing are absent.
+    void openABC(const QString& missing = {})
+    {
+        QList<QStringList> records;
+        for (const QString& name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+            const QString path = missing.contains(name) ? DataFolder + QStringLiteral("/weg/") + name + QStringLiteral(".mp3")
+                                                        : makeFile(name + QStringLiteral(".mp3"));
+            paths[name] = path;
+            records << QStringList {QStringLiteral("Titel ") + name, QStringLiteral("Artist ") + name,
+                                    QStringLiteral("3:00"), path};
+        }
+        openArchive(records);
+    }
+
+    void selectRows(const QList<int>& rows)
+    {
+        QItemSelectionModel* selection = pane->DataGrid2->selectionModel();
+        selection->clearSelection();
+        for (int r : rows)
+            selection->select(pane->DataGrid2->model()->index(r, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QStringList pathsOf(int n)
+    {
+        QStringList out;
+        for (int r = 1; r <= list(n).rowCount(); ++r)
+            out << list(n).path(r);
+        return out;
+    }
+
+    QMap<QString, QString> paths;
+};
+
+TEST_F(AddFromArchiveTest, SelectionModeAddsTheSelectedTitlesAndSkipsMissingFilesSilently)
+{
+    openABC(QStringLiteral("B"));
+    list(1).setSorted(true);
+    selectRows({2, 1, 0});
+    TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
+    EXPECT_EQ(pathsOf(1), (QStringList {paths["C"], paths["A"]}));
+    EXPECT_EQ(list(1).subItem(1, SubTitel), QStringLiteral("Titel C"));
+    EXPECT_TRUE(pathsOf(2).isEmpty());
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+    EXPECT_FALSE(list(1).sorted());
+    // The walk ends on the last selected row.
+    EXPECT_EQ(pane->Data1->absolutePosition(), 0);
+}
+
+TEST_F(AddFromArchiveTest, MissingFileOfTheCurrentRecordIsReportedAndNothingIsAdded)
+{
+    openABC(QStringLiteral("B"));
+    ASSERT_TRUE(pane->Data1->setAbsolutePosition(1));
+    selectRows({0, 2});
+    TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
+    EXPECT_TRUE(pathsOf(2).isEmpty());
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    const MessageWindowRequest& shown = fakes.dialogs.asked[0].window;
+    EXPECT_EQ(shown.title, QStringLiteral(" Achtung!"));
+    EXPECT_EQ(shown.text, QStringLiteral("Datei:\n%1\nist nicht mehr vorhanden!").arg(paths["B"]));
+    EXPECT_EQ(shown.captions[0], QStringLiteral("ok"));
+    EXPECT_TRUE(shown.visible[0]);
+    EXPECT_FALSE(shown.visible[1]);
+    EXPECT_FALSE(shown.visible[2]);
+    EXPECT_EQ(pane->Data1->absolutePosition(), 1);
+}
+
+TEST_F(AddFromArchiveTest, NoSelectionOrAnEmptyQueryAddsNothingAndShowsNothing)
+{
+    openABC();
+    selectRows({});
+    TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
+    EXPECT_EQ(list(1).rowCount(), 0);
+
+    pane->Data1->setRecordSource(ArchiveQuery::defaultQuery().where(
+        ArchiveCondition::equals(Field::Titel, QStringLiteral("gibt es nicht"))));
+    ASSERT_TRUE(pane->Data1->refresh());
+    TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
+    AlleTitelAusgewaehlt = 1;
+    TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
+    EXPECT_EQ(AlleTitelAusgewaehlt, 0);
+    AlleTitelAusgewaehlt = 1;
+    TitelAufBeidePlayerVerteilen_Click(*controls, *pane);
+    EXPECT_EQ(AlleTitelAusgewaehlt, 0);
+    EXPECT_EQ(list(1).rowCount() + list(2).rowCount(), 0);
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+}
+
+TEST_F(AddFromArchiveTest, AllTitlesModeWalksTheWholeQueryOnceAndSkipsMissingFiles)
+{
+    openABC(QStringLiteral("B"));
+    selectRows({0});
+    AlleTitelAusgewaehlt = 1;
+    TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
+    EXPECT_EQ(pathsOf(2), (QStringList {paths["A"], paths["C"]}));
+    EXPECT_EQ(AlleTitelAusgewaehlt, 0);
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+    EXPECT_FALSE(pane->Data1->hasCurrent());
+
+    // The next run works on the grid's selection again; the current record is gone, so no file test.
+    TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
+    EXPECT_EQ(pathsOf(2), (QStringList {paths["A"], paths["C"], paths["A"]}));
+}
+
+TEST_F(AddFromArchiveTest, DuplicatesAreAskedForEveryMatchingRowListOneFirst)
+{
+    openABC();
+    const QString a = paths["A"];
+    list(1).addRow(row(QStringLiteral("x"), a));
+    list(1).addRow(row(QStringLiteral("y"), a.toUpper()));
+    list(1).addRow(row(QStringLiteral("z"), a));
+    list(2).addRow(row(QStringLiteral("w"), a));
+    selectRows({0});
+    const QString question = QStringLiteral("Titel: Artist A - Titel A\nbereits in Wiedergabeliste %1 vorhanden.\n\n"
+                                            "Soll der Titel trotzdem der Wiedergabeliste hinzugefügt werden?");
+    struct Case {
+        std::deque<QString> answers;
+        QStringList asked;
+        bool added;
+    };
+    const Case cases[] {
+        {{QStringLiteral("Ja"), QStringLiteral("Ja"), QStringLiteral("Ja")},
+         {question.arg(1), question.arg(1), question.arg(2)},
+         true},
+        {{QStringLiteral("Nein")}, {question.arg(1)}, false},
+        {{QStringLiteral("Ja"), QStringLiteral("Nein")}, {question.arg(1), question.arg(1)}, false},
+        {{QStringLiteral("Ja"), QStringLiteral("Ja"), QStringLiteral("Nein")},
+         {question.arg(1), question.arg(1), question.arg(2)},
+         false},
+        // Closed without an answer: only "Nein" refuses.
+        {{QString(), QString(), QString()}, {question.arg(1), question.arg(1), question.arg(2)}, true},
+    };
+    for (const Case& c : cases) {
+        fakes.dialogs.asked.clear();
+        fakes.dialogs.captions = c.answers;
+        const int before = list(2).rowCount();
+        pane->Data1->moveFirst();
+        TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
+        EXPECT_EQ(fakes.dialogs.texts(), c.asked);
+        EXPECT_EQ(list(2).rowCount(), before + (c.added ? 1 : 0));
+        list(2).removeRow(before + 1);
+        for (const AskedDialog& d : fakes.dialogs.asked) {
+            EXPECT_EQ(d.window.title, QStringLiteral(" Achtung!"));
+            EXPECT_EQ(d.window.captions[0], QStringLiteral("Ja"));
+            EXPECT_EQ(d.window.captions[1], QStringLiteral("Nein"));
+            EXPECT_TRUE(d.window.visible[0] && d.window.visible[1] && !d.window.visible[2]);
+        }
+    }
+}
+
+TEST_F(AddFromArchiveTest, SpreadGivesTitlesToBothPlayersByTurns)
+{
+    struct Case {
+        const char* name;
+        QString missing;
+        bool allTitles;
+        QStringList list1;
+        QStringList list2;
+    };
+    const Case cases[] {
+        {"selection, all files there", {}, false, {"A", "C"}, {"B"}},
+        // In selection mode a missing file takes its turn ...
+        {"selection, B missing", QStringLiteral("B"), false, {"A", "C"}, {}},
+        // ... in all-titles mode it takes none.
+        {"all titles, B missing", QStringLiteral("B"), true, {"A"}, {"C"}},
+    };
+    openABC();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.missing.isEmpty())
+            QFile::remove(paths[c.missing]);
+        selectRows({0, 1, 2});
+        AlleTitelAusgewaehlt = c.allTitles ? 1 : 0;
+        TitelAufBeidePlayerVerteilen_Click(*controls, *pane);
+        QStringList expected1, expected2;
+        for (const QString& n : c.list1)
+            expected1 << paths[n];
+        for (const QString& n : c.list2)
+            expected2 << paths[n];
+        EXPECT_EQ(pathsOf(1), expected1);
+        EXPECT_EQ(pathsOf(2), expected2);
+        EXPECT_EQ(AlleTitelAusgewaehlt, 0);
+        list(1).clearRows();
+        list(2).clearRows();
+        if (!c.missing.isEmpty())
+            makeFile(c.missing + QStringLiteral(".mp3"));
+    }
+}
+
+TEST_F(AddFromArchiveTest, ATitleRefusedAtTheDuplicateQuestionHasTakenItsTurn)
+{
+    openABC();
+    list(1).addRow(row(QStringLiteral("schon da"), paths["A"]));
+    fakes.dialogs.captions = {QStringLiteral("Nein")};
+    AlleTitelAusgewaehlt = 1;
+    TitelAufBeidePlayerVerteilen_Click(*controls, *pane);
+    EXPECT_EQ(pathsOf(1), (QStringList {paths["A"], paths["C"]}));
+    EXPECT_EQ(pathsOf(2), QStringList {paths["B"]});
+}

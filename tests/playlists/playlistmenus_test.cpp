@@ -1,0 +1,251 @@
+#include "playlist_fixture.h"
+
+#include "app/Form1.h"
+#include "playlists/playlistmenus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+class PlaylistMenusTest : public PlaylistTest {
+protected:
+    void SetUp() override
+    {
+        PlaylistTest::SetUp();
+        song1 = makeFile(QStringLiteral("eins.mp3"));
+        song2 = makeFile(QStringLiteral("zwei.mp3"));
+    }
+
+    // A real double click with the left button on row n of List(i).
+    void doubleClickRow(int i, int n)
+    {
+        form.show();
+        PlaylistView& view = list(i);
+        const QPoint at = view.visualItemRect(view.row(n)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &event);
+        }
+    }
+
+    void release(int i, Qt::MouseButton button)
+    {
+        form.show();
+        const QPoint at(5, 5);
+        QMouseEvent event(QEvent::MouseButtonRelease, at, list(i).viewport()->mapToGlobal(at), button, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(list(i).viewport(), &event);
+    }
+
+    QString song1;
+    QString song2;
+};
+
+TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
+{
+    list(2).addRow(row(QStringLiteral("Eins"), song1));
+    list(2).addRow(row(QStringLiteral("Zwei"), song2));
+    list(2).markPlaying(1);
+    Player1Muted = QStringLiteral("1");
+    Player2Muted = QStringLiteral("1");
+    hooks.calls.clear();
+
+    doubleClickRow(2, 2);
+
+    const QStringList started {QStringLiteral("stopArchivePlayTiming"), QStringLiteral("resetMuteButtonColours"),
+                               QStringLiteral("setCoverCaption Zwei Artist"), QStringLiteral("PlaySelected 2"),
+                               QStringLiteral("startTitleAnimation 2 AktiveListe 2")};
+    const qsizetype at = hooks.calls.indexOf(started[0]);
+    ASSERT_GE(at, 0) << hooks.calls.join(u',').toStdString();
+    EXPECT_EQ(hooks.calls.mid(at, started.size()), started);
+    EXPECT_EQ(PlayingRow, 2);
+    EXPECT_EQ(AktiveListe, 2);
+    EXPECT_TRUE(Player1Muted.isEmpty() && Player2Muted.isEmpty());
+    EXPECT_EQ(list(2).mark(1), MarkPlaying);
+    EXPECT_EQ(list(2).mark(2), MarkPlaying);
+    EXPECT_EQ(list(2).rowColor(1), list(2).foreColor());
+    EXPECT_EQ(list(2).rowColor(2), QColor(255, 0, 0));
+}
+
+TEST_F(PlaylistMenusTest, DoubleClickOnAMissingFileStopsTheDeckAndShowsFileNotFound)
+{
+    list(1).addRow(row(QStringLiteral("Weg"), DataFolder + QStringLiteral("/weg.mp3")));
+    list(1).selectRow(1);
+    PlayingRow = 7;
+    Decks[1].DeckState = 1;
+    List_DblClick(*controls, 1);
+    EXPECT_EQ(hooks.calls, (QStringList {QStringLiteral("stopArchivePlayTiming"), QStringLiteral("enablePlayer1PauseAndNext"),
+                                         QStringLiteral("resetMuteButtonColours"), QStringLiteral("showFileNotFound 1")}));
+    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(PlayingRow, 7);
+    EXPECT_EQ(list(1).mark(1), NoMark);
+    EXPECT_EQ(list(1).rowColor(1), list(1).foreColor());
+
+    // No selected row takes the same way.
+    hooks.calls.clear();
+    list(1).clearSelection();
+    List_DblClick(*controls, 1);
+    EXPECT_TRUE(hooks.calls.contains(QStringLiteral("showFileNotFound 1")));
+}
+
+TEST_F(PlaylistMenusTest, DoubleClickInAudioCdModePlaysNothingOnEitherList)
+{
+    hooks.audioCd = true;
+    list(1).addRow(row(QStringLiteral("Eins"), song1));
+    list(1).selectRow(1);
+    List_DblClick(*controls, 1);
+    EXPECT_EQ(hooks.calls, (QStringList {QStringLiteral("stopArchivePlayTiming"), QStringLiteral("enablePlayer1PauseAndNext")}));
+    EXPECT_EQ(list(1).mark(1), NoMark);
+    EXPECT_EQ(PlayingRow, 0);
+}
+
+TEST_F(PlaylistMenusTest, PopupItemsAreEnabledAndShownByTheListAndTheModes)
+{
+    struct Case {
+        const char* name;
+        int list;
+        bool rows;
+        bool continuous;
+        bool autoDj;
+        bool audioCd;
+        bool next;      // TitelAlsNaechstes(1) and (2) enabled
+        bool showMove1; // TitelzurWL1hinzufuegen visible
+        bool showMove2;
+    };
+    const Case cases[] {
+        {"list 1, plain", 1, true, false, false, false, false, false, true},
+        {"list 1, continuous play", 1, true, true, false, false, true, false, true},
+        {"list 1, automatic mixer", 1, true, false, true, false, true, false, true},
+        {"list 1, audio CD", 1, true, false, false, true, false, false, false},
+        {"list 2, plain", 2, true, true, true, false, true, true, false},
+        // An empty list leaves the move items as they were shown last time.
+        {"list 1, empty", 1, false, true, true, false, false, true, false},
+    };
+    PlaylistControls& c = *controls;
+    const QList<QAction*> rowItems {c.TitelVorhoerenWL, c.MarkiertenTitelAusWiedergabelisteLoeschen,
+                                    c.AlleTitelAusWiedergabelisteLoeschen, c.Shuffle, c.m3uSpeichern, c.WLDrucken,
+                                    c.TitelExportieren, c.WLGain, c.AbspielbarkeitPruefen, c.TitelAnspielen,
+                                    c.EigenschaftenWiedergabeliste, c.TitelzurWL1hinzufuegen, c.TitelzurWL2hinzufuegen};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        list(1).clearRows();
+        list(2).clearRows();
+        if (k.rows)
+            list(k.list).addRow(row(QStringLiteral("T"), song1));
+        hooks.continuous = k.continuous;
+        hooks.autoDj = k.autoDj;
+        hooks.audioCd = k.audioCd;
+        // The mouse movement over the list comes first and makes it the active one.
+        List_MouseMove(c, k.list, QPoint(3, 3));
+        hooks.popped = nullptr;
+        List_MouseUp(c, k.list, Qt::RightButton);
+        ASSERT_EQ(hooks.popped, c.MenWiedergabeliste);
+        EXPECT_EQ(hooks.popupNameWhileOpen, QStringLiteral("xMenWiedergabeliste"));
+        EXPECT_EQ(PopupMenuName, QString());
+        // (A hidden action reports itself disabled.)
+        for (QAction* item : rowItems) {
+            if (item->isVisible())
+                EXPECT_EQ(item->isEnabled(), k.rows) << item->objectName().toStdString();
+        }
+        EXPECT_EQ(c.TitelAlsNaechstes[1]->isEnabled(), k.next);
+        EXPECT_EQ(c.TitelAlsNaechstes[2]->isEnabled(), k.next);
+        EXPECT_TRUE(c.m3uHinzufuegen->isEnabled());
+        EXPECT_EQ(c.TitelzurWL1hinzufuegen->isVisible(), k.showMove1);
+        EXPECT_EQ(c.TitelzurWL2hinzufuegen->isVisible(), k.showMove2);
+        EXPECT_EQ(AktiveListe, k.list);
+    }
+}
+
+TEST_F(PlaylistMenusTest, MouseButtonsOverTheListsPopUpTheRightMenuOrNone)
+{
+    list(2).addRow(row(QStringLiteral("Track 1"), QString()));
+    hooks.audioCd = true;
+    release(2, Qt::RightButton);
+    EXPECT_EQ(hooks.popped, controls->MenCD);
+    EXPECT_EQ(hooks.calls.first(), QStringLiteral("endDrag"));
+
+    hooks.popped = nullptr;
+    hooks.calls.clear();
+    release(1, Qt::LeftButton);
+    EXPECT_EQ(hooks.popped, nullptr);
+    EXPECT_TRUE(hooks.calls.contains(QStringLiteral("endDrag")));
+
+    hooks.audioCd = false;
+    release(2, Qt::RightButton);
+    EXPECT_EQ(hooks.popped, controls->MenWiedergabeliste);
+    EXPECT_FALSE(controls->MenWiedergabeliste->menuAction()->isVisible());
+    EXPECT_EQ(hooks.calls.filter(QStringLiteral("SetMenuBitmaps")),
+              (QStringList {QStringLiteral("SetMenuBitmaps xMenWiedergabeliste"), QStringLiteral("SetMenuBitmaps ")}));
+
+    MenWiedergabeliste_Click(*controls);
+    EXPECT_EQ(controls->WLGain->text(), QStringLiteral("Lautstärke des Titel anpassen"));
+}
+
+TEST_F(PlaylistMenusTest, MouseMovementMakesTheListActiveAndStopsItsSorting)
+{
+    list(2).setSorted(true);
+    List_MouseMove(*controls, 2, QPoint(4, 4));
+    EXPECT_EQ(AktiveListe, 2);
+    EXPECT_FALSE(list(2).sorted());
+    EXPECT_FALSE(hooks.calls.contains(QStringLiteral("ShowPlaylistToolTip 2")));
+
+    TagTooltips = QStringLiteral("1");
+    List_MouseMove(*controls, 1, QPoint(4, 4));
+    EXPECT_EQ(AktiveListe, 1);
+    EXPECT_TRUE(hooks.calls.contains(QStringLiteral("ShowPlaylistToolTip 1")));
+}
+
+TEST_F(PlaylistMenusTest, SaveIsOfferedWhileAListHasRowsAndNoCdPlays)
+{
+    struct Case {
+        bool rows1;
+        bool rows2;
+        bool audioCd;
+        bool before;
+        bool after;
+    };
+    const Case cases[] {
+        {false, false, false, true, false},
+        {true, false, false, false, true},
+        {false, true, false, false, true},
+        {true, true, true, false, false}, // the CD mode's own state stays
+        {false, false, true, true, false},
+    };
+    for (const Case& k : cases) {
+        list(1).clearRows();
+        list(2).clearRows();
+        if (k.rows1)
+            list(1).addRow(row(QStringLiteral("A"), song1));
+        if (k.rows2)
+            list(2).addRow(row(QStringLiteral("B"), song2));
+        hooks.audioCd = k.audioCd;
+        controls->WiedergabelisteSpeichern->setEnabled(k.before);
+        emit controls->Wiedergabeliste->aboutToShow();
+        EXPECT_EQ(controls->WiedergabelisteSpeichern->isEnabled(), k.after);
+    }
+}
+
+TEST(PlaylistsOnTheMainWindow, Form1HoldsTheListsInItsDeckFramesAndAnswersTheArchive)
+{
+    FakeSeams fakes;
+    Form1 form;
+    PlaylistControls* controls = form.playlistControls();
+    ASSERT_NE(controls, nullptr);
+    for (int n = 1; n <= 2; ++n) {
+        auto* view = form.findChild<PlaylistView*>(QStringLiteral("List(%1)").arg(n));
+        ASSERT_EQ(view, controls->List[n]);
+        EXPECT_EQ(view->parentWidget(), form.deckFrame(n));
+        EXPECT_NE(form.deckFrame(n)->findChild<QWidget*>(QStringLiteral("txtToolTip(%1)").arg(n)), nullptr);
+    }
+    EXPECT_EQ(controls->Label16->parentWidget(), form.Frame1);
+    EXPECT_EQ(controls->Label17->parentWidget(), form.Frame2);
+    controls->List[2]->addRow({QStringLiteral("T"), {}, {}, {}, {}, QStringLiteral("/a.mp3")});
+    EXPECT_EQ(archivePlaylists().rowCount(2), 1);
+    EXPECT_EQ(archivePlaylists().rowPath(2, 0), QStringLiteral("/a.mp3"));
+}

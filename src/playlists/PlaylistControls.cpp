@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/twips.h"
 #include "archive/playlistseam.h"
+#include "decks/deckplaylist.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/frmWLloeschen.h"
 #include "playlists/globals.h"
@@ -51,6 +52,41 @@ private:
     ArchivePlaylists* before_;
 };
 
+// The lists as the decks read them (rows from 1, as PlayingRow counts).
+class PlaylistControls::DeckSide final : public DeckPlaylist {
+public:
+    explicit DeckSide(PlaylistControls& controls)
+        : controls_(controls)
+    {
+        before_ = setDeckPlaylists(this);
+    }
+    ~DeckSide() override { setDeckPlaylists(before_); }
+
+    int rowCount(int deck) const override
+    {
+        const PlaylistView* view = controls_.list(deck);
+        return view ? view->rowCount() : 0;
+    }
+    int selectedRow(int deck) const override
+    {
+        const PlaylistView* view = controls_.list(deck);
+        return view ? view->selectedRow() : 0;
+    }
+    std::optional<DeckRow> row(int deck, int n) const override
+    {
+        const PlaylistView* view = controls_.list(deck);
+        const auto entry = view ? view->entry(n) : std::nullopt;
+        if (!entry)
+            return std::nullopt;
+        return DeckRow {entry->Titel, entry->Interpret, entry->Pfad};
+    }
+    void showPositionCaption(int deck) override { sonavi::showPositionCaption(controls_, deck, 7); }
+
+private:
+    PlaylistControls& controls_;
+    DeckPlaylist* before_;
+};
+
 PlaylistControls::PlaylistControls(Form1& form)
     : PlaylistControls(&form, form.Frame1, form.Frame2)
 {
@@ -85,6 +121,7 @@ PlaylistControls::PlaylistControls(QWidget* form, QWidget* frame1, QWidget* fram
     createMenus();
     connectHandlers();
     archiveSide_ = std::make_unique<ArchiveSide>(*this);
+    deckSide_ = std::make_unique<DeckSide>(*this);
 }
 
 PlaylistControls::~PlaylistControls()

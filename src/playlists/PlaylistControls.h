@@ -2,7 +2,7 @@
 // The playlist controls of the main window: List(1) and the caption Label16 in Frame1 (Player 1),
 // List(2) and Label17 in Frame2 (Player 2), the hover text boxes txtToolTip(1) and txtToolTip(2), the
 // playlist popup MenWiedergabeliste, the CD menu MenCD and the main menu "&Wiedergabeliste". While the
-// holder exists, its lists answer the archive's questions about the playlists.
+// holder exists, its lists answer the archive's and the decks' questions about the playlists.
 
 #include <QObject>
 #include <QPointer>
@@ -91,12 +91,14 @@ public:
 
 private:
     class ArchiveSide;
+    class DeckSide;
 
     void createMenus();
     void connectHandlers();
 
     QWidget* form_;
     std::unique_ptr<ArchiveSide> archiveSide_;
+    std::unique_ptr<DeckSide> deckSide_;
 };
 
 } // namespace sonavi

@@ -1,7 +1,8 @@
 #pragma once
-// What the playlists call in subsystems that are built apart from them (decks, automatic play, the CD
-// mode, the window shell, the hover details and drag and drop). Each subsystem sets its hooks when it
-// is built; an unset hook does nothing (a question answers no).
+// What the playlists call in subsystems that are built apart from them (deck buttons and displays, the
+// window shell, the hover details and drag and drop). Each subsystem sets its hooks when it is built;
+// an unset hook does nothing (a question answers no). The deck start and the deck display's "file not
+// found" are set from the start to the main window's decks.
 
 #include <QString>
 #include <functional>
@@ -19,7 +20,8 @@ struct PlaylistHooks {
     // The deck display after a double click on a row whose file is missing: LSong(deck) "" and
     // LArtist(deck) "Datei nicht gefunden".
     std::function<void(int deck)> showFileNotFound;
-    // Start of the title animation: analyzer(deck) shown, TimerAnim on, LSong(deck) hidden.
+    // Start of the title animation: analyzer(deck) shown, TimerAnim on, LSong(deck) hidden. Set from the
+    // start to show analyzer(deck) only, until the animation exists.
     std::function<void(int deck)> startTitleAnimation;
     // Player 1's pause button cmdPause(1) and its next-title button Command1 enabled.
     std::function<void()> enablePlayer1PauseAndNext;
@@ -31,14 +33,6 @@ struct PlaylistHooks {
     std::function<bool()> autoDjOn;
     // ContinuousPlay is "kontinuierlich".
     std::function<bool()> continuousPlay;
-
-    // --- Automatic play ---
-    // Timer3 off and GespielteSekunden 0.
-    std::function<void()> stopArchivePlayTiming;
-
-    // --- CD ---
-    // AudioCdMode is 1.
-    std::function<bool()> audioCdMode;
 
     // --- Window shell ---
     // The cover window frmBild gets its caption.

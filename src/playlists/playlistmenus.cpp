@@ -2,6 +2,8 @@
 
 #include "app/globals.h"
 #include "app/utilities.h"
+#include "automation/playcount.h"
+#include "cd/globals.h"
 #include "decks/deckengine.h"
 #include "decks/globals.h"
 #include "playlists/PlaylistControls.h"
@@ -45,10 +47,10 @@ void List_DblClick(PlaylistControls& controls, int i)
     if (!list)
         return;
     PlaylistHooks& hooks = playlistHooks();
-    call(hooks.stopArchivePlayTiming);
+    StopArchivePlayTiming();
     if (i == 1)
         call(hooks.enablePlayer1PauseAndNext);
-    if (ask(hooks.audioCdMode))
+    if (AudioCdMode == 1)
         return;
     call(hooks.resetMuteButtonColours);
     Player1Muted.clear();
@@ -93,7 +95,7 @@ void preparePlaylistPopup(PlaylistControls& c, int i)
     // Moving goes to the other list; AktiveListe was set by the mouse movement over this one.
     if (AktiveListe == 1) {
         c.TitelzurWL1hinzufuegen->setVisible(false);
-        c.TitelzurWL2hinzufuegen->setVisible(!ask(hooks.audioCdMode));
+        c.TitelzurWL2hinzufuegen->setVisible(AudioCdMode != 1);
     } else {
         c.TitelzurWL1hinzufuegen->setVisible(true);
         c.TitelzurWL2hinzufuegen->setVisible(false);
@@ -106,7 +108,7 @@ void List_MouseUp(PlaylistControls& controls, int i, Qt::MouseButton button)
     call(hooks.endDrag);
     if (!controls.list(i))
         return;
-    if (i == 2 && ask(hooks.audioCdMode)) {
+    if (i == 2 && AudioCdMode == 1) {
         if (button == Qt::RightButton)
             popup(controls.MenCD);
         return;
@@ -144,7 +146,7 @@ void Wiedergabeliste_Click(PlaylistControls& controls)
 {
     if (controls.List[1]->rowCount() == 0 && controls.List[2]->rowCount() == 0)
         controls.WiedergabelisteSpeichern->setEnabled(false);
-    else if (!ask(playlistHooks().audioCdMode))
+    else if (AudioCdMode != 1)
         controls.WiedergabelisteSpeichern->setEnabled(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/seams.h"
 #include "archive/archivepane.h"
+#include "cd/globals.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/globals.h"
@@ -109,7 +110,7 @@ void List_Click(PlaylistControls& controls, int i)
         if (hooks.setCueButton)
             hooks.setCueButton(i, true, plainToolTip(QStringLiteral("Play ab Cue: ") + row->Cue));
     }
-    if (hooks.audioCdMode && hooks.audioCdMode()) {
+    if (AudioCdMode == 1) {
         controls.Label17->setText(audioCdCaption(8));
         return;
     }

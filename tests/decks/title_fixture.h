@@ -57,6 +57,8 @@ protected:
         BassInit();
         NewTagAccess();
         form = std::make_unique<Form1>();
+        // The main window's own playlists stand aside for the fake ones.
+        setDeckPlaylists(&lists);
         controls = form->deckControls();
     }
     void TearDown() override

@@ -7,6 +7,8 @@
 #include "archive/archivepane.h"
 #include "archive/archivequery.h"
 #include "archive/archiveview.h"
+#include "automation/state.h"
+#include "cd/globals.h"
 #include "decks/globals.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
@@ -22,7 +24,6 @@ namespace sonavi::test {
 // The calls the playlists made into the other subsystems, in order ("PlaySelected 1", ...).
 struct HookLog {
     QStringList calls;
-    bool audioCd = false;
     bool continuous = false;
     bool autoDj = false;
     QMenu* popped = nullptr;
@@ -47,8 +48,6 @@ struct HookLog {
         };
         h.autoDjOn = [this] { return autoDj; };
         h.continuousPlay = [this] { return continuous; };
-        h.stopArchivePlayTiming = [log] { log(QStringLiteral("stopArchivePlayTiming")); };
-        h.audioCdMode = [this] { return audioCd; };
         h.setCoverCaption = [log](const QString& caption) { log(QStringLiteral("setCoverCaption ") + caption); };
         h.SetMenuBitmaps = [log] { log(QStringLiteral("SetMenuBitmaps ") + PopupMenuName); };
         h.popupMenu = [this, log](QMenu* menu) {
@@ -72,7 +71,10 @@ protected:
         frame2->setGeometry(340, 0, 330, 265);
         form.resize(680, 280);
         controls = std::make_unique<PlaylistControls>(&form, frame1, frame2);
+        savedHooks = playlistHooks();
         hooks.install();
+        AudioCdMode = 0;
+        GespielteSekunden = 0;
         AktiveListe = 1;
         WiedergabelisteName = QStringLiteral("Standard");
         AnhaengenModus = false;
@@ -84,7 +86,8 @@ protected:
     void TearDown() override
     {
         controls.reset();
-        playlistHooks() = {};
+        playlistHooks() = savedHooks;
+        AudioCdMode = 0;
         ArchiveTest::TearDown();
     }
 
@@ -130,6 +133,7 @@ protected:
     std::unique_ptr<PlaylistControls> controls;
     ArchivePane* pane = nullptr;
     HookLog hooks;
+    PlaylistHooks savedHooks;
 };
 
 } // namespace sonavi::test

@@ -1,6 +1,7 @@
 #include "playlist_fixture.h"
 
 #include "app/Form1.h"
+#include "decks/deckplaylist.h"
 #include "playlists/playlistmenus.h"
 
 #include <QAction>
@@ -54,11 +55,12 @@ TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
     list(2).markPlaying(1);
     Player1Muted = QStringLiteral("1");
     Player2Muted = QStringLiteral("1");
+    GespielteSekunden = 9;
     hooks.calls.clear();
 
     doubleClickRow(2, 2);
 
-    const QStringList started {QStringLiteral("stopArchivePlayTiming"), QStringLiteral("resetMuteButtonColours"),
+    const QStringList started {QStringLiteral("resetMuteButtonColours"),
                                QStringLiteral("setCoverCaption Zwei Artist"), QStringLiteral("PlaySelected 2"),
                                QStringLiteral("startTitleAnimation 2 AktiveListe 2")};
     const qsizetype at = hooks.calls.indexOf(started[0]);
@@ -66,6 +68,7 @@ TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
     EXPECT_EQ(hooks.calls.mid(at, started.size()), started);
     EXPECT_EQ(PlayingRow, 2);
     EXPECT_EQ(AktiveListe, 2);
+    EXPECT_EQ(GespielteSekunden, 0);
     EXPECT_TRUE(Player1Muted.isEmpty() && Player2Muted.isEmpty());
     EXPECT_EQ(list(2).mark(1), MarkPlaying);
     EXPECT_EQ(list(2).mark(2), MarkPlaying);
@@ -80,8 +83,8 @@ TEST_F(PlaylistMenusTest, DoubleClickOnAMissingFileStopsTheDeckAndShowsFileNotFo
     PlayingRow = 7;
     Decks[1].DeckState = 1;
     List_DblClick(*controls, 1);
-    EXPECT_EQ(hooks.calls, (QStringList {QStringLiteral("stopArchivePlayTiming"), QStringLiteral("enablePlayer1PauseAndNext"),
-                                         QStringLiteral("resetMuteButtonColours"), QStringLiteral("showFileNotFound 1")}));
+    EXPECT_EQ(hooks.calls, (QStringList {QStringLiteral("enablePlayer1PauseAndNext"), QStringLiteral("resetMuteButtonColours"),
+                                         QStringLiteral("showFileNotFound 1")}));
     EXPECT_EQ(Decks[1].DeckState, 2);
     EXPECT_EQ(PlayingRow, 7);
     EXPECT_EQ(list(1).mark(1), NoMark);
@@ -96,11 +99,13 @@ TEST_F(PlaylistMenusTest, DoubleClickOnAMissingFileStopsTheDeckAndShowsFileNotFo
 
 TEST_F(PlaylistMenusTest, DoubleClickInAudioCdModePlaysNothingOnEitherList)
 {
-    hooks.audioCd = true;
+    AudioCdMode = 1;
     list(1).addRow(row(QStringLiteral("Eins"), song1));
     list(1).selectRow(1);
+    GespielteSekunden = 9;
     List_DblClick(*controls, 1);
-    EXPECT_EQ(hooks.calls, (QStringList {QStringLiteral("stopArchivePlayTiming"), QStringLiteral("enablePlayer1PauseAndNext")}));
+    EXPECT_EQ(hooks.calls, QStringList {QStringLiteral("enablePlayer1PauseAndNext")});
+    EXPECT_EQ(GespielteSekunden, 0);
     EXPECT_EQ(list(1).mark(1), NoMark);
     EXPECT_EQ(PlayingRow, 0);
 }
@@ -140,7 +145,7 @@ TEST_F(PlaylistMenusTest, PopupItemsAreEnabledAndShownByTheListAndTheModes)
             list(k.list).addRow(row(QStringLiteral("T"), song1));
         hooks.continuous = k.continuous;
         hooks.autoDj = k.autoDj;
-        hooks.audioCd = k.audioCd;
+        AudioCdMode = k.audioCd ? 1 : 0;
         // The mouse movement over the list comes first and makes it the active one.
         List_MouseMove(c, k.list, QPoint(3, 3));
         hooks.popped = nullptr;
@@ -165,7 +170,7 @@ TEST_F(PlaylistMenusTest, PopupItemsAreEnabledAndShownByTheListAndTheModes)
 TEST_F(PlaylistMenusTest, MouseButtonsOverTheListsPopUpTheRightMenuOrNone)
 {
     list(2).addRow(row(QStringLiteral("Track 1"), QString()));
-    hooks.audioCd = true;
+    AudioCdMode = 1;
     release(2, Qt::RightButton);
     EXPECT_EQ(hooks.popped, controls->MenCD);
     EXPECT_EQ(hooks.calls.first(), QStringLiteral("endDrag"));
@@ -176,7 +181,7 @@ TEST_F(PlaylistMenusTest, MouseButtonsOverTheListsPopUpTheRightMenuOrNone)
     EXPECT_EQ(hooks.popped, nullptr);
     EXPECT_TRUE(hooks.calls.contains(QStringLiteral("endDrag")));
 
-    hooks.audioCd = false;
+    AudioCdMode = 0;
     release(2, Qt::RightButton);
     EXPECT_EQ(hooks.popped, controls->MenWiedergabeliste);
     EXPECT_FALSE(controls->MenWiedergabeliste->menuAction()->isVisible());
@@ -224,7 +229,7 @@ TEST_F(PlaylistMenusTest, SaveIsOfferedWhileAListHasRowsAndNoCdPlays)
             list(1).addRow(row(QStringLiteral("A"), song1));
         if (k.rows2)
             list(2).addRow(row(QStringLiteral("B"), song2));
-        hooks.audioCd = k.audioCd;
+        AudioCdMode = k.audioCd ? 1 : 0;
         controls->WiedergabelisteSpeichern->setEnabled(k.before);
         emit controls->Wiedergabeliste->aboutToShow();
         EXPECT_EQ(controls->WiedergabelisteSpeichern->isEnabled(), k.after);
@@ -248,4 +253,20 @@ TEST(PlaylistsOnTheMainWindow, Form1HoldsTheListsInItsDeckFramesAndAnswersTheArc
     controls->List[2]->addRow({QStringLiteral("T"), {}, {}, {}, {}, QStringLiteral("/a.mp3")});
     EXPECT_EQ(archivePlaylists().rowCount(2), 1);
     EXPECT_EQ(archivePlaylists().rowPath(2, 0), QStringLiteral("/a.mp3"));
+
+    // The decks read the same rows, counted from 1.
+    DeckPlaylist& decks = deckPlaylists();
+    EXPECT_EQ(decks.rowCount(2), 1);
+    EXPECT_EQ(decks.selectedRow(2), 0);
+    EXPECT_FALSE(decks.row(2, 0).has_value());
+    EXPECT_FALSE(decks.row(2, 2).has_value());
+    controls->List[2]->selectRow(1);
+    EXPECT_EQ(decks.selectedRow(2), 1);
+    ASSERT_TRUE(decks.row(2, 1).has_value());
+    EXPECT_EQ(decks.row(2, 1)->title, QStringLiteral("T"));
+    EXPECT_EQ(decks.row(2, 1)->path, QStringLiteral("/a.mp3"));
+    WiedergabelisteName = QStringLiteral("Party");
+    decks.showPositionCaption(2);
+    EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       1. von 1 in Party"));
+    WiedergabelisteName = QStringLiteral("Standard");
 }

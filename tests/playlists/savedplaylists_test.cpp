@@ -1,10 +1,13 @@
 #include "playlist_fixture.h"
 
+#include "playlists/frmWLloeschen.h"
 #include "playlists/playlistdatabase.h"
 #include "playlists/playlistrows.h"
 #include "playlists/savedplaylists.h"
 #include "support/data_folder.h"
 
+#include <QLabel>
+#include <QListWidget>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -312,5 +315,35 @@ TEST_F(SavedPlaylistsTest, StartUsesTheDefaultDatabaseCreatedWhenMissing)
     EXPECT_TRUE(isPlaylistDatabase(WiedergabelistePfad));
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1       Standard"));
     EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       Standard"));
+    EXPECT_EQ(WiedergabelisteName, QStringLiteral("Standard"));
+}
+
+TEST_F(SavedPlaylistsTest, TheDeleteWindowAsksForEachSelectedFileAndDeletesOnYes)
+{
+    for (const char* name : {"A.wil", "B.wil", "C.wil"})
+        ASSERT_TRUE(createDatabaseFile(wil(QString::fromLatin1(name)), DatabaseKind::Playlists));
+    WLLoeschen_Click(*controls);
+    frmWLloeschen* window = controls->deleteWindow;
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Wiedergabeliste löschen"));
+    // The default database is no ".wil" file and is never offered.
+    ASSERT_EQ(window->File1->count(), 3);
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("Anzahl Wiedergabelisten: 3"));
+
+    window->Command1_Click();
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+
+    window->File1->item(0)->setSelected(true);
+    window->File1->item(2)->setSelected(true);
+    fakes.dialogs.buttons = {QMessageBox::No, QMessageBox::Yes};
+    window->Command1_Click();
+    EXPECT_EQ(fakes.dialogs.texts(),
+              (QStringList {QStringLiteral("Soll die Wiedergabeliste:\nA.wil\nwirklich gelöscht werden?"),
+                            QStringLiteral("Soll die Wiedergabeliste:\nC.wil\nwirklich gelöscht werden?")}));
+    EXPECT_TRUE(QFileInfo::exists(wil(QStringLiteral("A.wil"))));
+    EXPECT_FALSE(QFileInfo::exists(wil(QStringLiteral("C.wil"))));
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("Anzahl Wiedergabelisten: 2"));
+    EXPECT_EQ(rowsOf(list(1)), saved1);
     EXPECT_EQ(WiedergabelisteName, QStringLiteral("Standard"));
 }

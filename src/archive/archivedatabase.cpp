@@ -163,7 +163,15 @@ bool ArchiveDatabase::beginBatch()
 
 bool ArchiveDatabase::endBatch()
 {
-    return isOpen() && connection_->database().commit();
+    if (!isOpen())
+        return false;
+    QSqlDatabase db = connection_->database();
+    if (db.commit())
+        return true;
+    error_ = db.lastError().text();
+    // A failed commit must not leave the batch open for the writes that follow.
+    db.rollback();
+    return false;
 }
 
 } // namespace sonavi

@@ -46,7 +46,8 @@ public:
     bool update(qint64 id, const FieldValues& values);
     bool remove(qint64 id);
 
-    // Groups many writes (an import, a benchmark) into one transaction.
+    // Groups many writes (an import, a benchmark) into one transaction; a batch whose commit fails is
+    // rolled back (endBatch false, lastError says why).
     bool beginBatch();
     bool endBatch();
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -75,6 +76,24 @@ void letEventsRun()
 {
     QCoreApplication::processEvents();
 }
+
+// Lets the window's events run between the files of a long job, but not more often than a screen
+// shows frames: painting the progress for every file would take longer than the file itself.
+class EventPacer {
+public:
+    EventPacer() { since_.start(); }
+    void between()
+    {
+        if (since_.elapsed() < FrameMs)
+            return;
+        letEventsRun();
+        since_.restart();
+    }
+
+private:
+    static constexpr qint64 FrameMs = 20;
+    QElapsedTimer since_;
+};
 
 // The program-wide hourglass for the lifetime of the guard.
 struct WaitCursor {
@@ -378,12 +397,13 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
     if (rows > 0)
         Label3->setText(QStringLiteral("0 von %1 Songs hinzugefügt").arg(selected));
     if (selected > 0) {
+        EventPacer pacer;
         ProgressBar1->setMaximum(rows);
         for (int r = 0; r < rows; ++r) {
             const QString& path = paths[static_cast<size_t>(r)];
             if (!path.isEmpty()) {
                 Label2->setText(path);
-                letEventsRun();
+                pacer.between();
                 if (run.testPath(path)) {
                     Label6->setText(path);
                     run.addFile(path);
@@ -391,7 +411,7 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
                 Label3->setText(importSummary(run.counts()));
             }
             ProgressBar1->setValue(r + 1);
-            letEventsRun();
+            pacer.between();
         }
         run.finish();
         if (ArchivePane* pane = ArchivePane::of())

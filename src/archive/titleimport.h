@@ -72,7 +72,7 @@ public:
     QString lastError() const { return error_; }
 
     // Records per transaction.
-    static constexpr int BatchSize = 250;
+    static constexpr int BatchSize = 500;
 
 private:
     // The outcome when path is done with its test, none when it is new to the archive.

@@ -43,6 +43,8 @@ bool ArchiveDatabase::open(const QString& path)
 
 void ArchiveDatabase::close()
 {
+    pathQuery_.reset();
+    appendQuery_.reset();
     connection_.reset();
 }
 
@@ -66,6 +68,11 @@ std::optional<std::vector<qint64>> ArchiveDatabase::selectNumbers(const QString&
     QSqlQuery sql(connection_->database());
     sql.setForwardOnly(true);
     sql.prepare(statement);
+    return numbersOf(sql, values);
+}
+
+std::optional<std::vector<qint64>> ArchiveDatabase::numbersOf(QSqlQuery& sql, const QVariantList& values)
+{
     for (const QVariant& value : values)
         sql.addBindValue(value);
     if (!sql.exec()) {
@@ -75,6 +82,7 @@ std::optional<std::vector<qint64>> ArchiveDatabase::selectNumbers(const QString&
     std::vector<qint64> ids;
     while (sql.next())
         ids.push_back(sql.value(0).toLongLong());
+    sql.finish();
     return ids;
 }
 
@@ -126,7 +134,16 @@ ArchiveRecord ArchiveDatabase::record(qint64 id)
 
 std::optional<std::vector<qint64>> ArchiveDatabase::idsWithPath(const QString& path)
 {
-    return selectNumbers(QStringLiteral("SELECT Nr FROM Daten WHERE Pfad = ? ORDER BY Nr"), {path});
+    if (!isOpen()) {
+        error_ = notOpenText;
+        return std::nullopt;
+    }
+    if (!pathQuery_) {
+        pathQuery_ = std::make_unique<QSqlQuery>(connection_->database());
+        pathQuery_->setForwardOnly(true);
+        pathQuery_->prepare(QStringLiteral("SELECT Nr FROM Daten WHERE Pfad = ? ORDER BY Nr"));
+    }
+    return numbersOf(*pathQuery_, {path});
 }
 
 std::optional<qint64> ArchiveDatabase::append(const FieldValues& values)
@@ -135,7 +152,9 @@ std::optional<qint64> ArchiveDatabase::append(const FieldValues& values)
         error_ = notOpenText;
         return std::nullopt;
     }
-    return insertRow(connection_->database(), Table::Daten, values, &error_);
+    if (!appendQuery_)
+        appendQuery_ = std::make_unique<QSqlQuery>(connection_->database());
+    return insertRow(*appendQuery_, Table::Daten, values, &error_);
 }
 
 bool ArchiveDatabase::update(qint64 id, const FieldValues& values)
@@ -163,7 +182,15 @@ bool ArchiveDatabase::beginBatch()
 
 bool ArchiveDatabase::endBatch()
 {
-    return isOpen() && connection_->database().commit();
+    if (!isOpen())
+        return false;
+    QSqlDatabase db = connection_->database();
+    if (db.commit())
+        return true;
+    error_ = db.lastError().text();
+    // A failed commit must not leave the batch open for the writes that follow.
+    db.rollback();
+    return false;
 }
 
 } // namespace sonavi

@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+class QSqlQuery;
+
 namespace sonavi {
 
 class ArchiveQuery;
@@ -46,14 +48,20 @@ public:
     bool update(qint64 id, const FieldValues& values);
     bool remove(qint64 id);
 
-    // Groups many writes (an import, a benchmark) into one transaction.
+    // Groups many writes (an import, a benchmark) into one transaction; a batch whose commit fails is
+    // rolled back (endBatch false, lastError says why).
     bool beginBatch();
     bool endBatch();
 
 private:
     std::optional<std::vector<qint64>> selectNumbers(const QString& statement, const QVariantList& values);
+    // Runs a prepared query with values bound and reads the numbers of its first column.
+    std::optional<std::vector<qint64>> numbersOf(QSqlQuery& sql, const QVariantList& values);
 
     std::unique_ptr<SqliteConnection> connection_;
+    // Statements an import runs for every file, prepared once per connection (they go before it).
+    std::unique_ptr<QSqlQuery> pathQuery_;
+    std::unique_ptr<QSqlQuery> appendQuery_;
     QString error_;
 };
 

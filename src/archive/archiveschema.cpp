@@ -165,6 +165,12 @@ QSqlDatabase SqliteConnection::database() const
 
 std::optional<qint64> insertRow(const QSqlDatabase& db, Table table, const FieldValues& values, QString* error)
 {
+    QSqlQuery query(db);
+    return insertRow(query, table, values, error);
+}
+
+std::optional<qint64> insertRow(QSqlQuery& query, Table table, const FieldValues& values, QString* error)
+{
     if (!fieldsFit(table, values, error))
         return std::nullopt;
     QStringList names;
@@ -175,10 +181,14 @@ std::optional<qint64> insertRow(const QSqlDatabase& db, Table table, const Field
             marks << QStringLiteral("?");
         }
     }
-    QSqlQuery query(db);
-    query.prepare(names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableName(table))
-                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                        .arg(tableName(table), names.join(u','), marks.join(u',')));
+    const QString statement = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableName(table))
+                                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                    .arg(tableName(table), names.join(u','), marks.join(u','));
+    if (query.lastQuery() != statement && !query.prepare(statement)) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
     for (Field field : textFields()) {
         if (const auto& value = values.get(field))
             query.addBindValue(value->isNull() ? QStringLiteral("") : *value);

@@ -11,6 +11,8 @@
 #include <QString>
 #include <optional>
 
+class QSqlQuery;
+
 namespace sonavi {
 
 enum class DatabaseKind { Archive, Playlists };
@@ -50,6 +52,9 @@ private:
 
 // Appends a row to table from the set fields of values; the number given by the engine, or none.
 std::optional<qint64> insertRow(const QSqlDatabase& db, Table table, const FieldValues& values, QString* error = nullptr);
+// The same through query, which is prepared only when it holds another statement: a writer of many rows
+// keeps one query and so prepares the statement once.
+std::optional<qint64> insertRow(QSqlQuery& query, Table table, const FieldValues& values, QString* error = nullptr);
 // Changes the set fields of values in the row numbered nr; false when it fails or no row has that number.
 bool updateRow(const QSqlDatabase& db, Table table, qint64 nr, const FieldValues& values, QString* error = nullptr);
 bool deleteRow(const QSqlDatabase& db, Table table, qint64 nr, QString* error = nullptr);

@@ -27,6 +27,10 @@ struct AktuellerTitelValues {
 };
 inline AktuellerTitelValues AktuellerTitel;
 
+// The folder last shown in the import window (ending in "/"), or the window's design text "bitte
+// warten ..." when none was shown; start-up reads it from the window-state file, the end writes it back.
+inline QString ImportFolder;
+
 // The program's one connection to the archive file, shared by Data1, the import and every one-shot
 // user; the main window closes it when the program ends.
 ArchiveDatabase& archiveDatabase();

@@ -1,0 +1,448 @@
+#include "archive/frmTitelEinlesen.h"
+
+#include "app/Form1.h"
+#include "app/twips.h"
+#include "app/utilities.h"
+#include "archive/archivedatabases.h"
+#include "archive/archivepane.h"
+#include "archive/archivestate.h"
+#include "archive/archiveview.h"
+#include "archive/importfiles.h"
+#include "archive/titleimport.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+namespace sonavi {
+
+namespace {
+
+constexpr int FormWidth = 10425;
+constexpr int FormHeight = 4815;
+constexpr int ImportHeight = 6150; // uncovers Label2, Label3 and ProgressBar1
+
+const QString designFolderText = QStringLiteral("bitte warten ...");
+const QString closingHint = QStringLiteral("Tipp: Neu hinzugefügte Titel sollten einer Lautstärkeanpassung unterzogen "
+                                           "werden (Musikarchiv Menü: 'Lautstärke Titel bearbeiten')");
+
+QPointer<frmTitelEinlesen> loaded;
+
+const char* const buttonStyle = R"(
+QPushButton, QToolButton { background: rgb(0,0,128); color: rgb(224,224,224); border: 1px solid rgb(0,0,255); }
+QPushButton:focus, QToolButton:focus { background: rgb(0,0,192); }
+QPushButton:hover, QToolButton:hover { background: rgb(0,0,255); color: white; }
+QPushButton:pressed, QToolButton:pressed { background: rgb(0,0,255); }
+QPushButton:disabled, QToolButton:disabled { background: rgb(221,221,221); color: rgb(128,128,128); }
+QToolButton { padding-right: 18px; }
+QToolButton::menu-button { width: 18px; border-left: 1px solid rgb(0,0,255); }
+)";
+
+template <typename W>
+W* place(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(twipRect(left, top, width, height));
+    return w;
+}
+
+void setColour(QLabel* l, const char* colour)
+{
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(colour)));
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height,
+              const char* colour)
+{
+    auto* l = place<QLabel>(parent, name, left, top, width, height);
+    l->setText(text);
+    setColour(l, colour);
+    return l;
+}
+
+void letEventsRun()
+{
+    QCoreApplication::processEvents();
+}
+
+// Lets the window's events run between the files of a long job, but not more often than a screen
+// shows frames: painting the progress for every file would take longer than the file itself.
+class EventPacer {
+public:
+    EventPacer() { since_.start(); }
+    void between()
+    {
+        if (since_.elapsed() < FrameMs)
+            return;
+        letEventsRun();
+        since_.restart();
+    }
+
+private:
+    static constexpr qint64 FrameMs = 20;
+    QElapsedTimer since_;
+};
+
+// The program-wide hourglass for the lifetime of the guard.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+frmTitelEinlesen::frmTitelEinlesen(QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmTitelEinlesen"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Titel zum Musikarchiv hinzufügen (*.mp3 und *.ogg)"));
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    setFixedSize(twipRect(0, 0, FormWidth, FormHeight).size());
+    buildControls();
+
+    // Load.
+    WaitCursor wait;
+    Command3->setEnabled(false);
+    MyButton1->setEnabled(false);
+    if (!mainWindow)
+        mainWindow = Form1::instance();
+    if (mainWindow) {
+        const QRect main = mainWindow->frameGeometry();
+        move(main.left() + main.width() / 2 - width() / 2, main.top() + main.height() / 2 - height() / 2);
+    }
+    selectTreeFolder(DirExists(ImportFolder) ? ImportFolder : QCoreApplication::applicationDirPath());
+    lblCount->setText(QString::number(ListView1->topLevelItemCount()));
+    Command3->setEnabled(true);
+    MyButton1->setEnabled(true);
+}
+
+frmTitelEinlesen::~frmTitelEinlesen() = default;
+
+frmTitelEinlesen* frmTitelEinlesen::showWindow(QWidget* mainWindow)
+{
+    if (!loaded)
+        loaded = new frmTitelEinlesen(mainWindow);
+    loaded->show();
+    loaded->raise();
+    loaded->activateWindow();
+    return loaded;
+}
+
+void frmTitelEinlesen::buildControls()
+{
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::black);
+    setPalette(background);
+
+    Label5 = place<QLabel>(this, "Label5", 120, 60, 10215, 210);
+    Label5->setText(designFolderText);
+    Label5->setStyleSheet(QStringLiteral("color: rgb(0,255,0); background: black;"));
+    Label7 = place<QLabel>(this, "Label7", 120, 360, 10215, 255);
+    Label7->setText(QStringLiteral("."));
+    Label7->setStyleSheet(QStringLiteral("color: rgb(255,0,0); background: black;"));
+
+    ExplorerTreeView1 = place<QTreeView>(this, "ExplorerTreeView1", 120, 720, 3495, 3495);
+    ExplorerTreeView1->setStyleSheet(
+        QStringLiteral("QTreeView { color: rgb(0,255,0); background: black; } QTreeView::item { height: 17px; }"));
+    folders_ = new QFileSystemModel(this);
+    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    folders_->setRootPath(QStringLiteral("/"));
+    ExplorerTreeView1->setModel(folders_);
+    ExplorerTreeView1->setHeaderHidden(true);
+    for (int column = 1; column < folders_->columnCount(); ++column)
+        ExplorerTreeView1->hideColumn(column);
+    connect(ExplorerTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    folderChosen(folders_->filePath(current));
+            });
+
+    Picture1 = place<QWidget>(this, "Picture1", 3840, 720, 6495, 3495);
+    ListView1 = place<QTreeWidget>(Picture1, "ListView1", 0, 0, 6495, 3495);
+    ListView1->setColumnCount(1);
+    ListView1->setHeaderLabels({QStringLiteral("Gefundene Dateien")});
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, &frmTitelEinlesen::selectionCount);
+
+    MyButton1 = place<QToolButton>(this, "MyButton1", 120, 4320, 3375, 375);
+    MyButton1->setText(QStringLiteral("Unterordner mit einbeziehen"));
+    MyButton1->setPopupMode(QToolButton::MenuButtonPopup);
+    mtest = new QMenu(QStringLiteral("mtest"), this);
+    mtest->setObjectName(QStringLiteral("mtest"));
+    UStandard = mtest->addAction(QStringLiteral("Unterordner einlesen Standard (schnell)"));
+    UStandard->setObjectName(QStringLiteral("UStandard"));
+    UAlternativ = mtest->addAction(QStringLiteral("Unterordner einlesen Alternativ (effektiv)"));
+    UAlternativ->setObjectName(QStringLiteral("UAlternativ"));
+    MyButton1->setMenu(mtest);
+    connect(MyButton1, &QToolButton::clicked, this, &frmTitelEinlesen::standardScan);
+    connect(UStandard, &QAction::triggered, this, &frmTitelEinlesen::standardScan);
+    connect(UAlternativ, &QAction::triggered, this, &frmTitelEinlesen::alternativeScan);
+
+    Label1 = label(this, "Label1", QStringLiteral("0 Titel"), 3600, 4395, 1095, 255, "rgb(0,255,0)");
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label4 = label(this, "Label4", QStringLiteral("von"), 4800, 4395, 375, 255, "rgb(0,255,0)");
+    Label4->setAlignment(Qt::AlignCenter);
+    lblCount = label(this, "lblCount", QStringLiteral("100000"), 5280, 4395, 615, 255, "rgb(0,255,0)");
+
+    Command1 = place<QPushButton>(this, "Command1", 6000, 4320, 2535, 375);
+    Command1->setText(QStringLiteral("      zum Musikarchiv hinzufügen"));
+    Command1->setToolTip(QStringLiteral("Fügt alle ausgewählten MP3-Dateien dem Musikarchiv hinzu"));
+    Command1->setEnabled(false);
+    connect(Command1, &QPushButton::clicked, this, &frmTitelEinlesen::AusgewaehlteTitelEinlesen);
+    Command3 = place<QPushButton>(this, "Command3", 8760, 4320, 1575, 375);
+    Command3->setText(QStringLiteral("      Alle Auswählen"));
+    Command3->setToolTip(QStringLiteral("markiert alle MP3-Dateien in der Liste"));
+    Command3->setEnabled(false);
+    connect(Command3, &QPushButton::clicked, this, &frmTitelEinlesen::selectAll);
+    for (QWidget* button : {static_cast<QWidget*>(MyButton1), static_cast<QWidget*>(Command1),
+                            static_cast<QWidget*>(Command3)})
+        button->setStyleSheet(QLatin1String(buttonStyle));
+
+    Label2 = label(this, "Label2", QStringLiteral("."), 360, 4800, 9855, 255, "rgb(0,255,0)");
+    Label3 = label(this, "Label3", QStringLiteral("."), 360, 5160, 9495, 255, "rgb(0,255,0)");
+    ProgressBar1 = place<QProgressBar>(this, "ProgressBar1", 360, 5400, 9735, 225);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setStyleSheet(QStringLiteral(
+        "QProgressBar { background: black; border: none; } QProgressBar::chunk { background: rgb(0,255,0); }"));
+    Label6 = label(this, "Label6", QStringLiteral("Label6"), 240, 5880, 975, 255, "black");
+    lblInterpretV1 = label(this, "lblInterpretV1", QStringLiteral("lblInterpretV1"), 1680, 6240, 975, 255, "black");
+    List1 = place<QListWidget>(this, "List1", 1800, 6840, 5415, 900);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &frmTitelEinlesen::AusgewaehlteTitelEinlesen);
+}
+
+QString frmTitelEinlesen::rowPath(const QTreeWidgetItem* row)
+{
+    return row ? row->data(0, Qt::UserRole).toString() : QString();
+}
+
+void frmTitelEinlesen::addRow(const QString& path)
+{
+    auto* row = new QTreeWidgetItem(ListView1, {importRowText(path)});
+    row->setData(0, Qt::UserRole, path);
+    // The hover tooltip: the row's stored path.
+    row->setData(0, Qt::ToolTipRole, path);
+}
+
+void frmTitelEinlesen::showStatus(const QString& text, bool rightAligned)
+{
+    Label7->setAlignment((rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    Label7->setText(text);
+}
+
+void frmTitelEinlesen::showFoundCount()
+{
+    const int rows = ListView1->topLevelItemCount();
+    showStatus(QStringLiteral("%1 kompatible Dateien gefunden").arg(rows), true);
+    lblCount->setText(QString::number(rows));
+}
+
+void frmTitelEinlesen::selectTreeFolder(const QString& folder)
+{
+    const QModelIndex index = folders_->index(QDir::cleanPath(folder));
+    if (!index.isValid())
+        return;
+    ExplorerTreeView1->setCurrentIndex(index);
+    ExplorerTreeView1->scrollTo(index);
+}
+
+void frmTitelEinlesen::folderChosen(const QString& folder)
+{
+    Command3->setEnabled(false);
+    MyButton1->setEnabled(false);
+    Command1->setEnabled(false);
+    {
+        WaitCursor wait;
+        setEnabled(false);
+        Label5->setText(withTrailingSlash(folder));
+        ListView1->clear();
+        letEventsRun();
+        for (const QString& path : listAudioFiles(Label5->text()))
+            addRow(path);
+        showFoundCount();
+        Label1->setText(QStringLiteral("0 Titel"));
+        Command1->setEnabled(false);
+        Command3->setEnabled(ListView1->topLevelItemCount() > 0);
+        letEventsRun();
+        setEnabled(true);
+    }
+    Command3->setEnabled(true);
+    MyButton1->setEnabled(true);
+}
+
+void frmTitelEinlesen::standardScan()
+{
+    setCursor(Qt::WaitCursor);
+    Command3->setEnabled(false);
+    MyButton1->setEnabled(false);
+    Command1->setEnabled(false);
+    ListView1->clear();
+    const QString folder = Label5->text();
+    if (!isScanFolderText(folder)) {
+        unsetCursor();
+        showStatus(QStringLiteral("Kein gültiger Ordner!"), false);
+        return;
+    }
+    setEnabled(false);
+    letEventsRun();
+    const QStringList paths = scanFolderTree(folder, [this](const QString& entered) {
+        showStatus(entered, false);
+        letEventsRun();
+    });
+    for (const QString& path : paths)
+        addRow(path);
+    Command1->setEnabled(false);
+    Command3->setEnabled(ListView1->topLevelItemCount() > 0);
+    MyButton1->setEnabled(true);
+    setEnabled(true);
+    showFoundCount();
+    unsetCursor();
+}
+
+void frmTitelEinlesen::alternativeScan()
+{
+    List1->clear();
+    WaitCursor wait;
+    const QString start = Label5->text();
+    // A folder text that names no folder (the design text) yields no folders.
+    if (isScanFolderText(start)) {
+        List1->addItems(scanSubFolders(start, [this](const QString& found) {
+            showStatus(QStringLiteral("Ordner gefunden: ") + found, false);
+            letEventsRun();
+        }));
+    }
+    ListView1->clear();
+    Picture1->setUpdatesEnabled(false);
+    // The window stays usable meanwhile, so the folder list is read as it stands before the walk.
+    QStringList folders;
+    for (int i = 0; i < List1->count(); ++i)
+        folders << List1->item(i)->text();
+    for (const QString& folder : folders) {
+        Label7->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        for (const QString& path : listAudioFiles(folder)) {
+            addRow(path);
+            Label7->setText(path);
+            letEventsRun();
+        }
+    }
+    Picture1->setUpdatesEnabled(true);
+    ListView1->viewport()->update();
+    showFoundCount();
+}
+
+void frmTitelEinlesen::selectAll()
+{
+    Command1->setEnabled(true);
+    setCursor(Qt::WaitCursor);
+    ListView1->selectAll();
+    ListView1->setFocus();
+    const int rows = ListView1->topLevelItemCount();
+    if (rows >= 2)
+        ListView1->scrollToItem(ListView1->topLevelItem(rows - 2));
+    lblCount->setText(QString::number(rows));
+    Label1->setText(QStringLiteral("%1 Titel").arg(rows));
+    unsetCursor();
+}
+
+void frmTitelEinlesen::selectionCount()
+{
+    const auto selected = ListView1->selectionModel()->selectedRows().size();
+    Command1->setEnabled(selected > 0);
+    Label1->setText(QStringLiteral("%1 Titel").arg(selected));
+}
+
+void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
+{
+    if (importing_)
+        return;
+    importing_ = true;
+    setFixedHeight(twipsToPixels(ImportHeight));
+    Command1->setEnabled(false);
+    Command3->setEnabled(false);
+    MyButton1->setEnabled(false);
+    setColour(Label2, "rgb(0,255,0)");
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    // The window is disabled, so the selection stays as it is during the run.
+    const int rows = ListView1->topLevelItemCount();
+    std::vector<QString> paths(static_cast<size_t>(rows)); // empty for rows not selected
+    int selected = 0;
+    for (int r = 0; r < rows; ++r) {
+        const QTreeWidgetItem* row = ListView1->topLevelItem(r);
+        if (row->isSelected()) {
+            paths[static_cast<size_t>(r)] = rowPath(row);
+            ++selected;
+        }
+    }
+    TitleImport run(selected);
+    if (rows > 0)
+        Label3->setText(QStringLiteral("0 von %1 Songs hinzugefügt").arg(selected));
+    if (selected > 0) {
+        EventPacer pacer;
+        ProgressBar1->setMaximum(rows);
+        for (int r = 0; r < rows; ++r) {
+            const QString& path = paths[static_cast<size_t>(r)];
+            if (!path.isEmpty()) {
+                Label2->setText(path);
+                pacer.between();
+                if (run.testPath(path)) {
+                    Label6->setText(path);
+                    run.addFile(path);
+                }
+                Label3->setText(importSummary(run.counts()));
+            }
+            ProgressBar1->setValue(r + 1);
+            pacer.between();
+        }
+        run.finish();
+        if (ArchivePane* pane = ArchivePane::of())
+            pane->Data1->refresh();
+    }
+
+    letEventsRun();
+    QApplication::restoreOverrideCursor();
+    activateWindow();
+    MyButton1->setEnabled(true);
+    Command3->setEnabled(true);
+    Command1->setEnabled(true);
+    setColour(Label2, "rgb(255,0,0)");
+    Label2->setText(closingHint);
+    setEnabled(true);
+    importing_ = false;
+}
+
+void frmTitelEinlesen::closeEvent(QCloseEvent* event)
+{
+    // The window is disabled while it imports; it closes after the run.
+    if (importing_) {
+        event->ignore();
+        return;
+    }
+    ImportFolder = Label5->text();
+    if (ArchivePane* pane = ArchivePane::of()) {
+        pane->Label19->setText(archiveCountCaption(pane->Data1->recordCount()));
+        pane->Label19->repaint();
+    }
+    event->accept();
+}
+
+} // namespace sonavi

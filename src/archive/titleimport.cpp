@@ -1,0 +1,180 @@
+#include "archive/titleimport.h"
+
+#include "app/globals.h"
+#include "app/rounding.h"
+#include "archive/archivedatabase.h"
+#include "archive/archivedatabases.h"
+#include "archive/archivefields.h"
+#include "tags/TagAccess.h"
+#include "tags/clsAudioGenie.h"
+
+namespace sonavi {
+
+namespace {
+
+const QString ratingDescription = QStringLiteral("MusicMatch_Preference");
+
+QString longer(const QString& v1, const QString& v2)
+{
+    return v1.size() > v2.size() ? v1 : v2;
+}
+
+// Tags may hold more than a field takes; the record keeps the start of each text. The path is never
+// cut (a path too long is refused before), the rating is cut by TitelInsMusikarchiv.
+void cutToFieldWidths(AktuellerTitelValues& t)
+{
+    const std::pair<Field, QString*> fields[] = {
+        {Field::Titel, &t.Titel}, {Field::Interpret, &t.Interpret}, {Field::Album, &t.Album},
+        {Field::Extra1, &t.Extra1}, {Field::Stil, &t.Stil},           {Field::Zeit, &t.Zeit},
+        {Field::Jahr, &t.Jahr},     {Field::Extra3, &t.Extra3},       {Field::Extra4, &t.Extra4}};
+    for (const auto& [field, value] : fields)
+        *value = leftChars(*value, fieldWidth(Table::Daten, field));
+}
+
+} // namespace
+
+ImportTags readImportTags(clsAudioGenie& tags)
+{
+    ImportTags t;
+    t.v1Title = tags.ID3V1Title();
+    t.v1Artist = tags.ID3V1Artist();
+    t.v1Album = tags.ID3V1Album();
+    t.v1Genre = tags.ID3V1Genre();
+    t.v1Track = tags.ID3V1Track();
+    t.v1Year = tags.ID3V1Year();
+    t.v1Comment = tags.ID3V1Comment();
+    t.v2Title = tags.ID3V2Title();
+    t.v2Artist = tags.ID3V2Artist().trimmed();
+    t.v2Album = tags.ID3V2Album();
+    t.v2Year = tags.ID3V2Year();
+    const qint16 comments = tags.ID3V2GetComments();
+    for (qint16 i = 1; i <= comments; ++i) {
+        if (tags.ID3V2GetCommentDescription(i) == ratingDescription)
+            t.rating = tags.ID3V2GetComment(i);
+    }
+    t.v2Genre = tags.ID3V2Genre();
+    t.v2Track = tags.ID3V2Track();
+    t.v2Bpm = tags.ID3V2BeatsPerMinute();
+    t.duration = tags.AUDIOGetDuration();
+    return t;
+}
+
+QString durationText(double seconds)
+{
+    const std::int64_t whole = roundHalfEven(seconds);
+    return QStringLiteral("%1:%2")
+        .arg(whole / 60, 2, 10, QLatin1Char('0'))
+        .arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+AktuellerTitelValues mergeImportTags(const ImportTags& tags, const QString& path)
+{
+    AktuellerTitelValues t;
+    t.Titel = longer(tags.v1Title, tags.v2Title);
+    t.Interpret = longer(tags.v1Artist, tags.v2Artist);
+    t.Album = longer(tags.v1Album, tags.v2Album);
+    t.Jahr = longer(tags.v1Year, tags.v2Year);
+    t.Stil = longer(tags.v1Genre, tags.v2Genre);
+    t.Extra3 = tags.v2Track == QLatin1String("00") ? tags.v1Track : tags.v2Track;
+    t.Bewertung = tags.rating;
+    t.Extra1 = tags.v1Comment;
+    t.Extra4 = tags.v2Bpm;
+    t.Zeit = durationText(tags.duration);
+    t.Pfad = path;
+    if (t.Titel.trimmed().isEmpty())
+        t.Titel = path;
+    return t;
+}
+
+QString importSummary(const ImportCounts& counts)
+{
+    QString text = QStringLiteral("%1 von %2 Songs hinzugefügt, %3 Titel waren bereits vorhanden")
+                       .arg(counts.processed - counts.failed)
+                       .arg(counts.selected)
+                       .arg(counts.present);
+    if (counts.failed > 0)
+        text += QStringLiteral(", %1 Dateien nicht hinzugefügt").arg(counts.failed);
+    return text;
+}
+
+TitleImport::TitleImport(int selected)
+    : tags_(NewTagAccess())
+{
+    counts_.selected = selected;
+}
+
+TitleImport::~TitleImport()
+{
+    finish();
+}
+
+ImportOutcome TitleImport::failed(const QString& error)
+{
+    ++counts_.failed;
+    error_ = error;
+    return ImportOutcome::Failed;
+}
+
+std::optional<ImportOutcome> TitleImport::checkPath(const QString& path)
+{
+    ++counts_.processed;
+    if (path.size() > fieldWidth(Table::Daten, Field::Pfad))
+        return failed(QStringLiteral("Pfad zu lang: %1").arg(path));
+    ArchiveDatabase& database = archiveDatabase();
+    const auto ids = database.open(ArchivPfad) ? database.idsWithPath(path) : std::nullopt;
+    if (!ids)
+        return failed(database.lastError());
+    if (!ids->empty()) {
+        ++counts_.present;
+        return ImportOutcome::Present;
+    }
+    return std::nullopt;
+}
+
+bool TitleImport::testPath(const QString& path)
+{
+    return !checkPath(path).has_value();
+}
+
+ImportOutcome TitleImport::addFile(const QString& path)
+{
+    AktuellerTitel = AktuellerTitelValues {};
+    AktuellerTitel.Pfad = path;
+    const qint16 format = tags_->AUDIOAnalyzeFile(path);
+    if (format != 1 && format != 6)
+        return failed(tags_->AUDIOGetLastErrorText());
+    AktuellerTitelValues title = mergeImportTags(readImportTags(*tags_), path);
+    cutToFieldWidths(title);
+    AktuellerTitel = title;
+
+    if (!batchOpen_)
+        batchOpen_ = archiveDatabase().beginBatch();
+    QString error;
+    if (!TitelInsMusikarchiv(&error))
+        return failed(error);
+    if (batchOpen_ && ++pending_ >= BatchSize)
+        finish();
+    return ImportOutcome::Added;
+}
+
+ImportOutcome TitleImport::importFile(const QString& path)
+{
+    if (const auto outcome = checkPath(path))
+        return *outcome;
+    return addFile(path);
+}
+
+void TitleImport::finish()
+{
+    if (!batchOpen_)
+        return;
+    batchOpen_ = false;
+    if (!archiveDatabase().endBatch()) {
+        // The records of this transaction did not reach the file.
+        error_ = archiveDatabase().lastError();
+        counts_.failed += pending_;
+    }
+    pending_ = 0;
+}
+
+} // namespace sonavi

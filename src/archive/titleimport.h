@@ -1,0 +1,89 @@
+#pragma once
+// The title import without its window: the tags of one file merged into an archive record, and a run
+// that adds files to the archive at ArchivPfad through the shared connection, in transactions of a
+// few hundred records.
+
+#include "archive/archivestate.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace sonavi {
+
+class clsAudioGenie;
+
+// What the tag library reports of one file, before the merge.
+struct ImportTags {
+    QString v1Title, v1Artist, v1Album, v1Genre, v1Track, v1Year, v1Comment;
+    QString v2Title, v2Artist, v2Album, v2Year, v2Genre, v2Track, v2Bpm;
+    QString rating; // the last comment described "MusicMatch_Preference"
+    double duration = 0; // seconds
+};
+
+// The tags of the library's current file.
+ImportTags readImportTags(clsAudioGenie& tags);
+
+// "mm:ss": whole seconds (halves to the even neighbour), minutes of at least two digits.
+QString durationText(double seconds);
+
+// The record of the file at path: the longer of the ID3v1 and ID3v2 texts (ID3v2 when equally long),
+// the ID3v2 track unless it is "00", the path as title of last resort. Texts are not yet cut.
+AktuellerTitelValues mergeImportTags(const ImportTags& tags, const QString& path);
+
+// Counts of one run. processed counts every selected row handled; each of them is added, present or
+// failed (refused, unreadable, or its duplicate test or insert failed).
+struct ImportCounts {
+    int selected = 0;
+    int processed = 0;
+    int present = 0;
+    int failed = 0;
+    int added() const { return processed - present - failed; }
+};
+
+// Label3 during and after a run: "x von n Songs hinzugefügt, p Titel waren bereits vorhanden", where x
+// leaves out the files that were not taken; their own count follows when there are any.
+QString importSummary(const ImportCounts& counts);
+
+enum class ImportOutcome { Added, Present, Failed };
+
+class TitleImport {
+public:
+    // A run over selected rows; the tag binding is replaced by a fresh one.
+    explicit TitleImport(int selected);
+    ~TitleImport(); // commits what is still pending
+    TitleImport(const TitleImport&) = delete;
+    TitleImport& operator=(const TitleImport&) = delete;
+
+    // Counts path as processed and tests it: true when it is new to the archive. A path already there
+    // counts as present; a path too long for its field, or a failed test, counts as failed (never as
+    // present).
+    bool testPath(const QString& path);
+    // Analyses the file whose path passed testPath, builds AktuellerTitel from it and appends it; a file
+    // the tag library does not take, or whose insert fails, counts as failed.
+    ImportOutcome addFile(const QString& path);
+    // testPath and addFile in one step.
+    ImportOutcome importFile(const QString& path);
+
+    // Commits the records appended so far.
+    void finish();
+
+    const ImportCounts& counts() const { return counts_; }
+    QString lastError() const { return error_; }
+
+    // Records per transaction.
+    static constexpr int BatchSize = 500;
+
+private:
+    // The outcome when path is done with its test, none when it is new to the archive.
+    std::optional<ImportOutcome> checkPath(const QString& path);
+    ImportOutcome failed(const QString& error);
+
+    std::shared_ptr<clsAudioGenie> tags_;
+    ImportCounts counts_;
+    int pending_ = 0;
+    bool batchOpen_ = false;
+    QString error_;
+};
+
+} // namespace sonavi

@@ -1,0 +1,194 @@
+// The import window: loading at the last folder, the listing and the scans, the import of the
+// selected rows with its counts, and closing.
+#include "archive/frmTitelEinlesen.h"
+
+#include "app/Form1.h"
+#include "app/twips.h"
+#include "archive/archivepane.h"
+#include "archive/archiveview.h"
+#include "import_fixture.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+namespace {
+
+const QString hint = QStringLiteral("Tipp: Neu hinzugefügte Titel sollten einer Lautstärkeanpassung unterzogen werden "
+                                    "(Musikarchiv Menü: 'Lautstärke Titel bearbeiten')");
+
+class ImportWindowTest : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        ImportFolder = music;
+    }
+    void TearDown() override
+    {
+        delete window;
+        ImportTest::TearDown();
+    }
+
+    frmTitelEinlesen* open()
+    {
+        window = new frmTitelEinlesen;
+        return window;
+    }
+
+    QStringList rowTexts() const
+    {
+        QStringList out;
+        for (int i = 0; i < window->ListView1->topLevelItemCount(); ++i)
+            out << window->ListView1->topLevelItem(i)->text(0);
+        return out;
+    }
+
+    QPointer<frmTitelEinlesen> window;
+};
+
+} // namespace
+
+TEST_F(ImportWindowTest, OpensAtTheLastFolderAndListsIt)
+{
+    copyMp3(music + QStringLiteral("Lied.MP3"));
+    copyMp3(music + QStringLiteral("Alt.mp3/innen.mp3"));
+    writeBytes(music + QStringLiteral("liste.txt"), "x");
+    open();
+    EXPECT_EQ(window->Label5->text(), music);
+    EXPECT_EQ(rowTexts(), QStringList({"Lied"}));
+    EXPECT_EQ(frmTitelEinlesen::rowPath(window->ListView1->topLevelItem(0)), music + QStringLiteral("Lied.MP3"));
+    EXPECT_EQ(window->Label7->text(), QStringLiteral("1 kompatible Dateien gefunden"));
+    EXPECT_EQ(window->lblCount->text(), QStringLiteral("1"));
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("0 Titel"));
+    EXPECT_FALSE(window->Command1->isEnabled());
+    EXPECT_TRUE(window->Command3->isEnabled());
+    EXPECT_TRUE(window->MyButton1->isEnabled());
+    EXPECT_EQ(window->size(), twipRect(0, 0, 10425, 4815).size());
+
+    delete window;
+    ImportFolder = QStringLiteral("bitte warten ...");
+    open();
+    EXPECT_EQ(window->Label5->text(), QCoreApplication::applicationDirPath() + u'/');
+}
+
+TEST_F(ImportWindowTest, ScansTheTreeBelowTheFolder)
+{
+    for (const char* name : {"b.mp3", "Alt.mp3/x.mp3", "Alt.mp3/Sub/y.ogg", "z/w.mp3"})
+        copyMp3(music + QLatin1String(name));
+    ASSERT_TRUE(QFile::link(music, music + QStringLiteral("z/zurück")));
+    open();
+    EXPECT_EQ(rowTexts(), QStringList({"b"}));
+
+    window->MyButton1->click();
+    EXPECT_EQ(rowTexts(), QStringList({"b", "x", "y", "w"}));
+    EXPECT_EQ(window->Label7->text(), QStringLiteral("4 kompatible Dateien gefunden"));
+    EXPECT_EQ(window->lblCount->text(), QStringLiteral("4"));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(window->Command1->isEnabled());
+    EXPECT_TRUE(window->Command3->isEnabled());
+
+    window->folderChosen(music + QStringLiteral("z"));
+    EXPECT_EQ(rowTexts(), QStringList({"w"}));
+    window->Label5->setText(music);
+    window->UAlternativ->trigger();
+    EXPECT_EQ(rowTexts(), QStringList({"b", "x", "y", "w"}));
+    QStringList folders;
+    for (int i = 0; i < window->List1->count(); ++i)
+        folders << window->List1->item(i)->text();
+    EXPECT_EQ(folders, QStringList({music, music + "Alt.mp3/", music + "Alt.mp3/Sub/", music + "z/"}));
+
+    window->Label5->setText(QStringLiteral("bitte warten ..."));
+    window->UStandard->trigger();
+    EXPECT_EQ(window->Label7->text(), QStringLiteral("Kein gültiger Ordner!"));
+    EXPECT_EQ(window->ListView1->topLevelItemCount(), 0);
+    EXPECT_FALSE(window->MyButton1->isEnabled());
+    EXPECT_FALSE(window->Command3->isEnabled());
+}
+
+TEST_F(ImportWindowTest, ImportsTheSelectedRowsAndCountsEachOutcome)
+{
+    copyMp3(music + QStringLiteral("eins.mp3"));
+    copyMp3(music + QStringLiteral("zwei.mp3"));
+    writeBytes(music + QStringLiteral("kaputt.mp3"), QByteArray(3000, '\x33'));
+    copyMp3(music + QStringLiteral("nicht gewählt.mp3"));
+    open();
+    ASSERT_EQ(rowTexts(), QStringList({"eins", "kaputt", "nicht gewählt", "zwei"}));
+
+    for (int row : {0, 1, 3})
+        window->ListView1->topLevelItem(row)->setSelected(true);
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("3 Titel"));
+    ASSERT_TRUE(window->Command1->isEnabled());
+    window->Command1->click();
+
+    EXPECT_EQ(window->Label3->text(),
+              QStringLiteral("2 von 3 Songs hinzugefügt, 0 Titel waren bereits vorhanden, 1 Dateien nicht hinzugefügt"));
+    EXPECT_EQ(window->Label2->text(), hint);
+    EXPECT_EQ(window->height(), twipsToPixels(6150));
+    EXPECT_EQ(window->ProgressBar1->value(), 4);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->Command1->isEnabled());
+    EXPECT_EQ(recordCount(), 2);
+    EXPECT_TRUE(recordOf(music + QStringLiteral("zwei.mp3")).isValid());
+
+    window->Command1->click();
+    EXPECT_EQ(window->Label3->text(),
+              QStringLiteral("2 von 3 Songs hinzugefügt, 2 Titel waren bereits vorhanden, 1 Dateien nicht hinzugefügt"));
+    EXPECT_EQ(recordCount(), 2);
+
+    // All selected, all present.
+    window->ListView1->topLevelItem(1)->setSelected(false);
+    window->Command1->click();
+    EXPECT_EQ(window->Label3->text(), QStringLiteral("2 von 2 Songs hinzugefügt, 2 Titel waren bereits vorhanden"));
+}
+
+TEST_F(ImportWindowTest, WithoutASelectionNothingIsStored)
+{
+    copyMp3(music + QStringLiteral("eins.mp3"));
+    open();
+    window->Label3->setText(QStringLiteral("vorher"));
+    window->AusgewaehlteTitelEinlesen();
+    EXPECT_EQ(recordCount(), 0);
+    EXPECT_EQ(window->Label3->text(), QStringLiteral("0 von 0 Songs hinzugefügt"));
+    EXPECT_EQ(window->Label2->text(), hint);
+
+    QDir().mkpath(music + QStringLiteral("leer"));
+    window->folderChosen(music + QStringLiteral("leer"));
+    window->Label3->setText(QStringLiteral("vorher"));
+    window->AusgewaehlteTitelEinlesen();
+    EXPECT_EQ(window->Label3->text(), QStringLiteral("vorher"));
+    EXPECT_TRUE(window->Command3->isEnabled());
+    EXPECT_TRUE(window->MyButton1->isEnabled());
+}
+
+TEST_F(ImportWindowTest, SelectAllAndClosingUpdateTheCounts)
+{
+    Form1 form;
+    auto* pane = new ArchivePane(&form, archiveDatabase());
+    pane->Data1->setDatabaseName(ArchivPfad);
+    ASSERT_TRUE(pane->Data1->refresh());
+    copyMp3(music + QStringLiteral("eins.mp3"));
+    copyMp3(music + QStringLiteral("zwei.ogg.mp3"));
+    open();
+
+    window->Command3->click();
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("2 Titel"));
+    EXPECT_TRUE(window->Command1->isEnabled());
+    window->Command1->click();
+    EXPECT_EQ(pane->Data1->recordCount(), 2); // the grid was refreshed
+
+    window->folderChosen(QDir::homePath());
+    EXPECT_TRUE(window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(ImportFolder, QDir::homePath() + u'/');
+    EXPECT_EQ(pane->Label19->text(), QStringLiteral("2 Titel"));
+}

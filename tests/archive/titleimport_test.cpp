@@ -1,0 +1,193 @@
+// The title import without its window: the merge of the two ID3 tags, the duration text, the
+// duplicate test by exact path, and the files that are not taken.
+#include "import_fixture.h"
+#include "support/tag_fixtures.h"
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+namespace {
+
+struct MergeCase {
+    const char* what;
+    TagTexts v1;
+    TagTexts v2;
+    Field field;
+    QString expected;
+};
+
+} // namespace
+
+TEST_F(ImportTest, MergesTheTwoTagsFieldByField)
+{
+    const QString longTitle(250, u'x');
+    const QString longRating(80, u'r');
+    const std::vector<MergeCase> cases = {
+        {"longer ID3v2 title", {.title = "Sommer"}, {.title = "Sommer (Radio Edit)"}, Field::Titel, "Sommer (Radio Edit)"},
+        {"longer ID3v1 title", {.title = "Sommer (Remix)"}, {.title = "Sommer"}, Field::Titel, "Sommer (Remix)"},
+        {"equally long titles", {.title = "Abcd"}, {.title = "Wxyz"}, Field::Titel, "Wxyz"},
+        {"ID3v2 artist trimmed before the comparison", {.artist = "Bands"}, {.artist = "  Band  "}, Field::Interpret,
+         "Bands"},
+        {"ID3v2 artist trimmed", {}, {.artist = " Die Ärzte "}, Field::Interpret, "Die Ärzte"},
+        {"album", {.album = "Live"}, {.album = "Live in Berlin"}, Field::Album, "Live in Berlin"},
+        {"year from ID3v1 when ID3v2 has none", {.year = "1987"}, {}, Field::Jahr, "1987"},
+        {"genre", {.genre = "Rock"}, {.genre = "Progressive Rock"}, Field::Stil, "Progressive Rock"},
+        {"track 00 takes ID3v1", {.track = "7"}, {.track = "00"}, Field::Extra3, "7"},
+        {"empty ID3v2 track taken as it is", {.track = "7"}, {}, Field::Extra3, ""},
+        {"ID3v2 track", {.track = "7"}, {.track = "3/12"}, Field::Extra3, "3/12"},
+        {"last rating wins",
+         {},
+         {.comments = {{"MusicMatch_Preference", "gut"},
+                       {"sonst", "egal"},
+                       {"MusicMatch_Preference", "sehr gut"},
+                       {"musicmatch_preference", "falsch geschrieben"}}},
+         Field::Bewertung,
+         "sehr gut"},
+        {"description in other letter case", {}, {.comments = {{"MUSICMATCH_PREFERENCE", "x"}}}, Field::Bewertung, ""},
+        {"rating cut to 50", {}, {.comments = {{"MusicMatch_Preference", longRating}}}, Field::Bewertung,
+         longRating.left(50)},
+        {"comment from ID3v1", {.comment = "Kommentar"}, {.comments = {{"", "v2"}}}, Field::Extra1, "Kommentar"},
+        {"BPM from ID3v2", {}, {.bpm = "128"}, Field::Extra4, "128"},
+        {"title cut to its field", {}, {.title = longTitle}, Field::Titel, longTitle.left(200)},
+    };
+
+    TitleImport run(static_cast<int>(cases.size()));
+    QStringList paths;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const QString path = copyMp3(music + QStringLiteral("fall%1.mp3").arg(i));
+        if (!cases[i].v1.isEmpty() || !cases[i].v2.isEmpty())
+            ASSERT_TRUE(writeTags(path, cases[i].v1, cases[i].v2)) << cases[i].what;
+        EXPECT_EQ(run.importFile(path), ImportOutcome::Added) << cases[i].what << run.lastError().toStdString();
+        paths << path;
+    }
+    run.finish();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const ArchiveRecord record = recordOf(paths[static_cast<int>(i)]);
+        ASSERT_TRUE(record.isValid()) << cases[i].what;
+        EXPECT_EQ(record.value(cases[i].field), cases[i].expected) << cases[i].what;
+        EXPECT_TRUE(record.value(Field::Extra2).isEmpty()) << cases[i].what;
+    }
+}
+
+TEST_F(ImportTest, AFileWithoutTagsIsTitledByItsPath)
+{
+    const QString path = copyMp3(music + QStringLiteral("ohne Tags.mp3"));
+    TitleImport run(1);
+    ASSERT_EQ(run.importFile(path), ImportOutcome::Added);
+    run.finish();
+    const ArchiveRecord record = recordOf(path);
+    EXPECT_EQ(record.value(Field::Titel), path);
+    EXPECT_EQ(record.value(Field::Pfad), path);
+    EXPECT_EQ(record.value(Field::Zeit), QStringLiteral("00:00")); // half a second rounds to the even 0
+    for (Field field : {Field::Interpret, Field::Album, Field::Bewertung, Field::Stil, Field::Jahr, Field::Extra1,
+                        Field::Extra3, Field::Extra4})
+        EXPECT_EQ(record.value(field), QString()) << fieldName(field).toStdString();
+}
+
+TEST_F(ImportTest, TheDurationBecomesMinutesAndSecondsRoundedHalfToEven)
+{
+    const struct {
+        qint64 samples; // at 8000 Hz
+        const char* zeit;
+    } lengths[] = {{476000, "01:00"}, {3725 * 8000, "62:05"}, {6000 * 8000, "100:00"}, {468000, "00:58"}};
+    TitleImport run(5);
+    QStringList paths;
+    for (const auto& length : lengths) {
+        const QString path = copyMp3(music + QStringLiteral("%1.mp3").arg(length.samples));
+        ASSERT_TRUE(setStatedSamples(path, length.samples));
+        ASSERT_EQ(run.importFile(path), ImportOutcome::Added);
+        paths << path;
+    }
+    // An Ogg Vorbis file without a single sample.
+    const QString silence = music + QStringLiteral("leer.ogg");
+    ASSERT_TRUE(makeOgg(silence, 8000, 1, {}, 0.0));
+    ASSERT_EQ(run.importFile(silence), ImportOutcome::Added);
+    run.finish();
+
+    for (size_t i = 0; i < std::size(lengths); ++i)
+        EXPECT_EQ(recordOf(paths[static_cast<int>(i)]).value(Field::Zeit), QLatin1String(lengths[i].zeit));
+    EXPECT_EQ(recordOf(silence).value(Field::Zeit), QStringLiteral("00:00"));
+    EXPECT_EQ(recordOf(silence).value(Field::Titel), silence);
+
+    EXPECT_EQ(durationText(0), QStringLiteral("00:00"));
+    EXPECT_EQ(durationText(58.5), QStringLiteral("00:58"));
+    EXPECT_EQ(durationText(59.5), QStringLiteral("01:00"));
+    EXPECT_EQ(durationText(150), QStringLiteral("02:30"));
+}
+
+TEST_F(ImportTest, PathsAreComparedExactlySoASecondImportAddsNothing)
+{
+    const QString folder = music + QStringLiteral("It's [Live] #1/");
+    QStringList all;
+    for (const char* name : {"#.mp3", "1.mp3", "[ab].mp3", "a.mp3", "A.mp3", "Rock 'n' Roll.mp3"})
+        all << copyMp3(folder + QLatin1String(name));
+
+    // Paths that the others would match as patterns are in the archive first.
+    {
+        TitleImport run(2);
+        EXPECT_EQ(run.importFile(folder + QStringLiteral("1.mp3")), ImportOutcome::Added);
+        EXPECT_EQ(run.importFile(folder + QStringLiteral("a.mp3")), ImportOutcome::Added);
+    }
+    {
+        TitleImport run(static_cast<int>(all.size()));
+        for (const QString& path : all)
+            run.importFile(path);
+        run.finish();
+        EXPECT_EQ(run.counts().added(), 4);
+        EXPECT_EQ(run.counts().present, 2);
+        EXPECT_EQ(importSummary(run.counts()), QStringLiteral("6 von 6 Songs hinzugefügt, 2 Titel waren bereits vorhanden"));
+    }
+    TitleImport again(static_cast<int>(all.size()));
+    for (const QString& path : all)
+        EXPECT_EQ(again.importFile(path), ImportOutcome::Present) << path.toStdString();
+    again.finish();
+    EXPECT_EQ(recordCount(), 6);
+    for (const QString& path : all)
+        EXPECT_TRUE(recordOf(path).isValid()) << path.toStdString();
+}
+
+TEST_F(ImportTest, FilesThatAreNotTakenAreCountedApart)
+{
+    const QString garbage = music + QStringLiteral("kaputt.mp3");
+    ASSERT_TRUE(writeBytes(garbage, QByteArray(4000, '\x5a')));
+    const QString longPath = copyMp3(music + QString(120, u'o') + u'/' + QString(90, u'l') + QStringLiteral(".mp3"));
+    const QString good = copyMp3(music + QStringLiteral("gut.mp3"));
+
+    TitleImport run(3);
+    EXPECT_EQ(run.importFile(garbage), ImportOutcome::Failed);
+    EXPECT_EQ(run.importFile(longPath), ImportOutcome::Failed);
+    EXPECT_EQ(run.importFile(good), ImportOutcome::Added);
+    run.finish();
+    EXPECT_EQ(run.counts().added(), 1);
+    EXPECT_EQ(run.counts().failed, 2);
+    EXPECT_EQ(run.counts().present, 0);
+    EXPECT_EQ(importSummary(run.counts()),
+              QStringLiteral("1 von 3 Songs hinzugefügt, 0 Titel waren bereits vorhanden, 2 Dateien nicht hinzugefügt"));
+    EXPECT_EQ(recordCount(), 1);
+    EXPECT_TRUE(recordOf(good).isValid());
+}
+
+TEST_F(ImportTest, AnArchiveThatCannotBeReadCountsNothingAsPresent)
+{
+    const QString path = copyMp3(music + QStringLiteral("lied.mp3"));
+    archiveDatabase().close();
+    ArchivPfad = DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
+    TitleImport run(1);
+    EXPECT_EQ(run.importFile(path), ImportOutcome::Failed);
+    EXPECT_EQ(run.counts().present, 0);
+    EXPECT_EQ(run.counts().failed, 1);
+    EXPECT_FALSE(QFileInfo::exists(ArchivPfad));
+}
+
+TEST_F(ImportTest, EveryRecordReachesTheFileAcrossTransactions)
+{
+    const int files = TitleImport::BatchSize + 10;
+    {
+        TitleImport run(files);
+        for (int i = 0; i < files; ++i)
+            ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("%1.mp3").arg(i))), ImportOutcome::Added);
+    } // the end of the run commits the rest
+    archiveDatabase().close();
+    ASSERT_TRUE(archiveDatabase().open(ArchivPfad));
+    EXPECT_EQ(recordCount(), files);
+}

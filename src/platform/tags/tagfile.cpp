@@ -20,7 +20,7 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
             *error = e;
         return std::unique_ptr<TagFile>();
     };
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
         return failed(TagError::FileNotFound);
 
     std::unique_ptr<TagFile> tf(new TagFile);
@@ -28,13 +28,18 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     const QByteArray name = QFile::encodeName(path);
     tf->stream_ = std::make_unique<TagLib::FileStream>(name.constData(), mode == Mode::Read);
     TagLib::FileStream* stream = tf->stream_.get();
+    // The file system is asked only when something fails (a folder opens for reading too).
     if (!stream->isOpen())
-        return failed(TagError::FileUnreadable);
+        return failed(QFileInfo::exists(path) ? TagError::FileUnreadable : TagError::FileNotFound);
     if (mode == Mode::Write && stream->readOnly())
         return failed(TagError::ReadOnly);
 
-    // Vorbis first: its header pages can hold bytes that look like an MPEG frame.
-    if (TagLib::Ogg::Vorbis::File::isSupported(stream)) {
+    // Ogg files start with their page mark; anything else must pass the MPEG probe (the MPEG reader
+    // alone takes plain text for audio).
+    stream->seek(0);
+    const bool oggPage = stream->readBlock(4) == TagLib::ByteVector("OggS", 4);
+    stream->seek(0);
+    if (oggPage) {
         auto file = std::make_unique<TagLib::Ogg::Vorbis::File>(stream, true);
         if (file->isValid() && file->audioProperties()) {
             tf->vorbis_ = file.get();
@@ -56,7 +61,7 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
         }
     }
     if (!tf->file_)
-        return failed(TagError::UnknownFormat);
+        return failed(QFileInfo(path).isFile() ? TagError::UnknownFormat : TagError::FileNotFound);
     return tf;
 }
 

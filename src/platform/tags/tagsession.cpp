@@ -25,12 +25,20 @@ TagSession::TagSession() { installId3v1TextForm(); }
 
 TagSession::~TagSession() = default;
 
+// Resolving the path costs a file-system walk; only edits need it, so it is done on first use.
+const QString& TagSession::currentKey()
+{
+    if (currentKey_.isEmpty())
+        currentKey_ = fileKey(currentPath_);
+    return currentKey_;
+}
+
 qint16 TagSession::analyze(const QString& path)
 {
     lastError_ = TagError::None;
     current_.reset();
     currentPath_ = path;
-    currentKey_ = fileKey(path);
+    currentKey_.clear();
     load();
     if (!current_)
         return NoFormat;
@@ -45,7 +53,9 @@ void TagSession::load()
         fail(error, currentPath_);
         return;
     }
-    const auto it = pending_.find(currentKey_);
+    if (pending_.empty())
+        return;
+    const auto it = pending_.find(currentKey());
     if (it != pending_.end())
         for (const Pending& p : it->second)
             p.edit(*current_);
@@ -62,7 +72,7 @@ bool TagSession::change(const TagKind& kind, TagEdit edit)
         return false;
     }
     edit(*current_);
-    pending_[currentKey_].push_back({&kind, std::move(edit)});
+    pending_[currentKey()].push_back({&kind, std::move(edit)});
     return true;
 }
 
@@ -86,7 +96,7 @@ qint16 TagSession::save(const TagKind& kind, const QString& path)
     }
 
     // The copy in memory reads from the file that is about to change: let go of it and read it anew.
-    const bool isCurrent = current_ && key == currentKey_;
+    const bool isCurrent = current_ && key == currentKey();
     if (isCurrent)
         current_.reset();
     const qint16 result = write(kind, path, edits);

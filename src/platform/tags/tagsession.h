@@ -67,6 +67,7 @@ private:
 
     std::unique_ptr<TagFile> current_;
     QString currentPath_;
+    const QString& currentKey();
     QString currentKey_;
     std::map<QString, std::vector<Pending>> pending_;
     TagError lastError_ = TagError::None;

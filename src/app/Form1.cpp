@@ -5,6 +5,7 @@
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckControls.h"
 #include "playlists/PlaylistControls.h"
+#include "decks/TransportControls.h"
 
 #include <QFrame>
 
@@ -34,6 +35,7 @@ Form1::Form1(QWidget* parent)
     deckControls_ = std::make_unique<DeckControls>(*this);
     archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(*this);
     playlistControls_ = std::make_unique<PlaylistControls>(*this);
+    transportControls_ = std::make_unique<TransportControls>(*this, *deckControls_);
     current = this;
 }
 

@@ -13,6 +13,7 @@ namespace sonavi {
 class ArchivePlayTimer;
 class DeckControls;
 class PlaylistControls;
+class TransportControls;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -36,11 +37,13 @@ public:
     DeckControls* deckControls() const { return deckControls_.get(); }
     ArchivePlayTimer* archivePlayTimer() const { return archivePlayTimer_.get(); }
     PlaylistControls* playlistControls() const { return playlistControls_.get(); }
+    TransportControls* transportControls() const { return transportControls_.get(); }
 
 private:
     std::unique_ptr<DeckControls> deckControls_;
     std::unique_ptr<ArchivePlayTimer> archivePlayTimer_;
     std::unique_ptr<PlaylistControls> playlistControls_;
+    std::unique_ptr<TransportControls> transportControls_;
 };
 
 } // namespace sonavi

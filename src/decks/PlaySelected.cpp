@@ -22,13 +22,13 @@ namespace {
 
 constexpr int kDefaultSampleRate = 44100;
 
-void showRow(DeckControls& form, int deck, const DeckRow& row)
+} // namespace
+
+void ShowRowCaptions(DeckControls& form, int deck, const DeckRow& row)
 {
     setCaption(form.LArtist[deck], row.artist);
     setCaption(form.LSong[deck], row.title);
 }
-
-} // namespace
 
 QString formatCaption(qint16 formatCode)
 {
@@ -49,7 +49,7 @@ void PlaySelected(DeckControls& form, qint16 Index)
     const auto r = lists.row(d, lists.selectedRow(d));
     if (!r)
         return;
-    showRow(form, d, *r);
+    ShowRowCaptions(form, d, *r);
 
     const auto tags = TagAccess();
     const qint16 format = tags->AUDIOAnalyzeFile(r->path);
@@ -81,7 +81,7 @@ bool PlayFile(DeckControls& form, qint16 Index, qint16 NList)
     const auto r = deckPlaylists().row(Index, NList);
     if ((Index != 1 && Index != 2) || !r)
         return false;
-    showRow(form, Index, *r);
+    ShowRowCaptions(form, Index, *r);
     DeckLoad(Index, r->path);
     DeckPlay(Index);
     return true;

@@ -2,6 +2,9 @@
 // What the deck code calls in other parts of the program; each part sets its hook when it is built.
 // An unset hook is a step that does nothing.
 
+#include "platform/audio/audio.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -35,5 +38,56 @@ inline std::function<void(int deck, const QString& path)> ShowEqualizerTitle;
 
 // The lyrics window frmLyrics: its text box Text1 and its caption.
 inline std::function<void(const QString& text, const QString& caption)> ShowLyrics;
+
+// --- Called by the transport buttons, the next-title buttons and the crossfader ---
+
+// The cover window frmBild gets the artist as its caption.
+inline std::function<void(const QString& caption)> SetCoverCaption;
+
+// The title animation starts on the deck: TimerAnim on, LSong(deck) hidden until it is typed in.
+inline std::function<void(int deck)> StartTitleAnimation;
+// The title animation ends: TimerAnim off, TitleAnimStep 0.
+inline std::function<void()> StopTitleAnimation;
+
+// The mute marks Image5 (Player 1) and Image6 (Player 2) hidden.
+inline std::function<void()> HideMuteMarks;
+
+// The deck clock back to its start: SPos(deck) 0, LTiempo(deck) clock, lblCount(deck) "00:00".
+inline std::function<void(int deck, const QString& clock)> ResetDeckClock;
+
+// The automatic mix switch CAutoDJ has the value 1.
+inline std::function<bool()> AutoMixOn;
+// Timer9 on: the mix-point label Label1 starts to blink.
+inline std::function<void()> StartMixPointBlink;
+
+// A running scan ends: TimerAnspielen off, the scan marks Image9 and Image10 hidden.
+inline std::function<void()> EndScan;
+// The archive's play button Label5 enabled, its pre-listen colour back to 0.
+inline std::function<void()> ReleaseArchivePlayButton;
+
+// The scheduled title's stream (TerminPlayStream) is playing; the crossfader then leaves the volumes alone.
+inline std::function<bool()> ScheduledTitlePlaying;
+
+// Player 2's audio CD stream (CdStream); 0 when there is none.
+inline std::function<audio::Handle()> CurrentCdStream;
+inline audio::Handle cdStreamHandle() { return CurrentCdStream ? CurrentCdStream() : 0; }
+// PlayCdTrack: starts track (from 0) of the CD on Player 2 at Player 2's crossfader volume.
+inline std::function<void(int track)> PlayCdTrack;
+
+// One row of the keyboard-help panel: a picture of frmSteuerElemente.imgMenue and its text.
+struct KeyHelpRow {
+    int picture;
+    QString text;
+};
+// ShowKeyHelp: fills and shows the keyboard-help panel (the panel decides whether it is shown at all).
+inline std::function<void(const QList<KeyHelpRow>& rows)> ShowKeyHelp;
+
+// Runs a hook when it is set.
+template <typename Hook, typename... Args>
+void callIfSet(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
 
 } // namespace sonavi

@@ -10,6 +10,14 @@ public:
     int selectedRow(int) const override { return 0; }
     std::optional<DeckRow> row(int, int) const override { return std::nullopt; }
     void showPositionCaption(int) override {}
+    void showRowCaption(int, int) override {}
+    int mark(int, int) const override { return RowUnmarked; }
+    void setMark(int, int, int) override {}
+    bool isRed(int, int) const override { return false; }
+    void markPlaying(int, int) override {}
+    void removeRow(int, int) override {}
+    void selectRow(int, int) override {}
+    void ensureVisible(int, int) override {}
 };
 
 NoPlaylists standIn;

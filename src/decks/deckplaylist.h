@@ -1,7 +1,8 @@
 #pragma once
 // What the decks need of the two playlists (List(1) for Player 1, List(2) for Player 2). The playlists
 // install their implementation with setDeckPlaylists; until then a stand-in with empty lists answers.
-// Rows count from 1, as PlayingRow does.
+// Rows count from 1, as PlayingRow does; a row number outside the list reads as nothing and changes
+// nothing.
 
 #include <QString>
 #include <optional>
@@ -13,7 +14,11 @@ struct DeckRow {
     QString title;  // the row's text
     QString artist; // subitem 1
     QString path;   // the hidden value: the file's full path
+    QString cue;    // subitem 4: seconds in the system's number format, "" when none
 };
+
+// A row's small icon.
+enum DeckRowMark { RowUnmarked = 0, RowPlaying = 1, RowPlayNext = 2, RowPlayNextTakenBack = 3 };
 
 class DeckPlaylist {
 public:
@@ -27,6 +32,20 @@ public:
     // Label16 (deck 1) or Label17 (deck 2) in the position form: "Player d", seven blanks, the selected
     // row's position, ". von ", the number of rows, " in ", the playlist's name.
     virtual void showPositionCaption(int deck) = 0;
+
+    // The same caption with row n in place of the selected row's position.
+    virtual void showRowCaption(int deck, int n) = 0;
+    // The small icon of row n (DeckRowMark).
+    virtual int mark(int deck, int n) const = 0;
+    virtual void setMark(int deck, int n, int mark) = 0;
+    // Row n has the red text (colour 255) of the row last started on the deck.
+    virtual bool isRed(int deck, int n) const = 0;
+    // Row n becomes the playing row: icon 1, every row in the list's own text colour, row n red.
+    virtual void markPlaying(int deck, int n) = 0;
+    virtual void removeRow(int deck, int n) = 0;
+    virtual void selectRow(int deck, int n) = 0;
+    // Scrolls the list so that row n is visible.
+    virtual void ensureVisible(int deck, int n) = 0;
 };
 
 // The installed playlists, or the stand-in.

@@ -27,6 +27,8 @@ inline std::array<audio::Handle, 11> EqFxHandles {};
 inline qint16 PlayingRow = 0;
 // The crossfader's step per tick: -1 or +1 fade, -100 or +100 jump, 0 idle.
 inline int FadeDirection = 0;
+// Runs of the crossfader's change handling while FaderStopsFarDeck is armed.
+inline int FaderMoveCount = 0;
 // Mute flags: "" or "1".
 inline QString Player1Muted;
 inline QString Player2Muted;
@@ -49,5 +51,10 @@ struct TickerTag {
 };
 inline std::array<TickerTag, 3> TickerTags;
 inline int TickerCount = 0;
+
+// "Probehoeren" while a title plays as a pre-listening (the automatic mix leaves it alone).
+inline QString PlayMode;
+// 1: a crossfader at its end stops the deck it has faded out; 0 at start.
+inline int FaderStopsFarDeck = 0;
 
 } // namespace sonavi

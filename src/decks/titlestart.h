@@ -6,6 +6,7 @@
 namespace sonavi {
 
 class DeckControls;
+struct DeckRow;
 
 // Starts the selected row of the deck's playlist on deck Index: shows the title, reads the file's stream
 // information, resets the deck's pitch, loads and starts the file, shows the cover, fills the
@@ -20,6 +21,9 @@ bool PlayFile(DeckControls& form, qint16 Index, qint16 NList);
 // The title on deck ChanFinalizado reaches its mix point: aims the crossfader at the other deck and
 // presses that deck's next-title button (by CrossfadeMode; any other mode does nothing).
 void NextSong(qint16 ChanFinalizado);
+
+// The deck's artist and title captions (LArtist, LSong) show the row's artist and title.
+void ShowRowCaptions(DeckControls& form, int deck, const DeckRow& row);
 
 // The format field's text for a format code of the tag library: "OGG" for Ogg Vorbis, else "MP3".
 QString formatCaption(qint16 formatCode);

@@ -1,0 +1,224 @@
+#include "decks/TransportControls.h"
+
+#include "app/Form1.h"
+#include "app/placecontrol.h"
+#include "app/twips.h"
+#include "decks/crossfader.h"
+#include "decks/deckhooks.h"
+#include "decks/globals.h"
+#include "decks/nexttitle.h"
+#include "decks/transport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+namespace sonavi {
+
+namespace {
+
+QString indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+
+QPushButton* button(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption,
+                    const QString& toolTip)
+{
+    auto* b = placeControl<QPushButton>(parent, name, geometry);
+    b->setText(caption);
+    b->setToolTip(toolTip);
+    return b;
+}
+
+// The mouse on the crossfader group: the right button pops up the speed menu; a click on the fader stops a
+// fade where it stands; the fader's focus shows its keys.
+class FaderEvents final : public QObject {
+public:
+    explicit FaderEvents(TransportControls& controls)
+        : controls_(controls)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton && speedMenuControls_.contains(widget)) {
+                controls_.ueberblendgeschwindigkeit->popup(mouse->globalPosition().toPoint());
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (widget == controls_.SFader && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                SFader_Click();
+            break;
+        case QEvent::FocusIn:
+            if (widget == controls_.SFader)
+                SFader_GotFocus();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    QList<QWidget*> speedMenuControls_;
+
+private:
+    TransportControls& controls_;
+};
+
+struct FadeSpeed {
+    const char* item;
+    const char* caption;
+    int intervalMs;
+};
+
+constexpr FadeSpeed kFadeSpeeds[] = {
+    {"UGSehrschnell", "sehr schnell", 5}, {"UGSchnell", "schnell", 15}, {"UGMittel", "mittel", 30},
+    {"UGLangsam", "langsam", 45},         {"UGSehrlangsam", "sehr langsam", 60},
+};
+
+constexpr int kDefaultFadeIntervalMs = 30;
+
+} // namespace
+
+void setBackColour(QWidget* control, const QColor& colour)
+{
+    if (!control)
+        return;
+    QPalette palette = control->palette();
+    palette.setColor(control->backgroundRole(), colour);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+QColor backColour(const QWidget* control)
+{
+    return control ? control->palette().color(control->backgroundRole()) : QColor();
+}
+
+QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+
+TransportControls::TransportControls(Form1& form, DeckControls& display)
+    : form(form)
+    , display(display)
+    , context_(std::make_unique<FaderEvents>(*this))
+{
+    QObject* context = context_.get();
+    for (int deck = 1; deck <= 2; ++deck) {
+        QWidget* frame = form.deckFrame(deck);
+        cmdPlay[deck] = button(frame, indexed("cmdPlay", deck), twipRect(1120, 1290, 375, 300), QStringLiteral("▶"),
+                               QStringLiteral("Play"));
+        cmdPause[deck] = button(frame, indexed("cmdPause", deck), twipRect(1510, 1290, 375, 300),
+                                QStringLiteral("❚❚"), QStringLiteral("Pause"));
+        cmdStop[deck] = button(frame, indexed("cmdStop", deck), twipRect(1900, 1290, 375, 300), QStringLiteral("■"),
+                               QStringLiteral("Stop"));
+        Command7[deck] = button(frame, indexed("Command7", deck), twipRect(2680, 1290, 375, 300),
+                                QStringLiteral("Cue"), QStringLiteral("Wiedergabe ab Cue"));
+        Command7[deck]->setEnabled(false);
+        // The large copies in the side panels; the layout shows them.
+        cmdPlay[deck + 2] = button(form.Picture2[deck], indexed("cmdPlay", deck + 2), twipRect(0, 0, 375, 285),
+                                   QStringLiteral("▶"), QStringLiteral("Play"));
+        cmdStop[deck + 2] = button(form.Picture2[deck], indexed("cmdStop", deck + 2), twipRect(0, 240, 375, 270),
+                                   QStringLiteral("■"), QStringLiteral("Stop"));
+        cmdPlay[deck + 2]->hide();
+        cmdStop[deck + 2]->hide();
+    }
+    Command1 = button(form.Frame1, QStringLiteral("Command1"), twipRect(2290, 1290, 375, 300), QStringLiteral("⏭"),
+                      QStringLiteral("Nächster"));
+    Command3 = button(form.Frame2, QStringLiteral("Command3"), twipRect(2290, 1290, 375, 300), QStringLiteral("⏭"),
+                      QStringLiteral("Nächster"));
+    Command2 = button(form.Frame1, QStringLiteral("Command2"), twipRect(3070, 1290, 555, 300), QStringLiteral("mute"),
+                      QStringLiteral("Mute"));
+    Command4 = button(form.Frame2, QStringLiteral("Command4"), twipRect(3070, 1290, 555, 300), QStringLiteral("mute"),
+                      QStringLiteral("Mute"));
+
+    QWidget* client = form.centralWidget();
+    SFader = placeControl<QSlider>(client, QStringLiteral("SFader"), twipRect(5425, 3590, 935, 240));
+    SFader->setOrientation(Qt::Horizontal);
+    SFader->setRange(-100, 100);
+    SFader->setSingleStep(1);
+    SFader->setPageStep(5);
+    SFader->setValue(0);
+    // A drag reports its positions as scrolls; the value changes when the knob is let go.
+    SFader->setTracking(false);
+    SFader->setToolTip(QStringLiteral("Mixer (Cross Fader)"));
+    Command5 = button(client, QStringLiteral("Command5"), twipRect(5160, 3580, 255, 255), QStringLiteral("<"),
+                      QStringLiteral("zum Player 1 überblenden"));
+    Command6 = button(client, QStringLiteral("Command6"), twipRect(6360, 3580, 255, 255), QStringLiteral(">"),
+                      QStringLiteral("zum Player 2 überblenden"));
+    Label6[0] = placeControl<QWidget>(client, indexed("Label6", 0), twipRect(5160, 3840, 735, 185));
+    Label6[1] = placeControl<QWidget>(client, indexed("Label6", 1), twipRect(6000, 3840, 735, 185));
+    for (QWidget* bar : Label6)
+        setBackColour(bar, Qt::black);
+
+    TimeDJ = new QTimer(&form);
+    TimeDJ->setObjectName(QStringLiteral("TimeDJ"));
+    TimeDJ->setTimerType(Qt::PreciseTimer);
+    ueberblendgeschwindigkeit = new QMenu(QStringLiteral("Überblendgeschwindigkeit"), &form);
+    ueberblendgeschwindigkeit->setObjectName(QStringLiteral("ueberblendgeschwindigkeit"));
+    for (std::size_t i = 0; i < fadeSpeedItems.size(); ++i) {
+        const FadeSpeed& speed = kFadeSpeeds[i];
+        QAction* item = ueberblendgeschwindigkeit->addAction(QString::fromUtf8(speed.caption));
+        item->setObjectName(QString::fromLatin1(speed.item));
+        item->setCheckable(true);
+        item->setData(speed.intervalMs);
+        QObject::connect(item, &QAction::triggered, context, [this, speed] { SetFadeSpeed(*this, speed.intervalMs); });
+        fadeSpeedItems[i] = item;
+    }
+    SetFadeSpeed(*this, kDefaultFadeIntervalMs);
+    TimeDJ->start();
+
+    for (int index = 1; index <= 4; ++index) {
+        QObject::connect(cmdPlay[index], &QPushButton::clicked, context, [this, index] { cmdPlay_Click(*this, index); });
+        QObject::connect(cmdStop[index], &QPushButton::clicked, context, [this, index] { cmdStop_Click(*this, index); });
+    }
+    for (int index = 1; index <= 2; ++index) {
+        QObject::connect(cmdPause[index], &QPushButton::clicked, context,
+                         [this, index] { cmdPause_Click(*this, index); });
+        QObject::connect(Command7[index], &QPushButton::clicked, context, [this, index] { PlayFromCue(*this, index); });
+    }
+    QObject::connect(Command1, &QPushButton::clicked, context, [this] { NextTitlePlayer1(*this); });
+    QObject::connect(Command3, &QPushButton::clicked, context, [this] { NextTitlePlayer2(*this); });
+    QObject::connect(Command5, &QPushButton::clicked, context, [this] { FadeToPlayer1(*this); });
+    QObject::connect(Command6, &QPushButton::clicked, context, [this] { FadeToPlayer2(*this); });
+    QObject::connect(SFader, &QSlider::valueChanged, context, [this] { SFader_Change(*this); });
+    QObject::connect(SFader, &QSlider::sliderMoved, context, [this](int position) { SFader_Scroll(*this, position); });
+    QObject::connect(TimeDJ, &QTimer::timeout, context, [this] { TimeDJ_Timer(*this); });
+    for (QWidget* control : {static_cast<QWidget*>(SFader), static_cast<QWidget*>(Command5),
+                             static_cast<QWidget*>(Command6)})
+        popUpSpeedMenuOn(control);
+
+    ActVol = [this] { SFader_Change(*this); };
+    PressNextTitle = [this](int deck) {
+        if (deck == 2)
+            NextTitlePlayer2(*this);
+        else
+            NextTitlePlayer1(*this);
+    };
+}
+
+TransportControls::~TransportControls()
+{
+    ActVol = nullptr;
+    PressNextTitle = nullptr;
+    TimeDJ->stop();
+}
+
+void TransportControls::popUpSpeedMenuOn(QWidget* control)
+{
+    auto* events = static_cast<FaderEvents*>(context_.get());
+    if (!control || events->speedMenuControls_.contains(control))
+        return;
+    events->speedMenuControls_.append(control);
+    control->installEventFilter(events);
+}
+
+} // namespace sonavi

@@ -1,0 +1,74 @@
+#pragma once
+// The transport controls of both decks and the crossfader group of the main window: Play (cmdPlay(1..4),
+// 3 and 4 being the large copies of the wide layout in the side panels), Pause (cmdPause(1..2)), Stop
+// (cmdStop(1..4)), next title (Command1, Command3), mute (Command2, Command4; their clicks belong to the
+// mute handling), play from cue (Command7(1..2)), the crossfader SFader with its fade buttons Command5 and
+// Command6, the level bars Label6(0) and Label6(1), the fade timer TimeDJ and the fade-speed menu
+// ueberblendgeschwindigkeit. While the holder exists, DeckLoad's ActVol runs the crossfader's change
+// handling and PressNextTitle presses the next-title buttons.
+
+#include <QColor>
+#include <array>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QObject;
+class QPushButton;
+class QSlider;
+class QTimer;
+class QWidget;
+
+namespace sonavi {
+
+class DeckControls;
+class Form1;
+
+class TransportControls {
+public:
+    TransportControls(Form1& form, DeckControls& display);
+    ~TransportControls();
+    TransportControls(const TransportControls&) = delete;
+    TransportControls& operator=(const TransportControls&) = delete;
+
+    Form1& form;
+    DeckControls& display; // captions, status labels and meters of the decks
+
+    // Index 1 to 4 (0 unused); 3 and 4 act on deck 1 and 2.
+    std::array<QPushButton*, 5> cmdPlay {};
+    std::array<QPushButton*, 5> cmdStop {};
+    // Index 1 and 2.
+    std::array<QPushButton*, 3> cmdPause {};
+    std::array<QPushButton*, 3> Command7 {};
+    QPushButton* Command1 = nullptr; // next title, Player 1
+    QPushButton* Command2 = nullptr; // mute, Player 1
+    QPushButton* Command3 = nullptr; // next title, Player 2
+    QPushButton* Command4 = nullptr; // mute, Player 2
+    QPushButton* Command5 = nullptr; // fade to Player 1
+    QPushButton* Command6 = nullptr; // fade to Player 2
+
+    QSlider* SFader = nullptr;
+    std::array<QWidget*, 2> Label6 {}; // level bars: 0 Player 1, 1 Player 2
+    QTimer* TimeDJ = nullptr;
+    QMenu* ueberblendgeschwindigkeit = nullptr;
+    // UGSehrschnell, UGSchnell, UGMittel, UGLangsam, UGSehrlangsam in menu order.
+    std::array<QAction*, 5> fadeSpeedItems {};
+
+    QPushButton* nextButton(int deck) const { return deck == 2 ? Command3 : Command1; }
+    QPushButton* muteButton(int deck) const { return deck == 2 ? Command4 : Command2; }
+    QPushButton* fadeButton(int deck) const { return deck == 2 ? Command6 : Command5; }
+
+    // A right mouse button pressed on the control pops up the fade-speed menu (the mix-point label Label1
+    // asks for it too).
+    void popUpSpeedMenuOn(QWidget* control);
+
+private:
+    std::unique_ptr<QObject> context_; // receiver of the controls' signals and their event filter
+};
+
+// The background colour of a button or level bar, and the system's button face.
+void setBackColour(QWidget* control, const QColor& colour);
+QColor backColour(const QWidget* control);
+QColor buttonFace();
+
+} // namespace sonavi

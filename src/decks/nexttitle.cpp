@@ -1,0 +1,127 @@
+#include "decks/nexttitle.h"
+
+#include "app/Form1.h"
+#include "app/globals.h"
+#include "app/utilities.h"
+#include "automation/playcount.h"
+#include "cd/globals.h"
+#include "decks/DeckControls.h"
+#include "decks/TransportControls.h"
+#include "decks/activelist.h"
+#include "decks/deckengine.h"
+#include "decks/deckhooks.h"
+#include "decks/deckplaylist.h"
+#include "decks/deckstatus.h"
+#include "decks/globals.h"
+#include "decks/titlestart.h"
+#include "tags/TagAccess.h"
+#include "tags/clsAudioGenie.h"
+
+#include <QWidget>
+
+namespace sonavi {
+
+namespace {
+
+// Rows beyond the chosen one that the list scrolls into view with it.
+constexpr int kRowsShownBelow = 3;
+
+int firstRow(const DeckPlaylist& lists, int deck, const std::function<bool(int)>& test)
+{
+    for (int n = 1; n <= lists.rowCount(deck); ++n)
+        if (test(n))
+            return n;
+    return 0;
+}
+
+// The row to start next, 0 for none. With RemovePlayed "1" the red row goes first.
+int chooseNextRow(DeckPlaylist& lists, int deck)
+{
+    const int red = firstRow(lists, deck, [&](int n) { return lists.isRed(deck, n); });
+    int next = red + 1;
+    if (RemovePlayed.trimmed() == QLatin1String("1")) {
+        if (red > 0)
+            lists.removeRow(deck, red);
+        if (next > 1)
+            --next;
+    }
+    if (const int marked = firstRow(lists, deck, [&](int n) { return lists.mark(deck, n) == RowPlayNext; }))
+        next = marked;
+    // A row whose file is missing gives way to the rows after it; after the last row nothing is left.
+    for (; next <= lists.rowCount(deck); ++next) {
+        lists.ensureVisible(deck, next + kRowsShownBelow);
+        const std::optional<DeckRow> row = lists.row(deck, next);
+        if (row && DateiExistiert(row->path))
+            return next;
+    }
+    return 0;
+}
+
+void startRow(TransportControls& t, int deck, int r)
+{
+    DeckPlaylist& lists = deckPlaylists();
+    const std::optional<DeckRow> row = lists.row(deck, r);
+    if (!row)
+        return;
+    const auto d = static_cast<qint16>(deck);
+    PlayingRow = static_cast<qint16>(r);
+    callIfSet(SetCoverCaption, row->artist);
+    SetDeckStatus(deck, QString());
+    SetDeckStatus(deck, QStringLiteral("play"));
+    lists.markPlaying(deck, r);
+    ChartsAktualisieren(d);
+    callIfSet(CloseHeadphoneWindow);
+    PlayFile(t.display, d, static_cast<qint16>(r));
+    t.display.analyzer[deck]->show();
+    TagAccess()->AUDIOAnalyzeFile(row->path);
+    callIfSet(ShowCover);
+    lists.showRowCaption(deck, r);
+    t.form.setFocus();
+    AktiveListe = deck;
+    callIfSet(StartTitleAnimation, deck);
+}
+
+// Player 2 in the audio CD mode: the row after the selected one is selected and its track plays, also
+// when the CD was paused, so that the row shown is the track heard.
+void nextCdTrack(TransportControls& t)
+{
+    DeckPlaylist& lists = deckPlaylists();
+    StopArchivePlayTiming();
+    const int n = lists.selectedRow(2) + 1;
+    if (n > lists.rowCount(2))
+        return;
+    lists.selectRow(2, n);
+    lists.ensureVisible(2, n + kRowsShownBelow);
+    callIfSet(PlayCdTrack, n - 1);
+    if (const auto row = lists.row(2, n))
+        ShowRowCaptions(t.display, 2, *row);
+    lists.setMark(2, n, RowPlaying);
+}
+
+void nextTitle(TransportControls& t, int deck)
+{
+    DeckPlaylist& lists = deckPlaylists();
+    if (lists.rowCount(deck) <= 0)
+        return;
+    if (deck == 2 && AudioCdMode == 1) {
+        nextCdTrack(t);
+        return;
+    }
+    const auto d = static_cast<qint16>(deck);
+    StopArchivePlayTiming();
+    DeckStop(d);
+    DeckSeekPercent(d, 0);
+    PlayMode = QStringLiteral("Player");
+    callIfSet(HideMuteMarks);
+    Player1Muted.clear();
+    Player2Muted.clear();
+    if (const int r = chooseNextRow(lists, deck))
+        startRow(t, deck, r);
+}
+
+} // namespace
+
+void NextTitlePlayer1(TransportControls& t) { nextTitle(t, 1); }
+void NextTitlePlayer2(TransportControls& t) { nextTitle(t, 2); }
+
+} // namespace sonavi

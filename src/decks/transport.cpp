@@ -1,0 +1,252 @@
+#include "decks/transport.h"
+
+#include "app/Form1.h"
+#include "app/utilities.h"
+#include "automation/playcount.h"
+#include "cd/globals.h"
+#include "decks/DeckControls.h"
+#include "decks/TransportControls.h"
+#include "decks/activelist.h"
+#include "decks/deckengine.h"
+#include "decks/deckhooks.h"
+#include "decks/deckplaylist.h"
+#include "decks/deckstatus.h"
+#include "decks/enginewrappers.h"
+#include "decks/globals.h"
+#include "decks/titlestart.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <cmath>
+#include <optional>
+
+namespace sonavi {
+
+namespace {
+
+// The hourglass while a handler runs.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The large buttons 3 and 4 stand for decks 1 and 2; 0 for no deck.
+int deckOfButton(int index)
+{
+    if (index == 1 || index == 3)
+        return 1;
+    if (index == 2 || index == 4)
+        return 2;
+    return 0;
+}
+
+bool cdDeck(int deck) { return deck == 2 && AudioCdMode == 1; }
+
+bool deckSounds(int deck)
+{
+    const int active = audio::ChannelIsActive(Decks[deck].Stream);
+    return active == audio::kActivePlaying || active == audio::kActiveStalled;
+}
+
+// Seconds in the system's number format, or failing that with a point.
+std::optional<float> cueSeconds(const QString& text)
+{
+    bool ok = false;
+    float seconds = QLocale().toFloat(text.trimmed(), &ok);
+    if (!ok)
+        seconds = QLocale::c().toFloat(text.trimmed(), &ok);
+    return ok ? std::optional<float>(seconds) : std::nullopt;
+}
+
+void jumpToCue(int deck, const QString& cue)
+{
+    const std::optional<float> seconds = cueSeconds(cue);
+    if (!seconds)
+        return;
+    const audio::Handle stream = Decks[deck].Stream;
+    const qint64 bytes = audio::ChannelSeconds2Bytes(stream, *seconds);
+    if (bytes >= 0)
+        ChannelSetPosition(stream, static_cast<qint32>(bytes));
+}
+
+// "mm:ss" of a length in seconds; a negative length reads 00:00.
+QString lengthText(qint32 seconds)
+{
+    const auto minutes = std::max<qint64>(0, static_cast<qint64>(std::floor(seconds / 60.0)));
+    const auto rest = std::max<qint64>(0, static_cast<qint64>(std::floor(seconds - 60.0 * minutes)));
+    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+void playFailed(TransportControls& t, int deck)
+{
+    SetDeckStatus(deck, QStringLiteral("Fehler!"));
+    DeckStop(static_cast<qint16>(deck));
+    setCaption(t.display.LSong[deck], QString());
+    setCaption(t.display.LArtist[deck], QStringLiteral("Datei nicht gefunden"));
+}
+
+// Player 2 in the audio CD mode: a paused CD goes on, otherwise the selected row's track starts.
+void playCd(TransportControls& t, int selected)
+{
+    DeckPlaylist& lists = deckPlaylists();
+    const audio::Handle cd = cdStreamHandle();
+    if (audio::ChannelIsActive(cd) == audio::kActivePaused)
+        audio::ChannelResume(cd);
+    else if (selected > 0)
+        callIfSet(PlayCdTrack, selected - 1);
+    if (const auto row = lists.row(2, selected))
+        ShowRowCaptions(t.display, 2, *row);
+    t.display.lblbitrate[2]->setText(QStringLiteral("1411"));
+    lists.setMark(2, selected, RowPlaying);
+}
+
+enum class PlayFrom { Start, Cue };
+
+void play(TransportControls& t, int deck, PlayFrom from)
+{
+    DeckPlaylist& lists = deckPlaylists();
+    const int selected = lists.selectedRow(deck);
+    if (from == PlayFrom::Start && (lists.rowCount(deck) <= 0 || selected <= 0))
+        return;
+    WaitCursor wait;
+    StopArchivePlayTiming();
+    t.cmdPause[1]->setEnabled(true);
+    t.Command1->setEnabled(true);
+    if (cdDeck(deck)) {
+        playCd(t, selected);
+        return;
+    }
+    PlayMode = QStringLiteral("Player");
+    callIfSet(HideMuteMarks);
+    Player1Muted.clear();
+    Player2Muted.clear();
+    if (from == PlayFrom::Start)
+        PlayingRow = static_cast<qint16>(selected);
+
+    const std::optional<DeckRow> row = lists.row(deck, selected);
+    if (!row || !DateiExistiert(row->path)) {
+        playFailed(t, deck);
+        return;
+    }
+    callIfSet(SetCoverCaption, row->artist);
+    const auto d = static_cast<qint16>(deck);
+    switch (Decks[deck].DeckState) {
+    case 2:
+        PlaySelected(t.display, d);
+        break;
+    case 1:
+        DeckStop(d);
+        DeckSeekPercent(d, 0);
+        PlaySelected(t.display, d);
+        break;
+    case 0:
+        DeckResume(d);
+        break;
+    default:
+        break;
+    }
+    // Silence never shows as playing: a file the engine refused, or a paused stream that is gone.
+    if (!deckSounds(deck)) {
+        playFailed(t, deck);
+        return;
+    }
+    if (from == PlayFrom::Cue) {
+        jumpToCue(deck, row->cue);
+        lists.setMark(deck, selected, RowPlaying);
+    } else if (DeckStatus(deck) != QLatin1String("pause")) {
+        lists.markPlaying(deck, selected);
+    }
+    SetDeckStatus(deck, QString());
+    SetDeckStatus(deck, QStringLiteral("play"));
+    t.display.analyzer[deck]->show();
+    AktiveListe = deck;
+    callIfSet(StartTitleAnimation, deck);
+    if (AutoMixOn && AutoMixOn()) {
+        FadeDirection = deck == 2 ? 1 : -1;
+        t.fadeButton(deck)->setFocus();
+    }
+    Decks[deck].DeckState = 1;
+}
+
+} // namespace
+
+void cmdPlay_Click(TransportControls& t, int index)
+{
+    if (const int deck = deckOfButton(index))
+        play(t, deck, PlayFrom::Start);
+}
+
+void PlayFromCue(TransportControls& t, int index)
+{
+    if (const int deck = deckOfButton(index))
+        play(t, deck, PlayFrom::Cue);
+}
+
+void cmdPause_Click(TransportControls&, int index)
+{
+    if (index != 1 && index != 2)
+        return;
+    SetDeckStatus(index, QStringLiteral("pause"));
+    if (cdDeck(index))
+        audio::ChannelPause(cdStreamHandle());
+    else
+        DeckPause(static_cast<qint16>(index));
+}
+
+void cmdStop_Click(TransportControls& t, int index)
+{
+    const int deck = deckOfButton(index);
+    if (!deck)
+        return;
+    MixStarted = false;
+    WaitCursor wait;
+    if (cdDeck(deck)) {
+        audio::ChannelStop(cdStreamHandle());
+        SetDeckStatus(2, QStringLiteral("CD Audio"));
+        return;
+    }
+
+    // A scan or a pre-listening ends here, and the buttons they locked come back.
+    callIfSet(EndScan);
+    if (const int active = deckOfButton(AktiveListe)) {
+        t.cmdPause[active]->setEnabled(true);
+        t.cmdPlay[active]->setEnabled(true);
+    }
+    for (QPushButton* b : {t.Command4, t.Command3, t.Command2, t.Command1})
+        b->setEnabled(true);
+    t.form.Frame1->setEnabled(true);
+    t.form.Frame2->setEnabled(true);
+    callIfSet(ReleaseArchivePlayButton);
+    callIfSet(StopTitleAnimation);
+
+    SetDeckStatus(deck, QStringLiteral("stop"));
+    if (deck == 1)
+        deckPlaylists().showPositionCaption(1);
+    StopArchivePlayTiming();
+    t.cmdPause[1]->setEnabled(true);
+    t.Command1->setEnabled(true);
+
+    const auto d = static_cast<qint16>(deck);
+    const QString length = lengthText(DeckLengthSeconds(d)); // read before the stream goes
+    DeckStop(d);
+    DeckSeekPercent(d, 0);
+    audio::StreamFree(Decks[deck].Stream);
+    if (PlayMode == QLatin1String("Probehoeren")) {
+        callIfSet(ResetDeckClock, deck, QStringLiteral("00:00/00:00"));
+        setCaption(t.display.LArtist[1], QStringLiteral("Interpret:"));
+        setCaption(t.display.LSong[1], QStringLiteral("Titel:"));
+        t.display.lblFormat[1]->setText(QString());
+        t.display.lblbitrate[1]->setText(QString());
+    } else {
+        callIfSet(ResetDeckClock, deck, QStringLiteral("00:00/") + length);
+    }
+    t.display.analyzer[deck]->hide();
+}
+
+} // namespace sonavi

@@ -1,0 +1,168 @@
+#include "transport_fixture.h"
+
+#include "automation/charts.h"
+#include "decks/nexttitle.h"
+#include "decks/titlestart.h"
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+namespace {
+
+class NextTitle : public TransportTest {
+protected:
+    // Five rows T1..T5 on Player 1, the deck playing T1 as an earlier start left it.
+    void SetUp() override
+    {
+        TransportTest::SetUp();
+        paths = fillList(1, 5);
+        DeckLoad(1, paths[0]);
+        DeckPlay(1);
+    }
+    QStringList titles() const
+    {
+        QStringList result;
+        for (const DeckRow& row : lists.rows[1])
+            result << row.title;
+        return result;
+    }
+
+    QStringList paths;
+};
+
+TEST_F(NextTitle, ChoosesTheMarkedRowThenTheRowAfterTheRedOne)
+{
+    struct Case {
+        const char* name;
+        int red;              // 0: none
+        QList<int> marked;    // rows with icon 2
+        QList<int> missing;   // rows whose file is gone
+        bool removePlayed;
+        const char* started;  // title, nullptr: none
+        QStringList rowsAfter;
+    };
+    const QStringList all {"T1", "T2", "T3", "T4", "T5"};
+    const Case cases[] = {
+        {"marked row above the red row", 4, {2, 5}, {}, false, "T2", all},
+        {"after the red row", 2, {}, {}, false, "T3", all},
+        {"no red row", 0, {}, {}, false, "T1", all},
+        {"red row last", 5, {}, {}, false, nullptr, all},
+        {"red row removed, the same row follows", 3, {}, {}, true, "T4", {"T1", "T2", "T4", "T5"}},
+        {"red first row removed", 1, {}, {}, true, "T2", {"T2", "T3", "T4", "T5"}},
+        {"red last row removed, nothing follows", 5, {}, {}, true, nullptr, {"T1", "T2", "T3", "T4"}},
+        {"marked row after removal", 3, {1}, {}, true, "T1", {"T1", "T2", "T4", "T5"}},
+        {"missing file passed over", 1, {}, {2, 3}, false, "T4", all},
+        {"missing marked row passed over", 4, {2}, {2}, false, "T3", all},
+        {"missing files up to the end", 2, {}, {3, 4, 5}, false, nullptr, all},
+        {"missing after removal", 2, {}, {3}, true, "T4", {"T1", "T3", "T4", "T5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        paths = fillList(1, 5);
+        lists.red[1] = QList<bool>(5, false);
+        lists.marks[1] = QList<int>(5, RowUnmarked);
+        if (c.red)
+            lists.red[1][c.red - 1] = true;
+        for (int n : c.marked)
+            lists.marks[1][n - 1] = RowPlayNext;
+        for (int n : c.missing)
+            QFile::remove(paths[n - 1]);
+        RemovePlayed = c.removePlayed ? "1" : "0";
+        DeckLoad(1, paths[0]);
+        DeckPlay(1);
+        const audio::Handle before = Decks[1].Stream;
+        lists.rowCaptions.clear();
+
+        NextTitlePlayer1(*t);
+
+        EXPECT_EQ(titles(), c.rowsAfter);
+        EXPECT_EQ(PlayMode, "Player");
+        if (!c.started) {
+            // The deck halts at the start of its title; label and marks stay.
+            EXPECT_EQ(Decks[1].Stream, before);
+            EXPECT_EQ(Decks[1].DeckState, 2);
+            EXPECT_EQ(active(1), audio::kActivePaused);
+            EXPECT_LT(positionSeconds(1), 0.1f);
+            EXPECT_EQ(DeckStatus(1), "play");
+            EXPECT_TRUE(lists.rowCaptions.isEmpty());
+            continue;
+        }
+        const int r = static_cast<int>(titles().indexOf(c.started)) + 1;
+        EXPECT_EQ(Decks[1].Path, lists.rows[1][r - 1].path);
+        EXPECT_EQ(Decks[1].DeckState, 1);
+        EXPECT_EQ(DeckStatus(1), "play");
+        EXPECT_EQ(PlayingRow, r);
+        EXPECT_EQ(lists.redRows(1), QList<int>({r}));
+        EXPECT_EQ(lists.mark(1, r), RowPlaying);
+        EXPECT_EQ(lists.rowCaptions, (QList<QPair<int, int>>({{1, r}})));
+        EXPECT_EQ(AktiveListe, 1);
+        EXPECT_EQ(hooks.last(), "animation 1");
+    }
+}
+
+TEST_F(NextTitle, StartsCountsAndShowsTheChosenRow)
+{
+    lists.red[1] = {true};
+    lists.marks[1] = {RowPlaying};
+    Player1Muted = "1";
+    hooks.clear();
+
+    t->Command1->click();
+
+    EXPECT_EQ(controls->LSong[1]->text(), "T2");
+    EXPECT_EQ(controls->LArtist[1]->text(), "A2");
+    EXPECT_FALSE(controls->analyzer[1]->isHidden());
+    EXPECT_EQ(lists.icons(1), QList<int>({RowPlaying, RowPlaying, 0, 0, 0})); // earlier icons stay
+    EXPECT_EQ(Player1Muted, "");
+    EXPECT_EQ(FadeDirection, 0);
+    EXPECT_TRUE(hooks.contains("cover caption A2"));
+    const auto charts = readChartRecords();
+    ASSERT_EQ(charts.size(), 1);
+    EXPECT_EQ(charts[0].Pfad, paths[1]);
+    EXPECT_EQ(charts[0].Player1, 1);
+    EXPECT_EQ(metaDat(), "T2 - A2 - \r\n");
+}
+
+TEST_F(NextTitle, TheAutomaticMixPressesTheOtherDecksButton)
+{
+    const QStringList second = fillList(2, 2);
+    lists.red[2] = {true, false};
+    CrossfadeMode = "Fade-CrossOver";
+
+    NextSong(1);
+
+    EXPECT_EQ(FadeDirection, 1);
+    EXPECT_EQ(Decks[2].Path, second[1]);
+    EXPECT_EQ(DeckStatus(2), "play");
+    EXPECT_EQ(AktiveListe, 2);
+}
+
+TEST_F(NextTitle, OnAnAudioCdPlayer2StepsToTheNextTrack)
+{
+    fillList(2, 3);
+    AudioCdMode = 1;
+    lists.selected[2] = 2;
+    hooks.clear();
+
+    NextTitlePlayer2(*t);
+    EXPECT_EQ(lists.selected[2], 3);
+    EXPECT_EQ(hooks, QStringList({"cd track 2"}));
+    EXPECT_EQ(controls->LSong[2]->text(), "T3");
+    EXPECT_EQ(lists.mark(2, 3), RowPlaying);
+    EXPECT_EQ(DeckStatus(2), "bereit");
+
+    hooks.clear();
+    NextTitlePlayer2(*t); // the last track: nothing
+    EXPECT_EQ(lists.selected[2], 3);
+    EXPECT_TRUE(hooks.isEmpty());
+}
+
+TEST_F(NextTitle, AnEmptyPlaylistChangesNothing)
+{
+    lists.rows[1].clear();
+    NextTitlePlayer1(*t);
+    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_EQ(active(1), audio::kActivePlaying);
+}
+
+} // namespace

@@ -1,0 +1,306 @@
+#include "transport_fixture.h"
+
+#include "automation/ArchivePlayTimer.h"
+#include "decks/transport.h"
+
+#include <QFrame>
+#include <QTimer>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+namespace {
+
+class Transport : public TransportTest {
+protected:
+    void SetUp() override
+    {
+        TransportTest::SetUp();
+        paths = fillList(1, 3, 6.0);
+    }
+    // Deck 1 plays row n as Play starts it.
+    void playRow(int n)
+    {
+        lists.selected[1] = n;
+        cmdPlay_Click(*t, 1);
+        ASSERT_EQ(Decks[1].DeckState, 1);
+    }
+
+    QStringList paths;
+};
+
+TEST_F(Transport, PlayDecidesByTheDeckStateAndTheStatusLabel)
+{
+    enum Before { Stopped, Playing, Paused, PausedThenMuted };
+    struct Case {
+        const char* name;
+        Before before;
+        int playingPath;    // row whose file plays afterwards
+        QList<int> redRows; // afterwards
+        bool restarted;     // a new stream from the start
+    };
+    const Case cases[] = {
+        {"stopped starts the selected row", Stopped, 2, {2}, true},
+        {"playing restarts the selected row", Playing, 2, {2}, true},
+        {"paused resumes whatever row is selected", Paused, 1, {1}, false},
+        {"paused and muted resumes and marks the selected row", PausedThenMuted, 1, {2}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmdStop_Click(*t, 1);
+        lists.red[1].clear();
+        lists.marks[1].clear();
+        if (c.before != Stopped) {
+            playRow(1);
+            if (c.before != Playing)
+                cmdPause_Click(*t, 1);
+            if (c.before == PausedThenMuted)
+                SetDeckStatus(1, "mute");
+        }
+        const audio::Handle before = Decks[1].Stream;
+        lists.selected[1] = 2;
+        form->archivePlayTimer()->Timer3->start();
+        GespielteSekunden = 12;
+        Player2Muted = "1";
+        hooks.clear();
+
+        t->cmdPlay[1]->click();
+
+        EXPECT_EQ(Decks[1].DeckState, 1);
+        EXPECT_EQ(active(1), audio::kActivePlaying);
+        EXPECT_EQ(DeckStatus(1), "play");
+        EXPECT_EQ(Decks[1].Path, paths[c.playingPath - 1]);
+        EXPECT_EQ(Decks[1].Stream != before, c.restarted);
+        EXPECT_LT(positionSeconds(1), 1.0f);
+        EXPECT_EQ(lists.redRows(1), c.redRows);
+        EXPECT_EQ(lists.mark(1, c.redRows[0]), RowPlaying);
+        EXPECT_EQ(PlayingRow, 2);
+        EXPECT_EQ(PlayMode, "Player");
+        EXPECT_EQ(Player2Muted, "");
+        EXPECT_EQ(AktiveListe, 1);
+        EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
+        EXPECT_EQ(GespielteSekunden, 0);
+        EXPECT_FALSE(controls->analyzer[1]->isHidden());
+        EXPECT_TRUE(hooks.contains("mute marks hidden"));
+        EXPECT_EQ(hooks.last(), "animation 1");
+    }
+}
+
+TEST_F(Transport, PauseAndStopSetTheirStateWhateverTheDeckDid)
+{
+    playRow(1);
+    cmdPause_Click(*t, 1);
+    EXPECT_EQ(DeckStatus(1), "pause");
+    EXPECT_EQ(Decks[1].DeckState, 0);
+    EXPECT_EQ(active(1), audio::kActivePaused);
+
+    lists.selected[1] = 3;
+    lists.captions.clear();
+    MixStarted = true;
+    hooks.clear();
+    t->cmdStop[3]->click(); // the large button acts on deck 1
+    EXPECT_EQ(DeckStatus(1), "stop");
+    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(active(1), audio::kActiveStopped); // the stream is gone
+    EXPECT_FALSE(MixStarted);
+    EXPECT_TRUE(controls->analyzer[1]->isHidden());
+    EXPECT_EQ(lists.captions, QList<int>({1}));
+    EXPECT_EQ(hooks.filter("clock"), QStringList({"clock 1 00:00/00:06"}));
+    // Normal play keeps the captions of the stopped title; the marks stay.
+    EXPECT_EQ(controls->LSong[1]->text(), "T1");
+    EXPECT_EQ(lists.redRows(1), QList<int>({1}));
+    EXPECT_EQ(lists.selected[1], 3);
+
+    cmdPause_Click(*t, 1); // a stopped deck
+    EXPECT_EQ(DeckStatus(1), "pause");
+    EXPECT_EQ(Decks[1].DeckState, 0);
+}
+
+TEST_F(Transport, PlayNeverShowsSilenceAsPlaying)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"deleted file while another title plays",
+         [this] {
+             playRow(1);
+             QFile::remove(paths[1]);
+             lists.selected[1] = 2;
+         }},
+        {"a file the engine refuses",
+         [this] {
+             QFile bad(paths[1]);
+             ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+             bad.write("no sound in here");
+             bad.close();
+             lists.selected[1] = 2;
+         }},
+        {"paused after Stop freed the stream",
+         [this] {
+             playRow(1);
+             cmdStop_Click(*t, 1);
+             cmdPause_Click(*t, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        paths = fillList(1, 3, 6.0);
+        c.arrange();
+        cmdPlay_Click(*t, 1);
+        EXPECT_EQ(DeckStatus(1), "Fehler!");
+        EXPECT_EQ(Decks[1].DeckState, 2);
+        EXPECT_NE(active(1), audio::kActivePlaying);
+        EXPECT_EQ(controls->LArtist[1]->text(), "Datei nicht gefunden");
+        EXPECT_EQ(controls->LSong[1]->text(), "");
+        EXPECT_EQ(PlayMode, "Player");
+        cmdStop_Click(*t, 1);
+    }
+}
+
+TEST_F(Transport, PlayWithoutARowToStartChangesNothing)
+{
+    lists.selected[1] = 0;
+    cmdPlay_Click(*t, 1);
+    lists.rows[1].clear();
+    lists.selected[1] = 1;
+    cmdPlay_Click(*t, 1);
+    EXPECT_EQ(DeckStatus(1), "bereit");
+    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(Decks[1].Stream, 0u);
+    EXPECT_TRUE(hooks.isEmpty());
+}
+
+TEST_F(Transport, TheLargePlayButtonAndTheAutomaticMixBlendToTheStartedDeck)
+{
+    fillList(2, 2);
+    lists.selected[2] = 2;
+    AutoMixOn = [] { return true; };
+    form->show();
+    form->activateWindow();
+
+    t->cmdPlay[4]->click();
+
+    EXPECT_EQ(Decks[2].DeckState, 1);
+    EXPECT_EQ(DeckStatus(2), "play");
+    EXPECT_EQ(AktiveListe, 2);
+    EXPECT_EQ(FadeDirection, 1);
+    EXPECT_EQ(form->focusWidget(), t->Command6);
+
+    playRow(1);
+    EXPECT_EQ(FadeDirection, -1);
+}
+
+TEST_F(Transport, StopLiftsTheLocksOfScanAndPreListening)
+{
+    playRow(1);
+    AktiveListe = 2;
+    for (QWidget* w : {static_cast<QWidget*>(t->cmdPlay[2]), static_cast<QWidget*>(t->cmdPause[2]),
+                       static_cast<QWidget*>(t->cmdPause[1]), static_cast<QWidget*>(t->Command1),
+                       static_cast<QWidget*>(t->Command2), static_cast<QWidget*>(t->Command3),
+                       static_cast<QWidget*>(t->Command4), static_cast<QWidget*>(form->Frame2)})
+        w->setEnabled(false);
+    PlayMode = "Probehoeren";
+    controls->lblFormat[1]->setText("MP3");
+    hooks.clear();
+    lists.captions.clear();
+
+    cmdStop_Click(*t, 2);
+
+    for (QWidget* w : {static_cast<QWidget*>(t->cmdPlay[2]), static_cast<QWidget*>(t->cmdPause[2]),
+                       static_cast<QWidget*>(t->cmdPause[1]), static_cast<QWidget*>(t->Command1),
+                       static_cast<QWidget*>(t->Command2), static_cast<QWidget*>(t->Command3),
+                       static_cast<QWidget*>(t->Command4), static_cast<QWidget*>(form->Frame2)})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(hooks, QStringList({"scan ended", "archive play button released", "animation off",
+                                  "clock 2 00:00/00:00"}));
+    // Pre-listening on Player 1: its captions go back to their design texts.
+    EXPECT_EQ(controls->LArtist[1]->text(), "Interpret:");
+    EXPECT_EQ(controls->LSong[1]->text(), "Titel:");
+    EXPECT_EQ(controls->lblFormat[1]->text(), "");
+    EXPECT_EQ(DeckStatus(2), "stop");
+    EXPECT_TRUE(lists.captions.isEmpty()); // Player 2's caption is not touched
+    EXPECT_EQ(PlayMode, "Probehoeren");
+}
+
+TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
+{
+    lists.rows[1][1].cue = "3";
+    lists.rows[1][2].cue = "2.5";
+
+    // Playing: the selected row restarts at its cue point.
+    playRow(1);
+    lists.selected[1] = 2;
+    t->Command7[1]->setEnabled(true);
+    t->Command7[1]->click();
+    EXPECT_EQ(Decks[1].Path, paths[1]);
+    EXPECT_NEAR(positionSeconds(1), 3.0, 0.3);
+    EXPECT_EQ(DeckStatus(1), "play");
+    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_EQ(PlayingRow, 1);                     // unchanged
+    EXPECT_EQ(lists.redRows(1), QList<int>({1})); // no colour change
+    EXPECT_EQ(lists.mark(1, 2), RowPlaying);
+
+    // Paused: the paused title goes on from the selected row's cue point.
+    cmdPause_Click(*t, 1);
+    lists.selected[1] = 3;
+    PlayFromCue(*t, 1);
+    EXPECT_EQ(Decks[1].Path, paths[1]);
+    EXPECT_NEAR(positionSeconds(1), 2.5, 0.3);
+    EXPECT_EQ(active(1), audio::kActivePlaying);
+    EXPECT_EQ(lists.mark(1, 3), RowPlaying);
+
+    // A cue that is no number starts without a jump; a cue of 0 at the beginning.
+    for (const char* cue : {"bald", "0"}) {
+        SCOPED_TRACE(cue);
+        cmdStop_Click(*t, 1);
+        lists.rows[1][0].cue = cue;
+        lists.selected[1] = 1;
+        PlayFromCue(*t, 1);
+        EXPECT_EQ(Decks[1].Path, paths[0]);
+        EXPECT_LT(positionSeconds(1), 0.5f);
+    }
+
+    // No selected row: the failure of Play.
+    lists.selected[1] = 0;
+    PlayFromCue(*t, 1);
+    EXPECT_EQ(DeckStatus(1), "Fehler!");
+    EXPECT_EQ(Decks[1].DeckState, 2);
+}
+
+TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
+{
+    fillList(2, 3, 4.0);
+    cd = audio::StreamCreateFile(false, makeWav("cd.wav", 4.0), 0, 0, 0);
+    ASSERT_NE(cd, 0u);
+    AudioCdMode = 1;
+    lists.selected[2] = 3;
+
+    cmdPlay_Click(*t, 2); // not paused: the selected row's track
+    EXPECT_EQ(hooks, QStringList({"cd track 2"}));
+    EXPECT_EQ(controls->LSong[2]->text(), "T3");
+    EXPECT_EQ(controls->LArtist[2]->toolTip(), "A3");
+    EXPECT_EQ(controls->lblbitrate[2]->text(), "1411");
+    EXPECT_EQ(lists.mark(2, 3), RowPlaying);
+    EXPECT_EQ(DeckStatus(2), "bereit");
+
+    ASSERT_TRUE(audio::StreamPlay(cd, false, 0));
+    cmdPause_Click(*t, 2);
+    EXPECT_EQ(DeckStatus(2), "pause");
+    EXPECT_EQ(audio::ChannelIsActive(cd), audio::kActivePaused);
+
+    hooks.clear();
+    cmdPlay_Click(*t, 2); // paused: goes on
+    EXPECT_TRUE(hooks.isEmpty());
+    EXPECT_EQ(audio::ChannelIsActive(cd), audio::kActivePlaying);
+
+    Decks[2].DeckState = 0;
+    cmdStop_Click(*t, 2);
+    EXPECT_EQ(DeckStatus(2), "CD Audio");
+    EXPECT_EQ(audio::ChannelIsActive(cd), audio::kActiveStopped);
+    EXPECT_EQ(Decks[2].DeckState, 0);
+    audio::StreamFree(cd);
+}
+
+} // namespace

@@ -4,8 +4,8 @@
 #include "app/twips.h"
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckControls.h"
-#include "playlists/PlaylistControls.h"
 #include "decks/TransportControls.h"
+#include "playlists/PlaylistControls.h"
 
 #include <QFrame>
 

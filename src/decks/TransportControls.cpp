@@ -212,6 +212,18 @@ TransportControls::~TransportControls()
     TimeDJ->stop();
 }
 
+void TransportControls::enablePlayer1PauseAndNext()
+{
+    cmdPause[1]->setEnabled(true);
+    Command1->setEnabled(true);
+}
+
+void TransportControls::resetMuteButtonColours()
+{
+    setBackColour(Command2, buttonFace());
+    setBackColour(Command4, buttonFace());
+}
+
 void TransportControls::popUpSpeedMenuOn(QWidget* control)
 {
     auto* events = static_cast<FaderEvents*>(context_.get());

@@ -58,6 +58,11 @@ public:
     QPushButton* muteButton(int deck) const { return deck == 2 ? Command4 : Command2; }
     QPushButton* fadeButton(int deck) const { return deck == 2 ? Command6 : Command5; }
 
+    // cmdPause(1) and Command1, which a pre-listening disables, enabled again.
+    void enablePlayer1PauseAndNext();
+    // The mute buttons Command2 and Command4 back to the button face.
+    void resetMuteButtonColours();
+
     // A right mouse button pressed on the control pops up the fade-speed menu (the mix-point label Label1
     // asks for it too).
     void popUpSpeedMenuOn(QWidget* control);

@@ -28,8 +28,7 @@ const QColor kGreen(0, 255, 0);
 
 void clearMuteFlags(TransportControls& t)
 {
-    setBackColour(t.Command2, buttonFace());
-    setBackColour(t.Command4, buttonFace());
+    t.resetMuteButtonColours();
     Player1Muted.clear();
     Player2Muted.clear();
 }

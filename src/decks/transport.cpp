@@ -6,7 +6,6 @@
 #include "cd/globals.h"
 #include "decks/DeckControls.h"
 #include "decks/TransportControls.h"
-#include "decks/activelist.h"
 #include "decks/deckengine.h"
 #include "decks/deckhooks.h"
 #include "decks/deckplaylist.h"
@@ -14,6 +13,7 @@
 #include "decks/enginewrappers.h"
 #include "decks/globals.h"
 #include "decks/titlestart.h"
+#include "playlists/globals.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -116,8 +116,7 @@ void play(TransportControls& t, int deck, PlayFrom from)
         return;
     WaitCursor wait;
     StopArchivePlayTiming();
-    t.cmdPause[1]->setEnabled(true);
-    t.Command1->setEnabled(true);
+    t.enablePlayer1PauseAndNext();
     if (cdDeck(deck)) {
         playCd(t, selected);
         return;
@@ -229,8 +228,7 @@ void cmdStop_Click(TransportControls& t, int index)
     if (deck == 1)
         deckPlaylists().showPositionCaption(1);
     StopArchivePlayTiming();
-    t.cmdPause[1]->setEnabled(true);
-    t.Command1->setEnabled(true);
+    t.enablePlayer1PauseAndNext();
 
     const auto d = static_cast<qint16>(deck);
     const QString length = lengthText(DeckLengthSeconds(d)); // read before the stream goes

@@ -78,9 +78,50 @@ public:
         const auto entry = view ? view->entry(n) : std::nullopt;
         if (!entry)
             return std::nullopt;
-        return DeckRow {entry->Titel, entry->Interpret, entry->Pfad};
+        return DeckRow {entry->Titel, entry->Interpret, entry->Pfad, entry->Cue};
     }
     void showPositionCaption(int deck) override { sonavi::showPositionCaption(controls_, deck, 7); }
+    void showRowCaption(int deck, int n) override
+    {
+        if (const PlaylistView* view = controls_.list(deck))
+            controls_.caption(deck)->setText(positionCaption(deck, n, view->rowCount(), WiedergabelisteName));
+    }
+    int mark(int deck, int n) const override
+    {
+        const PlaylistView* view = controls_.list(deck);
+        return view ? view->mark(n) : NoMark;
+    }
+    void setMark(int deck, int n, int mark) override
+    {
+        if (PlaylistView* view = controls_.list(deck))
+            view->setMark(n, mark);
+    }
+    bool isRed(int deck, int n) const override
+    {
+        const PlaylistView* view = controls_.list(deck);
+        return view && view->row(n) && view->rowColor(n) == QColor::fromRgb(PlayingRowColour);
+    }
+    void markPlaying(int deck, int n) override
+    {
+        if (PlaylistView* view = controls_.list(deck))
+            view->markPlaying(n);
+    }
+    void removeRow(int deck, int n) override
+    {
+        if (PlaylistView* view = controls_.list(deck))
+            view->removeRow(n);
+    }
+    void selectRow(int deck, int n) override
+    {
+        if (PlaylistView* view = controls_.list(deck))
+            view->selectRow(n);
+    }
+    void ensureVisible(int deck, int n) override
+    {
+        PlaylistView* view = controls_.list(deck);
+        if (QTreeWidgetItem* item = view ? view->row(n) : nullptr)
+            view->scrollToItem(item);
+    }
 
 private:
     PlaylistControls& controls_;
@@ -133,6 +174,11 @@ PlaylistControls::~PlaylistControls()
 ArchivePlaylists& PlaylistControls::archiveSide() const
 {
     return *archiveSide_;
+}
+
+DeckPlaylist& PlaylistControls::deckSide() const
+{
+    return *deckSide_;
 }
 
 void PlaylistControls::createMenus()

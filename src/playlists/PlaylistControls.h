@@ -18,6 +18,7 @@ class QWidget;
 namespace sonavi {
 
 class ArchivePlaylists;
+class DeckPlaylist;
 class Form1;
 class PlaylistView;
 class frmWLloeschen;
@@ -85,6 +86,8 @@ public:
 
     // The lists as the archive sees them (installed as the archive's playlists while the holder exists).
     ArchivePlaylists& archiveSide() const;
+    // The lists as the decks see them (installed as the decks' playlists while the holder exists).
+    DeckPlaylist& deckSide() const;
 
     // The window that deletes saved playlists, while it is open.
     QPointer<frmWLloeschen> deleteWindow;

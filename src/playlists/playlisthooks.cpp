@@ -2,9 +2,12 @@
 
 #include "app/Form1.h"
 #include "decks/DeckControls.h"
+#include "decks/TransportControls.h"
+#include "decks/deckhooks.h"
 #include "decks/titlestart.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace sonavi {
 
@@ -14,6 +17,12 @@ DeckControls* mainWindowDecks()
 {
     Form1* form = Form1::instance();
     return form ? form->deckControls() : nullptr;
+}
+
+TransportControls* mainWindowTransport()
+{
+    Form1* form = Form1::instance();
+    return form ? form->transportControls() : nullptr;
 }
 
 bool isDeck(int deck)
@@ -35,9 +44,30 @@ PlaylistHooks mainWindowHooks()
         }
     };
     hooks.startTitleAnimation = [](int deck) {
-        if (DeckControls* decks = mainWindowDecks(); decks && isDeck(deck))
+        if (DeckControls* decks = mainWindowDecks(); decks && isDeck(deck)) {
             decks->analyzer[deck]->setVisible(true);
+            callIfSet(StartTitleAnimation, deck);
+        }
     };
+    hooks.enablePlayer1PauseAndNext = [] {
+        if (TransportControls* transport = mainWindowTransport())
+            transport->enablePlayer1PauseAndNext();
+    };
+    hooks.resetMuteButtonColours = [] {
+        if (TransportControls* transport = mainWindowTransport())
+            transport->resetMuteButtonColours();
+    };
+    hooks.setCueButton = [](int deck, bool enabled, const std::optional<QString>& toolTip) {
+        TransportControls* transport = mainWindowTransport();
+        if (!transport || !isDeck(deck))
+            return;
+        transport->Command7[deck]->setEnabled(enabled);
+        if (toolTip)
+            transport->Command7[deck]->setToolTip(*toolTip);
+    };
+    // The decks' own hooks answer for the automatic mix and the cover window.
+    hooks.autoDjOn = [] { return AutoMixOn && AutoMixOn(); };
+    hooks.setCoverCaption = [](const QString& caption) { callIfSet(SetCoverCaption, caption); };
     return hooks;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the playlists call in subsystems that are built apart from them (deck buttons and displays, the
 // window shell, the hover details and drag and drop). Each subsystem sets its hooks when it is built;
-// an unset hook does nothing (a question answers no). The deck start and the deck display's "file not
-// found" are set from the start to the main window's decks.
+// an unset hook does nothing (a question answers no). The deck hooks are set from the start to the main
+// window's decks and deck buttons.
 
 #include <QString>
 #include <functional>
@@ -21,7 +21,7 @@ struct PlaylistHooks {
     // LArtist(deck) "Datei nicht gefunden".
     std::function<void(int deck)> showFileNotFound;
     // Start of the title animation: analyzer(deck) shown, TimerAnim on, LSong(deck) hidden. Set from the
-    // start to show analyzer(deck) only, until the animation exists.
+    // start to show analyzer(deck) and run the decks' StartTitleAnimation.
     std::function<void(int deck)> startTitleAnimation;
     // Player 1's pause button cmdPause(1) and its next-title button Command1 enabled.
     std::function<void()> enablePlayer1PauseAndNext;

@@ -33,10 +33,12 @@ TEST(CrossfaderLaw, OnlyTheDeckTheFaderTurnsDownLosesVolume)
 
 class Crossfader : public TransportTest {
 protected:
-    // Both decks play their first row; the fader stands at 0.
+    // Both decks play their first row; the fader stands at 0. The tests tick the fade timer themselves.
     void SetUp() override
     {
         TransportTest::SetUp();
+        EXPECT_TRUE(t->TimeDJ->isActive()); // always on
+        t->TimeDJ->stop();
         first = fillList(1, 2, 4.0);
         second = fillList(2, 2, 4.0);
         for (int deck = 1; deck <= 2; ++deck) {
@@ -267,7 +269,6 @@ TEST_F(Crossfader, OnAnAudioCdTheFadeButtonOnlyFadesAndTheCdFollowsPlayer2)
 
 TEST_F(Crossfader, TheSpeedMenuSetsTheFadeTimer)
 {
-    EXPECT_TRUE(t->TimeDJ->isActive());
     EXPECT_EQ(t->TimeDJ->timerType(), Qt::PreciseTimer);
     EXPECT_EQ(t->TimeDJ->interval(), 30);
     QStringList captions;

@@ -3,6 +3,11 @@
 #include "automation/charts.h"
 #include "decks/nexttitle.h"
 #include "decks/titlestart.h"
+#include "decks/transport.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
+
+#include <QLabel>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -155,6 +160,50 @@ TEST_F(NextTitle, OnAnAudioCdPlayer2StepsToTheNextTrack)
     NextTitlePlayer2(*t); // the last track: nothing
     EXPECT_EQ(lists.selected[2], 3);
     EXPECT_TRUE(hooks.isEmpty());
+}
+
+TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
+{
+    PlaylistControls& playlists = *form->playlistControls();
+    setDeckPlaylists(&playlists.deckSide());
+    PlaylistView& view = *playlists.List[1];
+    for (int i = 1; i <= 4; ++i)
+        view.addRow({QString("T%1").arg(i), QString("A%1").arg(i), "00:01", "", i == 1 ? "0.5" : "", paths[i - 1]});
+    const QColor red = QColor::fromRgb(PlayingRowColour);
+
+    // Play marks the selected row; play from cue only gives it the playing icon.
+    view.selectRow(2);
+    cmdPlay_Click(*t, 1);
+    EXPECT_EQ(Decks[1].Path, paths[1]);
+    EXPECT_EQ(view.rowColor(2), red);
+    EXPECT_EQ(view.mark(2), MarkPlaying);
+    view.selectRow(1);
+    PlayFromCue(*t, 1);
+    EXPECT_EQ(Decks[1].Path, paths[0]);
+    EXPECT_NEAR(positionSeconds(1), 0.5, 0.2);
+    EXPECT_EQ(view.mark(1), MarkPlaying);
+    EXPECT_EQ(view.rowColor(1), view.foreColor());
+
+    // Next removes the red row 2, passes over the missing former row 3 and starts the former row 4.
+    RemovePlayed = "1";
+    QFile::remove(paths[2]);
+    NextTitlePlayer1(*t);
+    ASSERT_EQ(view.rowCount(), 3);
+    EXPECT_EQ(view.subItem(3, SubTitel), "T4");
+    EXPECT_EQ(Decks[1].Path, paths[3]);
+    EXPECT_EQ(view.rowColor(3), red);
+    EXPECT_EQ(view.rowColor(1), view.foreColor());
+    EXPECT_EQ(view.mark(3), MarkPlaying);
+    EXPECT_EQ(playlists.Label16->text(), "Player 1       3. von 3 in Standard");
+
+    // A row marked to play next comes first.
+    view.setMark(1, MarkNext);
+    RemovePlayed = "0";
+    NextTitlePlayer1(*t);
+    EXPECT_EQ(Decks[1].Path, paths[0]);
+    EXPECT_EQ(view.mark(1), MarkPlaying);
+    EXPECT_EQ(view.rowColor(1), red);
+    EXPECT_EQ(view.rowColor(3), view.foreColor());
 }
 
 TEST_F(NextTitle, AnEmptyPlaylistChangesNothing)

@@ -6,8 +6,8 @@
 
 #include "app/globals.h"
 #include "decks/TransportControls.h"
-#include "decks/activelist.h"
 #include "decks/enginewrappers.h"
+#include "playlists/globals.h"
 #include "support/tag_fixtures.h"
 
 #include <QPushButton>

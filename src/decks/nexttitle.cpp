@@ -13,6 +13,7 @@
 #include "decks/deckstatus.h"
 #include "decks/globals.h"
 #include "decks/titlestart.h"
+#include "decks/transport.h"
 #include "playlists/globals.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
@@ -72,6 +73,11 @@ void startRow(TransportControls& t, int deck, int r)
     ChartsAktualisieren(d);
     callIfSet(CloseHeadphoneWindow);
     PlayFile(t.display, d, static_cast<qint16>(r));
+    // A file the engine will not play does not show as playing.
+    if (!DeckSounds(deck)) {
+        ShowStartFailed(t, deck);
+        return;
+    }
     t.display.analyzer[deck]->show();
     TagAccess()->AUDIOAnalyzeFile(row->path);
     callIfSet(ShowCover);

@@ -48,12 +48,6 @@ int deckOfButton(int index)
 
 bool cdDeck(int deck) { return deck == 2 && AudioCdMode == 1; }
 
-bool deckSounds(int deck)
-{
-    const int active = audio::ChannelIsActive(Decks[deck].Stream);
-    return active == audio::kActivePlaying || active == audio::kActiveStalled;
-}
-
 // Seconds in the system's number format, or failing that with a point.
 std::optional<float> cueSeconds(const QString& text)
 {
@@ -81,14 +75,6 @@ QString lengthText(qint32 seconds)
     const auto minutes = std::max<qint64>(0, static_cast<qint64>(std::floor(seconds / 60.0)));
     const auto rest = std::max<qint64>(0, static_cast<qint64>(std::floor(seconds - 60.0 * minutes)));
     return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
-}
-
-void playFailed(TransportControls& t, int deck)
-{
-    SetDeckStatus(deck, QStringLiteral("Fehler!"));
-    DeckStop(static_cast<qint16>(deck));
-    setCaption(t.display.LSong[deck], QString());
-    setCaption(t.display.LArtist[deck], QStringLiteral("Datei nicht gefunden"));
 }
 
 // Player 2 in the audio CD mode: a paused CD goes on, otherwise the selected row's track starts.
@@ -130,7 +116,7 @@ void play(TransportControls& t, int deck, PlayFrom from)
 
     const std::optional<DeckRow> row = lists.row(deck, selected);
     if (!row || !DateiExistiert(row->path)) {
-        playFailed(t, deck);
+        ShowStartFailed(t, deck);
         return;
     }
     callIfSet(SetCoverCaption, row->artist);
@@ -151,8 +137,8 @@ void play(TransportControls& t, int deck, PlayFrom from)
         break;
     }
     // Silence never shows as playing: a file the engine refused, or a paused stream that is gone.
-    if (!deckSounds(deck)) {
-        playFailed(t, deck);
+    if (!DeckSounds(deck)) {
+        ShowStartFailed(t, deck);
         return;
     }
     if (from == PlayFrom::Cue) {
@@ -174,6 +160,20 @@ void play(TransportControls& t, int deck, PlayFrom from)
 }
 
 } // namespace
+
+bool DeckSounds(int deck)
+{
+    const int active = audio::ChannelIsActive(Decks[deck].Stream);
+    return active == audio::kActivePlaying || active == audio::kActiveStalled;
+}
+
+void ShowStartFailed(TransportControls& t, int deck)
+{
+    SetDeckStatus(deck, QStringLiteral("Fehler!"));
+    DeckStop(static_cast<qint16>(deck));
+    setCaption(t.display.LSong[deck], QString());
+    setCaption(t.display.LArtist[deck], QStringLiteral("Datei nicht gefunden"));
+}
 
 void cmdPlay_Click(TransportControls& t, int index)
 {

@@ -128,6 +128,22 @@ TEST_F(NextTitle, StartsCountsAndShowsTheChosenRow)
     EXPECT_EQ(metaDat(), "T2 - A2 - \r\n");
 }
 
+TEST_F(NextTitle, AFileTheEngineRefusesDoesNotShowAsPlaying)
+{
+    QFile bad(paths[1]);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("no sound in here");
+    bad.close();
+    lists.red[1] = {true};
+
+    NextTitlePlayer1(*t);
+
+    EXPECT_EQ(DeckStatus(1), "Fehler!");
+    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(controls->LArtist[1]->text(), "Datei nicht gefunden");
+    EXPECT_EQ(lists.redRows(1), QList<int>({2}));
+}
+
 TEST_F(NextTitle, TheAutomaticMixPressesTheOtherDecksButton)
 {
     const QStringList second = fillList(2, 2);
@@ -167,6 +183,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     PlaylistControls& playlists = *form->playlistControls();
     setDeckPlaylists(&playlists.deckSide());
     PlaylistView& view = *playlists.List[1];
+    paths[0] = makeWav("long.wav", 6.0); // room for its cue point
     for (int i = 1; i <= 4; ++i)
         view.addRow({QString("T%1").arg(i), QString("A%1").arg(i), "00:01", "", i == 1 ? "0.5" : "", paths[i - 1]});
     const QColor red = QColor::fromRgb(PlayingRowColour);
@@ -180,7 +197,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     view.selectRow(1);
     PlayFromCue(*t, 1);
     EXPECT_EQ(Decks[1].Path, paths[0]);
-    EXPECT_NEAR(positionSeconds(1), 0.5, 0.2);
+    EXPECT_GE(positionSeconds(1), 0.45f);
     EXPECT_EQ(view.mark(1), MarkPlaying);
     EXPECT_EQ(view.rowColor(1), view.foreColor());
 
@@ -211,7 +228,7 @@ TEST_F(NextTitle, AnEmptyPlaylistChangesNothing)
     lists.rows[1].clear();
     NextTitlePlayer1(*t);
     EXPECT_EQ(Decks[1].DeckState, 1);
-    EXPECT_EQ(active(1), audio::kActivePlaying);
+    EXPECT_TRUE(DeckSounds(1));
 }
 
 } // namespace

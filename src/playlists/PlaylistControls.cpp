@@ -8,6 +8,7 @@
 #include "playlists/PlaylistView.h"
 #include "playlists/frmWLloeschen.h"
 #include "playlists/globals.h"
+#include "playlists/m3ucommands.h"
 #include "playlists/playlistdatabase.h"
 #include "playlists/playlistmenus.h"
 #include "playlists/playlistrows.h"
@@ -210,6 +211,8 @@ void PlaylistControls::connectHandlers()
     connect(WiedergabelisteSpeichern, &QAction::triggered, this, [this] { WiedergabelisteSpeichern_Click(*this); });
     connect(WiedergabelisteOeffnen, &QAction::triggered, this, [this] { WiedergabelisteOeffnen_Click(*this); });
     connect(WLLoeschen, &QAction::triggered, this, [this] { WLLoeschen_Click(*this); });
+    connect(m3uHinzufuegen, &QAction::triggered, this, [this] { m3uHinzufuegen_Click(*this); });
+    connect(m3uSpeichern, &QAction::triggered, this, [this] { m3uSpeichern_Click(*this); });
 }
 
 void PlaylistControls::AddtoList(int nList, const QString& path)

@@ -21,3 +21,12 @@ inline bool AnhaengenModus = false;
 inline QString PopupMenuName;
 
 } // namespace sonavi
+
+namespace sonavi {
+
+// The scratch stream of one-off length measurements (m3u export, tag editor, duplicate search) and the path
+// being measured; whoever measures frees the stream held here before creating a new one.
+inline quint32 TempStream = 0;
+inline QString CurrentFilePath;
+
+} // namespace sonavi

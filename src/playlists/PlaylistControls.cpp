@@ -9,6 +9,7 @@
 #include "playlists/frmWLloeschen.h"
 #include "playlists/globals.h"
 #include "playlists/m3ucommands.h"
+#include "playlists/playlistediting.h"
 #include "playlists/playlistdatabase.h"
 #include "playlists/playlistmenus.h"
 #include "playlists/playlistrows.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -205,6 +207,10 @@ void PlaylistControls::connectHandlers()
                 [this](int i, Qt::MouseButton button, const QPoint&) { List_MouseUp(*this, i, button); });
         connect(List[n], &PlaylistView::MouseMove, this,
                 [this](int i, const QPoint& pos) { List_MouseMove(*this, i, pos); });
+        connect(List[n], &PlaylistView::KeyDown, this, [this](int i, int key) { List_KeyDown(*this, i, key); });
+        connect(List[n], &PlaylistView::KeyUp, this, [this](int i, int) { List_KeyUp(*this, i); });
+        connect(List[n]->header(), &QHeaderView::sectionClicked, this,
+                [this](int column) { List_ColumnClick(*this, column + 1); });
     }
     connect(MenWiedergabeliste, &QMenu::aboutToShow, this, [this] { MenWiedergabeliste_Click(*this); });
     connect(Wiedergabeliste, &QMenu::aboutToShow, this, [this] { Wiedergabeliste_Click(*this); });
@@ -212,6 +218,15 @@ void PlaylistControls::connectHandlers()
     connect(WiedergabelisteOeffnen, &QAction::triggered, this, [this] { WiedergabelisteOeffnen_Click(*this); });
     connect(WLLoeschen, &QAction::triggered, this, [this] { WLLoeschen_Click(*this); });
     connect(m3uHinzufuegen, &QAction::triggered, this, [this] { m3uHinzufuegen_Click(*this); });
+    connect(MarkiertenTitelAusWiedergabelisteLoeschen, &QAction::triggered, this,
+            [this] { MarkiertenTitelAusWiedergabelisteLoeschen_Click(*this); });
+    connect(AlleTitelAusWiedergabelisteLoeschen, &QAction::triggered, this,
+            [this] { AlleTitelAusWiedergabelisteLoeschen_Click(*this); });
+    connect(TitelzurWL1hinzufuegen, &QAction::triggered, this, [this] { moveSelectedRows(*this, 2, 1); });
+    connect(TitelzurWL2hinzufuegen, &QAction::triggered, this, [this] { moveSelectedRows(*this, 1, 2); });
+    connect(TitelAlsNaechstes[1], &QAction::triggered, this, [this] { TitelAlsNaechstes_Click(*this, 1); });
+    connect(TitelAlsNaechstes[2], &QAction::triggered, this, [this] { TitelAlsNaechstes_Click(*this, 2); });
+    connect(Shuffle, &QAction::triggered, this, [this] { Shuffle_Click(*this); });
     connect(m3uSpeichern, &QAction::triggered, this, [this] { m3uSpeichern_Click(*this); });
 }
 

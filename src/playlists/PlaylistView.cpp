@@ -4,6 +4,7 @@
 #include "app/utilities.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -218,7 +219,11 @@ void PlaylistView::markPlaying(int n)
 
 void PlaylistView::setSorted(bool on)
 {
+    if (on)
+        header()->setSortIndicator(sortKey_, sortOrder_);
     setSortingEnabled(on);
+    if (on)
+        sortItems(sortKey_, sortOrder_);
 }
 
 void PlaylistView::mouseReleaseEvent(QMouseEvent* event)
@@ -242,6 +247,28 @@ void PlaylistView::mouseMoveEvent(QMouseEvent* event)
 {
     QTreeWidget::mouseMoveEvent(event);
     emit MouseMove(index_, event->position().toPoint());
+}
+
+} // namespace sonavi
+
+namespace sonavi {
+
+void PlaylistView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    emit KeyDown(index_, key);
+    // Delete, Left, Right and Enter are the playlist's own keys; the others move the selection as usual.
+    if (key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Return
+        || key == Qt::Key_Enter)
+        event->accept();
+    else
+        QTreeWidget::keyPressEvent(event);
+}
+
+void PlaylistView::keyReleaseEvent(QKeyEvent* event)
+{
+    QTreeWidget::keyReleaseEvent(event);
+    emit KeyUp(index_, event->key());
 }
 
 } // namespace sonavi

@@ -70,6 +70,11 @@ public:
     // sort column.
     bool sorted() const { return isSortingEnabled(); }
     void setSorted(bool on);
+    // The sort column (0 to 4) and direction the automatic sorting uses; one direction for all columns.
+    int sortKey() const { return sortKey_; }
+    void setSortKey(int column) { sortKey_ = column; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+    void setSortOrder(Qt::SortOrder order) { sortOrder_ = order; }
 
     static QIcon markIcon(int mark);
 
@@ -79,14 +84,20 @@ signals:
     void DblClick(int index);
     void MouseUp(int index, Qt::MouseButton button, const QPoint& pos);
     void MouseMove(int index, const QPoint& pos);
+    void KeyDown(int index, int key);
+    void KeyUp(int index, int key);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     int index_;
+    int sortKey_ = 0;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 // Red of the playing row (colour value 255).

@@ -9,6 +9,7 @@
 #include "playlists/frmWLloeschen.h"
 #include "playlists/globals.h"
 #include "playlists/m3ucommands.h"
+#include "playlists/playlistdrag.h"
 #include "playlists/playlistediting.h"
 #include "playlists/playlistdatabase.h"
 #include "playlists/playlistmenus.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace sonavi {
 
@@ -46,9 +48,29 @@ public:
     }
     void AddtoList(int list, const QString& path) override { controls_.AddtoList(list, path); }
     // Drag and drop over the archive is built with the playlists' own drag handling.
-    void dragOverArchive(const QPoint&) override {}
-    void dragLeftArchive() override {}
-    void dragDroppedOnArchive() override {}
+    void dragOverArchive(const QPoint& globalPos) override
+    {
+        if (QWidget* window = controls_.frmDragDrop) {
+            controls_.dragLabel1->setText(QStringLiteral("XX"));
+            controls_.dragLabel1->setStyleSheet(QStringLiteral("color: rgb(255,0,0); background: black; font-weight: bold;"));
+            window->move(globalPos);
+            window->show();
+        }
+    }
+    void dragLeftArchive() override
+    {
+        if (QWidget* window = controls_.frmDragDrop) {
+            controls_.dragLabel1->setText(QStringLiteral("<<"));
+            controls_.dragLabel1->setStyleSheet(QStringLiteral("color: rgb(0,255,0); background: black; font-weight: bold;"));
+            window->hide();
+        }
+        controls_.Timer11->stop();
+    }
+    void dragDroppedOnArchive() override
+    {
+        controls_.unloadDragWindow();
+        controls_.Timer11->stop();
+    }
 
 private:
     PlaylistControls& controls_;
@@ -121,6 +143,9 @@ PlaylistControls::PlaylistControls(QWidget* form, QWidget* frame1, QWidget* fram
         box->hide();
         txtToolTip[n] = box;
     }
+    Timer11 = new QTimer(this);
+    Timer11->setObjectName(QStringLiteral("Timer11"));
+    Timer11->setInterval(300);
     createMenus();
     connectHandlers();
     archiveSide_ = std::make_unique<ArchiveSide>(*this);
@@ -131,6 +156,33 @@ PlaylistControls::~PlaylistControls()
 {
     if (deleteWindow)
         delete deleteWindow.data();
+    unloadDragWindow();
+}
+
+void PlaylistControls::loadDragWindow(const QString& text)
+{
+    unloadDragWindow();
+    auto* window = new QWidget(form_, Qt::ToolTip | Qt::FramelessWindowHint);
+    window->setObjectName(QStringLiteral("frmDragDrop"));
+    dragLabel1 = new QLabel(QStringLiteral("<<"), window);
+    dragLabel1->setObjectName(QStringLiteral("Label1"));
+    dragLabel1->setGeometry(twipRect(0, 0, 245, 255));
+    dragLabel1->setStyleSheet(QStringLiteral("color: rgb(0,255,0); background: black; font-weight: bold;"));
+    lblDrag = new QLabel(text, window);
+    lblDrag->setObjectName(QStringLiteral("lblDrag"));
+    lblDrag->setTextFormat(Qt::PlainText);
+    lblDrag->setStyleSheet(QStringLiteral("background: rgb(255,255,192);"));
+    lblDrag->adjustSize();
+    lblDrag->move(twipsToPixels(240), 0);
+    window->resize(dragLabel1->width() + lblDrag->width() + twipsToPixels(50), twipsToPixels(255));
+    frmDragDrop = window;
+}
+
+void PlaylistControls::unloadDragWindow()
+{
+    delete frmDragDrop.data();
+    dragLabel1 = nullptr;
+    lblDrag = nullptr;
 }
 
 ArchivePlaylists& PlaylistControls::archiveSide() const
@@ -209,9 +261,17 @@ void PlaylistControls::connectHandlers()
                 [this](int i, const QPoint& pos) { List_MouseMove(*this, i, pos); });
         connect(List[n], &PlaylistView::KeyDown, this, [this](int i, int key) { List_KeyDown(*this, i, key); });
         connect(List[n], &PlaylistView::KeyUp, this, [this](int i, int) { List_KeyUp(*this, i); });
+        connect(List[n], &PlaylistView::MouseDown, this,
+                [this](int i, Qt::MouseButton button, const QPoint& pos) { List_MouseDown(*this, i, button, pos); });
+        connect(List[n], &PlaylistView::DragOver, this,
+                [this](int i, const QPoint& pos, int state) { List_DragOver(*this, i, pos, DragState(state)); });
+        connect(List[n], &PlaylistView::DragDrop, this, [this](int i, const QPoint& pos) { List_DragDrop(*this, i, pos); });
+        connect(List[n], &PlaylistView::OLEDragDrop, this,
+                [this](int i, const QPoint& pos) { List_OLEDragDrop(*this, i, pos); });
         connect(List[n]->header(), &QHeaderView::sectionClicked, this,
                 [this](int column) { List_ColumnClick(*this, column + 1); });
     }
+    connect(Timer11, &QTimer::timeout, this, [this] { Timer11_Timer(*this); });
     connect(MenWiedergabeliste, &QMenu::aboutToShow, this, [this] { MenWiedergabeliste_Click(*this); });
     connect(Wiedergabeliste, &QMenu::aboutToShow, this, [this] { Wiedergabeliste_Click(*this); });
     connect(WiedergabelisteSpeichern, &QAction::triggered, this, [this] { WiedergabelisteSpeichern_Click(*this); });

@@ -30,3 +30,10 @@ inline quint32 TempStream = 0;
 inline QString CurrentFilePath;
 
 } // namespace sonavi
+
+namespace sonavi {
+
+// Where the current drag started: 1 or 2 a row of List(1) or List(2), 3 the archive grid. Kept between drags.
+inline int DragQuelle = 0;
+
+} // namespace sonavi

@@ -8,6 +8,9 @@
 #include "playlists/PlaylistView.h"
 #include "playlists/frmWLloeschen.h"
 #include "playlists/globals.h"
+#include "playlists/m3ucommands.h"
+#include "playlists/playlistdrag.h"
+#include "playlists/playlistediting.h"
 #include "playlists/playlistdatabase.h"
 #include "playlists/playlistmenus.h"
 #include "playlists/playlistrows.h"
@@ -15,9 +18,11 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace sonavi {
 
@@ -43,9 +48,29 @@ public:
     }
     void AddtoList(int list, const QString& path) override { controls_.AddtoList(list, path); }
     // Drag and drop over the archive is built with the playlists' own drag handling.
-    void dragOverArchive(const QPoint&) override {}
-    void dragLeftArchive() override {}
-    void dragDroppedOnArchive() override {}
+    void dragOverArchive(const QPoint& globalPos) override
+    {
+        if (QWidget* window = controls_.frmDragDrop) {
+            controls_.dragLabel1->setText(QStringLiteral("XX"));
+            controls_.dragLabel1->setStyleSheet(QStringLiteral("color: rgb(255,0,0); background: black; font-weight: bold;"));
+            window->move(globalPos);
+            window->show();
+        }
+    }
+    void dragLeftArchive() override
+    {
+        if (QWidget* window = controls_.frmDragDrop) {
+            controls_.dragLabel1->setText(QStringLiteral("<<"));
+            controls_.dragLabel1->setStyleSheet(QStringLiteral("color: rgb(0,255,0); background: black; font-weight: bold;"));
+            window->hide();
+        }
+        controls_.Timer11->stop();
+    }
+    void dragDroppedOnArchive() override
+    {
+        controls_.unloadDragWindow();
+        controls_.Timer11->stop();
+    }
 
 private:
     PlaylistControls& controls_;
@@ -159,6 +184,9 @@ PlaylistControls::PlaylistControls(QWidget* form, QWidget* frame1, QWidget* fram
         box->hide();
         txtToolTip[n] = box;
     }
+    Timer11 = new QTimer(this);
+    Timer11->setObjectName(QStringLiteral("Timer11"));
+    Timer11->setInterval(300);
     createMenus();
     connectHandlers();
     archiveSide_ = std::make_unique<ArchiveSide>(*this);
@@ -169,6 +197,33 @@ PlaylistControls::~PlaylistControls()
 {
     if (deleteWindow)
         delete deleteWindow.data();
+    unloadDragWindow();
+}
+
+void PlaylistControls::loadDragWindow(const QString& text)
+{
+    unloadDragWindow();
+    auto* window = new QWidget(form_, Qt::ToolTip | Qt::FramelessWindowHint);
+    window->setObjectName(QStringLiteral("frmDragDrop"));
+    dragLabel1 = new QLabel(QStringLiteral("<<"), window);
+    dragLabel1->setObjectName(QStringLiteral("Label1"));
+    dragLabel1->setGeometry(twipRect(0, 0, 245, 255));
+    dragLabel1->setStyleSheet(QStringLiteral("color: rgb(0,255,0); background: black; font-weight: bold;"));
+    lblDrag = new QLabel(text, window);
+    lblDrag->setObjectName(QStringLiteral("lblDrag"));
+    lblDrag->setTextFormat(Qt::PlainText);
+    lblDrag->setStyleSheet(QStringLiteral("background: rgb(255,255,192);"));
+    lblDrag->adjustSize();
+    lblDrag->move(twipsToPixels(240), 0);
+    window->resize(dragLabel1->width() + lblDrag->width() + twipsToPixels(50), twipsToPixels(255));
+    frmDragDrop = window;
+}
+
+void PlaylistControls::unloadDragWindow()
+{
+    delete frmDragDrop.data();
+    dragLabel1 = nullptr;
+    lblDrag = nullptr;
 }
 
 ArchivePlaylists& PlaylistControls::archiveSide() const
@@ -250,12 +305,35 @@ void PlaylistControls::connectHandlers()
                 [this](int i, Qt::MouseButton button, const QPoint&) { List_MouseUp(*this, i, button); });
         connect(List[n], &PlaylistView::MouseMove, this,
                 [this](int i, const QPoint& pos) { List_MouseMove(*this, i, pos); });
+        connect(List[n], &PlaylistView::KeyDown, this, [this](int i, int key) { List_KeyDown(*this, i, key); });
+        connect(List[n], &PlaylistView::KeyUp, this, [this](int i, int) { List_KeyUp(*this, i); });
+        connect(List[n], &PlaylistView::MouseDown, this,
+                [this](int i, Qt::MouseButton button, const QPoint& pos) { List_MouseDown(*this, i, button, pos); });
+        connect(List[n], &PlaylistView::DragOver, this,
+                [this](int i, const QPoint& pos, int state) { List_DragOver(*this, i, pos, DragState(state)); });
+        connect(List[n], &PlaylistView::DragDrop, this, [this](int i, const QPoint& pos) { List_DragDrop(*this, i, pos); });
+        connect(List[n], &PlaylistView::OLEDragDrop, this,
+                [this](int i, const QPoint& pos) { List_OLEDragDrop(*this, i, pos); });
+        connect(List[n]->header(), &QHeaderView::sectionClicked, this,
+                [this](int column) { List_ColumnClick(*this, column + 1); });
     }
+    connect(Timer11, &QTimer::timeout, this, [this] { Timer11_Timer(*this); });
     connect(MenWiedergabeliste, &QMenu::aboutToShow, this, [this] { MenWiedergabeliste_Click(*this); });
     connect(Wiedergabeliste, &QMenu::aboutToShow, this, [this] { Wiedergabeliste_Click(*this); });
     connect(WiedergabelisteSpeichern, &QAction::triggered, this, [this] { WiedergabelisteSpeichern_Click(*this); });
     connect(WiedergabelisteOeffnen, &QAction::triggered, this, [this] { WiedergabelisteOeffnen_Click(*this); });
     connect(WLLoeschen, &QAction::triggered, this, [this] { WLLoeschen_Click(*this); });
+    connect(m3uHinzufuegen, &QAction::triggered, this, [this] { m3uHinzufuegen_Click(*this); });
+    connect(MarkiertenTitelAusWiedergabelisteLoeschen, &QAction::triggered, this,
+            [this] { MarkiertenTitelAusWiedergabelisteLoeschen_Click(*this); });
+    connect(AlleTitelAusWiedergabelisteLoeschen, &QAction::triggered, this,
+            [this] { AlleTitelAusWiedergabelisteLoeschen_Click(*this); });
+    connect(TitelzurWL1hinzufuegen, &QAction::triggered, this, [this] { moveSelectedRows(*this, 2, 1); });
+    connect(TitelzurWL2hinzufuegen, &QAction::triggered, this, [this] { moveSelectedRows(*this, 1, 2); });
+    connect(TitelAlsNaechstes[1], &QAction::triggered, this, [this] { TitelAlsNaechstes_Click(*this, 1); });
+    connect(TitelAlsNaechstes[2], &QAction::triggered, this, [this] { TitelAlsNaechstes_Click(*this, 2); });
+    connect(Shuffle, &QAction::triggered, this, [this] { Shuffle_Click(*this); });
+    connect(m3uSpeichern, &QAction::triggered, this, [this] { m3uSpeichern_Click(*this); });
 }
 
 void PlaylistControls::AddtoList(int nList, const QString& path)

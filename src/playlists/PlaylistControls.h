@@ -13,6 +13,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QTimer;
 class QWidget;
 
 namespace sonavi {
@@ -88,6 +89,16 @@ public:
     ArchivePlaylists& archiveSide() const;
     // The lists as the decks see them (installed as the decks' playlists while the holder exists).
     DeckPlaylist& deckSide() const;
+
+    // Timer11: scrolls List(AktiveListe) every 300 ms while a drag rests on its first or last visible row.
+    QTimer* Timer11 = nullptr;
+    // frmDragDrop: the floating label of a drag ("<<" and the dragged title), while it is loaded.
+    QPointer<QWidget> frmDragDrop;
+    QLabel* dragLabel1 = nullptr;
+    QLabel* lblDrag = nullptr;
+    // Loads frmDragDrop (hidden) with "<<" in green and the dragged title.
+    void loadDragWindow(const QString& text);
+    void unloadDragWindow();
 
     // The window that deletes saved playlists, while it is open.
     QPointer<frmWLloeschen> deleteWindow;

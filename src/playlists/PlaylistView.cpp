@@ -2,8 +2,14 @@
 
 #include "app/twips.h"
 #include "app/utilities.h"
+#include "playlists/playlistdrag.h"
 
 #include <QHeaderView>
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -92,6 +98,7 @@ PlaylistView::PlaylistView(int index, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(12, 16));
     setSortingEnabled(false);
+    setAcceptDrops(true);
     viewport()->setMouseTracking(true);
 }
 
@@ -155,6 +162,11 @@ bool PlaylistView::selectRow(int n)
 
 int PlaylistView::addRow(const PlaylistEntry& e)
 {
+    return insertRow(rowCount() + 1, e);
+}
+
+int PlaylistView::insertRow(int n, const PlaylistEntry& e)
+{
     auto* item = new QTreeWidgetItem;
     item->setText(SubTitel, e.Titel);
     item->setText(SubInterpret, e.Interpret);
@@ -162,7 +174,7 @@ int PlaylistView::addRow(const PlaylistEntry& e)
     item->setText(SubSortierschluessel, e.Sortierschluessel);
     item->setText(SubCue, e.Cue);
     item->setData(0, PathRole, e.Pfad);
-    addTopLevelItem(item);
+    insertTopLevelItem(std::clamp(n - 1, 0, rowCount()), item);
     return indexOfTopLevelItem(item) + 1;
 }
 
@@ -172,6 +184,21 @@ bool PlaylistView::removeRow(int n)
         return false;
     delete takeTopLevelItem(n - 1);
     return true;
+}
+
+int PlaylistView::rowAt(const QPoint& pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() ? index.row() + 1 : 0;
+}
+
+void PlaylistView::setDropHighlight(int n)
+{
+    if (QTreeWidgetItem* old = row(dropHighlight_))
+        old->setBackground(SubTitel, {});
+    dropHighlight_ = row(n) ? n : 0;
+    if (QTreeWidgetItem* item = row(dropHighlight_))
+        item->setBackground(SubTitel, palette().highlight());
 }
 
 void PlaylistView::clearRows()
@@ -218,7 +245,11 @@ void PlaylistView::markPlaying(int n)
 
 void PlaylistView::setSorted(bool on)
 {
+    if (on)
+        header()->setSortIndicator(sortKey_, sortOrder_);
     setSortingEnabled(on);
+    if (on)
+        sortItems(sortKey_, sortOrder_);
 }
 
 void PlaylistView::mouseReleaseEvent(QMouseEvent* event)
@@ -240,8 +271,97 @@ void PlaylistView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PlaylistView::mouseMoveEvent(QMouseEvent* event)
 {
+    const QPoint pos = event->position().toPoint();
+    if (rowPressed_ && (event->buttons() & Qt::LeftButton)
+        && (pos - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        rowPressed_ = false;
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setData(QLatin1String(PlaylistRowMime), QByteArray::number(index_));
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        return;
+    }
     QTreeWidget::mouseMoveEvent(event);
-    emit MouseMove(index_, event->position().toPoint());
+    emit MouseMove(index_, pos);
+}
+
+} // namespace sonavi
+
+namespace sonavi {
+
+void PlaylistView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    emit KeyDown(index_, key);
+    // Delete, Left, Right and Enter are the playlist's own keys; the others move the selection as usual.
+    if (key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Return
+        || key == Qt::Key_Enter)
+        event->accept();
+    else
+        QTreeWidget::keyPressEvent(event);
+}
+
+void PlaylistView::keyReleaseEvent(QKeyEvent* event)
+{
+    QTreeWidget::keyReleaseEvent(event);
+    emit KeyUp(index_, event->key());
+}
+
+} // namespace sonavi
+
+namespace sonavi {
+
+void PlaylistView::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidget::mousePressEvent(event);
+    pressPos_ = event->position().toPoint();
+    rowPressed_ = event->button() == Qt::LeftButton && rowAt(pressPos_) > 0;
+    emit MouseDown(index_, event->button(), pressPos_);
+}
+
+void PlaylistView::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragOver(event, DragEnter);
+}
+
+void PlaylistView::dragMoveEvent(QDragMoveEvent* event)
+{
+    dragOver(event, DragOverList);
+}
+
+void PlaylistView::dragOver(QDragMoveEvent* event, int state)
+{
+    // Data from outside the program is refused.
+    if (!isOwnDrag(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit DragOver(index_, event->position().toPoint(), state);
+}
+
+void PlaylistView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    event->accept();
+    emit DragOver(index_, {}, DragLeave);
+}
+
+void PlaylistView::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    const QPoint pos = event->position().toPoint();
+    if (data->hasFormat(QLatin1String(ArchiveTitleMime))) {
+        event->acceptProposedAction();
+        emit DragDrop(index_, pos);
+    } else if (data->hasFormat(QLatin1String(PlaylistRowMime))) {
+        // The row is moved by the handler, not by the drag's own action.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit OLEDragDrop(index_, pos);
+    } else {
+        event->ignore();
+    }
 }
 
 } // namespace sonavi

@@ -54,7 +54,14 @@ public:
     // Appends a row (without mark, in the list's own colour) and returns its position; with automatic
     // sorting on the row is sorted in.
     int addRow(const PlaylistEntry& entry);
+    // Inserts a row at position n (the rows from n on move down); behind the last row when n is beyond it.
+    int insertRow(int n, const PlaylistEntry& entry);
     bool removeRow(int n);
+    // The row at a point of the viewport; 0 over no row.
+    int rowAt(const QPoint& pos) const;
+    // The drop highlight: the row a drop would land on, 0 = none.
+    int dropHighlight() const { return dropHighlight_; }
+    void setDropHighlight(int n);
     void clearRows();
 
     int mark(int n) const;
@@ -70,6 +77,11 @@ public:
     // sort column.
     bool sorted() const { return isSortingEnabled(); }
     void setSorted(bool on);
+    // The sort column (0 to 4) and direction the automatic sorting uses; one direction for all columns.
+    int sortKey() const { return sortKey_; }
+    void setSortKey(int column) { sortKey_ = column; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+    void setSortOrder(Qt::SortOrder order) { sortOrder_ = order; }
 
     static QIcon markIcon(int mark);
 
@@ -79,14 +91,34 @@ signals:
     void DblClick(int index);
     void MouseUp(int index, Qt::MouseButton button, const QPoint& pos);
     void MouseMove(int index, const QPoint& pos);
+    void KeyDown(int index, int key);
+    void KeyUp(int index, int key);
+    void MouseDown(int index, Qt::MouseButton button, const QPoint& pos);
+    void DragOver(int index, const QPoint& pos, int state);
+    void DragDrop(int index, const QPoint& pos);
+    void OLEDragDrop(int index, const QPoint& pos);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    void dragOver(QDragMoveEvent* event, int state);
+
     int index_;
+    int sortKey_ = 0;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    int dropHighlight_ = 0;
+    QPoint pressPos_;
+    bool rowPressed_ = false;
 };
 
 // Red of the playing row (colour value 255).

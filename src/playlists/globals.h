@@ -21,3 +21,19 @@ inline bool AnhaengenModus = false;
 inline QString PopupMenuName;
 
 } // namespace sonavi
+
+namespace sonavi {
+
+// The scratch stream of one-off length measurements (m3u export, tag editor, duplicate search) and the path
+// being measured; whoever measures frees the stream held here before creating a new one.
+inline quint32 TempStream = 0;
+inline QString CurrentFilePath;
+
+} // namespace sonavi
+
+namespace sonavi {
+
+// Where the current drag started: 1 or 2 a row of List(1) or List(2), 3 the archive grid. Kept between drags.
+inline int DragQuelle = 0;
+
+} // namespace sonavi

@@ -31,6 +31,10 @@ struct PlaylistHooks {
     std::function<void(int deck, bool enabled, const std::optional<QString>& toolTip)> setCueButton;
     // The check box CAutoDJ of the automatic mixer has the value 1.
     std::function<bool()> autoDjOn;
+    // Form1.cmdPlay_Click(deck): starts, restarts or resumes the deck with the selected row of its list.
+    std::function<void(int deck)> cmdPlay_Click;
+    // The master-volume slider hscroll1 takes the keyboard focus.
+    std::function<void()> focusMasterVolume;
     // ContinuousPlay is "kontinuierlich".
     std::function<bool()> continuousPlay;
 

@@ -106,6 +106,8 @@ void List_MouseUp(PlaylistControls& controls, int i, Qt::MouseButton button)
 {
     PlaylistHooks& hooks = playlistHooks();
     call(hooks.endDrag);
+    controls.Timer11->stop();
+    controls.unloadDragWindow();
     if (!controls.list(i))
         return;
     if (i == 2 && AudioCdMode == 1) {

@@ -1,0 +1,94 @@
+#include "playlists/m3ucommands.h"
+
+#include "app/appinfo.h"
+#include "app/globals.h"
+#include "app/rounding.h"
+#include "app/seams.h"
+#include "platform/audio/audio.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
+#include "playlists/globals.h"
+
+#include <QFile>
+#include <limits>
+
+namespace sonavi {
+
+bool m3uLesen(PlaylistControls& controls, const QString& path)
+{
+    const PlaylistFileResult result = readPlaylistFile(path);
+    if (result.status == PlaylistFileResult::ReadFailed)
+        return false;
+    if (result.status == PlaylistFileResult::NoEntries) {
+        seams().dialogs->messageBox(controls.form(), QMessageBox::Critical, programName(),
+                                    QStringLiteral("Keine gültige m3u Datei!"), QMessageBox::Ok, QMessageBox::Ok);
+        return true;
+    }
+    PlaylistView* list = controls.list(AktiveListe);
+    if (!list)
+        return true;
+    for (const PlaylistFileEntry& e : result.entries)
+        list->addRow(PlaylistEntry {e.title.trimmed(), e.artist, e.duration, {}, {}, e.path});
+    return true;
+}
+
+void m3uHinzufuegen_Click(PlaylistControls& controls)
+{
+    const QString path = seams().dialogs->openFileName(controls.form(), QStringLiteral("Playlist Öffnen"), DataFolder,
+                                                       QStringLiteral("Playlists (*.m3u)"));
+    if (path.isEmpty())
+        return;
+    if (!m3uLesen(controls, path))
+        seams().dialogs->messageBox(controls.form(), QMessageBox::NoIcon, programName(),
+                                    QStringLiteral("Diese Playliste konnte nicht eingelesen werden!"), QMessageBox::Ok,
+                                    QMessageBox::Ok);
+}
+
+int measureSeconds(const QString& path)
+{
+    // The stream of the last measurement stays held until the next one.
+    if (TempStream != 0)
+        audio::StreamFree(TempStream);
+    CurrentFilePath = path;
+    TempStream = audio::StreamCreateFile(false, path, 0, 0, 0);
+    if (TempStream == 0)
+        return -1;
+    const qint64 bytes = audio::StreamGetLength(TempStream);
+    if (bytes < 0)
+        return -1;
+    const float seconds = audio::ChannelBytes2Seconds(TempStream, quint64(bytes));
+    if (seconds < 0)
+        return -1;
+    // The length is written as a 16-bit number; longer titles are written as unknown.
+    const std::int64_t whole = roundHalfEven(seconds);
+    return whole > std::numeric_limits<qint16>::max() ? -1 : int(whole);
+}
+
+QList<M3uExportRow> m3uExportRows(const PlaylistView& list, const std::function<int(const QString&)>& seconds)
+{
+    QList<M3uExportRow> rows;
+    for (int n = 1; n <= list.rowCount(); ++n) {
+        const PlaylistEntry e = *list.entry(n);
+        rows.append({seconds(e.Pfad), e.Interpret, e.Titel, e.Pfad});
+    }
+    return rows;
+}
+
+void m3uSpeichern_Click(PlaylistControls& controls)
+{
+    const QString path = seams().dialogs->saveFileName(controls.form(),
+                                                       QStringLiteral("Titel als Playliste (m3u) speichern"),
+                                                       DataFolder, QStringLiteral("Playliste (m3u) (*.m3u)"));
+    if (path.isEmpty())
+        return;
+    const PlaylistView* list = controls.list(AktiveListe);
+    if (!list)
+        return;
+    // Failures after the dialog are not reported.
+    QFile::remove(path);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(formatExtendedM3u(m3uExportRows(*list, measureSeconds)));
+}
+
+} // namespace sonavi

@@ -1,0 +1,32 @@
+#pragma once
+// The popup commands that exchange the active playlist with playlist files of other players:
+// "Titel aus Playliste (m3u) hinzufügen" and "Titel als Playliste (m3u) speichern".
+
+#include "playlists/playlistfile.h"
+
+#include <functional>
+
+namespace sonavi {
+
+class PlaylistControls;
+class PlaylistView;
+
+// m3uLesen: appends the titles of the playlist file at path to List(AktiveListe), or shows
+// "Keine gültige m3u Datei!" when the file holds no accepted path. False when the file could not be read
+// (then no row has been added).
+bool m3uLesen(PlaylistControls& controls, const QString& path);
+
+// Click of m3uHinzufuegen: asks for a playlist file and reads it into the active list.
+void m3uHinzufuegen_Click(PlaylistControls& controls);
+
+// The play length of a file in whole seconds (half to even), measured through TempStream; -1 when the
+// file cannot be measured.
+int measureSeconds(const QString& path);
+
+// The export lines of a list's rows, each measured with seconds.
+QList<M3uExportRow> m3uExportRows(const PlaylistView& list, const std::function<int(const QString&)>& seconds);
+
+// Click of m3uSpeichern: writes the active list as an extended m3u file.
+void m3uSpeichern_Click(PlaylistControls& controls);
+
+} // namespace sonavi

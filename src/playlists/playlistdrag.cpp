@@ -1,0 +1,153 @@
+#include "playlists/playlistdrag.h"
+
+#include "app/twips.h"
+#include "archive/archivefields.h"
+#include "archive/archivepane.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
+#include "playlists/dropposition.h"
+#include "playlists/globals.h"
+#include "playlists/playlistrows.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QTimer>
+
+namespace sonavi {
+
+bool isOwnDrag(const QMimeData* data)
+{
+    return data
+           && (data->hasFormat(QLatin1String(PlaylistRowMime)) || data->hasFormat(QLatin1String(ArchiveTitleMime)));
+}
+
+int firstVisibleRow(const PlaylistView& list)
+{
+    return list.rowCount() == 0 ? 0 : std::max(1, list.rowAt(QPoint(1, 1)));
+}
+
+int LvwRowsPerPage(const PlaylistView& list)
+{
+    const QTreeWidgetItem* first = list.row(1);
+    const int height = first ? list.visualItemRect(first).height() : 0;
+    return height > 0 ? list.viewport()->height() / height : 0;
+}
+
+void LvwScrollRows(PlaylistView& list, int rows)
+{
+    if (list.rowCount() == 0)
+        return;
+    const int target = std::clamp(firstVisibleRow(list) + rows, 1, list.rowCount());
+    list.scrollToItem(list.row(target), QAbstractItemView::PositionAtTop);
+}
+
+void List_MouseDown(PlaylistControls& controls, int i, Qt::MouseButton button, const QPoint& pos)
+{
+    PlaylistView* list = controls.list(i);
+    if (!list)
+        return;
+    DragQuelle = i;
+    if (button != Qt::LeftButton)
+        return;
+    const int n = list->rowAt(pos);
+    if (n == 0)
+        return;
+    controls.loadDragWindow(list->subItem(n, SubTitel) + QStringLiteral(" - ") + list->subItem(n, SubInterpret));
+}
+
+void List_DragOver(PlaylistControls& controls, int i, const QPoint& pos, DragState state)
+{
+    PlaylistView* list = controls.list(i);
+    if (!list)
+        return;
+    if (state == DragLeave) {
+        controls.Timer11->stop();
+        if (controls.frmDragDrop)
+            controls.frmDragDrop->hide();
+        return;
+    }
+    AktiveListe = i;
+    const int h = list->rowAt(pos);
+    list->setDropHighlight(h);
+    if (QWidget* window = controls.frmDragDrop) {
+        window->show();
+        // Beside the pointer; without a highlighted row the label keeps its height.
+        const QPoint global = list->viewport()->mapToGlobal(pos);
+        int top = window->y();
+        if (h > 0)
+            top = list->viewport()->mapToGlobal(list->visualItemRect(list->row(h)).topLeft()).y();
+        window->move(global.x() + twipsToPixels(240), top);
+    }
+    if (autoScrollWanted(firstVisibleRow(*list), LvwRowsPerPage(*list), h))
+        controls.Timer11->start();
+}
+
+void Timer11_Timer(PlaylistControls& controls)
+{
+    PlaylistView* list = controls.list(AktiveListe);
+    if (!list)
+        return;
+    const int h = list->dropHighlight();
+    if (autoScrollStep(firstVisibleRow(*list), LvwRowsPerPage(*list), h) == 1) {
+        LvwScrollRows(*list, 1);
+        QApplication::processEvents();
+    }
+    if (h > 0 && firstVisibleRow(*list) == h) {
+        LvwScrollRows(*list, -1);
+        QApplication::processEvents();
+    }
+}
+
+void List_DragDrop(PlaylistControls& controls, int i, const QPoint& pos)
+{
+    controls.Timer11->stop();
+    controls.unloadDragWindow();
+    PlaylistView* list = controls.list(i);
+    if (!list || DragQuelle != 3)
+        return;
+    ArchivePane* pane = ArchivePane::of(controls.form());
+    if (!pane)
+        return;
+    // The archive's current record as its bound labels show it, untrimmed.
+    PlaylistEntry entry;
+    entry.Titel = pane->boundLabel(Field::Titel)->text();
+    entry.Interpret = pane->boundLabel(Field::Interpret)->text();
+    entry.Zeit = pane->boundLabel(Field::Zeit)->text();
+    entry.Sortierschluessel = newSortKey();
+    entry.Pfad = pane->boundLabel(Field::Pfad)->text();
+    list->insertRow(dropInsertPosition(list->dropHighlight(), list->rowCount()), entry);
+    list->selectRow(list->rowAt(pos));
+    list->setDropHighlight(0);
+}
+
+void List_OLEDragDrop(PlaylistControls& controls, int i, const QPoint& pos)
+{
+    controls.Timer11->stop();
+    controls.unloadDragWindow();
+    PlaylistView* target = controls.list(i);
+    PlaylistView* source = controls.list(DragQuelle);
+    if (!target || !source)
+        return;
+    const int s = source->selectedRow();
+    if (s > 0) {
+        const int h = target->dropHighlight();
+        // Title, path, artist, play length, sort key and cue go along; mark and colour stay behind.
+        const PlaylistEntry moved = *source->entry(s);
+        const int at = dropInsertPosition(h, target->rowCount());
+        if (source == target) {
+            const int lands = rowMovedWithinList(s, h, target->rowCount());
+            target->insertRow(at, moved);
+            target->removeRow(at <= s ? s + 1 : s);
+            if (target->rowAt(pos) > 0)
+                target->selectRow(lands);
+        } else {
+            target->insertRow(at, moved);
+            source->removeRow(s);
+            target->selectRow(target->rowAt(pos));
+        }
+    }
+    target->setDropHighlight(0);
+}
+
+} // namespace sonavi

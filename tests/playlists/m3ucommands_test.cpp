@@ -1,0 +1,98 @@
+#include "playlist_fixture.h"
+
+#include "app/globals.h"
+#include "platform/audio/audio.h"
+#include "playlists/m3ucommands.h"
+#include "support/audio_fixtures.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+namespace {
+
+class M3uCommandTest : public PlaylistTest {
+protected:
+    QString writeFile(const QString& name, const QByteArray& content)
+    {
+        const QString path = QDir(DataFolder).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(M3uCommandTest, ImportAppendsToTheActiveListBehindItsRows)
+{
+    AktiveListe = 2;
+    list(2).addRow(row(QStringLiteral("Alt"), QStringLiteral("/m/alt.mp3")));
+    fakes.dialogs.fileNames.push_back(
+        writeFile(QStringLiteral("x.m3u"), "#EXTM3U\r\n#EXTINF:215,Band - Lied\r\n/m/l.mp3\r\n"
+                                           "#EXTINF:99,Radio\r\nhttp://radio/x.mp3\r\n/m/Gruppe - Song.ogg\r\n"));
+    controls->m3uHinzufuegen->trigger();
+    EXPECT_EQ(rowsOf(list(2)), (QStringList {QStringLiteral("Alt|Alt Artist|3:20|42||/m/alt.mp3"),
+                                             QStringLiteral("Lied|Band|215|||/m/l.mp3"),
+                                             QStringLiteral("Song|Gruppe||||/m/Gruppe - Song.ogg")}));
+    EXPECT_EQ(list(1).rowCount(), 0);
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
+}
+
+TEST_F(M3uCommandTest, ImportMessages)
+{
+    fakes.dialogs.fileNames.push_back(writeFile(QStringLiteral("leer.m3u"), "/m/a.wav\r\n/m/b.wma\r\n"));
+    controls->m3uHinzufuegen->trigger();
+    fakes.dialogs.fileNames.push_back(QDir(DataFolder).filePath(QStringLiteral("fehlt.m3u")));
+    controls->m3uHinzufuegen->trigger();
+    controls->m3uHinzufuegen->trigger(); // cancelled
+    EXPECT_EQ(fakes.dialogs.texts(), (QStringList {QStringLiteral("Keine gültige m3u Datei!"),
+                                                   QStringLiteral("Diese Playliste konnte nicht eingelesen werden!")}));
+    EXPECT_EQ(list(1).rowCount(), 0);
+}
+
+TEST_F(M3uCommandTest, ExportWritesTheRowsOfTheActiveList)
+{
+    AktiveListe = 1;
+    list(1).addRow({QStringLiteral("Eins"), QStringLiteral("A"), {}, {}, {}, QStringLiteral("/m/1.mp3")});
+    list(1).addRow({QStringLiteral("Zwei"), {}, {}, {}, {}, QStringLiteral("/m/2.mp3")});
+    list(1).addRow({QStringLiteral("Drei"), QStringLiteral("C"), {}, {}, {}, QStringLiteral("/m/3.mp3")});
+    const QHash<QString, int> lengths {{QStringLiteral("/m/1.mp3"), 215}, {QStringLiteral("/m/2.mp3"), 2}};
+    const auto rows = m3uExportRows(list(1), [&](const QString& p) { return lengths.value(p, -1); });
+    EXPECT_EQ(formatExtendedM3u(rows), QByteArray("#EXTM3U\r\n"
+                                                  "#EXTINF:215,A - Eins\r\n/m/1.mp3\r\n"
+                                                  "#EXTINF:2, - Zwei\r\n/m/2.mp3\r\n"
+                                                  "#EXTINF:-1,C - Drei\r\n/m/3.mp3\r\n"));
+
+    // The command writes the same lines into the chosen file, replacing it; unplayable files count -1.
+    const QString target = writeFile(QStringLiteral("out.m3u"), "old content that is longer than the new one ........");
+    fakes.dialogs.fileNames.push_back(target);
+    controls->m3uSpeichern->trigger();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().split('\n').size(), 8); // seven lines, each ended by CR LF
+}
+
+TEST_F(M3uCommandTest, MeasuredSecondsRoundHalfToEven)
+{
+    ASSERT_TRUE(audio::InitOffline(0));
+    struct Case {
+        double seconds;
+        int expected;
+    };
+    for (const Case c : {Case {2.5, 2}, Case {3.5, 4}, Case {1.2, 1}}) {
+        const QString path = QDir(DataFolder).filePath(QStringLiteral("t%1.wav").arg(c.seconds));
+        ASSERT_TRUE(writeWav(path, sine(c.seconds, 440, 0.5, 8000, 1)));
+        EXPECT_EQ(measureSeconds(path), c.expected) << c.seconds;
+        EXPECT_EQ(CurrentFilePath, path);
+        EXPECT_NE(TempStream, 0u);
+    }
+    EXPECT_EQ(measureSeconds(QDir(DataFolder).filePath(QStringLiteral("fehlt.mp3"))), -1);
+    TempStream = 0;
+    while (audio::Free()) {
+    }
+}

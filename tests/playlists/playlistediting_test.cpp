@@ -1,0 +1,172 @@
+#include "playlist_fixture.h"
+
+#include "playlists/playlistediting.h"
+#include "playlists/playlistrows.h"
+
+#include <QAction>
+#include <QFont>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+namespace {
+
+class EditingTest : public PlaylistTest {
+protected:
+    void fill(int n, const QStringList& titles)
+    {
+        for (const QString& t : titles)
+            list(n).addRow(row(t, QStringLiteral("/m/") + t + QStringLiteral(".mp3")));
+    }
+    QStringList titles(int n)
+    {
+        QStringList out;
+        for (int r = 1; r <= list(n).rowCount(); ++r)
+            out << list(n).subItem(r, SubTitel);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(SortDirection, FirstClickDescendsThenEachClickReverses)
+{
+    Qt::SortOrder order = Qt::AscendingOrder; // a new list
+    QList<Qt::SortOrder> seen;
+    for (int click = 0; click < 3; ++click)
+        seen << (order = nextSortOrder(order));
+    EXPECT_EQ(seen, (QList<Qt::SortOrder> {Qt::DescendingOrder, Qt::AscendingOrder, Qt::DescendingOrder}));
+}
+
+TEST_F(EditingTest, ColumnSortSharesOneDirectionAndComparesTexts)
+{
+    AktiveListe = 1;
+    list(1).addRow({QStringLiteral("b"), QStringLiteral("x"), {}, QStringLiteral("2"), {}, {}});
+    list(1).addRow({QStringLiteral("a"), QStringLiteral("z"), {}, QStringLiteral("10000"), {}, {}});
+    list(1).addRow({QStringLiteral("c"), QStringLiteral("y"), {}, QStringLiteral("300"), {}, {}});
+    List_ColumnClick(*controls, 1);
+    EXPECT_EQ(titles(1), (QStringList {"c", "b", "a"}));
+    List_ColumnClick(*controls, 2); // another column: ascending now
+    EXPECT_EQ(titles(1), (QStringList {"b", "c", "a"}));
+    List_ColumnClick(*controls, 4);
+    List_ColumnClick(*controls, 4); // ascending by sort key, as text: "10000" before "2"
+    EXPECT_EQ(titles(1), (QStringList {"a", "b", "c"}));
+}
+
+TEST_F(EditingTest, SwapCarriesEverythingOfBothRows)
+{
+    list(1).addRow(row(QStringLiteral("A"), QStringLiteral("/a.mp3"), QStringLiteral("12.5")));
+    list(1).addRow(row(QStringLiteral("B"), QStringLiteral("/b.mp3")));
+    list(1).markPlaying(1);
+    QFont bold = list(1).row(1)->font(0);
+    bold.setBold(true);
+    list(1).row(1)->setFont(0, bold);
+    list(1).selectRow(1);
+    const PlaylistEntry a = *list(1).entry(1);
+    const PlaylistEntry b = *list(1).entry(2);
+
+    List_KeyDown(*controls, 1, Qt::Key_Right);
+    EXPECT_EQ(*list(1).entry(2), a);
+    EXPECT_EQ(*list(1).entry(1), b);
+    EXPECT_EQ(list(1).mark(2), MarkPlaying);
+    EXPECT_EQ(list(1).rowColor(2), QColor::fromRgb(PlayingRowColour));
+    EXPECT_TRUE(list(1).row(2)->font(0).bold());
+    EXPECT_EQ(list(1).mark(1), NoMark);
+    EXPECT_EQ(list(1).selectedRow(), 2);
+    EXPECT_EQ(controls->Label16->text(), positionCaption(1, 2, 2, QStringLiteral("Standard")));
+
+    // At the ends nothing moves and the caption stays.
+    controls->Label16->setText(QStringLiteral("vorher"));
+    List_KeyDown(*controls, 1, Qt::Key_Right);
+    EXPECT_EQ(controls->Label16->text(), QStringLiteral("vorher"));
+    List_KeyDown(*controls, 1, Qt::Key_Left);
+    EXPECT_EQ(titles(1), (QStringList {"A", "B"}));
+    EXPECT_EQ(list(1).selectedRow(), 1);
+}
+
+TEST_F(EditingTest, KeysOnTheList)
+{
+    controls->Label16->setText(QStringLiteral("vorher"));
+    List_KeyDown(*controls, 1, Qt::Key_Return); // empty list: no deck start, no caption
+    EXPECT_TRUE(hooks.calls.isEmpty());
+    EXPECT_EQ(controls->Label16->text(), QStringLiteral("vorher"));
+
+    playlistHooks().cmdPlay_Click = [this](int deck) { hooks.calls << QStringLiteral("cmdPlay %1").arg(deck); };
+    fill(2, {"A", "B", "C"});
+    list(2).selectRow(2);
+    AktiveListe = 2;
+    List_KeyDown(*controls, 2, Qt::Key_Return);
+    EXPECT_EQ(hooks.calls, QStringList {QStringLiteral("cmdPlay 2")});
+    List_KeyDown(*controls, 2, Qt::Key_Delete);
+    EXPECT_EQ(titles(2), (QStringList {"A", "C"}));
+}
+
+TEST_F(EditingTest, ClearAsksFirst)
+{
+    fill(1, {"A", "B"});
+    AktiveListe = 1;
+    fakes.dialogs.captions = {QStringLiteral("Nein"), QStringLiteral("Ja")};
+    controls->AlleTitelAusWiedergabelisteLoeschen->trigger();
+    EXPECT_EQ(list(1).rowCount(), 2);
+    controls->AlleTitelAusWiedergabelisteLoeschen->trigger();
+    EXPECT_EQ(list(1).rowCount(), 0);
+    EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1"));
+    const MessageWindowRequest& asked = fakes.dialogs.asked.first().window;
+    EXPECT_EQ(asked.title, QStringLiteral(" Achtung!"));
+    EXPECT_EQ(asked.text, QStringLiteral("Wollen Sie wirklich alle Titel der Wiedergabeliste löschen?"));
+    EXPECT_FALSE(asked.visible[2]);
+}
+
+TEST_F(EditingTest, MovingSelectedRowsToTheOtherList)
+{
+    fill(2, {"Z"});
+    list(1).addRow({QStringLiteral("  A  "), QStringLiteral("a"), QStringLiteral("1:00"), QStringLiteral("5"),
+                    QStringLiteral("7.5"), QStringLiteral("/a.mp3")});
+    fill(1, {"B", "C", "D"});
+    list(1).markPlaying(1);
+    list(1).setSelectionMode(QAbstractItemView::MultiSelection);
+    list(1).row(1)->setSelected(true);
+    list(1).row(2)->setSelected(true);
+    list(1).row(4)->setSelected(true);
+    fakes.random.values = {0.0, 0.5, 0.9999};
+    controls->TitelzurWL2hinzufuegen->trigger();
+
+    EXPECT_EQ(titles(1), QStringList {"C"});
+    EXPECT_EQ(titles(2), (QStringList {"Z", "A", "B", "D"}));
+    EXPECT_EQ(*list(2).entry(2), (PlaylistEntry {QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("1:00"),
+                                                 QStringLiteral("1"), QStringLiteral("7.5"), QStringLiteral("/a.mp3")}));
+    EXPECT_EQ(list(2).subItem(3, SubSortierschluessel), QStringLiteral("5001"));
+    EXPECT_EQ(list(2).subItem(4, SubSortierschluessel), QStringLiteral("10000"));
+    EXPECT_EQ(list(2).mark(2), NoMark);
+    EXPECT_EQ(list(2).rowColor(2), list(2).foreColor());
+}
+
+TEST_F(EditingTest, PlayNextMarkAndUndo)
+{
+    int focused = 0;
+    playlistHooks().focusMasterVolume = [&] { ++focused; };
+    fill(1, {"A", "B"});
+    AktiveListe = 1;
+    list(1).markPlaying(1);
+    list(1).selectRow(1);
+    controls->TitelAlsNaechstes[2]->trigger(); // the playing row keeps its icon
+    EXPECT_EQ(list(1).mark(1), MarkPlaying);
+    list(1).selectRow(2);
+    controls->TitelAlsNaechstes[1]->trigger();
+    EXPECT_EQ(list(1).mark(2), MarkNext);
+    controls->TitelAlsNaechstes[2]->trigger();
+    EXPECT_EQ(list(1).mark(2), MarkNextTakenBack);
+    EXPECT_EQ(focused, 3);
+}
+
+TEST_F(EditingTest, ShuffleDrawsNewKeysAndSortsByThemInTheListsDirection)
+{
+    fill(1, {"A", "B", "C"});
+    AktiveListe = 1;
+    list(1).setSortOrder(Qt::DescendingOrder);
+    fakes.random.values = {0.0, 0.5, 0.25};
+    controls->Shuffle->trigger();
+    EXPECT_EQ(titles(1), (QStringList {"B", "C", "A"})); // "5001", "2501", "1"
+    EXPECT_EQ(list(1).sortKey(), 3);
+    EXPECT_EQ(list(1).sortOrder(), Qt::DescendingOrder);
+}

@@ -1,13 +1,20 @@
 #include "app/Form1.h"
 
+#include "app/Form1Close.h"
 #include "app/placecontrol.h"
 #include "app/twips.h"
+#include "archive/archivegrid.h"
+#include "archive/archivepane.h"
+#include "archive/archivestate.h"
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckControls.h"
 #include "decks/TransportControls.h"
 #include "playlists/PlaylistControls.h"
+#include "shell/ShellControls.h"
 
+#include <QCloseEvent>
 #include <QFrame>
+#include <QLabel>
 
 namespace sonavi {
 
@@ -32,10 +39,18 @@ Form1::Form1(QWidget* parent)
     Picture4 = placeControl<QWidget>(Frame2, QStringLiteral("Picture4"), twipRect(70, 240, 4500, 1410));
     Picture2[1] = placeControl<QWidget>(Frame1, QStringLiteral("Picture2(1)"), twipRect(4620, 280, 255, 1400));
     Picture2[2] = placeControl<QWidget>(Frame2, QStringLiteral("Picture2(2)"), twipRect(4620, 280, 255, 1400));
+    archivePane_ = new ArchivePane(this, archiveDatabase());
+    archivePane_->DataGrid2->setParent(Frame4);
+    archivePane_->DataGrid2->setGeometry(twipRect(400, 250, 8775, 975));
+    archivePane_->Label19->setParent(Frame4);
+    archivePane_->Label19->setGeometry(twipRect(600, 15, 2205, 225));
+    archivePane_->DataGrid2->show();
+    archivePane_->Label19->show();
     deckControls_ = std::make_unique<DeckControls>(*this);
     archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(*this);
     playlistControls_ = std::make_unique<PlaylistControls>(*this);
     transportControls_ = std::make_unique<TransportControls>(*this, *deckControls_);
+    shellControls_ = std::make_unique<ShellControls>(*this);
     current = this;
 }
 
@@ -46,5 +61,15 @@ Form1::~Form1()
 }
 
 Form1* Form1::instance() { return current; }
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (Form1_QueryUnload(*this)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Form1_Unload();
+}
 
 } // namespace sonavi

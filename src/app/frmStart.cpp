@@ -1,6 +1,6 @@
 #include "app/frmStart.h"
 
-#include "app/Form1.h"
+#include "app/Form1Load.h"
 #include "app/globals.h"
 #include "app/rounding.h"
 #include "app/seams.h"
@@ -183,9 +183,7 @@ void frmStart::MyButton1_Click()
 {
     if (Option1_->isChecked()) {
         close();
-        auto* form = new Form1;
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        form->show();
+        ShowMainWindow();
         return;
     }
     const QString console = consoleProgramPath(programFolder_);

@@ -1,0 +1,40 @@
+#pragma once
+// What the main window's loading and closing call in parts of the program that later work builds; each
+// part sets its hook when it is built. An unset hook is a step that does nothing.
+
+#include <QString>
+#include <functional>
+
+namespace sonavi {
+
+// WriteMetaDat(event, "", "", "", ""): the now-playing file's "Start" and "Beendet".
+inline std::function<void(const QString& event)> WriteMetaDatHook;
+
+// Form1.ListeFuellen: appends the rows of the playlist database at WiedergabelistePfad to both playlists.
+// Returns "" when it worked, else the description of what went wrong.
+inline std::function<QString()> ListeFuellenHook;
+// Form1.ListeSpeichern: stores both playlists in the playlist database at WiedergabelistePfad.
+inline std::function<QString()> ListeSpeichernHook;
+
+// The cover window frmBild's caption.
+inline std::function<void(const QString& caption)> CoverWindowCaptionHook;
+
+// Closing, after the user confirmed: the sample pads' stream, the effects add-on and the sampler window
+// are released; the CD drive's door is unlocked and the CD stream stopped; while Player 2 shows an audio
+// CD, List(2) gets the saved rows of Player 2 back before the playlists are stored.
+inline std::function<void()> FreeSampleStreamHook;
+inline std::function<void()> FreeEffectsHook;
+inline std::function<void()> UnloadSamplerHook;
+inline std::function<void()> UnlockCdDoorHook;
+inline std::function<void()> StopCdStreamHook;
+inline std::function<void()> RestoreCdPlaylistHook;
+
+// Runs a hook when it is set.
+template <typename Hook, typename... Args>
+void callHook(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+} // namespace sonavi

@@ -32,18 +32,18 @@ Form1::Form1(QWidget* parent)
     setCentralWidget(client);
     resize(twipRect(0, 0, 11835, 6480).size());
 
-    Frame1 = placeControl<QFrame>(client, QStringLiteral("Frame1"), twipRect(120, 50, 4935, 3975));
-    Frame2 = placeControl<QFrame>(client, QStringLiteral("Frame2"), twipRect(6960, 50, 4935, 3975));
-    Frame4 = placeControl<QFrame>(client, QStringLiteral("Frame4"), twipRect(120, 4100, 11055, 1935));
-    Picture3 = placeControl<QWidget>(Frame1, QStringLiteral("Picture3"), twipRect(70, 240, 4500, 1410));
-    Picture4 = placeControl<QWidget>(Frame2, QStringLiteral("Picture4"), twipRect(70, 240, 4500, 1410));
-    Picture2[1] = placeControl<QWidget>(Frame1, QStringLiteral("Picture2(1)"), twipRect(4620, 280, 255, 1400));
-    Picture2[2] = placeControl<QWidget>(Frame2, QStringLiteral("Picture2(2)"), twipRect(4620, 280, 255, 1400));
+    Frame1 = placeControl<QFrame>(client, QStringLiteral("Frame1"), 120, 50, 4935, 3975);
+    Frame2 = placeControl<QFrame>(client, QStringLiteral("Frame2"), 6960, 50, 4935, 3975);
+    Frame4 = placeControl<QFrame>(client, QStringLiteral("Frame4"), 120, 4100, 11055, 1935);
+    Picture3 = placeControl<QWidget>(Frame1, QStringLiteral("Picture3"), 70, 240, 4500, 1410);
+    Picture4 = placeControl<QWidget>(Frame2, QStringLiteral("Picture4"), 70, 240, 4500, 1410);
+    Picture2[1] = placeControl<QWidget>(Frame1, QStringLiteral("Picture2(1)"), 4620, 280, 255, 1400);
+    Picture2[2] = placeControl<QWidget>(Frame2, QStringLiteral("Picture2(2)"), 4620, 280, 255, 1400);
     archivePane_ = new ArchivePane(this, archiveDatabase());
     archivePane_->DataGrid2->setParent(Frame4);
-    archivePane_->DataGrid2->setGeometry(twipRect(400, 250, 8775, 975));
+    placeTwips(archivePane_->DataGrid2, 400, 250, 8775, 975);
     archivePane_->Label19->setParent(Frame4);
-    archivePane_->Label19->setGeometry(twipRect(600, 15, 2205, 225));
+    placeTwips(archivePane_->Label19, 600, 15, 2205, 225);
     archivePane_->DataGrid2->show();
     archivePane_->Label19->show();
     deckControls_ = std::make_unique<DeckControls>(*this);

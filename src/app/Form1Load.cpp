@@ -23,7 +23,7 @@
 #include "shell/menupictures.h"
 #include "shell/pictures.h"
 #include "shell/skins.h"
-#include "shell/twipgeometry.h"
+#include "app/twipgeometry.h"
 #include "shell/wheelhook.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"

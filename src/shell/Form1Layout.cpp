@@ -5,7 +5,7 @@
 #include "shell/pictures.h"
 #include "shell/shellhooks.h"
 #include "shell/skins.h"
-#include "shell/twipgeometry.h"
+#include "app/twipgeometry.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "app/appinfo.h"
 #include "app/twips.h"
 #include "shell/pictures.h"
-#include "shell/twipgeometry.h"
+#include "app/twipgeometry.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "shell/twipgeometry.h"
+#include "app/twipgeometry.h"
 
 #include "app/twips.h"
 

@@ -7,6 +7,7 @@
 #include "app/settingstable.h"
 #include "app/statefiles.h"
 #include "decks/deckengine.h"
+#include "decks/metadat.h"
 #include "shell/menulaunchers.h"
 #include "shell/wheelhook.h"
 
@@ -35,7 +36,7 @@ QString askToQuit(Form1& form)
 void saveState(Form1& form)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    callHook(WriteMetaDatHook, QStringLiteral("Beendet"));
+    WriteMetaDat(QStringLiteral("Beendet"), {}, {}, {}, {});
     callHook(UnlockCdDoorHook);
     callHook(StopCdStreamHook);
     BassFreeAll();

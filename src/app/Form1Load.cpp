@@ -17,8 +17,11 @@
 #include "archive/archiveview.h"
 #include "decks/clsVolume.h"
 #include "decks/deckengine.h"
+#include "decks/DeckControls.h"
 #include "decks/deckhooks.h"
 #include "decks/globals.h"
+#include "decks/metadat.h"
+#include "decks/titlestart.h"
 #include "shell/frmHallo.h"
 #include "shell/menupictures.h"
 #include "shell/pictures.h"
@@ -94,7 +97,7 @@ private:
         return form_.findChild<T*>(name);
     }
     QLabel* label(const QString& name) const { return named<QLabel>(name); }
-    void setCaption(const QString& name, const QString& text) const
+    void setText(const QString& name, const QString& text) const
     {
         if (QLabel* l = label(name))
             l->setText(text);
@@ -161,12 +164,12 @@ void Loader::stage1()
         box->hide();
     }
 
-    callHook(WriteMetaDatHook, QStringLiteral("Start"));
+    WriteMetaDat(QStringLiteral("Start"), {}, {}, {}, {});
 
     IniPath = DataFolder + QStringLiteral("/sonavi.ini");
     WiedergabelisteName = QStringLiteral("Standard");
-    setCaption(QStringLiteral("Label16"), QStringLiteral("Player 1       ") + WiedergabelisteName);
-    setCaption(QStringLiteral("Label17"), QStringLiteral("Player 2       ") + WiedergabelisteName);
+    setText(QStringLiteral("Label16"), QStringLiteral("Player 1       ") + WiedergabelisteName);
+    setText(QStringLiteral("Label17"), QStringLiteral("Player 2       ") + WiedergabelisteName);
 
     Deck1Rate = Deck2Rate = BaseSampleRate = 44100;
 
@@ -182,7 +185,7 @@ void Loader::stage1()
         QDir(DataFolder).mkdir(QString::fromLatin1(folder));
 
     controls_ = readSettingsTable();
-    setCaption(QStringLiteral("Label1"), SwitchTime + QStringLiteral(" sec"));
+    setText(QStringLiteral("Label1"), SwitchTime + QStringLiteral(" sec"));
 
     for (const NamedCheck& style : kVuStyles)
         if (VuStyle == QLatin1String(style.value))
@@ -372,26 +375,20 @@ void Loader::playCommandLine(const QString& path)
 
     const std::shared_ptr<clsAudioGenie> tags = TagAccess();
     const qint16 format = tags->AUDIOAnalyzeFile(path);
-    QLabel* song = label(QStringLiteral("LSong(1)"));
-    QLabel* artist = label(QStringLiteral("LArtist(1)"));
-    if (song) {
+    DeckControls* deck = form_.deckControls();
+    if (deck) {
         const QString title = tags->ID3V1Title();
-        song->setText(title.isEmpty() ? path : title);
-        song->setToolTip(song->text());
+        sonavi::setCaption(deck->LSong[1], title.isEmpty() ? path : title);
+        sonavi::setCaption(deck->LArtist[1], tags->ID3V1Artist());
+        deck->lblFormat[1]->setText(formatCaption(format));
+        deck->lblbitrate[1]->setText(QString::number(tags->AUDIOGetBitrate()));
     }
-    if (artist) {
-        artist->setText(tags->ID3V1Artist());
-        artist->setToolTip(artist->text());
-    }
-    // The format code tells Ogg Vorbis (6) from MPEG audio, whatever MPEG version.
-    setCaption(QStringLiteral("lblFormat(1)"), format == 6 ? QStringLiteral("OGG") : QStringLiteral("MP3"));
-    setCaption(QStringLiteral("lblbitrate(1)"), QString::number(tags->AUDIOGetBitrate()));
 
     DeckLoad(1, path);
     DeckPlay(1);
     callHook(ShowCover);
-    const QString artistText = artist ? artist->text() : QString();
-    const QString songText = song ? song->text() : QString();
+    const QString artistText = deck ? deck->LArtist[1]->text() : QString();
+    const QString songText = deck ? deck->LSong[1]->text() : QString();
     callHook(CoverWindowCaptionHook, artistText);
     callHook(ShowScreensaverTitle, artistText + QStringLiteral(" - ") + songText);
     callHook(ShowEqualizerTitle, 1, path);
@@ -403,7 +400,7 @@ void Loader::showCounts()
     const int count = pane ? pane->Data1->recordCount().value_or(0) : 0;
     if (pane)
         pane->Label19->setText(archiveCountCaption(count));
-    setCaption(QStringLiteral("Label23"), QStringLiteral("%1 Titel gefunden").arg(count));
+    setText(QStringLiteral("Label23"), QStringLiteral("%1 Titel gefunden").arg(count));
 }
 
 void Loader::stage4()

@@ -7,9 +7,6 @@
 
 namespace sonavi {
 
-// WriteMetaDat(event, "", "", "", ""): the now-playing file's "Start" and "Beendet".
-inline std::function<void(const QString& event)> WriteMetaDatHook;
-
 // Form1.ListeFuellen: appends the rows of the playlist database at WiedergabelistePfad to both playlists.
 // Returns "" when it worked, else the description of what went wrong.
 inline std::function<QString()> ListeFuellenHook;

@@ -84,9 +84,10 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
 
     EXPECT_FALSE(Form1_QueryUnload(*form));
 
-    EXPECT_EQ(calls, QStringList({"Command13", "FreeSampleStream", "FreeEffects", "UnloadSampler", "meta:Beendet",
+    EXPECT_EQ(calls, QStringList({"Command13", "FreeSampleStream", "FreeEffects", "UnloadSampler",
                                   "UnlockCdDoor", "StopCdStream",
                                   "ListeSpeichern:" + DataFolder + "/Wiedergabeliste/default.mav"}));
+    EXPECT_EQ(test::fileBytes(MetaDatPath), "+++ Sonavi wurde beendet... +++\r\n");
     const std::optional<QVariantList> state = readValueListFile(DataFolder + "/sonavi.dll");
     ASSERT_TRUE(state.has_value());
     ASSERT_EQ(state->size(), 9);

@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "app/valuelist.h"
+#include "support/data_folder.h"
 #include "archive/archivegrid.h"
 #include "archive/archiveschema.h"
 #include "archive/archivepane.h"
@@ -136,7 +137,8 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_EQ(caption("Label23"), "0 Titel gefunden");
 
     // Playlists from the default playlist database; the now-playing file says "Start"; no command line.
-    EXPECT_EQ(calls, QStringList({"meta:Start", "ListeFuellen:" + DataFolder + "/Wiedergabeliste/default.mav"}));
+    EXPECT_EQ(calls, QStringList({"ListeFuellen:" + DataFolder + "/Wiedergabeliste/default.mav"}));
+    EXPECT_EQ(test::fileBytes(MetaDatPath), "+++ Sonavi ist bereit... +++\r\n");
     EXPECT_NE(SystemMixer, nullptr);
     EXPECT_FALSE(form->findChild<QLabel*>("imgV2")->pixmap().isNull());
     EXPECT_EQ(wheelHookedWindow(), form.get());

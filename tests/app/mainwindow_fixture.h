@@ -42,7 +42,6 @@ protected:
         form = std::make_unique<Form1>();
         addStandInControls(*form);
 
-        WriteMetaDatHook = [this](const QString& event) { calls << QStringLiteral("meta:") + event; };
         ListeFuellenHook = [this] {
             calls << QStringLiteral("ListeFuellen:") + WiedergabelistePfad;
             return fillError;
@@ -73,7 +72,6 @@ protected:
         for (auto* hook : {&FreeSampleStreamHook, &FreeEffectsHook, &UnloadSamplerHook, &UnlockCdDoorHook,
                            &StopCdStreamHook, &RestoreCdPlaylistHook})
             *hook = nullptr;
-        WriteMetaDatHook = nullptr;
         ListeFuellenHook = nullptr;
         ListeSpeichernHook = nullptr;
         ShowEqualizerTitle = nullptr;

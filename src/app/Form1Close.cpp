@@ -8,6 +8,7 @@
 #include "app/statefiles.h"
 #include "decks/deckengine.h"
 #include "decks/metadat.h"
+#include "playlists/PlaylistControls.h"
 #include "shell/menulaunchers.h"
 #include "shell/wheelhook.h"
 
@@ -53,8 +54,8 @@ void saveState(Form1& form)
 
     callHook(RestoreCdPlaylistHook);
     WiedergabelistePfad = defaultPlaylistDatabasePath();
-    if (ListeSpeichernHook)
-        ListeSpeichernHook();
+    if (PlaylistControls* playlists = form.playlistControls())
+        playlists->ListeSpeichern();
     QApplication::restoreOverrideCursor();
 
     BassFreeAll();

@@ -22,6 +22,8 @@
 #include "decks/globals.h"
 #include "decks/metadat.h"
 #include "decks/titlestart.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/globals.h"
 #include "shell/frmHallo.h"
 #include "shell/menupictures.h"
 #include "shell/pictures.h"
@@ -173,9 +175,7 @@ void Loader::stage1()
 
     Deck1Rate = Deck2Rate = BaseSampleRate = 44100;
 
-    ImageList1.clear();
-    for (int i = 0; i <= 2; ++i)
-        ImageList1.append(rowIconPicture(i));
+    // The playlists draw their row icons themselves.
 
     SystemFolder = QLibraryInfo::path(QLibraryInfo::LibrariesPath);
     if (!SystemFolder.endsWith(u'/'))
@@ -353,9 +353,9 @@ void Loader::guardedBlock()
         cover->setPixmap(defaultCoverPicture());
 
     // An unreadable playlist database is reported; the loading goes on without its rows.
-    if (ListeFuellenHook) {
-        const QString error = ListeFuellenHook();
-        if (!error.isEmpty())
+    if (PlaylistControls* playlists = form_.playlistControls()) {
+        QString error;
+        if (!playlists->ListeFuellen(&error))
             seams().dialogs->messageBox(&form_, QMessageBox::NoIcon, programName(), error, QMessageBox::Ok,
                                         QMessageBox::Ok);
     }

@@ -182,8 +182,12 @@ void frmStart::Form_Load()
 void frmStart::MyButton1_Click()
 {
     if (Option1_->isChecked()) {
+        // No window is open between this one's closing and the main window's showing (the splash
+        // does not count): the program must not end there.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
         close();
         ShowMainWindow();
+        QGuiApplication::setQuitOnLastWindowClosed(true);
         return;
     }
     const QString console = consoleProgramPath(programFolder_);

@@ -38,7 +38,6 @@ inline QString WheelRows;
 
 // Set while the main window loads.
 inline QString SystemFolder;              // the folder of the system's shared libraries, ending in "/"
-inline QString WiedergabelisteName;       // the loaded playlist's name, "Standard" for the working copy
 inline qint32 CommonDialog1Color = 0;     // the colour dialog's start colour (red + 256 green + 65536 blue)
 inline int CommonDialog1Flags = 0;        // 1: the dialog opens with that colour
 // hscroll1 and the TimeDJ interval as read at loading; the closing writes them back when the controls

@@ -7,12 +7,6 @@
 
 namespace sonavi {
 
-// Form1.ListeFuellen: appends the rows of the playlist database at WiedergabelistePfad to both playlists.
-// Returns "" when it worked, else the description of what went wrong.
-inline std::function<QString()> ListeFuellenHook;
-// Form1.ListeSpeichern: stores both playlists in the playlist database at WiedergabelistePfad.
-inline std::function<QString()> ListeSpeichernHook;
-
 // The cover window frmBild's caption.
 inline std::function<void(const QString& caption)> CoverWindowCaptionHook;
 

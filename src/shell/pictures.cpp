@@ -185,14 +185,6 @@ QPixmap defaultCoverPicture()
     return shellDrawing(QStringLiteral("cover"), QSize(200, 200));
 }
 
-QPixmap rowIconPicture(int image29Index)
-{
-    static const char* const names[] = {"row_playing", "row_next", "row_undo"};
-    if (image29Index < 0 || image29Index > 2)
-        return {};
-    return shellDrawing(QString::fromLatin1(names[image29Index]), QSize(16, 16));
-}
-
 QPixmap logoPicture(const QSize& size) { return shellDrawing(QStringLiteral("logo"), size); }
 
 QPixmap stripPicture(StripPicture kind)

@@ -2,7 +2,6 @@
 // The shell's pictures. Drawings (logo, default cover, small icons) come from the program's resources;
 // textures (scheme tiles, deck pictures, the window background, border strips) are rendered here.
 
-#include <QList>
 #include <QPixmap>
 #include <QString>
 
@@ -26,12 +25,6 @@ QLabel* steuerElement(const QString& name);
 // missing or unreadable.
 QString defaultCoverPath();
 QPixmap defaultCoverPicture();
-
-// The pictures of the hidden images Image29(0) to Image29(2): the playlist row icons 1 (playing), 2 (play
-// next) and 3 (mark taken back).
-QPixmap rowIconPicture(int image29Index);
-// The playlists' small icons 1 to 3 (at 0 to 2), filled by the main window's loading from Image29.
-inline QList<QPixmap> ImageList1;
 
 // The splash window's logo.
 QPixmap logoPicture(const QSize& size);

@@ -78,6 +78,7 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
     VuColor = "65280";
     RemovePlayed = "1";
     SwitchTime = "12";
+    list(1)->addRow({"Lied", "Sänger", "03:00", "5", "", "/musik/lied.mp3"});
     QWidget other;
     other.show();
     fakes.dialogs.captions = {"Ja"};
@@ -85,8 +86,13 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
     EXPECT_FALSE(Form1_QueryUnload(*form));
 
     EXPECT_EQ(calls, QStringList({"Command13", "FreeSampleStream", "FreeEffects", "UnloadSampler",
-                                  "UnlockCdDoor", "StopCdStream",
-                                  "ListeSpeichern:" + DataFolder + "/Wiedergabeliste/default.mav"}));
+                                  "UnlockCdDoor", "StopCdStream"}));
+    // Both playlists are in the default playlist database.
+    list(1)->clearRows();
+    WiedergabelistePfad = DataFolder + "/Wiedergabeliste/default.mav";
+    ASSERT_TRUE(form->playlistControls()->ListeFuellen());
+    ASSERT_EQ(list(1)->rowCount(), 1);
+    EXPECT_EQ(list(1)->path(1), "/musik/lied.mp3");
     EXPECT_EQ(test::fileBytes(MetaDatPath), "+++ Sonavi wurde beendet... +++\r\n");
     const std::optional<QVariantList> state = readValueListFile(DataFolder + "/sonavi.dll");
     ASSERT_TRUE(state.has_value());
@@ -127,7 +133,7 @@ TEST_F(Closing, AMinimisedWindowKeepsTheWindowStateFile)
     EXPECT_FALSE(Form1_QueryUnload(*form));
     EXPECT_EQ(test::fileBytes(DataFolder + "/sonavi.dll"), before);
     EXPECT_TRUE(QFile::exists(IniPath));
-    EXPECT_TRUE(calls.contains("ListeSpeichern:" + DataFolder + "/Wiedergabeliste/default.mav"));
+    EXPECT_GT(QFileInfo(DataFolder + "/Wiedergabeliste/default.mav").size(), 0);
 }
 
 TEST_F(Closing, ClosingTheWindowAsksAndNeinKeepsItOpen)

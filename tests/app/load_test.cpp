@@ -110,7 +110,6 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_EQ(caption("Label16"), "Player 1       Standard");
     EXPECT_EQ(caption("Label17"), "Player 2       Standard");
     EXPECT_EQ(Deck1Rate, 44100);
-    EXPECT_EQ(ImageList1.size(), 3);
     EXPECT_TRUE(c("txtToolTip(1)")->isHidden());
 
     // Window state: 11000 x 8000 twips at 0, 0; continuous play and the automatic mix off.
@@ -137,7 +136,8 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_EQ(caption("Label23"), "0 Titel gefunden");
 
     // Playlists from the default playlist database; the now-playing file says "Start"; no command line.
-    EXPECT_EQ(calls, QStringList({"ListeFuellen:" + DataFolder + "/Wiedergabeliste/default.mav"}));
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(list(1)->rowCount(), 0);
     EXPECT_EQ(test::fileBytes(MetaDatPath), "+++ Sonavi ist bereit... +++\r\n");
     EXPECT_NE(SystemMixer, nullptr);
     EXPECT_FALSE(form->findChild<QLabel*>("imgV2")->pixmap().isNull());
@@ -162,13 +162,36 @@ TEST_F(Loading, AFileOnTheCommandLinePlaysAtOnceOnPlayer1)
     EXPECT_EQ(form->findChild<QSlider*>("SFader")->value(), 0); // the crossfader ends in the centre
 }
 
+TEST_F(Loading, BothPlaylistsAreFilledFromTheDatabase)
+{
+    const PlaylistEntry a {"Über den Wolken", "Reinhard Mey", "03:58", "17", "", "/musik/wolken.mp3"};
+    const PlaylistEntry b {"Tanz", "Ärzte", "02:10", "4711", "12,5", "/musik/tanz.ogg"};
+    const PlaylistEntry c {"Drei", "Drei", "01:00", "3", "", "/musik/drei.mp3"};
+    storePlaylists({a, b}, {c});
+    load();
+    ASSERT_EQ(list(1)->rowCount(), 2);
+    ASSERT_EQ(list(2)->rowCount(), 1);
+    EXPECT_EQ(list(1)->path(1), a.Pfad);
+    EXPECT_EQ(list(1)->path(2), b.Pfad);
+    EXPECT_EQ(list(2)->path(1), c.Pfad);
+}
+
 TEST_F(Loading, ABrokenPlaylistDatabaseIsReportedAndTheLoadingGoesOn)
 {
-    fillError = "Die Wiedergabeliste ist beschädigt";
+    QDir().mkpath(DataFolder + "/Wiedergabeliste");
+    QFile broken(DataFolder + "/Wiedergabeliste/default.mav");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("Das ist keine Datenbank");
+    broken.close();
     const QString title = makeTitle();
     load({title});
 
-    EXPECT_TRUE(fakes.dialogs.texts().contains("Die Wiedergabeliste ist beschädigt"));
+    QStringList reports;
+    for (const test::AskedDialog& d : fakes.dialogs.asked)
+        if (d.kind == "messageBox" && d.text != "No mixer found!")
+            reports << d.text;
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_FALSE(reports[0].isEmpty());
     EXPECT_EQ(DeckStatus(1), "play");
     EXPECT_EQ(wheelHookedWindow(), form.get());
     EXPECT_EQ(form->findChild<QSlider*>("SFader")->value(), 0);

@@ -9,6 +9,9 @@
 #include "app/statefiles.h"
 #include "archive/archivestate.h"
 #include "archive/archivedatabase.h"
+#include "archive/archiveschema.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
 #include "decks/clsVolume.h"
 #include "decks/deckengine.h"
 #include "decks/deckhooks.h"
@@ -42,14 +45,6 @@ protected:
         form = std::make_unique<Form1>();
         addStandInControls(*form);
 
-        ListeFuellenHook = [this] {
-            calls << QStringLiteral("ListeFuellen:") + WiedergabelistePfad;
-            return fillError;
-        };
-        ListeSpeichernHook = [this] {
-            calls << QStringLiteral("ListeSpeichern:") + WiedergabelistePfad;
-            return QString();
-        };
         FreeSampleStreamHook = [this] { calls << QStringLiteral("FreeSampleStream"); };
         FreeEffectsHook = [this] { calls << QStringLiteral("FreeEffects"); };
         UnloadSamplerHook = [this] { calls << QStringLiteral("UnloadSampler"); };
@@ -72,8 +67,6 @@ protected:
         for (auto* hook : {&FreeSampleStreamHook, &FreeEffectsHook, &UnloadSamplerHook, &UnlockCdDoorHook,
                            &StopCdStreamHook, &RestoreCdPlaylistHook})
             *hook = nullptr;
-        ListeFuellenHook = nullptr;
-        ListeSpeichernHook = nullptr;
         ShowEqualizerTitle = nullptr;
         SetDeckStatus(1, "");
         SetDeckStatus(2, "");
@@ -89,11 +82,27 @@ protected:
 
     void load(const QStringList& arguments = {}) { Form1_Load(*form, arguments); }
 
+    PlaylistView* list(int n) { return form->playlistControls()->List[n]; }
+
+    // Rows of both playlists stored in the default playlist database, the lists left empty.
+    void storePlaylists(const QList<PlaylistEntry>& one, const QList<PlaylistEntry>& two)
+    {
+        QDir().mkpath(DataFolder + QStringLiteral("/Wiedergabeliste"));
+        WiedergabelistePfad = defaultPlaylistDatabasePath();
+        ASSERT_TRUE(createDatabaseFile(WiedergabelistePfad, DatabaseKind::Playlists));
+        for (const PlaylistEntry& e : one)
+            list(1)->addRow(e);
+        for (const PlaylistEntry& e : two)
+            list(2)->addRow(e);
+        ASSERT_TRUE(form->playlistControls()->ListeSpeichern());
+        list(1)->clearRows();
+        list(2)->clearRows();
+    }
+
     FakeSeams fakes;
     QTemporaryDir files;
     std::unique_ptr<Form1> form;
     QStringList calls;
-    QString fillError;
 };
 
 } // namespace sonavi::test

@@ -98,8 +98,6 @@ TEST(ShellPictures, EveryPictureIsThere)
     }
     EXPECT_EQ(steuerElement("PicHintergrund")->size(), QSize(200, 124));
     EXPECT_EQ(steuerElement("PicGrey(1)")->size(), QSize(300, 94));
-    for (int i = 0; i <= 2; ++i)
-        EXPECT_FALSE(rowIconPicture(i).isNull()) << i;
     EXPECT_FALSE(logoPicture(QSize(100, 100)).isNull());
     // No "Sonavi.bmp" beside the test program: the program's own cover stands in.
     EXPECT_FALSE(defaultCoverPicture().isNull());

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -78,7 +78,7 @@ void addStandInControls(Form1& form)
         QFrame* frame = form.deckFrame(n);
         auto* list = make<QTreeWidget>(frame, QStringLiteral("List(%1)").arg(n), 80, 1680, 4455, 2175);
         list->setColumnCount(5);
-        make<QTextEdit>(frame, QStringLiteral("txtToolTip(%1)").arg(n), 360, n == 1 ? 2520 : 3120, 615, 285);
+        make<QPlainTextEdit>(frame, QStringLiteral("txtToolTip(%1)").arg(n), 360, n == 1 ? 2520 : 3120, 615, 285);
         make<QLabel>(frame, n == 1 ? QStringLiteral("Label16") : QStringLiteral("Label17"), 120, 0, 4000, 255);
         QWidget* panel = form.Picture2[n];
         make<QLabel>(panel, n == 1 ? QStringLiteral("Label10") : QStringLiteral("Label12"), 0, 720, 255, 495);

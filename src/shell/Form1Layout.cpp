@@ -256,8 +256,10 @@ void Layout::run()
     volumeGroup();
     playlists();
     if (W < kMinimumWindowWidth) {
-        // Widening the window lays it out again for the new width before this run goes on.
-        setTwips(&form_, TwipEdge::Width, kMinimumWindowWidth);
+        // The window is widened once this resize has been handled (a window resized inside its own resize
+        // handling keeps its old inside); its controls are laid out for the new width at once.
+        QMetaObject::invokeMethod(
+            &form_, [form = &form_] { setTwips(form, TwipEdge::Width, kMinimumWindowWidth); }, Qt::QueuedConnection);
         Layout(form_, kMinimumWindowWidth, H).run();
         W = kMinimumWindowWidth;
     }

@@ -87,6 +87,7 @@ TEST_F(Layout, FiguresAtTheMinimumWidth)
 TEST_F(Layout, ANarrowerWindowIsWidenedAndLaidOutForTheMinimum)
 {
     layoutMainWindow(form, 9000, 8000);
+    QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
 
     EXPECT_DOUBLE_EQ(twips(&form, TwipEdge::Width), 11500);
     EXPECT_DOUBLE_EQ(left("imgV2"), 4830);

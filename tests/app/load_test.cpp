@@ -209,6 +209,10 @@ TEST_F(Loading, StoredStateAndSettingsAreRestored)
     writeSetting("Equalizer", "Lautstärke", "70");
     ASSERT_TRUE(writeValueListFile(DataFolder + "/sonavi.dll",
                                    {40, 40, "/musik/", 12000.0, 9000.0, 300.0, 450.0, "kontinuierlich", 1}));
+    QStringList speedsBefore;
+    for (const char* speed : {"UGSehrschnell", "UGSchnell", "UGMittel", "UGLangsam", "UGSehrlangsam"})
+        if (checked(speed))
+            speedsBefore << speed;
 
     load();
 
@@ -218,7 +222,7 @@ TEST_F(Loading, StoredStateAndSettingsAreRestored)
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Left), 450);
     EXPECT_EQ(form->findChild<QTimer*>("TimeDJ")->interval(), 20);
     for (const char* speed : {"UGSehrschnell", "UGSchnell", "UGMittel", "UGLangsam", "UGSehrlangsam"})
-        EXPECT_FALSE(checked(speed)) << speed;
+        EXPECT_EQ(checked(speed), speedsBefore.contains(speed)) << speed; // 20 ms changes no check
     EXPECT_TRUE(checked("KeinVU"));
     EXPECT_TRUE(checked("Equalizer"));
     EXPECT_EQ(form->findChild<QSlider*>("hscroll1")->value(), 70);

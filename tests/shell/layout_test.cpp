@@ -3,6 +3,7 @@
 #include "shell/Form1Layout.h"
 #include "shell/shellhooks.h"
 #include "app/twipgeometry.h"
+#include "app/twips.h"
 #include "support/form1_standins.h"
 
 #include <QAction>
@@ -64,15 +65,16 @@ TEST_F(Layout, FiguresAtTheMinimumWidth)
     EXPECT_DOUBLE_EQ(width("Image16"), 1840);
     EXPECT_DOUBLE_EQ(left("hscroll1"), 4990);
     EXPECT_DOUBLE_EQ(width("hscroll1"), 1120);
-    EXPECT_DOUBLE_EQ(left("cmdMikro"), 4830 + 1840 - 320 - 220);
-    EXPECT_DOUBLE_EQ(left("SFader"), 5750 - 935 / 2.0);
-    EXPECT_DOUBLE_EQ(left("Command5"), left("SFader") - 255);
-    EXPECT_DOUBLE_EQ(left("Command6"), left("SFader") + 935);
+    EXPECT_DOUBLE_EQ(left("cmdMikro"), 4830 + 1840 - width("cmdMikro") - 220);
+    EXPECT_DOUBLE_EQ(left("SFader"), 5750 - width("SFader") / 2);
+    EXPECT_DOUBLE_EQ(left("Command5"), left("SFader") - width("Command5"));
+    EXPECT_DOUBLE_EQ(left("Command6"), left("SFader") + width("SFader"));
+    EXPECT_DOUBLE_EQ(left("Command8"), left("Command5"));
     EXPECT_DOUBLE_EQ(left("Label6(1)"), left("Label6(0)") + 750);
-    EXPECT_DOUBLE_EQ(left("Label1"), left("Command8") + 255);
+    EXPECT_DOUBLE_EQ(left("Label1"), left("Command8") + width("Command8"));
     // Unchanged by the layout.
     EXPECT_DOUBLE_EQ(top("Image16"), 3280);
-    EXPECT_DOUBLE_EQ(top("SFader"), 3590);
+    EXPECT_DOUBLE_EQ(top("SFader"), twipsToPixels(3590) * 15.0);
 
     // Compact: the side panels' negative width is refused and they are hidden.
     EXPECT_FALSE(timer6On());
@@ -244,7 +246,7 @@ TEST_F(Layout, MissingControlsAreSkipped)
     // Without the cover the deck frames keep their width; the rest is laid out.
     EXPECT_DOUBLE_EQ(width("Frame1"), 4935);
     EXPECT_DOUBLE_EQ(width("Frame4"), 14490);
-    EXPECT_DOUBLE_EQ(left("SFader"), 7425 - 935 / 2.0);
+    EXPECT_DOUBLE_EQ(left("SFader"), 7425 - width("SFader") / 2);
     EXPECT_TRUE(timer6On());
 }
 

@@ -19,8 +19,9 @@ namespace {
 template <typename W>
 W* make(QWidget* parent, const QString& name, double left, double top, double width, double height)
 {
-    if (auto* existing = parent->window()->findChild<W*>(name))
-        return existing;
+    // A control that a part of the program made already stays as it is (it may be of another kind).
+    if (QWidget* existing = parent->window()->findChild<QWidget*>(name))
+        return qobject_cast<W*>(existing);
     auto* w = new W(parent);
     w->setObjectName(name);
     placeTwips(w, left, top, width, height);
@@ -31,8 +32,10 @@ QSlider* slider(QWidget* parent, const QString& name, double left, double top, d
                 int high)
 {
     auto* s = make<QSlider>(parent, name, left, top, width, height);
-    s->setOrientation(Qt::Horizontal);
-    s->setRange(low, high);
+    if (s && s->maximum() != high) {
+        s->setOrientation(Qt::Horizontal);
+        s->setRange(low, high);
+    }
     return s;
 }
 
@@ -70,14 +73,14 @@ void addStandInControls(Form1& form)
     slider(client, "hscroll1", 5160, 195, 1215, 255, 0, 100);
     make<QPushButton>(client, "cmdMikro", 6375, 230, 320, 245);
     make<QLabel>(client, "Label2", 5280, 450, 1335, 195);
-    auto* help = make<QFrame>(client, "FrameTastatur", 8520, 1680, 2415, 2295);
-    help->hide();
-    make<QLabel>(help, "Label26(0)", 240, 0, 1815, 210);
+    if (auto* help = make<QFrame>(client, "FrameTastatur", 8520, 1680, 2415, 2295)) {
+        help->hide();
+        make<QLabel>(help, "Label26(0)", 240, 0, 1815, 210);
+    }
 
     for (int n = 1; n <= 2; ++n) {
         QFrame* frame = form.deckFrame(n);
-        auto* list = make<QTreeWidget>(frame, QStringLiteral("List(%1)").arg(n), 80, 1680, 4455, 2175);
-        list->setColumnCount(5);
+        make<QTreeWidget>(frame, QStringLiteral("List(%1)").arg(n), 80, 1680, 4455, 2175);
         make<QPlainTextEdit>(frame, QStringLiteral("txtToolTip(%1)").arg(n), 360, n == 1 ? 2520 : 3120, 615, 285);
         make<QLabel>(frame, n == 1 ? QStringLiteral("Label16") : QStringLiteral("Label17"), 120, 0, 4000, 255);
         QWidget* panel = form.Picture2[n];

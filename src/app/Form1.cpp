@@ -1,13 +1,20 @@
 #include "app/Form1.h"
 
+#include "app/Form1Close.h"
 #include "app/placecontrol.h"
 #include "app/twips.h"
+#include "archive/archivegrid.h"
+#include "archive/archivepane.h"
+#include "archive/archivestate.h"
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckControls.h"
 #include "decks/TransportControls.h"
 #include "playlists/PlaylistControls.h"
+#include "shell/ShellControls.h"
 
+#include <QCloseEvent>
 #include <QFrame>
+#include <QLabel>
 
 namespace sonavi {
 
@@ -25,17 +32,25 @@ Form1::Form1(QWidget* parent)
     setCentralWidget(client);
     resize(twipRect(0, 0, 11835, 6480).size());
 
-    Frame1 = placeControl<QFrame>(client, QStringLiteral("Frame1"), twipRect(120, 50, 4935, 3975));
-    Frame2 = placeControl<QFrame>(client, QStringLiteral("Frame2"), twipRect(6960, 50, 4935, 3975));
-    Frame4 = placeControl<QFrame>(client, QStringLiteral("Frame4"), twipRect(120, 4100, 11055, 1935));
-    Picture3 = placeControl<QWidget>(Frame1, QStringLiteral("Picture3"), twipRect(70, 240, 4500, 1410));
-    Picture4 = placeControl<QWidget>(Frame2, QStringLiteral("Picture4"), twipRect(70, 240, 4500, 1410));
-    Picture2[1] = placeControl<QWidget>(Frame1, QStringLiteral("Picture2(1)"), twipRect(4620, 280, 255, 1400));
-    Picture2[2] = placeControl<QWidget>(Frame2, QStringLiteral("Picture2(2)"), twipRect(4620, 280, 255, 1400));
+    Frame1 = placeControl<QFrame>(client, QStringLiteral("Frame1"), 120, 50, 4935, 3975);
+    Frame2 = placeControl<QFrame>(client, QStringLiteral("Frame2"), 6960, 50, 4935, 3975);
+    Frame4 = placeControl<QFrame>(client, QStringLiteral("Frame4"), 120, 4100, 11055, 1935);
+    Picture3 = placeControl<QWidget>(Frame1, QStringLiteral("Picture3"), 70, 240, 4500, 1410);
+    Picture4 = placeControl<QWidget>(Frame2, QStringLiteral("Picture4"), 70, 240, 4500, 1410);
+    Picture2[1] = placeControl<QWidget>(Frame1, QStringLiteral("Picture2(1)"), 4620, 280, 255, 1400);
+    Picture2[2] = placeControl<QWidget>(Frame2, QStringLiteral("Picture2(2)"), 4620, 280, 255, 1400);
+    archivePane_ = new ArchivePane(this, archiveDatabase());
+    archivePane_->DataGrid2->setParent(Frame4);
+    placeTwips(archivePane_->DataGrid2, 400, 250, 8775, 975);
+    archivePane_->Label19->setParent(Frame4);
+    placeTwips(archivePane_->Label19, 600, 15, 2205, 225);
+    archivePane_->DataGrid2->show();
+    archivePane_->Label19->show();
     deckControls_ = std::make_unique<DeckControls>(*this);
     archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(*this);
     playlistControls_ = std::make_unique<PlaylistControls>(*this);
     transportControls_ = std::make_unique<TransportControls>(*this, *deckControls_);
+    shellControls_ = std::make_unique<ShellControls>(*this);
     current = this;
 }
 
@@ -46,5 +61,15 @@ Form1::~Form1()
 }
 
 Form1* Form1::instance() { return current; }
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (Form1_QueryUnload(*this)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Form1_Unload();
+}
 
 } // namespace sonavi

@@ -10,10 +10,12 @@ class QFrame;
 
 namespace sonavi {
 
+class ArchivePane;
 class ArchivePlayTimer;
 class DeckControls;
 class PlaylistControls;
 class TransportControls;
+class ShellControls;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -38,12 +40,20 @@ public:
     ArchivePlayTimer* archivePlayTimer() const { return archivePlayTimer_.get(); }
     PlaylistControls* playlistControls() const { return playlistControls_.get(); }
     TransportControls* transportControls() const { return transportControls_.get(); }
+    ArchivePane* archivePane() const { return archivePane_; }
+    ShellControls* shellControls() const { return shellControls_.get(); }
+
+protected:
+    // The quit question; a cancelled closing leaves the window open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::unique_ptr<DeckControls> deckControls_;
     std::unique_ptr<ArchivePlayTimer> archivePlayTimer_;
     std::unique_ptr<PlaylistControls> playlistControls_;
     std::unique_ptr<TransportControls> transportControls_;
+    ArchivePane* archivePane_; // owned by the window
+    std::unique_ptr<ShellControls> shellControls_;
 };
 
 } // namespace sonavi

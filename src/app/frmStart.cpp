@@ -1,6 +1,6 @@
 #include "app/frmStart.h"
 
-#include "app/Form1.h"
+#include "app/Form1Load.h"
 #include "app/globals.h"
 #include "app/rounding.h"
 #include "app/seams.h"
@@ -182,10 +182,12 @@ void frmStart::Form_Load()
 void frmStart::MyButton1_Click()
 {
     if (Option1_->isChecked()) {
+        // No window is open between this one's closing and the main window's showing (the splash
+        // does not count): the program must not end there.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
         close();
-        auto* form = new Form1;
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        form->show();
+        ShowMainWindow();
+        QGuiApplication::setQuitOnLastWindowClosed(true);
         return;
     }
     const QString console = consoleProgramPath(programFolder_);

@@ -36,4 +36,18 @@ inline QString FontSizeName;
 inline QString ButtonSize;
 inline QString WheelRows;
 
+// Set while the main window loads.
+inline QString SystemFolder;              // the folder of the system's shared libraries, ending in "/"
+inline qint32 CommonDialog1Color = 0;     // the colour dialog's start colour (red + 256 green + 65536 blue)
+inline int CommonDialog1Flags = 0;        // 1: the dialog opens with that colour
+// hscroll1 and the TimeDJ interval as read at loading; the closing writes them back when the controls
+// are missing.
+inline int MasterVolumeSetting = 35;
+inline int CrossfadeIntervalSetting = 30;
+
+// True from the start of the closing until the user answers "Nein"; the archive's quick search is silent
+// meanwhile. Quitting is the archive's name for it.
+inline bool ShutdownPending = false;
+inline bool& Quitting = ShutdownPending;
+
 } // namespace sonavi

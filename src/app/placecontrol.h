@@ -1,6 +1,8 @@
 #pragma once
 // Creating a named control at its design place.
 
+#include "app/twipgeometry.h"
+
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -14,6 +16,16 @@ W* placeControl(QWidget* parent, const QString& name, const QRect& geometry)
     auto* w = new W(parent);
     w->setObjectName(name);
     w->setGeometry(geometry);
+    return w;
+}
+
+// The same at a design place in twips, which the control keeps exactly (see placeTwips).
+template <typename W>
+W* placeControl(QWidget* parent, const QString& name, double left, double top, double width, double height)
+{
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    placeTwips(w, left, top, width, height);
     return w;
 }
 

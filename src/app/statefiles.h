@@ -19,6 +19,9 @@ struct WindowState {
     QVariant MixerAutomatic; // the number 1 when on, "" when off, empty until first switched
 };
 
+// The window-state values of this run: read while the main window loads, written when it closes.
+inline WindowState CurrentWindowState;
+
 QString windowStatePath();
 // The file's values with the defaults of the first start for values 1 to 5 (missing file: all defaults).
 WindowState readWindowState();

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/globals.h"
+#include "app/twipgeometry.h"
 #include "app/twips.h"
 #include "archive/playlistseam.h"
 #include "decks/deckplaylist.h"
@@ -165,18 +166,18 @@ PlaylistControls::PlaylistControls(QWidget* form, QWidget* frame1, QWidget* fram
     QWidget* frames[3] {nullptr, frame1, frame2};
     for (int n = 1; n <= 2; ++n) {
         List[n] = new PlaylistView(n, frames[n]);
-        List[n]->setGeometry(twipRect(80, 1680, 4455, 2175));
+        placeTwips(List[n], 80, 1680, 4455, 2175);
 
         auto* label = new QLabel(playerName(n), frames[n]);
         label->setObjectName(n == 1 ? QStringLiteral("Label16") : QStringLiteral("Label17"));
-        label->setGeometry(twipRect(120, 20, 4410, 215));
+        placeTwips(label, 120, 20, 4410, 215);
         label->setTextFormat(Qt::PlainText);
         (n == 1 ? Label16 : Label17) = label;
 
         // The hover text boxes: read-only, hidden, with a single-line border until the hover shows them.
         auto* box = new QPlainTextEdit(frames[n]);
         box->setObjectName(QStringLiteral("txtToolTip(%1)").arg(n));
-        box->setGeometry(twipRect(360, n == 1 ? 2520 : 3120, 615, 285));
+        placeTwips(box, 360, n == 1 ? 2520 : 3120, 615, 285);
         box->setReadOnly(true);
         box->setFrameShape(QFrame::Box);
         box->setFrameShadow(QFrame::Plain);

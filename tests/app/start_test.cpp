@@ -3,9 +3,14 @@
 #include "app/frmStart.h"
 #include "app/globals.h"
 #include "app/updatewindow.h"
+#include "archive/archivestate.h"
+#include "archive/archivedatabase.h"
+#include "decks/deckengine.h"
+#include "shell/wheelhook.h"
 #include "support/fake_seams.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -232,17 +237,26 @@ TEST_F(StartWindow, ARefusalDisablesTheConsoleAndShowsItsReason)
     EXPECT_EQ(window.findChild<QLabel*>("Label2")->text(), reason);
 }
 
-TEST_F(StartWindow, WeiterShowsTheMainWindow)
+TEST_F(StartWindow, WeiterShowsTheLoadedMainWindow)
 {
-    auto* window = new frmStart(program.path());
+    QPointer<frmStart> window = new frmStart(program.path());
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->findChild<QPushButton*>("MyButton1")->click();
 
-    EXPECT_FALSE(window->isVisible());
+    // The loading lets events run, so the closed start window may already be gone.
+    EXPECT_TRUE(!window || !window->isVisible());
     ASSERT_NE(Form1::instance(), nullptr);
     EXPECT_TRUE(Form1::instance()->isVisible());
+    EXPECT_TRUE(QFile::exists(DataFolder + "/Musikarchiv/default.mav"));
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
+
+    delete Form1::instance();
+    BassFreeAll();
+    while (audio::Free()) {
+    }
+    WheelUnhook();
+    archiveDatabase().close();
 }
 
 TEST_F(StartWindow, WeiterStartsTheConsoleWithoutAShell)

@@ -172,7 +172,7 @@ TEST_F(ImportWindowTest, WithoutASelectionNothingIsStored)
 TEST_F(ImportWindowTest, SelectAllAndClosingUpdateTheCounts)
 {
     Form1 form;
-    auto* pane = new ArchivePane(&form, archiveDatabase());
+    ArchivePane* pane = form.archivePane(); // the main window's own pane
     pane->Data1->setDatabaseName(ArchivPfad);
     ASSERT_TRUE(pane->Data1->refresh());
     copyMp3(music + QStringLiteral("eins.mp3"));

@@ -30,7 +30,7 @@ protected:
     // The archive pane on the main window over the given query.
     void openPane(const ArchiveQuery& query = ArchiveQuery::defaultQuery())
     {
-        pane = new ArchivePane(&form, archiveDatabase());
+        pane = form.archivePane(); // the main window's own pane
         pane->Data1->setDatabaseName(ArchivPfad);
         pane->Data1->setRecordSource(query);
         ASSERT_TRUE(pane->Data1->refresh());

@@ -17,7 +17,7 @@ class TitleStart : public TitleStartTest {
 protected:
     void openArchive()
     {
-        pane = new ArchivePane(form.get(), archiveDatabase());
+        pane = form->archivePane(); // the main window's own pane
         pane->Data1->setDatabaseName(ArchivPfad);
         ASSERT_TRUE(pane->Data1->refresh());
     }

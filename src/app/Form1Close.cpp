@@ -1,0 +1,96 @@
+#include "app/Form1Close.h"
+
+#include "app/Form1.h"
+#include "app/globals.h"
+#include "app/loadhooks.h"
+#include "app/seams.h"
+#include "app/settingstable.h"
+#include "app/statefiles.h"
+#include "decks/deckengine.h"
+#include "decks/metadat.h"
+#include "playlists/PlaylistControls.h"
+#include "shell/menulaunchers.h"
+#include "shell/wheelhook.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QFrame>
+#include <QTimer>
+
+namespace sonavi {
+
+namespace {
+
+QString askToQuit(Form1& form)
+{
+    MessageWindowRequest request;
+    request.title = QStringLiteral(" Achtung!");
+    request.text = QStringLiteral("Wollen Sie Sonavi wirklich beenden?");
+    request.captions[0] = QStringLiteral("Ja");
+    request.captions[1] = QStringLiteral("Nein");
+    request.captions[2] = QStringLiteral("Abbrechen");
+    request.visible[2] = false;
+    return seams().dialogs->messageWindow(&form, request);
+}
+
+void saveState(Form1& form)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WriteMetaDat(QStringLiteral("Beendet"), {}, {}, {}, {});
+    callHook(UnlockCdDoorHook);
+    callHook(StopCdStreamHook);
+    BassFreeAll();
+
+    if (!form.isMinimized()) {
+        takeWindowGeometry(CurrentWindowState, form.x(), form.y(), form.width(), form.height());
+        writeWindowState(CurrentWindowState);
+    }
+
+    const auto* volume = form.findChild<QAbstractSlider*>(QStringLiteral("hscroll1"));
+    const auto* crossfade = form.findChild<QTimer*>(QStringLiteral("TimeDJ"));
+    writeSettingsAtClosing(volume ? volume->value() : MasterVolumeSetting,
+                           crossfade ? crossfade->interval() : CrossfadeIntervalSetting);
+
+    callHook(RestoreCdPlaylistHook);
+    WiedergabelistePfad = defaultPlaylistDatabasePath();
+    if (PlaylistControls* playlists = form.playlistControls())
+        playlists->ListeSpeichern();
+    QApplication::restoreOverrideCursor();
+
+    BassFreeAll();
+    WheelUnhook();
+    QCoreApplication::processEvents();
+    UnloadAllForms(&form);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+bool Form1_QueryUnload(Form1& form)
+{
+    ShutdownPending = true;
+    form.Frame4->show();
+    if (auto* reset = form.findChild<QAbstractButton*>(QStringLiteral("Command13"))) {
+        reset->show();
+        reset->setFocus();
+        reset->click();
+    }
+    QCoreApplication::processEvents();
+
+    const QString answer = askToQuit(form);
+    if (answer == QLatin1String("Nein") || answer.isEmpty()) {
+        ShutdownPending = false;
+        return true;
+    }
+    // Released only now: a "Nein" leaves the sample pads, the sampler and the effects as they were.
+    callHook(FreeSampleStreamHook);
+    callHook(FreeEffectsHook);
+    callHook(UnloadSamplerHook);
+    saveState(form);
+    return false;
+}
+
+void Form1_Unload() { QCoreApplication::quit(); }
+
+} // namespace sonavi

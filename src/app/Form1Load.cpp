@@ -1,0 +1,472 @@
+#include "app/Form1Load.h"
+
+#include "app/Form1.h"
+#include "app/appinfo.h"
+#include "app/globals.h"
+#include "app/loadhooks.h"
+#include "app/seams.h"
+#include "app/settingstable.h"
+#include "app/soundprobe.h"
+#include "app/statefiles.h"
+#include "app/Module2.h"
+#include "app/utilities.h"
+#include "archive/archivedatabases.h"
+#include "archive/archivegrid.h"
+#include "archive/archivepane.h"
+#include "archive/archivequery.h"
+#include "archive/archiveview.h"
+#include "decks/clsVolume.h"
+#include "decks/deckengine.h"
+#include "decks/DeckControls.h"
+#include "decks/deckhooks.h"
+#include "decks/globals.h"
+#include "decks/metadat.h"
+#include "decks/titlestart.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/globals.h"
+#include "shell/frmHallo.h"
+#include "shell/menupictures.h"
+#include "shell/pictures.h"
+#include "shell/skins.h"
+#include "app/twipgeometry.h"
+#include "shell/wheelhook.h"
+#include "tags/TagAccess.h"
+#include "tags/clsAudioGenie.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <memory>
+
+namespace sonavi {
+
+namespace {
+
+constexpr double kMinimumScreenWidth = 11100;  // twips
+constexpr double kMinimumScreenHeight = 8100;
+
+const char* const kSubfolders[] = {"Musikarchiv", "Wiedergabeliste", "Temp", "CdArchiv", "Musik", "Hintergruende",
+                                   "Sample"};
+
+struct NamedCheck {
+    const char* value;
+    const char* item;
+};
+
+const NamedCheck kVuStyles[] = {
+    {"Kein", "KeinVU"},
+    {"Analyzer", "xAnalyzer"},
+    {"Vertikal", "xVertikal"},
+    {"Horizontal", "xHorizontal"},
+    {"Kreis 1Kanal", "Kreis1Kanal"},
+    {"Kreis 2Kanal", "Kreis2Kanal"},
+    {"Ellipse 1Kanal", "Ellipse1Kanal"},
+    {"Ellipse 2Kanal", "Ellipse2Kanal"},
+};
+
+const std::pair<int, const char*> kCrossfadeSpeeds[] = {
+    {5, "UGSehrschnell"}, {15, "UGSchnell"}, {30, "UGMittel"}, {45, "UGLangsam"}, {60, "UGSehrlangsam"},
+};
+
+// Steps ignore a missing control: each looks its control up by name and is skipped when there is none.
+class Loader {
+public:
+    Loader(Form1& form, const QStringList& arguments)
+        : form_(form)
+        , arguments_(arguments)
+    {
+    }
+
+    void run();
+
+private:
+    template <typename T = QWidget>
+    T* named(const QString& name) const
+    {
+        return form_.findChild<T*>(name);
+    }
+    QLabel* label(const QString& name) const { return named<QLabel>(name); }
+    void setText(const QString& name, const QString& text) const
+    {
+        if (QLabel* l = label(name))
+            l->setText(text);
+    }
+    void check(const QString& item, bool checked) const
+    {
+        if (auto* action = form_.findChild<QAction*>(item)) {
+            action->setCheckable(true);
+            action->setChecked(checked);
+        }
+    }
+    void setPicture(const QString& name, const QString& picture, const QString& toolTip) const
+    {
+        QLabel* target = label(name);
+        const QLabel* source = steuerElement(picture);
+        if (target && source)
+            target->setPixmap(source->pixmap());
+        if (target)
+            target->setToolTip(toolTip);
+    }
+
+    void stage(const QString& text);
+    void stage1();
+    void stage3();
+    bool windowAndControls();
+    void databasesAndGrid();
+    void guardedBlock();
+    void playCommandLine(const QString& path);
+    void showCounts();
+    void stage4();
+
+    Form1& form_;
+    QStringList arguments_;
+    std::unique_ptr<frmHallo> splash_;
+    ControlSettings controls_;
+};
+
+void Loader::stage(const QString& text)
+{
+    splash_->lblStatus->setText(text);
+    QCoreApplication::processEvents();
+    Warten(1.0f);
+}
+
+void Loader::stage1()
+{
+    QDir().mkpath(DataFolder);
+    MetaDatPath = DataFolder + QStringLiteral("/meta.dat");
+
+    for (const char* name : {"txtToolTip(1)", "txtToolTip(2)"}) {
+        QWidget* box = named(QString::fromLatin1(name));
+        if (!box)
+            continue;
+        if (auto* text = qobject_cast<QTextEdit*>(box))
+            text->setReadOnly(true);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+            plain->setReadOnly(true);
+        else if (auto* line = qobject_cast<QLineEdit*>(box))
+            line->setReadOnly(true);
+        if (auto* frame = qobject_cast<QFrame*>(box)) {
+            frame->setFrameShape(QFrame::Box);
+            frame->setLineWidth(1);
+        }
+        box->hide();
+    }
+
+    WriteMetaDat(QStringLiteral("Start"), {}, {}, {}, {});
+
+    IniPath = DataFolder + QStringLiteral("/sonavi.ini");
+    WiedergabelisteName = QStringLiteral("Standard");
+    setText(QStringLiteral("Label16"), QStringLiteral("Player 1       ") + WiedergabelisteName);
+    setText(QStringLiteral("Label17"), QStringLiteral("Player 2       ") + WiedergabelisteName);
+
+    Deck1Rate = Deck2Rate = BaseSampleRate = 44100;
+
+    // The playlists draw their row icons themselves.
+
+    SystemFolder = QLibraryInfo::path(QLibraryInfo::LibrariesPath);
+    if (!SystemFolder.endsWith(u'/'))
+        SystemFolder += u'/';
+
+    for (const char* folder : kSubfolders)
+        QDir(DataFolder).mkdir(QString::fromLatin1(folder));
+
+    controls_ = readSettingsTable();
+    setText(QStringLiteral("Label1"), SwitchTime + QStringLiteral(" sec"));
+
+    for (const NamedCheck& style : kVuStyles)
+        if (VuStyle == QLatin1String(style.value))
+            check(QString::fromLatin1(style.item), true);
+
+    for (const char* blinker : {"BlRot", "BlGruen", "BlBlau"})
+        check(QString::fromLatin1(blinker), false);
+    bool number = false;
+    const double colour = VuColor.trimmed().toDouble(&number);
+    if (number) {
+        CommonDialog1Color = static_cast<qint32>(colour);
+        CommonDialog1Flags = 1;
+    }
+
+    FaderStopsFarDeck = 0;
+    if (QWidget* icon = named(QStringLiteral("imgMenue(4)")))
+        icon->setToolTip(QStringLiteral("Lautstärke des Titel anpassen"));
+}
+
+void Loader::stage3()
+{
+    BassInit();
+    Decks[1].DeckState = 2;
+    Decks[2].DeckState = 2;
+    SoundkartenErmitteln();
+
+    bool number = false;
+    const bool equalizerOn = EqStatus.trimmed().toDouble(&number) == 1 && number;
+    check(QStringLiteral("Equalizer"), equalizerOn);
+    for (const char* mark : {"Image7", "Image8"}) {
+        if (QWidget* w = named(QString::fromLatin1(mark))) {
+            w->setVisible(equalizerOn);
+            w->setToolTip(equalizerOn ? QStringLiteral("Equalizer aktiv") : QString());
+        }
+    }
+
+    CurrentWindowState = readWindowState();
+}
+
+// Screen check, window placement and the controls of the window state; false when the screen is too
+// small: then the program ends.
+bool Loader::windowAndControls()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize size = screen->geometry().size();
+        if (!screenLargeEnough(size.width() * 15.0, size.height() * 15.0)) {
+            seams().dialogs->messageBox(&form_, QMessageBox::NoIcon, programName(),
+                                        QStringLiteral("Für Sonavi wird eine Bildschirmeinstellung von mindestens "
+                                                       "800 x 600 benötigt, bitte ändern Sie die Eigenschaften Ihrer "
+                                                       "Grafikkarte"),
+                                        QMessageBox::Ok, QMessageBox::Ok);
+            EndProgramNow();
+            return false;
+        }
+    }
+    const WindowState& s = CurrentWindowState;
+    setTwips(&form_, TwipEdge::Top, s.WindowTop.toDouble());
+    setTwips(&form_, TwipEdge::Left, s.WindowLeft.toDouble());
+    setTwips(&form_, TwipEdge::Width, s.WindowWidth.toDouble());
+    setTwips(&form_, TwipEdge::Height, s.WindowHeight.toDouble());
+
+    MasterVolumeSetting = controls_.masterVolume.value_or(MasterVolumeSetting);
+    if (auto* volume = named<QAbstractSlider>(QStringLiteral("hscroll1")))
+        volume->setValue(MasterVolumeSetting);
+
+    CrossfadeIntervalSetting = controls_.crossfadeInterval.value_or(CrossfadeIntervalSetting);
+    if (auto* timer = form_.findChild<QTimer*>(QStringLiteral("TimeDJ")))
+        timer->setInterval(CrossfadeIntervalSetting);
+    for (const auto& [interval, item] : kCrossfadeSpeeds)
+        if (interval == CrossfadeIntervalSetting) {
+            for (const auto& other : kCrossfadeSpeeds)
+                check(QString::fromLatin1(other.second), other.first == interval);
+        }
+
+    if (CrossfadeMode == QLatin1String("No Fading") || CrossfadeMode == QLatin1String("Fade-CrossOver")) {
+        const QString picture = CrossfadeMode == QLatin1String("No Fading") ? QStringLiteral("ImgUEModus(1)")
+                                                                            : QStringLiteral("ImgUEModus(3)");
+        for (const char* icon : {"imgMenue(46)", "imgMenue(47)"})
+            setPicture(QString::fromLatin1(icon), picture, QStringLiteral("Überblendmodus: ") + CrossfadeMode);
+    }
+
+    const bool continuous = isContinuousPlayOn(CurrentWindowState);
+    check(QStringLiteral("WMkontinuierlich"), continuous);
+    if (!continuous)
+        CurrentWindowState.ContinuousPlay = 0;
+    for (const char* picture : {"Image1", "Image2"})
+        setPicture(QString::fromLatin1(picture),
+                   continuous ? QStringLiteral("imgMenue(48)") : QStringLiteral("imgMenue(49)"),
+                   continuous ? QStringLiteral("Kontinuierliche Wiedergabe")
+                              : QStringLiteral("Keine Kontinuierliche Wiedergabe"));
+
+    const QVariant& automatic = CurrentWindowState.MixerAutomatic;
+    const bool automaticOn = isMixerAutomaticOn(CurrentWindowState);
+    // Any value but 1 and empty leaves the design state.
+    if (automaticOn || automatic.toString().isEmpty()) {
+        check(QStringLiteral("MAutomatisch"), automaticOn);
+        if (auto* box = named<QAbstractButton>(QStringLiteral("CAutoDJ")))
+            box->setChecked(automaticOn);
+        for (const char* picture : {"Image3", "Image4"})
+            setPicture(QString::fromLatin1(picture),
+                       automaticOn ? QStringLiteral("imgMenue(46)") : QStringLiteral("imgMenue(47)"),
+                       automaticOn ? QStringLiteral("Mixerautomatik Aktiv") : QStringLiteral("Mixerautomatik Nicht Aktiv"));
+    }
+    return true;
+}
+
+void Loader::databasesAndGrid()
+{
+    const GridLayout grid = readGridLayout();
+    ArchivPfad = grid.ArchivPfad.toString();
+    WiedergabelistePfad = grid.WiedergabelistePfad.toString();
+    if (!DateiExistiert(defaultArchivePath())) {
+        ArchivPfad = defaultArchivePath();
+        MusikarchivErstellen(&form_);
+    }
+    if (!DateiExistiert(defaultPlaylistDatabasePath())) {
+        WiedergabelistePfad = defaultPlaylistDatabasePath();
+        WiedergabelisteErstellen(&form_);
+    }
+    WiedergabelistePfad = defaultPlaylistDatabasePath();
+
+    ArchivePane* pane = form_.archivePane();
+    if (pane)
+        pane->DataGrid2->applyLayout(readArchiveGridLayout());
+
+    static const std::pair<const char*, int> sizes[] = {{"klein", 8}, {"mittel", 10}, {"groß", 12}};
+    for (const auto& [name, points] : sizes) {
+        if (FontSizeName != QString::fromUtf8(name))
+            continue;
+        for (const char* control : {"DataGrid2", "List(1)", "List(2)"}) {
+            if (QWidget* w = named(QString::fromLatin1(control))) {
+                QFont font = w->font();
+                font.setPointSize(points);
+                w->setFont(font);
+            }
+        }
+    }
+
+    if (pane) {
+        pane->Data1->setDatabaseName(ArchivPfad);
+        pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
+        pane->Data1->refresh();
+    }
+
+    SystemMixer = std::make_unique<clsVolume>();
+    if (auto* volume = named<QAbstractSlider>(QStringLiteral("hscroll1")))
+        audio::SetVolume(volume->value());
+    else
+        audio::SetVolume(MasterVolumeSetting);
+    SetMenuBitmaps();
+}
+
+void Loader::guardedBlock()
+{
+    auto* images = named<QTreeWidget>(QStringLiteral("lstImages"));
+    if (images)
+        images->clear();
+    NewTagAccess();
+    if (images) {
+        images->setRootIsDecorated(false);
+        images->setHeaderLabels({QStringLiteral("Description"), QStringLiteral("Size"), QStringLiteral("MIMEType")});
+        setColumnTwips(images, 0, 3000);
+    }
+    if (QLabel* cover = label(QStringLiteral("imgV2")))
+        cover->setPixmap(defaultCoverPicture());
+
+    // An unreadable playlist database is reported; the loading goes on without its rows.
+    if (PlaylistControls* playlists = form_.playlistControls()) {
+        QString error;
+        if (!playlists->ListeFuellen(&error))
+            seams().dialogs->messageBox(&form_, QMessageBox::NoIcon, programName(), error, QMessageBox::Ok,
+                                        QMessageBox::Ok);
+    }
+
+    if (const std::optional<QString> path = commandLineFile(arguments_))
+        playCommandLine(*path);
+}
+
+void Loader::playCommandLine(const QString& path)
+{
+    DeckStop(1);
+    DeckSeekPercent(1, 0);
+    DeckStop(2);
+    if (auto* fader = named<QAbstractSlider>(QStringLiteral("SFader")))
+        fader->setValue(-100);
+    PlayMode = QStringLiteral("Probehoeren");
+
+    const std::shared_ptr<clsAudioGenie> tags = TagAccess();
+    const qint16 format = tags->AUDIOAnalyzeFile(path);
+    DeckControls* deck = form_.deckControls();
+    if (deck) {
+        const QString title = tags->ID3V1Title();
+        sonavi::setCaption(deck->LSong[1], title.isEmpty() ? path : title);
+        sonavi::setCaption(deck->LArtist[1], tags->ID3V1Artist());
+        deck->lblFormat[1]->setText(formatCaption(format));
+        deck->lblbitrate[1]->setText(QString::number(tags->AUDIOGetBitrate()));
+    }
+
+    DeckLoad(1, path);
+    DeckPlay(1);
+    callHook(ShowCover);
+    const QString artistText = deck ? deck->LArtist[1]->text() : QString();
+    const QString songText = deck ? deck->LSong[1]->text() : QString();
+    callHook(CoverWindowCaptionHook, artistText);
+    callHook(ShowScreensaverTitle, artistText + QStringLiteral(" - ") + songText);
+    callHook(ShowEqualizerTitle, 1, path);
+}
+
+void Loader::showCounts()
+{
+    ArchivePane* pane = form_.archivePane();
+    const int count = pane ? pane->Data1->recordCount().value_or(0) : 0;
+    if (pane)
+        pane->Label19->setText(archiveCountCaption(count));
+    setText(QStringLiteral("Label23"), QStringLiteral("%1 Titel gefunden").arg(count));
+}
+
+void Loader::stage4()
+{
+    ArchivePane* pane = form_.archivePane();
+    stage(stage4Text(pane ? pane->Data1->recordCount().value_or(0) : 0));
+    WheelHook(&form_);
+    // The crossfader's change handling runs at each value; it ends in the centre.
+    if (auto* fader = named<QAbstractSlider>(QStringLiteral("SFader"))) {
+        fader->setValue(100);
+        fader->setValue(-100);
+        fader->setValue(0);
+    }
+}
+
+void Loader::run()
+{
+    splash_ = std::make_unique<frmHallo>();
+    splash_->show();
+    QCoreApplication::processEvents();
+
+    stage(kStage1Text);
+    stage1();
+
+    stage(kStage2Text);
+    SkinAnwenden(form_);
+
+    stage(kStage3Text);
+    stage3();
+    if (!windowAndControls())
+        return;
+    databasesAndGrid();
+    guardedBlock();
+    showCounts();
+
+    stage4();
+    splash_.reset();
+}
+
+} // namespace
+
+std::optional<QString> commandLineFile(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return std::nullopt;
+    if (arguments.size() > 1)
+        return QString();
+    return GetLongPath(arguments.first());
+}
+
+bool screenLargeEnough(double widthTwips, double heightTwips)
+{
+    return widthTwips >= kMinimumScreenWidth && heightTwips >= kMinimumScreenHeight;
+}
+
+QString stage4Text(int titles) { return QStringLiteral("%1 Titel im Musikarchiv...").arg(titles); }
+
+void Form1_Load(Form1& form, const QStringList& arguments) { Loader(form, arguments).run(); }
+
+Form1* ShowMainWindow()
+{
+    auto* form = new Form1;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    Form1_Load(*form, QCoreApplication::arguments().mid(1));
+    form->show();
+    return form;
+}
+
+} // namespace sonavi

@@ -1,0 +1,26 @@
+#pragma once
+// The main window's layout: fits the deck frames, the cover column, the playlists, the archive and the
+// border strips to the window's outer size, chooses the compact or the wide layout and places the large
+// Play and Stop buttons. Controls are found by name, so that whichever part of the program made them they
+// are placed; a control that does not exist, or that refuses a value, is skipped.
+
+class QWidget;
+
+namespace sonavi {
+
+inline constexpr double kMinimumWindowWidth = 11500; // twips
+inline constexpr double kWideLayoutWidth = 14850;    // from here the side panels and scheduled play
+inline constexpr double kLargeButtonsWidth = 16500;  // above this the large buttons may show
+inline constexpr double kMaximumCoverSide = 2500;
+
+// Lays the window out for an outer size of W x H twips (minimised: only the sampler is hidden).
+void layoutMainWindow(QWidget& form, double W, double H, bool minimised = false);
+// The Resize handler: the layout for the window's current outer size.
+void Form1_Resize(QWidget& form);
+
+// Shows the large Play and Stop buttons in the side panels (W above 16500 and ButtonSize "gross"),
+// or hides them.
+void PlayerButtonsAnordnen(QWidget& form);
+void PlayerButtonsAnordnen(QWidget& form, double W);
+
+} // namespace sonavi

@@ -1,0 +1,147 @@
+#include "mainwindow_fixture.h"
+
+#include "app/Form1Close.h"
+#include "app/settings.h"
+#include "app/valuelist.h"
+#include "support/data_folder.h"
+
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+using namespace sonavi;
+
+namespace {
+
+class Closing : public test::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        test::MainWindowTest::SetUp();
+        title = makeTitle();
+        load({title});
+        calls.clear();
+        fakes.dialogs.asked.clear();
+        auto* reset = form->findChild<QPushButton*>("Command13");
+        QObject::connect(reset, &QPushButton::clicked, [this] { calls << "Command13"; });
+    }
+
+    QString iniText() { return QString::fromUtf8(test::fileBytes(IniPath)); }
+
+    QString title;
+};
+
+TEST_F(Closing, TheQuestionOffersJaAndNein)
+{
+    fakes.dialogs.captions = {"Nein"};
+    Form1_QueryUnload(*form);
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    const MessageWindowRequest& request = fakes.dialogs.asked[0].window;
+    EXPECT_EQ(request.title, " Achtung!");
+    EXPECT_EQ(request.text, "Wollen Sie Sonavi wirklich beenden?");
+    EXPECT_EQ(request.captions[0], "Ja");
+    EXPECT_EQ(request.captions[1], "Nein");
+    EXPECT_TRUE(request.visible[0]);
+    EXPECT_TRUE(request.visible[1]);
+    EXPECT_FALSE(request.visible[2]);
+}
+
+TEST_F(Closing, NeinChangesNothing)
+{
+    fakes.dialogs.captions = {"Nein"};
+    EXPECT_TRUE(Form1_QueryUnload(*form));
+
+    EXPECT_FALSE(ShutdownPending);
+    EXPECT_EQ(DeckStatus(1), "play");
+    EXPECT_EQ(audio::ChannelIsActive(Decks[1].Stream), audio::kActivePlaying);
+    EXPECT_FALSE(QFile::exists(DataFolder + "/sonavi.dll"));
+    EXPECT_FALSE(QFile::exists(IniPath));
+    // The archive search was reset before the question; sampler and effects are untouched.
+    EXPECT_EQ(calls, QStringList({"Command13"}));
+    EXPECT_EQ(wheelHookedWindow(), form.get());
+}
+
+TEST_F(Closing, AQuestionClosedWithoutAnAnswerIsNoQuit)
+{
+    fakes.dialogs.captions = {""};
+    EXPECT_TRUE(Form1_QueryUnload(*form));
+    EXPECT_EQ(DeckStatus(1), "play");
+}
+
+TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
+{
+    form->findChild<QSlider*>("hscroll1")->setValue(64);
+    form->findChild<QTimer*>("TimeDJ")->setInterval(45);
+    DuckingLevel = "40";
+    MicLevel = "90";
+    VuStyle = "Vertikal";
+    VuColor = "65280";
+    RemovePlayed = "1";
+    SwitchTime = "12";
+    list(1)->addRow({"Lied", "Sänger", "03:00", "5", "", "/musik/lied.mp3"});
+    QWidget other;
+    other.show();
+    fakes.dialogs.captions = {"Ja"};
+
+    EXPECT_FALSE(Form1_QueryUnload(*form));
+
+    EXPECT_EQ(calls, QStringList({"Command13", "FreeSampleStream", "FreeEffects", "UnloadSampler",
+                                  "UnlockCdDoor", "StopCdStream"}));
+    // Both playlists are in the default playlist database.
+    list(1)->clearRows();
+    WiedergabelistePfad = DataFolder + "/Wiedergabeliste/default.mav";
+    ASSERT_TRUE(form->playlistControls()->ListeFuellen());
+    ASSERT_EQ(list(1)->rowCount(), 1);
+    EXPECT_EQ(list(1)->path(1), "/musik/lied.mp3");
+    EXPECT_EQ(test::fileBytes(MetaDatPath), "+++ Sonavi wurde beendet... +++\r\n");
+    const std::optional<QVariantList> state = readValueListFile(DataFolder + "/sonavi.dll");
+    ASSERT_TRUE(state.has_value());
+    ASSERT_EQ(state->size(), 9);
+    EXPECT_DOUBLE_EQ(state->at(3).toDouble(), form->width() * 15.0);
+    EXPECT_DOUBLE_EQ(state->at(4).toDouble(), form->height() * 15.0);
+    EXPECT_EQ(state->at(2).toString(), DataFolder);
+
+    const std::pair<const char*, const char*> keys[] = {
+        {"Lautstärke", "64"}, {"Pegelabsenkung", "40"}, {"Mikrofonpegel", "90"},      {"Style", "Vertikal"},
+        {"Farbe", "65280"},  {"WlLoeschen", "1"},       {"Überblendgeschwindigkeit", "45"}, {"Umschaltzeitpunkt", "12"},
+    };
+    const QString text = iniText();
+    const char* sections[] = {"Equalizer", "Equalizer", "Equalizer", "VU Meter", "VU Meter", "Mixer", "Mixer", "Mixer"};
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        const QString key = QString::fromUtf8(keys[i].first);
+        const QString value = QString::fromUtf8(keys[i].second);
+        EXPECT_EQ(readSetting(sections[i], key, "-").value_or("?"), value) << keys[i].first;
+        // Stored scrambled.
+        EXPECT_TRUE(text.contains(key + "=" + *EncodeIniValue(value))) << keys[i].first;
+        EXPECT_FALSE(text.contains(key + "=" + value + "\n")) << keys[i].first;
+    }
+
+    EXPECT_FALSE(audio::Free());
+    EXPECT_EQ(wheelHookedWindow(), nullptr);
+    EXPECT_FALSE(other.isVisible());
+}
+
+TEST_F(Closing, AMinimisedWindowKeepsTheWindowStateFile)
+{
+    ASSERT_TRUE(writeValueListFile(DataFolder + "/sonavi.dll", {1, 2, "x", 1, 2, 3, 4, 0, ""}));
+    const QByteArray before = test::fileBytes(DataFolder + "/sonavi.dll");
+    form->show();
+    form->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(form->isMinimized());
+    fakes.dialogs.captions = {"Ja"};
+
+    EXPECT_FALSE(Form1_QueryUnload(*form));
+    EXPECT_EQ(test::fileBytes(DataFolder + "/sonavi.dll"), before);
+    EXPECT_TRUE(QFile::exists(IniPath));
+    EXPECT_GT(QFileInfo(DataFolder + "/Wiedergabeliste/default.mav").size(), 0);
+}
+
+TEST_F(Closing, ClosingTheWindowAsksAndNeinKeepsItOpen)
+{
+    form->show();
+    fakes.dialogs.captions = {"Nein"};
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+}
+
+} // namespace

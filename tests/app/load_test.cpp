@@ -1,0 +1,269 @@
+#include "mainwindow_fixture.h"
+
+#include "app/settings.h"
+#include "app/valuelist.h"
+#include "support/data_folder.h"
+#include "archive/archivegrid.h"
+#include "archive/archiveschema.h"
+#include "archive/archivepane.h"
+#include "archive/archiveview.h"
+#include "shell/frmHallo.h"
+#include "shell/pictures.h"
+#include "shell/skins.h"
+#include "app/twipgeometry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QSlider>
+#include <QTimer>
+
+using namespace sonavi;
+
+namespace {
+
+// A clock that notes every text the splash window shows while the loading waits.
+class SplashWatch final : public Clock {
+public:
+    explicit SplashWatch(Clock& inner)
+        : inner_(inner)
+        , saved_(seams().clock)
+    {
+        seams().clock = this;
+    }
+    ~SplashWatch() override { seams().clock = saved_; }
+
+    QDateTime now() override { return inner_.now(); }
+    void idle() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* splash = qobject_cast<frmHallo*>(w); splash && splash->isVisible())
+                if (texts.isEmpty() || texts.last() != splash->lblStatus->text())
+                    texts << splash->lblStatus->text();
+        inner_.idle();
+    }
+
+    QStringList texts;
+
+private:
+    Clock& inner_;
+    Clock* saved_;
+};
+
+bool splashShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmHallo*>(w))
+            return true;
+    return false;
+}
+
+class Loading : public test::MainWindowTest {
+protected:
+    QWidget* c(const char* name) { return form->findChild<QWidget*>(name); }
+    QString caption(const char* name) { return form->findChild<QLabel*>(name)->text(); }
+    bool checked(const char* item) { return form->findChild<QAction*>(item)->isChecked(); }
+};
+
+TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
+{
+    QList<int> faderValues;
+    auto* fader = form->findChild<QSlider*>("SFader");
+    QObject::connect(fader, &QSlider::valueChanged, [&](int v) { faderValues << v; });
+    SplashWatch watch(fakes.clock);
+
+    load();
+
+    EXPECT_EQ(watch.texts, QStringList({"Grundparameter setzen...", "Skin setzen...", "Soundkarten suchen...",
+                                        "0 Titel im Musikarchiv..."}));
+    EXPECT_FALSE(splashShown());
+    for (const char* folder : {"Musikarchiv", "Wiedergabeliste", "Temp", "CdArchiv", "Musik", "Hintergruende",
+                               "Sample"})
+        EXPECT_TRUE(QDir(DataFolder + "/" + folder).exists()) << folder;
+    EXPECT_TRUE(QFile::exists(DataFolder + "/Musikarchiv/default.mav"));
+    EXPECT_TRUE(QFile::exists(DataFolder + "/Wiedergabeliste/default.mav"));
+    EXPECT_EQ(ArchivPfad, DataFolder + "/Musikarchiv/default.mav");
+    EXPECT_EQ(IniPath, DataFolder + "/sonavi.ini");
+    EXPECT_EQ(MetaDatPath, DataFolder + "/meta.dat");
+
+    // Every setting with its default.
+    EXPECT_EQ(SkinName, "Light Green");
+    EXPECT_EQ(ButtonSize, "klein");
+    EXPECT_EQ(CrossfadeMode, "Fade-CrossOver");
+    EXPECT_EQ(VuStyle, "Analyzer");
+    EXPECT_EQ(SwitchTime, "9");
+    EXPECT_EQ(KeyHelpEnabled, "0");
+    EXPECT_EQ(DuckingLevel, "50");
+    EXPECT_EQ(MicLevel, "80");
+    EXPECT_EQ(WheelRows, "3");
+    EXPECT_EQ(FontSizeName, "klein");
+    EXPECT_EQ(form->findChild<QSlider*>("hscroll1")->value(), 35);
+    EXPECT_EQ(form->findChild<QTimer*>("TimeDJ")->interval(), 30);
+    EXPECT_TRUE(checked("UGMittel"));
+    EXPECT_FALSE(checked("UGSchnell"));
+    EXPECT_TRUE(checked("xAnalyzer"));
+    EXPECT_FALSE(checked("KeinVU"));
+    EXPECT_EQ(CommonDialog1Color, 255);
+    EXPECT_FALSE(checked("Equalizer"));
+    EXPECT_EQ(caption("Label1"), "9 sec");
+    EXPECT_EQ(caption("Label16"), "Player 1       Standard");
+    EXPECT_EQ(caption("Label17"), "Player 2       Standard");
+    EXPECT_EQ(Deck1Rate, 44100);
+    EXPECT_TRUE(c("txtToolTip(1)")->isHidden());
+
+    // Window state: 11000 x 8000 twips at 0, 0; continuous play and the automatic mix off.
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Width), 11000);
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Height), 8000);
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Left), 0);
+    EXPECT_EQ(CurrentWindowState.StateValue1.toInt(), 40);
+    EXPECT_EQ(CurrentWindowState.ImportFolder.toString(), DataFolder);
+    EXPECT_FALSE(checked("WMkontinuierlich"));
+    EXPECT_FALSE(checked("MAutomatisch"));
+
+    // The archive: the grid's built-in widths and row height, the default query, the counts.
+    ArchivePane* pane = form->archivePane();
+    const QList<ArchiveGridColumn> columns = pane->DataGrid2->archiveColumns();
+    ASSERT_EQ(columns.size(), 12);
+    const double widths[8] {3000, 2500, 800, 1000, 1000, 1000, 500, 500};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_DOUBLE_EQ(columns[i].width, widths[i]) << i;
+    EXPECT_FALSE(columns[8].visible);
+    EXPECT_EQ(columns[9].caption, "Zuletzt Gespielt");
+    EXPECT_DOUBLE_EQ(pane->DataGrid2->rowHeightTwips(), 220);
+    EXPECT_TRUE(pane->Data1->hasRecordSet());
+    EXPECT_EQ(pane->Label19->text(), "0 Titel");
+    EXPECT_EQ(caption("Label23"), "0 Titel gefunden");
+
+    // Playlists from the default playlist database; the now-playing file says "Start"; no command line.
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(list(1)->rowCount(), 0);
+    EXPECT_EQ(test::fileBytes(MetaDatPath), "+++ Sonavi ist bereit... +++\r\n");
+    EXPECT_NE(SystemMixer, nullptr);
+    EXPECT_FALSE(form->findChild<QLabel*>("imgV2")->pixmap().isNull());
+    EXPECT_EQ(wheelHookedWindow(), form.get());
+    EXPECT_EQ(faderValues, QList<int>({100, -100, 0}));
+    EXPECT_TRUE(PlayMode.isEmpty());
+    EXPECT_EQ(Decks[1].DeckState, 2);
+}
+
+TEST_F(Loading, AFileOnTheCommandLinePlaysAtOnceOnPlayer1)
+{
+    const QString title = makeTitle();
+    load({title});
+
+    EXPECT_NE(Decks[1].Stream, 0u);
+    EXPECT_EQ(audio::ChannelIsActive(Decks[1].Stream), audio::kActivePlaying);
+    EXPECT_EQ(DeckStatus(1), "play");
+    EXPECT_EQ(PlayMode, "Probehoeren");
+    EXPECT_EQ(caption("LSong(1)"), title); // no tag title: the path
+    EXPECT_EQ(form->findChild<QLabel*>("LSong(1)")->toolTip(), title);
+    EXPECT_TRUE(calls.contains("equalizer:1:" + title));
+    EXPECT_EQ(form->findChild<QSlider*>("SFader")->value(), 0); // the crossfader ends in the centre
+}
+
+TEST_F(Loading, BothPlaylistsAreFilledFromTheDatabase)
+{
+    const PlaylistEntry a {"Über den Wolken", "Reinhard Mey", "03:58", "17", "", "/musik/wolken.mp3"};
+    const PlaylistEntry b {"Tanz", "Ärzte", "02:10", "4711", "12,5", "/musik/tanz.ogg"};
+    const PlaylistEntry c {"Drei", "Drei", "01:00", "3", "", "/musik/drei.mp3"};
+    storePlaylists({a, b}, {c});
+    load();
+    ASSERT_EQ(list(1)->rowCount(), 2);
+    ASSERT_EQ(list(2)->rowCount(), 1);
+    EXPECT_EQ(list(1)->path(1), a.Pfad);
+    EXPECT_EQ(list(1)->path(2), b.Pfad);
+    EXPECT_EQ(list(2)->path(1), c.Pfad);
+}
+
+TEST_F(Loading, ABrokenPlaylistDatabaseIsReportedAndTheLoadingGoesOn)
+{
+    QDir().mkpath(DataFolder + "/Wiedergabeliste");
+    QFile broken(DataFolder + "/Wiedergabeliste/default.mav");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("Das ist keine Datenbank");
+    broken.close();
+    const QString title = makeTitle();
+    load({title});
+
+    QStringList reports;
+    for (const test::AskedDialog& d : fakes.dialogs.asked)
+        if (d.kind == "messageBox" && d.text != "No mixer found!")
+            reports << d.text;
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_FALSE(reports[0].isEmpty());
+    EXPECT_EQ(DeckStatus(1), "play");
+    EXPECT_EQ(wheelHookedWindow(), form.get());
+    EXPECT_EQ(form->findChild<QSlider*>("SFader")->value(), 0);
+    EXPECT_EQ(form->archivePane()->Label19->text(), "0 Titel");
+}
+
+TEST_F(Loading, StoredStateAndSettingsAreRestored)
+{
+    QDir().mkpath(DataFolder);
+    IniPath = DataFolder + "/sonavi.ini";
+    writeSetting("Mixer", "Überblendgeschwindigkeit", "20");
+    writeSetting("Style", "Skin", "Dark Blue");
+    writeSetting("VU Meter", "Style", "Kein");
+    writeSetting("Equalizer", "EQStatus", "1");
+    writeSetting("Equalizer", "Lautstärke", "70");
+    ASSERT_TRUE(writeValueListFile(DataFolder + "/sonavi.dll",
+                                   {40, 40, "/musik/", 12000.0, 9000.0, 300.0, 450.0, "kontinuierlich", 1}));
+    QStringList speedsBefore;
+    for (const char* speed : {"UGSehrschnell", "UGSchnell", "UGMittel", "UGLangsam", "UGSehrlangsam"})
+        if (checked(speed))
+            speedsBefore << speed;
+
+    load();
+
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Width), 12000);
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Height), 9000);
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Top), 300);
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Left), 450);
+    EXPECT_EQ(form->findChild<QTimer*>("TimeDJ")->interval(), 20);
+    for (const char* speed : {"UGSehrschnell", "UGSchnell", "UGMittel", "UGLangsam", "UGSehrlangsam"})
+        EXPECT_EQ(checked(speed), speedsBefore.contains(speed)) << speed; // 20 ms changes no check
+    EXPECT_TRUE(checked("KeinVU"));
+    EXPECT_TRUE(checked("Equalizer"));
+    EXPECT_EQ(form->findChild<QSlider*>("hscroll1")->value(), 70);
+    EXPECT_TRUE(checked("WMkontinuierlich"));
+    EXPECT_TRUE(checked("MAutomatisch"));
+    EXPECT_EQ(textColour(c("LArtist(1)")), QColor(255, 128, 0));
+}
+
+TEST_F(Loading, AnotherArchiveOfTheGridLayoutIsKeptButNotItsPlaylistDatabase)
+{
+    QDir().mkpath(DataFolder + "/Musikarchiv");
+    QDir().mkpath(DataFolder + "/Wiedergabeliste");
+    const QString other = DataFolder + "/Musikarchiv/Party.mav";
+    ASSERT_TRUE(createDatabaseFile(DataFolder + "/Musikarchiv/default.mav", DatabaseKind::Archive));
+    ASSERT_TRUE(createDatabaseFile(other, DatabaseKind::Archive));
+    ASSERT_TRUE(writeValueListFile(DataFolder + "/mp3tabelle.dll",
+                                   {4, 300, 3000, 2500, 800, 1000, 1000, 1000, 500, 220, other,
+                                    DataFolder + "/Wiedergabeliste/Party.wil"}));
+    load();
+    EXPECT_EQ(ArchivPfad, other);
+    EXPECT_EQ(WiedergabelistePfad, DataFolder + "/Wiedergabeliste/default.mav");
+    EXPECT_EQ(form->archivePane()->Data1->databaseName(), other);
+}
+
+TEST(LoadingRules, CommandLineFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/Lied.mp3";
+    QFile(file).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(commandLineFile({}).has_value());
+    EXPECT_EQ(commandLineFile({file}).value_or("-"), file);
+    EXPECT_EQ(commandLineFile({dir.path() + "/fehlt.mp3"}).value_or("-"), "");
+    EXPECT_EQ(commandLineFile({file, file}).value_or("-"), ""); // two paths play nothing
+}
+
+TEST(LoadingRules, ScreenSize)
+{
+    EXPECT_TRUE(screenLargeEnough(11100, 8100));
+    EXPECT_FALSE(screenLargeEnough(11099, 8100));
+    EXPECT_FALSE(screenLargeEnough(11100, 8099));
+    EXPECT_TRUE(screenLargeEnough(12000, 9000));
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#pragma once
+// A main window with the stand-ins of the other parts' controls, in a data folder of the test's private
+// HOME that does not exist yet, with the fake seams and recording hooks for the later parts.
+
+#include "app/Form1.h"
+#include "app/Form1Load.h"
+#include "app/globals.h"
+#include "app/loadhooks.h"
+#include "app/statefiles.h"
+#include "archive/archivestate.h"
+#include "archive/archivedatabase.h"
+#include "archive/archiveschema.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
+#include "decks/clsVolume.h"
+#include "decks/deckengine.h"
+#include "decks/deckhooks.h"
+#include "decks/deckstatus.h"
+#include "decks/globals.h"
+#include "platform/audio/audio.h"
+#include "shell/wheelhook.h"
+#include "support/audio_fixtures.h"
+#include "support/fake_seams.h"
+#include "support/form1_standins.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace sonavi::test {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
+        IniPath.clear();
+        ArchivPfad.clear();
+        WiedergabelistePfad.clear();
+        PlayMode.clear();
+        ShutdownPending = false;
+        CurrentWindowState = {};
+        Decks = {};
+        form = std::make_unique<Form1>();
+        addStandInControls(*form);
+
+        FreeSampleStreamHook = [this] { calls << QStringLiteral("FreeSampleStream"); };
+        FreeEffectsHook = [this] { calls << QStringLiteral("FreeEffects"); };
+        UnloadSamplerHook = [this] { calls << QStringLiteral("UnloadSampler"); };
+        UnlockCdDoorHook = [this] { calls << QStringLiteral("UnlockCdDoor"); };
+        StopCdStreamHook = [this] { calls << QStringLiteral("StopCdStream"); };
+        ShowEqualizerTitle = [this](int deck, const QString& path) {
+            calls << QStringLiteral("equalizer:%1:%2").arg(deck).arg(path);
+        };
+    }
+
+    void TearDown() override
+    {
+        BassFreeAll();
+        while (audio::Free()) {
+        }
+        WheelUnhook();
+        form.reset();
+        archiveDatabase().close();
+        SystemMixer.reset();
+        for (auto* hook : {&FreeSampleStreamHook, &FreeEffectsHook, &UnloadSamplerHook, &UnlockCdDoorHook,
+                           &StopCdStreamHook, &RestoreCdPlaylistHook})
+            *hook = nullptr;
+        ShowEqualizerTitle = nullptr;
+        SetDeckStatus(1, "");
+        SetDeckStatus(2, "");
+    }
+
+    // A short title that the deck can play.
+    QString makeTitle()
+    {
+        const QString path = files.path() + QStringLiteral("/Titel Ä.wav");
+        EXPECT_TRUE(writeWav(path, sine(30, 440, 0.3, 8000, 1)));
+        return path;
+    }
+
+    void load(const QStringList& arguments = {}) { Form1_Load(*form, arguments); }
+
+    PlaylistView* list(int n) { return form->playlistControls()->List[n]; }
+
+    // Rows of both playlists stored in the default playlist database, the lists left empty.
+    void storePlaylists(const QList<PlaylistEntry>& one, const QList<PlaylistEntry>& two)
+    {
+        QDir().mkpath(DataFolder + QStringLiteral("/Wiedergabeliste"));
+        WiedergabelistePfad = defaultPlaylistDatabasePath();
+        ASSERT_TRUE(createDatabaseFile(WiedergabelistePfad, DatabaseKind::Playlists));
+        for (const PlaylistEntry& e : one)
+            list(1)->addRow(e);
+        for (const PlaylistEntry& e : two)
+            list(2)->addRow(e);
+        ASSERT_TRUE(form->playlistControls()->ListeSpeichern());
+        list(1)->clearRows();
+        list(2)->clearRows();
+    }
+
+    FakeSeams fakes;
+    QTemporaryDir files;
+    std::unique_ptr<Form1> form;
+    QStringList calls;
+};
+
+} // namespace sonavi::test

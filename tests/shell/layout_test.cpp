@@ -1,0 +1,253 @@
+#include "app/Form1.h"
+#include "app/globals.h"
+#include "shell/Form1Layout.h"
+#include "shell/shellhooks.h"
+#include "app/twipgeometry.h"
+#include "app/twips.h"
+#include "support/form1_standins.h"
+
+#include <QAction>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace sonavi;
+
+namespace {
+
+class Layout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SkinName = "Light Green";
+        ButtonSize = "klein";
+        test::addStandInControls(form);
+    }
+    void TearDown() override { SamplerWindow = nullptr; }
+
+    QWidget* c(const char* name) { return form.findChild<QWidget*>(name); }
+    double tw(const char* name, TwipEdge edge) { return twips(c(name), edge); }
+    double left(const char* name) { return tw(name, TwipEdge::Left); }
+    double top(const char* name) { return tw(name, TwipEdge::Top); }
+    double width(const char* name) { return tw(name, TwipEdge::Width); }
+    double height(const char* name) { return tw(name, TwipEdge::Height); }
+    double column(const char* list, int col) { return columnTwips(form.findChild<QTreeWidget*>(list), col); }
+    bool timer6On() { return form.findChild<QTimer*>("Timer6")->isActive(); }
+
+    Form1 form;
+};
+
+TEST_F(Layout, FiguresAtTheMinimumWidth)
+{
+    layoutMainWindow(form, 11500, 8000);
+
+    EXPECT_DOUBLE_EQ(width("imgV2"), 1840);
+    EXPECT_DOUBLE_EQ(height("imgV2"), 1840);
+    EXPECT_DOUBLE_EQ(left("imgV2"), 4830);
+    EXPECT_DOUBLE_EQ(top("imgV2"), 720);
+    EXPECT_DOUBLE_EQ(width("Frame1"), 4610);
+    EXPECT_DOUBLE_EQ(left("Frame2"), 6770);
+    EXPECT_DOUBLE_EQ(width("Frame2"), 4490);
+    EXPECT_DOUBLE_EQ(width("List(1)"), 4430);
+    EXPECT_DOUBLE_EQ(width("List(2)"), 4310);
+    EXPECT_DOUBLE_EQ(column("List(1)", 0), 2040);
+    EXPECT_DOUBLE_EQ(column("List(1)", 1), 2040);
+    EXPECT_DOUBLE_EQ(column("List(2)", 0), 1980);
+    EXPECT_DOUBLE_EQ(column("List(2)", 1), 1980);
+    EXPECT_DOUBLE_EQ(width("Frame4"), 11140);
+    EXPECT_DOUBLE_EQ(height("Frame4"), 8000 - 4100 - 900);
+    EXPECT_DOUBLE_EQ(height("DataGrid2"), 3000 - 2 * 250 + 120);
+    EXPECT_DOUBLE_EQ(width("DataGrid2"), 11140 - 400 - 120);
+    EXPECT_DOUBLE_EQ(height("Image20"), height("DataGrid2"));
+
+    // The volume and crossfader groups follow the cover.
+    EXPECT_DOUBLE_EQ(left("Image15"), 4830);
+    EXPECT_DOUBLE_EQ(width("Image16"), 1840);
+    EXPECT_DOUBLE_EQ(left("hscroll1"), 4990);
+    EXPECT_DOUBLE_EQ(width("hscroll1"), 1120);
+    EXPECT_DOUBLE_EQ(left("cmdMikro"), 4830 + 1840 - width("cmdMikro") - 220);
+    EXPECT_DOUBLE_EQ(left("SFader"), 5750 - width("SFader") / 2);
+    EXPECT_DOUBLE_EQ(left("Command5"), left("SFader") - width("Command5"));
+    EXPECT_DOUBLE_EQ(left("Command6"), left("SFader") + width("SFader"));
+    EXPECT_DOUBLE_EQ(left("Command8"), left("Command5"));
+    EXPECT_DOUBLE_EQ(left("Label6(1)"), left("Label6(0)") + 750);
+    EXPECT_DOUBLE_EQ(left("Label1"), left("Command8") + width("Command8"));
+    // Unchanged by the layout.
+    EXPECT_DOUBLE_EQ(top("Image16"), 3280);
+    EXPECT_DOUBLE_EQ(top("SFader"), twipsToPixels(3590) * 15.0);
+
+    // Compact: the side panels' negative width is refused and they are hidden.
+    EXPECT_FALSE(timer6On());
+    EXPECT_TRUE(c("Picture2(1)")->isHidden());
+    EXPECT_DOUBLE_EQ(width("Picture2(1)"), 255);
+    EXPECT_DOUBLE_EQ(width("txtToolTip(1)"), 4430 - 345);
+    EXPECT_DOUBLE_EQ(left("txtToolTip(2)"), 110);
+    EXPECT_DOUBLE_EQ(top("txtToolTip(2)"), 2000);
+    EXPECT_DOUBLE_EQ(height("txtToolTip(2)"), 1450);
+}
+
+TEST_F(Layout, ANarrowerWindowIsWidenedAndLaidOutForTheMinimum)
+{
+    layoutMainWindow(form, 9000, 8000);
+    QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
+
+    EXPECT_DOUBLE_EQ(twips(&form, TwipEdge::Width), 11500);
+    EXPECT_DOUBLE_EQ(left("imgV2"), 4830);
+    EXPECT_DOUBLE_EQ(width("Frame2"), 4490);
+    EXPECT_DOUBLE_EQ(width("Frame4"), 11140);
+    EXPECT_DOUBLE_EQ(width("txtToolTip(2)"), 4310 - 345);
+}
+
+TEST_F(Layout, TheWideLayoutStartsAt14850)
+{
+    layoutMainWindow(form, 14849, 8000);
+    EXPECT_FALSE(timer6On());
+    EXPECT_TRUE(c("Picture2(2)")->isHidden());
+
+    layoutMainWindow(form, 14850, 8000);
+    EXPECT_TRUE(timer6On());
+    EXPECT_FALSE(c("Picture2(1)")->isHidden());
+    EXPECT_FALSE(c("Picture2(2)")->isHidden());
+    EXPECT_DOUBLE_EQ(width("imgV2"), 2376);
+    EXPECT_DOUBLE_EQ(left("imgV2"), 6237);
+    EXPECT_DOUBLE_EQ(width("Picture2(1)"), 1297);
+    EXPECT_DOUBLE_EQ(width("Picture2(2)"), 1177);
+    for (const char* label : {"Label10", "Label14", "Label24(1)", "Label25(1)"})
+        EXPECT_DOUBLE_EQ(width(label), 1297) << label;
+    for (const char* label : {"Label12", "Label15", "Label24(2)", "Label25(2)"})
+        EXPECT_DOUBLE_EQ(width(label), 1177) << label;
+    // The panels keep their design top and height.
+    EXPECT_DOUBLE_EQ(top("Picture2(1)"), 280);
+    EXPECT_DOUBLE_EQ(height("Picture2(1)"), 1400);
+
+    layoutMainWindow(form, 12000, 8000);
+    EXPECT_FALSE(timer6On());
+    EXPECT_TRUE(c("Picture2(1)")->isHidden());
+}
+
+TEST_F(Layout, TheCoverStopsGrowingAt2500)
+{
+    layoutMainWindow(form, 2500 / 0.16, 8000);
+    EXPECT_DOUBLE_EQ(width("imgV2"), 2500);
+    layoutMainWindow(form, 20000, 8000);
+    EXPECT_DOUBLE_EQ(width("imgV2"), 2500);
+    EXPECT_DOUBLE_EQ(height("imgV2"), 2500);
+    EXPECT_DOUBLE_EQ(left("imgV2"), 10000 - 1250);
+    EXPECT_DOUBLE_EQ(width("FrameTastatur"), 2450);
+    EXPECT_DOUBLE_EQ(top("FrameTastatur"), 745);
+    EXPECT_DOUBLE_EQ(width("Label26(0)"), 2450);
+}
+
+TEST_F(Layout, LargeButtonsOnlyAbove16500WhenGross)
+{
+    ButtonSize = "gross";
+    layoutMainWindow(form, 16500, 8000);
+    for (const char* button : {"cmdPlay(3)", "cmdPlay(4)", "cmdStop(3)", "cmdStop(4)"})
+        EXPECT_TRUE(c(button)->isHidden()) << button;
+
+    layoutMainWindow(form, 16501, 8000);
+    for (const char* button : {"cmdPlay(3)", "cmdPlay(4)", "cmdStop(3)", "cmdStop(4)"}) {
+        EXPECT_FALSE(c(button)->isHidden()) << button;
+        EXPECT_DOUBLE_EQ(height(button), 1330) << button;
+    }
+    EXPECT_DOUBLE_EQ(width("cmdPlay(3)"), width("Picture2(1)") / 4);
+    EXPECT_DOUBLE_EQ(width("cmdStop(4)"), width("Picture2(2)") / 4);
+    EXPECT_DOUBLE_EQ(left("cmdStop(3)"), width("Picture2(1)") - width("cmdStop(3)") - 70);
+    EXPECT_DOUBLE_EQ(top("cmdStop(3)"), 0);
+    EXPECT_DOUBLE_EQ(left("cmdPlay(3)"), 0);
+
+    for (const char* size : {"klein", "Gross", ""}) {
+        ButtonSize = size;
+        layoutMainWindow(form, 30000, 8000);
+        EXPECT_TRUE(c("cmdPlay(3)")->isHidden()) << size;
+        EXPECT_TRUE(c("cmdStop(4)")->isHidden()) << size;
+    }
+}
+
+TEST_F(Layout, BorderStripsFollowTheFrames)
+{
+    layoutMainWindow(form, 14850, 9000);
+    const double f1 = width("Frame1"), f2 = width("Frame2"), f4 = width("Frame4"), h4 = height("Frame4");
+    EXPECT_DOUBLE_EQ(left("Image17(5)"), f1 - 105);
+    EXPECT_DOUBLE_EQ(left("Image17(6)"), f2 - 105);
+    EXPECT_DOUBLE_EQ(height("Image17(7)"), h4);
+    EXPECT_DOUBLE_EQ(left("Image17(8)"), f4 - 105);
+    EXPECT_DOUBLE_EQ(height("Image17(8)"), h4);
+    EXPECT_DOUBLE_EQ(width("Image17(9)"), f1);
+    EXPECT_DOUBLE_EQ(width("Image17(10)"), f2);
+    EXPECT_DOUBLE_EQ(width("Image17(11)"), f4);
+    EXPECT_DOUBLE_EQ(top("Image17(11)"), h4 - 130);
+    EXPECT_DOUBLE_EQ(top("Image17(12)"), 0);
+    EXPECT_DOUBLE_EQ(left("Image17(12)"), 75 + 10950);
+    EXPECT_DOUBLE_EQ(width("Image17(12)"), f4 - 10950 - 75 - 105);
+    EXPECT_DOUBLE_EQ(left("Image17(13)"), 4500 + 80);
+    EXPECT_DOUBLE_EQ(width("Image17(13)"), f1 - 4500 - 75 - 105);
+    EXPECT_DOUBLE_EQ(top("Image17(14)"), 0);
+    EXPECT_DOUBLE_EQ(width("Image17(14)"), f2 - 4500 - 75 - 105);
+}
+
+TEST_F(Layout, AVeryLowWindowKeepsTheArchiveHeight)
+{
+    layoutMainWindow(form, 12000, 8000);
+    layoutMainWindow(form, 12000, 4500);
+    EXPECT_DOUBLE_EQ(height("Frame4"), 3000);
+    EXPECT_DOUBLE_EQ(height("DataGrid2"), 2620);
+}
+
+TEST_F(Layout, MinimisingHidesTheSamplerAndRestoringShowsIt)
+{
+    QWidget sampler(nullptr, Qt::FramelessWindowHint);
+    auto* frame = new QWidget(&sampler);
+    frame->setObjectName("Frame1");
+    placeTwips(frame, 120, 0, 1695, 1695);
+    SamplerWindow = [&] { return &sampler; };
+    form.findChild<QAction*>("SampleAnzeigen")->setChecked(true);
+
+    layoutMainWindow(form, 14850, 8000);
+    EXPECT_TRUE(sampler.isVisible());
+    EXPECT_DOUBLE_EQ(twips(&sampler, TwipEdge::Top), 1430);
+    EXPECT_DOUBLE_EQ(twips(&sampler, TwipEdge::Left), 6237 + 30);
+    EXPECT_DOUBLE_EQ(twips(&sampler, TwipEdge::Width), 2376 - 50);
+    EXPECT_DOUBLE_EQ(twips(&sampler, TwipEdge::Height), 2376 - 20);
+    EXPECT_DOUBLE_EQ(twips(frame, TwipEdge::Left), (2376 - 50) / 2.0 - 1695 / 2.0 + 10);
+
+    layoutMainWindow(form, 20000, 8000, true);
+    EXPECT_FALSE(sampler.isVisible());
+    EXPECT_DOUBLE_EQ(width("imgV2"), 2376); // nothing else moves
+
+    layoutMainWindow(form, 14850, 8000);
+    EXPECT_TRUE(sampler.isVisible());
+
+    // Without the check mark the sampler's visibility stays as it is.
+    sampler.hide();
+    form.findChild<QAction*>("SampleAnzeigen")->setChecked(false);
+    layoutMainWindow(form, 14850, 8000);
+    EXPECT_FALSE(sampler.isVisible());
+}
+
+TEST_F(Layout, SidePanelsGetTheSchemeTileOnlyForAKnownScheme)
+{
+    SkinName = "light green";
+    layoutMainWindow(form, 14850, 8000);
+    EXPECT_FALSE(c("Picture2(1)")->autoFillBackground());
+    EXPECT_TRUE(form.centralWidget()->autoFillBackground()); // the window's background regardless
+
+    SkinName = "Grey";
+    layoutMainWindow(form, 14850, 8000);
+    EXPECT_TRUE(c("Picture2(1)")->autoFillBackground());
+    EXPECT_TRUE(c("Picture2(2)")->autoFillBackground());
+}
+
+TEST_F(Layout, MissingControlsAreSkipped)
+{
+    delete c("imgV2");
+    delete c("List(2)");
+    layoutMainWindow(form, 14850, 8000);
+    // Without the cover the deck frames keep their width; the rest is laid out.
+    EXPECT_DOUBLE_EQ(width("Frame1"), 4935);
+    EXPECT_DOUBLE_EQ(width("Frame4"), 14490);
+    EXPECT_DOUBLE_EQ(left("SFader"), 7425 - width("SFader") / 2);
+    EXPECT_TRUE(timer6On());
+}
+
+} // namespace

@@ -198,6 +198,19 @@ std::optional<qint64> insertRow(QSqlQuery& query, Table table, const FieldValues
     return query.lastInsertId().toLongLong();
 }
 
+// Runs a statement that must touch exactly one record.
+static bool execOnOneRecord(QSqlQuery& query, QString* error)
+{
+    if (!exec(query, error))
+        return false;
+    if (query.numRowsAffected() != 1) {
+        if (error)
+            *error = QStringLiteral("Datensatz nicht gefunden");
+        return false;
+    }
+    return true;
+}
+
 bool updateRow(const QSqlDatabase& db, Table table, qint64 nr, const FieldValues& values, QString* error)
 {
     if (!fieldsFit(table, values, error))
@@ -216,14 +229,7 @@ bool updateRow(const QSqlDatabase& db, Table table, qint64 nr, const FieldValues
             query.addBindValue(value->isNull() ? QStringLiteral("") : *value);
     }
     query.addBindValue(nr);
-    if (!exec(query, error))
-        return false;
-    if (query.numRowsAffected() != 1) {
-        if (error)
-            *error = QStringLiteral("Datensatz nicht gefunden");
-        return false;
-    }
-    return true;
+    return execOnOneRecord(query, error);
 }
 
 bool deleteRow(const QSqlDatabase& db, Table table, qint64 nr, QString* error)
@@ -231,14 +237,7 @@ bool deleteRow(const QSqlDatabase& db, Table table, qint64 nr, QString* error)
     QSqlQuery query(db);
     query.prepare(QStringLiteral("DELETE FROM %1 WHERE Nr = ?").arg(tableName(table)));
     query.addBindValue(nr);
-    if (!exec(query, error))
-        return false;
-    if (query.numRowsAffected() != 1) {
-        if (error)
-            *error = QStringLiteral("Datensatz nicht gefunden");
-        return false;
-    }
-    return true;
+    return execOnOneRecord(query, error);
 }
 
 QString fieldTooLongText(Field field)

@@ -114,13 +114,13 @@ TransportControls::TransportControls(Form1& form, DeckControls& display)
     QObject* context = context_.get();
     for (int deck = 1; deck <= 2; ++deck) {
         QWidget* frame = form.deckFrame(deck);
-        cmdPlay[deck] = button(frame, indexed("cmdPlay", deck), twipRect(1120, 1290, 375, 300), QStringLiteral("▶"),
+        cmdPlay[deck] = button(frame, indexed("cmdPlay", deck), twipRect(1120, 1680, 375, 300), QStringLiteral("▶"),
                                QStringLiteral("Play"));
-        cmdPause[deck] = button(frame, indexed("cmdPause", deck), twipRect(1510, 1290, 375, 300),
+        cmdPause[deck] = button(frame, indexed("cmdPause", deck), twipRect(1510, 1680, 375, 300),
                                 QStringLiteral("❚❚"), QStringLiteral("Pause"));
-        cmdStop[deck] = button(frame, indexed("cmdStop", deck), twipRect(1900, 1290, 375, 300), QStringLiteral("■"),
+        cmdStop[deck] = button(frame, indexed("cmdStop", deck), twipRect(1900, 1680, 375, 300), QStringLiteral("■"),
                                QStringLiteral("Stop"));
-        Command7[deck] = button(frame, indexed("Command7", deck), twipRect(2680, 1290, 375, 300),
+        Command7[deck] = button(frame, indexed("Command7", deck), twipRect(2680, 1680, 375, 300),
                                 QStringLiteral("Cue"), QStringLiteral("Wiedergabe ab Cue"));
         Command7[deck]->setEnabled(false);
         // The large copies in the side panels; the layout shows them.
@@ -131,13 +131,13 @@ TransportControls::TransportControls(Form1& form, DeckControls& display)
         cmdPlay[deck + 2]->hide();
         cmdStop[deck + 2]->hide();
     }
-    Command1 = button(form.Frame1, QStringLiteral("Command1"), twipRect(2290, 1290, 375, 300), QStringLiteral("⏭"),
+    Command1 = button(form.Frame1, QStringLiteral("Command1"), twipRect(2290, 1680, 375, 300), QStringLiteral("⏭"),
                       QStringLiteral("Nächster"));
-    Command3 = button(form.Frame2, QStringLiteral("Command3"), twipRect(2290, 1290, 375, 300), QStringLiteral("⏭"),
+    Command3 = button(form.Frame2, QStringLiteral("Command3"), twipRect(2290, 1680, 375, 300), QStringLiteral("⏭"),
                       QStringLiteral("Nächster"));
-    Command2 = button(form.Frame1, QStringLiteral("Command2"), twipRect(3070, 1290, 555, 300), QStringLiteral("mute"),
+    Command2 = button(form.Frame1, QStringLiteral("Command2"), twipRect(3070, 1680, 555, 300), QStringLiteral("mute"),
                       QStringLiteral("Mute"));
-    Command4 = button(form.Frame2, QStringLiteral("Command4"), twipRect(3070, 1290, 555, 300), QStringLiteral("mute"),
+    Command4 = button(form.Frame2, QStringLiteral("Command4"), twipRect(3070, 1680, 555, 300), QStringLiteral("mute"),
                       QStringLiteral("Mute"));
 
     QWidget* client = form.centralWidget();

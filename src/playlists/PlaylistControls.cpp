@@ -166,7 +166,7 @@ PlaylistControls::PlaylistControls(QWidget* form, QWidget* frame1, QWidget* fram
     QWidget* frames[3] {nullptr, frame1, frame2};
     for (int n = 1; n <= 2; ++n) {
         List[n] = new PlaylistView(n, frames[n]);
-        placeTwips(List[n], 80, 1680, 4455, 2175);
+        placeTwips(List[n], 80, 2000, 4455, 1855);
 
         auto* label = new QLabel(playerName(n), frames[n]);
         label->setObjectName(n == 1 ? QStringLiteral("Label16") : QStringLiteral("Label17"));

@@ -40,7 +40,7 @@ TEST_F(PlaylistTest, ListsHaveTheFiveColumnsWithOnlyTitleAndArtistShown)
         PlaylistView& view = list(n);
         EXPECT_EQ(view.objectName(), QStringLiteral("List(%1)").arg(n));
         EXPECT_EQ(view.parentWidget(), n == 1 ? frame1 : frame2);
-        EXPECT_EQ(view.geometry(), QRect(5, 112, 297, 145));
+        EXPECT_EQ(view.geometry(), QRect(5, 133, 297, 124));
         ASSERT_EQ(view.columnCount(), 5);
         EXPECT_EQ(view.headerItem()->text(0), QStringLiteral("Titel"));
         EXPECT_EQ(view.headerItem()->text(1), QStringLiteral("Interpret"));

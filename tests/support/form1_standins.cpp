@@ -80,7 +80,7 @@ void addStandInControls(Form1& form)
 
     for (int n = 1; n <= 2; ++n) {
         QFrame* frame = form.deckFrame(n);
-        make<QTreeWidget>(frame, QStringLiteral("List(%1)").arg(n), 80, 1680, 4455, 2175);
+        make<QTreeWidget>(frame, QStringLiteral("List(%1)").arg(n), 80, 2000, 4455, 1855);
         make<QPlainTextEdit>(frame, QStringLiteral("txtToolTip(%1)").arg(n), 360, n == 1 ? 2520 : 3120, 615, 285);
         make<QLabel>(frame, n == 1 ? QStringLiteral("Label16") : QStringLiteral("Label17"), 120, 0, 4000, 255);
         QWidget* panel = form.Picture2[n];

@@ -56,6 +56,10 @@ inline std::function<void()> HideMuteMarks;
 // The deck clock back to its start: SPos(deck) 0, LTiempo(deck) clock, lblCount(deck) "00:00".
 inline std::function<void(int deck, const QString& clock)> ResetDeckClock;
 
+// The text of lblCount(1) or lblCount(2) changed (the LED mirror follows it). Whoever writes a
+// remaining time calls it after a real change.
+inline std::function<void()> RemainingTimeChanged;
+
 // The automatic mix switch CAutoDJ has the value 1.
 inline std::function<bool()> AutoMixOn;
 // Timer9 on: the mix-point label Label1 starts to blink.

@@ -12,7 +12,9 @@
 #include "archive/playlistseam.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QDragEnterEvent>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <charconv>
@@ -247,6 +249,49 @@ void ArchiveGrid::mouseDoubleClickEvent(QMouseEvent* event)
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         ArchiveGrid_AddToPlaylist();
+}
+
+QMimeData* ArchiveGrid::ArchiveGrid_StartDrag()
+{
+    if (data1_.count() == 0 || !data1_.hasCurrent())
+        return nullptr;
+    const ArchiveRecord record = data1_.current();
+    archivePlaylists().startArchiveDrag(record.value(Field::Titel) + QStringLiteral(" - ")
+                                        + record.value(Field::Interpret));
+    auto* data = new QMimeData;
+    // The drop reads the current record itself; the path only tells the data apart.
+    data->setData(QLatin1String(ArchiveTitleMime), record.value(Field::Pfad).toUtf8());
+    return data;
+}
+
+void ArchiveGrid::mousePressEvent(QMouseEvent* event)
+{
+    // Only a press on the row that already is current drags; a press elsewhere selects as usual.
+    pressPos_ = event->position().toPoint();
+    const QModelIndex pressed = indexAt(pressPos_);
+    dragArmed_ = event->button() == Qt::LeftButton && pressed.isValid() && pressed.row() == currentIndex().row();
+    QTableView::mousePressEvent(event);
+}
+
+void ArchiveGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragArmed_ && (event->buttons() & Qt::LeftButton)
+        && (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        dragArmed_ = false;
+        if (QMimeData* data = ArchiveGrid_StartDrag()) {
+            auto* drag = new QDrag(this);
+            drag->setMimeData(data);
+            drag->exec(Qt::CopyAction, Qt::CopyAction);
+        }
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void ArchiveGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragArmed_ = false;
+    QTableView::mouseReleaseEvent(event);
 }
 
 void ArchiveGrid::dragEnterEvent(QDragEnterEvent* event)

@@ -6,8 +6,11 @@
 #include "archive/archivefields.h"
 
 #include <QList>
+#include <QPoint>
 #include <QTableView>
 #include <optional>
+
+class QMimeData;
 
 namespace sonavi {
 
@@ -61,9 +64,15 @@ public:
     void SaveArchiveGridLayout();
     // The double click: hands the current title to Player 1's playlist.
     void ArchiveGrid_AddToPlaylist();
+    // The start of a drag of the current title: the playlists learn it (DragQuelle 3, the floating window
+    // with "title - artist") and the drag's data is returned; nullptr without a current record.
+    QMimeData* ArchiveGrid_StartDrag();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -78,6 +87,9 @@ private:
     QList<ArchiveGridColumn> columns_;
     double rowHeight_ = DefaultRowHeight;
     bool applying_ = false;
+    // A left press on the current row arms the drag of the current title; moving the mouse starts it.
+    bool dragArmed_ = false;
+    QPoint pressPos_;
     bool following_ = false;
 };
 

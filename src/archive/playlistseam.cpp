@@ -16,6 +16,7 @@ public:
     void dragOverArchive(const QPoint&) override {}
     void dragLeftArchive() override {}
     void dragDroppedOnArchive() override {}
+    void startArchiveDrag(const QString&) override {}
 };
 
 NoPlaylists standIn;

@@ -10,6 +10,9 @@ class QWidget;
 
 namespace sonavi {
 
+// The drag format of the archive's current title.
+inline constexpr char ArchiveTitleMime[] = "application/x-sonavi-archive-title";
+
 class ArchivePlaylists {
 public:
     virtual ~ArchivePlaylists() = default;
@@ -27,6 +30,8 @@ public:
     virtual void dragOverArchive(const QPoint& globalPos) = 0;
     virtual void dragLeftArchive() = 0;
     virtual void dragDroppedOnArchive() = 0;
+    // An archive title starts to be dragged: DragQuelle 3 and the floating window loaded with label.
+    virtual void startArchiveDrag(const QString& label) = 0;
 };
 
 // The message of the add-to-playlist commands for a title whose file is gone.

@@ -72,6 +72,11 @@ public:
         controls_.unloadDragWindow();
         controls_.Timer11->stop();
     }
+    void startArchiveDrag(const QString& label) override
+    {
+        DragQuelle = 3;
+        controls_.loadDragWindow(label);
+    }
 
 private:
     PlaylistControls& controls_;

@@ -3,6 +3,8 @@
 // within their list or to the other one, the floating label frmDragDrop beside the pointer and the
 // auto-scroll timer Timer11 at a list's edges. Only the program's own drags are taken.
 
+#include "archive/playlistseam.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -13,9 +15,8 @@ namespace sonavi {
 class PlaylistControls;
 class PlaylistView;
 
-// The drag formats: a row of a playlist, and the archive's current title.
+// The drag format of a playlist row (the archive's is ArchiveTitleMime).
 inline constexpr char PlaylistRowMime[] = "application/x-sonavi-playlist-row";
-inline constexpr char ArchiveTitleMime[] = "application/x-sonavi-archive-title";
 
 // Whether a drop of this data may end on a playlist.
 bool isOwnDrag(const QMimeData* data);

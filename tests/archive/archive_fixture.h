@@ -32,6 +32,7 @@ public:
     void dragOverArchive(const QPoint&) override { dragEvents << QStringLiteral("over"); }
     void dragLeftArchive() override { dragEvents << QStringLiteral("left"); }
     void dragDroppedOnArchive() override { dragEvents << QStringLiteral("drop"); }
+    void startArchiveDrag(const QString& label) override { dragEvents << QStringLiteral("start:") + label; }
 
 private:
     ArchivePlaylists* saved_;

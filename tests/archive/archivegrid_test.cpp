@@ -313,3 +313,17 @@ TEST_F(ArchiveGridTest, DraggingOverTheGridShowsThatNothingCanBeDroppedThere)
     EXPECT_EQ(drop.dropAction(), Qt::IgnoreAction);
     EXPECT_EQ(pane->Data1->recordCount(), 0);
 }
+
+TEST_F(ArchiveGridTest, DraggingTheCurrentTitleTellsThePlaylistsItsTitleAndArtist)
+{
+    openPane();
+    EXPECT_EQ(pane->DataGrid2->ArchiveGrid_StartDrag(), nullptr); // an empty archive drags nothing
+    EXPECT_TRUE(playlists.dragEvents.isEmpty());
+
+    addRecord(QStringLiteral("Bochum"), QStringLiteral("Grönemeyer"));
+    ASSERT_TRUE(pane->Data1->refresh());
+    std::unique_ptr<QMimeData> data(pane->DataGrid2->ArchiveGrid_StartDrag());
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasFormat(QLatin1String(ArchiveTitleMime)));
+    EXPECT_EQ(playlists.dragEvents, (QStringList {QStringLiteral("start:Bochum - Grönemeyer")}));
+}

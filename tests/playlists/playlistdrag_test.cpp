@@ -95,3 +95,28 @@ TEST_F(DragTest, MouseDownSetsTheSourceAndTheLabel)
     EXPECT_EQ(controls->lblDrag->text(), QStringLiteral("T2-1 - T2-1 Artist"));
     EXPECT_FALSE(controls->frmDragDrop->isVisible());
 }
+
+TEST_F(DragTest, ArchiveTitleDroppedAtTheHighlightOrAtTheEnd)
+{
+    openArchive({{QStringLiteral("Bochum "), QStringLiteral("Grönemeyer"), QStringLiteral("03:40"),
+                  QStringLiteral("/m/bochum.mp3")}});
+    fill(1, 2);
+    controls->archiveSide().startArchiveDrag(QStringLiteral("Bochum - Grönemeyer"));
+    EXPECT_EQ(DragQuelle, 3);
+    EXPECT_EQ(controls->lblDrag->text(), QStringLiteral("Bochum - Grönemeyer"));
+
+    list(1).setDropHighlight(2);
+    List_DragDrop(*controls, 1, QPoint(-1, -1));
+    const PlaylistEntry inserted = *list(1).entry(2);
+    EXPECT_EQ(inserted.Titel, QStringLiteral("Bochum ")); // as the bound label shows it, untrimmed
+    EXPECT_EQ(inserted.Pfad, QStringLiteral("/m/bochum.mp3"));
+    EXPECT_EQ(inserted.Zeit, QStringLiteral("03:40"));
+    EXPECT_TRUE(inserted.Cue.isEmpty());
+    EXPECT_EQ(list(1).subItem(3, SubTitel), QStringLiteral("T1-2"));
+    EXPECT_TRUE(controls->frmDragDrop.isNull());
+
+    List_DragDrop(*controls, 1, QPoint(-1, -1)); // no highlight: appended
+    EXPECT_EQ(list(1).rowCount(), 4);
+    EXPECT_EQ(list(1).entry(4)->Pfad, QStringLiteral("/m/bochum.mp3"));
+    EXPECT_NE(list(1).entry(4)->Sortierschluessel, QString());
+}

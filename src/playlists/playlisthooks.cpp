@@ -1,11 +1,14 @@
 #include "playlists/playlisthooks.h"
 
 #include "app/Form1.h"
+#include "app/statefiles.h"
 #include "decks/DeckControls.h"
 #include "decks/TransportControls.h"
 #include "decks/deckhooks.h"
 #include "decks/titlestart.h"
+#include "decks/transport.h"
 
+#include <QAbstractSlider>
 #include <QLabel>
 #include <QPushButton>
 
@@ -65,6 +68,16 @@ PlaylistHooks mainWindowHooks()
         if (toolTip)
             transport->Command7[deck]->setToolTip(*toolTip);
     };
+    hooks.cmdPlay_Click = [](int deck) {
+        if (TransportControls* transport = mainWindowTransport(); transport && isDeck(deck))
+            cmdPlay_Click(*transport, deck);
+    };
+    hooks.focusMasterVolume = [] {
+        Form1* form = Form1::instance();
+        if (auto* volume = form ? form->findChild<QAbstractSlider*>(QStringLiteral("hscroll1")) : nullptr)
+            volume->setFocus();
+    };
+    hooks.continuousPlay = [] { return isContinuousPlayOn(CurrentWindowState); };
     // The decks' own hooks answer for the automatic mix and the cover window.
     hooks.autoDjOn = [] { return AutoMixOn && AutoMixOn(); };
     hooks.setCoverCaption = [](const QString& caption) { callIfSet(SetCoverCaption, caption); };

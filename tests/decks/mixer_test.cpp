@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWindow>
 #include <cmath>
 
 using namespace sonavi;
@@ -38,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(savedLocale);
         SystemMixer.reset();
         ShowMicrophoneWindow = nullptr;
         ShowEqualizerWindow = nullptr;
@@ -56,12 +57,14 @@ protected:
         QKeyEvent event(type, qtKey, modifiers, QString(), autoRepeat);
         QApplication::sendEvent(target, &event);
     }
+    // A mouse button on the control, delivered through the window as the window system does.
     void mouse(QWidget* target, QEvent::Type type, Qt::MouseButton button)
     {
-        const QPointF at(3, 3);
-        QMouseEvent event(type, at, target->mapToGlobal(at), button,
+        form->show();
+        const QPointF at = target->mapTo(form.get(), QPointF(3, 3));
+        QMouseEvent event(type, at, form->mapToGlobal(at), button,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
+        QApplication::sendEvent(form->windowHandle(), &event);
     }
     // The rate the deck's stream plays at.
     int playingRate(int deck) const
@@ -81,6 +84,7 @@ protected:
     std::shared_ptr<platform::ScriptedMixer> card = std::make_shared<platform::ScriptedMixer>();
     platform::MixerSubstitute substitute {card};
     MixerControls* m = nullptr;
+    QLocale savedLocale;
 };
 
 // --- Master volume and talk-over ---

@@ -37,6 +37,12 @@ inline std::function<void()> CloseHeadphoneWindow;
 // The equalizer window frmFXtest: lblPlayer the deck number, lblPfad the path.
 inline std::function<void(int deck, const QString& path)> ShowEqualizerTitle;
 
+// The equalizer window frmFXtest shown, not modal.
+inline std::function<void()> ShowEqualizerWindow;
+
+// The microphone window frmMikro shown, not modal.
+inline std::function<void()> ShowMicrophoneWindow;
+
 // The lyrics window frmLyrics: its text box Text1 and its caption.
 inline std::function<void(const QString& text, const QString& caption)> ShowLyrics;
 

@@ -35,8 +35,9 @@ inline QString Player2Muted;
 // The automatic mix has been started for the title now ending.
 inline bool MixStarted = false;
 inline int BaseSampleRate = 44100;
-inline int Deck1Rate = 44100;
-inline int Deck2Rate = 44100;
+// The rates last applied by the pitch sliders, unrounded.
+inline double Deck1Rate = 44100;
+inline double Deck2Rate = 44100;
 // Held-key guard and the master volume before talk-over.
 inline bool KeyHeld = false;
 inline int SavedMasterVolume = 0;

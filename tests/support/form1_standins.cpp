@@ -70,8 +70,6 @@ void addStandInControls(Form1& form)
     make<QLabel>(client, "Label1", 5400, 3330, 975, 255);
     make<QLabel>(client, "Label6(0)", 5160, 3840, 735, 185);
     make<QLabel>(client, "Label6(1)", 6000, 3840, 735, 185);
-    slider(client, "hscroll1", 5160, 195, 1215, 255, 0, 100);
-    make<QPushButton>(client, "cmdMikro", 6375, 230, 320, 245);
     make<QLabel>(client, "Label2", 5280, 450, 1335, 195);
     if (auto* help = make<QFrame>(client, "FrameTastatur", 8520, 1680, 2415, 2295)) {
         help->hide();
@@ -98,7 +96,7 @@ void addStandInControls(Form1& form)
         make<QLabel>(display, QStringLiteral("lblbitrate(%1)").arg(n), 2300, 700, 600, 255);
         make<QLabel>(display, QStringLiteral("lblFormat(%1)").arg(n), 3000, 700, 600, 255);
     }
-    for (const char* name : {"Label3", "Label4", "Label8", "Label9", "Label20", "Label21"})
+    for (const char* name : {"Label3", "Label4", "Label8", "Label9"})
         make<QLabel>(form.Frame1, QString::fromLatin1(name), 0, 3500, 300, 200);
     make<QPushButton>(form.Frame4, "Command13", 5640, 0, 1740, 255);
     make<QLabel>(form.Frame4, "Label23", 7475, 30, 1605, 255);

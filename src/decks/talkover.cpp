@@ -1,0 +1,144 @@
+#include "decks/talkover.h"
+
+#include "app/globals.h"
+#include "app/rounding.h"
+#include "decks/MixerControls.h"
+#include "decks/clsVolume.h"
+#include "decks/deckhooks.h"
+#include "decks/globals.h"
+#include "decks/virtualkey.h"
+#include "platform/audio/audio.h"
+
+#include <QSlider>
+#include <limits>
+#include <optional>
+
+namespace sonavi {
+
+namespace {
+
+constexpr double kMicrophoneStep = 650; // MicLevel 100 % is 65000 on the microphone line
+
+std::optional<double> number(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+// x rounded half to even, when the result lies within low..high.
+std::optional<int> roundedWithin(double x, double low, double high)
+{
+    if (!(x >= low - 0.5 && x <= high + 0.5))
+        return std::nullopt;
+    const std::int64_t r = roundHalfEven(x);
+    if (r < low || r > high)
+        return std::nullopt;
+    return static_cast<int>(r);
+}
+
+void saveMasterVolume(MixerControls& c) { SavedMasterVolume = c.hscroll1->value(); }
+
+// A value outside the slider's range is not set.
+void setMaster(MixerControls& c, double value)
+{
+    if (const auto v = roundedWithin(value, c.hscroll1->minimum(), c.hscroll1->maximum()))
+        c.hscroll1->setValue(*v);
+}
+
+void applyMaster(MixerControls& c) { audio::SetVolume(c.hscroll1->value()); }
+
+void openMicrophone()
+{
+    const auto level = number(MicLevel);
+    if (!SystemMixer || !level)
+        return;
+    const auto volume = roundedWithin(kMicrophoneStep * *level, std::numeric_limits<qint32>::min(),
+                                      std::numeric_limits<qint32>::max());
+    if (volume)
+        SystemMixer->setMicroVolume(*volume);
+}
+
+// A ducking level of 0 would silence the music completely; it becomes 1 and is kept so.
+void raiseZeroDucking()
+{
+    if (number(DuckingLevel) == 0.0)
+        DuckingLevel = QStringLiteral("1");
+}
+
+void duckMaster(MixerControls& c)
+{
+    raiseZeroDucking();
+    if (const auto level = number(DuckingLevel))
+        setMaster(c, *level * c.hscroll1->value() / 100);
+    applyMaster(c);
+}
+
+} // namespace
+
+void hscroll1_Scroll(MixerControls& c) { applyMaster(c); }
+
+void TalkOverBegin(MixerControls& c)
+{
+    saveMasterVolume(c);
+    openMicrophone();
+    duckMaster(c);
+}
+
+void TalkOverEnd(MixerControls& c)
+{
+    setMaster(c, SavedMasterVolume);
+    if (SystemMixer)
+        SystemMixer->setMicroVolume(0);
+    applyMaster(c);
+}
+
+void hscroll1_KeyDown(MixerControls& c, int keyCode)
+{
+    if (KeyHeld)
+        return;
+    if (keyCode == kVkM) {
+        KeyHeld = true;
+        TalkOverBegin(c);
+    } else if (keyCode == kVkSpace) {
+        KeyHeld = true;
+        saveMasterVolume(c);
+        raiseZeroDucking();
+        c.hscroll1->setValue(0);
+        applyMaster(c);
+    }
+}
+
+void hscroll1_KeyUp(MixerControls& c, int keyCode)
+{
+    KeyHeld = false;
+    if (keyCode == kVkM) {
+        TalkOverEnd(c);
+    } else if (keyCode == kVkSpace) {
+        setMaster(c, SavedMasterVolume);
+        applyMaster(c);
+    }
+}
+
+void hscroll1_GotFocus()
+{
+    callIfSet(ShowKeyHelp, QList<KeyHelpRow> {{52, QStringLiteral("Lautstärke erhöhen")},
+                                               {56, QStringLiteral("Lautstärke verringern")},
+                                               {58, QStringLiteral("Mute")},
+                                               {55, QStringLiteral("Mikrofonansage")}});
+}
+
+void cmdMikro_MouseDown(MixerControls& c, bool leftButton)
+{
+    saveMasterVolume(c);
+    if (!leftButton) {
+        callIfSet(ShowMicrophoneWindow);
+        return;
+    }
+    openMicrophone();
+    duckMaster(c);
+}
+
+void cmdMikro_MouseUp(MixerControls& c) { TalkOverEnd(c); }
+
+} // namespace sonavi

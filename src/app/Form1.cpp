@@ -8,6 +8,7 @@
 #include "archive/archivestate.h"
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckControls.h"
+#include "decks/ScanControls.h"
 #include "decks/TransportControls.h"
 #include "playlists/PlaylistControls.h"
 #include "shell/ShellControls.h"
@@ -50,6 +51,7 @@ Form1::Form1(QWidget* parent)
     archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(*this);
     playlistControls_ = std::make_unique<PlaylistControls>(*this);
     transportControls_ = std::make_unique<TransportControls>(*this, *deckControls_);
+    scanControls_ = std::make_unique<ScanControls>(*this, *transportControls_);
     shellControls_ = std::make_unique<ShellControls>(*this);
     current = this;
 }

@@ -14,6 +14,7 @@ class ArchivePane;
 class ArchivePlayTimer;
 class DeckControls;
 class PlaylistControls;
+class ScanControls;
 class TransportControls;
 class ShellControls;
 
@@ -40,6 +41,7 @@ public:
     ArchivePlayTimer* archivePlayTimer() const { return archivePlayTimer_.get(); }
     PlaylistControls* playlistControls() const { return playlistControls_.get(); }
     TransportControls* transportControls() const { return transportControls_.get(); }
+    ScanControls* scanControls() const { return scanControls_.get(); }
     ArchivePane* archivePane() const { return archivePane_; }
     ShellControls* shellControls() const { return shellControls_.get(); }
 
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<ArchivePlayTimer> archivePlayTimer_;
     std::unique_ptr<PlaylistControls> playlistControls_;
     std::unique_ptr<TransportControls> transportControls_;
+    std::unique_ptr<ScanControls> scanControls_;
     ArchivePane* archivePane_; // owned by the window
     std::unique_ptr<ShellControls> shellControls_;
 };

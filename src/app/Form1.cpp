@@ -9,6 +9,7 @@
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckControls.h"
 #include "decks/MixerControls.h"
+#include "decks/ScanControls.h"
 #include "decks/TransportControls.h"
 #include "playlists/PlaylistControls.h"
 #include "shell/ShellControls.h"
@@ -52,6 +53,7 @@ Form1::Form1(QWidget* parent)
     playlistControls_ = std::make_unique<PlaylistControls>(*this);
     transportControls_ = std::make_unique<TransportControls>(*this, *deckControls_);
     mixerControls_ = std::make_unique<MixerControls>(*this, *transportControls_);
+    scanControls_ = std::make_unique<ScanControls>(*this, *transportControls_);
     shellControls_ = std::make_unique<ShellControls>(*this);
     current = this;
 }

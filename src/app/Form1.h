@@ -15,6 +15,7 @@ class ArchivePlayTimer;
 class DeckControls;
 class MixerControls;
 class PlaylistControls;
+class ScanControls;
 class TransportControls;
 class ShellControls;
 
@@ -42,6 +43,7 @@ public:
     PlaylistControls* playlistControls() const { return playlistControls_.get(); }
     TransportControls* transportControls() const { return transportControls_.get(); }
     MixerControls* mixerControls() const { return mixerControls_.get(); }
+    ScanControls* scanControls() const { return scanControls_.get(); }
     ArchivePane* archivePane() const { return archivePane_; }
     ShellControls* shellControls() const { return shellControls_.get(); }
 
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<PlaylistControls> playlistControls_;
     std::unique_ptr<TransportControls> transportControls_;
     std::unique_ptr<MixerControls> mixerControls_;
+    std::unique_ptr<ScanControls> scanControls_;
     ArchivePane* archivePane_; // owned by the window
     std::unique_ptr<ShellControls> shellControls_;
 };

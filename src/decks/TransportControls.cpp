@@ -218,6 +218,18 @@ void TransportControls::enablePlayer1PauseAndNext()
     Command1->setEnabled(true);
 }
 
+void TransportControls::liftScanLocks(int deck)
+{
+    if (deck == 1 || deck == 2) {
+        cmdPause[deck]->setEnabled(true);
+        cmdPlay[deck]->setEnabled(true);
+    }
+    for (QPushButton* b : {Command4, Command3, Command2, Command1})
+        b->setEnabled(true);
+    form.Frame1->setEnabled(true);
+    form.Frame2->setEnabled(true);
+}
+
 void TransportControls::resetMuteButtonColours()
 {
     setBackColour(Command2, buttonFace());

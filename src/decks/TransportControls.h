@@ -60,6 +60,9 @@ public:
 
     // cmdPause(1) and Command1, which a pre-listening disables, enabled again.
     void enablePlayer1PauseAndNext();
+    // The locks of a scan on the deck lifted: its Play and Pause, the next and mute buttons of both decks
+    // and both deck frames enabled (deck 0 leaves Play and Pause as they are).
+    void liftScanLocks(int deck);
     // The mute buttons Command2 and Command4 back to the button face.
     void resetMuteButtonColours();
 

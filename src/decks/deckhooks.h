@@ -75,6 +75,14 @@ inline std::function<void()> StartMixPointBlink;
 inline std::function<void()> EndScan;
 // The archive's play button Label5 enabled, its pre-listen colour back to 0.
 inline std::function<void()> ReleaseArchivePlayButton;
+// Label5 enabled or disabled (a scan locks it).
+inline std::function<void(bool enabled)> EnableArchivePlayButton;
+// Label5 in the pre-listen colour 65280 (green) while an archive title is pre-listened, else colour 0.
+inline std::function<void(bool preListening)> ShowArchivePreListening;
+
+// Shows the headphone window frmKopfhoerer, not modal, for HeadphoneSource source with the title in its
+// Label2 and the artist in its Label1.
+inline std::function<void(int source, const QString& title, const QString& artist)> ShowHeadphoneWindow;
 
 // The scheduled title's stream (TerminPlayStream) is playing; the crossfader then leaves the volumes alone.
 inline std::function<bool()> ScheduledTitlePlaying;

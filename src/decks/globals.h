@@ -55,6 +55,12 @@ inline int TickerCount = 0;
 
 // "Probehoeren" while a title plays as a pre-listening (the automatic mix leaves it alone).
 inline QString PlayMode;
+// The deck that fades out before a pre-listening: "keinplayer", "player1", "player2" or "beideplayer".
+inline QString PreListenTarget;
+// The fade-out's tick, 1 to 100 while it runs; 0 at rest.
+inline int PreListenFadeStep = 0;
+// What the headphone window plays: 0 the archive's current record, 1 or 2 the selected row of List(1|2).
+inline int HeadphoneSource = 0;
 // 1: a crossfader at its end stops the deck it has faded out; 0 at start.
 inline int FaderStopsFarDeck = 0;
 

@@ -113,6 +113,15 @@ void nextTitle(TransportControls& t, int deck)
         nextCdTrack(t);
         return;
     }
+    HaltForNextStart(deck);
+    if (const int r = chooseNextRow(lists, deck))
+        startRow(t, deck, r);
+}
+
+} // namespace
+
+void HaltForNextStart(int deck)
+{
     const auto d = static_cast<qint16>(deck);
     StopArchivePlayTiming();
     DeckStop(d);
@@ -121,11 +130,7 @@ void nextTitle(TransportControls& t, int deck)
     callIfSet(HideMuteMarks);
     Player1Muted.clear();
     Player2Muted.clear();
-    if (const int r = chooseNextRow(lists, deck))
-        startRow(t, deck, r);
 }
-
-} // namespace
 
 void NextTitlePlayer1(TransportControls& t) { nextTitle(t, 1); }
 void NextTitlePlayer2(TransportControls& t) { nextTitle(t, 2); }

@@ -13,4 +13,8 @@ class TransportControls;
 void NextTitlePlayer1(TransportControls& controls);
 void NextTitlePlayer2(TransportControls& controls);
 
+// The deck halts at the start of its title for the title that follows: the archive play clock off, the
+// play mode "Player", the mute marks hidden and the mute flags cleared.
+void HaltForNextStart(int deck);
+
 } // namespace sonavi

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/utilities.h"
+#include "app/waitcursor.h"
 #include "automation/playcount.h"
 #include "cd/globals.h"
 #include "decks/DeckControls.h"
@@ -15,7 +16,6 @@
 #include "decks/titlestart.h"
 #include "playlists/globals.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
@@ -26,15 +26,6 @@
 namespace sonavi {
 
 namespace {
-
-// The hourglass while a handler runs.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The large buttons 3 and 4 stand for decks 1 and 2; 0 for no deck.
 int deckOfButton(int index)
@@ -213,14 +204,7 @@ void cmdStop_Click(TransportControls& t, int index)
 
     // A scan or a pre-listening ends here, and the buttons they locked come back.
     callIfSet(EndScan);
-    if (const int active = deckOfButton(AktiveListe)) {
-        t.cmdPause[active]->setEnabled(true);
-        t.cmdPlay[active]->setEnabled(true);
-    }
-    for (QPushButton* b : {t.Command4, t.Command3, t.Command2, t.Command1})
-        b->setEnabled(true);
-    t.form.Frame1->setEnabled(true);
-    t.form.Frame2->setEnabled(true);
+    t.liftScanLocks(deckOfButton(AktiveListe));
     callIfSet(ReleaseArchivePlayButton);
     callIfSet(StopTitleAnimation);
 

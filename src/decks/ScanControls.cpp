@@ -1,0 +1,103 @@
+#include "decks/ScanControls.h"
+
+#include "app/Form1.h"
+#include "app/placecontrol.h"
+#include "app/twips.h"
+#include "decks/TransportControls.h"
+#include "decks/deckhooks.h"
+#include "decks/prelisten.h"
+#include "decks/scan.h"
+#include "playlists/PlaylistControls.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTimer>
+
+namespace sonavi {
+
+namespace {
+
+constexpr int kFadeTickMs = 10;
+
+// The scan mark: two forward arrows on a dark round plate.
+QPixmap scanMarkPicture(const QSize& size)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF plate = QRectF(picture.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QColor(90, 60, 0));
+    p.setBrush(QColor(40, 40, 40));
+    p.drawRoundedRect(plate, 3, 3);
+    const double w = plate.width();
+    const double h = plate.height();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 176, 0));
+    for (double left : {0.18, 0.48}) {
+        QPainterPath arrow;
+        arrow.moveTo(plate.left() + w * left, plate.top() + h * 0.25);
+        arrow.lineTo(plate.left() + w * (left + 0.34), plate.top() + h * 0.5);
+        arrow.lineTo(plate.left() + w * left, plate.top() + h * 0.75);
+        arrow.closeSubpath();
+        p.drawPath(arrow);
+    }
+    return picture;
+}
+
+} // namespace
+
+ScanControls::ScanControls(Form1& form, TransportControls& transport)
+    : form(form)
+    , transport(transport)
+    , context_(std::make_unique<QObject>())
+{
+    QObject* context = context_.get();
+    TimerAnspielen = new QTimer(&form);
+    TimerAnspielen->setObjectName(QStringLiteral("TimerAnspielen"));
+    Timer7 = new QTimer(&form);
+    Timer7->setObjectName(QStringLiteral("Timer7"));
+    Timer7->setInterval(kFadeTickMs);
+    Timer7->setTimerType(Qt::PreciseTimer);
+
+    for (int deck = 1; deck <= 2; ++deck) {
+        auto* mark = placeControl<QLabel>(form.deckDisplay(deck), deck == 2 ? QStringLiteral("Image10")
+                                                                            : QStringLiteral("Image9"),
+                                          twipRect(4140, 345, 255, 255));
+        mark->setPixmap(scanMarkPicture(mark->size()));
+        mark->setToolTip(QStringLiteral("Scan Funktion Aktiv"));
+        mark->hide();
+        (deck == 2 ? Image10 : Image9) = mark;
+    }
+
+    QObject::connect(TimerAnspielen, &QTimer::timeout, context, [this] { TimerAnspielen_Timer(*this); });
+    QObject::connect(Timer7, &QTimer::timeout, context, [this] { Timer7_Timer(*this); });
+    if (PlaylistControls* playlists = form.playlistControls()) {
+        QObject::connect(playlists->TitelAnspielen, &QAction::triggered, context,
+                         [this] { TitelAnspielen_Click(*this); });
+        QObject::connect(playlists->TitelVorhoerenWL, &QAction::triggered, context, [] { TitelVorhoerenWL_Click(); });
+    }
+    installHooks();
+}
+
+ScanControls::~ScanControls()
+{
+    EndScan = nullptr;
+    ReleaseArchivePlayButton = nullptr;
+    TimerAnspielen->stop();
+    Timer7->stop();
+}
+
+void ScanControls::installHooks()
+{
+    EndScan = [this] { StopScan(*this); };
+    ReleaseArchivePlayButton = [] {
+        callIfSet(EnableArchivePlayButton, true);
+        callIfSet(ShowArchivePreListening, false);
+    };
+}
+
+} // namespace sonavi

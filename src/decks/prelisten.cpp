@@ -1,0 +1,188 @@
+#include "decks/prelisten.h"
+
+#include "app/Form1.h"
+#include "app/utilities.h"
+#include "app/waitcursor.h"
+#include "archive/archivepane.h"
+#include "automation/ArchivePlayTimer.h"
+#include "automation/playcount.h"
+#include "decks/DeckControls.h"
+#include "decks/ScanControls.h"
+#include "decks/TransportControls.h"
+#include "decks/crossfader.h"
+#include "decks/deckengine.h"
+#include "decks/deckhooks.h"
+#include "decks/deckplaylist.h"
+#include "decks/deckstatus.h"
+#include "decks/globals.h"
+#include "decks/titlestart.h"
+#include "decks/transport.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/globals.h"
+#include "tags/TagAccess.h"
+#include "tags/clsAudioGenie.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+namespace sonavi {
+
+namespace {
+
+constexpr int kFadeSteps = 100;
+
+QString currentRecord(const ScanControls& s, Field field)
+{
+    const ArchivePane* pane = s.form.archivePane();
+    return pane ? pane->boundLabel(field)->text() : QString();
+}
+
+void startArchivePlayTiming(const ScanControls& s)
+{
+    if (ArchivePlayTimer* clock = s.form.archivePlayTimer())
+        clock->Timer3->start();
+}
+
+// The deck that the fade-out turns down; 0 when no deck plays.
+int fadedDeck(const ScanControls& s)
+{
+    if (PreListenTarget == QLatin1String("player1"))
+        return 1;
+    if (PreListenTarget == QLatin1String("player2"))
+        return 2;
+    if (PreListenTarget == QLatin1String("beideplayer"))
+        return s.transport.SFader->value() > 0 ? 2 : 1;
+    return 0;
+}
+
+void showPreListenFailed(ScanControls& s)
+{
+    DeckControls& display = s.transport.display;
+    callIfSet(ShowArchivePreListening, false);
+    DeckStop(1);
+    setCaption(display.LSong[1], QString());
+    setCaption(display.LArtist[1], QStringLiteral("Datei nicht gefunden"));
+}
+
+// ArchivTitelProbehoeren; false when the title could not start.
+bool preListen(ScanControls& s)
+{
+    TransportControls& t = s.transport;
+    DeckControls& display = t.display;
+    s.TimerAnspielen->stop();
+    StopArchivePlayTiming();
+    const QString path = currentRecord(s, Field::Pfad);
+    if (path.isEmpty()) {
+        showPreListenFailed(s);
+        return false;
+    }
+    WaitCursor wait;
+    callIfSet(HideMuteMarks);
+    if (!DateiExistiert(path)) {
+        showPreListenFailed(s);
+        return false;
+    }
+    DeckStop(1);
+    DeckSeekPercent(1, 0);
+    DeckStop(2);
+    SetDeckStatus(2, QStringLiteral("stop"));
+    display.analyzer[1]->show();
+    t.SFader->setValue(-100);
+    PlayMode = QStringLiteral("Probehoeren");
+    cmdStop_Click(t, 2);
+    callIfSet(ShowArchivePreListening, true);
+    if (PlaylistControls* playlists = s.form.playlistControls())
+        playlists->caption(1)->setText(QStringLiteral("Player 1       Probehören aus Musikarchiv"));
+    const QString title = currentRecord(s, Field::Titel);
+    const QString artist = currentRecord(s, Field::Interpret);
+    setCaption(display.LSong[1], title);
+    setCaption(display.LArtist[1], artist);
+    AktiveListe = 1;
+    callIfSet(StartTitleAnimation, 1);
+
+    // A file that exists but will not load is no pre-listening either.
+    if (!DeckLoad(1, path)) {
+        showPreListenFailed(s);
+        return false;
+    }
+    DeckPlay(1);
+    // The status handler runs for this start too, reading the tags of the archive's record.
+    SetDeckStatus(1, QString());
+    SetDeckStatus(1, QStringLiteral("play"));
+
+    const auto tags = TagAccess();
+    const qint16 format = tags->AUDIOAnalyzeFile(path);
+    callIfSet(SetCoverCaption, artist);
+    display.lblFormat[1]->setText(formatCaption(format));
+    display.lblbitrate[1]->setText(QString::number(tags->AUDIOGetBitrate()));
+    callIfSet(ShowCover);
+    callIfSet(ShowScreensaverTitle, display.LArtist[1]->text() + QStringLiteral(" - ") + display.LSong[1]->text());
+    callIfSet(ShowEqualizerTitle, 1, path);
+    startArchivePlayTiming(s);
+    t.cmdPause[1]->setEnabled(false);
+    t.Command1->setEnabled(false);
+    return true;
+}
+
+} // namespace
+
+QString preListenTargetFor(const QString& status1, const QString& status2)
+{
+    const bool one = status1 == QLatin1String("play");
+    const bool two = status2 == QLatin1String("play");
+    if (one && two)
+        return QStringLiteral("beideplayer");
+    if (one)
+        return QStringLiteral("player1");
+    if (two)
+        return QStringLiteral("player2");
+    return QStringLiteral("keinplayer");
+}
+
+void StartArchivePreListening(ScanControls& s)
+{
+    startArchivePlayTiming(s);
+    PreListenTarget = preListenTargetFor(DeckStatus(1), DeckStatus(2));
+    s.Timer7->start();
+}
+
+void Timer7_Timer(ScanControls& s)
+{
+    ++PreListenFadeStep;
+    const int deck = fadedDeck(s);
+    if (deck) {
+        DeckSetVolume(static_cast<qint16>(deck), static_cast<qint16>(kFadeSteps - PreListenFadeStep));
+        if (PreListenFadeStep < kFadeSteps)
+            return;
+    }
+    const bool started = preListen(s);
+    s.Timer7->stop();
+    PreListenFadeStep = 0;
+    // A faded Player 2 that was not stopped for the title would play on silently.
+    if (!started && deck == 2)
+        DeckSetVolume(2, static_cast<qint16>(crossfaderVolumes(s.transport.SFader->value()).player2));
+}
+
+void ArchivTitelProbehoeren(ScanControls& s) { preListen(s); }
+
+void TitelMitKopfhoererVorhoeren_Click(ScanControls& s)
+{
+    HeadphoneSource = 0;
+    callIfSet(ShowHeadphoneWindow, 0, currentRecord(s, Field::Titel), currentRecord(s, Field::Interpret));
+}
+
+void TitelVorhoerenWL_Click()
+{
+    callIfSet(CloseHeadphoneWindow);
+    const int list = AktiveListe == 2 ? 2 : 1;
+    DeckPlaylist& lists = deckPlaylists();
+    const std::optional<DeckRow> row = lists.row(list, lists.selectedRow(list));
+    if (!row)
+        return;
+    HeadphoneSource = list;
+    callIfSet(ShowHeadphoneWindow, list, row->title, row->artist);
+}
+
+} // namespace sonavi

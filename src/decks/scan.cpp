@@ -1,0 +1,121 @@
+#include "decks/scan.h"
+
+#include "app/Form1.h"
+#include "app/globals.h"
+#include "app/rounding.h"
+#include "app/utilities.h"
+#include "decks/ScanControls.h"
+#include "decks/TransportControls.h"
+#include "decks/deckengine.h"
+#include "decks/deckhooks.h"
+#include "decks/deckplaylist.h"
+#include "decks/deckstatus.h"
+#include "decks/globals.h"
+#include "decks/nexttitle.h"
+#include "decks/titlestart.h"
+#include "playlists/globals.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+namespace sonavi {
+
+namespace {
+
+constexpr int kDefaultScanSeconds = 6;
+constexpr int kLongestScanSeconds = 60;
+// Rows below the scanned one that the list scrolls into view with it.
+constexpr int kRowsShownBelow = 3;
+
+int otherDeck(int deck) { return deck == 2 ? 1 : 2; }
+
+// The end of the list: every lock of the scan lifted.
+void finishScan(ScanControls& s)
+{
+    StopScan(s);
+    s.transport.liftScanLocks(s.scanDeck);
+    callIfSet(EnableArchivePlayButton, true);
+}
+
+} // namespace
+
+int scanIntervalMs()
+{
+    const QString text = ScanInterval.trimmed();
+    bool ok = false;
+    double seconds = QLocale().toDouble(text, &ok);
+    if (!ok)
+        seconds = QLocale::c().toDouble(text, &ok);
+    if (!ok || seconds < 1 || seconds > kLongestScanSeconds) {
+        ScanInterval = QString::number(kDefaultScanSeconds);
+        seconds = kDefaultScanSeconds;
+    }
+    return roundToInt(1000 * seconds);
+}
+
+void TitelAnspielen_Click(ScanControls& s)
+{
+    TransportControls& t = s.transport;
+    DeckPlaylist& lists = deckPlaylists();
+    const int a = AktiveListe == 2 ? 2 : 1;
+    const int o = otherDeck(a);
+    s.TimerAnspielen->stop();
+    if (lists.rowCount(a) <= 0)
+        return;
+    s.scanDeck = a;
+    lists.selectRow(a, 1);
+    PlayingRow = 1;
+
+    s.scanMark(a)->show();
+    t.nextButton(a)->setEnabled(false);
+    t.muteButton(a)->setEnabled(false);
+    s.form.deckFrame(o)->setEnabled(false);
+    t.SFader->setValue(a == 2 ? 100 : -100);
+    DeckStop(static_cast<qint16>(o));
+    PlaySelected(t.display, static_cast<qint16>(a));
+    t.cmdPause[a]->setEnabled(false);
+    t.cmdPlay[a]->setEnabled(false);
+    callIfSet(EnableArchivePlayButton, false);
+
+    s.TimerAnspielen->setInterval(scanIntervalMs());
+    s.TimerAnspielen->start();
+}
+
+void TimerAnspielen_Timer(ScanControls& s)
+{
+    DeckPlaylist& lists = deckPlaylists();
+    const int a = s.scanDeck;
+    const auto d = static_cast<qint16>(a);
+    // Rows whose file is missing are passed over within the same tick.
+    for (;;) {
+        HaltForNextStart(a);
+        const int next = lists.selectedRow(a) + 1;
+        if (next > lists.rowCount(a)) {
+            finishScan(s);
+            return;
+        }
+        lists.selectRow(a, next);
+        lists.ensureVisible(a, next + kRowsShownBelow);
+        const std::optional<DeckRow> row = lists.row(a, next);
+        callIfSet(SetCoverCaption, row ? row->artist : QString());
+        if (row && DateiExistiert(row->path))
+            break;
+    }
+    PlaySelected(s.transport.display, d);
+    SetDeckStatus(a, QStringLiteral("scan"));
+    SetDeckStatus(otherDeck(a), QStringLiteral("stop"));
+    s.form.setFocus();
+}
+
+void StopScan(ScanControls& s)
+{
+    s.Image9->hide();
+    s.Image10->hide();
+    s.TimerAnspielen->stop();
+}
+
+} // namespace sonavi

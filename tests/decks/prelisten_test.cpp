@@ -1,0 +1,267 @@
+#include "scan_fixture.h"
+
+#include "archive/archivepane.h"
+#include "archive/archiveview.h"
+#include "automation/ArchivePlayTimer.h"
+#include "automation/charts.h"
+#include "decks/crossfader.h"
+#include "decks/prelisten.h"
+#include "decks/scan.h"
+#include "decks/titlestart.h"
+#include "decks/transport.h"
+#include "playlists/PlaylistControls.h"
+
+#include <QAction>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+namespace {
+
+class PreListen : public ScanTest {
+protected:
+    void SetUp() override
+    {
+        ScanTest::SetUp();
+        title = makeTitle("probe.mp3");
+        record = addRecord("Probe", "Hörer", title);
+        openArchiveAt(record);
+        ShowCover = [this] { hooks << "cover of " + TagAccess()->AUDIOGetLastFile(); };
+        ShowScreensaverTitle = [this](const QString& text) { hooks << "screensaver " + text; };
+        ShowEqualizerTitle = [this](int deck, const QString& path) {
+            hooks << QString("equalizer %1 %2").arg(deck).arg(path);
+        };
+    }
+    void openArchiveAt(qint64 current)
+    {
+        ArchiveView* data1 = form->archivePane()->Data1;
+        data1->setDatabaseName(ArchivPfad);
+        ASSERT_TRUE(data1->refresh());
+        ASSERT_TRUE(data1->setBookmark(current));
+    }
+    // The deck plays a title of its playlist, as a playlist start leaves it.
+    void playDeck(int deck)
+    {
+        fillList(deck, 1, 6.0);
+        lists.selected[deck] = 1;
+        PlaySelected(*controls, static_cast<qint16>(deck));
+        ASSERT_EQ(DeckStatus(deck), "play");
+    }
+    // Ticks Timer7 until the fade-out ends; the number of ticks.
+    int fadeOut()
+    {
+        int ticks = 0;
+        while (scan->Timer7->isActive() && ticks < 1000) {
+            Timer7_Timer(*scan);
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    QString title;
+    qint64 record = 0;
+};
+
+TEST_F(PreListen, TheTargetIsTheDeckThatPlays)
+{
+    struct Case {
+        const char* status1;
+        const char* status2;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"play", "play", "beideplayer"},
+        {"play", "stop", "player1"},
+        {"pause", "play", "player2"},
+        {"bereit", "pla", "keinplayer"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(preListenTargetFor(c.status1, c.status2), c.target) << c.status1 << " " << c.status2;
+
+    playDeck(2);
+    StartArchivePreListening(*scan);
+    EXPECT_EQ(PreListenTarget, "player2");
+    EXPECT_TRUE(scan->Timer7->isActive());
+    EXPECT_EQ(scan->Timer7->interval(), 10);
+    EXPECT_TRUE(form->archivePlayTimer()->Timer3->isActive());
+}
+
+TEST_F(PreListen, Player2FadesOutInAHundredTicksThenTheCurrentRecordPlaysOnPlayer1)
+{
+    playDeck(2);
+    const QString later = makeTitle("spaeter.mp3");
+    const qint64 laterRecord = addRecord("Später", "Andere", later);
+    StartArchivePreListening(*scan);
+
+    QList<int> volumes;
+    for (int tick = 1; tick < 100; ++tick) {
+        Timer7_Timer(*scan);
+        volumes << volume(2);
+        if (tick == 50) // the record current when the fade ends is the one that plays
+            openArchiveAt(laterRecord);
+    }
+    QList<int> expected;
+    for (int v = 99; v >= 1; --v)
+        expected << v;
+    EXPECT_EQ(volumes, expected);
+    EXPECT_EQ(Decks[1].Stream, 0u);
+    EXPECT_EQ(DeckStatus(2), "play");
+    EXPECT_EQ(PreListenFadeStep, 99);
+
+    Timer7_Timer(*scan);
+
+    EXPECT_FALSE(scan->Timer7->isActive());
+    EXPECT_EQ(PreListenFadeStep, 0);
+    EXPECT_EQ(Decks[1].Path, later);
+    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_EQ(active(1), audio::kActivePlaying);
+    EXPECT_EQ(PlayMode, "Probehoeren");
+    EXPECT_EQ(DeckStatus(1), "play");
+    EXPECT_EQ(DeckStatus(2), "stop");
+    EXPECT_EQ(Decks[2].DeckState, 2);
+    EXPECT_EQ(controls->LSong[1]->text(), "Später");
+}
+
+TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
+{
+    // A scan runs on Player 2.
+    fillList(2, 3);
+    AktiveListe = 2;
+    TitelAnspielen_Click(*scan);
+    GespielteSekunden = 5;
+    hooks.clear();
+
+    StartArchivePreListening(*scan);
+    EXPECT_EQ(fadeOut(), 100);
+
+    EXPECT_FALSE(scan->TimerAnspielen->isActive());
+    EXPECT_EQ(Decks[1].Path, title);
+    EXPECT_EQ(t->SFader->value(), -100);
+    EXPECT_EQ(volume(1), 100);
+    EXPECT_EQ(controls->LSong[1]->text(), "Probe");
+    EXPECT_EQ(controls->LSong[1]->toolTip(), "Probe");
+    EXPECT_EQ(controls->LArtist[1]->text(), "Hörer");
+    EXPECT_EQ(controls->LArtist[1]->toolTip(), "Hörer");
+    EXPECT_EQ(form->playlistControls()->Label16->text(), "Player 1       Probehören aus Musikarchiv");
+    EXPECT_EQ(controls->lblFormat[1]->text(), "MP3");
+    EXPECT_EQ(controls->lblbitrate[1]->text(), QString::number(TagAccess()->AUDIOGetBitrate()));
+    EXPECT_FALSE(controls->analyzer[1]->isHidden());
+    EXPECT_EQ(AktiveListe, 1);
+    EXPECT_TRUE(form->archivePlayTimer()->Timer3->isActive());
+    EXPECT_EQ(GespielteSekunden, 0);
+    EXPECT_FALSE(t->cmdPause[1]->isEnabled());
+    EXPECT_FALSE(t->Command1->isEnabled());
+    for (const QString& line : {QString("Label5 green"), QString("animation 1"), QString("cover caption Hörer"),
+                                "cover of " + title, QString("screensaver Hörer - Probe"),
+                                "equalizer 1 " + title})
+        EXPECT_TRUE(hooks.contains(line)) << line.toStdString();
+    // Only the scan's start was counted; the pre-listening counts after 60 s of play.
+    for (const ChartRecord& chart : readChartRecords())
+        EXPECT_NE(chart.Pfad, title);
+
+    hooks.clear();
+    cmdStop_Click(*t, 1);
+    EXPECT_TRUE(hooks.contains("Label5 colour 0"));
+    EXPECT_TRUE(t->cmdPause[1]->isEnabled());
+}
+
+TEST_F(PreListen, WithNothingPlayingTheTitleStartsOnTheFirstTickAndTheNextFadeIsFullAgain)
+{
+    StartArchivePreListening(*scan);
+    EXPECT_EQ(PreListenTarget, "keinplayer");
+    EXPECT_EQ(fadeOut(), 1);
+    EXPECT_EQ(Decks[1].Path, title);
+
+    StartArchivePreListening(*scan);
+    EXPECT_EQ(PreListenTarget, "player1");
+    EXPECT_EQ(fadeOut(), 100);
+    EXPECT_EQ(DeckStatus(1), "play");
+}
+
+TEST_F(PreListen, WithBothDecksPlayingOnlyTheLouderSideFades)
+{
+    struct Case {
+        int fader;
+        int faded;
+    };
+    for (const Case& c : {Case {50, 2}, Case {0, 1}, Case {-30, 1}}) {
+        SCOPED_TRACE(c.fader);
+        playDeck(1);
+        playDeck(2);
+        t->SFader->setValue(c.fader);
+        const int other = c.faded == 2 ? 1 : 2;
+        const int otherVolume = other == 1 ? crossfaderVolumes(c.fader).player1 : crossfaderVolumes(c.fader).player2;
+        StartArchivePreListening(*scan);
+        EXPECT_EQ(PreListenTarget, "beideplayer");
+
+        Timer7_Timer(*scan);
+        EXPECT_EQ(volume(c.faded), 99);
+        EXPECT_EQ(volume(other), otherVolume);
+
+        scan->Timer7->stop();
+        PreListenFadeStep = 0;
+    }
+}
+
+TEST_F(PreListen, AFailedStartShowsFileNotFoundAndGivesPlayer2ItsVolumeBack)
+{
+    struct Case {
+        const char* name;
+        QString path;
+        bool player2PlaysOn; // the failure comes before Player 2 is stopped
+    };
+    const Case cases[] = {
+        {"empty path", "", true},
+        {"missing file", DataFolder + "/Musik/weg.mp3", true},
+        {"file that will not load", makeFile("kaputt.mp3"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playDeck(2);
+        t->SFader->setValue(-30);
+        openArchiveAt(addRecord(c.name, "Niemand", c.path));
+        PlayMode = "Player";
+        hooks.clear();
+
+        StartArchivePreListening(*scan);
+        EXPECT_EQ(fadeOut(), 100);
+
+        EXPECT_EQ(controls->LArtist[1]->text(), "Datei nicht gefunden");
+        EXPECT_EQ(controls->LSong[1]->text(), "");
+        EXPECT_EQ(Decks[1].DeckState, 2);
+        EXPECT_EQ(hooks.last(), "Label5 colour 0");
+        EXPECT_EQ(PreListenFadeStep, 0);
+        if (c.player2PlaysOn) {
+            EXPECT_EQ(DeckStatus(2), "play");
+            EXPECT_EQ(volume(2), crossfaderVolumes(-30).player2);
+            EXPECT_EQ(PlayMode, "Player");
+        } else {
+            EXPECT_EQ(Decks[2].DeckState, 2);
+        }
+    }
+}
+
+TEST_F(PreListen, TheHeadphoneItemsHandTheTitleToTheHeadphoneWindow)
+{
+    TitelMitKopfhoererVorhoeren_Click(*scan);
+    EXPECT_EQ(HeadphoneSource, 0);
+    EXPECT_EQ(hooks, QStringList({"headphones 0 Probe / Hörer"}));
+
+    fillList(2, 3);
+    lists.selected[2] = 2;
+    AktiveListe = 2;
+    hooks.clear();
+    form->playlistControls()->TitelVorhoerenWL->trigger();
+    EXPECT_EQ(HeadphoneSource, 2);
+    EXPECT_EQ(hooks, QStringList({"headphones closed", "headphones 2 T2 / A2"}));
+
+    // Without a selected row the window is only closed.
+    lists.selected[2] = 0;
+    HeadphoneSource = 0;
+    hooks.clear();
+    TitelVorhoerenWL_Click();
+    EXPECT_EQ(hooks, QStringList({"headphones closed"}));
+    EXPECT_EQ(HeadphoneSource, 0);
+}
+
+} // namespace

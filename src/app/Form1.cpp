@@ -7,6 +7,7 @@
 #include "archive/archivepane.h"
 #include "archive/archivestate.h"
 #include "automation/ArchivePlayTimer.h"
+#include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
 #include "decks/MixerControls.h"
 #include "decks/TransportControls.h"
@@ -52,6 +53,7 @@ Form1::Form1(QWidget* parent)
     playlistControls_ = std::make_unique<PlaylistControls>(*this);
     transportControls_ = std::make_unique<TransportControls>(*this, *deckControls_);
     mixerControls_ = std::make_unique<MixerControls>(*this, *transportControls_);
+    deckClockControls_ = std::make_unique<DeckClockControls>(*this, *deckControls_, *transportControls_);
     shellControls_ = std::make_unique<ShellControls>(*this);
     current = this;
 }

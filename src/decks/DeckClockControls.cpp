@@ -75,15 +75,6 @@ private:
     DeckClockControls& controls_;
 };
 
-QPushButton* button(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption,
-                    const QString& toolTip)
-{
-    auto* b = placeControl<QPushButton>(parent, name, geometry);
-    b->setText(caption);
-    b->setToolTip(toolTip);
-    return b;
-}
-
 QLabel* label(QWidget* parent, const QString& name, const QRect& geometry, const QString& text)
 {
     auto* l = placeControl<QLabel>(parent, name, geometry);
@@ -116,10 +107,12 @@ DeckClockControls::DeckClockControls(Form1& form, DeckControls& display, Transpo
     QPalette palette = Label1->palette();
     palette.setColor(QPalette::Window, Qt::black);
     Label1->setPalette(palette);
-    Command8 = button(client, QStringLiteral("Command8"), twipRect(5160, 3320, 255, 255), QStringLiteral("-"),
-                      QStringLiteral("Mixer - Umschaltzeitpunkt vor Ablauf des Titel verkleinern"));
-    Command9 = button(client, QStringLiteral("Command9"), twipRect(6360, 3320, 255, 255), QStringLiteral("+"),
-                      QStringLiteral("Mixer - Umschaltzeitpunkt vor Ablauf des Titel vergrößern"));
+    Command8 = placeControl<QPushButton>(client, QStringLiteral("Command8"), twipRect(5160, 3320, 255, 255));
+    Command8->setText(QStringLiteral("-"));
+    Command8->setToolTip(QStringLiteral("Mixer - Umschaltzeitpunkt vor Ablauf des Titel verkleinern"));
+    Command9 = placeControl<QPushButton>(client, QStringLiteral("Command9"), twipRect(6360, 3320, 255, 255));
+    Command9->setText(QStringLiteral("+"));
+    Command9->setToolTip(QStringLiteral("Mixer - Umschaltzeitpunkt vor Ablauf des Titel vergrößern"));
     CAutoDJ = placeControl<QCheckBox>(client, QStringLiteral("CAutoDJ"), twipRect(5160, 3060, 1215, 255));
     CAutoDJ->setText(QStringLiteral("Auto DJ"));
     CAutoDJ->hide();

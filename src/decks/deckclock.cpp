@@ -122,7 +122,9 @@ void endCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
 
 void tickDeck(DeckClockControls& c, int deck)
 {
-    if (Decks[deck].DeckState != 1)
+    // A deck whose stream is gone with the engine (at the closing, or a change of device) has no title to
+    // show or end; ending it would rewrite the now-playing file after the closing has written its own.
+    if (Decks[deck].DeckState != 1 || audio::StreamGetLength(Decks[deck].Stream) < 0)
         return;
     const auto d = static_cast<qint16>(deck);
     const qint32 position = DeckPositionSeconds(d);

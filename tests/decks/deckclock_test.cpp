@@ -57,6 +57,12 @@ TEST_F(DeckClock, ShowsPositionLengthAndRemainingTimeOfPlayingDecksOnly)
     EXPECT_EQ(clock->SPos[1]->value(), 67);
     EXPECT_EQ(remainingTimeChanges, 2);
     EXPECT_EQ(Decks[1].DeckState, 1);
+
+    // Once the engine is released (the closing does it) there is nothing left to clock or end.
+    BassFreeAll();
+    tick();
+    EXPECT_EQ(clock->LTiempo[1]->text(), "00:08/00:12");
+    EXPECT_NE(DeckStatus(1), "stop");
 }
 
 TEST_F(DeckClock, StopTheButtonsResetTheClockThroughTheHook)
@@ -77,6 +83,7 @@ TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
     RefillFromArchive = "1";
     RemovePlayed = "1";
     addArchiveTitle("Erstes", "A", "01:00");
+    addArchiveTitle("Zweites", "B", "02:00");
     const QString third = addArchiveTitle("  Drittes ", " C  ", " 03:30");
     fakes.random.values = {0.999, 0.5}; // the last record; sort key 5001
     automaticMix("Fade-CrossOver");

@@ -65,7 +65,7 @@ TEST_F(DeckClock, ShowsPositionLengthAndRemainingTimeOfPlayingDecksOnly)
     EXPECT_NE(DeckStatus(1), "stop");
 }
 
-TEST_F(DeckClock, StopTheButtonsResetTheClockThroughTheHook)
+TEST_F(DeckClock, TheStopButtonResetsTheClockThroughTheHook)
 {
     play(1, 1);
     holdAt(1, 5.0f);

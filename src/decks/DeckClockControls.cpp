@@ -2,7 +2,6 @@
 
 #include "app/Form1.h"
 #include "app/placecontrol.h"
-#include "app/statefiles.h"
 #include "app/twips.h"
 #include "decks/DeckControls.h"
 #include "decks/TransportControls.h"
@@ -10,7 +9,6 @@
 #include "decks/deckhooks.h"
 #include "decks/mixpoint.h"
 #include "decks/seeking.h"
-#include "playlists/playlisthooks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -183,7 +181,6 @@ DeckClockControls::~DeckClockControls()
     ResetDeckClock = nullptr;
     AutoMixOn = nullptr;
     StartMixPointBlink = nullptr;
-    playlistHooks().continuousPlay = nullptr;
 }
 
 void DeckClockControls::installHooks()
@@ -191,7 +188,6 @@ void DeckClockControls::installHooks()
     ResetDeckClock = [this](int deck, const QString& clock) { resetClock(deck, clock); };
     AutoMixOn = [this] { return CAutoDJ->isChecked(); };
     StartMixPointBlink = [this] { startBlink(*this); };
-    playlistHooks().continuousPlay = [] { return isContinuousPlayOn(CurrentWindowState); };
 }
 
 void DeckClockControls::setRemainingTime(int deck, const QString& text)

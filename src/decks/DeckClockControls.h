@@ -5,7 +5,7 @@
 // its caption Label8 (Player 1) or Label9 (Player 2) and the position slider SPos(i), the switch pictures
 // Image1/Image2 (continuous play) and Image3/Image4 (automatic mix), and the menu items MAutomatisch and
 // WMkontinuierlich. While the holder exists it answers the deck hooks ResetDeckClock, AutoMixOn and
-// StartMixPointBlink and the playlists' continuousPlay.
+// StartMixPointBlink.
 
 #include <QString>
 #include <array>
@@ -58,8 +58,8 @@ public:
     // The clock of an idle deck: SPos(deck) 0, LTiempo(deck) clock, lblCount(deck) "00:00".
     void resetClock(int deck, const QString& clock);
 
-    // Points the deck hooks ResetDeckClock, AutoMixOn and StartMixPointBlink and the playlists'
-    // continuousPlay at these controls; the constructor does it, and the destructor unsets them.
+    // Points the deck hooks ResetDeckClock, AutoMixOn and StartMixPointBlink at these controls; the
+    // constructor does it, and the destructor unsets them.
     void installHooks();
 
 private:

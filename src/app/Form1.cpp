@@ -7,6 +7,7 @@
 #include "archive/archivepane.h"
 #include "archive/archivestate.h"
 #include "automation/ArchivePlayTimer.h"
+#include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
 #include "decks/MixerControls.h"
 #include "decks/ScanControls.h"
@@ -54,6 +55,7 @@ Form1::Form1(QWidget* parent)
     transportControls_ = std::make_unique<TransportControls>(*this, *deckControls_);
     mixerControls_ = std::make_unique<MixerControls>(*this, *transportControls_);
     scanControls_ = std::make_unique<ScanControls>(*this, *transportControls_);
+    deckClockControls_ = std::make_unique<DeckClockControls>(*this, *deckControls_, *transportControls_);
     shellControls_ = std::make_unique<ShellControls>(*this);
     current = this;
 }

@@ -12,6 +12,7 @@ namespace sonavi {
 
 class ArchivePane;
 class ArchivePlayTimer;
+class DeckClockControls;
 class DeckControls;
 class MixerControls;
 class PlaylistControls;
@@ -44,6 +45,7 @@ public:
     TransportControls* transportControls() const { return transportControls_.get(); }
     MixerControls* mixerControls() const { return mixerControls_.get(); }
     ScanControls* scanControls() const { return scanControls_.get(); }
+    DeckClockControls* deckClockControls() const { return deckClockControls_.get(); }
     ArchivePane* archivePane() const { return archivePane_; }
     ShellControls* shellControls() const { return shellControls_.get(); }
 
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<TransportControls> transportControls_;
     std::unique_ptr<MixerControls> mixerControls_;
     std::unique_ptr<ScanControls> scanControls_;
+    std::unique_ptr<DeckClockControls> deckClockControls_;
     ArchivePane* archivePane_; // owned by the window
     std::unique_ptr<ShellControls> shellControls_;
 };

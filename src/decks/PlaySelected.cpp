@@ -30,6 +30,14 @@ void ShowRowCaptions(DeckControls& form, int deck, const DeckRow& row)
     setCaption(form.LSong[deck], row.title);
 }
 
+void ShowIdleCaptions(DeckControls& form, int deck)
+{
+    setCaption(form.LArtist[deck], QStringLiteral("Interpret:"));
+    setCaption(form.LSong[deck], QStringLiteral("Titel:"));
+    form.lblFormat[deck]->setText(QString());
+    form.lblbitrate[deck]->setText(QString());
+}
+
 QString formatCaption(qint16 formatCode)
 {
     return formatCode == platform::tags::FormatOggVorbis ? QStringLiteral("OGG") : QStringLiteral("MP3");

@@ -92,6 +92,8 @@ inline std::function<audio::Handle()> CurrentCdStream;
 inline audio::Handle cdStreamHandle() { return CurrentCdStream ? CurrentCdStream() : 0; }
 // PlayCdTrack: starts track (from 0) of the CD on Player 2 at Player 2's crossfader volume.
 inline std::function<void(int track)> PlayCdTrack;
+// The CD display timer Timer8 switched on or off (a held position slider pauses it).
+inline std::function<void(bool on)> SwitchCdDisplayTimer;
 
 // One row of the keyboard-help panel: a picture of frmSteuerElemente.imgMenue and its text.
 struct KeyHelpRow {

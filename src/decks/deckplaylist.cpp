@@ -16,6 +16,7 @@ public:
     bool isRed(int, int) const override { return false; }
     void markPlaying(int, int) override {}
     void removeRow(int, int) override {}
+    void appendRow(int, const DeckRow&) override {}
     void selectRow(int, int) override {}
     void ensureVisible(int, int) override {}
 };
@@ -24,6 +25,19 @@ NoPlaylists standIn;
 DeckPlaylist* installed = nullptr;
 
 } // namespace
+
+int firstRow(const DeckPlaylist& lists, int deck, const std::function<bool(int)>& test)
+{
+    for (int n = 1; n <= lists.rowCount(deck); ++n)
+        if (test(n))
+            return n;
+    return 0;
+}
+
+int firstRedRow(const DeckPlaylist& lists, int deck)
+{
+    return firstRow(lists, deck, [&](int n) { return lists.isRed(deck, n); });
+}
 
 DeckPlaylist& deckPlaylists() { return installed ? *installed : standIn; }
 

@@ -5,6 +5,7 @@
 // nothing.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace sonavi {
@@ -15,6 +16,8 @@ struct DeckRow {
     QString artist; // subitem 1
     QString path;   // the hidden value: the file's full path
     QString cue;    // subitem 4: seconds in the system's number format, "" when none
+    QString length;  // subitem 2: the play length "mm:ss"
+    QString sortKey; // subitem 3
 };
 
 // A row's small icon.
@@ -43,10 +46,17 @@ public:
     // Row n becomes the playing row: icon 1, every row in the list's own text colour, row n red.
     virtual void markPlaying(int deck, int n) = 0;
     virtual void removeRow(int deck, int n) = 0;
+    // Adds a row behind the last one (a sorted list sorts it in), without icon, in the list's own colour.
+    virtual void appendRow(int deck, const DeckRow& row) = 0;
     virtual void selectRow(int deck, int n) = 0;
     // Scrolls the list so that row n is visible.
     virtual void ensureVisible(int deck, int n) = 0;
 };
+
+// The first row of the deck's list that passes test, 0 when none does.
+int firstRow(const DeckPlaylist& lists, int deck, const std::function<bool(int)>& test);
+// The first row with red text (the row last started on the deck), 0 when none.
+int firstRedRow(const DeckPlaylist& lists, int deck);
 
 // The installed playlists, or the stand-in.
 DeckPlaylist& deckPlaylists();

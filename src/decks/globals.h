@@ -34,6 +34,8 @@ inline QString Player1Muted;
 inline QString Player2Muted;
 // The automatic mix has been started for the title now ending.
 inline bool MixStarted = false;
+// Ticks of Timer9 since the mix-point label began to blink.
+inline int BlinkCount = 0;
 inline int BaseSampleRate = 44100;
 // The rates last applied by the pitch sliders, unrounded.
 inline double Deck1Rate = 44100;

@@ -27,18 +27,10 @@ namespace {
 // Rows beyond the chosen one that the list scrolls into view with it.
 constexpr int kRowsShownBelow = 3;
 
-int firstRow(const DeckPlaylist& lists, int deck, const std::function<bool(int)>& test)
-{
-    for (int n = 1; n <= lists.rowCount(deck); ++n)
-        if (test(n))
-            return n;
-    return 0;
-}
-
 // The row to start next, 0 for none. With RemovePlayed "1" the red row goes first.
 int chooseNextRow(DeckPlaylist& lists, int deck)
 {
-    const int red = firstRow(lists, deck, [&](int n) { return lists.isRed(deck, n); });
+    const int red = firstRedRow(lists, deck);
     int next = red + 1;
     if (RemovePlayed.trimmed() == QLatin1String("1")) {
         if (red > 0)

@@ -25,6 +25,9 @@ void NextSong(qint16 ChanFinalizado);
 // The deck's artist and title captions (LArtist, LSong) show the row's artist and title.
 void ShowRowCaptions(DeckControls& form, int deck, const DeckRow& row);
 
+// The deck's display as before any title: "Interpret:", "Titel:", no format and no bitrate.
+void ShowIdleCaptions(DeckControls& form, int deck);
+
 // The format field's text for a format code of the tag library: "OGG" for Ogg Vorbis, else "MP3".
 QString formatCaption(qint16 formatCode);
 

@@ -7,6 +7,7 @@
 #include "cd/globals.h"
 #include "decks/DeckControls.h"
 #include "decks/TransportControls.h"
+#include "decks/deckclock.h"
 #include "decks/deckengine.h"
 #include "decks/deckhooks.h"
 #include "decks/deckplaylist.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <cmath>
 #include <optional>
 
 namespace sonavi {
@@ -58,14 +58,6 @@ void jumpToCue(int deck, const QString& cue)
     const qint64 bytes = audio::ChannelSeconds2Bytes(stream, *seconds);
     if (bytes >= 0)
         ChannelSetPosition(stream, static_cast<qint32>(bytes));
-}
-
-// "mm:ss" of a length in seconds; a negative length reads 00:00.
-QString lengthText(qint32 seconds)
-{
-    const auto minutes = std::max<qint64>(0, static_cast<qint64>(std::floor(seconds / 60.0)));
-    const auto rest = std::max<qint64>(0, static_cast<qint64>(std::floor(seconds - 60.0 * minutes)));
-    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
 }
 
 // Player 2 in the audio CD mode: a paused CD goes on, otherwise the selected row's track starts.
@@ -215,16 +207,13 @@ void cmdStop_Click(TransportControls& t, int index)
     t.enablePlayer1PauseAndNext();
 
     const auto d = static_cast<qint16>(deck);
-    const QString length = lengthText(DeckLengthSeconds(d)); // read before the stream goes
+    const QString length = clockText(DeckLengthSeconds(d)); // read before the stream goes
     DeckStop(d);
     DeckSeekPercent(d, 0);
     audio::StreamFree(Decks[deck].Stream);
     if (PlayMode == QLatin1String("Probehoeren")) {
         callIfSet(ResetDeckClock, deck, QStringLiteral("00:00/00:00"));
-        setCaption(t.display.LArtist[1], QStringLiteral("Interpret:"));
-        setCaption(t.display.LSong[1], QStringLiteral("Titel:"));
-        t.display.lblFormat[1]->setText(QString());
-        t.display.lblbitrate[1]->setText(QString());
+        ShowIdleCaptions(t.display, 1);
     } else {
         callIfSet(ResetDeckClock, deck, QStringLiteral("00:00/") + length);
     }

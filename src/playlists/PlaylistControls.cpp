@@ -109,7 +109,8 @@ public:
         const auto entry = view ? view->entry(n) : std::nullopt;
         if (!entry)
             return std::nullopt;
-        return DeckRow {entry->Titel, entry->Interpret, entry->Pfad, entry->Cue};
+        return DeckRow {entry->Titel, entry->Interpret, entry->Pfad, entry->Cue, entry->Zeit,
+                        entry->Sortierschluessel};
     }
     void showPositionCaption(int deck) override { sonavi::showPositionCaption(controls_, deck, 7); }
     void showRowCaption(int deck, int n) override
@@ -141,6 +142,11 @@ public:
     {
         if (PlaylistView* view = controls_.list(deck))
             view->removeRow(n);
+    }
+    void appendRow(int deck, const DeckRow& row) override
+    {
+        if (PlaylistView* view = controls_.list(deck))
+            view->addRow(PlaylistEntry {row.title, row.artist, row.length, row.sortKey, row.cue, row.path});
     }
     void selectRow(int deck, int n) override
     {

@@ -66,6 +66,14 @@ public:
         else if (selected[deck] > n)
             --selected[deck];
     }
+    void appendRow(int deck, const DeckRow& row) override
+    {
+        if (deck < 1 || deck > 2)
+            return;
+        fit(deck);
+        rows[deck].append(row);
+        fit(deck);
+    }
     void selectRow(int deck, int n) override
     {
         if (has(deck, n))

@@ -65,9 +65,6 @@ void addStandInControls(Form1& form)
     slider(client, "SFader", 5425, 3590, 935, 240, -100, 100);
     make<QPushButton>(client, "Command5", 5160, 3580, 255, 255);
     make<QPushButton>(client, "Command6", 6360, 3580, 255, 255);
-    make<QPushButton>(client, "Command8", 5160, 3320, 255, 255);
-    make<QPushButton>(client, "Command9", 6360, 3320, 255, 255);
-    make<QLabel>(client, "Label1", 5400, 3330, 975, 255);
     make<QLabel>(client, "Label6(0)", 5160, 3840, 735, 185);
     make<QLabel>(client, "Label6(1)", 6000, 3840, 735, 185);
     make<QLabel>(client, "Label2", 5280, 450, 1335, 195);
@@ -91,19 +88,17 @@ void addStandInControls(Form1& form)
         QWidget* display = form.deckDisplay(n);
         make<QLabel>(display, QStringLiteral("LArtist(%1)").arg(n), 100, 100, 3000, 255);
         make<QLabel>(display, QStringLiteral("LSong(%1)").arg(n), 100, 400, 3000, 255);
-        make<QLabel>(display, QStringLiteral("LTiempo(%1)").arg(n), 100, 700, 1000, 255);
-        make<QLabel>(display, QStringLiteral("lblCount(%1)").arg(n), 1200, 700, 1000, 255);
         make<QLabel>(display, QStringLiteral("lblbitrate(%1)").arg(n), 2300, 700, 600, 255);
         make<QLabel>(display, QStringLiteral("lblFormat(%1)").arg(n), 3000, 700, 600, 255);
     }
-    for (const char* name : {"Label3", "Label4", "Label8", "Label9"})
+    for (const char* name : {"Label3", "Label4"})
         make<QLabel>(form.Frame1, QString::fromLatin1(name), 0, 3500, 300, 200);
     make<QPushButton>(form.Frame4, "Command13", 5640, 0, 1740, 255);
     make<QLabel>(form.Frame4, "Label23", 7475, 30, 1605, 255);
 
     timer(form, "Timer6", 1000);
     timer(form, "TimeDJ", 100);
-    for (const char* name : {"SampleAnzeigen", "Equalizer", "WMkontinuierlich", "MAutomatisch", "UGSehrschnell",
+    for (const char* name : {"SampleAnzeigen", "Equalizer", "UGSehrschnell",
                              "UGSchnell", "UGMittel", "UGLangsam", "UGSehrlangsam", "KeinVU", "xAnalyzer"})
         action(form, QString::fromLatin1(name));
 }

@@ -1,0 +1,211 @@
+#include "decks/DeckClockControls.h"
+
+#include "app/Form1.h"
+#include "app/placecontrol.h"
+#include "app/twips.h"
+#include "decks/DeckControls.h"
+#include "decks/TransportControls.h"
+#include "decks/deckclock.h"
+#include "decks/deckhooks.h"
+#include "decks/mixpoint.h"
+#include "decks/seeking.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <functional>
+
+namespace sonavi {
+
+namespace {
+
+QString indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+
+// A position slider that reports the mouse going down and, once its own handling has moved it, up.
+class PositionSlider final : public QSlider {
+public:
+    explicit PositionSlider(QWidget* parent)
+        : QSlider(Qt::Horizontal, parent)
+    {
+    }
+
+    std::function<void()> mouseDown;
+    std::function<void()> mouseUp;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        callIfSet(mouseDown);
+        QSlider::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QSlider::mouseReleaseEvent(event);
+        callIfSet(mouseUp);
+    }
+};
+
+// Clicks on the switch pictures.
+class SwitchPictureEvents final : public QObject {
+public:
+    explicit SwitchPictureEvents(DeckClockControls& controls)
+        : controls_(controls)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease ||
+            static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        if (watched == controls_.Image[1] || watched == controls_.Image[2])
+            ToggleContinuousPlay(controls_);
+        else if (watched == controls_.Image[3] || watched == controls_.Image[4])
+            ToggleMixerAutomatic(controls_);
+        return false;
+    }
+
+private:
+    DeckClockControls& controls_;
+};
+
+QLabel* label(QWidget* parent, const QString& name, const QRect& geometry, const QString& text)
+{
+    auto* l = placeControl<QLabel>(parent, name, geometry);
+    l->setText(text);
+    return l;
+}
+
+QAction* menuItem(Form1& form, const QString& name, const QString& caption)
+{
+    auto* item = new QAction(caption, &form);
+    item->setObjectName(name);
+    item->setCheckable(true);
+    return item;
+}
+
+} // namespace
+
+DeckClockControls::DeckClockControls(Form1& form, DeckControls& display, TransportControls& transport)
+    : form(form)
+    , display(display)
+    , transport(transport)
+    , context_(std::make_unique<SwitchPictureEvents>(*this))
+{
+    QObject* context = context_.get();
+    QWidget* client = form.centralWidget();
+    Label1 = label(client, QStringLiteral("Label1"), twipRect(5400, 3330, 975, 255), QString());
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setToolTip(QStringLiteral("Mixer - Umschaltzeitpunkt vor Ablauf des Titel"));
+    Label1->setAutoFillBackground(true);
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    Label1->setPalette(palette);
+    Command8 = placeControl<QPushButton>(client, QStringLiteral("Command8"), twipRect(5160, 3320, 255, 255));
+    Command8->setText(QStringLiteral("-"));
+    Command8->setToolTip(QStringLiteral("Mixer - Umschaltzeitpunkt vor Ablauf des Titel verkleinern"));
+    Command9 = placeControl<QPushButton>(client, QStringLiteral("Command9"), twipRect(6360, 3320, 255, 255));
+    Command9->setText(QStringLiteral("+"));
+    Command9->setToolTip(QStringLiteral("Mixer - Umschaltzeitpunkt vor Ablauf des Titel vergrößern"));
+    CAutoDJ = placeControl<QCheckBox>(client, QStringLiteral("CAutoDJ"), twipRect(5160, 3060, 1215, 255));
+    CAutoDJ->setText(QStringLiteral("Auto DJ"));
+    CAutoDJ->hide();
+
+    for (int deck = 1; deck <= 2; ++deck) {
+        QWidget* panel = form.deckDisplay(deck);
+        LTiempo[deck] = label(panel, indexed("LTiempo", deck), twipRect(2760, 630, 1620, 255),
+                              QStringLiteral("00:00/00:00"));
+        lblCount[deck] = label(panel, indexed("lblCount", deck), twipRect(3260, 900, 1120, 255),
+                               QStringLiteral("00:00"));
+        auto* slider = placeControl<PositionSlider>(panel, indexed("SPos", deck), twipRect(120, 1110, 3060, 240));
+        slider->setRange(0, 100);
+        slider->mouseDown = [this, deck] { SPos_MouseDown(*this, deck); };
+        slider->mouseUp = [this, deck] { SPos_MouseUp(*this, deck); };
+        SPos[deck] = slider;
+
+        QWidget* frame = form.deckFrame(deck);
+        Image[deck] = placeControl<QLabel>(frame, QStringLiteral("Image%1").arg(deck), twipRect(100, 1700, 255, 255));
+        Image[deck + 2] = placeControl<QLabel>(frame, QStringLiteral("Image%1").arg(deck + 2),
+                                               twipRect(400, 1700, 255, 255));
+    }
+    Label8 = label(form.Picture3, QStringLiteral("Label8"), twipRect(2760, 900, 500, 255), QStringLiteral("Rest:"));
+    Label9 = label(form.Picture4, QStringLiteral("Label9"), twipRect(2760, 900, 500, 255), QStringLiteral("Rest:"));
+    for (QLabel* picture : Image) {
+        if (!picture)
+            continue;
+        picture->setScaledContents(true);
+        picture->setCursor(Qt::PointingHandCursor);
+        picture->installEventFilter(context);
+    }
+
+    MAutomatisch = menuItem(form, QStringLiteral("MAutomatisch"), QStringLiteral("Automatisch"));
+    WMkontinuierlich = menuItem(form, QStringLiteral("WMkontinuierlich"), QStringLiteral("Kontinuierlich"));
+    // Qt has checked or unchecked the item before it reports the click: the new state is the one asked for.
+    QObject::connect(MAutomatisch, &QAction::triggered, context, [this](bool on) {
+        SetMixerAutomatic(*this, on);
+        writeWindowStateNow(this->form);
+    });
+    QObject::connect(WMkontinuierlich, &QAction::triggered, context, [this](bool on) {
+        SetContinuousPlay(*this, on);
+        writeWindowStateNow(this->form);
+    });
+
+    Timer1 = new QTimer(&form);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    Timer9 = new QTimer(&form);
+    Timer9->setObjectName(QStringLiteral("Timer9"));
+    Timer9->setInterval(200);
+    QObject::connect(Timer1, &QTimer::timeout, context, [this] { Timer1_Timer(*this); });
+    QObject::connect(Timer9, &QTimer::timeout, context, [this] { Timer9_Timer(*this); });
+    QObject::connect(Command8, &QPushButton::clicked, context, [this] { DecreaseSwitchTime(*this); });
+    QObject::connect(Command9, &QPushButton::clicked, context, [this] { IncreaseSwitchTime(*this); });
+    transport.popUpSpeedMenuOn(Label1);
+
+    // The design state: both switches off (the loading restores the saved state), the mix point as read so far.
+    showMixerAutomatic(*this, false);
+    showContinuousPlay(*this, false);
+    showMixPoint(*this);
+    installHooks();
+    Timer1->start();
+}
+
+DeckClockControls::~DeckClockControls()
+{
+    Timer1->stop();
+    Timer9->stop();
+    ResetDeckClock = nullptr;
+    AutoMixOn = nullptr;
+    StartMixPointBlink = nullptr;
+}
+
+void DeckClockControls::installHooks()
+{
+    ResetDeckClock = [this](int deck, const QString& clock) { resetClock(deck, clock); };
+    AutoMixOn = [this] { return CAutoDJ->isChecked(); };
+    StartMixPointBlink = [this] { startBlink(*this); };
+}
+
+void DeckClockControls::setRemainingTime(int deck, const QString& text)
+{
+    QLabel* count = lblCount.at(deck);
+    if (!count || count->text() == text)
+        return;
+    count->setText(text);
+    callIfSet(RemainingTimeChanged);
+}
+
+void DeckClockControls::resetClock(int deck, const QString& clock)
+{
+    if (deck != 1 && deck != 2)
+        return;
+    SPos[deck]->setValue(0);
+    LTiempo[deck]->setText(clock);
+    setRemainingTime(deck, QStringLiteral("00:00"));
+}
+
+} // namespace sonavi

@@ -1,0 +1,69 @@
+#pragma once
+// The deck clocks and the controls of the automatic mix on the main window: the clock timer Timer1, the
+// blink timer Timer9, the mix-point label Label1 with its buttons Command8 ("-") and Command9 ("+"), the
+// hidden automatic-mix switch CAutoDJ, per deck the clock LTiempo(i), the remaining time lblCount(i) under
+// its caption Label8 (Player 1) or Label9 (Player 2) and the position slider SPos(i), the switch pictures
+// Image1/Image2 (continuous play) and Image3/Image4 (automatic mix), and the menu items MAutomatisch and
+// WMkontinuierlich. While the holder exists it answers the deck hooks ResetDeckClock, AutoMixOn and
+// StartMixPointBlink.
+
+#include <QString>
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QObject;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+namespace sonavi {
+
+class DeckControls;
+class Form1;
+class TransportControls;
+
+class DeckClockControls {
+public:
+    DeckClockControls(Form1& form, DeckControls& display, TransportControls& transport);
+    ~DeckClockControls();
+    DeckClockControls(const DeckClockControls&) = delete;
+    DeckClockControls& operator=(const DeckClockControls&) = delete;
+
+    Form1& form;
+    DeckControls& display;       // captions and meters of the decks
+    TransportControls& transport; // Player 1's pause and next buttons, the fade button Command5
+
+    QTimer* Timer1 = nullptr; // 100 ms, running: the deck clock
+    QTimer* Timer9 = nullptr; // 200 ms, off: the blink of Label1
+    QLabel* Label1 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QPushButton* Command9 = nullptr;
+    QCheckBox* CAutoDJ = nullptr;
+    // Index 1 and 2 are the decks; 0 is unused.
+    std::array<QLabel*, 3> LTiempo {};
+    std::array<QLabel*, 3> lblCount {};
+    std::array<QSlider*, 3> SPos {};
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    // Index 1 to 4: Image1 and Image2 continuous play, Image3 and Image4 automatic mix; 0 is unused.
+    std::array<QLabel*, 5> Image {};
+    QAction* MAutomatisch = nullptr;
+    QAction* WMkontinuierlich = nullptr;
+
+    // lblCount(deck) shows text; a real change lets the LED mirror follow.
+    void setRemainingTime(int deck, const QString& text);
+    // The clock of an idle deck: SPos(deck) 0, LTiempo(deck) clock, lblCount(deck) "00:00".
+    void resetClock(int deck, const QString& clock);
+
+    // Points the deck hooks ResetDeckClock, AutoMixOn and StartMixPointBlink at these controls; the
+    // constructor does it, and the destructor unsets them.
+    void installHooks();
+
+private:
+    std::unique_ptr<QObject> context_; // receiver of the controls' signals and their event filter
+};
+
+} // namespace sonavi

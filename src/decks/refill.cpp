@@ -1,0 +1,43 @@
+#include "decks/refill.h"
+
+#include "app/globals.h"
+#include "app/seams.h"
+#include "archive/archivedatabase.h"
+#include "archive/archivequery.h"
+#include "archive/archivestate.h"
+#include "cd/globals.h"
+#include "decks/deckplaylist.h"
+#include "playlists/playlistrows.h"
+
+namespace sonavi {
+
+void RefillFromArchiveIfLast(int deck)
+{
+    if (AudioCdMode == 1 || RefillFromArchive.trimmed() != QLatin1String("1"))
+        return;
+    DeckPlaylist& lists = deckPlaylists();
+    const int red = firstRedRow(lists, deck);
+    if (red == 0 || red != lists.rowCount(deck))
+        return;
+
+    ArchiveDatabase& archive = archiveDatabase();
+    if (!archive.open(ArchivPfad))
+        return;
+    // Every record in the table's own order; each one, the last included, can be drawn.
+    const auto ids = archive.selectIds(ArchiveQuery {});
+    if (!ids || ids->empty())
+        return;
+    const auto drawn = static_cast<size_t>(seams().random->between(0, static_cast<int>(ids->size()) - 1));
+    const ArchiveRecord record = archive.record(ids->at(drawn));
+    if (!record.isValid())
+        return;
+    DeckRow row;
+    row.title = trimBlanks(record.value(Field::Titel));
+    row.artist = trimBlanks(record.value(Field::Interpret));
+    row.length = record.value(Field::Zeit);
+    row.sortKey = newSortKey();
+    row.path = record.value(Field::Pfad);
+    lists.appendRow(deck, row);
+}
+
+} // namespace sonavi

@@ -1,0 +1,416 @@
+#include "clock_fixture.h"
+
+#include "decks/crossfader.h"
+#include "decks/refill.h"
+#include "decks/seeking.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+namespace {
+
+class DeckClock : public ClockTest {
+protected:
+    void SetUp() override
+    {
+        ClockTest::SetUp();
+        player1 = fillList(1, 2, 12.0);
+        player2 = fillList(2, 2, 12.0);
+    }
+
+    QStringList player1;
+    QStringList player2;
+};
+
+TEST(ClockText, MinutesAndSecondsOfAtLeastTwoDigits)
+{
+    const std::pair<qint32, const char*> cases[] = {
+        {0, "00:00"}, {7, "00:07"}, {187, "03:07"}, {3600, "60:00"}, {7505, "125:05"}, {-1, "00:00"},
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(clockText(seconds), text) << seconds;
+}
+
+TEST_F(DeckClock, ShowsPositionLengthAndRemainingTimeOfPlayingDecksOnly)
+{
+    play(1, 1);
+    holdAt(1, 3.0f);
+    tick();
+    EXPECT_EQ(clock->LTiempo[1]->text(), "00:03/00:12");
+    EXPECT_EQ(clock->lblCount[1]->text(), "00:09");
+    EXPECT_EQ(clock->SPos[1]->value(), 25);
+    EXPECT_EQ(remainingTimeChanges, 1);
+    tick(); // the same remaining time is no change
+    EXPECT_EQ(remainingTimeChanges, 1);
+    EXPECT_EQ(clock->LTiempo[2]->text(), "00:00/00:00"); // deck 2 does not play
+
+    holdAt(1, 7.5f); // 7.5 s rounds to 8 (halves to even)
+    cmdPause_Click(*t, 1);
+    tick(); // a paused deck keeps its clock
+    EXPECT_EQ(clock->LTiempo[1]->text(), "00:03/00:12");
+    DeckResume(1);
+    tick();
+    EXPECT_EQ(clock->LTiempo[1]->text(), "00:08/00:12");
+    EXPECT_EQ(clock->SPos[1]->value(), 67);
+    EXPECT_EQ(remainingTimeChanges, 2);
+    EXPECT_EQ(Decks[1].DeckState, 1);
+
+    // Once the engine is released (the closing does it) there is nothing left to clock or end.
+    BassFreeAll();
+    tick();
+    EXPECT_EQ(clock->LTiempo[1]->text(), "00:08/00:12");
+    EXPECT_NE(DeckStatus(1), "stop");
+}
+
+TEST_F(DeckClock, TheStopButtonResetsTheClockThroughTheHook)
+{
+    play(1, 1);
+    holdAt(1, 5.0f);
+    tick();
+    cmdStop_Click(*t, 1);
+    EXPECT_EQ(clock->LTiempo[1]->text(), "00:00/00:12");
+    EXPECT_EQ(clock->lblCount[1]->text(), "00:00");
+    EXPECT_EQ(clock->SPos[1]->value(), 0);
+}
+
+// Player 1 plays the last row of its list; at the mix point Player 2 takes over and the archive refills
+// Player 1's list, at 2 s before the end Player 1 stops and its played row goes.
+TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
+{
+    RefillFromArchive = "1";
+    RemovePlayed = "1";
+    addArchiveTitle("Erstes", "A", "01:00");
+    addArchiveTitle("Zweites", "B", "02:00");
+    const QString third = addArchiveTitle("  Drittes ", " C  ", " 03:30");
+    fakes.random.values = {0.999, 0.5}; // the last record; sort key 5001
+    automaticMix("Fade-CrossOver");
+    play(1, 2);
+    const audio::Handle finishing = Decks[1].Stream;
+
+    holdAt(1, 2.0f); // 2 + 9 < 12
+    tick();
+    EXPECT_FALSE(MixStarted);
+    EXPECT_EQ(Decks[2].DeckState, 2);
+
+    holdAt(1, 3.0f);
+    tick();
+    EXPECT_TRUE(MixStarted);
+    EXPECT_EQ(FadeDirection, 1);
+    EXPECT_TRUE(clock->Timer9->isActive());
+    EXPECT_EQ(Decks[2].DeckState, 1);
+    EXPECT_EQ(Decks[2].Path, player2[0]);
+    EXPECT_EQ(lists.redRows(2), QList<int>({1}));
+    EXPECT_EQ(clock->LTiempo[2]->text(), "00:00/00:12"); // seen by Player 2's pass of the same tick
+    EXPECT_EQ(Decks[1].DeckState, 1); // keeps playing under the fade
+    ASSERT_EQ(lists.rowCount(1), 3);
+    const DeckRow added = *lists.row(1, 3);
+    EXPECT_EQ(added.title, "Drittes");
+    EXPECT_EQ(added.artist, "C");
+    EXPECT_EQ(added.length, " 03:30");
+    EXPECT_EQ(added.sortKey, "5001");
+    EXPECT_EQ(added.path, third);
+    EXPECT_EQ(lists.mark(1, 3), RowUnmarked);
+    EXPECT_FALSE(lists.isRed(1, 3));
+
+    tick(); // one mix per title
+    EXPECT_EQ(lists.rowCount(1), 3);
+    EXPECT_EQ(Decks[2].Path, player2[0]);
+
+    // The fade timer carries the fader over to Player 2.
+    for (int i = 0; i < 250 && FadeDirection != 0; ++i)
+        TimeDJ_Timer(*t);
+    EXPECT_EQ(t->SFader->value(), 100);
+    EXPECT_EQ(volume(1), 0);
+    EXPECT_EQ(volume(2), 100);
+
+    holdAt(1, 9.0f); // 9 + 2 < 12
+    tick();
+    EXPECT_EQ(Decks[1].DeckState, 1);
+    holdAt(1, 10.0f);
+    tick();
+    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(audio::ChannelIsActive(finishing), audio::kActiveStopped); // freed
+    EXPECT_EQ(DeckStatus(1), "stop");
+    EXPECT_FALSE(MixStarted);
+    EXPECT_TRUE(controls->analyzer[1]->isHidden());
+    EXPECT_EQ(clock->LTiempo[1]->text(), "00:00/00:12");
+    EXPECT_EQ(clock->lblCount[1]->text(), "00:00");
+    EXPECT_EQ(clock->SPos[1]->value(), 0);
+    ASSERT_EQ(lists.rowCount(1), 2); // the played row T2 is gone
+    EXPECT_EQ(lists.row(1, 1)->title, "T1");
+    EXPECT_EQ(lists.row(1, 2)->title, "Drittes");
+    EXPECT_EQ(Decks[2].DeckState, 1);
+    EXPECT_EQ(DeckStatus(2), "play");
+}
+
+TEST_F(DeckClock, NoFadingHandsOverAndStopsInTheSameTick)
+{
+    RefillFromArchive = "1";
+    RemovePlayed = "1";
+    const QString only = addArchiveTitle("Einziges", "E", "02:00");
+    fakes.random.values = {0.7, 0.0};
+    automaticMix("No Fading");
+    play(1, 2);
+    const audio::Handle finishing = Decks[1].Stream;
+
+    holdBeforeEnd(1, 40004);
+    tick();
+    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_EQ(Decks[2].DeckState, 2);
+
+    holdBeforeEnd(1, 40000);
+    tick();
+    EXPECT_EQ(audio::ChannelIsActive(finishing), audio::kActiveStopped);
+    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(DeckStatus(1), "stop");
+    EXPECT_EQ(clock->LTiempo[1]->text(), "00:00/00:12");
+    EXPECT_FALSE(MixStarted); // set by the mix, cleared by the stop
+    EXPECT_EQ(FadeDirection, 100);
+    EXPECT_TRUE(clock->Timer9->isActive());
+    EXPECT_EQ(Decks[2].DeckState, 1);
+    EXPECT_EQ(Decks[2].Path, player2[0]);
+    EXPECT_EQ(clock->LTiempo[2]->text(), "00:00/00:12");
+    // The refill comes, the played row stays (only a "Fade-CrossOver" mix removes it).
+    ASSERT_EQ(lists.rowCount(1), 3);
+    EXPECT_EQ(lists.row(1, 2)->title, "T2");
+    EXPECT_EQ(lists.row(1, 3)->path, only);
+    EXPECT_EQ(lists.row(1, 3)->sortKey, "1");
+
+    // Two jumps of the fader finish the hand-over.
+    TimeDJ_Timer(*t);
+    TimeDJ_Timer(*t);
+    EXPECT_EQ(t->SFader->value(), 100);
+    EXPECT_EQ(FadeDirection, 0);
+}
+
+TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
+{
+    RefillFromArchive = "1";
+    lists.red[1] = {false, true};
+    struct Case {
+        const char* name;
+        int records;
+        double draw;
+        QString added; // title of the appended row; "" for none
+    };
+    const Case cases[] = {
+        {"empty archive", 0, 0.0, ""},
+        {"one record, always drawn", 1, 0.999, "R1"},
+        {"first of three", 3, 0.0, "R1"},
+        {"middle of three", 3, 0.5, "R2"},
+        {"last of three", 3, 0.999, "R3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        archiveDatabase().close();
+        QFile::remove(ArchivPfad);
+        createArchive();
+        for (int i = 1; i <= c.records; ++i)
+            addArchiveTitle(QString("R%1").arg(i), "X", "01:00");
+        fillList(1, 2);
+        fakes.random.values = {c.draw, 0.0};
+        RefillFromArchiveIfLast(1);
+        EXPECT_EQ(lists.rowCount(1), c.added.isEmpty() ? 2 : 3);
+        if (!c.added.isEmpty())
+            EXPECT_EQ(lists.row(1, 3)->title, c.added);
+    }
+
+    addArchiveTitle("R4", "X", "01:00");
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+    } refused[] = {
+        {"playing row is not the last", [this] { lists.red[1] = {true, false}; }},
+        {"no red row", [this] { lists.red[1] = {false, false}; }},
+        {"refill switched off", [] { RefillFromArchive = "0"; }},
+        {"audio CD mode", [] { AudioCdMode = 1; }},
+        {"archive file missing", [] { ArchivPfad = DataFolder + "/Musikarchiv/fehlt.mav"; }},
+    };
+    const QString archive = ArchivPfad;
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        fillList(1, 2);
+        lists.red[1] = {false, true};
+        c.arrange();
+        RefillFromArchiveIfLast(1);
+        EXPECT_EQ(lists.rowCount(1), 2);
+        RefillFromArchive = "1";
+        AudioCdMode = 0;
+        ArchivPfad = archive;
+    }
+}
+
+TEST_F(DeckClock, TitlesEndAtTheirEndUnlessAFadeCrossOverMixEndsThem)
+{
+    struct Case {
+        const char* name;
+        QString mode; // "" without the automatic mix
+        bool preListening;
+        bool continuous;
+        bool endsEarly; // at 2 s before the end instead of 40000 bytes
+        bool mixes;     // Player 2 takes over and the played row goes
+        bool next;      // the deck starts its next row
+    };
+    const Case cases[] = {
+        {"without the automatic mix", "", false, false, false, false, false},
+        {"continuous play", "", false, true, false, false, true},
+        {"continuous play under the automatic mix", "Fade-CrossOver", false, true, true, true, false},
+        {"pre-listening under Fade-CrossOver", "Fade-CrossOver", true, false, true, false, false},
+        {"pre-listening under No Fading", "No Fading", true, false, false, false, false},
+        {"an unknown crossfade mode", "Harter Schnitt", false, false, false, false, false},
+    };
+    RemovePlayed = "1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmdStop_Click(*t, 1);
+        cmdStop_Click(*t, 2);
+        player1 = fillList(1, 2, 12.0);
+        if (c.mode.isEmpty()) {
+            SetMixerAutomatic(*clock, false);
+            CrossfadeMode = "Fade-CrossOver";
+        } else {
+            automaticMix(c.mode);
+        }
+        continuousPlay(c.continuous);
+        play(1, 1);
+        if (c.preListening)
+            PlayMode = "Probehoeren";
+        t->cmdPause[1]->setEnabled(false);
+
+        holdAt(1, 9.0f);
+        tick();
+        ASSERT_EQ(Decks[1].DeckState, 1);
+        holdAt(1, 10.0f);
+        tick();
+        EXPECT_EQ(Decks[1].DeckState == 2, c.endsEarly);
+        if (!c.endsEarly) {
+            holdBeforeEnd(1, 40004);
+            tick();
+            ASSERT_EQ(Decks[1].DeckState, 1);
+            holdBeforeEnd(1, 40000);
+            tick();
+        }
+        EXPECT_EQ(Decks[2].DeckState == 1, c.mixes);
+        // The clock removes the played row only at the end of a mix (a pre-listened title has no row);
+        // the next-title button removes it by its own rule.
+        EXPECT_EQ(lists.rowCount(1), c.mixes || c.next ? 1 : 2);
+        EXPECT_FALSE(MixStarted);
+        if (c.next) {
+            EXPECT_EQ(Decks[1].DeckState, 1);
+            EXPECT_EQ(Decks[1].Path, player1[1]);
+            EXPECT_EQ(lists.redRows(1), QList<int>({1}));
+        } else {
+            EXPECT_EQ(Decks[1].DeckState, 2);
+            EXPECT_EQ(DeckStatus(1), "stop");
+        }
+        // A pre-listening leaves Player 1's display idle and its buttons free.
+        EXPECT_EQ(controls->LArtist[1]->text() == "Interpret:", c.preListening);
+        EXPECT_EQ(t->cmdPause[1]->isEnabled(), c.preListening);
+        PlayMode.clear();
+    }
+}
+
+TEST_F(DeckClock, MixStartedFallsWhenTheFinishingTitleStopsBeforeTheClockEndsIt)
+{
+    automaticMix("Fade-CrossOver");
+    play(1, 1);
+    holdAt(1, 3.0f);
+    tick();
+    ASSERT_TRUE(MixStarted);
+
+    // The crossfader's far-deck stop silences Player 1 first.
+    FaderStopsFarDeck = 1;
+    t->SFader->setValue(50);
+    t->SFader->setValue(100);
+    ASSERT_EQ(Decks[1].DeckState, 2);
+    tick();
+    EXPECT_FALSE(MixStarted);
+
+    // So Player 2's title gets its own mix back to Player 1.
+    holdAt(2, 3.0f);
+    tick();
+    EXPECT_TRUE(MixStarted);
+    EXPECT_EQ(FadeDirection, -1);
+    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_EQ(Decks[1].Path, player1[1]);
+
+    // A new title started on the finishing deck ends that mix as well.
+    play(2, 2);
+    tick();
+    EXPECT_FALSE(MixStarted);
+}
+
+TEST_F(DeckClock, InTheAudioCdModeOnlyPlayer1IsClocked)
+{
+    RefillFromArchive = "1";
+    addArchiveTitle("R1", "X", "01:00");
+    automaticMix("Fade-CrossOver");
+    play(2, 2);
+    holdAt(2, 3.0f);
+    AudioCdMode = 1;
+    const QString before = clock->LTiempo[2]->text();
+    tick();
+    EXPECT_EQ(clock->LTiempo[2]->text(), before);
+    EXPECT_FALSE(MixStarted);
+
+    play(1, 2);
+    holdAt(1, 3.0f);
+    tick();
+    EXPECT_TRUE(MixStarted);
+    EXPECT_EQ(lists.rowCount(1), 2); // no refill
+}
+
+class Seeking : public DeckClock {
+protected:
+    void mouse(QSlider* slider, QEvent::Type type)
+    {
+        const QPointF at(2, 2);
+        QMouseEvent event(type, at, slider->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(slider, &event);
+    }
+};
+
+TEST_F(Seeking, TheReleasedSliderSeeksAndTheClockPausesMeanwhile)
+{
+    form->show();
+    form->activateWindow();
+    QStringList cdTimer;
+    SwitchCdDisplayTimer = [&](bool on) { cdTimer << (on ? "on" : "off"); };
+    play(1, 1);
+    clock->Timer1->start();
+
+    mouse(clock->SPos[1], QEvent::MouseButtonPress);
+    EXPECT_FALSE(clock->Timer1->isActive());
+    clock->SPos[1]->setValue(50); // dragged
+    mouse(clock->SPos[1], QEvent::MouseButtonRelease);
+    EXPECT_TRUE(clock->Timer1->isActive());
+    EXPECT_NEAR(positionSeconds(1), 6.0, 0.3);
+    EXPECT_EQ(form->focusWidget(), t->Command5);
+    EXPECT_TRUE(cdTimer.isEmpty());
+}
+
+TEST_F(Seeking, InTheAudioCdModeOnlyPlayer2sSliderMovesTheCd)
+{
+    cd = audio::StreamCreateFile(false, player2[1], 0, 0, 0);
+    ASSERT_NE(cd, 0u);
+    const qint64 length = audio::StreamGetLength(cd);
+    AudioCdMode = 1;
+    QStringList cdTimer;
+    SwitchCdDisplayTimer = [&](bool on) { cdTimer << (on ? "on" : "off"); };
+    clock->SPos[2]->setValue(50);
+
+    SPos_MouseDown(*clock, 1);
+    SPos_MouseUp(*clock, 1);
+    EXPECT_EQ(audio::ChannelGetPosition(cd), 0);
+    SPos_MouseDown(*clock, 2);
+    SPos_MouseUp(*clock, 2);
+    EXPECT_EQ(audio::ChannelGetPosition(cd), length / 2);
+    EXPECT_EQ(cdTimer, QStringList({"off", "on", "off", "on"}));
+    EXPECT_TRUE(clock->Timer1->isActive());
+}
+
+} // namespace

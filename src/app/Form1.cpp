@@ -8,6 +8,7 @@
 #include "archive/archivestate.h"
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckControls.h"
+#include "decks/MeterControls.h"
 #include "decks/MixerControls.h"
 #include "decks/TransportControls.h"
 #include "playlists/PlaylistControls.h"
@@ -52,6 +53,7 @@ Form1::Form1(QWidget* parent)
     playlistControls_ = std::make_unique<PlaylistControls>(*this);
     transportControls_ = std::make_unique<TransportControls>(*this, *deckControls_);
     mixerControls_ = std::make_unique<MixerControls>(*this, *transportControls_);
+    meterControls_ = std::make_unique<MeterControls>(*this, *deckControls_);
     shellControls_ = std::make_unique<ShellControls>(*this);
     current = this;
 }

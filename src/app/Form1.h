@@ -13,6 +13,7 @@ namespace sonavi {
 class ArchivePane;
 class ArchivePlayTimer;
 class DeckControls;
+class MeterControls;
 class MixerControls;
 class PlaylistControls;
 class TransportControls;
@@ -42,6 +43,7 @@ public:
     PlaylistControls* playlistControls() const { return playlistControls_.get(); }
     TransportControls* transportControls() const { return transportControls_.get(); }
     MixerControls* mixerControls() const { return mixerControls_.get(); }
+    MeterControls* meterControls() const { return meterControls_.get(); }
     ArchivePane* archivePane() const { return archivePane_; }
     ShellControls* shellControls() const { return shellControls_.get(); }
 
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<PlaylistControls> playlistControls_;
     std::unique_ptr<TransportControls> transportControls_;
     std::unique_ptr<MixerControls> mixerControls_;
+    std::unique_ptr<MeterControls> meterControls_;
     ArchivePane* archivePane_; // owned by the window
     std::unique_ptr<ShellControls> shellControls_;
 };

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -88,6 +89,10 @@ TEST_F(Meters, ControlsOfTheDeckDisplaysAndSideStrips)
     EXPECT_EQ(m->kbpsLabel(2)->text(), "kbps");
     EXPECT_EQ(m->Label12->parentWidget(), form.Picture2[2]);
     EXPECT_EQ(m->Label12->text(), "00:00");
+    // The seven-segment face where it is installed.
+    const QStringList families = QFontDatabase::families();
+    if (std::any_of(families.begin(), families.end(), [](const QString& f) { return f.startsWith("DSEG7"); }))
+        EXPECT_TRUE(m->Label10->font().family().startsWith("DSEG7")) << m->Label10->font().family().toStdString();
     EXPECT_EQ(m->Label25[2]->parentWidget(), form.Picture2[2]);
     EXPECT_EQ(m->Timer2->interval(), 20);
     EXPECT_TRUE(m->Timer2->isActive());
@@ -128,7 +133,8 @@ TEST_F(Meters, EachItemSetsTheStyleItsColourAndItsCheckMarkAlone)
         for (int deck = 1; deck <= 2; ++deck)
             EXPECT_EQ(surface(deck).solidFill, s.solid) << s.item;
         for (const QAction* item : m->styleItems)
-            EXPECT_EQ(item->isChecked(), item->objectName() == s.item) << s.item << " " << item->objectName().toStdString();
+            EXPECT_EQ(item->isChecked(), item->objectName() == s.item)
+                << s.item << " " << item->objectName().toStdString();
     }
 }
 

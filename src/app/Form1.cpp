@@ -9,6 +9,7 @@
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
+#include "decks/MeterControls.h"
 #include "decks/MixerControls.h"
 #include "decks/ScanControls.h"
 #include "decks/TransportControls.h"
@@ -56,6 +57,7 @@ Form1::Form1(QWidget* parent)
     mixerControls_ = std::make_unique<MixerControls>(*this, *transportControls_);
     scanControls_ = std::make_unique<ScanControls>(*this, *transportControls_);
     deckClockControls_ = std::make_unique<DeckClockControls>(*this, *deckControls_, *transportControls_);
+    meterControls_ = std::make_unique<MeterControls>(*this, *deckControls_);
     shellControls_ = std::make_unique<ShellControls>(*this);
     current = this;
 }

@@ -14,6 +14,7 @@ class ArchivePane;
 class ArchivePlayTimer;
 class DeckClockControls;
 class DeckControls;
+class MeterControls;
 class MixerControls;
 class PlaylistControls;
 class ScanControls;
@@ -46,6 +47,7 @@ public:
     MixerControls* mixerControls() const { return mixerControls_.get(); }
     ScanControls* scanControls() const { return scanControls_.get(); }
     DeckClockControls* deckClockControls() const { return deckClockControls_.get(); }
+    MeterControls* meterControls() const { return meterControls_.get(); }
     ArchivePane* archivePane() const { return archivePane_; }
     ShellControls* shellControls() const { return shellControls_.get(); }
 
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<MixerControls> mixerControls_;
     std::unique_ptr<ScanControls> scanControls_;
     std::unique_ptr<DeckClockControls> deckClockControls_;
+    std::unique_ptr<MeterControls> meterControls_;
     ArchivePane* archivePane_; // owned by the window
     std::unique_ptr<ShellControls> shellControls_;
 };

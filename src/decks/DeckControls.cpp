@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "app/placecontrol.h"
 #include "app/twips.h"
+#include "decks/MeterPicture.h"
 #include "decks/deckstate.h"
 #include "decks/deckstatus.h"
 
@@ -32,7 +33,7 @@ DeckControls::DeckControls(Form1& form)
         LSong[deck] = placeControl<QLabel>(display, indexed("LSong", deck), twipRect(120, 345, 4260, 255));
         lblFormat[deck] = placeControl<QLabel>(display, indexed("lblFormat", deck), twipRect(120, 630, 600, 255));
         lblbitrate[deck] = placeControl<QLabel>(display, indexed("lblbitrate", deck), twipRect(120, 900, 600, 255));
-        analyzer[deck] = placeControl<QWidget>(display, indexed("analyzer", deck), twipRect(1050, 630, 1620, 355));
+        analyzer[deck] = placeControl<MeterPicture>(display, indexed("analyzer", deck), twipRect(1050, 630, 1620, 355));
         setCaption(LArtist[deck], QStringLiteral("Interpret:"));
         setCaption(LSong[deck], QStringLiteral("Titel:"));
         for (QLabel* label : {LArtist[deck], LSong[deck]})

@@ -1,8 +1,8 @@
 #pragma once
 // The deck display captions and the status labels of both decks on the main window: the artist and
 // title captions LArtist(i) and LSong(i), the format and bitrate fields lblFormat(i) and lblbitrate(i),
-// the level-meter picture analyzer(i) in the deck displays, and the hidden status labels Label14
-// (Player 1) and Label15 (Player 2) in the side strips. While the holder exists, a change of a status
+// the level-meter picture analyzer(i) (a MeterPicture) in the deck displays, and the hidden status
+// labels Label14 (Player 1) and Label15 (Player 2) in the side strips. While the holder exists, a change of a status
 // text runs the deck state signal (DeckStateChanged).
 
 #include <array>

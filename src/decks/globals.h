@@ -55,6 +55,12 @@ struct TickerTag {
 inline std::array<TickerTag, 3> TickerTags;
 inline int TickerCount = 0;
 
+// The title animation: characters of TitleAnimText shown so far (0 when idle), the full title, and the
+// deck whose title label it types.
+inline int TitleAnimStep = 0;
+inline QString TitleAnimText;
+inline int TitleAnimDeck = 0;
+
 // "Probehoeren" while a title plays as a pre-listening (the automatic mix leaves it alone).
 inline QString PlayMode;
 // The deck that fades out before a pre-listening: "keinplayer", "player1", "player2" or "beideplayer".

@@ -3,6 +3,7 @@
 #include "app/Form1Close.h"
 #include "app/settings.h"
 #include "app/valuelist.h"
+#include "shell/skins.h"
 #include "support/data_folder.h"
 
 #include <QPushButton>
@@ -76,6 +77,8 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
     MicLevel = "90";
     VuStyle = "Vertikal";
     VuColor = "65280";
+    // The meter tick stores Player 1's caption colour as VuColor while the deck plays.
+    setTextColour(form->findChild<QWidget*>("LArtist(1)"), QColor(0, 255, 0));
     RemovePlayed = "1";
     SwitchTime = "12";
     list(1)->addRow({"Lied", "Sänger", "03:00", "5", "", "/musik/lied.mp3"});

@@ -79,10 +79,7 @@ void addStandInControls(Form1& form)
         make<QPlainTextEdit>(frame, QStringLiteral("txtToolTip(%1)").arg(n), 360, n == 1 ? 2520 : 3120, 615, 285);
         make<QLabel>(frame, n == 1 ? QStringLiteral("Label16") : QStringLiteral("Label17"), 120, 0, 4000, 255);
         QWidget* panel = form.Picture2[n];
-        make<QLabel>(panel, n == 1 ? QStringLiteral("Label10") : QStringLiteral("Label12"), 0, 720, 255, 495);
         make<QLabel>(panel, n == 1 ? QStringLiteral("Label14") : QStringLiteral("Label15"), 0, 630, 255, 315);
-        make<QLabel>(panel, QStringLiteral("Label24(%1)").arg(n), 0, 0, 255, 255);
-        make<QLabel>(panel, QStringLiteral("Label25(%1)").arg(n), 0, 240, 255, 375);
         make<QPushButton>(panel, QStringLiteral("cmdPlay(%1)").arg(n + 2), 0, 0, 375, 285);
         make<QPushButton>(panel, QStringLiteral("cmdStop(%1)").arg(n + 2), 0, 240, 375, 270);
         QWidget* display = form.deckDisplay(n);
@@ -91,15 +88,13 @@ void addStandInControls(Form1& form)
         make<QLabel>(display, QStringLiteral("lblbitrate(%1)").arg(n), 2300, 700, 600, 255);
         make<QLabel>(display, QStringLiteral("lblFormat(%1)").arg(n), 3000, 700, 600, 255);
     }
-    for (const char* name : {"Label3", "Label4"})
-        make<QLabel>(form.Frame1, QString::fromLatin1(name), 0, 3500, 300, 200);
     make<QPushButton>(form.Frame4, "Command13", 5640, 0, 1740, 255);
     make<QLabel>(form.Frame4, "Label23", 7475, 30, 1605, 255);
 
     timer(form, "Timer6", 1000);
     timer(form, "TimeDJ", 100);
-    for (const char* name : {"SampleAnzeigen", "Equalizer", "UGSehrschnell",
-                             "UGSchnell", "UGMittel", "UGLangsam", "UGSehrlangsam", "KeinVU", "xAnalyzer"})
+    for (const char* name : {"SampleAnzeigen", "Equalizer", "UGSehrschnell", "UGSchnell", "UGMittel", "UGLangsam",
+                             "UGSehrlangsam"})
         action(form, QString::fromLatin1(name));
 }
 

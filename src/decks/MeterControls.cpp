@@ -1,0 +1,164 @@
+#include "decks/MeterControls.h"
+
+#include "app/Form1.h"
+#include "app/placecontrol.h"
+#include "app/twips.h"
+#include "decks/DeckControls.h"
+#include "decks/MeterPicture.h"
+#include "decks/deckhooks.h"
+#include "decks/meterdrawing.h"
+#include "decks/meters.h"
+#include "decks/ticker.h"
+#include "shell/skins.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+namespace sonavi {
+
+namespace {
+
+const QColor kGreen(0, 255, 0);
+
+QString indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+
+QLabel* label(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption)
+{
+    auto* l = placeControl<QLabel>(parent, name, geometry);
+    l->setText(caption);
+    return l;
+}
+
+// A seven-segment face for the remaining times where one is installed.
+QFont ledFont()
+{
+    QFont font;
+    const QStringList families = QFontDatabase::families();
+    const QString classic = QStringLiteral("DSEG7 Classic");
+    if (families.contains(classic)) {
+        font.setFamily(classic);
+    } else {
+        for (const QString& family : families)
+            if (family.startsWith(QLatin1String("DSEG7"))) {
+                font.setFamily(family);
+                break;
+            }
+    }
+    font.setPointSizeF(15.75);
+    return font;
+}
+
+QTimer* timer(Form1& form, const char* name, int intervalMs)
+{
+    auto* t = new QTimer(&form);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setInterval(intervalMs);
+    return t;
+}
+
+} // namespace
+
+MeterControls::MeterControls(Form1& form, DeckControls& display)
+    : form(form)
+    , display(display)
+    , abuff(makeSpectrumBuffer())
+    , gph(makeBarGraphic())
+    , grid_(form.findChild<QWidget*>(QStringLiteral("DataGrid2")))
+    , context_(std::make_unique<QObject>())
+{
+    QObject* context = context_.get();
+
+    VUMeter = new QMenu(QStringLiteral("VU Meter"), &form);
+    VUMeter->setObjectName(QStringLiteral("VUMeter"));
+    const auto& items = meterStyleItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const MeterStyleItem& item = items[i];
+        if (item.blinker && !BlinkerMenu) {
+            BlinkerMenu = VUMeter->addMenu(QStringLiteral("Blinker"));
+            BlinkerMenu->setObjectName(QStringLiteral("Blinker"));
+        }
+        QAction* action = (item.blinker ? BlinkerMenu : VUMeter)->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setCheckable(true);
+        const int index = static_cast<int>(i);
+        QObject::connect(action, &QAction::triggered, context, [this, index] { ChooseMeterStyle(*this, index); });
+        styleItems[i] = action;
+    }
+
+    for (int deck = 1; deck <= 2; ++deck) {
+        analyzer[deck] = qobject_cast<MeterPicture*>(display.analyzer[deck]);
+        if (analyzer[deck])
+            analyzer[deck]->clicked = [this](const QPoint& pos) { VUMeter->popup(pos); };
+
+        QWidget* strip = form.Picture2[deck];
+        Label24[deck] = label(strip, indexed("Label24", deck), twipRect(0, 0, 255, 255), QStringLiteral("+"));
+        Label25[deck] = label(strip, indexed("Label25", deck), twipRect(0, 240, 255, 375), QStringLiteral("+"));
+        QFont tickerFont(QStringLiteral("MS Sans Serif"));
+        tickerFont.setPointSizeF(8.25);
+        tickerFont.setUnderline(true);
+        Label24[deck]->setFont(tickerFont);
+        for (QLabel* ticker : {Label24[deck], Label25[deck]}) {
+            ticker->setToolTip(QStringLiteral("ID3 Tag"));
+            ticker->setTextFormat(Qt::PlainText); // tag texts come from files
+            setTextColour(ticker, kGreen);
+        }
+    }
+    Label10 = label(form.Picture2[1], QStringLiteral("Label10"), twipRect(0, 720, 255, 495), QStringLiteral("00:00"));
+    Label12 = label(form.Picture2[2], QStringLiteral("Label12"), twipRect(0, 720, 255, 495), QStringLiteral("00:00"));
+    for (QLabel* led : {Label10, Label12}) {
+        led->setFont(ledFont());
+        led->setAlignment(Qt::AlignCenter);
+        led->setToolTip(QStringLiteral("Restspielzeit"));
+        setTextColour(led, kGreen);
+    }
+    Label4 = label(form.Picture3, QStringLiteral("Label4"), twipRect(720, 900, 330, 255), QStringLiteral("kbps"));
+    Label3 = label(form.Picture4, QStringLiteral("Label3"), twipRect(720, 900, 330, 255), QStringLiteral("kbps"));
+
+    Timer2 = timer(form, "Timer2", 20);
+    Timer10 = timer(form, "Timer10", 100);
+    TimerAnim = timer(form, "TimerAnim", 100);
+    QObject::connect(Timer2, &QTimer::timeout, context, [this] { Timer2_Timer(*this); });
+    QObject::connect(Timer10, &QTimer::timeout, context, [this] { Timer10_Timer(Label24, Label25); });
+    QObject::connect(TimerAnim, &QTimer::timeout, context, [this] { TimerAnim_Timer(titleAnimation()); });
+    Timer2->start();
+    Timer10->start();
+
+    StartTitleAnimation = [this](int deck) { startTitleAnimation(titleAnimation(), deck); };
+    StopTitleAnimation = [this] { stopTitleAnimation(titleAnimation()); };
+    RemainingTimeChanged = [this] { showRemainingTimes(); };
+}
+
+MeterControls::~MeterControls()
+{
+    StartTitleAnimation = nullptr;
+    StopTitleAnimation = nullptr;
+    RemainingTimeChanged = nullptr;
+    for (MeterPicture* picture : analyzer)
+        if (picture)
+            picture->clicked = nullptr;
+}
+
+QAction* MeterControls::styleItem(const QString& name) const
+{
+    for (QAction* item : styleItems)
+        if (item && item->objectName() == name)
+            return item;
+    return nullptr;
+}
+
+TitleAnimationControls MeterControls::titleAnimation() const { return {TimerAnim, display.LSong}; }
+
+void MeterControls::showRemainingTimes()
+{
+    const auto* count1 = form.findChild<QLabel*>(QStringLiteral("lblCount(1)"));
+    const auto* count2 = form.findChild<QLabel*>(QStringLiteral("lblCount(2)"));
+    if (count1)
+        Label10->setText(count1->text());
+    if (count2)
+        Label12->setText(count2->text());
+}
+
+} // namespace sonavi

@@ -1,0 +1,76 @@
+#pragma once
+// The level meters and text displays of both decks on the main window: the meter pictures analyzer(i)
+// (made by DeckControls as MeterPicture), the composing pictures abuff and gph, the style menu VUMeter,
+// the meter timer Timer2 (20 ms), the tag ticker Timer10 (100 ms) with Label24(i) and Label25(i), the
+// title animation TimerAnim (100 ms), the LED remaining times Label10 (Player 1) and Label12 (Player 2),
+// and the "kbps" captions Label4 (Player 1) and Label3 (Player 2). While the holder exists it answers the
+// decks' StartTitleAnimation, StopTitleAnimation and RemainingTimeChanged.
+
+#include "decks/titleanimation.h"
+
+#include <QImage>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QObject;
+class QTimer;
+class QWidget;
+
+namespace sonavi {
+
+class DeckControls;
+class Form1;
+class MeterPicture;
+
+class MeterControls {
+public:
+    MeterControls(Form1& form, DeckControls& display);
+    ~MeterControls();
+    MeterControls(const MeterControls&) = delete;
+    MeterControls& operator=(const MeterControls&) = delete;
+
+    Form1& form;
+    DeckControls& display;
+
+    std::array<MeterPicture*, 3> analyzer {}; // index 1 and 2
+    // Shared with the audio CD display, which composes Player 2's spectrum in them too.
+    QImage abuff;
+    QImage gph;
+
+    QMenu* VUMeter = nullptr;
+    QMenu* BlinkerMenu = nullptr; // the submenu "Blinker"; its own item is never checked
+    // The checkable items in menu order: xAnalyzer, xVertikal, xHorizontal, Kreis1Kanal, Kreis2Kanal,
+    // Ellipse1Kanal, Ellipse2Kanal, BlRot, BlGruen, BlBlau, KeinVU.
+    std::array<QAction*, 11> styleItems {};
+
+    QTimer* Timer2 = nullptr;
+    QTimer* Timer10 = nullptr;
+    QTimer* TimerAnim = nullptr;
+
+    QLabel* Label10 = nullptr;
+    QLabel* Label12 = nullptr;
+    std::array<QLabel*, 3> Label24 {};
+    std::array<QLabel*, 3> Label25 {};
+    QLabel* Label3 = nullptr; // "kbps" of Player 2
+    QLabel* Label4 = nullptr; // "kbps" of Player 1
+
+    QLabel* ledLabel(int deck) const { return deck == 2 ? Label12 : Label10; }
+    QLabel* kbpsLabel(int deck) const { return deck == 2 ? Label3 : Label4; }
+    QAction* styleItem(const QString& name) const;
+    TitleAnimationControls titleAnimation() const;
+    // The archive grid, whose background the line and circle meters take; may be missing.
+    QWidget* grid() const { return grid_; }
+
+    // The LED labels copy the remaining times lblCount(1) and lblCount(2).
+    void showRemainingTimes();
+
+private:
+    QPointer<QWidget> grid_;
+    std::unique_ptr<QObject> context_; // receiver of the timers' and menu items' signals
+};
+
+} // namespace sonavi

@@ -1,0 +1,29 @@
+#pragma once
+// The tag ticker of Timer10: every 100 ms both playing decks show one of five tag texts of their title
+// (album, comment, genre, rating, year) in Label24(i) and Label25(i), all on the one count TickerCount,
+// which runs from 1 to 250 and then starts again.
+
+#include "decks/globals.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+class QLabel;
+
+namespace sonavi {
+
+struct TickerText {
+    QString caption;
+    QString value;
+};
+
+// What a deck's ticker shows at a count (after it was advanced); nothing when the labels stay as they
+// are. A deck that does not play shows "ID3Tag" and "?".
+std::optional<TickerText> tickerText(int count, bool playing, const TickerTag& tags);
+
+// One tick: TickerCount advanced, both decks' labels (index 1 and 2) written from TickerTags and the
+// decks' status, the count wrapped at 250.
+void Timer10_Timer(const std::array<QLabel*, 3>& Label24, const std::array<QLabel*, 3>& Label25);
+
+} // namespace sonavi

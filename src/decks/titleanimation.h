@@ -1,0 +1,27 @@
+#pragma once
+// The typewriter animation of TimerAnim: a newly started title is hidden for a moment and then typed into
+// the deck's title label LSong(deck), one character per tick. A new start begins afresh on its own deck;
+// a stop leaves the full title in place.
+
+#include <array>
+
+class QLabel;
+class QTimer;
+
+namespace sonavi {
+
+struct TitleAnimationControls {
+    QTimer* TimerAnim = nullptr;
+    std::array<QLabel*, 3> LSong {}; // index 1 and 2
+};
+
+// Starts typing the title of LSong(deck), which the title start has just written: AktiveListe is the deck,
+// TimerAnim runs and the label is hidden until the first tick. An animation still running on another
+// deck leaves that deck its full title.
+void startTitleAnimation(const TitleAnimationControls& controls, int deck);
+// TimerAnim off; the label being typed shows its full title again.
+void stopTitleAnimation(const TitleAnimationControls& controls);
+// One tick of TimerAnim.
+void TimerAnim_Timer(const TitleAnimationControls& controls);
+
+} // namespace sonavi

@@ -1,6 +1,7 @@
 #include "app/Form1Close.h"
 
 #include "app/Form1.h"
+#include "decks/mixpoint.h"
 #include "app/globals.h"
 #include "app/loadhooks.h"
 #include "app/seams.h"
@@ -43,8 +44,7 @@ void saveState(Form1& form)
     BassFreeAll();
 
     if (!form.isMinimized()) {
-        takeWindowGeometry(CurrentWindowState, form.x(), form.y(), form.width(), form.height());
-        writeWindowState(CurrentWindowState);
+        writeWindowStateNow(form);
     }
 
     const auto* volume = form.findChild<QAbstractSlider*>(QStringLiteral("hscroll1"));

@@ -15,12 +15,14 @@
 #include "archive/archivepane.h"
 #include "archive/archivequery.h"
 #include "archive/archiveview.h"
+#include "decks/DeckClockControls.h"
 #include "decks/clsVolume.h"
 #include "decks/deckengine.h"
 #include "decks/DeckControls.h"
 #include "decks/deckhooks.h"
 #include "decks/globals.h"
 #include "decks/metadat.h"
+#include "decks/mixpoint.h"
 #include "decks/titlestart.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/globals.h"
@@ -33,7 +35,6 @@
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
 
-#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAction>
 #include <QCoreApplication>
@@ -268,27 +269,17 @@ bool Loader::windowAndControls()
     }
 
     const bool continuous = isContinuousPlayOn(CurrentWindowState);
-    check(QStringLiteral("WMkontinuierlich"), continuous);
     if (!continuous)
         CurrentWindowState.ContinuousPlay = 0;
-    for (const char* picture : {"Image1", "Image2"})
-        setPicture(QString::fromLatin1(picture),
-                   continuous ? QStringLiteral("imgMenue(48)") : QStringLiteral("imgMenue(49)"),
-                   continuous ? QStringLiteral("Kontinuierliche Wiedergabe")
-                              : QStringLiteral("Keine Kontinuierliche Wiedergabe"));
+    DeckClockControls* clock = form_.deckClockControls();
+    if (clock)
+        showContinuousPlay(*clock, continuous);
 
     const QVariant& automatic = CurrentWindowState.MixerAutomatic;
     const bool automaticOn = isMixerAutomaticOn(CurrentWindowState);
     // Any value but 1 and empty leaves the design state.
-    if (automaticOn || automatic.toString().isEmpty()) {
-        check(QStringLiteral("MAutomatisch"), automaticOn);
-        if (auto* box = named<QAbstractButton>(QStringLiteral("CAutoDJ")))
-            box->setChecked(automaticOn);
-        for (const char* picture : {"Image3", "Image4"})
-            setPicture(QString::fromLatin1(picture),
-                       automaticOn ? QStringLiteral("imgMenue(46)") : QStringLiteral("imgMenue(47)"),
-                       automaticOn ? QStringLiteral("Mixerautomatik Aktiv") : QStringLiteral("Mixerautomatik Nicht Aktiv"));
-    }
+    if ((automaticOn || automatic.toString().isEmpty()) && clock)
+        showMixerAutomatic(*clock, automaticOn);
     return true;
 }
 

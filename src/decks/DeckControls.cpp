@@ -32,7 +32,7 @@ DeckControls::DeckControls(Form1& form)
         LArtist[deck] = placeControl<QLabel>(display, indexed("LArtist", deck), twipRect(120, 90, 4260, 255));
         LSong[deck] = placeControl<QLabel>(display, indexed("LSong", deck), twipRect(120, 345, 4260, 255));
         lblFormat[deck] = placeControl<QLabel>(display, indexed("lblFormat", deck), twipRect(120, 630, 600, 255));
-        lblbitrate[deck] = placeControl<QLabel>(display, indexed("lblbitrate", deck), twipRect(120, 900, 600, 255));
+        lblbitrate[deck] = placeControl<QLabel>(display, indexed("lblbitrate", deck), twipRect(120, 900, 450, 255));
         analyzer[deck] = placeControl<MeterPicture>(display, indexed("analyzer", deck), twipRect(1050, 630, 1620, 355));
         setCaption(LArtist[deck], QStringLiteral("Interpret:"));
         setCaption(LSong[deck], QStringLiteral("Titel:"));

@@ -114,8 +114,8 @@ MeterControls::MeterControls(Form1& form, DeckControls& display)
         led->setToolTip(QStringLiteral("Restspielzeit"));
         setTextColour(led, kGreen);
     }
-    Label4 = label(form.Picture3, QStringLiteral("Label4"), twipRect(720, 900, 330, 255), QStringLiteral("kbps"));
-    Label3 = label(form.Picture4, QStringLiteral("Label3"), twipRect(720, 900, 330, 255), QStringLiteral("kbps"));
+    Label4 = label(form.Picture3, QStringLiteral("Label4"), twipRect(600, 900, 420, 255), QStringLiteral("kbps"));
+    Label3 = label(form.Picture4, QStringLiteral("Label3"), twipRect(600, 900, 420, 255), QStringLiteral("kbps"));
 
     Timer2 = timer(form, "Timer2", 20);
     Timer10 = timer(form, "Timer10", 100);

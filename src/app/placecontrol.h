@@ -9,6 +9,12 @@
 
 namespace sonavi {
 
+// The objectName of element index of a control array, e.g. "LTiempo(1)".
+inline QString indexed(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
 // A new control of type W in parent, with objectName name, at geometry (pixels; see twipRect).
 template <typename W>
 W* placeControl(QWidget* parent, const QString& name, const QRect& geometry)

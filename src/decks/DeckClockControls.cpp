@@ -23,8 +23,6 @@ namespace sonavi {
 
 namespace {
 
-QString indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
 // A position slider that reports the mouse going down and, once its own handling has moved it, up.
 class PositionSlider final : public QSlider {
 public:

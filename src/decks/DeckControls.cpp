@@ -13,8 +13,6 @@ namespace sonavi {
 
 namespace {
 
-QString indexed(const char* name, int deck) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(deck); }
-
 } // namespace
 
 void setCaption(QLabel* label, const QString& text)

@@ -23,8 +23,6 @@ namespace {
 
 const QColor kGreen(0, 255, 0);
 
-QString indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
 QLabel* label(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption)
 {
     auto* l = placeControl<QLabel>(parent, name, geometry);

@@ -22,8 +22,6 @@ namespace sonavi {
 
 namespace {
 
-QString indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
 QPushButton* button(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption,
                     const QString& toolTip)
 {

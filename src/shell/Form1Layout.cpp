@@ -1,6 +1,7 @@
 #include "shell/Form1Layout.h"
 
 #include "app/globals.h"
+#include "app/placecontrol.h"
 #include "app/utilities.h"
 #include "shell/pictures.h"
 #include "shell/shellhooks.h"
@@ -35,7 +36,7 @@ private:
     }
     TwipControl indexed(const char* name, int index) const
     {
-        return TwipControl(form_.findChild<QWidget*>(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index)));
+        return TwipControl(form_.findChild<QWidget*>(sonavi::indexed(name, index)));
     }
 
     void crossfaderGroup();

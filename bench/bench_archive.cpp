@@ -1,6 +1,6 @@
 // Archive grid on a large archive: 100,000 records, opened on "Select * From Daten Order By Interpret,
 // Titel" as at start-up, then the count and a jump to the last record; prints the figures.
-#include "app/globals.h"
+#include "core/config.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"

@@ -1,7 +1,7 @@
 // Title import of 10,000 tagged MP3 files into an empty archive through the import window, next to a
 // bare loop that only reads the same files' tags and lengths through TagLib. The files are made once
 // (one short tone encoded by lame, copied and tagged through TagLib) into a cache folder and kept.
-#include "app/globals.h"
+#include "core/config.h"
 #include "archive/archivedatabase.h"
 #include "archive/archiveschema.h"
 #include "archive/archivestate.h"
@@ -166,8 +166,8 @@ int main(int argc, char** argv)
     double bareSeconds = 1e9;
     for (int run = 0; run < Runs; ++run) {
         QTemporaryDir data;
-        ArchivPfad = data.filePath(QStringLiteral("default.mav"));
-        if (!createDatabaseFile(ArchivPfad, DatabaseKind::Archive) || !archiveDatabase().open(ArchivPfad)) {
+        config().ArchivPfad = data.filePath(QStringLiteral("default.mav"));
+        if (!createDatabaseFile(config().ArchivPfad, DatabaseKind::Archive) || !archiveDatabase().open(config().ArchivPfad)) {
             std::fprintf(stderr, "creating the archive failed\n");
             return 1;
         }

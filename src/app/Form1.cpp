@@ -1,8 +1,9 @@
 #include "app/Form1.h"
 
 #include "app/Form1Close.h"
-#include "app/placecontrol.h"
-#include "app/twips.h"
+#include "app/wiring.h"
+#include "core/placecontrol.h"
+#include "core/twips.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archivestate.h"
@@ -59,6 +60,10 @@ Form1::Form1(QWidget* parent)
     deckClockControls_ = std::make_unique<DeckClockControls>(*this, *deckControls_, *transportControls_);
     meterControls_ = std::make_unique<MeterControls>(*this, *deckControls_);
     shellControls_ = std::make_unique<ShellControls>(*this);
+    wireDecks(*this);
+    wirePlaylists(*this);
+    wireArchive(*this);
+    wireShell(*this);
     current = this;
 }
 
@@ -69,6 +74,11 @@ Form1::~Form1()
 }
 
 Form1* Form1::instance() { return current; }
+
+MainFrames Form1::frames()
+{
+    return MainFrames {this, centralWidget(), Frame1, Frame2, Frame4, Picture3, Picture4, {nullptr, Picture2[1], Picture2[2]}};
+}
 
 void Form1::closeEvent(QCloseEvent* event)
 {

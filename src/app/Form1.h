@@ -3,6 +3,8 @@
 // archive frame, the deck displays and side panels); each subsystem creates its own controls inside them in
 // a holder of its own and keeps its handlers in its own files. Loading, closing and layout live apart.
 
+#include "core/mainframes.h"
+
 #include <QMainWindow>
 #include <memory>
 
@@ -39,6 +41,8 @@ public:
 
     QFrame* deckFrame(int deck) const { return deck == 2 ? Frame2 : Frame1; }
     QWidget* deckDisplay(int deck) const { return deck == 2 ? Picture4 : Picture3; }
+    // The containers as the subsystems' holders take them.
+    MainFrames frames();
 
     DeckControls* deckControls() const { return deckControls_.get(); }
     ArchivePlayTimer* archivePlayTimer() const { return archivePlayTimer_.get(); }

@@ -2,11 +2,11 @@
 
 #include "app/Form1.h"
 #include "decks/mixpoint.h"
-#include "app/globals.h"
+#include "core/config.h"
 #include "app/loadhooks.h"
-#include "app/seams.h"
+#include "core/seams.h"
 #include "app/settingstable.h"
-#include "app/statefiles.h"
+#include "core/statefiles.h"
 #include "decks/deckengine.h"
 #include "decks/metadat.h"
 #include "playlists/PlaylistControls.h"
@@ -49,11 +49,11 @@ void saveState(Form1& form)
 
     const auto* volume = form.findChild<QAbstractSlider*>(QStringLiteral("hscroll1"));
     const auto* crossfade = form.findChild<QTimer*>(QStringLiteral("TimeDJ"));
-    writeSettingsAtClosing(volume ? volume->value() : MasterVolumeSetting,
-                           crossfade ? crossfade->interval() : CrossfadeIntervalSetting);
+    writeSettingsAtClosing(volume ? volume->value() : config().MasterVolumeSetting,
+                           crossfade ? crossfade->interval() : config().CrossfadeIntervalSetting);
 
     callHook(RestoreCdPlaylistHook);
-    WiedergabelistePfad = defaultPlaylistDatabasePath();
+    config().WiedergabelistePfad = defaultPlaylistDatabasePath();
     if (PlaylistControls* playlists = form.playlistControls())
         playlists->ListeSpeichern();
     QApplication::restoreOverrideCursor();
@@ -69,7 +69,7 @@ void saveState(Form1& form)
 
 bool Form1_QueryUnload(Form1& form)
 {
-    ShutdownPending = true;
+    config().ShutdownPending = true;
     form.Frame4->show();
     if (auto* reset = form.findChild<QAbstractButton*>(QStringLiteral("Command13"))) {
         reset->show();
@@ -80,7 +80,7 @@ bool Form1_QueryUnload(Form1& form)
 
     const QString answer = askToQuit(form);
     if (answer == QLatin1String("Nein") || answer.isEmpty()) {
-        ShutdownPending = false;
+        config().ShutdownPending = false;
         return true;
     }
     // Released only now: a "Nein" leaves the sample pads, the sampler and the effects as they were.

@@ -1,15 +1,15 @@
 #include "app/Form1Load.h"
 
 #include "app/Form1.h"
-#include "app/appinfo.h"
-#include "app/globals.h"
+#include "core/appinfo.h"
+#include "core/config.h"
 #include "app/loadhooks.h"
-#include "app/seams.h"
+#include "core/seams.h"
 #include "app/settingstable.h"
 #include "app/soundprobe.h"
-#include "app/statefiles.h"
+#include "core/statefiles.h"
 #include "app/Module2.h"
-#include "app/utilities.h"
+#include "core/utilities.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
@@ -30,7 +30,7 @@
 #include "shell/menupictures.h"
 #include "shell/pictures.h"
 #include "shell/skins.h"
-#include "app/twipgeometry.h"
+#include "core/twipgeometry.h"
 #include "shell/wheelhook.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
@@ -147,8 +147,8 @@ void Loader::stage(const QString& text)
 
 void Loader::stage1()
 {
-    QDir().mkpath(DataFolder);
-    MetaDatPath = DataFolder + QStringLiteral("/meta.dat");
+    QDir().mkpath(config().DataFolder);
+    config().MetaDatPath = config().DataFolder + QStringLiteral("/meta.dat");
 
     for (const char* name : {"txtToolTip(1)", "txtToolTip(2)"}) {
         QWidget* box = named(QString::fromLatin1(name));
@@ -169,7 +169,7 @@ void Loader::stage1()
 
     WriteMetaDat(QStringLiteral("Start"), {}, {}, {}, {});
 
-    IniPath = DataFolder + QStringLiteral("/sonavi.ini");
+    config().IniPath = config().DataFolder + QStringLiteral("/sonavi.ini");
     WiedergabelisteName = QStringLiteral("Standard");
     setText(QStringLiteral("Label16"), QStringLiteral("Player 1       ") + WiedergabelisteName);
     setText(QStringLiteral("Label17"), QStringLiteral("Player 2       ") + WiedergabelisteName);
@@ -178,27 +178,27 @@ void Loader::stage1()
 
     // The playlists draw their row icons themselves.
 
-    SystemFolder = QLibraryInfo::path(QLibraryInfo::LibrariesPath);
-    if (!SystemFolder.endsWith(u'/'))
-        SystemFolder += u'/';
+    config().SystemFolder = QLibraryInfo::path(QLibraryInfo::LibrariesPath);
+    if (!config().SystemFolder.endsWith(u'/'))
+        config().SystemFolder += u'/';
 
     for (const char* folder : kSubfolders)
-        QDir(DataFolder).mkdir(QString::fromLatin1(folder));
+        QDir(config().DataFolder).mkdir(QString::fromLatin1(folder));
 
     controls_ = readSettingsTable();
-    setText(QStringLiteral("Label1"), SwitchTime + QStringLiteral(" sec"));
+    setText(QStringLiteral("Label1"), config().SwitchTime + QStringLiteral(" sec"));
 
     for (const NamedCheck& style : kVuStyles)
-        if (VuStyle == QLatin1String(style.value))
+        if (config().VuStyle == QLatin1String(style.value))
             check(QString::fromLatin1(style.item), true);
 
     for (const char* blinker : {"BlRot", "BlGruen", "BlBlau"})
         check(QString::fromLatin1(blinker), false);
     bool number = false;
-    const double colour = VuColor.trimmed().toDouble(&number);
+    const double colour = config().VuColor.trimmed().toDouble(&number);
     if (number) {
-        CommonDialog1Color = static_cast<qint32>(colour);
-        CommonDialog1Flags = 1;
+        config().CommonDialog1Color = static_cast<qint32>(colour);
+        config().CommonDialog1Flags = 1;
     }
 
     FaderStopsFarDeck = 0;
@@ -214,7 +214,7 @@ void Loader::stage3()
     SoundkartenErmitteln();
 
     bool number = false;
-    const bool equalizerOn = EqStatus.trimmed().toDouble(&number) == 1 && number;
+    const bool equalizerOn = config().EqStatus.trimmed().toDouble(&number) == 1 && number;
     check(QStringLiteral("Equalizer"), equalizerOn);
     for (const char* mark : {"Image7", "Image8"}) {
         if (QWidget* w = named(QString::fromLatin1(mark))) {
@@ -248,24 +248,24 @@ bool Loader::windowAndControls()
     setTwips(&form_, TwipEdge::Width, s.WindowWidth.toDouble());
     setTwips(&form_, TwipEdge::Height, s.WindowHeight.toDouble());
 
-    MasterVolumeSetting = controls_.masterVolume.value_or(MasterVolumeSetting);
+    config().MasterVolumeSetting = controls_.masterVolume.value_or(config().MasterVolumeSetting);
     if (auto* volume = named<QAbstractSlider>(QStringLiteral("hscroll1")))
-        volume->setValue(MasterVolumeSetting);
+        volume->setValue(config().MasterVolumeSetting);
 
-    CrossfadeIntervalSetting = controls_.crossfadeInterval.value_or(CrossfadeIntervalSetting);
+    config().CrossfadeIntervalSetting = controls_.crossfadeInterval.value_or(config().CrossfadeIntervalSetting);
     if (auto* timer = form_.findChild<QTimer*>(QStringLiteral("TimeDJ")))
-        timer->setInterval(CrossfadeIntervalSetting);
+        timer->setInterval(config().CrossfadeIntervalSetting);
     for (const auto& [interval, item] : kCrossfadeSpeeds)
-        if (interval == CrossfadeIntervalSetting) {
+        if (interval == config().CrossfadeIntervalSetting) {
             for (const auto& other : kCrossfadeSpeeds)
                 check(QString::fromLatin1(other.second), other.first == interval);
         }
 
-    if (CrossfadeMode == QLatin1String("No Fading") || CrossfadeMode == QLatin1String("Fade-CrossOver")) {
-        const QString picture = CrossfadeMode == QLatin1String("No Fading") ? QStringLiteral("ImgUEModus(1)")
+    if (config().CrossfadeMode == QLatin1String("No Fading") || config().CrossfadeMode == QLatin1String("Fade-CrossOver")) {
+        const QString picture = config().CrossfadeMode == QLatin1String("No Fading") ? QStringLiteral("ImgUEModus(1)")
                                                                             : QStringLiteral("ImgUEModus(3)");
         for (const char* icon : {"imgMenue(46)", "imgMenue(47)"})
-            setPicture(QString::fromLatin1(icon), picture, QStringLiteral("Überblendmodus: ") + CrossfadeMode);
+            setPicture(QString::fromLatin1(icon), picture, QStringLiteral("Überblendmodus: ") + config().CrossfadeMode);
     }
 
     const bool continuous = isContinuousPlayOn(CurrentWindowState);
@@ -286,17 +286,17 @@ bool Loader::windowAndControls()
 void Loader::databasesAndGrid()
 {
     const GridLayout grid = readGridLayout();
-    ArchivPfad = grid.ArchivPfad.toString();
-    WiedergabelistePfad = grid.WiedergabelistePfad.toString();
+    config().ArchivPfad = grid.ArchivPfad.toString();
+    config().WiedergabelistePfad = grid.WiedergabelistePfad.toString();
     if (!DateiExistiert(defaultArchivePath())) {
-        ArchivPfad = defaultArchivePath();
+        config().ArchivPfad = defaultArchivePath();
         MusikarchivErstellen(&form_);
     }
     if (!DateiExistiert(defaultPlaylistDatabasePath())) {
-        WiedergabelistePfad = defaultPlaylistDatabasePath();
+        config().WiedergabelistePfad = defaultPlaylistDatabasePath();
         WiedergabelisteErstellen(&form_);
     }
-    WiedergabelistePfad = defaultPlaylistDatabasePath();
+    config().WiedergabelistePfad = defaultPlaylistDatabasePath();
 
     ArchivePane* pane = form_.archivePane();
     if (pane)
@@ -304,7 +304,7 @@ void Loader::databasesAndGrid()
 
     static const std::pair<const char*, int> sizes[] = {{"klein", 8}, {"mittel", 10}, {"groß", 12}};
     for (const auto& [name, points] : sizes) {
-        if (FontSizeName != QString::fromUtf8(name))
+        if (config().FontSizeName != QString::fromUtf8(name))
             continue;
         for (const char* control : {"DataGrid2", "List(1)", "List(2)"}) {
             if (QWidget* w = named(QString::fromLatin1(control))) {
@@ -316,7 +316,7 @@ void Loader::databasesAndGrid()
     }
 
     if (pane) {
-        pane->Data1->setDatabaseName(ArchivPfad);
+        pane->Data1->setDatabaseName(config().ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         pane->Data1->refresh();
     }
@@ -325,7 +325,7 @@ void Loader::databasesAndGrid()
     if (auto* volume = named<QAbstractSlider>(QStringLiteral("hscroll1")))
         audio::SetVolume(volume->value());
     else
-        audio::SetVolume(MasterVolumeSetting);
+        audio::SetVolume(config().MasterVolumeSetting);
     SetMenuBitmaps();
 }
 

@@ -1,8 +1,10 @@
 #include "app/Module2.h"
 
-#include "app/appinfo.h"
+#include "core/program.h"
+
+#include "core/appinfo.h"
 #include "app/frmStart.h"
-#include "app/seams.h"
+#include "core/seams.h"
 #include "app/updatewindow.h"
 #include "decks/enginewrappers.h"
 
@@ -16,12 +18,6 @@
 namespace sonavi {
 
 namespace {
-
-std::function<void()>& endHandler()
-{
-    static std::function<void()> handler;
-    return handler;
-}
 
 std::unique_ptr<QLockFile>& instanceLock()
 {
@@ -72,29 +68,6 @@ Module2::StartOutcome offerUpdate(const QString& question, const QString& mode, 
 }
 
 } // namespace
-
-QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
-
-QString findHelperProgram(const QString& name, const QString& programFolder)
-{
-    QString path = QStandardPaths::findExecutable(name, {programFolder});
-    if (path.isEmpty())
-        path = QStandardPaths::findExecutable(name);
-    return path;
-}
-
-void EndProgramNow()
-{
-    if (endHandler())
-        endHandler()();
-    else
-        std::exit(EXIT_FAILURE);
-}
-
-std::function<void()> setEndProgramHandler(std::function<void()> handler)
-{
-    return std::exchange(endHandler(), std::move(handler));
-}
 
 ComponentChecks ComponentChecks::installed()
 {

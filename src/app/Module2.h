@@ -1,22 +1,12 @@
 #pragma once
 // The program entry: one instance at a time, the component checks, then the start window.
 
+#include "core/program.h"
+
 #include <QString>
 #include <functional>
 
 namespace sonavi {
-
-// The folder of the running program.
-QString ProgramFolder();
-
-// Where the program's helper programs are looked up: the given folder first, then PATH. The full path of
-// the program, or "" when it is found nowhere.
-QString findHelperProgram(const QString& name, const QString& programFolder = ProgramFolder());
-
-// Ends the program at once, without closing its windows (a start that cannot go on).
-void EndProgramNow();
-// Tests put a handler of their own in place; the previous one is returned. An empty handler restores exit().
-std::function<void()> setEndProgramHandler(std::function<void()> handler);
 
 // The outside components that the program needs before it can start.
 struct ComponentChecks {

@@ -1,11 +1,11 @@
 #include "app/frmStart.h"
 
 #include "app/Form1Load.h"
-#include "app/globals.h"
-#include "app/rounding.h"
-#include "app/seams.h"
-#include "app/twips.h"
-#include "app/utilities.h"
+#include "core/config.h"
+#include "core/rounding.h"
+#include "core/seams.h"
+#include "core/twips.h"
+#include "core/utilities.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -167,9 +167,9 @@ void frmStart::Form_Load()
 {
     GetScreenWidth();
     Label19_->setText(GetSpecialFolder(kMyDocuments));
-    DataFolder = Label19_->text() + QStringLiteral("/Sonavi");
+    config().DataFolder = Label19_->text() + QStringLiteral("/Sonavi");
 
-    const QString reason = ConsoleRefusalReason(ScreenWidthPx, programFolder_, DataFolder);
+    const QString reason = ConsoleRefusalReason(ScreenWidthPx, programFolder_, config().DataFolder);
     if (!reason.isEmpty()) {
         Option2_->setEnabled(false);
         Label2_->setText(reason);

@@ -1,7 +1,7 @@
 #include "app/settingstable.h"
 
-#include "app/globals.h"
-#include "app/settings.h"
+#include "core/config.h"
+#include "core/settings.h"
 
 namespace sonavi {
 
@@ -31,45 +31,45 @@ void readScrambled(QString& target, const char* key, const char* scrambledDefaul
 ControlSettings readSettingsTable()
 {
     ControlSettings controls;
-    readScrambled(MetaStatus, "Status", kMetaStatusDefault);
-    readScrambled(MetaAlternativ, "Alternativ", kMetaAlternativDefault);
-    readScrambled(MetaStop, "Stop", kMetaStopDefault);
-    readInto(ScanInterval, "Mixer", "ScanIntervall", QStringLiteral("7"));
-    readInto(SwitchTime, "Mixer", "Umschaltzeitpunkt", QStringLiteral("9"));
-    readInto(RemovePlayed, "Mixer", "WlLoeschen", QStringLiteral("0"));
-    readInto(RefillFromArchive, "Mixer", "Nachladen", QStringLiteral("1"));
-    readInto(TagTooltips, "Mixer", "ID3WL", QStringLiteral("0"));
-    readInto(ScreensaverLocked, "Bildschirmschoner", "Passwort", QStringLiteral("0"));
-    readInto(KeyHelpEnabled, "Bildschirmschoner", "Tastaturfunktion", QStringLiteral("0"));
-    readInto(VuStyle, "VU Meter", "Style", QStringLiteral("Analyzer"));
-    readInto(VuColor, "VU Meter", "Farbe", QStringLiteral("255"));
-    readInto(SkinName, "Style", "Skin", QStringLiteral("Light Green"));
-    readInto(PlaybackDevice, "Soundkarte", "DeviceW", 1);
-    readInto(HeadphoneDevice, "Soundkarte", "Device", 0);
-    readInto(DeviceIndex, "Soundkarte", "Index", 0);
-    readInto(EqStatus, "Equalizer", "EQStatus", QStringLiteral("0"));
+    readScrambled(config().MetaStatus, "Status", kMetaStatusDefault);
+    readScrambled(config().MetaAlternativ, "Alternativ", kMetaAlternativDefault);
+    readScrambled(config().MetaStop, "Stop", kMetaStopDefault);
+    readInto(config().ScanInterval, "Mixer", "ScanIntervall", QStringLiteral("7"));
+    readInto(config().SwitchTime, "Mixer", "Umschaltzeitpunkt", QStringLiteral("9"));
+    readInto(config().RemovePlayed, "Mixer", "WlLoeschen", QStringLiteral("0"));
+    readInto(config().RefillFromArchive, "Mixer", "Nachladen", QStringLiteral("1"));
+    readInto(config().TagTooltips, "Mixer", "ID3WL", QStringLiteral("0"));
+    readInto(config().ScreensaverLocked, "Bildschirmschoner", "Passwort", QStringLiteral("0"));
+    readInto(config().KeyHelpEnabled, "Bildschirmschoner", "Tastaturfunktion", QStringLiteral("0"));
+    readInto(config().VuStyle, "VU Meter", "Style", QStringLiteral("Analyzer"));
+    readInto(config().VuColor, "VU Meter", "Farbe", QStringLiteral("255"));
+    readInto(config().SkinName, "Style", "Skin", QStringLiteral("Light Green"));
+    readInto(config().PlaybackDevice, "Soundkarte", "DeviceW", 1);
+    readInto(config().HeadphoneDevice, "Soundkarte", "Device", 0);
+    readInto(config().DeviceIndex, "Soundkarte", "Index", 0);
+    readInto(config().EqStatus, "Equalizer", "EQStatus", QStringLiteral("0"));
     controls.masterVolume = readIntSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35);
-    readInto(DuckingLevel, "Equalizer", "Pegelabsenkung", QStringLiteral("50"));
-    readInto(MicLevel, "Equalizer", "Mikrofonpegel", QStringLiteral("80"));
+    readInto(config().DuckingLevel, "Equalizer", "Pegelabsenkung", QStringLiteral("50"));
+    readInto(config().MicLevel, "Equalizer", "Mikrofonpegel", QStringLiteral("80"));
     controls.crossfadeInterval = readIntSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"), 30);
-    readInto(CrossfadeMode, "Mixer", "Überblendmodus", QStringLiteral("Fade-CrossOver"));
+    readInto(config().CrossfadeMode, "Mixer", "Überblendmodus", QStringLiteral("Fade-CrossOver"));
     // The archive grid reads its column layout [MA0] to [MA11] itself.
-    readInto(FontSizeName, "Style", "Schriftgrad", QStringLiteral("klein"));
-    readInto(ButtonSize, "Style", "Buttongroesse", QStringLiteral("klein"));
-    readInto(WheelRows, "Musikarchiv", "Wheel", QStringLiteral("3"));
+    readInto(config().FontSizeName, "Style", "Schriftgrad", QStringLiteral("klein"));
+    readInto(config().ButtonSize, "Style", "Buttongroesse", QStringLiteral("klein"));
+    readInto(config().WheelRows, "Musikarchiv", "Wheel", QStringLiteral("3"));
     return controls;
 }
 
 void writeSettingsAtClosing(int masterVolume, int crossfadeInterval)
 {
     writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QString::number(masterVolume));
-    writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Pegelabsenkung"), DuckingLevel);
-    writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Mikrofonpegel"), MicLevel);
-    writeSetting(QStringLiteral("VU Meter"), QStringLiteral("Style"), VuStyle);
-    writeSetting(QStringLiteral("VU Meter"), QStringLiteral("Farbe"), VuColor);
-    writeSetting(QStringLiteral("Mixer"), QStringLiteral("WlLoeschen"), RemovePlayed);
+    writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Pegelabsenkung"), config().DuckingLevel);
+    writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Mikrofonpegel"), config().MicLevel);
+    writeSetting(QStringLiteral("VU Meter"), QStringLiteral("Style"), config().VuStyle);
+    writeSetting(QStringLiteral("VU Meter"), QStringLiteral("Farbe"), config().VuColor);
+    writeSetting(QStringLiteral("Mixer"), QStringLiteral("WlLoeschen"), config().RemovePlayed);
     writeSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"), QString::number(crossfadeInterval));
-    writeSetting(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), SwitchTime);
+    writeSetting(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), config().SwitchTime);
 }
 
 } // namespace sonavi

@@ -2,8 +2,8 @@
 
 #include "app/Form1.h"
 #include "app/Module2.h"
-#include "app/globals.h"
-#include "app/recordfile.h"
+#include "core/config.h"
+#include "core/recordfile.h"
 #include "decks/deckengine.h"
 
 #include <QFile>
@@ -37,7 +37,7 @@ ProbeEngine& ProbeEngine::installed()
     return engine;
 }
 
-QString deviceListPath() { return DataFolder + QStringLiteral("/InitSound"); }
+QString deviceListPath() { return config().DataFolder + QStringLiteral("/InitSound"); }
 QString testSoundPath() { return ProgramFolder() + QStringLiteral("/resource.mp3"); }
 
 QByteArray soundcardRecord(int device, const QString& description)

@@ -1,8 +1,8 @@
 #include "archive/archivedatabases.h"
 
-#include "app/appinfo.h"
-#include "app/globals.h"
-#include "app/seams.h"
+#include "core/appinfo.h"
+#include "core/config.h"
+#include "core/seams.h"
 #include "archive/archivedatabase.h"
 #include "archive/archiveschema.h"
 #include "archive/archivestate.h"
@@ -62,16 +62,16 @@ CreateResult createWithQuestion(QString& path, DatabaseKind kind, const Creation
 
 CreateResult MusikarchivErstellen(QWidget* parent)
 {
-    return createWithQuestion(ArchivPfad, DatabaseKind::Archive,
-                              {DataFolder + QStringLiteral("/Musikarchiv/"), QStringLiteral("Musikarchiv (mav) (*.mav)"),
+    return createWithQuestion(config().ArchivPfad, DatabaseKind::Archive,
+                              {config().DataFolder + QStringLiteral("/Musikarchiv/"), QStringLiteral("Musikarchiv (mav) (*.mav)"),
                                QStringLiteral("Bitte Namen für neues Musikarchiv eingeben")},
                               parent);
 }
 
 CreateResult WiedergabelisteErstellen(QWidget* parent)
 {
-    return createWithQuestion(WiedergabelistePfad, DatabaseKind::Playlists,
-                              {DataFolder + QStringLiteral("/Wiedergabeliste/"),
+    return createWithQuestion(config().WiedergabelistePfad, DatabaseKind::Playlists,
+                              {config().DataFolder + QStringLiteral("/Wiedergabeliste/"),
                                QStringLiteral("Wiedergabeliste (mav) (*.mav)"),
                                QStringLiteral("Bitte Namen für neue Wiedergabeliste eingeben")},
                               parent);
@@ -98,7 +98,7 @@ bool TitelInsMusikarchiv(QString* error)
     values.set(Field::Extra3, t.Extra3);
     values.set(Field::Extra4, t.Extra4);
     ArchiveDatabase& database = archiveDatabase();
-    if (database.open(ArchivPfad) && database.append(values))
+    if (database.open(config().ArchivPfad) && database.append(values))
         return true;
     if (error)
         *error = database.lastError();
@@ -126,9 +126,9 @@ void AlleTitelAusMusikarchivLoeschen(ArchiveView& data1, QLabel* label19, QWidge
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     data1.closeDatabase();
-    removeDatabaseFiles(ArchivPfad);
+    removeDatabaseFiles(config().ArchivPfad);
     const CreateResult created = MusikarchivErstellen(parent);
-    data1.setDatabaseName(ArchivPfad);
+    data1.setDatabaseName(config().ArchivPfad);
     data1.refresh();
     QApplication::restoreOverrideCursor();
     if (label19)

@@ -1,10 +1,10 @@
 #include "archive/archivegrid.h"
 
-#include "app/globals.h"
-#include "app/settings.h"
-#include "app/statefiles.h"
-#include "app/twips.h"
-#include "app/utilities.h"
+#include "core/config.h"
+#include "core/settings.h"
+#include "core/statefiles.h"
+#include "core/twips.h"
+#include "core/utilities.h"
 #include "archive/archivemodel.h"
 #include "archive/archivestate.h"
 #include "archive/archiveview.h"
@@ -214,9 +214,9 @@ void ArchiveGrid::SaveArchiveGridLayout()
     for (int i = 0; i < 8; ++i)
         file.ColumnWidth[i] = i < columns_.size() ? static_cast<float>(columns_[i].width) : 0.0f;
     file.RowHeight = static_cast<float>(rowHeight_);
-    file.ArchivPfad = ArchivPfad;
-    WiedergabelistePfad = defaultPlaylistDatabasePath();
-    file.WiedergabelistePfad = WiedergabelistePfad;
+    file.ArchivPfad = config().ArchivPfad;
+    config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+    file.WiedergabelistePfad = config().WiedergabelistePfad;
     writeGridLayout(file);
 
     for (int i = 0; i < columns_.size(); ++i) {

@@ -1,8 +1,8 @@
 #include "archive/frmTitelEinlesen.h"
 
 #include "app/Form1.h"
-#include "app/twips.h"
-#include "app/utilities.h"
+#include "core/twips.h"
+#include "core/utilities.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivepane.h"
 #include "archive/archivestate.h"

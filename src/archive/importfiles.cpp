@@ -1,6 +1,6 @@
 #include "archive/importfiles.h"
 
-#include "app/utilities.h"
+#include "core/utilities.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // The archive's questions through the program's own message window: the usual three buttons
 // "Ja", "Nein", "Abbrechen" (or captions of the caller), each shown or hidden.
 
-#include "app/seams.h"
+#include "core/seams.h"
 
 namespace sonavi {
 

@@ -1,7 +1,7 @@
 #include "archive/titleimport.h"
 
-#include "app/globals.h"
-#include "app/rounding.h"
+#include "core/config.h"
+#include "core/rounding.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivefields.h"
@@ -121,7 +121,7 @@ std::optional<ImportOutcome> TitleImport::checkPath(const QString& path)
     if (path.size() > fieldWidth(Table::Daten, Field::Pfad))
         return failed(QStringLiteral("Pfad zu lang: %1").arg(path));
     ArchiveDatabase& database = archiveDatabase();
-    const auto ids = database.open(ArchivPfad) ? database.idsWithPath(path) : std::nullopt;
+    const auto ids = database.open(config().ArchivPfad) ? database.idsWithPath(path) : std::nullopt;
     if (!ids)
         return failed(database.lastError());
     if (!ids->empty()) {

@@ -1,8 +1,8 @@
 #include "automation/charts.h"
 
-#include "app/globals.h"
-#include "app/recordfile.h"
-#include "app/seams.h"
+#include "core/config.h"
+#include "core/recordfile.h"
+#include "core/seams.h"
 
 #include <QFile>
 #include <limits>
@@ -75,7 +75,7 @@ ChartRecord ChartRecord::decode(const QByteArray& bytes)
     return c;
 }
 
-QString chartsPath() { return DataFolder + QStringLiteral("/Charts"); }
+QString chartsPath() { return config().DataFolder + QStringLiteral("/Charts"); }
 
 QList<ChartRecord> readChartRecords()
 {

@@ -1,7 +1,7 @@
 #include "automation/playcount.h"
 
 #include "app/Form1.h"
-#include "app/seams.h"
+#include "core/seams.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"

@@ -1,8 +1,8 @@
 #include "decks/DeckClockControls.h"
 
 #include "app/Form1.h"
-#include "app/placecontrol.h"
-#include "app/twips.h"
+#include "core/placecontrol.h"
+#include "core/twips.h"
 #include "decks/DeckControls.h"
 #include "decks/TransportControls.h"
 #include "decks/deckclock.h"

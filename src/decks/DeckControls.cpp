@@ -1,8 +1,8 @@
 #include "decks/DeckControls.h"
 
 #include "app/Form1.h"
-#include "app/placecontrol.h"
-#include "app/twips.h"
+#include "core/placecontrol.h"
+#include "core/twips.h"
 #include "decks/MeterPicture.h"
 #include "decks/deckstate.h"
 #include "decks/deckstatus.h"

@@ -1,7 +1,7 @@
 #include "decks/MixerControls.h"
 
 #include "app/Form1.h"
-#include "app/placecontrol.h"
+#include "core/placecontrol.h"
 #include "decks/TransportControls.h"
 #include "decks/deckhooks.h"
 #include "decks/mute.h"

@@ -1,6 +1,6 @@
 #include "decks/titlestart.h"
 
-#include "app/globals.h"
+#include "core/config.h"
 #include "automation/charts.h"
 #include "automation/playcount.h"
 #include "cd/globals.h"
@@ -99,9 +99,9 @@ void NextSong(qint16 ChanFinalizado)
 {
     StopArchivePlayTiming();
     int step = 0;
-    if (CrossfadeMode == QLatin1String("Fade-CrossOver"))
+    if (config().CrossfadeMode == QLatin1String("Fade-CrossOver"))
         step = 1;
-    else if (CrossfadeMode == QLatin1String("No Fading"))
+    else if (config().CrossfadeMode == QLatin1String("No Fading"))
         step = 100;
     else
         return;

@@ -1,7 +1,7 @@
 #include "decks/clsVolume.h"
 
-#include "app/appinfo.h"
-#include "app/seams.h"
+#include "core/appinfo.h"
+#include "core/seams.h"
 #include "platform/mixer/simplemixer.h"
 
 #include <vector>

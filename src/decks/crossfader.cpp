@@ -1,6 +1,6 @@
 #include "decks/crossfader.h"
 
-#include "app/rounding.h"
+#include "core/rounding.h"
 #include "cd/globals.h"
 #include "decks/DeckControls.h"
 #include "decks/TransportControls.h"

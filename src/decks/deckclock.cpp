@@ -1,8 +1,8 @@
 #include "decks/deckclock.h"
 
-#include "app/globals.h"
-#include "app/rounding.h"
-#include "app/statefiles.h"
+#include "core/config.h"
+#include "core/rounding.h"
+#include "core/statefiles.h"
 #include "cd/globals.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
@@ -30,8 +30,8 @@ audio::Handle mixStream = 0;
 
 bool isOne(const QString& setting) { return setting.trimmed() == QLatin1String("1"); }
 bool preListening() { return PlayMode == QLatin1String("Probehoeren"); }
-bool fadeCrossOver() { return CrossfadeMode == QLatin1String("Fade-CrossOver"); }
-bool noFading() { return CrossfadeMode == QLatin1String("No Fading"); }
+bool fadeCrossOver() { return config().CrossfadeMode == QLatin1String("Fade-CrossOver"); }
+bool noFading() { return config().CrossfadeMode == QLatin1String("No Fading"); }
 
 qint64 bytesLeft(int deck)
 {
@@ -109,7 +109,7 @@ void endCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
         if (position + kFadeEndSeconds < length)
             return;
         // A pre-listened title has no row: the red row then belongs to a title played earlier.
-        if (isOne(RemovePlayed) && !preListening()) {
+        if (isOne(config().RemovePlayed) && !preListening()) {
             DeckPlaylist& lists = deckPlaylists();
             if (const int red = firstRedRow(lists, deck))
                 lists.removeRow(deck, red);

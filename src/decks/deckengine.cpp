@@ -1,11 +1,11 @@
 #include "decks/deckengine.h"
 
 #include "app/Form1.h"
-#include "app/Module2.h"
-#include "app/globals.h"
-#include "app/rounding.h"
-#include "app/seams.h"
-#include "app/settings.h"
+#include "core/program.h"
+#include "core/config.h"
+#include "core/rounding.h"
+#include "core/seams.h"
+#include "core/settings.h"
 #include "decks/deckhooks.h"
 #include "decks/deckstatus.h"
 #include "decks/enginewrappers.h"
@@ -41,7 +41,7 @@ int sliderValue(int band) { return EqSliderValue ? EqSliderValue(band) : storedS
 bool equalizerOff()
 {
     bool ok = false;
-    const double value = EqStatus.trimmed().toDouble(&ok);
+    const double value = config().EqStatus.trimmed().toDouble(&ok);
     return ok && value == 0;
 }
 
@@ -68,9 +68,9 @@ void BassInit()
 
     QWidget* window = Form1::instance();
     const auto init = [window](int device) { return audio::Init(device, kOutputRate, 0, window, nullptr); };
-    if (!init(PlaybackDevice)) {
-        PlaybackDevice = 1;
-        if (!init(PlaybackDevice)) {
+    if (!init(config().PlaybackDevice)) {
+        config().PlaybackDevice = 1;
+        if (!init(config().PlaybackDevice)) {
             // A machine without a sound card still plays, on the "No sound" device.
             if (!init(0)) {
                 seams().dialogs->messageBox(window, QMessageBox::Critical, QStringLiteral("Digital output"),
@@ -79,7 +79,7 @@ void BassInit()
                 EndProgramNow();
                 return;
             }
-            PlaybackDevice = 0;
+            config().PlaybackDevice = 0;
         }
     }
     audio::EngineInfo info;

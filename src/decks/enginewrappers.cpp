@@ -1,6 +1,6 @@
 #include "decks/enginewrappers.h"
 
-#include "app/textcodec.h"
+#include "core/textcodec.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "decks/metadat.h"
 
-#include "app/globals.h"
-#include "app/textcodec.h"
+#include "core/config.h"
+#include "core/textcodec.h"
 
 #include <QSaveFile>
 
@@ -43,16 +43,16 @@ void WriteMetaDat(const QString& event, const QString& title, const QString& art
     else if (event == QLatin1String("Beendet"))
         line = QStringLiteral("+++ Sonavi wurde beendet... +++");
     else if (event == QLatin1String("Stop"))
-        line = MetaStop;
+        line = config().MetaStop;
     else if (event == QLatin1String("Play"))
-        line = metaPlayLine(MetaStatus, MetaAlternativ, title, artist, album, year);
+        line = metaPlayLine(config().MetaStatus, config().MetaAlternativ, title, artist, album, year);
     else
         return;
     // Tag texts may hold line breaks; the file stays one line.
     line.remove(QLatin1Char('\r'));
     line.remove(QLatin1Char('\n'));
 
-    QSaveFile file(MetaDatPath);
+    QSaveFile file(config().MetaDatPath);
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.write(toSystemBytes(line) + "\r\n");

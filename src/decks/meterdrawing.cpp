@@ -1,6 +1,6 @@
 #include "decks/meterdrawing.h"
 
-#include "app/rounding.h"
+#include "core/rounding.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "decks/meters.h"
 
-#include "app/globals.h"
+#include "core/config.h"
 #include "cd/globals.h"
 #include "decks/DeckControls.h"
 #include "decks/MeterControls.h"
@@ -34,7 +34,7 @@ const std::array<MeterStyleItem, 11>& meterStyleItems()
 
 void Timer2_Timer(MeterControls& meters)
 {
-    if (VuStyle == u"Kein")
+    if (config().VuStyle == u"Kein")
         return;
     for (int deck = 1; deck <= 2; ++deck) {
         // The audio CD display draws Player 2's meter itself.
@@ -48,7 +48,7 @@ void Timer2_Timer(MeterControls& meters)
         reading.active = audio::ChannelIsActive(stream) != audio::kActiveStopped;
         if (reading.active) {
             reading.level = audio::ChannelGetLevel(stream);
-            if (VuStyle == u"Analyzer") {
+            if (config().VuStyle == u"Analyzer") {
                 DeckGetFFT(static_cast<qint16>(deck));
                 reading.spectrum = &Decks[deck].Spectrum;
             }
@@ -57,7 +57,7 @@ void Timer2_Timer(MeterControls& meters)
             if (const QWidget* grid = meters.grid())
                 reading.gridColour = grid->palette().color(QPalette::Base);
         }
-        drawDeckMeter(picture->surface(), meters.abuff, meters.gph, reading, VuStyle, VuColor);
+        drawDeckMeter(picture->surface(), meters.abuff, meters.gph, reading, config().VuStyle, config().VuColor);
         picture->update();
     }
 }
@@ -68,9 +68,9 @@ void ChooseMeterStyle(MeterControls& meters, int item)
     if (item < 0 || item >= static_cast<int>(items.size()))
         return;
     const MeterStyleItem& chosen = items[static_cast<std::size_t>(item)];
-    VuStyle = QString::fromUtf8(chosen.style);
+    config().VuStyle = QString::fromUtf8(chosen.style);
     if (chosen.colour)
-        VuColor = QString::fromUtf8(chosen.colour);
+        config().VuColor = QString::fromUtf8(chosen.colour);
     if (chosen.fill != MeterFill::Keep)
         for (int deck = 1; deck <= 2; ++deck)
             if (MeterPicture* picture = meters.analyzer[deck])

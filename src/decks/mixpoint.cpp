@@ -1,7 +1,7 @@
 #include "decks/mixpoint.h"
 
-#include "app/globals.h"
-#include "app/statefiles.h"
+#include "core/config.h"
+#include "core/statefiles.h"
 #include "decks/DeckClockControls.h"
 #include "decks/globals.h"
 #include "shell/pictures.h"
@@ -32,7 +32,7 @@ void setTextColour(QLabel* label, const QColor& colour)
 
 void setSwitchTime(DeckClockControls& c, double seconds)
 {
-    SwitchTime = QString::number(seconds);
+    config().SwitchTime = QString::number(seconds);
     showMixPoint(c);
 }
 
@@ -48,13 +48,13 @@ void showSwitchPicture(QLabel* picture, const QString& name, const QString& tool
 double switchTimeSeconds()
 {
     static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch match = number.match(SwitchTime);
+    const QRegularExpressionMatch match = number.match(config().SwitchTime);
     return match.hasMatch() ? QLocale::c().toDouble(match.captured(0).trimmed()) : 0;
 }
 
 void showMixPoint(DeckClockControls& c)
 {
-    c.Label1->setText(SwitchTime + QStringLiteral(" sec"));
+    c.Label1->setText(config().SwitchTime + QStringLiteral(" sec"));
     setTextColour(c.Label1, QColor(0, 255, 0));
 }
 

@@ -1,8 +1,8 @@
 #include "decks/nexttitle.h"
 
 #include "app/Form1.h"
-#include "app/globals.h"
-#include "app/utilities.h"
+#include "core/config.h"
+#include "core/utilities.h"
 #include "automation/playcount.h"
 #include "cd/globals.h"
 #include "decks/DeckControls.h"
@@ -32,7 +32,7 @@ int chooseNextRow(DeckPlaylist& lists, int deck)
 {
     const int red = firstRedRow(lists, deck);
     int next = red + 1;
-    if (RemovePlayed.trimmed() == QLatin1String("1")) {
+    if (config().RemovePlayed.trimmed() == QLatin1String("1")) {
         if (red > 0)
             lists.removeRow(deck, red);
         if (next > 1)

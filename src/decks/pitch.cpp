@@ -1,6 +1,6 @@
 #include "decks/pitch.h"
 
-#include "app/rounding.h"
+#include "core/rounding.h"
 #include "decks/MixerControls.h"
 #include "decks/deckhooks.h"
 #include "decks/globals.h"

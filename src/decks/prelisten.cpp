@@ -1,8 +1,8 @@
 #include "decks/prelisten.h"
 
 #include "app/Form1.h"
-#include "app/utilities.h"
-#include "app/waitcursor.h"
+#include "core/utilities.h"
+#include "core/waitcursor.h"
 #include "archive/archivepane.h"
 #include "automation/ArchivePlayTimer.h"
 #include "automation/playcount.h"

@@ -1,7 +1,7 @@
 #include "decks/refill.h"
 
-#include "app/globals.h"
-#include "app/seams.h"
+#include "core/config.h"
+#include "core/seams.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivequery.h"
 #include "archive/archivestate.h"
@@ -13,7 +13,7 @@ namespace sonavi {
 
 void RefillFromArchiveIfLast(int deck)
 {
-    if (AudioCdMode == 1 || RefillFromArchive.trimmed() != QLatin1String("1"))
+    if (AudioCdMode == 1 || config().RefillFromArchive.trimmed() != QLatin1String("1"))
         return;
     DeckPlaylist& lists = deckPlaylists();
     const int red = firstRedRow(lists, deck);
@@ -21,7 +21,7 @@ void RefillFromArchiveIfLast(int deck)
         return;
 
     ArchiveDatabase& archive = archiveDatabase();
-    if (!archive.open(ArchivPfad))
+    if (!archive.open(config().ArchivPfad))
         return;
     // Every record in the table's own order; each one, the last included, can be drawn.
     const auto ids = archive.selectIds(ArchiveQuery {});

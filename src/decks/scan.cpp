@@ -1,9 +1,9 @@
 #include "decks/scan.h"
 
 #include "app/Form1.h"
-#include "app/globals.h"
-#include "app/rounding.h"
-#include "app/utilities.h"
+#include "core/config.h"
+#include "core/rounding.h"
+#include "core/utilities.h"
 #include "decks/ScanControls.h"
 #include "decks/TransportControls.h"
 #include "decks/deckengine.h"
@@ -45,13 +45,13 @@ void finishScan(ScanControls& s)
 
 int scanIntervalMs()
 {
-    const QString text = ScanInterval.trimmed();
+    const QString text = config().ScanInterval.trimmed();
     bool ok = false;
     double seconds = QLocale().toDouble(text, &ok);
     if (!ok)
         seconds = QLocale::c().toDouble(text, &ok);
     if (!ok || seconds < 1 || seconds > kLongestScanSeconds) {
-        ScanInterval = QString::number(kDefaultScanSeconds);
+        config().ScanInterval = QString::number(kDefaultScanSeconds);
         seconds = kDefaultScanSeconds;
     }
     return roundToInt(1000 * seconds);

@@ -1,6 +1,6 @@
 #include "decks/seeking.h"
 
-#include "app/rounding.h"
+#include "core/rounding.h"
 #include "cd/globals.h"
 #include "decks/DeckClockControls.h"
 #include "decks/TransportControls.h"

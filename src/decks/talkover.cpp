@@ -1,7 +1,7 @@
 #include "decks/talkover.h"
 
-#include "app/globals.h"
-#include "app/rounding.h"
+#include "core/config.h"
+#include "core/rounding.h"
 #include "decks/MixerControls.h"
 #include "decks/clsVolume.h"
 #include "decks/deckhooks.h"
@@ -50,7 +50,7 @@ void applyMaster(MixerControls& c) { audio::SetVolume(c.hscroll1->value()); }
 
 void openMicrophone()
 {
-    const auto level = number(MicLevel);
+    const auto level = number(config().MicLevel);
     if (!SystemMixer || !level)
         return;
     const auto volume = roundedWithin(kMicrophoneStep * *level, std::numeric_limits<qint32>::min(),
@@ -62,14 +62,14 @@ void openMicrophone()
 // A ducking level of 0 would silence the music completely; it becomes 1 and is kept so.
 void raiseZeroDucking()
 {
-    if (number(DuckingLevel) == 0.0)
-        DuckingLevel = QStringLiteral("1");
+    if (number(config().DuckingLevel) == 0.0)
+        config().DuckingLevel = QStringLiteral("1");
 }
 
 void duckMaster(MixerControls& c)
 {
     raiseZeroDucking();
-    if (const auto level = number(DuckingLevel))
+    if (const auto level = number(config().DuckingLevel))
         setMaster(c, *level * c.hscroll1->value() / 100);
     applyMaster(c);
 }

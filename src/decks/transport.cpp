@@ -1,8 +1,8 @@
 #include "decks/transport.h"
 
 #include "app/Form1.h"
-#include "app/utilities.h"
-#include "app/waitcursor.h"
+#include "core/utilities.h"
+#include "core/waitcursor.h"
 #include "automation/playcount.h"
 #include "cd/globals.h"
 #include "decks/DeckControls.h"

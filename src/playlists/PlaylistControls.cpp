@@ -1,9 +1,9 @@
 #include "playlists/PlaylistControls.h"
 
 #include "app/Form1.h"
-#include "app/globals.h"
-#include "app/twipgeometry.h"
-#include "app/twips.h"
+#include "core/config.h"
+#include "core/twipgeometry.h"
+#include "core/twips.h"
 #include "archive/playlistseam.h"
 #include "decks/deckplaylist.h"
 #include "playlists/PlaylistView.h"
@@ -355,12 +355,12 @@ void PlaylistControls::AddtoList(int nList, const QString& path)
 
 bool PlaylistControls::ListeFuellen(QString* error)
 {
-    return readPlaylists(WiedergabelistePfad, List[1], List[2], error);
+    return readPlaylists(config().WiedergabelistePfad, List[1], List[2], error);
 }
 
 bool PlaylistControls::ListeSpeichern(QString* error)
 {
-    return writePlaylists(WiedergabelistePfad, List[1], List[2], AnhaengenModus, error);
+    return writePlaylists(config().WiedergabelistePfad, List[1], List[2], AnhaengenModus, error);
 }
 
 } // namespace sonavi

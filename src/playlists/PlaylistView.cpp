@@ -1,7 +1,7 @@
 #include "playlists/PlaylistView.h"
 
-#include "app/twips.h"
-#include "app/utilities.h"
+#include "core/twips.h"
+#include "core/utilities.h"
 #include "playlists/playlistdrag.h"
 
 #include <QHeaderView>

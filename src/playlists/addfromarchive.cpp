@@ -1,6 +1,6 @@
 #include "playlists/addfromarchive.h"
 
-#include "app/utilities.h"
+#include "core/utilities.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archivestate.h"

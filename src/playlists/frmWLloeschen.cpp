@@ -1,9 +1,9 @@
 #include "playlists/frmWLloeschen.h"
 
-#include "app/appinfo.h"
-#include "app/globals.h"
-#include "app/seams.h"
-#include "app/twips.h"
+#include "core/appinfo.h"
+#include "core/config.h"
+#include "core/seams.h"
+#include "core/twips.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +49,7 @@ frmWLloeschen::frmWLloeschen(QWidget* parent)
 
 QString frmWLloeschen::folder()
 {
-    return DataFolder + QStringLiteral("/Wiedergabeliste");
+    return config().DataFolder + QStringLiteral("/Wiedergabeliste");
 }
 
 void frmWLloeschen::refresh()

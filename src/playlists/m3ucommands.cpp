@@ -1,9 +1,9 @@
 #include "playlists/m3ucommands.h"
 
-#include "app/appinfo.h"
-#include "app/globals.h"
-#include "app/rounding.h"
-#include "app/seams.h"
+#include "core/appinfo.h"
+#include "core/config.h"
+#include "core/rounding.h"
+#include "core/seams.h"
 #include "platform/audio/audio.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
@@ -34,7 +34,7 @@ bool m3uLesen(PlaylistControls& controls, const QString& path)
 
 void m3uHinzufuegen_Click(PlaylistControls& controls)
 {
-    const QString path = seams().dialogs->openFileName(controls.form(), QStringLiteral("Playlist Öffnen"), DataFolder,
+    const QString path = seams().dialogs->openFileName(controls.form(), QStringLiteral("Playlist Öffnen"), config().DataFolder,
                                                        QStringLiteral("Playlists (*.m3u)"));
     if (path.isEmpty())
         return;
@@ -78,7 +78,7 @@ void m3uSpeichern_Click(PlaylistControls& controls)
 {
     const QString path = seams().dialogs->saveFileName(controls.form(),
                                                        QStringLiteral("Titel als Playliste (m3u) speichern"),
-                                                       DataFolder, QStringLiteral("Playliste (m3u) (*.m3u)"));
+                                                       config().DataFolder, QStringLiteral("Playliste (m3u) (*.m3u)"));
     if (path.isEmpty())
         return;
     const PlaylistView* list = controls.list(AktiveListe);

@@ -1,6 +1,6 @@
 #include "playlists/playlistdrag.h"
 
-#include "app/twips.h"
+#include "core/twips.h"
 #include "archive/archivefields.h"
 #include "archive/archivepane.h"
 #include "playlists/PlaylistControls.h"

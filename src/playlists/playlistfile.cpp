@@ -1,7 +1,7 @@
 #include "playlists/playlistfile.h"
 
-#include "app/textcodec.h"
-#include "app/utilities.h"
+#include "core/textcodec.h"
+#include "core/utilities.h"
 
 #include <QFile>
 #include <QFileInfo>

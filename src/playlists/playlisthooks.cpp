@@ -1,7 +1,7 @@
 #include "playlists/playlisthooks.h"
 
 #include "app/Form1.h"
-#include "app/statefiles.h"
+#include "core/statefiles.h"
 #include "decks/DeckControls.h"
 #include "decks/TransportControls.h"
 #include "decks/deckhooks.h"

@@ -1,7 +1,7 @@
 #include "playlists/playlistmenus.h"
 
-#include "app/globals.h"
-#include "app/utilities.h"
+#include "core/config.h"
+#include "core/utilities.h"
 #include "automation/playcount.h"
 #include "cd/globals.h"
 #include "decks/deckengine.h"
@@ -133,7 +133,7 @@ void List_MouseMove(PlaylistControls& controls, int i, const QPoint& pos)
     PlaylistView* list = controls.list(i);
     if (!list)
         return;
-    if (TagTooltips.toInt() == 1)
+    if (config().TagTooltips.toInt() == 1)
         call(playlistHooks().ShowPlaylistToolTip, i, pos);
     AktiveListe = i;
     list->setSorted(false);

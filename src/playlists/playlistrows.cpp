@@ -1,6 +1,6 @@
 #include "playlists/playlistrows.h"
 
-#include "app/seams.h"
+#include "core/seams.h"
 #include "archive/archivepane.h"
 #include "cd/globals.h"
 #include "playlists/PlaylistControls.h"

@@ -1,9 +1,9 @@
 #include "playlists/savedplaylists.h"
 
-#include "app/globals.h"
-#include "app/seams.h"
-#include "app/statefiles.h"
-#include "app/utilities.h"
+#include "core/config.h"
+#include "core/seams.h"
+#include "core/statefiles.h"
+#include "core/utilities.h"
 #include "archive/archivedatabases.h"
 #include "archive/messagewindow.h"
 #include "playlists/PlaylistControls.h"
@@ -21,7 +21,7 @@ namespace {
 
 QString playlistFolder()
 {
-    return DataFolder + QStringLiteral("/Wiedergabeliste/");
+    return config().DataFolder + QStringLiteral("/Wiedergabeliste/");
 }
 
 const QString PlaylistFilter = QStringLiteral("Wiedergabeliste (wil) (*.wil)");
@@ -38,7 +38,7 @@ bool askAppend(QWidget* parent, const QString& first, const QString& path, const
 
 void showNewName(PlaylistControls& controls)
 {
-    WiedergabelisteName = WiedergabelisteNameAusPfad(WiedergabelistePfad);
+    WiedergabelisteName = WiedergabelisteNameAusPfad(config().WiedergabelistePfad);
     showPositionCaption(controls, 1);
     showPositionCaption(controls, 2);
 }
@@ -53,7 +53,7 @@ void clearLists(PlaylistControls& controls)
 void backToDefault()
 {
     AnhaengenModus = false;
-    WiedergabelistePfad = defaultPlaylistDatabasePath();
+    config().WiedergabelistePfad = defaultPlaylistDatabasePath();
 }
 
 void showProblem(QWidget* parent, const QString& text)
@@ -65,8 +65,8 @@ void showProblem(QWidget* parent, const QString& text)
 
 void preparePlaylistDatabase(PlaylistControls& controls)
 {
-    WiedergabelistePfad = defaultPlaylistDatabasePath();
-    if (!DateiExistiert(WiedergabelistePfad))
+    config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+    if (!DateiExistiert(config().WiedergabelistePfad))
         WiedergabelisteErstellen(controls.form());
     WiedergabelisteName = QStringLiteral("Standard");
     controls.Label16->setText(startCaption(1, WiedergabelisteName));
@@ -81,11 +81,11 @@ void WiedergabelisteSpeichern_Click(PlaylistControls& controls)
                                                          playlistFolder(), PlaylistFilter);
     if (chosen.isEmpty())
         return;
-    WiedergabelistePfad = chosen;
-    if (DateiExistiert(WiedergabelistePfad)) {
+    config().WiedergabelistePfad = chosen;
+    if (DateiExistiert(config().WiedergabelistePfad)) {
         AnhaengenModus = askAppend(
             parent, QStringLiteral("Die Titel dieser Wiedergabeliste können an die zu speichernde Wiedergabeliste:"),
-            WiedergabelistePfad, QStringLiteral("angehängt werden."));
+            config().WiedergabelistePfad, QStringLiteral("angehängt werden."));
     }
     // A refused overwrite whose other-name dialog was cancelled leaves everything as it was.
     if (AnhaengenModus || WiedergabelisteErstellen(parent) != CreateResult::Cancelled) {
@@ -94,7 +94,7 @@ void WiedergabelisteSpeichern_Click(PlaylistControls& controls)
         QString error;
         if (!controls.ListeSpeichern(&error)) {
             showProblem(parent, QStringLiteral("Die Wiedergabeliste:\n%1\nkonnte nicht gespeichert werden.")
-                                    .arg(WiedergabelistePfad));
+                                    .arg(config().WiedergabelistePfad));
         } else if (AnhaengenModus) {
             clearLists(controls);
             controls.ListeFuellen();
@@ -115,11 +115,11 @@ void WiedergabelisteOeffnen_Click(PlaylistControls& controls)
         showProblem(parent, QStringLiteral("Die Datei:\n%1\nist keine Wiedergabeliste.").arg(chosen));
         return;
     }
-    WiedergabelistePfad = chosen;
+    config().WiedergabelistePfad = chosen;
     showNewName(controls);
     if (controls.List[1]->rowCount() > 0 && controls.List[2]->rowCount() > 0) {
         AnhaengenModus =
-            askAppend(parent, QStringLiteral("Die Titel der zu öffnenden Wiedergabeliste:"), WiedergabelistePfad,
+            askAppend(parent, QStringLiteral("Die Titel der zu öffnenden Wiedergabeliste:"), config().WiedergabelistePfad,
                       QStringLiteral("können an die vorhandene Wiedergabeliste angehängt werden."));
         if (!AnhaengenModus)
             clearLists(controls);

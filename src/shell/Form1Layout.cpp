@@ -1,12 +1,12 @@
 #include "shell/Form1Layout.h"
 
-#include "app/globals.h"
-#include "app/placecontrol.h"
-#include "app/utilities.h"
+#include "core/config.h"
+#include "core/placecontrol.h"
+#include "core/utilities.h"
 #include "shell/pictures.h"
 #include "shell/shellhooks.h"
 #include "shell/skins.h"
-#include "app/twipgeometry.h"
+#include "core/twipgeometry.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -230,7 +230,7 @@ void Layout::backgrounds()
     auto* window = qobject_cast<QMainWindow*>(&form_);
     QWidget* client = window && window->centralWidget() ? window->centralWidget() : &form_;
     BildKacheln(steuerElement(QStringLiteral("PicHintergrund")), client);
-    if (QLabel* tile = schemeTile(SkinName)) {
+    if (QLabel* tile = schemeTile(config().SkinName)) {
         BildKacheln(tile, indexed("Picture2", 1).widget());
         BildKacheln(tile, indexed("Picture2", 2).widget());
     }
@@ -308,7 +308,7 @@ void PlayerButtonsAnordnen(QWidget& form, double W)
     const auto find = [&form](const char* name) {
         return TwipControl(form.findChild<QWidget*>(QString::fromLatin1(name)));
     };
-    const bool show = W > kLargeButtonsWidth && ButtonSize == QLatin1String("gross");
+    const bool show = W > kLargeButtonsWidth && config().ButtonSize == QLatin1String("gross");
     struct Panel {
         TwipControl panel, play, stop;
     };

@@ -3,7 +3,7 @@
 #include "app/Form1.h"
 #include "shell/Form1Layout.h"
 #include "shell/pictures.h"
-#include "app/twipgeometry.h"
+#include "core/twipgeometry.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,9 +1,9 @@
 #include "shell/frmHallo.h"
 
-#include "app/appinfo.h"
-#include "app/twips.h"
+#include "core/appinfo.h"
+#include "core/twips.h"
 #include "shell/pictures.h"
-#include "app/twipgeometry.h"
+#include "core/twipgeometry.h"
 
 #include <QFrame>
 #include <QGuiApplication>

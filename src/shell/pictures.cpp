@@ -1,7 +1,7 @@
 #include "shell/pictures.h"
 
-#include "app/Module2.h"
-#include "app/twips.h"
+#include "core/program.h"
+#include "core/twips.h"
 #include "shell/skins.h"
 
 #include <QCoreApplication>

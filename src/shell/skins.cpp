@@ -1,7 +1,7 @@
 #include "shell/skins.h"
 
-#include "app/globals.h"
-#include "app/utilities.h"
+#include "core/config.h"
+#include "core/utilities.h"
 #include "shell/pictures.h"
 
 #include <QAbstractItemView>
@@ -114,7 +114,7 @@ void setTextColour(QWidget* control, const QColor& colour)
 void SkinAnwenden(QWidget& form)
 {
     QWidget* list1 = control(form, QStringLiteral("List(1)"));
-    if (const ColourScheme* scheme = colourScheme(SkinName)) {
+    if (const ColourScheme* scheme = colourScheme(config().SkinName)) {
         QLabel* tile = schemeTile(scheme->name);
         const QLabel* deck = schemeDeckPicture(scheme->name);
         const QPixmap tilePicture = tile ? tile->pixmap() : QPixmap();
@@ -132,7 +132,7 @@ void SkinAnwenden(QWidget& form)
     QColor colour;
     if (list1)
         colour = textColour(list1);
-    else if (const ColourScheme* scheme = colourScheme(SkinName))
+    else if (const ColourScheme* scheme = colourScheme(config().SkinName))
         colour = scheme->text;
     if (!colour.isValid())
         return;

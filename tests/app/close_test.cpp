@@ -1,8 +1,8 @@
 #include "mainwindow_fixture.h"
 
 #include "app/Form1Close.h"
-#include "app/settings.h"
-#include "app/valuelist.h"
+#include "core/settings.h"
+#include "core/valuelist.h"
 #include "shell/skins.h"
 #include "support/data_folder.h"
 
@@ -27,7 +27,7 @@ protected:
         QObject::connect(reset, &QPushButton::clicked, [this] { calls << "Command13"; });
     }
 
-    QString iniText() { return QString::fromUtf8(test::fileBytes(IniPath)); }
+    QString iniText() { return QString::fromUtf8(test::fileBytes(config().IniPath)); }
 
     QString title;
 };
@@ -52,11 +52,11 @@ TEST_F(Closing, NeinChangesNothing)
     fakes.dialogs.captions = {"Nein"};
     EXPECT_TRUE(Form1_QueryUnload(*form));
 
-    EXPECT_FALSE(ShutdownPending);
+    EXPECT_FALSE(config().ShutdownPending);
     EXPECT_EQ(DeckStatus(1), "play");
     EXPECT_EQ(audio::ChannelIsActive(Decks[1].Stream), audio::kActivePlaying);
-    EXPECT_FALSE(QFile::exists(DataFolder + "/sonavi.dll"));
-    EXPECT_FALSE(QFile::exists(IniPath));
+    EXPECT_FALSE(QFile::exists(config().DataFolder + "/sonavi.dll"));
+    EXPECT_FALSE(QFile::exists(config().IniPath));
     // The archive search was reset before the question; sampler and effects are untouched.
     EXPECT_EQ(calls, QStringList({"Command13"}));
     EXPECT_EQ(wheelHookedWindow(), form.get());
@@ -73,14 +73,14 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
 {
     form->findChild<QSlider*>("hscroll1")->setValue(64);
     form->findChild<QTimer*>("TimeDJ")->setInterval(45);
-    DuckingLevel = "40";
-    MicLevel = "90";
-    VuStyle = "Vertikal";
-    VuColor = "65280";
+    config().DuckingLevel = "40";
+    config().MicLevel = "90";
+    config().VuStyle = "Vertikal";
+    config().VuColor = "65280";
     // The meter tick stores Player 1's caption colour as VuColor while the deck plays.
     setTextColour(form->findChild<QWidget*>("LArtist(1)"), QColor(0, 255, 0));
-    RemovePlayed = "1";
-    SwitchTime = "12";
+    config().RemovePlayed = "1";
+    config().SwitchTime = "12";
     list(1)->addRow({"Lied", "Sänger", "03:00", "5", "", "/musik/lied.mp3"});
     QWidget other;
     other.show();
@@ -92,17 +92,17 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
                                   "UnlockCdDoor", "StopCdStream"}));
     // Both playlists are in the default playlist database.
     list(1)->clearRows();
-    WiedergabelistePfad = DataFolder + "/Wiedergabeliste/default.mav";
+    config().WiedergabelistePfad = config().DataFolder + "/Wiedergabeliste/default.mav";
     ASSERT_TRUE(form->playlistControls()->ListeFuellen());
     ASSERT_EQ(list(1)->rowCount(), 1);
     EXPECT_EQ(list(1)->path(1), "/musik/lied.mp3");
-    EXPECT_EQ(test::fileBytes(MetaDatPath), "+++ Sonavi wurde beendet... +++\r\n");
-    const std::optional<QVariantList> state = readValueListFile(DataFolder + "/sonavi.dll");
+    EXPECT_EQ(test::fileBytes(config().MetaDatPath), "+++ Sonavi wurde beendet... +++\r\n");
+    const std::optional<QVariantList> state = readValueListFile(config().DataFolder + "/sonavi.dll");
     ASSERT_TRUE(state.has_value());
     ASSERT_EQ(state->size(), 9);
     EXPECT_DOUBLE_EQ(state->at(3).toDouble(), form->width() * 15.0);
     EXPECT_DOUBLE_EQ(state->at(4).toDouble(), form->height() * 15.0);
-    EXPECT_EQ(state->at(2).toString(), DataFolder);
+    EXPECT_EQ(state->at(2).toString(), config().DataFolder);
 
     const std::pair<const char*, const char*> keys[] = {
         {"Lautstärke", "64"}, {"Pegelabsenkung", "40"}, {"Mikrofonpegel", "90"},      {"Style", "Vertikal"},
@@ -126,17 +126,17 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
 
 TEST_F(Closing, AMinimisedWindowKeepsTheWindowStateFile)
 {
-    ASSERT_TRUE(writeValueListFile(DataFolder + "/sonavi.dll", {1, 2, "x", 1, 2, 3, 4, 0, ""}));
-    const QByteArray before = test::fileBytes(DataFolder + "/sonavi.dll");
+    ASSERT_TRUE(writeValueListFile(config().DataFolder + "/sonavi.dll", {1, 2, "x", 1, 2, 3, 4, 0, ""}));
+    const QByteArray before = test::fileBytes(config().DataFolder + "/sonavi.dll");
     form->show();
     form->setWindowState(Qt::WindowMinimized);
     ASSERT_TRUE(form->isMinimized());
     fakes.dialogs.captions = {"Ja"};
 
     EXPECT_FALSE(Form1_QueryUnload(*form));
-    EXPECT_EQ(test::fileBytes(DataFolder + "/sonavi.dll"), before);
-    EXPECT_TRUE(QFile::exists(IniPath));
-    EXPECT_GT(QFileInfo(DataFolder + "/Wiedergabeliste/default.mav").size(), 0);
+    EXPECT_EQ(test::fileBytes(config().DataFolder + "/sonavi.dll"), before);
+    EXPECT_TRUE(QFile::exists(config().IniPath));
+    EXPECT_GT(QFileInfo(config().DataFolder + "/Wiedergabeliste/default.mav").size(), 0);
 }
 
 TEST_F(Closing, ClosingTheWindowAsksAndNeinKeepsItOpen)

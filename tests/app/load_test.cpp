@@ -1,7 +1,7 @@
 #include "mainwindow_fixture.h"
 
-#include "app/settings.h"
-#include "app/valuelist.h"
+#include "core/settings.h"
+#include "core/valuelist.h"
 #include "support/data_folder.h"
 #include "archive/archivegrid.h"
 #include "archive/archiveschema.h"
@@ -10,7 +10,7 @@
 #include "shell/frmHallo.h"
 #include "shell/pictures.h"
 #include "shell/skins.h"
-#include "app/twipgeometry.h"
+#include "core/twipgeometry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,31 +80,31 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_FALSE(splashShown());
     for (const char* folder : {"Musikarchiv", "Wiedergabeliste", "Temp", "CdArchiv", "Musik", "Hintergruende",
                                "Sample"})
-        EXPECT_TRUE(QDir(DataFolder + "/" + folder).exists()) << folder;
-    EXPECT_TRUE(QFile::exists(DataFolder + "/Musikarchiv/default.mav"));
-    EXPECT_TRUE(QFile::exists(DataFolder + "/Wiedergabeliste/default.mav"));
-    EXPECT_EQ(ArchivPfad, DataFolder + "/Musikarchiv/default.mav");
-    EXPECT_EQ(IniPath, DataFolder + "/sonavi.ini");
-    EXPECT_EQ(MetaDatPath, DataFolder + "/meta.dat");
+        EXPECT_TRUE(QDir(config().DataFolder + "/" + folder).exists()) << folder;
+    EXPECT_TRUE(QFile::exists(config().DataFolder + "/Musikarchiv/default.mav"));
+    EXPECT_TRUE(QFile::exists(config().DataFolder + "/Wiedergabeliste/default.mav"));
+    EXPECT_EQ(config().ArchivPfad, config().DataFolder + "/Musikarchiv/default.mav");
+    EXPECT_EQ(config().IniPath, config().DataFolder + "/sonavi.ini");
+    EXPECT_EQ(config().MetaDatPath, config().DataFolder + "/meta.dat");
 
     // Every setting with its default.
-    EXPECT_EQ(SkinName, "Light Green");
-    EXPECT_EQ(ButtonSize, "klein");
-    EXPECT_EQ(CrossfadeMode, "Fade-CrossOver");
-    EXPECT_EQ(VuStyle, "Analyzer");
-    EXPECT_EQ(SwitchTime, "9");
-    EXPECT_EQ(KeyHelpEnabled, "0");
-    EXPECT_EQ(DuckingLevel, "50");
-    EXPECT_EQ(MicLevel, "80");
-    EXPECT_EQ(WheelRows, "3");
-    EXPECT_EQ(FontSizeName, "klein");
+    EXPECT_EQ(config().SkinName, "Light Green");
+    EXPECT_EQ(config().ButtonSize, "klein");
+    EXPECT_EQ(config().CrossfadeMode, "Fade-CrossOver");
+    EXPECT_EQ(config().VuStyle, "Analyzer");
+    EXPECT_EQ(config().SwitchTime, "9");
+    EXPECT_EQ(config().KeyHelpEnabled, "0");
+    EXPECT_EQ(config().DuckingLevel, "50");
+    EXPECT_EQ(config().MicLevel, "80");
+    EXPECT_EQ(config().WheelRows, "3");
+    EXPECT_EQ(config().FontSizeName, "klein");
     EXPECT_EQ(form->findChild<QSlider*>("hscroll1")->value(), 35);
     EXPECT_EQ(form->findChild<QTimer*>("TimeDJ")->interval(), 30);
     EXPECT_TRUE(checked("UGMittel"));
     EXPECT_FALSE(checked("UGSchnell"));
     EXPECT_TRUE(checked("xAnalyzer"));
     EXPECT_FALSE(checked("KeinVU"));
-    EXPECT_EQ(CommonDialog1Color, 255);
+    EXPECT_EQ(config().CommonDialog1Color, 255);
     EXPECT_FALSE(checked("Equalizer"));
     EXPECT_EQ(caption("Label1"), "9 sec");
     EXPECT_EQ(caption("Label16"), "Player 1       Standard");
@@ -117,7 +117,7 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Height), 8000);
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Left), 0);
     EXPECT_EQ(CurrentWindowState.StateValue1.toInt(), 40);
-    EXPECT_EQ(CurrentWindowState.ImportFolder.toString(), DataFolder);
+    EXPECT_EQ(CurrentWindowState.ImportFolder.toString(), config().DataFolder);
     EXPECT_FALSE(checked("WMkontinuierlich"));
     EXPECT_FALSE(checked("MAutomatisch"));
 
@@ -138,7 +138,7 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     // Playlists from the default playlist database; the now-playing file says "Start"; no command line.
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(list(1)->rowCount(), 0);
-    EXPECT_EQ(test::fileBytes(MetaDatPath), "+++ Sonavi ist bereit... +++\r\n");
+    EXPECT_EQ(test::fileBytes(config().MetaDatPath), "+++ Sonavi ist bereit... +++\r\n");
     EXPECT_NE(SystemMixer, nullptr);
     EXPECT_FALSE(form->findChild<QLabel*>("imgV2")->pixmap().isNull());
     EXPECT_EQ(wheelHookedWindow(), form.get());
@@ -178,8 +178,8 @@ TEST_F(Loading, BothPlaylistsAreFilledFromTheDatabase)
 
 TEST_F(Loading, ABrokenPlaylistDatabaseIsReportedAndTheLoadingGoesOn)
 {
-    QDir().mkpath(DataFolder + "/Wiedergabeliste");
-    QFile broken(DataFolder + "/Wiedergabeliste/default.mav");
+    QDir().mkpath(config().DataFolder + "/Wiedergabeliste");
+    QFile broken(config().DataFolder + "/Wiedergabeliste/default.mav");
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("Das ist keine Datenbank");
     broken.close();
@@ -200,14 +200,14 @@ TEST_F(Loading, ABrokenPlaylistDatabaseIsReportedAndTheLoadingGoesOn)
 
 TEST_F(Loading, StoredStateAndSettingsAreRestored)
 {
-    QDir().mkpath(DataFolder);
-    IniPath = DataFolder + "/sonavi.ini";
+    QDir().mkpath(config().DataFolder);
+    config().IniPath = config().DataFolder + "/sonavi.ini";
     writeSetting("Mixer", "Überblendgeschwindigkeit", "20");
     writeSetting("Style", "Skin", "Dark Blue");
     writeSetting("VU Meter", "Style", "Kein");
     writeSetting("Equalizer", "EQStatus", "1");
     writeSetting("Equalizer", "Lautstärke", "70");
-    ASSERT_TRUE(writeValueListFile(DataFolder + "/sonavi.dll",
+    ASSERT_TRUE(writeValueListFile(config().DataFolder + "/sonavi.dll",
                                    {40, 40, "/musik/", 12000.0, 9000.0, 300.0, 450.0, "kontinuierlich", 1}));
     QStringList speedsBefore;
     for (const char* speed : {"UGSehrschnell", "UGSchnell", "UGMittel", "UGLangsam", "UGSehrlangsam"})
@@ -233,17 +233,17 @@ TEST_F(Loading, StoredStateAndSettingsAreRestored)
 
 TEST_F(Loading, AnotherArchiveOfTheGridLayoutIsKeptButNotItsPlaylistDatabase)
 {
-    QDir().mkpath(DataFolder + "/Musikarchiv");
-    QDir().mkpath(DataFolder + "/Wiedergabeliste");
-    const QString other = DataFolder + "/Musikarchiv/Party.mav";
-    ASSERT_TRUE(createDatabaseFile(DataFolder + "/Musikarchiv/default.mav", DatabaseKind::Archive));
+    QDir().mkpath(config().DataFolder + "/Musikarchiv");
+    QDir().mkpath(config().DataFolder + "/Wiedergabeliste");
+    const QString other = config().DataFolder + "/Musikarchiv/Party.mav";
+    ASSERT_TRUE(createDatabaseFile(config().DataFolder + "/Musikarchiv/default.mav", DatabaseKind::Archive));
     ASSERT_TRUE(createDatabaseFile(other, DatabaseKind::Archive));
-    ASSERT_TRUE(writeValueListFile(DataFolder + "/mp3tabelle.dll",
+    ASSERT_TRUE(writeValueListFile(config().DataFolder + "/mp3tabelle.dll",
                                    {4, 300, 3000, 2500, 800, 1000, 1000, 1000, 500, 220, other,
-                                    DataFolder + "/Wiedergabeliste/Party.wil"}));
+                                    config().DataFolder + "/Wiedergabeliste/Party.wil"}));
     load();
-    EXPECT_EQ(ArchivPfad, other);
-    EXPECT_EQ(WiedergabelistePfad, DataFolder + "/Wiedergabeliste/default.mav");
+    EXPECT_EQ(config().ArchivPfad, other);
+    EXPECT_EQ(config().WiedergabelistePfad, config().DataFolder + "/Wiedergabeliste/default.mav");
     EXPECT_EQ(form->archivePane()->Data1->databaseName(), other);
 }
 

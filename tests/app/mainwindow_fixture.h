@@ -4,9 +4,9 @@
 
 #include "app/Form1.h"
 #include "app/Form1Load.h"
-#include "app/globals.h"
+#include "core/config.h"
 #include "app/loadhooks.h"
-#include "app/statefiles.h"
+#include "core/statefiles.h"
 #include "archive/archivestate.h"
 #include "archive/archivedatabase.h"
 #include "archive/archiveschema.h"
@@ -34,12 +34,12 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
-        IniPath.clear();
-        ArchivPfad.clear();
-        WiedergabelistePfad.clear();
+        config().DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
+        config().IniPath.clear();
+        config().ArchivPfad.clear();
+        config().WiedergabelistePfad.clear();
         PlayMode.clear();
-        ShutdownPending = false;
+        config().ShutdownPending = false;
         CurrentWindowState = {};
         Decks = {};
         form = std::make_unique<Form1>();
@@ -87,9 +87,9 @@ protected:
     // Rows of both playlists stored in the default playlist database, the lists left empty.
     void storePlaylists(const QList<PlaylistEntry>& one, const QList<PlaylistEntry>& two)
     {
-        QDir().mkpath(DataFolder + QStringLiteral("/Wiedergabeliste"));
-        WiedergabelistePfad = defaultPlaylistDatabasePath();
-        ASSERT_TRUE(createDatabaseFile(WiedergabelistePfad, DatabaseKind::Playlists));
+        QDir().mkpath(config().DataFolder + QStringLiteral("/Wiedergabeliste"));
+        config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+        ASSERT_TRUE(createDatabaseFile(config().WiedergabelistePfad, DatabaseKind::Playlists));
         for (const PlaylistEntry& e : one)
             list(1)->addRow(e);
         for (const PlaylistEntry& e : two)

@@ -1,5 +1,5 @@
-#include "app/globals.h"
-#include "app/settings.h"
+#include "core/config.h"
+#include "core/settings.h"
 #include "app/settingstable.h"
 #include "support/data_folder.h"
 
@@ -39,7 +39,7 @@ TEST_F(SettingsStore, StoredValuesAreScrambledOnDiskAndReadBack)
     ASSERT_TRUE(writeSetting(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral("9")));
     ASSERT_TRUE(writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QStringLiteral("30")));
     ASSERT_TRUE(writeSetting(QStringLiteral("Mixer"), QStringLiteral("Leer"), QString()));
-    EXPECT_EQ(fileBytes(IniPath),
+    EXPECT_EQ(fileBytes(config().IniPath),
               QByteArray("[Mixer]\r\nUmschaltzeitpunkt=:\r\nLeer=\r\n[Equalizer]\r\nLautst\xc3\xa4rke=4/\r\n"));
     EXPECT_EQ(readSetting(QStringLiteral("mixer"), QStringLiteral("UMSCHALTZEITPUNKT"), QStringLiteral("7")).value(), "9");
     EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Leer"), QStringLiteral("x")).value(), "");
@@ -52,39 +52,39 @@ TEST_F(SettingsStore, LongValuesReadBackAsTheirFirst254Characters)
 {
     const QString longValue = QString(300, u'a');
     ASSERT_TRUE(writeSetting(QStringLiteral("S"), QStringLiteral("K"), longValue));
-    EXPECT_EQ(ReadINI(QStringLiteral("S"), QStringLiteral("K"), QString(), IniPath).size(), 254);
+    EXPECT_EQ(ReadINI(QStringLiteral("S"), QStringLiteral("K"), QString(), config().IniPath).size(), 254);
     EXPECT_EQ(readSetting(QStringLiteral("S"), QStringLiteral("K"), QString()).value(), QString(254, u'a'));
 }
 
 TEST_F(SettingsStore, ReplacesAValueInPlaceAndKeepsOtherSections)
 {
-    WriteINI(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1"), IniPath);
-    WriteINI(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("2"), IniPath);
-    WriteINI(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3"), IniPath);
-    WriteINI(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("4"), IniPath);
-    EXPECT_EQ(fileBytes(IniPath), QByteArray("[A]\r\nx=4\r\nz=3\r\n[B]\r\ny=2\r\n"));
+    WriteINI(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1"), config().IniPath);
+    WriteINI(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("2"), config().IniPath);
+    WriteINI(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3"), config().IniPath);
+    WriteINI(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("4"), config().IniPath);
+    EXPECT_EQ(fileBytes(config().IniPath), QByteArray("[A]\r\nx=4\r\nz=3\r\n[B]\r\ny=2\r\n"));
 }
 
 TEST_F(SettingsStore, FirstStartGivesTheDefaults)
 {
     const ControlSettings controls = readSettingsTable();
-    EXPECT_EQ(SwitchTime, "9");
-    EXPECT_EQ(CrossfadeMode, "Fade-CrossOver");
-    EXPECT_EQ(PlaybackDevice, 1);
+    EXPECT_EQ(config().SwitchTime, "9");
+    EXPECT_EQ(config().CrossfadeMode, "Fade-CrossOver");
+    EXPECT_EQ(config().PlaybackDevice, 1);
     EXPECT_EQ(controls.masterVolume.value(), 35);
     EXPECT_EQ(controls.crossfadeInterval.value(), 30);
-    EXPECT_EQ(VuColor, "255");
-    EXPECT_EQ(MetaStatus, "0002");
-    EXPECT_EQ(MetaStop, "Sonavi");
+    EXPECT_EQ(config().VuColor, "255");
+    EXPECT_EQ(config().MetaStatus, "0002");
+    EXPECT_EQ(config().MetaStop, "Sonavi");
 }
 
 TEST_F(SettingsStore, AValueThatCannotBeStoredLeavesTheOtherKeysWritten)
 {
     readSettingsTable();
-    VuStyle = QString(QChar(0xFF)); // cannot be scrambled
-    DuckingLevel = QStringLiteral("40");
+    config().VuStyle = QString(QChar(0xFF)); // cannot be scrambled
+    config().DuckingLevel = QStringLiteral("40");
     writeSettingsAtClosing(60, 15);
-    EXPECT_EQ(ReadINI(QStringLiteral("VU Meter"), QStringLiteral("Style"), QStringLiteral("fehlt"), IniPath), "fehlt");
+    EXPECT_EQ(ReadINI(QStringLiteral("VU Meter"), QStringLiteral("Style"), QStringLiteral("fehlt"), config().IniPath), "fehlt");
     EXPECT_EQ(readSetting(QStringLiteral("Equalizer"), QStringLiteral("Pegelabsenkung"), QString()).value(), "40");
     EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QString()).value(), "9");
     EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"), QString()).value(), "15");
@@ -93,9 +93,9 @@ TEST_F(SettingsStore, AValueThatCannotBeStoredLeavesTheOtherKeysWritten)
 TEST_F(SettingsStore, ANonNumberLeavesAnIntegerSettingAsItWas)
 {
     writeSetting(QStringLiteral("Soundkarte"), QStringLiteral("DeviceW"), QStringLiteral("zwei"));
-    PlaybackDevice = 7;
+    config().PlaybackDevice = 7;
     readSettingsTable();
-    EXPECT_EQ(PlaybackDevice, 7);
+    EXPECT_EQ(config().PlaybackDevice, 7);
 }
 
 TEST_F(SettingsStore, DefaultPathIsNamedAfterTheExecutable)

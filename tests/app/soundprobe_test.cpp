@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "core/config.h"
 #include "app/soundprobe.h"
 #include "decks/deckengine.h"
 #include "platform/audio/audio.h"
@@ -150,7 +150,7 @@ TEST_F(SoundProbe, AListThatCannotBeMadeIsSkippedAndTheEngineStillRestarts)
 TEST_F(SoundProbe, TheEngineProbesItsDevicesAndRunsAgainAfterwards)
 {
     test::FakeSeams fakes;
-    PlaybackDevice = 0;
+    config().PlaybackDevice = 0;
     BassInit();
     ASSERT_TRUE(test::writeWav(tmp.path() + "/tone.wav", test::sine(0.5, 880)));
     ASSERT_TRUE(test::encodeMp3(tmp.path() + "/tone.wav", sound));
@@ -163,7 +163,7 @@ TEST_F(SoundProbe, TheEngineProbesItsDevicesAndRunsAgainAfterwards)
     EXPECT_EQ(list.size() % kSoundcardRecordLength, 0);
     audio::EngineInfo info;
     EXPECT_TRUE(audio::GetInfo(info));
-    EXPECT_EQ(PlaybackDevice, 0);
+    EXPECT_EQ(config().PlaybackDevice, 0);
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
     while (audio::Free()) {
     }

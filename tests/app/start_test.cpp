@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 #include "app/Module2.h"
 #include "app/frmStart.h"
-#include "app/globals.h"
+#include "core/config.h"
 #include "app/updatewindow.h"
 #include "archive/archivestate.h"
 #include "archive/archivedatabase.h"
@@ -70,7 +70,7 @@ protected:
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
-        DataFolder.clear();
+        config().DataFolder.clear();
         UpdateMode.clear();
     }
     void TearDown() override
@@ -151,7 +151,7 @@ TEST_F(ProgramEntry, AFailedCheckOffersTheUpdateWindowOrEnds)
         EXPECT_EQ(UpdateMode, c.mode);
         EXPECT_EQ(upgradeShown, c.outcome == StartOutcome::UpdateWindow ? 1 : 0);
         EXPECT_EQ(shownStartWindow(), nullptr);
-        EXPECT_TRUE(DataFolder.isEmpty());
+        EXPECT_TRUE(config().DataFolder.isEmpty());
         Module2::ReleaseInstanceLock();
     }
 }
@@ -214,7 +214,7 @@ TEST_F(StartWindow, TheDataFolderLiesInTheDocumentsFolder)
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QDir().mkpath(documents);
     frmStart window(program.path());
-    EXPECT_EQ(DataFolder, documents + "/Sonavi");
+    EXPECT_EQ(config().DataFolder, documents + "/Sonavi");
     EXPECT_EQ(window.findChild<QLabel*>("Label19")->text(), documents);
     EXPECT_FALSE(window.findChild<QLabel*>("Label19")->isVisibleTo(&window));
 }
@@ -222,7 +222,7 @@ TEST_F(StartWindow, TheDataFolderLiesInTheDocumentsFolder)
 TEST_F(StartWindow, WithoutADocumentsFolderTheDataFolderLiesInHome)
 {
     frmStart window(program.path());
-    EXPECT_EQ(DataFolder, QDir::homePath() + "/Sonavi");
+    EXPECT_EQ(config().DataFolder, QDir::homePath() + "/Sonavi");
 }
 
 TEST_F(StartWindow, ARefusalDisablesTheConsoleAndShowsItsReason)
@@ -230,7 +230,7 @@ TEST_F(StartWindow, ARefusalDisablesTheConsoleAndShowsItsReason)
     frmStart window(program.path());
     EXPECT_EQ(window.windowTitle(), "Sonavi Startoption Player-Auswahl");
     ASSERT_GT(ScreenWidthPx, 0);
-    const QString reason = ConsoleRefusalReason(ScreenWidthPx, program.path(), DataFolder);
+    const QString reason = ConsoleRefusalReason(ScreenWidthPx, program.path(), config().DataFolder);
     ASSERT_FALSE(reason.isEmpty());
     EXPECT_FALSE(window.findChild<QRadioButton*>("Option2")->isEnabled());
     EXPECT_TRUE(window.findChild<QRadioButton*>("Option1")->isChecked());
@@ -248,7 +248,7 @@ TEST_F(StartWindow, WeiterShowsTheLoadedMainWindow)
     EXPECT_TRUE(!window || !window->isVisible());
     ASSERT_NE(Form1::instance(), nullptr);
     EXPECT_TRUE(Form1::instance()->isVisible());
-    EXPECT_TRUE(QFile::exists(DataFolder + "/Musikarchiv/default.mav"));
+    EXPECT_TRUE(QFile::exists(config().DataFolder + "/Musikarchiv/default.mav"));
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
 
     delete Form1::instance();

@@ -1,4 +1,4 @@
-#include "app/utilities.h"
+#include "core/utilities.h"
 #include "support/fake_seams.h"
 
 #include <QCoreApplication>

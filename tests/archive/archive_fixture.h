@@ -1,8 +1,8 @@
 #pragma once
 // A data folder with an archive in the test's private HOME, the fake seams, and fake playlists.
 
-#include "app/globals.h"
-#include "app/statefiles.h"
+#include "core/config.h"
+#include "core/statefiles.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivedatabases.h"
 #include "archive/archiveschema.h"
@@ -42,12 +42,12 @@ class ArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
-        QDir().mkpath(DataFolder + QStringLiteral("/Musikarchiv"));
-        QDir().mkpath(DataFolder + QStringLiteral("/Wiedergabeliste"));
-        IniPath = DataFolder + QStringLiteral("/sonavi.ini");
-        ArchivPfad = defaultArchivePath();
-        WiedergabelistePfad = defaultPlaylistDatabasePath();
+        config().DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
+        QDir().mkpath(config().DataFolder + QStringLiteral("/Musikarchiv"));
+        QDir().mkpath(config().DataFolder + QStringLiteral("/Wiedergabeliste"));
+        config().IniPath = config().DataFolder + QStringLiteral("/sonavi.ini");
+        config().ArchivPfad = defaultArchivePath();
+        config().WiedergabelistePfad = defaultPlaylistDatabasePath();
         AlleTitelAusgewaehlt = 0;
     }
     void TearDown() override { archiveDatabase().close(); }
@@ -55,8 +55,8 @@ protected:
     // A new archive at ArchivPfad, open in the shared connection.
     void createArchive()
     {
-        ASSERT_TRUE(createDatabaseFile(ArchivPfad, DatabaseKind::Archive));
-        ASSERT_TRUE(archiveDatabase().open(ArchivPfad));
+        ASSERT_TRUE(createDatabaseFile(config().ArchivPfad, DatabaseKind::Archive));
+        ASSERT_TRUE(archiveDatabase().open(config().ArchivPfad));
     }
 
     qint64 addRecord(const QString& titel, const QString& interpret, const QString& pfad = {})
@@ -73,8 +73,8 @@ protected:
     // An existing audio file for records whose file must be found.
     QString makeFile(const QString& name)
     {
-        const QString path = DataFolder + QStringLiteral("/Musik/") + name;
-        QDir().mkpath(DataFolder + QStringLiteral("/Musik"));
+        const QString path = config().DataFolder + QStringLiteral("/Musik/") + name;
+        QDir().mkpath(config().DataFolder + QStringLiteral("/Musik"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("ID3");

@@ -49,12 +49,12 @@ TEST_F(ArchiveTest, NewDatabasesHoldExactlyTheSpecifiedTablesAndFields)
 {
     EXPECT_EQ(MusikarchivErstellen(), CreateResult::Created);
     EXPECT_EQ(WiedergabelisteErstellen(), CreateResult::Created);
-    EXPECT_EQ(layoutOf(ArchivPfad), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
-    EXPECT_EQ(layoutOf(WiedergabelistePfad), expectedTable(QStringLiteral("Player1"), QStringLiteral("10"))
+    EXPECT_EQ(layoutOf(config().ArchivPfad), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
+    EXPECT_EQ(layoutOf(config().WiedergabelistePfad), expectedTable(QStringLiteral("Player1"), QStringLiteral("10"))
                                                  + expectedTable(QStringLiteral("Player2"), QStringLiteral("10")));
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
     // nothing but the database itself is left in the folder
-    EXPECT_EQ(QDir(DataFolder + QStringLiteral("/Musikarchiv")).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(config().DataFolder + QStringLiteral("/Musikarchiv")).entryList(QDir::Files | QDir::Hidden),
               QStringList {QStringLiteral("default.mav")});
 }
 
@@ -66,7 +66,7 @@ TEST_F(ArchiveTest, SharedConnectionWritesAheadAndFindsPathsExactly)
     EXPECT_EQ(archiveDatabase().idsWithPath(QStringLiteral("/Musik/[Live] #1 'b'.mp3")), std::vector<qint64> {b});
     EXPECT_TRUE(archiveDatabase().idsWithPath(QStringLiteral("/musik/a.mp3"))->empty());
 
-    SqliteConnection other(ArchivPfad);
+    SqliteConnection other(config().ArchivPfad);
     QSqlQuery mode(other.database());
     ASSERT_TRUE(mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next());
     EXPECT_EQ(mode.value(0).toString(), QStringLiteral("wal"));
@@ -83,8 +83,8 @@ TEST_F(ArchiveTest, CreationOverAnExistingFileAsksAndYesReplacesIt)
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].title, QStringLiteral("Musikarchiv erstellen"));
     EXPECT_EQ(fakes.dialogs.asked[0].text, QStringLiteral("Datenbank besteht bereits, soll diese überschrieben werden?"));
-    EXPECT_EQ(ArchivPfad, defaultArchivePath());
-    ASSERT_TRUE(archiveDatabase().open(ArchivPfad));
+    EXPECT_EQ(config().ArchivPfad, defaultArchivePath());
+    ASSERT_TRUE(archiveDatabase().open(config().ArchivPfad));
     EXPECT_EQ(archiveDatabase().selectIds(ArchiveQuery::defaultQuery())->size(), 0u);
 }
 
@@ -97,7 +97,7 @@ TEST_F(ArchiveTest, CreationNoAndCancelLeavesFileAndPath)
 
     EXPECT_EQ(MusikarchivErstellen(), CreateResult::Cancelled);
 
-    EXPECT_EQ(ArchivPfad, defaultArchivePath());
+    EXPECT_EQ(config().ArchivPfad, defaultArchivePath());
     ASSERT_EQ(fakes.dialogs.asked.size(), 2);
     EXPECT_EQ(fakes.dialogs.asked[1].kind, QStringLiteral("saveFileName"));
     EXPECT_EQ(fakes.dialogs.asked[1].title, QStringLiteral("Bitte Namen für neues Musikarchiv eingeben"));
@@ -107,34 +107,34 @@ TEST_F(ArchiveTest, CreationNoAndCancelLeavesFileAndPath)
 TEST_F(ArchiveTest, CreationNoAndANewNameCreatesThereWithoutAddingAnExtension)
 {
     createArchive();
-    const QString chosen = DataFolder + QStringLiteral("/Musikarchiv/zweites");
+    const QString chosen = config().DataFolder + QStringLiteral("/Musikarchiv/zweites");
     fakes.dialogs.buttons = {QMessageBox::No};
     fakes.dialogs.fileNames = {chosen};
 
     EXPECT_EQ(MusikarchivErstellen(), CreateResult::Created);
 
-    EXPECT_EQ(ArchivPfad, chosen);
+    EXPECT_EQ(config().ArchivPfad, chosen);
     EXPECT_EQ(layoutOf(chosen), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
 }
 
 TEST_F(ArchiveTest, CreationNoAndAnotherExistingFileFailsWithoutASecondQuestion)
 {
     createArchive();
-    const QString other = DataFolder + QStringLiteral("/Musikarchiv/other.mav");
+    const QString other = config().DataFolder + QStringLiteral("/Musikarchiv/other.mav");
     ASSERT_TRUE(createDatabaseFile(other, DatabaseKind::Archive));
     fakes.dialogs.buttons = {QMessageBox::No, QMessageBox::Yes};
     fakes.dialogs.fileNames = {other};
 
     EXPECT_EQ(MusikarchivErstellen(), CreateResult::Failed);
 
-    EXPECT_EQ(ArchivPfad, other);
+    EXPECT_EQ(config().ArchivPfad, other);
     EXPECT_EQ(fakes.dialogs.asked.size(), 2); // the question and the save dialog, no second question
     EXPECT_FALSE(lastCreationError().isEmpty());
 }
 
 TEST_F(ArchiveTest, CreationInAMissingFolderAsksTheSameQuestion)
 {
-    ArchivPfad = DataFolder + QStringLiteral("/fehlt/default.mav");
+    config().ArchivPfad = config().DataFolder + QStringLiteral("/fehlt/default.mav");
     fakes.dialogs.buttons = {QMessageBox::Yes};
 
     EXPECT_EQ(MusikarchivErstellen(), CreateResult::Failed);
@@ -144,8 +144,8 @@ TEST_F(ArchiveTest, CreationInAMissingFolderAsksTheSameQuestion)
 
 TEST_F(ArchiveTest, PlaylistCreationOverAWilFileAsksWithTheArchiveTitle)
 {
-    WiedergabelistePfad = DataFolder + QStringLiteral("/Wiedergabeliste/party.wil");
-    ASSERT_TRUE(createDatabaseFile(WiedergabelistePfad, DatabaseKind::Playlists));
+    config().WiedergabelistePfad = config().DataFolder + QStringLiteral("/Wiedergabeliste/party.wil");
+    ASSERT_TRUE(createDatabaseFile(config().WiedergabelistePfad, DatabaseKind::Playlists));
     fakes.dialogs.buttons = {QMessageBox::No};
     fakes.dialogs.fileNames = {QString()};
 
@@ -154,7 +154,7 @@ TEST_F(ArchiveTest, PlaylistCreationOverAWilFileAsksWithTheArchiveTitle)
     ASSERT_EQ(fakes.dialogs.asked.size(), 2);
     EXPECT_EQ(fakes.dialogs.asked[0].title, QStringLiteral("Musikarchiv erstellen"));
     EXPECT_EQ(fakes.dialogs.asked[1].title, QStringLiteral("Bitte Namen für neue Wiedergabeliste eingeben"));
-    EXPECT_EQ(WiedergabelistePfad, DataFolder + QStringLiteral("/Wiedergabeliste/party.wil"));
+    EXPECT_EQ(config().WiedergabelistePfad, config().DataFolder + QStringLiteral("/Wiedergabeliste/party.wil"));
 }
 
 TEST_F(ArchiveTest, AppendedTitleHasRatingCutTo50AndNoLastPlayed)
@@ -191,15 +191,15 @@ TEST_F(ArchiveTest, AppendFailsForAValueLongerThanItsField)
     EXPECT_EQ(archiveDatabase().selectIds(ArchiveQuery::defaultQuery())->size(), 0u);
 
     archiveDatabase().close();
-    ArchivPfad = DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
+    config().ArchivPfad = config().DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
     AktuellerTitel.Titel = QStringLiteral("kurz");
     EXPECT_FALSE(TitelInsMusikarchiv(&error));
 }
 
 TEST_F(ArchiveTest, PlaylistStilHoldsTenCharacters)
 {
-    ASSERT_TRUE(createDatabaseFile(WiedergabelistePfad, DatabaseKind::Playlists));
-    SqliteConnection connection(WiedergabelistePfad);
+    ASSERT_TRUE(createDatabaseFile(config().WiedergabelistePfad, DatabaseKind::Playlists));
+    SqliteConnection connection(config().WiedergabelistePfad);
     FieldValues values;
     values.set(Field::Stil, QString(10, u'x'));
     EXPECT_TRUE(insertRow(connection.database(), Table::Player2, values));
@@ -215,7 +215,7 @@ protected:
         createArchive();
         addRecord(QStringLiteral("Eins"), QStringLiteral("A"));
         addRecord(QStringLiteral("Zwei"), QStringLiteral("B"));
-        data1.setDatabaseName(ArchivPfad);
+        data1.setDatabaseName(config().ArchivPfad);
         ASSERT_TRUE(data1.refresh());
         label19.setText(QStringLiteral("2 Titel"));
     }
@@ -237,7 +237,7 @@ TEST_F(DeleteAllTest, TwoConfirmationsLeaveAnEmptyArchive)
     EXPECT_FALSE(fakes.dialogs.asked[0].window.visible[2]);
     EXPECT_EQ(data1.recordCount(), 0);
     EXPECT_EQ(label19.text(), QStringLiteral("0 Titel"));
-    EXPECT_EQ(layoutOf(ArchivPfad), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
+    EXPECT_EQ(layoutOf(config().ArchivPfad), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
 }
 
 TEST_F(DeleteAllTest, AnyOtherAnswerChangesNothing)
@@ -263,8 +263,8 @@ TEST_F(DeleteAllTest, AnEmptyQueryAsksNothing)
 TEST_F(DeleteAllTest, AFailedRecreationIsReportedNotShownAsSuccess)
 {
     // A path that can be neither deleted nor created over (a folder with content stands there).
-    ArchivPfad = DataFolder + QStringLiteral("/Musikarchiv/ordner.mav");
-    QDir().mkpath(ArchivPfad + QStringLiteral("/inhalt"));
+    config().ArchivPfad = config().DataFolder + QStringLiteral("/Musikarchiv/ordner.mav");
+    QDir().mkpath(config().ArchivPfad + QStringLiteral("/inhalt"));
     fakes.dialogs.captions = {QStringLiteral("Ja"), QStringLiteral("Ja")};
     fakes.dialogs.buttons = {QMessageBox::Yes};
 

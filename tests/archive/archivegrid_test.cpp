@@ -1,7 +1,7 @@
 #include "archive_fixture.h"
 
-#include "app/settings.h"
-#include "app/valuelist.h"
+#include "core/settings.h"
+#include "core/valuelist.h"
 #include "archive/archivegrid.h"
 #include "archive/archivemodel.h"
 #include "archive/archivepane.h"
@@ -29,7 +29,7 @@ protected:
     void openPane()
     {
         pane = new ArchivePane(&form, archiveDatabase());
-        pane->Data1->setDatabaseName(ArchivPfad);
+        pane->Data1->setDatabaseName(config().ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         ASSERT_TRUE(pane->Data1->refresh());
         pane->DataGrid2->resize(800, 400);
@@ -125,17 +125,17 @@ TEST_F(ArchiveGridTest, BoundLabelsFollowTheCurrentRecord)
 TEST_F(ArchiveGridTest, ColumnResizeWritesTheGridLayoutFileAndSettings)
 {
     openPane();
-    WiedergabelistePfad = DataFolder + QStringLiteral("/Wiedergabeliste/party.wil");
+    config().WiedergabelistePfad = config().DataFolder + QStringLiteral("/Wiedergabeliste/party.wil");
     pane->DataGrid2->setColumnVisible(2, false);
 
     pane->DataGrid2->horizontalHeader()->resizeSection(1, 150); // 2250 twips
 
-    QFile file(DataFolder + QStringLiteral("/mp3tabelle.dll"));
+    QFile file(config().DataFolder + QStringLiteral("/mp3tabelle.dll"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray expected = "4,3000,2250,800,1000,1000,1000,500,500,220,\"" + ArchivPfad.toUtf8() + "\",\""
-                                + DataFolder.toUtf8() + "/Wiedergabeliste/default.mav\"\r\n";
+    const QByteArray expected = "4,3000,2250,800,1000,1000,1000,500,500,220,\"" + config().ArchivPfad.toUtf8() + "\",\""
+                                + config().DataFolder.toUtf8() + "/Wiedergabeliste/default.mav\"\r\n";
     EXPECT_EQ(file.readAll(), expected);
-    EXPECT_EQ(WiedergabelistePfad, DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"));
+    EXPECT_EQ(config().WiedergabelistePfad, config().DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"));
 
     const auto setting = [](int column, const char* key) {
         return readSetting(QStringLiteral("MA%1").arg(column), QLatin1String(key), QStringLiteral("?")).value_or(QString());
@@ -149,7 +149,7 @@ TEST_F(ArchiveGridTest, ColumnResizeWritesTheGridLayoutFileAndSettings)
     EXPECT_EQ(setting(11, "Caption"), QStringLiteral("BPM"));
     EXPECT_EQ(setting(11, "Visible"), QStringLiteral("0"));
     // the raw file holds the values scrambled
-    QFile ini(IniPath);
+    QFile ini(config().IniPath);
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_FALSE(ini.readAll().contains("Interpret"));
 
@@ -212,14 +212,14 @@ TEST_F(ArchiveGridTest, DoubleClickAsksOncePerPlaylistRowHoldingThePath)
 
 TEST_F(ArchiveGridTest, DoubleClickOnAMissingFileReportsItAndAddsNothing)
 {
-    addRecord(QStringLiteral("Weg"), QStringLiteral("A"), DataFolder + QStringLiteral("/weg.mp3"));
+    addRecord(QStringLiteral("Weg"), QStringLiteral("A"), config().DataFolder + QStringLiteral("/weg.mp3"));
     openPane();
 
     pane->DataGrid2->ArchiveGrid_AddToPlaylist();
 
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].text,
-              QStringLiteral("Datei:\n") + DataFolder + QStringLiteral("/weg.mp3\nist nicht mehr vorhanden!"));
+              QStringLiteral("Datei:\n") + config().DataFolder + QStringLiteral("/weg.mp3\nist nicht mehr vorhanden!"));
     EXPECT_EQ(fakes.dialogs.asked[0].window.captions[0], QStringLiteral("ok"));
     EXPECT_FALSE(fakes.dialogs.asked[0].window.visible[1]);
     EXPECT_TRUE(playlists.added.isEmpty());

@@ -14,7 +14,7 @@ protected:
     {
         ArchiveTest::SetUp();
         createArchive();
-        data1.setDatabaseName(ArchivPfad);
+        data1.setDatabaseName(config().ArchivPfad);
     }
 
     QStringList titles()

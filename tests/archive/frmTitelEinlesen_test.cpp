@@ -3,7 +3,7 @@
 #include "archive/frmTitelEinlesen.h"
 
 #include "app/Form1.h"
-#include "app/twips.h"
+#include "core/twips.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
 #include "import_fixture.h"
@@ -173,7 +173,7 @@ TEST_F(ImportWindowTest, SelectAllAndClosingUpdateTheCounts)
 {
     Form1 form;
     ArchivePane* pane = form.archivePane(); // the main window's own pane
-    pane->Data1->setDatabaseName(ArchivPfad);
+    pane->Data1->setDatabaseName(config().ArchivPfad);
     ASSERT_TRUE(pane->Data1->refresh());
     copyMp3(music + QStringLiteral("eins.mp3"));
     copyMp3(music + QStringLiteral("zwei.ogg.mp3"));

@@ -171,12 +171,12 @@ TEST_F(ImportTest, AnArchiveThatCannotBeReadCountsNothingAsPresent)
 {
     const QString path = copyMp3(music + QStringLiteral("lied.mp3"));
     archiveDatabase().close();
-    ArchivPfad = DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
+    config().ArchivPfad = config().DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
     TitleImport run(1);
     EXPECT_EQ(run.importFile(path), ImportOutcome::Failed);
     EXPECT_EQ(run.counts().present, 0);
     EXPECT_EQ(run.counts().failed, 1);
-    EXPECT_FALSE(QFileInfo::exists(ArchivPfad));
+    EXPECT_FALSE(QFileInfo::exists(config().ArchivPfad));
 }
 
 TEST_F(ImportTest, EveryRecordReachesTheFileAcrossTransactions)
@@ -188,6 +188,6 @@ TEST_F(ImportTest, EveryRecordReachesTheFileAcrossTransactions)
             ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("%1.mp3").arg(i))), ImportOutcome::Added);
     } // the end of the run commits the rest
     archiveDatabase().close();
-    ASSERT_TRUE(archiveDatabase().open(ArchivPfad));
+    ASSERT_TRUE(archiveDatabase().open(config().ArchivPfad));
     EXPECT_EQ(recordCount(), files);
 }

@@ -1,4 +1,4 @@
-#include "app/recordfile.h"
+#include "core/recordfile.h"
 #include "automation/charts.h"
 #include "support/data_folder.h"
 #include "support/fake_seams.h"

@@ -31,7 +31,7 @@ protected:
     void openPane(const ArchiveQuery& query = ArchiveQuery::defaultQuery())
     {
         pane = form.archivePane(); // the main window's own pane
-        pane->Data1->setDatabaseName(ArchivPfad);
+        pane->Data1->setDatabaseName(config().ArchivPfad);
         pane->Data1->setRecordSource(query);
         ASSERT_TRUE(pane->Data1->refresh());
     }

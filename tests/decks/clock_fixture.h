@@ -5,7 +5,7 @@
 
 #include "transport_fixture.h"
 
-#include "app/statefiles.h"
+#include "core/statefiles.h"
 #include "decks/DeckClockControls.h"
 #include "decks/deckclock.h"
 #include "decks/mixpoint.h"
@@ -29,8 +29,8 @@ protected:
         clock->installHooks();
         RemainingTimeChanged = [this] { ++remainingTimeChanges; };
         CurrentWindowState = WindowState {};
-        SwitchTime = QStringLiteral("9");
-        RefillFromArchive = QStringLiteral("0");
+        config().SwitchTime = QStringLiteral("9");
+        config().RefillFromArchive = QStringLiteral("0");
         BlinkCount = 0;
     }
     void TearDown() override
@@ -38,8 +38,8 @@ protected:
         RemainingTimeChanged = nullptr;
         SwitchCdDisplayTimer = nullptr;
         CurrentWindowState = WindowState {};
-        SwitchTime.clear();
-        RefillFromArchive.clear();
+        config().SwitchTime.clear();
+        config().RefillFromArchive.clear();
         BlinkCount = 0;
         TransportTest::TearDown();
     }
@@ -65,7 +65,7 @@ protected:
     // The automatic mix switched on (as the loading restores it) in the given mode.
     void automaticMix(const QString& mode)
     {
-        CrossfadeMode = mode;
+        config().CrossfadeMode = mode;
         SetMixerAutomatic(*clock, true);
     }
     void continuousPlay(bool on) { SetContinuousPlay(*clock, on); }

@@ -1,6 +1,6 @@
 #include "decks/clsVolume.h"
 
-#include "app/appinfo.h"
+#include "core/appinfo.h"
 #include "platform/mixer/scriptedmixer.h"
 #include "support/fake_seams.h"
 

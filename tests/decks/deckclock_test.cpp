@@ -80,8 +80,8 @@ TEST_F(DeckClock, TheStopButtonResetsTheClockThroughTheHook)
 // Player 1's list, at 2 s before the end Player 1 stops and its played row goes.
 TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
 {
-    RefillFromArchive = "1";
-    RemovePlayed = "1";
+    config().RefillFromArchive = "1";
+    config().RemovePlayed = "1";
     addArchiveTitle("Erstes", "A", "01:00");
     addArchiveTitle("Zweites", "B", "02:00");
     const QString third = addArchiveTitle("  Drittes ", " C  ", " 03:30");
@@ -148,8 +148,8 @@ TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
 
 TEST_F(DeckClock, NoFadingHandsOverAndStopsInTheSameTick)
 {
-    RefillFromArchive = "1";
-    RemovePlayed = "1";
+    config().RefillFromArchive = "1";
+    config().RemovePlayed = "1";
     const QString only = addArchiveTitle("Einziges", "E", "02:00");
     fakes.random.values = {0.7, 0.0};
     automaticMix("No Fading");
@@ -188,7 +188,7 @@ TEST_F(DeckClock, NoFadingHandsOverAndStopsInTheSameTick)
 
 TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
 {
-    RefillFromArchive = "1";
+    config().RefillFromArchive = "1";
     lists.red[1] = {false, true};
     struct Case {
         const char* name;
@@ -206,7 +206,7 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         archiveDatabase().close();
-        QFile::remove(ArchivPfad);
+        QFile::remove(config().ArchivPfad);
         createArchive();
         for (int i = 1; i <= c.records; ++i)
             addArchiveTitle(QString("R%1").arg(i), "X", "01:00");
@@ -225,11 +225,11 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
     } refused[] = {
         {"playing row is not the last", [this] { lists.red[1] = {true, false}; }},
         {"no red row", [this] { lists.red[1] = {false, false}; }},
-        {"refill switched off", [] { RefillFromArchive = "0"; }},
+        {"refill switched off", [] { config().RefillFromArchive = "0"; }},
         {"audio CD mode", [] { AudioCdMode = 1; }},
-        {"archive file missing", [] { ArchivPfad = DataFolder + "/Musikarchiv/fehlt.mav"; }},
+        {"archive file missing", [] { config().ArchivPfad = config().DataFolder + "/Musikarchiv/fehlt.mav"; }},
     };
-    const QString archive = ArchivPfad;
+    const QString archive = config().ArchivPfad;
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         fillList(1, 2);
@@ -237,9 +237,9 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
         c.arrange();
         RefillFromArchiveIfLast(1);
         EXPECT_EQ(lists.rowCount(1), 2);
-        RefillFromArchive = "1";
+        config().RefillFromArchive = "1";
         AudioCdMode = 0;
-        ArchivPfad = archive;
+        config().ArchivPfad = archive;
     }
 }
 
@@ -262,7 +262,7 @@ TEST_F(DeckClock, TitlesEndAtTheirEndUnlessAFadeCrossOverMixEndsThem)
         {"pre-listening under No Fading", "No Fading", true, false, false, false, false},
         {"an unknown crossfade mode", "Harter Schnitt", false, false, false, false, false},
     };
-    RemovePlayed = "1";
+    config().RemovePlayed = "1";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cmdStop_Click(*t, 1);
@@ -270,7 +270,7 @@ TEST_F(DeckClock, TitlesEndAtTheirEndUnlessAFadeCrossOverMixEndsThem)
         player1 = fillList(1, 2, 12.0);
         if (c.mode.isEmpty()) {
             SetMixerAutomatic(*clock, false);
-            CrossfadeMode = "Fade-CrossOver";
+            config().CrossfadeMode = "Fade-CrossOver";
         } else {
             automaticMix(c.mode);
         }
@@ -345,7 +345,7 @@ TEST_F(DeckClock, MixStartedFallsWhenTheFinishingTitleStopsBeforeTheClockEndsIt)
 
 TEST_F(DeckClock, InTheAudioCdModeOnlyPlayer1IsClocked)
 {
-    RefillFromArchive = "1";
+    config().RefillFromArchive = "1";
     addArchiveTitle("R1", "X", "01:00");
     automaticMix("Fade-CrossOver");
     play(2, 2);

@@ -1,6 +1,6 @@
-#include "app/Module2.h"
-#include "app/globals.h"
-#include "app/settings.h"
+#include "core/program.h"
+#include "core/config.h"
+#include "core/settings.h"
 #include "decks/deckengine.h"
 #include "decks/deckhooks.h"
 #include "decks/deckstatus.h"
@@ -31,12 +31,12 @@ protected:
     void SetUp() override
     {
         test::useFreshDataFolder();
-        PlaybackDevice = 0; // "No sound": plays in real time without a card
-        EqStatus = "0";
+        config().PlaybackDevice = 0; // "No sound": plays in real time without a card
+        config().EqStatus = "0";
         Decks = {};
         EqFxHandles = {};
         BassInit();
-        ASSERT_EQ(PlaybackDevice, 0);
+        ASSERT_EQ(config().PlaybackDevice, 0);
     }
     void TearDown() override
     {
@@ -186,7 +186,7 @@ protected:
     {
         DeckEngine::SetUp();
         ASSERT_EQ(FxAvailable, 1);
-        EqStatus = "1";
+        config().EqStatus = "1";
     }
     static float gain(audio::Handle fx)
     {
@@ -236,7 +236,7 @@ TEST_F(DeckEqualizer, NoEffectsWhenTheEqualizerIsOffOrUnavailable)
     DeckLoad(1, makeTitle(tmp.path(), "a", 2));
     const auto equipped = EqFxHandles;
     for (const auto& [status, available] : {std::pair {QString("0"), qint16(1)}, std::pair {QString("1"), qint16(0)}}) {
-        EqStatus = status;
+        config().EqStatus = status;
         FxAvailable = available;
         DeckLoad(2, makeTitle(tmp.path(), "b", 2));
         EXPECT_EQ(EqFxHandles, equipped);
@@ -248,10 +248,10 @@ TEST(DeckEngineStart, AGoneDeviceFallsBackToDeviceOneThenToNoSound)
     test::FakeSeams fakes;
     int ended = 0;
     const auto saved = setEndProgramHandler([&] { ++ended; });
-    PlaybackDevice = 999;
+    config().PlaybackDevice = 999;
     BassInit();
     const bool hasCard = audio::GetDeviceDescription(1).has_value();
-    EXPECT_EQ(PlaybackDevice, hasCard ? 1 : 0);
+    EXPECT_EQ(config().PlaybackDevice, hasCard ? 1 : 0);
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
     EXPECT_EQ(ended, 0);
     while (audio::Free()) {

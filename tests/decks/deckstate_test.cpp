@@ -39,10 +39,10 @@ class MetaDat : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MetaDatPath = useFreshDataFolder() + "/meta.dat";
-        MetaStatus = "1103";
-        MetaAlternativ = "Alt";
-        MetaStop = "Gleich geht's weiter";
+        config().MetaDatPath = useFreshDataFolder() + "/meta.dat";
+        config().MetaStatus = "1103";
+        config().MetaAlternativ = "Alt";
+        config().MetaStop = "Gleich geht's weiter";
     }
 };
 
@@ -62,24 +62,24 @@ TEST_F(MetaDat, EachEventReplacesTheOneLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
         WriteMetaDat(c.event, "Tü", "A", "B", "Y");
-        EXPECT_EQ(fileBytes(MetaDatPath), c.bytes);
+        EXPECT_EQ(fileBytes(config().MetaDatPath), c.bytes);
     }
-    MetaStop.clear();
+    config().MetaStop.clear();
     WriteMetaDat("Stop", "", "", "", "");
-    EXPECT_EQ(fileBytes(MetaDatPath), "\r\n");
+    EXPECT_EQ(fileBytes(config().MetaDatPath), "\r\n");
 }
 
 TEST_F(MetaDat, TagTextsCannotBreakTheLine)
 {
     WriteMetaDat("Play", "Zeile 1\r\nZeile 2", "Art\nist", "Al\rbum", "");
-    EXPECT_EQ(fileBytes(MetaDatPath), "Zeile 1Zeile 2 - Artist - Album\r\n");
+    EXPECT_EQ(fileBytes(config().MetaDatPath), "Zeile 1Zeile 2 - Artist - Album\r\n");
 }
 
 TEST_F(MetaDat, AnUnwritablePlaceIsIgnored)
 {
-    MetaDatPath = DataFolder + "/missing/folder/meta.dat";
+    config().MetaDatPath = config().DataFolder + "/missing/folder/meta.dat";
     WriteMetaDat("Start", "", "", "", "");
-    EXPECT_FALSE(QFile::exists(MetaDatPath));
+    EXPECT_FALSE(QFile::exists(config().MetaDatPath));
 }
 
 class DeckState : public TitleStartTest {

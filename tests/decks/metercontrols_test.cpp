@@ -1,5 +1,5 @@
 #include "app/Form1.h"
-#include "app/globals.h"
+#include "core/config.h"
 #include "cd/globals.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckClockControls.h"
@@ -33,8 +33,8 @@ class Meters : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        VuStyle = QStringLiteral("Analyzer");
-        VuColor = QStringLiteral("255");
+        config().VuStyle = QStringLiteral("Analyzer");
+        config().VuColor = QStringLiteral("255");
         m = form.meterControls();
         Decks = {};
     }
@@ -129,8 +129,8 @@ TEST_F(Meters, EachItemSetsTheStyleItsColourAndItsCheckMarkAlone)
     };
     for (const Step& s : steps) {
         m->styleItem(s.item)->trigger();
-        EXPECT_EQ(VuStyle, s.style) << s.item;
-        EXPECT_EQ(VuColor, s.colour) << s.item;
+        EXPECT_EQ(config().VuStyle, s.style) << s.item;
+        EXPECT_EQ(config().VuColor, s.colour) << s.item;
         for (int deck = 1; deck <= 2; ++deck)
             EXPECT_EQ(surface(deck).solidFill, s.solid) << s.item;
         for (const QAction* item : m->styleItems)
@@ -181,11 +181,11 @@ TEST_F(Meters, TheTickLeavesMetersAloneWithoutAStyleOrWhileTheCdPlays)
     surface(1).image.setPixelColor(1, 1, kCaption);
     surface(2).image.setPixelColor(1, 1, kCaption);
 
-    VuStyle = "Kein";
+    config().VuStyle = "Kein";
     Timer2_Timer(*m);
     EXPECT_EQ(pixel(1, 1, 1), kCaption);
 
-    VuStyle = "Vertikal";
+    config().VuStyle = "Vertikal";
     AudioCdMode = 1;
     Timer2_Timer(*m);
     EXPECT_EQ(pixel(1, 1, 1), kGrid); // no stream: cleared
@@ -202,16 +202,16 @@ TEST_F(Meters, TheTickDrawsThePlayingDeckInTheCaptionAndGridColours)
     grid->setPalette(palette);
     Decks[1].Stream = playingSine(1000); // left at full scale, right at half
 
-    VuStyle = "Vertikal";
+    config().VuStyle = "Vertikal";
     Timer2_Timer(*m);
-    EXPECT_EQ(VuColor, colourNumber(kCaption));
+    EXPECT_EQ(config().VuColor, colourNumber(kCaption));
     EXPECT_EQ(pixel(1, 10, 0), kCaption);  // left above 100: full height
     EXPECT_EQ(pixel(1, 80, 23), kCaption); // right about 64
     EXPECT_EQ(pixel(1, 80, 0), kGrid);
     EXPECT_EQ(pixel(2, 10, 23), QColor(Qt::black)); // Player 2 has no stream
 
     // 1 kHz lies in bin 11 or 12 of the 512-point spectrum: columns 33 and 36.
-    VuStyle = "Analyzer";
+    config().VuStyle = "Analyzer";
     Timer2_Timer(*m);
     EXPECT_TRUE(pixel(1, 33, 15) != QColor(Qt::black) || pixel(1, 36, 15) != QColor(Qt::black));
     EXPECT_EQ(pixel(1, 90, 15), QColor(Qt::black));

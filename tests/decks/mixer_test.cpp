@@ -31,8 +31,8 @@ protected:
         ASSERT_NE(m, nullptr);
         card->elements["Mic"] = platform::ScriptedElement {true, 0, 65535, 0};
         SystemMixer = std::make_unique<clsVolume>();
-        DuckingLevel = "50";
-        MicLevel = "80";
+        config().DuckingLevel = "50";
+        config().MicLevel = "80";
         KeyHeld = false;
         SavedMasterVolume = 0;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -75,8 +75,8 @@ protected:
     }
     QString tone(const QString& name, int rate)
     {
-        const QString path = DataFolder + "/Musik/" + name;
-        QDir().mkpath(DataFolder + "/Musik");
+        const QString path = config().DataFolder + "/Musik/" + name;
+        QDir().mkpath(config().DataFolder + "/Musik");
         EXPECT_TRUE(writeWav(path, sine(1.0, 440, 0.3, rate, 2)));
         return path;
     }
@@ -106,13 +106,13 @@ TEST_F(Mixer, TalkOverDucksToTheLevelAndGivesEverythingBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.master << " at " << c.ducking);
-        DuckingLevel = c.ducking;
+        config().DuckingLevel = c.ducking;
         m->hscroll1->setValue(c.master);
         TalkOverBegin(*m);
         EXPECT_EQ(master(), c.ducked);
         EXPECT_EQ(SavedMasterVolume, c.master);
         EXPECT_EQ(mic(), 52000);
-        EXPECT_EQ(DuckingLevel, c.duckingAfter);
+        EXPECT_EQ(config().DuckingLevel, c.duckingAfter);
         TalkOverEnd(*m);
         EXPECT_EQ(master(), c.master);
         EXPECT_EQ(mic(), 0);
@@ -126,7 +126,7 @@ TEST_F(Mixer, TheMicrophoneLevelIsHeldToTheLinesBounds)
     SystemMixer = std::make_unique<clsVolume>();
     TalkOverBegin(*m);
     EXPECT_EQ(mic(), 32767);
-    MicLevel = "10";
+    config().MicLevel = "10";
     TalkOverBegin(*m);
     EXPECT_EQ(mic(), 6500);
 }
@@ -134,25 +134,25 @@ TEST_F(Mixer, TheMicrophoneLevelIsHeldToTheLinesBounds)
 TEST_F(Mixer, AStepThatCannotBeDoneIsSkippedAndTheOthersRun)
 {
     m->hscroll1->setValue(40);
-    MicLevel = "laut";
+    config().MicLevel = "laut";
     TalkOverBegin(*m);
     EXPECT_EQ(mic(), 0);
     EXPECT_EQ(master(), 20);
     TalkOverEnd(*m);
 
-    DuckingLevel = "viel";
-    MicLevel = "80";
+    config().DuckingLevel = "viel";
+    config().MicLevel = "80";
     TalkOverBegin(*m);
     EXPECT_EQ(mic(), 52000);
     EXPECT_EQ(master(), 40);
     TalkOverEnd(*m);
 
-    DuckingLevel = "300"; // 120 lies beyond the slider
+    config().DuckingLevel = "300"; // 120 lies beyond the slider
     TalkOverBegin(*m);
     EXPECT_EQ(master(), 40);
     TalkOverEnd(*m);
 
-    DuckingLevel = "50";
+    config().DuckingLevel = "50";
     SystemMixer.reset();
     TalkOverBegin(*m);
     EXPECT_EQ(master(), 20);
@@ -181,13 +181,13 @@ TEST_F(Mixer, HoldingMOnTheMasterSliderDucksOnceAndTheReleaseRestores)
 
 TEST_F(Mixer, SpaceOnTheMasterSliderSilencesWhileHeld)
 {
-    DuckingLevel = "0";
+    config().DuckingLevel = "0";
     m->hscroll1->setValue(42);
     key(m->hscroll1, QEvent::KeyPress, Qt::Key_Space);
     key(m->hscroll1, QEvent::KeyPress, Qt::Key_Space, true);
     EXPECT_EQ(master(), 0);
     EXPECT_EQ(SavedMasterVolume, 42);
-    EXPECT_EQ(DuckingLevel, "1");
+    EXPECT_EQ(config().DuckingLevel, "1");
     EXPECT_EQ(mic(), 0);
     key(m->hscroll1, QEvent::KeyRelease, Qt::Key_Space);
     EXPECT_EQ(master(), 42);

@@ -29,29 +29,29 @@ TEST_F(MixPoint, ButtonsStepTheMixPointWithinThreeToTwentyFiveSeconds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.before) + (c.plus ? " +" : " -"));
-        SwitchTime = c.before;
+        config().SwitchTime = c.before;
         (c.plus ? clock->Command9 : clock->Command8)->click();
-        EXPECT_EQ(SwitchTime, c.after);
+        EXPECT_EQ(config().SwitchTime, c.after);
         EXPECT_EQ(clock->Label1->text(), QString(c.after) + " sec");
         EXPECT_EQ(textColour(clock->Label1), QColor(0, 255, 0));
     }
 
     // While the label blinks "Automatik" the buttons still step from the mix point.
-    SwitchTime = "9";
+    config().SwitchTime = "9";
     clock->Label1->setText("Automatik");
     IncreaseSwitchTime(*clock);
-    EXPECT_EQ(SwitchTime, "10");
+    EXPECT_EQ(config().SwitchTime, "10");
 }
 
 TEST_F(MixPoint, TheMixPointTakesEffectAtTheNextTick)
 {
     fillList(1, 1, 12.0);
     fillList(2, 1, 12.0);
-    CrossfadeMode = "Fade-CrossOver";
+    config().CrossfadeMode = "Fade-CrossOver";
     SetMixerAutomatic(*clock, true);
     play(1, 1);
     holdAt(1, 4.0f);
-    SwitchTime = "7";
+    config().SwitchTime = "7";
     tick();
     EXPECT_FALSE(MixStarted);
     clock->Command9->click();

@@ -72,7 +72,7 @@ TEST_F(NextTitle, ChoosesTheMarkedRowThenTheRowAfterTheRedOne)
             lists.marks[1][n - 1] = RowPlayNext;
         for (int n : c.missing)
             QFile::remove(paths[n - 1]);
-        RemovePlayed = c.removePlayed ? "1" : "0";
+        config().RemovePlayed = c.removePlayed ? "1" : "0";
         DeckLoad(1, paths[0]);
         DeckPlay(1);
         const audio::Handle before = Decks[1].Stream;
@@ -148,7 +148,7 @@ TEST_F(NextTitle, TheAutomaticMixPressesTheOtherDecksButton)
 {
     const QStringList second = fillList(2, 2);
     lists.red[2] = {true, false};
-    CrossfadeMode = "Fade-CrossOver";
+    config().CrossfadeMode = "Fade-CrossOver";
 
     NextSong(1);
 
@@ -202,7 +202,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     EXPECT_EQ(view.rowColor(1), view.foreColor());
 
     // Next removes the red row 2, passes over the missing former row 3 and starts the former row 4.
-    RemovePlayed = "1";
+    config().RemovePlayed = "1";
     QFile::remove(paths[2]);
     NextTitlePlayer1(*t);
     ASSERT_EQ(view.rowCount(), 3);
@@ -215,7 +215,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
 
     // A row marked to play next comes first.
     view.setMark(1, MarkNext);
-    RemovePlayed = "0";
+    config().RemovePlayed = "0";
     NextTitlePlayer1(*t);
     EXPECT_EQ(Decks[1].Path, paths[0]);
     EXPECT_EQ(view.mark(1), MarkPlaying);

@@ -35,7 +35,7 @@ protected:
     void openArchiveAt(qint64 current)
     {
         ArchiveView* data1 = form->archivePane()->Data1;
-        data1->setDatabaseName(ArchivPfad);
+        data1->setDatabaseName(config().ArchivPfad);
         ASSERT_TRUE(data1->refresh());
         ASSERT_TRUE(data1->setBookmark(current));
     }
@@ -212,7 +212,7 @@ TEST_F(PreListen, AFailedStartShowsFileNotFoundAndGivesPlayer2ItsVolumeBack)
     };
     const Case cases[] = {
         {"empty path", "", true},
-        {"missing file", DataFolder + "/Musik/weg.mp3", true},
+        {"missing file", config().DataFolder + "/Musik/weg.mp3", true},
         {"file that will not load", makeFile("kaputt.mp3"), false},
     };
     for (const Case& c : cases) {

@@ -30,7 +30,7 @@ protected:
         EnableArchivePlayButton = nullptr;
         ShowArchivePreListening = nullptr;
         ShowHeadphoneWindow = nullptr;
-        ScanInterval.clear();
+        config().ScanInterval.clear();
         PreListenTarget.clear();
         PreListenFadeStep = 0;
         HeadphoneSource = 0;

@@ -67,7 +67,7 @@ TEST_F(Scan, PlaysEachRowWhoseFileExistsUntilTheListEnds)
         fillList(2, 1);
         lists.selected[2] = 1;
         PlaySelected(*controls, 2);
-        ScanInterval = "7";
+        config().ScanInterval = "7";
         AktiveListe = 1;
         hooks.clear();
 
@@ -161,9 +161,9 @@ TEST_F(Scan, IntervalTakesOneToSixtySecondsAndElseSix)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        ScanInterval = c.stored;
+        config().ScanInterval = c.stored;
         EXPECT_EQ(scanIntervalMs(), c.ms);
-        EXPECT_EQ(ScanInterval, c.after);
+        EXPECT_EQ(config().ScanInterval, c.after);
     }
 }
 

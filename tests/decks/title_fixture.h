@@ -5,7 +5,7 @@
 #include "archive/archive_fixture.h"
 
 #include "app/Form1.h"
-#include "app/globals.h"
+#include "core/config.h"
 #include "automation/state.h"
 #include "cd/globals.h"
 #include "decks/DeckControls.h"
@@ -43,13 +43,13 @@ protected:
     {
         ArchiveTest::SetUp();
         createArchive();
-        MetaDatPath = DataFolder + QStringLiteral("/meta.dat");
-        MetaStatus = QStringLiteral("1103");
-        MetaAlternativ = QStringLiteral("Radio Sonavi");
-        MetaStop = QStringLiteral("Pause");
-        CrossfadeMode = QStringLiteral("Fade-CrossOver");
-        PlaybackDevice = 0;
-        EqStatus = QStringLiteral("0");
+        config().MetaDatPath = config().DataFolder + QStringLiteral("/meta.dat");
+        config().MetaStatus = QStringLiteral("1103");
+        config().MetaAlternativ = QStringLiteral("Radio Sonavi");
+        config().MetaStop = QStringLiteral("Pause");
+        config().CrossfadeMode = QStringLiteral("Fade-CrossOver");
+        config().PlaybackDevice = 0;
+        config().EqStatus = QStringLiteral("0");
         Decks = {};
         EqFxHandles = {};
         SetDeckStatus(1, QStringLiteral("bereit"));
@@ -88,7 +88,7 @@ protected:
     // A one-second tone in DataFolder/Musik, with the given tags.
     QString makeTitle(const QString& name, const TitleTags& tags = {}, bool ogg = false, int rate = 44100)
     {
-        const QString folder = DataFolder + QStringLiteral("/Musik");
+        const QString folder = config().DataFolder + QStringLiteral("/Musik");
         QDir().mkpath(folder);
         const QString path = folder + QLatin1Char('/') + name;
         const bool made = ogg ? makeOgg(path, rate, 2) : makeMp3(path, rate, 2);
@@ -113,7 +113,7 @@ protected:
         return path;
     }
 
-    QString metaDat() const { return QString::fromUtf8(fileBytes(MetaDatPath)); }
+    QString metaDat() const { return QString::fromUtf8(fileBytes(config().MetaDatPath)); }
 
     std::unique_ptr<Form1> form;
     DeckControls* controls = nullptr;

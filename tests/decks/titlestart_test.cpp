@@ -18,7 +18,7 @@ protected:
     void openArchive()
     {
         pane = form->archivePane(); // the main window's own pane
-        pane->Data1->setDatabaseName(ArchivPfad);
+        pane->Data1->setDatabaseName(config().ArchivPfad);
         ASSERT_TRUE(pane->Data1->refresh());
     }
     // Records every hook call as a line, in order.
@@ -129,7 +129,7 @@ TEST_F(TitleStart, NothingStartsWithoutARowToStart)
 
 TEST_F(TitleStart, AMissingFileIsShownCountedAndStampedButDoesNotPlay)
 {
-    const QString missing = DataFolder + "/Musik/weg.mp3";
+    const QString missing = config().DataFolder + "/Musik/weg.mp3";
     const qint64 record = addRecord("Weg", "W", missing);
     openArchive();
     lists.rows[1] = {{"Weg", "W", missing}};
@@ -208,7 +208,7 @@ TEST_F(TitleStart, NextSongAimsTheFaderAndPressesTheOtherDecksNextTitle)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.ending));
-        CrossfadeMode = c.mode;
+        config().CrossfadeMode = c.mode;
         FadeDirection = 0;
         int pressed = 0;
         PressNextTitle = [&](int deck) { pressed = deck; };
@@ -234,7 +234,7 @@ TEST_F(TitleStart, NextSongStartsTheNextRowOfPlayer2)
         SetDeckStatus(deck, "play");
         PlayFile(*controls, static_cast<qint16>(deck), PlayingRow);
     };
-    CrossfadeMode = "Fade-CrossOver";
+    config().CrossfadeMode = "Fade-CrossOver";
 
     NextSong(1);
 

@@ -4,7 +4,7 @@
 
 #include "title_fixture.h"
 
-#include "app/globals.h"
+#include "core/config.h"
 #include "decks/TransportControls.h"
 #include "decks/enginewrappers.h"
 #include "playlists/globals.h"
@@ -46,7 +46,7 @@ protected:
         ScheduledTitlePlaying = nullptr;
         ShowKeyHelp = nullptr;
         PlayMode.clear();
-        RemovePlayed.clear();
+        config().RemovePlayed.clear();
         Player1Muted.clear();
         Player2Muted.clear();
         FaderStopsFarDeck = 0;
@@ -59,7 +59,7 @@ protected:
     // A WAV tone of the given length in DataFolder/Musik.
     QString makeWav(const QString& name, double seconds = 1.0)
     {
-        const QString folder = DataFolder + QStringLiteral("/Musik");
+        const QString folder = config().DataFolder + QStringLiteral("/Musik");
         QDir().mkpath(folder);
         const QString path = folder + QLatin1Char('/') + name;
         EXPECT_TRUE(writeToneWav(path, seconds, 44100, 2)) << path.toStdString();

@@ -1,6 +1,6 @@
 #include "platform/mixer/alsamixer.h"
 
-#include "app/appinfo.h"
+#include "core/appinfo.h"
 #include "decks/clsVolume.h"
 #include "platform/mixer/scriptedmixer.h"
 #include "support/fake_seams.h"

@@ -81,7 +81,7 @@ protected:
         PopupMenuName.clear();
         PlayingRow = 0;
         Decks = {};
-        TagTooltips = QStringLiteral("0");
+        config().TagTooltips = QStringLiteral("0");
     }
     void TearDown() override
     {
@@ -122,7 +122,7 @@ protected:
             ASSERT_TRUE(archiveDatabase().append(values).has_value());
         }
         pane = new ArchivePane(&form, archiveDatabase());
-        pane->Data1->setDatabaseName(ArchivPfad);
+        pane->Data1->setDatabaseName(config().ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         ASSERT_TRUE(pane->Data1->refresh());
     }

@@ -78,7 +78,7 @@ TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
 
 TEST_F(PlaylistMenusTest, DoubleClickOnAMissingFileStopsTheDeckAndShowsFileNotFound)
 {
-    list(1).addRow(row(QStringLiteral("Weg"), DataFolder + QStringLiteral("/weg.mp3")));
+    list(1).addRow(row(QStringLiteral("Weg"), config().DataFolder + QStringLiteral("/weg.mp3")));
     list(1).selectRow(1);
     PlayingRow = 7;
     Decks[1].DeckState = 1;
@@ -200,7 +200,7 @@ TEST_F(PlaylistMenusTest, MouseMovementMakesTheListActiveAndStopsItsSorting)
     EXPECT_FALSE(list(2).sorted());
     EXPECT_FALSE(hooks.calls.contains(QStringLiteral("ShowPlaylistToolTip 2")));
 
-    TagTooltips = QStringLiteral("1");
+    config().TagTooltips = QStringLiteral("1");
     List_MouseMove(*controls, 1, QPoint(4, 4));
     EXPECT_EQ(AktiveListe, 1);
     EXPECT_TRUE(hooks.calls.contains(QStringLiteral("ShowPlaylistToolTip 1")));

@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         PlaylistTest::SetUp();
-        ASSERT_TRUE(createDatabaseFile(WiedergabelistePfad, DatabaseKind::Playlists));
+        ASSERT_TRUE(createDatabaseFile(config().WiedergabelistePfad, DatabaseKind::Playlists));
         list(1).addRow(row(QStringLiteral("Eins"), QStringLiteral("/m/1.mp3"), QStringLiteral("12,5")));
         list(1).addRow({QStringLiteral("Zwei"), {}, {}, {}, {}, QStringLiteral("/m/2.mp3")});
         list(2).addRow(row(QStringLiteral("Drei"), QStringLiteral("/m/3.mp3")));
@@ -68,11 +68,11 @@ protected:
         saved2 = rowsOf(list(2));
     }
 
-    QString wil(const QString& name) { return DataFolder + QStringLiteral("/Wiedergabeliste/") + name; }
+    QString wil(const QString& name) { return config().DataFolder + QStringLiteral("/Wiedergabeliste/") + name; }
 
     void expectBackOnTheDefault()
     {
-        EXPECT_EQ(WiedergabelistePfad, DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"));
+        EXPECT_EQ(config().WiedergabelistePfad, config().DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"));
         EXPECT_FALSE(AnhaengenModus);
     }
 
@@ -268,14 +268,14 @@ TEST_F(SavedPlaylistsTest, AFailedSaveLeavesTheStoredListsAsTheyWere)
 {
     ASSERT_TRUE(controls->ListeSpeichern());
     // Player2 of this file lacks a field: Player1 is already rewritten when writing Player2 fails.
-    runSql(WiedergabelistePfad, {QStringLiteral("ALTER TABLE Player2 DROP COLUMN Extra1")});
+    runSql(config().WiedergabelistePfad, {QStringLiteral("ALTER TABLE Player2 DROP COLUMN Extra1")});
     list(1).clearRows();
     list(1).addRow(row(QStringLiteral("Anders"), QStringLiteral("/m/x.mp3")));
     QString error;
     EXPECT_FALSE(controls->ListeSpeichern(&error));
     EXPECT_FALSE(error.isEmpty());
     PlaylistView back(1);
-    readPlaylists(WiedergabelistePfad, &back, nullptr);
+    readPlaylists(config().WiedergabelistePfad, &back, nullptr);
     EXPECT_EQ(rowsOf(back), saved1);
 }
 
@@ -287,7 +287,7 @@ TEST_F(SavedPlaylistsTest, OverlongTextsAreCutButAPathThatDoesNotFitLeavesOnlyIt
     list(2).addRow(row(QStringLiteral("Danach"), QStringLiteral("/m/danach.mp3")));
     ASSERT_TRUE(controls->ListeSpeichern());
     PlaylistView back(2);
-    ASSERT_TRUE(readPlaylists(WiedergabelistePfad, nullptr, &back));
+    ASSERT_TRUE(readPlaylists(config().WiedergabelistePfad, nullptr, &back));
     ASSERT_EQ(back.rowCount(), 2);
     EXPECT_EQ(back.subItem(1, SubTitel), QString(200, u'T'));
     EXPECT_EQ(back.path(2), QStringLiteral("/m/danach.mp3"));
@@ -307,12 +307,12 @@ TEST_F(SavedPlaylistsTest, AForeignFilesTriggersDoNotRunWhenRowsAreAppended)
 
 TEST_F(SavedPlaylistsTest, StartUsesTheDefaultDatabaseCreatedWhenMissing)
 {
-    removeDatabaseFiles(WiedergabelistePfad);
-    WiedergabelistePfad = QStringLiteral("/anderswo.mav");
+    removeDatabaseFiles(config().WiedergabelistePfad);
+    config().WiedergabelistePfad = QStringLiteral("/anderswo.mav");
     WiedergabelisteName = QStringLiteral("Party");
     preparePlaylistDatabase(*controls);
     expectBackOnTheDefault();
-    EXPECT_TRUE(isPlaylistDatabase(WiedergabelistePfad));
+    EXPECT_TRUE(isPlaylistDatabase(config().WiedergabelistePfad));
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1       Standard"));
     EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       Standard"));
     EXPECT_EQ(WiedergabelisteName, QStringLiteral("Standard"));

@@ -1,9 +1,9 @@
 #include "app/Form1.h"
-#include "app/globals.h"
+#include "core/config.h"
 #include "shell/Form1Layout.h"
 #include "shell/shellhooks.h"
-#include "app/twipgeometry.h"
-#include "app/twips.h"
+#include "core/twipgeometry.h"
+#include "core/twips.h"
 #include "support/form1_standins.h"
 
 #include <QAction>
@@ -19,8 +19,8 @@ class Layout : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SkinName = "Light Green";
-        ButtonSize = "klein";
+        config().SkinName = "Light Green";
+        config().ButtonSize = "klein";
         test::addStandInControls(form);
     }
     void TearDown() override { SamplerWindow = nullptr; }
@@ -140,7 +140,7 @@ TEST_F(Layout, TheCoverStopsGrowingAt2500)
 
 TEST_F(Layout, LargeButtonsOnlyAbove16500WhenGross)
 {
-    ButtonSize = "gross";
+    config().ButtonSize = "gross";
     layoutMainWindow(form, 16500, 8000);
     for (const char* button : {"cmdPlay(3)", "cmdPlay(4)", "cmdStop(3)", "cmdStop(4)"})
         EXPECT_TRUE(c(button)->isHidden()) << button;
@@ -157,7 +157,7 @@ TEST_F(Layout, LargeButtonsOnlyAbove16500WhenGross)
     EXPECT_DOUBLE_EQ(left("cmdPlay(3)"), 0);
 
     for (const char* size : {"klein", "Gross", ""}) {
-        ButtonSize = size;
+        config().ButtonSize = size;
         layoutMainWindow(form, 30000, 8000);
         EXPECT_TRUE(c("cmdPlay(3)")->isHidden()) << size;
         EXPECT_TRUE(c("cmdStop(4)")->isHidden()) << size;
@@ -227,12 +227,12 @@ TEST_F(Layout, MinimisingHidesTheSamplerAndRestoringShowsIt)
 
 TEST_F(Layout, SidePanelsGetTheSchemeTileOnlyForAKnownScheme)
 {
-    SkinName = "light green";
+    config().SkinName = "light green";
     layoutMainWindow(form, 14850, 8000);
     EXPECT_FALSE(c("Picture2(1)")->autoFillBackground());
     EXPECT_TRUE(form.centralWidget()->autoFillBackground()); // the window's background regardless
 
-    SkinName = "Grey";
+    config().SkinName = "Grey";
     layoutMainWindow(form, 14850, 8000);
     EXPECT_TRUE(c("Picture2(1)")->autoFillBackground());
     EXPECT_TRUE(c("Picture2(2)")->autoFillBackground());

@@ -1,8 +1,8 @@
 #include "app/Form1.h"
-#include "app/globals.h"
+#include "core/config.h"
 #include "shell/pictures.h"
 #include "shell/skins.h"
-#include "app/twipgeometry.h"
+#include "core/twipgeometry.h"
 #include "support/form1_standins.h"
 
 #include <QLabel>
@@ -41,7 +41,7 @@ TEST_F(Skins, EachSchemeColoursTheListsLabelsAndGrid)
     };
     for (const SchemeCase& s : cases) {
         SCOPED_TRACE(s.name);
-        SkinName = s.name;
+        config().SkinName = s.name;
         SkinAnwenden(form);
         for (const char* name : {"List(1)", "List(2)", "LArtist(1)", "LSong(2)", "LTiempo(1)", "lblCount(2)",
                                  "lblbitrate(1)", "Label3", "Label4", "Label8", "Label9", "Label20", "Label21",
@@ -65,11 +65,11 @@ TEST_F(Skins, EachSchemeColoursTheListsLabelsAndGrid)
 
 TEST_F(Skins, AnUnknownNameOnlySpreadsTheListColour)
 {
-    SkinName = "Dark Blue";
+    config().SkinName = "Dark Blue";
     SkinAnwenden(form);
     setTextColour(c("List(1)"), QColor(1, 2, 3));
 
-    SkinName = "dark blue";
+    config().SkinName = "dark blue";
     SkinAnwenden(form);
     EXPECT_EQ(gridBackground(), QColor(0, 0, 0)); // unchanged
     EXPECT_EQ(textColour(c("List(1)")), QColor(1, 2, 3));
@@ -80,7 +80,7 @@ TEST_F(Skins, AnUnknownNameOnlySpreadsTheListColour)
 TEST_F(Skins, WithoutAPlaylistTheSchemeTextColourIsSpread)
 {
     delete c("List(1)");
-    SkinName = "Grey";
+    config().SkinName = "Grey";
     SkinAnwenden(form);
     EXPECT_EQ(textColour(c("LArtist(1)")), QColor(214, 214, 214));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Points the program's data folder and settings file at a fresh folder inside the test's private HOME.
 
-#include "app/globals.h"
+#include "core/config.h"
 
 #include <QDir>
 
@@ -9,10 +9,10 @@ namespace sonavi::test {
 
 inline QString useFreshDataFolder()
 {
-    DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
-    QDir().mkpath(DataFolder);
-    IniPath = DataFolder + QStringLiteral("/sonavi.ini");
-    return DataFolder;
+    config().DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
+    QDir().mkpath(config().DataFolder);
+    config().IniPath = config().DataFolder + QStringLiteral("/sonavi.ini");
+    return config().DataFolder;
 }
 
 inline QByteArray fileBytes(const QString& path)

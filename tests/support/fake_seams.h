@@ -2,7 +2,7 @@
 // Fakes for the test seams. A FakeSeams object installs itself on construction and restores the
 // previous seams when it goes out of scope.
 
-#include "app/seams.h"
+#include "core/seams.h"
 
 #include <QList>
 #include <QUrl>

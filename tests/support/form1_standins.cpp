@@ -1,7 +1,7 @@
 #include "support/form1_standins.h"
 
 #include "app/Form1.h"
-#include "app/twipgeometry.h"
+#include "core/twipgeometry.h"
 
 #include <QAction>
 #include <QFrame>

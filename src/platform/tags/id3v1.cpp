@@ -1,6 +1,6 @@
 #include "platform/tags/id3v1.h"
 
-#include "app/textcodec.h"
+#include "core/textcodec.h"
 #include "platform/tags/fields.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"

@@ -1,6 +1,6 @@
 #include "platform/tags/tagtext.h"
 
-#include "app/textcodec.h"
+#include "core/textcodec.h"
 
 #include <mutex>
 #include <taglib/id3v1tag.h>

@@ -1,6 +1,6 @@
-#include "app/valuelist.h"
+#include "core/valuelist.h"
 
-#include "app/textcodec.h"
+#include "core/textcodec.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "app/xMessageBox.h"
+#include "core/xMessageBox.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 // Window geometry is given in twips; at 96 dpi 15 twips make one pixel.
 
-#include "app/rounding.h"
+#include "core/rounding.h"
 
 #include <QRect>
 

@@ -1,6 +1,6 @@
-#include "app/twipgeometry.h"
+#include "core/twipgeometry.h"
 
-#include "app/twips.h"
+#include "core/twips.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>

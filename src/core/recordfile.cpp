@@ -1,6 +1,6 @@
-#include "app/recordfile.h"
+#include "core/recordfile.h"
 
-#include "app/textcodec.h"
+#include "core/textcodec.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,8 +1,8 @@
-#include "app/settings.h"
+#include "core/settings.h"
 
-#include "app/globals.h"
-#include "app/rounding.h"
-#include "app/textcodec.h"
+#include "core/config.h"
+#include "core/rounding.h"
+#include "core/textcodec.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -92,7 +92,7 @@ std::optional<QString> shift(const QString& value, int oddStep, bool forFile)
 QString DefaultIniPath()
 {
     static const QString path = [] {
-        QString folder = DataFolder;
+        QString folder = config().DataFolder;
         if (!folder.endsWith(u'/'))
             folder += u'/';
         return folder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini";
@@ -139,7 +139,7 @@ std::optional<QString> DecodeIniValue(const QString& value) { return shift(value
 std::optional<QString> readSettingScrambledDefault(const QString& section, const QString& key,
                                                    const QString& scrambledDefault)
 {
-    return DecodeIniValue(ReadINI(section, key, scrambledDefault, IniPath));
+    return DecodeIniValue(ReadINI(section, key, scrambledDefault, config().IniPath));
 }
 
 std::optional<QString> readSetting(const QString& section, const QString& key, const QString& plainDefault)
@@ -167,7 +167,7 @@ bool writeSetting(const QString& section, const QString& key, const QString& val
     const auto scrambled = EncodeIniValue(value);
     if (!scrambled)
         return false;
-    WriteINI(section, key, *scrambled, IniPath);
+    WriteINI(section, key, *scrambled, config().IniPath);
     return true;
 }
 

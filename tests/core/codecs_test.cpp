@@ -1,7 +1,7 @@
-#include "app/recordfile.h"
-#include "app/rounding.h"
-#include "app/textcodec.h"
-#include "app/valuelist.h"
+#include "core/recordfile.h"
+#include "core/rounding.h"
+#include "core/textcodec.h"
+#include "core/valuelist.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

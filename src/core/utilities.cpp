@@ -1,6 +1,6 @@
-#include "app/utilities.h"
+#include "core/utilities.h"
 
-#include "app/seams.h"
+#include "core/seams.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "app/xMessageBox.h"
+#include "core/xMessageBox.h"
 
-#include "app/twips.h"
+#include "core/twips.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/statefiles.h"
+#include "core/statefiles.h"
 #include "support/data_folder.h"
 
 #include <QLocale>
@@ -23,7 +23,7 @@ TEST_F(StateFiles, FirstStartDefaults)
     EXPECT_EQ(s.WindowWidth.toInt(), 11000);
     EXPECT_EQ(s.WindowHeight.toInt(), 8000);
     EXPECT_EQ(s.WindowTop.toInt(), 0);
-    EXPECT_EQ(s.ImportFolder.toString(), DataFolder);
+    EXPECT_EQ(s.ImportFolder.toString(), config().DataFolder);
     EXPECT_FALSE(isContinuousPlayOn(s));
     EXPECT_FALSE(isMixerAutomaticOn(s));
 
@@ -31,8 +31,8 @@ TEST_F(StateFiles, FirstStartDefaults)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(g.ColumnWidth[i].toInt(), kDefaultColumnWidths[i]);
     EXPECT_EQ(g.RowHeight.toInt(), 220);
-    EXPECT_EQ(g.ArchivPfad.toString(), DataFolder + "/Musikarchiv/default.mav");
-    EXPECT_EQ(g.WiedergabelistePfad.toString(), DataFolder + "/Wiedergabeliste/default.mav");
+    EXPECT_EQ(g.ArchivPfad.toString(), config().DataFolder + "/Musikarchiv/default.mav");
+    EXPECT_EQ(g.WiedergabelistePfad.toString(), config().DataFolder + "/Wiedergabeliste/default.mav");
 }
 
 TEST_F(StateFiles, WindowStateGoldenBytesAndRoundTrip)
@@ -79,7 +79,7 @@ TEST_F(StateFiles, GridLayoutGoldenBytesStoreTheDefaultPlaylistPath)
     g.WiedergabelistePfad = QStringLiteral("/anderswo.mav");
     ASSERT_TRUE(writeGridLayout(g));
     EXPECT_EQ(fileBytes(gridLayoutPath()),
-              ("4,3100,2500,800,1000,1000,1000,500,500,240,\"/daten/archiv.mav\",\"" + DataFolder +
+              ("4,3100,2500,800,1000,1000,1000,500,500,240,\"/daten/archiv.mav\",\"" + config().DataFolder +
                "/Wiedergabeliste/default.mav\"\r\n").toUtf8());
     EXPECT_EQ(readGridLayout().ColumnWidth[0].toInt(), 3100);
 }

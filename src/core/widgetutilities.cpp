@@ -1,4 +1,4 @@
-#include "app/utilities.h"
+#include "core/utilities.h"
 
 #include <QApplication>
 #include <QCursor>

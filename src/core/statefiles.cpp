@@ -1,7 +1,7 @@
-#include "app/statefiles.h"
+#include "core/statefiles.h"
 
-#include "app/globals.h"
-#include "app/valuelist.h"
+#include "core/config.h"
+#include "core/valuelist.h"
 
 namespace sonavi {
 
@@ -13,10 +13,10 @@ void defaultIfEmpty(QVariant& value, const QVariant& fallback)
 }
 } // namespace
 
-QString windowStatePath() { return DataFolder + QStringLiteral("/sonavi.dll"); }
-QString gridLayoutPath() { return DataFolder + QStringLiteral("/mp3tabelle.dll"); }
-QString defaultArchivePath() { return DataFolder + QStringLiteral("/Musikarchiv/default.mav"); }
-QString defaultPlaylistDatabasePath() { return DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"); }
+QString windowStatePath() { return config().DataFolder + QStringLiteral("/sonavi.dll"); }
+QString gridLayoutPath() { return config().DataFolder + QStringLiteral("/mp3tabelle.dll"); }
+QString defaultArchivePath() { return config().DataFolder + QStringLiteral("/Musikarchiv/default.mav"); }
+QString defaultPlaylistDatabasePath() { return config().DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"); }
 
 WindowState readWindowState()
 {
@@ -25,7 +25,7 @@ WindowState readWindowState()
                    valueAt(v, 5), valueAt(v, 6), valueAt(v, 7), valueAt(v, 8)};
     defaultIfEmpty(s.StateValue1, 40);
     defaultIfEmpty(s.StateValue2, 40);
-    defaultIfEmpty(s.ImportFolder, DataFolder);
+    defaultIfEmpty(s.ImportFolder, config().DataFolder);
     defaultIfEmpty(s.WindowWidth, 11000);
     defaultIfEmpty(s.WindowHeight, 8000);
     if (!isContinuousPlayOn(s))

@@ -1,4 +1,4 @@
-#include "app/appinfo.h"
+#include "core/appinfo.h"
 
 namespace sonavi {
 

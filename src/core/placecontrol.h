@@ -1,7 +1,7 @@
 #pragma once
 // Creating a named control at its design place.
 
-#include "app/twipgeometry.h"
+#include "core/twipgeometry.h"
 
 #include <QRect>
 #include <QString>

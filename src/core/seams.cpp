@@ -1,6 +1,6 @@
-#include "app/seams.h"
+#include "core/seams.h"
 
-#include "app/xMessageBox.h"
+#include "core/xMessageBox.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,0 +1,14 @@
+#pragma once
+// The composition root: the one place where the subsystems' signals meet their receivers. The main window
+// calls each part once, after it has made every holder.
+
+namespace sonavi {
+
+class Form1;
+
+void wireDecks(Form1& form);
+void wirePlaylists(Form1& form);
+void wireArchive(Form1& form);
+void wireShell(Form1& form);
+
+} // namespace sonavi

@@ -1,0 +1,58 @@
+#pragma once
+// The program's paths and the settings read once while the main window loads: one store for the whole
+// program, filled by the start window and the loading, read by every part.
+
+#include <QString>
+
+namespace sonavi {
+
+struct Config {
+    QString DataFolder;          // the user's data folder, set by the start window
+    QString IniPath;             // DataFolder + "/sonavi.ini", set while the main window loads
+    QString ArchivPfad;          // the archive database in use
+    QString WiedergabelistePfad; // the playlist database (always the default working copy)
+    QString MetaDatPath;         // the now-playing file: DataFolder + "/meta.dat", set while the main window loads
+
+    // Settings read once while the main window loads; texts unless noted.
+    QString MetaStatus;
+    QString MetaAlternativ;
+    QString MetaStop;
+    QString ScanInterval;
+    QString SwitchTime;
+    QString RemovePlayed;
+    QString RefillFromArchive;
+    QString TagTooltips;
+    QString ScreensaverLocked;
+    QString KeyHelpEnabled;
+    QString VuStyle;
+    QString VuColor;
+    QString SkinName;
+    int PlaybackDevice = 0;
+    int HeadphoneDevice = 0;
+    int DeviceIndex = 0;
+    QString EqStatus;
+    QString DuckingLevel;
+    QString MicLevel;
+    QString CrossfadeMode;
+    QString FontSizeName;
+    QString ButtonSize;
+    QString WheelRows;
+
+    // Set while the main window loads.
+    QString SystemFolder;          // the folder of the system's shared libraries, ending in "/"
+    qint32 CommonDialog1Color = 0; // the colour dialog's start colour (red + 256 green + 65536 blue)
+    int CommonDialog1Flags = 0;    // 1: the dialog opens with that colour
+    // hscroll1 and the TimeDJ interval as read at loading; the closing writes them back when the controls
+    // are missing.
+    int MasterVolumeSetting = 35;
+    int CrossfadeIntervalSetting = 30;
+
+    // True from the start of the closing until the user answers "Nein"; the archive's quick search is
+    // silent meanwhile.
+    bool ShutdownPending = false;
+};
+
+// The program's one store.
+Config& config();
+
+} // namespace sonavi

@@ -11,22 +11,6 @@ class ArchiveDatabase;
 // 1 after "Alle Titel auswählen" until the next left click in the grid or add-to-player command.
 inline int AlleTitelAusgewaehlt = 0;
 
-// The title being imported, read by TitelInsMusikarchiv (there is no value for Extra2).
-struct AktuellerTitelValues {
-    QString Titel;
-    QString Interpret;
-    QString Album;
-    QString Bewertung;
-    QString Extra1;
-    QString Stil;
-    QString Zeit;
-    QString Jahr;
-    QString Pfad;
-    QString Extra3;
-    QString Extra4;
-};
-inline AktuellerTitelValues AktuellerTitel;
-
 // The folder last shown in the import window (ending in "/"), or the window's design text "bitte
 // warten ..." when none was shown; start-up reads it from the window-state file, the end writes it back.
 inline QString ImportFolder;

@@ -393,7 +393,7 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
             ++selected;
         }
     }
-    TitleImport run(selected);
+    TitleImport run(archiveDatabase(), selected);
     if (rows > 0)
         Label3->setText(QStringLiteral("0 von %1 Songs hinzugefügt").arg(selected));
     if (selected > 0) {

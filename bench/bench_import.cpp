@@ -171,8 +171,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "creating the archive failed\n");
             return 1;
         }
-        ImportFolder = folder;
-        auto* window = frmTitelEinlesen::showWindow();
+        auto* window = frmTitelEinlesen::showWindow(folder);
         if (window->ListView1->topLevelItemCount() != FileCount) {
             std::fprintf(stderr, "the window lists %d files\n", window->ListView1->topLevelItemCount());
             return 1;

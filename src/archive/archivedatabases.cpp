@@ -82,9 +82,8 @@ QString lastCreationError()
     return creationError;
 }
 
-bool TitelInsMusikarchiv(QString* error)
+bool TitelInsMusikarchiv(ArchiveDatabase& archive, const ImportedTitle& t, QString* error)
 {
-    const AktuellerTitelValues& t = AktuellerTitel;
     FieldValues values;
     values.set(Field::Titel, t.Titel);
     values.set(Field::Interpret, t.Interpret);
@@ -97,11 +96,10 @@ bool TitelInsMusikarchiv(QString* error)
     values.set(Field::Pfad, t.Pfad);
     values.set(Field::Extra3, t.Extra3);
     values.set(Field::Extra4, t.Extra4);
-    ArchiveDatabase& database = archiveDatabase();
-    if (database.open(config().ArchivPfad) && database.append(values))
+    if (archive.append(values))
         return true;
     if (error)
-        *error = database.lastError();
+        *error = archive.lastError();
     return false;
 }
 

@@ -12,7 +12,23 @@ class QWidget;
 
 namespace sonavi {
 
+class ArchiveDatabase;
 class ArchiveView;
+
+// One imported title's record (Extra2 has no value: a title is not played by being imported).
+struct ImportedTitle {
+    QString Titel;
+    QString Interpret;
+    QString Album;
+    QString Bewertung;
+    QString Extra1;
+    QString Stil;
+    QString Zeit;
+    QString Jahr;
+    QString Pfad;
+    QString Extra3;
+    QString Extra4;
+};
 
 enum class CreateResult {
     Created,   // a new, empty database stands at the path in the global (which the user may have changed)
@@ -28,10 +44,10 @@ CreateResult MusikarchivErstellen(QWidget* parent = nullptr);
 CreateResult WiedergabelisteErstellen(QWidget* parent = nullptr);
 QString lastCreationError();
 
-// Appends one Daten record from AktuellerTitel (Bewertung cut to its first 50 characters, Extra2 left
-// empty) through the shared archive connection at ArchivPfad; false and the reason when it fails, for
-// example for a value longer than its field.
-bool TitelInsMusikarchiv(QString* error = nullptr);
+// Appends one Daten record from title to the open archive (Bewertung cut to its first 50 characters,
+// Extra2 left empty); false and the reason when it fails, for example for a value longer than its field
+// or an archive that is not open.
+bool TitelInsMusikarchiv(ArchiveDatabase& archive, const ImportedTitle& title, QString* error = nullptr);
 
 // Count label Label19: the count followed by " Titel", "0 Titel" when there is none.
 QString archiveCountCaption(std::optional<int> count);

@@ -6,7 +6,6 @@
 #include "core/twips.h"
 #include "core/utilities.h"
 #include "archive/archivemodel.h"
-#include "archive/archivestate.h"
 #include "archive/archiveview.h"
 #include "archive/messagewindow.h"
 #include "archive/playlistseam.h"

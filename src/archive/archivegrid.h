@@ -58,6 +58,9 @@ public:
     // SelBookmarks: the record numbers of the selected rows in the order they were selected.
     QList<qint64> selectedBookmarks() const;
 
+    // 1 after "Alle Titel auswählen" until the next left click in the grid or add-to-player command.
+    int AlleTitelAusgewaehlt = 0;
+
     // "Alle Titel auswählen": highlights every row and sets AlleTitelAusgewaehlt.
     void MAAlleTitelAuswaehlen();
     // Writes "mp3tabelle.dll" and the settings sections MA0 to MA11; runs after every column resize.

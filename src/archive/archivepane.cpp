@@ -1,6 +1,5 @@
 #include "archive/archivepane.h"
 
-#include "app/Form1.h"
 #include "archive/archivegrid.h"
 #include "archive/archiveview.h"
 
@@ -27,8 +26,6 @@ ArchivePane::ArchivePane(QWidget* form, ArchiveDatabase& database)
 
 ArchivePane* ArchivePane::of(QWidget* form)
 {
-    if (!form)
-        form = Form1::instance();
     return form ? form->findChild<ArchivePane*>(QStringLiteral("ArchivePane"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 

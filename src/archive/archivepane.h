@@ -32,8 +32,8 @@ public:
     // The bound label of a field.
     QLabel* boundLabel(Field field) const { return labels_[static_cast<size_t>(field)]; }
 
-    // The pane on form (by default the program's main window), or nullptr.
-    static ArchivePane* of(QWidget* form = nullptr);
+    // The pane on form, or nullptr.
+    static ArchivePane* of(QWidget* form);
 
 private:
     void showCurrentRecord();

@@ -1,6 +1,5 @@
 #include "archive/frmTitelEinlesen.h"
 
-#include "app/Form1.h"
 #include "core/twips.h"
 #include "core/utilities.h"
 #include "archive/archivedatabases.h"
@@ -105,9 +104,11 @@ struct WaitCursor {
 
 } // namespace
 
-frmTitelEinlesen::frmTitelEinlesen(QWidget* mainWindow)
+frmTitelEinlesen::frmTitelEinlesen(const QString& importFolder, ArchivePane* archive, QWidget* mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::WindowStaysOnTopHint)
+    , ImportFolder(importFolder)
+    , archive_(archive)
 {
     setObjectName(QStringLiteral("frmTitelEinlesen"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -120,8 +121,6 @@ frmTitelEinlesen::frmTitelEinlesen(QWidget* mainWindow)
     WaitCursor wait;
     Command3->setEnabled(false);
     MyButton1->setEnabled(false);
-    if (!mainWindow)
-        mainWindow = Form1::instance();
     if (mainWindow) {
         const QRect main = mainWindow->frameGeometry();
         move(main.left() + main.width() / 2 - width() / 2, main.top() + main.height() / 2 - height() / 2);
@@ -134,10 +133,11 @@ frmTitelEinlesen::frmTitelEinlesen(QWidget* mainWindow)
 
 frmTitelEinlesen::~frmTitelEinlesen() = default;
 
-frmTitelEinlesen* frmTitelEinlesen::showWindow(QWidget* mainWindow)
+frmTitelEinlesen* frmTitelEinlesen::showWindow(const QString& importFolder, ArchivePane* archive,
+                                               QWidget* mainWindow)
 {
     if (!loaded)
-        loaded = new frmTitelEinlesen(mainWindow);
+        loaded = new frmTitelEinlesen(importFolder, archive, mainWindow);
     loaded->show();
     loaded->raise();
     loaded->activateWindow();
@@ -393,7 +393,7 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
             ++selected;
         }
     }
-    TitleImport run(selected);
+    TitleImport run(archiveDatabase(), selected);
     if (rows > 0)
         Label3->setText(QStringLiteral("0 von %1 Songs hinzugefügt").arg(selected));
     if (selected > 0) {
@@ -414,8 +414,8 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
             pacer.between();
         }
         run.finish();
-        if (ArchivePane* pane = ArchivePane::of())
-            pane->Data1->refresh();
+        if (archive_)
+            archive_->Data1->refresh();
     }
 
     letEventsRun();
@@ -438,11 +438,12 @@ void frmTitelEinlesen::closeEvent(QCloseEvent* event)
         return;
     }
     ImportFolder = Label5->text();
-    if (ArchivePane* pane = ArchivePane::of()) {
-        pane->Label19->setText(archiveCountCaption(pane->Data1->recordCount()));
-        pane->Label19->repaint();
+    if (archive_) {
+        archive_->Label19->setText(archiveCountCaption(archive_->Data1->recordCount()));
+        archive_->Label19->repaint();
     }
     event->accept();
+    emit importFolderChanged(ImportFolder);
 }
 
 } // namespace sonavi

@@ -3,6 +3,7 @@
 // files of the chosen folder (or of its whole tree), and the import of the selected rows into the
 // archive. The finding of files and the import itself live in importfiles.h and titleimport.h.
 
+#include <QPointer>
 #include <QWidget>
 
 class QAction;
@@ -19,16 +20,25 @@ class QTreeWidgetItem;
 
 namespace sonavi {
 
+class ArchivePane;
+
 class frmTitelEinlesen : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window and runs its load steps: the tree opens at ImportFolder (the program's folder
-    // when that is gone), which lists that folder at once.
-    explicit frmTitelEinlesen(QWidget* mainWindow = nullptr);
+    // Builds the window and runs its load steps: the tree opens at importFolder (the program's folder
+    // when that is gone), which lists that folder at once. An import refreshes archive's Data1, closing
+    // shows its count in Label19; the window stands centred over mainWindow.
+    explicit frmTitelEinlesen(const QString& importFolder, ArchivePane* archive = nullptr,
+                              QWidget* mainWindow = nullptr);
     ~frmTitelEinlesen() override;
 
     // Shows the window modeless over the main window, loading it when it is not loaded.
-    static frmTitelEinlesen* showWindow(QWidget* mainWindow = nullptr);
+    static frmTitelEinlesen* showWindow(const QString& importFolder, ArchivePane* archive = nullptr,
+                                        QWidget* mainWindow = nullptr);
+
+    // The folder shown last (ending in "/"), or the design text "bitte warten ..." when none was shown;
+    // set when the window closes.
+    QString ImportFolder;
 
     QLabel* Label5;     // current folder, ending in "/"
     QLabel* Label7;     // status line
@@ -66,6 +76,10 @@ public:
     // Command1, a double click on List1: imports the selected rows.
     void AusgewaehlteTitelEinlesen();
 
+signals:
+    // The window closed at folder; the window state keeps it for the next opening.
+    void importFolderChanged(const QString& folder);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -76,6 +90,7 @@ private:
     void showFoundCount();
     void selectTreeFolder(const QString& folder);
 
+    QPointer<ArchivePane> archive_; // the main window's pane may go first
     QFileSystemModel* folders_ = nullptr;
     bool importing_ = false;
 };

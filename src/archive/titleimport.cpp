@@ -21,7 +21,7 @@ QString longer(const QString& v1, const QString& v2)
 
 // Tags may hold more than a field takes; the record keeps the start of each text. The path is never
 // cut (a path too long is refused before), the rating is cut by TitelInsMusikarchiv.
-void cutToFieldWidths(AktuellerTitelValues& t)
+void cutToFieldWidths(ImportedTitle& t)
 {
     const std::pair<Field, QString*> fields[] = {
         {Field::Titel, &t.Titel}, {Field::Interpret, &t.Interpret}, {Field::Album, &t.Album},
@@ -67,9 +67,9 @@ QString durationText(double seconds)
         .arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
-AktuellerTitelValues mergeImportTags(const ImportTags& tags, const QString& path)
+ImportedTitle mergeImportTags(const ImportTags& tags, const QString& path)
 {
-    AktuellerTitelValues t;
+    ImportedTitle t;
     t.Titel = longer(tags.v1Title, tags.v2Title);
     t.Interpret = longer(tags.v1Artist, tags.v2Artist);
     t.Album = longer(tags.v1Album, tags.v2Album);
@@ -97,8 +97,11 @@ QString importSummary(const ImportCounts& counts)
     return text;
 }
 
-TitleImport::TitleImport(int selected)
-    : tags_(NewTagAccess())
+TitleImport::TitleImport(ArchiveDatabase& archive, int selected)
+    : archive_(archive)
+    , opened_(archive.open(config().ArchivPfad))
+    , openError_(opened_ ? QString() : archive.lastError())
+    , tags_(NewTagAccess())
 {
     counts_.selected = selected;
 }
@@ -120,10 +123,11 @@ std::optional<ImportOutcome> TitleImport::checkPath(const QString& path)
     ++counts_.processed;
     if (path.size() > fieldWidth(Table::Daten, Field::Pfad))
         return failed(QStringLiteral("Pfad zu lang: %1").arg(path));
-    ArchiveDatabase& database = archiveDatabase();
-    const auto ids = database.open(config().ArchivPfad) ? database.idsWithPath(path) : std::nullopt;
+    if (!opened_)
+        return failed(openError_);
+    const auto ids = archive_.idsWithPath(path);
     if (!ids)
-        return failed(database.lastError());
+        return failed(archive_.lastError());
     if (!ids->empty()) {
         ++counts_.present;
         return ImportOutcome::Present;
@@ -138,19 +142,16 @@ bool TitleImport::testPath(const QString& path)
 
 ImportOutcome TitleImport::addFile(const QString& path)
 {
-    AktuellerTitel = AktuellerTitelValues {};
-    AktuellerTitel.Pfad = path;
     const qint16 format = tags_->AUDIOAnalyzeFile(path);
     if (format != 1 && format != 6)
         return failed(tags_->AUDIOGetLastErrorText());
-    AktuellerTitelValues title = mergeImportTags(readImportTags(*tags_), path);
+    ImportedTitle title = mergeImportTags(readImportTags(*tags_), path);
     cutToFieldWidths(title);
-    AktuellerTitel = title;
 
     if (!batchOpen_)
-        batchOpen_ = archiveDatabase().beginBatch();
+        batchOpen_ = archive_.beginBatch();
     QString error;
-    if (!TitelInsMusikarchiv(&error))
+    if (!TitelInsMusikarchiv(archive_, title, &error))
         return failed(error);
     if (batchOpen_ && ++pending_ >= BatchSize)
         finish();
@@ -169,9 +170,9 @@ void TitleImport::finish()
     if (!batchOpen_)
         return;
     batchOpen_ = false;
-    if (!archiveDatabase().endBatch()) {
+    if (!archive_.endBatch()) {
         // The records of this transaction did not reach the file.
-        error_ = archiveDatabase().lastError();
+        error_ = archive_.lastError();
         counts_.failed += pending_;
     }
     pending_ = 0;

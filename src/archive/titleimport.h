@@ -1,9 +1,9 @@
 #pragma once
 // The title import without its window: the tags of one file merged into an archive record, and a run
-// that adds files to the archive at ArchivPfad through the shared connection, in transactions of a
-// few hundred records.
+// that adds files to the archive at ArchivPfad, opened once for the run, in transactions of a few
+// hundred records.
 
-#include "archive/archivestate.h"
+#include "archive/archivedatabases.h"
 
 #include <QString>
 #include <memory>
@@ -11,6 +11,7 @@
 
 namespace sonavi {
 
+class ArchiveDatabase;
 class clsAudioGenie;
 
 // What the tag library reports of one file, before the merge.
@@ -29,7 +30,7 @@ QString durationText(double seconds);
 
 // The record of the file at path: the longer of the ID3v1 and ID3v2 texts (ID3v2 when equally long),
 // the ID3v2 track unless it is "00", the path as title of last resort. Texts are not yet cut.
-AktuellerTitelValues mergeImportTags(const ImportTags& tags, const QString& path);
+ImportedTitle mergeImportTags(const ImportTags& tags, const QString& path);
 
 // Counts of one run. processed counts every selected row handled; each of them is added, present or
 // failed (refused, unreadable, or its duplicate test or insert failed).
@@ -49,8 +50,9 @@ enum class ImportOutcome { Added, Present, Failed };
 
 class TitleImport {
 public:
-    // A run over selected rows; the tag binding is replaced by a fresh one.
-    explicit TitleImport(int selected);
+    // A run over selected rows into archive, which is opened at ArchivPfad here; the tag binding is
+    // replaced by a fresh one.
+    TitleImport(ArchiveDatabase& archive, int selected);
     ~TitleImport(); // commits what is still pending
     TitleImport(const TitleImport&) = delete;
     TitleImport& operator=(const TitleImport&) = delete;
@@ -59,8 +61,8 @@ public:
     // counts as present; a path too long for its field, or a failed test, counts as failed (never as
     // present).
     bool testPath(const QString& path);
-    // Analyses the file whose path passed testPath, builds AktuellerTitel from it and appends it; a file
-    // the tag library does not take, or whose insert fails, counts as failed.
+    // Analyses the file whose path passed testPath and appends its record; a file the tag library does
+    // not take, or whose insert fails, counts as failed.
     ImportOutcome addFile(const QString& path);
     // testPath and addFile in one step.
     ImportOutcome importFile(const QString& path);
@@ -79,6 +81,9 @@ private:
     std::optional<ImportOutcome> checkPath(const QString& path);
     ImportOutcome failed(const QString& error);
 
+    ArchiveDatabase& archive_;
+    bool opened_; // a failed open fails every file with the open's error
+    QString openError_;
     std::shared_ptr<clsAudioGenie> tags_;
     ImportCounts counts_;
     int pending_ = 0;

@@ -1,18 +1,41 @@
 #pragma once
 // Timer3 of the main window: times an archive play (1000 ms, off at start); at its 60th tick the
-// archive's current title is counted as played.
+// archive's current title is counted as played. It owns the seconds counted and stamps the archive's
+// records as last played.
 
+#include <QObject>
+
+class QString;
 class QTimer;
 
 namespace sonavi {
 
-class Form1;
+class ArchiveView;
+struct MainFrames;
 
-class ArchivePlayTimer {
+class ArchivePlayTimer : public QObject {
+    Q_OBJECT
 public:
-    explicit ArchivePlayTimer(Form1& form);
+    // Timer3 belongs to the main window (to this object without one); plays are counted and stamped on
+    // data1, the archive's record set.
+    ArchivePlayTimer(const MainFrames& frames, ArchiveView& data1);
+    ~ArchivePlayTimer() override;
 
     QTimer* Timer3;
+    // Seconds that the current archive play has lasted; Timer3 counts it, every deck start or stop resets it.
+    int GespielteSekunden = 0;
+
+    // Timer3 off and GespielteSekunden 0: a pending count of an archive play is dropped.
+    void stop();
+    // A tick of Timer3: at the 60th second the archive's current record is counted on Archiv and
+    // stamped, and the timer stops; GespielteSekunden stays at 60 until a start resets it.
+    void Timer3_Timer();
+    // Stamps Extra2 ("Zuletzt Gespielt") of the first record of data1 whose Pfad is exactly path; then
+    // data1 returns to the record that was current.
+    void stampLastPlayed(const QString& path);
+
+private:
+    ArchiveView& data1_;
 };
 
 } // namespace sonavi

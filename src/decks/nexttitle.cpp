@@ -62,7 +62,7 @@ void startRow(TransportControls& t, int deck, int r)
     SetDeckStatus(deck, QString());
     SetDeckStatus(deck, QStringLiteral("play"));
     lists.markPlaying(deck, r);
-    ChartsAktualisieren(d);
+    ChartsAktualisieren(d, row->title, row->artist, row->path);
     callIfSet(CloseHeadphoneWindow);
     PlayFile(t.display, d, static_cast<qint16>(r));
     // A file the engine will not play does not show as playing.

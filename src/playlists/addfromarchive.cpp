@@ -3,7 +3,6 @@
 #include "core/utilities.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
-#include "archive/archivestate.h"
 #include "archive/archiveview.h"
 #include "archive/playlistseam.h"
 #include "playlists/PlaylistControls.h"
@@ -17,11 +16,11 @@ namespace sonavi {
 namespace {
 
 // All titles are meant once after "Alle Titel auswählen"; the flag is used up.
-bool takeAllTitles()
+bool takeAllTitles(ArchiveGrid& grid)
 {
-    if (AlleTitelAusgewaehlt != 1)
+    if (grid.AlleTitelAusgewaehlt != 1)
         return false;
-    AlleTitelAusgewaehlt = 0;
+    grid.AlleTitelAusgewaehlt = 0;
     return true;
 }
 
@@ -67,7 +66,7 @@ void TitelzumPlayerHinzufuegen(PlaylistControls& controls, ArchivePane& archive,
         if (currentFileExists(data1))
             addCurrentUnlessRefused(controls, data1, target);
     };
-    if (takeAllTitles()) {
+    if (takeAllTitles(*archive.DataGrid2)) {
         walkAllRecords(data1, handle, false);
         return;
     }
@@ -101,7 +100,7 @@ void TitelAufBeidePlayerVerteilen_Click(PlaylistControls& controls, ArchivePane&
     ArchiveView& data1 = *archive.Data1;
     int turn = 2;
     const auto flip = [&turn] { turn = turn == 2 ? 1 : 2; };
-    if (takeAllTitles()) {
+    if (takeAllTitles(*archive.DataGrid2)) {
         // A missing file takes no turn.
         walkAllRecords(
             data1,

@@ -48,7 +48,6 @@ protected:
         config().IniPath = config().DataFolder + QStringLiteral("/sonavi.ini");
         config().ArchivPfad = defaultArchivePath();
         config().WiedergabelistePfad = defaultPlaylistDatabasePath();
-        AlleTitelAusgewaehlt = 0;
     }
     void TearDown() override { archiveDatabase().close(); }
 

@@ -160,14 +160,14 @@ TEST_F(ArchiveTest, PlaylistCreationOverAWilFileAsksWithTheArchiveTitle)
 TEST_F(ArchiveTest, AppendedTitleHasRatingCutTo50AndNoLastPlayed)
 {
     createArchive();
-    AktuellerTitel = {};
-    AktuellerTitel.Titel = QStringLiteral("Titel");
-    AktuellerTitel.Interpret = QStringLiteral("Interpret");
-    AktuellerTitel.Bewertung = QString(80, u'ä');
-    AktuellerTitel.Zeit = QStringLiteral("03:20");
-    AktuellerTitel.Pfad = QStringLiteral("/musik/a.mp3");
+    ImportedTitle title;
+    title.Titel = QStringLiteral("Titel");
+    title.Interpret = QStringLiteral("Interpret");
+    title.Bewertung = QString(80, u'ä');
+    title.Zeit = QStringLiteral("03:20");
+    title.Pfad = QStringLiteral("/musik/a.mp3");
 
-    ASSERT_TRUE(TitelInsMusikarchiv());
+    ASSERT_TRUE(TitelInsMusikarchiv(archiveDatabase(), title));
 
     const auto ids = archiveDatabase().selectIds(ArchiveQuery::defaultQuery());
     ASSERT_EQ(ids->size(), 1u);
@@ -183,17 +183,17 @@ TEST_F(ArchiveTest, AppendedTitleHasRatingCutTo50AndNoLastPlayed)
 TEST_F(ArchiveTest, AppendFailsForAValueLongerThanItsField)
 {
     createArchive();
-    AktuellerTitel = {};
-    AktuellerTitel.Titel = QString(250, u'x');
+    ImportedTitle title;
+    title.Titel = QString(250, u'x');
     QString error;
-    EXPECT_FALSE(TitelInsMusikarchiv(&error));
+    EXPECT_FALSE(TitelInsMusikarchiv(archiveDatabase(), title, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Titel")));
     EXPECT_EQ(archiveDatabase().selectIds(ArchiveQuery::defaultQuery())->size(), 0u);
 
     archiveDatabase().close();
     config().ArchivPfad = config().DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
-    AktuellerTitel.Titel = QStringLiteral("kurz");
-    EXPECT_FALSE(TitelInsMusikarchiv(&error));
+    title.Titel = QStringLiteral("kurz");
+    EXPECT_FALSE(TitelInsMusikarchiv(archiveDatabase(), title, &error));
 }
 
 TEST_F(ArchiveTest, PlaylistStilHoldsTenCharacters)

@@ -242,7 +242,7 @@ TEST_F(ArchiveGridTest, SelectAllTitlesSelectsEveryRowFromAnyCurrentRow)
 
     pane->DataGrid2->MAAlleTitelAuswaehlen();
 
-    EXPECT_EQ(AlleTitelAusgewaehlt, 1);
+    EXPECT_EQ(pane->DataGrid2->AlleTitelAusgewaehlt, 1);
     const QList<qint64> bookmarks = pane->DataGrid2->selectedBookmarks();
     ASSERT_EQ(bookmarks.size(), 5);
     for (int row = 0; row < 5; ++row)

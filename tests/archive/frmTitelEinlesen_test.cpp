@@ -2,7 +2,6 @@
 // selected rows with its counts, and closing.
 #include "archive/frmTitelEinlesen.h"
 
-#include "app/Form1.h"
 #include "core/twips.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
@@ -27,20 +26,16 @@ const QString hint = QStringLiteral("Tipp: Neu hinzugefügte Titel sollten einer
 
 class ImportWindowTest : public ImportTest {
 protected:
-    void SetUp() override
-    {
-        ImportTest::SetUp();
-        ImportFolder = music;
-    }
     void TearDown() override
     {
         delete window;
         ImportTest::TearDown();
     }
 
-    frmTitelEinlesen* open()
+    // The window at the folder last shown (by default the test's music folder).
+    frmTitelEinlesen* open(const QString& importFolder = {}, ArchivePane* archive = nullptr)
     {
-        window = new frmTitelEinlesen;
+        window = new frmTitelEinlesen(importFolder.isNull() ? music : importFolder, archive);
         return window;
     }
 
@@ -75,8 +70,7 @@ TEST_F(ImportWindowTest, OpensAtTheLastFolderAndListsIt)
     EXPECT_EQ(window->size(), twipRect(0, 0, 10425, 4815).size());
 
     delete window;
-    ImportFolder = QStringLiteral("bitte warten ...");
-    open();
+    open(QStringLiteral("bitte warten ..."));
     EXPECT_EQ(window->Label5->text(), QCoreApplication::applicationDirPath() + u'/');
 }
 
@@ -171,13 +165,16 @@ TEST_F(ImportWindowTest, WithoutASelectionNothingIsStored)
 
 TEST_F(ImportWindowTest, SelectAllAndClosingUpdateTheCounts)
 {
-    Form1 form;
-    ArchivePane* pane = form.archivePane(); // the main window's own pane
+    QWidget form;
+    auto* pane = new ArchivePane(&form, archiveDatabase());
     pane->Data1->setDatabaseName(config().ArchivPfad);
     ASSERT_TRUE(pane->Data1->refresh());
     copyMp3(music + QStringLiteral("eins.mp3"));
     copyMp3(music + QStringLiteral("zwei.ogg.mp3"));
-    open();
+    open(music, pane);
+    QString importFolder;
+    QObject::connect(window, &frmTitelEinlesen::importFolderChanged,
+                     [&importFolder](const QString& folder) { importFolder = folder; });
 
     window->Command3->click();
     EXPECT_EQ(window->Label1->text(), QStringLiteral("2 Titel"));
@@ -189,6 +186,6 @@ TEST_F(ImportWindowTest, SelectAllAndClosingUpdateTheCounts)
     EXPECT_TRUE(window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(ImportFolder, QDir::homePath() + u'/');
+    EXPECT_EQ(importFolder, QDir::homePath() + u'/');
     EXPECT_EQ(pane->Label19->text(), QStringLiteral("2 Titel"));
 }

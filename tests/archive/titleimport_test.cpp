@@ -51,7 +51,7 @@ TEST_F(ImportTest, MergesTheTwoTagsFieldByField)
         {"title cut to its field", {}, {.title = longTitle}, Field::Titel, longTitle.left(200)},
     };
 
-    TitleImport run(static_cast<int>(cases.size()));
+    TitleImport run(archiveDatabase(), static_cast<int>(cases.size()));
     QStringList paths;
     for (size_t i = 0; i < cases.size(); ++i) {
         const QString path = copyMp3(music + QStringLiteral("fall%1.mp3").arg(i));
@@ -72,7 +72,7 @@ TEST_F(ImportTest, MergesTheTwoTagsFieldByField)
 TEST_F(ImportTest, AFileWithoutTagsIsTitledByItsPath)
 {
     const QString path = copyMp3(music + QStringLiteral("ohne Tags.mp3"));
-    TitleImport run(1);
+    TitleImport run(archiveDatabase(), 1);
     ASSERT_EQ(run.importFile(path), ImportOutcome::Added);
     run.finish();
     const ArchiveRecord record = recordOf(path);
@@ -90,7 +90,7 @@ TEST_F(ImportTest, TheDurationBecomesMinutesAndSecondsRoundedHalfToEven)
         qint64 samples; // at 8000 Hz
         const char* zeit;
     } lengths[] = {{476000, "01:00"}, {3725 * 8000, "62:05"}, {6000 * 8000, "100:00"}, {468000, "00:58"}};
-    TitleImport run(5);
+    TitleImport run(archiveDatabase(), 5);
     QStringList paths;
     for (const auto& length : lengths) {
         const QString path = copyMp3(music + QStringLiteral("%1.mp3").arg(length.samples));
@@ -124,12 +124,12 @@ TEST_F(ImportTest, PathsAreComparedExactlySoASecondImportAddsNothing)
 
     // Paths that the others would match as patterns are in the archive first.
     {
-        TitleImport run(2);
+        TitleImport run(archiveDatabase(), 2);
         EXPECT_EQ(run.importFile(folder + QStringLiteral("1.mp3")), ImportOutcome::Added);
         EXPECT_EQ(run.importFile(folder + QStringLiteral("a.mp3")), ImportOutcome::Added);
     }
     {
-        TitleImport run(static_cast<int>(all.size()));
+        TitleImport run(archiveDatabase(), static_cast<int>(all.size()));
         for (const QString& path : all)
             run.importFile(path);
         run.finish();
@@ -137,7 +137,7 @@ TEST_F(ImportTest, PathsAreComparedExactlySoASecondImportAddsNothing)
         EXPECT_EQ(run.counts().present, 2);
         EXPECT_EQ(importSummary(run.counts()), QStringLiteral("6 von 6 Songs hinzugefügt, 2 Titel waren bereits vorhanden"));
     }
-    TitleImport again(static_cast<int>(all.size()));
+    TitleImport again(archiveDatabase(), static_cast<int>(all.size()));
     for (const QString& path : all)
         EXPECT_EQ(again.importFile(path), ImportOutcome::Present) << path.toStdString();
     again.finish();
@@ -153,7 +153,7 @@ TEST_F(ImportTest, FilesThatAreNotTakenAreCountedApart)
     const QString longPath = copyMp3(music + QString(120, u'o') + u'/' + QString(90, u'l') + QStringLiteral(".mp3"));
     const QString good = copyMp3(music + QStringLiteral("gut.mp3"));
 
-    TitleImport run(3);
+    TitleImport run(archiveDatabase(), 3);
     EXPECT_EQ(run.importFile(garbage), ImportOutcome::Failed);
     EXPECT_EQ(run.importFile(longPath), ImportOutcome::Failed);
     EXPECT_EQ(run.importFile(good), ImportOutcome::Added);
@@ -172,18 +172,33 @@ TEST_F(ImportTest, AnArchiveThatCannotBeReadCountsNothingAsPresent)
     const QString path = copyMp3(music + QStringLiteral("lied.mp3"));
     archiveDatabase().close();
     config().ArchivPfad = config().DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
-    TitleImport run(1);
+    TitleImport run(archiveDatabase(), 1);
     EXPECT_EQ(run.importFile(path), ImportOutcome::Failed);
     EXPECT_EQ(run.counts().present, 0);
     EXPECT_EQ(run.counts().failed, 1);
     EXPECT_FALSE(QFileInfo::exists(config().ArchivPfad));
 }
 
+TEST_F(ImportTest, ARunStaysWithTheArchiveItOpened)
+{
+    const QString first = copyMp3(music + QStringLiteral("eins.mp3"));
+    const QString second = copyMp3(music + QStringLiteral("zwei.mp3"));
+    TitleImport run(archiveDatabase(), 2);
+    EXPECT_EQ(run.importFile(first), ImportOutcome::Added);
+    // Another archive chosen meanwhile takes effect with the next run only.
+    const QString opened = config().ArchivPfad;
+    config().ArchivPfad = config().DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
+    EXPECT_EQ(run.importFile(second), ImportOutcome::Added) << run.lastError().toStdString();
+    run.finish();
+    EXPECT_EQ(archiveDatabase().path(), opened);
+    EXPECT_EQ(recordCount(), 2);
+}
+
 TEST_F(ImportTest, EveryRecordReachesTheFileAcrossTransactions)
 {
     const int files = TitleImport::BatchSize + 10;
     {
-        TitleImport run(files);
+        TitleImport run(archiveDatabase(), files);
         for (int i = 0; i < files; ++i)
             ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("%1.mp3").arg(i))), ImportOutcome::Added);
     } // the end of the run commits the rest

@@ -1,18 +1,16 @@
 #include "archive/archive_fixture.h"
 
-#include "app/Form1.h"
+#include "core/mainframes.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
 #include "automation/ArchivePlayTimer.h"
 #include "automation/charts.h"
 #include "automation/playcount.h"
-#include "automation/state.h"
-#include "decks/globals.h"
 #include "support/data_folder.h"
-#include "support/fake_deck_playlist.h"
 
 #include <QLabel>
 #include <QTimer>
+#include <QWidget>
 
 using namespace sonavi;
 
@@ -25,20 +23,27 @@ protected:
         ArchiveTest::SetUp();
         createArchive();
         fakes.clock.current = QDateTime(QDate(2026, 5, 4), QTime(21, 7));
+        before = setArchivePlayTimer(&playTimer);
+    }
+    void TearDown() override
+    {
+        setArchivePlayTimer(before);
+        ArchiveTest::TearDown();
     }
 
-    // The archive pane on the main window over the given query.
+    // The archive pane over the given query.
     void openPane(const ArchiveQuery& query = ArchiveQuery::defaultQuery())
     {
-        pane = form.archivePane(); // the main window's own pane
         pane->Data1->setDatabaseName(config().ArchivPfad);
         pane->Data1->setRecordSource(query);
         ASSERT_TRUE(pane->Data1->refresh());
     }
     QString stampOf(qint64 nr) { return archiveDatabase().record(nr).value(Field::Extra2); }
 
-    Form1 form;
-    ArchivePane* pane = nullptr;
+    QWidget form;
+    ArchivePane* pane = new ArchivePane(&form, archiveDatabase());
+    ArchivePlayTimer playTimer {MainFrames {}, *pane->Data1};
+    ArchivePlayTimer* before = nullptr;
 };
 
 TEST_F(PlayCount, TheStampLandsOnTheRecordOfExactlyThatPath)
@@ -75,15 +80,12 @@ TEST_F(PlayCount, ATitleOutsideTheCurrentViewIsNotStamped)
     EXPECT_EQ(stampOf(shown), "04.05.2026, 21:07 Uhr");
 }
 
-TEST_F(PlayCount, ChartsAktualisierenCountsThePlayingRowOfTheDeck)
+TEST_F(PlayCount, ChartsAktualisierenCountsTheStartedTitleOnTheDecksCounter)
 {
     const qint64 nr = addRecord("Zwei", "Z", "/m/2.mp3");
     openPane();
-    test::FakeDeckPlaylist lists;
-    lists.rows[2] = {{"Eins", "E", "/m/1.mp3"}, {"Zwei", "Z", "/m/2.mp3"}};
-    PlayingRow = 2;
 
-    ChartsAktualisieren(2);
+    ChartsAktualisieren(2, "Zwei", "Z", "/m/2.mp3");
 
     const auto all = readChartRecords();
     ASSERT_EQ(all.size(), 1);
@@ -93,10 +95,10 @@ TEST_F(PlayCount, ChartsAktualisierenCountsThePlayingRowOfTheDeck)
     EXPECT_EQ(all[0].Player1, 0);
     EXPECT_EQ(stampOf(nr), "04.05.2026, 21:07 Uhr");
 
-    PlayingRow = 3; // no such row: nothing is counted in its place
-    ChartsAktualisieren(2);
-    EXPECT_EQ(readChartRecords().size(), 1);
-    EXPECT_EQ(readChartRecords()[0].Gesamt, 1);
+    ChartsAktualisieren(1, "Zwei", "Z", "/m/2.mp3");
+    ASSERT_EQ(readChartRecords().size(), 1);
+    EXPECT_EQ(readChartRecords()[0].Player1, 1);
+    EXPECT_EQ(readChartRecords()[0].Gesamt, 2);
 }
 
 TEST_F(PlayCount, TheSixtiethTickCountsTheArchiveTitleOnce)
@@ -106,16 +108,15 @@ TEST_F(PlayCount, TheSixtiethTickCountsTheArchiveTitleOnce)
     addRecord("C", "C", "/m/c.mp3");
     openPane();
     ASSERT_TRUE(pane->Data1->setBookmark(played));
-    QTimer* timer3 = form.archivePlayTimer()->Timer3;
+    QTimer* timer3 = playTimer.Timer3;
     EXPECT_EQ(timer3->interval(), 1000);
     EXPECT_FALSE(timer3->isActive());
     timer3->start();
-    GespielteSekunden = 0;
 
     for (int tick = 1; tick < 60; ++tick)
-        Timer3_Timer();
+        playTimer.Timer3_Timer();
     EXPECT_FALSE(QFile::exists(chartsPath()));
-    Timer3_Timer();
+    playTimer.Timer3_Timer();
 
     const auto all = readChartRecords();
     ASSERT_EQ(all.size(), 1);
@@ -127,15 +128,15 @@ TEST_F(PlayCount, TheSixtiethTickCountsTheArchiveTitleOnce)
     EXPECT_EQ(stampOf(first), "");
     EXPECT_EQ(pane->Data1->bookmark(), played);
     EXPECT_FALSE(timer3->isActive());
-    EXPECT_EQ(GespielteSekunden, 60);
+    EXPECT_EQ(playTimer.GespielteSekunden, 60);
 
-    Timer3_Timer(); // later ticks count nothing until a start resets the count
+    playTimer.Timer3_Timer(); // later ticks count nothing until a start resets the count
     EXPECT_EQ(readChartRecords()[0].Archiv, 1);
 
     timer3->start();
     StopArchivePlayTiming();
     EXPECT_FALSE(timer3->isActive());
-    EXPECT_EQ(GespielteSekunden, 0);
+    EXPECT_EQ(playTimer.GespielteSekunden, 0);
 }
 
 } // namespace

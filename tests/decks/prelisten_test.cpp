@@ -128,7 +128,7 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
     fillList(2, 3);
     AktiveListe = 2;
     TitelAnspielen_Click(*scan);
-    GespielteSekunden = 5;
+    form->archivePlayTimer()->GespielteSekunden = 5;
     hooks.clear();
 
     StartArchivePreListening(*scan);
@@ -148,7 +148,7 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
     EXPECT_FALSE(controls->analyzer[1]->isHidden());
     EXPECT_EQ(AktiveListe, 1);
     EXPECT_TRUE(form->archivePlayTimer()->Timer3->isActive());
-    EXPECT_EQ(GespielteSekunden, 0);
+    EXPECT_EQ(form->archivePlayTimer()->GespielteSekunden, 0);
     EXPECT_FALSE(t->cmdPause[1]->isEnabled());
     EXPECT_FALSE(t->Command1->isEnabled());
     for (const QString& line : {QString("Label5 green"), QString("animation 1"), QString("cover caption Hörer"),

@@ -6,7 +6,6 @@
 
 #include "app/Form1.h"
 #include "core/config.h"
-#include "automation/state.h"
 #include "cd/globals.h"
 #include "decks/DeckControls.h"
 #include "decks/deckengine.h"
@@ -81,7 +80,6 @@ protected:
         PlayingRow = 0;
         FadeDirection = 0;
         BaseSampleRate = 44100;
-        GespielteSekunden = 0;
         ArchiveTest::TearDown();
     }
 

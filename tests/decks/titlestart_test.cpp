@@ -56,7 +56,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
     recordHooks();
     calls.clear();
     form->archivePlayTimer()->Timer3->start();
-    GespielteSekunden = 12;
+    form->archivePlayTimer()->GespielteSekunden = 12;
 
     PlaySelected(*controls, 2);
 
@@ -74,7 +74,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
     EXPECT_FALSE(controls->analyzer[2]->isHidden());
     EXPECT_EQ(BaseSampleRate, 22050);
     EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
-    EXPECT_EQ(GespielteSekunden, 0);
+    EXPECT_EQ(form->archivePlayTimer()->GespielteSekunden, 0);
     EXPECT_EQ(lists.captions, QList<int>({2}));
     EXPECT_EQ(calls, QStringList({
                          "close headphones",
@@ -213,12 +213,12 @@ TEST_F(TitleStart, NextSongAimsTheFaderAndPressesTheOtherDecksNextTitle)
         int pressed = 0;
         PressNextTitle = [&](int deck) { pressed = deck; };
         form->archivePlayTimer()->Timer3->start();
-        GespielteSekunden = 30;
+        form->archivePlayTimer()->GespielteSekunden = 30;
         NextSong(c.ending);
         EXPECT_EQ(FadeDirection, c.direction);
         EXPECT_EQ(pressed, c.pressed);
         EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
-        EXPECT_EQ(GespielteSekunden, 0);
+        EXPECT_EQ(form->archivePlayTimer()->GespielteSekunden, 0);
     }
 }
 

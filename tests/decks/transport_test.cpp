@@ -60,7 +60,7 @@ TEST_F(Transport, PlayDecidesByTheDeckStateAndTheStatusLabel)
         const audio::Handle before = Decks[1].Stream;
         lists.selected[1] = 2;
         form->archivePlayTimer()->Timer3->start();
-        GespielteSekunden = 12;
+        form->archivePlayTimer()->GespielteSekunden = 12;
         Player2Muted = "1";
         hooks.clear();
 
@@ -79,7 +79,7 @@ TEST_F(Transport, PlayDecidesByTheDeckStateAndTheStatusLabel)
         EXPECT_EQ(Player2Muted, "");
         EXPECT_EQ(AktiveListe, 1);
         EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
-        EXPECT_EQ(GespielteSekunden, 0);
+        EXPECT_EQ(form->archivePlayTimer()->GespielteSekunden, 0);
         EXPECT_FALSE(controls->analyzer[1]->isHidden());
         EXPECT_TRUE(hooks.contains("mute marks hidden"));
         EXPECT_EQ(hooks.last(), "animation 1");

@@ -88,12 +88,12 @@ TEST_F(AddFromArchiveTest, NoSelectionOrAnEmptyQueryAddsNothingAndShowsNothing)
         ArchiveCondition::equals(Field::Titel, QStringLiteral("gibt es nicht"))));
     ASSERT_TRUE(pane->Data1->refresh());
     TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
-    AlleTitelAusgewaehlt = 1;
+    pane->DataGrid2->AlleTitelAusgewaehlt = 1;
     TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
-    EXPECT_EQ(AlleTitelAusgewaehlt, 0);
-    AlleTitelAusgewaehlt = 1;
+    EXPECT_EQ(pane->DataGrid2->AlleTitelAusgewaehlt, 0);
+    pane->DataGrid2->AlleTitelAusgewaehlt = 1;
     TitelAufBeidePlayerVerteilen_Click(*controls, *pane);
-    EXPECT_EQ(AlleTitelAusgewaehlt, 0);
+    EXPECT_EQ(pane->DataGrid2->AlleTitelAusgewaehlt, 0);
     EXPECT_EQ(list(1).rowCount() + list(2).rowCount(), 0);
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
 }
@@ -102,10 +102,10 @@ TEST_F(AddFromArchiveTest, AllTitlesModeWalksTheWholeQueryOnceAndSkipsMissingFil
 {
     openABC(QStringLiteral("B"));
     selectRows({0});
-    AlleTitelAusgewaehlt = 1;
+    pane->DataGrid2->AlleTitelAusgewaehlt = 1;
     TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
     EXPECT_EQ(pathsOf(2), (QStringList {paths["A"], paths["C"]}));
-    EXPECT_EQ(AlleTitelAusgewaehlt, 0);
+    EXPECT_EQ(pane->DataGrid2->AlleTitelAusgewaehlt, 0);
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
     EXPECT_FALSE(pane->Data1->hasCurrent());
 
@@ -182,7 +182,7 @@ TEST_F(AddFromArchiveTest, SpreadGivesTitlesToBothPlayersByTurns)
         if (!c.missing.isEmpty())
             QFile::remove(paths[c.missing]);
         selectRows({0, 1, 2});
-        AlleTitelAusgewaehlt = c.allTitles ? 1 : 0;
+        pane->DataGrid2->AlleTitelAusgewaehlt = c.allTitles ? 1 : 0;
         TitelAufBeidePlayerVerteilen_Click(*controls, *pane);
         QStringList expected1, expected2;
         for (const QString& n : c.list1)
@@ -191,7 +191,7 @@ TEST_F(AddFromArchiveTest, SpreadGivesTitlesToBothPlayersByTurns)
             expected2 << paths[n];
         EXPECT_EQ(pathsOf(1), expected1);
         EXPECT_EQ(pathsOf(2), expected2);
-        EXPECT_EQ(AlleTitelAusgewaehlt, 0);
+        EXPECT_EQ(pane->DataGrid2->AlleTitelAusgewaehlt, 0);
         list(1).clearRows();
         list(2).clearRows();
         if (!c.missing.isEmpty())
@@ -204,7 +204,7 @@ TEST_F(AddFromArchiveTest, ATitleRefusedAtTheDuplicateQuestionHasTakenItsTurn)
     openABC();
     list(1).addRow(row(QStringLiteral("schon da"), paths["A"]));
     fakes.dialogs.captions = {QStringLiteral("Nein")};
-    AlleTitelAusgewaehlt = 1;
+    pane->DataGrid2->AlleTitelAusgewaehlt = 1;
     TitelAufBeidePlayerVerteilen_Click(*controls, *pane);
     EXPECT_EQ(pathsOf(1), (QStringList {paths["A"], paths["C"]}));
     EXPECT_EQ(pathsOf(2), QStringList {paths["B"]});

@@ -7,7 +7,9 @@
 #include "archive/archivepane.h"
 #include "archive/archivequery.h"
 #include "archive/archiveview.h"
-#include "automation/state.h"
+#include "automation/ArchivePlayTimer.h"
+#include "automation/playcount.h"
+#include "core/mainframes.h"
 #include "cd/globals.h"
 #include "decks/globals.h"
 #include "playlists/PlaylistControls.h"
@@ -74,7 +76,7 @@ protected:
         savedHooks = playlistHooks();
         hooks.install();
         AudioCdMode = 0;
-        GespielteSekunden = 0;
+        timerBefore = setArchivePlayTimer(&playTimer);
         AktiveListe = 1;
         WiedergabelisteName = QStringLiteral("Standard");
         AnhaengenModus = false;
@@ -86,6 +88,7 @@ protected:
     void TearDown() override
     {
         controls.reset();
+        setArchivePlayTimer(timerBefore);
         playlistHooks() = savedHooks;
         AudioCdMode = 0;
         ArchiveTest::TearDown();
@@ -134,6 +137,10 @@ protected:
     ArchivePane* pane = nullptr;
     HookLog hooks;
     PlaylistHooks savedHooks;
+    // The archive play timing that the playlists stop, over a record set of its own that is never opened.
+    ArchiveView playData1 {archiveDatabase()};
+    ArchivePlayTimer playTimer {MainFrames {}, playData1};
+    ArchivePlayTimer* timerBefore = nullptr;
 };
 
 } // namespace sonavi::test

@@ -55,7 +55,7 @@ TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
     list(2).markPlaying(1);
     Player1Muted = QStringLiteral("1");
     Player2Muted = QStringLiteral("1");
-    GespielteSekunden = 9;
+    playTimer.GespielteSekunden = 9;
     hooks.calls.clear();
 
     doubleClickRow(2, 2);
@@ -68,7 +68,7 @@ TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
     EXPECT_EQ(hooks.calls.mid(at, started.size()), started);
     EXPECT_EQ(PlayingRow, 2);
     EXPECT_EQ(AktiveListe, 2);
-    EXPECT_EQ(GespielteSekunden, 0);
+    EXPECT_EQ(playTimer.GespielteSekunden, 0);
     EXPECT_TRUE(Player1Muted.isEmpty() && Player2Muted.isEmpty());
     EXPECT_EQ(list(2).mark(1), MarkPlaying);
     EXPECT_EQ(list(2).mark(2), MarkPlaying);
@@ -102,10 +102,10 @@ TEST_F(PlaylistMenusTest, DoubleClickInAudioCdModePlaysNothingOnEitherList)
     AudioCdMode = 1;
     list(1).addRow(row(QStringLiteral("Eins"), song1));
     list(1).selectRow(1);
-    GespielteSekunden = 9;
+    playTimer.GespielteSekunden = 9;
     List_DblClick(*controls, 1);
     EXPECT_EQ(hooks.calls, QStringList {QStringLiteral("enablePlayer1PauseAndNext")});
-    EXPECT_EQ(GespielteSekunden, 0);
+    EXPECT_EQ(playTimer.GespielteSekunden, 0);
     EXPECT_EQ(list(1).mark(1), NoMark);
     EXPECT_EQ(PlayingRow, 0);
 }

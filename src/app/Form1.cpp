@@ -53,7 +53,7 @@ Form1::Form1(QWidget* parent)
     archivePane_->Label19->show();
     deckControls_ = std::make_unique<DeckControls>(*this);
     archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(frames(), *archivePane_->Data1);
-    playlistControls_ = std::make_unique<PlaylistControls>(*this);
+    playlistControls_ = std::make_unique<PlaylistControls>(frames());
     transportControls_ = std::make_unique<TransportControls>(*this, *deckControls_);
     mixerControls_ = std::make_unique<MixerControls>(*this, *transportControls_);
     scanControls_ = std::make_unique<ScanControls>(*this, *transportControls_);

@@ -25,7 +25,6 @@
 #include "decks/mixpoint.h"
 #include "decks/titlestart.h"
 #include "playlists/PlaylistControls.h"
-#include "playlists/globals.h"
 #include "shell/frmHallo.h"
 #include "shell/menupictures.h"
 #include "shell/pictures.h"
@@ -170,9 +169,11 @@ void Loader::stage1()
     WriteMetaDat(QStringLiteral("Start"), {}, {}, {}, {});
 
     config().IniPath = config().DataFolder + QStringLiteral("/sonavi.ini");
-    WiedergabelisteName = QStringLiteral("Standard");
-    setText(QStringLiteral("Label16"), QStringLiteral("Player 1       ") + WiedergabelisteName);
-    setText(QStringLiteral("Label17"), QStringLiteral("Player 2       ") + WiedergabelisteName);
+    const QString name = QStringLiteral("Standard");
+    if (PlaylistControls* playlists = form_.playlistControls())
+        playlists->WiedergabelisteName = name;
+    setText(QStringLiteral("Label16"), QStringLiteral("Player 1       ") + name);
+    setText(QStringLiteral("Label17"), QStringLiteral("Player 2       ") + name);
 
     Deck1Rate = Deck2Rate = BaseSampleRate = 44100;
 

@@ -1,12 +1,88 @@
 #include "app/wiring.h"
 
 #include "app/Form1.h"
+#include "archive/archivepane.h"
+#include "core/statefiles.h"
+#include "decks/DeckControls.h"
+#include "decks/TransportControls.h"
+#include "decks/deckhooks.h"
+#include "decks/titlestart.h"
+#include "decks/transport.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/mixswitches.h"
+#include "shell/menupictures.h"
+
+#include <QAbstractSlider>
+#include <QLabel>
+#include <QPushButton>
 
 namespace sonavi {
 
+namespace {
+
+bool isDeck(int deck)
+{
+    return deck == 1 || deck == 2;
+}
+
+// The mix switches as the decks hold them today: the automatic mix by the decks' own question, continuous
+// play in the loaded window state.
+class MainWindowSwitches final : public MixSwitches {
+public:
+    bool autoDjOn() const override { return AutoMixOn && AutoMixOn(); }
+    bool continuousPlay() const override { return isContinuousPlayOn(CurrentWindowState); }
+};
+
+} // namespace
+
 void wirePlaylists(Form1& form)
 {
-    (void)form;
+    PlaylistControls& playlists = *form.playlistControls();
+    DeckControls& decks = *form.deckControls();
+    TransportControls& transport = *form.transportControls();
+    static const MainWindowSwitches switches;
+    playlists.mixSwitches = &switches;
+    playlists.archivePane = form.archivePane();
+
+    QObject::connect(&playlists, &PlaylistControls::PlaySelected, &form, [&decks](int deck) {
+        if (isDeck(deck))
+            PlaySelected(decks, static_cast<qint16>(deck));
+    });
+    QObject::connect(&playlists, &PlaylistControls::showFileNotFound, &form, [&decks](int deck) {
+        if (!isDeck(deck))
+            return;
+        setCaption(decks.LSong[deck], QString());
+        setCaption(decks.LArtist[deck], QStringLiteral("Datei nicht gefunden"));
+    });
+    QObject::connect(&playlists, &PlaylistControls::startTitleAnimation, &form, [&decks](int deck) {
+        if (!isDeck(deck))
+            return;
+        decks.analyzer[deck]->setVisible(true);
+        callIfSet(StartTitleAnimation, deck);
+    });
+    QObject::connect(&playlists, &PlaylistControls::enablePlayer1PauseAndNext, &form,
+                     [&transport] { transport.enablePlayer1PauseAndNext(); });
+    QObject::connect(&playlists, &PlaylistControls::resetMuteButtonColours, &form,
+                     [&transport] { transport.resetMuteButtonColours(); });
+    QObject::connect(&playlists, &PlaylistControls::setCueButton, &form,
+                     [&transport](int deck, bool enabled, const std::optional<QString>& toolTip) {
+                         if (!isDeck(deck))
+                             return;
+                         transport.Command7[deck]->setEnabled(enabled);
+                         if (toolTip)
+                             transport.Command7[deck]->setToolTip(*toolTip);
+                     });
+    QObject::connect(&playlists, &PlaylistControls::enterPressed, &form, [&transport](int deck) {
+        if (isDeck(deck))
+            cmdPlay_Click(transport, deck);
+    });
+    QObject::connect(&playlists, &PlaylistControls::focusMasterVolume, &form, [&form] {
+        if (auto* volume = form.findChild<QAbstractSlider*>(QStringLiteral("hscroll1")))
+            volume->setFocus();
+    });
+    QObject::connect(&playlists, &PlaylistControls::setCoverCaption, &form,
+                     [](const QString& caption) { callIfSet(SetCoverCaption, caption); });
+    QObject::connect(&playlists, &PlaylistControls::SetMenuBitmaps, &form, [](const QString&) { SetMenuBitmaps(); });
 }
 
 } // namespace sonavi

@@ -19,6 +19,10 @@ public:
     void appendRow(int, const DeckRow&) override {}
     void selectRow(int, int) override {}
     void ensureVisible(int, int) override {}
+    int activeList() const override { return active; }
+    void setActiveList(int list) override { active = list; }
+
+    int active = 1;
 };
 
 NoPlaylists standIn;

@@ -51,6 +51,9 @@ public:
     virtual void selectRow(int deck, int n) = 0;
     // Scrolls the list so that row n is visible.
     virtual void ensureVisible(int deck, int n) = 0;
+    // AktiveListe: the playlist the user works on, 1 or 2.
+    virtual int activeList() const = 0;
+    virtual void setActiveList(int list) = 0;
 };
 
 // The first row of the deck's list that passes test, 0 when none does.

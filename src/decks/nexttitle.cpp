@@ -14,7 +14,6 @@
 #include "decks/globals.h"
 #include "decks/titlestart.h"
 #include "decks/transport.h"
-#include "playlists/globals.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
 
@@ -75,7 +74,7 @@ void startRow(TransportControls& t, int deck, int r)
     callIfSet(ShowCover);
     lists.showRowCaption(deck, r);
     t.form.setFocus();
-    AktiveListe = deck;
+    deckPlaylists().setActiveList(deck);
     callIfSet(StartTitleAnimation, deck);
 }
 

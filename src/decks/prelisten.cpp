@@ -18,7 +18,6 @@
 #include "decks/titlestart.h"
 #include "decks/transport.h"
 #include "playlists/PlaylistControls.h"
-#include "playlists/globals.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
 
@@ -99,7 +98,7 @@ bool preListen(ScanControls& s)
     const QString artist = currentRecord(s, Field::Interpret);
     setCaption(display.LSong[1], title);
     setCaption(display.LArtist[1], artist);
-    AktiveListe = 1;
+    deckPlaylists().setActiveList(1);
     callIfSet(StartTitleAnimation, 1);
 
     // A file that exists but will not load is no pre-listening either.
@@ -176,7 +175,7 @@ void TitelMitKopfhoererVorhoeren_Click(ScanControls& s)
 void TitelVorhoerenWL_Click()
 {
     callIfSet(CloseHeadphoneWindow);
-    const int list = AktiveListe == 2 ? 2 : 1;
+    const int list = deckPlaylists().activeList() == 2 ? 2 : 1;
     DeckPlaylist& lists = deckPlaylists();
     const std::optional<DeckRow> row = lists.row(list, lists.selectedRow(list));
     if (!row)

@@ -13,7 +13,6 @@
 #include "decks/globals.h"
 #include "decks/nexttitle.h"
 #include "decks/titlestart.h"
-#include "playlists/globals.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -61,7 +60,7 @@ void TitelAnspielen_Click(ScanControls& s)
 {
     TransportControls& t = s.transport;
     DeckPlaylist& lists = deckPlaylists();
-    const int a = AktiveListe == 2 ? 2 : 1;
+    const int a = deckPlaylists().activeList() == 2 ? 2 : 1;
     const int o = otherDeck(a);
     s.TimerAnspielen->stop();
     if (lists.rowCount(a) <= 0)

@@ -1,8 +1,8 @@
 #include "decks/titleanimation.h"
 
 #include "decks/DeckControls.h"
+#include "decks/deckplaylist.h"
 #include "decks/globals.h"
-#include "playlists/globals.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -46,7 +46,7 @@ void startTitleAnimation(const TitleAnimationControls& controls, int deck)
         return;
     // The same deck's label holds the new title already.
     endAnimation(controls, TitleAnimDeck != deck);
-    AktiveListe = deck;
+    deckPlaylists().setActiveList(deck);
     TitleAnimDeck = deck;
     if (controls.TimerAnim)
         controls.TimerAnim->start();

@@ -15,7 +15,6 @@
 #include "decks/enginewrappers.h"
 #include "decks/globals.h"
 #include "decks/titlestart.h"
-#include "playlists/globals.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -133,7 +132,7 @@ void play(TransportControls& t, int deck, PlayFrom from)
     SetDeckStatus(deck, QString());
     SetDeckStatus(deck, QStringLiteral("play"));
     t.display.analyzer[deck]->show();
-    AktiveListe = deck;
+    deckPlaylists().setActiveList(deck);
     callIfSet(StartTitleAnimation, deck);
     if (AutoMixOn && AutoMixOn()) {
         FadeDirection = deck == 2 ? 1 : -1;
@@ -196,7 +195,7 @@ void cmdStop_Click(TransportControls& t, int index)
 
     // A scan or a pre-listening ends here, and the buttons they locked come back.
     callIfSet(EndScan);
-    t.liftScanLocks(deckOfButton(AktiveListe));
+    t.liftScanLocks(deckOfButton(deckPlaylists().activeList()));
     callIfSet(ReleaseArchivePlayButton);
     callIfSet(StopTitleAnimation);
 

@@ -1,15 +1,16 @@
 #include "playlists/PlaylistControls.h"
 
-#include "app/Form1.h"
 #include "core/config.h"
+#include "core/mainframes.h"
 #include "core/twipgeometry.h"
 #include "core/twips.h"
 #include "archive/playlistseam.h"
 #include "decks/deckplaylist.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/frmWLloeschen.h"
-#include "playlists/globals.h"
 #include "playlists/m3ucommands.h"
+#include "playlists/menupopup.h"
+#include "playlists/mixswitches.h"
 #include "playlists/playlistdrag.h"
 #include "playlists/playlistediting.h"
 #include "playlists/playlistdatabase.h"
@@ -18,7 +19,9 @@
 #include "playlists/savedplaylists.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QFrame>
+#include <QMainWindow>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -74,7 +77,7 @@ public:
     }
     void startArchiveDrag(const QString& label) override
     {
-        DragQuelle = 3;
+        controls_.DragQuelle = 3;
         controls_.loadDragWindow(label);
     }
 
@@ -116,7 +119,7 @@ public:
     void showRowCaption(int deck, int n) override
     {
         if (const PlaylistView* view = controls_.list(deck))
-            controls_.caption(deck)->setText(positionCaption(deck, n, view->rowCount(), WiedergabelisteName));
+            controls_.caption(deck)->setText(positionCaption(deck, n, view->rowCount(), controls_.WiedergabelisteName));
     }
     int mark(int deck, int n) const override
     {
@@ -159,22 +162,19 @@ public:
         if (QTreeWidgetItem* item = view ? view->row(n) : nullptr)
             view->scrollToItem(item);
     }
+    int activeList() const override { return controls_.AktiveListe; }
+    void setActiveList(int list) override { controls_.AktiveListe = list; }
 
 private:
     PlaylistControls& controls_;
     DeckPlaylist* before_;
 };
 
-PlaylistControls::PlaylistControls(Form1& form)
-    : PlaylistControls(&form, form.Frame1, form.Frame2)
-{
-}
-
-PlaylistControls::PlaylistControls(QWidget* form, QWidget* frame1, QWidget* frame2)
-    : form_(form)
+PlaylistControls::PlaylistControls(const MainFrames& mainFrames)
+    : form_(mainFrames.window)
 {
     setObjectName(QStringLiteral("PlaylistControls"));
-    QWidget* frames[3] {nullptr, frame1, frame2};
+    QWidget* frames[3] {nullptr, mainFrames.Frame1, mainFrames.Frame2};
     for (int n = 1; n <= 2; ++n) {
         List[n] = new PlaylistView(n, frames[n]);
         placeTwips(List[n], 80, 2000, 4455, 1855);
@@ -236,6 +236,24 @@ void PlaylistControls::unloadDragWindow()
     delete frmDragDrop.data();
     dragLabel1 = nullptr;
     lblDrag = nullptr;
+}
+
+bool PlaylistControls::autoDjOn() const
+{
+    return mixSwitches && mixSwitches->autoDjOn();
+}
+
+bool PlaylistControls::continuousPlay() const
+{
+    return mixSwitches && mixSwitches->continuousPlay();
+}
+
+void PlaylistControls::popup(QMenu* menu)
+{
+    if (menuPopup)
+        menuPopup->popup(menu);
+    else
+        menu->exec(QCursor::pos());
 }
 
 ArchivePlaylists& PlaylistControls::archiveSide() const

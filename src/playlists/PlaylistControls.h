@@ -1,13 +1,18 @@
 #pragma once
 // The playlist controls of the main window: List(1) and the caption Label16 in Frame1 (Player 1),
 // List(2) and Label17 in Frame2 (Player 2), the hover text boxes txtToolTip(1) and txtToolTip(2), the
-// playlist popup MenWiedergabeliste, the CD menu MenCD and the main menu "&Wiedergabeliste". While the
-// holder exists, its lists answer the archive's and the decks' questions about the playlists.
+// playlist popup MenWiedergabeliste, the CD menu MenCD and the main menu "&Wiedergabeliste"; and the
+// playlists' own state (the active list, the playlist's name, the drag's source). While the holder exists,
+// its lists answer the archive's and the decks' questions about the playlists. What the playlists ask of
+// the decks and the window shell goes out as signals, connected by the composition root.
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -18,18 +23,20 @@ class QWidget;
 
 namespace sonavi {
 
+class ArchivePane;
 class ArchivePlaylists;
 class DeckPlaylist;
-class Form1;
+class MenuPopup;
+class MixSwitches;
 class PlaylistView;
 class frmWLloeschen;
+struct MainFrames;
 
 class PlaylistControls : public QObject {
     Q_OBJECT
 public:
-    // The controls go into frame1 and frame2; dialogs and menus belong to form.
-    PlaylistControls(QWidget* form, QWidget* frame1, QWidget* frame2);
-    explicit PlaylistControls(Form1& form);
+    // The controls go into Frame1 and Frame2; dialogs and menus belong to the window.
+    explicit PlaylistControls(const MainFrames& frames);
     ~PlaylistControls() override;
     PlaylistControls(const PlaylistControls&) = delete;
     PlaylistControls& operator=(const PlaylistControls&) = delete;
@@ -100,8 +107,65 @@ public:
     void loadDragWindow(const QString& text);
     void unloadDragWindow();
 
+    // Where the current drag started: 1 or 2 a row of List(1) or List(2), 3 the archive grid. Kept between drags.
+    int DragQuelle = 0;
+
     // The window that deletes saved playlists, while it is open.
     QPointer<frmWLloeschen> deleteWindow;
+
+    // The playlist the user works on, 1 (Player 1) or 2 (Player 2); the playlist menus act on it.
+    int AktiveListe = 1;
+    // The name at the end of the frame captions: "Standard", or the name of the playlist file last
+    // opened or saved.
+    QString WiedergabelisteName = QStringLiteral("Standard");
+    // ListeSpeichern adds its records behind those already stored instead of replacing them; only the
+    // open and save commands set it, and both set it back when they end.
+    bool AnhaengenModus = false;
+    // The menu whose item pictures SetMenuBitmaps sets: "xMenWiedergabeliste" while the playlist popup is
+    // open, "" (the menu bar) otherwise.
+    QString PopupMenuName;
+
+    // The archive pane whose current record AddtoList and a drop from the archive take.
+    QPointer<ArchivePane> archivePane;
+    // Who answers the mix switches; unset, both read as off.
+    const MixSwitches* mixSwitches = nullptr;
+    bool autoDjOn() const;
+    bool continuousPlay() const;
+    // The popup seam; unset, a menu runs modally at the pointer.
+    MenuPopup* menuPopup = nullptr;
+    void popup(QMenu* menu);
+
+signals:
+    // --- To the decks ---
+    // A double click asks deck to load the selected row of List(deck) and start it (Form1.PlaySelected).
+    void PlaySelected(int deck);
+    // The deck display after a double click on a row whose file is missing: LSong(deck) "" and
+    // LArtist(deck) "Datei nicht gefunden".
+    void showFileNotFound(int deck);
+    // Start of the title animation: analyzer(deck) shown, TimerAnim on, LSong(deck) hidden.
+    void startTitleAnimation(int deck);
+    // Player 1's pause button cmdPause(1) and its next-title button Command1 enabled.
+    void enablePlayer1PauseAndNext();
+    // The mute buttons Command2 and Command4 back to the button-face colour.
+    void resetMuteButtonColours();
+    // The play-from-cue button Command7(deck): enabled or disabled; a given tool tip replaces its own.
+    void setCueButton(int deck, bool enabled, const std::optional<QString>& toolTip);
+    // Enter on List(deck): the deck's play button (Form1.cmdPlay_Click) with the list's selected row.
+    void enterPressed(int deck);
+    // The master-volume slider hscroll1 takes the keyboard focus.
+    void focusMasterVolume();
+
+    // --- To the window shell ---
+    // The cover window frmBild gets its caption.
+    void setCoverCaption(const QString& caption);
+    // SetMenuBitmaps for the menu named by PopupMenuName.
+    void SetMenuBitmaps(const QString& popupMenuName);
+
+    // --- To playlist parts built apart ---
+    // ShowPlaylistToolTip(list, x, y): the hover details of a row.
+    void ShowPlaylistToolTip(int list, const QPoint& pos);
+    // The end of a drag (a mouse button released over a list).
+    void endDrag();
 
 private:
     class ArchiveSide;

@@ -7,7 +7,6 @@
 #include "platform/audio/audio.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
-#include "playlists/globals.h"
 
 #include <QFile>
 #include <limits>
@@ -24,7 +23,7 @@ bool m3uLesen(PlaylistControls& controls, const QString& path)
                                     QStringLiteral("Keine gültige m3u Datei!"), QMessageBox::Ok, QMessageBox::Ok);
         return true;
     }
-    PlaylistView* list = controls.list(AktiveListe);
+    PlaylistView* list = controls.list(controls.AktiveListe);
     if (!list)
         return true;
     for (const PlaylistFileEntry& e : result.entries)
@@ -44,7 +43,13 @@ void m3uHinzufuegen_Click(PlaylistControls& controls)
                                     QMessageBox::Ok);
 }
 
-int measureSeconds(const QString& path)
+LengthMeasurement::~LengthMeasurement()
+{
+    if (TempStream != 0)
+        audio::StreamFree(TempStream);
+}
+
+int LengthMeasurement::measureSeconds(const QString& path)
 {
     // The stream of the last measurement stays held until the next one.
     if (TempStream != 0)
@@ -81,14 +86,17 @@ void m3uSpeichern_Click(PlaylistControls& controls)
                                                        config().DataFolder, QStringLiteral("Playliste (m3u) (*.m3u)"));
     if (path.isEmpty())
         return;
-    const PlaylistView* list = controls.list(AktiveListe);
+    const PlaylistView* list = controls.list(controls.AktiveListe);
     if (!list)
         return;
     // Failures after the dialog are not reported.
     QFile::remove(path);
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(formatExtendedM3u(m3uExportRows(*list, measureSeconds)));
+    if (file.open(QIODevice::WriteOnly)) {
+        LengthMeasurement measurement;
+        file.write(formatExtendedM3u(
+            m3uExportRows(*list, [&](const QString& title) { return measurement.measureSeconds(title); })));
+    }
 }
 
 } // namespace sonavi

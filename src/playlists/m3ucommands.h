@@ -19,9 +19,20 @@ bool m3uLesen(PlaylistControls& controls, const QString& path);
 // Click of m3uHinzufuegen: asks for a playlist file and reads it into the active list.
 void m3uHinzufuegen_Click(PlaylistControls& controls);
 
-// The play length of a file in whole seconds (half to even), measured through TempStream; -1 when the
-// file cannot be measured.
-int measureSeconds(const QString& path);
+// One-off length measurements (the m3u export): the scratch stream and the path being measured. The
+// stream of the last measurement stays held until the next one or the end of the measurement.
+struct LengthMeasurement {
+    LengthMeasurement() = default;
+    LengthMeasurement(const LengthMeasurement&) = delete;
+    LengthMeasurement& operator=(const LengthMeasurement&) = delete;
+    ~LengthMeasurement();
+
+    // The play length of a file in whole seconds (half to even); -1 when the file cannot be measured.
+    int measureSeconds(const QString& path);
+
+    quint32 TempStream = 0;
+    QString CurrentFilePath;
+};
 
 // The export lines of a list's rows, each measured with seconds.
 QList<M3uExportRow> m3uExportRows(const PlaylistView& list, const std::function<int(const QString&)>& seconds);

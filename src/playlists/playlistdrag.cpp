@@ -6,7 +6,6 @@
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/dropposition.h"
-#include "playlists/globals.h"
 #include "playlists/playlistrows.h"
 
 #include <QApplication>
@@ -47,7 +46,7 @@ void List_MouseDown(PlaylistControls& controls, int i, Qt::MouseButton button, c
     PlaylistView* list = controls.list(i);
     if (!list)
         return;
-    DragQuelle = i;
+    controls.DragQuelle = i;
     if (button != Qt::LeftButton)
         return;
     const int n = list->rowAt(pos);
@@ -67,7 +66,7 @@ void List_DragOver(PlaylistControls& controls, int i, const QPoint& pos, DragSta
             controls.frmDragDrop->hide();
         return;
     }
-    AktiveListe = i;
+    controls.AktiveListe = i;
     const int h = list->rowAt(pos);
     list->setDropHighlight(h);
     if (QWidget* window = controls.frmDragDrop) {
@@ -85,7 +84,7 @@ void List_DragOver(PlaylistControls& controls, int i, const QPoint& pos, DragSta
 
 void Timer11_Timer(PlaylistControls& controls)
 {
-    PlaylistView* list = controls.list(AktiveListe);
+    PlaylistView* list = controls.list(controls.AktiveListe);
     if (!list)
         return;
     const int h = list->dropHighlight();
@@ -104,9 +103,9 @@ void List_DragDrop(PlaylistControls& controls, int i, const QPoint& pos)
     controls.Timer11->stop();
     controls.unloadDragWindow();
     PlaylistView* list = controls.list(i);
-    if (!list || DragQuelle != 3)
+    if (!list || controls.DragQuelle != 3)
         return;
-    ArchivePane* pane = ArchivePane::of(controls.form());
+    ArchivePane* pane = controls.archivePane;
     if (!pane)
         return;
     // The archive's current record as its bound labels show it, untrimmed.
@@ -126,7 +125,7 @@ void List_OLEDragDrop(PlaylistControls& controls, int i, const QPoint& pos)
     controls.Timer11->stop();
     controls.unloadDragWindow();
     PlaylistView* target = controls.list(i);
-    PlaylistView* source = controls.list(DragQuelle);
+    PlaylistView* source = controls.list(controls.DragQuelle);
     if (!target || !source)
         return;
     const int s = source->selectedRow();

@@ -3,8 +3,6 @@
 #include "archive/messagewindow.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
-#include "playlists/globals.h"
-#include "playlists/playlisthooks.h"
 #include "playlists/playlistrows.h"
 
 #include <QLabel>
@@ -18,7 +16,7 @@ Qt::SortOrder nextSortOrder(Qt::SortOrder current)
 
 void List_ColumnClick(PlaylistControls& controls, int column)
 {
-    PlaylistView* list = controls.list(AktiveListe);
+    PlaylistView* list = controls.list(controls.AktiveListe);
     if (!list)
         return;
     list->setSortOrder(nextSortOrder(list->sortOrder()));
@@ -71,13 +69,12 @@ void List_KeyDown(PlaylistControls& controls, int i, int key)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (const auto& play = playlistHooks().cmdPlay_Click)
-            play(i);
+        emit controls.enterPressed(i);
         break;
     default:
         break;
     }
-    showPositionCaption(controls, AktiveListe);
+    showPositionCaption(controls, controls.AktiveListe);
 }
 
 void List_KeyUp(PlaylistControls& controls, int i)
@@ -87,7 +84,7 @@ void List_KeyUp(PlaylistControls& controls, int i)
 
 void MarkiertenTitelAusWiedergabelisteLoeschen_Click(PlaylistControls& controls)
 {
-    if (PlaylistView* list = controls.list(AktiveListe))
+    if (PlaylistView* list = controls.list(controls.AktiveListe))
         list->removeRow(list->selectedRow());
 }
 
@@ -99,7 +96,7 @@ void AlleTitelAusWiedergabelisteLoeschen_Click(PlaylistControls& controls)
     if (answer != QLatin1String("Ja"))
         return;
     // The list named after the answer: the window may have been open while the pointer moved.
-    const int n = AktiveListe;
+    const int n = controls.AktiveListe;
     if (PlaylistView* list = controls.list(n)) {
         list->clearRows();
         controls.caption(n)->setText(playerName(n));
@@ -129,7 +126,7 @@ void moveSelectedRows(PlaylistControls& controls, int from, int to)
 
 void TitelAlsNaechstes_Click(PlaylistControls& controls, int item)
 {
-    PlaylistView* list = controls.list(AktiveListe);
+    PlaylistView* list = controls.list(controls.AktiveListe);
     if (!list)
         return;
     const int n = list->selectedRow();
@@ -139,13 +136,12 @@ void TitelAlsNaechstes_Click(PlaylistControls& controls, int item)
         list->setMark(n, MarkNext);
     else if (item == 2 && list->mark(n) == MarkNext)
         list->setMark(n, MarkNextTakenBack);
-    if (const auto& focus = playlistHooks().focusMasterVolume)
-        focus();
+    emit controls.focusMasterVolume();
 }
 
 void Shuffle_Click(PlaylistControls& controls)
 {
-    PlaylistView* list = controls.list(AktiveListe);
+    PlaylistView* list = controls.list(controls.AktiveListe);
     if (!list)
         return;
     list->setSorted(false);

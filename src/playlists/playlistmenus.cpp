@@ -8,67 +8,39 @@
 #include "decks/globals.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
-#include "playlists/globals.h"
-#include "playlists/playlisthooks.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QMenu>
 
 namespace sonavi {
-
-namespace {
-
-bool ask(const std::function<bool()>& hook)
-{
-    return hook && hook();
-}
-
-template <typename... Args, typename... Given>
-void call(const std::function<void(Args...)>& hook, Given&&... args)
-{
-    if (hook)
-        hook(std::forward<Given>(args)...);
-}
-
-void popup(QMenu* menu)
-{
-    if (playlistHooks().popupMenu)
-        playlistHooks().popupMenu(menu);
-    else
-        menu->exec(QCursor::pos());
-}
-
-} // namespace
 
 void List_DblClick(PlaylistControls& controls, int i)
 {
     PlaylistView* list = controls.list(i);
     if (!list)
         return;
-    PlaylistHooks& hooks = playlistHooks();
     StopArchivePlayTiming();
     if (i == 1)
-        call(hooks.enablePlayer1PauseAndNext);
+        emit controls.enablePlayer1PauseAndNext();
     if (AudioCdMode == 1)
         return;
-    call(hooks.resetMuteButtonColours);
+    emit controls.resetMuteButtonColours();
     Player1Muted.clear();
     Player2Muted.clear();
 
     const int n = list->selectedRow();
     if (n == 0 || !DateiExistiert(list->path(n))) {
         DeckStop(static_cast<qint16>(i));
-        call(hooks.showFileNotFound, i);
+        emit controls.showFileNotFound(i);
         return;
     }
-    call(hooks.setCoverCaption, list->subItem(n, SubInterpret));
+    emit controls.setCoverCaption(list->subItem(n, SubInterpret));
     list->markPlaying(n);
     if (n <= std::numeric_limits<qint16>::max())
         PlayingRow = static_cast<qint16>(n);
-    call(hooks.PlaySelected, i);
-    AktiveListe = i;
-    call(hooks.startTitleAnimation, i);
+    emit controls.PlaySelected(i);
+    controls.AktiveListe = i;
+    emit controls.startTitleAnimation(i);
 }
 
 void preparePlaylistPopup(PlaylistControls& c, int i)
@@ -88,12 +60,11 @@ void preparePlaylistPopup(PlaylistControls& c, int i)
         c.TitelAlsNaechstes[2]->setEnabled(false);
         return;
     }
-    const PlaylistHooks& hooks = playlistHooks();
-    const bool playsOn = ask(hooks.continuousPlay) || ask(hooks.autoDjOn);
+    const bool playsOn = c.continuousPlay() || c.autoDjOn();
     c.TitelAlsNaechstes[1]->setEnabled(playsOn);
     c.TitelAlsNaechstes[2]->setEnabled(playsOn);
     // Moving goes to the other list; AktiveListe was set by the mouse movement over this one.
-    if (AktiveListe == 1) {
+    if (c.AktiveListe == 1) {
         c.TitelzurWL1hinzufuegen->setVisible(false);
         c.TitelzurWL2hinzufuegen->setVisible(AudioCdMode != 1);
     } else {
@@ -104,28 +75,27 @@ void preparePlaylistPopup(PlaylistControls& c, int i)
 
 void List_MouseUp(PlaylistControls& controls, int i, Qt::MouseButton button)
 {
-    PlaylistHooks& hooks = playlistHooks();
-    call(hooks.endDrag);
+    emit controls.endDrag();
     controls.Timer11->stop();
     controls.unloadDragWindow();
     if (!controls.list(i))
         return;
     if (i == 2 && AudioCdMode == 1) {
         if (button == Qt::RightButton)
-            popup(controls.MenCD);
+            controls.popup(controls.MenCD);
         return;
     }
     if (button != Qt::RightButton)
         return;
     preparePlaylistPopup(controls, i);
-    AktiveListe = i;
+    controls.AktiveListe = i;
     controls.MenWiedergabeliste->menuAction()->setVisible(true);
-    PopupMenuName = QStringLiteral("xMenWiedergabeliste");
-    call(hooks.SetMenuBitmaps);
-    popup(controls.MenWiedergabeliste);
+    controls.PopupMenuName = QStringLiteral("xMenWiedergabeliste");
+    emit controls.SetMenuBitmaps(controls.PopupMenuName);
+    controls.popup(controls.MenWiedergabeliste);
     controls.MenWiedergabeliste->menuAction()->setVisible(false);
-    PopupMenuName.clear();
-    call(hooks.SetMenuBitmaps);
+    controls.PopupMenuName.clear();
+    emit controls.SetMenuBitmaps(controls.PopupMenuName);
 }
 
 void List_MouseMove(PlaylistControls& controls, int i, const QPoint& pos)
@@ -134,8 +104,8 @@ void List_MouseMove(PlaylistControls& controls, int i, const QPoint& pos)
     if (!list)
         return;
     if (config().TagTooltips.toInt() == 1)
-        call(playlistHooks().ShowPlaylistToolTip, i, pos);
-    AktiveListe = i;
+        emit controls.ShowPlaylistToolTip(i, pos);
+    controls.AktiveListe = i;
     list->setSorted(false);
 }
 

@@ -5,8 +5,6 @@
 #include "cd/globals.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
-#include "playlists/globals.h"
-#include "playlists/playlisthooks.h"
 
 #include <QLabel>
 #include <QTextDocument>
@@ -49,7 +47,7 @@ void showPositionCaption(PlaylistControls& controls, int list, int blankCount)
     if (!view || view->selectedRow() == 0)
         return;
     controls.caption(list)->setText(
-        positionCaption(list, view->selectedRow(), view->rowCount(), WiedergabelisteName, blankCount));
+        positionCaption(list, view->selectedRow(), view->rowCount(), controls.WiedergabelisteName, blankCount));
 }
 
 QString newSortKey()
@@ -80,7 +78,7 @@ void AddtoList(PlaylistControls& controls, int nList, const QString& path)
     if (!view)
         return;
     // The values come from the archive's current record through its bound labels.
-    if (ArchivePane* pane = ArchivePane::of(controls.form())) {
+    if (ArchivePane* pane = controls.archivePane) {
         PlaylistEntry entry;
         entry.Titel = trimBlanks(pane->boundLabel(Field::Titel)->text());
         entry.Interpret = trimBlanks(pane->boundLabel(Field::Interpret)->text());
@@ -97,24 +95,21 @@ void List_Click(PlaylistControls& controls, int i)
     PlaylistView* view = controls.list(i);
     if (!view)
         return;
-    PlaylistHooks& hooks = playlistHooks();
     const auto row = view->entry(view->selectedRow());
     if (!row || row->Cue.isEmpty()) {
-        if (hooks.setCueButton)
-            hooks.setCueButton(i, false, std::nullopt);
+        emit controls.setCueButton(i, false, std::nullopt);
         if (row)
             view->setToolTip(plainToolTip(row->Titel + QStringLiteral(" - ") + row->Interpret));
     } else {
         view->setToolTip(plainToolTip(row->Titel + QStringLiteral(" - ") + row->Interpret + QStringLiteral(" - Cue: ")
                                       + row->Cue));
-        if (hooks.setCueButton)
-            hooks.setCueButton(i, true, plainToolTip(QStringLiteral("Play ab Cue: ") + row->Cue));
+        emit controls.setCueButton(i, true, plainToolTip(QStringLiteral("Play ab Cue: ") + row->Cue));
     }
     if (AudioCdMode == 1) {
         controls.Label17->setText(audioCdCaption(8));
         return;
     }
-    AktiveListe = i;
+    controls.AktiveListe = i;
     showPositionCaption(controls, i, 7);
 }
 

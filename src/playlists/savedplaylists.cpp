@@ -9,7 +9,6 @@
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/frmWLloeschen.h"
-#include "playlists/globals.h"
 #include "playlists/playlistdatabase.h"
 #include "playlists/playlistrows.h"
 
@@ -38,7 +37,7 @@ bool askAppend(QWidget* parent, const QString& first, const QString& path, const
 
 void showNewName(PlaylistControls& controls)
 {
-    WiedergabelisteName = WiedergabelisteNameAusPfad(config().WiedergabelistePfad);
+    controls.WiedergabelisteName = WiedergabelisteNameAusPfad(config().WiedergabelistePfad);
     showPositionCaption(controls, 1);
     showPositionCaption(controls, 2);
 }
@@ -50,9 +49,9 @@ void clearLists(PlaylistControls& controls)
 }
 
 // Both commands end on the default database, replacing again.
-void backToDefault()
+void backToDefault(PlaylistControls& controls)
 {
-    AnhaengenModus = false;
+    controls.AnhaengenModus = false;
     config().WiedergabelistePfad = defaultPlaylistDatabasePath();
 }
 
@@ -68,39 +67,39 @@ void preparePlaylistDatabase(PlaylistControls& controls)
     config().WiedergabelistePfad = defaultPlaylistDatabasePath();
     if (!DateiExistiert(config().WiedergabelistePfad))
         WiedergabelisteErstellen(controls.form());
-    WiedergabelisteName = QStringLiteral("Standard");
-    controls.Label16->setText(startCaption(1, WiedergabelisteName));
-    controls.Label17->setText(startCaption(2, WiedergabelisteName));
+    controls.WiedergabelisteName = QStringLiteral("Standard");
+    controls.Label16->setText(startCaption(1, controls.WiedergabelisteName));
+    controls.Label17->setText(startCaption(2, controls.WiedergabelisteName));
 }
 
 void WiedergabelisteSpeichern_Click(PlaylistControls& controls)
 {
     QWidget* parent = controls.form();
-    AnhaengenModus = false;
+    controls.AnhaengenModus = false;
     const QString chosen = seams().dialogs->saveFileName(parent, QStringLiteral("Wiedergabeliste speichern"),
                                                          playlistFolder(), PlaylistFilter);
     if (chosen.isEmpty())
         return;
     config().WiedergabelistePfad = chosen;
     if (DateiExistiert(config().WiedergabelistePfad)) {
-        AnhaengenModus = askAppend(
+        controls.AnhaengenModus = askAppend(
             parent, QStringLiteral("Die Titel dieser Wiedergabeliste können an die zu speichernde Wiedergabeliste:"),
             config().WiedergabelistePfad, QStringLiteral("angehängt werden."));
     }
     // A refused overwrite whose other-name dialog was cancelled leaves everything as it was.
-    if (AnhaengenModus || WiedergabelisteErstellen(parent) != CreateResult::Cancelled) {
+    if (controls.AnhaengenModus || WiedergabelisteErstellen(parent) != CreateResult::Cancelled) {
         // The name of the file really written (the creation may have let the user choose another).
         showNewName(controls);
         QString error;
         if (!controls.ListeSpeichern(&error)) {
             showProblem(parent, QStringLiteral("Die Wiedergabeliste:\n%1\nkonnte nicht gespeichert werden.")
                                     .arg(config().WiedergabelistePfad));
-        } else if (AnhaengenModus) {
+        } else if (controls.AnhaengenModus) {
             clearLists(controls);
             controls.ListeFuellen();
         }
     }
-    backToDefault();
+    backToDefault(controls);
 }
 
 void WiedergabelisteOeffnen_Click(PlaylistControls& controls)
@@ -118,17 +117,17 @@ void WiedergabelisteOeffnen_Click(PlaylistControls& controls)
     config().WiedergabelistePfad = chosen;
     showNewName(controls);
     if (controls.List[1]->rowCount() > 0 && controls.List[2]->rowCount() > 0) {
-        AnhaengenModus =
+        controls.AnhaengenModus =
             askAppend(parent, QStringLiteral("Die Titel der zu öffnenden Wiedergabeliste:"), config().WiedergabelistePfad,
                       QStringLiteral("können an die vorhandene Wiedergabeliste angehängt werden."));
-        if (!AnhaengenModus)
+        if (!controls.AnhaengenModus)
             clearLists(controls);
     }
     controls.ListeFuellen();
     // Once more with the counts after the load.
     showPositionCaption(controls, 1);
     showPositionCaption(controls, 2);
-    backToDefault();
+    backToDefault(controls);
 }
 
 void WLLoeschen_Click(PlaylistControls& controls)

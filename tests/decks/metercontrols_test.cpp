@@ -8,7 +8,7 @@
 #include "decks/deckhooks.h"
 #include "decks/globals.h"
 #include "decks/meters.h"
-#include "playlists/globals.h"
+#include "decks/deckplaylist.h"
 #include "shell/skins.h"
 #include "support/audio_fixtures.h"
 
@@ -42,7 +42,7 @@ protected:
     {
         Decks = {};
         AudioCdMode = 0;
-        AktiveListe = 1;
+        deckPlaylists().setActiveList(1);
         TitleAnimStep = 0;
         TitleAnimDeck = 0;
         TitleAnimText.clear();
@@ -168,7 +168,7 @@ TEST_F(Meters, TheDeckHooksRunTheTitleAnimation)
     StartTitleAnimation(2);
     EXPECT_TRUE(m->TimerAnim->isActive());
     EXPECT_TRUE(form.deckControls()->LSong[2]->isHidden());
-    EXPECT_EQ(AktiveListe, 2);
+    EXPECT_EQ(deckPlaylists().activeList(), 2);
     StopTitleAnimation();
     EXPECT_FALSE(m->TimerAnim->isActive());
     EXPECT_FALSE(form.deckControls()->LSong[2]->isHidden());

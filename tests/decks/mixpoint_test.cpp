@@ -1,7 +1,5 @@
 #include "clock_fixture.h"
 
-#include "playlists/playlisthooks.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
@@ -125,10 +123,10 @@ TEST_F(Switches, PicturesSwitchTheAutomaticMixWithoutWritingTheStateFile)
     for (QLabel* picture : {clock->Image[1], clock->Image[2]}) {
         click(picture);
         EXPECT_TRUE(clock->WMkontinuierlich->isChecked());
-        EXPECT_TRUE(playlistHooks().continuousPlay());
+        EXPECT_TRUE(isContinuousPlayOn(CurrentWindowState));
         EXPECT_EQ(clock->Image[2]->toolTip(), "Kontinuierliche Wiedergabe");
         click(picture);
-        EXPECT_FALSE(playlistHooks().continuousPlay());
+        EXPECT_FALSE(isContinuousPlayOn(CurrentWindowState));
         EXPECT_EQ(CurrentWindowState.ContinuousPlay, QVariant(0));
         EXPECT_EQ(clock->Image[1]->toolTip(), "Keine Kontinuierliche Wiedergabe");
     }

@@ -100,7 +100,7 @@ TEST_F(NextTitle, ChoosesTheMarkedRowThenTheRowAfterTheRedOne)
         EXPECT_EQ(lists.redRows(1), QList<int>({r}));
         EXPECT_EQ(lists.mark(1, r), RowPlaying);
         EXPECT_EQ(lists.rowCaptions, (QList<QPair<int, int>>({{1, r}})));
-        EXPECT_EQ(AktiveListe, 1);
+        EXPECT_EQ(deckPlaylists().activeList(), 1);
         EXPECT_EQ(hooks.last(), "animation 1");
     }
 }
@@ -155,7 +155,7 @@ TEST_F(NextTitle, TheAutomaticMixPressesTheOtherDecksButton)
     EXPECT_EQ(FadeDirection, 1);
     EXPECT_EQ(Decks[2].Path, second[1]);
     EXPECT_EQ(DeckStatus(2), "play");
-    EXPECT_EQ(AktiveListe, 2);
+    EXPECT_EQ(deckPlaylists().activeList(), 2);
 }
 
 TEST_F(NextTitle, OnAnAudioCdPlayer2StepsToTheNextTrack)

@@ -126,7 +126,7 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
 {
     // A scan runs on Player 2.
     fillList(2, 3);
-    AktiveListe = 2;
+    deckPlaylists().setActiveList(2);
     TitelAnspielen_Click(*scan);
     form->archivePlayTimer()->GespielteSekunden = 5;
     hooks.clear();
@@ -146,7 +146,7 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
     EXPECT_EQ(controls->lblFormat[1]->text(), "MP3");
     EXPECT_EQ(controls->lblbitrate[1]->text(), QString::number(TagAccess()->AUDIOGetBitrate()));
     EXPECT_FALSE(controls->analyzer[1]->isHidden());
-    EXPECT_EQ(AktiveListe, 1);
+    EXPECT_EQ(deckPlaylists().activeList(), 1);
     EXPECT_TRUE(form->archivePlayTimer()->Timer3->isActive());
     EXPECT_EQ(form->archivePlayTimer()->GespielteSekunden, 0);
     EXPECT_FALSE(t->cmdPause[1]->isEnabled());
@@ -249,7 +249,7 @@ TEST_F(PreListen, TheHeadphoneItemsHandTheTitleToTheHeadphoneWindow)
 
     fillList(2, 3);
     lists.selected[2] = 2;
-    AktiveListe = 2;
+    deckPlaylists().setActiveList(2);
     hooks.clear();
     form->playlistControls()->TitelVorhoerenWL->trigger();
     EXPECT_EQ(HeadphoneSource, 2);

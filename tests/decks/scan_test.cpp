@@ -68,7 +68,7 @@ TEST_F(Scan, PlaysEachRowWhoseFileExistsUntilTheListEnds)
         lists.selected[2] = 1;
         PlaySelected(*controls, 2);
         config().ScanInterval = "7";
-        AktiveListe = 1;
+        deckPlaylists().setActiveList(1);
         hooks.clear();
 
         form->playlistControls()->TitelAnspielen->trigger();
@@ -104,7 +104,7 @@ TEST_F(Scan, LocksTheScannedDeckAndTheOtherFrameUntilStop)
     for (int deck = 1; deck <= 2; ++deck) {
         SCOPED_TRACE(deck);
         fillList(deck, 5);
-        AktiveListe = deck;
+        deckPlaylists().setActiveList(deck);
         Player1Muted = "1";
         PlayMode = "Probehoeren";
         hooks.clear();
@@ -139,7 +139,7 @@ TEST_F(Scan, LocksTheScannedDeckAndTheOtherFrameUntilStop)
 
 TEST_F(Scan, AnEmptyListStartsNoScan)
 {
-    AktiveListe = 2;
+    deckPlaylists().setActiveList(2);
     TitelAnspielen_Click(*scan);
     EXPECT_FALSE(scan->TimerAnspielen->isActive());
     EXPECT_TRUE(scan->Image10->isHidden());

@@ -1,6 +1,6 @@
 #include "decks/globals.h"
 #include "decks/titleanimation.h"
-#include "playlists/globals.h"
+#include "decks/deckplaylist.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -25,7 +25,7 @@ protected:
         TitleAnimStep = 0;
         TitleAnimText.clear();
         TitleAnimDeck = 0;
-        AktiveListe = 1;
+        deckPlaylists().setActiveList(1);
     }
 
     // What the title start does: the new title in the label, then the animation.
@@ -40,7 +40,7 @@ protected:
         QStringList steps;
         while (running() && steps.size() < limit) {
             TimerAnim_Timer(controls);
-            steps << label(AktiveListe)->text();
+            steps << label(deckPlaylists().activeList())->text();
         }
         return steps;
     }
@@ -54,7 +54,7 @@ protected:
 TEST_F(TitleAnimation, TypesTheTitleOneCharacterPerTick)
 {
     startTitle(2, "Titel");
-    EXPECT_EQ(AktiveListe, 2);
+    EXPECT_EQ(deckPlaylists().activeList(), 2);
     EXPECT_TRUE(running());
     EXPECT_TRUE(label(2)->isHidden());
     EXPECT_EQ(typeOut(), QStringList({"T", "Ti", "Tit", "Tite", "Titel"}));

@@ -7,7 +7,7 @@
 #include "core/config.h"
 #include "decks/TransportControls.h"
 #include "decks/enginewrappers.h"
-#include "playlists/globals.h"
+#include "decks/deckplaylist.h"
 #include "support/tag_fixtures.h"
 
 #include <QPushButton>
@@ -52,7 +52,7 @@ protected:
         FaderStopsFarDeck = 0;
         FaderMoveCount = 0;
         MixStarted = false;
-        AktiveListe = 1;
+        deckPlaylists().setActiveList(1);
         TitleStartTest::TearDown();
     }
 

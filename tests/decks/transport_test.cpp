@@ -77,7 +77,7 @@ TEST_F(Transport, PlayDecidesByTheDeckStateAndTheStatusLabel)
         EXPECT_EQ(PlayingRow, 2);
         EXPECT_EQ(PlayMode, "Player");
         EXPECT_EQ(Player2Muted, "");
-        EXPECT_EQ(AktiveListe, 1);
+        EXPECT_EQ(deckPlaylists().activeList(), 1);
         EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
         EXPECT_EQ(form->archivePlayTimer()->GespielteSekunden, 0);
         EXPECT_FALSE(controls->analyzer[1]->isHidden());
@@ -184,7 +184,7 @@ TEST_F(Transport, TheLargePlayButtonAndTheAutomaticMixBlendToTheStartedDeck)
 
     EXPECT_EQ(Decks[2].DeckState, 1);
     EXPECT_EQ(DeckStatus(2), "play");
-    EXPECT_EQ(AktiveListe, 2);
+    EXPECT_EQ(deckPlaylists().activeList(), 2);
     EXPECT_EQ(FadeDirection, 1);
     EXPECT_EQ(form->focusWidget(), t->Command6);
 
@@ -195,7 +195,7 @@ TEST_F(Transport, TheLargePlayButtonAndTheAutomaticMixBlendToTheStartedDeck)
 TEST_F(Transport, StopLiftsTheLocksOfScanAndPreListening)
 {
     playRow(1);
-    AktiveListe = 2;
+    deckPlaylists().setActiveList(2);
     for (QWidget* w : {static_cast<QWidget*>(t->cmdPlay[2]), static_cast<QWidget*>(t->cmdPause[2]),
                        static_cast<QWidget*>(t->cmdPause[1]), static_cast<QWidget*>(t->Command1),
                        static_cast<QWidget*>(t->Command2), static_cast<QWidget*>(t->Command3),

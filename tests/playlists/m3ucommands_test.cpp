@@ -30,7 +30,7 @@ protected:
 
 TEST_F(M3uCommandTest, ImportAppendsToTheActiveListBehindItsRows)
 {
-    AktiveListe = 2;
+    controls->AktiveListe = 2;
     list(2).addRow(row(QStringLiteral("Alt"), QStringLiteral("/m/alt.mp3")));
     fakes.dialogs.fileNames.push_back(
         writeFile(QStringLiteral("x.m3u"), "#EXTM3U\r\n#EXTINF:215,Band - Lied\r\n/m/l.mp3\r\n"
@@ -57,7 +57,7 @@ TEST_F(M3uCommandTest, ImportMessages)
 
 TEST_F(M3uCommandTest, ExportWritesTheRowsOfTheActiveList)
 {
-    AktiveListe = 1;
+    controls->AktiveListe = 1;
     list(1).addRow({QStringLiteral("Eins"), QStringLiteral("A"), {}, {}, {}, QStringLiteral("/m/1.mp3")});
     list(1).addRow({QStringLiteral("Zwei"), {}, {}, {}, {}, QStringLiteral("/m/2.mp3")});
     list(1).addRow({QStringLiteral("Drei"), QStringLiteral("C"), {}, {}, {}, QStringLiteral("/m/3.mp3")});
@@ -84,15 +84,17 @@ TEST_F(M3uCommandTest, MeasuredSecondsRoundHalfToEven)
         double seconds;
         int expected;
     };
-    for (const Case c : {Case {2.5, 2}, Case {3.5, 4}, Case {1.2, 1}}) {
-        const QString path = QDir(config().DataFolder).filePath(QStringLiteral("t%1.wav").arg(c.seconds));
-        ASSERT_TRUE(writeWav(path, sine(c.seconds, 440, 0.5, 8000, 1)));
-        EXPECT_EQ(measureSeconds(path), c.expected) << c.seconds;
-        EXPECT_EQ(CurrentFilePath, path);
-        EXPECT_NE(TempStream, 0u);
+    {
+        LengthMeasurement measurement;
+        for (const Case c : {Case {2.5, 2}, Case {3.5, 4}, Case {1.2, 1}}) {
+            const QString path = QDir(config().DataFolder).filePath(QStringLiteral("t%1.wav").arg(c.seconds));
+            ASSERT_TRUE(writeWav(path, sine(c.seconds, 440, 0.5, 8000, 1)));
+            EXPECT_EQ(measurement.measureSeconds(path), c.expected) << c.seconds;
+            EXPECT_EQ(measurement.CurrentFilePath, path);
+            EXPECT_NE(measurement.TempStream, 0u);
+        }
+        EXPECT_EQ(measurement.measureSeconds(QDir(config().DataFolder).filePath(QStringLiteral("fehlt.mp3"))), -1);
     }
-    EXPECT_EQ(measureSeconds(QDir(config().DataFolder).filePath(QStringLiteral("fehlt.mp3"))), -1);
-    TempStream = 0;
     while (audio::Free()) {
     }
 }

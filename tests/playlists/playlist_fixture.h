@@ -14,51 +14,65 @@
 #include "decks/globals.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
-#include "playlists/globals.h"
-#include "playlists/playlisthooks.h"
+#include "playlists/menupopup.h"
+#include "playlists/mixswitches.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
 #include <memory>
 
 namespace sonavi::test {
 
-// The calls the playlists made into the other subsystems, in order ("PlaySelected 1", ...).
-struct HookLog {
+// The calls the playlists made into the other subsystems, in order ("PlaySelected 1", ...), the answers
+// of the mix switches and the popup seam that records the menu instead of running it.
+struct HookLog final : MixSwitches, MenuPopup {
     QStringList calls;
     bool continuous = false;
     bool autoDj = false;
     QMenu* popped = nullptr;
     QString popupNameWhileOpen;
+    PlaylistControls* controls = nullptr;
 
-    void install()
+    bool autoDjOn() const override { return autoDj; }
+    bool continuousPlay() const override { return continuous; }
+    void popup(QMenu* menu) override
     {
-        PlaylistHooks& h = playlistHooks();
+        popped = menu;
+        popupNameWhileOpen = controls->PopupMenuName;
+        calls << QStringLiteral("popup ") + menu->objectName();
+    }
+
+    void install(PlaylistControls& c)
+    {
+        controls = &c;
+        c.mixSwitches = this;
+        c.menuPopup = this;
         const auto log = [this](const QString& what) { calls << what; };
-        h.PlaySelected = [log](int deck) { log(QStringLiteral("PlaySelected %1").arg(deck)); };
-        h.showFileNotFound = [log](int deck) { log(QStringLiteral("showFileNotFound %1").arg(deck)); };
-        h.startTitleAnimation = [log](int deck) {
-            log(QStringLiteral("startTitleAnimation %1 AktiveListe %2").arg(deck).arg(AktiveListe));
-        };
-        h.enablePlayer1PauseAndNext = [log] { log(QStringLiteral("enablePlayer1PauseAndNext")); };
-        h.resetMuteButtonColours = [log] { log(QStringLiteral("resetMuteButtonColours")); };
-        h.setCueButton = [log](int deck, bool enabled, const std::optional<QString>& tip) {
-            log(QStringLiteral("setCueButton %1 %2%3")
-                    .arg(deck)
-                    .arg(enabled ? QStringLiteral("on") : QStringLiteral("off"))
-                    .arg(tip ? QStringLiteral(" ") + *tip : QString()));
-        };
-        h.autoDjOn = [this] { return autoDj; };
-        h.continuousPlay = [this] { return continuous; };
-        h.setCoverCaption = [log](const QString& caption) { log(QStringLiteral("setCoverCaption ") + caption); };
-        h.SetMenuBitmaps = [log] { log(QStringLiteral("SetMenuBitmaps ") + PopupMenuName); };
-        h.popupMenu = [this, log](QMenu* menu) {
-            popped = menu;
-            popupNameWhileOpen = PopupMenuName;
-            log(QStringLiteral("popup ") + menu->objectName());
-        };
-        h.ShowPlaylistToolTip = [log](int list, const QPoint&) { log(QStringLiteral("ShowPlaylistToolTip %1").arg(list)); };
-        h.endDrag = [log] { log(QStringLiteral("endDrag")); };
+        QObject::connect(&c, &PlaylistControls::PlaySelected, [log](int deck) { log(QStringLiteral("PlaySelected %1").arg(deck)); });
+        QObject::connect(&c, &PlaylistControls::showFileNotFound,
+                         [log](int deck) { log(QStringLiteral("showFileNotFound %1").arg(deck)); });
+        QObject::connect(&c, &PlaylistControls::startTitleAnimation, [this, log](int deck) {
+            log(QStringLiteral("startTitleAnimation %1 AktiveListe %2").arg(deck).arg(controls->AktiveListe));
+        });
+        QObject::connect(&c, &PlaylistControls::enablePlayer1PauseAndNext,
+                         [log] { log(QStringLiteral("enablePlayer1PauseAndNext")); });
+        QObject::connect(&c, &PlaylistControls::resetMuteButtonColours, [log] { log(QStringLiteral("resetMuteButtonColours")); });
+        QObject::connect(&c, &PlaylistControls::setCueButton,
+                         [log](int deck, bool enabled, const std::optional<QString>& tip) {
+                             log(QStringLiteral("setCueButton %1 %2%3")
+                                     .arg(deck)
+                                     .arg(enabled ? QStringLiteral("on") : QStringLiteral("off"))
+                                     .arg(tip ? QStringLiteral(" ") + *tip : QString()));
+                         });
+        QObject::connect(&c, &PlaylistControls::setCoverCaption,
+                         [log](const QString& caption) { log(QStringLiteral("setCoverCaption ") + caption); });
+        QObject::connect(&c, &PlaylistControls::SetMenuBitmaps,
+                         [log](const QString& name) { log(QStringLiteral("SetMenuBitmaps ") + name); });
+        QObject::connect(&c, &PlaylistControls::ShowPlaylistToolTip,
+                         [log](int list, const QPoint&) { log(QStringLiteral("ShowPlaylistToolTip %1").arg(list)); });
+        QObject::connect(&c, &PlaylistControls::endDrag, [log] { log(QStringLiteral("endDrag")); });
     }
 };
 
@@ -72,15 +86,14 @@ protected:
         frame1->resize(330, 265);
         frame2->setGeometry(340, 0, 330, 265);
         form.resize(680, 280);
-        controls = std::make_unique<PlaylistControls>(&form, frame1, frame2);
-        savedHooks = playlistHooks();
-        hooks.install();
+        MainFrames frames;
+        frames.window = &form;
+        frames.Frame1 = frame1;
+        frames.Frame2 = frame2;
+        controls = std::make_unique<PlaylistControls>(frames);
+        hooks.install(*controls);
         AudioCdMode = 0;
         timerBefore = setArchivePlayTimer(&playTimer);
-        AktiveListe = 1;
-        WiedergabelisteName = QStringLiteral("Standard");
-        AnhaengenModus = false;
-        PopupMenuName.clear();
         PlayingRow = 0;
         Decks = {};
         config().TagTooltips = QStringLiteral("0");
@@ -89,7 +102,6 @@ protected:
     {
         controls.reset();
         setArchivePlayTimer(timerBefore);
-        playlistHooks() = savedHooks;
         AudioCdMode = 0;
         ArchiveTest::TearDown();
     }
@@ -128,15 +140,15 @@ protected:
         pane->Data1->setDatabaseName(config().ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         ASSERT_TRUE(pane->Data1->refresh());
+        controls->archivePane = pane;
     }
 
-    QWidget form;
+    QMainWindow form;
     QFrame* frame1 = nullptr;
     QFrame* frame2 = nullptr;
     std::unique_ptr<PlaylistControls> controls;
     ArchivePane* pane = nullptr;
     HookLog hooks;
-    PlaylistHooks savedHooks;
     // The archive play timing that the playlists stop, over a record set of its own that is never opened.
     ArchiveView playData1 {archiveDatabase()};
     ArchivePlayTimer playTimer {MainFrames {}, playData1};

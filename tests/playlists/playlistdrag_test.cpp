@@ -67,7 +67,7 @@ TEST_F(DragTest, RowMovedToTheOtherList)
     EXPECT_EQ(*list(2).entry(1), moved);
     EXPECT_EQ(list(2).rowCount(), 3);
     // An archive drag source moves no row.
-    DragQuelle = 3;
+    controls->DragQuelle = 3;
     list(1).selectRow(1);
     List_OLEDragDrop(*controls, 2, QPoint(-1, -1));
     EXPECT_EQ(list(1).rowCount(), 2);
@@ -87,7 +87,7 @@ TEST_F(DragTest, MouseDownSetsTheSourceAndTheLabel)
 {
     fill(2, 1);
     List_MouseDown(*controls, 2, Qt::RightButton, QPoint(5, 5));
-    EXPECT_EQ(DragQuelle, 2);
+    EXPECT_EQ(controls->DragQuelle, 2);
     EXPECT_TRUE(controls->frmDragDrop.isNull());
     const QPoint onRow = list(2).visualItemRect(list(2).row(1)).center();
     List_MouseDown(*controls, 2, Qt::LeftButton, onRow);
@@ -102,7 +102,7 @@ TEST_F(DragTest, ArchiveTitleDroppedAtTheHighlightOrAtTheEnd)
                   QStringLiteral("/m/bochum.mp3")}});
     fill(1, 2);
     controls->archiveSide().startArchiveDrag(QStringLiteral("Bochum - Grönemeyer"));
-    EXPECT_EQ(DragQuelle, 3);
+    EXPECT_EQ(controls->DragQuelle, 3);
     EXPECT_EQ(controls->lblDrag->text(), QStringLiteral("Bochum - Grönemeyer"));
 
     list(1).setDropHighlight(2);

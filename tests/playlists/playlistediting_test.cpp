@@ -40,7 +40,7 @@ TEST(SortDirection, FirstClickDescendsThenEachClickReverses)
 
 TEST_F(EditingTest, ColumnSortSharesOneDirectionAndComparesTexts)
 {
-    AktiveListe = 1;
+    controls->AktiveListe = 1;
     list(1).addRow({QStringLiteral("b"), QStringLiteral("x"), {}, QStringLiteral("2"), {}, {}});
     list(1).addRow({QStringLiteral("a"), QStringLiteral("z"), {}, QStringLiteral("10000"), {}, {}});
     list(1).addRow({QStringLiteral("c"), QStringLiteral("y"), {}, QStringLiteral("300"), {}, {}});
@@ -91,10 +91,11 @@ TEST_F(EditingTest, KeysOnTheList)
     EXPECT_TRUE(hooks.calls.isEmpty());
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("vorher"));
 
-    playlistHooks().cmdPlay_Click = [this](int deck) { hooks.calls << QStringLiteral("cmdPlay %1").arg(deck); };
+    QObject::connect(controls.get(), &PlaylistControls::enterPressed,
+                     [this](int deck) { hooks.calls << QStringLiteral("cmdPlay %1").arg(deck); });
     fill(2, {"A", "B", "C"});
     list(2).selectRow(2);
-    AktiveListe = 2;
+    controls->AktiveListe = 2;
     List_KeyDown(*controls, 2, Qt::Key_Return);
     EXPECT_EQ(hooks.calls, QStringList {QStringLiteral("cmdPlay 2")});
     List_KeyDown(*controls, 2, Qt::Key_Delete);
@@ -104,7 +105,7 @@ TEST_F(EditingTest, KeysOnTheList)
 TEST_F(EditingTest, ClearAsksFirst)
 {
     fill(1, {"A", "B"});
-    AktiveListe = 1;
+    controls->AktiveListe = 1;
     fakes.dialogs.captions = {QStringLiteral("Nein"), QStringLiteral("Ja")};
     controls->AlleTitelAusWiedergabelisteLoeschen->trigger();
     EXPECT_EQ(list(1).rowCount(), 2);
@@ -144,9 +145,9 @@ TEST_F(EditingTest, MovingSelectedRowsToTheOtherList)
 TEST_F(EditingTest, PlayNextMarkAndUndo)
 {
     int focused = 0;
-    playlistHooks().focusMasterVolume = [&] { ++focused; };
+    QObject::connect(controls.get(), &PlaylistControls::focusMasterVolume, [&] { ++focused; });
     fill(1, {"A", "B"});
-    AktiveListe = 1;
+    controls->AktiveListe = 1;
     list(1).markPlaying(1);
     list(1).selectRow(1);
     controls->TitelAlsNaechstes[2]->trigger(); // the playing row keeps its icon
@@ -162,7 +163,7 @@ TEST_F(EditingTest, PlayNextMarkAndUndo)
 TEST_F(EditingTest, ShuffleDrawsNewKeysAndSortsByThemInTheListsDirection)
 {
     fill(1, {"A", "B", "C"});
-    AktiveListe = 1;
+    controls->AktiveListe = 1;
     list(1).setSortOrder(Qt::DescendingOrder);
     fakes.random.values = {0.0, 0.5, 0.25};
     controls->Shuffle->trigger();

@@ -67,7 +67,7 @@ TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
     ASSERT_GE(at, 0) << hooks.calls.join(u',').toStdString();
     EXPECT_EQ(hooks.calls.mid(at, started.size()), started);
     EXPECT_EQ(PlayingRow, 2);
-    EXPECT_EQ(AktiveListe, 2);
+    EXPECT_EQ(controls->AktiveListe, 2);
     EXPECT_EQ(playTimer.GespielteSekunden, 0);
     EXPECT_TRUE(Player1Muted.isEmpty() && Player2Muted.isEmpty());
     EXPECT_EQ(list(2).mark(1), MarkPlaying);
@@ -152,7 +152,7 @@ TEST_F(PlaylistMenusTest, PopupItemsAreEnabledAndShownByTheListAndTheModes)
         List_MouseUp(c, k.list, Qt::RightButton);
         ASSERT_EQ(hooks.popped, c.MenWiedergabeliste);
         EXPECT_EQ(hooks.popupNameWhileOpen, QStringLiteral("xMenWiedergabeliste"));
-        EXPECT_EQ(PopupMenuName, QString());
+        EXPECT_EQ(controls->PopupMenuName, QString());
         // (A hidden action reports itself disabled.)
         for (QAction* item : rowItems) {
             if (item->isVisible())
@@ -163,7 +163,7 @@ TEST_F(PlaylistMenusTest, PopupItemsAreEnabledAndShownByTheListAndTheModes)
         EXPECT_TRUE(c.m3uHinzufuegen->isEnabled());
         EXPECT_EQ(c.TitelzurWL1hinzufuegen->isVisible(), k.showMove1);
         EXPECT_EQ(c.TitelzurWL2hinzufuegen->isVisible(), k.showMove2);
-        EXPECT_EQ(AktiveListe, k.list);
+        EXPECT_EQ(controls->AktiveListe, k.list);
     }
 }
 
@@ -196,13 +196,13 @@ TEST_F(PlaylistMenusTest, MouseMovementMakesTheListActiveAndStopsItsSorting)
 {
     list(2).setSorted(true);
     List_MouseMove(*controls, 2, QPoint(4, 4));
-    EXPECT_EQ(AktiveListe, 2);
+    EXPECT_EQ(controls->AktiveListe, 2);
     EXPECT_FALSE(list(2).sorted());
     EXPECT_FALSE(hooks.calls.contains(QStringLiteral("ShowPlaylistToolTip 2")));
 
     config().TagTooltips = QStringLiteral("1");
     List_MouseMove(*controls, 1, QPoint(4, 4));
-    EXPECT_EQ(AktiveListe, 1);
+    EXPECT_EQ(controls->AktiveListe, 1);
     EXPECT_TRUE(hooks.calls.contains(QStringLiteral("ShowPlaylistToolTip 1")));
 }
 
@@ -265,8 +265,12 @@ TEST(PlaylistsOnTheMainWindow, Form1HoldsTheListsInItsDeckFramesAndAnswersTheArc
     ASSERT_TRUE(decks.row(2, 1).has_value());
     EXPECT_EQ(decks.row(2, 1)->title, QStringLiteral("T"));
     EXPECT_EQ(decks.row(2, 1)->path, QStringLiteral("/a.mp3"));
-    WiedergabelisteName = QStringLiteral("Party");
+    controls->WiedergabelisteName = QStringLiteral("Party");
     decks.showPositionCaption(2);
     EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       1. von 1 in Party"));
-    WiedergabelisteName = QStringLiteral("Standard");
+    // AktiveListe is the playlists' own, read and set by the decks.
+    controls->AktiveListe = 2;
+    EXPECT_EQ(decks.activeList(), 2);
+    decks.setActiveList(1);
+    EXPECT_EQ(controls->AktiveListe, 1);
 }

@@ -127,14 +127,14 @@ TEST_F(PlaylistTest, ClickSetsCueButtonToolTipActiveListAndCaption)
          QStringLiteral("Player 2       3. von 3 in Standard")},
     };
     for (const Case& c : cases) {
-        AktiveListe = 1;
+        controls->AktiveListe = 1;
         hooks.calls.clear();
         list(2).selectRow(c.selected);
         List_Click(*controls, 2);
         EXPECT_EQ(hooks.calls, QStringList {c.hook});
         EXPECT_EQ(list(2).toolTip(), c.toolTip);
         EXPECT_EQ(controls->Label17->text(), c.caption);
-        EXPECT_EQ(AktiveListe, 2);
+        EXPECT_EQ(controls->AktiveListe, 2);
     }
 }
 
@@ -142,12 +142,12 @@ TEST_F(PlaylistTest, ClickOnAListWithoutSelectedRowChangesOnlyTheCueButtonAndThe
 {
     controls->Label16->setText(QStringLiteral("Player 1       Standard"));
     list(1).setToolTip(QStringLiteral("vorher"));
-    AktiveListe = 2;
+    controls->AktiveListe = 2;
     List_Click(*controls, 1);
     EXPECT_EQ(hooks.calls, QStringList {QStringLiteral("setCueButton 1 off")});
     EXPECT_EQ(list(1).toolTip(), QStringLiteral("vorher"));
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1       Standard"));
-    EXPECT_EQ(AktiveListe, 1);
+    EXPECT_EQ(controls->AktiveListe, 1);
 }
 
 TEST_F(PlaylistTest, ClickInAudioCdModeWritesOnlyPlayer2sCdCaption)
@@ -156,11 +156,11 @@ TEST_F(PlaylistTest, ClickInAudioCdModeWritesOnlyPlayer2sCdCaption)
     list(1).addRow(row(QStringLiteral("A"), QStringLiteral("/a.mp3")));
     list(1).selectRow(1);
     controls->Label16->setText(QStringLiteral("Player 1       Standard"));
-    AktiveListe = 2;
+    controls->AktiveListe = 2;
     List_Click(*controls, 1);
     EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2        Audio CD"));
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1       Standard"));
-    EXPECT_EQ(AktiveListe, 2);
+    EXPECT_EQ(controls->AktiveListe, 2);
 }
 
 TEST_F(PlaylistTest, MarkupInATitleShowsAsText)

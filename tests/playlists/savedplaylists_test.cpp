@@ -73,7 +73,7 @@ protected:
     void expectBackOnTheDefault()
     {
         EXPECT_EQ(config().WiedergabelistePfad, config().DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"));
-        EXPECT_FALSE(AnhaengenModus);
+        EXPECT_FALSE(controls->AnhaengenModus);
     }
 
     void save(const QString& path, std::deque<QMessageBox::StandardButton> answers = {})
@@ -98,7 +98,7 @@ TEST_F(SavedPlaylistsTest, SavedListsComeBackIdenticalWithoutMarks)
 {
     save(wil(QStringLiteral("Party.wil")));
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
-    EXPECT_EQ(WiedergabelisteName, QStringLiteral("Party"));
+    EXPECT_EQ(controls->WiedergabelisteName, QStringLiteral("Party"));
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1       1. von 2 in Party"));
     EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       1. von 1 in Party"));
     expectBackOnTheDefault();
@@ -163,7 +163,7 @@ TEST_F(SavedPlaylistsTest, RefusedOverwriteWithCancelledOtherNameWritesNothing)
     const QByteArray before = fileBytes(wil(QStringLiteral("Party.wil")));
     list(1).clearRows();
     controls->Label16->setText(QStringLiteral("vorher"));
-    WiedergabelisteName = QStringLiteral("Standard");
+    controls->WiedergabelisteName = QStringLiteral("Standard");
 
     // "Anhängen?" No, "überschreiben?" No, other-name dialog cancelled.
     fakes.dialogs.asked.clear();
@@ -177,17 +177,17 @@ TEST_F(SavedPlaylistsTest, RefusedOverwriteWithCancelledOtherNameWritesNothing)
                                    QStringLiteral("Musikarchiv erstellen"),
                                    QStringLiteral("Bitte Namen für neue Wiedergabeliste eingeben")}));
     EXPECT_EQ(fileBytes(wil(QStringLiteral("Party.wil"))), before);
-    EXPECT_EQ(WiedergabelisteName, QStringLiteral("Standard"));
+    EXPECT_EQ(controls->WiedergabelisteName, QStringLiteral("Standard"));
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("vorher"));
     expectBackOnTheDefault();
 }
 
 TEST_F(SavedPlaylistsTest, ANameTypedWithoutWilIsUsedAsTypedAndShowsStandard)
 {
-    WiedergabelisteName = QStringLiteral("Party");
+    controls->WiedergabelisteName = QStringLiteral("Party");
     save(wil(QStringLiteral("Ohne")));
     EXPECT_TRUE(isPlaylistDatabase(wil(QStringLiteral("Ohne"))));
-    EXPECT_EQ(WiedergabelisteName, QStringLiteral("Standard"));
+    EXPECT_EQ(controls->WiedergabelisteName, QStringLiteral("Standard"));
 }
 
 TEST_F(SavedPlaylistsTest, ACancelledDialogChangesNothing)
@@ -223,7 +223,7 @@ TEST_F(SavedPlaylistsTest, AFileThatIsNoPlaylistDatabaseIsRefusedWithoutTouching
         open(path, {QMessageBox::No});
         EXPECT_EQ(rowsOf(list(1)), saved1);
         EXPECT_EQ(rowsOf(list(2)), saved2);
-        EXPECT_EQ(WiedergabelisteName, QStringLiteral("Standard"));
+        EXPECT_EQ(controls->WiedergabelisteName, QStringLiteral("Standard"));
         EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1"));
         ASSERT_EQ(fakes.dialogs.texts().size(), 1);
         EXPECT_EQ(fakes.dialogs.texts()[0], QStringLiteral("Die Datei:\n%1\nist keine Wiedergabeliste.").arg(path));
@@ -309,13 +309,13 @@ TEST_F(SavedPlaylistsTest, StartUsesTheDefaultDatabaseCreatedWhenMissing)
 {
     removeDatabaseFiles(config().WiedergabelistePfad);
     config().WiedergabelistePfad = QStringLiteral("/anderswo.mav");
-    WiedergabelisteName = QStringLiteral("Party");
+    controls->WiedergabelisteName = QStringLiteral("Party");
     preparePlaylistDatabase(*controls);
     expectBackOnTheDefault();
     EXPECT_TRUE(isPlaylistDatabase(config().WiedergabelistePfad));
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1       Standard"));
     EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       Standard"));
-    EXPECT_EQ(WiedergabelisteName, QStringLiteral("Standard"));
+    EXPECT_EQ(controls->WiedergabelisteName, QStringLiteral("Standard"));
 }
 
 TEST_F(SavedPlaylistsTest, TheDeleteWindowAsksForEachSelectedFileAndDeletesOnYes)
@@ -345,5 +345,5 @@ TEST_F(SavedPlaylistsTest, TheDeleteWindowAsksForEachSelectedFileAndDeletesOnYes
     EXPECT_FALSE(QFileInfo::exists(wil(QStringLiteral("C.wil"))));
     EXPECT_EQ(window->Label1->text(), QStringLiteral("Anzahl Wiedergabelisten: 2"));
     EXPECT_EQ(rowsOf(list(1)), saved1);
-    EXPECT_EQ(WiedergabelisteName, QStringLiteral("Standard"));
+    EXPECT_EQ(controls->WiedergabelisteName, QStringLiteral("Standard"));
 }

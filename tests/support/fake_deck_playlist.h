@@ -21,6 +21,7 @@ public:
     QList<int> captions;    // decks whose position caption was shown, in order
     QList<QPair<int, int>> rowCaptions; // (deck, row) of each caption shown with a given row
     QList<int> scrolled[3]; // rows made visible, in order
+    int active = 1;         // AktiveListe
 
     int rowCount(int deck) const override { return static_cast<int>(rows[deck].size()); }
     int selectedRow(int deck) const override { return selected[deck]; }
@@ -84,6 +85,9 @@ public:
         if (has(deck, n))
             scrolled[deck].append(n);
     }
+
+    int activeList() const override { return active; }
+    void setActiveList(int list) override { active = list; }
 
     // The rows with red text, by number.
     QList<int> redRows(int deck) const

@@ -59,7 +59,7 @@ Form1::Form1(QWidget* parent)
     scanControls_ = std::make_unique<ScanControls>(*this, *transportControls_);
     deckClockControls_ = std::make_unique<DeckClockControls>(*this, *deckControls_, *transportControls_);
     meterControls_ = std::make_unique<MeterControls>(*this, *deckControls_);
-    shellControls_ = std::make_unique<ShellControls>(*this);
+    shellControls_ = std::make_unique<ShellControls>(frames());
     wireDecks(*this);
     wirePlaylists(*this);
     wireArchive(*this);

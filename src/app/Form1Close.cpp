@@ -3,7 +3,6 @@
 #include "app/Form1.h"
 #include "decks/mixpoint.h"
 #include "core/config.h"
-#include "app/loadhooks.h"
 #include "core/seams.h"
 #include "app/settingstable.h"
 #include "core/statefiles.h"
@@ -39,8 +38,8 @@ void saveState(Form1& form)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     WriteMetaDat(QStringLiteral("Beendet"), {}, {}, {}, {});
-    callHook(UnlockCdDoorHook);
-    callHook(StopCdStreamHook);
+    emit form.unlockCdDoor();
+    emit form.stopCdStream();
     BassFreeAll();
 
     if (!form.isMinimized()) {
@@ -52,7 +51,7 @@ void saveState(Form1& form)
     writeSettingsAtClosing(volume ? volume->value() : config().MasterVolumeSetting,
                            crossfade ? crossfade->interval() : config().CrossfadeIntervalSetting);
 
-    callHook(RestoreCdPlaylistHook);
+    emit form.restoreCdPlaylist();
     config().WiedergabelistePfad = defaultPlaylistDatabasePath();
     if (PlaylistControls* playlists = form.playlistControls())
         playlists->ListeSpeichern();
@@ -84,9 +83,9 @@ bool Form1_QueryUnload(Form1& form)
         return true;
     }
     // Released only now: a "Nein" leaves the sample pads, the sampler and the effects as they were.
-    callHook(FreeSampleStreamHook);
-    callHook(FreeEffectsHook);
-    callHook(UnloadSamplerHook);
+    emit form.freeSampleStream();
+    emit form.freeEffects();
+    emit form.unloadSampler();
     saveState(form);
     return false;
 }

@@ -3,7 +3,6 @@
 #include "app/Form1.h"
 #include "core/appinfo.h"
 #include "core/config.h"
-#include "app/loadhooks.h"
 #include "core/seams.h"
 #include "app/settingstable.h"
 #include "app/soundprobe.h"
@@ -54,6 +53,14 @@
 namespace sonavi {
 
 namespace {
+
+// Runs a hook of the decks when it is set.
+template <typename Hook, typename... Args>
+void callHook(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
 
 constexpr double kMinimumScreenWidth = 11100;  // twips
 constexpr double kMinimumScreenHeight = 8100;
@@ -224,7 +231,7 @@ void Loader::stage3()
         }
     }
 
-    CurrentWindowState = readWindowState();
+    config().windowState = readWindowState();
 }
 
 // Screen check, window placement and the controls of the window state; false when the screen is too
@@ -243,7 +250,7 @@ bool Loader::windowAndControls()
             return false;
         }
     }
-    const WindowState& s = CurrentWindowState;
+    const WindowState& s = config().windowState;
     setTwips(&form_, TwipEdge::Top, s.WindowTop.toDouble());
     setTwips(&form_, TwipEdge::Left, s.WindowLeft.toDouble());
     setTwips(&form_, TwipEdge::Width, s.WindowWidth.toDouble());
@@ -269,15 +276,15 @@ bool Loader::windowAndControls()
             setPicture(QString::fromLatin1(icon), picture, QStringLiteral("Überblendmodus: ") + config().CrossfadeMode);
     }
 
-    const bool continuous = isContinuousPlayOn(CurrentWindowState);
+    const bool continuous = isContinuousPlayOn(config().windowState);
     if (!continuous)
-        CurrentWindowState.ContinuousPlay = 0;
+        config().windowState.ContinuousPlay = 0;
     DeckClockControls* clock = form_.deckClockControls();
     if (clock)
         showContinuousPlay(*clock, continuous);
 
-    const QVariant& automatic = CurrentWindowState.MixerAutomatic;
-    const bool automaticOn = isMixerAutomaticOn(CurrentWindowState);
+    const QVariant& automatic = config().windowState.MixerAutomatic;
+    const bool automaticOn = isMixerAutomaticOn(config().windowState);
     // Any value but 1 and empty leaves the design state.
     if ((automaticOn || automatic.toString().isEmpty()) && clock)
         showMixerAutomatic(*clock, automaticOn);
@@ -381,7 +388,7 @@ void Loader::playCommandLine(const QString& path)
     callHook(ShowCover);
     const QString artistText = deck ? deck->LArtist[1]->text() : QString();
     const QString songText = deck ? deck->LSong[1]->text() : QString();
-    callHook(CoverWindowCaptionHook, artistText);
+    emit form_.coverWindowCaption(artistText);
     callHook(ShowScreensaverTitle, artistText + QStringLiteral(" - ") + songText);
     callHook(ShowEqualizerTitle, 1, path);
 }

@@ -52,15 +52,15 @@ QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title, co
 }
 
 // Offers the update window for the missing component; Ended when the user declines or there is none.
-Module2::StartOutcome offerUpdate(const QString& question, const QString& mode, const QString& missing)
+Module2::StartOutcome offerUpdate(UpdateWindow* updateWindow, const QString& question, const QString& mode,
+                                  const QString& missing)
 {
     const auto answer = ask(QMessageBox::Warning, programName(), question,
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
-        UpdateMode = mode;
-        if (!ShowUpgradeWindow)
+        if (!updateWindow)
             return Module2::StartOutcome::Ended;
-        ShowUpgradeWindow();
+        updateWindow->show(mode);
         return Module2::StartOutcome::UpdateWindow;
     }
     ask(QMessageBox::NoIcon, programName(), failedStartText(missing), QMessageBox::Ok, QMessageBox::Ok);
@@ -95,7 +95,7 @@ void ReleaseInstanceLock() { instanceLock().reset(); }
 
 StartOutcome Main() { return Main(ComponentChecks::installed()); }
 
-StartOutcome Main(const ComponentChecks& checks)
+StartOutcome Main(const ComponentChecks& checks, UpdateWindow* updateWindow)
 {
     if (!claimInstanceLock())
         return StartOutcome::Ended;
@@ -105,12 +105,14 @@ StartOutcome Main(const ComponentChecks& checks)
     if (checks.audioVersion() != QStringLiteral("2.0") || !checks.encoderPresent()) {
         ask(QMessageBox::Critical, QStringLiteral("bass.dll"), QStringLiteral("Version der bass.dll ist veraltet!"),
             QMessageBox::Ok, QMessageBox::Ok);
-        return offerUpdate(QStringLiteral("Sonavi konnte nicht gestartet werden, es fehlt die aktuelle DLL, soll "
+        return offerUpdate(updateWindow,
+                           QStringLiteral("Sonavi konnte nicht gestartet werden, es fehlt die aktuelle DLL, soll "
                                           "diese jetzt aus dem Internet heruntergeladen werden?"),
                            QStringLiteral("quarn"), QStringLiteral("die aktuelle quarn.dll"));
     }
     if (!checks.cddbPresent()) {
-        return offerUpdate(QStringLiteral("Sonavi konnte nicht gestartet werden, für die Funktion CDDB fehlt eine "
+        return offerUpdate(updateWindow,
+                           QStringLiteral("Sonavi konnte nicht gestartet werden, für die Funktion CDDB fehlt eine "
                                           "Komponente, soll diese jetzt aus dem Internet heruntergeladen werden?"),
                            QStringLiteral("CDDB"), QStringLiteral("die fehlende Komponente"));
     }

@@ -8,6 +8,8 @@
 
 namespace sonavi {
 
+class UpdateWindow;
+
 // The outside components that the program needs before it can start.
 struct ComponentChecks {
     std::function<QString()> audioVersion; // the audio engine's version text; the program needs "2.0"
@@ -30,9 +32,10 @@ enum class StartOutcome {
 };
 
 // The program's start routine. It runs before any window exists; unless it answers Ended, a window is shown
-// and the program lives as long as one of its windows is open.
+// and the program lives as long as one of its windows is open. A failed check offers the update window;
+// without one (nullptr: none is built yet) the start ends.
 StartOutcome Main();
-StartOutcome Main(const ComponentChecks& checks);
+StartOutcome Main(const ComponentChecks& checks, UpdateWindow* updateWindow = nullptr);
 
 // The lock file that keeps the program to one instance (in the user's runtime folder).
 QString instanceLockPath();

@@ -73,12 +73,10 @@ QPixmap choicePicture(bool console)
 
 } // namespace
 
-void GetScreenWidth()
+int GetScreenWidth()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    ScreenWidthPx = roundToInt(screen->geometry().width() * screen->devicePixelRatio());
+    return screen ? roundToInt(screen->geometry().width() * screen->devicePixelRatio()) : 0;
 }
 
 QString consoleProgramPath(const QString& programFolder)
@@ -165,7 +163,7 @@ QLabel* frmStart::descriptionLabel(const QString& name, const QString& text, con
 
 void frmStart::Form_Load()
 {
-    GetScreenWidth();
+    ScreenWidthPx = GetScreenWidth();
     Label19_->setText(GetSpecialFolder(kMyDocuments));
     config().DataFolder = Label19_->text() + QStringLiteral("/Sonavi");
 

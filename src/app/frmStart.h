@@ -9,9 +9,8 @@ class QRadioButton;
 
 namespace sonavi {
 
-// Width of the primary screen in pixels, set by GetScreenWidth.
-inline int ScreenWidthPx = 0;
-void GetScreenWidth();
+// Width of the primary screen in pixels (0 without a screen).
+int GetScreenWidth();
 
 // The console program, relative to the program folder.
 QString consoleProgramPath(const QString& programFolder);
@@ -26,6 +25,9 @@ public:
 
     // "Weiter".
     void MyButton1_Click();
+
+    // Width of the primary screen in pixels, taken when the window loads.
+    int ScreenWidthPx = 0;
 
 private:
     void Form_Load();

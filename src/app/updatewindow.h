@@ -1,16 +1,17 @@
 #pragma once
-// The update window lives in the options subsystem; the program entry and other parts reach it here.
+// The update window lives in the options subsystem; the program's start offers it through this interface,
+// handed to Module2::Main by whoever built it.
 
 #include <QString>
-#include <functional>
 
 namespace sonavi {
 
-// Names the component that the update window offers: "quarn" (audio engine or encoder), "CDDB", "Gain",
-// "ASPI", "CDRipper" or "normal".
-inline QString UpdateMode;
-
-// Shows the update window modeless. Set by the update window's own code; empty while there is none.
-inline std::function<void()> ShowUpgradeWindow;
+class UpdateWindow {
+public:
+    virtual ~UpdateWindow() = default;
+    // Shows the window modeless, offering the component that UpdateMode names: "quarn" (audio engine or
+    // encoder), "CDDB", "Gain", "ASPI", "CDRipper" or "normal".
+    virtual void show(const QString& UpdateMode) = 0;
+};
 
 } // namespace sonavi

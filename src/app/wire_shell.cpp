@@ -4,6 +4,9 @@
 
 namespace sonavi {
 
+// The shell's receivers. The main window's loading and closing steps (Form1's signals) and the sampler
+// window for the layout (ShellControls::setSamplerWindow) are taken up here by the parts that own them,
+// once they are built.
 void wireShell(Form1& form)
 {
     (void)form;

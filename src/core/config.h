@@ -3,8 +3,22 @@
 // program, filled by the start window and the loading, read by every part.
 
 #include <QString>
+#include <QVariant>
 
 namespace sonavi {
+
+// The values of the window-state file "sonavi.dll" (core/statefiles.h reads and writes it).
+struct WindowState {
+    QVariant StateValue1;    // carried unchanged
+    QVariant StateValue2;    // carried unchanged
+    QVariant ImportFolder;   // last folder of the title import
+    QVariant WindowWidth;    // twips
+    QVariant WindowHeight;   // twips
+    QVariant WindowTop;      // twips
+    QVariant WindowLeft;     // twips
+    QVariant ContinuousPlay; // "kontinuierlich" when on, the number 0 when off
+    QVariant MixerAutomatic; // the number 1 when on, "" when off, empty until first switched
+};
 
 struct Config {
     QString DataFolder;          // the user's data folder, set by the start window
@@ -50,6 +64,9 @@ struct Config {
     // True from the start of the closing until the user answers "Nein"; the archive's quick search is
     // silent meanwhile.
     bool ShutdownPending = false;
+
+    // The window-state file's values of this run: read while the main window loads, written when it closes.
+    WindowState windowState;
 };
 
 // The program's one store.

@@ -2,25 +2,16 @@
 // The window-state file "sonavi.dll" and the grid-layout file "mp3tabelle.dll" in the data folder: one
 // value-list line each, despite their names plain text.
 
+#include "core/config.h"
+
 #include <QString>
 #include <QVariant>
 
 namespace sonavi {
 
-struct WindowState {
-    QVariant StateValue1;    // carried unchanged
-    QVariant StateValue2;    // carried unchanged
-    QVariant ImportFolder;   // last folder of the title import
-    QVariant WindowWidth;    // twips
-    QVariant WindowHeight;   // twips
-    QVariant WindowTop;      // twips
-    QVariant WindowLeft;     // twips
-    QVariant ContinuousPlay; // "kontinuierlich" when on, the number 0 when off
-    QVariant MixerAutomatic; // the number 1 when on, "" when off, empty until first switched
-};
-
-// The window-state values of this run: read while the main window loads, written when it closes.
-inline WindowState CurrentWindowState;
+// The window-state values of this run, held by the program's store (config().windowState). The name stays
+// as a thin accessor for the parts that read the switches of continuous play and the automatic mix.
+inline WindowState& CurrentWindowState = config().windowState;
 
 QString windowStatePath();
 // The file's values with the defaults of the first start for values 1 to 5 (missing file: all defaults).

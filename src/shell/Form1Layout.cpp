@@ -1,10 +1,10 @@
 #include "shell/Form1Layout.h"
 
 #include "core/config.h"
+#include "core/mainframes.h"
 #include "core/placecontrol.h"
 #include "core/utilities.h"
 #include "shell/pictures.h"
-#include "shell/shellhooks.h"
 #include "shell/skins.h"
 #include "core/twipgeometry.h"
 
@@ -20,8 +20,10 @@ namespace {
 
 class Layout {
 public:
-    Layout(QWidget& form, double W, double H)
-        : form_(form)
+    Layout(const MainFrames& frames, QWidget* sampler, double W, double H)
+        : frames_(frames)
+        , form_(*frames.window)
+        , sampler_(sampler)
         , W(W)
         , H(H)
     {
@@ -52,7 +54,9 @@ private:
     void backgrounds();
     void hoverTexts();
 
-    QWidget& form_;
+    const MainFrames& frames_;
+    QWidget& form_; // the main window: controls are found in all of it
+    QWidget* sampler_;
     double W;
     double H;
 };
@@ -166,7 +170,7 @@ void Layout::sidePanels()
 
 void Layout::sampler()
 {
-    QWidget* window = SamplerWindow ? SamplerWindow() : nullptr;
+    QWidget* window = sampler_;
     if (!window)
         return;
     TwipControl frmSample(window);
@@ -227,14 +231,13 @@ void Layout::borderStrips()
 
 void Layout::backgrounds()
 {
-    auto* window = qobject_cast<QMainWindow*>(&form_);
-    QWidget* client = window && window->centralWidget() ? window->centralWidget() : &form_;
+    QWidget* client = frames_.client ? frames_.client : &form_;
     BildKacheln(steuerElement(QStringLiteral("PicHintergrund")), client);
     if (QLabel* tile = schemeTile(config().SkinName)) {
         BildKacheln(tile, indexed("Picture2", 1).widget());
         BildKacheln(tile, indexed("Picture2", 2).widget());
     }
-    PlayerButtonsAnordnen(form_, W);
+    PlayerButtonsAnordnen(frames_, W);
 }
 
 void Layout::hoverTexts()
@@ -261,7 +264,7 @@ void Layout::run()
         // handling keeps its old inside); its controls are laid out for the new width at once.
         QMetaObject::invokeMethod(
             &form_, [form = &form_] { setTwips(form, TwipEdge::Width, kMinimumWindowWidth); }, Qt::QueuedConnection);
-        Layout(form_, kMinimumWindowWidth, H).run();
+        Layout(frames_, sampler_, kMinimumWindowWidth, H).run();
         W = kMinimumWindowWidth;
     }
     layoutState();
@@ -273,9 +276,8 @@ void Layout::run()
     hoverTexts();
 }
 
-void showOrHideSampler(QWidget& form, bool minimised)
+void showOrHideSampler(QWidget& form, QWidget* window, bool minimised)
 {
-    QWidget* window = SamplerWindow ? SamplerWindow() : nullptr;
     if (!window)
         return;
     if (minimised) {
@@ -289,22 +291,27 @@ void showOrHideSampler(QWidget& form, bool minimised)
 
 } // namespace
 
-void layoutMainWindow(QWidget& form, double W, double H, bool minimised)
+void layoutMainWindow(const MainFrames& frames, double W, double H, bool minimised, QWidget* sampler)
 {
     if (!minimised)
-        Layout(form, W, H).run();
-    showOrHideSampler(form, minimised);
+        Layout(frames, sampler, W, H).run();
+    showOrHideSampler(*frames.window, sampler, minimised);
 }
 
-void Form1_Resize(QWidget& form)
+void Form1_Resize(const MainFrames& frames, QWidget* sampler)
 {
-    layoutMainWindow(form, twips(&form, TwipEdge::Width), twips(&form, TwipEdge::Height), form.isMinimized());
+    QWidget* form = frames.window;
+    layoutMainWindow(frames, twips(form, TwipEdge::Width), twips(form, TwipEdge::Height), form->isMinimized(), sampler);
 }
 
-void PlayerButtonsAnordnen(QWidget& form) { PlayerButtonsAnordnen(form, twips(&form, TwipEdge::Width)); }
-
-void PlayerButtonsAnordnen(QWidget& form, double W)
+void PlayerButtonsAnordnen(const MainFrames& frames)
 {
+    PlayerButtonsAnordnen(frames, twips(frames.window, TwipEdge::Width));
+}
+
+void PlayerButtonsAnordnen(const MainFrames& frames, double W)
+{
+    QWidget& form = *frames.window;
     const auto find = [&form](const char* name) {
         return TwipControl(form.findChild<QWidget*>(QString::fromLatin1(name)));
     };

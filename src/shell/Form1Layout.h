@@ -8,19 +8,23 @@ class QWidget;
 
 namespace sonavi {
 
+struct MainFrames;
+
 inline constexpr double kMinimumWindowWidth = 11500; // twips
 inline constexpr double kWideLayoutWidth = 14850;    // from here the side panels and scheduled play
 inline constexpr double kLargeButtonsWidth = 16500;  // above this the large buttons may show
 inline constexpr double kMaximumCoverSide = 2500;
 
-// Lays the window out for an outer size of W x H twips (minimised: only the sampler is hidden).
-void layoutMainWindow(QWidget& form, double W, double H, bool minimised = false);
+// Lays the window out for an outer size of W x H twips (minimised: only the sampler is hidden). The sampler
+// window frmSample, when there is one, is placed over the cover and shown or hidden with the window.
+void layoutMainWindow(const MainFrames& frames, double W, double H, bool minimised = false,
+                      QWidget* sampler = nullptr);
 // The Resize handler: the layout for the window's current outer size.
-void Form1_Resize(QWidget& form);
+void Form1_Resize(const MainFrames& frames, QWidget* sampler = nullptr);
 
 // Shows the large Play and Stop buttons in the side panels (W above 16500 and ButtonSize "gross"),
 // or hides them.
-void PlayerButtonsAnordnen(QWidget& form);
-void PlayerButtonsAnordnen(QWidget& form, double W);
+void PlayerButtonsAnordnen(const MainFrames& frames);
+void PlayerButtonsAnordnen(const MainFrames& frames, double W);
 
 } // namespace sonavi

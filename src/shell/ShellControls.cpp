@@ -1,6 +1,5 @@
 #include "shell/ShellControls.h"
 
-#include "app/Form1.h"
 #include "shell/Form1Layout.h"
 #include "shell/pictures.h"
 #include "core/twipgeometry.h"
@@ -8,6 +7,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QMainWindow>
 #include <QTreeWidget>
 
 namespace sonavi {
@@ -46,11 +46,11 @@ const StripDesign kStrips[] = {
 
 } // namespace
 
-ShellControls::ShellControls(Form1& form)
-    : form_(form)
+ShellControls::ShellControls(const MainFrames& frames)
+    : frames_(frames)
 {
     setObjectName(QStringLiteral("ShellControls"));
-    QWidget* client = form.centralWidget();
+    QWidget* client = frames.client;
 
     imgV2 = new QLabel(client);
     imgV2->setObjectName(QStringLiteral("imgV2"));
@@ -61,24 +61,24 @@ ShellControls::ShellControls(Form1& form)
     Image16 = stretched(client, QStringLiteral("Image16"), stripPicture(StripPicture::FaderGroup), 5040, 3280, 1800, 750);
 
     for (const StripDesign& s : kStrips) {
-        QWidget* frame = s.frame == 1 ? form.Frame1 : s.frame == 2 ? form.Frame2 : form.Frame4;
+        QWidget* frame = s.frame == 1 ? frames.Frame1 : s.frame == 2 ? frames.Frame2 : frames.Frame4;
         Image17[s.index] = stretched(frame, QStringLiteral("Image17(%1)").arg(s.index), stripPicture(s.picture), s.left,
                                      s.top, s.width, s.height);
     }
-    Image19 = stretched(form.Frame4, QStringLiteral("Image19"), stripPicture(StripPicture::TitleBar), 75, 0, 10950, 255);
-    Image20 = stretched(form.Frame4, QStringLiteral("Image20"), stripPicture(StripPicture::SideEdge), 75, 255, 330, 5550);
+    Image19 = stretched(frames.Frame4, QStringLiteral("Image19"), stripPicture(StripPicture::TitleBar), 75, 0, 10950, 255);
+    Image20 = stretched(frames.Frame4, QStringLiteral("Image20"), stripPicture(StripPicture::SideEdge), 75, 255, 330, 5550);
 
     lstImages = new QTreeWidget(client);
     lstImages->setObjectName(QStringLiteral("lstImages"));
     lstImages->hide();
 
-    form.installEventFilter(this);
+    frames.window->installEventFilter(this);
 }
 
 bool ShellControls::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &form_ && (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange))
-        Form1_Resize(form_);
+    if (watched == frames_.window && (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange))
+        Form1_Resize(frames_, samplerWindow_);
     return QObject::eventFilter(watched, event);
 }
 

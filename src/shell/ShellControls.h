@@ -4,7 +4,10 @@
 // and picture column Image20, and the hidden picture list lstImages. The holder also runs the layout on
 // every resize, minimise and restore of the window.
 
+#include "core/mainframes.h"
+
 #include <QObject>
+#include <QPointer>
 #include <array>
 
 class QLabel;
@@ -12,12 +15,15 @@ class QTreeWidget;
 
 namespace sonavi {
 
-class Form1;
-
 class ShellControls : public QObject {
     Q_OBJECT
 public:
-    explicit ShellControls(Form1& form);
+    explicit ShellControls(const MainFrames& frames);
+
+    // The sampler window frmSample that the layout places over the cover and hides with the minimised
+    // window; handed in by whoever made it, nullptr while there is none.
+    void setSamplerWindow(QWidget* window) { samplerWindow_ = window; }
+    QWidget* samplerWindow() const { return samplerWindow_; }
 
     QLabel* imgV2;
     QLabel* Image15;
@@ -31,7 +37,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Form1& form_;
+    MainFrames frames_;
+    QPointer<QWidget> samplerWindow_;
 };
 
 } // namespace sonavi

@@ -116,8 +116,8 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Width), 11000);
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Height), 8000);
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Left), 0);
-    EXPECT_EQ(CurrentWindowState.StateValue1.toInt(), 40);
-    EXPECT_EQ(CurrentWindowState.ImportFolder.toString(), config().DataFolder);
+    EXPECT_EQ(config().windowState.StateValue1.toInt(), 40);
+    EXPECT_EQ(config().windowState.ImportFolder.toString(), config().DataFolder);
     EXPECT_FALSE(checked("WMkontinuierlich"));
     EXPECT_FALSE(checked("MAutomatisch"));
 

@@ -5,7 +5,6 @@
 #include "app/Form1.h"
 #include "app/Form1Load.h"
 #include "core/config.h"
-#include "app/loadhooks.h"
 #include "core/statefiles.h"
 #include "archive/archivestate.h"
 #include "archive/archivedatabase.h"
@@ -34,22 +33,20 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        config() = Config {};
         config().DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
-        config().IniPath.clear();
-        config().ArchivPfad.clear();
-        config().WiedergabelistePfad.clear();
         PlayMode.clear();
-        config().ShutdownPending = false;
-        CurrentWindowState = {};
         Decks = {};
         form = std::make_unique<Form1>();
         addStandInControls(*form);
 
-        FreeSampleStreamHook = [this] { calls << QStringLiteral("FreeSampleStream"); };
-        FreeEffectsHook = [this] { calls << QStringLiteral("FreeEffects"); };
-        UnloadSamplerHook = [this] { calls << QStringLiteral("UnloadSampler"); };
-        UnlockCdDoorHook = [this] { calls << QStringLiteral("UnlockCdDoor"); };
-        StopCdStreamHook = [this] { calls << QStringLiteral("StopCdStream"); };
+        const std::pair<void (Form1::*)(), const char*> closingSteps[] = {
+            {&Form1::freeSampleStream, "FreeSampleStream"}, {&Form1::freeEffects, "FreeEffects"},
+            {&Form1::unloadSampler, "UnloadSampler"},       {&Form1::unlockCdDoor, "UnlockCdDoor"},
+            {&Form1::stopCdStream, "StopCdStream"},
+        };
+        for (const auto& [signal, name] : closingSteps)
+            QObject::connect(form.get(), signal, [this, name] { calls << QString::fromLatin1(name); });
         ShowEqualizerTitle = [this](int deck, const QString& path) {
             calls << QStringLiteral("equalizer:%1:%2").arg(deck).arg(path);
         };
@@ -64,9 +61,6 @@ protected:
         form.reset();
         archiveDatabase().close();
         SystemMixer.reset();
-        for (auto* hook : {&FreeSampleStreamHook, &FreeEffectsHook, &UnloadSamplerHook, &UnlockCdDoorHook,
-                           &StopCdStreamHook, &RestoreCdPlaylistHook})
-            *hook = nullptr;
         ShowEqualizerTitle = nullptr;
         SetDeckStatus(1, "");
         SetDeckStatus(2, "");

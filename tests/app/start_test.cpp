@@ -36,6 +36,17 @@ ComponentChecks checks(const QString& version, bool encoder, bool cddb)
     return {[=] { return version; }, [=] { return encoder; }, [=] { return cddb; }};
 }
 
+// Records what the start offers.
+struct FakeUpdateWindow : UpdateWindow {
+    void show(const QString& UpdateMode) override
+    {
+        mode = UpdateMode;
+        ++shown;
+    }
+    QString mode;
+    int shown = 0;
+};
+
 void touch(const QString& path, QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -71,13 +82,11 @@ protected:
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
         config().DataFolder.clear();
-        UpdateMode.clear();
     }
     void TearDown() override
     {
         Module2::ReleaseInstanceLock();
         closeAllWindows();
-        ShowUpgradeWindow = nullptr;
         qputenv("XDG_RUNTIME_DIR", savedRuntime_);
     }
 
@@ -139,21 +148,27 @@ TEST_F(ProgramEntry, AFailedCheckOffersTheUpdateWindowOrEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::FakeSeams local;
-        UpdateMode.clear();
-        int upgradeShown = 0;
-        ShowUpgradeWindow = [&] { ++upgradeShown; };
+        FakeUpdateWindow update;
         local.dialogs.buttons = {QMessageBox::Ok, c.yes ? QMessageBox::Yes : QMessageBox::No, QMessageBox::Ok};
         if (c.texts.first() == kAskCddb)
             local.dialogs.buttons.pop_front();
 
-        EXPECT_EQ(Module2::Main(c.checks), c.outcome);
+        EXPECT_EQ(Module2::Main(c.checks, &update), c.outcome);
         EXPECT_EQ(local.dialogs.texts(), c.texts);
-        EXPECT_EQ(UpdateMode, c.mode);
-        EXPECT_EQ(upgradeShown, c.outcome == StartOutcome::UpdateWindow ? 1 : 0);
+        EXPECT_EQ(update.mode, c.mode);
+        EXPECT_EQ(update.shown, c.outcome == StartOutcome::UpdateWindow ? 1 : 0);
         EXPECT_EQ(shownStartWindow(), nullptr);
         EXPECT_TRUE(config().DataFolder.isEmpty());
         Module2::ReleaseInstanceLock();
     }
+}
+
+TEST_F(ProgramEntry, YesWithoutAnUpdateWindowEnds)
+{
+    fakes.dialogs.buttons = {QMessageBox::Ok, QMessageBox::Yes};
+    EXPECT_EQ(Module2::Main(checks("2.1", true, true), nullptr), StartOutcome::Ended);
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList({kOutdated, kAskLibrary}));
+    EXPECT_EQ(shownStartWindow(), nullptr);
 }
 
 TEST_F(ProgramEntry, TheOutdatedMessageCarriesTheLibraryTitle)
@@ -229,8 +244,8 @@ TEST_F(StartWindow, ARefusalDisablesTheConsoleAndShowsItsReason)
 {
     frmStart window(program.path());
     EXPECT_EQ(window.windowTitle(), "Sonavi Startoption Player-Auswahl");
-    ASSERT_GT(ScreenWidthPx, 0);
-    const QString reason = ConsoleRefusalReason(ScreenWidthPx, program.path(), config().DataFolder);
+    ASSERT_GT(window.ScreenWidthPx, 0);
+    const QString reason = ConsoleRefusalReason(window.ScreenWidthPx, program.path(), config().DataFolder);
     ASSERT_FALSE(reason.isEmpty());
     EXPECT_FALSE(window.findChild<QRadioButton*>("Option2")->isEnabled());
     EXPECT_TRUE(window.findChild<QRadioButton*>("Option1")->isChecked());

@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 #include "core/config.h"
 #include "shell/Form1Layout.h"
-#include "shell/shellhooks.h"
+#include "shell/ShellControls.h"
 #include "core/twipgeometry.h"
 #include "core/twips.h"
 #include "support/form1_standins.h"
@@ -23,7 +23,11 @@ protected:
         config().ButtonSize = "klein";
         test::addStandInControls(form);
     }
-    void TearDown() override { SamplerWindow = nullptr; }
+    // The layout as the window's resizing runs it.
+    void layout(double W, double H, bool minimised = false)
+    {
+        layoutMainWindow(form.frames(), W, H, minimised, form.shellControls()->samplerWindow());
+    }
 
     QWidget* c(const char* name) { return form.findChild<QWidget*>(name); }
     double tw(const char* name, TwipEdge edge) { return twips(c(name), edge); }
@@ -39,7 +43,7 @@ protected:
 
 TEST_F(Layout, FiguresAtTheMinimumWidth)
 {
-    layoutMainWindow(form, 11500, 8000);
+    layout(11500, 8000);
 
     EXPECT_DOUBLE_EQ(width("imgV2"), 1840);
     EXPECT_DOUBLE_EQ(height("imgV2"), 1840);
@@ -88,7 +92,7 @@ TEST_F(Layout, FiguresAtTheMinimumWidth)
 
 TEST_F(Layout, ANarrowerWindowIsWidenedAndLaidOutForTheMinimum)
 {
-    layoutMainWindow(form, 9000, 8000);
+    layout(9000, 8000);
     QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
 
     EXPECT_DOUBLE_EQ(twips(&form, TwipEdge::Width), 11500);
@@ -100,11 +104,11 @@ TEST_F(Layout, ANarrowerWindowIsWidenedAndLaidOutForTheMinimum)
 
 TEST_F(Layout, TheWideLayoutStartsAt14850)
 {
-    layoutMainWindow(form, 14849, 8000);
+    layout(14849, 8000);
     EXPECT_FALSE(timer6On());
     EXPECT_TRUE(c("Picture2(2)")->isHidden());
 
-    layoutMainWindow(form, 14850, 8000);
+    layout(14850, 8000);
     EXPECT_TRUE(timer6On());
     EXPECT_FALSE(c("Picture2(1)")->isHidden());
     EXPECT_FALSE(c("Picture2(2)")->isHidden());
@@ -120,16 +124,16 @@ TEST_F(Layout, TheWideLayoutStartsAt14850)
     EXPECT_DOUBLE_EQ(top("Picture2(1)"), 280);
     EXPECT_DOUBLE_EQ(height("Picture2(1)"), 1400);
 
-    layoutMainWindow(form, 12000, 8000);
+    layout(12000, 8000);
     EXPECT_FALSE(timer6On());
     EXPECT_TRUE(c("Picture2(1)")->isHidden());
 }
 
 TEST_F(Layout, TheCoverStopsGrowingAt2500)
 {
-    layoutMainWindow(form, 2500 / 0.16, 8000);
+    layout(2500 / 0.16, 8000);
     EXPECT_DOUBLE_EQ(width("imgV2"), 2500);
-    layoutMainWindow(form, 20000, 8000);
+    layout(20000, 8000);
     EXPECT_DOUBLE_EQ(width("imgV2"), 2500);
     EXPECT_DOUBLE_EQ(height("imgV2"), 2500);
     EXPECT_DOUBLE_EQ(left("imgV2"), 10000 - 1250);
@@ -141,11 +145,11 @@ TEST_F(Layout, TheCoverStopsGrowingAt2500)
 TEST_F(Layout, LargeButtonsOnlyAbove16500WhenGross)
 {
     config().ButtonSize = "gross";
-    layoutMainWindow(form, 16500, 8000);
+    layout(16500, 8000);
     for (const char* button : {"cmdPlay(3)", "cmdPlay(4)", "cmdStop(3)", "cmdStop(4)"})
         EXPECT_TRUE(c(button)->isHidden()) << button;
 
-    layoutMainWindow(form, 16501, 8000);
+    layout(16501, 8000);
     for (const char* button : {"cmdPlay(3)", "cmdPlay(4)", "cmdStop(3)", "cmdStop(4)"}) {
         EXPECT_FALSE(c(button)->isHidden()) << button;
         EXPECT_DOUBLE_EQ(height(button), 1330) << button;
@@ -158,7 +162,7 @@ TEST_F(Layout, LargeButtonsOnlyAbove16500WhenGross)
 
     for (const char* size : {"klein", "Gross", ""}) {
         config().ButtonSize = size;
-        layoutMainWindow(form, 30000, 8000);
+        layout(30000, 8000);
         EXPECT_TRUE(c("cmdPlay(3)")->isHidden()) << size;
         EXPECT_TRUE(c("cmdStop(4)")->isHidden()) << size;
     }
@@ -166,7 +170,7 @@ TEST_F(Layout, LargeButtonsOnlyAbove16500WhenGross)
 
 TEST_F(Layout, BorderStripsFollowTheFrames)
 {
-    layoutMainWindow(form, 14850, 9000);
+    layout(14850, 9000);
     const double f1 = width("Frame1"), f2 = width("Frame2"), f4 = width("Frame4"), h4 = height("Frame4");
     EXPECT_DOUBLE_EQ(left("Image17(5)"), f1 - 105);
     EXPECT_DOUBLE_EQ(left("Image17(6)"), f2 - 105);
@@ -188,8 +192,8 @@ TEST_F(Layout, BorderStripsFollowTheFrames)
 
 TEST_F(Layout, AVeryLowWindowKeepsTheArchiveHeight)
 {
-    layoutMainWindow(form, 12000, 8000);
-    layoutMainWindow(form, 12000, 4500);
+    layout(12000, 8000);
+    layout(12000, 4500);
     EXPECT_DOUBLE_EQ(height("Frame4"), 3000);
     EXPECT_DOUBLE_EQ(height("DataGrid2"), 2620);
 }
@@ -200,10 +204,10 @@ TEST_F(Layout, MinimisingHidesTheSamplerAndRestoringShowsIt)
     auto* frame = new QWidget(&sampler);
     frame->setObjectName("Frame1");
     placeTwips(frame, 120, 0, 1695, 1695);
-    SamplerWindow = [&] { return &sampler; };
+    form.shellControls()->setSamplerWindow(&sampler);
     form.findChild<QAction*>("SampleAnzeigen")->setChecked(true);
 
-    layoutMainWindow(form, 14850, 8000);
+    layout(14850, 8000);
     EXPECT_TRUE(sampler.isVisible());
     EXPECT_DOUBLE_EQ(twips(&sampler, TwipEdge::Top), 1430);
     EXPECT_DOUBLE_EQ(twips(&sampler, TwipEdge::Left), 6237 + 30);
@@ -211,29 +215,43 @@ TEST_F(Layout, MinimisingHidesTheSamplerAndRestoringShowsIt)
     EXPECT_DOUBLE_EQ(twips(&sampler, TwipEdge::Height), 2376 - 20);
     EXPECT_DOUBLE_EQ(twips(frame, TwipEdge::Left), (2376 - 50) / 2.0 - 1695 / 2.0 + 10);
 
-    layoutMainWindow(form, 20000, 8000, true);
+    layout(20000, 8000, true);
     EXPECT_FALSE(sampler.isVisible());
     EXPECT_DOUBLE_EQ(width("imgV2"), 2376); // nothing else moves
 
-    layoutMainWindow(form, 14850, 8000);
+    layout(14850, 8000);
     EXPECT_TRUE(sampler.isVisible());
 
     // Without the check mark the sampler's visibility stays as it is.
     sampler.hide();
     form.findChild<QAction*>("SampleAnzeigen")->setChecked(false);
-    layoutMainWindow(form, 14850, 8000);
+    layout(14850, 8000);
     EXPECT_FALSE(sampler.isVisible());
+}
+
+TEST_F(Layout, ResizingTheWindowLaysItOutWithTheSampler)
+{
+    QWidget sampler(nullptr, Qt::FramelessWindowHint);
+    form.shellControls()->setSamplerWindow(&sampler);
+    form.findChild<QAction*>("SampleAnzeigen")->setChecked(true);
+    form.show();
+    setTwips(&form, TwipEdge::Width, 12000);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(sampler.isVisible());
+    EXPECT_DOUBLE_EQ(twips(&sampler, TwipEdge::Left), left("imgV2") + 30);
+    EXPECT_DOUBLE_EQ(twips(&sampler, TwipEdge::Width), width("imgV2") - 50);
 }
 
 TEST_F(Layout, SidePanelsGetTheSchemeTileOnlyForAKnownScheme)
 {
     config().SkinName = "light green";
-    layoutMainWindow(form, 14850, 8000);
+    layout(14850, 8000);
     EXPECT_FALSE(c("Picture2(1)")->autoFillBackground());
     EXPECT_TRUE(form.centralWidget()->autoFillBackground()); // the window's background regardless
 
     config().SkinName = "Grey";
-    layoutMainWindow(form, 14850, 8000);
+    layout(14850, 8000);
     EXPECT_TRUE(c("Picture2(1)")->autoFillBackground());
     EXPECT_TRUE(c("Picture2(2)")->autoFillBackground());
 }
@@ -242,7 +260,7 @@ TEST_F(Layout, MissingControlsAreSkipped)
 {
     delete c("imgV2");
     delete c("List(2)");
-    layoutMainWindow(form, 14850, 8000);
+    layout(14850, 8000);
     // Without the cover the deck frames keep their width; the rest is laid out.
     EXPECT_DOUBLE_EQ(width("Frame1"), 4935);
     EXPECT_DOUBLE_EQ(width("Frame4"), 14490);

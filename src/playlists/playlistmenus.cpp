@@ -19,7 +19,7 @@ namespace sonavi {
 
 namespace {
 
-bool ask(const std::function<bool()>& hook)
+bool askHook(const std::function<bool()>& hook)
 {
     return hook && hook();
 }
@@ -89,7 +89,7 @@ void preparePlaylistPopup(PlaylistControls& c, int i)
         return;
     }
     const PlaylistHooks& hooks = playlistHooks();
-    const bool playsOn = ask(hooks.continuousPlay) || ask(hooks.autoDjOn);
+    const bool playsOn = askHook(hooks.continuousPlay) || askHook(hooks.autoDjOn);
     c.TitelAlsNaechstes[1]->setEnabled(playsOn);
     c.TitelAlsNaechstes[2]->setEnabled(playsOn);
     // Moving goes to the other list; AktiveListe was set by the mouse movement over this one.

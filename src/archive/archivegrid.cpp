@@ -23,7 +23,7 @@ namespace sonavi {
 namespace {
 
 // A width or height as the settings file keeps it: the shortest decimal text of a single-precision number.
-QString numberText(double value)
+QString widthText(double value)
 {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
@@ -221,7 +221,7 @@ void ArchiveGrid::SaveArchiveGridLayout()
     for (int i = 0; i < columns_.size(); ++i) {
         const ArchiveGridColumn& column = columns_[i];
         writeSetting(section(i), QStringLiteral("Caption"), column.caption);
-        writeSetting(section(i), QStringLiteral("Width"), numberText(column.width));
+        writeSetting(section(i), QStringLiteral("Width"), widthText(column.width));
         writeSetting(section(i), QStringLiteral("Visible"), column.visible ? QStringLiteral("-1") : QStringLiteral("0"));
         writeSetting(section(i), QStringLiteral("DataField"), column.field ? fieldName(*column.field) : QString());
     }

@@ -95,11 +95,11 @@ private:
 };
 
 // The program-wide hourglass for the lifetime of the guard.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+struct ImportWaitCursor {
+    ImportWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~ImportWaitCursor() { QApplication::restoreOverrideCursor(); }
+    ImportWaitCursor(const ImportWaitCursor&) = delete;
+    ImportWaitCursor& operator=(const ImportWaitCursor&) = delete;
 };
 
 } // namespace
@@ -118,7 +118,7 @@ frmTitelEinlesen::frmTitelEinlesen(const QString& importFolder, ArchivePane* arc
     buildControls();
 
     // Load.
-    WaitCursor wait;
+    ImportWaitCursor wait;
     Command3->setEnabled(false);
     MyButton1->setEnabled(false);
     if (mainWindow) {
@@ -270,7 +270,7 @@ void frmTitelEinlesen::folderChosen(const QString& folder)
     MyButton1->setEnabled(false);
     Command1->setEnabled(false);
     {
-        WaitCursor wait;
+        ImportWaitCursor wait;
         setEnabled(false);
         Label5->setText(withTrailingSlash(folder));
         ListView1->clear();
@@ -320,7 +320,7 @@ void frmTitelEinlesen::standardScan()
 void frmTitelEinlesen::alternativeScan()
 {
     List1->clear();
-    WaitCursor wait;
+    ImportWaitCursor wait;
     const QString start = Label5->text();
     // A folder text that names no folder (the design text) yields no folders.
     if (isScanFolderText(start)) {

@@ -8,7 +8,7 @@ namespace sonavi {
 
 namespace {
 
-class NoPlaylists final : public ArchivePlaylists {
+class NoArchivePlaylists final : public ArchivePlaylists {
 public:
     int rowCount(int) const override { return 0; }
     QString rowPath(int, int) const override { return {}; }
@@ -19,20 +19,20 @@ public:
     void startArchiveDrag(const QString&) override {}
 };
 
-NoPlaylists standIn;
-ArchivePlaylists* installed = nullptr;
+NoArchivePlaylists archiveStandIn;
+ArchivePlaylists* installedArchivePlaylists = nullptr;
 
 } // namespace
 
 ArchivePlaylists& archivePlaylists()
 {
-    return installed ? *installed : standIn;
+    return installedArchivePlaylists ? *installedArchivePlaylists : archiveStandIn;
 }
 
 ArchivePlaylists* setArchivePlaylists(ArchivePlaylists* playlists)
 {
-    ArchivePlaylists* before = installed;
-    installed = playlists;
+    ArchivePlaylists* before = installedArchivePlaylists;
+    installedArchivePlaylists = playlists;
     return before;
 }
 

@@ -71,7 +71,7 @@ private:
     DeckClockControls& controls_;
 };
 
-QLabel* label(QWidget* parent, const QString& name, const QRect& geometry, const QString& text)
+QLabel* clockLabel(QWidget* parent, const QString& name, const QRect& geometry, const QString& text)
 {
     auto* l = placeControl<QLabel>(parent, name, geometry);
     l->setText(text);
@@ -96,7 +96,7 @@ DeckClockControls::DeckClockControls(Form1& form, DeckControls& display, Transpo
 {
     QObject* context = context_.get();
     QWidget* client = form.centralWidget();
-    Label1 = label(client, QStringLiteral("Label1"), twipRect(5400, 3330, 975, 255), QString());
+    Label1 = clockLabel(client, QStringLiteral("Label1"), twipRect(5400, 3330, 975, 255), QString());
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setToolTip(QStringLiteral("Mixer - Umschaltzeitpunkt vor Ablauf des Titel"));
     Label1->setAutoFillBackground(true);
@@ -115,10 +115,10 @@ DeckClockControls::DeckClockControls(Form1& form, DeckControls& display, Transpo
 
     for (int deck = 1; deck <= 2; ++deck) {
         QWidget* panel = form.deckDisplay(deck);
-        LTiempo[deck] = label(panel, indexed("LTiempo", deck), twipRect(2760, 630, 1620, 255),
-                              QStringLiteral("00:00/00:00"));
-        lblCount[deck] = label(panel, indexed("lblCount", deck), twipRect(3260, 900, 1120, 255),
-                               QStringLiteral("00:00"));
+        LTiempo[deck] = clockLabel(panel, indexed("LTiempo", deck), twipRect(2760, 630, 1620, 255),
+                                   QStringLiteral("00:00/00:00"));
+        lblCount[deck] = clockLabel(panel, indexed("lblCount", deck), twipRect(3260, 900, 1120, 255),
+                                    QStringLiteral("00:00"));
         auto* slider = placeControl<PositionSlider>(panel, indexed("SPos", deck), twipRect(120, 1110, 3060, 240));
         slider->setRange(0, 100);
         slider->mouseDown = [this, deck] { SPos_MouseDown(*this, deck); };
@@ -130,8 +130,10 @@ DeckClockControls::DeckClockControls(Form1& form, DeckControls& display, Transpo
         Image[deck + 2] = placeControl<QLabel>(frame, QStringLiteral("Image%1").arg(deck + 2),
                                                twipRect(400, 1700, 255, 255));
     }
-    Label8 = label(form.Picture3, QStringLiteral("Label8"), twipRect(2760, 900, 500, 255), QStringLiteral("Rest:"));
-    Label9 = label(form.Picture4, QStringLiteral("Label9"), twipRect(2760, 900, 500, 255), QStringLiteral("Rest:"));
+    Label8 = clockLabel(form.Picture3, QStringLiteral("Label8"), twipRect(2760, 900, 500, 255),
+                        QStringLiteral("Rest:"));
+    Label9 = clockLabel(form.Picture4, QStringLiteral("Label9"), twipRect(2760, 900, 500, 255),
+                        QStringLiteral("Rest:"));
     for (QLabel* picture : Image) {
         if (!picture)
             continue;

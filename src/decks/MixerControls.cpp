@@ -46,8 +46,8 @@ QLabel* picture(QWidget* parent, const QString& name, double left, double top, c
     return label;
 }
 
-QPushButton* button(QWidget* parent, const QString& name, double left, double top, double width, double height,
-                    const QString& toolTip)
+QPushButton* mixerButton(QWidget* parent, const QString& name, double left, double top, double width, double height,
+                          const QString& toolTip)
 {
     auto* b = placeControl<QPushButton>(parent, name, left, top, width, height);
     b->setToolTip(toolTip);
@@ -135,7 +135,7 @@ MixerControls::MixerControls(Form1& form, TransportControls& transport)
     hscroll1->setSingleStep(1);
     hscroll1->setPageStep(5);
     hscroll1->setValue(kDesignMasterVolume);
-    cmdMikro = button(client, QStringLiteral("cmdMikro"), 6375, 230, 320, 245, QStringLiteral("Mikrofon"));
+    cmdMikro = mixerButton(client, QStringLiteral("cmdMikro"), 6375, 230, 320, 245, QStringLiteral("Mikrofon"));
     cmdMikro->setIcon(drawing("microphone", cmdMikro));
 
     for (int deck = 1; deck <= 2; ++deck) {
@@ -153,8 +153,8 @@ MixerControls::MixerControls(Form1& form, TransportControls& transport)
         auto* label = placeControl<QLabel>(display, first ? QStringLiteral("Label20") : QStringLiteral("Label21"),
                                            3260, 1110, 1120, 240);
         label->setText(QStringLiteral("Pitch 1,00"));
-        QPushButton* reset = button(frame, first ? QStringLiteral("Command10") : QStringLiteral("Command12"), 4290,
-                                    1680, 255, 300, QStringLiteral("Pitch zurücksetzen"));
+        QPushButton* reset = mixerButton(frame, first ? QStringLiteral("Command10") : QStringLiteral("Command12"),
+                                          4290, 1680, 255, 300, QStringLiteral("Pitch zurücksetzen"));
         reset->setText(QStringLiteral("x"));
         QLabel* mark = picture(display, first ? QStringLiteral("Image5") : QStringLiteral("Image6"), 4140, 90, "mute");
         mark->hide();

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kFaderEnd = 100;
 constexpr int kFadeButtonGreenFrom = 89; // the fader this near an end lights that end's button
-const QColor kGreen(0, 255, 0);
+const QColor kCrossfaderGreen(0, 255, 0);
 
 void clearMuteFlags(TransportControls& t)
 {
@@ -43,15 +43,15 @@ void applyUnlessScheduledTitlePlays(int v)
 // Fade-button colours and level bars for fader value v.
 void showFaderPosition(TransportControls& t, int v)
 {
-    setBackColour(t.Command6, v >= kFadeButtonGreenFrom ? kGreen : buttonFace());
-    setBackColour(t.Command5, v <= -kFadeButtonGreenFrom ? kGreen : buttonFace());
+    setBackColour(t.Command6, v >= kFadeButtonGreenFrom ? kCrossfaderGreen : buttonFace());
+    setBackColour(t.Command5, v <= -kFadeButtonGreenFrom ? kCrossfaderGreen : buttonFace());
     setBackColour(t.Label6[v >= 0 ? 0 : 1], QColor(0, levelBarGreen(v), 0));
     if (v == -kFaderEnd) {
-        setBackColour(t.Label6[0], kGreen);
+        setBackColour(t.Label6[0], kCrossfaderGreen);
         setBackColour(t.Label6[1], Qt::black);
     } else if (v == kFaderEnd) {
         setBackColour(t.Label6[0], Qt::black);
-        setBackColour(t.Label6[1], kGreen);
+        setBackColour(t.Label6[1], kCrossfaderGreen);
     }
 }
 

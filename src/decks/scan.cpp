@@ -28,7 +28,7 @@ namespace {
 constexpr int kDefaultScanSeconds = 6;
 constexpr int kLongestScanSeconds = 60;
 // Rows below the scanned one that the list scrolls into view with it.
-constexpr int kRowsShownBelow = 3;
+constexpr int kScanRowsShownBelow = 3;
 
 int otherDeck(int deck) { return deck == 2 ? 1 : 2; }
 
@@ -98,7 +98,7 @@ void TimerAnspielen_Timer(ScanControls& s)
             return;
         }
         lists.selectRow(a, next);
-        lists.ensureVisible(a, next + kRowsShownBelow);
+        lists.ensureVisible(a, next + kScanRowsShownBelow);
         const std::optional<DeckRow> row = lists.row(a, next);
         callIfSet(SetCoverCaption, row ? row->artist : QString());
         if (row && DateiExistiert(row->path))

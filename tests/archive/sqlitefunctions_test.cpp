@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 
 using namespace sonavi;
@@ -13,6 +14,36 @@ struct LikeCase {
 };
 
 class LikePatterns : public ::testing::TestWithParam<LikeCase> {};
+
+// "b" Like "[!a-c]" -> b_Like_Set_Not_a_To_c_End; letters lose their accents.
+std::string likeCaseName(const ::testing::TestParamInfo<LikeCase>& info)
+{
+    auto part = [](const char* text) {
+        std::string name;
+        auto separate = [&name] {
+            if (!name.empty() && name.back() != '_')
+                name += '_';
+        };
+        for (const QChar ch : QString::fromUtf8(text).normalized(QString::NormalizationForm_D)) {
+            const char16_t c = ch.unicode();
+            const char* word = c == '*' ? "Star" : c == '?' ? "Any" : c == '#' ? "Digit" : c == '[' ? "Set"
+                             : c == ']' ? "End" : c == '!' ? "Not" : c == '-' ? "To" : c == u'ß' ? "ss" : nullptr;
+            if (c < 128 && std::isalnum(int(c))) {
+                name += char(c);
+            } else if (c == ' ') {
+                separate();
+            } else if (word) {
+                separate();
+                name += word;
+                name += '_';
+            }
+        }
+        while (!name.empty() && name.back() == '_')
+            name.pop_back();
+        return name.empty() ? std::string("Empty") : name;
+    };
+    return part(info.param.value) + "_Like_" + part(info.param.pattern);
+}
 
 TEST_P(LikePatterns, MatchAsTheEngineDoes)
 {
@@ -37,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LikeCase {"a*b", "a[*]b", true}, LikeCase {"axb", "a[*]b", false},
                       LikeCase {"#1", "[#]1", true}, LikeCase {"21", "[#]1", false},
                       LikeCase {"", "*", true}, LikeCase {"", "?", false}, LikeCase {"x", "", false},
-                      LikeCase {"aXbXc", "*x*x*", true}, LikeCase {"aXb", "*x*x*", false}));
+                      LikeCase {"aXbXc", "*x*x*", true}, LikeCase {"aXb", "*x*x*", false}),
+    likeCaseName);
 
 TEST(LikeLiteral, MatchesOnlyTheTextItself)
 {

@@ -109,7 +109,8 @@ TEST_P(KeepsVersion, ASaveKeepsVersion24AndWritesEverythingElseAs23)
     EXPECT_EQ(tags.ID3V2Year(), QString("2004"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, KeepsVersion, ::testing::Values(3, 4));
+INSTANTIATE_TEST_SUITE_P(Tags, KeepsVersion, ::testing::Values(3, 4),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Id3v2_" + std::to_string(info.param); });
 
 void addComment(TagLib::ID3v2::Tag& t, const char* description, const char* text)
 {

@@ -25,7 +25,7 @@ const TagLib::ID3v1::Tag* currentTag(TagSession& s)
     return f && f->mpeg() ? f->mpeg()->ID3v1Tag() : nullptr;
 }
 
-QString readField(TagSession& s, CommonField field)
+QString readId3v1Field(TagSession& s, CommonField field)
 {
     const TagLib::ID3v1::Tag* tag = currentTag(s);
     if (!tag)
@@ -73,19 +73,19 @@ void writeId3v1Field(TagLib::ID3v1::Tag& tag, CommonField field, const QString& 
     }
 }
 
-QString ID3V1GetAlbumW(TagSession& s) { return readField(s, CommonField::Album); }
+QString ID3V1GetAlbumW(TagSession& s) { return readId3v1Field(s, CommonField::Album); }
 void ID3V1SetAlbumW(TagSession& s, const QString& textString) { changeField(s, CommonField::Album, textString); }
-QString ID3V1GetArtistW(TagSession& s) { return readField(s, CommonField::Artist); }
+QString ID3V1GetArtistW(TagSession& s) { return readId3v1Field(s, CommonField::Artist); }
 void ID3V1SetArtistW(TagSession& s, const QString& textString) { changeField(s, CommonField::Artist, textString); }
-QString ID3V1GetCommentW(TagSession& s) { return readField(s, CommonField::Comment); }
+QString ID3V1GetCommentW(TagSession& s) { return readId3v1Field(s, CommonField::Comment); }
 void ID3V1SetCommentW(TagSession& s, const QString& textString) { changeField(s, CommonField::Comment, textString); }
-QString ID3V1GetGenreW(TagSession& s) { return readField(s, CommonField::Genre); }
+QString ID3V1GetGenreW(TagSession& s) { return readId3v1Field(s, CommonField::Genre); }
 void ID3V1SetGenreW(TagSession& s, const QString& textString) { changeField(s, CommonField::Genre, textString); }
-QString ID3V1GetTitleW(TagSession& s) { return readField(s, CommonField::Title); }
+QString ID3V1GetTitleW(TagSession& s) { return readId3v1Field(s, CommonField::Title); }
 void ID3V1SetTitleW(TagSession& s, const QString& textString) { changeField(s, CommonField::Title, textString); }
-QString ID3V1GetTrackW(TagSession& s) { return readField(s, CommonField::Track); }
+QString ID3V1GetTrackW(TagSession& s) { return readId3v1Field(s, CommonField::Track); }
 void ID3V1SetTrackW(TagSession& s, const QString& textString) { changeField(s, CommonField::Track, textString); }
-QString ID3V1GetYearW(TagSession& s) { return readField(s, CommonField::Year); }
+QString ID3V1GetYearW(TagSession& s) { return readId3v1Field(s, CommonField::Year); }
 void ID3V1SetYearW(TagSession& s, const QString& textString) { changeField(s, CommonField::Year, textString); }
 
 QString ID3V1GetGenreItemW(TagSession&, qint16 number) { return fromTagString(TagLib::ID3v1::genre(number)); }

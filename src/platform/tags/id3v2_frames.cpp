@@ -51,8 +51,8 @@ qint16 addLanguageFrame(TagSession& s, const QString& Language, const QString& D
                : 0;
 }
 
-qint16 addPicture(TagSession& s, const QByteArray& data, const QString& mime, const QString& Description,
-                  qint16 PictureType)
+qint16 addPictureFrame(TagSession& s, const QByteArray& data, const QString& mime, const QString& Description,
+                       qint16 PictureType)
 {
     const auto type = PictureType >= AttachedPictureFrame::Other && PictureType <= AttachedPictureFrame::PublisherLogo
                           ? AttachedPictureFrame::Type(PictureType)
@@ -70,7 +70,7 @@ qint16 addPicture(TagSession& s, const QByteArray& data, const QString& mime, co
                : 0;
 }
 
-const AttachedPictureFrame* picture(TagSession& s, qint16 Index)
+const AttachedPictureFrame* pictureFrame(TagSession& s, qint16 Index)
 {
     return nthFrameOf<AttachedPictureFrame>(s, "APIC", Index);
 }
@@ -131,14 +131,14 @@ qint16 ID3V2AddPictureArrayW(TagSession& s, const QByteArray& arr, qint32 maxLen
         return 0;
     }
     const QByteArray data = arr.left(maxLen);
-    return addPicture(s, data, QMimeDatabase().mimeTypeForData(data).name(), Description, PictureType);
+    return addPictureFrame(s, data, QMimeDatabase().mimeTypeForData(data).name(), Description, PictureType);
 }
 
 qint16 ID3V2AddPictureFileW(TagSession& s, const QString& Filename, const QString& Description, qint16 PictureType,
                             qint16 asLink)
 {
     if (asLink != 0)
-        return addPicture(s, Filename.toUtf8(), QStringLiteral("-->"), Description, PictureType);
+        return addPictureFrame(s, Filename.toUtf8(), QStringLiteral("-->"), Description, PictureType);
     QFile file(Filename);
     QByteArray data;
     if (file.open(QIODevice::ReadOnly))
@@ -147,12 +147,12 @@ qint16 ID3V2AddPictureFileW(TagSession& s, const QString& Filename, const QStrin
         s.fail(TagError::PictureFileUnreadable, Filename);
         return 0;
     }
-    return addPicture(s, data, QMimeDatabase().mimeTypeForData(data).name(), Description, PictureType);
+    return addPictureFrame(s, data, QMimeDatabase().mimeTypeForData(data).name(), Description, PictureType);
 }
 
 qint32 ID3V2GetPictureSizeW(TagSession& s, qint16 Index)
 {
-    const AttachedPictureFrame* frame = picture(s, Index);
+    const AttachedPictureFrame* frame = pictureFrame(s, Index);
     return frame ? qint32(frame->picture().size()) : 0;
 }
 
@@ -162,7 +162,7 @@ qint32 ID3V2GetPictureArrayW(TagSession& s, QByteArray& arr, qint32 maxLen, qint
         s.fail(TagError::BadByteArray);
         return 0;
     }
-    const AttachedPictureFrame* frame = picture(s, Index);
+    const AttachedPictureFrame* frame = pictureFrame(s, Index);
     if (!frame)
         return 0;
     const TagLib::ByteVector data = frame->picture();
@@ -173,19 +173,19 @@ qint32 ID3V2GetPictureArrayW(TagSession& s, QByteArray& arr, qint32 maxLen, qint
 
 QString ID3V2GetPictureDescriptionW(TagSession& s, qint16 Index)
 {
-    const AttachedPictureFrame* frame = picture(s, Index);
+    const AttachedPictureFrame* frame = pictureFrame(s, Index);
     return frame ? fromTagString(frame->description()) : QString();
 }
 
 QString ID3V2GetPictureMimeW(TagSession& s, qint16 Index)
 {
-    const AttachedPictureFrame* frame = picture(s, Index);
+    const AttachedPictureFrame* frame = pictureFrame(s, Index);
     return frame ? fromTagString(frame->mimeType()) : QString();
 }
 
 qint16 ID3V2GetPictureTypeW(TagSession& s, qint16 Index)
 {
-    const AttachedPictureFrame* frame = picture(s, Index);
+    const AttachedPictureFrame* frame = pictureFrame(s, Index);
     return frame ? qint16(frame->type()) : 0;
 }
 

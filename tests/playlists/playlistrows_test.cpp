@@ -3,6 +3,7 @@
 #include "playlists/playlistrows.h"
 
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QTextDocument>
 
 using namespace sonavi;

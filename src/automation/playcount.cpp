@@ -9,7 +9,6 @@
 #include "automation/charts.h"
 #include "automation/state.h"
 #include "decks/deckplaylist.h"
-#include "decks/globals.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -66,9 +65,9 @@ void StopArchivePlayTiming()
     GespielteSekunden = 0;
 }
 
-void ChartsAktualisieren(qint16 deck)
+void ChartsAktualisieren(qint16 deck, qint16 playingRow)
 {
-    const auto row = deckPlaylists().row(deck, PlayingRow);
+    const auto row = deckPlaylists().row(deck, playingRow);
     if (!row)
         return;
     ChartsZaehlen(deck == 1 ? ChartCounter::Player1 : ChartCounter::Player2, row->title, row->artist, row->path);

@@ -9,8 +9,9 @@ namespace sonavi {
 // Timer3 off and GespielteSekunden 0: a pending count of an archive play is dropped.
 void StopArchivePlayTiming();
 
-// Counts the row PlayingRow of the deck's playlist on the deck's counter and stamps its archive record.
-void ChartsAktualisieren(qint16 deck);
+// Counts the row playingRow (PlayingRow) of the deck's playlist on the deck's counter and stamps its
+// archive record.
+void ChartsAktualisieren(qint16 deck, qint16 playingRow);
 
 // Stamps Extra2 ("Zuletzt Gespielt") of the first record of the archive's current record set whose Pfad
 // is exactly path; then the record set returns to the record that was current.

@@ -6,6 +6,8 @@ namespace {
 
 class NoPlaylists final : public DeckPlaylist {
 public:
+    int activeList() const override { return 1; }
+    void setActiveList(int) override {}
     int rowCount(int) const override { return 0; }
     int selectedRow(int) const override { return 0; }
     std::optional<DeckRow> row(int, int) const override { return std::nullopt; }

@@ -27,6 +27,10 @@ class DeckPlaylist {
 public:
     virtual ~DeckPlaylist() = default;
 
+    // The playlist the user works on (AktiveListe), 1 or 2; the playlist menus act on it.
+    virtual int activeList() const = 0;
+    virtual void setActiveList(int list) = 0;
+
     virtual int rowCount(int deck) const = 0;
     // The position of the list's selected row; 0 when no row is selected.
     virtual int selectedRow(int deck) const = 0;

@@ -93,6 +93,8 @@ public:
     }
     ~DeckSide() override { setDeckPlaylists(before_); }
 
+    int activeList() const override { return AktiveListe; }
+    void setActiveList(int list) override { AktiveListe = list; }
     int rowCount(int deck) const override
     {
         const PlaylistView* view = controls_.list(deck);

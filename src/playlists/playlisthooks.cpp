@@ -3,8 +3,8 @@
 #include "app/Form1.h"
 #include "core/statefiles.h"
 #include "decks/DeckControls.h"
+#include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
-#include "decks/deckhooks.h"
 #include "decks/titlestart.h"
 #include "decks/transport.h"
 
@@ -49,7 +49,7 @@ PlaylistHooks mainWindowHooks()
     hooks.startTitleAnimation = [](int deck) {
         if (DeckControls* decks = mainWindowDecks(); decks && isDeck(deck)) {
             decks->analyzer[deck]->setVisible(true);
-            callIfSet(StartTitleAnimation, deck);
+            emit sonavi::decks().startTitleAnimation(deck);
         }
     };
     hooks.enablePlayer1PauseAndNext = [] {
@@ -79,8 +79,8 @@ PlaylistHooks mainWindowHooks()
     };
     hooks.continuousPlay = [] { return isContinuousPlayOn(CurrentWindowState); };
     // The decks' own hooks answer for the automatic mix and the cover window.
-    hooks.autoDjOn = [] { return AutoMixOn && AutoMixOn(); };
-    hooks.setCoverCaption = [](const QString& caption) { callIfSet(SetCoverCaption, caption); };
+    hooks.autoDjOn = [] { return deckMix().autoMixOn(); };
+    hooks.setCoverCaption = [](const QString& caption) { emit sonavi::decks().setCoverCaption(caption); };
     return hooks;
 }
 

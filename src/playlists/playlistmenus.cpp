@@ -3,9 +3,8 @@
 #include "core/config.h"
 #include "core/utilities.h"
 #include "automation/playcount.h"
-#include "cd/globals.h"
+#include "decks/DeckSet.h"
 #include "decks/deckengine.h"
-#include "decks/globals.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/globals.h"
@@ -50,11 +49,10 @@ void List_DblClick(PlaylistControls& controls, int i)
     StopArchivePlayTiming();
     if (i == 1)
         call(hooks.enablePlayer1PauseAndNext);
-    if (AudioCdMode == 1)
+    if (Decks(2).playsAudioCd())
         return;
     call(hooks.resetMuteButtonColours);
-    Player1Muted.clear();
-    Player2Muted.clear();
+    deckMix().clearMuteFlags();
 
     const int n = list->selectedRow();
     if (n == 0 || !DateiExistiert(list->path(n))) {
@@ -65,7 +63,7 @@ void List_DblClick(PlaylistControls& controls, int i)
     call(hooks.setCoverCaption, list->subItem(n, SubInterpret));
     list->markPlaying(n);
     if (n <= std::numeric_limits<qint16>::max())
-        PlayingRow = static_cast<qint16>(n);
+        deckMix().PlayingRow = static_cast<qint16>(n);
     call(hooks.PlaySelected, i);
     AktiveListe = i;
     call(hooks.startTitleAnimation, i);
@@ -95,7 +93,7 @@ void preparePlaylistPopup(PlaylistControls& c, int i)
     // Moving goes to the other list; AktiveListe was set by the mouse movement over this one.
     if (AktiveListe == 1) {
         c.TitelzurWL1hinzufuegen->setVisible(false);
-        c.TitelzurWL2hinzufuegen->setVisible(AudioCdMode != 1);
+        c.TitelzurWL2hinzufuegen->setVisible(!Decks(2).playsAudioCd());
     } else {
         c.TitelzurWL1hinzufuegen->setVisible(true);
         c.TitelzurWL2hinzufuegen->setVisible(false);
@@ -110,7 +108,7 @@ void List_MouseUp(PlaylistControls& controls, int i, Qt::MouseButton button)
     controls.unloadDragWindow();
     if (!controls.list(i))
         return;
-    if (i == 2 && AudioCdMode == 1) {
+    if (i == 2 && Decks(2).playsAudioCd()) {
         if (button == Qt::RightButton)
             popup(controls.MenCD);
         return;
@@ -148,7 +146,7 @@ void Wiedergabeliste_Click(PlaylistControls& controls)
 {
     if (controls.List[1]->rowCount() == 0 && controls.List[2]->rowCount() == 0)
         controls.WiedergabelisteSpeichern->setEnabled(false);
-    else if (AudioCdMode != 1)
+    else if (!Decks(2).playsAudioCd())
         controls.WiedergabelisteSpeichern->setEnabled(true);
 }
 

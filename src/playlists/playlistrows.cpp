@@ -2,7 +2,7 @@
 
 #include "core/seams.h"
 #include "archive/archivepane.h"
-#include "cd/globals.h"
+#include "decks/DeckSet.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/globals.h"
@@ -110,7 +110,7 @@ void List_Click(PlaylistControls& controls, int i)
         if (hooks.setCueButton)
             hooks.setCueButton(i, true, plainToolTip(QStringLiteral("Play ab Cue: ") + row->Cue));
     }
-    if (AudioCdMode == 1) {
+    if (Decks(2).playsAudioCd()) {
         controls.Label17->setText(audioCdCaption(8));
         return;
     }

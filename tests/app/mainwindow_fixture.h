@@ -14,9 +14,9 @@
 #include "playlists/PlaylistView.h"
 #include "decks/clsVolume.h"
 #include "decks/deckengine.h"
-#include "decks/deckhooks.h"
+#include "decks/DeckSet.h"
+#include "decks/MixerControls.h"
 #include "decks/deckstatus.h"
-#include "decks/globals.h"
 #include "platform/audio/audio.h"
 #include "shell/wheelhook.h"
 #include "support/audio_fixtures.h"
@@ -38,11 +38,9 @@ protected:
         config().IniPath.clear();
         config().ArchivPfad.clear();
         config().WiedergabelistePfad.clear();
-        PlayMode.clear();
         config().ShutdownPending = false;
         CurrentWindowState = {};
-        Decks = {};
-        form = std::make_unique<Form1>();
+        form = std::make_unique<Form1>(); // with fresh decks
         addStandInControls(*form);
 
         FreeSampleStreamHook = [this] { calls << QStringLiteral("FreeSampleStream"); };
@@ -50,9 +48,9 @@ protected:
         UnloadSamplerHook = [this] { calls << QStringLiteral("UnloadSampler"); };
         UnlockCdDoorHook = [this] { calls << QStringLiteral("UnlockCdDoor"); };
         StopCdStreamHook = [this] { calls << QStringLiteral("StopCdStream"); };
-        ShowEqualizerTitle = [this](int deck, const QString& path) {
+        QObject::connect(&form->deckSet(), &DeckSet::showEqualizerTitle, &form->deckSet(), [this](int deck, const QString& path) {
             calls << QStringLiteral("equalizer:%1:%2").arg(deck).arg(path);
-        };
+        });
     }
 
     void TearDown() override
@@ -63,13 +61,9 @@ protected:
         WheelUnhook();
         form.reset();
         archiveDatabase().close();
-        SystemMixer.reset();
         for (auto* hook : {&FreeSampleStreamHook, &FreeEffectsHook, &UnloadSamplerHook, &UnlockCdDoorHook,
                            &StopCdStreamHook, &RestoreCdPlaylistHook})
             *hook = nullptr;
-        ShowEqualizerTitle = nullptr;
-        SetDeckStatus(1, "");
-        SetDeckStatus(2, "");
     }
 
     // A short title that the deck can play.

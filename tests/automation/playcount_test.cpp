@@ -7,7 +7,6 @@
 #include "automation/charts.h"
 #include "automation/playcount.h"
 #include "automation/state.h"
-#include "decks/globals.h"
 #include "support/data_folder.h"
 #include "support/fake_deck_playlist.h"
 
@@ -81,9 +80,7 @@ TEST_F(PlayCount, ChartsAktualisierenCountsThePlayingRowOfTheDeck)
     openPane();
     test::FakeDeckPlaylist lists;
     lists.rows[2] = {{"Eins", "E", "/m/1.mp3"}, {"Zwei", "Z", "/m/2.mp3"}};
-    PlayingRow = 2;
-
-    ChartsAktualisieren(2);
+    ChartsAktualisieren(2, 2);
 
     const auto all = readChartRecords();
     ASSERT_EQ(all.size(), 1);
@@ -93,8 +90,7 @@ TEST_F(PlayCount, ChartsAktualisierenCountsThePlayingRowOfTheDeck)
     EXPECT_EQ(all[0].Player1, 0);
     EXPECT_EQ(stampOf(nr), "04.05.2026, 21:07 Uhr");
 
-    PlayingRow = 3; // no such row: nothing is counted in its place
-    ChartsAktualisieren(2);
+    ChartsAktualisieren(2, 3); // no such row: nothing is counted in its place
     EXPECT_EQ(readChartRecords().size(), 1);
     EXPECT_EQ(readChartRecords()[0].Gesamt, 1);
 }

@@ -8,8 +8,7 @@
 #include "archive/archivequery.h"
 #include "archive/archiveview.h"
 #include "automation/state.h"
-#include "cd/globals.h"
-#include "decks/globals.h"
+#include "decks/DeckSet.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/globals.h"
@@ -73,24 +72,21 @@ protected:
         controls = std::make_unique<PlaylistControls>(&form, frame1, frame2);
         savedHooks = playlistHooks();
         hooks.install();
-        AudioCdMode = 0;
         GespielteSekunden = 0;
         AktiveListe = 1;
         WiedergabelisteName = QStringLiteral("Standard");
         AnhaengenModus = false;
         PopupMenuName.clear();
-        PlayingRow = 0;
-        Decks = {};
         config().TagTooltips = QStringLiteral("0");
     }
     void TearDown() override
     {
         controls.reset();
         playlistHooks() = savedHooks;
-        AudioCdMode = 0;
         ArchiveTest::TearDown();
     }
 
+    DeckSet decks; // fresh decks and mix for each test, in force while it lives
     PlaylistView& list(int n) { return *controls->List[n]; }
 
     static PlaylistEntry row(const QString& titel, const QString& pfad, const QString& cue = {})

@@ -22,6 +22,10 @@ public:
     QList<QPair<int, int>> rowCaptions; // (deck, row) of each caption shown with a given row
     QList<int> scrolled[3]; // rows made visible, in order
 
+    int active = 1;         // the active list (AktiveListe)
+
+    int activeList() const override { return active; }
+    void setActiveList(int list) override { active = list; }
     int rowCount(int deck) const override { return static_cast<int>(rows[deck].size()); }
     int selectedRow(int deck) const override { return selected[deck]; }
     std::optional<DeckRow> row(int deck, int n) const override

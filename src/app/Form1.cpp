@@ -10,6 +10,7 @@
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
+#include "decks/DeckSet.h"
 #include "decks/MeterControls.h"
 #include "decks/MixerControls.h"
 #include "decks/ScanControls.h"
@@ -29,6 +30,7 @@ Form1* current = nullptr;
 
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent)
+    , decks_(std::make_unique<DeckSet>())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sonavi"));
@@ -51,15 +53,18 @@ Form1::Form1(QWidget* parent)
     placeTwips(archivePane_->Label19, 600, 15, 2205, 225);
     archivePane_->DataGrid2->show();
     archivePane_->Label19->show();
-    deckControls_ = std::make_unique<DeckControls>(*this);
-    archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(frames(), *archivePane_->Data1);
-    playlistControls_ = std::make_unique<PlaylistControls>(frames());
-    transportControls_ = std::make_unique<TransportControls>(*this, *deckControls_);
-    mixerControls_ = std::make_unique<MixerControls>(*this, *transportControls_);
-    scanControls_ = std::make_unique<ScanControls>(*this, *transportControls_);
-    deckClockControls_ = std::make_unique<DeckClockControls>(*this, *deckControls_, *transportControls_);
-    meterControls_ = std::make_unique<MeterControls>(*this, *deckControls_);
-    shellControls_ = std::make_unique<ShellControls>(frames());
+    const MainFrames containers = frames();
+    deckControls_ = std::make_unique<DeckControls>(containers, *decks_);
+    archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(containers, *archivePane_->Data1);
+    playlistControls_ = std::make_unique<PlaylistControls>(containers);
+    transportControls_ = std::make_unique<TransportControls>(containers, *deckControls_, *decks_);
+    mixerControls_ = std::make_unique<MixerControls>(containers, *transportControls_, *decks_);
+    scanControls_ = std::make_unique<ScanControls>(containers, *transportControls_, *decks_, archivePane_,
+                                                   archivePlayTimer_.get());
+    deckClockControls_ =
+        std::make_unique<DeckClockControls>(containers, *deckControls_, *transportControls_, *decks_);
+    meterControls_ = std::make_unique<MeterControls>(containers, *deckControls_, *decks_, archivePane_->DataGrid2);
+    shellControls_ = std::make_unique<ShellControls>(containers);
     wireDecks(*this);
     wirePlaylists(*this);
     wireArchive(*this);

@@ -16,6 +16,7 @@ class ArchivePane;
 class ArchivePlayTimer;
 class DeckClockControls;
 class DeckControls;
+class DeckSet;
 class MeterControls;
 class MixerControls;
 class PlaylistControls;
@@ -44,6 +45,8 @@ public:
     // The containers as the subsystems' holders take them.
     MainFrames frames();
 
+    // The decks and their mix; they live as long as the window.
+    DeckSet& deckSet() const { return *decks_; }
     DeckControls* deckControls() const { return deckControls_.get(); }
     ArchivePlayTimer* archivePlayTimer() const { return archivePlayTimer_.get(); }
     PlaylistControls* playlistControls() const { return playlistControls_.get(); }
@@ -75,6 +78,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::unique_ptr<DeckSet> decks_; // first made, last gone
     std::unique_ptr<DeckControls> deckControls_;
     std::unique_ptr<ArchivePlayTimer> archivePlayTimer_;
     std::unique_ptr<PlaylistControls> playlistControls_;

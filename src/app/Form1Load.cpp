@@ -15,11 +15,11 @@
 #include "archive/archivequery.h"
 #include "archive/archiveview.h"
 #include "decks/DeckClockControls.h"
+#include "decks/DeckSet.h"
+#include "decks/MixerControls.h"
 #include "decks/clsVolume.h"
 #include "decks/deckengine.h"
 #include "decks/DeckControls.h"
-#include "decks/deckhooks.h"
-#include "decks/globals.h"
 #include "decks/metadat.h"
 #include "decks/mixpoint.h"
 #include "decks/titlestart.h"
@@ -53,14 +53,6 @@
 namespace sonavi {
 
 namespace {
-
-// Runs a hook of the decks when it is set.
-template <typename Hook, typename... Args>
-void callHook(const Hook& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
 
 constexpr double kMinimumScreenWidth = 11100;  // twips
 constexpr double kMinimumScreenHeight = 8100;
@@ -182,7 +174,9 @@ void Loader::stage1()
     setText(QStringLiteral("Label16"), QStringLiteral("Player 1       ") + name);
     setText(QStringLiteral("Label17"), QStringLiteral("Player 2       ") + name);
 
-    Deck1Rate = Deck2Rate = BaseSampleRate = 44100;
+    form_.deckSet().deck(1).setPitchRate(44100);
+    form_.deckSet().deck(2).setPitchRate(44100);
+    form_.deckSet().BaseSampleRate = 44100;
 
     // The playlists draw their row icons themselves.
 
@@ -209,16 +203,16 @@ void Loader::stage1()
         config().CommonDialog1Flags = 1;
     }
 
-    FaderStopsFarDeck = 0;
+    form_.deckSet().mix().FaderStopsFarDeck = 0;
     if (QWidget* icon = named(QStringLiteral("imgMenue(4)")))
         icon->setToolTip(QStringLiteral("Lautstärke des Titel anpassen"));
 }
 
 void Loader::stage3()
 {
-    BassInit();
-    Decks[1].DeckState = 2;
-    Decks[2].DeckState = 2;
+    BassInit(&form_);
+    form_.deckSet().deck(1).setDeckState(2);
+    form_.deckSet().deck(2).setDeckState(2);
     SoundkartenErmitteln();
 
     bool number = false;
@@ -329,7 +323,8 @@ void Loader::databasesAndGrid()
         pane->Data1->refresh();
     }
 
-    SystemMixer = std::make_unique<clsVolume>();
+    if (MixerControls* mixer = form_.mixerControls())
+        mixer->SystemMixer = std::make_unique<clsVolume>();
     if (auto* volume = named<QAbstractSlider>(QStringLiteral("hscroll1")))
         audio::SetVolume(volume->value());
     else
@@ -370,27 +365,32 @@ void Loader::playCommandLine(const QString& path)
     DeckStop(2);
     if (auto* fader = named<QAbstractSlider>(QStringLiteral("SFader")))
         fader->setValue(-100);
-    PlayMode = QStringLiteral("Probehoeren");
+    DeckSet& decks = form_.deckSet();
+    decks.mix().PlayMode = QStringLiteral("Probehoeren");
 
+    // One reading of the file's tags; the tag access keeps the file for its version 1 texts.
+    StartedTitle started = analyseTitle(path, {}, {});
     const std::shared_ptr<clsAudioGenie> tags = TagAccess();
-    const qint16 format = tags->AUDIOAnalyzeFile(path);
+    const QString title = tags->ID3V1Title();
+    started.title = title.isEmpty() ? path : title;
+    started.artist = tags->ID3V1Artist();
     DeckControls* deck = form_.deckControls();
     if (deck) {
-        const QString title = tags->ID3V1Title();
-        sonavi::setCaption(deck->LSong[1], title.isEmpty() ? path : title);
-        sonavi::setCaption(deck->LArtist[1], tags->ID3V1Artist());
-        deck->lblFormat[1]->setText(formatCaption(format));
-        deck->lblbitrate[1]->setText(QString::number(tags->AUDIOGetBitrate()));
+        sonavi::setCaption(deck->LSong[1], started.title);
+        sonavi::setCaption(deck->LArtist[1], started.artist);
+        deck->lblFormat[1]->setText(started.format);
+        deck->lblbitrate[1]->setText(QString::number(started.bitrate));
     }
 
     DeckLoad(1, path);
+    decks.deck(1).setTitle(started);
     DeckPlay(1);
-    callHook(ShowCover);
-    const QString artistText = deck ? deck->LArtist[1]->text() : QString();
-    const QString songText = deck ? deck->LSong[1]->text() : QString();
+    emit decks.showCover();
+    const QString artistText = deck ? started.artist : QString();
+    const QString songText = deck ? started.title : QString();
     emit form_.coverWindowCaption(artistText);
-    callHook(ShowScreensaverTitle, artistText + QStringLiteral(" - ") + songText);
-    callHook(ShowEqualizerTitle, 1, path);
+    emit decks.showScreensaverTitle(artistText + QStringLiteral(" - ") + songText);
+    emit decks.showEqualizerTitle(1, path);
 }
 
 void Loader::showCounts()

@@ -26,7 +26,7 @@ public:
         while (audio::Free()) {
         }
     }
-    void restart() override { BassInit(); }
+    void restart() override { BassInit(Form1::instance()); }
 };
 
 } // namespace

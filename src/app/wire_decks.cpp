@@ -1,12 +1,100 @@
 #include "app/wiring.h"
 
 #include "app/Form1.h"
+#include "decks/DeckClockControls.h"
+#include "decks/DeckControls.h"
+#include "decks/DeckSet.h"
+#include "decks/MeterControls.h"
+#include "decks/MixerControls.h"
+#include "decks/ScanControls.h"
+#include "decks/TransportControls.h"
+#include "decks/crossfader.h"
+#include "decks/deckstate.h"
+#include "decks/mixpoint.h"
+#include "decks/nexttitle.h"
+#include "decks/prelisten.h"
+#include "decks/scan.h"
+#include "decks/titleanimation.h"
+#include "playlists/PlaylistControls.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QScrollBar>
 
 namespace sonavi {
 
+namespace {
+
+// A started title reaches the lyrics window, the tag ticker, the bitrate field and the now-playing file,
+// in this order; a deck that leaves "play" restarts the ticker and may leave the now-playing file idle.
+void wireTitleStarts(DeckSet& decks, Deck& deck, DeckControls& display, MeterControls& meters)
+{
+    QObject::connect(&deck, &Deck::titleStarted, &decks, [&decks](const StartedTitle& t) { showLyricsOf(decks, t); });
+    QObject::connect(&deck, &Deck::titleStarted, &decks, [&meters](const StartedTitle& t) { meters.takeTickerValues(t); });
+    QObject::connect(&deck, &Deck::titleStarted, &decks, [&display](const StartedTitle& t) {
+        display.lblbitrate[static_cast<std::size_t>(t.deck)]->setText(QString::number(t.bitrate));
+    });
+    QObject::connect(&deck, &Deck::titleStarted, &decks, [](const StartedTitle& t) { writeNowPlaying(t); });
+    QObject::connect(&deck, &Deck::leftPlay, &decks, [&decks, &meters] {
+        meters.restartTicker();
+        writeNowPlayingUnlessPlaying(decks);
+    });
+}
+
+void wireDeckControls(DeckSet& decks, Deck& deck, TransportControls& transport, MixerControls& mixer,
+                      DeckClockControls& clock, MeterControls& meters)
+{
+    QObject::connect(&deck, &Deck::loaded, &decks, [&transport] { SFader_Change(transport); });
+    QObject::connect(&deck, &Deck::pitchSliderSet, &decks,
+                     [&mixer](int d, int value) { mixer.pitchSlider(d)->setValue(value); });
+    QObject::connect(&deck, &Deck::nextTitleAsked, &decks, [&transport](int d) {
+        if (d == 2)
+            NextTitlePlayer2(transport);
+        else
+            NextTitlePlayer1(transport);
+    });
+    QObject::connect(&deck, &Deck::clockReset, &decks,
+                     [&clock](int d, const QString& text) { clock.resetClock(d, text); });
+    QObject::connect(&deck, &Deck::remainingTimeChanged, &decks,
+                     [&clock](int d, const QString& text) { clock.showRemainingTime(d, text); });
+    QObject::connect(&deck, &Deck::remainingTimeChanged, &decks,
+                     [&meters](int d, const QString& text) { meters.showRemainingTime(d, text); });
+}
+
+} // namespace
+
 void wireDecks(Form1& form)
 {
-    (void)form;
+    DeckSet& decks = form.deckSet();
+    DeckControls& display = *form.deckControls();
+    TransportControls& transport = *form.transportControls();
+    MixerControls& mixer = *form.mixerControls();
+    ScanControls& scan = *form.scanControls();
+    DeckClockControls& clock = *form.deckClockControls();
+    MeterControls& meters = *form.meterControls();
+
+    for (int n = 1; n <= 2; ++n) {
+        wireTitleStarts(decks, decks.deck(n), display, meters);
+        wireDeckControls(decks, decks.deck(n), transport, mixer, clock, meters);
+    }
+    QObject::connect(&decks.mix(), &Mix::muteMarksHidden, &decks, [&mixer] { mixer.hideMuteMarks(); });
+    QObject::connect(&decks.mix(), &Mix::mixPointBlinks, &decks, [&clock] { startBlink(clock); });
+    QObject::connect(&decks, &DeckSet::startTitleAnimation, &decks,
+                     [&meters](int deck) { startTitleAnimation(meters.titleAnimation(), deck); });
+    QObject::connect(&decks, &DeckSet::stopTitleAnimation, &decks,
+                     [&meters] { stopTitleAnimation(meters.titleAnimation()); });
+    QObject::connect(&decks, &DeckSet::endScan, &decks, [&scan] { StopScan(scan); });
+    QObject::connect(&decks, &DeckSet::releaseArchivePlayButton, &decks, [&scan] { scan.releaseArchivePlayButton(); });
+
+    if (PlaylistControls* playlists = form.playlistControls()) {
+        QObject::connect(playlists->TitelAnspielen, &QAction::triggered, &decks, [&scan] { TitelAnspielen_Click(scan); });
+        QObject::connect(playlists->TitelVorhoerenWL, &QAction::triggered, &decks,
+                         [&scan] { TitelVorhoerenWL_Click(scan); });
+        QObject::connect(&decks, &DeckSet::showListCaption, &decks, [playlists](int deck, const QString& text) {
+            if (QLabel* caption = playlists->caption(deck))
+                caption->setText(text);
+        });
+    }
 }
 
 } // namespace sonavi

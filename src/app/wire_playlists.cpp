@@ -5,7 +5,7 @@
 #include "core/statefiles.h"
 #include "decks/DeckControls.h"
 #include "decks/TransportControls.h"
-#include "decks/deckhooks.h"
+#include "decks/DeckSet.h"
 #include "decks/titlestart.h"
 #include "decks/transport.h"
 #include "playlists/PlaylistControls.h"
@@ -25,11 +25,11 @@ bool isDeck(int deck)
     return deck == 1 || deck == 2;
 }
 
-// The mix switches as the decks hold them today: the automatic mix by the decks' own question, continuous
-// play in the loaded window state.
+// The mix switches as the decks hold them today: the automatic mix in the decks' mix, continuous play in
+// the loaded window state.
 class MainWindowSwitches final : public MixSwitches {
 public:
-    bool autoDjOn() const override { return AutoMixOn && AutoMixOn(); }
+    bool autoDjOn() const override { return deckMix().autoMixOn(); }
     bool continuousPlay() const override { return isContinuousPlayOn(CurrentWindowState); }
 };
 
@@ -58,7 +58,7 @@ void wirePlaylists(Form1& form)
         if (!isDeck(deck))
             return;
         decks.analyzer[deck]->setVisible(true);
-        callIfSet(StartTitleAnimation, deck);
+        emit sonavi::decks().startTitleAnimation(deck);
     });
     QObject::connect(&playlists, &PlaylistControls::enablePlayer1PauseAndNext, &form,
                      [&transport] { transport.enablePlayer1PauseAndNext(); });
@@ -81,7 +81,7 @@ void wirePlaylists(Form1& form)
             volume->setFocus();
     });
     QObject::connect(&playlists, &PlaylistControls::setCoverCaption, &form,
-                     [](const QString& caption) { callIfSet(SetCoverCaption, caption); });
+                     [](const QString& caption) { emit sonavi::decks().setCoverCaption(caption); });
     QObject::connect(&playlists, &PlaylistControls::SetMenuBitmaps, &form, [](const QString&) { SetMenuBitmaps(); });
 }
 

@@ -1,18 +1,18 @@
 #include "decks/DeckClockControls.h"
 
-#include "app/Form1.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
 #include "decks/DeckControls.h"
+#include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
 #include "decks/deckclock.h"
-#include "decks/deckhooks.h"
 #include "decks/mixpoint.h"
 #include "decks/seeking.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -37,13 +37,15 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
-        callIfSet(mouseDown);
+        if (mouseDown)
+            mouseDown();
         QSlider::mousePressEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         QSlider::mouseReleaseEvent(event);
-        callIfSet(mouseUp);
+        if (mouseUp)
+            mouseUp();
     }
 };
 
@@ -78,9 +80,9 @@ QLabel* clockLabel(QWidget* parent, const QString& name, const QRect& geometry, 
     return l;
 }
 
-QAction* menuItem(Form1& form, const QString& name, const QString& caption)
+QAction* menuItem(QMainWindow* window, const QString& name, const QString& caption)
 {
-    auto* item = new QAction(caption, &form);
+    auto* item = new QAction(caption, window);
     item->setObjectName(name);
     item->setCheckable(true);
     return item;
@@ -88,14 +90,16 @@ QAction* menuItem(Form1& form, const QString& name, const QString& caption)
 
 } // namespace
 
-DeckClockControls::DeckClockControls(Form1& form, DeckControls& display, TransportControls& transport)
-    : form(form)
+DeckClockControls::DeckClockControls(const MainFrames& form, DeckControls& display, TransportControls& transport,
+                                     DeckSet& decks)
+    : frames(form)
     , display(display)
     , transport(transport)
+    , decks(decks)
     , context_(std::make_unique<SwitchPictureEvents>(*this))
 {
     QObject* context = context_.get();
-    QWidget* client = form.centralWidget();
+    QWidget* client = form.client;
     Label1 = clockLabel(client, QStringLiteral("Label1"), twipRect(5400, 3330, 975, 255), QString());
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setToolTip(QStringLiteral("Mixer - Umschaltzeitpunkt vor Ablauf des Titel"));
@@ -112,6 +116,7 @@ DeckClockControls::DeckClockControls(Form1& form, DeckControls& display, Transpo
     CAutoDJ = placeControl<QCheckBox>(client, QStringLiteral("CAutoDJ"), twipRect(5160, 3060, 1215, 255));
     CAutoDJ->setText(QStringLiteral("Auto DJ"));
     CAutoDJ->hide();
+    QObject::connect(CAutoDJ, &QCheckBox::toggled, context, [this](bool on) { this->decks.mix().setAutoMix(on); });
 
     for (int deck = 1; deck <= 2; ++deck) {
         QWidget* panel = form.deckDisplay(deck);
@@ -142,22 +147,22 @@ DeckClockControls::DeckClockControls(Form1& form, DeckControls& display, Transpo
         picture->installEventFilter(context);
     }
 
-    MAutomatisch = menuItem(form, QStringLiteral("MAutomatisch"), QStringLiteral("Automatisch"));
-    WMkontinuierlich = menuItem(form, QStringLiteral("WMkontinuierlich"), QStringLiteral("Kontinuierlich"));
+    MAutomatisch = menuItem(form.window, QStringLiteral("MAutomatisch"), QStringLiteral("Automatisch"));
+    WMkontinuierlich = menuItem(form.window, QStringLiteral("WMkontinuierlich"), QStringLiteral("Kontinuierlich"));
     // Qt has checked or unchecked the item before it reports the click: the new state is the one asked for.
     QObject::connect(MAutomatisch, &QAction::triggered, context, [this](bool on) {
         SetMixerAutomatic(*this, on);
-        writeWindowStateNow(this->form);
+        writeWindowStateNow(*frames.window);
     });
     QObject::connect(WMkontinuierlich, &QAction::triggered, context, [this](bool on) {
         SetContinuousPlay(*this, on);
-        writeWindowStateNow(this->form);
+        writeWindowStateNow(*frames.window);
     });
 
-    Timer1 = new QTimer(&form);
+    Timer1 = new QTimer(form.window);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
-    Timer9 = new QTimer(&form);
+    Timer9 = new QTimer(form.window);
     Timer9->setObjectName(QStringLiteral("Timer9"));
     Timer9->setInterval(200);
     QObject::connect(Timer1, &QTimer::timeout, context, [this] { Timer1_Timer(*this); });
@@ -170,7 +175,6 @@ DeckClockControls::DeckClockControls(Form1& form, DeckControls& display, Transpo
     showMixerAutomatic(*this, false);
     showContinuousPlay(*this, false);
     showMixPoint(*this);
-    installHooks();
     Timer1->start();
 }
 
@@ -178,25 +182,18 @@ DeckClockControls::~DeckClockControls()
 {
     Timer1->stop();
     Timer9->stop();
-    ResetDeckClock = nullptr;
-    AutoMixOn = nullptr;
-    StartMixPointBlink = nullptr;
-}
-
-void DeckClockControls::installHooks()
-{
-    ResetDeckClock = [this](int deck, const QString& clock) { resetClock(deck, clock); };
-    AutoMixOn = [this] { return CAutoDJ->isChecked(); };
-    StartMixPointBlink = [this] { startBlink(*this); };
 }
 
 void DeckClockControls::setRemainingTime(int deck, const QString& text)
 {
-    QLabel* count = lblCount.at(deck);
-    if (!count || count->text() == text)
-        return;
-    count->setText(text);
-    callIfSet(RemainingTimeChanged);
+    if (deck == 1 || deck == 2)
+        decks.deck(deck).setRemainingTime(text);
+}
+
+void DeckClockControls::showRemainingTime(int deck, const QString& text)
+{
+    if (QLabel* count = lblCount.at(deck))
+        count->setText(text);
 }
 
 void DeckClockControls::resetClock(int deck, const QString& clock)

@@ -4,8 +4,11 @@
 // hidden automatic-mix switch CAutoDJ, per deck the clock LTiempo(i), the remaining time lblCount(i) under
 // its caption Label8 (Player 1) or Label9 (Player 2) and the position slider SPos(i), the switch pictures
 // Image1/Image2 (continuous play) and Image3/Image4 (automatic mix), and the menu items MAutomatisch and
-// WMkontinuierlich. While the holder exists it answers the deck hooks ResetDeckClock, AutoMixOn and
-// StartMixPointBlink.
+// WMkontinuierlich. The automatic mix switch tells the mix whether it is on; the composition root lets
+// the decks' clock resets, remaining times and the mix's blink requests reach these controls.
+
+#include "core/mainframes.h"
+#include "platform/audio/audio.h"
 
 #include <QString>
 #include <array>
@@ -22,19 +25,20 @@ class QTimer;
 namespace sonavi {
 
 class DeckControls;
-class Form1;
+class DeckSet;
 class TransportControls;
 
 class DeckClockControls {
 public:
-    DeckClockControls(Form1& form, DeckControls& display, TransportControls& transport);
+    DeckClockControls(const MainFrames& frames, DeckControls& display, TransportControls& transport, DeckSet& decks);
     ~DeckClockControls();
     DeckClockControls(const DeckClockControls&) = delete;
     DeckClockControls& operator=(const DeckClockControls&) = delete;
 
-    Form1& form;
+    const MainFrames frames;
     DeckControls& display;       // captions and meters of the decks
     TransportControls& transport; // Player 1's pause and next buttons, the fade button Command5
+    DeckSet& decks;
 
     QTimer* Timer1 = nullptr; // 100 ms, running: the deck clock
     QTimer* Timer9 = nullptr; // 200 ms, off: the blink of Label1
@@ -53,14 +57,18 @@ public:
     QAction* MAutomatisch = nullptr;
     QAction* WMkontinuierlich = nullptr;
 
-    // lblCount(deck) shows text; a real change lets the LED mirror follow.
+    // Ticks of Timer9 since the mix-point label began to blink.
+    int BlinkCount = 0;
+    // The title whose automatic mix is running: its deck and its stream.
+    int mixDeck = 0;
+    audio::Handle mixStream = 0;
+
+    // The deck's remaining time becomes text (lblCount(deck) and the LED mirror follow a real change).
     void setRemainingTime(int deck, const QString& text);
+    // lblCount(deck) shows the deck's remaining time.
+    void showRemainingTime(int deck, const QString& text);
     // The clock of an idle deck: SPos(deck) 0, LTiempo(deck) clock, lblCount(deck) "00:00".
     void resetClock(int deck, const QString& clock);
-
-    // Points the deck hooks ResetDeckClock, AutoMixOn and StartMixPointBlink at these controls; the
-    // constructor does it, and the destructor unsets them.
-    void installHooks();
 
 private:
     std::unique_ptr<QObject> context_; // receiver of the controls' signals and their event filter

@@ -1,19 +1,14 @@
 #include "decks/DeckControls.h"
 
-#include "app/Form1.h"
+#include "core/mainframes.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
+#include "decks/DeckSet.h"
 #include "decks/MeterPicture.h"
-#include "decks/deckstate.h"
-#include "decks/deckstatus.h"
 
 #include <QLabel>
 
 namespace sonavi {
-
-namespace {
-
-} // namespace
 
 void setCaption(QLabel* label, const QString& text)
 {
@@ -23,7 +18,8 @@ void setCaption(QLabel* label, const QString& text)
     label->setToolTip(text);
 }
 
-DeckControls::DeckControls(Form1& form)
+DeckControls::DeckControls(const MainFrames& form, DeckSet& decks)
+    : decks_(decks)
 {
     for (int deck = 1; deck <= 2; ++deck) {
         QWidget* display = form.deckDisplay(deck);
@@ -43,16 +39,14 @@ DeckControls::DeckControls(Form1& form)
         QLabel* status = statusLabel(deck);
         status->setToolTip(QStringLiteral("Player Status"));
         status->hide();
-        AttachDeckStatusLabel(deck, status);
+        decks.deck(deck).attachStatusLabel(status);
     }
-    DeckStatusChanged = [this](int deck) { DeckStateChanged(*this, deck); };
 }
 
 DeckControls::~DeckControls()
 {
-    DeckStatusChanged = nullptr;
-    AttachDeckStatusLabel(1, nullptr);
-    AttachDeckStatusLabel(2, nullptr);
+    decks_.deck(1).attachStatusLabel(nullptr);
+    decks_.deck(2).attachStatusLabel(nullptr);
 }
 
 } // namespace sonavi

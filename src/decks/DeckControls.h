@@ -2,8 +2,8 @@
 // The deck display captions and the status labels of both decks on the main window: the artist and
 // title captions LArtist(i) and LSong(i), the format and bitrate fields lblFormat(i) and lblbitrate(i),
 // the level-meter picture analyzer(i) (a MeterPicture) in the deck displays, and the hidden status
-// labels Label14 (Player 1) and Label15 (Player 2) in the side strips. While the holder exists, a change of a status
-// text runs the deck state signal (DeckStateChanged).
+// labels Label14 (Player 1) and Label15 (Player 2) in the side strips, which show the decks' status texts
+// while the holder exists.
 
 #include <array>
 
@@ -12,11 +12,12 @@ class QWidget;
 
 namespace sonavi {
 
-class Form1;
+class DeckSet;
+struct MainFrames;
 
 class DeckControls {
 public:
-    explicit DeckControls(Form1& form);
+    DeckControls(const MainFrames& frames, DeckSet& decks);
     ~DeckControls();
     DeckControls(const DeckControls&) = delete;
     DeckControls& operator=(const DeckControls&) = delete;
@@ -31,6 +32,9 @@ public:
     QLabel* Label15 = nullptr;
 
     QLabel* statusLabel(int deck) const { return deck == 2 ? Label15 : Label14; }
+
+private:
+    DeckSet& decks_;
 };
 
 // A caption that shows its text as its tooltip too.

@@ -1,11 +1,10 @@
 #include "decks/MeterControls.h"
 
-#include "app/Form1.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
 #include "decks/DeckControls.h"
+#include "decks/DeckSet.h"
 #include "decks/MeterPicture.h"
-#include "decks/deckhooks.h"
 #include "decks/meterdrawing.h"
 #include "decks/meters.h"
 #include "decks/ticker.h"
@@ -49,9 +48,9 @@ QFont ledFont()
     return font;
 }
 
-QTimer* timer(Form1& form, const char* name, int intervalMs)
+QTimer* timer(QObject* window, const char* name, int intervalMs)
 {
-    auto* t = new QTimer(&form);
+    auto* t = new QTimer(window);
     t->setObjectName(QString::fromLatin1(name));
     t->setInterval(intervalMs);
     return t;
@@ -59,17 +58,18 @@ QTimer* timer(Form1& form, const char* name, int intervalMs)
 
 } // namespace
 
-MeterControls::MeterControls(Form1& form, DeckControls& display)
-    : form(form)
+MeterControls::MeterControls(const MainFrames& form, DeckControls& display, DeckSet& decks, QWidget* grid)
+    : frames(form)
     , display(display)
+    , decks(decks)
     , abuff(makeSpectrumBuffer())
     , gph(makeBarGraphic())
-    , grid_(form.findChild<QWidget*>(QStringLiteral("DataGrid2")))
+    , grid_(grid)
     , context_(std::make_unique<QObject>())
 {
     QObject* context = context_.get();
 
-    VUMeter = new QMenu(QStringLiteral("VU Meter"), &form);
+    VUMeter = new QMenu(QStringLiteral("VU Meter"), form.window);
     VUMeter->setObjectName(QStringLiteral("VUMeter"));
     const auto& items = meterStyleItems();
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -115,25 +115,18 @@ MeterControls::MeterControls(Form1& form, DeckControls& display)
     Label4 = label(form.Picture3, QStringLiteral("Label4"), twipRect(600, 900, 420, 255), QStringLiteral("kbps"));
     Label3 = label(form.Picture4, QStringLiteral("Label3"), twipRect(600, 900, 420, 255), QStringLiteral("kbps"));
 
-    Timer2 = timer(form, "Timer2", 20);
-    Timer10 = timer(form, "Timer10", 100);
-    TimerAnim = timer(form, "TimerAnim", 100);
+    Timer2 = timer(form.window, "Timer2", 20);
+    Timer10 = timer(form.window, "Timer10", 100);
+    TimerAnim = timer(form.window, "TimerAnim", 100);
     QObject::connect(Timer2, &QTimer::timeout, context, [this] { Timer2_Timer(*this); });
-    QObject::connect(Timer10, &QTimer::timeout, context, [this] { Timer10_Timer(Label24, Label25); });
+    QObject::connect(Timer10, &QTimer::timeout, context, [this] { Timer10_Timer(*this); });
     QObject::connect(TimerAnim, &QTimer::timeout, context, [this] { TimerAnim_Timer(titleAnimation()); });
     Timer2->start();
     Timer10->start();
-
-    StartTitleAnimation = [this](int deck) { startTitleAnimation(titleAnimation(), deck); };
-    StopTitleAnimation = [this] { stopTitleAnimation(titleAnimation()); };
-    RemainingTimeChanged = [this] { showRemainingTimes(); };
 }
 
 MeterControls::~MeterControls()
 {
-    StartTitleAnimation = nullptr;
-    StopTitleAnimation = nullptr;
-    RemainingTimeChanged = nullptr;
     for (MeterPicture* picture : analyzer)
         if (picture)
             picture->clicked = nullptr;
@@ -147,16 +140,18 @@ QAction* MeterControls::styleItem(const QString& name) const
     return nullptr;
 }
 
-TitleAnimationControls MeterControls::titleAnimation() const { return {TimerAnim, display.LSong}; }
+TitleAnimationControls MeterControls::titleAnimation() { return {TimerAnim, display.LSong, &titleAnimationState}; }
 
-void MeterControls::showRemainingTimes()
+void MeterControls::showRemainingTime(int deck, const QString& text)
 {
-    const auto* count1 = form.findChild<QLabel*>(QStringLiteral("lblCount(1)"));
-    const auto* count2 = form.findChild<QLabel*>(QStringLiteral("lblCount(2)"));
-    if (count1)
-        Label10->setText(count1->text());
-    if (count2)
-        Label12->setText(count2->text());
+    if (deck == 1 || deck == 2)
+        ledLabel(deck)->setText(text);
+}
+
+void MeterControls::takeTickerValues(const StartedTitle& title)
+{
+    if (title.deck == 1 || title.deck == 2)
+        TickerTags[static_cast<std::size_t>(title.deck)] = tickerTagOf(title);
 }
 
 } // namespace sonavi

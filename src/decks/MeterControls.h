@@ -3,9 +3,12 @@
 // (made by DeckControls as MeterPicture), the composing pictures abuff and gph, the style menu VUMeter,
 // the meter timer Timer2 (20 ms), the tag ticker Timer10 (100 ms) with Label24(i) and Label25(i), the
 // title animation TimerAnim (100 ms), the LED remaining times Label10 (Player 1) and Label12 (Player 2),
-// and the "kbps" captions Label4 (Player 1) and Label3 (Player 2). While the holder exists it answers the
-// decks' StartTitleAnimation, StopTitleAnimation and RemainingTimeChanged.
+// and the "kbps" captions Label4 (Player 1) and Label3 (Player 2), with the state of the ticker and the
+// title animation. The composition root lets the decks' starts, animation requests and remaining times
+// reach it.
 
+#include "core/mainframes.h"
+#include "decks/ticker.h"
 #include "decks/titleanimation.h"
 
 #include <QImage>
@@ -23,18 +26,25 @@ class QWidget;
 namespace sonavi {
 
 class DeckControls;
-class Form1;
+class DeckSet;
 class MeterPicture;
 
 class MeterControls {
 public:
-    MeterControls(Form1& form, DeckControls& display);
+    // grid: the archive grid, whose background the line and circle meters take; may be missing.
+    MeterControls(const MainFrames& frames, DeckControls& display, DeckSet& decks, QWidget* grid);
     ~MeterControls();
     MeterControls(const MeterControls&) = delete;
     MeterControls& operator=(const MeterControls&) = delete;
 
-    Form1& form;
+    const MainFrames frames;
     DeckControls& display;
+    DeckSet& decks;
+
+    // The tag ticker's values per deck ([1] and [2]) and its count.
+    std::array<TickerTag, 3> TickerTags {};
+    int TickerCount = 0;
+    TitleAnimation titleAnimationState;
 
     std::array<MeterPicture*, 3> analyzer {}; // index 1 and 2
     // Shared with the audio CD display, which composes Player 2's spectrum in them too.
@@ -61,12 +71,15 @@ public:
     QLabel* ledLabel(int deck) const { return deck == 2 ? Label12 : Label10; }
     QLabel* kbpsLabel(int deck) const { return deck == 2 ? Label3 : Label4; }
     QAction* styleItem(const QString& name) const;
-    TitleAnimationControls titleAnimation() const;
+    TitleAnimationControls titleAnimation();
     // The archive grid, whose background the line and circle meters take; may be missing.
     QWidget* grid() const { return grid_; }
 
-    // The LED labels copy the remaining times lblCount(1) and lblCount(2).
-    void showRemainingTimes();
+    // The LED label of the deck shows its remaining time.
+    void showRemainingTime(int deck, const QString& text);
+    // A deck's start gives the ticker its values; a deck that leaves "play" restarts the count.
+    void takeTickerValues(const StartedTitle& title);
+    void restartTicker() { TickerCount = 0; }
 
 private:
     QPointer<QWidget> grid_;

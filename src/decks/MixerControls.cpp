@@ -1,9 +1,9 @@
 #include "decks/MixerControls.h"
 
-#include "app/Form1.h"
 #include "core/placecontrol.h"
+#include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
-#include "decks/deckhooks.h"
+#include "decks/clsVolume.h"
 #include "decks/mute.h"
 #include "decks/pitch.h"
 #include "decks/talkover.h"
@@ -85,9 +85,9 @@ public:
             break;
         case QEvent::FocusIn:
             if (watched == c_.hscroll1)
-                hscroll1_GotFocus();
+                hscroll1_GotFocus(c_);
             else if (watched == c_.HScroll2 || watched == c_.HScroll3)
-                PitchSlider_GotFocus();
+                PitchSlider_GotFocus(c_);
             break;
         default:
             break;
@@ -115,7 +115,7 @@ private:
         auto* icon = qobject_cast<QWidget*>(watched);
         if ((watched == c_.Image7 || watched == c_.Image8) && mouse->button() == Qt::LeftButton &&
             icon->rect().contains(mouse->position().toPoint()))
-            EqualizerIcon_Click();
+            EqualizerIcon_Click(c_);
     }
 
     MixerControls& c_;
@@ -123,12 +123,13 @@ private:
 
 } // namespace
 
-MixerControls::MixerControls(Form1& form, TransportControls& transport)
-    : form(form)
+MixerControls::MixerControls(const MainFrames& form, TransportControls& transport, DeckSet& decks)
+    : frames(form)
     , transport(transport)
+    , decks(decks)
     , context_(std::make_unique<MixerEvents>(*this))
 {
-    QWidget* client = form.centralWidget();
+    QWidget* client = form.client;
     hscroll1 = placeControl<QSlider>(client, QStringLiteral("hscroll1"), 5160, 195, 1215, 255);
     hscroll1->setOrientation(Qt::Horizontal);
     hscroll1->setRange(0, 100);
@@ -181,24 +182,20 @@ MixerControls::MixerControls(Form1& form, TransportControls& transport)
     QObject::connect(Command12, &QPushButton::clicked, context, [this] { ResetPitchPlayer2(*this); });
     QObject::connect(transport.Command2, &QPushButton::clicked, context, [this] { MutePlayer1(*this); });
     QObject::connect(transport.Command4, &QPushButton::clicked, context, [this] { MutePlayer2(*this); });
-
-    SetPitchSlider = [this](int deck, int value) { pitchSlider(deck)->setValue(value); };
-    HideMuteMarks = [this] {
-        Image5->hide();
-        Image6->hide();
-    };
 }
 
-MixerControls::~MixerControls()
+MixerControls::~MixerControls() = default;
+
+void MixerControls::hideMuteMarks()
 {
-    SetPitchSlider = nullptr;
-    HideMuteMarks = nullptr;
+    Image5->hide();
+    Image6->hide();
 }
 
-void EqualizerIcon_Click()
+void EqualizerIcon_Click(MixerControls& c)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    callIfSet(ShowEqualizerWindow);
+    emit c.decks.showEqualizerWindow();
     QApplication::restoreOverrideCursor();
 }
 

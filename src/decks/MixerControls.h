@@ -3,8 +3,10 @@
 // for talk-over, the pitch sliders HScroll2 (Player 1) and HScroll3 (Player 2) with their labels Label20
 // and Label21 and reset buttons Command10 and Command12, the mute marks Image5 and Image6 in the deck
 // displays, and the equalizer icons Image7 and Image8. The holder also handles the clicks of the mute
-// buttons Command2 and Command4 of the transport controls. While it exists it answers SetPitchSlider and
-// HideMuteMarks.
+// buttons Command2 and Command4 of the transport controls, and owns the system mixer that talk-over turns the
+// microphone up with (handed in by the composition root while the main window loads).
+
+#include "core/mainframes.h"
 
 #include <array>
 #include <memory>
@@ -17,18 +19,26 @@ class QSlider;
 
 namespace sonavi {
 
-class Form1;
+class DeckSet;
 class TransportControls;
+class clsVolume;
 
 class MixerControls {
 public:
-    MixerControls(Form1& form, TransportControls& transport);
+    MixerControls(const MainFrames& frames, TransportControls& transport, DeckSet& decks);
     ~MixerControls();
     MixerControls(const MixerControls&) = delete;
     MixerControls& operator=(const MixerControls&) = delete;
 
-    Form1& form;
+    const MainFrames frames;
     TransportControls& transport; // the mute buttons and the crossfader
+    DeckSet& decks;
+
+    // The sound card's own mixer; none until the loading makes it.
+    std::unique_ptr<clsVolume> SystemMixer;
+    // Held-key guard and the master volume before talk-over.
+    bool KeyHeld = false;
+    int SavedMasterVolume = 0;
 
     QSlider* hscroll1 = nullptr;     // master volume 0..100
     QPushButton* cmdMikro = nullptr; // talk-over
@@ -48,11 +58,14 @@ public:
     QPushButton* pitchResetButton(int deck) const { return deck == 2 ? Command12 : Command10; }
     QLabel* muteMark(int deck) const { return deck == 2 ? Image6 : Image5; }
 
+    // The mute marks Image5 and Image6 hidden.
+    void hideMuteMarks();
+
 private:
     std::unique_ptr<QObject> context_; // receiver of the controls' signals and their event filter
 };
 
 // A click on Image7 or Image8: the equalizer window opens under the hourglass.
-void EqualizerIcon_Click();
+void EqualizerIcon_Click(MixerControls& controls);
 
 } // namespace sonavi

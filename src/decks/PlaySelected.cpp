@@ -3,13 +3,11 @@
 #include "core/config.h"
 #include "automation/charts.h"
 #include "automation/playcount.h"
-#include "cd/globals.h"
 #include "decks/DeckControls.h"
+#include "decks/DeckSet.h"
 #include "decks/deckengine.h"
-#include "decks/deckhooks.h"
 #include "decks/deckplaylist.h"
 #include "decks/deckstatus.h"
-#include "decks/globals.h"
 #include "platform/tags/tagfile.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
@@ -22,7 +20,37 @@ namespace {
 
 constexpr int kDefaultSampleRate = 44100;
 
+// The rating that a tagging program keeps in a comment frame; the last such frame wins.
+QString ratingOf(clsAudioGenie& tags)
+{
+    QString rating;
+    const qint16 comments = tags.ID3V2GetComments();
+    for (qint16 i = 1; i <= comments; ++i)
+        if (tags.ID3V2GetCommentDescription(i) == QLatin1String("MusicMatch_Preference"))
+            rating = tags.ID3V2GetComment(i);
+    return rating;
+}
+
 } // namespace
+
+StartedTitle analyseTitle(const QString& path, const QString& artist, const QString& title)
+{
+    const auto tags = TagAccess();
+    StartedTitle t;
+    t.path = path;
+    t.artist = artist;
+    t.title = title;
+    t.format = formatCaption(tags->AUDIOAnalyzeFile(path));
+    t.sampleRate = tags->AUDIOGetSampleRate();
+    t.bitrate = tags->AUDIOGetBitrate();
+    t.album = tags->ID3V2Album();
+    t.year = tags->ID3V2Year();
+    t.genre = tags->ID3V2Genre();
+    t.comment = tags->ID3V1Comment();
+    t.rating = ratingOf(*tags);
+    t.lyric = tags->ID3V2GetLyric(1);
+    return t;
+}
 
 void ShowRowCaptions(DeckControls& form, int deck, const DeckRow& row)
 {
@@ -49,8 +77,8 @@ void PlaySelected(DeckControls& form, qint16 Index)
     DeckPlaylist& lists = deckPlaylists();
     if ((d != 1 && d != 2) || lists.rowCount(d) <= 0)
         return;
-    if (CloseHeadphoneWindow)
-        CloseHeadphoneWindow();
+    DeckSet& set = decks();
+    emit set.closeHeadphoneWindow();
     StopArchivePlayTiming();
     form.analyzer[d]->show();
     // Without a selected row there is nothing to start, and no other title may be counted in its place.
@@ -59,25 +87,20 @@ void PlaySelected(DeckControls& form, qint16 Index)
         return;
     ShowRowCaptions(form, d, *r);
 
-    const auto tags = TagAccess();
-    const qint16 format = tags->AUDIOAnalyzeFile(r->path);
-    const qint32 rate = tags->AUDIOGetSampleRate();
-    BaseSampleRate = rate > 0 ? rate : kDefaultSampleRate;
-    if (SetPitchSlider)
-        SetPitchSlider(d, 100);
+    const StartedTitle title = analyseTitle(r->path, r->artist, r->title);
+    set.BaseSampleRate = title.sampleRate > 0 ? title.sampleRate : kDefaultSampleRate;
+    Deck& deck = set.deck(d);
+    deck.askPitchSlider(100);
     DeckLoad(Index, r->path);
-    form.lblFormat[d]->setText(formatCaption(format));
-    if (ShowCover)
-        ShowCover();
-    form.lblbitrate[d]->setText(QString::number(tags->AUDIOGetBitrate()));
+    deck.setTitle(title);
+    form.lblFormat[d]->setText(title.format);
+    emit set.showCover();
+    form.lblbitrate[d]->setText(QString::number(title.bitrate));
     DeckPlay(Index);
 
-    if (ShowScreensaverTitle)
-        ShowScreensaverTitle(AudioCdMode == 1 ? QStringLiteral("CD Audio")
-                                              : form.LArtist[d]->text() + QStringLiteral(" - ") +
-                                                    form.LSong[d]->text());
-    if (ShowEqualizerTitle)
-        ShowEqualizerTitle(d, r->path);
+    emit set.showScreensaverTitle(set.deck(2).playsAudioCd() ? QStringLiteral("CD Audio")
+                                                             : title.artist + QStringLiteral(" - ") + title.title);
+    emit set.showEqualizerTitle(d, r->path);
     ChartsZaehlen(d == 1 ? ChartCounter::Player1 : ChartCounter::Player2, r->title, r->artist, r->path);
     ZuletztGespieltSetzen(r->path);
     SetDeckStatus(d, QStringLiteral("play"));
@@ -91,6 +114,7 @@ bool PlayFile(DeckControls& form, qint16 Index, qint16 NList)
         return false;
     ShowRowCaptions(form, Index, *r);
     DeckLoad(Index, r->path);
+    Decks(Index).setTitle(analyseTitle(r->path, r->artist, r->title));
     DeckPlay(Index);
     return true;
 }
@@ -106,9 +130,8 @@ void NextSong(qint16 ChanFinalizado)
     else
         return;
     const int target = ChanFinalizado == 1 ? 2 : 1;
-    FadeDirection = target == 2 ? step : -step;
-    if (PressNextTitle)
-        PressNextTitle(target);
+    deckMix().FadeDirection = target == 2 ? step : -step;
+    Decks(target).askNextTitle();
 }
 
 } // namespace sonavi

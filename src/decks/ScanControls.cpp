@@ -1,16 +1,14 @@
 #include "decks/ScanControls.h"
 
-#include "app/Form1.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
+#include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
-#include "decks/deckhooks.h"
 #include "decks/prelisten.h"
 #include "decks/scan.h"
-#include "playlists/PlaylistControls.h"
 
-#include <QAction>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -50,15 +48,19 @@ QPixmap scanMarkPicture(const QSize& size)
 
 } // namespace
 
-ScanControls::ScanControls(Form1& form, TransportControls& transport)
-    : form(form)
+ScanControls::ScanControls(const MainFrames& form, TransportControls& transport, DeckSet& decks,
+                           ArchivePane* archive, ArchivePlayTimer* playTimer)
+    : frames(form)
     , transport(transport)
+    , decks(decks)
+    , archive(archive)
+    , playTimer(playTimer)
     , context_(std::make_unique<QObject>())
 {
     QObject* context = context_.get();
-    TimerAnspielen = new QTimer(&form);
+    TimerAnspielen = new QTimer(form.window);
     TimerAnspielen->setObjectName(QStringLiteral("TimerAnspielen"));
-    Timer7 = new QTimer(&form);
+    Timer7 = new QTimer(form.window);
     Timer7->setObjectName(QStringLiteral("Timer7"));
     Timer7->setInterval(kFadeTickMs);
     Timer7->setTimerType(Qt::PreciseTimer);
@@ -75,29 +77,18 @@ ScanControls::ScanControls(Form1& form, TransportControls& transport)
 
     QObject::connect(TimerAnspielen, &QTimer::timeout, context, [this] { TimerAnspielen_Timer(*this); });
     QObject::connect(Timer7, &QTimer::timeout, context, [this] { Timer7_Timer(*this); });
-    if (PlaylistControls* playlists = form.playlistControls()) {
-        QObject::connect(playlists->TitelAnspielen, &QAction::triggered, context,
-                         [this] { TitelAnspielen_Click(*this); });
-        QObject::connect(playlists->TitelVorhoerenWL, &QAction::triggered, context, [] { TitelVorhoerenWL_Click(); });
-    }
-    installHooks();
 }
 
 ScanControls::~ScanControls()
 {
-    EndScan = nullptr;
-    ReleaseArchivePlayButton = nullptr;
     TimerAnspielen->stop();
     Timer7->stop();
 }
 
-void ScanControls::installHooks()
+void ScanControls::releaseArchivePlayButton()
 {
-    EndScan = [this] { StopScan(*this); };
-    ReleaseArchivePlayButton = [] {
-        callIfSet(EnableArchivePlayButton, true);
-        callIfSet(ShowArchivePreListening, false);
-    };
+    emit decks.enableArchivePlayButton(true);
+    emit decks.showArchivePreListening(false);
 }
 
 } // namespace sonavi

@@ -1,9 +1,13 @@
 #pragma once
 // The controls of the scan and of the archive pre-listening on the main window: the scan timer
 // TimerAnspielen, the fade-out timer Timer7 (10 ms) and the scan marks Image9 (Player 1) and Image10
-// (Player 2). While the holder exists, its handlers answer the playlist popup's items TitelAnspielen and
-// TitelVorhoerenWL, the timers' ticks and the hooks EndScan and ReleaseArchivePlayButton.
+// (Player 2), with the state of the pre-listening. The composition root connects the playlist popup's
+// items TitelAnspielen and TitelVorhoerenWL and the decks' requests endScan and releaseArchivePlayButton
+// to its handlers.
 
+#include "core/mainframes.h"
+
+#include <QString>
 #include <memory>
 
 class QLabel;
@@ -12,18 +16,25 @@ class QTimer;
 
 namespace sonavi {
 
-class Form1;
+class ArchivePane;
+class ArchivePlayTimer;
+class DeckSet;
 class TransportControls;
 
 class ScanControls {
 public:
-    ScanControls(Form1& form, TransportControls& transport);
+    // archive (the current record) and playTimer (Timer3 that counts an archive play) may be missing.
+    ScanControls(const MainFrames& frames, TransportControls& transport, DeckSet& decks, ArchivePane* archive,
+                 ArchivePlayTimer* playTimer);
     ~ScanControls();
     ScanControls(const ScanControls&) = delete;
     ScanControls& operator=(const ScanControls&) = delete;
 
-    Form1& form;
+    const MainFrames frames;
     TransportControls& transport; // the deck buttons, the crossfader and the deck displays
+    DeckSet& decks;
+    ArchivePane* archive;
+    ArchivePlayTimer* playTimer;
 
     QTimer* TimerAnspielen = nullptr; // one tick per scanned title; off at start
     QTimer* Timer7 = nullptr;         // the fade-out before a pre-listening; off at start
@@ -33,10 +44,17 @@ public:
     // The deck that the running (or last) scan plays on.
     int scanDeck = 1;
 
+    // The deck that fades out before a pre-listening: "keinplayer", "player1", "player2" or "beideplayer".
+    QString PreListenTarget;
+    // The fade-out's tick, 1 to 100 while it runs; 0 at rest.
+    int PreListenFadeStep = 0;
+    // What the headphone window plays: 0 the archive's current record, 1 or 2 the selected row of List(1|2).
+    int HeadphoneSource = 0;
+
     QLabel* scanMark(int deck) const { return deck == 2 ? Image10 : Image9; }
 
-    // Sets EndScan and ReleaseArchivePlayButton to this holder's handling.
-    void installHooks();
+    // A stop of a deck: the archive's play button enabled and out of its pre-listen colour.
+    void releaseArchivePlayButton();
 
 private:
     std::unique_ptr<QObject> context_; // receiver of the timers' and menu items' signals

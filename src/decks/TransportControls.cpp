@@ -1,17 +1,15 @@
 #include "decks/TransportControls.h"
 
-#include "app/Form1.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
 #include "decks/crossfader.h"
-#include "decks/deckhooks.h"
-#include "decks/globals.h"
 #include "decks/nexttitle.h"
 #include "decks/transport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -54,11 +52,11 @@ public:
         }
         case QEvent::MouseButtonRelease:
             if (widget == controls_.SFader && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                SFader_Click();
+                SFader_Click(controls_);
             break;
         case QEvent::FocusIn:
             if (widget == controls_.SFader)
-                SFader_GotFocus();
+                SFader_GotFocus(controls_);
             break;
         default:
             break;
@@ -104,9 +102,10 @@ QColor backColour(const QWidget* control)
 
 QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
 
-TransportControls::TransportControls(Form1& form, DeckControls& display)
-    : form(form)
+TransportControls::TransportControls(const MainFrames& form, DeckControls& display, DeckSet& decks)
+    : frames(form)
     , display(display)
+    , decks(decks)
     , context_(std::make_unique<FaderEvents>(*this))
 {
     QObject* context = context_.get();
@@ -138,7 +137,7 @@ TransportControls::TransportControls(Form1& form, DeckControls& display)
     Command4 = button(form.Frame2, QStringLiteral("Command4"), twipRect(3070, 1680, 555, 300), QStringLiteral("mute"),
                       QStringLiteral("Mute"));
 
-    QWidget* client = form.centralWidget();
+    QWidget* client = form.client;
     SFader = placeControl<QSlider>(client, QStringLiteral("SFader"), twipRect(5425, 3590, 935, 240));
     SFader->setOrientation(Qt::Horizontal);
     SFader->setRange(-100, 100);
@@ -157,10 +156,10 @@ TransportControls::TransportControls(Form1& form, DeckControls& display)
     for (QWidget* bar : Label6)
         setBackColour(bar, Qt::black);
 
-    TimeDJ = new QTimer(&form);
+    TimeDJ = new QTimer(form.window);
     TimeDJ->setObjectName(QStringLiteral("TimeDJ"));
     TimeDJ->setTimerType(Qt::PreciseTimer);
-    ueberblendgeschwindigkeit = new QMenu(QStringLiteral("Überblendgeschwindigkeit"), &form);
+    ueberblendgeschwindigkeit = new QMenu(QStringLiteral("Überblendgeschwindigkeit"), form.window);
     ueberblendgeschwindigkeit->setObjectName(QStringLiteral("ueberblendgeschwindigkeit"));
     for (std::size_t i = 0; i < fadeSpeedItems.size(); ++i) {
         const FadeSpeed& speed = kFadeSpeeds[i];
@@ -193,22 +192,9 @@ TransportControls::TransportControls(Form1& form, DeckControls& display)
     for (QWidget* control : {static_cast<QWidget*>(SFader), static_cast<QWidget*>(Command5),
                              static_cast<QWidget*>(Command6)})
         popUpSpeedMenuOn(control);
-
-    ActVol = [this] { SFader_Change(*this); };
-    PressNextTitle = [this](int deck) {
-        if (deck == 2)
-            NextTitlePlayer2(*this);
-        else
-            NextTitlePlayer1(*this);
-    };
 }
 
-TransportControls::~TransportControls()
-{
-    ActVol = nullptr;
-    PressNextTitle = nullptr;
-    TimeDJ->stop();
-}
+TransportControls::~TransportControls() { TimeDJ->stop(); }
 
 void TransportControls::enablePlayer1PauseAndNext()
 {
@@ -224,8 +210,8 @@ void TransportControls::liftScanLocks(int deck)
     }
     for (QPushButton* b : {Command4, Command3, Command2, Command1})
         b->setEnabled(true);
-    form.Frame1->setEnabled(true);
-    form.Frame2->setEnabled(true);
+    frames.Frame1->setEnabled(true);
+    frames.Frame2->setEnabled(true);
 }
 
 void TransportControls::resetMuteButtonColours()

@@ -4,8 +4,10 @@
 // (cmdStop(1..4)), next title (Command1, Command3), mute (Command2, Command4; their clicks belong to the
 // mute handling), play from cue (Command7(1..2)), the crossfader SFader with its fade buttons Command5 and
 // Command6, the level bars Label6(0) and Label6(1), the fade timer TimeDJ and the fade-speed menu
-// ueberblendgeschwindigkeit. While the holder exists, DeckLoad's ActVol runs the crossfader's change
-// handling and PressNextTitle presses the next-title buttons.
+// ueberblendgeschwindigkeit. The composition root lets a deck's load run the crossfader's change handling
+// and a deck's request for its next title press the next-title button.
+
+#include "core/mainframes.h"
 
 #include <QColor>
 #include <array>
@@ -22,17 +24,18 @@ class QWidget;
 namespace sonavi {
 
 class DeckControls;
-class Form1;
+class DeckSet;
 
 class TransportControls {
 public:
-    TransportControls(Form1& form, DeckControls& display);
+    TransportControls(const MainFrames& frames, DeckControls& display, DeckSet& decks);
     ~TransportControls();
     TransportControls(const TransportControls&) = delete;
     TransportControls& operator=(const TransportControls&) = delete;
 
-    Form1& form;
+    const MainFrames frames;
     DeckControls& display; // captions, status labels and meters of the decks
+    DeckSet& decks;
 
     // Index 1 to 4 (0 unused); 3 and 4 act on deck 1 and 2.
     std::array<QPushButton*, 5> cmdPlay {};

@@ -87,7 +87,4 @@ private:
     uint32_t MuteLines = 0;
 };
 
-// The program's one mixer, made while the main window loads and kept until the program ends.
-inline std::unique_ptr<clsVolume> SystemMixer;
-
 } // namespace sonavi

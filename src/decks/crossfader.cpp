@@ -1,14 +1,12 @@
 #include "decks/crossfader.h"
 
 #include "core/rounding.h"
-#include "cd/globals.h"
 #include "decks/DeckControls.h"
+#include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
 #include "decks/deckengine.h"
-#include "decks/deckhooks.h"
 #include "decks/deckplaylist.h"
 #include "decks/deckstatus.h"
-#include "decks/globals.h"
 #include "decks/titlestart.h"
 
 #include <QAction>
@@ -29,13 +27,12 @@ const QColor kCrossfaderGreen(0, 255, 0);
 void clearMuteFlags(TransportControls& t)
 {
     t.resetMuteButtonColours();
-    Player1Muted.clear();
-    Player2Muted.clear();
+    t.decks.mix().clearMuteFlags();
 }
 
-void applyUnlessScheduledTitlePlays(int v)
+void applyUnlessScheduledTitlePlays(TransportControls& t, int v)
 {
-    if (ScheduledTitlePlaying && ScheduledTitlePlaying())
+    if (t.decks.mix().scheduledTitlePlaying())
         return;
     ApplyCrossfaderLaw(v);
 }
@@ -60,27 +57,28 @@ void stopFarDeck(TransportControls& t, qint16 deck)
 {
     DeckStop(deck);
     SetDeckStatus(deck, QStringLiteral("stop"));
-    audio::StreamFree(Decks[deck].Stream);
+    audio::StreamFree(Decks(deck).Stream());
     t.display.analyzer[deck]->hide();
     DeckSeekPercent(deck, 0);
-    callIfSet(ResetDeckClock, deck, QStringLiteral("00:00/00:00"));
-    FaderStopsFarDeck = 0;
-    FaderMoveCount = 0;
+    Decks(deck).resetClock(QStringLiteral("00:00/00:00"));
+    t.decks.mix().FaderStopsFarDeck = 0;
+    t.decks.mix().FaderMoveCount = 0;
 }
 
 void fadeTo(TransportControls& t, int deck)
 {
-    FadeDirection = deck == 2 ? 1 : -1;
-    FaderStopsFarDeck = 1;
-    if (deck == 2 && AudioCdMode == 1)
+    Mix& mix = t.decks.mix();
+    mix.FadeDirection = deck == 2 ? 1 : -1;
+    mix.FaderStopsFarDeck = 1;
+    if (deck == 2 && Decks(2).playsAudioCd())
         return;
-    if (Decks[deck].DeckState == 1)
+    if (Decks(deck).DeckState() == 1)
         return;
     DeckPlaylist& lists = deckPlaylists();
     const int selected = lists.selectedRow(deck);
     if (selected > 0) {
         lists.markPlaying(deck, selected);
-        PlayingRow = static_cast<qint16>(selected);
+        mix.PlayingRow = static_cast<qint16>(selected);
     }
     PlaySelected(t.display, static_cast<qint16>(deck));
 }
@@ -104,7 +102,7 @@ void ApplyCrossfaderLaw(int v)
         DeckSetVolume(2, static_cast<qint16>(volumes.player2));
         DeckSetVolume(1, static_cast<qint16>(volumes.player1));
     }
-    const audio::Handle cd = cdStreamHandle();
+    const audio::Handle cd = Decks(2).cdStream();
     audio::ChannelSetAttributes(cd, audio::kLeaveRate, volumes.player2, audio::kLeavePan);
 }
 
@@ -117,41 +115,43 @@ void SFader_Change(TransportControls& t)
 {
     const int v = t.SFader->value();
     clearMuteFlags(t);
-    callIfSet(HideMuteMarks);
-    applyUnlessScheduledTitlePlays(v);
+    Mix& mix = t.decks.mix();
+    mix.hideMuteMarks();
+    applyUnlessScheduledTitlePlays(t, v);
     showFaderPosition(t, v);
-    if (!FaderStopsFarDeck)
+    if (!mix.FaderStopsFarDeck)
         return;
-    ++FaderMoveCount;
-    if (v == -kFaderEnd && FaderMoveCount > 1)
+    ++mix.FaderMoveCount;
+    if (v == -kFaderEnd && mix.FaderMoveCount > 1)
         stopFarDeck(t, 2);
-    if (v == kFaderEnd && FaderMoveCount > 1)
+    if (v == kFaderEnd && mix.FaderMoveCount > 1)
         stopFarDeck(t, 1);
 }
 
 void SFader_Scroll(TransportControls& t, int position)
 {
-    callIfSet(StartMixPointBlink);
+    t.decks.mix().blinkMixPoint();
     clearMuteFlags(t);
-    applyUnlessScheduledTitlePlays(position);
+    applyUnlessScheduledTitlePlays(t, position);
     showFaderPosition(t, position);
 }
 
-void SFader_Click() { FadeDirection = 0; }
+void SFader_Click(TransportControls& t) { t.decks.mix().FadeDirection = 0; }
 
-void SFader_GotFocus()
+void SFader_GotFocus(TransportControls& t)
 {
-    callIfSet(ShowKeyHelp, QList<KeyHelpRow> {{52, QStringLiteral("zum Player 2 überbl.")},
-                                               {56, QStringLiteral("zum Player 1 überbl.")}});
+    emit t.decks.showKeyHelp(QList<KeyHelpRow> {{52, QStringLiteral("zum Player 2 überbl.")},
+                                                {56, QStringLiteral("zum Player 1 überbl.")}});
 }
 
 void TimeDJ_Timer(TransportControls& t)
 {
-    if (FadeDirection == 0)
+    Mix& mix = t.decks.mix();
+    if (mix.FadeDirection == 0)
         return;
-    t.SFader->setValue(std::clamp(t.SFader->value() + FadeDirection, -kFaderEnd, kFaderEnd));
+    t.SFader->setValue(std::clamp(t.SFader->value() + mix.FadeDirection, -kFaderEnd, kFaderEnd));
     if (std::abs(t.SFader->value()) == kFaderEnd)
-        FadeDirection = 0;
+        mix.FadeDirection = 0;
 }
 
 void FadeToPlayer1(TransportControls& t) { fadeTo(t, 1); }

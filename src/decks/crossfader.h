@@ -31,9 +31,9 @@ void SFader_Change(TransportControls& controls);
 // volumes, colours and bars of the change handling; nothing is counted or stopped.
 void SFader_Scroll(TransportControls& controls, int position);
 // A click on SFader stops a fade where it stands.
-void SFader_Click();
+void SFader_Click(TransportControls& controls);
 // SFader got the focus: the keyboard help shows its keys.
-void SFader_GotFocus();
+void SFader_GotFocus(TransportControls& controls);
 
 // One tick of TimeDJ: the fader moves by FadeDirection, held within -100 and 100; at an end the fade is over.
 void TimeDJ_Timer(TransportControls& controls);

@@ -1,15 +1,13 @@
 #include "decks/deckengine.h"
 
-#include "app/Form1.h"
 #include "core/program.h"
 #include "core/config.h"
 #include "core/rounding.h"
 #include "core/seams.h"
 #include "core/settings.h"
-#include "decks/deckhooks.h"
+#include "decks/DeckSet.h"
 #include "decks/deckstatus.h"
 #include "decks/enginewrappers.h"
-#include "decks/globals.h"
 
 #include <QDir>
 
@@ -20,8 +18,6 @@ namespace {
 constexpr int kOutputRate = 44100;
 constexpr float kEqBandwidthSemitones = 18;
 constexpr int kReverbBand = 10;
-
-DeckRecord& deckRecord(qint16 deck) { return Decks.at(deck); }
 
 // The stored value that the equalizer window gives a slider when it is created.
 int storedSliderValue(int band)
@@ -36,7 +32,7 @@ int storedSliderValue(int band)
     return ok ? value : fallback;
 }
 
-int sliderValue(int band) { return EqSliderValue ? EqSliderValue(band) : storedSliderValue(band); }
+int sliderValue(int band) { return decks().eqSliderValue(band).value_or(storedSliderValue(band)); }
 
 bool equalizerOff()
 {
@@ -61,12 +57,11 @@ float reverbMix(int sliderValue)
     return static_cast<float>(-0.012 * v * v * v);
 }
 
-void BassInit()
+void BassInit(QWidget* window)
 {
     // The engine is linked into the program, so there is no library file to look for.
     QDir::setCurrent(ProgramFolder());
 
-    QWidget* window = Form1::instance();
     const auto init = [window](int device) { return audio::Init(device, kOutputRate, 0, window, nullptr); };
     if (!init(config().PlaybackDevice)) {
         config().PlaybackDevice = 1;
@@ -84,25 +79,26 @@ void BassInit()
     }
     audio::EngineInfo info;
     audio::GetInfo(info);
-    FxAvailable = info.effectsVersion >= 8 ? 1 : 0;
+    decks().FxAvailable = info.effectsVersion >= 8 ? 1 : 0;
 }
 
 void BassFreeAll()
 {
     audio::Stop();
-    audio::StreamFree(Decks[1].Stream);
-    audio::StreamFree(Decks[2].Stream);
+    audio::StreamFree(Decks(1).Stream());
+    audio::StreamFree(Decks(2).Stream());
     audio::Free();
 }
 
 audio::Handle DeckLoad(qint16 deck, const QString& path)
 {
-    DeckRecord& d = deckRecord(deck);
-    const bool effects = !equalizerOff() && FxAvailable == 1;
-    audio::StreamFree(d.Stream);
-    d.Stream = audio::StreamCreateFile(false, path, 0, 0, 0);
-    d.Path = path;
-    const audio::Handle stream = d.Stream;
+    DeckSet& set = decks();
+    Deck& d = set.deck(deck);
+    auto& EqFxHandles = set.EqFxHandles;
+    const bool effects = !equalizerOff() && set.FxAvailable == 1;
+    audio::StreamFree(d.Stream());
+    d.setLoaded(audio::StreamCreateFile(false, path, 0, 0, 0), path);
+    const audio::Handle stream = d.Stream();
 
     if (effects) {
         for (int band = 0; band < kReverbBand; ++band)
@@ -118,8 +114,7 @@ audio::Handle DeckLoad(qint16 deck, const QString& path)
         for (qint16 band = 0; band <= kReverbBand; ++band)
             EqApplyBand(band);
     }
-    if (ActVol)
-        ActVol();
+    d.announceLoaded();
     return stream;
 }
 
@@ -128,7 +123,7 @@ void EqApplyBand(qint16 band)
     if (band < 0 || band > kReverbBand)
         return;
     const int v = sliderValue(band);
-    const audio::Handle fx = EqFxHandles[band];
+    const audio::Handle fx = decks().EqFxHandles[static_cast<std::size_t>(band)];
     if (band < kReverbBand) {
         audio::ParamEqParameters parameters;
         audio::FXGetParameters(fx, parameters);
@@ -147,46 +142,46 @@ void DeckPlay(qint16 deck)
     // The passing text makes the label signal a start even when it already reads "play".
     SetDeckStatus(deck, QStringLiteral("pla"));
     SetDeckStatus(deck, QStringLiteral("play"));
-    DeckRecord& d = deckRecord(deck);
-    const bool started = audio::StreamPlay(d.Stream, false, audio::kLoop);
-    d.DeckState = started ? 1 : 2;
+    Deck& d = Decks(deck);
+    const bool started = audio::StreamPlay(d.Stream(), false, audio::kLoop);
+    d.setDeckState(started ? 1 : 2);
 }
 
 void DeckSetVolume(qint16 deck, qint16 volume)
 {
-    audio::ChannelSetAttributes(deckRecord(deck).Stream, audio::kLeaveRate, volume, audio::kLeavePan);
+    audio::ChannelSetAttributes(Decks(deck).Stream(), audio::kLeaveRate, volume, audio::kLeavePan);
 }
 
 void DeckPause(qint16 deck)
 {
-    DeckRecord& d = deckRecord(deck);
-    audio::ChannelPause(d.Stream);
-    d.DeckState = 0;
+    Deck& d = Decks(deck);
+    audio::ChannelPause(d.Stream());
+    d.setDeckState(0);
 }
 
 void DeckStop(qint16 deck)
 {
-    DeckRecord& d = deckRecord(deck);
-    audio::ChannelPause(d.Stream);
-    d.DeckState = 2;
+    Deck& d = Decks(deck);
+    audio::ChannelPause(d.Stream());
+    d.setDeckState(2);
 }
 
 void DeckResume(qint16 deck)
 {
-    DeckRecord& d = deckRecord(deck);
-    audio::ChannelResume(d.Stream);
-    d.DeckState = 1;
+    Deck& d = Decks(deck);
+    audio::ChannelResume(d.Stream());
+    d.setDeckState(1);
 }
 
 qint32 DeckPositionSeconds(qint16 deck)
 {
-    const audio::Handle stream = deckRecord(deck).Stream;
+    const audio::Handle stream = Decks(deck).Stream();
     return roundedSeconds(stream, audio::ChannelGetPosition(stream));
 }
 
 qint32 DeckLengthSeconds(qint16 deck)
 {
-    const audio::Handle stream = deckRecord(deck).Stream;
+    const audio::Handle stream = Decks(deck).Stream();
     return roundedSeconds(stream, audio::StreamGetLength(stream));
 }
 
@@ -200,7 +195,7 @@ qint32 DeckPositionSecondsPart(qint16 deck)
 
 void DeckSeekPercent(qint16 deck, qint16 percent)
 {
-    const audio::Handle stream = deckRecord(deck).Stream;
+    const audio::Handle stream = Decks(deck).Stream();
     const qint32 product = DeckLengthSeconds(deck) * percent;
     const auto seconds = static_cast<float>(roundHalfEven(product / 100.0));
     const qint64 bytes = audio::ChannelSeconds2Bytes(stream, seconds);
@@ -209,8 +204,8 @@ void DeckSeekPercent(qint16 deck, qint16 percent)
 
 void DeckGetFFT(qint16 deck)
 {
-    DeckRecord& d = deckRecord(deck);
-    audio::ChannelGetData(d.Stream, d.Spectrum.data(), audio::kDataFft512);
+    Deck& d = Decks(deck);
+    audio::ChannelGetData(d.Stream(), d.Spectrum().data(), audio::kDataFft512);
 }
 
 } // namespace sonavi

@@ -6,16 +6,18 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace sonavi {
 
-// Starts the output on PlaybackDevice (device 1 when that cannot be opened); ends the program when neither
-// can. Sets FxAvailable.
-void BassInit();
+// Starts the output on PlaybackDevice (device 1 when that cannot be opened) for the window; ends the
+// program when neither can. Sets FxAvailable.
+void BassInit(QWidget* window = nullptr);
 // Stops the output, frees both decks' streams and releases the device; the deck records stay as they are.
 void BassFreeAll();
 
 // Frees the deck's stream and loads the file as its new one, with the equalizer and reverb when they are
-// on; then gives the decks their volumes (ActVol). The new handle, 0 when the file cannot be opened.
+// on; then the deck announces the load (the volumes follow it). The new handle, 0 when the file cannot be opened.
 audio::Handle DeckLoad(qint16 deck, const QString& path);
 // Writes "pla" and "play" to the deck's status label and starts the stream, looping, where it stands.
 void DeckPlay(qint16 deck);

@@ -27,6 +27,10 @@ class DeckPlaylist {
 public:
     virtual ~DeckPlaylist() = default;
 
+    // The playlist the user works on (AktiveListe), 1 or 2; the playlist menus act on it.
+    virtual int activeList() const = 0;
+    virtual void setActiveList(int list) = 0;
+
     virtual int rowCount(int deck) const = 0;
     // The position of the list's selected row; 0 when no row is selected.
     virtual int selectedRow(int deck) const = 0;
@@ -51,9 +55,6 @@ public:
     virtual void selectRow(int deck, int n) = 0;
     // Scrolls the list so that row n is visible.
     virtual void ensureVisible(int deck, int n) = 0;
-    // AktiveListe: the playlist the user works on, 1 or 2.
-    virtual int activeList() const = 0;
-    virtual void setActiveList(int list) = 0;
 };
 
 // The first row of the deck's list that passes test, 0 when none does.

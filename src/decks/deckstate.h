@@ -1,13 +1,18 @@
 #pragma once
-// The deck state signal: what a change of a deck's status text (Label14, Label15) sets off. A deck that
-// enters "play" has its title's tags read into the lyrics window, its bitrate field and the tag ticker,
-// and the now-playing file shows it; a deck that leaves "play" restarts the ticker, and when no deck
-// plays any more the now-playing file shows the stop text.
+// What a deck's start and its leaving "play" set off outside the deck's own controls: a started title's
+// values go to the lyrics window and the now-playing file; when no deck plays any more the now-playing
+// file shows the stop text. (The tag ticker and the bitrate field take the values in their holders.)
 
 namespace sonavi {
 
-class DeckControls;
+class DeckSet;
+struct StartedTitle;
 
-void DeckStateChanged(DeckControls& controls, int deck);
+// The lyrics window's text and caption for the title.
+void showLyricsOf(DeckSet& decks, const StartedTitle& title);
+// The now-playing file shows the title.
+void writeNowPlaying(const StartedTitle& title);
+// The now-playing file shows the stop text unless a deck still plays.
+void writeNowPlayingUnlessPlaying(DeckSet& decks);
 
 } // namespace sonavi

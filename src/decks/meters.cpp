@@ -1,12 +1,11 @@
 #include "decks/meters.h"
 
 #include "core/config.h"
-#include "cd/globals.h"
 #include "decks/DeckControls.h"
+#include "decks/DeckSet.h"
 #include "decks/MeterControls.h"
 #include "decks/MeterPicture.h"
 #include "decks/deckengine.h"
-#include "decks/globals.h"
 #include "shell/skins.h"
 
 #include <QAction>
@@ -38,19 +37,19 @@ void Timer2_Timer(MeterControls& meters)
         return;
     for (int deck = 1; deck <= 2; ++deck) {
         // The audio CD display draws Player 2's meter itself.
-        if (deck == 2 && AudioCdMode == 1)
+        if (deck == 2 && meters.decks.deck(2).playsAudioCd())
             continue;
         MeterPicture* picture = meters.analyzer[deck];
         if (!picture)
             continue;
-        const audio::Handle stream = Decks[deck].Stream;
+        const audio::Handle stream = meters.decks.deck(deck).Stream();
         MeterReading reading;
         reading.active = audio::ChannelIsActive(stream) != audio::kActiveStopped;
         if (reading.active) {
             reading.level = audio::ChannelGetLevel(stream);
             if (config().VuStyle == u"Analyzer") {
                 DeckGetFFT(static_cast<qint16>(deck));
-                reading.spectrum = &Decks[deck].Spectrum;
+                reading.spectrum = &meters.decks.deck(deck).Spectrum();
             }
             if (QLabel* artist = meters.display.LArtist[1])
                 reading.captionColour = textColour(artist);

@@ -25,7 +25,7 @@ struct MeterStyleItem {
 const std::array<MeterStyleItem, 11>& meterStyleItems();
 
 // One tick: unless VuStyle is "Kein", both decks' meters drawn from their streams (Player 2's is left to
-// the audio CD display while AudioCdMode is 1).
+// the audio CD display while Player 2 plays an audio CD).
 void Timer2_Timer(MeterControls& meters);
 
 // The item (by index into meterStyleItems) chosen: VuStyle, VuColor and the fill style set, its check

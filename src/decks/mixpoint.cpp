@@ -3,7 +3,6 @@
 #include "core/config.h"
 #include "core/statefiles.h"
 #include "decks/DeckClockControls.h"
-#include "decks/globals.h"
 #include "shell/pictures.h"
 
 #include <QAction>
@@ -79,17 +78,17 @@ void startBlink(DeckClockControls& c)
 
 void Timer9_Timer(DeckClockControls& c)
 {
-    ++BlinkCount;
+    ++c.BlinkCount;
     if (c.Label1->text() != automatikText) {
         c.Label1->setText(automatikText);
         setTextColour(c.Label1, QColor(255, 0, 0));
     } else {
         showMixPoint(c);
     }
-    if (BlinkCount >= kBlinkTicks) {
+    if (c.BlinkCount >= kBlinkTicks) {
         c.Timer9->stop();
         showMixPoint(c);
-        BlinkCount = 0;
+        c.BlinkCount = 0;
     }
 }
 
@@ -113,7 +112,7 @@ void showContinuousPlay(DeckClockControls& c, bool on)
 
 void SetMixerAutomatic(DeckClockControls& c, bool on)
 {
-    BlinkCount = 0;
+    c.BlinkCount = 0;
     CurrentWindowState.MixerAutomatic = on ? QVariant(1) : QVariant(QString());
     showMixerAutomatic(c, on);
     if (on) {

@@ -1,14 +1,12 @@
 #include "decks/mute.h"
 
-#include "cd/globals.h"
+#include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
 #include "decks/TransportControls.h"
 #include "decks/crossfader.h"
 #include "decks/deckengine.h"
-#include "decks/deckhooks.h"
 #include "decks/deckplaylist.h"
 #include "decks/deckstatus.h"
-#include "decks/globals.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -21,15 +19,15 @@ void toggleMute(MixerControls& c, int deck)
 {
     if (deckPlaylists().rowCount(deck) <= 0)
         return;
-    QString& flag = deck == 2 ? Player2Muted : Player1Muted;
+    QString& flag = c.decks.mix().muted(deck);
     const bool muting = flag.isEmpty();
     int volume = 0;
     if (!muting) {
         const CrossfaderVolumes law = crossfaderVolumes(c.transport.SFader->value());
         volume = deck == 2 ? law.player2 : law.player1;
     }
-    if (deck == 2 && AudioCdMode == 1)
-        audio::ChannelSetAttributes(cdStreamHandle(), audio::kLeaveRate, volume, audio::kLeavePan);
+    if (deck == 2 && c.decks.deck(2).playsAudioCd())
+        audio::ChannelSetAttributes(c.decks.deck(2).cdStream(), audio::kLeaveRate, volume, audio::kLeavePan);
     else
         DeckSetVolume(static_cast<qint16>(deck), static_cast<qint16>(volume));
     flag = muting ? QStringLiteral("1") : QString();

@@ -1,23 +1,18 @@
 #include "decks/nexttitle.h"
 
-#include "app/Form1.h"
 #include "core/config.h"
 #include "core/utilities.h"
 #include "automation/playcount.h"
-#include "cd/globals.h"
 #include "decks/DeckControls.h"
+#include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
 #include "decks/deckengine.h"
-#include "decks/deckhooks.h"
 #include "decks/deckplaylist.h"
 #include "decks/deckstatus.h"
-#include "decks/globals.h"
 #include "decks/titlestart.h"
 #include "decks/transport.h"
-#include "tags/TagAccess.h"
-#include "tags/clsAudioGenie.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 namespace sonavi {
 
@@ -56,13 +51,14 @@ void startRow(TransportControls& t, int deck, int r)
     if (!row)
         return;
     const auto d = static_cast<qint16>(deck);
-    PlayingRow = static_cast<qint16>(r);
-    callIfSet(SetCoverCaption, row->artist);
+    t.decks.mix().PlayingRow = static_cast<qint16>(r);
+    emit t.decks.setCoverCaption(row->artist);
     SetDeckStatus(deck, QString());
     SetDeckStatus(deck, QStringLiteral("play"));
     lists.markPlaying(deck, r);
     ChartsAktualisieren(d, row->title, row->artist, row->path);
-    callIfSet(CloseHeadphoneWindow);
+    emit t.decks.closeHeadphoneWindow();
+    // PlayFile reads the file's tags, which leaves it with the tag access for the cover.
     PlayFile(t.display, d, static_cast<qint16>(r));
     // A file the engine will not play does not show as playing.
     if (!DeckSounds(deck)) {
@@ -70,12 +66,11 @@ void startRow(TransportControls& t, int deck, int r)
         return;
     }
     t.display.analyzer[deck]->show();
-    TagAccess()->AUDIOAnalyzeFile(row->path);
-    callIfSet(ShowCover);
+    emit t.decks.showCover();
     lists.showRowCaption(deck, r);
-    t.form.setFocus();
-    deckPlaylists().setActiveList(deck);
-    callIfSet(StartTitleAnimation, deck);
+    t.frames.window->setFocus();
+    lists.setActiveList(deck);
+    emit t.decks.startTitleAnimation(deck);
 }
 
 // Player 2 in the audio CD mode: the row after the selected one is selected and its track plays, also
@@ -89,7 +84,7 @@ void nextCdTrack(TransportControls& t)
         return;
     lists.selectRow(2, n);
     lists.ensureVisible(2, n + kRowsShownBelow);
-    callIfSet(PlayCdTrack, n - 1);
+    emit t.decks.playCdTrack(n - 1);
     if (const auto row = lists.row(2, n))
         ShowRowCaptions(t.display, 2, *row);
     lists.setMark(2, n, RowPlaying);
@@ -100,27 +95,26 @@ void nextTitle(TransportControls& t, int deck)
     DeckPlaylist& lists = deckPlaylists();
     if (lists.rowCount(deck) <= 0)
         return;
-    if (deck == 2 && AudioCdMode == 1) {
+    if (deck == 2 && t.decks.deck(2).playsAudioCd()) {
         nextCdTrack(t);
         return;
     }
-    HaltForNextStart(deck);
+    HaltForNextStart(t.decks.mix(), deck);
     if (const int r = chooseNextRow(lists, deck))
         startRow(t, deck, r);
 }
 
 } // namespace
 
-void HaltForNextStart(int deck)
+void HaltForNextStart(Mix& mix, int deck)
 {
     const auto d = static_cast<qint16>(deck);
     StopArchivePlayTiming();
     DeckStop(d);
     DeckSeekPercent(d, 0);
-    PlayMode = QStringLiteral("Player");
-    callIfSet(HideMuteMarks);
-    Player1Muted.clear();
-    Player2Muted.clear();
+    mix.PlayMode = QStringLiteral("Player");
+    mix.hideMuteMarks();
+    mix.clearMuteFlags();
 }
 
 void NextTitlePlayer1(TransportControls& t) { nextTitle(t, 1); }

@@ -4,6 +4,7 @@
 
 namespace sonavi {
 
+class Mix;
 class TransportControls;
 
 // Halts the deck at the start of its title and starts the row that follows: the first row marked to play
@@ -15,6 +16,6 @@ void NextTitlePlayer2(TransportControls& controls);
 
 // The deck halts at the start of its title for the title that follows: the archive play clock off, the
 // play mode "Player", the mute marks hidden and the mute flags cleared.
-void HaltForNextStart(int deck);
+void HaltForNextStart(Mix& mix, int deck);
 
 } // namespace sonavi

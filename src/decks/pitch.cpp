@@ -1,9 +1,8 @@
 #include "decks/pitch.h"
 
 #include "core/rounding.h"
+#include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
-#include "decks/deckhooks.h"
-#include "decks/globals.h"
 #include "decks/virtualkey.h"
 #include "platform/audio/audio.h"
 
@@ -32,17 +31,17 @@ QString pitchCaption(double factor) { return QStringLiteral("Pitch ") + QLocale(
 double pitchBaseRate(int deck)
 {
     audio::ChannelInfo info;
-    if (audio::ChannelGetInfo(Decks[deck].Stream, info) && info.freq > 0)
+    if (audio::ChannelGetInfo(Decks(deck).Stream(), info) && info.freq > 0)
         return info.freq;
-    return BaseSampleRate;
+    return decks().BaseSampleRate;
 }
 
 void ApplyPitch(MixerControls& c, int deck)
 {
     const double base = pitchBaseRate(deck);
     const double rate = base * (c.pitchSlider(deck)->value() / 100.0);
-    (deck == 2 ? Deck2Rate : Deck1Rate) = rate;
-    audio::ChannelSetAttributes(Decks[deck].Stream, roundToInt(rate), audio::kLeaveVolume, kCentrePan);
+    Decks(deck).setPitchRate(rate);
+    audio::ChannelSetAttributes(Decks(deck).Stream(), roundToInt(rate), audio::kLeaveVolume, kCentrePan);
     if (base > 0)
         c.pitchLabel(deck)->setText(pitchCaption(rate / base));
 }
@@ -56,11 +55,11 @@ void PitchSlider_KeyDown(MixerControls& c, int deck, int keyCode)
 void ResetPitchPlayer1(MixerControls& c) { resetPitch(c, 1); }
 void ResetPitchPlayer2(MixerControls& c) { resetPitch(c, 2); }
 
-void PitchSlider_GotFocus()
+void PitchSlider_GotFocus(MixerControls& c)
 {
-    callIfSet(ShowKeyHelp, QList<KeyHelpRow> {{52, QStringLiteral("Pitch erhöhen")},
-                                               {56, QStringLiteral("Pitch verringern")},
-                                               {51, QStringLiteral("Pitch zurücksetzen")}});
+    emit c.decks.showKeyHelp(QList<KeyHelpRow> {{52, QStringLiteral("Pitch erhöhen")},
+                                                {56, QStringLiteral("Pitch verringern")},
+                                                {51, QStringLiteral("Pitch zurücksetzen")}});
 }
 
 } // namespace sonavi

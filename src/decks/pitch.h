@@ -15,7 +15,7 @@ QString pitchCaption(double factor);
 double pitchBaseRate(int deck);
 
 // Every change and scroll move of the deck's pitch slider: the rate goes to the stream the deck holds
-// (Deck1Rate or Deck2Rate keep it unrounded) and the label shows the factor.
+// (the deck keeps it unrounded as its pitch rate) and the label shows the factor.
 void ApplyPitch(MixerControls& controls, int deck);
 
 // The 0 key (top row or numeric pad) on a pitch slider resets it.
@@ -24,6 +24,6 @@ void PitchSlider_KeyDown(MixerControls& controls, int deck, int keyCode);
 void ResetPitchPlayer1(MixerControls& controls);
 void ResetPitchPlayer2(MixerControls& controls);
 // A pitch slider got the focus: the keyboard help shows its keys.
-void PitchSlider_GotFocus();
+void PitchSlider_GotFocus(MixerControls& controls);
 
 } // namespace sonavi

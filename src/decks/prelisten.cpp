@@ -1,25 +1,21 @@
 #include "decks/prelisten.h"
 
-#include "app/Form1.h"
 #include "core/utilities.h"
 #include "core/waitcursor.h"
 #include "archive/archivepane.h"
+#include "archive/archiveview.h"
 #include "automation/ArchivePlayTimer.h"
 #include "automation/playcount.h"
 #include "decks/DeckControls.h"
+#include "decks/DeckSet.h"
 #include "decks/ScanControls.h"
 #include "decks/TransportControls.h"
 #include "decks/crossfader.h"
 #include "decks/deckengine.h"
-#include "decks/deckhooks.h"
 #include "decks/deckplaylist.h"
 #include "decks/deckstatus.h"
-#include "decks/globals.h"
 #include "decks/titlestart.h"
 #include "decks/transport.h"
-#include "playlists/PlaylistControls.h"
-#include "tags/TagAccess.h"
-#include "tags/clsAudioGenie.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -34,24 +30,23 @@ constexpr int kFadeSteps = 100;
 
 QString currentRecord(const ScanControls& s, Field field)
 {
-    const ArchivePane* pane = s.form.archivePane();
-    return pane ? pane->boundLabel(field)->text() : QString();
+    return s.archive ? s.archive->Data1->value(field) : QString();
 }
 
 void startArchivePlayTiming(const ScanControls& s)
 {
-    if (ArchivePlayTimer* clock = s.form.archivePlayTimer())
-        clock->Timer3->start();
+    if (s.playTimer)
+        s.playTimer->Timer3->start();
 }
 
 // The deck that the fade-out turns down; 0 when no deck plays.
 int fadedDeck(const ScanControls& s)
 {
-    if (PreListenTarget == QLatin1String("player1"))
+    if (s.PreListenTarget == QLatin1String("player1"))
         return 1;
-    if (PreListenTarget == QLatin1String("player2"))
+    if (s.PreListenTarget == QLatin1String("player2"))
         return 2;
-    if (PreListenTarget == QLatin1String("beideplayer"))
+    if (s.PreListenTarget == QLatin1String("beideplayer"))
         return s.transport.SFader->value() > 0 ? 2 : 1;
     return 0;
 }
@@ -59,7 +54,7 @@ int fadedDeck(const ScanControls& s)
 void showPreListenFailed(ScanControls& s)
 {
     DeckControls& display = s.transport.display;
-    callIfSet(ShowArchivePreListening, false);
+    emit s.decks.showArchivePreListening(false);
     DeckStop(1);
     setCaption(display.LSong[1], QString());
     setCaption(display.LArtist[1], QStringLiteral("Datei nicht gefunden"));
@@ -78,7 +73,7 @@ bool preListen(ScanControls& s)
         return false;
     }
     WaitCursor wait;
-    callIfSet(HideMuteMarks);
+    s.decks.mix().hideMuteMarks();
     if (!DateiExistiert(path)) {
         showPreListenFailed(s);
         return false;
@@ -89,36 +84,35 @@ bool preListen(ScanControls& s)
     SetDeckStatus(2, QStringLiteral("stop"));
     display.analyzer[1]->show();
     t.SFader->setValue(-100);
-    PlayMode = QStringLiteral("Probehoeren");
+    s.decks.mix().PlayMode = QStringLiteral("Probehoeren");
     cmdStop_Click(t, 2);
-    callIfSet(ShowArchivePreListening, true);
-    if (PlaylistControls* playlists = s.form.playlistControls())
-        playlists->caption(1)->setText(QStringLiteral("Player 1       Probehören aus Musikarchiv"));
+    emit s.decks.showArchivePreListening(true);
+    emit s.decks.showListCaption(1, QStringLiteral("Player 1       Probehören aus Musikarchiv"));
     const QString title = currentRecord(s, Field::Titel);
     const QString artist = currentRecord(s, Field::Interpret);
     setCaption(display.LSong[1], title);
     setCaption(display.LArtist[1], artist);
     deckPlaylists().setActiveList(1);
-    callIfSet(StartTitleAnimation, 1);
+    emit s.decks.startTitleAnimation(1);
 
     // A file that exists but will not load is no pre-listening either.
     if (!DeckLoad(1, path)) {
         showPreListenFailed(s);
         return false;
     }
+    // The start announces the archive record's title with the tags of its file.
+    const StartedTitle started = analyseTitle(path, artist, title);
+    Decks(1).setTitle(started);
     DeckPlay(1);
-    // The status handler runs for this start too, reading the tags of the archive's record.
     SetDeckStatus(1, QString());
     SetDeckStatus(1, QStringLiteral("play"));
 
-    const auto tags = TagAccess();
-    const qint16 format = tags->AUDIOAnalyzeFile(path);
-    callIfSet(SetCoverCaption, artist);
-    display.lblFormat[1]->setText(formatCaption(format));
-    display.lblbitrate[1]->setText(QString::number(tags->AUDIOGetBitrate()));
-    callIfSet(ShowCover);
-    callIfSet(ShowScreensaverTitle, display.LArtist[1]->text() + QStringLiteral(" - ") + display.LSong[1]->text());
-    callIfSet(ShowEqualizerTitle, 1, path);
+    emit s.decks.setCoverCaption(artist);
+    display.lblFormat[1]->setText(started.format);
+    display.lblbitrate[1]->setText(QString::number(started.bitrate));
+    emit s.decks.showCover();
+    emit s.decks.showScreensaverTitle(artist + QStringLiteral(" - ") + title);
+    emit s.decks.showEqualizerTitle(1, path);
     startArchivePlayTiming(s);
     t.cmdPause[1]->setEnabled(false);
     t.Command1->setEnabled(false);
@@ -143,22 +137,22 @@ QString preListenTargetFor(const QString& status1, const QString& status2)
 void StartArchivePreListening(ScanControls& s)
 {
     startArchivePlayTiming(s);
-    PreListenTarget = preListenTargetFor(DeckStatus(1), DeckStatus(2));
+    s.PreListenTarget = preListenTargetFor(DeckStatus(1), DeckStatus(2));
     s.Timer7->start();
 }
 
 void Timer7_Timer(ScanControls& s)
 {
-    ++PreListenFadeStep;
+    ++s.PreListenFadeStep;
     const int deck = fadedDeck(s);
     if (deck) {
-        DeckSetVolume(static_cast<qint16>(deck), static_cast<qint16>(kFadeSteps - PreListenFadeStep));
-        if (PreListenFadeStep < kFadeSteps)
+        DeckSetVolume(static_cast<qint16>(deck), static_cast<qint16>(kFadeSteps - s.PreListenFadeStep));
+        if (s.PreListenFadeStep < kFadeSteps)
             return;
     }
     const bool started = preListen(s);
     s.Timer7->stop();
-    PreListenFadeStep = 0;
+    s.PreListenFadeStep = 0;
     // A faded Player 2 that was not stopped for the title would play on silently.
     if (!started && deck == 2)
         DeckSetVolume(2, static_cast<qint16>(crossfaderVolumes(s.transport.SFader->value()).player2));
@@ -168,20 +162,20 @@ void ArchivTitelProbehoeren(ScanControls& s) { preListen(s); }
 
 void TitelMitKopfhoererVorhoeren_Click(ScanControls& s)
 {
-    HeadphoneSource = 0;
-    callIfSet(ShowHeadphoneWindow, 0, currentRecord(s, Field::Titel), currentRecord(s, Field::Interpret));
+    s.HeadphoneSource = 0;
+    emit s.decks.showHeadphoneWindow(0, currentRecord(s, Field::Titel), currentRecord(s, Field::Interpret));
 }
 
-void TitelVorhoerenWL_Click()
+void TitelVorhoerenWL_Click(ScanControls& s)
 {
-    callIfSet(CloseHeadphoneWindow);
-    const int list = deckPlaylists().activeList() == 2 ? 2 : 1;
+    emit s.decks.closeHeadphoneWindow();
     DeckPlaylist& lists = deckPlaylists();
+    const int list = lists.activeList() == 2 ? 2 : 1;
     const std::optional<DeckRow> row = lists.row(list, lists.selectedRow(list));
     if (!row)
         return;
-    HeadphoneSource = list;
-    callIfSet(ShowHeadphoneWindow, list, row->title, row->artist);
+    s.HeadphoneSource = list;
+    emit s.decks.showHeadphoneWindow(list, row->title, row->artist);
 }
 
 } // namespace sonavi

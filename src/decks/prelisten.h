@@ -33,6 +33,6 @@ void TitelMitKopfhoererVorhoeren_Click(ScanControls& scan);
 
 // The playlist headphone item TitelVorhoerenWL: the headphone window, closed first, plays the selected row
 // of List(AktiveListe) and can set its cue point. Nothing happens without a selected row.
-void TitelVorhoerenWL_Click();
+void TitelVorhoerenWL_Click(ScanControls& scan);
 
 } // namespace sonavi

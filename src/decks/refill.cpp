@@ -5,15 +5,30 @@
 #include "archive/archivedatabase.h"
 #include "archive/archivequery.h"
 #include "archive/archivestate.h"
-#include "cd/globals.h"
+#include "decks/DeckSet.h"
 #include "decks/deckplaylist.h"
-#include "playlists/playlistrows.h"
 
 namespace sonavi {
 
+namespace {
+
+// The text without the blanks at its ends (other white space stays), as the playlists add archive records.
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace
+
 void RefillFromArchiveIfLast(int deck)
 {
-    if (AudioCdMode == 1 || config().RefillFromArchive.trimmed() != QLatin1String("1"))
+    if (Decks(2).playsAudioCd() || config().RefillFromArchive.trimmed() != QLatin1String("1"))
         return;
     DeckPlaylist& lists = deckPlaylists();
     const int red = firstRedRow(lists, deck);
@@ -35,7 +50,7 @@ void RefillFromArchiveIfLast(int deck)
     row.title = trimBlanks(record.value(Field::Titel));
     row.artist = trimBlanks(record.value(Field::Interpret));
     row.length = record.value(Field::Zeit);
-    row.sortKey = newSortKey();
+    row.sortKey = QString::number(seams().random->between(1, 10000)); // as the playlists make new keys
     row.path = record.value(Field::Pfad);
     lists.appendRow(deck, row);
 }

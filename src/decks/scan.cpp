@@ -1,22 +1,21 @@
 #include "decks/scan.h"
 
-#include "app/Form1.h"
 #include "core/config.h"
 #include "core/rounding.h"
 #include "core/utilities.h"
+#include "decks/DeckSet.h"
 #include "decks/ScanControls.h"
 #include "decks/TransportControls.h"
 #include "decks/deckengine.h"
-#include "decks/deckhooks.h"
 #include "decks/deckplaylist.h"
 #include "decks/deckstatus.h"
-#include "decks/globals.h"
 #include "decks/nexttitle.h"
 #include "decks/titlestart.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -37,7 +36,7 @@ void finishScan(ScanControls& s)
 {
     StopScan(s);
     s.transport.liftScanLocks(s.scanDeck);
-    callIfSet(EnableArchivePlayButton, true);
+    emit s.decks.enableArchivePlayButton(true);
 }
 
 } // namespace
@@ -60,25 +59,25 @@ void TitelAnspielen_Click(ScanControls& s)
 {
     TransportControls& t = s.transport;
     DeckPlaylist& lists = deckPlaylists();
-    const int a = deckPlaylists().activeList() == 2 ? 2 : 1;
+    const int a = lists.activeList() == 2 ? 2 : 1;
     const int o = otherDeck(a);
     s.TimerAnspielen->stop();
     if (lists.rowCount(a) <= 0)
         return;
     s.scanDeck = a;
     lists.selectRow(a, 1);
-    PlayingRow = 1;
+    s.decks.mix().PlayingRow = 1;
 
     s.scanMark(a)->show();
     t.nextButton(a)->setEnabled(false);
     t.muteButton(a)->setEnabled(false);
-    s.form.deckFrame(o)->setEnabled(false);
+    s.frames.deckFrame(o)->setEnabled(false);
     t.SFader->setValue(a == 2 ? 100 : -100);
     DeckStop(static_cast<qint16>(o));
     PlaySelected(t.display, static_cast<qint16>(a));
     t.cmdPause[a]->setEnabled(false);
     t.cmdPlay[a]->setEnabled(false);
-    callIfSet(EnableArchivePlayButton, false);
+    emit s.decks.enableArchivePlayButton(false);
 
     s.TimerAnspielen->setInterval(scanIntervalMs());
     s.TimerAnspielen->start();
@@ -91,7 +90,7 @@ void TimerAnspielen_Timer(ScanControls& s)
     const auto d = static_cast<qint16>(a);
     // Rows whose file is missing are passed over within the same tick.
     for (;;) {
-        HaltForNextStart(a);
+        HaltForNextStart(s.decks.mix(), a);
         const int next = lists.selectedRow(a) + 1;
         if (next > lists.rowCount(a)) {
             finishScan(s);
@@ -100,14 +99,14 @@ void TimerAnspielen_Timer(ScanControls& s)
         lists.selectRow(a, next);
         lists.ensureVisible(a, next + kScanRowsShownBelow);
         const std::optional<DeckRow> row = lists.row(a, next);
-        callIfSet(SetCoverCaption, row ? row->artist : QString());
+        emit s.decks.setCoverCaption(row ? row->artist : QString());
         if (row && DateiExistiert(row->path))
             break;
     }
     PlaySelected(s.transport.display, d);
     SetDeckStatus(a, QStringLiteral("scan"));
     SetDeckStatus(otherDeck(a), QStringLiteral("stop"));
-    s.form.setFocus();
+    s.frames.window->setFocus();
 }
 
 void StopScan(ScanControls& s)

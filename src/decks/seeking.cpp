@@ -1,11 +1,10 @@
 #include "decks/seeking.h"
 
 #include "core/rounding.h"
-#include "cd/globals.h"
 #include "decks/DeckClockControls.h"
+#include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
 #include "decks/deckengine.h"
-#include "decks/deckhooks.h"
 
 #include <QPushButton>
 #include <QSlider>
@@ -15,22 +14,22 @@ namespace sonavi {
 
 void SPos_MouseDown(DeckClockControls& c, int)
 {
-    if (AudioCdMode == 1)
-        callIfSet(SwitchCdDisplayTimer, false);
+    if (c.decks.deck(2).playsAudioCd())
+        emit c.decks.switchCdDisplayTimer(false);
     c.Timer1->stop();
 }
 
 void SPos_MouseUp(DeckClockControls& c, int deck)
 {
-    if (AudioCdMode == 1) {
+    if (c.decks.deck(2).playsAudioCd()) {
         // Only Player 2's slider stands for the CD.
         if (deck == 2) {
-            const audio::Handle cd = cdStreamHandle();
+            const audio::Handle cd = c.decks.deck(2).cdStream();
             const qint64 length = audio::StreamGetLength(cd);
             if (length >= 0)
                 audio::ChannelSetPosition(cd, static_cast<quint64>(roundHalfEven(c.SPos[2]->value() / 100.0 * length)));
         }
-        callIfSet(SwitchCdDisplayTimer, true);
+        emit c.decks.switchCdDisplayTimer(true);
     }
     DeckSeekPercent(static_cast<qint16>(deck), static_cast<qint16>(c.SPos[deck]->value()));
     c.Timer1->start();

@@ -2,10 +2,9 @@
 
 #include "core/config.h"
 #include "core/rounding.h"
+#include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
 #include "decks/clsVolume.h"
-#include "decks/deckhooks.h"
-#include "decks/globals.h"
 #include "decks/virtualkey.h"
 #include "platform/audio/audio.h"
 
@@ -37,7 +36,7 @@ std::optional<int> roundedWithin(double x, double low, double high)
     return static_cast<int>(r);
 }
 
-void saveMasterVolume(MixerControls& c) { SavedMasterVolume = c.hscroll1->value(); }
+void saveMasterVolume(MixerControls& c) { c.SavedMasterVolume = c.hscroll1->value(); }
 
 // A value outside the slider's range is not set.
 void setMaster(MixerControls& c, double value)
@@ -48,15 +47,15 @@ void setMaster(MixerControls& c, double value)
 
 void applyMaster(MixerControls& c) { audio::SetVolume(c.hscroll1->value()); }
 
-void openMicrophone()
+void openMicrophone(MixerControls& c)
 {
     const auto level = number(config().MicLevel);
-    if (!SystemMixer || !level)
+    if (!c.SystemMixer || !level)
         return;
     const auto volume = roundedWithin(kMicrophoneStep * *level, std::numeric_limits<qint32>::min(),
                                       std::numeric_limits<qint32>::max());
     if (volume)
-        SystemMixer->setMicroVolume(*volume);
+        c.SystemMixer->setMicroVolume(*volume);
 }
 
 // A ducking level of 0 would silence the music completely; it becomes 1 and is kept so.
@@ -81,27 +80,27 @@ void hscroll1_Scroll(MixerControls& c) { applyMaster(c); }
 void TalkOverBegin(MixerControls& c)
 {
     saveMasterVolume(c);
-    openMicrophone();
+    openMicrophone(c);
     duckMaster(c);
 }
 
 void TalkOverEnd(MixerControls& c)
 {
-    setMaster(c, SavedMasterVolume);
-    if (SystemMixer)
-        SystemMixer->setMicroVolume(0);
+    setMaster(c, c.SavedMasterVolume);
+    if (c.SystemMixer)
+        c.SystemMixer->setMicroVolume(0);
     applyMaster(c);
 }
 
 void hscroll1_KeyDown(MixerControls& c, int keyCode)
 {
-    if (KeyHeld)
+    if (c.KeyHeld)
         return;
     if (keyCode == kVkM) {
-        KeyHeld = true;
+        c.KeyHeld = true;
         TalkOverBegin(c);
     } else if (keyCode == kVkSpace) {
-        KeyHeld = true;
+        c.KeyHeld = true;
         saveMasterVolume(c);
         raiseZeroDucking();
         c.hscroll1->setValue(0);
@@ -111,31 +110,31 @@ void hscroll1_KeyDown(MixerControls& c, int keyCode)
 
 void hscroll1_KeyUp(MixerControls& c, int keyCode)
 {
-    KeyHeld = false;
+    c.KeyHeld = false;
     if (keyCode == kVkM) {
         TalkOverEnd(c);
     } else if (keyCode == kVkSpace) {
-        setMaster(c, SavedMasterVolume);
+        setMaster(c, c.SavedMasterVolume);
         applyMaster(c);
     }
 }
 
-void hscroll1_GotFocus()
+void hscroll1_GotFocus(MixerControls& c)
 {
-    callIfSet(ShowKeyHelp, QList<KeyHelpRow> {{52, QStringLiteral("Lautstärke erhöhen")},
-                                               {56, QStringLiteral("Lautstärke verringern")},
-                                               {58, QStringLiteral("Mute")},
-                                               {55, QStringLiteral("Mikrofonansage")}});
+    emit c.decks.showKeyHelp(QList<KeyHelpRow> {{52, QStringLiteral("Lautstärke erhöhen")},
+                                                {56, QStringLiteral("Lautstärke verringern")},
+                                                {58, QStringLiteral("Mute")},
+                                                {55, QStringLiteral("Mikrofonansage")}});
 }
 
 void cmdMikro_MouseDown(MixerControls& c, bool leftButton)
 {
     saveMasterVolume(c);
     if (!leftButton) {
-        callIfSet(ShowMicrophoneWindow);
+        emit c.decks.showMicrophoneWindow();
         return;
     }
-    openMicrophone();
+    openMicrophone(c);
     duckMaster(c);
 }
 

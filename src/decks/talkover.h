@@ -2,7 +2,7 @@
 // The master volume and talk-over: hscroll1 sets the output's master volume; talk-over lowers it to
 // DuckingLevel percent and opens the microphone line of the system mixer at MicLevel while the microphone
 // button or the M key is held; the space key silences the output while held. SavedMasterVolume keeps the
-// volume to return to, KeyHeld ignores the auto-repeat of a held key.
+// volume to return to, KeyHeld ignores the auto-repeat of a held key (both kept by the MixerControls).
 
 namespace sonavi {
 
@@ -20,7 +20,7 @@ void TalkOverEnd(MixerControls& controls);
 void hscroll1_KeyDown(MixerControls& controls, int keyCode);
 void hscroll1_KeyUp(MixerControls& controls, int keyCode);
 // hscroll1 got the focus: the keyboard help shows its keys.
-void hscroll1_GotFocus();
+void hscroll1_GotFocus(MixerControls& controls);
 
 // cmdMikro pressed: the left button begins talk-over, any other opens the microphone window. Released:
 // talk-over ends, whichever button it was.

@@ -1,6 +1,7 @@
 #include "decks/ticker.h"
 
-#include "decks/deckstatus.h"
+#include "decks/DeckSet.h"
+#include "decks/MeterControls.h"
 
 #include <QLabel>
 
@@ -11,6 +12,17 @@ namespace {
 constexpr int kTickerCycle = 250;
 
 } // namespace
+
+TickerTag tickerTagOf(const StartedTitle& title)
+{
+    TickerTag tag;
+    tag.Album = title.album;
+    tag.Jahr = title.year;
+    tag.Stil = title.genre;
+    tag.Kommentar = title.comment;
+    tag.Bewertung = title.rating;
+    return tag;
+}
 
 std::optional<TickerText> tickerText(int count, bool playing, const TickerTag& tags)
 {
@@ -30,21 +42,21 @@ std::optional<TickerText> tickerText(int count, bool playing, const TickerTag& t
     return std::nullopt;
 }
 
-void Timer10_Timer(const std::array<QLabel*, 3>& Label24, const std::array<QLabel*, 3>& Label25)
+void Timer10_Timer(MeterControls& m)
 {
-    ++TickerCount;
+    ++m.TickerCount;
     for (int deck = 1; deck <= 2; ++deck) {
-        const bool playing = DeckStatus(deck) == QLatin1String("play");
-        const std::optional<TickerText> text = tickerText(TickerCount, playing, TickerTags[deck]);
+        const bool playing = m.decks.deck(deck).status() == QLatin1String("play");
+        const std::optional<TickerText> text = tickerText(m.TickerCount, playing, m.TickerTags[deck]);
         if (!text)
             continue;
-        if (Label24[deck])
-            Label24[deck]->setText(text->caption);
-        if (Label25[deck])
-            Label25[deck]->setText(text->value);
+        if (m.Label24[deck])
+            m.Label24[deck]->setText(text->caption);
+        if (m.Label25[deck])
+            m.Label25[deck]->setText(text->value);
     }
-    if (TickerCount == kTickerCycle)
-        TickerCount = 0;
+    if (m.TickerCount == kTickerCycle)
+        m.TickerCount = 0;
 }
 
 } // namespace sonavi

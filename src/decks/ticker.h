@@ -1,9 +1,7 @@
 #pragma once
 // The tag ticker of Timer10: every 100 ms both playing decks show one of five tag texts of their title
 // (album, comment, genre, rating, year) in Label24(i) and Label25(i), all on the one count TickerCount,
-// which runs from 1 to 250 and then starts again.
-
-#include "decks/globals.h"
+// which runs from 1 to 250 and then starts again. The values and the count live in the MeterControls.
 
 #include <QString>
 #include <array>
@@ -12,6 +10,20 @@
 class QLabel;
 
 namespace sonavi {
+
+class MeterControls;
+struct StartedTitle;
+
+// The ticker's values of a deck.
+struct TickerTag {
+    QString Album;
+    QString Kommentar;
+    QString Stil;
+    QString Bewertung;
+    QString Jahr;
+};
+// The values of a started title.
+TickerTag tickerTagOf(const StartedTitle& title);
 
 struct TickerText {
     QString caption;
@@ -24,6 +36,6 @@ std::optional<TickerText> tickerText(int count, bool playing, const TickerTag& t
 
 // One tick: TickerCount advanced, both decks' labels (index 1 and 2) written from TickerTags and the
 // decks' status, the count wrapped at 250.
-void Timer10_Timer(const std::array<QLabel*, 3>& Label24, const std::array<QLabel*, 3>& Label25);
+void Timer10_Timer(MeterControls& meters);
 
 } // namespace sonavi

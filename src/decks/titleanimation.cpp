@@ -2,7 +2,6 @@
 
 #include "decks/DeckControls.h"
 #include "decks/deckplaylist.h"
-#include "decks/globals.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -17,24 +16,23 @@ QLabel* titleLabel(const TitleAnimationControls& controls, int deck)
 }
 
 // The label still shows what the animation typed last; anything else was written by a title start since.
-bool stillTyping(const QLabel* label)
+bool stillTyping(const TitleAnimation& a, const QLabel* label)
 {
-    return TitleAnimStep > 0 && label->text() == TitleAnimText.left(TitleAnimStep);
+    return a.TitleAnimStep > 0 && label->text() == a.TitleAnimText.left(a.TitleAnimStep);
 }
 
 // Ends the animation; restoreTitle puts the full title back on a label left half typed.
 void endAnimation(const TitleAnimationControls& controls, bool restoreTitle)
 {
-    if (QLabel* label = titleLabel(controls, TitleAnimDeck)) {
-        if (restoreTitle && stillTyping(label))
-            setCaption(label, TitleAnimText);
+    TitleAnimation& a = *controls.state;
+    if (QLabel* label = titleLabel(controls, a.TitleAnimDeck)) {
+        if (restoreTitle && stillTyping(a, label))
+            setCaption(label, a.TitleAnimText);
         label->setVisible(true);
     }
     if (controls.TimerAnim)
         controls.TimerAnim->stop();
-    TitleAnimStep = 0;
-    TitleAnimText.clear();
-    TitleAnimDeck = 0;
+    a = TitleAnimation {};
 }
 
 } // namespace
@@ -45,9 +43,9 @@ void startTitleAnimation(const TitleAnimationControls& controls, int deck)
     if (!label)
         return;
     // The same deck's label holds the new title already.
-    endAnimation(controls, TitleAnimDeck != deck);
+    endAnimation(controls, controls.state->TitleAnimDeck != deck);
     deckPlaylists().setActiveList(deck);
-    TitleAnimDeck = deck;
+    controls.state->TitleAnimDeck = deck;
     if (controls.TimerAnim)
         controls.TimerAnim->start();
     label->setVisible(false);
@@ -57,20 +55,21 @@ void stopTitleAnimation(const TitleAnimationControls& controls) { endAnimation(c
 
 void TimerAnim_Timer(const TitleAnimationControls& controls)
 {
-    QLabel* label = titleLabel(controls, TitleAnimDeck);
-    if (!label || (TitleAnimStep > 0 && !stillTyping(label))) {
+    TitleAnimation& a = *controls.state;
+    QLabel* label = titleLabel(controls, a.TitleAnimDeck);
+    if (!label || (a.TitleAnimStep > 0 && !stillTyping(a, label))) {
         endAnimation(controls, false);
         return;
     }
     label->setVisible(true);
-    if (TitleAnimStep == 0)
-        TitleAnimText = label->text();
-    ++TitleAnimStep;
-    setCaption(label, TitleAnimText.left(TitleAnimStep));
-    if (TitleAnimStep >= TitleAnimText.size()) {
+    if (a.TitleAnimStep == 0)
+        a.TitleAnimText = label->text();
+    ++a.TitleAnimStep;
+    setCaption(label, a.TitleAnimText.left(a.TitleAnimStep));
+    if (a.TitleAnimStep >= a.TitleAnimText.size()) {
         if (controls.TimerAnim)
             controls.TimerAnim->stop();
-        TitleAnimStep = 0;
+        a.TitleAnimStep = 0;
     }
 }
 

@@ -3,6 +3,7 @@
 // the deck's title label LSong(deck), one character per tick. A new start begins afresh on its own deck;
 // a stop leaves the full title in place.
 
+#include <QString>
 #include <array>
 
 class QLabel;
@@ -10,9 +11,18 @@ class QTimer;
 
 namespace sonavi {
 
+// The animation's state: characters of TitleAnimText shown so far (0 when idle), the full title, and the
+// deck whose title label it types.
+struct TitleAnimation {
+    int TitleAnimStep = 0;
+    QString TitleAnimText;
+    int TitleAnimDeck = 0;
+};
+
 struct TitleAnimationControls {
     QTimer* TimerAnim = nullptr;
     std::array<QLabel*, 3> LSong {}; // index 1 and 2
+    TitleAnimation* state = nullptr;
 };
 
 // Starts typing the title of LSong(deck), which the title start has just written: AktiveListe is the deck,

@@ -7,6 +7,11 @@ namespace sonavi {
 
 class DeckControls;
 struct DeckRow;
+struct StartedTitle;
+
+// The values of the title in path, from one analysis of its tags by the program's tag access (which then
+// holds the file for the cover), with the artist and title shown for it.
+StartedTitle analyseTitle(const QString& path, const QString& artist, const QString& title);
 
 // Starts the selected row of the deck's playlist on deck Index: shows the title, reads the file's stream
 // information, resets the deck's pitch, loads and starts the file, shows the cover, fills the
@@ -14,7 +19,7 @@ struct DeckRow;
 // Nothing happens when the playlist has no rows or no selected row.
 void PlaySelected(DeckControls& form, qint16 Index);
 
-// Shows row NList of the deck's playlist and loads and starts its file, nothing more. False, with
+// Shows row NList of the deck's playlist and loads and starts its file (its tags read once), nothing more. False, with
 // nothing done, when the playlist has no such row.
 bool PlayFile(DeckControls& form, qint16 Index, qint16 NList);
 

@@ -1,19 +1,16 @@
 #include "decks/transport.h"
 
-#include "app/Form1.h"
 #include "core/utilities.h"
 #include "core/waitcursor.h"
 #include "automation/playcount.h"
-#include "cd/globals.h"
 #include "decks/DeckControls.h"
+#include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
 #include "decks/deckclock.h"
 #include "decks/deckengine.h"
-#include "decks/deckhooks.h"
 #include "decks/deckplaylist.h"
 #include "decks/deckstatus.h"
 #include "decks/enginewrappers.h"
-#include "decks/globals.h"
 #include "decks/titlestart.h"
 
 #include <QFrame>
@@ -36,7 +33,7 @@ int deckOfButton(int index)
     return 0;
 }
 
-bool cdDeck(int deck) { return deck == 2 && AudioCdMode == 1; }
+bool cdDeck(int deck) { return deck == 2 && Decks(2).playsAudioCd(); }
 
 // Seconds in the system's number format, or failing that with a point.
 std::optional<float> cueSeconds(const QString& text)
@@ -53,7 +50,7 @@ void jumpToCue(int deck, const QString& cue)
     const std::optional<float> seconds = cueSeconds(cue);
     if (!seconds)
         return;
-    const audio::Handle stream = Decks[deck].Stream;
+    const audio::Handle stream = Decks(deck).Stream();
     const qint64 bytes = audio::ChannelSeconds2Bytes(stream, *seconds);
     if (bytes >= 0)
         ChannelSetPosition(stream, static_cast<qint32>(bytes));
@@ -63,11 +60,11 @@ void jumpToCue(int deck, const QString& cue)
 void playCd(TransportControls& t, int selected)
 {
     DeckPlaylist& lists = deckPlaylists();
-    const audio::Handle cd = cdStreamHandle();
+    const audio::Handle cd = Decks(2).cdStream();
     if (audio::ChannelIsActive(cd) == audio::kActivePaused)
         audio::ChannelResume(cd);
     else if (selected > 0)
-        callIfSet(PlayCdTrack, selected - 1);
+        emit t.decks.playCdTrack(selected - 1);
     if (const auto row = lists.row(2, selected))
         ShowRowCaptions(t.display, 2, *row);
     t.display.lblbitrate[2]->setText(QStringLiteral("1411"));
@@ -89,21 +86,21 @@ void play(TransportControls& t, int deck, PlayFrom from)
         playCd(t, selected);
         return;
     }
-    PlayMode = QStringLiteral("Player");
-    callIfSet(HideMuteMarks);
-    Player1Muted.clear();
-    Player2Muted.clear();
+    Mix& mix = t.decks.mix();
+    mix.PlayMode = QStringLiteral("Player");
+    mix.hideMuteMarks();
+    mix.clearMuteFlags();
     if (from == PlayFrom::Start)
-        PlayingRow = static_cast<qint16>(selected);
+        mix.PlayingRow = static_cast<qint16>(selected);
 
     const std::optional<DeckRow> row = lists.row(deck, selected);
     if (!row || !DateiExistiert(row->path)) {
         ShowStartFailed(t, deck);
         return;
     }
-    callIfSet(SetCoverCaption, row->artist);
+    emit t.decks.setCoverCaption(row->artist);
     const auto d = static_cast<qint16>(deck);
-    switch (Decks[deck].DeckState) {
+    switch (Decks(deck).DeckState()) {
     case 2:
         PlaySelected(t.display, d);
         break;
@@ -132,20 +129,20 @@ void play(TransportControls& t, int deck, PlayFrom from)
     SetDeckStatus(deck, QString());
     SetDeckStatus(deck, QStringLiteral("play"));
     t.display.analyzer[deck]->show();
-    deckPlaylists().setActiveList(deck);
-    callIfSet(StartTitleAnimation, deck);
-    if (AutoMixOn && AutoMixOn()) {
-        FadeDirection = deck == 2 ? 1 : -1;
+    lists.setActiveList(deck);
+    emit t.decks.startTitleAnimation(deck);
+    if (mix.autoMixOn()) {
+        mix.FadeDirection = deck == 2 ? 1 : -1;
         t.fadeButton(deck)->setFocus();
     }
-    Decks[deck].DeckState = 1;
+    Decks(deck).setDeckState(1);
 }
 
 } // namespace
 
 bool DeckSounds(int deck)
 {
-    const int active = audio::ChannelIsActive(Decks[deck].Stream);
+    const int active = audio::ChannelIsActive(Decks(deck).Stream());
     return active == audio::kActivePlaying || active == audio::kActiveStalled;
 }
 
@@ -175,7 +172,7 @@ void cmdPause_Click(TransportControls&, int index)
         return;
     SetDeckStatus(index, QStringLiteral("pause"));
     if (cdDeck(index))
-        audio::ChannelPause(cdStreamHandle());
+        audio::ChannelPause(Decks(2).cdStream());
     else
         DeckPause(static_cast<qint16>(index));
 }
@@ -185,19 +182,19 @@ void cmdStop_Click(TransportControls& t, int index)
     const int deck = deckOfButton(index);
     if (!deck)
         return;
-    MixStarted = false;
+    t.decks.mix().MixStarted = false;
     WaitCursor wait;
     if (cdDeck(deck)) {
-        audio::ChannelStop(cdStreamHandle());
+        audio::ChannelStop(Decks(2).cdStream());
         SetDeckStatus(2, QStringLiteral("CD Audio"));
         return;
     }
 
     // A scan or a pre-listening ends here, and the buttons they locked come back.
-    callIfSet(EndScan);
+    emit t.decks.endScan();
     t.liftScanLocks(deckOfButton(deckPlaylists().activeList()));
-    callIfSet(ReleaseArchivePlayButton);
-    callIfSet(StopTitleAnimation);
+    emit t.decks.releaseArchivePlayButton();
+    emit t.decks.stopTitleAnimation();
 
     SetDeckStatus(deck, QStringLiteral("stop"));
     if (deck == 1)
@@ -209,12 +206,12 @@ void cmdStop_Click(TransportControls& t, int index)
     const QString length = clockText(DeckLengthSeconds(d)); // read before the stream goes
     DeckStop(d);
     DeckSeekPercent(d, 0);
-    audio::StreamFree(Decks[deck].Stream);
-    if (PlayMode == QLatin1String("Probehoeren")) {
-        callIfSet(ResetDeckClock, deck, QStringLiteral("00:00/00:00"));
+    audio::StreamFree(Decks(deck).Stream());
+    if (t.decks.mix().PlayMode == QLatin1String("Probehoeren")) {
+        Decks(deck).resetClock(QStringLiteral("00:00/00:00"));
         ShowIdleCaptions(t.display, 1);
     } else {
-        callIfSet(ResetDeckClock, deck, QStringLiteral("00:00/") + length);
+        Decks(deck).resetClock(QStringLiteral("00:00/") + length);
     }
     t.display.analyzer[deck]->hide();
 }

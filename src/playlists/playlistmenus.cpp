@@ -3,9 +3,8 @@
 #include "core/config.h"
 #include "core/utilities.h"
 #include "automation/playcount.h"
-#include "cd/globals.h"
+#include "decks/DeckSet.h"
 #include "decks/deckengine.h"
-#include "decks/globals.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 
@@ -22,11 +21,10 @@ void List_DblClick(PlaylistControls& controls, int i)
     StopArchivePlayTiming();
     if (i == 1)
         emit controls.enablePlayer1PauseAndNext();
-    if (AudioCdMode == 1)
+    if (Decks(2).playsAudioCd())
         return;
     emit controls.resetMuteButtonColours();
-    Player1Muted.clear();
-    Player2Muted.clear();
+    deckMix().clearMuteFlags();
 
     const int n = list->selectedRow();
     if (n == 0 || !DateiExistiert(list->path(n))) {
@@ -37,7 +35,7 @@ void List_DblClick(PlaylistControls& controls, int i)
     emit controls.setCoverCaption(list->subItem(n, SubInterpret));
     list->markPlaying(n);
     if (n <= std::numeric_limits<qint16>::max())
-        PlayingRow = static_cast<qint16>(n);
+        deckMix().PlayingRow = static_cast<qint16>(n);
     emit controls.PlaySelected(i);
     controls.AktiveListe = i;
     emit controls.startTitleAnimation(i);
@@ -66,7 +64,7 @@ void preparePlaylistPopup(PlaylistControls& c, int i)
     // Moving goes to the other list; AktiveListe was set by the mouse movement over this one.
     if (c.AktiveListe == 1) {
         c.TitelzurWL1hinzufuegen->setVisible(false);
-        c.TitelzurWL2hinzufuegen->setVisible(AudioCdMode != 1);
+        c.TitelzurWL2hinzufuegen->setVisible(!Decks(2).playsAudioCd());
     } else {
         c.TitelzurWL1hinzufuegen->setVisible(true);
         c.TitelzurWL2hinzufuegen->setVisible(false);
@@ -80,7 +78,7 @@ void List_MouseUp(PlaylistControls& controls, int i, Qt::MouseButton button)
     controls.unloadDragWindow();
     if (!controls.list(i))
         return;
-    if (i == 2 && AudioCdMode == 1) {
+    if (i == 2 && Decks(2).playsAudioCd()) {
         if (button == Qt::RightButton)
             controls.popup(controls.MenCD);
         return;
@@ -118,7 +116,7 @@ void Wiedergabeliste_Click(PlaylistControls& controls)
 {
     if (controls.List[1]->rowCount() == 0 && controls.List[2]->rowCount() == 0)
         controls.WiedergabelisteSpeichern->setEnabled(false);
-    else if (AudioCdMode != 1)
+    else if (!Decks(2).playsAudioCd())
         controls.WiedergabelisteSpeichern->setEnabled(true);
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/seams.h"
 #include "archive/archivepane.h"
-#include "cd/globals.h"
+#include "decks/DeckSet.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 
@@ -105,7 +105,7 @@ void List_Click(PlaylistControls& controls, int i)
                                       + row->Cue));
         emit controls.setCueButton(i, true, plainToolTip(QStringLiteral("Play ab Cue: ") + row->Cue));
     }
-    if (AudioCdMode == 1) {
+    if (Decks(2).playsAudioCd()) {
         controls.Label17->setText(audioCdCaption(8));
         return;
     }

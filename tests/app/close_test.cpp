@@ -54,7 +54,7 @@ TEST_F(Closing, NeinChangesNothing)
 
     EXPECT_FALSE(config().ShutdownPending);
     EXPECT_EQ(DeckStatus(1), "play");
-    EXPECT_EQ(audio::ChannelIsActive(Decks[1].Stream), audio::kActivePlaying);
+    EXPECT_EQ(audio::ChannelIsActive(Decks(1).Stream()), audio::kActivePlaying);
     EXPECT_FALSE(QFile::exists(config().DataFolder + "/sonavi.dll"));
     EXPECT_FALSE(QFile::exists(config().IniPath));
     // The archive search was reset before the question; sampler and effects are untouched.

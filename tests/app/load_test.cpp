@@ -109,7 +109,7 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_EQ(caption("Label1"), "9 sec");
     EXPECT_EQ(caption("Label16"), "Player 1       Standard");
     EXPECT_EQ(caption("Label17"), "Player 2       Standard");
-    EXPECT_EQ(Deck1Rate, 44100);
+    EXPECT_EQ(Decks(1).pitchRate(), 44100);
     EXPECT_TRUE(c("txtToolTip(1)")->isHidden());
 
     // Window state: 11000 x 8000 twips at 0, 0; continuous play and the automatic mix off.
@@ -139,12 +139,12 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(list(1)->rowCount(), 0);
     EXPECT_EQ(test::fileBytes(config().MetaDatPath), "+++ Sonavi ist bereit... +++\r\n");
-    EXPECT_NE(SystemMixer, nullptr);
+    EXPECT_NE(form->mixerControls()->SystemMixer, nullptr);
     EXPECT_FALSE(form->findChild<QLabel*>("imgV2")->pixmap().isNull());
     EXPECT_EQ(wheelHookedWindow(), form.get());
     EXPECT_EQ(faderValues, QList<int>({100, -100, 0}));
-    EXPECT_TRUE(PlayMode.isEmpty());
-    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_TRUE(deckMix().PlayMode.isEmpty());
+    EXPECT_EQ(Decks(1).DeckState(), 2);
 }
 
 TEST_F(Loading, AFileOnTheCommandLinePlaysAtOnceOnPlayer1)
@@ -152,10 +152,10 @@ TEST_F(Loading, AFileOnTheCommandLinePlaysAtOnceOnPlayer1)
     const QString title = makeTitle();
     load({title});
 
-    EXPECT_NE(Decks[1].Stream, 0u);
-    EXPECT_EQ(audio::ChannelIsActive(Decks[1].Stream), audio::kActivePlaying);
+    EXPECT_NE(Decks(1).Stream(), 0u);
+    EXPECT_EQ(audio::ChannelIsActive(Decks(1).Stream()), audio::kActivePlaying);
     EXPECT_EQ(DeckStatus(1), "play");
-    EXPECT_EQ(PlayMode, "Probehoeren");
+    EXPECT_EQ(deckMix().PlayMode, "Probehoeren");
     EXPECT_EQ(caption("LSong(1)"), title); // no tag title: the path
     EXPECT_EQ(form->findChild<QLabel*>("LSong(1)")->toolTip(), title);
     EXPECT_TRUE(calls.contains("equalizer:1:" + title));

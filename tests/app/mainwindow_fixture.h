@@ -13,9 +13,9 @@
 #include "playlists/PlaylistView.h"
 #include "decks/clsVolume.h"
 #include "decks/deckengine.h"
-#include "decks/deckhooks.h"
+#include "decks/DeckSet.h"
+#include "decks/MixerControls.h"
 #include "decks/deckstatus.h"
-#include "decks/globals.h"
 #include "platform/audio/audio.h"
 #include "shell/wheelhook.h"
 #include "support/audio_fixtures.h"
@@ -35,9 +35,7 @@ protected:
     {
         config() = Config {};
         config().DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
-        PlayMode.clear();
-        Decks = {};
-        form = std::make_unique<Form1>();
+        form = std::make_unique<Form1>(); // with fresh decks
         addStandInControls(*form);
 
         const std::pair<void (Form1::*)(), const char*> closingSteps[] = {
@@ -47,9 +45,9 @@ protected:
         };
         for (const auto& [signal, name] : closingSteps)
             QObject::connect(form.get(), signal, [this, name] { calls << QString::fromLatin1(name); });
-        ShowEqualizerTitle = [this](int deck, const QString& path) {
+        QObject::connect(&form->deckSet(), &DeckSet::showEqualizerTitle, &form->deckSet(), [this](int deck, const QString& path) {
             calls << QStringLiteral("equalizer:%1:%2").arg(deck).arg(path);
-        };
+        });
     }
 
     void TearDown() override
@@ -60,10 +58,6 @@ protected:
         WheelUnhook();
         form.reset();
         archiveDatabase().close();
-        SystemMixer.reset();
-        ShowEqualizerTitle = nullptr;
-        SetDeckStatus(1, "");
-        SetDeckStatus(2, "");
     }
 
     // A short title that the deck can play.

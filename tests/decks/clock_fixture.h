@@ -25,22 +25,25 @@ protected:
         clock = form->deckClockControls();
         ASSERT_NE(clock, nullptr);
         clock->Timer1->stop();
-        // The transport fixture records some deck hooks; the clock's own answers are wanted here.
-        clock->installHooks();
-        RemainingTimeChanged = [this] { ++remainingTimeChanges; };
+        // The transport fixture records some deck requests; the clock's own answers are wanted here.
+        DeckSet& d = deckSet();
+        for (int deck = 1; deck <= 2; ++deck) {
+            QObject::disconnect(&d.deck(deck), &Deck::clockReset, nullptr, nullptr);
+            QObject::connect(&d.deck(deck), &Deck::clockReset, &d,
+                             [this](int n, const QString& text) { clock->resetClock(n, text); });
+            QObject::connect(&d.deck(deck), &Deck::remainingTimeChanged, &d, [this] { ++remainingTimeChanges; });
+        }
+        QObject::disconnect(&d.mix(), &Mix::mixPointBlinks, nullptr, nullptr);
+        QObject::connect(&d.mix(), &Mix::mixPointBlinks, &d, [this] { startBlink(*clock); });
         CurrentWindowState = WindowState {};
         config().SwitchTime = QStringLiteral("9");
         config().RefillFromArchive = QStringLiteral("0");
-        BlinkCount = 0;
     }
     void TearDown() override
     {
-        RemainingTimeChanged = nullptr;
-        SwitchCdDisplayTimer = nullptr;
         CurrentWindowState = WindowState {};
         config().SwitchTime.clear();
         config().RefillFromArchive.clear();
-        BlinkCount = 0;
         TransportTest::TearDown();
     }
 
@@ -49,17 +52,17 @@ protected:
     {
         lists.selected[deck] = n;
         cmdPlay_Click(*t, deck);
-        ASSERT_EQ(Decks[deck].DeckState, 1);
+        ASSERT_EQ(Decks(deck).DeckState(), 1);
     }
     // The deck's stream held at a byte position; the deck goes on counting as playing.
     void holdAtByte(int deck, qint64 bytes)
     {
-        const audio::Handle s = Decks[deck].Stream;
+        const audio::Handle s = Decks(deck).Stream();
         audio::ChannelPause(s);
         ASSERT_TRUE(audio::ChannelSetPosition(s, static_cast<quint64>(bytes)));
     }
-    void holdAt(int deck, float seconds) { holdAtByte(deck, audio::ChannelSeconds2Bytes(Decks[deck].Stream, seconds)); }
-    void holdBeforeEnd(int deck, qint64 bytes) { holdAtByte(deck, audio::StreamGetLength(Decks[deck].Stream) - bytes); }
+    void holdAt(int deck, float seconds) { holdAtByte(deck, audio::ChannelSeconds2Bytes(Decks(deck).Stream(), seconds)); }
+    void holdBeforeEnd(int deck, qint64 bytes) { holdAtByte(deck, audio::StreamGetLength(Decks(deck).Stream()) - bytes); }
     void tick() { Timer1_Timer(*clock); }
 
     // The automatic mix switched on (as the loading restores it) in the given mode.

@@ -234,7 +234,7 @@ TEST_F(SystemMixerClass, WithoutACardSaysSoOnceAndEveryCallAnswersZero)
 TEST_F(SystemMixerClass, TheProgramsMixerClosesTheCardWhenReleased)
 {
     micBounds(0, 100);
-    SystemMixer = std::make_unique<clsVolume>();
+    auto SystemMixer = std::make_unique<clsVolume>(); // as the mixer controls own it
     SystemMixer->setMicroVolume(52000);
     EXPECT_EQ(card->elements["Mic"].volume, 100);
     SystemMixer.reset();

@@ -56,7 +56,7 @@ TEST_F(DeckClock, ShowsPositionLengthAndRemainingTimeOfPlayingDecksOnly)
     EXPECT_EQ(clock->LTiempo[1]->text(), "00:08/00:12");
     EXPECT_EQ(clock->SPos[1]->value(), 67);
     EXPECT_EQ(remainingTimeChanges, 2);
-    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_EQ(Decks(1).DeckState(), 1);
 
     // Once the engine is released (the closing does it) there is nothing left to clock or end.
     BassFreeAll();
@@ -88,23 +88,23 @@ TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
     fakes.random.values = {0.999, 0.5}; // the last record; sort key 5001
     automaticMix("Fade-CrossOver");
     play(1, 2);
-    const audio::Handle finishing = Decks[1].Stream;
+    const audio::Handle finishing = Decks(1).Stream();
 
     holdAt(1, 2.0f); // 2 + 9 < 12
     tick();
-    EXPECT_FALSE(MixStarted);
-    EXPECT_EQ(Decks[2].DeckState, 2);
+    EXPECT_FALSE(deckMix().MixStarted);
+    EXPECT_EQ(Decks(2).DeckState(), 2);
 
     holdAt(1, 3.0f);
     tick();
-    EXPECT_TRUE(MixStarted);
-    EXPECT_EQ(FadeDirection, 1);
+    EXPECT_TRUE(deckMix().MixStarted);
+    EXPECT_EQ(deckMix().FadeDirection, 1);
     EXPECT_TRUE(clock->Timer9->isActive());
-    EXPECT_EQ(Decks[2].DeckState, 1);
-    EXPECT_EQ(Decks[2].Path, player2[0]);
+    EXPECT_EQ(Decks(2).DeckState(), 1);
+    EXPECT_EQ(Decks(2).Path(), player2[0]);
     EXPECT_EQ(lists.redRows(2), QList<int>({1}));
     EXPECT_EQ(clock->LTiempo[2]->text(), "00:00/00:12"); // seen by Player 2's pass of the same tick
-    EXPECT_EQ(Decks[1].DeckState, 1); // keeps playing under the fade
+    EXPECT_EQ(Decks(1).DeckState(), 1); // keeps playing under the fade
     ASSERT_EQ(lists.rowCount(1), 3);
     const DeckRow added = *lists.row(1, 3);
     EXPECT_EQ(added.title, "Drittes");
@@ -117,10 +117,10 @@ TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
 
     tick(); // one mix per title
     EXPECT_EQ(lists.rowCount(1), 3);
-    EXPECT_EQ(Decks[2].Path, player2[0]);
+    EXPECT_EQ(Decks(2).Path(), player2[0]);
 
     // The fade timer carries the fader over to Player 2.
-    for (int i = 0; i < 250 && FadeDirection != 0; ++i)
+    for (int i = 0; i < 250 && deckMix().FadeDirection != 0; ++i)
         TimeDJ_Timer(*t);
     EXPECT_EQ(t->SFader->value(), 100);
     EXPECT_EQ(volume(1), 0);
@@ -128,13 +128,13 @@ TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
 
     holdAt(1, 9.0f); // 9 + 2 < 12
     tick();
-    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_EQ(Decks(1).DeckState(), 1);
     holdAt(1, 10.0f);
     tick();
-    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(Decks(1).DeckState(), 2);
     EXPECT_EQ(audio::ChannelIsActive(finishing), audio::kActiveStopped); // freed
     EXPECT_EQ(DeckStatus(1), "stop");
-    EXPECT_FALSE(MixStarted);
+    EXPECT_FALSE(deckMix().MixStarted);
     EXPECT_TRUE(controls->analyzer[1]->isHidden());
     EXPECT_EQ(clock->LTiempo[1]->text(), "00:00/00:12");
     EXPECT_EQ(clock->lblCount[1]->text(), "00:00");
@@ -142,7 +142,7 @@ TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
     ASSERT_EQ(lists.rowCount(1), 2); // the played row T2 is gone
     EXPECT_EQ(lists.row(1, 1)->title, "T1");
     EXPECT_EQ(lists.row(1, 2)->title, "Drittes");
-    EXPECT_EQ(Decks[2].DeckState, 1);
+    EXPECT_EQ(Decks(2).DeckState(), 1);
     EXPECT_EQ(DeckStatus(2), "play");
 }
 
@@ -154,24 +154,24 @@ TEST_F(DeckClock, NoFadingHandsOverAndStopsInTheSameTick)
     fakes.random.values = {0.7, 0.0};
     automaticMix("No Fading");
     play(1, 2);
-    const audio::Handle finishing = Decks[1].Stream;
+    const audio::Handle finishing = Decks(1).Stream();
 
     holdBeforeEnd(1, 40004);
     tick();
-    EXPECT_EQ(Decks[1].DeckState, 1);
-    EXPECT_EQ(Decks[2].DeckState, 2);
+    EXPECT_EQ(Decks(1).DeckState(), 1);
+    EXPECT_EQ(Decks(2).DeckState(), 2);
 
     holdBeforeEnd(1, 40000);
     tick();
     EXPECT_EQ(audio::ChannelIsActive(finishing), audio::kActiveStopped);
-    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(Decks(1).DeckState(), 2);
     EXPECT_EQ(DeckStatus(1), "stop");
     EXPECT_EQ(clock->LTiempo[1]->text(), "00:00/00:12");
-    EXPECT_FALSE(MixStarted); // set by the mix, cleared by the stop
-    EXPECT_EQ(FadeDirection, 100);
+    EXPECT_FALSE(deckMix().MixStarted); // set by the mix, cleared by the stop
+    EXPECT_EQ(deckMix().FadeDirection, 100);
     EXPECT_TRUE(clock->Timer9->isActive());
-    EXPECT_EQ(Decks[2].DeckState, 1);
-    EXPECT_EQ(Decks[2].Path, player2[0]);
+    EXPECT_EQ(Decks(2).DeckState(), 1);
+    EXPECT_EQ(Decks(2).Path(), player2[0]);
     EXPECT_EQ(clock->LTiempo[2]->text(), "00:00/00:12");
     // The refill comes, the played row stays (only a "Fade-CrossOver" mix removes it).
     ASSERT_EQ(lists.rowCount(1), 3);
@@ -183,7 +183,7 @@ TEST_F(DeckClock, NoFadingHandsOverAndStopsInTheSameTick)
     TimeDJ_Timer(*t);
     TimeDJ_Timer(*t);
     EXPECT_EQ(t->SFader->value(), 100);
-    EXPECT_EQ(FadeDirection, 0);
+    EXPECT_EQ(deckMix().FadeDirection, 0);
 }
 
 TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
@@ -226,7 +226,7 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
         {"playing row is not the last", [this] { lists.red[1] = {true, false}; }},
         {"no red row", [this] { lists.red[1] = {false, false}; }},
         {"refill switched off", [] { config().RefillFromArchive = "0"; }},
-        {"audio CD mode", [] { AudioCdMode = 1; }},
+        {"audio CD mode", [] { Decks(2).setPlaysAudioCd(true); }},
         {"archive file missing", [] { config().ArchivPfad = config().DataFolder + "/Musikarchiv/fehlt.mav"; }},
     };
     const QString archive = config().ArchivPfad;
@@ -238,7 +238,7 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
         RefillFromArchiveIfLast(1);
         EXPECT_EQ(lists.rowCount(1), 2);
         config().RefillFromArchive = "1";
-        AudioCdMode = 0;
+        Decks(2).setPlaysAudioCd(false);
         config().ArchivPfad = archive;
     }
 }
@@ -277,39 +277,39 @@ TEST_F(DeckClock, TitlesEndAtTheirEndUnlessAFadeCrossOverMixEndsThem)
         continuousPlay(c.continuous);
         play(1, 1);
         if (c.preListening)
-            PlayMode = "Probehoeren";
+            deckMix().PlayMode = "Probehoeren";
         t->cmdPause[1]->setEnabled(false);
 
         holdAt(1, 9.0f);
         tick();
-        ASSERT_EQ(Decks[1].DeckState, 1);
+        ASSERT_EQ(Decks(1).DeckState(), 1);
         holdAt(1, 10.0f);
         tick();
-        EXPECT_EQ(Decks[1].DeckState == 2, c.endsEarly);
+        EXPECT_EQ(Decks(1).DeckState() == 2, c.endsEarly);
         if (!c.endsEarly) {
             holdBeforeEnd(1, 40004);
             tick();
-            ASSERT_EQ(Decks[1].DeckState, 1);
+            ASSERT_EQ(Decks(1).DeckState(), 1);
             holdBeforeEnd(1, 40000);
             tick();
         }
-        EXPECT_EQ(Decks[2].DeckState == 1, c.mixes);
+        EXPECT_EQ(Decks(2).DeckState() == 1, c.mixes);
         // The clock removes the played row only at the end of a mix (a pre-listened title has no row);
         // the next-title button removes it by its own rule.
         EXPECT_EQ(lists.rowCount(1), c.mixes || c.next ? 1 : 2);
-        EXPECT_FALSE(MixStarted);
+        EXPECT_FALSE(deckMix().MixStarted);
         if (c.next) {
-            EXPECT_EQ(Decks[1].DeckState, 1);
-            EXPECT_EQ(Decks[1].Path, player1[1]);
+            EXPECT_EQ(Decks(1).DeckState(), 1);
+            EXPECT_EQ(Decks(1).Path(), player1[1]);
             EXPECT_EQ(lists.redRows(1), QList<int>({1}));
         } else {
-            EXPECT_EQ(Decks[1].DeckState, 2);
+            EXPECT_EQ(Decks(1).DeckState(), 2);
             EXPECT_EQ(DeckStatus(1), "stop");
         }
         // A pre-listening leaves Player 1's display idle and its buttons free.
         EXPECT_EQ(controls->LArtist[1]->text() == "Interpret:", c.preListening);
         EXPECT_EQ(t->cmdPause[1]->isEnabled(), c.preListening);
-        PlayMode.clear();
+        deckMix().PlayMode.clear();
     }
 }
 
@@ -319,28 +319,28 @@ TEST_F(DeckClock, MixStartedFallsWhenTheFinishingTitleStopsBeforeTheClockEndsIt)
     play(1, 1);
     holdAt(1, 3.0f);
     tick();
-    ASSERT_TRUE(MixStarted);
+    ASSERT_TRUE(deckMix().MixStarted);
 
     // The crossfader's far-deck stop silences Player 1 first.
-    FaderStopsFarDeck = 1;
+    deckMix().FaderStopsFarDeck = 1;
     t->SFader->setValue(50);
     t->SFader->setValue(100);
-    ASSERT_EQ(Decks[1].DeckState, 2);
+    ASSERT_EQ(Decks(1).DeckState(), 2);
     tick();
-    EXPECT_FALSE(MixStarted);
+    EXPECT_FALSE(deckMix().MixStarted);
 
     // So Player 2's title gets its own mix back to Player 1.
     holdAt(2, 3.0f);
     tick();
-    EXPECT_TRUE(MixStarted);
-    EXPECT_EQ(FadeDirection, -1);
-    EXPECT_EQ(Decks[1].DeckState, 1);
-    EXPECT_EQ(Decks[1].Path, player1[1]);
+    EXPECT_TRUE(deckMix().MixStarted);
+    EXPECT_EQ(deckMix().FadeDirection, -1);
+    EXPECT_EQ(Decks(1).DeckState(), 1);
+    EXPECT_EQ(Decks(1).Path(), player1[1]);
 
     // A new title started on the finishing deck ends that mix as well.
     play(2, 2);
     tick();
-    EXPECT_FALSE(MixStarted);
+    EXPECT_FALSE(deckMix().MixStarted);
 }
 
 TEST_F(DeckClock, InTheAudioCdModeOnlyPlayer1IsClocked)
@@ -350,16 +350,16 @@ TEST_F(DeckClock, InTheAudioCdModeOnlyPlayer1IsClocked)
     automaticMix("Fade-CrossOver");
     play(2, 2);
     holdAt(2, 3.0f);
-    AudioCdMode = 1;
+    Decks(2).setPlaysAudioCd(true);
     const QString before = clock->LTiempo[2]->text();
     tick();
     EXPECT_EQ(clock->LTiempo[2]->text(), before);
-    EXPECT_FALSE(MixStarted);
+    EXPECT_FALSE(deckMix().MixStarted);
 
     play(1, 2);
     holdAt(1, 3.0f);
     tick();
-    EXPECT_TRUE(MixStarted);
+    EXPECT_TRUE(deckMix().MixStarted);
     EXPECT_EQ(lists.rowCount(1), 2); // no refill
 }
 
@@ -379,7 +379,8 @@ TEST_F(Seeking, TheReleasedSliderSeeksAndTheClockPausesMeanwhile)
     form->show();
     form->activateWindow();
     QStringList cdTimer;
-    SwitchCdDisplayTimer = [&](bool on) { cdTimer << (on ? "on" : "off"); };
+    QObject::connect(&deckSet(), &DeckSet::switchCdDisplayTimer, &deckSet(),
+                     [&](bool on) { cdTimer << (on ? "on" : "off"); });
     play(1, 1);
     clock->Timer1->start();
 
@@ -396,11 +397,13 @@ TEST_F(Seeking, TheReleasedSliderSeeksAndTheClockPausesMeanwhile)
 TEST_F(Seeking, InTheAudioCdModeOnlyPlayer2sSliderMovesTheCd)
 {
     cd = audio::StreamCreateFile(false, player2[1], 0, 0, 0);
+    setCdStream(cd);
     ASSERT_NE(cd, 0u);
     const qint64 length = audio::StreamGetLength(cd);
-    AudioCdMode = 1;
+    Decks(2).setPlaysAudioCd(true);
     QStringList cdTimer;
-    SwitchCdDisplayTimer = [&](bool on) { cdTimer << (on ? "on" : "off"); };
+    QObject::connect(&deckSet(), &DeckSet::switchCdDisplayTimer, &deckSet(),
+                     [&](bool on) { cdTimer << (on ? "on" : "off"); });
     clock->SPos[2]->setValue(50);
 
     SPos_MouseDown(*clock, 1);

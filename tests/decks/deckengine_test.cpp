@@ -1,10 +1,9 @@
 #include "core/program.h"
 #include "core/config.h"
 #include "core/settings.h"
+#include "decks/DeckSet.h"
 #include "decks/deckengine.h"
-#include "decks/deckhooks.h"
 #include "decks/deckstatus.h"
-#include "decks/globals.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
 #include "support/fake_seams.h"
@@ -33,8 +32,6 @@ protected:
         test::useFreshDataFolder();
         config().PlaybackDevice = 0; // "No sound": plays in real time without a card
         config().EqStatus = "0";
-        Decks = {};
-        EqFxHandles = {};
         BassInit();
         ASSERT_EQ(config().PlaybackDevice, 0);
     }
@@ -43,34 +40,30 @@ protected:
         BassFreeAll();
         while (audio::Free()) {
         }
-        ActVol = nullptr;
-        EqSliderValue = nullptr;
-        DeckStatusChanged = nullptr;
-        SetDeckStatus(1, "");
-        SetDeckStatus(2, "");
     }
 
     test::FakeSeams fakes;
+    DeckSet deckSet; // fresh decks for each test, in force while it lives
     QTemporaryDir tmp;
 };
 
 TEST_F(DeckEngine, LoadAndPlayOnTheSilentDevice)
 {
     int volumeCalls = 0;
-    ActVol = [&] { ++volumeCalls; };
+    QObject::connect(&Decks(1), &Deck::loaded, &deckSet, [&] { ++volumeCalls; });
     const QString mp3 = tmp.path() + "/title.mp3";
     ASSERT_TRUE(test::writeWav(tmp.path() + "/title.wav", test::sine(3, 440)));
     ASSERT_TRUE(test::encodeMp3(tmp.path() + "/title.wav", mp3));
 
     const audio::Handle stream = DeckLoad(1, mp3);
     EXPECT_NE(stream, 0u);
-    EXPECT_EQ(Decks[1].Stream, stream);
+    EXPECT_EQ(Decks(1).Stream(), stream);
     EXPECT_EQ(volumeCalls, 1);
-    EXPECT_EQ(Decks[1].DeckState, 2); // loading leaves the play state alone
+    EXPECT_EQ(Decks(1).DeckState(), 2); // loading leaves the play state alone
     EXPECT_EQ(DeckLengthSeconds(1), 3);
 
     DeckPlay(1);
-    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_EQ(Decks(1).DeckState(), 1);
     EXPECT_EQ(DeckStatus(1), "play");
     EXPECT_EQ(audio::ChannelIsActive(stream), audio::kActivePlaying);
     QElapsedTimer timer;
@@ -79,13 +72,14 @@ TEST_F(DeckEngine, LoadAndPlayOnTheSilentDevice)
         QThread::msleep(10);
     EXPECT_GT(audio::ChannelGetPosition(stream), 0);
     DeckGetFFT(1);
-    EXPECT_EQ(Decks[1].Spectrum[256], 0.0f);
+    EXPECT_EQ(Decks(1).Spectrum()[256], 0.0f);
 }
 
 TEST_F(DeckEngine, PlaySignalsAStartEvenWhenTheLabelReadsPlay)
 {
     QStringList seen;
-    DeckStatusChanged = [&](int deck) { seen.append(QString::number(deck) + ":" + DeckStatus(deck)); };
+    QObject::connect(&Decks(2), &Deck::stateChanged, &deckSet,
+                     [&](int deck) { seen.append(QString::number(deck) + ":" + DeckStatus(deck)); });
     DeckLoad(2, makeTitle(tmp.path(), "a", 2));
     DeckPlay(2);
     DeckPlay(2);
@@ -117,15 +111,15 @@ TEST_F(DeckEngine, StopAndResumeKeepThePosition)
     DeckSeekPercent(1, 40);
     DeckPlay(1);
     DeckStop(1);
-    EXPECT_EQ(Decks[1].DeckState, 2);
-    const qint64 stopped = audio::ChannelGetPosition(Decks[1].Stream);
-    EXPECT_EQ(audio::ChannelIsActive(Decks[1].Stream), audio::kActivePaused);
+    EXPECT_EQ(Decks(1).DeckState(), 2);
+    const qint64 stopped = audio::ChannelGetPosition(Decks(1).Stream());
+    EXPECT_EQ(audio::ChannelIsActive(Decks(1).Stream()), audio::kActivePaused);
     DeckResume(1);
-    EXPECT_EQ(Decks[1].DeckState, 1);
-    EXPECT_GE(audio::ChannelGetPosition(Decks[1].Stream), stopped);
+    EXPECT_EQ(Decks(1).DeckState(), 1);
+    EXPECT_GE(audio::ChannelGetPosition(Decks(1).Stream()), stopped);
     EXPECT_EQ(DeckPositionSeconds(1), 40);
     DeckPause(1);
-    EXPECT_EQ(Decks[1].DeckState, 0);
+    EXPECT_EQ(Decks(1).DeckState(), 0);
 }
 
 TEST_F(DeckEngine, VolumeReachesTheStream)
@@ -133,7 +127,7 @@ TEST_F(DeckEngine, VolumeReachesTheStream)
     DeckLoad(1, makeTitle(tmp.path(), "a", 2));
     DeckSetVolume(1, 37);
     int volume = -1;
-    ASSERT_TRUE(audio::ChannelGetAttributes(Decks[1].Stream, nullptr, &volume, nullptr));
+    ASSERT_TRUE(audio::ChannelGetAttributes(Decks(1).Stream(), nullptr, &volume, nullptr));
     EXPECT_EQ(volume, 37);
 }
 
@@ -141,11 +135,11 @@ TEST_F(DeckEngine, CallsOnFreedStreamsFailQuietly)
 {
     DeckLoad(1, makeTitle(tmp.path(), "a", 2));
     DeckLoad(2, makeTitle(tmp.path(), "b", 2));
-    const audio::Handle old = Decks[1].Stream;
-    Decks[1].DeckState = 1;
+    const audio::Handle old = Decks(1).Stream();
+    Decks(1).setDeckState(1);
     BassFreeAll();
-    EXPECT_EQ(Decks[1].Stream, old); // the records keep their values
-    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_EQ(Decks(1).Stream(), old); // the records keep their values
+    EXPECT_EQ(Decks(1).DeckState(), 1);
 
     BassInit();
     EXPECT_LT(DeckPositionSeconds(1), 0);
@@ -156,15 +150,15 @@ TEST_F(DeckEngine, CallsOnFreedStreamsFailQuietly)
     DeckSeekPercent(1, 50);
     DeckGetFFT(1);
     DeckPause(1);
-    EXPECT_EQ(Decks[1].DeckState, 0);
+    EXPECT_EQ(Decks(1).DeckState(), 0);
     DeckPlay(1);
-    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(Decks(1).DeckState(), 2);
     EXPECT_EQ(DeckStatus(1), "play");
 
     EXPECT_EQ(DeckLoad(2, tmp.path() + "/missing.mp3"), 0u);
-    EXPECT_EQ(Decks[2].Stream, 0u);
+    EXPECT_EQ(Decks(2).Stream(), 0u);
     DeckPlay(2);
-    EXPECT_EQ(Decks[2].DeckState, 2);
+    EXPECT_EQ(Decks(2).DeckState(), 2);
 }
 
 TEST(EqualizerLaw, SliderValuesGiveGainsAndReverbMixes)
@@ -185,7 +179,7 @@ protected:
     void SetUp() override
     {
         DeckEngine::SetUp();
-        ASSERT_EQ(FxAvailable, 1);
+        ASSERT_EQ(decks().FxAvailable, 1);
         config().EqStatus = "1";
     }
     static float gain(audio::Handle fx)
@@ -206,13 +200,13 @@ TEST_F(DeckEqualizer, LoadSetsBandsFromTheStoredSliders)
     const float centres[10] = {80, 125, 250, 500, 1000, 2000, 4000, 8000, 12000, 16000};
     for (int band = 0; band < 10; ++band) {
         audio::ParamEqParameters p;
-        ASSERT_TRUE(audio::FXGetParameters(EqFxHandles[band], p)) << band;
+        ASSERT_TRUE(audio::FXGetParameters(decks().EqFxHandles[band], p)) << band;
         EXPECT_FLOAT_EQ(p.centerHz, centres[band]);
         EXPECT_FLOAT_EQ(p.bandwidthSemitones, 18);
         EXPECT_FLOAT_EQ(p.gainDb, band == 0 ? 10 : band == 9 ? -10 : 0) << band;
     }
     audio::ReverbParameters reverb;
-    ASSERT_TRUE(audio::FXGetParameters(EqFxHandles[10], reverb));
+    ASSERT_TRUE(audio::FXGetParameters(decks().EqFxHandles[10], reverb));
     EXPECT_FLOAT_EQ(reverb.mixDb, -12);
     EXPECT_FLOAT_EQ(reverb.timeMs, audio::ReverbParameters {}.timeMs); // the other values keep theirs
 }
@@ -220,13 +214,14 @@ TEST_F(DeckEqualizer, LoadSetsBandsFromTheStoredSliders)
 TEST_F(DeckEqualizer, ASliderActsOnTheDeckLoadedLast)
 {
     DeckLoad(1, makeTitle(tmp.path(), "a", 2));
-    const auto deck1 = EqFxHandles;
+    const auto deck1 = decks().EqFxHandles;
     DeckLoad(2, makeTitle(tmp.path(), "b", 2));
-    ASSERT_NE(EqFxHandles[3], deck1[3]);
+    ASSERT_NE(decks().EqFxHandles[3], deck1[3]);
 
-    EqSliderValue = [](int band) { return band == 3 ? 2 : 10; };
+    for (int band = 0; band <= 10; ++band)
+        deckSet.setEqSliderValue(band, band == 3 ? 2 : 10);
     EqApplyBand(3);
-    EXPECT_FLOAT_EQ(gain(EqFxHandles[3]), 8);
+    EXPECT_FLOAT_EQ(gain(decks().EqFxHandles[3]), 8);
     EXPECT_FLOAT_EQ(gain(deck1[3]), 0);
     EqApplyBand(11); // no such slider: nothing happens
 }
@@ -234,12 +229,12 @@ TEST_F(DeckEqualizer, ASliderActsOnTheDeckLoadedLast)
 TEST_F(DeckEqualizer, NoEffectsWhenTheEqualizerIsOffOrUnavailable)
 {
     DeckLoad(1, makeTitle(tmp.path(), "a", 2));
-    const auto equipped = EqFxHandles;
+    const auto equipped = decks().EqFxHandles;
     for (const auto& [status, available] : {std::pair {QString("0"), qint16(1)}, std::pair {QString("1"), qint16(0)}}) {
         config().EqStatus = status;
-        FxAvailable = available;
+        decks().FxAvailable = available;
         DeckLoad(2, makeTitle(tmp.path(), "b", 2));
-        EXPECT_EQ(EqFxHandles, equipped);
+        EXPECT_EQ(decks().EqFxHandles, equipped);
     }
 }
 

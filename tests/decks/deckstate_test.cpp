@@ -88,17 +88,16 @@ protected:
     void start(int deck, int n)
     {
         lists.selected[deck] = n;
-        PlayingRow = static_cast<qint16>(n);
+        deckMix().PlayingRow = static_cast<qint16>(n);
         PlaySelected(*controls, static_cast<qint16>(deck));
     }
     // Every status change leaves the now-playing file's content here.
     void traceMetaDat()
     {
-        auto handler = DeckStatusChanged;
-        DeckStatusChanged = [this, handler](int deck) {
-            handler(deck);
-            trace << QString("%1:%2 -> %3").arg(deck).arg(DeckStatus(deck), metaDat().chopped(2));
-        };
+        for (int deck = 1; deck <= 2; ++deck)
+            QObject::connect(&Decks(deck), &Deck::stateChanged, &deckSet(), [this](int n) {
+                trace << QString("%1:%2 -> %3").arg(n).arg(DeckStatus(n), metaDat().chopped(2));
+            });
     }
     QStringList trace;
 };
@@ -133,31 +132,31 @@ TEST_F(DeckState, TheNowPlayingFileFollowsBothDecks)
 TEST_F(DeckState, APlayingDeckShowsItsTagsEverywhere)
 {
     QString lyricsText, lyricsCaption;
-    ShowLyrics = [&](const QString& text, const QString& caption) {
+    QObject::connect(&deckSet(), &DeckSet::showLyrics, &deckSet(), [&](const QString& text, const QString& caption) {
         lyricsText = text;
         lyricsCaption = caption;
-    };
+    });
     const TitleTags tags {.album = "Album", .year = "2004", .genre = "Jazz", .v1comment = "v1 comment",
                           .lyric = "la la la", .ratings = {"3", "5"}};
     lists.rows[2] = {{"Song", "Singer", makeTitle("tags.mp3", tags)}, {"Bare", "Nobody", makeTitle("bare.mp3")}};
-    TickerCount = 77;
+    meters().TickerCount = 77;
 
     start(2, 1);
     EXPECT_EQ(lyricsText, "la la la");
     EXPECT_EQ(lyricsCaption, " Lyrics | Singer - Song");
-    const TickerTag& t = TickerTags[2];
+    const TickerTag& t = meters().TickerTags[2];
     EXPECT_EQ(t.Album, "Album");
     EXPECT_EQ(t.Jahr, "2004");
     EXPECT_EQ(t.Stil, "Jazz");
     EXPECT_EQ(t.Kommentar, "v1 comment");
     EXPECT_EQ(t.Bewertung, "5"); // the last rating frame wins
-    EXPECT_EQ(TickerCount, 0);  // the passing text restarted the ticker
+    EXPECT_EQ(meters().TickerCount, 0);  // the passing text restarted the ticker
     EXPECT_EQ(controls->lblbitrate[2]->text(), QString::number(TagAccess()->AUDIOGetBitrate()));
 
     start(2, 2);
     EXPECT_EQ(lyricsText, "keine Lyrics vorhanden...");
-    EXPECT_EQ(TickerTags[2].Bewertung, "");
-    EXPECT_EQ(TickerTags[2].Album, "");
+    EXPECT_EQ(meters().TickerTags[2].Bewertung, "");
+    EXPECT_EQ(meters().TickerTags[2].Album, "");
 }
 
 TEST_F(DeckState, ADeckReadsTheTagsOfTheFileItHasLoaded)
@@ -165,13 +164,13 @@ TEST_F(DeckState, ADeckReadsTheTagsOfTheFileItHasLoaded)
     lists.rows[1] = {{"Eins", "E", makeTitle("1.mp3", {.album = "Loaded"})},
                      {"Zwei", "Z", makeTitle("2.mp3", {.album = "Selected"})}};
     start(1, 1);
-    // The user selects another row and another deck's start moves PlayingRow; then Player 1 resumes.
+    // The user selects another row and another deck's start moves deckMix().PlayingRow; then Player 1 resumes.
     lists.selected[1] = 2;
-    PlayingRow = 2;
+    deckMix().PlayingRow = 2;
     SetDeckStatus(1, "pause");
     SetDeckStatus(1, "");
     SetDeckStatus(1, "play");
-    EXPECT_EQ(TickerTags[1].Album, "Loaded");
+    EXPECT_EQ(meters().TickerTags[1].Album, "Loaded");
     EXPECT_EQ(metaDat(), "Eins - E - Loaded\r\n");
 }
 
@@ -181,25 +180,22 @@ TEST_F(DeckState, Player2PlayingACdCountsAsNotPlaying)
     start(1, 1);
     SetDeckStatus(1, "stop");
     WriteMetaDat("Start", "", "", "", "");
-    AudioCdMode = 1;
-    TickerCount = 9;
-    TickerTags[2].Album = "vorher";
+    Decks(2).setPlaysAudioCd(true);
+    meters().TickerCount = 9;
+    meters().TickerTags[2].Album = "vorher";
 
     SetDeckStatus(2, "play");
 
-    EXPECT_EQ(TickerCount, 0);
-    EXPECT_EQ(TickerTags[2].Album, "vorher"); // no tags were read
+    EXPECT_EQ(meters().TickerCount, 0);
+    EXPECT_EQ(meters().TickerTags[2].Album, "vorher"); // no tags were read
     EXPECT_EQ(metaDat(), "+++ Sonavi ist bereit... +++\r\n"); // Player 2's text is "play": no stop text
 }
 
 TEST_F(DeckState, OnlyARealChangeOfAStatusTextSignals)
 {
     int changes = 0;
-    auto handler = DeckStatusChanged;
-    DeckStatusChanged = [&](int deck) {
-        ++changes;
-        handler(deck);
-    };
+    for (int deck = 1; deck <= 2; ++deck)
+        QObject::connect(&Decks(deck), &Deck::stateChanged, &deckSet(), [&] { ++changes; });
     EXPECT_EQ(controls->Label14->text(), "bereit");
     EXPECT_EQ(controls->Label14->toolTip(), "Player Status");
     EXPECT_TRUE(controls->Label14->isHidden());

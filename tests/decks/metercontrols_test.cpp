@@ -1,12 +1,10 @@
 #include "app/Form1.h"
 #include "core/config.h"
-#include "cd/globals.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckClockControls.h"
+#include "decks/DeckSet.h"
 #include "decks/MeterControls.h"
 #include "decks/MeterPicture.h"
-#include "decks/deckhooks.h"
-#include "decks/globals.h"
 #include "decks/meters.h"
 #include "decks/deckplaylist.h"
 #include "shell/skins.h"
@@ -36,16 +34,9 @@ protected:
         config().VuStyle = QStringLiteral("Analyzer");
         config().VuColor = QStringLiteral("255");
         m = form.meterControls();
-        Decks = {};
     }
     void TearDown() override
     {
-        Decks = {};
-        AudioCdMode = 0;
-        deckPlaylists().setActiveList(1);
-        TitleAnimStep = 0;
-        TitleAnimDeck = 0;
-        TitleAnimText.clear();
         while (audio::Free()) {
         }
     }
@@ -154,10 +145,10 @@ TEST_F(Meters, AClickOnAMeterPopsUpTheMenu)
 
 TEST_F(Meters, TheLedLabelsMirrorBothRemainingTimes)
 {
-    // The clock's own labels: a change of either copies both.
-    ASSERT_TRUE(RemainingTimeChanged);
-    form.deckClockControls()->lblCount[1]->setText(QStringLiteral("01:05"));
+    // The clock's remaining times of both decks.
+    form.deckClockControls()->setRemainingTime(1, QStringLiteral("01:05"));
     form.deckClockControls()->setRemainingTime(2, QStringLiteral("03:10"));
+    EXPECT_EQ(form.deckClockControls()->lblCount[1]->text(), "01:05");
     EXPECT_EQ(m->Label10->text(), "01:05");
     EXPECT_EQ(m->Label12->text(), "03:10");
 }
@@ -165,11 +156,11 @@ TEST_F(Meters, TheLedLabelsMirrorBothRemainingTimes)
 TEST_F(Meters, TheDeckHooksRunTheTitleAnimation)
 {
     setCaption(form.deckControls()->LSong[2], "Titel");
-    StartTitleAnimation(2);
+    emit form.deckSet().startTitleAnimation(2);
     EXPECT_TRUE(m->TimerAnim->isActive());
     EXPECT_TRUE(form.deckControls()->LSong[2]->isHidden());
     EXPECT_EQ(deckPlaylists().activeList(), 2);
-    StopTitleAnimation();
+    emit form.deckSet().stopTitleAnimation();
     EXPECT_FALSE(m->TimerAnim->isActive());
     EXPECT_FALSE(form.deckControls()->LSong[2]->isHidden());
 }
@@ -186,7 +177,7 @@ TEST_F(Meters, TheTickLeavesMetersAloneWithoutAStyleOrWhileTheCdPlays)
     EXPECT_EQ(pixel(1, 1, 1), kCaption);
 
     config().VuStyle = "Vertikal";
-    AudioCdMode = 1;
+    Decks(2).setPlaysAudioCd(true);
     Timer2_Timer(*m);
     EXPECT_EQ(pixel(1, 1, 1), kGrid); // no stream: cleared
     EXPECT_EQ(pixel(2, 1, 1), kCaption);
@@ -200,7 +191,7 @@ TEST_F(Meters, TheTickDrawsThePlayingDeckInTheCaptionAndGridColours)
     QPalette palette = grid->palette();
     palette.setColor(QPalette::Base, kGrid);
     grid->setPalette(palette);
-    Decks[1].Stream = playingSine(1000); // left at full scale, right at half
+    Decks(1).setLoaded(playingSine(1000), Decks(1).Path()); // left at full scale, right at half
 
     config().VuStyle = "Vertikal";
     Timer2_Timer(*m);

@@ -30,23 +30,19 @@ protected:
         m = form->mixerControls();
         ASSERT_NE(m, nullptr);
         card->elements["Mic"] = platform::ScriptedElement {true, 0, 65535, 0};
-        SystemMixer = std::make_unique<clsVolume>();
+        mixer().SystemMixer = std::make_unique<clsVolume>();
         config().DuckingLevel = "50";
         config().MicLevel = "80";
-        KeyHeld = false;
-        SavedMasterVolume = 0;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
     void TearDown() override
     {
         QLocale::setDefault(savedLocale);
-        SystemMixer.reset();
-        ShowMicrophoneWindow = nullptr;
-        ShowEqualizerWindow = nullptr;
-        KeyHeld = false;
-        Deck1Rate = Deck2Rate = 44100;
+        mixer().SystemMixer.reset();
         TransportTest::TearDown();
     }
+
+    MixerControls& mixer() const { return *m; }
 
     int mic() const { return card->elements.at("Mic").volume; }
     int master() const { return m->hscroll1->value(); }
@@ -70,7 +66,7 @@ protected:
     int playingRate(int deck) const
     {
         int freq = -1;
-        audio::ChannelGetAttributes(Decks[deck].Stream, &freq, nullptr, nullptr);
+        audio::ChannelGetAttributes(Decks(deck).Stream(), &freq, nullptr, nullptr);
         return freq;
     }
     QString tone(const QString& name, int rate)
@@ -110,7 +106,7 @@ TEST_F(Mixer, TalkOverDucksToTheLevelAndGivesEverythingBack)
         m->hscroll1->setValue(c.master);
         TalkOverBegin(*m);
         EXPECT_EQ(master(), c.ducked);
-        EXPECT_EQ(SavedMasterVolume, c.master);
+        EXPECT_EQ(mixer().SavedMasterVolume, c.master);
         EXPECT_EQ(mic(), 52000);
         EXPECT_EQ(config().DuckingLevel, c.duckingAfter);
         TalkOverEnd(*m);
@@ -121,9 +117,9 @@ TEST_F(Mixer, TalkOverDucksToTheLevelAndGivesEverythingBack)
 
 TEST_F(Mixer, TheMicrophoneLevelIsHeldToTheLinesBounds)
 {
-    SystemMixer.reset(); // it closes the card
+    mixer().SystemMixer.reset(); // it closes the card
     card->elements["Mic"] = platform::ScriptedElement {true, 0, 32767, 0};
-    SystemMixer = std::make_unique<clsVolume>();
+    mixer().SystemMixer = std::make_unique<clsVolume>();
     TalkOverBegin(*m);
     EXPECT_EQ(mic(), 32767);
     config().MicLevel = "10";
@@ -153,7 +149,7 @@ TEST_F(Mixer, AStepThatCannotBeDoneIsSkippedAndTheOthersRun)
     TalkOverEnd(*m);
 
     config().DuckingLevel = "50";
-    SystemMixer.reset();
+    mixer().SystemMixer.reset();
     TalkOverBegin(*m);
     EXPECT_EQ(master(), 20);
     TalkOverEnd(*m);
@@ -165,16 +161,16 @@ TEST_F(Mixer, HoldingMOnTheMasterSliderDucksOnceAndTheReleaseRestores)
     m->hscroll1->setValue(35);
     card->calls.clear();
     key(m->hscroll1, QEvent::KeyPress, Qt::Key_M);
-    EXPECT_TRUE(KeyHeld);
+    EXPECT_TRUE(mixer().KeyHeld);
     for (int i = 0; i < 3; ++i) { // the auto-repeat
         key(m->hscroll1, QEvent::KeyRelease, Qt::Key_M, true);
         key(m->hscroll1, QEvent::KeyPress, Qt::Key_M, true);
     }
     EXPECT_EQ(master(), 18);
-    EXPECT_EQ(SavedMasterVolume, 35);
+    EXPECT_EQ(mixer().SavedMasterVolume, 35);
     EXPECT_EQ(card->calls, std::vector<std::string> {"setVolume Mic 52000"});
     key(m->hscroll1, QEvent::KeyRelease, Qt::Key_M);
-    EXPECT_FALSE(KeyHeld);
+    EXPECT_FALSE(mixer().KeyHeld);
     EXPECT_EQ(master(), 35);
     EXPECT_EQ(mic(), 0);
 }
@@ -186,42 +182,42 @@ TEST_F(Mixer, SpaceOnTheMasterSliderSilencesWhileHeld)
     key(m->hscroll1, QEvent::KeyPress, Qt::Key_Space);
     key(m->hscroll1, QEvent::KeyPress, Qt::Key_Space, true);
     EXPECT_EQ(master(), 0);
-    EXPECT_EQ(SavedMasterVolume, 42);
+    EXPECT_EQ(mixer().SavedMasterVolume, 42);
     EXPECT_EQ(config().DuckingLevel, "1");
     EXPECT_EQ(mic(), 0);
     key(m->hscroll1, QEvent::KeyRelease, Qt::Key_Space);
     EXPECT_EQ(master(), 42);
-    EXPECT_FALSE(KeyHeld);
+    EXPECT_FALSE(mixer().KeyHeld);
 }
 
-// The main window handles M first and sets KeyHeld: the slider's key-down then does nothing, and its
+// The main window handles M first and sets mixer().KeyHeld: the slider's key-down then does nothing, and its
 // key-up ends talk-over once more with the same values.
 TEST_F(Mixer, AKeyHeldElsewhereLeavesTheSliderAloneUntilItsRelease)
 {
     m->hscroll1->setValue(35);
     TalkOverBegin(*m);
-    KeyHeld = true;
+    mixer().KeyHeld = true;
     key(m->hscroll1, QEvent::KeyPress, Qt::Key_M);
     key(m->hscroll1, QEvent::KeyPress, Qt::Key_Space);
     EXPECT_EQ(master(), 18);
-    EXPECT_EQ(SavedMasterVolume, 35);
+    EXPECT_EQ(mixer().SavedMasterVolume, 35);
     TalkOverEnd(*m);
     key(m->hscroll1, QEvent::KeyRelease, Qt::Key_M);
-    EXPECT_FALSE(KeyHeld);
+    EXPECT_FALSE(mixer().KeyHeld);
     EXPECT_EQ(master(), 35);
 
     key(m->hscroll1, QEvent::KeyPress, Qt::Key_A); // other keys only clear the guard on release
-    EXPECT_FALSE(KeyHeld);
-    KeyHeld = true;
+    EXPECT_FALSE(mixer().KeyHeld);
+    mixer().KeyHeld = true;
     key(m->hscroll1, QEvent::KeyRelease, Qt::Key_A);
-    EXPECT_FALSE(KeyHeld);
+    EXPECT_FALSE(mixer().KeyHeld);
     EXPECT_EQ(master(), 35);
 }
 
 TEST_F(Mixer, TheMicrophoneButtonTalksOverWithTheLeftButtonAndOpensItsWindowWithOthers)
 {
     int windows = 0;
-    ShowMicrophoneWindow = [&] { ++windows; };
+    QObject::connect(&deckSet(), &DeckSet::showMicrophoneWindow, &deckSet(), [&] { ++windows; });
     m->hscroll1->setValue(35);
     mouse(m->cmdMikro, QEvent::MouseButtonPress, Qt::LeftButton);
     EXPECT_EQ(master(), 18);
@@ -235,7 +231,7 @@ TEST_F(Mixer, TheMicrophoneButtonTalksOverWithTheLeftButtonAndOpensItsWindowWith
     m->hscroll1->setValue(60);
     mouse(m->cmdMikro, QEvent::MouseButtonPress, Qt::RightButton);
     EXPECT_EQ(windows, 1);
-    EXPECT_EQ(SavedMasterVolume, 60);
+    EXPECT_EQ(mixer().SavedMasterVolume, 60);
     EXPECT_EQ(master(), 60);
     EXPECT_EQ(mic(), 777);
     mouse(m->cmdMikro, QEvent::MouseButtonRelease, Qt::RightButton);
@@ -275,11 +271,11 @@ TEST_F(Mixer, TheMasterVolumeReachesTheOutput)
 TEST_F(Mixer, FocusOnTheSlidersShowsTheirKeys)
 {
     QStringList shown;
-    ShowKeyHelp = [&](const QList<KeyHelpRow>& rows) {
+    QObject::connect(&deckSet(), &DeckSet::showKeyHelp, &deckSet(), [&](const QList<KeyHelpRow>& rows) {
         shown.clear();
         for (const KeyHelpRow& row : rows)
             shown << QString("%1 %2").arg(row.picture).arg(row.text);
-    };
+    });
     const QStringList pitchKeys {"52 Pitch erhöhen", "56 Pitch verringern", "51 Pitch zurücksetzen"};
     const std::pair<QWidget*, QStringList> cases[] = {
         {m->hscroll1, {"52 Lautstärke erhöhen", "56 Lautstärke verringern", "58 Mute", "55 Mikrofonansage"}},
@@ -301,7 +297,7 @@ TEST_F(Mixer, MuteWithAnEmptyPlaylistDoesNothing)
     DeckLoad(1, makeWav("alone.wav"));
     SetDeckStatus(1, "stop");
     t->Command2->click();
-    EXPECT_EQ(Player1Muted, "");
+    EXPECT_EQ(deckMix().Player1Muted, "");
     EXPECT_EQ(volume(1), 100);
     EXPECT_FALSE(m->Image5->isVisibleTo(form.get()));
     EXPECT_EQ(DeckStatus(1), "stop");
@@ -331,14 +327,14 @@ TEST_F(Mixer, UnmutingGivesTheDeckItsCrossfaderVolume)
         button->click();
         EXPECT_EQ(volume(c.deck), 0);
         EXPECT_EQ(volume(other), c.otherDeck);
-        EXPECT_EQ(c.deck == 1 ? Player1Muted : Player2Muted, "1");
+        EXPECT_EQ(c.deck == 1 ? deckMix().Player1Muted : deckMix().Player2Muted, "1");
         EXPECT_TRUE(mark->isVisibleTo(form.get()));
         EXPECT_EQ(DeckStatus(c.deck), "mute");
 
         button->click();
         EXPECT_EQ(volume(c.deck), c.restored);
         EXPECT_EQ(volume(other), c.otherDeck);
-        EXPECT_EQ(c.deck == 1 ? Player1Muted : Player2Muted, "");
+        EXPECT_EQ(c.deck == 1 ? deckMix().Player1Muted : deckMix().Player2Muted, "");
         EXPECT_FALSE(mark->isVisibleTo(form.get()));
         EXPECT_EQ(DeckStatus(c.deck), "play"); // whatever the deck does
     }
@@ -360,7 +356,7 @@ TEST_F(Mixer, AFaderMoveTakesTheMuteMarksAway)
     t->SFader->setValue(5);
     EXPECT_FALSE(m->Image5->isVisibleTo(form.get()));
     EXPECT_FALSE(m->Image6->isVisibleTo(form.get()));
-    EXPECT_EQ(Player1Muted, "");
+    EXPECT_EQ(deckMix().Player1Muted, "");
 }
 
 TEST_F(Mixer, OnAnAudioCdPlayer2sMuteActsOnTheCdStream)
@@ -368,7 +364,8 @@ TEST_F(Mixer, OnAnAudioCdPlayer2sMuteActsOnTheCdStream)
     fillList(2, 3);
     DeckLoad(2, makeWav("deck2.wav"));
     cd = audio::StreamCreateFile(false, makeWav("cd.wav"), 0, 0, 0);
-    AudioCdMode = 1;
+    setCdStream(cd);
+    Decks(2).setPlaysAudioCd(true);
     t->SFader->setValue(-30);
     const auto cdVolume = [this] {
         int v = -1;
@@ -380,7 +377,7 @@ TEST_F(Mixer, OnAnAudioCdPlayer2sMuteActsOnTheCdStream)
 
     t->Command4->click();
     EXPECT_EQ(cdVolume(), 0);
-    EXPECT_EQ(Player2Muted, "1");
+    EXPECT_EQ(deckMix().Player2Muted, "1");
     t->Command4->click();
     EXPECT_EQ(cdVolume(), 70);
     EXPECT_EQ(volume(2), 55);
@@ -411,7 +408,7 @@ TEST_F(Mixer, PitchSetsTheRateAndShowsTheFactorInTheUsersLocale)
         m->HScroll2->setValue(c.slider);
         EXPECT_EQ(playingRate(1), c.rate);
         EXPECT_EQ(m->Label20->text(), c.caption);
-        EXPECT_DOUBLE_EQ(Deck1Rate, c.titleRate * (c.slider / 100.0));
+        EXPECT_DOUBLE_EQ(Decks(1).pitchRate(), c.titleRate * (c.slider / 100.0));
     }
     EXPECT_EQ(m->Label21->text(), "Pitch 1,00");
 }
@@ -421,7 +418,7 @@ TEST_F(Mixer, PitchWorksFromTheDecksOwnRate)
 {
     DeckLoad(1, tone("own.wav", 44100));
     DeckLoad(2, tone("other.wav", 48000));
-    BaseSampleRate = 48000;
+    decks().BaseSampleRate = 48000;
     m->HScroll2->setValue(110);
     EXPECT_EQ(playingRate(1), 48510);
     m->HScroll3->setValue(90);
@@ -434,11 +431,11 @@ TEST_F(Mixer, PitchWorksFromTheDecksOwnRate)
     EXPECT_EQ(m->HScroll2->value(), 110);
     EXPECT_EQ(m->Label20->text(), "Pitch 1,10");
 
-    // Without a stream the label still follows, from BaseSampleRate.
-    audio::StreamFree(Decks[1].Stream);
+    // Without a stream the label still follows, from decks().BaseSampleRate.
+    audio::StreamFree(Decks(1).Stream());
     m->HScroll2->setValue(80);
     EXPECT_EQ(m->Label20->text(), "Pitch 0,80");
-    EXPECT_DOUBLE_EQ(Deck1Rate, 38400);
+    EXPECT_DOUBLE_EQ(Decks(1).pitchRate(), 38400);
 }
 
 TEST_F(Mixer, PitchResetsByKeyButtonAndTitleStart)
@@ -452,7 +449,7 @@ TEST_F(Mixer, PitchResetsByKeyButtonAndTitleStart)
         {"0 key", [&] { key(m->HScroll2, QEvent::KeyPress, Qt::Key_0); }},
         {"0 on the pad", [&] { key(m->HScroll2, QEvent::KeyPress, Qt::Key_0, false, Qt::KeypadModifier); }},
         {"Command10", [&] { m->Command10->click(); }},
-        {"title start", [&] { SetPitchSlider(1, 100); }},
+        {"title start", [&] { Decks(1).askPitchSlider(100); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -477,9 +474,9 @@ TEST_F(Mixer, PitchResetsByKeyButtonAndTitleStart)
 TEST_F(Mixer, TheEqualizerIconsOpenTheEqualizerUnderTheHourglass)
 {
     QList<int> cursors;
-    ShowEqualizerWindow = [&] {
+    QObject::connect(&deckSet(), &DeckSet::showEqualizerWindow, &deckSet(), [&] {
         cursors << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
-    };
+    });
     for (QLabel* icon : {m->Image7, m->Image8}) {
         mouse(icon, QEvent::MouseButtonPress, Qt::LeftButton);
         mouse(icon, QEvent::MouseButtonRelease, Qt::LeftButton);

@@ -75,17 +75,17 @@ TEST_F(NextTitle, ChoosesTheMarkedRowThenTheRowAfterTheRedOne)
         config().RemovePlayed = c.removePlayed ? "1" : "0";
         DeckLoad(1, paths[0]);
         DeckPlay(1);
-        const audio::Handle before = Decks[1].Stream;
+        const audio::Handle before = Decks(1).Stream();
         lists.rowCaptions.clear();
 
         NextTitlePlayer1(*t);
 
         EXPECT_EQ(titles(), c.rowsAfter);
-        EXPECT_EQ(PlayMode, "Player");
+        EXPECT_EQ(deckMix().PlayMode, "Player");
         if (!c.started) {
             // The deck halts at the start of its title; label and marks stay.
-            EXPECT_EQ(Decks[1].Stream, before);
-            EXPECT_EQ(Decks[1].DeckState, 2);
+            EXPECT_EQ(Decks(1).Stream(), before);
+            EXPECT_EQ(Decks(1).DeckState(), 2);
             EXPECT_EQ(active(1), audio::kActivePaused);
             EXPECT_LT(positionSeconds(1), 0.1f);
             EXPECT_EQ(DeckStatus(1), "play");
@@ -93,10 +93,10 @@ TEST_F(NextTitle, ChoosesTheMarkedRowThenTheRowAfterTheRedOne)
             continue;
         }
         const int r = static_cast<int>(titles().indexOf(c.started)) + 1;
-        EXPECT_EQ(Decks[1].Path, lists.rows[1][r - 1].path);
-        EXPECT_EQ(Decks[1].DeckState, 1);
+        EXPECT_EQ(Decks(1).Path(), lists.rows[1][r - 1].path);
+        EXPECT_EQ(Decks(1).DeckState(), 1);
         EXPECT_EQ(DeckStatus(1), "play");
-        EXPECT_EQ(PlayingRow, r);
+        EXPECT_EQ(deckMix().PlayingRow, r);
         EXPECT_EQ(lists.redRows(1), QList<int>({r}));
         EXPECT_EQ(lists.mark(1, r), RowPlaying);
         EXPECT_EQ(lists.rowCaptions, (QList<QPair<int, int>>({{1, r}})));
@@ -109,7 +109,7 @@ TEST_F(NextTitle, StartsCountsAndShowsTheChosenRow)
 {
     lists.red[1] = {true};
     lists.marks[1] = {RowPlaying};
-    Player1Muted = "1";
+    deckMix().Player1Muted = "1";
     hooks.clear();
 
     t->Command1->click();
@@ -118,8 +118,8 @@ TEST_F(NextTitle, StartsCountsAndShowsTheChosenRow)
     EXPECT_EQ(controls->LArtist[1]->text(), "A2");
     EXPECT_FALSE(controls->analyzer[1]->isHidden());
     EXPECT_EQ(lists.icons(1), QList<int>({RowPlaying, RowPlaying, 0, 0, 0})); // earlier icons stay
-    EXPECT_EQ(Player1Muted, "");
-    EXPECT_EQ(FadeDirection, 0);
+    EXPECT_EQ(deckMix().Player1Muted, "");
+    EXPECT_EQ(deckMix().FadeDirection, 0);
     EXPECT_TRUE(hooks.contains("cover caption A2"));
     const auto charts = readChartRecords();
     ASSERT_EQ(charts.size(), 1);
@@ -139,7 +139,7 @@ TEST_F(NextTitle, AFileTheEngineRefusesDoesNotShowAsPlaying)
     NextTitlePlayer1(*t);
 
     EXPECT_EQ(DeckStatus(1), "Fehler!");
-    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(Decks(1).DeckState(), 2);
     EXPECT_EQ(controls->LArtist[1]->text(), "Datei nicht gefunden");
     EXPECT_EQ(lists.redRows(1), QList<int>({2}));
 }
@@ -152,8 +152,8 @@ TEST_F(NextTitle, TheAutomaticMixPressesTheOtherDecksButton)
 
     NextSong(1);
 
-    EXPECT_EQ(FadeDirection, 1);
-    EXPECT_EQ(Decks[2].Path, second[1]);
+    EXPECT_EQ(deckMix().FadeDirection, 1);
+    EXPECT_EQ(Decks(2).Path(), second[1]);
     EXPECT_EQ(DeckStatus(2), "play");
     EXPECT_EQ(deckPlaylists().activeList(), 2);
 }
@@ -161,7 +161,7 @@ TEST_F(NextTitle, TheAutomaticMixPressesTheOtherDecksButton)
 TEST_F(NextTitle, OnAnAudioCdPlayer2StepsToTheNextTrack)
 {
     fillList(2, 3);
-    AudioCdMode = 1;
+    Decks(2).setPlaysAudioCd(true);
     lists.selected[2] = 2;
     hooks.clear();
 
@@ -191,12 +191,12 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     // Play marks the selected row; play from cue only gives it the playing icon.
     view.selectRow(2);
     cmdPlay_Click(*t, 1);
-    EXPECT_EQ(Decks[1].Path, paths[1]);
+    EXPECT_EQ(Decks(1).Path(), paths[1]);
     EXPECT_EQ(view.rowColor(2), red);
     EXPECT_EQ(view.mark(2), MarkPlaying);
     view.selectRow(1);
     PlayFromCue(*t, 1);
-    EXPECT_EQ(Decks[1].Path, paths[0]);
+    EXPECT_EQ(Decks(1).Path(), paths[0]);
     EXPECT_GE(positionSeconds(1), 0.45f);
     EXPECT_EQ(view.mark(1), MarkPlaying);
     EXPECT_EQ(view.rowColor(1), view.foreColor());
@@ -207,7 +207,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     NextTitlePlayer1(*t);
     ASSERT_EQ(view.rowCount(), 3);
     EXPECT_EQ(view.subItem(3, SubTitel), "T4");
-    EXPECT_EQ(Decks[1].Path, paths[3]);
+    EXPECT_EQ(Decks(1).Path(), paths[3]);
     EXPECT_EQ(view.rowColor(3), red);
     EXPECT_EQ(view.rowColor(1), view.foreColor());
     EXPECT_EQ(view.mark(3), MarkPlaying);
@@ -217,7 +217,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     view.setMark(1, MarkNext);
     config().RemovePlayed = "0";
     NextTitlePlayer1(*t);
-    EXPECT_EQ(Decks[1].Path, paths[0]);
+    EXPECT_EQ(Decks(1).Path(), paths[0]);
     EXPECT_EQ(view.mark(1), MarkPlaying);
     EXPECT_EQ(view.rowColor(1), red);
     EXPECT_EQ(view.rowColor(3), view.foreColor());
@@ -227,7 +227,7 @@ TEST_F(NextTitle, AnEmptyPlaylistChangesNothing)
 {
     lists.rows[1].clear();
     NextTitlePlayer1(*t);
-    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_EQ(Decks(1).DeckState(), 1);
     EXPECT_TRUE(DeckSounds(1));
 }
 

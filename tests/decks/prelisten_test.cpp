@@ -26,11 +26,12 @@ protected:
         title = makeTitle("probe.mp3");
         record = addRecord("Probe", "Hörer", title);
         openArchiveAt(record);
-        ShowCover = [this] { hooks << "cover of " + TagAccess()->AUDIOGetLastFile(); };
-        ShowScreensaverTitle = [this](const QString& text) { hooks << "screensaver " + text; };
-        ShowEqualizerTitle = [this](int deck, const QString& path) {
+        DeckSet& d = deckSet();
+        QObject::connect(&d, &DeckSet::showCover, &d, [this] { hooks << "cover of " + TagAccess()->AUDIOGetLastFile(); });
+        QObject::connect(&d, &DeckSet::showScreensaverTitle, &d, [this](const QString& text) { hooks << "screensaver " + text; });
+        QObject::connect(&d, &DeckSet::showEqualizerTitle, &d, [this](int deck, const QString& path) {
             hooks << QString("equalizer %1 %2").arg(deck).arg(path);
-        };
+        });
     }
     void openArchiveAt(qint64 current)
     {
@@ -80,7 +81,7 @@ TEST_F(PreListen, TheTargetIsTheDeckThatPlays)
 
     playDeck(2);
     StartArchivePreListening(*scan);
-    EXPECT_EQ(PreListenTarget, "player2");
+    EXPECT_EQ(scan->PreListenTarget, "player2");
     EXPECT_TRUE(scan->Timer7->isActive());
     EXPECT_EQ(scan->Timer7->interval(), 10);
     EXPECT_TRUE(form->archivePlayTimer()->Timer3->isActive());
@@ -104,21 +105,21 @@ TEST_F(PreListen, Player2FadesOutInAHundredTicksThenTheCurrentRecordPlaysOnPlaye
     for (int v = 99; v >= 1; --v)
         expected << v;
     EXPECT_EQ(volumes, expected);
-    EXPECT_EQ(Decks[1].Stream, 0u);
+    EXPECT_EQ(Decks(1).Stream(), 0u);
     EXPECT_EQ(DeckStatus(2), "play");
-    EXPECT_EQ(PreListenFadeStep, 99);
+    EXPECT_EQ(scan->PreListenFadeStep, 99);
 
     Timer7_Timer(*scan);
 
     EXPECT_FALSE(scan->Timer7->isActive());
-    EXPECT_EQ(PreListenFadeStep, 0);
-    EXPECT_EQ(Decks[1].Path, later);
-    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_EQ(scan->PreListenFadeStep, 0);
+    EXPECT_EQ(Decks(1).Path(), later);
+    EXPECT_EQ(Decks(1).DeckState(), 1);
     EXPECT_EQ(active(1), audio::kActivePlaying);
-    EXPECT_EQ(PlayMode, "Probehoeren");
+    EXPECT_EQ(deckMix().PlayMode, "Probehoeren");
     EXPECT_EQ(DeckStatus(1), "play");
     EXPECT_EQ(DeckStatus(2), "stop");
-    EXPECT_EQ(Decks[2].DeckState, 2);
+    EXPECT_EQ(Decks(2).DeckState(), 2);
     EXPECT_EQ(controls->LSong[1]->text(), "Später");
 }
 
@@ -126,7 +127,7 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
 {
     // A scan runs on Player 2.
     fillList(2, 3);
-    deckPlaylists().setActiveList(2);
+    lists.active = 2;
     TitelAnspielen_Click(*scan);
     form->archivePlayTimer()->GespielteSekunden = 5;
     hooks.clear();
@@ -135,7 +136,7 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
     EXPECT_EQ(fadeOut(), 100);
 
     EXPECT_FALSE(scan->TimerAnspielen->isActive());
-    EXPECT_EQ(Decks[1].Path, title);
+    EXPECT_EQ(Decks(1).Path(), title);
     EXPECT_EQ(t->SFader->value(), -100);
     EXPECT_EQ(volume(1), 100);
     EXPECT_EQ(controls->LSong[1]->text(), "Probe");
@@ -168,12 +169,12 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
 TEST_F(PreListen, WithNothingPlayingTheTitleStartsOnTheFirstTickAndTheNextFadeIsFullAgain)
 {
     StartArchivePreListening(*scan);
-    EXPECT_EQ(PreListenTarget, "keinplayer");
+    EXPECT_EQ(scan->PreListenTarget, "keinplayer");
     EXPECT_EQ(fadeOut(), 1);
-    EXPECT_EQ(Decks[1].Path, title);
+    EXPECT_EQ(Decks(1).Path(), title);
 
     StartArchivePreListening(*scan);
-    EXPECT_EQ(PreListenTarget, "player1");
+    EXPECT_EQ(scan->PreListenTarget, "player1");
     EXPECT_EQ(fadeOut(), 100);
     EXPECT_EQ(DeckStatus(1), "play");
 }
@@ -192,14 +193,14 @@ TEST_F(PreListen, WithBothDecksPlayingOnlyTheLouderSideFades)
         const int other = c.faded == 2 ? 1 : 2;
         const int otherVolume = other == 1 ? crossfaderVolumes(c.fader).player1 : crossfaderVolumes(c.fader).player2;
         StartArchivePreListening(*scan);
-        EXPECT_EQ(PreListenTarget, "beideplayer");
+        EXPECT_EQ(scan->PreListenTarget, "beideplayer");
 
         Timer7_Timer(*scan);
         EXPECT_EQ(volume(c.faded), 99);
         EXPECT_EQ(volume(other), otherVolume);
 
         scan->Timer7->stop();
-        PreListenFadeStep = 0;
+        scan->PreListenFadeStep = 0;
     }
 }
 
@@ -220,7 +221,7 @@ TEST_F(PreListen, AFailedStartShowsFileNotFoundAndGivesPlayer2ItsVolumeBack)
         playDeck(2);
         t->SFader->setValue(-30);
         openArchiveAt(addRecord(c.name, "Niemand", c.path));
-        PlayMode = "Player";
+        deckMix().PlayMode = "Player";
         hooks.clear();
 
         StartArchivePreListening(*scan);
@@ -228,15 +229,15 @@ TEST_F(PreListen, AFailedStartShowsFileNotFoundAndGivesPlayer2ItsVolumeBack)
 
         EXPECT_EQ(controls->LArtist[1]->text(), "Datei nicht gefunden");
         EXPECT_EQ(controls->LSong[1]->text(), "");
-        EXPECT_EQ(Decks[1].DeckState, 2);
+        EXPECT_EQ(Decks(1).DeckState(), 2);
         EXPECT_EQ(hooks.last(), "Label5 colour 0");
-        EXPECT_EQ(PreListenFadeStep, 0);
+        EXPECT_EQ(scan->PreListenFadeStep, 0);
         if (c.player2PlaysOn) {
             EXPECT_EQ(DeckStatus(2), "play");
             EXPECT_EQ(volume(2), crossfaderVolumes(-30).player2);
-            EXPECT_EQ(PlayMode, "Player");
+            EXPECT_EQ(deckMix().PlayMode, "Player");
         } else {
-            EXPECT_EQ(Decks[2].DeckState, 2);
+            EXPECT_EQ(Decks(2).DeckState(), 2);
         }
     }
 }
@@ -244,24 +245,24 @@ TEST_F(PreListen, AFailedStartShowsFileNotFoundAndGivesPlayer2ItsVolumeBack)
 TEST_F(PreListen, TheHeadphoneItemsHandTheTitleToTheHeadphoneWindow)
 {
     TitelMitKopfhoererVorhoeren_Click(*scan);
-    EXPECT_EQ(HeadphoneSource, 0);
+    EXPECT_EQ(scan->HeadphoneSource, 0);
     EXPECT_EQ(hooks, QStringList({"headphones 0 Probe / Hörer"}));
 
     fillList(2, 3);
     lists.selected[2] = 2;
-    deckPlaylists().setActiveList(2);
+    lists.active = 2;
     hooks.clear();
     form->playlistControls()->TitelVorhoerenWL->trigger();
-    EXPECT_EQ(HeadphoneSource, 2);
+    EXPECT_EQ(scan->HeadphoneSource, 2);
     EXPECT_EQ(hooks, QStringList({"headphones closed", "headphones 2 T2 / A2"}));
 
     // Without a selected row the window is only closed.
     lists.selected[2] = 0;
-    HeadphoneSource = 0;
+    scan->HeadphoneSource = 0;
     hooks.clear();
-    TitelVorhoerenWL_Click();
+    TitelVorhoerenWL_Click(*scan);
     EXPECT_EQ(hooks, QStringList({"headphones closed"}));
-    EXPECT_EQ(HeadphoneSource, 0);
+    EXPECT_EQ(scan->HeadphoneSource, 0);
 }
 
 } // namespace

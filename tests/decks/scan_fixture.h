@@ -5,6 +5,7 @@
 #include "transport_fixture.h"
 
 #include "decks/ScanControls.h"
+#include "decks/scan.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -17,23 +18,24 @@ protected:
     {
         TransportTest::SetUp();
         scan = form->scanControls();
-        scan->installHooks(); // in place of the transport tests' recorders
-        EnableArchivePlayButton = [this](bool on) { hooks << (on ? "Label5 enabled" : "Label5 disabled"); };
-        ShowArchivePreListening = [this](bool on) { hooks << (on ? "Label5 green" : "Label5 colour 0"); };
-        ShowHeadphoneWindow = [this](int source, const QString& title, const QString& artist) {
+        // The scan's own answers in place of the transport tests' recorders.
+        DeckSet& d = deckSet();
+        QObject::disconnect(&d, &DeckSet::endScan, nullptr, nullptr);
+        QObject::disconnect(&d, &DeckSet::releaseArchivePlayButton, nullptr, nullptr);
+        QObject::connect(&d, &DeckSet::endScan, &d, [this] { StopScan(*scan); });
+        QObject::connect(&d, &DeckSet::releaseArchivePlayButton, &d, [this] { scan->releaseArchivePlayButton(); });
+        QObject::connect(&d, &DeckSet::enableArchivePlayButton, &d,
+                         [this](bool on) { hooks << (on ? "Label5 enabled" : "Label5 disabled"); });
+        QObject::connect(&d, &DeckSet::showArchivePreListening, &d,
+                         [this](bool on) { hooks << (on ? "Label5 green" : "Label5 colour 0"); });
+        QObject::connect(&d, &DeckSet::showHeadphoneWindow, &d, [this](int source, const QString& title, const QString& artist) {
             hooks << QString("headphones %1 %2 / %3").arg(source).arg(title, artist);
-        };
-        CloseHeadphoneWindow = [this] { hooks << "headphones closed"; };
+        });
+        QObject::connect(&d, &DeckSet::closeHeadphoneWindow, &d, [this] { hooks << "headphones closed"; });
     }
     void TearDown() override
     {
-        EnableArchivePlayButton = nullptr;
-        ShowArchivePreListening = nullptr;
-        ShowHeadphoneWindow = nullptr;
         config().ScanInterval.clear();
-        PreListenTarget.clear();
-        PreListenFadeStep = 0;
-        HeadphoneSource = 0;
         TransportTest::TearDown();
     }
 

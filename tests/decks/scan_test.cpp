@@ -68,18 +68,18 @@ TEST_F(Scan, PlaysEachRowWhoseFileExistsUntilTheListEnds)
         lists.selected[2] = 1;
         PlaySelected(*controls, 2);
         config().ScanInterval = "7";
-        deckPlaylists().setActiveList(1);
+        lists.active = 1;
         hooks.clear();
 
         form->playlistControls()->TitelAnspielen->trigger();
 
-        EXPECT_EQ(PlayingRow, 1);
+        EXPECT_EQ(deckMix().PlayingRow, 1);
         EXPECT_EQ(scan->TimerAnspielen->interval(), 7000);
-        EXPECT_EQ(Decks[2].DeckState, 2); // the other deck stops
+        EXPECT_EQ(Decks(2).DeckState(), 2); // the other deck stops
         QList<int> played;
         for (int tick = 0; scan->TimerAnspielen->isActive() && tick <= c.rows; ++tick) {
-            ASSERT_EQ(Decks[1].DeckState, 1);
-            played << static_cast<int>(paths.indexOf(Decks[1].Path)) + 1;
+            ASSERT_EQ(Decks(1).DeckState(), 1);
+            played << static_cast<int>(paths.indexOf(Decks(1).Path())) + 1;
             EXPECT_EQ(lists.selected[1], played.last());
             if (tick > 0) {
                 EXPECT_EQ(DeckStatus(1), "scan");
@@ -90,7 +90,7 @@ TEST_F(Scan, PlaysEachRowWhoseFileExistsUntilTheListEnds)
         }
         EXPECT_EQ(played, c.played);
         // The end: the last title stopped at its start, every lock lifted.
-        EXPECT_EQ(Decks[1].DeckState, 2);
+        EXPECT_EQ(Decks(1).DeckState(), 2);
         EXPECT_TRUE(scan->Image9->isHidden());
         EXPECT_TRUE(disabledControls().isEmpty()) << disabledControls().join(' ').toStdString();
         EXPECT_TRUE(hooks.contains("Label5 disabled"));
@@ -104,9 +104,9 @@ TEST_F(Scan, LocksTheScannedDeckAndTheOtherFrameUntilStop)
     for (int deck = 1; deck <= 2; ++deck) {
         SCOPED_TRACE(deck);
         fillList(deck, 5);
-        deckPlaylists().setActiveList(deck);
-        Player1Muted = "1";
-        PlayMode = "Probehoeren";
+        lists.active = deck;
+        deckMix().Player1Muted = "1";
+        deckMix().PlayMode = "Probehoeren";
         hooks.clear();
 
         TitelAnspielen_Click(*scan);
@@ -120,8 +120,8 @@ TEST_F(Scan, LocksTheScannedDeckAndTheOtherFrameUntilStop)
         EXPECT_EQ(DeckStatus(deck), "play");
 
         TimerAnspielen_Timer(*scan);
-        EXPECT_EQ(PlayMode, "Player");
-        EXPECT_TRUE(Player1Muted.isEmpty());
+        EXPECT_EQ(deckMix().PlayMode, "Player");
+        EXPECT_TRUE(deckMix().Player1Muted.isEmpty());
         EXPECT_EQ(lists.scrolled[deck], QList<int>({2 + 3})); // three rows below the scanned one
         EXPECT_TRUE(hooks.contains("cover caption A2"));
         EXPECT_TRUE(hooks.contains("mute marks hidden"));
@@ -139,7 +139,7 @@ TEST_F(Scan, LocksTheScannedDeckAndTheOtherFrameUntilStop)
 
 TEST_F(Scan, AnEmptyListStartsNoScan)
 {
-    deckPlaylists().setActiveList(2);
+    lists.active = 2;
     TitelAnspielen_Click(*scan);
     EXPECT_FALSE(scan->TimerAnspielen->isActive());
     EXPECT_TRUE(scan->Image10->isHidden());

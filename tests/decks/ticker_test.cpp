@@ -1,5 +1,7 @@
+#include "app/Form1.h"
+#include "decks/DeckSet.h"
+#include "decks/MeterControls.h"
 #include "decks/deckstatus.h"
-#include "decks/globals.h"
 #include "decks/ticker.h"
 
 #include <QLabel>
@@ -43,24 +45,20 @@ class Ticker : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int deck = 1; deck <= 2; ++deck) {
-            caption[deck] = new QLabel(&strip);
-            value[deck] = new QLabel(&strip);
-        }
-        TickerCount = 0;
-        TickerTags[1] = {"Album A", "Kommentar K", "Rock", "5", "1999"};
-    }
-    void TearDown() override
-    {
-        TickerTags = {};
-        TickerCount = 0;
-        SetDeckStatus(1, QStringLiteral("bereit"));
-        SetDeckStatus(2, QStringLiteral("bereit"));
+        m.Timer10->stop(); // the tests tick themselves
+        // The ticker alone: a status written here starts no title that would bring its own values.
+        for (int deck = 1; deck <= 2; ++deck)
+            QObject::disconnect(&Decks(deck), &Deck::titleStarted, nullptr, nullptr);
+        m.TickerTags[1] = {"Album A", "Kommentar K", "Rock", "5", "1999"};
     }
 
-    QWidget strip;
-    std::array<QLabel*, 3> caption {};
-    std::array<QLabel*, 3> value {};
+    // A fresh main window: its decks, and the ticker's labels and values in its meter controls.
+    Form1 form;
+    MeterControls& m = *form.meterControls();
+    std::array<QLabel*, 3>& caption = m.Label24;
+    std::array<QLabel*, 3>& value = m.Label25;
+    int& TickerCount = m.TickerCount;
+    std::array<TickerTag, 3>& TickerTags = m.TickerTags;
 };
 
 TEST_F(Ticker, ACycleTakes250TicksAndAStoppedDeckShowsNoTag)
@@ -69,7 +67,7 @@ TEST_F(Ticker, ACycleTakes250TicksAndAStoppedDeckShowsNoTag)
     SetDeckStatus(2, QStringLiteral("pause"));
     QMap<QString, int> ticksShown;
     for (int tick = 1; tick <= 250; ++tick) {
-        Timer10_Timer(caption, value);
+        Timer10_Timer(m);
         ++ticksShown[caption[1]->text()];
     }
     EXPECT_EQ(ticksShown["Album:"], 49);
@@ -83,10 +81,10 @@ TEST_F(Ticker, ACycleTakes250TicksAndAStoppedDeckShowsNoTag)
     EXPECT_EQ(value[2]->text(), "?");
 
     // The next cycle starts at the album and follows a changed value.
-    Timer10_Timer(caption, value);
+    Timer10_Timer(m);
     EXPECT_EQ(caption[1]->text(), "Album:");
     TickerTags[1].Album = "Neu";
-    Timer10_Timer(caption, value);
+    Timer10_Timer(m);
     EXPECT_EQ(value[1]->text(), "Neu");
     EXPECT_EQ(TickerCount, 2);
 }

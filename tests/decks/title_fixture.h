@@ -6,12 +6,11 @@
 
 #include "app/Form1.h"
 #include "core/config.h"
-#include "cd/globals.h"
 #include "decks/DeckControls.h"
+#include "decks/DeckSet.h"
+#include "decks/MeterControls.h"
 #include "decks/deckengine.h"
-#include "decks/deckhooks.h"
 #include "decks/deckstatus.h"
-#include "decks/globals.h"
 #include "support/data_folder.h"
 #include "support/fake_deck_playlist.h"
 #include "support/tag_fixtures.h"
@@ -49,39 +48,25 @@ protected:
         config().CrossfadeMode = QStringLiteral("Fade-CrossOver");
         config().PlaybackDevice = 0;
         config().EqStatus = QStringLiteral("0");
-        Decks = {};
-        EqFxHandles = {};
-        SetDeckStatus(1, QStringLiteral("bereit"));
-        SetDeckStatus(2, QStringLiteral("bereit"));
+        // A fresh main window brings fresh decks and mix.
+        form = std::make_unique<Form1>();
         BassInit();
         NewTagAccess();
-        form = std::make_unique<Form1>();
         // The main window's own playlists stand aside for the fake ones.
         setDeckPlaylists(&lists);
         controls = form->deckControls();
     }
     void TearDown() override
     {
-        form.reset();
         BassFreeAll();
         while (audio::Free()) {
         }
-        ShowCover = nullptr;
-        CloseHeadphoneWindow = nullptr;
-        ActVol = nullptr;
-        SetPitchSlider = nullptr;
-        PressNextTitle = nullptr;
-        ShowScreensaverTitle = nullptr;
-        ShowEqualizerTitle = nullptr;
-        ShowLyrics = nullptr;
-        TickerTags = {};
-        TickerCount = 0;
-        AudioCdMode = 0;
-        PlayingRow = 0;
-        FadeDirection = 0;
-        BaseSampleRate = 44100;
+        form.reset();
         ArchiveTest::TearDown();
     }
+
+    DeckSet& deckSet() const { return form->deckSet(); }
+    MeterControls& meters() const { return *form->meterControls(); }
 
     // A one-second tone in DataFolder/Musik, with the given tags.
     QString makeTitle(const QString& name, const TitleTags& tags = {}, bool ogg = false, int rate = 44100)

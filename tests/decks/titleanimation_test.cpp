@@ -1,6 +1,5 @@
-#include "decks/globals.h"
 #include "decks/titleanimation.h"
-#include "decks/deckplaylist.h"
+#include "support/fake_deck_playlist.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -19,13 +18,7 @@ protected:
         controls.TimerAnim->setInterval(100);
         for (int deck = 1; deck <= 2; ++deck)
             controls.LSong[deck] = new QLabel(&display);
-    }
-    void TearDown() override
-    {
-        TitleAnimStep = 0;
-        TitleAnimText.clear();
-        TitleAnimDeck = 0;
-        deckPlaylists().setActiveList(1);
+        controls.state = &state;
     }
 
     // What the title start does: the new title in the label, then the animation.
@@ -40,7 +33,7 @@ protected:
         QStringList steps;
         while (running() && steps.size() < limit) {
             TimerAnim_Timer(controls);
-            steps << label(deckPlaylists().activeList())->text();
+            steps << label(lists.active)->text();
         }
         return steps;
     }
@@ -48,19 +41,21 @@ protected:
     bool running() const { return controls.TimerAnim->isActive(); }
 
     QWidget display;
+    sonavi::TitleAnimation state;
     TitleAnimationControls controls;
+    test::FakeDeckPlaylist lists; // lists.active
 };
 
 TEST_F(TitleAnimation, TypesTheTitleOneCharacterPerTick)
 {
     startTitle(2, "Titel");
-    EXPECT_EQ(deckPlaylists().activeList(), 2);
+    EXPECT_EQ(lists.active, 2);
     EXPECT_TRUE(running());
     EXPECT_TRUE(label(2)->isHidden());
     EXPECT_EQ(typeOut(), QStringList({"T", "Ti", "Tit", "Tite", "Titel"}));
     EXPECT_FALSE(label(2)->isHidden());
     EXPECT_EQ(label(2)->toolTip(), "Titel");
-    EXPECT_EQ(TitleAnimStep, 0);
+    EXPECT_EQ(state.TitleAnimStep, 0);
 
     startTitle(2, "");
     EXPECT_EQ(typeOut(), QStringList({""}));
@@ -89,7 +84,7 @@ TEST_F(TitleAnimation, StopLeavesTheFullTitle)
     typeOut(3);
     stopTitleAnimation(controls);
     EXPECT_FALSE(running());
-    EXPECT_EQ(TitleAnimStep, 0);
+    EXPECT_EQ(state.TitleAnimStep, 0);
     EXPECT_EQ(label(1)->text(), "Erster");
     EXPECT_EQ(label(1)->toolTip(), "Erster");
 

@@ -24,16 +24,19 @@ protected:
     // Records every hook call as a line, in order.
     void recordHooks()
     {
-        CloseHeadphoneWindow = [this] { calls << "close headphones"; };
-        SetPitchSlider = [this](int deck, int value) {
-            calls << QString("pitch %1 = %2, stream %3").arg(deck).arg(value).arg(Decks[deck].Stream);
-        };
-        ActVol = [this] { calls << "volumes"; };
-        ShowCover = [this] { calls << "cover of " + TagAccess()->AUDIOGetLastFile(); };
-        ShowScreensaverTitle = [this](const QString& text) { calls << "screensaver " + text; };
-        ShowEqualizerTitle = [this](int deck, const QString& path) {
+        DeckSet& d = deckSet();
+        QObject::connect(&d, &DeckSet::closeHeadphoneWindow, &d, [this] { calls << "close headphones"; });
+        for (int deck = 1; deck <= 2; ++deck) {
+            QObject::connect(&d.deck(deck), &Deck::pitchSliderSet, &d, [this](int n, int value) {
+                calls << QString("pitch %1 = %2, stream %3").arg(n).arg(value).arg(Decks(n).Stream());
+            });
+            QObject::connect(&d.deck(deck), &Deck::loaded, &d, [this] { calls << "volumes"; });
+        }
+        QObject::connect(&d, &DeckSet::showCover, &d, [this] { calls << "cover of " + TagAccess()->AUDIOGetLastFile(); });
+        QObject::connect(&d, &DeckSet::showScreensaverTitle, &d, [this](const QString& text) { calls << "screensaver " + text; });
+        QObject::connect(&d, &DeckSet::showEqualizerTitle, &d, [this](int deck, const QString& path) {
             calls << QString("equalizer %1 %2").arg(deck).arg(path);
-        };
+        });
     }
 
     ArchivePane* pane = nullptr;
@@ -52,7 +55,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
     lists.rows[2] = {{"A", "Artist A", a}, {"Titel B", "Band", b}};
     lists.selected[2] = 2;
     DeckLoad(2, a);
-    const audio::Handle before = Decks[2].Stream;
+    const audio::Handle before = Decks(2).Stream();
     recordHooks();
     calls.clear();
     form->archivePlayTimer()->Timer3->start();
@@ -60,9 +63,9 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
 
     PlaySelected(*controls, 2);
 
-    EXPECT_EQ(Decks[2].DeckState, 1);
-    EXPECT_EQ(audio::ChannelIsActive(Decks[2].Stream), audio::kActivePlaying);
-    EXPECT_EQ(Decks[2].Path, b);
+    EXPECT_EQ(Decks(2).DeckState(), 1);
+    EXPECT_EQ(audio::ChannelIsActive(Decks(2).Stream()), audio::kActivePlaying);
+    EXPECT_EQ(Decks(2).Path(), b);
     EXPECT_EQ(DeckStatus(2), "play");
     EXPECT_EQ(controls->Label15->text(), "play");
     EXPECT_EQ(controls->LArtist[2]->text(), "Band");
@@ -72,7 +75,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
     EXPECT_EQ(controls->lblFormat[2]->text(), "MP3");
     EXPECT_EQ(controls->lblbitrate[2]->text(), QString::number(TagAccess()->AUDIOGetBitrate()));
     EXPECT_FALSE(controls->analyzer[2]->isHidden());
-    EXPECT_EQ(BaseSampleRate, 22050);
+    EXPECT_EQ(decks().BaseSampleRate, 22050);
     EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
     EXPECT_EQ(form->archivePlayTimer()->GespielteSekunden, 0);
     EXPECT_EQ(lists.captions, QList<int>({2}));
@@ -122,7 +125,7 @@ TEST_F(TitleStart, NothingStartsWithoutARowToStart)
     lists.selected[1] = 0; // rows, but none selected
     PlaySelected(*controls, 1);
     EXPECT_EQ(controls->LSong[1]->text(), "Titel:");
-    EXPECT_EQ(Decks[1].Stream, 0u);
+    EXPECT_EQ(Decks(1).Stream(), 0u);
     EXPECT_FALSE(QFile::exists(chartsPath()));
     EXPECT_EQ(DeckStatus(1), "bereit");
 }
@@ -137,11 +140,11 @@ TEST_F(TitleStart, AMissingFileIsShownCountedAndStampedButDoesNotPlay)
 
     PlaySelected(*controls, 1);
 
-    EXPECT_EQ(Decks[1].Stream, 0u);
-    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(Decks(1).Stream(), 0u);
+    EXPECT_EQ(Decks(1).DeckState(), 2);
     EXPECT_EQ(DeckStatus(1), "play");
     EXPECT_EQ(controls->LSong[1]->text(), "Weg");
-    EXPECT_EQ(BaseSampleRate, 44100);
+    EXPECT_EQ(decks().BaseSampleRate, 44100);
     ASSERT_EQ(readChartRecords().size(), 1);
     EXPECT_EQ(readChartRecords()[0].Player1, 1);
     EXPECT_FALSE(archiveDatabase().record(record).value(Field::Extra2).isEmpty());
@@ -162,8 +165,8 @@ TEST_F(TitleStart, TheFormatFieldFollowsTheTagLibrarysFormatCode)
         lists.selected[1] = 1;
         PlaySelected(*controls, 1);
         EXPECT_EQ(controls->lblFormat[1]->text(), c.format);
-        EXPECT_EQ(BaseSampleRate, c.rate);
-        EXPECT_EQ(Decks[1].DeckState, 1);
+        EXPECT_EQ(decks().BaseSampleRate, c.rate);
+        EXPECT_EQ(Decks(1).DeckState(), 1);
     }
     EXPECT_EQ(formatCaption(0), "MP3"); // unreadable
 }
@@ -178,8 +181,8 @@ TEST_F(TitleStart, PlayFileShowsLoadsAndStartsNothingMore)
     controls->lblFormat[1]->setText("OGG");
 
     EXPECT_TRUE(PlayFile(*controls, 1, 2));
-    EXPECT_EQ(Decks[1].Path, b);
-    EXPECT_EQ(Decks[1].DeckState, 1);
+    EXPECT_EQ(Decks(1).Path(), b);
+    EXPECT_EQ(Decks(1).DeckState(), 1);
     EXPECT_EQ(controls->LArtist[1]->text(), "Artist B");
     EXPECT_EQ(controls->LSong[1]->toolTip(), "B");
     EXPECT_EQ(controls->lblFormat[1]->text(), "OGG");
@@ -187,9 +190,9 @@ TEST_F(TitleStart, PlayFileShowsLoadsAndStartsNothingMore)
     EXPECT_FALSE(QFile::exists(chartsPath()));
     EXPECT_TRUE(lists.captions.isEmpty());
 
-    const audio::Handle stream = Decks[1].Stream;
+    const audio::Handle stream = Decks(1).Stream();
     EXPECT_FALSE(PlayFile(*controls, 1, 3)); // no such row
-    EXPECT_EQ(Decks[1].Stream, stream);
+    EXPECT_EQ(Decks(1).Stream(), stream);
     EXPECT_EQ(controls->LSong[1]->text(), "B");
 }
 
@@ -209,13 +212,16 @@ TEST_F(TitleStart, NextSongAimsTheFaderAndPressesTheOtherDecksNextTitle)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.ending));
         config().CrossfadeMode = c.mode;
-        FadeDirection = 0;
+        deckMix().FadeDirection = 0;
         int pressed = 0;
-        PressNextTitle = [&](int deck) { pressed = deck; };
+        for (int deck = 1; deck <= 2; ++deck) {
+            QObject::disconnect(&Decks(deck), &Deck::nextTitleAsked, nullptr, nullptr);
+            QObject::connect(&Decks(deck), &Deck::nextTitleAsked, &deckSet(), [&](int n) { pressed = n; });
+        }
         form->archivePlayTimer()->Timer3->start();
         form->archivePlayTimer()->GespielteSekunden = 30;
         NextSong(c.ending);
-        EXPECT_EQ(FadeDirection, c.direction);
+        EXPECT_EQ(deckMix().FadeDirection, c.direction);
         EXPECT_EQ(pressed, c.pressed);
         EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
         EXPECT_EQ(form->archivePlayTimer()->GespielteSekunden, 0);
@@ -226,21 +232,22 @@ TEST_F(TitleStart, NextSongStartsTheNextRowOfPlayer2)
 {
     const QString second = makeTitle("2.mp3");
     lists.rows[2] = {{"Eins", "E", makeTitle("1.mp3")}, {"Zwei", "Z", second}};
-    PlayingRow = 1;
+    deckMix().PlayingRow = 1;
     // Player 2's next-title button as far as a start goes: the row after the playing one.
-    PressNextTitle = [this](int deck) {
-        ++PlayingRow;
+    QObject::disconnect(&Decks(2), &Deck::nextTitleAsked, nullptr, nullptr);
+    QObject::connect(&Decks(2), &Deck::nextTitleAsked, &deckSet(), [this](int deck) {
+        ++deckMix().PlayingRow;
         SetDeckStatus(deck, "");
         SetDeckStatus(deck, "play");
-        PlayFile(*controls, static_cast<qint16>(deck), PlayingRow);
-    };
+        PlayFile(*controls, static_cast<qint16>(deck), deckMix().PlayingRow);
+    });
     config().CrossfadeMode = "Fade-CrossOver";
 
     NextSong(1);
 
-    EXPECT_EQ(FadeDirection, 1);
-    EXPECT_EQ(Decks[2].Path, second);
-    EXPECT_EQ(Decks[2].DeckState, 1);
+    EXPECT_EQ(deckMix().FadeDirection, 1);
+    EXPECT_EQ(Decks(2).Path(), second);
+    EXPECT_EQ(Decks(2).DeckState(), 1);
     EXPECT_EQ(controls->LSong[2]->text(), "Zwei");
     EXPECT_EQ(metaDat(), "Zwei - Z - \r\n");
 }

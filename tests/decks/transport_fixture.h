@@ -7,7 +7,6 @@
 #include "core/config.h"
 #include "decks/TransportControls.h"
 #include "decks/enginewrappers.h"
-#include "decks/deckplaylist.h"
 #include "support/tag_fixtures.h"
 
 #include <QPushButton>
@@ -21,40 +20,38 @@ protected:
     {
         TitleStartTest::SetUp();
         t = form->transportControls();
-        StartTitleAnimation = [this](int deck) { hooks << QString("animation %1").arg(deck); };
-        StopTitleAnimation = [this] { hooks << "animation off"; };
-        HideMuteMarks = [this] { hooks << "mute marks hidden"; };
-        ResetDeckClock = [this](int deck, const QString& clock) { hooks << QString("clock %1 %2").arg(deck).arg(clock); };
-        SetCoverCaption = [this](const QString& caption) { hooks << "cover caption " + caption; };
-        EndScan = [this] { hooks << "scan ended"; };
-        ReleaseArchivePlayButton = [this] { hooks << "archive play button released"; };
-        StartMixPointBlink = [this] { hooks << "mix point blinks"; };
-        PlayCdTrack = [this](int track) { hooks << QString("cd track %1").arg(track); };
-        CurrentCdStream = [this] { return cd; };
+        // The requests to parts built apart are recorded in place of their answers.
+        DeckSet& d = deckSet();
+        Mix& m = d.mix();
+        for (int deck = 1; deck <= 2; ++deck)
+            QObject::disconnect(&d.deck(deck), &Deck::clockReset, nullptr, nullptr);
+        QObject::disconnect(&d, &DeckSet::startTitleAnimation, nullptr, nullptr);
+        QObject::disconnect(&d, &DeckSet::stopTitleAnimation, nullptr, nullptr);
+        QObject::disconnect(&d, &DeckSet::endScan, nullptr, nullptr);
+        QObject::disconnect(&d, &DeckSet::releaseArchivePlayButton, nullptr, nullptr);
+        QObject::disconnect(&m, &Mix::muteMarksHidden, nullptr, nullptr);
+        QObject::disconnect(&m, &Mix::mixPointBlinks, nullptr, nullptr);
+        QObject::connect(&d, &DeckSet::startTitleAnimation, &d, [this](int deck) { hooks << QString("animation %1").arg(deck); });
+        QObject::connect(&d, &DeckSet::stopTitleAnimation, &d, [this] { hooks << "animation off"; });
+        QObject::connect(&m, &Mix::muteMarksHidden, &d, [this] { hooks << "mute marks hidden"; });
+        for (int deck = 1; deck <= 2; ++deck)
+            QObject::connect(&d.deck(deck), &Deck::clockReset, &d, [this](int n, const QString& clock) {
+                hooks << QString("clock %1 %2").arg(n).arg(clock);
+            });
+        QObject::connect(&d, &DeckSet::setCoverCaption, &d, [this](const QString& caption) { hooks << "cover caption " + caption; });
+        QObject::connect(&d, &DeckSet::endScan, &d, [this] { hooks << "scan ended"; });
+        QObject::connect(&d, &DeckSet::releaseArchivePlayButton, &d, [this] { hooks << "archive play button released"; });
+        QObject::connect(&m, &Mix::mixPointBlinks, &d, [this] { hooks << "mix point blinks"; });
+        QObject::connect(&d, &DeckSet::playCdTrack, &d, [this](int track) { hooks << QString("cd track %1").arg(track); });
     }
     void TearDown() override
     {
-        for (auto* hook : {&StopTitleAnimation, &HideMuteMarks, &EndScan, &ReleaseArchivePlayButton,
-                           &StartMixPointBlink})
-            *hook = nullptr;
-        StartTitleAnimation = nullptr;
-        ResetDeckClock = nullptr;
-        SetCoverCaption = nullptr;
-        PlayCdTrack = nullptr;
-        CurrentCdStream = nullptr;
-        AutoMixOn = nullptr;
-        ScheduledTitlePlaying = nullptr;
-        ShowKeyHelp = nullptr;
-        PlayMode.clear();
         config().RemovePlayed.clear();
-        Player1Muted.clear();
-        Player2Muted.clear();
-        FaderStopsFarDeck = 0;
-        FaderMoveCount = 0;
-        MixStarted = false;
-        deckPlaylists().setActiveList(1);
         TitleStartTest::TearDown();
     }
+
+    // Player 2's audio CD stream (0: none).
+    void setCdStream(audio::Handle stream) { Decks(2).setCdStream(stream); }
 
     // A WAV tone of the given length in DataFolder/Musik.
     QString makeWav(const QString& name, double seconds = 1.0)
@@ -79,19 +76,19 @@ protected:
     int volume(int deck) const
     {
         int v = -1;
-        audio::ChannelGetAttributes(Decks[deck].Stream, nullptr, &v, nullptr);
+        audio::ChannelGetAttributes(Decks(deck).Stream(), nullptr, &v, nullptr);
         return v;
     }
-    int active(int deck) const { return audio::ChannelIsActive(Decks[deck].Stream); }
+    int active(int deck) const { return audio::ChannelIsActive(Decks(deck).Stream()); }
     float positionSeconds(int deck) const
     {
-        const audio::Handle s = Decks[deck].Stream;
+        const audio::Handle s = Decks(deck).Stream();
         return audio::ChannelBytes2Seconds(s, static_cast<quint64>(audio::ChannelGetPosition(s)));
     }
 
     TransportControls* t = nullptr;
     QStringList hooks;
-    audio::Handle cd = 0; // the CD stream that CurrentCdStream answers
+    audio::Handle cd = 0; // a CD stream made by a test
 };
 
 } // namespace sonavi::test

@@ -23,7 +23,7 @@ protected:
     {
         lists.selected[1] = n;
         cmdPlay_Click(*t, 1);
-        ASSERT_EQ(Decks[1].DeckState, 1);
+        ASSERT_EQ(Decks(1).DeckState(), 1);
     }
 
     QStringList paths;
@@ -57,27 +57,27 @@ TEST_F(Transport, PlayDecidesByTheDeckStateAndTheStatusLabel)
             if (c.before == PausedThenMuted)
                 SetDeckStatus(1, "mute");
         }
-        const audio::Handle before = Decks[1].Stream;
+        const audio::Handle before = Decks(1).Stream();
         lists.selected[1] = 2;
         form->archivePlayTimer()->Timer3->start();
         form->archivePlayTimer()->GespielteSekunden = 12;
-        Player2Muted = "1";
+        deckMix().Player2Muted = "1";
         hooks.clear();
 
         t->cmdPlay[1]->click();
 
-        EXPECT_EQ(Decks[1].DeckState, 1);
+        EXPECT_EQ(Decks(1).DeckState(), 1);
         EXPECT_TRUE(DeckSounds(1));
         EXPECT_EQ(DeckStatus(1), "play");
-        EXPECT_EQ(Decks[1].Path, paths[c.playingPath - 1]);
-        EXPECT_EQ(Decks[1].Stream != before, c.restarted);
+        EXPECT_EQ(Decks(1).Path(), paths[c.playingPath - 1]);
+        EXPECT_EQ(Decks(1).Stream() != before, c.restarted);
         EXPECT_LT(positionSeconds(1), 2.0f);
         EXPECT_EQ(lists.redRows(1), c.redRows);
         EXPECT_EQ(lists.mark(1, c.redRows[0]), RowPlaying);
-        EXPECT_EQ(PlayingRow, 2);
-        EXPECT_EQ(PlayMode, "Player");
-        EXPECT_EQ(Player2Muted, "");
-        EXPECT_EQ(deckPlaylists().activeList(), 1);
+        EXPECT_EQ(deckMix().PlayingRow, 2);
+        EXPECT_EQ(deckMix().PlayMode, "Player");
+        EXPECT_EQ(deckMix().Player2Muted, "");
+        EXPECT_EQ(lists.active, 1);
         EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
         EXPECT_EQ(form->archivePlayTimer()->GespielteSekunden, 0);
         EXPECT_FALSE(controls->analyzer[1]->isHidden());
@@ -91,18 +91,18 @@ TEST_F(Transport, PauseAndStopSetTheirStateWhateverTheDeckDid)
     playRow(1);
     cmdPause_Click(*t, 1);
     EXPECT_EQ(DeckStatus(1), "pause");
-    EXPECT_EQ(Decks[1].DeckState, 0);
+    EXPECT_EQ(Decks(1).DeckState(), 0);
     EXPECT_EQ(active(1), audio::kActivePaused);
 
     lists.selected[1] = 3;
     lists.captions.clear();
-    MixStarted = true;
+    deckMix().MixStarted = true;
     hooks.clear();
     t->cmdStop[3]->click(); // the large button acts on deck 1
     EXPECT_EQ(DeckStatus(1), "stop");
-    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(Decks(1).DeckState(), 2);
     EXPECT_EQ(active(1), audio::kActiveStopped); // the stream is gone
-    EXPECT_FALSE(MixStarted);
+    EXPECT_FALSE(deckMix().MixStarted);
     EXPECT_TRUE(controls->analyzer[1]->isHidden());
     EXPECT_EQ(lists.captions, QList<int>({1}));
     EXPECT_EQ(hooks.filter("clock"), QStringList({"clock 1 00:00/00:06"}));
@@ -113,7 +113,7 @@ TEST_F(Transport, PauseAndStopSetTheirStateWhateverTheDeckDid)
 
     cmdPause_Click(*t, 1); // a stopped deck
     EXPECT_EQ(DeckStatus(1), "pause");
-    EXPECT_EQ(Decks[1].DeckState, 0);
+    EXPECT_EQ(Decks(1).DeckState(), 0);
 }
 
 TEST_F(Transport, PlayNeverShowsSilenceAsPlaying)
@@ -150,11 +150,11 @@ TEST_F(Transport, PlayNeverShowsSilenceAsPlaying)
         c.arrange();
         cmdPlay_Click(*t, 1);
         EXPECT_EQ(DeckStatus(1), "Fehler!");
-        EXPECT_EQ(Decks[1].DeckState, 2);
+        EXPECT_EQ(Decks(1).DeckState(), 2);
         EXPECT_FALSE(DeckSounds(1));
         EXPECT_EQ(controls->LArtist[1]->text(), "Datei nicht gefunden");
         EXPECT_EQ(controls->LSong[1]->text(), "");
-        EXPECT_EQ(PlayMode, "Player");
+        EXPECT_EQ(deckMix().PlayMode, "Player");
         cmdStop_Click(*t, 1);
     }
 }
@@ -167,8 +167,8 @@ TEST_F(Transport, PlayWithoutARowToStartChangesNothing)
     lists.selected[1] = 1;
     cmdPlay_Click(*t, 1);
     EXPECT_EQ(DeckStatus(1), "bereit");
-    EXPECT_EQ(Decks[1].DeckState, 2);
-    EXPECT_EQ(Decks[1].Stream, 0u);
+    EXPECT_EQ(Decks(1).DeckState(), 2);
+    EXPECT_EQ(Decks(1).Stream(), 0u);
     EXPECT_TRUE(hooks.isEmpty());
 }
 
@@ -176,32 +176,32 @@ TEST_F(Transport, TheLargePlayButtonAndTheAutomaticMixBlendToTheStartedDeck)
 {
     fillList(2, 2);
     lists.selected[2] = 2;
-    AutoMixOn = [] { return true; };
+    deckMix().setAutoMix(true);
     form->show();
     form->activateWindow();
 
     t->cmdPlay[4]->click();
 
-    EXPECT_EQ(Decks[2].DeckState, 1);
+    EXPECT_EQ(Decks(2).DeckState(), 1);
     EXPECT_EQ(DeckStatus(2), "play");
-    EXPECT_EQ(deckPlaylists().activeList(), 2);
-    EXPECT_EQ(FadeDirection, 1);
+    EXPECT_EQ(lists.active, 2);
+    EXPECT_EQ(deckMix().FadeDirection, 1);
     EXPECT_EQ(form->focusWidget(), t->Command6);
 
     playRow(1);
-    EXPECT_EQ(FadeDirection, -1);
+    EXPECT_EQ(deckMix().FadeDirection, -1);
 }
 
 TEST_F(Transport, StopLiftsTheLocksOfScanAndPreListening)
 {
     playRow(1);
-    deckPlaylists().setActiveList(2);
+    lists.active = 2;
     for (QWidget* w : {static_cast<QWidget*>(t->cmdPlay[2]), static_cast<QWidget*>(t->cmdPause[2]),
                        static_cast<QWidget*>(t->cmdPause[1]), static_cast<QWidget*>(t->Command1),
                        static_cast<QWidget*>(t->Command2), static_cast<QWidget*>(t->Command3),
                        static_cast<QWidget*>(t->Command4), static_cast<QWidget*>(form->Frame2)})
         w->setEnabled(false);
-    PlayMode = "Probehoeren";
+    deckMix().PlayMode = "Probehoeren";
     controls->lblFormat[1]->setText("MP3");
     hooks.clear();
     lists.captions.clear();
@@ -221,7 +221,7 @@ TEST_F(Transport, StopLiftsTheLocksOfScanAndPreListening)
     EXPECT_EQ(controls->lblFormat[1]->text(), "");
     EXPECT_EQ(DeckStatus(2), "stop");
     EXPECT_TRUE(lists.captions.isEmpty()); // Player 2's caption is not touched
-    EXPECT_EQ(PlayMode, "Probehoeren");
+    EXPECT_EQ(deckMix().PlayMode, "Probehoeren");
 }
 
 TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
@@ -234,12 +234,12 @@ TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
     lists.selected[1] = 2;
     t->Command7[1]->setEnabled(true);
     t->Command7[1]->click();
-    EXPECT_EQ(Decks[1].Path, paths[1]);
+    EXPECT_EQ(Decks(1).Path(), paths[1]);
     EXPECT_GE(positionSeconds(1), 2.95f);
     EXPECT_LT(positionSeconds(1), 4.5f);
     EXPECT_EQ(DeckStatus(1), "play");
-    EXPECT_EQ(Decks[1].DeckState, 1);
-    EXPECT_EQ(PlayingRow, 1);                     // unchanged
+    EXPECT_EQ(Decks(1).DeckState(), 1);
+    EXPECT_EQ(deckMix().PlayingRow, 1);                     // unchanged
     EXPECT_EQ(lists.redRows(1), QList<int>({1})); // no colour change
     EXPECT_EQ(lists.mark(1, 2), RowPlaying);
 
@@ -247,7 +247,7 @@ TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
     cmdPause_Click(*t, 1);
     lists.selected[1] = 3;
     PlayFromCue(*t, 1);
-    EXPECT_EQ(Decks[1].Path, paths[1]);
+    EXPECT_EQ(Decks(1).Path(), paths[1]);
     EXPECT_GE(positionSeconds(1), 2.45f);
     EXPECT_LT(positionSeconds(1), 4.0f);
     EXPECT_TRUE(DeckSounds(1));
@@ -260,7 +260,7 @@ TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
         lists.rows[1][0].cue = cue;
         lists.selected[1] = 1;
         PlayFromCue(*t, 1);
-        EXPECT_EQ(Decks[1].Path, paths[0]);
+        EXPECT_EQ(Decks(1).Path(), paths[0]);
         EXPECT_LT(positionSeconds(1), 1.5f);
     }
 
@@ -268,15 +268,16 @@ TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
     lists.selected[1] = 0;
     PlayFromCue(*t, 1);
     EXPECT_EQ(DeckStatus(1), "Fehler!");
-    EXPECT_EQ(Decks[1].DeckState, 2);
+    EXPECT_EQ(Decks(1).DeckState(), 2);
 }
 
 TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
 {
     fillList(2, 3, 4.0);
     cd = audio::StreamCreateFile(false, makeWav("cd.wav", 4.0), 0, 0, 0);
+    setCdStream(cd);
     ASSERT_NE(cd, 0u);
-    AudioCdMode = 1;
+    Decks(2).setPlaysAudioCd(true);
     lists.selected[2] = 3;
 
     cmdPlay_Click(*t, 2); // not paused: the selected row's track
@@ -297,11 +298,11 @@ TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
     EXPECT_TRUE(hooks.isEmpty());
     EXPECT_NE(audio::ChannelIsActive(cd), audio::kActivePaused);
 
-    Decks[2].DeckState = 0;
+    Decks(2).setDeckState(0);
     cmdStop_Click(*t, 2);
     EXPECT_EQ(DeckStatus(2), "CD Audio");
     EXPECT_EQ(audio::ChannelIsActive(cd), audio::kActiveStopped);
-    EXPECT_EQ(Decks[2].DeckState, 0);
+    EXPECT_EQ(Decks(2).DeckState(), 0);
     audio::StreamFree(cd);
 }
 

@@ -10,8 +10,7 @@
 #include "automation/ArchivePlayTimer.h"
 #include "automation/playcount.h"
 #include "core/mainframes.h"
-#include "cd/globals.h"
-#include "decks/globals.h"
+#include "decks/DeckSet.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/menupopup.h"
@@ -92,20 +91,17 @@ protected:
         frames.Frame2 = frame2;
         controls = std::make_unique<PlaylistControls>(frames);
         hooks.install(*controls);
-        AudioCdMode = 0;
         timerBefore = setArchivePlayTimer(&playTimer);
-        PlayingRow = 0;
-        Decks = {};
         config().TagTooltips = QStringLiteral("0");
     }
     void TearDown() override
     {
         controls.reset();
         setArchivePlayTimer(timerBefore);
-        AudioCdMode = 0;
         ArchiveTest::TearDown();
     }
 
+    DeckSet decks; // fresh decks and mix for each test, in force while it lives
     PlaylistView& list(int n) { return *controls->List[n]; }
 
     static PlaylistEntry row(const QString& titel, const QString& pfad, const QString& cue = {})

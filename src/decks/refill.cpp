@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/seams.h"
+#include "core/trimblanks.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivequery.h"
 #include "archive/archivestate.h"
@@ -9,22 +10,6 @@
 #include "decks/deckplaylist.h"
 
 namespace sonavi {
-
-namespace {
-
-// The text without the blanks at its ends (other white space stays), as the playlists add archive records.
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
-} // namespace
 
 void RefillFromArchiveIfLast(int deck)
 {

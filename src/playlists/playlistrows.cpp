@@ -55,17 +55,6 @@ QString newSortKey()
     return QString::number(seams().random->between(1, 10000));
 }
 
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 QString plainToolTip(const QString& text)
 {
     // Qt renders a tool tip as rich text when it looks like markup.

@@ -2,6 +2,8 @@
 // The playlist rows' writers and the frame captions Label16 (Player 1) and Label17 (Player 2):
 // Form1.AddtoList and the Click handler of the lists.
 
+#include "core/trimblanks.h"
+
 #include <QString>
 
 namespace sonavi {
@@ -24,8 +26,6 @@ void showPositionCaption(PlaylistControls& controls, int list, int blanks = 7);
 
 // A new sort key: a random whole number from 1 to 10000 as decimal text.
 QString newSortKey();
-// The text without the blanks at its ends (other white space stays).
-QString trimBlanks(const QString& text);
 // A tool tip that shows text as it stands, whatever markup it holds.
 QString plainToolTip(const QString& text);
 

@@ -1,6 +1,7 @@
 #include "app/Form1Close.h"
 
 #include "app/Form1.h"
+#include "decks/DeckSet.h"
 #include "decks/mixpoint.h"
 #include "core/config.h"
 #include "core/seams.h"
@@ -13,7 +14,6 @@
 #include "shell/wheelhook.h"
 
 #include <QAbstractButton>
-#include <QAbstractSlider>
 #include <QApplication>
 #include <QFrame>
 #include <QTimer>
@@ -46,9 +46,8 @@ void saveState(Form1& form)
         writeWindowStateNow(form);
     }
 
-    const auto* volume = form.findChild<QAbstractSlider*>(QStringLiteral("hscroll1"));
     const auto* crossfade = form.findChild<QTimer*>(QStringLiteral("TimeDJ"));
-    writeSettingsAtClosing(volume ? volume->value() : config().MasterVolumeSetting,
+    writeSettingsAtClosing(form.deckSet().mix().masterVolume(),
                            crossfade ? crossfade->interval() : config().CrossfadeIntervalSetting);
 
     emit form.restoreCdPlaylist();

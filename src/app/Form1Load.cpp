@@ -33,7 +33,6 @@
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
 
-#include <QAbstractSlider>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -251,8 +250,7 @@ bool Loader::windowAndControls()
     setTwips(&form_, TwipEdge::Height, s.WindowHeight.toDouble());
 
     config().MasterVolumeSetting = controls_.masterVolume.value_or(config().MasterVolumeSetting);
-    if (auto* volume = named<QAbstractSlider>(QStringLiteral("hscroll1")))
-        volume->setValue(config().MasterVolumeSetting);
+    form_.deckSet().mix().setMasterVolume(config().MasterVolumeSetting);
 
     config().CrossfadeIntervalSetting = controls_.crossfadeInterval.value_or(config().CrossfadeIntervalSetting);
     if (auto* timer = form_.findChild<QTimer*>(QStringLiteral("TimeDJ")))
@@ -325,10 +323,7 @@ void Loader::databasesAndGrid()
 
     if (MixerControls* mixer = form_.mixerControls())
         mixer->SystemMixer = std::make_unique<clsVolume>();
-    if (auto* volume = named<QAbstractSlider>(QStringLiteral("hscroll1")))
-        audio::SetVolume(volume->value());
-    else
-        audio::SetVolume(config().MasterVolumeSetting);
+    audio::SetVolume(form_.deckSet().mix().masterVolume());
     SetMenuBitmaps();
 }
 
@@ -363,9 +358,8 @@ void Loader::playCommandLine(const QString& path)
     DeckStop(1);
     DeckSeekPercent(1, 0);
     DeckStop(2);
-    if (auto* fader = named<QAbstractSlider>(QStringLiteral("SFader")))
-        fader->setValue(-100);
     DeckSet& decks = form_.deckSet();
+    decks.mix().setCrossfader(-100);
     decks.mix().PlayMode = QStringLiteral("Probehoeren");
 
     // One reading of the file's tags; the tag access keeps the file for its version 1 texts.
@@ -408,11 +402,9 @@ void Loader::stage4()
     stage(stage4Text(pane ? pane->Data1->recordCount().value_or(0) : 0));
     WheelHook(&form_);
     // The crossfader's change handling runs at each value; it ends in the centre.
-    if (auto* fader = named<QAbstractSlider>(QStringLiteral("SFader"))) {
-        fader->setValue(100);
-        fader->setValue(-100);
-        fader->setValue(0);
-    }
+    Mix& mix = form_.deckSet().mix();
+    for (const int value : {100, -100, 0})
+        mix.setCrossfader(value);
 }
 
 void Loader::run()

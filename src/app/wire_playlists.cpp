@@ -6,13 +6,14 @@
 #include "decks/DeckControls.h"
 #include "decks/TransportControls.h"
 #include "decks/DeckSet.h"
+#include "decks/MixerControls.h"
 #include "decks/titlestart.h"
 #include "decks/transport.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/mixswitches.h"
 #include "shell/menupictures.h"
 
-#include <QAbstractSlider>
+#include <QSlider>
 #include <QLabel>
 #include <QPushButton>
 
@@ -77,8 +78,8 @@ void wirePlaylists(Form1& form)
             cmdPlay_Click(transport, deck);
     });
     QObject::connect(&playlists, &PlaylistControls::focusMasterVolume, &form, [&form] {
-        if (auto* volume = form.findChild<QAbstractSlider*>(QStringLiteral("hscroll1")))
-            volume->setFocus();
+        if (MixerControls* mixer = form.mixerControls())
+            mixer->hscroll1->setFocus();
     });
     QObject::connect(&playlists, &PlaylistControls::setCoverCaption, &form,
                      [](const QString& caption) { emit sonavi::decks().setCoverCaption(caption); });

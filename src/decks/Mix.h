@@ -1,6 +1,7 @@
 #pragma once
-// The mix of the two decks as far as the decks share it: the fade of the crossfader, the mute flags, the
-// automatic mix and the play mode. Changes that other parts show are announced by signals.
+// The mix of the two decks as far as the decks share it: the crossfader and its fade, the master volume,
+// talk-over, the mute flags, the automatic mix and the play mode. Changes that other parts show are
+// announced by signals; the sliders on the main window follow the values and write them back.
 
 #include <QObject>
 #include <QString>
@@ -26,14 +27,51 @@ public:
     // Index (from 1) of the playlist row being started on a deck.
     qint16 PlayingRow = 0;
 
+    // The crossfader SFader's value: -100 Player 1 alone, 0 both, 100 Player 2 alone.
+    int crossfader() const { return crossfader_; }
+    void setCrossfader(int value)
+    {
+        if (value == crossfader_)
+            return;
+        crossfader_ = value;
+        emit crossfaderChanged(value);
+    }
+
+    // The master volume hscroll1, 0..100.
+    static constexpr int kDesignMasterVolume = 35;
+    int masterVolume() const { return masterVolume_; }
+    void setMasterVolume(int value)
+    {
+        if (value == masterVolume_)
+            return;
+        masterVolume_ = value;
+        emit masterVolumeChanged(value);
+    }
+
+    // Talk-over: the microphone is open and the music ducked.
+    bool talkOver() const { return talkOver_; }
+    void setTalkOver(bool on)
+    {
+        if (on == talkOver_)
+            return;
+        talkOver_ = on;
+        emit talkOverChanged(on);
+    }
+
     // Mute flags: "" or "1".
-    QString& muted(int deck) { return deck == 2 ? Player2Muted : Player1Muted; }
-    QString Player1Muted;
-    QString Player2Muted;
+    const QString& muted(int deck) const { return deck == 2 ? Player2Muted : Player1Muted; }
+    void setMuted(int deck, bool on)
+    {
+        QString& flag = deck == 2 ? Player2Muted : Player1Muted;
+        if (flag.isEmpty() != on)
+            return;
+        flag = on ? QStringLiteral("1") : QString();
+        emit muteChanged(deck, on);
+    }
     void clearMuteFlags()
     {
-        Player1Muted.clear();
-        Player2Muted.clear();
+        setMuted(1, false);
+        setMuted(2, false);
     }
     // The mute marks go (the flags stay as they are).
     void hideMuteMarks() { emit muteMarksHidden(); }
@@ -49,10 +87,19 @@ public:
     void blinkMixPoint() { emit mixPointBlinks(); }
 
 signals:
+    void crossfaderChanged(int value);
+    void masterVolumeChanged(int value);
+    void talkOverChanged(bool on);
+    void muteChanged(int deck, bool on);
     void muteMarksHidden();
     void mixPointBlinks();
 
 private:
+    QString Player1Muted;
+    QString Player2Muted;
+    int crossfader_ = 0;
+    int masterVolume_ = kDesignMasterVolume;
+    bool talkOver_ = false;
     bool autoMix_ = false;
     bool scheduledTitle_ = false;
 };

@@ -27,7 +27,6 @@ namespace sonavi {
 
 namespace {
 
-constexpr int kDesignMasterVolume = 35;
 constexpr int kPitchLow = 75;
 constexpr int kPitchCentre = 100;
 constexpr int kPitchHigh = 125;
@@ -135,7 +134,7 @@ MixerControls::MixerControls(const MainFrames& form, TransportControls& transpor
     hscroll1->setRange(0, 100);
     hscroll1->setSingleStep(1);
     hscroll1->setPageStep(5);
-    hscroll1->setValue(kDesignMasterVolume);
+    hscroll1->setValue(decks.mix().masterVolume());
     cmdMikro = mixerButton(client, QStringLiteral("cmdMikro"), 6375, 230, 320, 245, QStringLiteral("Mikrofon"));
     cmdMikro->setIcon(drawing("microphone", cmdMikro));
 
@@ -174,7 +173,12 @@ MixerControls::MixerControls(const MainFrames& form, TransportControls& transpor
                              static_cast<QWidget*>(HScroll2), static_cast<QWidget*>(HScroll3),
                              static_cast<QWidget*>(Image7), static_cast<QWidget*>(Image8)})
         control->installEventFilter(context);
-    QObject::connect(hscroll1, &QSlider::valueChanged, context, [this] { hscroll1_Scroll(*this); });
+    // The slider shows the mix's master volume; the output follows every change, by hand or by code.
+    QObject::connect(hscroll1, &QSlider::valueChanged, context, [this](int value) { this->decks.mix().setMasterVolume(value); });
+    QObject::connect(&decks.mix(), &Mix::masterVolumeChanged, context, [this](int value) {
+        hscroll1->setValue(value);
+        hscroll1_Scroll(*this);
+    });
     for (int deck = 1; deck <= 2; ++deck)
         QObject::connect(pitchSlider(deck), &QScrollBar::valueChanged, context,
                          [this, deck] { ApplyPitch(*this, deck); });

@@ -2,6 +2,7 @@
 
 #include "core/placecontrol.h"
 #include "core/twips.h"
+#include "decks/DeckSet.h"
 #include "decks/crossfader.h"
 #include "decks/nexttitle.h"
 #include "decks/transport.h"
@@ -143,7 +144,7 @@ TransportControls::TransportControls(const MainFrames& form, DeckControls& displ
     SFader->setRange(-100, 100);
     SFader->setSingleStep(1);
     SFader->setPageStep(5);
-    SFader->setValue(0);
+    SFader->setValue(decks.mix().crossfader());
     // A drag reports its positions as scrolls; the value changes when the knob is let go.
     SFader->setTracking(false);
     SFader->setToolTip(QStringLiteral("Mixer (Cross Fader)"));
@@ -186,7 +187,12 @@ TransportControls::TransportControls(const MainFrames& form, DeckControls& displ
     QObject::connect(Command3, &QPushButton::clicked, context, [this] { NextTitlePlayer2(*this); });
     QObject::connect(Command5, &QPushButton::clicked, context, [this] { FadeToPlayer1(*this); });
     QObject::connect(Command6, &QPushButton::clicked, context, [this] { FadeToPlayer2(*this); });
-    QObject::connect(SFader, &QSlider::valueChanged, context, [this] { SFader_Change(*this); });
+    // The slider shows the mix's fader value and writes a user's move back before the change handling runs.
+    QObject::connect(&decks.mix(), &Mix::crossfaderChanged, SFader, &QSlider::setValue);
+    QObject::connect(SFader, &QSlider::valueChanged, context, [this](int value) {
+        this->decks.mix().setCrossfader(value);
+        SFader_Change(*this);
+    });
     QObject::connect(SFader, &QSlider::sliderMoved, context, [this](int position) { SFader_Scroll(*this, position); });
     QObject::connect(TimeDJ, &QTimer::timeout, context, [this] { TimeDJ_Timer(*this); });
     for (QWidget* control : {static_cast<QWidget*>(SFader), static_cast<QWidget*>(Command5),

@@ -113,7 +113,7 @@ int levelBarGreen(int v)
 
 void SFader_Change(TransportControls& t)
 {
-    const int v = t.SFader->value();
+    const int v = t.decks.mix().crossfader();
     clearMuteFlags(t);
     Mix& mix = t.decks.mix();
     mix.hideMuteMarks();
@@ -149,8 +149,8 @@ void TimeDJ_Timer(TransportControls& t)
     Mix& mix = t.decks.mix();
     if (mix.FadeDirection == 0)
         return;
-    t.SFader->setValue(std::clamp(t.SFader->value() + mix.FadeDirection, -kFaderEnd, kFaderEnd));
-    if (std::abs(t.SFader->value()) == kFaderEnd)
+    mix.setCrossfader(std::clamp(mix.crossfader() + mix.FadeDirection, -kFaderEnd, kFaderEnd));
+    if (std::abs(mix.crossfader()) == kFaderEnd)
         mix.FadeDirection = 0;
 }
 

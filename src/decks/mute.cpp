@@ -19,18 +19,18 @@ void toggleMute(MixerControls& c, int deck)
 {
     if (deckPlaylists().rowCount(deck) <= 0)
         return;
-    QString& flag = c.decks.mix().muted(deck);
-    const bool muting = flag.isEmpty();
+    Mix& mix = c.decks.mix();
+    const bool muting = mix.muted(deck).isEmpty();
     int volume = 0;
     if (!muting) {
-        const CrossfaderVolumes law = crossfaderVolumes(c.transport.SFader->value());
+        const CrossfaderVolumes law = crossfaderVolumes(mix.crossfader());
         volume = deck == 2 ? law.player2 : law.player1;
     }
     if (deck == 2 && c.decks.deck(2).playsAudioCd())
         audio::ChannelSetAttributes(c.decks.deck(2).cdStream(), audio::kLeaveRate, volume, audio::kLeavePan);
     else
         DeckSetVolume(static_cast<qint16>(deck), static_cast<qint16>(volume));
-    flag = muting ? QStringLiteral("1") : QString();
+    mix.setMuted(deck, muting);
     c.muteMark(deck)->setVisible(muting);
     SetDeckStatus(deck, muting ? QStringLiteral("mute") : QStringLiteral("play"));
 }

@@ -47,7 +47,7 @@ int fadedDeck(const ScanControls& s)
     if (s.PreListenTarget == QLatin1String("player2"))
         return 2;
     if (s.PreListenTarget == QLatin1String("beideplayer"))
-        return s.transport.SFader->value() > 0 ? 2 : 1;
+        return s.decks.mix().crossfader() > 0 ? 2 : 1;
     return 0;
 }
 
@@ -83,7 +83,7 @@ bool preListen(ScanControls& s)
     DeckStop(2);
     SetDeckStatus(2, QStringLiteral("stop"));
     display.analyzer[1]->show();
-    t.SFader->setValue(-100);
+    s.decks.mix().setCrossfader(-100);
     s.decks.mix().PlayMode = QStringLiteral("Probehoeren");
     cmdStop_Click(t, 2);
     emit s.decks.showArchivePreListening(true);
@@ -155,7 +155,7 @@ void Timer7_Timer(ScanControls& s)
     s.PreListenFadeStep = 0;
     // A faded Player 2 that was not stopped for the title would play on silently.
     if (!started && deck == 2)
-        DeckSetVolume(2, static_cast<qint16>(crossfaderVolumes(s.transport.SFader->value()).player2));
+        DeckSetVolume(2, static_cast<qint16>(crossfaderVolumes(s.decks.mix().crossfader()).player2));
 }
 
 void ArchivTitelProbehoeren(ScanControls& s) { preListen(s); }

@@ -72,7 +72,7 @@ void TitelAnspielen_Click(ScanControls& s)
     t.nextButton(a)->setEnabled(false);
     t.muteButton(a)->setEnabled(false);
     s.frames.deckFrame(o)->setEnabled(false);
-    t.SFader->setValue(a == 2 ? 100 : -100);
+    s.decks.mix().setCrossfader(a == 2 ? 100 : -100);
     DeckStop(static_cast<qint16>(o));
     PlaySelected(t.display, static_cast<qint16>(a));
     t.cmdPause[a]->setEnabled(false);

@@ -8,7 +8,6 @@
 #include "decks/virtualkey.h"
 #include "platform/audio/audio.h"
 
-#include <QSlider>
 #include <limits>
 #include <optional>
 
@@ -36,16 +35,20 @@ std::optional<int> roundedWithin(double x, double low, double high)
     return static_cast<int>(r);
 }
 
-void saveMasterVolume(MixerControls& c) { c.SavedMasterVolume = c.hscroll1->value(); }
+constexpr int kMasterVolumeMax = 100;
+
+Mix& mixOf(MixerControls& c) { return c.decks.mix(); }
+
+void saveMasterVolume(MixerControls& c) { c.SavedMasterVolume = mixOf(c).masterVolume(); }
 
 // A value outside the slider's range is not set.
 void setMaster(MixerControls& c, double value)
 {
-    if (const auto v = roundedWithin(value, c.hscroll1->minimum(), c.hscroll1->maximum()))
-        c.hscroll1->setValue(*v);
+    if (const auto v = roundedWithin(value, 0, kMasterVolumeMax))
+        mixOf(c).setMasterVolume(*v);
 }
 
-void applyMaster(MixerControls& c) { audio::SetVolume(c.hscroll1->value()); }
+void applyMaster(MixerControls& c) { audio::SetVolume(mixOf(c).masterVolume()); }
 
 void openMicrophone(MixerControls& c)
 {
@@ -69,7 +72,7 @@ void duckMaster(MixerControls& c)
 {
     raiseZeroDucking();
     if (const auto level = number(config().DuckingLevel))
-        setMaster(c, *level * c.hscroll1->value() / 100);
+        setMaster(c, *level * mixOf(c).masterVolume() / 100);
     applyMaster(c);
 }
 
@@ -82,6 +85,7 @@ void TalkOverBegin(MixerControls& c)
     saveMasterVolume(c);
     openMicrophone(c);
     duckMaster(c);
+    mixOf(c).setTalkOver(true);
 }
 
 void TalkOverEnd(MixerControls& c)
@@ -90,6 +94,7 @@ void TalkOverEnd(MixerControls& c)
     if (c.SystemMixer)
         c.SystemMixer->setMicroVolume(0);
     applyMaster(c);
+    mixOf(c).setTalkOver(false);
 }
 
 void hscroll1_KeyDown(MixerControls& c, int keyCode)
@@ -103,7 +108,7 @@ void hscroll1_KeyDown(MixerControls& c, int keyCode)
         c.KeyHeld = true;
         saveMasterVolume(c);
         raiseZeroDucking();
-        c.hscroll1->setValue(0);
+        mixOf(c).setMasterVolume(0);
         applyMaster(c);
     }
 }
@@ -136,6 +141,7 @@ void cmdMikro_MouseDown(MixerControls& c, bool leftButton)
     }
     openMicrophone(c);
     duckMaster(c);
+    mixOf(c).setTalkOver(true);
 }
 
 void cmdMikro_MouseUp(MixerControls& c) { TalkOverEnd(c); }

@@ -83,8 +83,8 @@ TEST_F(Crossfader, EachValueSetsVolumesButtonsAndBars)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
-        deckMix().Player1Muted = "1";
-        deckMix().Player2Muted = "1";
+        deckMix().setMuted(1, true);
+        deckMix().setMuted(2, true);
         setBackColour(t->Command2, green);
         hooks.clear();
 
@@ -96,8 +96,8 @@ TEST_F(Crossfader, EachValueSetsVolumesButtonsAndBars)
         EXPECT_EQ(backColour(t->Command6), c.command6Green ? green : buttonFace());
         EXPECT_EQ(bar(c.v >= 0 ? 0 : 1), QColor(0, c.barGreen, 0));
         // Every move clears the mute state.
-        EXPECT_EQ(deckMix().Player1Muted, "");
-        EXPECT_EQ(deckMix().Player2Muted, "");
+        EXPECT_EQ(deckMix().muted(1), "");
+        EXPECT_EQ(deckMix().muted(2), "");
         EXPECT_EQ(backColour(t->Command2), buttonFace());
         EXPECT_TRUE(hooks.contains("mute marks hidden"));
     }
@@ -127,7 +127,7 @@ TEST_F(Crossfader, DraggingSetsVolumesButNeitherCountsNorStops)
 {
     deckMix().FaderStopsFarDeck = 1;
     deckMix().FaderMoveCount = 5;
-    deckMix().Player2Muted = "1";
+    deckMix().setMuted(2, true);
 
     SFader_Scroll(*t, 100);
 
@@ -136,7 +136,7 @@ TEST_F(Crossfader, DraggingSetsVolumesButNeitherCountsNorStops)
     EXPECT_EQ(t->SFader->value(), 0);
     EXPECT_EQ(deckMix().FaderMoveCount, 5);
     EXPECT_EQ(Decks(1).DeckState(), 1);
-    EXPECT_EQ(deckMix().Player2Muted, "");
+    EXPECT_EQ(deckMix().muted(2), "");
     EXPECT_EQ(hooks, QStringList({"mix point blinks"})); // the mute marks stay
 }
 

@@ -297,7 +297,7 @@ TEST_F(Mixer, MuteWithAnEmptyPlaylistDoesNothing)
     DeckLoad(1, makeWav("alone.wav"));
     SetDeckStatus(1, "stop");
     t->Command2->click();
-    EXPECT_EQ(deckMix().Player1Muted, "");
+    EXPECT_EQ(deckMix().muted(1), "");
     EXPECT_EQ(volume(1), 100);
     EXPECT_FALSE(m->Image5->isVisibleTo(form.get()));
     EXPECT_EQ(DeckStatus(1), "stop");
@@ -327,14 +327,14 @@ TEST_F(Mixer, UnmutingGivesTheDeckItsCrossfaderVolume)
         button->click();
         EXPECT_EQ(volume(c.deck), 0);
         EXPECT_EQ(volume(other), c.otherDeck);
-        EXPECT_EQ(c.deck == 1 ? deckMix().Player1Muted : deckMix().Player2Muted, "1");
+        EXPECT_EQ(c.deck == 1 ? deckMix().muted(1) : deckMix().muted(2), "1");
         EXPECT_TRUE(mark->isVisibleTo(form.get()));
         EXPECT_EQ(DeckStatus(c.deck), "mute");
 
         button->click();
         EXPECT_EQ(volume(c.deck), c.restored);
         EXPECT_EQ(volume(other), c.otherDeck);
-        EXPECT_EQ(c.deck == 1 ? deckMix().Player1Muted : deckMix().Player2Muted, "");
+        EXPECT_EQ(c.deck == 1 ? deckMix().muted(1) : deckMix().muted(2), "");
         EXPECT_FALSE(mark->isVisibleTo(form.get()));
         EXPECT_EQ(DeckStatus(c.deck), "play"); // whatever the deck does
     }
@@ -356,7 +356,7 @@ TEST_F(Mixer, AFaderMoveTakesTheMuteMarksAway)
     t->SFader->setValue(5);
     EXPECT_FALSE(m->Image5->isVisibleTo(form.get()));
     EXPECT_FALSE(m->Image6->isVisibleTo(form.get()));
-    EXPECT_EQ(deckMix().Player1Muted, "");
+    EXPECT_EQ(deckMix().muted(1), "");
 }
 
 TEST_F(Mixer, OnAnAudioCdPlayer2sMuteActsOnTheCdStream)
@@ -377,7 +377,7 @@ TEST_F(Mixer, OnAnAudioCdPlayer2sMuteActsOnTheCdStream)
 
     t->Command4->click();
     EXPECT_EQ(cdVolume(), 0);
-    EXPECT_EQ(deckMix().Player2Muted, "1");
+    EXPECT_EQ(deckMix().muted(2), "1");
     t->Command4->click();
     EXPECT_EQ(cdVolume(), 70);
     EXPECT_EQ(volume(2), 55);

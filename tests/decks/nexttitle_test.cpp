@@ -109,7 +109,7 @@ TEST_F(NextTitle, StartsCountsAndShowsTheChosenRow)
 {
     lists.red[1] = {true};
     lists.marks[1] = {RowPlaying};
-    deckMix().Player1Muted = "1";
+    deckMix().setMuted(1, true);
     hooks.clear();
 
     t->Command1->click();
@@ -118,7 +118,7 @@ TEST_F(NextTitle, StartsCountsAndShowsTheChosenRow)
     EXPECT_EQ(controls->LArtist[1]->text(), "A2");
     EXPECT_FALSE(controls->analyzer[1]->isHidden());
     EXPECT_EQ(lists.icons(1), QList<int>({RowPlaying, RowPlaying, 0, 0, 0})); // earlier icons stay
-    EXPECT_EQ(deckMix().Player1Muted, "");
+    EXPECT_EQ(deckMix().muted(1), "");
     EXPECT_EQ(deckMix().FadeDirection, 0);
     EXPECT_TRUE(hooks.contains("cover caption A2"));
     const auto charts = readChartRecords();

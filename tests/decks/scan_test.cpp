@@ -105,7 +105,7 @@ TEST_F(Scan, LocksTheScannedDeckAndTheOtherFrameUntilStop)
         SCOPED_TRACE(deck);
         fillList(deck, 5);
         lists.active = deck;
-        deckMix().Player1Muted = "1";
+        deckMix().setMuted(1, true);
         deckMix().PlayMode = "Probehoeren";
         hooks.clear();
 
@@ -121,7 +121,7 @@ TEST_F(Scan, LocksTheScannedDeckAndTheOtherFrameUntilStop)
 
         TimerAnspielen_Timer(*scan);
         EXPECT_EQ(deckMix().PlayMode, "Player");
-        EXPECT_TRUE(deckMix().Player1Muted.isEmpty());
+        EXPECT_TRUE(deckMix().muted(1).isEmpty());
         EXPECT_EQ(lists.scrolled[deck], QList<int>({2 + 3})); // three rows below the scanned one
         EXPECT_TRUE(hooks.contains("cover caption A2"));
         EXPECT_TRUE(hooks.contains("mute marks hidden"));

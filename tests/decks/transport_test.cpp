@@ -61,7 +61,7 @@ TEST_F(Transport, PlayDecidesByTheDeckStateAndTheStatusLabel)
         lists.selected[1] = 2;
         form->archivePlayTimer()->Timer3->start();
         form->archivePlayTimer()->GespielteSekunden = 12;
-        deckMix().Player2Muted = "1";
+        deckMix().setMuted(2, true);
         hooks.clear();
 
         t->cmdPlay[1]->click();
@@ -76,7 +76,7 @@ TEST_F(Transport, PlayDecidesByTheDeckStateAndTheStatusLabel)
         EXPECT_EQ(lists.mark(1, c.redRows[0]), RowPlaying);
         EXPECT_EQ(deckMix().PlayingRow, 2);
         EXPECT_EQ(deckMix().PlayMode, "Player");
-        EXPECT_EQ(deckMix().Player2Muted, "");
+        EXPECT_EQ(deckMix().muted(2), "");
         EXPECT_EQ(lists.active, 1);
         EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
         EXPECT_EQ(form->archivePlayTimer()->GespielteSekunden, 0);

@@ -53,8 +53,8 @@ TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
     list(2).addRow(row(QStringLiteral("Eins"), song1));
     list(2).addRow(row(QStringLiteral("Zwei"), song2));
     list(2).markPlaying(1);
-    deckMix().Player1Muted = QStringLiteral("1");
-    deckMix().Player2Muted = QStringLiteral("1");
+    deckMix().setMuted(1, true);
+    deckMix().setMuted(2, true);
     playTimer.GespielteSekunden = 9;
     hooks.calls.clear();
 
@@ -69,7 +69,7 @@ TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
     EXPECT_EQ(deckMix().PlayingRow, 2);
     EXPECT_EQ(controls->AktiveListe, 2);
     EXPECT_EQ(playTimer.GespielteSekunden, 0);
-    EXPECT_TRUE(deckMix().Player1Muted.isEmpty() && deckMix().Player2Muted.isEmpty());
+    EXPECT_TRUE(deckMix().muted(1).isEmpty() && deckMix().muted(2).isEmpty());
     EXPECT_EQ(list(2).mark(1), MarkPlaying);
     EXPECT_EQ(list(2).mark(2), MarkPlaying);
     EXPECT_EQ(list(2).rowColor(1), list(2).foreColor());

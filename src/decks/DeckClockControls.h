@@ -62,6 +62,7 @@ public:
     // The title whose automatic mix is running: its deck and its stream.
     int mixDeck = 0;
     audio::Handle mixStream = 0;
+    bool mixTookOver = true; // false when no title of the other deck would play
 
     // The deck's remaining time becomes text (lblCount(deck) and the LED mirror follow a real change).
     void setRemainingTime(int deck, const QString& text);

@@ -8,6 +8,7 @@
 #include "decks/deckengine.h"
 #include "decks/deckplaylist.h"
 #include "decks/deckstatus.h"
+#include "decks/transport.h"
 #include "platform/tags/tagfile.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
@@ -119,7 +120,7 @@ bool PlayFile(DeckControls& form, qint16 Index, qint16 NList)
     return true;
 }
 
-void NextSong(qint16 ChanFinalizado)
+bool NextSong(qint16 ChanFinalizado)
 {
     StopArchivePlayTiming();
     int step = 0;
@@ -128,10 +129,21 @@ void NextSong(qint16 ChanFinalizado)
     else if (config().CrossfadeMode == QLatin1String("No Fading"))
         step = 100;
     else
-        return;
+        return false;
     const int target = ChanFinalizado == 1 ? 2 : 1;
+    Deck& deck = Decks(target);
+    deck.askNextTitle();
+    // A row that will not play gives way to the next one; each press moves on by at least one row, so the
+    // list's length bounds the presses. The CD stream is not the deck's: its track counts as playing.
+    if (!deck.playsAudioCd()) {
+        for (int presses = deckPlaylists().rowCount(target); !DeckSounds(target) && presses > 0; --presses)
+            deck.askNextTitle();
+        // Fading out onto silence would leave the room quiet.
+        if (!DeckSounds(target))
+            return false;
+    }
     deckMix().FadeDirection = target == 2 ? step : -step;
-    Decks(target).askNextTitle();
+    return true;
 }
 
 } // namespace sonavi

@@ -47,6 +47,7 @@ void noteMixStarted(DeckClockControls& c, int deck)
 {
     startBlink(c);
     c.decks.mix().MixStarted = true;
+    c.mixTookOver = true;
     c.mixDeck = deck;
     c.mixStream = Decks(deck).Stream();
 }
@@ -81,8 +82,9 @@ bool mixCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
             return false;
         RefillFromArchiveIfLast(deck);
         emit c.decks.closeHeadphoneWindow();
-        NextSong(static_cast<qint16>(deck));
+        const bool tookOver = NextSong(static_cast<qint16>(deck));
         noteMixStarted(c, deck);
+        c.mixTookOver = tookOver;
         return false;
     }
     if (noFading()) {
@@ -102,7 +104,9 @@ void endCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
 {
     // Only a running "Fade-CrossOver" mix ends its title early; every other title (also one that no mix
     // will take over) ends at its end instead of looping.
-    if (isMixerAutomaticOn(CurrentWindowState) && fadeCrossOver()) {
+    // A title that no mix could take over plays to its end.
+    const bool mixFailed = c.decks.mix().MixStarted && c.mixDeck == deck && !c.mixTookOver;
+    if (isMixerAutomaticOn(CurrentWindowState) && fadeCrossOver() && !mixFailed) {
         if (position + kFadeEndSeconds < length)
             return;
         // A pre-listened title has no row: the red row then belongs to a title played earlier.

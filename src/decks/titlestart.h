@@ -23,9 +23,10 @@ void PlaySelected(DeckControls& form, qint16 Index);
 // nothing done, when the playlist has no such row.
 bool PlayFile(DeckControls& form, qint16 Index, qint16 NList);
 
-// The title on deck ChanFinalizado reaches its mix point: aims the crossfader at the other deck and
-// presses that deck's next-title button (by CrossfadeMode; any other mode does nothing).
-void NextSong(qint16 ChanFinalizado);
+// The title on deck ChanFinalizado reaches its mix point: presses the other deck's next-title button
+// until a title sounds there (rows that will not play are passed over) and then aims the crossfader at
+// that deck (by CrossfadeMode; any other mode does nothing). False when no title started: the fader stays.
+bool NextSong(qint16 ChanFinalizado);
 
 // The deck's artist and title captions (LArtist, LSong) show the row's artist and title.
 void ShowRowCaptions(DeckControls& form, int deck, const DeckRow& row);

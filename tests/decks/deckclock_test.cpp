@@ -313,6 +313,33 @@ TEST_F(DeckClock, TitlesEndAtTheirEndUnlessAFadeCrossOverMixEndsThem)
     }
 }
 
+// No row of Player 2 plays: Player 1 is neither faded out nor cut short, but plays to its end.
+TEST_F(DeckClock, ATitleThatNoMixCanTakeOverPlaysToItsEnd)
+{
+    for (const QString& path : player2) {
+        QFile broken(path);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("no sound in here");
+    }
+    automaticMix("Fade-CrossOver");
+    play(1, 1);
+    deckMix().FadeDirection = 0; // the start's own blend to Player 1 is over
+
+    holdAt(1, 3.0f);
+    tick();
+    EXPECT_TRUE(deckMix().MixStarted);
+    EXPECT_EQ(deckMix().FadeDirection, 0);
+    EXPECT_NE(Decks(2).DeckState(), 1);
+
+    holdAt(1, 10.0f); // where a running mix ends its title
+    tick();
+    EXPECT_EQ(Decks(1).DeckState(), 1);
+    holdBeforeEnd(1, 40000);
+    tick();
+    EXPECT_EQ(Decks(1).DeckState(), 2);
+    EXPECT_FALSE(deckMix().MixStarted);
+}
+
 TEST_F(DeckClock, MixStartedFallsWhenTheFinishingTitleStopsBeforeTheClockEndsIt)
 {
     automaticMix("Fade-CrossOver");

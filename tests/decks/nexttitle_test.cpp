@@ -158,6 +158,45 @@ TEST_F(NextTitle, TheAutomaticMixPressesTheOtherDecksButton)
     EXPECT_EQ(deckPlaylists().activeList(), 2);
 }
 
+TEST_F(NextTitle, TheAutomaticMixPassesOverTitlesThatWillNotPlay)
+{
+    struct Case {
+        const char* name;
+        QList<int> broken; // rows of Player 2 whose file holds no sound (empty or junk)
+        const char* started; // nullptr: none
+    };
+    const Case cases[] = {
+        {"broken rows before a good one", {1, 2}, "T3"},
+        {"every row broken", {1, 2, 3}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList second = fillList(2, 3);
+        for (int n : c.broken) {
+            QFile bad(second[n - 1]);
+            ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (n % 2)
+                bad.write("no sound in here");
+        }
+        lists.red[2] = QList<bool>(3, false);
+        config().CrossfadeMode = "Fade-CrossOver";
+        deckMix().FadeDirection = 0;
+
+        const bool tookOver = NextSong(1);
+
+        EXPECT_EQ(tookOver, c.started != nullptr);
+        if (c.started) {
+            EXPECT_EQ(deckMix().FadeDirection, 1);
+            EXPECT_EQ(controls->LSong[2]->text(), c.started);
+            EXPECT_EQ(Decks(2).DeckState(), 1);
+        } else {
+            // Player 1 is not faded out onto silence.
+            EXPECT_EQ(deckMix().FadeDirection, 0);
+            EXPECT_EQ(Decks(1).DeckState(), 1);
+        }
+    }
+}
+
 TEST_F(NextTitle, OnAnAudioCdPlayer2StepsToTheNextTrack)
 {
     fillList(2, 3);

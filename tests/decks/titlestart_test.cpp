@@ -209,14 +209,20 @@ TEST_F(TitleStart, NextSongAimsTheFaderAndPressesTheOtherDecksNextTitle)
         {"No Fading", 2, -100, 1},   {"No Fading", 7, -100, 1},    {"no fading", 1, 0, 0},
         {"", 2, 0, 0},
     };
+    const QString next = makeTitle("next.mp3");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.ending));
         config().CrossfadeMode = c.mode;
         deckMix().FadeDirection = 0;
         int pressed = 0;
+        // The pressed button starts a title that sounds.
         for (int deck = 1; deck <= 2; ++deck) {
             QObject::disconnect(&Decks(deck), &Deck::nextTitleAsked, nullptr, nullptr);
-            QObject::connect(&Decks(deck), &Deck::nextTitleAsked, &deckSet(), [&](int n) { pressed = n; });
+            QObject::connect(&Decks(deck), &Deck::nextTitleAsked, &deckSet(), [&](int n) {
+                pressed = n;
+                DeckLoad(static_cast<qint16>(n), next);
+                DeckPlay(static_cast<qint16>(n));
+            });
         }
         form->archivePlayTimer()->Timer3->start();
         form->archivePlayTimer()->GespielteSekunden = 30;

@@ -129,9 +129,9 @@ TransportControls::TransportControls(const MainFrames& form, DeckControls& displ
         cmdPlay[deck + 2]->hide();
         cmdStop[deck + 2]->hide();
     }
-    Command1 = button(form.Frame1, QStringLiteral("Command1"), twipRect(2290, 1680, 375, 300), QStringLiteral("⏭"),
+    Command1 = button(form.Frame1, QStringLiteral("Command1"), twipRect(2290, 1680, 375, 300), QStringLiteral("▶▮"),
                       QStringLiteral("Nächster"));
-    Command3 = button(form.Frame2, QStringLiteral("Command3"), twipRect(2290, 1680, 375, 300), QStringLiteral("⏭"),
+    Command3 = button(form.Frame2, QStringLiteral("Command3"), twipRect(2290, 1680, 375, 300), QStringLiteral("▶▮"),
                       QStringLiteral("Nächster"));
     Command2 = button(form.Frame1, QStringLiteral("Command2"), twipRect(3070, 1680, 555, 300), QStringLiteral("mute"),
                       QStringLiteral("Mute"));

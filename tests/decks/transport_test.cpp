@@ -3,7 +3,9 @@
 #include "automation/ArchivePlayTimer.h"
 #include "decks/transport.h"
 
+#include <QFontDatabase>
 #include <QFrame>
+#include <QRawFont>
 #include <QTimer>
 
 using namespace sonavi;
@@ -304,6 +306,31 @@ TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
     EXPECT_EQ(audio::ChannelIsActive(cd), audio::kActiveStopped);
     EXPECT_EQ(Decks(2).DeckState(), 0);
     audio::StreamFree(cd);
+}
+
+} // namespace
+
+namespace {
+
+// An installed font has a glyph for c (Qt then finds it by its fallback); else the button shows an empty box.
+bool someFontDraws(char32_t c)
+{
+    for (const QString& family : QFontDatabase::families())
+        if (QRawFont::fromFont(QFont(family)).supportsCharacter(c))
+            return true;
+    return false;
+}
+
+TEST_F(Transport, EveryButtonSymbolHasAGlyphInTheInstalledFonts)
+{
+    QList<QPushButton*> buttons {t->Command1, t->Command3, t->Command5, t->Command6};
+    for (int index = 1; index <= 4; ++index)
+        buttons << t->cmdPlay[index] << t->cmdStop[index];
+    for (int deck = 1; deck <= 2; ++deck)
+        buttons << t->cmdPause[deck];
+    for (QPushButton* button : buttons)
+        for (const char32_t c : button->text().toStdU32String())
+            EXPECT_TRUE(someFontDraws(c)) << button->objectName().toStdString() << " U+" << std::hex << int(c);
 }
 
 } // namespace

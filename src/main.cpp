@@ -1,4 +1,5 @@
 #include "app/Module2.h"
+#include "app/translations.h"
 
 #include <QApplication>
 
@@ -6,6 +7,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Sonavi");
+    sonavi::installGermanTranslations(app);
     if (sonavi::Module2::Main() == sonavi::Module2::StartOutcome::Ended)
         return 0;
     const int result = QApplication::exec();

@@ -10,7 +10,8 @@ namespace sonavi {
 
 struct MainFrames;
 
-inline constexpr double kMinimumWindowWidth = 11500; // twips
+// The narrowest window in which Player 2's frame, the narrower deck frame, holds all its controls.
+inline constexpr double kMinimumWindowWidth = 11900; // twips
 inline constexpr double kWideLayoutWidth = 14850;    // from here the side panels and scheduled play
 inline constexpr double kLargeButtonsWidth = 16500;  // above this the large buttons may show
 inline constexpr double kMaximumCoverSide = 2500;

@@ -6,6 +6,8 @@
 #include "core/twips.h"
 #include "support/form1_standins.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAction>
 #include <QTimer>
 #include <QTreeWidget>
@@ -43,34 +45,35 @@ protected:
 
 TEST_F(Layout, FiguresAtTheMinimumWidth)
 {
-    layout(11500, 8000);
+    layout(11900, 8000);
 
-    EXPECT_DOUBLE_EQ(width("imgV2"), 1840);
-    EXPECT_DOUBLE_EQ(height("imgV2"), 1840);
-    EXPECT_DOUBLE_EQ(left("imgV2"), 4830);
+    EXPECT_DOUBLE_EQ(width("imgV2"), 1904);
+    EXPECT_DOUBLE_EQ(height("imgV2"), 1904);
+    EXPECT_DOUBLE_EQ(left("imgV2"), 4998);
     EXPECT_DOUBLE_EQ(top("imgV2"), 720);
-    EXPECT_DOUBLE_EQ(width("Frame1"), 4610);
-    EXPECT_DOUBLE_EQ(left("Frame2"), 6770);
-    EXPECT_DOUBLE_EQ(width("Frame2"), 4490);
-    EXPECT_DOUBLE_EQ(width("List(1)"), 4430);
-    EXPECT_DOUBLE_EQ(width("List(2)"), 4310);
-    EXPECT_DOUBLE_EQ(column("List(1)", 0), 2040);
-    EXPECT_DOUBLE_EQ(column("List(1)", 1), 2040);
-    EXPECT_DOUBLE_EQ(column("List(2)", 0), 1980);
-    EXPECT_DOUBLE_EQ(column("List(2)", 1), 1980);
-    EXPECT_DOUBLE_EQ(width("Frame4"), 11140);
+    EXPECT_DOUBLE_EQ(width("Frame1"), 4778);
+    EXPECT_DOUBLE_EQ(left("Frame2"), 7002);
+    EXPECT_DOUBLE_EQ(width("Frame2"), 4658);
+    EXPECT_DOUBLE_EQ(width("List(1)"), 4598);
+    EXPECT_DOUBLE_EQ(width("List(2)"), 4478);
+    // (4598 - 350) / 2 and (4478 - 350) / 2, in whole pixels.
+    EXPECT_DOUBLE_EQ(column("List(1)", 0), 2130);
+    EXPECT_DOUBLE_EQ(column("List(1)", 1), 2130);
+    EXPECT_DOUBLE_EQ(column("List(2)", 0), 2070);
+    EXPECT_DOUBLE_EQ(column("List(2)", 1), 2070);
+    EXPECT_DOUBLE_EQ(width("Frame4"), 11540);
     EXPECT_DOUBLE_EQ(height("Frame4"), 8000 - 4100 - 900);
     EXPECT_DOUBLE_EQ(height("DataGrid2"), 3000 - 2 * 250 + 120);
-    EXPECT_DOUBLE_EQ(width("DataGrid2"), 11140 - 400 - 120);
+    EXPECT_DOUBLE_EQ(width("DataGrid2"), 11540 - 400 - 120);
     EXPECT_DOUBLE_EQ(height("Image20"), height("DataGrid2"));
 
     // The volume and crossfader groups follow the cover.
-    EXPECT_DOUBLE_EQ(left("Image15"), 4830);
-    EXPECT_DOUBLE_EQ(width("Image16"), 1840);
-    EXPECT_DOUBLE_EQ(left("hscroll1"), 4990);
-    EXPECT_DOUBLE_EQ(width("hscroll1"), 1120);
-    EXPECT_DOUBLE_EQ(left("cmdMikro"), 4830 + 1840 - width("cmdMikro") - 220);
-    EXPECT_DOUBLE_EQ(left("SFader"), 5750 - width("SFader") / 2);
+    EXPECT_DOUBLE_EQ(left("Image15"), 4998);
+    EXPECT_DOUBLE_EQ(width("Image16"), 1904);
+    EXPECT_DOUBLE_EQ(left("hscroll1"), 5158);
+    EXPECT_DOUBLE_EQ(width("hscroll1"), 1184);
+    EXPECT_DOUBLE_EQ(left("cmdMikro"), 4998 + 1904 - width("cmdMikro") - 220);
+    EXPECT_DOUBLE_EQ(left("SFader"), 5950 - width("SFader") / 2);
     EXPECT_DOUBLE_EQ(left("Command5"), left("SFader") - width("Command5"));
     EXPECT_DOUBLE_EQ(left("Command6"), left("SFader") + width("SFader"));
     EXPECT_DOUBLE_EQ(left("Command8"), left("Command5"));
@@ -80,11 +83,11 @@ TEST_F(Layout, FiguresAtTheMinimumWidth)
     EXPECT_DOUBLE_EQ(top("Image16"), 3280);
     EXPECT_DOUBLE_EQ(top("SFader"), twipsToPixels(3590) * 15.0);
 
-    // Compact: the side panels' negative width is refused and they are hidden.
+    // Compact: the side panels are hidden.
     EXPECT_FALSE(timer6On());
     EXPECT_TRUE(c("Picture2(1)")->isHidden());
-    EXPECT_DOUBLE_EQ(width("Picture2(1)"), 255);
-    EXPECT_DOUBLE_EQ(width("txtToolTip(1)"), 4430 - 345);
+    EXPECT_DOUBLE_EQ(width("Picture2(1)"), 58);
+    EXPECT_DOUBLE_EQ(width("txtToolTip(1)"), 4598 - 345);
     EXPECT_DOUBLE_EQ(left("txtToolTip(2)"), 110);
     EXPECT_DOUBLE_EQ(top("txtToolTip(2)"), 2000);
     EXPECT_DOUBLE_EQ(height("txtToolTip(2)"), 1450);
@@ -95,11 +98,29 @@ TEST_F(Layout, ANarrowerWindowIsWidenedAndLaidOutForTheMinimum)
     layout(9000, 8000);
     QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
 
-    EXPECT_DOUBLE_EQ(twips(&form, TwipEdge::Width), 11500);
-    EXPECT_DOUBLE_EQ(left("imgV2"), 4830);
-    EXPECT_DOUBLE_EQ(width("Frame2"), 4490);
-    EXPECT_DOUBLE_EQ(width("Frame4"), 11140);
-    EXPECT_DOUBLE_EQ(width("txtToolTip(2)"), 4310 - 345);
+    EXPECT_DOUBLE_EQ(twips(&form, TwipEdge::Width), 11900);
+    EXPECT_DOUBLE_EQ(left("imgV2"), 4998);
+    EXPECT_DOUBLE_EQ(width("Frame2"), 4658);
+    EXPECT_DOUBLE_EQ(width("Frame4"), 11540);
+    EXPECT_DOUBLE_EQ(width("txtToolTip(2)"), 4478 - 345);
+}
+
+// At the narrowest window both deck frames show every control they hold (the pitch reset "x" last).
+TEST_F(Layout, TheDeckFramesHoldTheirControlsAtTheMinimumWidth)
+{
+    layout(9000, 8000);
+    for (const char* name : {"Frame1", "Frame2"}) {
+        QWidget* frame = c(name);
+        QList<QWidget*> controls;
+        for (QAbstractButton* button : frame->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            controls << button;
+        for (QAbstractSlider* slider : frame->findChildren<QAbstractSlider*>(Qt::FindDirectChildrenOnly))
+            controls << slider;
+        for (QWidget* control : controls)
+            if (!control->isHidden())
+                EXPECT_LE(control->geometry().right(), frame->contentsRect().right())
+                    << name << " " << control->objectName().toStdString();
+    }
 }
 
 TEST_F(Layout, TheWideLayoutStartsAt14850)

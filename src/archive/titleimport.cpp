@@ -5,14 +5,14 @@
 #include "archive/archivedatabase.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivefields.h"
+#include "platform/tags/tagfile.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
+#include "tags/titlerating.h"
 
 namespace sonavi {
 
 namespace {
-
-const QString ratingDescription = QStringLiteral("MusicMatch_Preference");
 
 QString longer(const QString& v1, const QString& v2)
 {
@@ -33,9 +33,23 @@ void cutToFieldWidths(ImportedTitle& t)
 
 } // namespace
 
-ImportTags readImportTags(clsAudioGenie& tags)
+ImportTags readImportTags(clsAudioGenie& tags, qint16 format)
 {
     ImportTags t;
+    t.rating = titleRating(tags, format);
+    t.duration = tags.AUDIOGetDuration();
+    if (format == platform::tags::FormatOggVorbis) {
+        // The Vorbis comment is the file's one tag: it stands in for ID3v2, its comment for the ID3v1 one.
+        t.v2Title = tags.OGGTitle();
+        t.v2Artist = tags.OGGArtist().trimmed();
+        t.v2Album = tags.OGGAlbum();
+        t.v2Year = tags.OGGDate();
+        t.v2Genre = tags.OGGGenre();
+        t.v2Track = tags.OGGTrack();
+        t.v2Bpm = tags.OGGUserItem(QStringLiteral("BPM"));
+        t.v1Comment = tags.OGGComment();
+        return t;
+    }
     t.v1Title = tags.ID3V1Title();
     t.v1Artist = tags.ID3V1Artist();
     t.v1Album = tags.ID3V1Album();
@@ -47,15 +61,9 @@ ImportTags readImportTags(clsAudioGenie& tags)
     t.v2Artist = tags.ID3V2Artist().trimmed();
     t.v2Album = tags.ID3V2Album();
     t.v2Year = tags.ID3V2Year();
-    const qint16 comments = tags.ID3V2GetComments();
-    for (qint16 i = 1; i <= comments; ++i) {
-        if (tags.ID3V2GetCommentDescription(i) == ratingDescription)
-            t.rating = tags.ID3V2GetComment(i);
-    }
     t.v2Genre = tags.ID3V2Genre();
     t.v2Track = tags.ID3V2Track();
     t.v2Bpm = tags.ID3V2BeatsPerMinute();
-    t.duration = tags.AUDIOGetDuration();
     return t;
 }
 
@@ -145,7 +153,7 @@ ImportOutcome TitleImport::addFile(const QString& path)
     const qint16 format = tags_->AUDIOAnalyzeFile(path);
     if (format != 1 && format != 6)
         return failed(tags_->AUDIOGetLastErrorText());
-    ImportedTitle title = mergeImportTags(readImportTags(*tags_), path);
+    ImportedTitle title = mergeImportTags(readImportTags(*tags_, format), path);
     cutToFieldWidths(title);
 
     if (!batchOpen_)

@@ -14,16 +14,17 @@ namespace sonavi {
 class ArchiveDatabase;
 class clsAudioGenie;
 
-// What the tag library reports of one file, before the merge.
+// What the tag library reports of one file, before the merge. An Ogg Vorbis file fills the ID3v2 texts
+// and the ID3v1 comment from its Vorbis comment.
 struct ImportTags {
     QString v1Title, v1Artist, v1Album, v1Genre, v1Track, v1Year, v1Comment;
     QString v2Title, v2Artist, v2Album, v2Year, v2Genre, v2Track, v2Bpm;
-    QString rating; // the last comment described "MusicMatch_Preference"
+    QString rating; // titleRating
     double duration = 0; // seconds
 };
 
-// The tags of the library's current file.
-ImportTags readImportTags(clsAudioGenie& tags);
+// The tags of the library's current file, analysed as format (AUDIOAnalyzeFile's code).
+ImportTags readImportTags(clsAudioGenie& tags, qint16 format);
 
 // "mm:ss": whole seconds (halves to the even neighbour), minutes of at least two digits.
 QString durationText(double seconds);

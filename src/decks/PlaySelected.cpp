@@ -11,6 +11,7 @@
 #include "platform/tags/tagfile.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
+#include "tags/titlerating.h"
 
 #include <QLabel>
 
@@ -19,17 +20,6 @@ namespace sonavi {
 namespace {
 
 constexpr int kDefaultSampleRate = 44100;
-
-// The rating that a tagging program keeps in a comment frame; the last such frame wins.
-QString ratingOf(clsAudioGenie& tags)
-{
-    QString rating;
-    const qint16 comments = tags.ID3V2GetComments();
-    for (qint16 i = 1; i <= comments; ++i)
-        if (tags.ID3V2GetCommentDescription(i) == QLatin1String("MusicMatch_Preference"))
-            rating = tags.ID3V2GetComment(i);
-    return rating;
-}
 
 } // namespace
 
@@ -40,14 +30,23 @@ StartedTitle analyseTitle(const QString& path, const QString& artist, const QStr
     t.path = path;
     t.artist = artist;
     t.title = title;
-    t.format = formatCaption(tags->AUDIOAnalyzeFile(path));
+    const qint16 format = tags->AUDIOAnalyzeFile(path);
+    t.format = formatCaption(format);
     t.sampleRate = tags->AUDIOGetSampleRate();
     t.bitrate = tags->AUDIOGetBitrate();
+    t.rating = titleRating(*tags, format);
+    if (format == platform::tags::FormatOggVorbis) {
+        t.album = tags->OGGAlbum();
+        t.year = tags->OGGDate();
+        t.genre = tags->OGGGenre();
+        t.comment = tags->OGGComment();
+        t.lyric = tags->OGGUserItem(QStringLiteral("LYRICS"));
+        return t;
+    }
     t.album = tags->ID3V2Album();
     t.year = tags->ID3V2Year();
     t.genre = tags->ID3V2Genre();
     t.comment = tags->ID3V1Comment();
-    t.rating = ratingOf(*tags);
     t.lyric = tags->ID3V2GetLyric(1);
     return t;
 }

@@ -7,6 +7,7 @@
 #include "decks/titlestart.h"
 
 #include <QTimer>
+#include <taglib/xiphcomment.h>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -169,6 +170,32 @@ TEST_F(TitleStart, TheFormatFieldFollowsTheTagLibrarysFormatCode)
         EXPECT_EQ(Decks(1).DeckState(), 1);
     }
     EXPECT_EQ(formatCaption(0), "MP3"); // unreadable
+}
+
+TEST_F(TitleStart, AnOggTitleIsShownWithItsVorbisComment)
+{
+    const QString path = makeTitle("Nacht.ogg", {}, true);
+    ASSERT_TRUE(editVorbisComment(path, [](TagLib::Ogg::XiphComment& c) {
+        c.addField("ALBUM", TagLib::String("Träume", TagLib::String::UTF8));
+        c.addField("DATE", "1999");
+        c.addField("GENRE", "Ambient");
+        c.addField("COMMENT", "ruhig");
+        c.addField("MUSICMATCH_PREFERENCE", "gut");
+        c.addField("LYRICS", "La la");
+    }));
+    lists.rows[1] = {{"Nacht", "Band", path}};
+    lists.selected[1] = 1;
+    PlaySelected(*controls, 1);
+
+    const StartedTitle& t = Decks(1).title();
+    EXPECT_EQ(t.format, "OGG");
+    EXPECT_EQ(t.album, "Träume");
+    EXPECT_EQ(t.year, "1999");
+    EXPECT_EQ(t.genre, "Ambient");
+    EXPECT_EQ(t.comment, "ruhig");
+    EXPECT_EQ(t.rating, "gut");
+    EXPECT_EQ(t.lyric, "La la");
+    EXPECT_EQ(metaDat(), "Nacht - Band - Träume\r\n");
 }
 
 TEST_F(TitleStart, PlayFileShowsLoadsAndStartsNothingMore)

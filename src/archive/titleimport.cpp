@@ -31,6 +31,13 @@ void cutToFieldWidths(ImportedTitle& t)
         *value = leftChars(*value, fieldWidth(Table::Daten, field));
 }
 
+// The tag library names the file at the end of its error text; the list of refused files names it already.
+QString withoutPath(const QString& error, const QString& path)
+{
+    const QString named = QStringLiteral(" (") + path + QLatin1Char(')');
+    return error.endsWith(named) ? error.chopped(named.size()) : error;
+}
+
 } // namespace
 
 ImportTags readImportTags(clsAudioGenie& tags, qint16 format)
@@ -119,23 +126,30 @@ TitleImport::~TitleImport()
     finish();
 }
 
-ImportOutcome TitleImport::failed(const QString& error)
+ImportOutcome TitleImport::failed(const QString& path, const QString& error)
 {
     ++counts_.failed;
     error_ = error;
+    refused_.push_back({path, error});
     return ImportOutcome::Failed;
+}
+
+ImportOutcome TitleImport::refuse(const QString& path, const QString& reason)
+{
+    ++counts_.processed;
+    return failed(path, reason);
 }
 
 std::optional<ImportOutcome> TitleImport::checkPath(const QString& path)
 {
     ++counts_.processed;
     if (path.size() > fieldWidth(Table::Daten, Field::Pfad))
-        return failed(QStringLiteral("Pfad zu lang: %1").arg(path));
+        return failed(path, QStringLiteral("Pfad zu lang für das Musikarchiv"));
     if (!opened_)
-        return failed(openError_);
+        return failed(path, openError_);
     const auto ids = archive_.idsWithPath(path);
     if (!ids)
-        return failed(archive_.lastError());
+        return failed(path, archive_.lastError());
     if (!ids->empty()) {
         ++counts_.present;
         return ImportOutcome::Present;
@@ -152,7 +166,7 @@ ImportOutcome TitleImport::addFile(const QString& path)
 {
     const qint16 format = tags_->AUDIOAnalyzeFile(path);
     if (format != 1 && format != 6)
-        return failed(tags_->AUDIOGetLastErrorText());
+        return failed(path, withoutPath(tags_->AUDIOGetLastErrorText(), path));
     ImportedTitle title = mergeImportTags(readImportTags(*tags_, format), path);
     cutToFieldWidths(title);
 
@@ -160,9 +174,12 @@ ImportOutcome TitleImport::addFile(const QString& path)
         batchOpen_ = archive_.beginBatch();
     QString error;
     if (!TitelInsMusikarchiv(archive_, title, &error))
-        return failed(error);
-    if (batchOpen_ && ++pending_ >= BatchSize)
-        finish();
+        return failed(path, error);
+    if (batchOpen_) {
+        pending_.push_back(path);
+        if (std::ssize(pending_) >= BatchSize)
+            finish();
+    }
     return ImportOutcome::Added;
 }
 
@@ -180,10 +197,11 @@ void TitleImport::finish()
     batchOpen_ = false;
     if (!archive_.endBatch()) {
         // The records of this transaction did not reach the file.
-        error_ = archive_.lastError();
-        counts_.failed += pending_;
+        const QString error = archive_.lastError();
+        for (const QString& path : pending_)
+            failed(path, error);
     }
-    pending_ = 0;
+    pending_.clear();
 }
 
 } // namespace sonavi

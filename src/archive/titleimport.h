@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace sonavi {
 
@@ -49,6 +50,12 @@ QString importSummary(const ImportCounts& counts);
 
 enum class ImportOutcome { Added, Present, Failed };
 
+// A file that a run did not take, and why.
+struct RefusedFile {
+    QString path;
+    QString reason;
+};
+
 class TitleImport {
 public:
     // A run over selected rows into archive, which is opened at ArchivPfad here; the tag binding is
@@ -67,11 +74,15 @@ public:
     ImportOutcome addFile(const QString& path);
     // testPath and addFile in one step.
     ImportOutcome importFile(const QString& path);
+    // Counts path as processed and failed for reason, untested (a file that can't be opened by its name).
+    ImportOutcome refuse(const QString& path, const QString& reason);
 
     // Commits the records appended so far.
     void finish();
 
     const ImportCounts& counts() const { return counts_; }
+    // The failed files, in the order they failed; a failed commit adds the files of its transaction.
+    const std::vector<RefusedFile>& refused() const { return refused_; }
     QString lastError() const { return error_; }
 
     // Records per transaction.
@@ -80,16 +91,17 @@ public:
 private:
     // The outcome when path is done with its test, none when it is new to the archive.
     std::optional<ImportOutcome> checkPath(const QString& path);
-    ImportOutcome failed(const QString& error);
+    ImportOutcome failed(const QString& path, const QString& error);
 
     ArchiveDatabase& archive_;
     bool opened_; // a failed open fails every file with the open's error
     QString openError_;
     std::shared_ptr<clsAudioGenie> tags_;
     ImportCounts counts_;
-    int pending_ = 0;
+    std::vector<QString> pending_; // appended since the last commit
     bool batchOpen_ = false;
     QString error_;
+    std::vector<RefusedFile> refused_;
 };
 
 } // namespace sonavi

@@ -198,6 +198,32 @@ TEST_F(ImportTest, FilesThatAreNotTakenAreCountedApart)
     EXPECT_TRUE(recordOf(good).isValid());
 }
 
+TEST_F(ImportTest, EveryFileNotTakenIsNamedWithItsReason)
+{
+    const QString garbage = music + QStringLiteral("kaputt.mp3");
+    ASSERT_TRUE(writeBytes(garbage, QByteArray(4000, '\x5a')));
+    const QString longPath = copyMp3(music + QString(120, u'o') + u'/' + QString(90, u'l') + QStringLiteral(".mp3"));
+    const QString good = copyMp3(music + QStringLiteral("gut.mp3"));
+    const QString unnamed = music + QStringLiteral("Lied \uFFFD.mp3");
+
+    TitleImport run(archiveDatabase(), 4);
+    run.importFile(garbage);
+    run.importFile(longPath);
+    run.importFile(good);
+    EXPECT_EQ(run.refuse(unnamed, QStringLiteral("Name")), ImportOutcome::Failed);
+    run.finish();
+    EXPECT_EQ(importSummary(run.counts()),
+              QStringLiteral("1 von 4 Songs hinzugefügt, 0 Titel waren bereits vorhanden, 3 Dateien nicht hinzugefügt"));
+    ASSERT_EQ(run.refused().size(), 3u);
+    EXPECT_EQ(run.refused()[0].path, garbage);
+    EXPECT_EQ(run.refused()[0].reason, QStringLiteral("Unbekanntes oder beschädigtes Dateiformat."));
+    EXPECT_EQ(run.refused()[1].path, longPath);
+    EXPECT_EQ(run.refused()[1].reason, QStringLiteral("Pfad zu lang für das Musikarchiv"));
+    EXPECT_EQ(run.refused()[2].path, unnamed);
+    EXPECT_EQ(run.refused()[2].reason, QStringLiteral("Name"));
+    EXPECT_EQ(recordCount(), 1);
+}
+
 TEST_F(ImportTest, AnArchiveThatCannotBeReadCountsNothingAsPresent)
 {
     const QString path = copyMp3(music + QStringLiteral("lied.mp3"));

@@ -65,6 +65,12 @@ void ShowIdleCaptions(DeckControls& form, int deck)
     form.lblbitrate[deck]->setText(QString());
 }
 
+void ShowTitleFormat(DeckControls& form, int deck, const StartedTitle& title)
+{
+    form.lblFormat[deck]->setText(title.format);
+    form.lblbitrate[deck]->setText(QString::number(title.bitrate));
+}
+
 QString formatCaption(qint16 formatCode)
 {
     return formatCode == platform::tags::FormatOggVorbis ? QStringLiteral("OGG") : QStringLiteral("MP3");
@@ -92,9 +98,8 @@ void PlaySelected(DeckControls& form, qint16 Index)
     deck.askPitchSlider(100);
     DeckLoad(Index, r->path);
     deck.setTitle(title);
-    form.lblFormat[d]->setText(title.format);
+    ShowTitleFormat(form, d, title);
     emit set.showCover();
-    form.lblbitrate[d]->setText(QString::number(title.bitrate));
     DeckPlay(Index);
 
     emit set.showScreensaverTitle(set.deck(2).playsAudioCd() ? QStringLiteral("CD Audio")
@@ -113,7 +118,9 @@ bool PlayFile(DeckControls& form, qint16 Index, qint16 NList)
         return false;
     ShowRowCaptions(form, Index, *r);
     DeckLoad(Index, r->path);
-    Decks(Index).setTitle(analyseTitle(r->path, r->artist, r->title));
+    const StartedTitle title = analyseTitle(r->path, r->artist, r->title);
+    Decks(Index).setTitle(title);
+    ShowTitleFormat(form, Index, title);
     DeckPlay(Index);
     return true;
 }

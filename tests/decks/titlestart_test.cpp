@@ -200,19 +200,20 @@ TEST_F(TitleStart, AnOggTitleIsShownWithItsVorbisComment)
 
 TEST_F(TitleStart, PlayFileShowsLoadsAndStartsNothingMore)
 {
-    const QString b = makeTitle("b.mp3");
+    const QString b = makeTitle("b.ogg", {}, true);
     lists.rows[1] = {{"A", "Artist A", makeTitle("a.mp3")}, {"B", "Artist B", b}};
     lists.selected[1] = 1;
     recordHooks();
     calls.clear();
-    controls->lblFormat[1]->setText("OGG");
+    controls->lblFormat[1]->setText("MP3"); // an MP3 played before
 
     EXPECT_TRUE(PlayFile(*controls, 1, 2));
     EXPECT_EQ(Decks(1).Path(), b);
     EXPECT_EQ(Decks(1).DeckState(), 1);
     EXPECT_EQ(controls->LArtist[1]->text(), "Artist B");
     EXPECT_EQ(controls->LSong[1]->toolTip(), "B");
-    EXPECT_EQ(controls->lblFormat[1]->text(), "OGG");
+    EXPECT_EQ(controls->lblFormat[1]->text(), "OGG") << "the format of the title started, not of the one before";
+    EXPECT_EQ(controls->lblbitrate[1]->text(), QString::number(Decks(1).title().bitrate));
     EXPECT_EQ(calls, QStringList({"volumes"}));
     EXPECT_FALSE(QFile::exists(chartsPath()));
     EXPECT_TRUE(lists.captions.isEmpty());

@@ -30,6 +30,7 @@
 #include "shell/skins.h"
 #include "core/twipgeometry.h"
 #include "shell/wheelhook.h"
+#include "platform/tags/tagfile.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
 
@@ -365,9 +366,10 @@ void Loader::playCommandLine(const QString& path)
     // One reading of the file's tags; the tag access keeps the file for its version 1 texts.
     StartedTitle started = analyseTitle(path, {}, {});
     const std::shared_ptr<clsAudioGenie> tags = TagAccess();
-    const QString title = tags->ID3V1Title();
+    const bool ogg = started.format == formatCaption(platform::tags::FormatOggVorbis);
+    const QString title = ogg ? tags->OGGTitle() : tags->ID3V1Title();
     started.title = title.isEmpty() ? path : title;
-    started.artist = tags->ID3V1Artist();
+    started.artist = ogg ? tags->OGGArtist() : tags->ID3V1Artist();
     DeckControls* deck = form_.deckControls();
     if (deck) {
         sonavi::setCaption(deck->LSong[1], started.title);

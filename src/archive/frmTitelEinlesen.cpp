@@ -31,6 +31,8 @@ namespace {
 constexpr int FormWidth = 10425;
 constexpr int FormHeight = 4815;
 constexpr int ImportHeight = 6150; // uncovers Label2, Label3 and ProgressBar1
+constexpr int RefusedHeight = 6840; // uncovers ListAbgelehnt as well, ends above List1
+constexpr int UndecodableRole = Qt::UserRole + 1;
 
 const QString designFolderText = QStringLiteral("bitte warten ...");
 const QString closingHint = QStringLiteral("Tipp: Neu hinzugefügte Titel sollten einer Lautstärkeanpassung unterzogen "
@@ -227,6 +229,16 @@ void frmTitelEinlesen::buildControls()
     lblInterpretV1 = label(this, "lblInterpretV1", QStringLiteral("lblInterpretV1"), 1680, 6240, 975, 255, "black");
     List1 = place<QListWidget>(this, "List1", 1800, 6840, 5415, 900);
     connect(List1, &QListWidget::itemDoubleClicked, this, &frmTitelEinlesen::AusgewaehlteTitelEinlesen);
+
+    // Over Label6 and lblInterpretV1, which are never seen.
+    ListAbgelehnt = place<QTreeWidget>(this, "ListAbgelehnt", 360, 5760, 9735, 990);
+    ListAbgelehnt->setColumnCount(2);
+    ListAbgelehnt->setHeaderLabels({QStringLiteral("Nicht hinzugefügt"), QStringLiteral("Grund")});
+    ListAbgelehnt->setColumnWidth(0, twipsToPixels(4800));
+    ListAbgelehnt->setRootIsDecorated(false);
+    ListAbgelehnt->setUniformRowHeights(true);
+    ListAbgelehnt->setStyleSheet(QStringLiteral("QTreeWidget { color: rgb(255,0,0); background: black; }"));
+    ListAbgelehnt->hide();
 }
 
 QString frmTitelEinlesen::rowPath(const QTreeWidgetItem* row)
@@ -234,12 +246,37 @@ QString frmTitelEinlesen::rowPath(const QTreeWidgetItem* row)
     return row ? row->data(0, Qt::UserRole).toString() : QString();
 }
 
-void frmTitelEinlesen::addRow(const QString& path)
+bool frmTitelEinlesen::rowNameUndecodable(const QTreeWidgetItem* row)
+{
+    return row && row->data(0, UndecodableRole).toBool();
+}
+
+void frmTitelEinlesen::addRow(const QString& path, bool undecodable)
 {
     auto* row = new QTreeWidgetItem(ListView1, {importRowText(path)});
     row->setData(0, Qt::UserRole, path);
     // The hover tooltip: the row's stored path.
     row->setData(0, Qt::ToolTipRole, path);
+    if (undecodable)
+        row->setData(0, UndecodableRole, true);
+}
+
+void frmTitelEinlesen::addUndecodableRows(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        addRow(path, true);
+}
+
+void frmTitelEinlesen::showRefused(const std::vector<RefusedFile>& refused)
+{
+    ListAbgelehnt->clear();
+    for (const RefusedFile& file : refused) {
+        auto* row = new QTreeWidgetItem(ListAbgelehnt, {file.path, file.reason});
+        row->setData(0, Qt::ToolTipRole, file.path);
+        row->setData(1, Qt::ToolTipRole, file.reason);
+    }
+    ListAbgelehnt->setVisible(!refused.empty());
+    setFixedHeight(twipsToPixels(refused.empty() ? ImportHeight : RefusedHeight));
 }
 
 void frmTitelEinlesen::showStatus(const QString& text, bool rightAligned)
@@ -277,6 +314,7 @@ void frmTitelEinlesen::folderChosen(const QString& folder)
         letEventsRun();
         for (const QString& path : listAudioFiles(Label5->text()))
             addRow(path);
+        addUndecodableRows(undecodableAudioFiles(Label5->text()));
         showFoundCount();
         Label1->setText(QStringLiteral("0 Titel"));
         Command1->setEnabled(false);
@@ -303,12 +341,15 @@ void frmTitelEinlesen::standardScan()
     }
     setEnabled(false);
     letEventsRun();
-    const QStringList paths = scanFolderTree(folder, [this](const QString& entered) {
+    QStringList undecodable;
+    const QStringList paths = scanFolderTree(folder, [this, &undecodable](const QString& entered) {
         showStatus(entered, false);
+        undecodable << undecodableAudioFiles(entered);
         letEventsRun();
     });
     for (const QString& path : paths)
         addRow(path);
+    addUndecodableRows(undecodable);
     Command1->setEnabled(false);
     Command3->setEnabled(ListView1->topLevelItemCount() > 0);
     MyButton1->setEnabled(true);
@@ -342,6 +383,7 @@ void frmTitelEinlesen::alternativeScan()
             Label7->setText(path);
             letEventsRun();
         }
+        addUndecodableRows(undecodableAudioFiles(folder));
     }
     Picture1->setUpdatesEnabled(true);
     ListView1->viewport()->update();
@@ -374,7 +416,7 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
     if (importing_)
         return;
     importing_ = true;
-    setFixedHeight(twipsToPixels(ImportHeight));
+    showRefused({}); // the window at ImportHeight
     Command1->setEnabled(false);
     Command3->setEnabled(false);
     MyButton1->setEnabled(false);
@@ -385,11 +427,13 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
     // The window is disabled, so the selection stays as it is during the run.
     const int rows = ListView1->topLevelItemCount();
     std::vector<QString> paths(static_cast<size_t>(rows)); // empty for rows not selected
+    std::vector<bool> undecodable(static_cast<size_t>(rows));
     int selected = 0;
     for (int r = 0; r < rows; ++r) {
         const QTreeWidgetItem* row = ListView1->topLevelItem(r);
         if (row->isSelected()) {
             paths[static_cast<size_t>(r)] = rowPath(row);
+            undecodable[static_cast<size_t>(r)] = rowNameUndecodable(row);
             ++selected;
         }
     }
@@ -404,7 +448,9 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
             if (!path.isEmpty()) {
                 Label2->setText(path);
                 pacer.between();
-                if (run.testPath(path)) {
+                if (undecodable[static_cast<size_t>(r)]) {
+                    run.refuse(path, undecodableNameReason());
+                } else if (run.testPath(path)) {
                     Label6->setText(path);
                     run.addFile(path);
                 }
@@ -417,6 +463,7 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
         if (archive_)
             archive_->Data1->refresh();
     }
+    showRefused(run.refused());
 
     letEventsRun();
     QApplication::restoreOverrideCursor();

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 class QAction;
 class QFileSystemModel;
@@ -21,6 +22,7 @@ class QTreeWidgetItem;
 namespace sonavi {
 
 class ArchivePane;
+struct RefusedFile;
 
 class frmTitelEinlesen : public QWidget {
     Q_OBJECT
@@ -57,11 +59,14 @@ public:
     QLabel* Label6;         // path of the file being added (never seen)
     QLabel* lblInterpretV1; // never seen
     QListWidget* List1;     // folders of the alternative scan (never seen)
+    QTreeWidget* ListAbgelehnt; // the files the last import did not take: path, reason (shown when there are any)
     QMenu* mtest;
     QAction* UStandard;
     QAction* UAlternativ;
 
     static QString rowPath(const QTreeWidgetItem* row);
+    // A row of a file whose name is not valid UTF-8: listed, but refused by the import.
+    static bool rowNameUndecodable(const QTreeWidgetItem* row);
 
     // A folder chosen in the tree: lists its audio files.
     void folderChosen(const QString& folder);
@@ -85,7 +90,9 @@ protected:
 
 private:
     void buildControls();
-    void addRow(const QString& path);
+    void addRow(const QString& path, bool undecodable = false);
+    void addUndecodableRows(const QStringList& paths);
+    void showRefused(const std::vector<RefusedFile>& refused);
     void showStatus(const QString& text, bool rightAligned);
     void showFoundCount();
     void selectTreeFolder(const QString& folder);

@@ -3,8 +3,11 @@
 #include "core/utilities.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace sonavi {
 
@@ -96,6 +99,35 @@ QStringList listAudioFiles(const QString& folder)
             out << base + name;
     }
     return out;
+}
+
+QStringList undecodableAudioFiles(const QString& folder)
+{
+    const QString base = withTrailingSlash(folder);
+    const QByteArray native = QFile::encodeName(base);
+    QStringList out;
+    DIR* dir = ::opendir(native.constData());
+    if (!dir)
+        return out;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        const QString text = QString::fromUtf8(name);
+        if (text.toUtf8() == name || !isImportExtension(text))
+            continue;
+        struct stat info {};
+        if (::stat((native + name).constData(), &info) == 0 && S_ISREG(info.st_mode))
+            out << text;
+    }
+    ::closedir(dir);
+    std::sort(out.begin(), out.end(), nameLess);
+    for (QString& name : out)
+        name.prepend(base);
+    return out;
+}
+
+QString undecodableNameReason()
+{
+    return QStringLiteral("Der Dateiname ist kein gültiges UTF-8 und kann nicht geöffnet werden.");
 }
 
 QStringList scanFolderTree(const QString& folder, const FolderVisit& visit)

@@ -25,6 +25,13 @@ bool isScanFolderText(const QString& text);
 // Full paths of the audio files directly in folder, sorted by name.
 QStringList listAudioFiles(const QString& folder);
 
+// Audio files directly in folder whose names are not valid UTF-8, sorted by name: the program cannot
+// name them to the file system, and the folder listing of Qt leaves them out. Each path shows U+FFFD
+// in place of the bytes that are no UTF-8.
+QStringList undecodableAudioFiles(const QString& folder);
+// Why the import refuses such a file.
+QString undecodableNameReason();
+
 // Called with each folder a scan enters (standard scan) or finds (alternative scan); the window
 // shows it in its status line and lets pending events run.
 using FolderVisit = std::function<void(const QString& folder)>;

@@ -5,14 +5,14 @@
 #include "archive/archivedatabase.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivefields.h"
+#include "platform/tags/tagfile.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
+#include "tags/titlerating.h"
 
 namespace sonavi {
 
 namespace {
-
-const QString ratingDescription = QStringLiteral("MusicMatch_Preference");
 
 QString longer(const QString& v1, const QString& v2)
 {
@@ -31,11 +31,32 @@ void cutToFieldWidths(ImportedTitle& t)
         *value = leftChars(*value, fieldWidth(Table::Daten, field));
 }
 
+// The tag library names the file at the end of its error text; the list of refused files names it already.
+QString withoutPath(const QString& error, const QString& path)
+{
+    const QString named = QStringLiteral(" (") + path + QLatin1Char(')');
+    return error.endsWith(named) ? error.chopped(named.size()) : error;
+}
+
 } // namespace
 
-ImportTags readImportTags(clsAudioGenie& tags)
+ImportTags readImportTags(clsAudioGenie& tags, qint16 format)
 {
     ImportTags t;
+    t.rating = titleRating(tags, format);
+    t.duration = tags.AUDIOGetDuration();
+    if (format == platform::tags::FormatOggVorbis) {
+        // The Vorbis comment is the file's one tag: it stands in for ID3v2, its comment for the ID3v1 one.
+        t.v2Title = tags.OGGTitle();
+        t.v2Artist = tags.OGGArtist().trimmed();
+        t.v2Album = tags.OGGAlbum();
+        t.v2Year = tags.OGGDate();
+        t.v2Genre = tags.OGGGenre();
+        t.v2Track = tags.OGGTrack();
+        t.v2Bpm = tags.OGGUserItem(QStringLiteral("BPM"));
+        t.v1Comment = tags.OGGComment();
+        return t;
+    }
     t.v1Title = tags.ID3V1Title();
     t.v1Artist = tags.ID3V1Artist();
     t.v1Album = tags.ID3V1Album();
@@ -47,15 +68,9 @@ ImportTags readImportTags(clsAudioGenie& tags)
     t.v2Artist = tags.ID3V2Artist().trimmed();
     t.v2Album = tags.ID3V2Album();
     t.v2Year = tags.ID3V2Year();
-    const qint16 comments = tags.ID3V2GetComments();
-    for (qint16 i = 1; i <= comments; ++i) {
-        if (tags.ID3V2GetCommentDescription(i) == ratingDescription)
-            t.rating = tags.ID3V2GetComment(i);
-    }
     t.v2Genre = tags.ID3V2Genre();
     t.v2Track = tags.ID3V2Track();
     t.v2Bpm = tags.ID3V2BeatsPerMinute();
-    t.duration = tags.AUDIOGetDuration();
     return t;
 }
 
@@ -111,23 +126,30 @@ TitleImport::~TitleImport()
     finish();
 }
 
-ImportOutcome TitleImport::failed(const QString& error)
+ImportOutcome TitleImport::failed(const QString& path, const QString& error)
 {
     ++counts_.failed;
     error_ = error;
+    refused_.push_back({path, error});
     return ImportOutcome::Failed;
+}
+
+ImportOutcome TitleImport::refuse(const QString& path, const QString& reason)
+{
+    ++counts_.processed;
+    return failed(path, reason);
 }
 
 std::optional<ImportOutcome> TitleImport::checkPath(const QString& path)
 {
     ++counts_.processed;
     if (path.size() > fieldWidth(Table::Daten, Field::Pfad))
-        return failed(QStringLiteral("Pfad zu lang: %1").arg(path));
+        return failed(path, QStringLiteral("Pfad zu lang für das Musikarchiv"));
     if (!opened_)
-        return failed(openError_);
+        return failed(path, openError_);
     const auto ids = archive_.idsWithPath(path);
     if (!ids)
-        return failed(archive_.lastError());
+        return failed(path, archive_.lastError());
     if (!ids->empty()) {
         ++counts_.present;
         return ImportOutcome::Present;
@@ -144,17 +166,20 @@ ImportOutcome TitleImport::addFile(const QString& path)
 {
     const qint16 format = tags_->AUDIOAnalyzeFile(path);
     if (format != 1 && format != 6)
-        return failed(tags_->AUDIOGetLastErrorText());
-    ImportedTitle title = mergeImportTags(readImportTags(*tags_), path);
+        return failed(path, withoutPath(tags_->AUDIOGetLastErrorText(), path));
+    ImportedTitle title = mergeImportTags(readImportTags(*tags_, format), path);
     cutToFieldWidths(title);
 
     if (!batchOpen_)
         batchOpen_ = archive_.beginBatch();
     QString error;
     if (!TitelInsMusikarchiv(archive_, title, &error))
-        return failed(error);
-    if (batchOpen_ && ++pending_ >= BatchSize)
-        finish();
+        return failed(path, error);
+    if (batchOpen_) {
+        pending_.push_back(path);
+        if (std::ssize(pending_) >= BatchSize)
+            finish();
+    }
     return ImportOutcome::Added;
 }
 
@@ -172,10 +197,11 @@ void TitleImport::finish()
     batchOpen_ = false;
     if (!archive_.endBatch()) {
         // The records of this transaction did not reach the file.
-        error_ = archive_.lastError();
-        counts_.failed += pending_;
+        const QString error = archive_.lastError();
+        for (const QString& path : pending_)
+            failed(path, error);
     }
-    pending_ = 0;
+    pending_.clear();
 }
 
 } // namespace sonavi

@@ -8,22 +8,24 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace sonavi {
 
 class ArchiveDatabase;
 class clsAudioGenie;
 
-// What the tag library reports of one file, before the merge.
+// What the tag library reports of one file, before the merge. An Ogg Vorbis file fills the ID3v2 texts
+// and the ID3v1 comment from its Vorbis comment.
 struct ImportTags {
     QString v1Title, v1Artist, v1Album, v1Genre, v1Track, v1Year, v1Comment;
     QString v2Title, v2Artist, v2Album, v2Year, v2Genre, v2Track, v2Bpm;
-    QString rating; // the last comment described "MusicMatch_Preference"
+    QString rating; // titleRating
     double duration = 0; // seconds
 };
 
-// The tags of the library's current file.
-ImportTags readImportTags(clsAudioGenie& tags);
+// The tags of the library's current file, analysed as format (AUDIOAnalyzeFile's code).
+ImportTags readImportTags(clsAudioGenie& tags, qint16 format);
 
 // "mm:ss": whole seconds (halves to the even neighbour), minutes of at least two digits.
 QString durationText(double seconds);
@@ -48,6 +50,12 @@ QString importSummary(const ImportCounts& counts);
 
 enum class ImportOutcome { Added, Present, Failed };
 
+// A file that a run did not take, and why.
+struct RefusedFile {
+    QString path;
+    QString reason;
+};
+
 class TitleImport {
 public:
     // A run over selected rows into archive, which is opened at ArchivPfad here; the tag binding is
@@ -66,11 +74,15 @@ public:
     ImportOutcome addFile(const QString& path);
     // testPath and addFile in one step.
     ImportOutcome importFile(const QString& path);
+    // Counts path as processed and failed for reason, untested (a file that can't be opened by its name).
+    ImportOutcome refuse(const QString& path, const QString& reason);
 
     // Commits the records appended so far.
     void finish();
 
     const ImportCounts& counts() const { return counts_; }
+    // The failed files, in the order they failed; a failed commit adds the files of its transaction.
+    const std::vector<RefusedFile>& refused() const { return refused_; }
     QString lastError() const { return error_; }
 
     // Records per transaction.
@@ -79,16 +91,17 @@ public:
 private:
     // The outcome when path is done with its test, none when it is new to the archive.
     std::optional<ImportOutcome> checkPath(const QString& path);
-    ImportOutcome failed(const QString& error);
+    ImportOutcome failed(const QString& path, const QString& error);
 
     ArchiveDatabase& archive_;
     bool opened_; // a failed open fails every file with the open's error
     QString openError_;
     std::shared_ptr<clsAudioGenie> tags_;
     ImportCounts counts_;
-    int pending_ = 0;
+    std::vector<QString> pending_; // appended since the last commit
     bool batchOpen_ = false;
     QString error_;
+    std::vector<RefusedFile> refused_;
 };
 
 } // namespace sonavi

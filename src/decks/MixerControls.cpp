@@ -152,7 +152,7 @@ MixerControls::MixerControls(const MainFrames& form, TransportControls& transpor
         slider->setValue(kPitchCentre);
         auto* label = placeControl<QLabel>(display, first ? QStringLiteral("Label20") : QStringLiteral("Label21"),
                                            3260, 1110, 1120, 240);
-        label->setText(QStringLiteral("Pitch 1,00"));
+        label->setText(pitchCaption(1.0));
         QPushButton* reset = mixerButton(frame, first ? QStringLiteral("Command10") : QStringLiteral("Command12"),
                                           4290, 1680, 255, 300, QStringLiteral("Pitch zurücksetzen"));
         reset->setText(QStringLiteral("x"));

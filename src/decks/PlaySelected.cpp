@@ -12,6 +12,7 @@
 #include "platform/tags/tagfile.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
+#include "tags/titlerating.h"
 
 #include <QLabel>
 
@@ -20,17 +21,6 @@ namespace sonavi {
 namespace {
 
 constexpr int kDefaultSampleRate = 44100;
-
-// The rating that a tagging program keeps in a comment frame; the last such frame wins.
-QString ratingOf(clsAudioGenie& tags)
-{
-    QString rating;
-    const qint16 comments = tags.ID3V2GetComments();
-    for (qint16 i = 1; i <= comments; ++i)
-        if (tags.ID3V2GetCommentDescription(i) == QLatin1String("MusicMatch_Preference"))
-            rating = tags.ID3V2GetComment(i);
-    return rating;
-}
 
 } // namespace
 
@@ -41,14 +31,23 @@ StartedTitle analyseTitle(const QString& path, const QString& artist, const QStr
     t.path = path;
     t.artist = artist;
     t.title = title;
-    t.format = formatCaption(tags->AUDIOAnalyzeFile(path));
+    const qint16 format = tags->AUDIOAnalyzeFile(path);
+    t.format = formatCaption(format);
     t.sampleRate = tags->AUDIOGetSampleRate();
     t.bitrate = tags->AUDIOGetBitrate();
+    t.rating = titleRating(*tags, format);
+    if (format == platform::tags::FormatOggVorbis) {
+        t.album = tags->OGGAlbum();
+        t.year = tags->OGGDate();
+        t.genre = tags->OGGGenre();
+        t.comment = tags->OGGComment();
+        t.lyric = tags->OGGUserItem(QStringLiteral("LYRICS"));
+        return t;
+    }
     t.album = tags->ID3V2Album();
     t.year = tags->ID3V2Year();
     t.genre = tags->ID3V2Genre();
     t.comment = tags->ID3V1Comment();
-    t.rating = ratingOf(*tags);
     t.lyric = tags->ID3V2GetLyric(1);
     return t;
 }
@@ -65,6 +64,12 @@ void ShowIdleCaptions(DeckControls& form, int deck)
     setCaption(form.LSong[deck], QStringLiteral("Titel:"));
     form.lblFormat[deck]->setText(QString());
     form.lblbitrate[deck]->setText(QString());
+}
+
+void ShowTitleFormat(DeckControls& form, int deck, const StartedTitle& title)
+{
+    form.lblFormat[deck]->setText(title.format);
+    form.lblbitrate[deck]->setText(QString::number(title.bitrate));
 }
 
 QString formatCaption(qint16 formatCode)
@@ -94,9 +99,8 @@ void PlaySelected(DeckControls& form, qint16 Index)
     deck.askPitchSlider(100);
     DeckLoad(Index, r->path);
     deck.setTitle(title);
-    form.lblFormat[d]->setText(title.format);
+    ShowTitleFormat(form, d, title);
     emit set.showCover();
-    form.lblbitrate[d]->setText(QString::number(title.bitrate));
     DeckPlay(Index);
 
     emit set.showScreensaverTitle(set.deck(2).playsAudioCd() ? QStringLiteral("CD Audio")
@@ -115,7 +119,9 @@ bool PlayFile(DeckControls& form, qint16 Index, qint16 NList)
         return false;
     ShowRowCaptions(form, Index, *r);
     DeckLoad(Index, r->path);
-    Decks(Index).setTitle(analyseTitle(r->path, r->artist, r->title));
+    const StartedTitle title = analyseTitle(r->path, r->artist, r->title);
+    Decks(Index).setTitle(title);
+    ShowTitleFormat(form, Index, title);
     DeckPlay(Index);
     return true;
 }

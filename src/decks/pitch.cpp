@@ -26,7 +26,11 @@ void resetPitch(MixerControls& c, int deck)
 
 } // namespace
 
-QString pitchCaption(double factor) { return QStringLiteral("Pitch ") + QLocale().toString(factor, 'f', 2); }
+QString pitchCaption(double factor)
+{
+    // German like every other text, whatever the system's locale.
+    return QStringLiteral("Pitch ") + QLocale(QLocale::German).toString(factor, 'f', 2);
+}
 
 double pitchBaseRate(int deck)
 {

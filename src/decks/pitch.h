@@ -8,7 +8,7 @@ namespace sonavi {
 
 class MixerControls;
 
-// "Pitch " and the factor with two decimals in the user's locale ("Pitch 1,05" on a German system).
+// "Pitch " and the factor with two decimals and the German decimal comma ("Pitch 1,05").
 QString pitchCaption(double factor);
 
 // The rate the deck's pitch works from: the sample rate of its stream, or BaseSampleRate while it has none.

@@ -108,8 +108,7 @@ bool preListen(ScanControls& s)
     SetDeckStatus(1, QStringLiteral("play"));
 
     emit s.decks.setCoverCaption(artist);
-    display.lblFormat[1]->setText(started.format);
-    display.lblbitrate[1]->setText(QString::number(started.bitrate));
+    ShowTitleFormat(display, 1, started);
     emit s.decks.showCover();
     emit s.decks.showScreensaverTitle(artist + QStringLiteral(" - ") + title);
     emit s.decks.showEqualizerTitle(1, path);

@@ -19,8 +19,8 @@ StartedTitle analyseTitle(const QString& path, const QString& artist, const QStr
 // Nothing happens when the playlist has no rows or no selected row.
 void PlaySelected(DeckControls& form, qint16 Index);
 
-// Shows row NList of the deck's playlist and loads and starts its file (its tags read once), nothing more. False, with
-// nothing done, when the playlist has no such row.
+// Shows row NList of the deck's playlist with its format and bitrate, and loads and starts its file (its tags read
+// once), nothing more. False, with nothing done, when the playlist has no such row.
 bool PlayFile(DeckControls& form, qint16 Index, qint16 NList);
 
 // The title on deck ChanFinalizado reaches its mix point: presses the other deck's next-title button
@@ -33,6 +33,9 @@ void ShowRowCaptions(DeckControls& form, int deck, const DeckRow& row);
 
 // The deck's display as before any title: "Interpret:", "Titel:", no format and no bitrate.
 void ShowIdleCaptions(DeckControls& form, int deck);
+
+// The deck's format and bitrate fields show the started title's.
+void ShowTitleFormat(DeckControls& form, int deck, const StartedTitle& title);
 
 // The format field's text for a format code of the tag library: "OGG" for Ogg Vorbis, else "MP3".
 QString formatCaption(qint16 formatCode);

@@ -84,6 +84,25 @@ public:
     QString ID3V2Year() const; // TYER
     void ID3V2Year(const QString& NewValue);
 
+    // OGG: items of the Vorbis comment of an Ogg Vorbis file; the empty text is a missing item (and
+    // writing it removes it). Keys are matched without regard to letter case.
+    QString OGGAlbum() const; // ALBUM
+    void OGGAlbum(const QString& textString);
+    QString OGGArtist() const; // ARTIST
+    void OGGArtist(const QString& textString);
+    QString OGGComment() const; // COMMENT
+    void OGGComment(const QString& textString);
+    QString OGGDate() const; // DATE
+    void OGGDate(const QString& textString);
+    QString OGGGenre() const; // GENRE
+    void OGGGenre(const QString& textString);
+    QString OGGTitle() const; // TITLE
+    void OGGTitle(const QString& textString);
+    QString OGGTrack() const; // TRACKNUMBER
+    void OGGTrack(const QString& textString);
+    QString OGGUserItem(const QString& ItemKey) const;
+    void OGGUserItem(const QString& ItemKey, const QString& textString);
+
     // --- methods ---
 
     // AUDIOAnalyzeFile makes Filename the current file: 1 = MPEG audio, 6 = Ogg Vorbis, 0 = unreadable
@@ -149,6 +168,9 @@ public:
     QString ID3V2GetVersion();                // "2.3", "2.4"; "" without a tag
     qint16 ID3V2SaveChangesToFile(const QString& Filename); // writes the ID3v2 edits made for that file
     qint16 ID3V2SaveChanges();
+
+    qint16 OGGSaveChangesToFile(const QString& Filename); // writes the Vorbis comment edits made for that file
+    qint16 OGGSaveChanges();
 
     void SetLogFile(const QString& Filename);
 

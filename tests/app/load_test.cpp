@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/valuelist.h"
 #include "support/data_folder.h"
+#include "support/tag_fixtures.h"
 #include "archive/archivegrid.h"
 #include "archive/archiveschema.h"
 #include "archive/archivepane.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
+#include <taglib/xiphcomment.h>
 
 using namespace sonavi;
 
@@ -160,6 +162,20 @@ TEST_F(Loading, AFileOnTheCommandLinePlaysAtOnceOnPlayer1)
     EXPECT_EQ(form->findChild<QLabel*>("LSong(1)")->toolTip(), title);
     EXPECT_TRUE(calls.contains("equalizer:1:" + title));
     EXPECT_EQ(form->findChild<QSlider*>("SFader")->value(), 0); // the crossfader ends in the centre
+}
+
+TEST_F(Loading, AnOggFileOnTheCommandLineShowsItsVorbisComment)
+{
+    const QString path = files.path() + QStringLiteral("/Nacht.ogg");
+    ASSERT_TRUE(test::makeOgg(path, 8000, 1, {}, 30.0)); // still playing when the loading ends
+    ASSERT_TRUE(test::editVorbisComment(path, [](TagLib::Ogg::XiphComment& c) {
+        c.addField("TITLE", "Nacht");
+        c.addField("ARTIST", TagLib::String("Jürgen Möller", TagLib::String::UTF8));
+    }));
+    load({path});
+    EXPECT_EQ(caption("LSong(1)"), "Nacht");
+    EXPECT_EQ(caption("LArtist(1)"), "Jürgen Möller");
+    EXPECT_EQ(Decks(1).title().title, "Nacht");
 }
 
 TEST_F(Loading, BothPlaylistsAreFilledFromTheDatabase)

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cstdio>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -126,7 +127,7 @@ TEST_F(ImportWindowTest, ImportsTheSelectedRowsAndCountsEachOutcome)
     EXPECT_EQ(window->Label3->text(),
               QStringLiteral("2 von 3 Songs hinzugefügt, 0 Titel waren bereits vorhanden, 1 Dateien nicht hinzugefügt"));
     EXPECT_EQ(window->Label2->text(), hint);
-    EXPECT_EQ(window->height(), twipsToPixels(6150));
+    EXPECT_GT(window->height(), twipsToPixels(6150)); // the refused file is listed
     EXPECT_EQ(window->ProgressBar1->value(), 4);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(window->Command1->isEnabled());
@@ -142,6 +143,44 @@ TEST_F(ImportWindowTest, ImportsTheSelectedRowsAndCountsEachOutcome)
     window->ListView1->topLevelItem(1)->setSelected(false);
     window->Command1->click();
     EXPECT_EQ(window->Label3->text(), QStringLiteral("2 von 2 Songs hinzugefügt, 2 Titel waren bereits vorhanden"));
+}
+
+TEST_F(ImportWindowTest, TheFilesNotTakenAreListedWithTheirReason)
+{
+    copyMp3(music + QStringLiteral("eins.mp3"));
+    writeBytes(music + QStringLiteral("kaputt.mp3"), QByteArray(3000, '\x33'));
+    // A name in Latin-1, as an old copy tool leaves it: the program can't open the file by its name.
+    const QString latin1 = copyMp3(music + QStringLiteral("latin1.mp3"));
+    ASSERT_EQ(::rename(QFile::encodeName(latin1).constData(), (QFile::encodeName(music) + "Lied \xE4.mp3").constData()),
+              0);
+    open();
+    ASSERT_EQ(rowTexts(), QStringList({"eins", "kaputt", QStringLiteral("Lied \uFFFD")}));
+    EXPECT_FALSE(window->ListAbgelehnt->isVisibleTo(window));
+
+    window->Command3->click();
+    window->Command1->click();
+
+    EXPECT_EQ(window->Label3->text(),
+              QStringLiteral("1 von 3 Songs hinzugefügt, 0 Titel waren bereits vorhanden, 2 Dateien nicht hinzugefügt"));
+    ASSERT_EQ(window->ListAbgelehnt->topLevelItemCount(), 2);
+    const QTreeWidgetItem* broken = window->ListAbgelehnt->topLevelItem(0);
+    EXPECT_EQ(broken->text(0), music + QStringLiteral("kaputt.mp3"));
+    EXPECT_EQ(broken->text(1), QStringLiteral("Unbekanntes oder beschädigtes Dateiformat."));
+    const QTreeWidgetItem* unnamed = window->ListAbgelehnt->topLevelItem(1);
+    EXPECT_EQ(unnamed->text(0), music + QStringLiteral("Lied \uFFFD.mp3"));
+    EXPECT_EQ(unnamed->text(1), QStringLiteral("Der Dateiname ist kein gültiges UTF-8 und kann nicht geöffnet werden."));
+    EXPECT_TRUE(window->ListAbgelehnt->isVisibleTo(window));
+    EXPECT_TRUE(window->rect().contains(window->ListAbgelehnt->geometry()));
+    EXPECT_EQ(recordCount(), 1);
+
+    // A run that refuses nothing hides the list again.
+    window->Command3->click();
+    window->ListView1->topLevelItem(1)->setSelected(false);
+    window->ListView1->topLevelItem(2)->setSelected(false);
+    window->Command1->click();
+    EXPECT_EQ(window->ListAbgelehnt->topLevelItemCount(), 0);
+    EXPECT_FALSE(window->ListAbgelehnt->isVisibleTo(window));
+    EXPECT_EQ(window->height(), twipsToPixels(6150));
 }
 
 TEST_F(ImportWindowTest, WithoutASelectionNothingIsStored)

@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace sonavi;
 
@@ -77,4 +80,23 @@ TEST(ImportFiles, OnlyAnAbsoluteFolderCanBeScanned)
     EXPECT_TRUE(isScanFolderText(QStringLiteral("/home/musik/")));
     EXPECT_TRUE(isImportExtension(QStringLiteral("x.oGg")));
     EXPECT_FALSE(isImportExtension(QStringLiteral("mp3")));
+}
+
+TEST(ImportFiles, NamesThatAreNotUtf8AreFoundApart)
+{
+    const QString root = makeTree({"gut.mp3", "leer/"});
+    const QByteArray native = QFile::encodeName(root);
+    // Latin-1 names as an old copy tool leaves them; a folder is no file.
+    for (const char* name : {"Lied \xE4.mp3", "\xFC.OGG", "Notiz \xE4.txt"}) {
+        const int fd = ::open((native + name).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << name;
+        ::close(fd);
+    }
+    ASSERT_EQ(::mkdir((native + "Ordner \xE4.mp3").constData(), 0755), 0);
+
+    EXPECT_EQ(relative(root, listAudioFiles(root)), QStringList({"gut.mp3"}));
+    EXPECT_EQ(relative(root, undecodableAudioFiles(root.chopped(1))),
+              QStringList({QStringLiteral("Lied \uFFFD.mp3"), QStringLiteral("\uFFFD.OGG")}));
+    EXPECT_TRUE(undecodableAudioFiles(root + QStringLiteral("leer")).isEmpty());
+    EXPECT_TRUE(undecodableAudioFiles(root + QStringLiteral("fehlt")).isEmpty());
 }

@@ -3,6 +3,8 @@
 #include "import_fixture.h"
 #include "support/tag_fixtures.h"
 
+#include <taglib/xiphcomment.h>
+
 using namespace sonavi;
 using namespace sonavi::test;
 
@@ -82,6 +84,35 @@ TEST_F(ImportTest, AFileWithoutTagsIsTitledByItsPath)
     for (Field field : {Field::Interpret, Field::Album, Field::Bewertung, Field::Stil, Field::Jahr, Field::Extra1,
                         Field::Extra3, Field::Extra4})
         EXPECT_EQ(record.value(field), QString()) << fieldName(field).toStdString();
+}
+
+TEST_F(ImportTest, AnOggFileIsImportedWithItsVorbisComment)
+{
+    const QString path = music + QStringLiteral("Nacht.ogg");
+    ASSERT_TRUE(makeOgg(path, 8000, 1));
+    ASSERT_TRUE(editVorbisComment(path, [](TagLib::Ogg::XiphComment& c) {
+        c.addField("TITLE", TagLib::String("Nacht"));
+        c.addField("ARTIST", TagLib::String(" Jürgen Möller ", TagLib::String::UTF8));
+        c.addField("ALBUM", TagLib::String("Träume", TagLib::String::UTF8));
+        c.addField("DATE", TagLib::String("1999"));
+        c.addField("GENRE", TagLib::String("Ambient"));
+        c.addField("TRACKNUMBER", TagLib::String("3/12"));
+        c.addField("COMMENT", TagLib::String("ruhig"));
+        c.addField("BPM", TagLib::String("96"));
+        c.addField("MUSICMATCH_PREFERENCE", TagLib::String("gut"));
+    }));
+    TitleImport run(archiveDatabase(), 1);
+    ASSERT_EQ(run.importFile(path), ImportOutcome::Added) << run.lastError().toStdString();
+    run.finish();
+
+    const ArchiveRecord record = recordOf(path);
+    const std::pair<Field, QString> expected[] = {
+        {Field::Titel, "Nacht"}, {Field::Interpret, "Jürgen Möller"}, {Field::Album, "Träume"},
+        {Field::Jahr, "1999"},   {Field::Stil, "Ambient"},            {Field::Extra3, "3/12"},
+        {Field::Extra1, "ruhig"}, {Field::Extra4, "96"},              {Field::Bewertung, "gut"},
+        {Field::Zeit, "00:01"}};
+    for (const auto& [field, text] : expected)
+        EXPECT_EQ(record.value(field), text) << fieldName(field).toStdString();
 }
 
 TEST_F(ImportTest, TheDurationBecomesMinutesAndSecondsRoundedHalfToEven)
@@ -165,6 +196,32 @@ TEST_F(ImportTest, FilesThatAreNotTakenAreCountedApart)
               QStringLiteral("1 von 3 Songs hinzugefügt, 0 Titel waren bereits vorhanden, 2 Dateien nicht hinzugefügt"));
     EXPECT_EQ(recordCount(), 1);
     EXPECT_TRUE(recordOf(good).isValid());
+}
+
+TEST_F(ImportTest, EveryFileNotTakenIsNamedWithItsReason)
+{
+    const QString garbage = music + QStringLiteral("kaputt.mp3");
+    ASSERT_TRUE(writeBytes(garbage, QByteArray(4000, '\x5a')));
+    const QString longPath = copyMp3(music + QString(120, u'o') + u'/' + QString(90, u'l') + QStringLiteral(".mp3"));
+    const QString good = copyMp3(music + QStringLiteral("gut.mp3"));
+    const QString unnamed = music + QStringLiteral("Lied \uFFFD.mp3");
+
+    TitleImport run(archiveDatabase(), 4);
+    run.importFile(garbage);
+    run.importFile(longPath);
+    run.importFile(good);
+    EXPECT_EQ(run.refuse(unnamed, QStringLiteral("Name")), ImportOutcome::Failed);
+    run.finish();
+    EXPECT_EQ(importSummary(run.counts()),
+              QStringLiteral("1 von 4 Songs hinzugefügt, 0 Titel waren bereits vorhanden, 3 Dateien nicht hinzugefügt"));
+    ASSERT_EQ(run.refused().size(), 3u);
+    EXPECT_EQ(run.refused()[0].path, garbage);
+    EXPECT_EQ(run.refused()[0].reason, QStringLiteral("Unbekanntes oder beschädigtes Dateiformat."));
+    EXPECT_EQ(run.refused()[1].path, longPath);
+    EXPECT_EQ(run.refused()[1].reason, QStringLiteral("Pfad zu lang für das Musikarchiv"));
+    EXPECT_EQ(run.refused()[2].path, unnamed);
+    EXPECT_EQ(run.refused()[2].reason, QStringLiteral("Name"));
+    EXPECT_EQ(recordCount(), 1);
 }
 
 TEST_F(ImportTest, AnArchiveThatCannotBeReadCountsNothingAsPresent)

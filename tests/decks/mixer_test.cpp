@@ -386,8 +386,10 @@ TEST_F(Mixer, OnAnAudioCdPlayer2sMuteActsOnTheCdStream)
 
 // --- Pitch ---
 
-TEST_F(Mixer, PitchSetsTheRateAndShowsTheFactorInTheUsersLocale)
+TEST_F(Mixer, PitchSetsTheRateAndShowsTheFactorWithTheGermanDecimalComma)
 {
+    // Whatever the system's locale: an English one writes a decimal point.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     struct Case {
         int titleRate;
         int slider;

@@ -7,6 +7,7 @@
 #include "decks/titlestart.h"
 
 #include <QTimer>
+#include <taglib/xiphcomment.h>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -171,21 +172,48 @@ TEST_F(TitleStart, TheFormatFieldFollowsTheTagLibrarysFormatCode)
     EXPECT_EQ(formatCaption(0), "MP3"); // unreadable
 }
 
+TEST_F(TitleStart, AnOggTitleIsShownWithItsVorbisComment)
+{
+    const QString path = makeTitle("Nacht.ogg", {}, true);
+    ASSERT_TRUE(editVorbisComment(path, [](TagLib::Ogg::XiphComment& c) {
+        c.addField("ALBUM", TagLib::String("Träume", TagLib::String::UTF8));
+        c.addField("DATE", "1999");
+        c.addField("GENRE", "Ambient");
+        c.addField("COMMENT", "ruhig");
+        c.addField("MUSICMATCH_PREFERENCE", "gut");
+        c.addField("LYRICS", "La la");
+    }));
+    lists.rows[1] = {{"Nacht", "Band", path}};
+    lists.selected[1] = 1;
+    PlaySelected(*controls, 1);
+
+    const StartedTitle& t = Decks(1).title();
+    EXPECT_EQ(t.format, "OGG");
+    EXPECT_EQ(t.album, "Träume");
+    EXPECT_EQ(t.year, "1999");
+    EXPECT_EQ(t.genre, "Ambient");
+    EXPECT_EQ(t.comment, "ruhig");
+    EXPECT_EQ(t.rating, "gut");
+    EXPECT_EQ(t.lyric, "La la");
+    EXPECT_EQ(metaDat(), "Nacht - Band - Träume\r\n");
+}
+
 TEST_F(TitleStart, PlayFileShowsLoadsAndStartsNothingMore)
 {
-    const QString b = makeTitle("b.mp3");
+    const QString b = makeTitle("b.ogg", {}, true);
     lists.rows[1] = {{"A", "Artist A", makeTitle("a.mp3")}, {"B", "Artist B", b}};
     lists.selected[1] = 1;
     recordHooks();
     calls.clear();
-    controls->lblFormat[1]->setText("OGG");
+    controls->lblFormat[1]->setText("MP3"); // an MP3 played before
 
     EXPECT_TRUE(PlayFile(*controls, 1, 2));
     EXPECT_EQ(Decks(1).Path(), b);
     EXPECT_EQ(Decks(1).DeckState(), 1);
     EXPECT_EQ(controls->LArtist[1]->text(), "Artist B");
     EXPECT_EQ(controls->LSong[1]->toolTip(), "B");
-    EXPECT_EQ(controls->lblFormat[1]->text(), "OGG");
+    EXPECT_EQ(controls->lblFormat[1]->text(), "OGG") << "the format of the title started, not of the one before";
+    EXPECT_EQ(controls->lblbitrate[1]->text(), QString::number(Decks(1).title().bitrate));
     EXPECT_EQ(calls, QStringList({"volumes"}));
     EXPECT_FALSE(QFile::exists(chartsPath()));
     EXPECT_TRUE(lists.captions.isEmpty());

@@ -34,8 +34,10 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     if (mode == Mode::Write && stream->readOnly())
         return failed(TagError::ReadOnly);
 
-    // Ogg files start with their page mark; anything else must pass the MPEG probe (the MPEG reader
-    // alone takes plain text for audio).
+    // Ogg files start with their page mark; anything else is MPEG audio when TagLib finds a first frame
+    // anywhere in it (the MPEG reader alone takes any file). Its own probe looks only at the first
+    // kilobyte after one ID3v2 tag, so it refuses files that players take: junk before the first frame,
+    // a gap after the tag, a second tag behind the first.
     stream->seek(0);
     const bool oggPage = stream->readBlock(4) == TagLib::ByteVector("OggS", 4);
     stream->seek(0);
@@ -46,16 +48,14 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
             tf->file_ = std::move(file);
             tf->format_ = FormatOggVorbis;
         }
-    } else if (TagLib::MPEG::File::isSupported(stream)) {
+    } else {
         auto file = std::make_unique<TagLib::MPEG::File>(stream, TagLib::ID3v2::FrameFactory::instance(), true);
-        if (file->isValid() && file->audioProperties()) {
+        const long first = file->isValid() && file->audioProperties() ? file->firstFrameOffset() : -1;
+        if (first >= 0) {
             tf->mpeg_ = file.get();
-            const long first = file->firstFrameOffset();
-            if (first >= 0) {
-                file->seek(first);
-                const TagLib::ByteVector head = file->readBlock(512);
-                tf->firstFrame_ = readFirstFrameFacts(QByteArray(head.data(), qsizetype(head.size())));
-            }
+            file->seek(first);
+            const TagLib::ByteVector head = file->readBlock(512);
+            tf->firstFrame_ = readFirstFrameFacts(QByteArray(head.data(), qsizetype(head.size())));
             tf->file_ = std::move(file);
             tf->format_ = FormatMpeg;
         }

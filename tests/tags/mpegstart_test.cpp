@@ -1,0 +1,66 @@
+// MPEG files whose first frame is not right behind one ID3v2 tag: what players take, the binding takes.
+#include "tag_files.h"
+#include "platform/audio/decoder.h"
+#include "tags/clsAudioGenie.h"
+
+#include <taglib/id3v2tag.h>
+
+namespace sonavi {
+namespace {
+
+// An ID3v2.3 tag of one TIT2 frame and the given padding, as a second tag written by hand.
+QByteArray handMadeTag(const QByteArray& title, int padding)
+{
+    QByteArray frame = QByteArray("\0", 1) + title; // Latin-1 text
+    QByteArray body = "TIT2";
+    for (int shift : {24, 16, 8, 0})
+        body += char((frame.size() >> shift) & 0xFF);
+    body += QByteArray(2, '\0') + frame + QByteArray(padding, '\0');
+    QByteArray tag("ID3\x03\x00\x00", 6);
+    for (int shift : {21, 14, 7, 0})
+        tag += char((body.size() >> shift) & 0x7F);
+    return tag + body;
+}
+
+struct StrangeStart {
+    const char* name;
+    QByteArray before; // bytes before the audio
+    const char* title; // the ID3v2 title read, "" without one
+};
+
+TEST(MpegStart, FilesWithJunkGapsOrTwoTagsBeforeTheFirstFrameAreMpegAudio)
+{
+    const QString plain = test::freshMp3("plain.mp3");
+    ASSERT_FALSE(plain.isEmpty());
+    QFile plainFile(plain);
+    ASSERT_TRUE(plainFile.open(QIODevice::ReadOnly));
+    const QByteArray audio = plainFile.readAll();
+    ASSERT_FALSE(audio.startsWith("ID3"));
+
+    const QString tagged = test::freshMp3("tagged.mp3");
+    ASSERT_TRUE(test::editId3v2(tagged, [](TagLib::ID3v2::Tag& t) { t.setTitle("Erster"); }));
+    const QByteArray tag = test::id3v2TagBytes(tagged);
+    ASSERT_FALSE(tag.isEmpty());
+
+    const StrangeStart cases[] = {
+        {"junk before the first frame", QByteArray(3000, 'j'), ""},
+        {"a gap after the tag", tag + QByteArray(3000, '\0'), "Erster"},
+        {"two stacked tags", tag + handMadeTag("Zweiter", 3000), "Erster"},
+        {"a second tag right behind the first", tag + handMadeTag("Zweiter", 0), "Erster"},
+    };
+    for (const StrangeStart& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = test::writeFile("strange.mp3", c.before + audio);
+        ASSERT_FALSE(path.isEmpty());
+        clsAudioGenie tags;
+        EXPECT_EQ(tags.AUDIOAnalyzeFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+        EXPECT_EQ(tags.ID3V2Title(), QString(c.title));
+        EXPECT_EQ(tags.AUDIOGetSampleRate(), 44100);
+        EXPECT_EQ(tags.AUDIOGetBitrate(), 128);
+        EXPECT_NEAR(tags.AUDIOGetDuration(), 1.0, 0.1);
+        EXPECT_NE(audio::openDecoder(path), nullptr) << "the decks play it";
+    }
+}
+
+} // namespace
+} // namespace sonavi

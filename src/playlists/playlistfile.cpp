@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace sonavi {
 
@@ -13,7 +14,17 @@ namespace {
 
 bool has(const QString& line, const char* what) { return line.contains(QLatin1String(what), Qt::CaseInsensitive); }
 
-bool isStreamAddress(const QString& line) { return has(line, "http") || has(line, "www."); }
+// Only a line that begins with "#" is a comment: "#" may stand anywhere in a file's name.
+bool isComment(const QString& line) { return line.startsWith(u'#'); }
+
+// A stream address begins with a URL scheme ("http://", "mms://", ...) or "www."; the same letters inside a
+// path do not make it one.
+bool isStreamAddress(const QString& line)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[a-z][a-z0-9+.-]+://"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return line.startsWith(QLatin1String("www."), Qt::CaseInsensitive) || scheme.match(line).hasMatch();
+}
 
 // The path an entry stands for, or "" when it is not an MP3 or Ogg file. Absolute entries are kept as given
 // (including "X:" and "\\" entries of Windows lists); relative ones are joined to the list's folder.
@@ -91,7 +102,7 @@ PlaylistFileResult parsePlaylist(const QByteArray& content, const QString& listF
         QStringList order;
         QHash<QString, QString> paths, titles;
         for (const QString& line : lines) {
-            if (has(line, "File") && !isStreamAddress(line)) {
+            if (has(line, "File") && !isStreamAddress(afterEquals(line))) {
                 const QString path = acceptedPath(afterEquals(line), listFolder);
                 if (!path.isEmpty()) {
                     const QString n = plsNumber(line, "File");
@@ -113,8 +124,7 @@ PlaylistFileResult parsePlaylist(const QByteArray& content, const QString& listF
         // An "#EXTINF:" line describes the path line that follows it.
         std::optional<PlaylistFileEntry> pending;
         for (const QString& line : lines) {
-            const int tag = line.indexOf(QLatin1String("#EXTINF:"), 0, Qt::CaseInsensitive);
-            if (tag >= 0) {
+            if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
                 const int comma = line.indexOf(u',');
                 if (comma < 0)
                     return {PlaylistFileResult::ReadFailed, {}};
@@ -125,7 +135,7 @@ PlaylistFileResult parsePlaylist(const QByteArray& content, const QString& listF
                 pending = e;
                 continue;
             }
-            if (line.contains(u'#') || line.trimmed().isEmpty())
+            if (isComment(line) || line.trimmed().isEmpty())
                 continue;
             // A dropped entry (a stream address, another format) takes its description with it.
             const QString path = isStreamAddress(line) ? QString() : acceptedPath(line, listFolder);
@@ -140,7 +150,7 @@ PlaylistFileResult parsePlaylist(const QByteArray& content, const QString& listF
         }
     } else {
         for (const QString& line : lines) {
-            if (isStreamAddress(line))
+            if (isComment(line) || isStreamAddress(line))
                 continue;
             const QString path = acceptedPath(line, listFolder);
             if (!path.isEmpty())

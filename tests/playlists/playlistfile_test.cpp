@@ -71,3 +71,43 @@ TEST(PlaylistFileWriter, WritesExtendedM3uWithCrLf)
     EXPECT_EQ(out, QByteArray("#EXTM3U\r\n#EXTINF:215,Band - Lied\r\n/m/l.mp3\r\n#EXTINF:-1, - Ohne\r\n/m/o.mp3\r\n"
                               "#EXTINF:2,\xc3\x84 - \xc3\x9c\r\n/m/\xc3\xa4.mp3\r\n"));
 }
+
+TEST(PlaylistFileReader, ReadsBackEveryPathItExports)
+{
+    const QStringList paths {QStringLiteral("/m/It's [live] #1 *mix*.mp3"),
+                             QStringLiteral("/m/httpd-logs/Song.mp3"),
+                             QStringLiteral("/m/www.radio.de/Lied.ogg"),
+                             QStringLiteral("/m/#hash/start #EXTINF:1,x.mp3"),
+                             QStringLiteral("/m/Über & Ärger 100%.MP3"),
+                             QStringLiteral("/m/a,b;c=d File1=x.mp3"),
+                             QStringLiteral("C:\\Musik\\http\\x.mp3"),
+                             QStringLiteral("\\\\server\\www.share\\x.mp3")};
+    QList<M3uExportRow> rows;
+    for (const QString& p : paths)
+        rows.append({7, QStringLiteral("The #1s"), QStringLiteral("www.song http"), p});
+    const PlaylistFileResult r = parsePlaylist(formatExtendedM3u(rows), QStringLiteral("/listen/"));
+    ASSERT_EQ(r.status, PlaylistFileResult::Ok);
+    QList<PlaylistFileEntry> expected;
+    for (const QString& p : paths)
+        expected.append({p, QStringLiteral("www.song http"), QStringLiteral("The #1s"), QStringLiteral("7")});
+    EXPECT_EQ(r.entries, expected);
+}
+
+TEST(PlaylistFileReader, CommentsAndStreamAddressesBeginTheLine)
+{
+    const Case cases[] {
+        {"plain", "#Kommentar /m/k.mp3\n/m/#1.mp3\nhttp://radio/x.mp3\nHTTPS://radio/y.mp3\nmms://radio/z.mp3\n"
+                  "rtsp://radio/r.ogg\nwww.radio.de/w.mp3\nWWW.Radio.de/v.mp3\n/m/http.mp3\n",
+         {{"/m/#1.mp3", "#1.mp3", "", "0"}, {"/m/http.mp3", "http.mp3", "", "0"}}},
+        {"extended", "#EXTM3U\n#EXTINF:5,A - B\nhttps://radio/x.mp3\n#EXTINF:6,C - D\n/m/www.x.mp3\n"
+                     "#EXTINF:7,E - F\nwww.radio.de/a.mp3\n/m/#2.mp3\n",
+         {{"/m/www.x.mp3", "D", "C", "6"}, {"/m/#2.mp3", "#2.mp3", "", ""}}},
+        {"pls", "[playlist]\nFile1=http://radio/x.mp3\nFile2=/m/httpd/a.mp3\nTitle2=A - B\nFile3=mms://r/s.mp3\n",
+         {{"/m/httpd/a.mp3", "B", "A", ""}}},
+    };
+    for (const auto& c : cases) {
+        const PlaylistFileResult r = parsePlaylist(c.content, QStringLiteral("/listen/"));
+        EXPECT_EQ(r.status, PlaylistFileResult::Ok) << c.name;
+        EXPECT_EQ(r.entries, c.expected) << c.name;
+    }
+}

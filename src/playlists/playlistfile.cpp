@@ -169,12 +169,22 @@ PlaylistFileResult readPlaylistFile(const QString& path)
     return parsePlaylist(file.readAll(), QFileInfo(path).absolutePath() + u'/');
 }
 
+namespace {
+// A line break inside a text would end the "#EXTINF:" line early.
+QByteArray oneLine(const QString& text)
+{
+    QString line = text;
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
+    return toSystemBytes(line);
+}
+} // namespace
+
 QByteArray formatExtendedM3u(const QList<M3uExportRow>& rows)
 {
     QByteArray out("#EXTM3U\r\n");
     for (const auto& row : rows) {
-        out += "#EXTINF:" + QByteArray::number(row.seconds) + ',' + toSystemBytes(row.artist) + " - "
-            + toSystemBytes(row.title) + "\r\n";
+        out += "#EXTINF:" + QByteArray::number(row.seconds) + ',' + oneLine(row.artist) + " - " + oneLine(row.title)
+            + "\r\n";
         out += toSystemBytes(row.path) + "\r\n";
     }
     return out;

@@ -111,3 +111,12 @@ TEST(PlaylistFileReader, CommentsAndStreamAddressesBeginTheLine)
         EXPECT_EQ(r.entries, c.expected) << c.name;
     }
 }
+
+TEST(PlaylistFileWriter, LineBreaksInTitleAndArtistBecomeBlanks)
+{
+    const QByteArray out = formatExtendedM3u({{5, "Band\nB", "Erste\r\nZeile\r", "/m/a.mp3"}, {6, "C", "D", "/m/b.mp3"}});
+    EXPECT_EQ(out, QByteArray("#EXTM3U\r\n#EXTINF:5,Band B - Erste  Zeile \r\n/m/a.mp3\r\n#EXTINF:6,C - D\r\n/m/b.mp3\r\n"));
+    const PlaylistFileResult r = parsePlaylist(out, QStringLiteral("/"));
+    EXPECT_EQ(r.entries, (QList<PlaylistFileEntry> {{"/m/a.mp3", "Erste  Zeile", "Band B", "5"},
+                                                    {"/m/b.mp3", "D", "C", "6"}}));
+}

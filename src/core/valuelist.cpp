@@ -1,9 +1,9 @@
 #include "core/valuelist.h"
 
 #include "core/textcodec.h"
+#include "core/writewholefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <charconv>
 
 namespace sonavi {
@@ -129,11 +129,7 @@ QVariantList parseValueList(const QByteArray& content)
 
 bool writeValueListFile(const QString& path, const QVariantList& values)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(formatValueList(values));
-    return file.commit();
+    return writeWholeFile(path, formatValueList(values));
 }
 
 std::optional<QVariantList> readValueListFile(const QString& path)

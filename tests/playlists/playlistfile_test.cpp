@@ -120,3 +120,52 @@ TEST(PlaylistFileWriter, LineBreaksInTitleAndArtistBecomeBlanks)
     EXPECT_EQ(r.entries, (QList<PlaylistFileEntry> {{"/m/a.mp3", "Erste  Zeile", "Band B", "5"},
                                                     {"/m/b.mp3", "D", "C", "6"}}));
 }
+
+TEST(PlaylistFileReader, KindComesFromTheNameThenFromTheFirstLine)
+{
+    struct NamedCase {
+        const char* name;
+        const char* fileName;
+        QByteArray content;
+        QList<PlaylistFileEntry> expected;
+    };
+    const NamedCase cases[] {
+        {"m3u by name with [playlist] in a path", "x.m3u", "/m/[playlist] live.mp3\n/m/b.mp3\n",
+         {{"/m/[playlist] live.mp3", "[playlist] live.mp3", "", "0"}, {"/m/b.mp3", "b.mp3", "", "0"}}},
+        {"m3u by name, first line a path: #EXTINF is a comment", "x.M3U",
+         "/m/a.mp3\n#EXTINF:5,C - D\n/m/e.mp3\n",
+         {{"/m/a.mp3", "a.mp3", "", "0"}, {"/m/e.mp3", "e.mp3", "", "0"}}},
+        {"pls by name", "x.PLS", "\n[playlist]\nFile1=/m/a.mp3\nTitle1=Jay-Z - Song\n",
+         {{"/m/a.mp3", "Song", "Jay-Z", ""}}},
+        {"m3u8 by name", "x.m3u8", "#EXTM3U\n#EXTINF:3,A - B\n/m/[playlist].mp3\n",
+         {{"/m/[playlist].mp3", "B", "A", "3"}}},
+        {"unknown name, first line decides: pls", "x.txt", "\xef\xbb\xbf\r\n  [Playlist]\nFile1=/m/a.mp3\n",
+         {{"/m/a.mp3", "a.mp3", "", ""}}},
+        {"unknown name, first line decides: extended", "", "\n#EXTINF:4,A - B\n/m/a.mp3\n# [playlist]\n",
+         {{"/m/a.mp3", "B", "A", "4"}}},
+        {"unknown name, first line decides: plain", "", "/m/a.mp3\n[playlist]\n#EXTINF:4,A - B\n/m/b.mp3\n",
+         {{"/m/a.mp3", "a.mp3", "", "0"}, {"/m/b.mp3", "b.mp3", "", "0"}}},
+        {"pls keys begin the line", "x.pls", "[playlist]\nTitle1=Profile.mp3\nFile1=/m/a.mp3\nFile2 = /m/b.mp3\n",
+         {{"/m/a.mp3", "Profile.mp3", "", ""}, {"/m/b.mp3", "b.mp3", "", ""}}},
+    };
+    for (const auto& c : cases) {
+        const PlaylistFileResult r = parsePlaylist(c.content, QStringLiteral("/listen/"), QString::fromUtf8(c.fileName));
+        EXPECT_EQ(r.status, PlaylistFileResult::Ok) << c.name;
+        EXPECT_EQ(r.entries, c.expected) << c.name;
+    }
+}
+
+TEST(PlaylistFileReader, ArtistAndTitleSplitAtBlankHyphenBlankFirst)
+{
+    const Case cases[] {
+        {"file names", "/m/Jay-Z - Song.mp3\n/m/AC-DC - Back - in Black.mp3\n/m/Band-Lied.mp3\n/m/Solo.mp3\n",
+         {{"/m/Jay-Z - Song.mp3", "Song", "Jay-Z", "0"},
+          {"/m/AC-DC - Back - in Black.mp3", "Back - in Black", "AC-DC", "0"},
+          {"/m/Band-Lied.mp3", "Lied", "Band", "0"},
+          {"/m/Solo.mp3", "Solo.mp3", "", "0"}}},
+        {"extended", "#EXTM3U\n#EXTINF:1,Jay-Z - Song\n/m/a.mp3\n#EXTINF:2, - Ohne-Band\n/m/b.mp3\n",
+         {{"/m/a.mp3", "Song", "Jay-Z", "1"}, {"/m/b.mp3", "Ohne-Band", "", "2"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parsePlaylist(c.content, QStringLiteral("/listen/")).entries, c.expected) << c.name;
+}

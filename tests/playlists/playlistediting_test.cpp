@@ -198,3 +198,32 @@ TEST_F(EditingTest, MovingOneSelectedRowMovesOnlyThatRowAndRewritesBothCaptions)
     EXPECT_EQ(controls->Label16->text(), positionCaption(1, 5, 19, QStringLiteral("Standard")));
     EXPECT_EQ(controls->Label17->text(), playerName(2));
 }
+
+TEST_F(EditingTest, ShiftAndCtrlClicksSelectSeveralRowsThatMoveTogether)
+{
+    fill(1, {"A", "B", "C", "D", "E", "F"});
+    form.show();
+    const auto click = [this](int n, Qt::KeyboardModifiers modifiers) {
+        PlaylistView& view = list(1);
+        const QPoint at = view.visualItemRect(view.row(n)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+            QApplication::sendEvent(view.viewport(), &event);
+        }
+    };
+    click(2, Qt::NoModifier);
+    click(4, Qt::ShiftModifier);
+    click(6, Qt::ControlModifier);
+    QList<int> selected;
+    for (int n = 1; n <= list(1).rowCount(); ++n)
+        if (list(1).row(n)->isSelected())
+            selected << n;
+    EXPECT_EQ(selected, (QList<int> {2, 3, 4, 6}));
+    // The commands for one row take the row clicked last.
+    EXPECT_EQ(list(1).selectedRow(), 6);
+
+    controls->TitelzurWL2hinzufuegen->trigger();
+    EXPECT_EQ(titles(1), (QStringList {"A", "E"}));
+    EXPECT_EQ(titles(2), (QStringList {"B", "C", "D", "F"}));
+}

@@ -111,12 +111,12 @@ QList<PlaylistFileEntry> readPls(const QStringList& lines, const QString& listFo
             const QString path = isStreamAddress(value) ? QString() : acceptedPath(value, listFolder);
             if (path.isEmpty())
                 continue;
-            const QString n = key.mid(4);
+            const QString n = key.mid(4).trimmed();
             if (!paths.contains(n))
                 order.append(n);
             paths.insert(n, path);
         } else if (key.startsWith(QLatin1String("Title"), Qt::CaseInsensitive)) {
-            titles.insert(key.mid(5), value);
+            titles.insert(key.mid(5).trimmed(), value);
         }
     }
     QList<PlaylistFileEntry> entries;

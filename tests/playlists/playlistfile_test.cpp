@@ -145,8 +145,8 @@ TEST(PlaylistFileReader, KindComesFromTheNameThenFromTheFirstLine)
          {{"/m/a.mp3", "B", "A", "4"}}},
         {"unknown name, first line decides: plain", "", "/m/a.mp3\n[playlist]\n#EXTINF:4,A - B\n/m/b.mp3\n",
          {{"/m/a.mp3", "a.mp3", "", "0"}, {"/m/b.mp3", "b.mp3", "", "0"}}},
-        {"pls keys begin the line", "x.pls", "[playlist]\nTitle1=Profile.mp3\nFile1=/m/a.mp3\nFile2 = /m/b.mp3\n",
-         {{"/m/a.mp3", "Profile.mp3", "", ""}, {"/m/b.mp3", "b.mp3", "", ""}}},
+        {"pls keys begin the line", "x.pls", "[playlist]\nTitle1=Profile.mp3\nFile1=/m/a.mp3\nFile2 = /m/b.mp3\nTitle 2 = X - Y\n",
+         {{"/m/a.mp3", "Profile.mp3", "", ""}, {"/m/b.mp3", "Y", "X", ""}}},
     };
     for (const auto& c : cases) {
         const PlaylistFileResult r = parsePlaylist(c.content, QStringLiteral("/listen/"), QString::fromUtf8(c.fileName));

@@ -57,8 +57,7 @@ bool confirmDespiteDuplicates(ArchivePlaylists& playlists, const QString& path, 
                 continue;
             const QString question = QStringLiteral("Titel: %1 - %2\nbereits in Wiedergabeliste %3 vorhanden.\n\n"
                                                     "Soll der Titel trotzdem der Wiedergabeliste hinzugefügt werden?")
-                                         .arg(interpret, titel)
-                                         .arg(list);
+                                         .arg(interpret, titel, QString::number(list));
             if (askMessageWindow(parent, Attention, question, true, true, false) == QLatin1String("Nein"))
                 return false;
         }

@@ -1,9 +1,9 @@
 #include "core/valuelist.h"
 
 #include "core/textcodec.h"
+#include "core/writewholefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <charconv>
 
 namespace sonavi {
@@ -73,7 +73,7 @@ QByteArray formatValueList(const QVariantList& values)
         if (isNumber(v))
             line.append(formatNumber(v));
         else
-            line.append('"').append(toSystemBytes(v.toString())).append('"');
+            line.append('"').append(toSystemBytes(v.toString()).replace("\"", "\"\"")).append('"');
     }
     line.append("\r\n");
     return line;
@@ -88,10 +88,22 @@ QVariantList parseValueList(const QByteArray& content)
         while (i < n && content[i] == ' ')
             ++i;
         if (i < n && content[i] == '"') {
-            const qsizetype close = content.indexOf('"', i + 1);
-            const qsizetype end = close < 0 ? n : close;
-            values.append(fromSystemBytes(content.mid(i + 1, end - i - 1)));
-            i = end + 1;
+            // A doubled quote inside a text stands for one quote; a single one ends the text.
+            QByteArray text;
+            ++i;
+            while (i < n) {
+                if (content[i] == '"') {
+                    if (i + 1 < n && content[i + 1] == '"') {
+                        text.append('"');
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                text.append(content[i++]);
+            }
+            values.append(fromSystemBytes(text));
+            ++i;
             while (i < n && content[i] != ',' && !isLineEnd(content[i]))
                 ++i;
         } else {
@@ -117,11 +129,7 @@ QVariantList parseValueList(const QByteArray& content)
 
 bool writeValueListFile(const QString& path, const QVariantList& values)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(formatValueList(values));
-    return file.commit();
+    return writeWholeFile(path, formatValueList(values));
 }
 
 std::optional<QVariantList> readValueListFile(const QString& path)

@@ -1,6 +1,6 @@
 #pragma once
 // Value-list files: one line of comma-separated values ended by CR LF. Texts stand in double quotes
-// (nothing escaped), numbers in their shortest decimal form with "." whatever the locale, and an empty
+// (a quote inside a text is doubled), numbers in their shortest decimal form with "." whatever the locale, and an empty
 // (never assigned) value is written as nothing.
 //
 // Values are QVariants: invalid = empty, a number type = number, anything else = text.

@@ -92,7 +92,8 @@ PlaylistView::PlaylistView(int index, QWidget* parent)
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setItemsExpandable(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows with Shift and Ctrl: the moves to the other player take all of them.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAllColumnsShowFocus(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -146,8 +147,12 @@ void PlaylistView::setSubItem(int n, int k, const QString& text)
 
 int PlaylistView::selectedRow() const
 {
-    const QList<QTreeWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? 0 : indexOfTopLevelItem(selected.first()) + 1;
+    if (QTreeWidgetItem* current = currentItem(); current && current->isSelected())
+        return indexOfTopLevelItem(current) + 1;
+    for (int n = 1; n <= rowCount(); ++n)
+        if (row(n)->isSelected())
+            return n;
+    return 0;
 }
 
 bool PlaylistView::selectRow(int n)
@@ -155,8 +160,8 @@ bool PlaylistView::selectRow(int n)
     QTreeWidgetItem* item = row(n);
     if (!item)
         return false;
-    setCurrentItem(item);
-    item->setSelected(true);
+    // Explicit, so that a Shift or Ctrl held meanwhile does not extend the selection.
+    setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     return true;
 }
 
@@ -180,9 +185,15 @@ int PlaylistView::insertRow(int n, const PlaylistEntry& e)
 
 bool PlaylistView::removeRow(int n)
 {
-    if (!row(n))
+    QTreeWidgetItem* item = row(n);
+    if (!item)
         return false;
+    const bool lastSelected = item->isSelected() && selectedItems().size() == 1;
     delete takeTopLevelItem(n - 1);
+    // As with a single selection, the row that takes the place of the last selected one becomes selected,
+    // so that the caption and the next Delete have a row.
+    if (lastSelected)
+        selectRow(std::min(n, rowCount()));
     return true;
 }
 

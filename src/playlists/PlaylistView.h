@@ -46,7 +46,8 @@ public:
     QString subItem(int n, int k) const;
     void setSubItem(int n, int k, const QString& text);
 
-    // The position of the selected row; 0 when no row is selected.
+    // The position of the selected row: the current row when it is selected (the row clicked last), else the
+    // first selected row; 0 when no row is selected. Several rows may be selected (Shift, Ctrl).
     int selectedRow() const;
     // Makes row n the selected row; false when there is no such row.
     bool selectRow(int n);
@@ -56,6 +57,7 @@ public:
     int addRow(const PlaylistEntry& entry);
     // Inserts a row at position n (the rows from n on move down); behind the last row when n is beyond it.
     int insertRow(int n, const PlaylistEntry& entry);
+    // Removes row n; when it was the only selected row, the row that takes its place is selected.
     bool removeRow(int n);
     // The row at a point of the viewport; 0 over no row.
     int rowAt(const QPoint& pos) const;

@@ -4,11 +4,11 @@
 #include "core/config.h"
 #include "core/rounding.h"
 #include "core/seams.h"
+#include "core/writewholefile.h"
 #include "platform/audio/audio.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 
-#include <QFile>
 #include <limits>
 
 namespace sonavi {
@@ -81,22 +81,18 @@ QList<M3uExportRow> m3uExportRows(const PlaylistView& list, const std::function<
 
 void m3uSpeichern_Click(PlaylistControls& controls)
 {
-    const QString path = seams().dialogs->saveFileName(controls.form(),
-                                                       QStringLiteral("Titel als Playliste (m3u) speichern"),
-                                                       config().DataFolder, QStringLiteral("Playliste (m3u) (*.m3u)"));
+    const QString path = seams().dialogs->saveFileName(
+        controls.form(), QStringLiteral("Titel als Playliste (m3u) speichern"), config().DataFolder,
+        QStringLiteral("Playliste (m3u) (*.m3u)"), QStringLiteral("m3u"));
     if (path.isEmpty())
         return;
     const PlaylistView* list = controls.list(controls.AktiveListe);
     if (!list)
         return;
-    // Failures after the dialog are not reported.
-    QFile::remove(path);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        LengthMeasurement measurement;
-        file.write(formatExtendedM3u(
-            m3uExportRows(*list, [&](const QString& title) { return measurement.measureSeconds(title); })));
-    }
+    // Failures after the dialog are not reported; a failed write leaves the old file as it was.
+    LengthMeasurement measurement;
+    writeWholeFile(path, formatExtendedM3u(m3uExportRows(
+                             *list, [&](const QString& title) { return measurement.measureSeconds(title); })));
 }
 
 } // namespace sonavi

@@ -109,19 +109,21 @@ void moveSelectedRows(PlaylistControls& controls, int from, int to)
     PlaylistView* target = controls.list(to);
     if (!source || !target || source == target)
         return;
-    for (int n = 1; n <= source->rowCount();) {
-        if (!source->row(n)->isSelected()) {
-            ++n;
-            continue;
-        }
+    // The rows are taken before any is removed: a removal may move the selection on to the next row.
+    QList<QTreeWidgetItem*> selected;
+    for (int n = 1; n <= source->rowCount(); ++n)
+        if (source->row(n)->isSelected())
+            selected.append(source->row(n));
+    for (QTreeWidgetItem* item : selected) {
+        const int n = source->indexOfTopLevelItem(item) + 1;
         PlaylistEntry e = *source->entry(n);
         e.Titel = trimBlanks(e.Titel);
         e.Sortierschluessel = newSortKey();
         target->addRow(e);
         source->removeRow(n);
     }
-    showPositionCaption(controls, 1);
-    showPositionCaption(controls, 2);
+    rewriteCaption(controls, 1);
+    rewriteCaption(controls, 2);
 }
 
 void TitelAlsNaechstes_Click(PlaylistControls& controls, int item)

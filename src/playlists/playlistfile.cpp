@@ -6,14 +6,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <optional>
 
 namespace sonavi {
 
 namespace {
 
-bool has(const QString& line, const char* what) { return line.contains(QLatin1String(what), Qt::CaseInsensitive); }
+// Only a line that begins with "#" is a comment: "#" may stand anywhere in a file's name.
+bool isComment(const QString& line) { return line.startsWith(u'#'); }
 
-bool isStreamAddress(const QString& line) { return has(line, "http") || has(line, "www."); }
+// A stream address begins with a URL scheme ("http://", "mms://", ...) or "www."; the same letters inside a
+// path do not make it one.
+bool isStreamAddress(const QString& line)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[a-z][a-z0-9+.-]+://"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return line.startsWith(QLatin1String("www."), Qt::CaseInsensitive) || scheme.match(line).hasMatch();
+}
 
 // The path an entry stands for, or "" when it is not an MP3 or Ogg file. Absolute entries are kept as given
 // (including "X:" and "\\" entries of Windows lists); relative ones are joined to the list's folder.
@@ -33,17 +43,23 @@ QString acceptedPath(const QString& candidate, const QString& listFolder)
     return listFolder + relative;
 }
 
-// Artist and title from "Artist - Title"; dropExtension is for titles taken from a file name.
+// Artist and title from "Artist - Title"; dropExtension is for titles taken from a file name. " - " parts
+// them first, so that "Jay-Z - Song" keeps the artist whole; a bare "-" only where there is no " - ".
 void splitTitle(const QString& text, bool dropExtension, PlaylistFileEntry& entry)
 {
-    const int dash = text.indexOf(u'-');
+    qsizetype dash = text.indexOf(QLatin1String(" - "));
+    qsizetype width = 3;
+    if (dash < 0) {
+        dash = text.indexOf(u'-');
+        width = 1;
+    }
     if (dash < 0) {
         entry.title = text.trimmed();
         entry.artist.clear();
         return;
     }
     entry.artist = text.left(dash).trimmed();
-    QString title = text.mid(dash + 1).trimmed();
+    QString title = text.mid(dash + width).trimmed();
     if (dropExtension)
         title.chop(4);
     entry.title = title.trimmed();
@@ -58,24 +74,110 @@ PlaylistFileEntry plainEntry(const QString& path, const QString& duration)
     return e;
 }
 
-QString afterEquals(const QString& line)
+enum class Kind { Plain, Extended, Pls };
+
+// The extension names the kind; a file of another name is known by its first non-empty line. Text further
+// down (a path holding "[playlist]", a comment holding "#EXTINF") never decides.
+Kind playlistKind(const QString& fileName, const QStringList& lines)
 {
-    const int eq = line.indexOf(u'=');
-    return eq < 0 ? line : line.mid(eq + 1);
+    QString first;
+    for (const QString& line : lines) {
+        first = line.trimmed();
+        if (!first.isEmpty())
+            break;
+    }
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    const bool m3u = extension == QLatin1String("m3u") || extension == QLatin1String("m3u8");
+    if (extension == QLatin1String("pls") || (!m3u && first.startsWith(QLatin1String("[playlist]"), Qt::CaseInsensitive)))
+        return Kind::Pls;
+    if (first.startsWith(QLatin1String("#EXTM3U"), Qt::CaseInsensitive)
+        || first.startsWith(QLatin1String("#EXTINF"), Qt::CaseInsensitive))
+        return Kind::Extended;
+    return Kind::Plain;
 }
 
-// The entry number of a pls key such as "File12=" or "Title12=".
-QString plsNumber(const QString& line, const char* key)
+QList<PlaylistFileEntry> readPls(const QStringList& lines, const QString& listFolder)
 {
-    const int at = line.indexOf(QLatin1String(key), 0, Qt::CaseInsensitive);
-    const int eq = line.indexOf(u'=');
-    const int start = at + int(qstrlen(key));
-    return (eq < 0 ? line.mid(start) : line.mid(start, eq - start)).trimmed();
+    // Entries pair by their number, so a dropped File entry takes its own Title with it.
+    QStringList order;
+    QHash<QString, QString> paths, titles;
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key.startsWith(QLatin1String("File"), Qt::CaseInsensitive)) {
+            const QString path = isStreamAddress(value) ? QString() : acceptedPath(value, listFolder);
+            if (path.isEmpty())
+                continue;
+            const QString n = key.mid(4).trimmed();
+            if (!paths.contains(n))
+                order.append(n);
+            paths.insert(n, path);
+        } else if (key.startsWith(QLatin1String("Title"), Qt::CaseInsensitive)) {
+            titles.insert(key.mid(5).trimmed(), value);
+        }
+    }
+    QList<PlaylistFileEntry> entries;
+    for (const QString& n : order) {
+        PlaylistFileEntry e = plainEntry(paths.value(n), QString());
+        if (titles.contains(n))
+            splitTitle(titles.value(n), false, e);
+        entries.append(e);
+    }
+    return entries;
+}
+
+// An "#EXTINF:" line describes the path line that follows it. Empty when a description has no comma.
+std::optional<QList<PlaylistFileEntry>> readExtendedM3u(const QStringList& lines, const QString& listFolder)
+{
+    QList<PlaylistFileEntry> entries;
+    std::optional<PlaylistFileEntry> pending;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
+            const qsizetype comma = line.indexOf(u',');
+            if (comma < 0)
+                return std::nullopt;
+            const qsizetype colon = line.indexOf(u':');
+            PlaylistFileEntry e;
+            e.duration = line.mid(colon + 1, comma - colon - 1);
+            splitTitle(line.mid(comma + 1), false, e);
+            pending = e;
+            continue;
+        }
+        if (isComment(line) || line.trimmed().isEmpty())
+            continue;
+        // A dropped entry (a stream address, another format) takes its description with it.
+        const QString path = isStreamAddress(line) ? QString() : acceptedPath(line, listFolder);
+        if (path.isEmpty()) {
+            pending.reset();
+            continue;
+        }
+        PlaylistFileEntry e = pending ? *pending : plainEntry(path, QString());
+        e.path = path;
+        entries.append(e);
+        pending.reset();
+    }
+    return entries;
+}
+
+QList<PlaylistFileEntry> readPlainM3u(const QStringList& lines, const QString& listFolder)
+{
+    QList<PlaylistFileEntry> entries;
+    for (const QString& line : lines) {
+        if (isComment(line) || isStreamAddress(line))
+            continue;
+        const QString path = acceptedPath(line, listFolder);
+        if (!path.isEmpty())
+            entries.append(plainEntry(path, QStringLiteral("0")));
+    }
+    return entries;
 }
 
 } // namespace
 
-PlaylistFileResult parsePlaylist(const QByteArray& content, const QString& listFolder)
+PlaylistFileResult parsePlaylist(const QByteArray& content, const QString& listFolder, const QString& fileName)
 {
     QStringList lines;
     for (QByteArray raw : content.split('\n')) {
@@ -83,69 +185,23 @@ PlaylistFileResult parsePlaylist(const QByteArray& content, const QString& listF
             raw.chop(1);
         lines.append(fromSystemBytes(raw));
     }
-    const QString joined = lines.join(QString());
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        lines.first().remove(0, 1);
 
     PlaylistFileResult result;
-    if (has(joined, "[playlist]")) {
-        // Entries pair by their number, so a dropped File entry takes its own Title with it.
-        QStringList order;
-        QHash<QString, QString> paths, titles;
-        for (const QString& line : lines) {
-            if (has(line, "File") && !isStreamAddress(line)) {
-                const QString path = acceptedPath(afterEquals(line), listFolder);
-                if (!path.isEmpty()) {
-                    const QString n = plsNumber(line, "File");
-                    if (!paths.contains(n))
-                        order.append(n);
-                    paths.insert(n, path);
-                }
-            }
-            if (has(line, "Title"))
-                titles.insert(plsNumber(line, "Title"), afterEquals(line));
-        }
-        for (const QString& n : order) {
-            PlaylistFileEntry e = plainEntry(paths.value(n), QString());
-            if (titles.contains(n))
-                splitTitle(titles.value(n), false, e);
-            result.entries.append(e);
-        }
-    } else if (has(joined, "#EXTINF")) {
-        // An "#EXTINF:" line describes the path line that follows it.
-        std::optional<PlaylistFileEntry> pending;
-        for (const QString& line : lines) {
-            const int tag = line.indexOf(QLatin1String("#EXTINF:"), 0, Qt::CaseInsensitive);
-            if (tag >= 0) {
-                const int comma = line.indexOf(u',');
-                if (comma < 0)
-                    return {PlaylistFileResult::ReadFailed, {}};
-                const int colon = line.indexOf(u':');
-                PlaylistFileEntry e;
-                e.duration = line.mid(colon + 1, comma - colon - 1);
-                splitTitle(line.mid(comma + 1), false, e);
-                pending = e;
-                continue;
-            }
-            if (line.contains(u'#') || line.trimmed().isEmpty())
-                continue;
-            // A dropped entry (a stream address, another format) takes its description with it.
-            const QString path = isStreamAddress(line) ? QString() : acceptedPath(line, listFolder);
-            if (path.isEmpty()) {
-                pending.reset();
-                continue;
-            }
-            PlaylistFileEntry e = pending ? *pending : plainEntry(path, QString());
-            e.path = path;
-            result.entries.append(e);
-            pending.reset();
-        }
-    } else {
-        for (const QString& line : lines) {
-            if (isStreamAddress(line))
-                continue;
-            const QString path = acceptedPath(line, listFolder);
-            if (!path.isEmpty())
-                result.entries.append(plainEntry(path, QStringLiteral("0")));
-        }
+    switch (playlistKind(fileName, lines)) {
+    case Kind::Pls:
+        result.entries = readPls(lines, listFolder);
+        break;
+    case Kind::Extended:
+        if (auto entries = readExtendedM3u(lines, listFolder))
+            result.entries = *entries;
+        else
+            return {PlaylistFileResult::ReadFailed, {}};
+        break;
+    case Kind::Plain:
+        result.entries = readPlainM3u(lines, listFolder);
+        break;
     }
     result.status = result.entries.isEmpty() ? PlaylistFileResult::NoEntries : PlaylistFileResult::Ok;
     return result;
@@ -156,15 +212,25 @@ PlaylistFileResult readPlaylistFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {PlaylistFileResult::ReadFailed, {}};
-    return parsePlaylist(file.readAll(), QFileInfo(path).absolutePath() + u'/');
+    return parsePlaylist(file.readAll(), QFileInfo(path).absolutePath() + u'/', path);
 }
+
+namespace {
+// A line break inside a text would end the "#EXTINF:" line early.
+QByteArray oneLine(const QString& text)
+{
+    QString line = text;
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
+    return toSystemBytes(line);
+}
+} // namespace
 
 QByteArray formatExtendedM3u(const QList<M3uExportRow>& rows)
 {
     QByteArray out("#EXTM3U\r\n");
     for (const auto& row : rows) {
-        out += "#EXTINF:" + QByteArray::number(row.seconds) + ',' + toSystemBytes(row.artist) + " - "
-            + toSystemBytes(row.title) + "\r\n";
+        out += "#EXTINF:" + QByteArray::number(row.seconds) + ',' + oneLine(row.artist) + " - " + oneLine(row.title)
+            + "\r\n";
         out += toSystemBytes(row.path) + "\r\n";
     }
     return out;

@@ -20,8 +20,9 @@ struct PlaylistFileResult {
 
 // Reads a playlist file; only ".mp3" and ".ogg" entries are taken, stream addresses and comments are dropped.
 PlaylistFileResult readPlaylistFile(const QString& path);
-// The same on a file's content, with the folder that relative entries are joined to.
-PlaylistFileResult parsePlaylist(const QByteArray& content, const QString& listFolder);
+// The same on a file's content, with the folder that relative entries are joined to. The kind of file comes
+// from the extension of fileName (".m3u", ".m3u8", ".pls"), otherwise from its first non-empty line.
+PlaylistFileResult parsePlaylist(const QByteArray& content, const QString& listFolder, const QString& fileName = {});
 
 struct M3uExportRow {
     int seconds; // -1 when the file could not be measured

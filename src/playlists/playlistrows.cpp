@@ -50,6 +50,19 @@ void showPositionCaption(PlaylistControls& controls, int list, int blankCount)
         positionCaption(list, view->selectedRow(), view->rowCount(), controls.WiedergabelisteName, blankCount));
 }
 
+void rewriteCaption(PlaylistControls& controls, int list)
+{
+    const PlaylistView* view = controls.list(list);
+    if (!view)
+        return;
+    if (view->selectedRow() != 0)
+        showPositionCaption(controls, list);
+    else if (view->rowCount() == 0)
+        controls.caption(list)->setText(playerName(list));
+    else
+        controls.caption(list)->setText(startCaption(list, controls.WiedergabelisteName));
+}
+
 QString newSortKey()
 {
     return QString::number(seams().random->between(1, 10000));

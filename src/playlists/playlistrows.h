@@ -24,6 +24,10 @@ QString audioCdCaption(int blanks);
 // selected row keeps its caption.
 void showPositionCaption(PlaylistControls& controls, int list, int blanks = 7);
 
+// Rewrites the caption of list from its rows: the position form when a row is selected, otherwise the
+// start form, or only the player's name when the list is empty.
+void rewriteCaption(PlaylistControls& controls, int list);
+
 // A new sort key: a random whole number from 1 to 10000 as decimal text.
 QString newSortKey();
 // A tool tip that shows text as it stands, whatever markup it holds.

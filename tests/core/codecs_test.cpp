@@ -70,3 +70,16 @@ TEST(ValueList, ReadsValuesInOrder)
     EXPECT_TRUE(isEmptyValue(v[5]));
     EXPECT_TRUE(isEmptyValue(valueAt(v, 9)));
 }
+
+TEST(ValueList, QuotesInsideTextsAreDoubled)
+{
+    const QVariantList values {1, QStringLiteral("a\"b"), QStringLiteral("\""), 2, QStringLiteral("x")};
+    const QByteArray line = formatValueList(values);
+    EXPECT_EQ(line, QByteArray("1,\"a\"\"b\",\"\"\"\",2,\"x\"\r\n"));
+    const QVariantList back = parseValueList(line);
+    ASSERT_EQ(back.size(), 5);
+    EXPECT_EQ(back[1].toString(), "a\"b");
+    EXPECT_EQ(back[2].toString(), "\"");
+    EXPECT_EQ(back[3].toDouble(), 2);
+    EXPECT_EQ(back[4].toString(), "x");
+}

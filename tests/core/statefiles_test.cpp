@@ -83,3 +83,34 @@ TEST_F(StateFiles, GridLayoutGoldenBytesStoreTheDefaultPlaylistPath)
                "/Wiedergabeliste/default.mav\"\r\n").toUtf8());
     EXPECT_EQ(readGridLayout().ColumnWidth[0].toInt(), 3100);
 }
+
+TEST_F(StateFiles, TextsWithQuotesAndCommasReadBackUnchanged)
+{
+    const QString folders[] {QStringLiteral("/m/Best \"of\", 2024"), QStringLiteral("/m/a\", b"),
+                             QStringLiteral("\""), QStringLiteral("\"\""), QStringLiteral("/m/end\""),
+                             QStringLiteral("/m/zwei\r\nZeilen")};
+    for (const QString& folder : folders) {
+        WindowState s = readWindowState();
+        s.ImportFolder = folder;
+        takeWindowGeometry(s, 10, 20, 800, 600);
+        s.ContinuousPlay = QStringLiteral("kontinuierlich");
+        ASSERT_TRUE(writeWindowState(s));
+        const WindowState back = readWindowState();
+        EXPECT_EQ(back.ImportFolder.toString(), folder);
+        EXPECT_EQ(back.WindowWidth.toInt(), 12000) << folder.toStdString();
+        EXPECT_EQ(back.WindowLeft.toInt(), 150) << folder.toStdString();
+        EXPECT_TRUE(isContinuousPlayOn(back)) << folder.toStdString();
+
+        GridLayout g = readGridLayout();
+        g.ArchivPfad = folder + QStringLiteral("/a.mav");
+        ASSERT_TRUE(writeGridLayout(g));
+        const GridLayout gBack = readGridLayout();
+        EXPECT_EQ(gBack.ArchivPfad.toString(), folder + QStringLiteral("/a.mav"));
+        EXPECT_EQ(gBack.WiedergabelistePfad.toString(), defaultPlaylistDatabasePath()) << folder.toStdString();
+    }
+    // A quote inside a text is written doubled.
+    WindowState s = readWindowState();
+    s.ImportFolder = QStringLiteral("/m/Best \"of\", 2024");
+    ASSERT_TRUE(writeWindowState(s));
+    EXPECT_TRUE(fileBytes(windowStatePath()).contains(",\"/m/Best \"\"of\"\", 2024\","));
+}

@@ -1,6 +1,7 @@
 #include "playlist_fixture.h"
 
 #include "archive/archivegrid.h"
+#include "archive/playlistseam.h"
 #include "playlists/addfromarchive.h"
 
 #include <QItemSelectionModel>
@@ -208,4 +209,16 @@ TEST_F(AddFromArchiveTest, ATitleRefusedAtTheDuplicateQuestionHasTakenItsTurn)
     TitelAufBeidePlayerVerteilen_Click(*controls, *pane);
     EXPECT_EQ(pathsOf(1), (QStringList {paths["A"], paths["C"]}));
     EXPECT_EQ(pathsOf(2), QStringList {paths["B"]});
+}
+
+TEST_F(AddFromArchiveTest, DuplicateQuestionShowsPercentSignsAsTheyStand)
+{
+    const QString path = makeFile(QStringLiteral("mix.mp3"));
+    list(2).addRow(row(QStringLiteral("x"), path));
+    fakes.dialogs.captions = {QStringLiteral("Nein")};
+    EXPECT_FALSE(confirmDespiteDuplicates(controls->archiveSide(), path, QStringLiteral("DJ %1"),
+                                          QStringLiteral("Mix 100%2"), nullptr));
+    EXPECT_EQ(fakes.dialogs.texts(),
+              QStringList {QStringLiteral("Titel: DJ %1 - Mix 100%2\nbereits in Wiedergabeliste 2 vorhanden.\n\n"
+                                          "Soll der Titel trotzdem der Wiedergabeliste hinzugefügt werden?")});
 }

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -97,4 +99,33 @@ TEST_F(M3uCommandTest, MeasuredSecondsRoundHalfToEven)
     }
     while (audio::Free()) {
     }
+}
+
+TEST_F(M3uCommandTest, ExportAsksForTheM3uSuffixAndKeepsTheOldFileWhenTheWriteFails)
+{
+    controls->AktiveListe = 1;
+    for (int n = 0; n < 40; ++n)
+        list(1).addRow({QStringLiteral("Titel %1").arg(n), QStringLiteral("Band"), {}, {}, {},
+                        QStringLiteral("/m/ein recht langer Ordnername/Titel %1.mp3").arg(n)});
+    const QByteArray old("#EXTM3U\r\n#EXTINF:1,A - B\r\n/m/alt.mp3\r\n");
+    const QString target = writeFile(QStringLiteral("liste.m3u"), old);
+    fakes.dialogs.fileNames.push_back(target);
+
+    // A file size limit lets the new file's write fail part way.
+    rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 1024;
+    const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    controls->m3uSpeichern->trigger();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signalBefore);
+
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_EQ(fakes.dialogs.asked[0].kind, QStringLiteral("saveFileName"));
+    EXPECT_EQ(fakes.dialogs.asked[0].text, QStringLiteral("m3u")); // the default suffix
 }

@@ -4,7 +4,9 @@
 #include "playlists/playlistrows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFont>
+#include <QMouseEvent>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -170,4 +172,58 @@ TEST_F(EditingTest, ShuffleDrawsNewKeysAndSortsByThemInTheListsDirection)
     EXPECT_EQ(titles(1), (QStringList {"B", "C", "A"})); // "5001", "2501", "1"
     EXPECT_EQ(list(1).sortKey(), 3);
     EXPECT_EQ(list(1).sortOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(EditingTest, MovingOneSelectedRowMovesOnlyThatRowAndRewritesBothCaptions)
+{
+    QStringList names;
+    for (int n = 1; n <= 19; ++n)
+        names << QStringLiteral("T%1").arg(n);
+    fill(1, names);
+    list(1).selectRow(5);
+    List_Click(*controls, 1);
+    controls->TitelzurWL2hinzufuegen->trigger();
+
+    EXPECT_EQ(titles(2), QStringList {"T5"});
+    names.removeAt(4);
+    EXPECT_EQ(titles(1), names);
+    // The row that took the moved one's place is selected; the other list has no selected row.
+    EXPECT_EQ(controls->Label16->text(), positionCaption(1, 5, 18, QStringLiteral("Standard")));
+    EXPECT_EQ(controls->Label17->text(), startCaption(2, QStringLiteral("Standard")));
+
+    list(2).selectRow(1);
+    controls->TitelzurWL1hinzufuegen->trigger();
+    EXPECT_EQ(list(1).rowCount(), 19);
+    EXPECT_EQ(list(1).subItem(19, SubTitel), QStringLiteral("T5"));
+    EXPECT_EQ(controls->Label16->text(), positionCaption(1, 5, 19, QStringLiteral("Standard")));
+    EXPECT_EQ(controls->Label17->text(), playerName(2));
+}
+
+TEST_F(EditingTest, ShiftAndCtrlClicksSelectSeveralRowsThatMoveTogether)
+{
+    fill(1, {"A", "B", "C", "D", "E", "F"});
+    form.show();
+    const auto click = [this](int n, Qt::KeyboardModifiers modifiers) {
+        PlaylistView& view = list(1);
+        const QPoint at = view.visualItemRect(view.row(n)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+            QApplication::sendEvent(view.viewport(), &event);
+        }
+    };
+    click(2, Qt::NoModifier);
+    click(4, Qt::ShiftModifier);
+    click(6, Qt::ControlModifier);
+    QList<int> selected;
+    for (int n = 1; n <= list(1).rowCount(); ++n)
+        if (list(1).row(n)->isSelected())
+            selected << n;
+    EXPECT_EQ(selected, (QList<int> {2, 3, 4, 6}));
+    // The commands for one row take the row clicked last.
+    EXPECT_EQ(list(1).selectedRow(), 6);
+
+    controls->TitelzurWL2hinzufuegen->trigger();
+    EXPECT_EQ(titles(1), (QStringList {"A", "E"}));
+    EXPECT_EQ(titles(2), (QStringList {"B", "C", "D", "F"}));
 }

@@ -51,9 +51,10 @@ QStringList FakeDialogs::openFileNames(QWidget*, const QString& caption, const Q
     return answer;
 }
 
-QString FakeDialogs::saveFileName(QWidget*, const QString& caption, const QString&, const QString&)
+QString FakeDialogs::saveFileName(QWidget*, const QString& caption, const QString&, const QString&,
+                                  const QString& defaultSuffix)
 {
-    return nextName(QStringLiteral("saveFileName"), caption);
+    return nextName(QStringLiteral("saveFileName"), caption, defaultSuffix);
 }
 
 QString FakeDialogs::existingDirectory(QWidget*, const QString& caption, const QString&)

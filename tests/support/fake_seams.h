@@ -30,7 +30,9 @@ public:
     QString messageWindow(QWidget*, const MessageWindowRequest& request) override;
     QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
     QStringList openFileNames(QWidget*, const QString& caption, const QString&, const QString&) override;
-    QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
+    // Records the default suffix as the dialog's text.
+    QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&,
+                         const QString& defaultSuffix) override;
     QString existingDirectory(QWidget*, const QString& caption, const QString&) override;
     QString inputText(QWidget*, const QString& title, const QString& prompt, const QString&) override;
 

@@ -1,9 +1,9 @@
 #include "core/recordfile.h"
 
 #include "core/textcodec.h"
+#include "core/writewholefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace sonavi {
@@ -102,12 +102,10 @@ bool RecordFile::write(int n, const QByteArray& record) const
 
 bool RecordFile::rewrite(const QList<QByteArray>& records) const
 {
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray bytes;
     for (const auto& r : records)
-        file.write(padded(r));
-    return file.commit();
+        bytes += padded(r);
+    return writeWholeFile(path_, bytes);
 }
 
 } // namespace sonavi

@@ -3,11 +3,11 @@
 #include "core/config.h"
 #include "core/rounding.h"
 #include "core/textcodec.h"
+#include "core/writewholefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace sonavi {
 
@@ -124,12 +124,10 @@ void WriteINI(const QString& section, const QString& key, const QString& value, 
         lines.append(u'[' + section + u']');
         lines.append(entry);
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
+    QByteArray bytes;
     for (const QString& line : lines)
-        out.write(toSystemBytes(line) + "\r\n");
-    out.commit();
+        bytes += toSystemBytes(line) + "\r\n";
+    writeWholeFile(path, bytes);
 }
 
 std::optional<QString> EncodeIniValue(const QString& value) { return shift(value, +1, true); }

@@ -2,8 +2,8 @@
 
 #include "core/config.h"
 #include "core/textcodec.h"
+#include "core/writewholefile.h"
 
-#include <QSaveFile>
 
 namespace sonavi {
 
@@ -52,11 +52,7 @@ void WriteMetaDat(const QString& event, const QString& title, const QString& art
     line.remove(QLatin1Char('\r'));
     line.remove(QLatin1Char('\n'));
 
-    QSaveFile file(config().MetaDatPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(toSystemBytes(line) + "\r\n");
-    file.commit();
+    writeWholeFile(config().MetaDatPath, toSystemBytes(line) + "\r\n");
 }
 
 } // namespace sonavi

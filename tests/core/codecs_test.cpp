@@ -2,6 +2,7 @@
 #include "core/rounding.h"
 #include "core/textcodec.h"
 #include "core/valuelist.h"
+#include "support/filesizelimit.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -48,6 +49,24 @@ TEST(RecordFile, RecordsRoundTripAndWindowsFieldsReadRight)
     EXPECT_FALSE(second.boolean());
     EXPECT_EQ(second.text(10), "Größe");
     EXPECT_FALSE(file.read(3).has_value());
+}
+
+// A rewrite that cannot be written whole (here: a file size limit) keeps the old records and says so.
+TEST(RecordFile, AFailedRewriteKeepsTheOldFile)
+{
+    const QString path = QDir::homePath() + "/rewritten";
+    RecordFile file(path, 100);
+    ASSERT_TRUE(file.rewrite({QByteArray("alt")}));
+
+    bool written = true;
+    {
+        const test::FileSizeLimit limit(1024);
+        written = file.rewrite(QList<QByteArray>(40, QByteArray("neu")));
+    }
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(file.count(), 1);
+    EXPECT_TRUE(file.read(1).value().startsWith("alt"));
 }
 
 TEST(ValueList, WritesTextsNumbersAndEmptyValues)

@@ -4,12 +4,11 @@
 #include "platform/audio/audio.h"
 #include "playlists/m3ucommands.h"
 #include "support/audio_fixtures.h"
+#include "support/filesizelimit.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -112,15 +111,10 @@ TEST_F(M3uCommandTest, ExportAsksForTheM3uSuffixAndKeepsTheOldFileWhenTheWriteFa
     fakes.dialogs.fileNames.push_back(target);
 
     // A file size limit lets the new file's write fail part way.
-    rlimit before {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = 1024;
-    const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    controls->m3uSpeichern->trigger();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, signalBefore);
+    {
+        const test::FileSizeLimit limit(1024);
+        controls->m3uSpeichern->trigger();
+    }
 
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -124,6 +124,10 @@ TEST_F(AudioTest, SecondsAndBytesConvertAtTheStreamsOwnFormat)
     ASSERT_TRUE(ChannelSetAttributes(s, 88200, -1, -101));
     EXPECT_FLOAT_EQ(ChannelBytes2Seconds(s, 44100 * 4), 1.0f);
     EXPECT_EQ(ChannelSeconds2Bytes(s, -1.0f), -1);
+    // Seconds whose byte count does not fit 64 bits are refused.
+    EXPECT_EQ(ChannelSeconds2Bytes(s, 1e20f), -1);
+    EXPECT_EQ(ChannelSeconds2Bytes(s, 3e38f), -1);
+    EXPECT_EQ(ChannelSeconds2Bytes(s, 1e9f), qint64(1e9) * 44100 * 4);
 }
 
 TEST_F(AudioTest, CallsOnZeroOrFreedHandlesFailQuietly)

@@ -186,6 +186,25 @@ TEST_F(AudioTest, FilesThatCannotBeOpenedGiveNoStream)
     EXPECT_EQ(StreamCreateFile(false, "", 0, 0, 0), 0u);
 }
 
+TEST_F(AudioTest, RatesOutsideOneThousandTo384000HertzAreRefused)
+{
+    struct Case {
+        int rate;
+        bool opens;
+    };
+    for (const Case c : {Case{999, false}, Case{1000, true}, Case{384000, true}, Case{384001, false},
+                         Case{8000000, false}, Case{100000000, false}}) {
+        SCOPED_TRACE(c.rate);
+        Pcm pcm = wobble(0.01);
+        pcm.rate = c.rate;
+        const QString path = make(QString("rate%1").arg(c.rate), pcm);
+        const Handle h = StreamCreateFile(false, path, 0, 0, 0);
+        EXPECT_EQ(h != 0, c.opens);
+        if (h)
+            StreamFree(h);
+    }
+}
+
 TEST_F(AudioTest, DecodeStreamsAreReadNotPlayed)
 {
     const Pcm pcm = wobble(0.3);

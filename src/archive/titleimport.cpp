@@ -47,11 +47,7 @@ ImportTags readImportTags(clsAudioGenie& tags)
     t.v2Artist = tags.ID3V2Artist().trimmed();
     t.v2Album = tags.ID3V2Album();
     t.v2Year = tags.ID3V2Year();
-    const qint16 comments = tags.ID3V2GetComments();
-    for (qint16 i = 1; i <= comments; ++i) {
-        if (tags.ID3V2GetCommentDescription(i) == ratingDescription)
-            t.rating = tags.ID3V2GetComment(i);
-    }
+    t.rating = tags.ID3V2GetLastComment(ratingDescription);
     t.v2Genre = tags.ID3V2Genre();
     t.v2Track = tags.ID3V2Track();
     t.v2Bpm = tags.ID3V2BeatsPerMinute();

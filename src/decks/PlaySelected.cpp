@@ -21,15 +21,7 @@ namespace {
 constexpr int kDefaultSampleRate = 44100;
 
 // The rating that a tagging program keeps in a comment frame; the last such frame wins.
-QString ratingOf(clsAudioGenie& tags)
-{
-    QString rating;
-    const qint16 comments = tags.ID3V2GetComments();
-    for (qint16 i = 1; i <= comments; ++i)
-        if (tags.ID3V2GetCommentDescription(i) == QLatin1String("MusicMatch_Preference"))
-            rating = tags.ID3V2GetComment(i);
-    return rating;
-}
+QString ratingOf(clsAudioGenie& tags) { return tags.ID3V2GetLastComment(QStringLiteral("MusicMatch_Preference")); }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/tags/id3v2_access.h"
 #include "platform/tags/tagsession.h"
 
+#include <algorithm>
 #include <taglib/id3v2header.h>
 #include <taglib/mpegfile.h>
 
@@ -55,7 +56,8 @@ TagLib::ID3v2::Frame* nthFrame(const TagLib::ID3v2::Tag& tag, const TagLib::Byte
 qint16 ID3V2GetFrameCountW(TagSession& s, qint32 id)
 {
     const TagLib::ID3v2::Tag* tag = currentId3v2(s);
-    return tag ? qint16(tag->frameList(storedFrameId(id)).size()) : 0;
+    // The count is a 16-bit number: a file with more frames answers the largest one, never a negative.
+    return tag ? qint16(std::min<std::size_t>(tag->frameList(storedFrameId(id)).size(), 32767)) : 0;
 }
 
 qint16 ID3V2DeleteAllFramesW(TagSession& s, qint32 id)

@@ -3,6 +3,7 @@
 #include "platform/tags/fields.h"
 #include "platform/tags/frameid.h"
 #include "platform/tags/general.h"
+#include "platform/tags/savecheck.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
 
@@ -74,6 +75,7 @@ void writeField(TagSession& s, CommonField field, const QString& text)
 {
     s.change(audioKind, [field, text](TagFile& f) {
         if (TagLib::MPEG::File* mpeg = f.mpeg()) {
+            prepareId3v2ForSave(*mpeg);
             TagLib::ID3v2::Tag& id3v2 = *mpeg->ID3v2Tag(true);
             if (field == CommonField::Composer)
                 writeId3v2TextFrame(id3v2, frameId("TCOM"), text);

@@ -2,6 +2,7 @@
 
 #include "platform/tags/frameid.h"
 #include "platform/tags/id3v2_access.h"
+#include "platform/tags/savecheck.h"
 #include "platform/tags/tagsession.h"
 
 #include <algorithm>
@@ -28,7 +29,10 @@ const TagLib::ID3v2::Tag* currentId3v2(TagSession& s)
 
 bool changeId3v2(TagSession& s, std::function<void(TagLib::ID3v2::Tag&)> change)
 {
-    return s.change(id3v2Kind, [change = std::move(change)](TagFile& f) { change(*f.mpeg()->ID3v2Tag(true)); });
+    return s.change(id3v2Kind, [change = std::move(change)](TagFile& f) {
+        prepareId3v2ForSave(*f.mpeg());
+        change(*f.mpeg()->ID3v2Tag(true));
+    });
 }
 
 qint16 saveId3v2(TagSession& s, const QString& path) { return s.save(id3v2Kind, path); }

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTimer>
 

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "core/appinfo.h"
+#include "core/filenumber.h"
 #include "core/config.h"
 #include "core/seams.h"
 #include "app/settingstable.h"
@@ -196,10 +197,8 @@ void Loader::stage1()
 
     for (const char* blinker : {"BlRot", "BlGruen", "BlBlau"})
         check(QString::fromLatin1(blinker), false);
-    bool number = false;
-    const double colour = config().VuColor.trimmed().toDouble(&number);
-    if (number) {
-        config().CommonDialog1Color = static_cast<qint32>(colour);
+    if (const auto colour = fileInt(config().VuColor)) {
+        config().CommonDialog1Color = *colour;
         config().CommonDialog1Flags = 1;
     }
 
@@ -215,8 +214,7 @@ void Loader::stage3()
     form_.deckSet().deck(2).setDeckState(2);
     SoundkartenErmitteln();
 
-    bool number = false;
-    const bool equalizerOn = config().EqStatus.trimmed().toDouble(&number) == 1 && number;
+    const bool equalizerOn = fileNumber(config().EqStatus) == 1.0;
     check(QStringLiteral("Equalizer"), equalizerOn);
     for (const char* mark : {"Image7", "Image8"}) {
         if (QWidget* w = named(QString::fromLatin1(mark))) {

@@ -1,6 +1,7 @@
 #include "archive/archivegrid.h"
 
 #include "core/config.h"
+#include "core/filenumber.h"
 #include "core/settings.h"
 #include "core/statefiles.h"
 #include "core/twips.h"
@@ -70,10 +71,10 @@ ArchiveGridLayout readArchiveGridLayout()
         for (int i = 0; i < ArchiveGridColumnCount; ++i) {
             ArchiveGridColumn column;
             column.caption = readSetting(section(i), QStringLiteral("Caption"), fehler).value_or(fehler);
-            bool number = false;
-            const double width =
-                readSetting(section(i), QStringLiteral("Width"), QStringLiteral("500")).value_or(QString()).toDouble(&number);
-            column.width = number ? width : 500;
+            column.width =
+                fileNumber(readSetting(section(i), QStringLiteral("Width"), QStringLiteral("500")).value_or(QString()),
+                           kTwipLow, kTwipHigh)
+                    .value_or(500);
             column.visible =
                 isTrueText(readSetting(section(i), QStringLiteral("Visible"), QStringLiteral("1")).value_or(QString()));
             column.field = fieldByName(readSetting(section(i), QStringLiteral("DataField"), QString()).value_or(QString()));

@@ -1,7 +1,7 @@
 #include "core/settings.h"
 
 #include "core/config.h"
-#include "core/rounding.h"
+#include "core/filenumber.h"
 #include "core/textcodec.h"
 #include "core/writewholefile.h"
 
@@ -153,11 +153,7 @@ std::optional<int> readIntSetting(const QString& section, const QString& key, in
     const auto text = readSetting(section, key, QString::number(plainDefault));
     if (!text)
         return std::nullopt;
-    bool ok = false;
-    const double number = text->trimmed().toDouble(&ok);
-    if (!ok || number < INT_MIN || number > INT_MAX)
-        return std::nullopt;
-    return roundToInt(number);
+    return fileInt(*text);
 }
 
 bool writeSetting(const QString& section, const QString& key, const QString& value)

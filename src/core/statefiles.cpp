@@ -1,6 +1,7 @@
 #include "core/statefiles.h"
 
 #include "core/config.h"
+#include "core/filenumber.h"
 #include "core/valuelist.h"
 
 namespace sonavi {
@@ -10,6 +11,13 @@ void defaultIfEmpty(QVariant& value, const QVariant& fallback)
 {
     if (isEmptyValue(value))
         value = fallback;
+}
+
+// Geometry that is no number, not finite or beyond the int range counts as missing.
+void dropUnlessTwips(QVariant& value)
+{
+    if (!isEmptyValue(value) && !fileNumber(value, kTwipLow, kTwipHigh))
+        value = QVariant();
 }
 } // namespace
 
@@ -23,6 +31,8 @@ WindowState readWindowState()
     const QVariantList v = readValueListFile(windowStatePath()).value_or(QVariantList());
     WindowState s {valueAt(v, 0), valueAt(v, 1), valueAt(v, 2), valueAt(v, 3), valueAt(v, 4),
                    valueAt(v, 5), valueAt(v, 6), valueAt(v, 7), valueAt(v, 8)};
+    for (QVariant* twips : {&s.WindowWidth, &s.WindowHeight, &s.WindowTop, &s.WindowLeft})
+        dropUnlessTwips(*twips);
     defaultIfEmpty(s.StateValue1, 40);
     defaultIfEmpty(s.StateValue2, 40);
     defaultIfEmpty(s.ImportFolder, config().DataFolder);
@@ -75,6 +85,11 @@ GridLayout readGridLayout()
         for (int i = 0; i < 8; ++i)
             g.ColumnWidth[i] = kDefaultColumnWidths[i];
     }
+    for (int i = 0; i < 8; ++i) {
+        dropUnlessTwips(g.ColumnWidth[i]);
+        defaultIfEmpty(g.ColumnWidth[i], kDefaultColumnWidths[i]);
+    }
+    dropUnlessTwips(g.RowHeight);
     if (isEmptyValue(g.RowHeight) || g.RowHeight.toDouble() == 0)
         g.RowHeight = 220;
     return g;

@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QVariant>
 #include <QWidget>
+#include <cmath>
 
 namespace sonavi {
 
@@ -97,7 +98,7 @@ double twips(const QWidget* control, TwipEdge edge)
 
 bool setTwips(QWidget* control, TwipEdge edge, double value)
 {
-    if (!control || (isSize(edge) && value < 0))
+    if (!control || !std::isfinite(value) || (isSize(edge) && value < 0))
         return false;
     applyPixels(control, edge, twipsToPixels(value));
     control->setProperty(propertyName(edge), value);

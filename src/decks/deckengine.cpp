@@ -2,6 +2,7 @@
 
 #include "core/program.h"
 #include "core/config.h"
+#include "core/filenumber.h"
 #include "core/rounding.h"
 #include "core/seams.h"
 #include "core/settings.h"
@@ -36,9 +37,7 @@ int sliderValue(int band) { return decks().eqSliderValue(band).value_or(storedSl
 
 bool equalizerOff()
 {
-    bool ok = false;
-    const double value = config().EqStatus.trimmed().toDouble(&ok);
-    return ok && value == 0;
+    return fileNumber(config().EqStatus) == 0.0;
 }
 
 qint32 roundedSeconds(audio::Handle stream, qint64 bytes)

@@ -1,5 +1,6 @@
 #include "decks/meterdrawing.h"
 
+#include "core/filenumber.h"
 #include "core/rounding.h"
 
 #include <QPainter>
@@ -142,12 +143,10 @@ ChannelLevels splitLevel(qint32 level)
 
 std::optional<QColor> colourFromNumber(const QString& number)
 {
-    bool ok = false;
-    const double value = number.trimmed().toDouble(&ok);
-    if (!ok || !(value >= 0 && value <= 0xFFFFFF))
+    const auto n = fileInt(number);
+    if (!n || *n < 0 || *n > 0xFFFFFF)
         return std::nullopt;
-    const int n = roundToInt(value);
-    return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF);
+    return QColor(*n & 0xFF, (*n >> 8) & 0xFF, (*n >> 16) & 0xFF);
 }
 
 QString colourNumber(const QColor& colour)

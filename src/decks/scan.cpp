@@ -48,7 +48,7 @@ int scanIntervalMs()
     double seconds = QLocale().toDouble(text, &ok);
     if (!ok)
         seconds = QLocale::c().toDouble(text, &ok);
-    if (!ok || seconds < 1 || seconds > kLongestScanSeconds) {
+    if (!ok || !(seconds >= 1 && seconds <= kLongestScanSeconds)) {
         config().ScanInterval = QString::number(kDefaultScanSeconds);
         seconds = kDefaultScanSeconds;
     }

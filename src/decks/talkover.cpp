@@ -1,6 +1,7 @@
 #include "decks/talkover.h"
 
 #include "core/config.h"
+#include "core/filenumber.h"
 #include "core/rounding.h"
 #include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
@@ -17,12 +18,7 @@ namespace {
 
 constexpr double kMicrophoneStep = 650; // MicLevel 100 % is 65000 on the microphone line
 
-std::optional<double> number(const QString& text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
+std::optional<double> number(const QString& text) { return fileNumber(text); }
 
 // x rounded half to even, when the result lies within low..high.
 std::optional<int> roundedWithin(double x, double low, double high)

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <limits>
 #include <optional>
 
 namespace sonavi {
@@ -52,7 +53,8 @@ void jumpToCue(int deck, const QString& cue)
         return;
     const audio::Handle stream = Decks(deck).Stream();
     const qint64 bytes = audio::ChannelSeconds2Bytes(stream, *seconds);
-    if (bytes >= 0)
+    // Positions travel as 32-bit numbers: a cue beyond them starts without a jump.
+    if (bytes >= 0 && bytes <= std::numeric_limits<qint32>::max())
         ChannelSetPosition(stream, static_cast<qint32>(bytes));
 }
 

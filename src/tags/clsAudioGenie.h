@@ -150,6 +150,8 @@ public:
     QString ID3V2GetCommentDescription(qint16 Index);
     QString ID3V2GetCommentLanguage(qint16 Index);
     QString ID3V2GetComment(qint16 Index);
+    // The last comment with this description; unlike a loop over the numbered ones, any count of frames.
+    QString ID3V2GetLastComment(const QString& Description);
     qint16 ID3V2GetFrameCount(qint32 id);
     qint16 ID3V2GetLyrics();
     QString ID3V2GetLyricDescription(qint16 Index);

@@ -50,6 +50,7 @@ qint16 clsAudioGenie::ID3V2GetComments() { return pt::ID3V2GetFrameCountW(*s_, f
 QString clsAudioGenie::ID3V2GetCommentDescription(qint16 Index) { return pt::ID3V2GetCommentDescriptionW(*s_, Index); }
 QString clsAudioGenie::ID3V2GetCommentLanguage(qint16 Index) { return pt::ID3V2GetCommentLanguageW(*s_, Index); }
 QString clsAudioGenie::ID3V2GetComment(qint16 Index) { return pt::ID3V2GetCommentW(*s_, Index); }
+QString clsAudioGenie::ID3V2GetLastComment(const QString& Description) { return pt::ID3V2GetLastCommentW(*s_, Description); }
 qint16 clsAudioGenie::ID3V2GetFrameCount(qint32 id) { return pt::ID3V2GetFrameCountW(*s_, id); }
 
 qint16 clsAudioGenie::ID3V2GetLyrics() { return pt::ID3V2GetFrameCountW(*s_, frameId("USLT")); }

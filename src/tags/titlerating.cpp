@@ -10,13 +10,8 @@ QString titleRating(clsAudioGenie& tags, qint16 format)
     const QString name = QStringLiteral("MusicMatch_Preference");
     if (format == platform::tags::FormatOggVorbis)
         return tags.OGGUserItem(name);
-    QString rating;
-    const qint16 comments = tags.ID3V2GetComments();
-    for (qint16 i = 1; i <= comments; ++i) {
-        if (tags.ID3V2GetCommentDescription(i) == name)
-            rating = tags.ID3V2GetComment(i);
-    }
-    return rating;
+    // The last such comment frame wins; one walk, however many frames the file holds.
+    return tags.ID3V2GetLastComment(name);
 }
 
 } // namespace sonavi

@@ -48,6 +48,17 @@ TEST_F(SettingsStore, StoredValuesAreScrambledOnDiskAndReadBack)
     EXPECT_EQ(readIntSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).value(), 30);
 }
 
+TEST_F(SettingsStore, WholeNumbersThatAreNotFiniteOrDoNotFitCountAsMissing)
+{
+    for (const char* stored : {"nan", "-nan", "inf", "-inf", "1e300", "2147483648", "abc"}) {
+        SCOPED_TRACE(stored);
+        ASSERT_TRUE(writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QString::fromLatin1(stored)));
+        EXPECT_FALSE(readIntSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).has_value());
+    }
+    ASSERT_TRUE(writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QStringLiteral("2147483647")));
+    EXPECT_EQ(readIntSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).value(), 2147483647);
+}
+
 TEST_F(SettingsStore, LongValuesReadBackAsTheirFirst254Characters)
 {
     const QString longValue = QString(300, u'a');

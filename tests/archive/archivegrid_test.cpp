@@ -172,6 +172,19 @@ TEST_F(ArchiveGridTest, WithoutSettingsTheLayoutComesFromTheGridLayoutFile)
     EXPECT_FALSE(layout.columns[8].visible);
 }
 
+TEST_F(ArchiveGridTest, StoredWidthsThatAreNotFiniteOrDoNotFitTakeTheDefault)
+{
+    for (int i = 0; i < ArchiveGridColumnCount; ++i)
+        ASSERT_TRUE(writeSetting(QStringLiteral("MA%1").arg(i), QStringLiteral("Caption"), QStringLiteral("x")));
+    const char* widths[] = {"nan", "inf", "-inf", "1e300", "700"};
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(writeSetting(QStringLiteral("MA%1").arg(i), QStringLiteral("Width"), QString::fromLatin1(widths[i])));
+    const ArchiveGridLayout layout = readArchiveGridLayout();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(layout.columns[i].width, 500) << widths[i];
+    EXPECT_EQ(layout.columns[4].width, 700);
+}
+
 TEST_F(ArchiveGridTest, DoubleClickHandsTheCurrentTitleToPlayerOne)
 {
     const QString path = makeFile(QStringLiteral("a.mp3"));

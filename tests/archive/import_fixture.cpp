@@ -100,6 +100,10 @@ bool setStatedSamples(const QString& path, qint64 samples)
     qToBigEndian<quint32>(quint32(frames), bytes.data() + info + 8);
     bytes[lame + 22] = char((quint8(bytes[lame + 22]) & 0xF0) | ((padding >> 8) & 0x0F));
     bytes[lame + 23] = char(padding & 0xFF);
+    // A stated length must fit the file's size at 8 kbit/s, a byte a millisecond: the file grows to it.
+    const qint64 bytesNeeded = samples / 8;
+    if (bytes.size() < bytesNeeded)
+        bytes.append(QByteArray(bytesNeeded - bytes.size(), '\0'));
     return file.seek(0) && file.write(bytes) == bytes.size();
 }
 

@@ -71,6 +71,25 @@ TEST_F(ImportTest, MergesTheTwoTagsFieldByField)
     }
 }
 
+// A count of comment frames beyond 16 bits neither hangs the import nor hides the rating.
+TEST_F(ImportTest, TheLastRatingWinsAmongTensOfThousandsOfCommentFrames)
+{
+    for (const int count : {32767, 32768}) {
+        SCOPED_TRACE(count);
+        TagTexts v2;
+        v2.comments.reserve(count);
+        for (int i = 1; i < count; ++i)
+            v2.comments.append({QStringLiteral("Füller"), QString()});
+        v2.comments.append({QStringLiteral("MusicMatch_Preference"), QStringLiteral("sehr gut")});
+        const QString path = copyMp3(music + QStringLiteral("viele%1.mp3").arg(count));
+        ASSERT_TRUE(writeTags(path, {}, v2));
+        TitleImport run(archiveDatabase(), 1);
+        ASSERT_EQ(run.importFile(path), ImportOutcome::Added);
+        run.finish();
+        EXPECT_EQ(recordOf(path).value(Field::Bewertung), QStringLiteral("sehr gut"));
+    }
+}
+
 TEST_F(ImportTest, AFileWithoutTagsIsTitledByItsPath)
 {
     const QString path = copyMp3(music + QStringLiteral("ohne Tags.mp3"));

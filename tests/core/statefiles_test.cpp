@@ -1,11 +1,22 @@
 #include "core/statefiles.h"
 #include "support/data_folder.h"
 
+#include <QFile>
 #include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace sonavi;
 using sonavi::test::fileBytes;
+
+namespace {
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
 
 class StateFiles : public ::testing::Test {
 protected:
@@ -60,13 +71,27 @@ TEST_F(StateFiles, WindowStateGoldenBytesAndRoundTrip)
 
 TEST_F(StateFiles, AMissingLastValueReadsAsEmpty)
 {
-    QFile f(windowStatePath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("40,40,\"/x\",11000,8000,0,0,\"kontinuierlich\"\r\n");
-    f.close();
+    ASSERT_TRUE(writeBytes(windowStatePath(), "40,40,\"/x\",11000,8000,0,0,\"kontinuierlich\"\r\n"));
     const WindowState s = readWindowState();
     EXPECT_TRUE(isContinuousPlayOn(s));
     EXPECT_FALSE(s.MixerAutomatic.isValid());
+}
+
+TEST_F(StateFiles, NumbersThatAreNotFiniteOrDoNotFitTakeTheDefaults)
+{
+    ASSERT_TRUE(writeBytes(windowStatePath(), "40,40,\"/x\",nan,1e300,-inf,1e12,0,\"\"\r\n"));
+    const WindowState s = readWindowState();
+    EXPECT_EQ(s.WindowWidth.toInt(), 11000);
+    EXPECT_EQ(s.WindowHeight.toInt(), 8000);
+    EXPECT_FALSE(s.WindowTop.isValid());
+    EXPECT_FALSE(s.WindowLeft.isValid());
+
+    ASSERT_TRUE(writeBytes(gridLayoutPath(), "4,nan,inf,-inf,1e300,100,200,300,400,nan,\"\",\"\"\r\n"));
+    const GridLayout g = readGridLayout();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(g.ColumnWidth[i].toInt(), kDefaultColumnWidths[i]) << i;
+    EXPECT_EQ(g.ColumnWidth[4].toInt(), 100);
+    EXPECT_EQ(g.RowHeight.toInt(), 220);
 }
 
 TEST_F(StateFiles, GridLayoutGoldenBytesStoreTheDefaultPlaylistPath)

@@ -255,8 +255,8 @@ TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
     EXPECT_TRUE(DeckSounds(1));
     EXPECT_EQ(lists.mark(1, 3), RowPlaying);
 
-    // A cue that is no number starts without a jump; a cue of 0 at the beginning.
-    for (const char* cue : {"bald", "0"}) {
+    // A cue that is no number or lies beyond any title starts without a jump; a cue of 0 at the beginning.
+    for (const char* cue : {"bald", "0", "1e20", "1e9", "inf", "nan"}) {
         SCOPED_TRACE(cue);
         cmdStop_Click(*t, 1);
         lists.rows[1][0].cue = cue;

@@ -1,11 +1,13 @@
 // Playing: states, pause and resume, looping, attributes, master volume, devices, syncs and the
 // "No sound" device in real time.
 #include "audio_test_support.h"
+#include "platform/audio/reader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <cmath>
+#include <memory>
 
 namespace sonavi::test {
 namespace {
@@ -103,6 +105,47 @@ TEST_F(AudioTest, AStreamEndsOnceOrLoopsFromTheStart)
     render(later, 5000);
     EXPECT_EQ(ChannelIsActive(later), kActivePlaying);
     EXPECT_EQ(ChannelGetPosition(later), (6000 - 4410) * 4);
+}
+
+// A stream of three frames: every chunk of the read-ahead ring holds a whole block of repeats, so that a
+// loop needs no refill after every few frames and its position and end count stay right.
+TEST(LoopingReader, AVeryShortStreamFillsWholeChunks)
+{
+    class ThreeFrames final : public Decoder {
+    public:
+        ThreeFrames()
+        {
+            rate_ = 44100;
+            channels_ = 1;
+            frames_ = 3;
+        }
+        int read(qint16* out, int frames) override
+        {
+            int n = 0;
+            for (; n < frames && at_ < 3; ++n)
+                out[n] = qint16(1000 * ++at_);
+            return n;
+        }
+        bool seek(qint64 frame) override
+        {
+            at_ = int(frame);
+            return true;
+        }
+
+    private:
+        int at_ = 0;
+    };
+    Reader reader(std::make_unique<ThreeFrames>());
+    reader.prepareRing();
+    reader.fillAhead(true);
+    constexpr int kWanted = Reader::kChunkFrames * 4 + 2;
+    std::vector<float> out(2 * kWanted);
+    const Reader::Pull pull = reader.pull(out.data(), kWanted, true);
+    ASSERT_EQ(pull.frames, kWanted);
+    EXPECT_EQ(pull.wraps, kWanted / 3);
+    for (int i = 0; i < kWanted; ++i)
+        ASSERT_EQ(out[2 * std::size_t(i)], float(1000 * (i % 3 + 1)) / 32768.0f) << i;
+    EXPECT_EQ(reader.position(), kWanted % 3);
 }
 
 TEST_F(AudioTest, VolumeAndPanScaleTheRenderedSamples)

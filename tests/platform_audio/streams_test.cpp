@@ -124,6 +124,10 @@ TEST_F(AudioTest, SecondsAndBytesConvertAtTheStreamsOwnFormat)
     ASSERT_TRUE(ChannelSetAttributes(s, 88200, -1, -101));
     EXPECT_FLOAT_EQ(ChannelBytes2Seconds(s, 44100 * 4), 1.0f);
     EXPECT_EQ(ChannelSeconds2Bytes(s, -1.0f), -1);
+    // Seconds whose byte count does not fit 64 bits are refused.
+    EXPECT_EQ(ChannelSeconds2Bytes(s, 1e20f), -1);
+    EXPECT_EQ(ChannelSeconds2Bytes(s, 3e38f), -1);
+    EXPECT_EQ(ChannelSeconds2Bytes(s, 1e9f), qint64(1e9) * 44100 * 4);
 }
 
 TEST_F(AudioTest, CallsOnZeroOrFreedHandlesFailQuietly)
@@ -180,6 +184,25 @@ TEST_F(AudioTest, FilesThatCannotBeOpenedGiveNoStream)
     EXPECT_EQ(StreamCreateFile(false, junk.fileName(), 0, 0, 0), 0u);
     EXPECT_EQ(StreamCreateFile(false, dir_.filePath("missing.wav"), 0, 0, 0), 0u);
     EXPECT_EQ(StreamCreateFile(false, "", 0, 0, 0), 0u);
+}
+
+TEST_F(AudioTest, RatesOutsideOneThousandTo384000HertzAreRefused)
+{
+    struct Case {
+        int rate;
+        bool opens;
+    };
+    for (const Case c : {Case{999, false}, Case{1000, true}, Case{384000, true}, Case{384001, false},
+                         Case{8000000, false}, Case{100000000, false}}) {
+        SCOPED_TRACE(c.rate);
+        Pcm pcm = wobble(0.01);
+        pcm.rate = c.rate;
+        const QString path = make(QString("rate%1").arg(c.rate), pcm);
+        const Handle h = StreamCreateFile(false, path, 0, 0, 0);
+        EXPECT_EQ(h != 0, c.opens);
+        if (h)
+            StreamFree(h);
+    }
 }
 
 TEST_F(AudioTest, DecodeStreamsAreReadNotPlayed)

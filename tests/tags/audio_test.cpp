@@ -65,6 +65,37 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"VorbisMono", {true, 22050, 1, {"-q", "2"}}, 6, "0", "Mono", 0}),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
+// A crafted frame count in the Info header: durations that do not fit or exceed the size at 8 kbit/s give
+// way to the length from the size and the bit rate.
+TEST(StreamInfo, AFrameCountBeyondTheFileFallsBackToTheLengthFromSizeAndBitrate)
+{
+    for (const bool lameTag : {true, false}) {
+        for (const quint32 frames : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x00100000u}) {
+            SCOPED_TRACE(testing::Message() << "LAME tag " << lameTag << ", frames " << frames);
+            const QString path = test::freshMp3();
+            ASSERT_FALSE(path.isEmpty());
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            const qsizetype info = bytes.indexOf("Info");
+            ASSERT_GT(info, 0);
+            ASSERT_TRUE(bytes[info + 7] & 1) << "the header carries a frame count";
+            for (int i = 0; i < 4; ++i)
+                bytes[info + 8 + i] = char(frames >> (24 - 8 * i));
+            if (!lameTag)
+                bytes.replace("LAME", "XAME");
+            f.seek(0);
+            f.write(bytes);
+            f.close();
+
+            clsAudioGenie tags;
+            ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+            EXPECT_NEAR(tags.AUDIOGetDurationMillis(), 1000, 80);
+            EXPECT_NEAR(tags.AUDIOGetDuration(), 1.0, 0.08);
+        }
+    }
+}
+
 struct Garbage {
     const char* name;
     QByteArray bytes; // written unless missing

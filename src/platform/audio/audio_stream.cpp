@@ -139,9 +139,11 @@ float ChannelBytes2Seconds(Handle channel, quint64 bytes)
 qint64 ChannelSeconds2Bytes(Handle channel, float seconds)
 {
     return withStream(channel, qint64(-1), [&](Stream& s) {
-        if (!std::isfinite(seconds) || seconds < 0)
+        // A byte count that 64 bits cannot hold is refused before it is computed.
+        const double frames = std::nearbyint(double(seconds) * s.reader.rate());
+        if (!std::isfinite(seconds) || seconds < 0 || !(frames < 9.2e18 / s.bytesPerFrame()))
             return qint64(-1);
-        return qint64(std::llround(double(seconds) * s.reader.rate())) * s.bytesPerFrame();
+        return qint64(frames) * s.bytesPerFrame();
     });
 }
 

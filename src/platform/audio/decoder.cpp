@@ -9,6 +9,9 @@ namespace sonavi::audio {
 
 namespace {
 
+// Rates outside these would make the mixer read absurd amounts per block, or almost nothing.
+bool playableRate(long rate) { return rate >= kLowestRate && rate <= kHighestRate; }
+
 class SndfileDecoder final : public Decoder {
 public:
     explicit SndfileDecoder(SNDFILE* file, const SF_INFO& info) : file_(file)
@@ -45,7 +48,7 @@ public:
         open_ = true;
         const vorbis_info* info = ov_info(&file_, -1);
         const ogg_int64_t total = ov_pcm_total(&file_, -1);
-        if (!info || info->channels < 1 || total < 0)
+        if (!info || info->channels < 1 || total < 0 || !playableRate(info->rate))
             return false;
         rate_ = int(info->rate);
         channels_ = info->channels;
@@ -98,7 +101,7 @@ std::unique_ptr<Decoder> openDecoder(const QString& path)
     SNDFILE* file = sf_open(native.constData(), SFM_READ, &info);
     if (!file)
         return nullptr;
-    if (info.channels < 1 || info.samplerate < 1 || info.frames < 0) {
+    if (info.channels < 1 || !playableRate(info.samplerate) || info.frames < 0) {
         sf_close(file);
         return nullptr;
     }

@@ -27,7 +27,11 @@ protected:
     qint64 frames_ = 0;
 };
 
-// Ogg Vorbis through libvorbisfile (its seeks are exact), everything else through libsndfile.
+inline constexpr int kLowestRate = 1000;
+inline constexpr int kHighestRate = 384000;
+
+// Ogg Vorbis through libvorbisfile (its seeks are exact), everything else through libsndfile; nullptr for a
+// file of another format or with a sample rate outside kLowestRate..kHighestRate.
 std::unique_ptr<Decoder> openDecoder(const QString& path);
 
 } // namespace sonavi::audio

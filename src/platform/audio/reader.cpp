@@ -8,6 +8,7 @@ struct Reader::Chunk {
     qint64 start = 0;
     quint32 epoch = 0;
     int frames = 0;
+    qint64 period = 0; // a looped stream's length when the chunk wraps to its start inside, else 0
     float data[kChunkFrames * 2];
 };
 
@@ -28,6 +29,7 @@ void Reader::prepareRing()
 
 bool Reader::decodeChunk(Chunk& chunk, bool loop)
 {
+    chunk.period = 0;
     int got = decoder_->read(pcm_.data(), kChunkFrames);
     if (got <= 0 && loop && decodePos_ > 0 && decoder_->seek(0)) {
         decodePos_ = 0;
@@ -35,6 +37,23 @@ bool Reader::decodeChunk(Chunk& chunk, bool loop)
     }
     if (got <= 0)
         return false;
+    chunk.start = decodePos_;
+    decodePos_ += got;
+    // A loop fills the whole chunk, going round as often as it takes: a very short stream would otherwise
+    // cost a seek and a chunk for every few frames, and the ring would hold too little to play on.
+    while (loop && got < kChunkFrames) {
+        const int n = decoder_->read(pcm_.data() + std::size_t(got) * std::size_t(channels_), kChunkFrames - got);
+        if (n > 0) {
+            got += n;
+            decodePos_ += n;
+            continue;
+        }
+        if (decodePos_ == 0 || !decoder_->seek(0))
+            break;
+        if (chunk.period == 0)
+            chunk.period = decodePos_;
+        decodePos_ = 0;
+    }
     const qint16* in = pcm_.data();
     float* out = chunk.data;
     constexpr float scale = 1.0f / 32768.0f;
@@ -47,9 +66,7 @@ bool Reader::decodeChunk(Chunk& chunk, bool loop)
             out[2 * i + 1] = float(in[i * channels_ + 1]) * scale;
         }
     }
-    chunk.start = decodePos_;
     chunk.frames = got;
-    decodePos_ += got;
     return true;
 }
 
@@ -152,17 +169,19 @@ Reader::Pull Reader::pull(float* out, int frames, bool loop)
             read_.store(r + 1, std::memory_order_release);
             continue;
         }
-        const qint64 at = chunk.start + offset_;
+        const qint64 at = chunk.period > 0 ? (chunk.start + offset_) % chunk.period : chunk.start + offset_;
         if (consumerEpoch_ != want)
             consumerEpoch_ = want;
         else if (at != cursor_ && at == 0)
             ++result.wraps;
-        cursor_ = at;
         const int n = std::min(frames - result.frames, chunk.frames - offset_);
         std::copy_n(chunk.data + 2 * offset_, 2 * n, out + 2 * result.frames);
         offset_ += n;
         result.frames += n;
-        cursor_ += n;
+        // Starts of a round among the frames after the first; the cursor stays within (0, period].
+        const qint64 rounds = chunk.period > 0 ? (at + n - 1) / chunk.period : 0;
+        result.wraps += int(rounds);
+        cursor_ = at + n - rounds * chunk.period;
         if (offset_ == chunk.frames) {
             offset_ = 0;
             read_.store(r + 1, std::memory_order_release);

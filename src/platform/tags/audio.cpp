@@ -3,6 +3,7 @@
 #include "platform/tags/fields.h"
 #include "platform/tags/frameid.h"
 #include "platform/tags/general.h"
+#include "platform/tags/savecheck.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
 
@@ -74,6 +75,7 @@ void writeField(TagSession& s, CommonField field, const QString& text)
 {
     s.change(audioKind, [field, text](TagFile& f) {
         if (TagLib::MPEG::File* mpeg = f.mpeg()) {
+            prepareId3v2ForSave(*mpeg);
             TagLib::ID3v2::Tag& id3v2 = *mpeg->ID3v2Tag(true);
             if (field == CommonField::Composer)
                 writeId3v2TextFrame(id3v2, frameId("TCOM"), text);
@@ -162,18 +164,30 @@ qint32 AUDIOGetDurationMillisW(TagSession& s)
     if (!f)
         return 0;
     const TagLib::AudioProperties& p = *f->file().audioProperties();
-    if (f->mpeg() && f->firstFrame().hasGap) {
+    if (!f->mpeg())
+        return qMax(p.lengthInMilliseconds(), 0);
+    // A frame count from a crafted header can claim more than the file holds: no MPEG stream is slower than
+    // 8 kbit/s, a byte a millisecond.
+    const qint64 longest = QFileInfo(f->path()).size();
+    const auto plausible = [longest](qint64 ms) { return ms > 0 && ms <= longest; };
+    if (f->firstFrame().hasGap) {
         // Counted in samples without the encoder's delay and padding.
         const TagLib::MPEG::XingHeader* xing = f->mpeg()->audioProperties()->xingHeader();
         const qint64 perFrame = f->mpeg()->audioProperties()->version() == TagLib::MPEG::Header::Version1 ? 1152 : 576;
         if (xing && xing->totalFrames() > 0 && p.sampleRate() > 0) {
             const qint64 samples = qint64(xing->totalFrames()) * perFrame - f->firstFrame().encoderDelay
                                    - f->firstFrame().encoderPadding;
-            if (samples > 0)
-                return qint32((samples * 1000 + p.sampleRate() / 2) / p.sampleRate());
+            const qint64 ms = (samples * 1000 + p.sampleRate() / 2) / p.sampleRate();
+            if (samples > 0 && plausible(ms))
+                return qint32(ms);
         }
     }
-    return p.lengthInMilliseconds();
+    if (plausible(p.lengthInMilliseconds()))
+        return p.lengthInMilliseconds();
+    // The length measured from the size of the stream and the first frame's bit rate.
+    const int kbps = f->firstFrame().frameBitrate;
+    const qint64 stream = longest - qMax<qint64>(f->mpeg()->firstFrameOffset(), 0) - (f->mpeg()->hasID3v1Tag() ? 128 : 0);
+    return kbps > 0 && stream > 0 ? qint32(stream * 8 / kbps) : 0;
 }
 
 float AUDIOGetDurationW(TagSession& s) { return float(AUDIOGetDurationMillisW(s)) / 1000.0f; }

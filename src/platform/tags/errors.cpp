@@ -15,6 +15,10 @@ QString errorText(TagError error)
     case TagError::NoCurrentFile: return QStringLiteral("Es ist keine Datei geöffnet.");
     case TagError::BadByteArray: return QStringLiteral("Die angegebene Länge passt nicht zum Datenfeld.");
     case TagError::PictureFileUnreadable: return QStringLiteral("Die Bilddatei kann nicht gelesen werden.");
+    case TagError::TagNotAtStart:
+        return QStringLiteral("Das ID3v2-Tag steht nicht am Anfang der Datei; die Datei wird nicht verändert.");
+    case TagError::SaveNotVerified:
+        return QStringLiteral("Die gespeicherten Tags lesen sich anders zurück, als sie geschrieben wurden.");
     }
     return QStringLiteral("Unbekannter Fehler.");
 }

@@ -17,6 +17,8 @@ enum class TagError : qint32 {
     NoCurrentFile = 7,
     BadByteArray = 8,
     PictureFileUnreadable = 9,
+    TagNotAtStart = 10,
+    SaveNotVerified = 11,
 };
 
 QString errorText(TagError error);

@@ -100,6 +100,19 @@ QString ID3V2GetCommentW(TagSession& s, qint16 Index)
     return frame ? fromTagString(frame->text()) : QString();
 }
 
+QString ID3V2GetLastCommentW(TagSession& s, const QString& Description)
+{
+    const TagLib::ID3v2::Tag* tag = currentId3v2(s);
+    if (!tag)
+        return {};
+    const TagLib::String wanted = toTagString(Description);
+    const CommentsFrame* last = nullptr;
+    for (const TagLib::ID3v2::Frame* frame : tag->frameList("COMM"))
+        if (const auto* comment = dynamic_cast<const CommentsFrame*>(frame); comment && comment->description() == wanted)
+            last = comment;
+    return last ? fromTagString(last->text()) : QString();
+}
+
 qint16 ID3V2AddLyricW(TagSession& s, const QString& Language, const QString& Description, const QString& text)
 {
     return addLanguageFrame<UnsynchronizedLyricsFrame>(s, Language, Description, text);

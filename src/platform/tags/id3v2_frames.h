@@ -14,6 +14,9 @@ qint16 ID3V2AddCommentW(TagSession& s, const QString& Language, const QString& D
 QString ID3V2GetCommentDescriptionW(TagSession& s, qint16 Index);
 QString ID3V2GetCommentLanguageW(TagSession& s, qint16 Index);
 QString ID3V2GetCommentW(TagSession& s, qint16 Index);
+// The text of the last comment with exactly this description ("" when none): one walk over the frames,
+// however many there are.
+QString ID3V2GetLastCommentW(TagSession& s, const QString& Description);
 
 qint16 ID3V2AddLyricW(TagSession& s, const QString& Language, const QString& Description, const QString& text);
 QString ID3V2GetLyricDescriptionW(TagSession& s, qint16 Index);

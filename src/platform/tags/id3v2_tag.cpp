@@ -2,8 +2,10 @@
 
 #include "platform/tags/frameid.h"
 #include "platform/tags/id3v2_access.h"
+#include "platform/tags/savecheck.h"
 #include "platform/tags/tagsession.h"
 
+#include <algorithm>
 #include <taglib/id3v2header.h>
 #include <taglib/mpegfile.h>
 
@@ -27,7 +29,10 @@ const TagLib::ID3v2::Tag* currentId3v2(TagSession& s)
 
 bool changeId3v2(TagSession& s, std::function<void(TagLib::ID3v2::Tag&)> change)
 {
-    return s.change(id3v2Kind, [change = std::move(change)](TagFile& f) { change(*f.mpeg()->ID3v2Tag(true)); });
+    return s.change(id3v2Kind, [change = std::move(change)](TagFile& f) {
+        prepareId3v2ForSave(*f.mpeg());
+        change(*f.mpeg()->ID3v2Tag(true));
+    });
 }
 
 qint16 saveId3v2(TagSession& s, const QString& path) { return s.save(id3v2Kind, path); }
@@ -55,7 +60,8 @@ TagLib::ID3v2::Frame* nthFrame(const TagLib::ID3v2::Tag& tag, const TagLib::Byte
 qint16 ID3V2GetFrameCountW(TagSession& s, qint32 id)
 {
     const TagLib::ID3v2::Tag* tag = currentId3v2(s);
-    return tag ? qint16(tag->frameList(storedFrameId(id)).size()) : 0;
+    // The count is a 16-bit number: a file with more frames answers the largest one, never a negative.
+    return tag ? qint16(std::min<std::size_t>(tag->frameList(storedFrameId(id)).size(), 32767)) : 0;
 }
 
 qint16 ID3V2DeleteAllFramesW(TagSession& s, qint32 id)

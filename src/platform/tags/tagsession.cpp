@@ -1,5 +1,6 @@
 #include "platform/tags/tagsession.h"
 
+#include "platform/tags/savecheck.h"
 #include "platform/tags/tagtext.h"
 
 #include <QDateTime>
@@ -112,7 +113,7 @@ qint16 TagSession::save(const TagKind& kind, const QString& path)
 qint16 TagSession::write(const TagKind& kind, const QString& path, const std::vector<TagEdit>& edits)
 {
     TagError error = TagError::None;
-    const std::unique_ptr<TagFile> file = TagFile::open(path, TagFile::Mode::Write, &error);
+    std::unique_ptr<TagFile> file = TagFile::open(path, TagFile::Mode::Write, &error);
     if (!file) {
         fail(error, path);
         return 0;
@@ -123,10 +124,24 @@ qint16 TagSession::write(const TagKind& kind, const QString& path, const std::ve
     }
     if (edits.empty())
         return 1;
+    if (id3v2TagAwayFromStart(*file)) {
+        fail(TagError::TagNotAtStart, path);
+        return 0;
+    }
     for (const TagEdit& edit : edits)
         edit(*file);
+    const QStringList written = tagValues(*file);
     if (!kind.write(*file)) {
         fail(TagError::WriteFailed, path);
+        return 0;
+    }
+    // TagLib reports success for some edits it drops or writes unreadably: read the file back, once the
+    // writer has let go of it.
+    file.reset();
+    TagError readError = TagError::None;
+    const std::unique_ptr<TagFile> saved = TagFile::open(path, TagFile::Mode::Read, &readError);
+    if (!saved || tagValues(*saved) != written) {
+        fail(TagError::SaveNotVerified, path);
         return 0;
     }
     return 1;

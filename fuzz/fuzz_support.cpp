@@ -1,0 +1,53 @@
+#include "fuzz_support.h"
+
+#include "core/config.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace sonavi::fuzz {
+
+namespace {
+
+QTemporaryDir* folder = nullptr;
+
+// The application object (offscreen) and a data folder of this process; config() points at it.
+void setUp(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never destroyed: at exit Qt's SQL registry may be gone before a static application would be.
+    new QApplication(*argc, *argv);
+    folder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/sonavi-fuzz-XXXXXX"));
+    config().DataFolder = folder->path();
+    config().IniPath = folder->path() + QStringLiteral("/sonavi.ini");
+    for (const char* sub : {"Musikarchiv", "Wiedergabeliste"})
+        QDir(folder->path()).mkpath(QString::fromLatin1(sub));
+}
+
+} // namespace
+
+QString dataFolder() { return folder->path(); }
+
+QByteArray bytes(const uint8_t* data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+QString writeInput(const QString& name, const uint8_t* data, size_t size)
+{
+    const QString path = folder->path() + u'/' + name;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes(data, size));
+    return path;
+}
+
+} // namespace sonavi::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    sonavi::fuzz::setUp(argc, argv);
+    return 0;
+}

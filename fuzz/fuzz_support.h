@@ -1,0 +1,18 @@
+#pragma once
+// What every fuzz target shares: a private data folder, the input written as a file there, and the
+// application object the readers expect (made by the LLVMFuzzerInitialize here, before the first input).
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+namespace sonavi::fuzz {
+
+// The data folder of this process.
+QString dataFolder();
+// Writes the input to a file of that name in the data folder and returns its path.
+QString writeInput(const QString& name, const uint8_t* data, size_t size);
+QByteArray bytes(const uint8_t* data, size_t size);
+
+} // namespace sonavi::fuzz

@@ -1,0 +1,127 @@
+#include "platform/tags/savecheck.h"
+
+#include "platform/tags/tagfile.h"
+#include "platform/tags/tagtext.h"
+
+#include <QFile>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/commentsframe.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/unsynchronizedlyricsframe.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/xiphcomment.h>
+#include <vector>
+
+namespace sonavi::platform::tags {
+
+namespace {
+
+// TagLib keeps a frame's header flags to itself; a member pointer taken through a derived class reads them.
+class FrameFlags : public TagLib::ID3v2::Frame {
+public:
+    static bool encrypted(const TagLib::ID3v2::Frame& frame) { return headerOf(frame)->encryption(); }
+    // Compressed or "discard when the tag is altered".
+    static bool rewritten(const TagLib::ID3v2::Frame& frame)
+    {
+        return headerOf(frame)->compression() || headerOf(frame)->tagAlterPreservation();
+    }
+
+private:
+    static Header* headerOf(const TagLib::ID3v2::Frame& frame)
+    {
+        const auto header = &FrameFlags::header;
+        return (frame.*header)();
+    }
+};
+
+bool knownEncoding(TagLib::String::Type type)
+{
+    return type == TagLib::String::Latin1 || type == TagLib::String::UTF16 || type == TagLib::String::UTF16BE
+           || type == TagLib::String::UTF8;
+}
+
+template <class FrameType>
+bool setKnownEncoding(TagLib::ID3v2::Frame* frame)
+{
+    auto* typed = dynamic_cast<FrameType*>(frame);
+    if (!typed)
+        return false;
+    if (!knownEncoding(typed->textEncoding()))
+        typed->setTextEncoding(TagLib::String::UTF16);
+    return true;
+}
+
+} // namespace
+
+bool id3v2TagAwayFromStart(const TagFile& file)
+{
+    if (!file.mpeg() || !file.mpeg()->hasID3v2Tag())
+        return false;
+    QFile f(file.path());
+    return !f.open(QIODevice::ReadOnly) || f.read(3) != "ID3";
+}
+
+void prepareId3v2ForSave(TagLib::MPEG::File& file)
+{
+    TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
+    if (!tag)
+        return;
+    // A plain copy of the pointers: a copy of TagLib's list would share (and at its end free) the tag's own.
+    const std::vector<TagLib::ID3v2::Frame*> frames(tag->frameList().begin(), tag->frameList().end());
+    for (TagLib::ID3v2::Frame* frame : frames) {
+        if (FrameFlags::encrypted(*frame)) {
+            tag->removeFrame(frame);
+            continue;
+        }
+        if (FrameFlags::rewritten(*frame)) {
+            // TagLib renders the decoded fields under a header without flags: read that back as a new frame.
+            TagLib::ID3v2::Frame* fresh =
+                TagLib::ID3v2::FrameFactory::instance()->createFrame(frame->render(), tag->header());
+            tag->removeFrame(frame);
+            if (!fresh)
+                continue;
+            tag->addFrame(fresh);
+            frame = fresh;
+        }
+        setKnownEncoding<TagLib::ID3v2::TextIdentificationFrame>(frame)
+            || setKnownEncoding<TagLib::ID3v2::CommentsFrame>(frame)
+            || setKnownEncoding<TagLib::ID3v2::UnsynchronizedLyricsFrame>(frame)
+            || setKnownEncoding<TagLib::ID3v2::AttachedPictureFrame>(frame);
+    }
+}
+
+QStringList tagValues(const TagFile& file)
+{
+    QStringList values;
+    if (TagLib::MPEG::File* mpeg = file.mpeg()) {
+        if (const TagLib::ID3v2::Tag* id3v2 = mpeg->ID3v2Tag()) {
+            for (const TagLib::ID3v2::Frame* frame : id3v2->frameList()) {
+                QString value = QString::fromLatin1(frame->frameID().data(), int(frame->frameID().size()))
+                                + u' ' + fromTagString(frame->toString());
+                if (const auto* picture = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(frame))
+                    value += u' ' + QString::number(picture->picture().size());
+                values << value;
+            }
+        }
+        if (const TagLib::ID3v1::Tag* id3v1 = mpeg->ID3v1Tag()) {
+            for (const TagLib::String& text : {id3v1->title(), id3v1->artist(), id3v1->album(), id3v1->comment(),
+                                               id3v1->genre()})
+                values << QStringLiteral("ID3v1 ") + fromTagString(text);
+            values << QStringLiteral("ID3v1 %1 %2").arg(id3v1->year()).arg(id3v1->track());
+        }
+    } else if (TagLib::Vorbis::File* vorbis = file.vorbis()) {
+        const TagLib::Ogg::FieldListMap fields = vorbis->tag()->fieldListMap();
+        for (const auto& [key, texts] : fields)
+            for (const TagLib::String& text : texts)
+                values << fromTagString(key) + u'=' + fromTagString(text);
+        values << QStringLiteral("pictures %1").arg(vorbis->tag()->pictureList().size());
+    }
+    values.sort();
+    return values;
+}
+
+} // namespace sonavi::platform::tags

@@ -1,0 +1,111 @@
+// Saves of damaged or unusual ID3v2 tags: frames TagLib cannot write back as they came, a tag that does not
+// start the file, and edits that TagLib drops without saying so.
+#include "tag_files.h"
+#include "platform/tags/frameid.h"
+#include "tags/clsAudioGenie.h"
+
+#include <QtEndian>
+
+namespace sonavi {
+namespace {
+
+using platform::tags::frameId;
+
+QByteArray frame(const char* id, const QByteArray& body, quint8 statusFlags = 0, quint8 formatFlags = 0)
+{
+    QByteArray f(id, 4);
+    char size[4];
+    qToBigEndian<quint32>(quint32(body.size()), size);
+    f.append(size, 4).append(char(statusFlags)).append(char(formatFlags)).append(body);
+    return f;
+}
+
+QByteArray latin1Text(const char* text) { return QByteArray(1, '\0') + text; }
+
+// A compressed version 2.3 frame: the size of the plain fields, then their zlib stream (what qCompress makes).
+QByteArray compressed(const QByteArray& fields) { return qCompress(fields); }
+
+// A version 2.3 tag: a title with the unknown text encoding 7, a compressed album, an encrypted artist,
+// a genre to be discarded when the tag is altered, and a plain year.
+QByteArray damagedTag()
+{
+    QByteArray frames = frame("TIT2", QByteArray("\x07Titel", 6)) + frame("TALB", compressed(latin1Text("Album")), 0, 0x80)
+                        + frame("TPE1", QByteArray("\x80") + latin1Text("geheim"), 0, 0x40)
+                        + frame("TCON", latin1Text("Rock"), 0x80, 0) + frame("TYER", latin1Text("1999"));
+    frames += QByteArray(64, '\0');
+    const auto n = quint32(frames.size());
+    const char size[4] = {char((n >> 21) & 0x7F), char((n >> 14) & 0x7F), char((n >> 7) & 0x7F), char(n & 0x7F)};
+    return QByteArray("ID3\x03\x00\x00", 6) + QByteArray(size, 4) + frames;
+}
+
+QString fileWith(const QByteArray& front, const QString& name)
+{
+    const QString mp3 = test::freshMp3(name);
+    QFile f(mp3);
+    if (mp3.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray audio = f.readAll();
+    f.close();
+    return test::writeFile(name, front + audio);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(Id3v2Save, EditsOfFramesWithAnUnknownEncodingOrFlagsAreSavedAndReadBack)
+{
+    const QString path = fileWith(damagedTag(), "damaged.mp3");
+    ASSERT_FALSE(path.isEmpty());
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.ID3V2Title("Neuer Titel");
+    tags.ID3V2Album("Neues Album");
+    tags.ID3V2Artist("Neuer Künstler");
+    tags.ID3V2Genre("Pop");
+    ASSERT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(fresh.ID3V2Title(), "Neuer Titel");
+    EXPECT_EQ(fresh.ID3V2Album(), "Neues Album");
+    EXPECT_EQ(fresh.ID3V2Artist(), "Neuer Künstler");
+    EXPECT_EQ(fresh.ID3V2Genre(), "Pop");
+    EXPECT_EQ(fresh.ID3V2Year(), "1999");
+    EXPECT_EQ(fresh.ID3V2GetFrameCount(frameId("TPE1")), 1);
+}
+
+TEST(Id3v2Save, AFileWhoseTagDoesNotStartItIsLeftAlone)
+{
+    const QString path = fileWith(QByteArray("JUNKJUNK") + damagedTag(), "misplaced.mp3");
+    ASSERT_FALSE(path.isEmpty());
+    const QByteArray before = bytesOf(path);
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.ID3V2Title("Neuer Titel");
+    EXPECT_EQ(tags.ID3V2SaveChangesToFile(path), 0);
+    EXPECT_NE(tags.AUDIOGetLastErrorNumber(), 0);
+    EXPECT_TRUE(tags.AUDIOGetLastErrorText().contains("Anfang")) << tags.AUDIOGetLastErrorText().toStdString();
+    tags.AUDIOTitle("Neuer Titel");
+    EXPECT_EQ(tags.AUDIOSaveChangesToFile(path), 0);
+    EXPECT_EQ(bytesOf(path), before);
+}
+
+TEST(Id3v2Save, AnEditThatDoesNotReadBackIsReportedAsAFailure)
+{
+    // Version 2.3 has no TMOO (mood) frame: TagLib leaves it out of the saved tag.
+    const QString path = test::freshMp3();
+    ASSERT_FALSE(path.isEmpty());
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.ID3V2Title("Titel");
+    tags.ID3V2TextFrame(frameId("TMOO"), "ruhig");
+    EXPECT_EQ(tags.ID3V2SaveChangesToFile(path), 0);
+    EXPECT_NE(tags.AUDIOGetLastErrorNumber(), 0);
+    EXPECT_FALSE(tags.AUDIOGetLastErrorText().isEmpty());
+}
+
+} // namespace
+} // namespace sonavi

@@ -32,7 +32,12 @@ QString hoverText(const QString& artist, const QString& title, const HoverTags& 
 
 void ShowPlaylistToolTip(PlaylistControls& controls, int n, const QPoint& pos)
 {
-    showHoverDetails(controls, n, pos, TrackHover(controls.list(n)));
+    PlaylistView* list = controls.list(n);
+    if (!list)
+        return;
+    // The mouse moves arrive at the viewport, not at the scroll area around it: the viewport is tracked,
+    // so that leaving it still reaches the move handler once.
+    showHoverDetails(controls, n, pos, TrackHover(list->viewport()));
 }
 
 void showHoverDetails(PlaylistControls& controls, int n, const QPoint& pos, int hover)

@@ -6,6 +6,8 @@
 #include "tags/clsAudioGenie.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 using namespace sonavi;
@@ -145,4 +147,26 @@ TEST_F(PropertiesTest, HoverRowIsKeptPerListAndPreListeningShowsTheArchiveTitles
     showHoverDetails(*controls, 1, over(1, 2), 2);
     EXPECT_TRUE(controls->txtToolTip[2]->toPlainText().startsWith(QStringLiteral("Noch Artist - Noch\n")));
     EXPECT_TRUE(controls->txtToolTip[2]->toPlainText().contains(QStringLiteral("Album:          Zwei")));
+}
+
+TEST_F(PropertiesTest, HoverBoxHidesWhenThePointerLeavesTheList)
+{
+    config().TagTooltips = QStringLiteral("1");
+    list(1).addRow(row(QStringLiteral("Eins"), QStringLiteral("/fehlt/eins.mp3")));
+    form.show();
+    QWidget* viewport = list(1).viewport();
+    const QPoint pos = over(1, 1);
+    QCursor::setPos(viewport->mapToGlobal(pos));
+    for (int k = 0; k < 2; ++k) {
+        QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+    }
+    ASSERT_FALSE(controls->txtToolTip[2]->isHidden());
+
+    // The window moves away from under the pointer; only the list's leave event tells.
+    form.move(form.x() + 3000, form.y());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(viewport, &leave);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controls->txtToolTip[2]->isHidden());
 }

@@ -7,6 +7,7 @@
 #include "decks/TransportControls.h"
 #include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
+#include "decks/deckstatus.h"
 #include "decks/titlestart.h"
 #include "decks/transport.h"
 #include "playlists/PlaylistControls.h"
@@ -32,6 +33,7 @@ class MainWindowSwitches final : public MixSwitches {
 public:
     bool autoDjOn() const override { return deckMix().autoMixOn(); }
     bool continuousPlay() const override { return isContinuousPlayOn(CurrentWindowState); }
+    bool preListening() const override { return deckMix().PlayMode == QLatin1String("Probehoeren"); }
 };
 
 } // namespace
@@ -73,6 +75,10 @@ void wirePlaylists(Form1& form)
                          if (toolTip)
                              transport.Command7[deck]->setToolTip(*toolTip);
                      });
+    QObject::connect(&playlists, &PlaylistControls::setDeckStatus, &form, [](int deck, const QString& text) {
+        if (isDeck(deck))
+            SetDeckStatus(deck, text);
+    });
     QObject::connect(&playlists, &PlaylistControls::enterPressed, &form, [&transport](int deck) {
         if (isDeck(deck))
             cmdPlay_Click(transport, deck);

@@ -4,6 +4,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QProcess>
@@ -108,6 +113,115 @@ public:
     }
 };
 
+// File systems that hold no user files, or only while the machine runs.
+bool isPseudoFileSystem(const QByteArray& type)
+{
+    static const QSet<QByteArray> pseudo {
+        "proc", "sysfs", "devtmpfs", "devpts", "overlay", "overlayfs", "cgroup", "cgroup2", "securityfs",
+        "pstore", "bpf", "tracefs", "debugfs", "mqueue", "hugetlbfs", "fusectl", "configfs", "autofs",
+        "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "squashfs", "rootfs", "selinuxfs", "fuse.gvfsd-fuse",
+        "fuse.portal", "fuse.lxcfs", "none"};
+    return pseudo.contains(type);
+}
+
+bool isNetworkFileSystem(const QByteArray& type)
+{
+    static const QSet<QByteArray> network {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "9p",
+                                           "ceph", "glusterfs", "davfs", "fuse.sshfs", "fuse.glusterfs"};
+    return network.contains(type);
+}
+
+// The removable flag of a block device (of the whole disk for a partition), from sysfs.
+bool isRemovableDevice(const QString& device)
+{
+#ifdef Q_OS_LINUX
+    const QString name = QFileInfo(QFileInfo(device).canonicalFilePath()).fileName();
+    if (name.isEmpty())
+        return false;
+    const QString block = QStringLiteral("/sys/class/block/") + name;
+    const QString disk = QFileInfo::exists(block + QStringLiteral("/partition")) ? block + QStringLiteral("/..") : block;
+    QFile flag(disk + QStringLiteral("/removable"));
+    return flag.open(QIODevice::ReadOnly) && flag.readAll().trimmed() == "1";
+#else
+    Q_UNUSED(device);
+    return false;
+#endif
+}
+
+MountedDrive::Type driveType(const QByteArray& type, const QString& device)
+{
+    if (type == "tmpfs" || type == "ramfs")
+        return MountedDrive::Ram;
+    if (isPseudoFileSystem(type))
+        return MountedDrive::Other;
+    if (isNetworkFileSystem(type))
+        return MountedDrive::Network;
+    const QString deviceName = QFileInfo(device).fileName();
+    if (type == "iso9660" || type == "udf" || deviceName.startsWith(QLatin1String("sr")))
+        return MountedDrive::Optical;
+    if (type == "zfs" || type == "btrfs")
+        return MountedDrive::Fixed;
+    if (!device.startsWith(u'/'))
+        return MountedDrive::Other;
+    return isRemovableDevice(device) ? MountedDrive::Removable : MountedDrive::Fixed;
+}
+
+// Mount points as /proc/self/mounts writes them: blanks and other bytes escaped as \ooo.
+QString unescapeMountPoint(const QByteArray& field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out.append(static_cast<char>(code));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(field[i]);
+    }
+    return QString::fromUtf8(out);
+}
+
+class RealDrives final : public Drives {
+public:
+    QList<MountedDrive> mounted() override
+    {
+        QList<MountedDrive> drives;
+        QSet<QString> roots;
+        for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+            if (!volume.isValid() || !volume.isReady())
+                continue;
+            const QString root = QDir::cleanPath(volume.rootPath());
+            if (roots.contains(root))
+                continue;
+            roots.insert(root);
+            drives.append({root, driveType(volume.fileSystemType(), QString::fromUtf8(volume.device()))});
+        }
+        // Qt leaves out the pseudo file systems; they are borders of a walk all the same.
+        QFile mounts(QStringLiteral("/proc/self/mounts"));
+        if (mounts.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> lines = mounts.readAll().split('\n');
+            for (const QByteArray& line : lines) {
+                const QList<QByteArray> fields = line.split(' ');
+                if (fields.size() < 3)
+                    continue;
+                const QString root = QDir::cleanPath(unescapeMountPoint(fields[1]));
+                if (roots.contains(root))
+                    continue;
+                roots.insert(root);
+                const MountedDrive::Type type = driveType(fields[2], QString::fromUtf8(fields[0]));
+                drives.append({root, type == MountedDrive::Ram ? type : MountedDrive::Other});
+            }
+        }
+        std::sort(drives.begin(), drives.end(),
+                  [](const MountedDrive& a, const MountedDrive& b) { return a.root < b.root; });
+        return drives;
+    }
+};
+
 } // namespace
 
 Seams& seams()
@@ -117,7 +231,8 @@ Seams& seams()
     static RealRandom random;
     static RealUrlOpener urls;
     static RealProcesses processes;
-    static Seams current {&dialogs, &clock, &random, &urls, &processes};
+    static RealDrives drives;
+    static Seams current {&dialogs, &clock, &random, &urls, &processes, &drives};
     return current;
 }
 

@@ -76,12 +76,28 @@ public:
                     QByteArray* output = nullptr) = 0;
 };
 
+// A mounted file system. The search for moved files walks the fixed and network ones; the roots of all of
+// them are the borders that a walk of one drive does not cross.
+struct MountedDrive {
+    enum Type { Other = 0, Removable = 2, Fixed = 3, Network = 4, Optical = 5, Ram = 6 };
+    QString root;
+    Type type = Other;
+};
+
+class Drives {
+public:
+    virtual ~Drives() = default;
+    // Every mounted file system, sorted by root; pseudo and temporary ones as Other or Ram.
+    virtual QList<MountedDrive> mounted() = 0;
+};
+
 struct Seams {
     Dialogs* dialogs;
     Clock* clock;
     Random* random;
     UrlOpener* urls;
     Processes* processes;
+    Drives* drives;
 };
 
 // The seams in force; the real ones unless a test has installed others.

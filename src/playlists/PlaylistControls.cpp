@@ -14,7 +14,10 @@
 #include "playlists/playlistdrag.h"
 #include "playlists/playlistediting.h"
 #include "playlists/playlistdatabase.h"
+#include "playlists/playabilitycheck.h"
 #include "playlists/playlistmenus.h"
+#include "playlists/playlistproperties.h"
+#include "playlists/playlisttooltip.h"
 #include "playlists/playlistrows.h"
 #include "playlists/savedplaylists.h"
 
@@ -364,6 +367,11 @@ void PlaylistControls::connectHandlers()
     connect(TitelAlsNaechstes[2], &QAction::triggered, this, [this] { TitelAlsNaechstes_Click(*this, 2); });
     connect(Shuffle, &QAction::triggered, this, [this] { Shuffle_Click(*this); });
     connect(m3uSpeichern, &QAction::triggered, this, [this] { m3uSpeichern_Click(*this); });
+    connect(AbspielbarkeitPruefen, &QAction::triggered, this, [this] { AbspielbarkeitPruefen_Click(*this); });
+    connect(EigenschaftenWiedergabeliste, &QAction::triggered, this,
+            [this] { EigenschaftenWiedergabeliste_Click(*this); });
+    connect(this, &PlaylistControls::ShowPlaylistToolTip, this,
+            [this](int list, const QPoint& pos) { sonavi::ShowPlaylistToolTip(*this, list, pos); });
 }
 
 void PlaylistControls::AddtoList(int nList, const QString& path)

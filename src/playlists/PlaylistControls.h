@@ -121,6 +121,11 @@ public:
     // ListeSpeichern adds its records behind those already stored instead of replacing them; only the
     // open and save commands set it, and both set it back when they end.
     bool AnhaengenModus = false;
+    // A playability check is running (it blocks a second one).
+    bool checkRunning = false;
+    // ToolTipZeile of each list: the row whose hover details were built last; 0 = none.
+    std::array<int, 3> ToolTipZeile {};
+
     // The menu whose item pictures SetMenuBitmaps sets: "xMenWiedergabeliste" while the playlist popup is
     // open, "" (the menu bar) otherwise.
     QString PopupMenuName;
@@ -150,6 +155,8 @@ signals:
     void resetMuteButtonColours();
     // The play-from-cue button Command7(deck): enabled or disabled; a given tool tip replaces its own.
     void setCueButton(int deck, bool enabled, const std::optional<QString>& toolTip);
+    // The status text of a deck (Label14, Label15) while a playability check runs and after it.
+    void setDeckStatus(int deck, const QString& text);
     // Enter on List(deck): the deck's play button (Form1.cmdPlay_Click) with the list's selected row.
     void enterPressed(int deck);
     // The master-volume slider hscroll1 takes the keyboard focus.

@@ -11,6 +11,8 @@ public:
     virtual bool autoDjOn() const = 0;
     // ContinuousPlay is "kontinuierlich".
     virtual bool continuousPlay() const = 0;
+    // PlayMode is "Probehoeren": an archive title is pre-listened on Player 1.
+    virtual bool preListening() const { return false; }
 };
 
 } // namespace sonavi

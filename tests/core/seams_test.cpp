@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,5 +31,28 @@ TEST(RealDialogs, SaveDialogAppendsTheDefaultSuffixToANameWithoutExtension)
                                                              QStringLiteral("Playliste (m3u) (*.m3u)"),
                                                              QString::fromUtf8(c.suffix));
         EXPECT_EQ(chosen, QDir(dir.path()).filePath(QString::fromUtf8(c.chosen))) << c.typed << " " << c.suffix;
+    }
+}
+
+TEST(RealDrives, ListsMountsInOrderAndSearchesNoPseudoFileSystems)
+{
+    const QList<MountedDrive> drives = seams().drives->mounted();
+    ASSERT_FALSE(drives.isEmpty());
+    for (qsizetype k = 1; k < drives.size(); ++k)
+        EXPECT_LT(drives[k - 1].root, drives[k].root);
+    QFile mounts(QStringLiteral("/proc/self/mounts"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no mount table";
+    // Every mount is listed, so a walk never crosses into one; pseudo and temporary ones are never searched.
+    for (const QByteArray& line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 3 || fields[1].contains('\\'))
+            continue;
+        const QString root = QDir::cleanPath(QString::fromUtf8(fields[1]));
+        const auto drive = std::find_if(drives.cbegin(), drives.cend(),
+                                        [&](const MountedDrive& d) { return d.root == root; });
+        ASSERT_NE(drive, drives.cend()) << root.toStdString();
+        if (QList<QByteArray> {"proc", "sysfs", "tmpfs", "devtmpfs", "overlay", "cgroup", "devpts"}.contains(fields[2]))
+            EXPECT_NE(drive->type, MountedDrive::Fixed) << root.toStdString();
     }
 }

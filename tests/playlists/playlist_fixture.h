@@ -30,12 +30,14 @@ struct HookLog final : MixSwitches, MenuPopup {
     QStringList calls;
     bool continuous = false;
     bool autoDj = false;
+    bool preListen = false;
     QMenu* popped = nullptr;
     QString popupNameWhileOpen;
     PlaylistControls* controls = nullptr;
 
     bool autoDjOn() const override { return autoDj; }
     bool continuousPlay() const override { return continuous; }
+    bool preListening() const override { return preListen; }
     void popup(QMenu* menu) override
     {
         popped = menu;
@@ -72,6 +74,9 @@ struct HookLog final : MixSwitches, MenuPopup {
         QObject::connect(&c, &PlaylistControls::ShowPlaylistToolTip,
                          [log](int list, const QPoint&) { log(QStringLiteral("ShowPlaylistToolTip %1").arg(list)); });
         QObject::connect(&c, &PlaylistControls::endDrag, [log] { log(QStringLiteral("endDrag")); });
+        QObject::connect(&c, &PlaylistControls::setDeckStatus, [log](int deck, const QString& text) {
+            log(QStringLiteral("setDeckStatus %1 %2").arg(deck).arg(text));
+        });
     }
 };
 

@@ -109,7 +109,7 @@ int FakeProcesses::run(const QString& program, const QStringList& arguments, int
 FakeSeams::FakeSeams()
     : saved_(seams())
 {
-    seams() = Seams {&dialogs, &clock, &random, &urls, &processes};
+    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives};
 }
 
 FakeSeams::~FakeSeams() { seams() = saved_; }

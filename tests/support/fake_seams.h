@@ -86,6 +86,13 @@ public:
     int run(const QString& program, const QStringList& arguments, int, QByteArray* out) override;
 };
 
+// Drives as a test lays them out, usually folders of its own temporary folder; none by default.
+class FakeDrives final : public Drives {
+public:
+    QList<MountedDrive> drives;
+    QList<MountedDrive> mounted() override { return drives; }
+};
+
 class FakeSeams {
 public:
     FakeSeams();
@@ -98,6 +105,7 @@ public:
     FakeRandom random;
     FakeUrlOpener urls;
     FakeProcesses processes;
+    FakeDrives drives;
 
 private:
     Seams saved_;

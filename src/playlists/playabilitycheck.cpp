@@ -1,0 +1,184 @@
+#include "playlists/playabilitycheck.h"
+
+#include "core/appinfo.h"
+#include "core/seams.h"
+#include "core/utilities.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
+#include "playlists/findfiles.h"
+#include "playlists/frmDateisuche.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
+namespace sonavi {
+
+namespace {
+
+// Marks the rows a check took at its start, so that a found path lands in its own row even when rows
+// were added, moved or removed meanwhile.
+constexpr int CheckedRowRole = Qt::UserRole + 16;
+
+int rowOf(const PlaylistView& list, int serial)
+{
+    for (int n = 1; n <= list.rowCount(); ++n)
+        if (list.row(n)->data(0, CheckedRowRole).toInt() == serial)
+            return n;
+    return 0;
+}
+
+QMessageBox::StandardButton ask(QWidget* parent, const QString& title, const QString& text)
+{
+    return seams().dialogs->messageBox(parent, QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::Yes);
+}
+
+} // namespace
+
+QString playabilityReport(int list, int titles, int errors, bool changed)
+{
+    QString text = QStringLiteral("Die Wiedergabeliste Player%1 wurde geprüft\n\nAnzahl Titel: %2\nAnzahl Fehler: %3")
+                       .arg(list)
+                       .arg(titles)
+                       .arg(std::max(errors, 0));
+    if (changed)
+        text += QStringLiteral("\n\nSie müssen die Wiedergabeliste nun erneut speichern!");
+    return text;
+}
+
+MovedFileSearch searchMovedFile(QWidget* parent, const QString& name)
+{
+    const QList<MountedDrive> drives = seams().drives->mounted();
+    const QStringList borders = GetAllDrives(drives, 0);
+    frmDateisuche window(parent, name);
+    window.show();
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    int folders = 0;
+    for (const QString& root : searchedDrives(drives)) {
+        FolderWalk walk(root, name, borders);
+        while (!walk.done() && !window.cancelled()) {
+            walk.step();
+            // Painting every folder would cost more than reading it.
+            if (sinceShown.hasExpired(100)) {
+                window.showProgress(walk.folder(), folders + walk.folders());
+                sinceShown.restart();
+            }
+            seams().clock->idle();
+        }
+        if (window.cancelled())
+            return {{}, true};
+        folders += walk.folders();
+        if (!walk.results().isEmpty())
+            return {walk.results(), false};
+    }
+    return {};
+}
+
+void AbspielbarkeitPruefen_Click(PlaylistControls& controls)
+{
+    if (controls.checkRunning)
+        return;
+    const int n = controls.AktiveListe;
+    PlaylistView* list = controls.list(n);
+    if (!list)
+        return;
+    controls.checkRunning = true;
+    QWidget* form = controls.form();
+    const QString caption = form ? form->windowTitle() : QString();
+    const auto restore = qScopeGuard([&] {
+        for (int k = 1; k <= list->rowCount(); ++k)
+            list->row(k)->setData(0, CheckedRowRole, QVariant());
+        if (form)
+            form->setWindowTitle(caption);
+        controls.checkRunning = false;
+    });
+
+    const bool automatic = seams().dialogs->messageBox(form, QMessageBox::Question, programName(),
+                                                       QStringLiteral("Sollen Fehler automatisch korigiert werden?"),
+                                                       QMessageBox::Yes | QMessageBox::No,
+                                                       QMessageBox::Yes) == QMessageBox::Yes;
+    QString progress = QStringLiteral("Wiedergabeliste prüfen, bitte warten");
+    if (form)
+        form->setWindowTitle(progress);
+    emit controls.setDeckStatus(n, QStringLiteral("prüfen"));
+    emit controls.setDeckStatus(3 - n, QStringLiteral("stop"));
+
+    // The rows are taken once: the run works on them to the end, whatever the mouse makes active meanwhile.
+    const int rows = list->rowCount();
+    for (int k = 1; k <= rows; ++k)
+        list->row(k)->setData(0, CheckedRowRole, k);
+
+    int errors = 0;
+    bool changed = false;
+    for (int serial = 1; serial <= rows; ++serial) {
+        const auto finishRow = qScopeGuard([&] {
+            progress += u'.';
+            if (form)
+                form->setWindowTitle(progress);
+        });
+        int row = rowOf(*list, serial);
+        const std::optional<PlaylistEntry> entry = list->entry(row);
+        if (!entry || DateiExistiert(entry->Pfad))
+            continue;
+        ++errors;
+        if (!automatic
+            && ask(form, QStringLiteral("Fehlende Datei"),
+                   QStringLiteral("Die Datei ist nicht mehr vorhanden, bzw. wurde verschoben:\n\n%1 - %2\n%3\n\n"
+                                  "Soll jetzt nach dieser Datei gesucht werden?")
+                       .arg(entry->Interpret, entry->Titel, entry->Pfad))
+                   != QMessageBox::Yes)
+            continue;
+        const QString name = fileNameOf(entry->Pfad).trimmed();
+        if (name.isEmpty())
+            continue;
+        if (form)
+            form->setCursor(Qt::BusyCursor);
+        const MovedFileSearch search = searchMovedFile(form, name);
+        if (form)
+            form->unsetCursor();
+        if (search.cancelled)
+            continue; // the row stays, with its error
+        if (!search.results.isEmpty()) {
+            bool accepted = false;
+            for (const QString& found : std::as_const(search.results)) {
+                if (found.trimmed().isEmpty())
+                    continue;
+                if (!automatic
+                    && ask(form, programName(),
+                           QStringLiteral("Datei gefunden, soll die Datei\n\n%1\n\neingefügt werden ?").arg(found))
+                           != QMessageBox::Yes)
+                    continue;
+                row = rowOf(*list, serial);
+                if (row == 0)
+                    break;
+                list->setPath(row, found);
+                accepted = true;
+                changed = true;
+            }
+            if (accepted)
+                --errors;
+            continue;
+        }
+        if (ask(form, programName(),
+                QStringLiteral("Die Datei\n%1\nkonnte nicht gefunden werden, soll der Titel aus der Wiedergabeliste "
+                               "gelöscht werden?")
+                    .arg(entry->Pfad))
+            == QMessageBox::Yes) {
+            row = rowOf(*list, serial);
+            if (row != 0 && list->removeRow(row)) {
+                changed = true;
+                --errors;
+            }
+        }
+    }
+    if (form)
+        form->setWindowTitle(caption);
+    seams().dialogs->messageBox(form, QMessageBox::NoIcon, programName(),
+                                playabilityReport(n, list->rowCount(), errors, changed), QMessageBox::Ok,
+                                QMessageBox::Ok);
+    emit controls.setDeckStatus(1, QStringLiteral("bereit"));
+    emit controls.setDeckStatus(2, QStringLiteral("bereit"));
+}
+
+} // namespace sonavi

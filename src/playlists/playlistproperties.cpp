@@ -1,0 +1,89 @@
+#include "playlists/playlistproperties.h"
+
+#include "core/waitcursor.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
+
+#include <QFileInfo>
+
+namespace sonavi {
+
+qint64 playLengthSeconds(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(u':');
+    if (parts.size() > 3)
+        return 0;
+    qint64 seconds = 0;
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        bool ok = false;
+        const qint64 value = parts[k].toLongLong(&ok);
+        // Every part after the first counts up to 59.
+        if (!ok || value < 0 || parts[k].startsWith(u'+') || (k > 0 && value > 59))
+            return 0;
+        seconds = seconds * 60 + value;
+    }
+    return seconds;
+}
+
+QString playingTimeText(qint64 seconds)
+{
+    const qint64 h = seconds / 3600;
+    const qint64 m = (seconds - 3600 * h) / 60;
+    const qint64 s = seconds - 3600 * h - 60 * m;
+    const auto part = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    return part(h) + u':' + part(m) + u':' + part(s);
+}
+
+QString storageText(qint64 bytes, const QLocale& locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(static_cast<double>(bytes) / 1000000.0 * 0.9525, 'f', 1) + QStringLiteral(" MB");
+}
+
+PlaylistTotals playlistTotals(const PlaylistView& list)
+{
+    PlaylistTotals totals;
+    totals.titles = list.rowCount();
+    for (int n = 1; n <= list.rowCount(); ++n) {
+        totals.seconds += playLengthSeconds(list.subItem(n, SubZeit));
+        const QFileInfo file(list.path(n));
+        if (file.isFile())
+            totals.bytes += file.size();
+    }
+    return totals;
+}
+
+MessageWindowRequest playlistPropertiesWindow(const PlaylistTotals& totals, const QString& name,
+                                              const QLocale& locale)
+{
+    MessageWindowRequest request;
+    request.title = QStringLiteral(" Eigenschaften von Wiedergabeliste: ") + name;
+    request.text = QStringLiteral("Anzahl Songs in Wiedergabeliste:        %1\n"
+                                  "Gesamt Spielzeit der Wiedergabeliste: %2\n"
+                                  "Gesamt Speicherbedarf :                     %3")
+                       .arg(totals.titles)
+                       .arg(playingTimeText(totals.seconds), storageText(totals.bytes, locale));
+    request.captions[0] = QStringLiteral("Ja");
+    request.captions[1] = QStringLiteral("OK");
+    request.captions[2] = QStringLiteral("Abbrechen");
+    request.visible[0] = false;
+    request.visible[2] = false;
+    return request;
+}
+
+void EigenschaftenWiedergabeliste_Click(PlaylistControls& controls)
+{
+    const PlaylistView* list = controls.list(controls.AktiveListe);
+    if (!list)
+        return;
+    PlaylistTotals totals;
+    {
+        const WaitCursor wait;
+        totals = playlistTotals(*list);
+    }
+    seams().dialogs->messageWindow(controls.form(),
+                                   playlistPropertiesWindow(totals, controls.WiedergabelisteName, QLocale()));
+}
+
+} // namespace sonavi

@@ -1,0 +1,39 @@
+#pragma once
+// "&Eigenschaften" of the playlist popup: the number of titles of the active list, their total playing
+// time and the total size of their files, in the program's message window.
+
+#include "core/seams.h"
+
+#include <QLocale>
+#include <QString>
+
+namespace sonavi {
+
+class PlaylistControls;
+class PlaylistView;
+
+// The seconds of a play length: "m:ss" with any number of minutes, "h:mm:ss", or plain seconds (as m3u
+// files give them); 0 for a text that reads as none of these.
+qint64 playLengthSeconds(const QString& text);
+
+// Seconds as "hh:mm:ss", each part with at least two digits.
+QString playingTimeText(qint64 seconds);
+
+// Bytes as the program has always shown them: bytes / 1000000 × 0.9525 with one decimal and " MB".
+QString storageText(qint64 bytes, const QLocale& locale);
+
+struct PlaylistTotals {
+    int titles = 0;
+    qint64 seconds = 0;
+    qint64 bytes = 0; // a file whose length cannot be read adds nothing
+};
+PlaylistTotals playlistTotals(const PlaylistView& list);
+
+// The message window of the properties of a list named name.
+MessageWindowRequest playlistPropertiesWindow(const PlaylistTotals& totals, const QString& name,
+                                              const QLocale& locale);
+
+// Click of EigenschaftenWiedergabeliste: the properties of List(AktiveListe).
+void EigenschaftenWiedergabeliste_Click(PlaylistControls& controls);
+
+} // namespace sonavi

@@ -1,0 +1,77 @@
+#include "playlists/playlisttooltip.h"
+
+#include "archive/archivepane.h"
+#include "archive/archiveview.h"
+#include "core/utilities.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
+#include "playlists/mixswitches.h"
+#include "tags/TagAccess.h"
+#include "tags/clsAudioGenie.h"
+#include "tags/titlerating.h"
+
+#include <QPlainTextEdit>
+
+namespace sonavi {
+
+HoverTags readHoverTags(const QString& path)
+{
+    const std::shared_ptr<clsAudioGenie> tags = TagAccess();
+    const qint16 format = tags->AUDIOAnalyzeFile(path);
+    return {tags->ID3V2Album(), tags->ID3V2Year(), tags->ID3V2Genre(), titleRating(*tags, format),
+            tags->ID3V1Comment()};
+}
+
+QString hoverText(const QString& artist, const QString& title, const HoverTags& tags)
+{
+    return artist + QStringLiteral(" - ") + title + QStringLiteral("\n\nAlbum:          ") + tags.album
+        + QStringLiteral("\nJahr:             ") + tags.year + QStringLiteral("\nStil:               ")
+        + tags.genre + QStringLiteral("\nBewertung:  ") + tags.rating + QStringLiteral("\nKommentar:  ")
+        + tags.comment;
+}
+
+void ShowPlaylistToolTip(PlaylistControls& controls, int n, const QPoint& pos)
+{
+    PlaylistView* list = controls.list(n);
+    if (!list)
+        return;
+    // The mouse moves arrive at the viewport, not at the scroll area around it: the viewport is tracked,
+    // so that leaving it still reaches the move handler once.
+    showHoverDetails(controls, n, pos, TrackHover(list->viewport()));
+}
+
+void showHoverDetails(PlaylistControls& controls, int n, const QPoint& pos, int hover)
+{
+    PlaylistView* list = controls.list(n);
+    if (!list)
+        return;
+    // List(1)'s details show in Player 2's half and the other way round.
+    QPlainTextEdit* box = controls.txtToolTip[3 - n];
+    if (hover == 1) {
+        box->hide();
+        if (n == 1)
+            return;
+    } else if (hover == 2) {
+        box->show();
+    }
+    int& shown = controls.ToolTipZeile[n];
+    const int row = list->rowAt(pos);
+    if (row == 0) {
+        box->setPlainText(QString());
+        shown = 0;
+        return;
+    }
+    if (row == shown)
+        return;
+    shown = row;
+    const std::optional<PlaylistEntry> entry = list->entry(row);
+    if (!entry)
+        return;
+    // While an archive title is pre-listened the tags are that title's.
+    QString path = entry->Pfad;
+    if (controls.mixSwitches && controls.mixSwitches->preListening() && controls.archivePane)
+        path = controls.archivePane->Data1->value(Field::Pfad);
+    box->setPlainText(hoverText(entry->Interpret, entry->Titel, readHoverTags(path)));
+}
+
+} // namespace sonavi

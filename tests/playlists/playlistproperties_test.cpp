@@ -1,0 +1,172 @@
+#include "playlist_fixture.h"
+
+#include "playlists/playlistproperties.h"
+#include "playlists/playlisttooltip.h"
+#include "support/tag_fixtures.h"
+#include "tags/clsAudioGenie.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+namespace {
+
+class PropertiesTest : public PlaylistTest {
+protected:
+    QString sizedFile(const QString& name, qint64 bytes)
+    {
+        const QString path = QDir(config().DataFolder).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(bytes));
+        return path;
+    }
+
+    // An MP3 whose ID3v2 tag holds album, year, genre and ratings, and whose ID3v1 tag holds comment.
+    QString taggedMp3(const QString& name, const QString& album, const QStringList& ratings, const QString& comment)
+    {
+        const QString path = QDir(config().DataFolder).filePath(name);
+        EXPECT_TRUE(makeMp3(path, 44100, 1, {}, 0.2));
+        clsAudioGenie writer;
+        writer.AUDIOAnalyzeFile(path);
+        writer.ID3V2Album(album);
+        writer.ID3V2Year(QStringLiteral("1999"));
+        writer.ID3V2Genre(QStringLiteral("Pop"));
+        for (const QString& rating : ratings)
+            writer.ID3V2AddComment(QStringLiteral("eng"), QStringLiteral("MusicMatch_Preference"), rating);
+        EXPECT_EQ(writer.ID3V2SaveChangesToFile(path), 1);
+        writer.AUDIOAnalyzeFile(path);
+        writer.ID3V1Comment(comment);
+        EXPECT_EQ(writer.ID3V1SaveChangesToFile(path), 1);
+        return path;
+    }
+
+    QPoint over(int n, int row) { return list(n).visualItemRect(list(n).row(row)).center(); }
+};
+
+} // namespace
+
+TEST(PlaylistProperties, PlayLengthsAndTotals)
+{
+    struct Case {
+        const char* text;
+        qint64 seconds;
+    };
+    for (const Case c : {Case {"03:30", 210}, Case {"4:45", 285}, Case {"75:00", 4500}, Case {"1:02:03", 3723},
+                         Case {"215", 215}, Case {"", 0}, Case {"0", 0}, Case {"3:75", 0}, Case {"-1", 0},
+                         Case {"3:-5", 0}, Case {"abc", 0}, Case {"1:2:3:4", 0}})
+        EXPECT_EQ(playLengthSeconds(QString::fromUtf8(c.text)), c.seconds) << c.text;
+    EXPECT_EQ(playingTimeText(0), QStringLiteral("00:00:00"));
+    EXPECT_EQ(playingTimeText(3723), QStringLiteral("01:02:03"));
+    EXPECT_EQ(playingTimeText(360000 + 59), QStringLiteral("100:00:59"));
+    EXPECT_EQ(storageText(7000000, QLocale::c()), QStringLiteral("6.7 MB"));
+    EXPECT_EQ(storageText(7000000, QLocale(QLocale::German)), QStringLiteral("6,7 MB"));
+    EXPECT_EQ(storageText(2000000000, QLocale(QLocale::German)), QStringLiteral("1905,0 MB"));
+    EXPECT_EQ(storageText(0, QLocale::c()), QStringLiteral("0.0 MB"));
+}
+
+TEST_F(PropertiesTest, PropertiesShowTitlesPlayingTimeAndSizeOfTheActiveList)
+{
+    auto entry = [](const QString& zeit, const QString& pfad) {
+        return PlaylistEntry {QStringLiteral("T"), QStringLiteral("A"), zeit, {}, {}, pfad};
+    };
+    list(2).addRow(entry(QStringLiteral("03:30"), sizedFile(QStringLiteral("a.mp3"), 3000000)));
+    list(2).addRow(entry(QStringLiteral("04:45"), sizedFile(QStringLiteral("b.mp3"), 4000000)));
+    list(2).addRow(entry(QStringLiteral("61:00"), QStringLiteral("/fehlt/c.mp3")));
+    list(1).addRow(entry(QStringLiteral("10:00"), sizedFile(QStringLiteral("d.mp3"), 9000000)));
+    controls->AktiveListe = 2;
+    controls->WiedergabelisteName = QStringLiteral("<b>Party</b>");
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    controls->EigenschaftenWiedergabeliste->trigger();
+    QLocale::setDefault(before);
+
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    const MessageWindowRequest& window = fakes.dialogs.asked[0].window;
+    EXPECT_EQ(window.title, QStringLiteral(" Eigenschaften von Wiedergabeliste: <b>Party</b>"));
+    EXPECT_EQ(window.text, QStringLiteral("Anzahl Songs in Wiedergabeliste:        3\n"
+                                          "Gesamt Spielzeit der Wiedergabeliste: 01:09:15\n"
+                                          "Gesamt Speicherbedarf :                     6.7 MB"));
+    EXPECT_EQ(window.captions[1], QStringLiteral("OK"));
+    EXPECT_FALSE(window.visible[0]);
+    EXPECT_TRUE(window.visible[1]);
+    EXPECT_FALSE(window.visible[2]);
+
+    list(2).clearRows();
+    controls->EigenschaftenWiedergabeliste->trigger();
+    EXPECT_EQ(fakes.dialogs.asked[1].text, QStringLiteral("Anzahl Songs in Wiedergabeliste:        0\n"
+                                                          "Gesamt Spielzeit der Wiedergabeliste: 00:00:00\n"
+                                                          "Gesamt Speicherbedarf :                     0.0 MB"));
+}
+
+TEST_F(PropertiesTest, HoverShowsTheRowAndItsTagsAsPlainTextInTheOtherHalf)
+{
+    const QString tagged = taggedMp3(QStringLiteral("a.mp3"), QStringLiteral("<b>Best</b> & more"),
+                                     {QStringLiteral("3"), QStringLiteral("5")}, QStringLiteral("<i>gut</i>"));
+    list(1).addRow({QStringLiteral("<b>Lied</b>"), QStringLiteral("Band"), {}, {}, {}, tagged});
+    form.show();
+    QPlainTextEdit* box = controls->txtToolTip[2];
+
+    showHoverDetails(*controls, 1, over(1, 1), 0);
+    EXPECT_TRUE(box->isHidden()) << "shown from the second movement on";
+    showHoverDetails(*controls, 1, over(1, 1), 2);
+    EXPECT_FALSE(box->isHidden());
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Band - <b>Lied</b>\n\nAlbum:          <b>Best</b> & more\n"
+                                                 "Jahr:             1999\nStil:               Pop\n"
+                                                 "Bewertung:  5\nKommentar:  <i>gut</i>"));
+    EXPECT_TRUE(controls->txtToolTip[1]->isHidden());
+
+    showHoverDetails(*controls, 1, over(1, 1), 1);
+    EXPECT_TRUE(box->isHidden()) << "left the list";
+    EXPECT_FALSE(box->toPlainText().isEmpty()) << "keeps its text";
+
+    showHoverDetails(*controls, 1, QPoint(5, list(1).viewport()->height() - 2), 2);
+    EXPECT_EQ(box->toPlainText(), QString()) << "below the last row";
+}
+
+TEST_F(PropertiesTest, HoverRowIsKeptPerListAndPreListeningShowsTheArchiveTitlesTags)
+{
+    const QString one = taggedMp3(QStringLiteral("one.mp3"), QStringLiteral("Eins"), {}, {});
+    const QString two = taggedMp3(QStringLiteral("two.mp3"), QStringLiteral("Zwei"), {}, {});
+    openArchive({{QStringLiteral("Probe"), QStringLiteral("X"), QStringLiteral("3:00"), two}});
+    list(1).addRow(row(QStringLiteral("Eins"), one));
+    list(2).addRow(row(QStringLiteral("Zwei"), two));
+    form.show();
+
+    showHoverDetails(*controls, 1, over(1, 1), 2);
+    showHoverDetails(*controls, 2, over(2, 1), 2);
+    EXPECT_TRUE(controls->txtToolTip[2]->toPlainText().contains(QStringLiteral("Album:          Eins")));
+    EXPECT_TRUE(controls->txtToolTip[1]->toPlainText().contains(QStringLiteral("Album:          Zwei")))
+        << "row 1 of the other list is built anew";
+
+    hooks.preListen = true;
+    list(1).addRow(row(QStringLiteral("Noch"), one));
+    showHoverDetails(*controls, 1, over(1, 2), 2);
+    EXPECT_TRUE(controls->txtToolTip[2]->toPlainText().startsWith(QStringLiteral("Noch Artist - Noch\n")));
+    EXPECT_TRUE(controls->txtToolTip[2]->toPlainText().contains(QStringLiteral("Album:          Zwei")));
+}
+
+TEST_F(PropertiesTest, HoverBoxHidesWhenThePointerLeavesTheList)
+{
+    config().TagTooltips = QStringLiteral("1");
+    list(1).addRow(row(QStringLiteral("Eins"), QStringLiteral("/fehlt/eins.mp3")));
+    form.show();
+    QWidget* viewport = list(1).viewport();
+    const QPoint pos = over(1, 1);
+    QCursor::setPos(viewport->mapToGlobal(pos));
+    for (int k = 0; k < 2; ++k) {
+        QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+    }
+    ASSERT_FALSE(controls->txtToolTip[2]->isHidden());
+
+    // The window moves away from under the pointer; only the list's leave event tells.
+    form.move(form.x() + 3000, form.y());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(viewport, &leave);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controls->txtToolTip[2]->isHidden());
+}

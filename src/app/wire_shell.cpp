@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "app/Form1.h"
+#include "shell/keyboardcontrol.h"
 
 namespace sonavi {
 
@@ -9,7 +10,8 @@ namespace sonavi {
 // once they are built.
 void wireShell(Form1& form)
 {
-    (void)form;
+    // The window's key preview; its pads wait for the sampler, which connects padPressed and freeSampleStream.
+    new KeyboardControl(&form, *form.transportControls(), *form.mixerControls());
 }
 
 } // namespace sonavi

@@ -6,13 +6,17 @@
 #include "archive/frmTitelEinlesen.h"
 #include "core/config.h"
 #include "decks/DeckSet.h"
+#include "playlists/PlaylistControls.h"
 #include "shell/MenuControls.h"
+#include "shell/ShellControls.h"
 #include "shell/frmInfo.h"
+#include "shell/fullviews.h"
 #include "shell/frmZuletztCount.h"
 #include "shell/menulaunchers.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 
 namespace sonavi {
 
@@ -53,6 +57,32 @@ void wireHelpMenu(Form1& form, MenuControls& menus)
     QObject::connect(menus.AktuelleChartsImWeb, &QAction::triggered, &form, [] { openWebTarget(chartsUrl()); });
 }
 
+// A checkable item whose click decides from the mark as it was before the click; Qt has already toggled it.
+template <typename Handler>
+void onClickBeforeToggle(QAction* item, QObject* context, Handler handler)
+{
+    item->setCheckable(true);
+    QObject::connect(item, &QAction::triggered, context, [item, handler](bool checked) {
+        item->setChecked(!checked);
+        handler();
+    });
+}
+
+void wireFullViews(Form1& form, MenuControls& menus)
+{
+    PlaylistControls& playlists = *form.playlistControls();
+    auto* buttons = new FullViewButtons(form.centralWidget(), form.Picture3, form.Picture4);
+    const auto controls = [&form, &menus, &playlists] {
+        return FullViewControls {&form, playlists.WLVollansicht, menus.MAVollansicht, menus.SampleAnzeigen,
+                                 form.shellControls()->samplerWindow()};
+    };
+    onClickBeforeToggle(playlists.WLVollansicht, &form, [controls] { WLVollansicht_Click(controls()); });
+    onClickBeforeToggle(menus.MAVollansicht, &form, [controls] { MAVollansicht_Click(controls()); });
+    QObject::connect(buttons, &FullViewButtons::image11Clicked, &form, [controls] { Image11_Click(controls()); });
+    QObject::connect(buttons, &FullViewButtons::image12Clicked, &form, [controls] { Image12_Click(controls()); });
+    QObject::connect(buttons->Command11, &QPushButton::clicked, &form, [controls] { Command11_Click(controls()); });
+}
+
 } // namespace
 
 void wireMenus(Form1& form)
@@ -61,6 +91,7 @@ void wireMenus(Form1& form)
     QObject::connect(menus.XSONAVI[6], &QAction::triggered, &form, [&form] { form.close(); });
     wireArchiveMenu(form, menus);
     wireHelpMenu(form, menus);
+    wireFullViews(form, menus);
     QObject::connect(&form.deckSet(), &DeckSet::showLyrics, &menus,
                      [&menus](const QString& text, const QString& caption) { menus.showLyrics(text, caption); });
 }

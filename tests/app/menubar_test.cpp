@@ -8,6 +8,9 @@
 #include "shell/frmLyrics.h"
 #include "shell/frmZuletztCount.h"
 #include "shell/menulaunchers.h"
+#include "shell/menupictures.h"
+#include "playlists/menupopup.h"
+#include "playlists/playlistmenus.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
 #include "archive/archivedatabase.h"
@@ -300,6 +303,75 @@ TEST_F(MenuBarTest, EraserReportsAFailureInsteadOfSuccess)
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_TRUE(fakes.dialogs.asked.front().text.startsWith(QStringLiteral("Die Einträge in \"Zuletzt Gespielt\"")));
     EXPECT_TRUE(form->isEnabled());
+}
+
+namespace {
+
+bool samePicture(const QAction* item, int picture)
+{
+    return !item->icon().isNull()
+        && item->icon().pixmap(13, 13).toImage().convertToFormat(QImage::Format_ARGB32)
+        == menuPicture(picture).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+class RecordingPopup final : public MenuPopup {
+public:
+    std::function<void(QMenu*)> whileOpen;
+    void popup(QMenu* menu) override
+    {
+        if (whileOpen)
+            whileOpen(menu);
+    }
+};
+
+} // namespace
+
+TEST_F(MenuBarTest, EachPictureLandsOnItsNamedItemAfterAPopupWasShownAndHidden)
+{
+    load();
+    PlaylistControls& playlists = *form->playlistControls();
+    const std::pair<QAction*, int> bar[] = {
+        {menus().XSONAVI[0], 5},          {menus().XSONAVI[6], 8},
+        {menus().TitelZumMusikarchivHinzufuegen, 1}, {menus().ZuletztGespieltLoeschen, 8},
+        {menus().SucheDoubletten, 52},    {playlists.WLVollansicht, 17},
+        {menus().Wiedergabemodus->menuAction(), 21}, {menus().AudioCdBeenden, 25},
+        {menus().TerminPlay, -1},         {menus().Info, 35},
+    };
+    for (const auto& [item, picture] : bar)
+        EXPECT_TRUE(samePicture(item, picture)) << item->objectName().toStdString();
+    EXPECT_TRUE(menus().Equalizer->icon().isNull());
+    EXPECT_TRUE(menus().LyricsEinblenden[1]->icon().isNull());
+
+    // Playlist 1's popup hides the move to Player 1; the move to Player 2 still gets the right arrow.
+    RecordingPopup popup;
+    bool sawPictures = false;
+    popup.whileOpen = [&](QMenu* menu) {
+        sawPictures = menu == playlists.MenWiedergabeliste && samePicture(playlists.TitelzurWL2hinzufuegen, 37)
+            && samePicture(playlists.Shuffle, 38) && samePicture(playlists.TitelVorhoerenWL, 50);
+    };
+    playlists.menuPopup = &popup;
+    List_MouseUp(playlists, 1, Qt::RightButton);
+    playlists.menuPopup = nullptr;
+    EXPECT_TRUE(sawPictures);
+    EXPECT_TRUE(samePicture(playlists.TitelzurWL1hinzufuegen, 36));
+    EXPECT_FALSE(playlists.MenWiedergabeliste->menuAction()->isVisible());
+    for (const auto& [item, picture] : bar)
+        EXPECT_TRUE(samePicture(item, picture)) << item->objectName().toStdString();
+}
+
+TEST_F(MenuBarTest, EveryPictureOfTheTablesIsDrawn)
+{
+    for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                      27, 28, 29, 30, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 50, 52, -1}) {
+        const QImage image = menuPicture(index).toImage();
+        ASSERT_EQ(image.size(), QSize(13, 13)) << index;
+        bool painted = false;
+        for (int y = 0; y < 13 && !painted; ++y)
+            for (int x = 0; x < 13 && !painted; ++x)
+                painted = qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_TRUE(painted) << index;
+    }
+    EXPECT_TRUE(menuPicture(31).isNull());
 }
 
 } // namespace sonavi::test

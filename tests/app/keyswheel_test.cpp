@@ -7,6 +7,8 @@
 #include "archive/archiveview.h"
 #include "decks/Mix.h"
 #include "decks/MixerControls.h"
+#include "core/twips.h"
+#include "shell/keyhelp.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -82,6 +84,47 @@ TEST_F(KeysAndWheel, WheelOverAnyPartOfTheWindowScrollsTheArchiveGrid)
     wheel(form->mixerControls()->hscroll1, -240);
     EXPECT_EQ(bar->value(), 30);
     EXPECT_EQ(list(1)->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(KeysAndWheel, KeyHelpShowsTheFocusedControlsKeysForTwentyTicksInTheWideLayoutOnly)
+{
+    load();
+    auto* panel = form->findChild<KeyHelpPanel*>();
+    ASSERT_NE(panel, nullptr);
+    const QList<KeyHelpRow> rows {{52, QStringLiteral("Lautstärke erhöhen")}, {56, QStringLiteral("Lautstärke verringern")},
+                                  {58, QStringLiteral("Mute")}, {55, QStringLiteral("Mikrofonansage")}};
+    form->show();
+
+    struct Case {
+        int width;
+        const char* enabled;
+        bool shows;
+    };
+    for (const Case& c : {Case {12000, "1", false}, Case {15500, "0", false}, Case {15500, "1", true}}) {
+        form->resize(twipsToPixels(c.width), twipsToPixels(8000));
+        QApplication::processEvents();
+        config().KeyHelpEnabled = QString::fromLatin1(c.enabled);
+        panel->FrameTastatur->hide();
+        emit form->deckSet().showKeyHelp(rows);
+        EXPECT_EQ(!panel->FrameTastatur->isHidden(), c.shows) << c.width << " " << c.enabled;
+    }
+    EXPECT_EQ(panel->Label26[4]->text(), QStringLiteral("Mikrofonansage"));
+    EXPECT_FALSE(panel->ImageTastatur[4]->isHidden());
+    EXPECT_TRUE(panel->ImageTastatur[5]->isHidden());
+    EXPECT_EQ(panel->Label26[5]->text(), QString());
+    EXPECT_TRUE(panel->TimerTastatur->isActive());
+
+    for (int tick = 1; tick < 20; ++tick)
+        panel->TimerTastatur_Timer();
+    EXPECT_FALSE(panel->FrameTastatur->isHidden());
+    panel->TimerTastatur_Timer();
+    EXPECT_TRUE(panel->FrameTastatur->isHidden());
+
+    emit form->deckSet().showKeyHelp(rows);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(panel->FrameTastatur, &release);
+    EXPECT_TRUE(panel->FrameTastatur->isHidden());
 }
 
 } // namespace sonavi::test

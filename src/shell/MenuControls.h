@@ -92,6 +92,11 @@ public:
     // The work of a waiting item is connected: it is enabled and no longer waits.
     void markBuilt(QAction* item);
 
+signals:
+    // "&Auto DJ" found titles: the Auto DJ window opens and returns the archive to archivePosition when it
+    // closes. Its part connects this and marks AutoDj built.
+    void openAutoDj(int archivePosition);
+
 private:
     QAction* waiting(QAction* item);
     frmLyrics* loadLyrics();

@@ -1,5 +1,7 @@
 #include "shell/menulaunchers.h"
 
+#include "archive/archiveview.h"
+#include "core/appinfo.h"
 #include "core/seams.h"
 
 #include <QApplication>
@@ -20,6 +22,18 @@ void UnloadAllForms(QWidget* mainWindow)
     for (const QPointer<QWidget>& w : windows)
         if (w)
             w->close();
+}
+
+std::optional<int> AutoDj_Click(const ArchiveView& data1, QWidget* parent)
+{
+    if (data1.recordCount().value_or(0) == 0) {
+        seams().dialogs->messageBox(
+            parent, QMessageBox::NoIcon, programName(),
+            QStringLiteral("Sie müssen erst Titel zum Musikarchiv hinzufügen bevor Sie Auto DJ starten können"),
+            QMessageBox::Ok, QMessageBox::Ok);
+        return std::nullopt;
+    }
+    return data1.absolutePosition();
 }
 
 QString homePageAddress() { return QStringLiteral("https://www.sonavi.example"); }

@@ -204,6 +204,31 @@ TEST_F(MenuBarTest, TheArchiveMenuOpensTheImportWindow)
     delete window;
 }
 
+TEST_F(MenuBarTest, AutoDjNeedsTitlesAndHandsOnTheCurrentPosition)
+{
+    load();
+    fakes.dialogs.asked.clear();
+    QList<int> opened;
+    QObject::connect(&menus(), &MenuControls::openAutoDj, [&](int position) { opened << position; });
+    menus().markBuilt(menus().AutoDj);
+
+    menus().AutoDj->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(fakes.dialogs.texts(),
+              QStringList {QStringLiteral("Sie müssen erst Titel zum Musikarchiv hinzufügen bevor Sie Auto DJ starten können")});
+
+    ArchiveView& data1 = *form->archivePane()->Data1;
+    for (int n = 0; n < 3; ++n) {
+        FieldValues values;
+        values.set(Field::Titel, QStringLiteral("T%1").arg(n));
+        ASSERT_TRUE(data1.database().append(values));
+    }
+    ASSERT_TRUE(data1.refresh());
+    data1.setAbsolutePosition(2);
+    menus().AutoDj->trigger();
+    EXPECT_EQ(opened, QList<int> {2});
+}
+
 TEST_F(MenuBarTest, InfoShowsTheVersionAndOpensTheMakersAddresses)
 {
     menus().Info->trigger();

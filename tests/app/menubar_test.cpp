@@ -190,6 +190,18 @@ TEST_F(MenuBarTest, WebItemsHandTheirAddressToTheUrlSeam)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(MenuBarTest, BeendenAsksTheQuitQuestion)
+{
+    load();
+    form->show();
+    fakes.dialogs.asked.clear();
+    fakes.dialogs.captions.push_back(QStringLiteral("Nein"));
+    menus().XSONAVI[6]->trigger();
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_EQ(fakes.dialogs.asked.front().window.text, QStringLiteral("Wollen Sie Sonavi wirklich beenden?"));
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(MenuBarTest, TheArchiveMenuOpensTheImportWindow)
 {
     load();

@@ -6,6 +6,7 @@
 #include "archive/frmTitelEinlesen.h"
 #include "core/config.h"
 #include "decks/DeckSet.h"
+#include "decks/MixerControls.h"
 #include "playlists/PlaylistControls.h"
 #include "shell/MenuControls.h"
 #include "shell/ShellControls.h"
@@ -96,6 +97,8 @@ void wireMenus(Form1& form)
     wireArchiveMenu(form, menus);
     wireHelpMenu(form, menus);
     wireFullViews(form, menus);
+    // The same as the equalizer icons; it waits for the equalizer window, which marks it built.
+    onClickBeforeToggle(menus.Equalizer, &form, [&form] { EqualizerIcon_Click(*form.mixerControls()); });
     QObject::connect(&form.deckSet(), &DeckSet::showLyrics, &menus,
                      [&menus](const QString& text, const QString& caption) { menus.showLyrics(text, caption); });
 }

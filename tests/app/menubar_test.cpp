@@ -190,6 +190,17 @@ TEST_F(MenuBarTest, WebItemsHandTheirAddressToTheUrlSeam)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(MenuBarTest, EqualizerOpensWhatTheEqualizerIconsOpenAndKeepsItsMark)
+{
+    int opened = 0;
+    QObject::connect(&form->deckSet(), &DeckSet::showEqualizerWindow, [&] { ++opened; });
+    menus().markBuilt(menus().Equalizer);
+    menus().Equalizer->setChecked(true);
+    menus().Equalizer->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(menus().Equalizer->isChecked());
+}
+
 TEST_F(MenuBarTest, BeendenAsksTheQuitQuestion)
 {
     load();

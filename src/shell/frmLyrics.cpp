@@ -4,6 +4,8 @@
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace sonavi {
@@ -20,6 +22,7 @@ frmLyrics::frmLyrics(QWidget* parent)
     Text1->setReadOnly(true);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setStyleSheet(QStringLiteral("background: black; color: rgb(0,255,0); font: 9.75pt \"Liberation Sans\";"));
+    Text1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     Text1->setPlainText(QStringLiteral("keine Lyrics vorhanden...\n"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

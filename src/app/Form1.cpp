@@ -16,6 +16,7 @@
 #include "decks/ScanControls.h"
 #include "decks/TransportControls.h"
 #include "playlists/PlaylistControls.h"
+#include "shell/MenuControls.h"
 #include "shell/ShellControls.h"
 
 #include <QCloseEvent>
@@ -65,10 +66,13 @@ Form1::Form1(QWidget* parent)
         std::make_unique<DeckClockControls>(containers, *deckControls_, *transportControls_, *decks_);
     meterControls_ = std::make_unique<MeterControls>(containers, *deckControls_, *decks_, archivePane_->DataGrid2);
     shellControls_ = std::make_unique<ShellControls>(containers);
+    menuControls_ = new MenuControls(this);
+    buildMenuBar(*this);
     wireDecks(*this);
     wirePlaylists(*this);
     wireArchive(*this);
     wireShell(*this);
+    wireMenus(*this);
     current = this;
 }
 

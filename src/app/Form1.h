@@ -23,6 +23,7 @@ class PlaylistControls;
 class ScanControls;
 class TransportControls;
 class ShellControls;
+class MenuControls;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -57,6 +58,7 @@ public:
     MeterControls* meterControls() const { return meterControls_.get(); }
     ArchivePane* archivePane() const { return archivePane_; }
     ShellControls* shellControls() const { return shellControls_.get(); }
+    MenuControls* menuControls() const { return menuControls_; }
 
 signals:
     // Loading: a title named on the command line has started; the cover window frmBild takes the artist as
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<MeterControls> meterControls_;
     ArchivePane* archivePane_; // owned by the window
     std::unique_ptr<ShellControls> shellControls_;
+    MenuControls* menuControls_; // owned by the window, like its menus
 };
 
 } // namespace sonavi

@@ -323,7 +323,7 @@ void Loader::databasesAndGrid()
     if (MixerControls* mixer = form_.mixerControls())
         mixer->SystemMixer = std::make_unique<clsVolume>();
     audio::SetVolume(form_.deckSet().mix().masterVolume());
-    SetMenuBitmaps();
+    SetMenuBitmaps(&form_);
 }
 
 void Loader::guardedBlock()

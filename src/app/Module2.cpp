@@ -7,6 +7,7 @@
 #include "core/seams.h"
 #include "app/updatewindow.h"
 #include "decks/enginewrappers.h"
+#include "shell/menulaunchers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,7 +80,7 @@ ComponentChecks ComponentChecks::installed()
     };
 }
 
-QString productWebAddress() { return QStringLiteral("https://www.sonavi.example"); }
+QString productWebAddress() { return homePageAddress(); }
 
 namespace Module2 {
 

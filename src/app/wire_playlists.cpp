@@ -89,7 +89,8 @@ void wirePlaylists(Form1& form)
     });
     QObject::connect(&playlists, &PlaylistControls::setCoverCaption, &form,
                      [](const QString& caption) { emit sonavi::decks().setCoverCaption(caption); });
-    QObject::connect(&playlists, &PlaylistControls::SetMenuBitmaps, &form, [](const QString&) { SetMenuBitmaps(); });
+    QObject::connect(&playlists, &PlaylistControls::SetMenuBitmaps, &form,
+                     [&form](const QString& popupMenuName) { SetMenuBitmaps(&form, popupMenuName); });
 }
 
 } // namespace sonavi

@@ -1,6 +1,9 @@
 #include "app/wiring.h"
 
 #include "app/Form1.h"
+#include "decks/DeckSet.h"
+#include "shell/keyboardcontrol.h"
+#include "shell/keyhelp.h"
 
 namespace sonavi {
 
@@ -9,7 +12,11 @@ namespace sonavi {
 // once they are built.
 void wireShell(Form1& form)
 {
-    (void)form;
+    // The window's key preview; its pads wait for the sampler, which connects padPressed and freeSampleStream.
+    new KeyboardControl(&form, *form.transportControls(), *form.mixerControls());
+    auto* help = new KeyHelpPanel(form.centralWidget(), form.Picture2[1]);
+    QObject::connect(&form.deckSet(), &DeckSet::showKeyHelp, help,
+                     [help](const QList<KeyHelpRow>& rows) { help->ShowKeyHelp(rows); });
 }
 
 } // namespace sonavi

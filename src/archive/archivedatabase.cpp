@@ -175,6 +175,36 @@ bool ArchiveDatabase::remove(qint64 id)
     return deleteRow(connection_->database(), Table::Daten, id, &error_);
 }
 
+bool ArchiveDatabase::clearField(const ArchiveQuery& query, Field field)
+{
+    if (!isOpen()) {
+        error_ = notOpenText;
+        return false;
+    }
+    QSqlDatabase db = connection_->database();
+    if (!db.transaction()) {
+        error_ = db.lastError().text();
+        return false;
+    }
+    const QString where = query.whereSql();
+    QSqlQuery sql(db);
+    sql.prepare(QStringLiteral("UPDATE Daten SET %1 = ?%2")
+                    .arg(fieldName(field), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+    sql.addBindValue(QString());
+    for (const QVariant& value : query.boundValues())
+        sql.addBindValue(value);
+    if (!sql.exec()) {
+        error_ = sql.lastError().text();
+        db.rollback();
+        return false;
+    }
+    if (db.commit())
+        return true;
+    error_ = db.lastError().text();
+    db.rollback();
+    return false;
+}
+
 bool ArchiveDatabase::beginBatch()
 {
     return isOpen() && connection_->database().transaction();

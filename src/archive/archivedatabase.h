@@ -47,6 +47,9 @@ public:
     std::optional<qint64> append(const FieldValues& values);
     bool update(qint64 id, const FieldValues& values);
     bool remove(qint64 id);
+    // Empties field in every record the query yields, in one statement inside a transaction; all or
+    // nothing (false, lastError says why).
+    bool clearField(const ArchiveQuery& query, Field field);
 
     // Groups many writes (an import, a benchmark) into one transaction; a batch whose commit fails is
     // rolled back (endBatch false, lastError says why).

@@ -78,6 +78,9 @@ void hscroll1_Scroll(MixerControls& c) { applyMaster(c); }
 
 void TalkOverBegin(MixerControls& c)
 {
+    // Once open, a second begin would save the lowered volume as the one to return to.
+    if (mixOf(c).talkOver())
+        return;
     saveMasterVolume(c);
     openMicrophone(c);
     duckMaster(c);
@@ -86,10 +89,14 @@ void TalkOverBegin(MixerControls& c)
 
 void TalkOverEnd(MixerControls& c)
 {
-    setMaster(c, c.SavedMasterVolume);
+    // Without a begin the saved volume is not one to return to (at start it is 0 and would silence all).
+    const bool began = mixOf(c).talkOver();
+    if (began)
+        setMaster(c, c.SavedMasterVolume);
     if (c.SystemMixer)
         c.SystemMixer->setMicroVolume(0);
-    applyMaster(c);
+    if (began)
+        applyMaster(c);
     mixOf(c).setTalkOver(false);
 }
 

@@ -1,17 +1,59 @@
 #include "shell/wheelhook.h"
 
+#include "core/config.h"
+
+#include <QApplication>
+#include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace sonavi {
 
 namespace {
 
-// The handler sees the window's events first; what the wheel does over the archive is handled here as
-// the keyboard and wheel control is built. Every event goes on to the window.
+constexpr int kWheelStep = 120;
+
 class WheelFilter final : public QObject {
 public:
-    using QObject::QObject;
+    explicit WheelFilter(QWidget* window)
+        : QObject(window)
+        , window_(window)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel || !watched->isWidgetType() || !window_)
+            return false;
+        if (static_cast<QWidget*>(watched)->window() != window_)
+            return false;
+        scrollArchive(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        // The grid takes the turn; the control under the pointer does not scroll as well.
+        return true;
+    }
+
+private:
+    void scrollArchive(int angle)
+    {
+        auto* grid = window_->findChild<QTableView*>(QStringLiteral("DataGrid2"));
+        const int steps = wheelSteps(angle, remainder_);
+        if (!grid || steps == 0)
+            return;
+        const int rowHeight = qMax(1, grid->verticalHeader()->defaultSectionSize());
+        const auto rows = wheelStepRows(config().WheelRows, grid->viewport()->height() / rowHeight);
+        if (!rows)
+            return;
+        QScrollBar* bar = grid->verticalScrollBar();
+        const int perRow = grid->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight;
+        bar->setValue(bar->value() + steps * *rows * perRow);
+    }
+
+    QPointer<QWidget> window_;
+    int remainder_ = 0;
 };
 
 QPointer<QWidget> hooked;
@@ -26,17 +68,34 @@ void WheelHook(QWidget* window)
         return;
     hooked = window;
     filter = new WheelFilter(window);
-    window->installEventFilter(filter);
+    qApp->installEventFilter(filter);
 }
 
 void WheelUnhook()
 {
-    if (hooked && filter)
-        hooked->removeEventFilter(filter);
+    if (filter)
+        qApp->removeEventFilter(filter);
     delete filter.data();
     hooked = nullptr;
 }
 
 QWidget* wheelHookedWindow() { return hooked.data(); }
+
+std::optional<int> wheelStepRows(const QString& wheelRows, int rowsOnScreen)
+{
+    if (wheelRows == QStringLiteral("Ganze Seite"))
+        return rowsOnScreen;
+    bool ok = false;
+    const int rows = wheelRows.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(rows) : std::nullopt;
+}
+
+int wheelSteps(int angle, int& remainder)
+{
+    remainder += angle;
+    const int steps = remainder / kWheelStep; // towards zero, so the rest keeps its sign
+    remainder -= steps * kWheelStep;
+    return -steps;
+}
 
 } // namespace sonavi

@@ -1,6 +1,12 @@
 #pragma once
-// The mouse-wheel hook of the main window: installed once by the loading, removed by the closing.
+// The mouse-wheel hook of the main window: installed once by the loading, removed by the closing. While it
+// is in place every wheel turn over the main window scrolls the archive grid DataGrid2, wherever the
+// pointer stands: WheelRows rows per step ("Ganze Seite": the rows on screen), one step per 120 of the
+// wheel's angle.
 
+#include <optional>
+
+class QString;
 class QWidget;
 
 namespace sonavi {
@@ -11,5 +17,11 @@ void WheelHook(QWidget* window);
 void WheelUnhook();
 // The window the handler is installed on, or nullptr.
 QWidget* wheelHookedWindow();
+
+// Rows to scroll for one step of the wheel turned towards the user (positive: towards the archive's end);
+// none when wheelRows is neither a number nor "Ganze Seite".
+std::optional<int> wheelStepRows(const QString& wheelRows, int rowsOnScreen);
+// Whole steps in angle plus what was left over from before (kept in remainder); positive towards the user.
+int wheelSteps(int angle, int& remainder);
 
 } // namespace sonavi

@@ -115,6 +115,23 @@ TEST_F(Mixer, TalkOverDucksToTheLevelAndGivesEverythingBack)
     }
 }
 
+TEST_F(Mixer, TalkOverEndsOnlyWhatItBeganAndASecondBeginKeepsTheSavedVolume)
+{
+    config().DuckingLevel = "50";
+    m->hscroll1->setValue(60);
+    // An end without a begin would put back the volume saved at start (0) and silence the program.
+    TalkOverEnd(*m);
+    EXPECT_EQ(master(), 60);
+
+    TalkOverBegin(*m);
+    EXPECT_EQ(master(), 30);
+    TalkOverBegin(*m); // a second M while talking
+    EXPECT_EQ(master(), 30);
+    EXPECT_EQ(mixer().SavedMasterVolume, 60);
+    TalkOverEnd(*m);
+    EXPECT_EQ(master(), 60);
+}
+
 TEST_F(Mixer, TheMicrophoneLevelIsHeldToTheLinesBounds)
 {
     mixer().SystemMixer.reset(); // it closes the card
@@ -122,6 +139,7 @@ TEST_F(Mixer, TheMicrophoneLevelIsHeldToTheLinesBounds)
     mixer().SystemMixer = std::make_unique<clsVolume>();
     TalkOverBegin(*m);
     EXPECT_EQ(mic(), 32767);
+    TalkOverEnd(*m);
     config().MicLevel = "10";
     TalkOverBegin(*m);
     EXPECT_EQ(mic(), 6500);

@@ -1,0 +1,106 @@
+#include "app/wiring.h"
+
+#include "app/Form1.h"
+#include "archive/archivedatabases.h"
+#include "archive/archivepane.h"
+#include "archive/frmTitelEinlesen.h"
+#include "core/config.h"
+#include "decks/DeckSet.h"
+#include "decks/MixerControls.h"
+#include "playlists/PlaylistControls.h"
+#include "shell/MenuControls.h"
+#include "shell/ShellControls.h"
+#include "shell/frmInfo.h"
+#include "shell/fullviews.h"
+#include "shell/frmZuletztCount.h"
+#include "shell/menulaunchers.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+
+namespace sonavi {
+
+namespace {
+
+void wireArchiveMenu(Form1& form, MenuControls& menus)
+{
+    ArchivePane* pane = form.archivePane();
+    QObject::connect(menus.TitelZumMusikarchivHinzufuegen, &QAction::triggered, &form, [&form, pane] {
+        frmTitelEinlesen* window =
+            frmTitelEinlesen::showWindow(config().windowState.ImportFolder.toString(), pane, &form);
+        QObject::disconnect(window, &frmTitelEinlesen::importFolderChanged, &form, nullptr);
+        QObject::connect(window, &frmTitelEinlesen::importFolderChanged, &form,
+                         [](const QString& folder) { config().windowState.ImportFolder = folder; });
+    });
+    // Opening the menu enables the archive commands that are built by whether the archive shows titles.
+    QObject::connect(menus.musikarchiv, &QMenu::aboutToShow, &form, [&form, &menus, pane] {
+        QList<QAction*> items;
+        for (QAction* item : {menus.Suchen, menus.AlleTitelAusMusikarchivLoeschen, menus.MADrucken, menus.AutoDj})
+            if (!menus.unbuilt().contains(item))
+                items << item;
+        musikarchivMenuOpening(*pane->Data1, items, &form);
+    });
+    QObject::connect(menus.AlleTitelAusMusikarchivLoeschen, &QAction::triggered, &form,
+                     [&form, pane] { AlleTitelAusMusikarchivLoeschen(*pane->Data1, pane->Label19, &form); });
+    QObject::connect(menus.AutoDj, &QAction::triggered, &menus, [&form, &menus, pane] {
+        if (const auto position = AutoDj_Click(*pane->Data1, &form))
+            emit menus.openAutoDj(*position);
+    });
+    QObject::connect(menus.ZuletztGespieltLoeschen, &QAction::triggered, &form,
+                     [&form, pane] { frmZuletztCount::showWindow(*pane->Data1, &form); });
+}
+
+void wireHelpMenu(Form1& form, MenuControls& menus)
+{
+    QObject::connect(menus.SonaviHilfe, &QAction::triggered, &form, [] { openHelp(); });
+    QObject::connect(menus.FAQimInternet, &QAction::triggered, &form, [] { openWebTarget(faqUrl()); });
+    QObject::connect(menus.SONAVIHomepage, &QAction::triggered, &form,
+                     [] { openWebTarget(QUrl(homePageAddress())); });
+    QObject::connect(menus.EmailAnDenAutor, &QAction::triggered, &form, [] { openWebTarget(mailToAuthorUrl()); });
+    QObject::connect(menus.Info, &QAction::triggered, &form, [&form] { frmInfo::showWindow(&form); });
+    QObject::connect(menus.AktuelleChartsImWeb, &QAction::triggered, &form, [] { openWebTarget(chartsUrl()); });
+}
+
+// A checkable item whose click decides from the mark as it was before the click; Qt has already toggled it.
+template <typename Handler>
+void onClickBeforeToggle(QAction* item, QObject* context, Handler handler)
+{
+    item->setCheckable(true);
+    QObject::connect(item, &QAction::triggered, context, [item, handler](bool checked) {
+        item->setChecked(!checked);
+        handler();
+    });
+}
+
+void wireFullViews(Form1& form, MenuControls& menus)
+{
+    PlaylistControls& playlists = *form.playlistControls();
+    auto* buttons = new FullViewButtons(form.centralWidget(), form.Picture3, form.Picture4);
+    const auto controls = [&form, &menus, &playlists] {
+        return FullViewControls {&form, playlists.WLVollansicht, menus.MAVollansicht, menus.SampleAnzeigen,
+                                 form.shellControls()->samplerWindow()};
+    };
+    onClickBeforeToggle(playlists.WLVollansicht, &form, [controls] { WLVollansicht_Click(controls()); });
+    onClickBeforeToggle(menus.MAVollansicht, &form, [controls] { MAVollansicht_Click(controls()); });
+    QObject::connect(buttons, &FullViewButtons::image11Clicked, &form, [controls] { Image11_Click(controls()); });
+    QObject::connect(buttons, &FullViewButtons::image12Clicked, &form, [controls] { Image12_Click(controls()); });
+    QObject::connect(buttons->Command11, &QPushButton::clicked, &form, [controls] { Command11_Click(controls()); });
+}
+
+} // namespace
+
+void wireMenus(Form1& form)
+{
+    MenuControls& menus = *form.menuControls();
+    QObject::connect(menus.XSONAVI[6], &QAction::triggered, &form, [&form] { form.close(); });
+    wireArchiveMenu(form, menus);
+    wireHelpMenu(form, menus);
+    wireFullViews(form, menus);
+    // The same as the equalizer icons; it waits for the equalizer window, which marks it built.
+    onClickBeforeToggle(menus.Equalizer, &form, [&form] { EqualizerIcon_Click(*form.mixerControls()); });
+    QObject::connect(&form.deckSet(), &DeckSet::showLyrics, &menus,
+                     [&menus](const QString& text, const QString& caption) { menus.showLyrics(text, caption); });
+}
+
+} // namespace sonavi

@@ -1,0 +1,202 @@
+#include "shell/MenuControls.h"
+
+#include "shell/frmLyrics.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace sonavi {
+
+namespace {
+
+QMenu* menu(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* m = new QMenu(caption, parent);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    return m;
+}
+
+QAction* item(QMenu* m, const QString& name, const QString& caption)
+{
+    QAction* action = m->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+QAction* separator(QMenu* m, const QString& name)
+{
+    QAction* action = m->addSeparator();
+    action->setObjectName(name);
+    return action;
+}
+
+QMenu* submenu(QMenu* parent, const QString& name, const QString& caption)
+{
+    QMenu* m = menu(parent, name, caption);
+    parent->addMenu(m);
+    return m;
+}
+
+} // namespace
+
+MenuControls::MenuControls(QWidget* form)
+    : QObject(form)
+    , form_(form)
+{
+    datei = menu(form, QStringLiteral("datei"), QStringLiteral("&Sonavi"));
+    const QString dateiCaptions[] = {QStringLiteral("CD &Ripper (aktuelle Wiedergabe wird unterbrochen)"), {},
+                                     QStringLiteral("Datei &konvertieren"), {},
+                                     QStringLiteral("&Update (Versionsabfrage)"), {},
+                                     QStringLiteral("&Beenden")};
+    for (int k = 0; k < 7; ++k) {
+        const QString name = QStringLiteral("XSONAVI(%1)").arg(k);
+        XSONAVI[static_cast<size_t>(k)] = k % 2 ? separator(datei, name) : item(datei, name, dateiCaptions[k]);
+    }
+    for (int k : {0, 2, 4})
+        waiting(XSONAVI[static_cast<size_t>(k)]);
+
+    musikarchiv = menu(form, QStringLiteral("musikarchiv"), QStringLiteral("&Musikarchiv"));
+    TitelZumMusikarchivHinzufuegen = item(musikarchiv, QStringLiteral("TitelZumMusikarchivHinzufügen"),
+                                          QStringLiteral("Titel zum Musikarchiv &hinzufügen"));
+    musikarchiv->addSeparator();
+    Suchen = waiting(item(musikarchiv, QStringLiteral("Suchen"), QStringLiteral("&Suchen")));
+    AutoDj = waiting(item(musikarchiv, QStringLiteral("AutoDj"), QStringLiteral("&Auto DJ")));
+    Wunschzettel = waiting(item(musikarchiv, QStringLiteral("Wunschzettel"), QStringLiteral("&Wunschzettel")));
+    musikarchiv->addSeparator();
+    AlleTitelAusMusikarchivLoeschen = item(musikarchiv, QStringLiteral("AlleTitelAusMusikarchivLoeschen"),
+                                           QStringLiteral("Alle Titel aus dem Musikarchiv &löschen"));
+    MADrucken = waiting(item(musikarchiv, QStringLiteral("MADrucken"), QStringLiteral("&Drucken")));
+    musikarchiv->addSeparator();
+    MAVollansicht = item(musikarchiv, QStringLiteral("MAVollansicht"), QStringLiteral("&Vollansicht"));
+    MAVollansicht->setCheckable(true);
+    EigenschaftenMusikarchiv =
+        waiting(item(musikarchiv, QStringLiteral("EigenschaftenMusikarchiv"), QStringLiteral("&Eigenschaften")));
+    musikarchiv->addSeparator();
+    SucheDoubletten =
+        waiting(item(musikarchiv, QStringLiteral("SucheDoubletten"), QStringLiteral("Suche nach Doubletten")));
+    ZuletztGespieltLoeschen = item(musikarchiv, QStringLiteral("ZuletztGespieltLoeschen"),
+                                   QStringLiteral("Einträge in \"Zuletzt Gespielt\" löschen"));
+
+    MenMusikarchiv = menu(form, QStringLiteral("MenMusikarchiv"), QStringLiteral("MA"));
+    QMenu* ma = MenMusikarchiv;
+    TitelzumPlayer1hinzufuegen = item(ma, QStringLiteral("TitelzumPlayer1hinzufuegen"),
+                                      QStringLiteral("Titel zum Player &1 hinzufügen"));
+    TitelzumPlayer2hinzufuegen = item(ma, QStringLiteral("TitelzumPlayer2hinzufuegen"),
+                                      QStringLiteral("Titel zum Player &2 hinzufügen"));
+    TitelAufBeidePlayerVerteilen = item(ma, QStringLiteral("TitelAufBeidePlayerVerteilen"),
+                                        QStringLiteral("Titel auf &beide Player verteilen"));
+    TitelZumWunschzettelHinzufuegen = item(ma, QStringLiteral("TitelZumWunschzettelHinzufuegen"),
+                                           QStringLiteral("Titel zum &Wunschzettel hinzufügen"));
+    ma->addSeparator();
+    MAAlleTitelAuswaehlen = item(ma, QStringLiteral("MAAlleTitelAuswaehlen"), QStringLiteral("&Alle Titel auswählen"));
+    ma->addSeparator();
+    TitelBearbeiten = item(ma, QStringLiteral("TitelBearbeiten"), QStringLiteral("Titel &bearbeiten (ID3Tag editieren)"));
+    GainTitel = item(ma, QStringLiteral("GainTitel"),
+                     QStringLiteral("Lautstärke des Titel anpassen (aktuelle Wiedergabe wird unterbrochen)"));
+    TitelMitKopfhoererVorhoeren = item(ma, QStringLiteral("TitelMitKopfhörerVorhören"),
+                                       QStringLiteral("Titel mit Kopfhörer vorhören"));
+    ma->addSeparator();
+    TitelAusMusikarchivlLoeschen = item(ma, QStringLiteral("TitelAusMusikarchivlLoeschen"),
+                                        QStringLiteral("Titel aus Musikarchiv &löschen"));
+    for (QAction* a : ma->actions())
+        if (!a->isSeparator())
+            waiting(a);
+    ma->menuAction()->setVisible(false);
+
+    player = menu(form, QStringLiteral("player"), QStringLiteral("&Player"));
+    Wiedergabemodus = submenu(player, QStringLiteral("Wiedergabemodus"), QStringLiteral("&Wiedergabemodus"));
+    MMixer = submenu(player, QStringLiteral("MMixer"), QStringLiteral("&Mixer"));
+    Equalizer = waiting(item(player, QStringLiteral("Equalizer"), QStringLiteral("&Equalizer")));
+    Equalizer->setCheckable(true);
+    player->addSeparator();
+    Charts = submenu(player, QStringLiteral("Charts"), QStringLiteral("&Charts"));
+    MeineCharts = waiting(item(Charts, QStringLiteral("MeineCharts"), QStringLiteral("&Meine Sonavi Charts")));
+    AktuelleChartsImWeb =
+        item(Charts, QStringLiteral("AktuelleChartsImWeb"), QStringLiteral("Aktuelle Charts im &Web"));
+    player->addSeparator();
+    AudioCdStarten = waiting(item(player, QStringLiteral("AudioCdStarten"), QStringLiteral("&Audio CD starten")));
+    AudioCdBeenden = waiting(item(player, QStringLiteral("AudioCdBeenden"), QStringLiteral("Audio CD &beenden")));
+
+    Extras = menu(form, QStringLiteral("Extras"), QStringLiteral("&Extras"));
+    Bildschirmschoner =
+        waiting(item(Extras, QStringLiteral("Bildschirmschoner"), QStringLiteral("&Bildschirmschoner")));
+    Optionen = waiting(item(Extras, QStringLiteral("Optionen"), QStringLiteral("&Optionen")));
+    SampleAnzeigen = waiting(item(Extras, QStringLiteral("SampleAnzeigen"), QStringLiteral("&Sampler anzeigen")));
+    SampleAnzeigen->setCheckable(true);
+    RekorderAnzeigen =
+        waiting(item(Extras, QStringLiteral("RekorderAnzeigen"), QStringLiteral("&Rekorder anzeigen")));
+    Extras->addSeparator();
+    TerminPlay = waiting(item(Extras, QStringLiteral("TerminPlay"), QStringLiteral("&Termin-Play")));
+    LyricsEinblenden[0] = separator(Extras, QStringLiteral("LyricsEinblenden(0)"));
+    LyricsEinblenden[1] =
+        item(Extras, QStringLiteral("LyricsEinblenden(1)"), QStringLiteral("Lyrics einblenden"));
+    LyricsEinblenden[1]->setCheckable(true);
+    // Qt toggles the check mark before it reports the click; the click decides from the mark as it was.
+    connect(LyricsEinblenden[1], &QAction::triggered, this, [this](bool checked) {
+        LyricsEinblenden[1]->setChecked(!checked);
+        LyricsEinblenden_Click(1);
+    });
+
+    Hilfe = menu(form, QStringLiteral("Hilfe"), QStringLiteral("&Hilfe"));
+    SonaviHilfe = item(Hilfe, QStringLiteral("SonaviHilfe"), QStringLiteral("&Sonavi Hilfe"));
+    FAQimInternet = item(Hilfe, QStringLiteral("FAQimInternet"), QStringLiteral("&FAQ im Internet"));
+    SONAVIHomepage = item(Hilfe, QStringLiteral("SONAVIHomepage"), QStringLiteral("Sonavi &Homepage"));
+    EmailAnDenAutor = item(Hilfe, QStringLiteral("EmailAnDenAutor"), QStringLiteral("&E-Mail an den Autor"));
+    Hilfe->addSeparator();
+    Info = item(Hilfe, QStringLiteral("Info"), QStringLiteral("&Info"));
+
+    MenBild = menu(form, QStringLiteral("MenBild"), QStringLiteral("MenBild"));
+    BildKopieren = waiting(item(MenBild, QStringLiteral("BildKopieren"), QStringLiteral("Bild kopieren")));
+    BildSpeichern = waiting(item(MenBild, QStringLiteral("BildSpeichern"), QStringLiteral("Bild speichern")));
+    MenBild->menuAction()->setVisible(false);
+}
+
+frmLyrics* MenuControls::loadLyrics()
+{
+    if (!lyricsWindow) {
+        lyricsWindow = new frmLyrics(form_);
+        lyricsWindow->placeOver(*form_);
+        connect(lyricsWindow, &frmLyrics::closed, this, [this] { LyricsEinblenden[1]->setChecked(false); });
+    }
+    return lyricsWindow;
+}
+
+void MenuControls::LyricsEinblenden_Click(int index)
+{
+    if (index != 1)
+        return;
+    if (LyricsEinblenden[1]->isChecked()) {
+        LyricsEinblenden[1]->setChecked(false);
+        if (lyricsWindow)
+            lyricsWindow->close();
+        return;
+    }
+    frmLyrics* window = loadLyrics();
+    window->placeOver(*form_);
+    window->show();
+    LyricsEinblenden[1]->setChecked(true);
+}
+
+void MenuControls::showLyrics(const QString& text, const QString& caption)
+{
+    frmLyrics* window = loadLyrics();
+    window->Text1->setPlainText(text);
+    window->setWindowTitle(caption);
+}
+
+QAction* MenuControls::waiting(QAction* item)
+{
+    item->setEnabled(false);
+    unbuilt_.append(item);
+    return item;
+}
+
+void MenuControls::markBuilt(QAction* item)
+{
+    if (unbuilt_.removeAll(item))
+        item->setEnabled(true);
+}
+
+} // namespace sonavi

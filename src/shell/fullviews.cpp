@@ -1,0 +1,268 @@
+#include "shell/fullviews.h"
+
+#include "core/placecontrol.h"
+#include "core/twipgeometry.h"
+#include "core/twips.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygonF>
+#include <QPushButton>
+
+namespace sonavi {
+
+namespace {
+
+class Steps {
+public:
+    explicit Steps(const FullViewControls& c)
+        : c_(c)
+        , H(c.form ? pixelsToTwips(c.form->frameGeometry().height()) : 0)
+    {
+    }
+
+    TwipControl n(const char* name) const
+    {
+        return TwipControl(c_.form ? c_.form->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr);
+    }
+    TwipControl i(const char* name, int index) const
+    {
+        return TwipControl(c_.form ? c_.form->findChild<QWidget*>(indexed(name, index)) : nullptr);
+    }
+    void show(std::initializer_list<TwipControl> controls, bool visible) const
+    {
+        for (const TwipControl& control : controls)
+            control.setVisible(visible);
+    }
+    static void mark(QAction* item, bool on)
+    {
+        if (item)
+            item->setChecked(on);
+    }
+    bool checked(QAction* item) const { return item && item->isChecked(); }
+
+    void arrows(bool fullView) const
+    {
+        show({i("Image11", 1), i("Image11", 2)}, !fullView);
+        show({i("Image12", 1), i("Image12", 2)}, fullView);
+    }
+    void crossfaderButtons(bool visible) const
+    {
+        show({n("Command5"), n("Command6"), n("Command8"), n("Command9")}, visible);
+    }
+    void archiveAtStandardPlace()
+    {
+        TwipControl frame4 = n("Frame4"), grid = n("DataGrid2");
+        frame4.setTop(4080);
+        frame4.setHeight(Tw(H) - frame4.top() - 900);
+        grid.setHeight(frame4.height() - Tw(2) * grid.top() + 120);
+    }
+    void deckHeights(double frames, double lists)
+    {
+        n("Frame1").setHeight(frames);
+        n("Frame2").setHeight(frames);
+        i("List", 1).setHeight(lists);
+        i("List", 2).setHeight(lists);
+    }
+
+    // E
+    void enter()
+    {
+        show({n("Frame1"), n("Frame2")}, true);
+        archiveAtStandardPlace();
+        mark(c_.MAVollansicht, false);
+        n("Frame4").setVisible(false);
+        TwipControl frame1 = n("Frame1"), frame2 = n("Frame2"), list1 = i("List", 1);
+        frame1.setHeight(Tw(H) - 1050);
+        frame2.setHeight(Tw(H) - 1050);
+        list1.setHeight(frame1.height() - list1.top() - 100);
+        i("List", 2).setHeight(list1.height());
+        mark(c_.WLVollansicht, true);
+        TwipControl button = n("Command11"), cover = n("imgV2");
+        button.setLeft(cover.left() + cover.width() / 2 - button.width() / 2);
+        button.setTop(4500);
+        button.setVisible(true);
+        show({i("Image17", 9), i("Image17", 10)}, false);
+        // Coming from the archive full view, the centre column and the archive's strips come back too.
+        show({n("cmdMikro"), i("Label6", 0), i("Label6", 1), i("Image17", 7), i("Image17", 8), i("Image17", 11)},
+             true);
+        i("Image17", 3).setHeight(frame1.height());
+        i("Image17", 5).setHeight(frame1.height());
+        i("Image17", 4).setHeight(frame2.height());
+        i("Image17", 6).setHeight(frame2.height());
+    }
+    // S
+    void resetStrips() const
+    {
+        show({i("Image17", 9), i("Image17", 10)}, true);
+        for (int k : {3, 5, 4, 6})
+            i("Image17", k).setHeight(3975);
+    }
+    // C
+    void closeSampler() const
+    {
+        if (c_.sampler)
+            c_.sampler->close();
+        mark(c_.SampleAnzeigen, false);
+    }
+    // Leaving the playlist full view, with the deck heights of the way out.
+    void leave(double frames, double lists)
+    {
+        n("Frame4").setVisible(true);
+        deckHeights(frames, lists);
+        mark(c_.WLVollansicht, false);
+        n("Command11").setVisible(false);
+    }
+
+    const FullViewControls& c_;
+    double H;
+};
+
+} // namespace
+
+void WLVollansicht_Click(const FullViewControls& c)
+{
+    Steps s(c);
+    s.crossfaderButtons(true);
+    if (!s.checked(c.WLVollansicht)) {
+        s.arrows(true);
+        s.enter();
+        return;
+    }
+    s.arrows(false);
+    s.closeSampler();
+    s.leave(3855, 2055);
+    s.resetStrips();
+}
+
+void Image11_Click(const FullViewControls& c)
+{
+    Steps s(c);
+    s.arrows(true);
+    s.crossfaderButtons(true);
+    s.n("cmdMikro").setVisible(true);
+    if (!s.checked(c.WLVollansicht)) {
+        s.enter();
+        return;
+    }
+    s.leave(3855, 2055);
+    s.resetStrips();
+}
+
+void Command11_Click(const FullViewControls& c)
+{
+    Steps s(c);
+    s.arrows(false);
+    s.leave(3975, 2175);
+    s.closeSampler();
+    s.resetStrips();
+}
+
+void Image12_Click(const FullViewControls& c)
+{
+    Command11_Click(c);
+    // The shortened lists still show their selected rows.
+    Steps s(c);
+    for (int k = 1; k <= 2; ++k)
+        if (auto* list = qobject_cast<QAbstractItemView*>(s.i("List", k).widget()))
+            list->scrollTo(list->currentIndex());
+}
+
+void MAVollansicht_Click(const FullViewControls& c)
+{
+    Steps s(c);
+    TwipControl frame4 = s.n("Frame4"), grid = s.n("DataGrid2");
+    const bool enter = !s.checked(c.MAVollansicht);
+    if (enter) {
+        s.closeSampler();
+        s.show({s.n("Frame1"), s.n("Frame2")}, false);
+        frame4.setVisible(true);
+        frame4.setTop(100);
+        frame4.setHeight(Tw(s.H) - frame4.top() - 900);
+        grid.setHeight(frame4.height() - Tw(2) * grid.top() + 120);
+        Steps::mark(c.MAVollansicht, true);
+        s.crossfaderButtons(false);
+        s.show({s.n("Command11"), s.n("cmdMikro")}, false);
+    } else {
+        s.leave(3855, 2055);
+        s.show({s.n("Frame1"), s.n("Frame2")}, true);
+        s.archiveAtStandardPlace();
+        Steps::mark(c.MAVollansicht, false);
+        s.crossfaderButtons(true);
+        s.n("cmdMikro").setVisible(true);
+    }
+    s.n("Image20").setHeight(grid.height());
+    s.show({s.i("Label6", 0), s.i("Label6", 1)}, !enter);
+    if (enter) {
+        s.n("FrameTastatur").setVisible(false);
+        if (c.sampler)
+            c.sampler->close();
+    }
+    s.show({s.i("Image17", 11), s.i("Image17", 7), s.i("Image17", 8)}, !enter);
+}
+
+namespace {
+
+QLabel* arrow(QWidget* display, const QString& name, bool up, const QString& tip)
+{
+    auto* label = new QLabel(display);
+    label->setObjectName(name);
+    placeTwips(label, 3855, 550, 180, 150);
+    QPixmap picture(label->size());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0, 200, 0));
+    painter.setPen(Qt::NoPen);
+    const qreal w = picture.width(), h = picture.height();
+    QPolygonF shape;
+    if (up)
+        shape << QPointF(0, h) << QPointF(w, h) << QPointF(w / 2, 0);
+    else
+        shape << QPointF(0, 0) << QPointF(w, 0) << QPointF(w / 2, h);
+    painter.drawPolygon(shape);
+    painter.end();
+    label->setPixmap(picture);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setToolTip(tip);
+    return label;
+}
+
+} // namespace
+
+FullViewButtons::FullViewButtons(QWidget* client, QWidget* display1, QWidget* display2)
+    : QObject(client)
+{
+    QWidget* displays[3] = {nullptr, display1, display2};
+    for (int k = 1; k <= 2; ++k) {
+        if (!displays[k])
+            continue;
+        Image11[k] = arrow(displays[k], indexed("Image11", k), false, QStringLiteral("Vollansicht Wiedergabeliste"));
+        Image12[k] = arrow(displays[k], indexed("Image12", k), true, QStringLiteral("Wiedegabeliste minimieren"));
+        Image12[k]->hide();
+        Image11[k]->installEventFilter(this);
+        Image12[k]->installEventFilter(this);
+    }
+    Command11 = placeControl<QPushButton>(client, QStringLiteral("Command11"), 5280, 2400, 1215, 330);
+    Command11->setText(QStringLiteral("WL Minimieren"));
+    Command11->setToolTip(QStringLiteral(" Zurück zur Standard-Ansicht"));
+    Command11->hide();
+}
+
+bool FullViewButtons::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int k = 1; k <= 2; ++k) {
+            if (watched == Image11[k])
+                emit image11Clicked();
+            else if (watched == Image12[k])
+                emit image12Clicked();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace sonavi

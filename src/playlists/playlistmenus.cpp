@@ -87,11 +87,10 @@ void List_MouseUp(PlaylistControls& controls, int i, Qt::MouseButton button)
         return;
     preparePlaylistPopup(controls, i);
     controls.AktiveListe = i;
-    controls.MenWiedergabeliste->menuAction()->setVisible(true);
+    // The menu pops up as it is; its entry on the menu bar stays hidden meanwhile.
     controls.PopupMenuName = QStringLiteral("xMenWiedergabeliste");
     emit controls.SetMenuBitmaps(controls.PopupMenuName);
     controls.popup(controls.MenWiedergabeliste);
-    controls.MenWiedergabeliste->menuAction()->setVisible(false);
     controls.PopupMenuName.clear();
     emit controls.SetMenuBitmaps(controls.PopupMenuName);
 }

@@ -38,6 +38,9 @@ bool ArchiveDatabase::open(const QString& path)
     }
     // Archives made before the order index get it now; a file that cannot take it still opens.
     addArchiveOrderIndex(connection->database());
+    // With the write-ahead log, a commit needs no flush to the disk to keep the file whole: an import's
+    // commit every few hundred records would otherwise wait for the disk each time.
+    QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     connection_ = std::move(connection);
     error_.clear();
     return true;

@@ -11,8 +11,9 @@ ImportReader::ImportReader(std::vector<QString> paths, int threads)
     , results_(paths_.size())
     , ready_(paths_.size(), 0)
 {
-    if (threads <= 0) // one core stays with the writer and the window
-        threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 6);
+    // Three readers keep ahead of the one writer; more would only take the processor from it.
+    if (threads <= 0)
+        threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3);
     threads = std::min<int>(threads, static_cast<int>(std::max<size_t>(1, paths_.size())));
     for (int i = 0; i < threads; ++i)
         threads_.emplace_back([this] { work(); });

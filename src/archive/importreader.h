@@ -16,7 +16,7 @@ namespace sonavi {
 
 class ImportReader {
 public:
-    // Starts reading paths; an empty path is skipped. threads 0: as many as the processor suggests.
+    // Starts reading paths; an empty path is skipped. threads 0: three, fewer on a small processor.
     explicit ImportReader(std::vector<QString> paths, int threads = 0);
     ~ImportReader();
     ImportReader(const ImportReader&) = delete;

@@ -1,6 +1,7 @@
 // CPU cost of the audio engine: 60 s of two decks (MP3, ten equalizer bands and a reverb each,
 // one deck pitched up by 3 %) rendered offline, next to the bare decoding of the same two files.
 #include "platform/audio/audio.h"
+#include "platform/audio/ratescaler.h"
 #include "support/audio_fixtures.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <samplerate.h>
 #include <vector>
 
 using namespace sonavi::audio;
@@ -62,6 +64,56 @@ Handle deck(const QString& path, int rate)
     return h;
 }
 
+// The two rate converters on the same minute of stereo, pitched up by 3 %: libsamplerate's linear
+// mode driven over whole blocks, and the program's own cubic interpolator (ratescaler.h).
+struct Feed {
+    const float* data;
+    int frames;
+    int at = 0;
+};
+
+int feedFrames(void* context, float* out, int frames)
+{
+    auto* feed = static_cast<Feed*>(context);
+    const int n = std::min(frames, feed->frames - feed->at);
+    std::copy_n(feed->data + 2 * feed->at, 2 * n, out);
+    feed->at += n;
+    return n;
+}
+
+double rateLibsamplerate(const std::vector<float>& in, double ratio)
+{
+    int error = 0;
+    SRC_STATE* state = src_new(SRC_LINEAR, 2, &error);
+    std::vector<float> out(2 * 2048);
+    const int frames = int(in.size() / 2);
+    const double start = cpuSeconds();
+    for (int at = 0; at < frames; at += 1024) {
+        SRC_DATA data{};
+        data.data_in = in.data() + 2 * at;
+        data.input_frames = std::min(1024, frames - at);
+        data.data_out = out.data();
+        data.output_frames = 2048;
+        data.src_ratio = ratio;
+        data.end_of_input = at + 1024 >= frames;
+        src_process(state, &data);
+    }
+    const double cpu = cpuSeconds() - start;
+    src_delete(state);
+    return cpu;
+}
+
+double rateCubic(const std::vector<float>& in, double ratio)
+{
+    RateScaler scaler;
+    Feed feed{in.data(), int(in.size() / 2)};
+    std::vector<float> out(2 * 1024);
+    const double start = cpuSeconds();
+    while (scaler.process(out.data(), 1024, ratio, &feedFrames, &feed) == 1024) {
+    }
+    return cpuSeconds() - start;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,9 +153,21 @@ int main(int argc, char** argv)
     }
     Free();
 
+    const Pcm pcm = music(1);
+    std::vector<float> stereo(pcm.samples.size()); // interleaved stereo already
+    for (std::size_t i = 0; i < pcm.samples.size(); ++i)
+        stereo[i] = pcm.samples[i] / 32768.0f;
+    double libsamplerateCpu = 1e9, cubicCpu = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        libsamplerateCpu = std::min(libsamplerateCpu, rateLibsamplerate(stereo, 1 / 1.03));
+        cubicCpu = std::min(cubicCpu, rateCubic(stereo, 1 / 1.03));
+    }
+
     std::printf("decoded %.0f bytes\n", decodedBytes);
     std::printf("figure: render_cpu_s = %.3f s\n", renderCpu);
     std::printf("figure: decode_cpu_s = %.3f s\n", decodeCpu);
     std::printf("figure: render_to_decode = %.2f x\n", renderCpu / decodeCpu);
+    std::printf("figure: rate_libsamplerate_s = %.4f s\n", libsamplerateCpu);
+    std::printf("figure: rate_cubic_s = %.4f s\n", cubicCpu);
     return 0;
 }

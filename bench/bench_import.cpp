@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -161,43 +162,62 @@ int main(int argc, char** argv)
         paths << fileName(folder, i);
     warmUp(paths);
 
-    // The machine may be busy with other work: the best of a few runs is the figure.
+    // The machine may be busy with other work: the best of a few runs is the figure. The 1,000-file
+    // import (the first files of the same list) shows the fixed costs of a run.
     double importSeconds = 1e9;
     double bareSeconds = 1e9;
+    double import1kSeconds = 1e9;
+    double bare1kSeconds = 1e9;
+    const QStringList firstPaths = paths.mid(0, 1000);
     for (int run = 0; run < Runs; ++run) {
-        QTemporaryDir data;
-        config().ArchivPfad = data.filePath(QStringLiteral("default.mav"));
-        if (!createDatabaseFile(config().ArchivPfad, DatabaseKind::Archive) || !archiveDatabase().open(config().ArchivPfad)) {
-            std::fprintf(stderr, "creating the archive failed\n");
-            return 1;
-        }
-        auto* window = frmTitelEinlesen::showWindow(folder);
-        if (window->ListView1->topLevelItemCount() != FileCount) {
-            std::fprintf(stderr, "the window lists %d files\n", window->ListView1->topLevelItemCount());
-            return 1;
-        }
-        window->selectAll();
-        QElapsedTimer timer;
-        timer.start();
-        window->AusgewaehlteTitelEinlesen();
-        importSeconds = std::min(importSeconds, static_cast<double>(timer.nsecsElapsed()) / 1e9);
-        const QString summary = window->Label3->text();
-        window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const int count : {FileCount, 1000}) {
+            QTemporaryDir data;
+            config().ArchivPfad = data.filePath(QStringLiteral("default.mav"));
+            if (!createDatabaseFile(config().ArchivPfad, DatabaseKind::Archive) || !archiveDatabase().open(config().ArchivPfad)) {
+                std::fprintf(stderr, "creating the archive failed\n");
+                return 1;
+            }
+            auto* window = frmTitelEinlesen::showWindow(folder);
+            if (window->ListView1->topLevelItemCount() != FileCount) {
+                std::fprintf(stderr, "the window lists %d files\n", window->ListView1->topLevelItemCount());
+                return 1;
+            }
+            if (count == FileCount) {
+                window->selectAll();
+            } else {
+                // One range, as a click and a shift-click make it.
+                QTreeWidget* list = window->ListView1;
+                list->clearSelection();
+                list->selectionModel()->select(QItemSelection(list->model()->index(0, 0), list->model()->index(count - 1, 0)),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+            QElapsedTimer timer;
+            timer.start();
+            window->AusgewaehlteTitelEinlesen();
+            const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+            double& best = count == FileCount ? importSeconds : import1kSeconds;
+            best = std::min(best, seconds);
+            const QString summary = window->Label3->text();
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        const auto ids = archiveDatabase().idsWithPath(paths.last());
-        const QString expected =
-            QStringLiteral("%1 von %1 Songs hinzugefügt, 0 Titel waren bereits vorhanden").arg(FileCount);
-        if (summary != expected || !ids || ids->size() != 1) {
-            std::fprintf(stderr, "unexpected result: %s\n", qPrintable(summary));
-            return 1;
+            const auto ids = archiveDatabase().idsWithPath(paths.at(count - 1));
+            const QString expected =
+                QStringLiteral("%1 von %1 Songs hinzugefügt, 0 Titel waren bereits vorhanden").arg(count);
+            if (summary != expected || !ids || ids->size() != 1) {
+                std::fprintf(stderr, "unexpected result: %s\n", qPrintable(summary));
+                return 1;
+            }
+            archiveDatabase().close();
         }
-        archiveDatabase().close();
-
         bareSeconds = std::min(bareSeconds, bareTagLib(paths));
+        bare1kSeconds = std::min(bare1kSeconds, bareTagLib(firstPaths));
     }
     figure("import_s", importSeconds, "s");
     figure("bare_taglib_s", bareSeconds, "s");
     figure("import_to_bare", importSeconds / bareSeconds, "x");
+    figure("import_1k_s", import1kSeconds, "s");
+    figure("bare_taglib_1k_s", bare1kSeconds, "s");
+    figure("import_1k_to_bare", import1kSeconds / bare1kSeconds, "x");
     return 0;
 }

@@ -36,6 +36,11 @@ bool ArchiveDatabase::open(const QString& path)
         error_ = connection->errorText();
         return false;
     }
+    // Archives made before the order index get it now; a file that cannot take it still opens.
+    addArchiveOrderIndex(connection->database());
+    // With the write-ahead log, a commit needs no flush to the disk to keep the file whole: an import's
+    // commit every few hundred records would otherwise wait for the disk each time.
+    QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     connection_ = std::move(connection);
     error_.clear();
     return true;
@@ -86,9 +91,37 @@ std::optional<std::vector<qint64>> ArchiveDatabase::numbersOf(QSqlQuery& sql, co
     return ids;
 }
 
-std::optional<std::vector<qint64>> ArchiveDatabase::selectIds(const ArchiveQuery& query)
+std::optional<std::vector<qint64>> ArchiveDatabase::selectIds(const ArchiveQuery& query, bool reversed, int limit)
 {
-    return selectNumbers(query.selectSql(QStringLiteral("Nr")), query.boundValues());
+    return selectNumbers(query.selectSql(QStringLiteral("Nr"), reversed, limit), query.boundValues());
+}
+
+std::optional<int> ArchiveDatabase::countIds(const ArchiveQuery& query)
+{
+    const auto numbers = selectNumbers(query.countSql(), query.boundValues());
+    if (!numbers || numbers->size() != 1)
+        return std::nullopt;
+    return static_cast<int>(numbers->front());
+}
+
+std::optional<std::vector<qint64>> ArchiveDatabase::selectIdsApart(const QString& path, const ArchiveQuery& query,
+                                                                   QString* error)
+{
+    // A plain connection: the order index is there already, and this reader must never write.
+    const SqliteConnection connection(path);
+    if (!connection.isOpen()) {
+        if (error)
+            *error = connection.errorText();
+        return std::nullopt;
+    }
+    QSqlQuery sql(connection.database());
+    sql.setForwardOnly(true);
+    sql.prepare(query.selectSql(QStringLiteral("Nr")));
+    ArchiveDatabase reader;
+    auto ids = reader.numbersOf(sql, query.boundValues());
+    if (!ids && error)
+        *error = reader.lastError();
+    return ids;
 }
 
 std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)

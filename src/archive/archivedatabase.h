@@ -34,8 +34,15 @@ public:
     QString path() const;
     QString lastError() const { return error_; }
 
-    // The record numbers the query yields, in its order; none when it cannot run.
-    std::optional<std::vector<qint64>> selectIds(const ArchiveQuery& query);
+    // The record numbers the query yields, in its order (from the last back when reversed, at most limit
+    // of them when limit is 0 or more); none when it cannot run.
+    std::optional<std::vector<qint64>> selectIds(const ArchiveQuery& query, bool reversed = false, int limit = -1);
+    // The number of records the query yields; none when it cannot run.
+    std::optional<int> countIds(const ArchiveQuery& query);
+    // selectIds over a connection of its own to the archive file at path: for a thread other than the
+    // one that owns the archive.
+    static std::optional<std::vector<qint64>> selectIdsApart(const QString& path, const ArchiveQuery& query,
+                                                              QString* error);
     // The records with the given numbers, in the same order; a number without record gives an
     // invalid (empty) record.
     std::vector<ArchiveRecord> records(std::span<const qint64> ids);

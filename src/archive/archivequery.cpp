@@ -41,7 +41,15 @@ QString ArchiveQuery::whereSql() const
     return terms.join(join == Join::Or ? QStringLiteral(" OR ") : QStringLiteral(" AND "));
 }
 
-QString ArchiveQuery::selectSql(const QString& columns) const
+QString ArchiveQuery::countSql() const
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM Daten");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + whereSql();
+    return sql;
+}
+
+QString ArchiveQuery::selectSql(const QString& columns, bool reversed, int limit) const
 {
     QString sql = QStringLiteral("SELECT %1 FROM Daten").arg(columns);
     if (!conditions.isEmpty())
@@ -51,12 +59,15 @@ QString ArchiveQuery::selectSql(const QString& columns) const
         QString term = fieldName(key.field);
         if (key.field != Field::Nr)
             term += QStringLiteral(" COLLATE ") + QLatin1String(GermanCollationName);
-        if (key.descending)
+        if (key.descending != reversed)
             term += QStringLiteral(" DESC");
         keys << term;
     }
-    keys << QStringLiteral("Nr");
-    return sql + QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+    keys << (reversed ? QStringLiteral("Nr DESC") : QStringLiteral("Nr"));
+    sql += QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+    if (limit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+    return sql;
 }
 
 QVariantList ArchiveQuery::boundValues() const

@@ -48,8 +48,11 @@ public:
     ArchiveQuery& thenByArtistAndTitle();
 
     // The statement "SELECT <columns> FROM Daten [WHERE ...] [ORDER BY ...]" with "?" for every value;
-    // records of equal sort keys keep the order of their numbers.
-    QString selectSql(const QString& columns) const;
+    // records of equal sort keys keep the order of their numbers. Reversed gives the same records from
+    // the last one back; a limit of 0 or more keeps only that many.
+    QString selectSql(const QString& columns, bool reversed = false, int limit = -1) const;
+    // "SELECT COUNT(*) FROM Daten [WHERE ...]".
+    QString countSql() const;
     QVariantList boundValues() const;
     // The WHERE condition alone ("" without conditions), for statements that add their own.
     QString whereSql() const;

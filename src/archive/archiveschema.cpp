@@ -97,7 +97,7 @@ bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error)
             // Records are found by their path (the import's duplicate test).
             QSqlQuery query(db);
             query.prepare(QStringLiteral("CREATE INDEX DatenPfad ON Daten (Pfad)"));
-            built = exec(query, &reason);
+            built = exec(query, &reason) && addArchiveOrderIndex(db, &reason);
         }
     }
     if (built && !QFile::rename(scratchPath, path)) {
@@ -109,6 +109,14 @@ bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error)
         return fail(reason);
     }
     return true;
+}
+
+bool addArchiveOrderIndex(const QSqlDatabase& db, QString* error)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON Daten (Interpret COLLATE %2, Titel COLLATE %2)")
+                      .arg(QLatin1String(ArchiveOrderIndexName), QLatin1String(GermanCollationName)));
+    return exec(query, error);
 }
 
 bool removeDatabaseFiles(const QString& path)

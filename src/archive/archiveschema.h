@@ -23,6 +23,12 @@ QList<Table> tablesOf(DatabaseKind kind);
 // stands at path already or the folder is missing; a failed creation leaves no file behind.
 bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error = nullptr);
 
+// The index that hands out the archive's usual order (artist, then title, German rules) without a sort,
+// so the first and last rows of the grid need no pass over every record. Added to archives made before
+// it existed when they are opened; programs without the collation can still read the file.
+inline constexpr char ArchiveOrderIndexName[] = "DatenOrdnung";
+bool addArchiveOrderIndex(const QSqlDatabase& db, QString* error = nullptr);
+
 // Deletes the database file at path with the companion files SQLite may keep beside it.
 bool removeDatabaseFiles(const QString& path);
 

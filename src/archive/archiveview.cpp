@@ -13,19 +13,41 @@ ArchiveView::ArchiveView(ArchiveDatabase& database, QObject* parent)
     setObjectName(QStringLiteral("Data1"));
 }
 
-ArchiveView::~ArchiveView() = default;
+struct ArchiveView::Loading {
+    std::optional<std::vector<qint64>> ids;
+    QString error;
+};
+
+ArchiveView::~ArchiveView()
+{
+    stopLoading();
+}
 
 bool ArchiveView::refresh()
 {
     emit aboutToReset();
+    stopLoading();
     ids_.clear();
+    head_.clear();
+    tail_.clear();
+    count_ = 0;
+    loaded_ = true;
     dropPages();
     open_ = false;
     bool ok = databaseName_.isEmpty() ? database_.isOpen() : database_.open(databaseName_);
     if (ok) {
-        if (auto ids = database_.selectIds(recordSource_)) {
-            ids_ = std::move(*ids);
+        const auto total = database_.countIds(recordSource_);
+        auto head = total ? database_.selectIds(recordSource_, false, HeadRows) : std::nullopt;
+        if (head) {
             open_ = true;
+            if (static_cast<int>(head->size()) >= *total) {
+                ids_ = std::move(*head);
+                count_ = static_cast<int>(ids_.size());
+            } else {
+                head_ = std::move(*head);
+                count_ = *total;
+                startLoading();
+            }
         } else {
             ok = false;
         }
@@ -38,10 +60,89 @@ bool ArchiveView::refresh()
     return ok;
 }
 
+void ArchiveView::startLoading()
+{
+    loaded_ = false;
+    loading_ = std::make_shared<Loading>();
+    const quint64 generation = ++generation_;
+    loader_ = std::thread([this, loading = loading_, path = database_.path(), query = recordSource_, generation] {
+        loading->ids = ArchiveDatabase::selectIdsApart(path, query, &loading->error);
+        QMetaObject::invokeMethod(this, [this, generation] { finishLoading(generation); }, Qt::QueuedConnection);
+    });
+}
+
+void ArchiveView::stopLoading()
+{
+    if (loader_.joinable())
+        loader_.join();
+    loading_.reset();
+    ++generation_;
+}
+
+void ArchiveView::finishLoading(quint64 generation)
+{
+    if (generation != generation_ || !loading_)
+        return;
+    if (loader_.joinable())
+        loader_.join();
+    const std::shared_ptr<Loading> loading = std::move(loading_);
+    loaded_ = true;
+    head_.clear();
+    tail_.clear();
+    if (loading->ids && static_cast<int>(loading->ids->size()) == count_) {
+        ids_ = std::move(*loading->ids);
+        return;
+    }
+    // The archive changed between the count and the full read (or the read failed): show what was read.
+    if (!loading->ids)
+        error_ = loading->error;
+    emit aboutToReset();
+    ids_ = loading->ids ? std::move(*loading->ids) : std::vector<qint64>();
+    count_ = static_cast<int>(ids_.size());
+    dropPages();
+    position_ = std::clamp(position_, 0, count_);
+    emit reset();
+    emit currentChanged(absolutePosition());
+}
+
+void ArchiveView::waitForKeyset() const
+{
+    if (!loaded_)
+        const_cast<ArchiveView*>(this)->finishLoading(generation_);
+}
+
+qint64 ArchiveView::idAt(int row) const
+{
+    if (row < 0 || row >= count_)
+        return 0;
+    if (loaded_)
+        return ids_[static_cast<size_t>(row)];
+    if (row < static_cast<int>(head_.size()))
+        return head_[static_cast<size_t>(row)];
+    // The last rows (the page of the last record and the one before it) come from the reversed query.
+    const int tailStart = std::max(0, ((count_ - 1) / PageSize - 1) * PageSize);
+    if (row >= tailStart) {
+        if (tail_.empty()) {
+            if (auto tail = database_.selectIds(recordSource_, true, count_ - tailStart))
+                tail_.assign(tail->rbegin(), tail->rend());
+        }
+        const int first = count_ - static_cast<int>(tail_.size());
+        if (row >= first)
+            return tail_[static_cast<size_t>(row - first)];
+    }
+    waitForKeyset();
+    return row < count_ ? ids_[static_cast<size_t>(row)] : 0;
+}
+
 void ArchiveView::closeDatabase()
 {
     emit aboutToReset();
+    stopLoading();
     ids_.clear();
+    head_.clear();
+    tail_.clear();
+    count_ = 0;
+    loaded_ = true;
     dropPages();
     open_ = false;
     position_ = 0;
@@ -75,7 +176,7 @@ void ArchiveView::moveFirst()
 
 void ArchiveView::moveLast()
 {
-    setPosition(ids_.empty() ? 0 : count() - 1);
+    setPosition(count_ == 0 ? 0 : count_ - 1);
 }
 
 void ArchiveView::moveNext()
@@ -103,7 +204,7 @@ bool ArchiveView::setAbsolutePosition(int row)
 
 qint64 ArchiveView::bookmark() const
 {
-    return hasCurrent() ? ids_[static_cast<size_t>(position_)] : 0;
+    return hasCurrent() ? idAt(position_) : 0;
 }
 
 bool ArchiveView::setBookmark(qint64 bookmark)
@@ -113,11 +214,12 @@ bool ArchiveView::setBookmark(qint64 bookmark)
 
 qint64 ArchiveView::bookmarkAt(int row) const
 {
-    return (row >= 0 && row < count()) ? ids_[static_cast<size_t>(row)] : 0;
+    return idAt(row);
 }
 
 int ArchiveView::rowOfBookmark(qint64 bookmark) const
 {
+    waitForKeyset();
     const auto it = std::find(ids_.begin(), ids_.end(), bookmark);
     return it == ids_.end() ? -1 : static_cast<int>(it - ids_.begin());
 }
@@ -146,10 +248,15 @@ const ArchiveRecord& ArchiveView::recordAt(int row) const
     const int pageNumber = row / PageSize;
     auto it = pages_.find(pageNumber);
     if (it == pages_.end()) {
-        const size_t first = static_cast<size_t>(pageNumber) * PageSize;
-        const size_t length = std::min<size_t>(PageSize, ids_.size() - first);
+        const int first = pageNumber * PageSize;
+        const int length = std::min(PageSize, count_ - first);
+        std::vector<qint64> ids(static_cast<size_t>(length));
+        for (int i = length - 1; i >= 0; --i)
+            ids[static_cast<size_t>(i)] = idAt(first + i);
+        if (row >= count_) // the full keyset came and had fewer records
+            return none;
         Page page;
-        page.records = database_.records(std::span<const qint64>(ids_.data() + first, length));
+        page.records = database_.records(ids);
         pageUse_.push_front(pageNumber);
         page.use = pageUse_.begin();
         it = pages_.emplace(pageNumber, std::move(page)).first;
@@ -173,7 +280,7 @@ void ArchiveView::reloadRow(int row)
 {
     const auto it = pages_.find(row / PageSize);
     if (it != pages_.end())
-        it->second.records[static_cast<size_t>(row % PageSize)] = database_.record(ids_[static_cast<size_t>(row)]);
+        it->second.records[static_cast<size_t>(row % PageSize)] = database_.record(idAt(row));
 }
 
 bool ArchiveView::findFirst(const ArchiveCondition& condition)
@@ -188,6 +295,7 @@ bool ArchiveView::findFirst(const ArchiveCondition& condition)
         error_ = database_.lastError();
         return false;
     }
+    waitForKeyset();
     const std::unordered_set<qint64> matching(found->begin(), found->end());
     for (size_t row = 0; row < ids_.size(); ++row) {
         if (matching.count(ids_[row])) {
@@ -229,6 +337,7 @@ bool ArchiveView::setCurrentField(QStringView name, const QString& value)
 
 bool ArchiveView::deleteCurrent()
 {
+    waitForKeyset();
     if (!hasCurrent()) {
         error_ = QStringLiteral("Kein aktueller Datensatz");
         return false;
@@ -240,6 +349,7 @@ bool ArchiveView::deleteCurrent()
     const int row = position_;
     emit aboutToRemoveRow(row);
     ids_.erase(ids_.begin() + row);
+    count_ = static_cast<int>(ids_.size());
     dropPages();
     position_ = ids_.empty() ? 0 : std::min(row, count() - 1);
     emit rowRemoved(row);

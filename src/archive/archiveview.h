@@ -1,7 +1,8 @@
 #pragma once
 // Data1: the archive's record set over the program-wide current archive query. It holds the record
 // numbers of the query's result in order (the keyset) and fetches the records themselves page by
-// page when they are shown or read. Record numbers serve as bookmarks. Every change of the current
+// page when they are shown or read. A refresh reads only the count and the first rows; the full
+// keyset follows from a thread of its own, and whatever needs it before then waits for it. Record numbers serve as bookmarks. Every change of the current
 // record, or of its values, is announced by currentChanged, which keeps the bound labels true.
 
 #include "archive/archivefields.h"
@@ -9,7 +10,9 @@
 
 #include <QObject>
 #include <list>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -41,12 +44,16 @@ public:
     bool hasRecordSet() const { return open_; }
     // The number of records; none without a record set ("the count cannot be read").
     std::optional<int> recordCount() const;
-    int count() const { return static_cast<int>(ids_.size()); }
+    int count() const { return count_; }
+    // Whether the full keyset is at hand (it is being read in the background until then).
+    bool keysetLoaded() const { return loaded_; }
+    // Waits for the full keyset.
+    void waitForKeyset() const;
 
     // Position: -1 before the first record (BOF), count() after the last (EOF).
     int absolutePosition() const { return hasCurrent() ? position_ : -1; }
     bool hasCurrent() const { return position_ >= 0 && position_ < count(); }
-    bool bof() const { return position_ < 0 || ids_.empty(); }
+    bool bof() const { return position_ < 0 || count_ == 0; }
     bool eof() const { return position_ >= count(); }
     void moveFirst();
     void moveLast();
@@ -96,15 +103,30 @@ signals:
 private:
     static constexpr int PageSize = 128;
     static constexpr size_t PagesKept = 48;
+    // Rows read at a refresh before the full keyset.
+    static constexpr int HeadRows = 2 * PageSize;
 
     void setPosition(int position);
     void dropPages();
     void reloadRow(int row);
+    // The record number of row: from the first or last rows while the keyset is read, else waits for it.
+    qint64 idAt(int row) const;
+    void startLoading();
+    void stopLoading();
+    void finishLoading(quint64 generation);
 
     ArchiveDatabase& database_;
     QString databaseName_;
     ArchiveQuery recordSource_ = ArchiveQuery::defaultQuery();
-    std::vector<qint64> ids_;
+    std::vector<qint64> ids_; // the full keyset once loaded_
+    int count_ = 0;
+    bool loaded_ = true;
+    std::vector<qint64> head_;         // the first rows, until loaded_
+    mutable std::vector<qint64> tail_; // the last rows, read when first needed, until loaded_
+    struct Loading;
+    std::shared_ptr<Loading> loading_;
+    std::thread loader_;
+    quint64 generation_ = 0;
     bool open_ = false;
     int position_ = -1;
     bool noMatch_ = false;

@@ -1,5 +1,7 @@
 #include "archive/frmTitelEinlesen.h"
 
+#include "archive/importreader.h"
+
 #include "core/twips.h"
 #include "core/utilities.h"
 #include "archive/archivedatabases.h"
@@ -85,10 +87,16 @@ public:
     EventPacer() { since_.start(); }
     void between()
     {
+        if (due())
+            letEventsRun();
+    }
+    // True once a frame time has passed since the last time it was.
+    bool due()
+    {
         if (since_.elapsed() < FrameMs)
-            return;
-        letEventsRun();
+            return false;
         since_.restart();
+        return true;
     }
 
 private:
@@ -441,24 +449,39 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
     if (rows > 0)
         Label3->setText(QStringLiteral("0 von %1 Songs hinzugefügt").arg(selected));
     if (selected > 0) {
+        // The tags are read on threads ahead of this loop, which adds the records in the order of the list.
+        std::vector<QString> toRead(paths);
+        for (size_t r = 0; r < toRead.size(); ++r) {
+            if (undecodable[r])
+                toRead[r].clear();
+        }
+        ImportReader reader(std::move(toRead));
         EventPacer pacer;
         ProgressBar1->setMaximum(rows);
+        // The labels and the bar follow on the pacer's beat: painting them for every file would cost
+        // more than the file itself.
+        const auto show = [&](int r, const QString& path) {
+            Label2->setText(path);
+            Label3->setText(importSummary(run.counts()));
+            ProgressBar1->setValue(r + 1);
+            letEventsRun();
+        };
+        QString lastPath;
         for (int r = 0; r < rows; ++r) {
             const QString& path = paths[static_cast<size_t>(r)];
             if (!path.isEmpty()) {
-                Label2->setText(path);
-                pacer.between();
+                lastPath = path;
                 if (undecodable[static_cast<size_t>(r)]) {
                     run.refuse(path, undecodableNameReason());
                 } else if (run.testPath(path)) {
                     Label6->setText(path);
-                    run.addFile(path);
+                    run.addRead(path, reader.take(static_cast<size_t>(r)));
                 }
-                Label3->setText(importSummary(run.counts()));
             }
-            ProgressBar1->setValue(r + 1);
-            pacer.between();
+            if (pacer.due())
+                show(r, lastPath);
         }
+        show(rows - 1, lastPath);
         run.finish();
         if (archive_)
             archive_->Data1->refresh();

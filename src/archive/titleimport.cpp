@@ -162,13 +162,26 @@ bool TitleImport::testPath(const QString& path)
     return !checkPath(path).has_value();
 }
 
+ReadTitle readTitle(clsAudioGenie& tags, const QString& path)
+{
+    const qint16 format = tags.AUDIOAnalyzeFile(path);
+    if (format != 1 && format != 6)
+        return {std::nullopt, withoutPath(tags.AUDIOGetLastErrorText(), path)};
+    ImportedTitle title = mergeImportTags(readImportTags(tags, format), path);
+    cutToFieldWidths(title);
+    return {std::move(title), QString()};
+}
+
 ImportOutcome TitleImport::addFile(const QString& path)
 {
-    const qint16 format = tags_->AUDIOAnalyzeFile(path);
-    if (format != 1 && format != 6)
-        return failed(path, withoutPath(tags_->AUDIOGetLastErrorText(), path));
-    ImportedTitle title = mergeImportTags(readImportTags(*tags_, format), path);
-    cutToFieldWidths(title);
+    return addRead(path, readTitle(*tags_, path));
+}
+
+ImportOutcome TitleImport::addRead(const QString& path, const ReadTitle& read)
+{
+    if (!read.title)
+        return failed(path, read.error);
+    const ImportedTitle& title = *read.title;
 
     if (!batchOpen_)
         batchOpen_ = archive_.beginBatch();

@@ -27,6 +27,14 @@ struct ImportTags {
 // The tags of the library's current file, analysed as format (AUDIOAnalyzeFile's code).
 ImportTags readImportTags(clsAudioGenie& tags, qint16 format);
 
+// The record of the file at path as the tag library reads it, cut to the field widths; none, with the
+// library's reason, for a file it does not take. Each thread needs a binding of its own.
+struct ReadTitle {
+    std::optional<ImportedTitle> title;
+    QString error;
+};
+ReadTitle readTitle(clsAudioGenie& tags, const QString& path);
+
 // "mm:ss": whole seconds (halves to the even neighbour), minutes of at least two digits.
 QString durationText(double seconds);
 
@@ -72,6 +80,8 @@ public:
     // Analyses the file whose path passed testPath and appends its record; a file the tag library does
     // not take, or whose insert fails, counts as failed.
     ImportOutcome addFile(const QString& path);
+    // addFile with the file read already (readTitle, on another thread perhaps).
+    ImportOutcome addRead(const QString& path, const ReadTitle& read);
     // testPath and addFile in one step.
     ImportOutcome importFile(const QString& path);
     // Counts path as processed and failed for reason, untested (a file that can't be opened by its name).

@@ -4,6 +4,9 @@
 #include "archive/archiveview.h"
 #include "archive/sqlitefunctions.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -176,4 +179,73 @@ TEST_F(ArchiveViewTest, ManyRecordsAreFetchedPageByPage)
     for (int row : {999, 0, 500, 998, 1, 640})
         EXPECT_EQ(data1.recordAt(row).value(Field::Titel), QStringLiteral("T%1").arg(row, 4, 10, QLatin1Char('0')));
     EXPECT_FALSE(data1.recordAt(1000).isValid());
+}
+
+// Before the full keyset is read, the first rows, the last rows and any row between agree with it,
+// for the usual order (read through its index) and for a filtered order (sorted).
+TEST_F(ArchiveViewTest, RowsReadBeforeTheFullKeysetAgreeWithIt)
+{
+    archiveDatabase().beginBatch();
+    const QStringList artists {QStringLiteral("Ärzte"), QStringLiteral("abba"), QStringLiteral("Zappa"),
+                               QStringLiteral("Äbba"), QStringLiteral("Straße")};
+    for (int i = 0; i < 1500; ++i)
+        addRecord(QStringLiteral("T%1").arg((i * 7919) % 1500), artists.at(i % artists.size()));
+    archiveDatabase().endBatch();
+    ArchiveQuery filtered;
+    filtered.where(ArchiveCondition::like(Field::Titel, QStringLiteral("*1*"))).orderBy(Field::Titel, true);
+    for (const ArchiveQuery& query : {ArchiveQuery::defaultQuery(), filtered}) {
+        const auto all = archiveDatabase().selectIds(query);
+        ASSERT_TRUE(all.has_value());
+        const int n = static_cast<int>(all->size());
+        data1.setRecordSource(query);
+        ASSERT_TRUE(data1.refresh());
+        EXPECT_EQ(data1.count(), n);
+        for (int row : {0, 255, n - 1, n - 129, n - 200, n / 2, 300})
+            EXPECT_EQ(data1.bookmarkAt(row), all->at(static_cast<size_t>(row))) << row;
+        data1.moveLast();
+        EXPECT_EQ(data1.bookmark(), all->back());
+        data1.waitForKeyset();
+        EXPECT_TRUE(data1.keysetLoaded());
+        for (int row = 0; row < n; ++row)
+            ASSERT_EQ(data1.bookmarkAt(row), all->at(static_cast<size_t>(row))) << row;
+        EXPECT_EQ(data1.rowOfBookmark(all->at(7)), 7);
+    }
+}
+
+// An archive made before the order index gets it when it is opened, and a program that knows nothing
+// of the German collation still reads every record of the file.
+TEST_F(ArchiveViewTest, OlderArchivesGetTheOrderIndexAndStayReadableElsewhere)
+{
+    addRecord(QStringLiteral("Eins"), QStringLiteral("B"));
+    addRecord(QStringLiteral("Zwei"), QStringLiteral("A"));
+    const auto indexed = [] {
+        const SqliteConnection connection(config().ArchivPfad);
+        QSqlQuery query(connection.database());
+        query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(ArchiveOrderIndexName)));
+        return query.next() && query.value(0).toInt() == 1;
+    };
+    archiveDatabase().close();
+    {
+        const SqliteConnection connection(config().ArchivPfad);
+        QSqlQuery query(connection.database());
+        ASSERT_TRUE(query.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ArchiveOrderIndexName))));
+    }
+    ASSERT_FALSE(indexed());
+    ASSERT_TRUE(archiveDatabase().open(config().ArchivPfad));
+    EXPECT_TRUE(indexed());
+    EXPECT_EQ(titlesOf(ArchiveQuery::defaultQuery()), (QStringList {QStringLiteral("Zwei"), QStringLiteral("Eins")}));
+    data1.closeDatabase();
+
+    QStringList read;
+    {
+        QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+        plain.setDatabaseName(config().ArchivPfad);
+        ASSERT_TRUE(plain.open());
+        QSqlQuery query(plain);
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT Titel FROM Daten ORDER BY Interpret"))) << query.lastError().text().toStdString();
+        while (query.next())
+            read << query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+    EXPECT_EQ(read, (QStringList {QStringLiteral("Zwei"), QStringLiteral("Eins")}));
 }

@@ -2,6 +2,8 @@
 // duplicate test by exact path, and the files that are not taken.
 #include "import_fixture.h"
 #include "support/tag_fixtures.h"
+#include "archive/importreader.h"
+#include "tags/clsAudioGenie.h"
 
 #include <taglib/xiphcomment.h>
 
@@ -281,4 +283,45 @@ TEST_F(ImportTest, EveryRecordReachesTheFileAcrossTransactions)
     archiveDatabase().close();
     ASSERT_TRUE(archiveDatabase().open(config().ArchivPfad));
     EXPECT_EQ(recordCount(), files);
+}
+
+// The readers on their threads hand out what one binding reading the files one after the other gives,
+// in the order of the list, however far ahead of the writer they are.
+TEST_F(ImportTest, ReadersOnThreadsGiveWhatOneBindingReadsInTurn)
+{
+    std::vector<QString> paths;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 13 == 5) {
+            paths.push_back(music + QStringLiteral("fehlt %1.mp3").arg(i)); // missing: refused with a reason
+            continue;
+        }
+        if (i % 9 == 4) {
+            paths.push_back(QString()); // not to be read
+            continue;
+        }
+        const QString path = copyMp3(music + QStringLiteral("Lied %1.mp3").arg(i));
+        ASSERT_TRUE(writeTags(path, {.title = QStringLiteral("Titel %1").arg(i)},
+                              {.artist = QStringLiteral("Interpret %1").arg(i % 7)}));
+        paths.push_back(path);
+    }
+    clsAudioGenie alone;
+    std::vector<ReadTitle> expected;
+    for (const QString& path : paths)
+        expected.push_back(path.isEmpty() ? ReadTitle() : readTitle(alone, path));
+
+    ImportReader reader(paths, 3);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const ReadTitle got = reader.take(i);
+        SCOPED_TRACE(paths[i].toStdString());
+        ASSERT_EQ(got.title.has_value(), expected[i].title.has_value());
+        EXPECT_EQ(got.error, expected[i].error);
+        if (got.title) {
+            EXPECT_EQ(got.title->Titel, expected[i].title->Titel);
+            EXPECT_EQ(got.title->Interpret, expected[i].title->Interpret);
+            EXPECT_EQ(got.title->Zeit, expected[i].title->Zeit);
+        }
+    }
+    // A reader left with files not taken ends without waiting for them.
+    ImportReader abandoned(paths, 2);
+    EXPECT_TRUE(abandoned.take(1).title.has_value());
 }

@@ -45,6 +45,58 @@ inline void store2(float* p, Pair x) { p[0] = x.l; p[1] = x.r; }
 inline float right(Pair p) { return p.r; }
 #endif
 
+// Left and right run side by side; the bands of one frame follow each other, and the next frame's
+// first bands overlap with this frame's last ones in the processor. A peaking band has a1 == b1. With
+// the number of bands known when compiled, the filter states stay in registers from frame to frame
+// instead of going through memory.
+template <int N>
+void cascadeOf(const Pair* b0, const Pair* b1, const Pair* b2, const Pair* a2, Pair* z1, Pair* z2, float* stereo,
+               int frames)
+{
+    Pair s1[N], s2[N];
+    for (int k = 0; k < N; ++k) {
+        s1[k] = z1[k];
+        s2[k] = z2[k];
+    }
+    for (int f = 0; f < frames; ++f) {
+        Pair x = load2(stereo + 2 * f);
+        for (int k = 0; k < N; ++k) {
+            const Pair y = b0[k] * x + s1[k];
+            s1[k] = b1[k] * x - b1[k] * y + s2[k];
+            s2[k] = b2[k] * x - a2[k] * y;
+            x = y;
+        }
+        store2(stereo + 2 * f, x);
+    }
+    for (int k = 0; k < N; ++k) {
+        z1[k] = s1[k];
+        z2[k] = s2[k];
+    }
+}
+
+void cascade(int n, const Pair* b0, const Pair* b1, const Pair* b2, const Pair* a2, Pair* z1, Pair* z2,
+             float* stereo, int frames)
+{
+    // Up to five bands in one pass; longer cascades run in passes of five.
+    while (n > 0) {
+        const int now = std::min(n, 5);
+        switch (now) {
+        case 1: cascadeOf<1>(b0, b1, b2, a2, z1, z2, stereo, frames); break;
+        case 2: cascadeOf<2>(b0, b1, b2, a2, z1, z2, stereo, frames); break;
+        case 3: cascadeOf<3>(b0, b1, b2, a2, z1, z2, stereo, frames); break;
+        case 4: cascadeOf<4>(b0, b1, b2, a2, z1, z2, stereo, frames); break;
+        default: cascadeOf<5>(b0, b1, b2, a2, z1, z2, stereo, frames); break;
+        }
+        b0 += now;
+        b1 += now;
+        b2 += now;
+        a2 += now;
+        z1 += now;
+        z2 += now;
+        n -= now;
+    }
+}
+
 } // namespace
 
 // ---- parametric equalizer band ------------------------------------------------------------------
@@ -89,7 +141,6 @@ void ParamEq::update()
     b0_ = float((1.0 + alpha * a) / a0);
     b1_ = float(-2.0 * cosw / a0);
     b2_ = float((1.0 - alpha * a) / a0);
-    a1_ = b1_;
     a2_ = float((1.0 - alpha / a) / a0);
 }
 
@@ -102,7 +153,7 @@ void ParamEq::process(float* stereo, int frames)
 void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, int frames)
 {
     constexpr int kMax = EffectChain::kMaxEffects;
-    Pair b0[kMax], b1[kMax], b2[kMax], a1[kMax], a2[kMax], z1[kMax], z2[kMax];
+    Pair b0[kMax], b1[kMax], b2[kMax], a2[kMax], z1[kMax], z2[kMax];
     ParamEq* active[kMax];
     int n = 0;
     for (int i = 0; i < count && n < kMax; ++i) {
@@ -114,7 +165,6 @@ void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, in
         b0[n] = splat(band->b0_);
         b1[n] = splat(band->b1_);
         b2[n] = splat(band->b2_);
-        a1[n] = splat(band->a1_);
         a2[n] = splat(band->a2_);
         z1[n] = pair(band->z1_[0], band->z1_[1]);
         z2[n] = pair(band->z2_[0], band->z2_[1]);
@@ -122,18 +172,7 @@ void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, in
     }
     if (n == 0)
         return;
-    // Left and right run side by side; the bands of one frame follow each other, and the next
-    // frame's first bands overlap with this frame's last ones in the processor.
-    for (int f = 0; f < frames; ++f) {
-        Pair x = load2(stereo + 2 * f);
-        for (int k = 0; k < n; ++k) {
-            const Pair y = b0[k] * x + z1[k];
-            z1[k] = b1[k] * x - a1[k] * y + z2[k];
-            z2[k] = b2[k] * x - a2[k] * y;
-            x = y;
-        }
-        store2(stereo + 2 * f, x);
-    }
+    cascade(n, b0, b1, b2, a2, z1, z2, stereo, frames);
     for (int k = 0; k < n; ++k) {
         active[k]->z1_[0] = left(z1[k]);
         active[k]->z1_[1] = right(z1[k]);

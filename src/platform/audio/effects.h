@@ -79,7 +79,7 @@ private:
     const int rate_;
     SharedFloats<3> params_;
     quint32 seen_ = 0;
-    float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+    float b0_ = 1, b1_ = 0, b2_ = 0, a2_ = 0; // a1 of a peaking band is b1
     bool identity_ = true;
     float z1_[2] = {0, 0};
     float z2_[2] = {0, 0};

@@ -1,52 +1,102 @@
 #include "platform/audio/ratescaler.h"
 
 #include <algorithm>
-#include <samplerate.h>
+#include <cmath>
 
 namespace sonavi::audio {
 
-RateScaler::RateScaler() : input_(std::make_unique<float[]>(kInputFrames * 2))
-{
-    int error = 0;
-    // Linear interpolation: a pitch shift of a few per cent costs next to nothing, where the sinc
-    // converters cost more than decoding the MP3 itself.
-    state_ = src_callback_new(&RateScaler::feed, SRC_LINEAR, 2, &error, this);
-}
+RateScaler::RateScaler() : input_(std::make_unique<float[]>((kKept + kInputFrames) * 2)) {}
 
-RateScaler::~RateScaler()
-{
-    if (state_)
-        src_delete(state_);
-}
+RateScaler::~RateScaler() = default;
 
-long RateScaler::feed(void* self, float** data)
+bool RateScaler::refill(Source source, void* context)
 {
-    auto* scaler = static_cast<RateScaler*>(self);
-    *data = scaler->input_.get();
-    const int got = scaler->source_(scaler->context_, scaler->input_.get(), kInputFrames);
-    scaler->backlog_ += got;
-    return got;
+    if (ended_)
+        return false;
+    constexpr int window = kKept + kInputFrames;
+    // Keep the frames from one before the read position on; the rest of the window is new. A large
+    // step may have left the window behind: the frames up to the one needed are read and dropped.
+    const int from = int(position_) - 1;
+    int kept = 0;
+    if (from < have_) {
+        kept = have_ - from;
+        std::copy_n(input_.get() + 2 * from, 2 * kept, input_.get());
+    } else {
+        for (int skip = from - have_; skip > 0;) {
+            const int n = std::min(skip, window);
+            const int got = source(context, input_.get(), n);
+            if (got < n) {
+                ended_ = true;
+                have_ = 0;
+                return false;
+            }
+            skip -= got;
+        }
+    }
+    position_ -= from;
+    const int room = window - kept;
+    const int got = source(context, input_.get() + 2 * kept, room);
+    have_ = kept + std::max(0, got);
+    if (got < room) {
+        // After the last frame the interpolator sees silence.
+        ended_ = true;
+        const int pad = std::min(2, window - have_);
+        std::fill_n(input_.get() + 2 * have_, 2 * pad, 0.0f);
+        have_ += pad;
+    }
+    return true;
 }
 
 int RateScaler::process(float* out, int frames, double ratio, Source source, void* context)
 {
-    if (ratio == 1.0 || !state_) {
+    if (ratio == 1.0 || !input_) {
         fresh_ = true;
         backlog_ = 0;
         return source(context, out, frames);
     }
     if (fresh_) {
-        src_reset(state_);
+        // The first frame has silence before it.
+        std::fill_n(input_.get(), 2, 0.0f);
+        have_ = 1;
+        position_ = 1;
+        ended_ = false;
         fresh_ = false;
-        backlog_ = 0;
     }
-    source_ = source;
-    context_ = context;
-    const long got = src_callback_read(state_, ratio, frames, out);
-    if (got <= 0)
-        return 0;
-    backlog_ = std::max(0.0, backlog_ - double(got) / ratio);
-    return int(got);
+    const double step = 1.0 / ratio;
+    const float* x = input_.get();
+    int done = 0;
+    while (done < frames) {
+        // Frames index-1 to index+2 must be in the window.
+        if (int(position_) + 2 >= have_) {
+            if (!refill(source, context))
+                break;
+            if (int(position_) + 2 >= have_) {
+                if (ended_)
+                    break;
+                continue; // a full window was read: the next one reaches the position
+            }
+        }
+        // As many frames as the window holds, without a test per frame.
+        const int last = have_ - 3; // the largest index with its three neighbours
+        const int run = std::min(frames - done, position_ < last ? int((last - position_) / step) + 1 : 1);
+        double pos = position_;
+        for (int k = 0; k < run; ++k, pos += step) {
+            const int i = int(pos);
+            const float t = float(pos - i);
+            const float* p = x + 2 * (i - 1);
+            for (int c = 0; c < 2; ++c) {
+                const float xm1 = p[c], x0 = p[2 + c], x1 = p[4 + c], x2 = p[6 + c];
+                const float c1 = 0.5f * (x1 - xm1);
+                const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
+                const float c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
+                out[2 * (done + k) + c] = ((c3 * t + c2) * t + c1) * t + x0;
+            }
+        }
+        position_ = pos;
+        done += run;
+    }
+    backlog_ = std::max(0.0, have_ - position_ - (ended_ ? 2 : 0));
+    return done;
 }
 
 } // namespace sonavi::audio

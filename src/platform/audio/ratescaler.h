@@ -1,12 +1,12 @@
 #pragma once
 
 // Plays a stream faster or slower (pitch with it): converts frames at the stream's playing rate
-// to the device rate through libsamplerate. At a ratio of exactly 1 the frames pass untouched, so
-// that unscaled playback stays sample-exact.
+// to the device rate by 4-point cubic (Catmull-Rom) interpolation, which keeps the highs cleaner
+// than a straight line between neighbours and costs less than libsamplerate's linear mode driven
+// frame by frame. At a ratio of exactly 1 the frames pass untouched, so that unscaled playback
+// stays sample-exact.
 
 #include <memory>
-
-typedef struct SRC_STATE_tag SRC_STATE;
 
 namespace sonavi::audio {
 
@@ -20,20 +20,22 @@ public:
     RateScaler(const RateScaler&) = delete;
     RateScaler& operator=(const RateScaler&) = delete;
 
-    bool valid() const { return state_ != nullptr; }
+    bool valid() const { return input_ != nullptr; }
     // ratio = output frames per input frame. Never allocates.
     int process(float* out, int frames, double ratio, Source source, void* context);
     // Input frames taken from the source but not yet heard: what the position is ahead by.
     double backlog() const { return backlog_; }
 
 private:
-    static long feed(void* self, float** data);
+    // Makes frames index-1 to index+2 of the input window available; false at the end of the source.
+    bool refill(Source source, void* context);
 
     static constexpr int kInputFrames = 512;
-    SRC_STATE* state_ = nullptr;
-    std::unique_ptr<float[]> input_;
-    Source source_ = nullptr;
-    void* context_ = nullptr;
+    static constexpr int kKept = 3; // frames kept from the window before: the interpolator's history
+    std::unique_ptr<float[]> input_; // stereo window: kKept + kInputFrames frames
+    int have_ = 0;        // frames in the window
+    double position_ = 0; // read position in the window
+    bool ended_ = false;
     bool fresh_ = true;
     double backlog_ = 0;
 };

@@ -176,6 +176,215 @@ public:
 
     void SetLogFile(const QString& Filename);
 
+    // --- APE, OGG, FLAC, MP4, WAV and WMA members beyond the ones above ---
+
+    // OGG: more items of the Vorbis comment, and its vendor text (written by the next OGG save).
+    QString OGGContact() const; // CONTACT
+    void OGGContact(const QString& textString);
+    QString OGGCopyright() const; // COPYRIGHT
+    void OGGCopyright(const QString& textString);
+    QString OGGDescription() const; // DESCRIPTION
+    void OGGDescription(const QString& textString);
+    QString OGGISRC() const; // ISRC
+    void OGGISRC(const QString& textString);
+    QString OGGLicense() const; // LICENSE
+    void OGGLicense(const QString& textString);
+    QString OGGLocation() const; // LOCATION
+    void OGGLocation(const QString& textString);
+    QString OGGOrganization() const; // ORGANIZATION
+    void OGGOrganization(const QString& textString);
+    QString OGGPerformer() const; // PERFORMER
+    void OGGPerformer(const QString& textString);
+    QString OGGVendor() const;
+    void OGGVendor(const QString& textString);
+    QString OGGVersion() const; // VERSION
+    void OGGVersion(const QString& textString);
+
+    qint32 OGGGetBitRateNominal();
+    QString OGGGetItemKeys(); // separated by ","
+    qint16 OGGRemoveTagFromFile(const QString& Filename);
+    qint16 OGGRemoveTag();
+
+    // FLAC: fields of the Vorbis comment block of a FLAC file (the property's field name in the comment),
+    // its pictures and stream information.
+    QString FLACAlbum() const; // ALBUM
+    void FLACAlbum(const QString& textString);
+    QString FLACArranger() const; // ARRANGER
+    void FLACArranger(const QString& textString);
+    QString FLACArtist() const; // ARTIST
+    void FLACArtist(const QString& textString);
+    QString FLACAuthor() const; // AUTHOR
+    void FLACAuthor(const QString& textString);
+    QString FLACComment() const; // COMMENT
+    void FLACComment(const QString& textString);
+    QString FLACComposer() const; // COMPOSER
+    void FLACComposer(const QString& textString);
+    QString FLACContact() const; // CONTACT
+    void FLACContact(const QString& textString);
+    QString FLACCopyright() const; // COPYRIGHT
+    void FLACCopyright(const QString& textString);
+    QString FLACDate() const; // DATE
+    void FLACDate(const QString& textString);
+    QString FLACDescription() const; // DESCRIPTION
+    void FLACDescription(const QString& textString);
+    QString FLACDiscNumber() const; // DISCNUMBER
+    void FLACDiscNumber(const QString& textString);
+    QString FLACEnsemble() const; // ENSEMBLE
+    void FLACEnsemble(const QString& textString);
+    QString FLACGenre() const; // GENRE
+    void FLACGenre(const QString& textString);
+    QString FLACISRC() const; // ISRC
+    void FLACISRC(const QString& textString);
+    QString FLACLicense() const; // LICENSE
+    void FLACLicense(const QString& textString);
+    QString FLACLocation() const; // LOCATION
+    void FLACLocation(const QString& textString);
+    QString FLACLyricist() const; // LYRICIST
+    void FLACLyricist(const QString& textString);
+    QString FLACOrganization() const; // ORGANIZATION
+    void FLACOrganization(const QString& textString);
+    QString FLACPerformer() const; // PERFORMER
+    void FLACPerformer(const QString& textString);
+    QString FLACPublisher() const; // PUBLISHER
+    void FLACPublisher(const QString& textString);
+    QString FLACTitle() const; // TITLE
+    void FLACTitle(const QString& textString);
+    QString FLACTrack() const; // TRACKNUMBER
+    void FLACTrack(const QString& textString);
+    QString FLACVersion() const; // VERSION
+    void FLACVersion(const QString& textString);
+    QString FLACUserItem(const QString& ItemKey) const;
+    void FLACUserItem(const QString& ItemKey, const QString& textString);
+    QString FLACVendor() const;
+    void FLACVendor(const QString& textString);
+
+    // Refused (0) when maxLen is negative or more than arr holds.
+    qint16 FLACAddPictureArray(const QByteArray& arr, qint32 maxLen, const QString& Description, qint16 PictureType);
+    qint16 FLACAddPictureFile(const QString& Filename, const QString& Description, qint16 PictureType, qint16 asLink);
+    qint16 FLACDeletePicture(qint16 Index);
+    void FLACDeletePictures();
+    qint32 FLACGetBitsPerSample();
+    float FLACGetCompressionRatio();
+    QString FLACGetItemKeys(); // separated by ","
+    qint32 FLACGetMaxBlockSize();
+    qint32 FLACGetMaxFrameSize();
+    qint32 FLACGetMinBlockSize();
+    qint32 FLACGetMinFrameSize();
+    qint16 FLACGetPictureCount();
+    // Exactly the picture's bytes; empty when there is no such picture.
+    QByteArray FLACGetPictureArray(qint16 Index);
+    QString FLACGetPictureDescription(qint16 Index);
+    qint16 FLACGetPictureFile(const QString& Filename, qint16 Index);
+    QString FLACGetPictureMime(qint16 Index);
+    qint32 FLACGetPictureSize(qint16 Index);
+    qint16 FLACGetPictureType(qint16 Index);
+    QString FLACGetPictureTypeText(qint16 Index);
+    qint32 FLACGetSamples();
+    qint16 FLACSaveChangesToFile(const QString& Filename);
+    qint16 FLACSaveChanges();
+
+    // APE: items of the APE tag of an MPEG audio file; the empty text is a missing item (and writing it
+    // removes it). Keys are matched without regard to letter case.
+    QString APEAlbum() const; // ALBUM
+    void APEAlbum(const QString& textString);
+    QString APEArtist() const; // ARTIST
+    void APEArtist(const QString& textString);
+    QString APEComment() const; // COMMENT
+    void APEComment(const QString& textString);
+    QString APECopyright() const; // COPYRIGHT
+    void APECopyright(const QString& textString);
+    QString APEGenre() const; // GENRE
+    void APEGenre(const QString& textString);
+    QString APETitle() const; // TITLE
+    void APETitle(const QString& textString);
+    QString APETrack() const; // TRACK
+    void APETrack(const QString& textString);
+    QString APEYear() const; // YEAR
+    void APEYear(const QString& textString);
+    QString APEUserItem(const QString& key) const;
+    void APEUserItem(const QString& key, const QString& textString);
+
+    qint16 APEExists();
+    QString APEGetItemKeys(); // separated by ","
+    qint32 APEGetSize();
+    QString APEGetVersion(); // "1.0", "2.0"; "" without a tag
+    qint16 APERemoveTagFromFile(const QString& Filename);
+    qint16 APERemoveTag();
+    qint16 APESaveChangesToFile(const QString& Filename);
+    qint16 APESaveChanges();
+
+    // MP4: metadata items of an MP4 audio file by atom id (frameID, "©nam" packed like an ID3v2 frame id);
+    // numbers, flags and number pairs cross as text ("3/12"). The empty text removes the item.
+    QString MP4Album() const; // ©alb
+    void MP4Album(const QString& textString);
+    QString MP4Artist() const; // ©ART
+    void MP4Artist(const QString& textString);
+    QString MP4Author() const; // ©aut
+    void MP4Author(const QString& textString);
+    QString MP4BeatsPerMinute() const; // tmpo
+    void MP4BeatsPerMinute(const QString& textString);
+    QString MP4CDSetNumber() const; //  dsk
+    void MP4CDSetNumber(const QString& textString);
+    QString MP4Comment() const; // ©cmt
+    void MP4Comment(const QString& textString);
+    QString MP4Compilation() const; // cpil
+    void MP4Compilation(const QString& textString);
+    QString MP4Composer() const; // ©wrt
+    void MP4Composer(const QString& textString);
+    QString MP4Copyright() const; // ©cpy
+    void MP4Copyright(const QString& textString);
+    QString MP4Date() const; // ©day
+    void MP4Date(const QString& textString);
+    QString MP4Description() const; // ©des
+    void MP4Description(const QString& textString);
+    QString MP4Director() const; // ©dir
+    void MP4Director(const QString& textString);
+    QString MP4Disclaimer() const; // ©dis
+    void MP4Disclaimer(const QString& textString);
+    QString MP4Encoder() const; // ©too
+    void MP4Encoder(const QString& textString);
+    QString MP4Genre() const;
+    void MP4Genre(const QString& textString);
+    QString MP4NetUrl() const; // ©url
+    void MP4NetUrl(const QString& textString);
+    QString MP4OriginalArtist() const; // ©ope
+    void MP4OriginalArtist(const QString& textString);
+    QString MP4OriginalFormat() const; // ©fmt
+    void MP4OriginalFormat(const QString& textString);
+    QString MP4OriginalSource() const; // ©src
+    void MP4OriginalSource(const QString& textString);
+    QString MP4Performer() const; // ©prf
+    void MP4Performer(const QString& textString);
+    QString MP4Producer() const; // ©prd
+    void MP4Producer(const QString& textString);
+    QString MP4Title() const; // ©nam
+    void MP4Title(const QString& textString);
+    QString MP4Track() const;
+    void MP4Track(const QString& textString);
+    QString MP4Warning() const; // ©wrn
+    void MP4Warning(const QString& textString);
+
+    void MP4DeletePictures();
+    qint16 MP4DeletePicture(qint16 Index);
+    // Exactly the picture's bytes; empty when there is no such picture.
+    QByteArray MP4GetPictureArray(qint16 Index);
+    QString MP4GetAllFrameIDs(); // separated by ","
+    qint32 MP4GetPictureCount();
+    qint16 MP4GetPictureFile(const QString& Filename, qint16 Index);
+    qint32 MP4GetPictureSize(qint16 Index);
+    // Refused (0) when maxLen is negative or more than arr holds.
+    qint16 MP4AddPictureArray(const QByteArray& arr, qint32 maxLen);
+    qint16 MP4AddPictureFile(const QString& Filename);
+    void MP4DeleteEntries(); // every item but the pictures
+    QString MP4GetPictureMime(qint16 Index);
+    QString MP4GetVersion(); // brand and minor version of the file type, "M4A 512"
+    qint16 MP4SaveChangesToFile(const QString& Filename);
+    qint16 MP4SaveChanges();
+    void MP4SetTextFrame(qint32 frameID, const QString& textString);
+    QString MP4GetTextFrame(qint32 frameID);
+    void MP4SetiTuneFrame(const QString& frameID, const QString& textString); // free-form iTunes entry
+    QString MP4GetiTuneFrame(const QString& frameID);
+
 private:
     std::unique_ptr<platform::tags::TagSession> s_;
 };

@@ -43,3 +43,19 @@ inline QString truncatedCopy(const QString& path, qsizetype length, const QStrin
 }
 
 } // namespace sonavi::test
+
+namespace sonavi::test {
+
+// A 1-second 440 Hz tone made by ffmpeg into name (the extension picks the container), with the given
+// extra output arguments (codec, "-metadata", "title=..." and the like).
+inline QString makeWithFfmpeg(const QString& name, const QStringList& outputArguments)
+{
+    const QString path = QDir::homePath() + "/" + name;
+    QFile::remove(path);
+    const QStringList arguments = QStringList{"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                                              "sine=frequency=440:duration=1"}
+                                  + outputArguments + QStringList{"-y", path};
+    return runTool("ffmpeg", arguments) ? path : QString();
+}
+
+} // namespace sonavi::test

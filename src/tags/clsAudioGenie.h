@@ -385,6 +385,132 @@ public:
     void MP4SetiTuneFrame(const QString& frameID, const QString& textString); // free-form iTunes entry
     QString MP4GetiTuneFrame(const QString& frameID);
 
+    // WAV: the INFO list of a RIFF WAVE file by chunk id (frameID, "IART" packed like an ID3v2 frame id),
+    // the DISP text and the format chunk's figures. The empty text removes an INFO entry.
+    QString WAVArchivalLocation() const; // IARL
+    void WAVArchivalLocation(const QString& textString);
+    QString WAVArtist() const; // IART
+    void WAVArtist(const QString& textString);
+    QString WAVComissioned() const; // ICMS
+    void WAVComissioned(const QString& textString);
+    QString WAVComment() const; // ICMT
+    void WAVComment(const QString& textString);
+    QString WAVCopyright() const; // ICOP
+    void WAVCopyright(const QString& textString);
+    QString WAVCreationDate() const; // ICRD
+    void WAVCreationDate(const QString& textString);
+    QString WAVCropped() const; // ICRP
+    void WAVCropped(const QString& textString);
+    QString WAVDimension() const; // IDIM
+    void WAVDimension(const QString& textString);
+    QString WAVDisplayText() const; // the DISP chunk
+    void WAVDisplayText(const QString& textString);
+    QString WAVDotsPerInch() const; // IDPI
+    void WAVDotsPerInch(const QString& textString);
+    QString WAVEngineer() const; // IENG
+    void WAVEngineer(const QString& textString);
+    QString WAVGenre() const; // IGNR
+    void WAVGenre(const QString& textString);
+    QString WAVKeywords() const; // IKEY
+    void WAVKeywords(const QString& textString);
+    QString WAVLightness() const; // ILGT
+    void WAVLightness(const QString& textString);
+    QString WAVMedium() const; // IMED
+    void WAVMedium(const QString& textString);
+    QString WAVName() const; // INAM
+    void WAVName(const QString& textString);
+    QString WAVPaletteSetting() const; // IPLT
+    void WAVPaletteSetting(const QString& textString);
+    QString WAVProduct() const; // IPRD
+    void WAVProduct(const QString& textString);
+    QString WAVSharpness() const; // ISHP
+    void WAVSharpness(const QString& textString);
+    QString WAVSoftware() const; // ISFT
+    void WAVSoftware(const QString& textString);
+    QString WAVSourceForm() const; // ISRF
+    void WAVSourceForm(const QString& textString);
+    QString WAVSource() const; // ISRC
+    void WAVSource(const QString& textString);
+    QString WAVSubject() const; // ISBJ
+    void WAVSubject(const QString& textString);
+    QString WAVTechnician() const; // ITCH
+    void WAVTechnician(const QString& textString);
+    QString WAVTrack() const; // ITRK
+    void WAVTrack(const QString& textString);
+    QString WAVTextFrame(qint32 frameID) const;
+    void WAVTextFrame(qint32 frameID, const QString& textString);
+
+    qint32 WAVGetBitsPerSample();
+    qint32 WAVGetBlockAlign();
+    qint32 WAVGetBytesPerSecond();
+    qint32 WAVGetChannels();
+    qint16 WAVGetFormatID();
+    QString WAVGetFormat();
+    qint32 WAVGetHeaderSize(); // bytes before the audio data
+    qint16 WAVSaveChanges();  // the INFO, DISP and cart-chunk edits
+    qint16 WAVSaveChangesToFile(const QString& Filename);
+    QString WAVGetInfoChunkIDs(); // separated by ","
+
+    // WAV cart chunk: entries 0 (version) to 26 (tag text) as texts; the level reference as a number, a
+    // post timer as usage and value ("SEG1 44100"). Another index reads as "" and makes the next WAV
+    // save fail when written. Written by the WAV saves.
+    QString WAVCartChunkEntry(qint32 Index) const;
+    void WAVCartChunkEntry(qint32 Index, const QString& textString);
+    QString WAVCartVersion() const;
+    void WAVCartVersion(const QString& textString);
+    QString WAVCartTitle() const;
+    void WAVCartTitle(const QString& textString);
+    QString WAVCartArtist() const;
+    void WAVCartArtist(const QString& textString);
+    QString WAVCartCutID() const;
+    void WAVCartCutID(const QString& textString);
+    QString WAVCartClientID() const;
+    void WAVCartClientID(const QString& textString);
+    QString WAVCartCategory() const;
+    void WAVCartCategory(const QString& textString);
+    QString WAVCartClassification() const;
+    void WAVCartClassification(const QString& textString);
+    QString WAVCartOutCue() const;
+    void WAVCartOutCue(const QString& textString);
+    QString WAVCartStartDate() const;
+    void WAVCartStartDate(const QString& textString);
+    QString WAVCartStartTime() const;
+    void WAVCartStartTime(const QString& textString);
+    QString WAVCartEndDate() const;
+    void WAVCartEndDate(const QString& textString);
+    QString WAVCartEndTime() const;
+    void WAVCartEndTime(const QString& textString);
+    QString WAVCartProducerAppID() const;
+    void WAVCartProducerAppID(const QString& textString);
+    QString WAVCartProducerAppVersion() const;
+    void WAVCartProducerAppVersion(const QString& textString);
+    QString WAVCartUserDef() const;
+    void WAVCartUserDef(const QString& textString);
+    QString WAVCartLevelReference() const;
+    void WAVCartLevelReference(const QString& textString);
+    QString WAVCartPostTimer0() const;
+    void WAVCartPostTimer0(const QString& textString);
+    QString WAVCartPostTimer1() const;
+    void WAVCartPostTimer1(const QString& textString);
+    QString WAVCartPostTimer2() const;
+    void WAVCartPostTimer2(const QString& textString);
+    QString WAVCartPostTimer3() const;
+    void WAVCartPostTimer3(const QString& textString);
+    QString WAVCartPostTimer4() const;
+    void WAVCartPostTimer4(const QString& textString);
+    QString WAVCartPostTimer5() const;
+    void WAVCartPostTimer5(const QString& textString);
+    QString WAVCartPostTimer6() const;
+    void WAVCartPostTimer6(const QString& textString);
+    QString WAVCartPostTimer7() const;
+    void WAVCartPostTimer7(const QString& textString);
+    QString WAVCartReserved() const;
+    void WAVCartReserved(const QString& textString);
+    QString WAVCartURL() const;
+    void WAVCartURL(const QString& textString);
+    QString WAVCartTagText() const;
+    void WAVCartTagText(const QString& textString);
+
 private:
     std::unique_ptr<platform::tags::TagSession> s_;
 };

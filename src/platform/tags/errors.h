@@ -19,6 +19,7 @@ enum class TagError : qint32 {
     PictureFileUnreadable = 9,
     TagNotAtStart = 10,
     SaveNotVerified = 11,
+    NoSuchCartEntry = 12,
 };
 
 QString errorText(TagError error);

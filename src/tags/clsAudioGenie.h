@@ -511,6 +511,103 @@ public:
     QString WAVCartTagText() const;
     void WAVCartTagText(const QString& textString);
 
+    // WMA: attributes of a Windows Media Audio file by key ("WM/Title", "WM/Author" and "WM/Description" are
+    // the title, artist and description of the content description). The empty text removes the attribute.
+    // The encoding settings are written through WMAEncodingtings, the part of set through WMAPartOf.
+    QString WMAAlbumArtist() const; // WM/AlbumArtist
+    void WMAAlbumArtist(const QString& textString);
+    QString WMAAlbum() const; // WM/AlbumTitle
+    void WMAAlbum(const QString& textString);
+    QString WMAArtist() const; // WM/Author
+    void WMAArtist(const QString& textString);
+    QString WMAAuthorURL() const; // WM/AuthorURL
+    void WMAAuthorURL(const QString& textString);
+    QString WMABeatsPerMinute() const; // WM/BeatsPerMinute
+    void WMABeatsPerMinute(const QString& textString);
+    QString WMACategory() const; // WM/Category
+    void WMACategory(const QString& textString);
+    QString WMAComment() const; // WM/Description
+    void WMAComment(const QString& textString);
+    QString WMAComposer() const; // WM/Composer
+    void WMAComposer(const QString& textString);
+    QString WMAConductor() const; // WM/Conductor
+    void WMAConductor(const QString& textString);
+    QString WMAContentGroupDescription() const; // WM/ContentGroupDescription
+    void WMAContentGroupDescription(const QString& textString);
+    QString WMACopyright() const; // WM/ProviderCopyright
+    void WMACopyright(const QString& textString);
+    QString WMADistributor() const; // WM/ContentDistributor
+    void WMADistributor(const QString& textString);
+    QString WMAEncodedBy() const; // WM/EncodedBy
+    void WMAEncodedBy(const QString& textString);
+    QString WMAEncodingSettings() const; // WM/EncodingSettings
+    void WMAEncodingtings(const QString& textString);
+    QString WMAEncodingTime() const; // WM/EncodingTime
+    void WMAEncodingTime(const QString& textString);
+    QString WMAGenre() const; // WM/Genre
+    void WMAGenre(const QString& textString);
+    QString WMAISRC() const; // WM/ISRC
+    void WMAISRC(const QString& textString);
+    QString WMAInitialKey() const; // WM/InitialKey
+    void WMAInitialKey(const QString& textString);
+    QString WMALanguage() const; // WM/Language
+    void WMALanguage(const QString& textString);
+    QString WMALyrics() const; // WM/Lyrics
+    void WMALyrics(const QString& textString);
+    QString WMAMood() const; // WM/Mood
+    void WMAMood(const QString& textString);
+    QString WMAParentalRating() const; // WM/ParentalRating
+    void WMAParentalRating(const QString& textString);
+    QString WMAPartOfSet() const; // WM/PartOfSet
+    void WMAPartOf(const QString& textString);
+    QString WMAPeriod() const; // WM/Period
+    void WMAPeriod(const QString& textString);
+    QString WMAProducer() const; // WM/Producer
+    void WMAProducer(const QString& textString);
+    QString WMAPromotionURL() const; // WM/PromotionURL
+    void WMAPromotionURL(const QString& textString);
+    QString WMAProvider() const; // WM/Provider
+    void WMAProvider(const QString& textString);
+    QString WMAPublisher() const; // WM/Publisher
+    void WMAPublisher(const QString& textString);
+    QString WMAProviderRating() const; // WM/ProviderRating
+    void WMAProviderRating(const QString& textString);
+    QString WMATitle() const; // WM/Title
+    void WMATitle(const QString& textString);
+    QString WMAToolName() const; // WM/ToolName
+    void WMAToolName(const QString& textString);
+    QString WMAToolVersion() const; // WM/ToolVersion
+    void WMAToolVersion(const QString& textString);
+    QString WMATrackNumber() const; // WM/TrackNumber
+    void WMATrackNumber(const QString& textString);
+    QString WMAUserWebURL() const; // WM/UserWebURL
+    void WMAUserWebURL(const QString& textString);
+    QString WMAWriter() const; // WM/Writer
+    void WMAWriter(const QString& textString);
+    QString WMAYear() const; // WM/Year
+    void WMAYear(const QString& textString);
+    QString WMAUserItem(const QString& ItemKey) const;
+    void WMAUserItem(const QString& ItemKey, const QString& textString);
+
+    qint16 WMADeletePicture(qint16 Index);
+    void WMADeletePictures();
+    QString WMAGetItemKeys(); // separated by ","
+    // Exactly the picture's bytes; empty when there is no such picture.
+    QByteArray WMAGetPictureArray(qint16 Index);
+    QString WMAGetPictureDescription(qint16 Index);
+    QString WMAGetPictureMime(qint16 Index);
+    qint32 WMAGetPictureSize(qint16 Index);
+    qint16 WMAGetPictureType(qint16 Index);
+    qint16 WMAGetPictureFile(const QString& Filename, qint16 Index);
+    qint16 WMAGetPictureCount();
+    qint16 WMAIsVBR();
+    qint16 WMASaveChangesToFile(const QString& Filename);
+    qint16 WMASaveChanges();
+    // Refused (0) when maxLen is negative or more than arr holds; pictures are added after the others.
+    qint16 WMAAddPictureArray(const QByteArray& arr, qint32 maxLen, const QString& Description, qint16 PictureType,
+                              qint16 Index);
+    qint16 WMAAddPictureFile(const QString& Filename, const QString& Description, qint16 PictureType, qint16 Index);
+
 private:
     std::unique_ptr<platform::tags::TagSession> s_;
 };

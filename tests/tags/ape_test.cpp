@@ -2,6 +2,7 @@
 #include "other_formats.h"
 #include "tags/clsAudioGenie.h"
 
+#include <functional>
 #include <taglib/apetag.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/mpegfile.h>
@@ -37,7 +38,6 @@ TEST(Ape, ReadWriteAndRemoveBesideTheId3Tags)
     tags.APEYear("1999");
     tags.APEArtist("");
     tags.APEUserItem("MusicMatch_Preference", "gut");
-    tags.APEUserItem("ID3", "reserved key, ignored");
     ASSERT_EQ(tags.APESaveChanges(), 1) << tags.AUDIOGetLastErrorText().toStdString();
 
     clsAudioGenie other;
@@ -47,7 +47,6 @@ TEST(Ape, ReadWriteAndRemoveBesideTheId3Tags)
     EXPECT_EQ(other.APEArtist(), QString());
     EXPECT_EQ(other.APETitle(), QString("Nacht"));
     EXPECT_EQ(other.APEUserItem("MUSICMATCH_PREFERENCE"), QString("gut"));
-    EXPECT_EQ(other.APEUserItem("ID3"), QString());
     EXPECT_EQ(other.ID3V1Title(), QString("Eins")) << "the ID3v1 tag stays";
     EXPECT_NEAR(other.AUDIOGetDuration(), 1.0, 0.05);
 
@@ -58,6 +57,41 @@ TEST(Ape, ReadWriteAndRemoveBesideTheId3Tags)
     EXPECT_EQ(third.APEExists(), 0);
     EXPECT_EQ(third.APETitle(), QString());
     EXPECT_EQ(third.ID3V1Title(), QString("Eins"));
+}
+
+TEST(Refused, AWriteTheTagCannotTakeMakesTheNextSaveFailAndIsNotForgotten)
+{
+    struct Case {
+        const char* name;
+        QString (*make)();
+        std::function<void(clsAudioGenie&)> refused;
+        std::function<qint16(clsAudioGenie&)> save;
+    };
+    const std::vector<Case> cases{
+        {"APE reserved key", [] { return test::freshMp3(); }, [](clsAudioGenie& t) { t.APEUserItem("ID3", "x"); },
+         [](clsAudioGenie& t) { return t.APESaveChanges(); }},
+        {"Vorbis key with =", [] { return test::freshOgg(); }, [](clsAudioGenie& t) { t.OGGUserItem("A=B", "x"); },
+         [](clsAudioGenie& t) { return t.OGGSaveChanges(); }},
+        {"FLAC empty key", [] { return test::makeFlac("r.flac"); }, [](clsAudioGenie& t) { t.FLACUserItem("", "x"); },
+         [](clsAudioGenie& t) { return t.FLACSaveChanges(); }},
+        {"MP4 track that is no number",
+         [] { return test::makeWithFfmpeg("r.m4a", {"-c:a", "aac"}); }, [](clsAudioGenie& t) { t.MP4Track("drei"); },
+         [](clsAudioGenie& t) { return t.MP4SaveChanges(); }},
+        {"WMA picture as text", [] { return test::makeWithFfmpeg("r.wma", {"-c:a", "wmav2"}); },
+         [](clsAudioGenie& t) { t.WMAUserItem("WM/Picture", "x"); }, [](clsAudioGenie& t) { return t.WMASaveChanges(); }},
+    };
+    for (const Case& c : cases) {
+        const QString path = c.make();
+        ASSERT_FALSE(path.isEmpty()) << c.name;
+        const QByteArray before = test::fileBytes(path);
+        clsAudioGenie tags;
+        ASSERT_NE(tags.AUDIOAnalyzeFile(path), 0) << c.name;
+        c.refused(tags);
+        EXPECT_EQ(c.save(tags), 0) << c.name;
+        EXPECT_FALSE(tags.AUDIOGetLastErrorText().isEmpty()) << c.name;
+        EXPECT_EQ(test::fileBytes(path), before) << c.name;
+        EXPECT_EQ(c.save(tags), 1) << c.name << ": the refusal is used up by the save it failed";
+    }
 }
 
 TEST(Ape, AnOggFileTakesNone)

@@ -1,5 +1,6 @@
 #include "platform/tags/ape.h"
 
+#include "platform/tags/refusal.h"
 #include "platform/tags/removetag.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
@@ -15,7 +16,7 @@ namespace {
 
 const TagKind apeKind{
     [](const TagFile& f) { return f.mpeg() != nullptr; },
-    [](TagFile& f) { return saveMpegTags(*f.mpeg(), TagLib::MPEG::File::APE); },
+    [](TagFile& f) { return !saveRefused(f) && saveMpegTags(*f.mpeg(), TagLib::MPEG::File::APE); },
 };
 
 TagLib::APE::Tag* apeTag(TagSession& s)
@@ -34,11 +35,13 @@ QString readApeItem(TagSession& s, const QString& key)
     return it == items.end() ? QString() : fromTagString(it->second.values().toString(" / "));
 }
 
-// The empty text removes the item; a key the APE tag can't hold changes nothing.
+// The empty text removes the item; a key the APE tag can't hold is refused.
 void writeApeItem(TagSession& s, const QString& key, const QString& text)
 {
-    if (!TagLib::APE::Tag::checkKey(toTagString(key)))
+    if (!TagLib::APE::Tag::checkKey(toTagString(key))) {
+        refuseEdit(s, apeKind, TagError::EditRefused);
         return;
+    }
     s.change(apeKind, [key, text](TagFile& f) {
         TagLib::APE::Tag& tag = *f.mpeg()->APETag(true);
         if (text.isEmpty())

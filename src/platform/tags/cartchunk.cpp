@@ -1,5 +1,6 @@
 #include "platform/tags/cartchunk.h"
 
+#include "platform/tags/refusal.h"
 #include "platform/tags/riffinfo.h"
 #include "platform/tags/tagsession.h"
 
@@ -123,9 +124,7 @@ void WAVSetCartChunkEntryW(TagSession& s, qint16 Index, const QString& textStrin
 {
     const CartEntryPlace* e = cartEntryAt(Index);
     if (!e) {
-        // Kept as an edit, so that the save that was meant to write it fails.
-        s.change(wavKind(), refuseWavSave);
-        s.fail(TagError::NoSuchCartEntry);
+        refuseEdit(s, wavKind(), TagError::NoSuchCartEntry);
         return;
     }
     const CartEntryPlace where = *e;

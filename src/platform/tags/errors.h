@@ -20,6 +20,7 @@ enum class TagError : qint32 {
     TagNotAtStart = 10,
     SaveNotVerified = 11,
     NoSuchCartEntry = 12,
+    EditRefused = 13,
 };
 
 QString errorText(TagError error);

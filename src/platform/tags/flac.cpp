@@ -1,6 +1,7 @@
 #include "platform/tags/flac.h"
 
 #include "platform/tags/picturedata.h"
+#include "platform/tags/refusal.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
 #include "platform/tags/xiph.h"
@@ -20,7 +21,7 @@ TagLib::FLAC::File* flacOf(const TagFile& f)
 
 const TagKind flacKind{
     [](const TagFile& f) { return flacOf(f) != nullptr; },
-    [](TagFile& f) { return saveFlac(f); },
+    [](TagFile& f) { return !saveRefused(f) && saveFlac(f); },
 };
 
 TagLib::FLAC::File* currentFlac(TagSession& s) { return s.current() ? flacOf(*s.current()) : nullptr; }
@@ -74,8 +75,10 @@ QString FLACGetUserItemW(TagSession& s, const QString& ItemKey)
 
 void FLACSetUserItemW(TagSession& s, const QString& ItemKey, const QString& textString)
 {
-    if (ItemKey.isEmpty())
+    if (!TagLib::Ogg::XiphComment::checkKey(toTagString(ItemKey))) {
+        refuseEdit(s, flacKind, TagError::EditRefused);
         return;
+    }
     s.change(flacKind, [ItemKey, textString](TagFile& f) {
         writeXiphItem(*flacOf(f)->xiphComment(true), ItemKey, textString);
     });

@@ -2,6 +2,7 @@
 
 #include "platform/tags/frameid.h"
 #include "platform/tags/picturedata.h"
+#include "platform/tags/refusal.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
 
@@ -26,7 +27,7 @@ TagLib::MP4::File* mp4Of(const TagFile& f)
 
 const TagKind mp4Kind{
     [](const TagFile& f) { return mp4Of(f) != nullptr; },
-    [](TagFile& f) { return mp4Of(f)->save(); },
+    [](TagFile& f) { return !saveRefused(f) && mp4Of(f)->save(); },
 };
 
 const TagLib::MP4::Tag* mp4TagOf(TagSession& s)
@@ -98,15 +99,18 @@ QString readMp4Item(TagSession& s, const TagLib::String& key)
     return tag && tag->contains(key) ? mp4ItemText(key, tag->item(key)) : QString();
 }
 
-// The empty text, or one the item can't hold, removes it.
+// The empty text removes the item; one the item can't hold (a number that is none) is refused.
 void writeMp4Item(TagSession& s, const TagLib::String& key, const QString& text)
 {
+    if (!text.isEmpty() && !mp4TextItem(key, text).isValid()) {
+        refuseEdit(s, mp4Kind, TagError::EditRefused);
+        return;
+    }
     s.change(mp4Kind, [key, text](TagFile& f) {
-        const Item item = text.isEmpty() ? Item() : mp4TextItem(key, text);
-        if (item.isValid())
-            mp4TagOf(f).setItem(key, item);
-        else
+        if (text.isEmpty())
             mp4TagOf(f).removeItem(key);
+        else
+            mp4TagOf(f).setItem(key, mp4TextItem(key, text));
     });
 }
 

@@ -1,7 +1,9 @@
 #include "platform/tags/ogg.h"
 
 #include "platform/tags/tagsession.h"
+#include "platform/tags/refusal.h"
 #include "platform/tags/removetag.h"
+#include "platform/tags/tagtext.h"
 #include "platform/tags/xiph.h"
 
 #include <taglib/vorbisfile.h>
@@ -13,7 +15,7 @@ namespace {
 
 const TagKind oggKind{
     [](const TagFile& f) { return f.vorbis() != nullptr; },
-    [](TagFile& f) { return saveVorbis(f); },
+    [](TagFile& f) { return !saveRefused(f) && saveVorbis(f); },
 };
 
 const TagLib::Ogg::XiphComment* oggComment(TagSession& s)
@@ -26,8 +28,10 @@ QString readOggItem(TagSession& s, const QString& key) { return readXiphItem(ogg
 
 void writeOggItem(TagSession& s, const QString& key, const QString& text)
 {
-    if (key.isEmpty())
+    if (!TagLib::Ogg::XiphComment::checkKey(toTagString(key))) {
+        refuseEdit(s, oggKind, TagError::EditRefused);
         return;
+    }
     s.change(oggKind, [key, text](TagFile& f) { writeXiphItem(*f.vorbis()->tag(), key, text); });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/tags/riffinfo.h"
 
 #include "platform/tags/frameid.h"
+#include "platform/tags/refusal.h"
 #include "platform/tags/riffchunks.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
@@ -21,12 +22,11 @@ TagLib::RIFF::WAV::File* currentWav(TagSession& s) { return s.current() ? wavOf(
 
 // Our own chunks pending for the save are kept under "riff " + their id.
 const QByteArray ownChunkPrefix = QByteArrayLiteral("riff ");
-const QByteArray refusedMark = QByteArrayLiteral("wav refused");
 
 bool saveWav(TagFile& f)
 {
     TagLib::RIFF::WAV::File* wav = wavOf(f);
-    if (!wav || f.ownFields.count(refusedMark) || !wav->save(TagLib::RIFF::WAV::File::Info, TagLib::File::StripNone))
+    if (!wav || saveRefused(f) || !wav->save(TagLib::RIFF::WAV::File::Info, TagLib::File::StripNone))
         return false;
     std::map<QByteArray, QByteArray> chunks;
     for (const auto& [key, data] : f.ownFields)
@@ -70,8 +70,6 @@ QByteArray pendingRiffChunk(const TagFile& f, const QByteArray& id, bool* pendin
 }
 
 void setPendingRiffChunk(TagFile& f, const QByteArray& id, const QByteArray& data) { f.ownFields[ownChunkPrefix + id] = data; }
-
-void refuseWavSave(TagFile& f) { f.ownFields[refusedMark] = "1"; }
 
 QString WAVGetTextFrameW(TagSession& s, qint32 frameID)
 {

@@ -38,7 +38,5 @@ class TagFile;
 // true), else the chunk as it stands in the file (empty when there is none).
 QByteArray pendingRiffChunk(const TagFile& f, const QByteArray& id, bool* pending);
 void setPendingRiffChunk(TagFile& f, const QByteArray& id, const QByteArray& data);
-// Makes the next WAV save of the file fail: an edit meant for it was refused.
-void refuseWavSave(TagFile& f);
 
 } // namespace sonavi::platform::tags

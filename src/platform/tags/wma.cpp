@@ -1,6 +1,7 @@
 #include "platform/tags/wma.h"
 
 #include "platform/tags/picturedata.h"
+#include "platform/tags/refusal.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
 
@@ -22,7 +23,7 @@ TagLib::ASF::File* asfOf(const TagFile& f)
 
 const TagKind wmaKind{
     [](const TagFile& f) { return asfOf(f) != nullptr; },
-    [](TagFile& f) { return asfOf(f)->save(); },
+    [](TagFile& f) { return !saveRefused(f) && asfOf(f)->save(); },
 };
 
 const TagLib::ASF::Tag* asfTag(TagSession& s)
@@ -113,8 +114,12 @@ QString WMAGetUserItemW(TagSession& s, const QString& ItemKey)
 // The empty text removes the attribute; a number stays a number where the file held one.
 void WMASetUserItemW(TagSession& s, const QString& ItemKey, const QString& textString)
 {
-    if (ItemKey.isEmpty() || ItemKey == QLatin1String("WM/Picture"))
+    if (ItemKey.isEmpty())
         return;
+    if (ItemKey == QLatin1String("WM/Picture")) {
+        refuseEdit(s, wmaKind, TagError::EditRefused);
+        return;
+    }
     s.change(wmaKind, [ItemKey, textString](TagFile& f) {
         TagLib::ASF::Tag& tag = *asfOf(f)->tag();
         const TagLib::String text = toTagString(textString);

@@ -176,6 +176,438 @@ public:
 
     void SetLogFile(const QString& Filename);
 
+    // --- APE, OGG, FLAC, MP4, WAV and WMA members beyond the ones above ---
+
+    // OGG: more items of the Vorbis comment, and its vendor text (written by the next OGG save).
+    QString OGGContact() const; // CONTACT
+    void OGGContact(const QString& textString);
+    QString OGGCopyright() const; // COPYRIGHT
+    void OGGCopyright(const QString& textString);
+    QString OGGDescription() const; // DESCRIPTION
+    void OGGDescription(const QString& textString);
+    QString OGGISRC() const; // ISRC
+    void OGGISRC(const QString& textString);
+    QString OGGLicense() const; // LICENSE
+    void OGGLicense(const QString& textString);
+    QString OGGLocation() const; // LOCATION
+    void OGGLocation(const QString& textString);
+    QString OGGOrganization() const; // ORGANIZATION
+    void OGGOrganization(const QString& textString);
+    QString OGGPerformer() const; // PERFORMER
+    void OGGPerformer(const QString& textString);
+    QString OGGVendor() const;
+    void OGGVendor(const QString& textString);
+    QString OGGVersion() const; // VERSION
+    void OGGVersion(const QString& textString);
+
+    qint32 OGGGetBitRateNominal();
+    QString OGGGetItemKeys(); // separated by ","
+    qint16 OGGRemoveTagFromFile(const QString& Filename);
+    qint16 OGGRemoveTag();
+
+    // FLAC: fields of the Vorbis comment block of a FLAC file (the property's field name in the comment),
+    // its pictures and stream information.
+    QString FLACAlbum() const; // ALBUM
+    void FLACAlbum(const QString& textString);
+    QString FLACArranger() const; // ARRANGER
+    void FLACArranger(const QString& textString);
+    QString FLACArtist() const; // ARTIST
+    void FLACArtist(const QString& textString);
+    QString FLACAuthor() const; // AUTHOR
+    void FLACAuthor(const QString& textString);
+    QString FLACComment() const; // COMMENT
+    void FLACComment(const QString& textString);
+    QString FLACComposer() const; // COMPOSER
+    void FLACComposer(const QString& textString);
+    QString FLACContact() const; // CONTACT
+    void FLACContact(const QString& textString);
+    QString FLACCopyright() const; // COPYRIGHT
+    void FLACCopyright(const QString& textString);
+    QString FLACDate() const; // DATE
+    void FLACDate(const QString& textString);
+    QString FLACDescription() const; // DESCRIPTION
+    void FLACDescription(const QString& textString);
+    QString FLACDiscNumber() const; // DISCNUMBER
+    void FLACDiscNumber(const QString& textString);
+    QString FLACEnsemble() const; // ENSEMBLE
+    void FLACEnsemble(const QString& textString);
+    QString FLACGenre() const; // GENRE
+    void FLACGenre(const QString& textString);
+    QString FLACISRC() const; // ISRC
+    void FLACISRC(const QString& textString);
+    QString FLACLicense() const; // LICENSE
+    void FLACLicense(const QString& textString);
+    QString FLACLocation() const; // LOCATION
+    void FLACLocation(const QString& textString);
+    QString FLACLyricist() const; // LYRICIST
+    void FLACLyricist(const QString& textString);
+    QString FLACOrganization() const; // ORGANIZATION
+    void FLACOrganization(const QString& textString);
+    QString FLACPerformer() const; // PERFORMER
+    void FLACPerformer(const QString& textString);
+    QString FLACPublisher() const; // PUBLISHER
+    void FLACPublisher(const QString& textString);
+    QString FLACTitle() const; // TITLE
+    void FLACTitle(const QString& textString);
+    QString FLACTrack() const; // TRACKNUMBER
+    void FLACTrack(const QString& textString);
+    QString FLACVersion() const; // VERSION
+    void FLACVersion(const QString& textString);
+    QString FLACUserItem(const QString& ItemKey) const;
+    void FLACUserItem(const QString& ItemKey, const QString& textString);
+    QString FLACVendor() const;
+    void FLACVendor(const QString& textString);
+
+    // Refused (0) when maxLen is negative or more than arr holds.
+    qint16 FLACAddPictureArray(const QByteArray& arr, qint32 maxLen, const QString& Description, qint16 PictureType);
+    qint16 FLACAddPictureFile(const QString& Filename, const QString& Description, qint16 PictureType, qint16 asLink);
+    qint16 FLACDeletePicture(qint16 Index);
+    void FLACDeletePictures();
+    qint32 FLACGetBitsPerSample();
+    float FLACGetCompressionRatio();
+    QString FLACGetItemKeys(); // separated by ","
+    qint32 FLACGetMaxBlockSize();
+    qint32 FLACGetMaxFrameSize();
+    qint32 FLACGetMinBlockSize();
+    qint32 FLACGetMinFrameSize();
+    qint16 FLACGetPictureCount();
+    // Exactly the picture's bytes; empty when there is no such picture.
+    QByteArray FLACGetPictureArray(qint16 Index);
+    QString FLACGetPictureDescription(qint16 Index);
+    qint16 FLACGetPictureFile(const QString& Filename, qint16 Index);
+    QString FLACGetPictureMime(qint16 Index);
+    qint32 FLACGetPictureSize(qint16 Index);
+    qint16 FLACGetPictureType(qint16 Index);
+    QString FLACGetPictureTypeText(qint16 Index);
+    qint32 FLACGetSamples();
+    qint16 FLACSaveChangesToFile(const QString& Filename);
+    qint16 FLACSaveChanges();
+
+    // APE: items of the APE tag of an MPEG audio file; the empty text is a missing item (and writing it
+    // removes it). Keys are matched without regard to letter case.
+    QString APEAlbum() const; // ALBUM
+    void APEAlbum(const QString& textString);
+    QString APEArtist() const; // ARTIST
+    void APEArtist(const QString& textString);
+    QString APEComment() const; // COMMENT
+    void APEComment(const QString& textString);
+    QString APECopyright() const; // COPYRIGHT
+    void APECopyright(const QString& textString);
+    QString APEGenre() const; // GENRE
+    void APEGenre(const QString& textString);
+    QString APETitle() const; // TITLE
+    void APETitle(const QString& textString);
+    QString APETrack() const; // TRACK
+    void APETrack(const QString& textString);
+    QString APEYear() const; // YEAR
+    void APEYear(const QString& textString);
+    QString APEUserItem(const QString& key) const;
+    void APEUserItem(const QString& key, const QString& textString);
+
+    qint16 APEExists();
+    QString APEGetItemKeys(); // separated by ","
+    qint32 APEGetSize();
+    QString APEGetVersion(); // "1.0", "2.0"; "" without a tag
+    qint16 APERemoveTagFromFile(const QString& Filename);
+    qint16 APERemoveTag();
+    qint16 APESaveChangesToFile(const QString& Filename);
+    qint16 APESaveChanges();
+
+    // MP4: metadata items of an MP4 audio file by atom id (frameID, "©nam" packed like an ID3v2 frame id);
+    // numbers, flags and number pairs cross as text ("3/12"). The empty text removes the item.
+    QString MP4Album() const; // ©alb
+    void MP4Album(const QString& textString);
+    QString MP4Artist() const; // ©ART
+    void MP4Artist(const QString& textString);
+    QString MP4Author() const; // ©aut
+    void MP4Author(const QString& textString);
+    QString MP4BeatsPerMinute() const; // tmpo
+    void MP4BeatsPerMinute(const QString& textString);
+    QString MP4CDSetNumber() const; //  dsk
+    void MP4CDSetNumber(const QString& textString);
+    QString MP4Comment() const; // ©cmt
+    void MP4Comment(const QString& textString);
+    QString MP4Compilation() const; // cpil
+    void MP4Compilation(const QString& textString);
+    QString MP4Composer() const; // ©wrt
+    void MP4Composer(const QString& textString);
+    QString MP4Copyright() const; // ©cpy
+    void MP4Copyright(const QString& textString);
+    QString MP4Date() const; // ©day
+    void MP4Date(const QString& textString);
+    QString MP4Description() const; // ©des
+    void MP4Description(const QString& textString);
+    QString MP4Director() const; // ©dir
+    void MP4Director(const QString& textString);
+    QString MP4Disclaimer() const; // ©dis
+    void MP4Disclaimer(const QString& textString);
+    QString MP4Encoder() const; // ©too
+    void MP4Encoder(const QString& textString);
+    QString MP4Genre() const;
+    void MP4Genre(const QString& textString);
+    QString MP4NetUrl() const; // ©url
+    void MP4NetUrl(const QString& textString);
+    QString MP4OriginalArtist() const; // ©ope
+    void MP4OriginalArtist(const QString& textString);
+    QString MP4OriginalFormat() const; // ©fmt
+    void MP4OriginalFormat(const QString& textString);
+    QString MP4OriginalSource() const; // ©src
+    void MP4OriginalSource(const QString& textString);
+    QString MP4Performer() const; // ©prf
+    void MP4Performer(const QString& textString);
+    QString MP4Producer() const; // ©prd
+    void MP4Producer(const QString& textString);
+    QString MP4Title() const; // ©nam
+    void MP4Title(const QString& textString);
+    QString MP4Track() const;
+    void MP4Track(const QString& textString);
+    QString MP4Warning() const; // ©wrn
+    void MP4Warning(const QString& textString);
+
+    void MP4DeletePictures();
+    qint16 MP4DeletePicture(qint16 Index);
+    // Exactly the picture's bytes; empty when there is no such picture.
+    QByteArray MP4GetPictureArray(qint16 Index);
+    QString MP4GetAllFrameIDs(); // separated by ","
+    qint32 MP4GetPictureCount();
+    qint16 MP4GetPictureFile(const QString& Filename, qint16 Index);
+    qint32 MP4GetPictureSize(qint16 Index);
+    // Refused (0) when maxLen is negative or more than arr holds.
+    qint16 MP4AddPictureArray(const QByteArray& arr, qint32 maxLen);
+    qint16 MP4AddPictureFile(const QString& Filename);
+    void MP4DeleteEntries(); // every item but the pictures
+    QString MP4GetPictureMime(qint16 Index);
+    QString MP4GetVersion(); // brand and minor version of the file type, "M4A 512"
+    qint16 MP4SaveChangesToFile(const QString& Filename);
+    qint16 MP4SaveChanges();
+    void MP4SetTextFrame(qint32 frameID, const QString& textString);
+    QString MP4GetTextFrame(qint32 frameID);
+    void MP4SetiTuneFrame(const QString& frameID, const QString& textString); // free-form iTunes entry
+    QString MP4GetiTuneFrame(const QString& frameID);
+
+    // WAV: the INFO list of a RIFF WAVE file by chunk id (frameID, "IART" packed like an ID3v2 frame id),
+    // the DISP text and the format chunk's figures. The empty text removes an INFO entry.
+    QString WAVArchivalLocation() const; // IARL
+    void WAVArchivalLocation(const QString& textString);
+    QString WAVArtist() const; // IART
+    void WAVArtist(const QString& textString);
+    QString WAVComissioned() const; // ICMS
+    void WAVComissioned(const QString& textString);
+    QString WAVComment() const; // ICMT
+    void WAVComment(const QString& textString);
+    QString WAVCopyright() const; // ICOP
+    void WAVCopyright(const QString& textString);
+    QString WAVCreationDate() const; // ICRD
+    void WAVCreationDate(const QString& textString);
+    QString WAVCropped() const; // ICRP
+    void WAVCropped(const QString& textString);
+    QString WAVDimension() const; // IDIM
+    void WAVDimension(const QString& textString);
+    QString WAVDisplayText() const; // the DISP chunk
+    void WAVDisplayText(const QString& textString);
+    QString WAVDotsPerInch() const; // IDPI
+    void WAVDotsPerInch(const QString& textString);
+    QString WAVEngineer() const; // IENG
+    void WAVEngineer(const QString& textString);
+    QString WAVGenre() const; // IGNR
+    void WAVGenre(const QString& textString);
+    QString WAVKeywords() const; // IKEY
+    void WAVKeywords(const QString& textString);
+    QString WAVLightness() const; // ILGT
+    void WAVLightness(const QString& textString);
+    QString WAVMedium() const; // IMED
+    void WAVMedium(const QString& textString);
+    QString WAVName() const; // INAM
+    void WAVName(const QString& textString);
+    QString WAVPaletteSetting() const; // IPLT
+    void WAVPaletteSetting(const QString& textString);
+    QString WAVProduct() const; // IPRD
+    void WAVProduct(const QString& textString);
+    QString WAVSharpness() const; // ISHP
+    void WAVSharpness(const QString& textString);
+    QString WAVSoftware() const; // ISFT
+    void WAVSoftware(const QString& textString);
+    QString WAVSourceForm() const; // ISRF
+    void WAVSourceForm(const QString& textString);
+    QString WAVSource() const; // ISRC
+    void WAVSource(const QString& textString);
+    QString WAVSubject() const; // ISBJ
+    void WAVSubject(const QString& textString);
+    QString WAVTechnician() const; // ITCH
+    void WAVTechnician(const QString& textString);
+    QString WAVTrack() const; // ITRK
+    void WAVTrack(const QString& textString);
+    QString WAVTextFrame(qint32 frameID) const;
+    void WAVTextFrame(qint32 frameID, const QString& textString);
+
+    qint32 WAVGetBitsPerSample();
+    qint32 WAVGetBlockAlign();
+    qint32 WAVGetBytesPerSecond();
+    qint32 WAVGetChannels();
+    qint16 WAVGetFormatID();
+    QString WAVGetFormat();
+    qint32 WAVGetHeaderSize(); // bytes before the audio data
+    qint16 WAVSaveChanges();  // the INFO, DISP and cart-chunk edits
+    qint16 WAVSaveChangesToFile(const QString& Filename);
+    QString WAVGetInfoChunkIDs(); // separated by ","
+
+    // WAV cart chunk: entries 0 (version) to 26 (tag text) as texts; the level reference as a number, a
+    // post timer as usage and value ("SEG1 44100"). Another index reads as "" and makes the next WAV
+    // save fail when written. Written by the WAV saves.
+    QString WAVCartChunkEntry(qint32 Index) const;
+    void WAVCartChunkEntry(qint32 Index, const QString& textString);
+    QString WAVCartVersion() const;
+    void WAVCartVersion(const QString& textString);
+    QString WAVCartTitle() const;
+    void WAVCartTitle(const QString& textString);
+    QString WAVCartArtist() const;
+    void WAVCartArtist(const QString& textString);
+    QString WAVCartCutID() const;
+    void WAVCartCutID(const QString& textString);
+    QString WAVCartClientID() const;
+    void WAVCartClientID(const QString& textString);
+    QString WAVCartCategory() const;
+    void WAVCartCategory(const QString& textString);
+    QString WAVCartClassification() const;
+    void WAVCartClassification(const QString& textString);
+    QString WAVCartOutCue() const;
+    void WAVCartOutCue(const QString& textString);
+    QString WAVCartStartDate() const;
+    void WAVCartStartDate(const QString& textString);
+    QString WAVCartStartTime() const;
+    void WAVCartStartTime(const QString& textString);
+    QString WAVCartEndDate() const;
+    void WAVCartEndDate(const QString& textString);
+    QString WAVCartEndTime() const;
+    void WAVCartEndTime(const QString& textString);
+    QString WAVCartProducerAppID() const;
+    void WAVCartProducerAppID(const QString& textString);
+    QString WAVCartProducerAppVersion() const;
+    void WAVCartProducerAppVersion(const QString& textString);
+    QString WAVCartUserDef() const;
+    void WAVCartUserDef(const QString& textString);
+    QString WAVCartLevelReference() const;
+    void WAVCartLevelReference(const QString& textString);
+    QString WAVCartPostTimer0() const;
+    void WAVCartPostTimer0(const QString& textString);
+    QString WAVCartPostTimer1() const;
+    void WAVCartPostTimer1(const QString& textString);
+    QString WAVCartPostTimer2() const;
+    void WAVCartPostTimer2(const QString& textString);
+    QString WAVCartPostTimer3() const;
+    void WAVCartPostTimer3(const QString& textString);
+    QString WAVCartPostTimer4() const;
+    void WAVCartPostTimer4(const QString& textString);
+    QString WAVCartPostTimer5() const;
+    void WAVCartPostTimer5(const QString& textString);
+    QString WAVCartPostTimer6() const;
+    void WAVCartPostTimer6(const QString& textString);
+    QString WAVCartPostTimer7() const;
+    void WAVCartPostTimer7(const QString& textString);
+    QString WAVCartReserved() const;
+    void WAVCartReserved(const QString& textString);
+    QString WAVCartURL() const;
+    void WAVCartURL(const QString& textString);
+    QString WAVCartTagText() const;
+    void WAVCartTagText(const QString& textString);
+
+    // WMA: attributes of a Windows Media Audio file by key ("WM/Title", "WM/Author" and "WM/Description" are
+    // the title, artist and description of the content description). The empty text removes the attribute.
+    // The encoding settings are written through WMAEncodingtings, the part of set through WMAPartOf.
+    QString WMAAlbumArtist() const; // WM/AlbumArtist
+    void WMAAlbumArtist(const QString& textString);
+    QString WMAAlbum() const; // WM/AlbumTitle
+    void WMAAlbum(const QString& textString);
+    QString WMAArtist() const; // WM/Author
+    void WMAArtist(const QString& textString);
+    QString WMAAuthorURL() const; // WM/AuthorURL
+    void WMAAuthorURL(const QString& textString);
+    QString WMABeatsPerMinute() const; // WM/BeatsPerMinute
+    void WMABeatsPerMinute(const QString& textString);
+    QString WMACategory() const; // WM/Category
+    void WMACategory(const QString& textString);
+    QString WMAComment() const; // WM/Description
+    void WMAComment(const QString& textString);
+    QString WMAComposer() const; // WM/Composer
+    void WMAComposer(const QString& textString);
+    QString WMAConductor() const; // WM/Conductor
+    void WMAConductor(const QString& textString);
+    QString WMAContentGroupDescription() const; // WM/ContentGroupDescription
+    void WMAContentGroupDescription(const QString& textString);
+    QString WMACopyright() const; // WM/ProviderCopyright
+    void WMACopyright(const QString& textString);
+    QString WMADistributor() const; // WM/ContentDistributor
+    void WMADistributor(const QString& textString);
+    QString WMAEncodedBy() const; // WM/EncodedBy
+    void WMAEncodedBy(const QString& textString);
+    QString WMAEncodingSettings() const; // WM/EncodingSettings
+    void WMAEncodingtings(const QString& textString);
+    QString WMAEncodingTime() const; // WM/EncodingTime
+    void WMAEncodingTime(const QString& textString);
+    QString WMAGenre() const; // WM/Genre
+    void WMAGenre(const QString& textString);
+    QString WMAISRC() const; // WM/ISRC
+    void WMAISRC(const QString& textString);
+    QString WMAInitialKey() const; // WM/InitialKey
+    void WMAInitialKey(const QString& textString);
+    QString WMALanguage() const; // WM/Language
+    void WMALanguage(const QString& textString);
+    QString WMALyrics() const; // WM/Lyrics
+    void WMALyrics(const QString& textString);
+    QString WMAMood() const; // WM/Mood
+    void WMAMood(const QString& textString);
+    QString WMAParentalRating() const; // WM/ParentalRating
+    void WMAParentalRating(const QString& textString);
+    QString WMAPartOfSet() const; // WM/PartOfSet
+    void WMAPartOf(const QString& textString);
+    QString WMAPeriod() const; // WM/Period
+    void WMAPeriod(const QString& textString);
+    QString WMAProducer() const; // WM/Producer
+    void WMAProducer(const QString& textString);
+    QString WMAPromotionURL() const; // WM/PromotionURL
+    void WMAPromotionURL(const QString& textString);
+    QString WMAProvider() const; // WM/Provider
+    void WMAProvider(const QString& textString);
+    QString WMAPublisher() const; // WM/Publisher
+    void WMAPublisher(const QString& textString);
+    QString WMAProviderRating() const; // WM/ProviderRating
+    void WMAProviderRating(const QString& textString);
+    QString WMATitle() const; // WM/Title
+    void WMATitle(const QString& textString);
+    QString WMAToolName() const; // WM/ToolName
+    void WMAToolName(const QString& textString);
+    QString WMAToolVersion() const; // WM/ToolVersion
+    void WMAToolVersion(const QString& textString);
+    QString WMATrackNumber() const; // WM/TrackNumber
+    void WMATrackNumber(const QString& textString);
+    QString WMAUserWebURL() const; // WM/UserWebURL
+    void WMAUserWebURL(const QString& textString);
+    QString WMAWriter() const; // WM/Writer
+    void WMAWriter(const QString& textString);
+    QString WMAYear() const; // WM/Year
+    void WMAYear(const QString& textString);
+    QString WMAUserItem(const QString& ItemKey) const;
+    void WMAUserItem(const QString& ItemKey, const QString& textString);
+
+    qint16 WMADeletePicture(qint16 Index);
+    void WMADeletePictures();
+    QString WMAGetItemKeys(); // separated by ","
+    // Exactly the picture's bytes; empty when there is no such picture.
+    QByteArray WMAGetPictureArray(qint16 Index);
+    QString WMAGetPictureDescription(qint16 Index);
+    QString WMAGetPictureMime(qint16 Index);
+    qint32 WMAGetPictureSize(qint16 Index);
+    qint16 WMAGetPictureType(qint16 Index);
+    qint16 WMAGetPictureFile(const QString& Filename, qint16 Index);
+    qint16 WMAGetPictureCount();
+    qint16 WMAIsVBR();
+    qint16 WMASaveChangesToFile(const QString& Filename);
+    qint16 WMASaveChanges();
+    // Refused (0) when maxLen is negative or more than arr holds; pictures are added after the others.
+    qint16 WMAAddPictureArray(const QByteArray& arr, qint32 maxLen, const QString& Description, qint16 PictureType,
+                              qint16 Index);
+    qint16 WMAAddPictureFile(const QString& Filename, const QString& Description, qint16 PictureType, qint16 Index);
+
 private:
     std::unique_ptr<platform::tags::TagSession> s_;
 };

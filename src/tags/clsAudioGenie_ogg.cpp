@@ -31,3 +31,35 @@ qint16 clsAudioGenie::OGGSaveChangesToFile(const QString& Filename) { return pt:
 qint16 clsAudioGenie::OGGSaveChanges() { return pt::OGGSaveChangesW(*s_); }
 
 } // namespace sonavi
+
+namespace sonavi {
+
+namespace pt = platform::tags;
+
+QString clsAudioGenie::OGGContact() const { return pt::OGGGetContactW(*s_); }
+void clsAudioGenie::OGGContact(const QString& textString) { pt::OGGSetContactW(*s_, textString); }
+QString clsAudioGenie::OGGCopyright() const { return pt::OGGGetCopyrightW(*s_); }
+void clsAudioGenie::OGGCopyright(const QString& textString) { pt::OGGSetCopyrightW(*s_, textString); }
+QString clsAudioGenie::OGGDescription() const { return pt::OGGGetDescriptionW(*s_); }
+void clsAudioGenie::OGGDescription(const QString& textString) { pt::OGGSetDescriptionW(*s_, textString); }
+QString clsAudioGenie::OGGISRC() const { return pt::OGGGetISRCW(*s_); }
+void clsAudioGenie::OGGISRC(const QString& textString) { pt::OGGSetISRCW(*s_, textString); }
+QString clsAudioGenie::OGGLicense() const { return pt::OGGGetLicenseW(*s_); }
+void clsAudioGenie::OGGLicense(const QString& textString) { pt::OGGSetLicenseW(*s_, textString); }
+QString clsAudioGenie::OGGLocation() const { return pt::OGGGetLocationW(*s_); }
+void clsAudioGenie::OGGLocation(const QString& textString) { pt::OGGSetLocationW(*s_, textString); }
+QString clsAudioGenie::OGGOrganization() const { return pt::OGGGetOrganizationW(*s_); }
+void clsAudioGenie::OGGOrganization(const QString& textString) { pt::OGGSetOrganizationW(*s_, textString); }
+QString clsAudioGenie::OGGPerformer() const { return pt::OGGGetPerformerW(*s_); }
+void clsAudioGenie::OGGPerformer(const QString& textString) { pt::OGGSetPerformerW(*s_, textString); }
+QString clsAudioGenie::OGGVendor() const { return pt::OGGGetVendorW(*s_); }
+void clsAudioGenie::OGGVendor(const QString& textString) { pt::OGGSetVendorW(*s_, textString); }
+QString clsAudioGenie::OGGVersion() const { return pt::OGGGetVersionW(*s_); }
+void clsAudioGenie::OGGVersion(const QString& textString) { pt::OGGSetVersionW(*s_, textString); }
+
+qint32 clsAudioGenie::OGGGetBitRateNominal() { return pt::OGGGetBitRateNominalW(*s_); }
+QString clsAudioGenie::OGGGetItemKeys() { return pt::OGGGetItemKeysW(*s_); }
+qint16 clsAudioGenie::OGGRemoveTagFromFile(const QString& Filename) { return pt::OGGRemoveTagFromFileW(*s_, Filename); }
+qint16 clsAudioGenie::OGGRemoveTag() { return pt::OGGRemoveTagW(*s_); }
+
+} // namespace sonavi

@@ -226,6 +226,8 @@ QString AUDIOGetVersionW(TagSession& s)
         }
         return {};
     }
+    if (!f->vorbis())
+        return {};
     return QString::number(f->vorbis()->audioProperties()->vorbisVersion());
 }
 

@@ -19,6 +19,9 @@ QString errorText(TagError error)
         return QStringLiteral("Das ID3v2-Tag steht nicht am Anfang der Datei; die Datei wird nicht verändert.");
     case TagError::SaveNotVerified:
         return QStringLiteral("Die gespeicherten Tags lesen sich anders zurück, als sie geschrieben wurden.");
+    case TagError::NoSuchCartEntry: return QStringLiteral("Diesen Eintrag gibt es im Cart-Chunk nicht.");
+    case TagError::EditRefused:
+        return QStringLiteral("Ein Wert passt nicht in dieses Tag; die Änderungen wurden nicht gespeichert.");
     }
     return QStringLiteral("Unbekannter Fehler.");
 }

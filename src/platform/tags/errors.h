@@ -19,6 +19,8 @@ enum class TagError : qint32 {
     PictureFileUnreadable = 9,
     TagNotAtStart = 10,
     SaveNotVerified = 11,
+    NoSuchCartEntry = 12,
+    EditRefused = 13,
 };
 
 QString errorText(TagError error);

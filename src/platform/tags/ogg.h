@@ -28,4 +28,30 @@ void OGGSetUserItemW(TagSession& s, const QString& ItemKey, const QString& textS
 qint16 OGGSaveChangesToFileW(TagSession& s, const QString& Filename);
 qint16 OGGSaveChangesW(TagSession& s);
 
+QString OGGGetContactW(TagSession& s);
+void OGGSetContactW(TagSession& s, const QString& textString);
+QString OGGGetCopyrightW(TagSession& s);
+void OGGSetCopyrightW(TagSession& s, const QString& textString);
+QString OGGGetDescriptionW(TagSession& s);
+void OGGSetDescriptionW(TagSession& s, const QString& textString);
+QString OGGGetISRCW(TagSession& s);
+void OGGSetISRCW(TagSession& s, const QString& textString);
+QString OGGGetLicenseW(TagSession& s);
+void OGGSetLicenseW(TagSession& s, const QString& textString);
+QString OGGGetLocationW(TagSession& s);
+void OGGSetLocationW(TagSession& s, const QString& textString);
+QString OGGGetOrganizationW(TagSession& s);
+void OGGSetOrganizationW(TagSession& s, const QString& textString);
+QString OGGGetPerformerW(TagSession& s);
+void OGGSetPerformerW(TagSession& s, const QString& textString);
+QString OGGGetVendorW(TagSession& s);
+void OGGSetVendorW(TagSession& s, const QString& textString);
+QString OGGGetVersionW(TagSession& s);
+void OGGSetVersionW(TagSession& s, const QString& textString);
+
+qint32 OGGGetBitRateNominalW(TagSession& s); // bit/s, as the stream header gives it
+QString OGGGetItemKeysW(TagSession& s);      // separated by ","
+qint16 OGGRemoveTagFromFileW(TagSession& s, const QString& Filename);
+qint16 OGGRemoveTagW(TagSession& s);
+
 } // namespace sonavi::platform::tags

@@ -2,12 +2,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <taglib/asffile.h>
+#include <taglib/flacfile.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
+#include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tfilestream.h>
 #include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
 
 namespace sonavi::platform::tags {
 
@@ -38,10 +42,27 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     // anywhere in it (the MPEG reader alone takes any file). Its own probe looks only at the first
     // kilobyte after one ID3v2 tag, so it refuses files that players take: junk before the first frame,
     // a gap after the tag, a second tag behind the first.
+    // FLAC, MP4, WAV and WMA files are known by their first bytes too.
     stream->seek(0);
-    const bool oggPage = stream->readBlock(4) == TagLib::ByteVector("OggS", 4);
+    const TagLib::ByteVector head = stream->readBlock(16);
     stream->seek(0);
-    if (oggPage) {
+    const TagLib::ByteVector mark = head.mid(0, 4);
+    const bool oggPage = mark == TagLib::ByteVector("OggS", 4);
+    const auto take = [&tf](std::unique_ptr<TagLib::File> file, qint16 format) {
+        if (file->isValid() && file->audioProperties()) {
+            tf->file_ = std::move(file);
+            tf->format_ = format;
+        }
+    };
+    if (mark == TagLib::ByteVector("fLaC", 4)) {
+        take(std::make_unique<TagLib::FLAC::File>(stream, TagLib::ID3v2::FrameFactory::instance(), true), FormatFlac);
+    } else if (head.mid(4, 4) == TagLib::ByteVector("ftyp", 4)) {
+        take(std::make_unique<TagLib::MP4::File>(stream, true), FormatMp4);
+    } else if (mark == TagLib::ByteVector("RIFF", 4) && head.mid(8, 4) == TagLib::ByteVector("WAVE", 4)) {
+        take(std::make_unique<TagLib::RIFF::WAV::File>(stream, true), FormatWav);
+    } else if (head == TagLib::ByteVector("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16)) {
+        take(std::make_unique<TagLib::ASF::File>(stream, true), FormatWma);
+    } else if (oggPage) {
         auto file = std::make_unique<TagLib::Ogg::Vorbis::File>(stream, true);
         if (file->isValid() && file->audioProperties()) {
             tf->vorbis_ = file.get();

@@ -5,6 +5,7 @@
 #include "platform/tags/mpegframe.h"
 
 #include <QString>
+#include <map>
 #include <memory>
 
 namespace TagLib {
@@ -17,7 +18,8 @@ namespace Vorbis { class File; } // TagLib::Ogg::Vorbis::File is an alias
 namespace sonavi::platform::tags {
 
 // Format codes that AUDIOAnalyzeFile answers; 0 = not a format the library reads.
-enum FormatCode : qint16 { NoFormat = 0, FormatMpeg = 1, FormatOggVorbis = 6 };
+enum FormatCode : qint16 { NoFormat = 0, FormatMpeg = 1, FormatOggVorbis = 6, FormatFlac = 11,
+                         FormatMp4 = 12, FormatWav = 13, FormatWma = 14 };
 
 class TagFile {
 public:
@@ -45,6 +47,11 @@ private:
     TagLib::MPEG::File* mpeg_ = nullptr;
     TagLib::Vorbis::File* vorbis_ = nullptr;
     FirstFrameFacts firstFrame_;
+
+public:
+    // Values that no TagLib tag of the file holds (the Xiph vendor text, RIFF chunks of our own): set by
+    // edits, written by the family's own writer at the save.
+    std::map<QByteArray, QByteArray> ownFields;
 };
 
 // Writes the given MPEG tag types (TagLib::MPEG::File::TagTypes) and strips none of the others. ID3v2 is

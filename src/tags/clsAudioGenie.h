@@ -171,6 +171,76 @@ public:
     qint16 ID3V2SaveChangesToFile(const QString& Filename); // writes the ID3v2 edits made for that file
     qint16 ID3V2SaveChanges();
 
+    // --- MP3 files: ID3v1 and Lyrics3, ID3v2 frames, stream information ---
+    // ID3v1 beside the fields: the genre by number (255 = none; other numbers outside the table are
+    // refused), presence, removal (at once, not at the next save).
+    qint16 ID3V1GenreID() const;
+    void ID3V1GenreID(qint16 genreID);
+    qint16 ID3V1Exists();
+    qint16 ID3V1RemoveTagFromFile(const QString& Filename);
+    qint16 ID3V1RemoveTag();
+
+    // LYRICS: the Lyrics3 tag before the ID3v1 tag; versions 1 and 2 are read, version 2 is written.
+    QString LYRICSAlbum() const; // EAL
+    void LYRICSAlbum(const QString& textString);
+    QString LYRICSArtist() const; // EAR
+    void LYRICSArtist(const QString& textString);
+    QString LYRICSAuthor() const; // AUT
+    void LYRICSAuthor(const QString& textString);
+    QString LYRICSGenre() const; // GEN
+    void LYRICSGenre(const QString& textString);
+    QString LYRICSImageLink() const; // IMG
+    void LYRICSImageLink(const QString& textString);
+    QString LYRICSIndication() const; // IND
+    void LYRICSIndication(const QString& textString);
+    QString LYRICSInformation() const; // INF
+    void LYRICSInformation(const QString& textString);
+    QString LYRICSLyrics() const; // LYR
+    void LYRICSLyrics(const QString& textString);
+    QString LYRICSTitle() const; // ETT
+    void LYRICSTitle(const QString& textString);
+    qint16 LYRICSExists();
+    qint32 LYRICSGetSize();          // bytes on disk, marks included
+    qint32 LYRICSGetStartPosition(); // offset of "LYRICSBEGIN"
+    QString LYRICSGetVersion();      // "1.00", "2.00"; "" without a tag
+    qint16 LYRICSRemoveTagFromFile(const QString& Filename);
+    qint16 LYRICSRemoveTag();
+    qint16 LYRICSSaveChangesToFile(const QString& Filename);
+    qint16 LYRICSSaveChanges();
+
+    // Stream information; a getter of one format on a file of another answers "" or 0.
+    QString AACGetBitRateType(); // "CBR", "VBR"
+    QString AACGetHeaderType();  // "ADTS", "ADIF"
+    QString AACGetProfile();     // "Main", "LC", "SSR", "LTP"
+    qint16 MONKEYGetBits();
+    float MONKEYGetCompressionRatio(); // file size to the size of the raw samples
+    QString MONKEYGetCompression();    // "Fast", "Normal", "High", "Extra High", "Insane"
+    qint32 MONKEYGetFrames();
+    float MONKEYGetPeak(); // share of full scale; 0 when the file keeps none
+    qint32 MONKEYGetSamplesPerFrame();
+    qint32 MONKEYGetSamples();
+    QString MPEGGetEmphasis(); // "None", "50/15 ms", "CCIT J.17"
+    QString MPEGGetEncoder();  // e.g. "LAME3.100"; "" when the stream names none
+    qint32 MPEGGetFramePosition();
+    qint32 MPEGGetFrameSize();
+    qint32 MPEGGetFrames();
+    QString MPEGGetLayer();   // "Layer I" .. "Layer III"
+    QString MPEGGetVersion(); // "MPEG 1", "MPEG 2", "MPEG 2.5"
+    qint16 MPEGIsCopyrighted();
+    qint16 MPEGIsOriginal();
+    qint16 MPEGIsPadding();
+    qint16 MPEGIsPrivate();
+    qint16 MPEGIsProtected();
+    qint16 MPEGIsVBR();
+    // Set (NewValue != 0) or clear a flag in every frame of the named file; checksums are kept right,
+    // a protected layer I/II stream is refused (0).
+    qint16 MPEGSetCopyrighted(const QString& Filename, qint16 NewValue);
+    qint16 MPEGSetOriginal(const QString& Filename, qint16 NewValue);
+    qint16 MPEGSetPrivate(const QString& Filename, qint16 NewValue);
+    qint32 MPPGetFrames();
+    qint16 MPPGetStreamVersion();
+    // --- end of the MP3 block ---
+
     qint16 OGGSaveChangesToFile(const QString& Filename); // writes the Vorbis comment edits made for that file
     qint16 OGGSaveChanges();
 

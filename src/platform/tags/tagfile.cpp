@@ -1,5 +1,7 @@
 #include "platform/tags/tagfile.h"
 
+#include "platform/tags/lyrics3tag.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <taglib/id3v2framefactory.h>
@@ -63,6 +65,22 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     if (!tf->file_)
         return failed(QFileInfo(path).isFile() ? TagError::UnknownFormat : TagError::FileNotFound);
     return tf;
+}
+
+Lyrics3Tag& TagFile::lyrics3() const
+{
+    if (!lyrics3_) {
+        lyrics3_ = std::make_unique<Lyrics3Tag>();
+        if (mpeg_) {
+            const qint64 end = qint64(file_->length()) - (mpeg_->hasID3v1Tag() ? 128 : 0);
+            // The largest version 2 tag: a six-digit size and its 15 bytes of trailer.
+            const qint64 from = qMax<qint64>(0, end - 999999 - 15);
+            file_->seek(long(from));
+            const TagLib::ByteVector tail = file_->readBlock(static_cast<unsigned long>(qMax<qint64>(end - from, 0)));
+            *lyrics3_ = parseLyrics3(QByteArray(tail.data(), qsizetype(tail.size())), from);
+        }
+    }
+    return *lyrics3_;
 }
 
 bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes)

@@ -16,6 +16,8 @@ namespace Vorbis { class File; } // TagLib::Ogg::Vorbis::File is an alias
 
 namespace sonavi::platform::tags {
 
+struct Lyrics3Tag;
+
 // Format codes that AUDIOAnalyzeFile answers; 0 = not a format the library reads.
 enum FormatCode : qint16 { NoFormat = 0, FormatMpeg = 1, FormatOggVorbis = 6 };
 
@@ -34,6 +36,8 @@ public:
     TagLib::Vorbis::File* vorbis() const { return vorbis_; }
     // Of an MPEG file only.
     const FirstFrameFacts& firstFrame() const { return firstFrame_; }
+    // The Lyrics3 tag before the ID3v1 tag, read on first use; of an MPEG file only.
+    Lyrics3Tag& lyrics3() const;
 
 private:
     TagFile() = default;
@@ -45,6 +49,7 @@ private:
     TagLib::MPEG::File* mpeg_ = nullptr;
     TagLib::Vorbis::File* vorbis_ = nullptr;
     FirstFrameFacts firstFrame_;
+    mutable std::unique_ptr<Lyrics3Tag> lyrics3_;
 };
 
 // Writes the given MPEG tag types (TagLib::MPEG::File::TagTypes) and strips none of the others. ID3v2 is

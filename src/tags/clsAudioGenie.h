@@ -239,6 +239,121 @@ public:
     qint16 MPEGSetPrivate(const QString& Filename, qint16 NewValue);
     qint32 MPPGetFrames();
     qint16 MPPGetStreamVersion();
+    // ID3V2 named text and URL frames; the empty text removes the frame.
+    QString ID3V2AlbumArtistSort() const; // TSO2
+    void ID3V2AlbumArtistSort(const QString& NewValue);
+    QString ID3V2AlbumSort() const; // TSOA
+    void ID3V2AlbumSort(const QString& NewValue);
+    QString ID3V2ArtistSort() const; // TSOP
+    void ID3V2ArtistSort(const QString& NewValue);
+    QString ID3V2ArtistURL() const; // WOAR
+    void ID3V2ArtistURL(const QString& NewValue);
+    QString ID3V2AudiofileURL() const; // WOAF
+    void ID3V2AudiofileURL(const QString& NewValue);
+    QString ID3V2AudiosourceURL() const; // WOAS
+    void ID3V2AudiosourceURL(const QString& NewValue);
+    QString ID3V2Category() const; // TIT1
+    void ID3V2Category(const QString& NewValue);
+    QString ID3V2CommercialURL() const; // WCOM
+    void ID3V2CommercialURL(const QString& NewValue);
+    QString ID3V2Composer() const; // TCOM
+    void ID3V2Composer(const QString& NewValue);
+    QString ID3V2ComposerSort() const; // TSOC
+    void ID3V2ComposerSort(const QString& NewValue);
+    QString ID3V2Conductor() const; // TPE3
+    void ID3V2Conductor(const QString& NewValue);
+    QString ID3V2ContentType() const; // TCON
+    void ID3V2ContentType(const QString& NewValue);
+    QString ID3V2Copyright() const; // TCOP
+    void ID3V2Copyright(const QString& NewValue);
+    QString ID3V2CopyrightURL() const; // WCOP
+    void ID3V2CopyrightURL(const QString& NewValue);
+    QString ID3V2Date() const; // TDAT
+    void ID3V2Date(const QString& NewValue);
+    QString ID3V2EncodingSettings() const; // TSSE
+    void ID3V2EncodingSettings(const QString& NewValue);
+    QString ID3V2EncodingTime() const; // TDEN
+    void ID3V2EncodingTime(const QString& NewValue);
+    QString ID3V2FileOwner() const; // TOWN
+    void ID3V2FileOwner(const QString& NewValue);
+    QString ID3V2FileType() const; // TFLT
+    void ID3V2FileType(const QString& NewValue);
+    QString ID3V2InetRadioName() const; // TRSN
+    void ID3V2InetRadioName(const QString& NewValue);
+    QString ID3V2InetRadioOwner() const; // TRSO
+    void ID3V2InetRadioOwner(const QString& NewValue);
+    QString ID3V2InitialKey() const; // TKEY
+    void ID3V2InitialKey(const QString& NewValue);
+    QString ID3V2Interpreted() const; // TPE4
+    void ID3V2Interpreted(const QString& NewValue);
+    QString ID3V2InvolvedPeopleList() const; // TIPL
+    void ID3V2InvolvedPeopleList(const QString& NewValue);
+    QString ID3V2ISRC() const; // TSRC
+    void ID3V2ISRC(const QString& NewValue);
+    QString ID3V2Language() const; // TLAN
+    void ID3V2Language(const QString& NewValue);
+    QString ID3V2Length() const; // TLEN
+    void ID3V2Length(const QString& NewValue);
+    QString ID3V2MediaType() const; // TMED
+    void ID3V2MediaType(const QString& NewValue);
+    QString ID3V2Mood() const; // TMOO
+    void ID3V2Mood(const QString& NewValue);
+    QString ID3V2MusicianCreditsList() const; // TMCL
+    void ID3V2MusicianCreditsList(const QString& NewValue);
+    QString ID3V2Orchestra() const; // TPE2
+    void ID3V2Orchestra(const QString& NewValue);
+    QString ID3V2OriginalAlbum() const; // TOAL
+    void ID3V2OriginalAlbum(const QString& NewValue);
+    QString ID3V2OriginalArtist() const; // TOPE
+    void ID3V2OriginalArtist(const QString& NewValue);
+    QString ID3V2OriginalFilename() const; // TOFN
+    void ID3V2OriginalFilename(const QString& NewValue);
+    QString ID3V2OriginalReleaseYear() const; // TORY
+    void ID3V2OriginalReleaseYear(const QString& NewValue);
+    QString ID3V2OriginalReleaseTime() const; // TDOR
+    void ID3V2OriginalReleaseTime(const QString& NewValue);
+    QString ID3V2OriginalTextwriter() const; // TOLY
+    void ID3V2OriginalTextwriter(const QString& NewValue);
+    QString ID3V2PartofSet() const; // TPOS
+    void ID3V2PartofSet(const QString& NewValue);
+    QString ID3V2PaymentURL() const; // WPAY
+    void ID3V2PaymentURL(const QString& NewValue);
+    QString ID3V2PlaylistDelay() const; // TDLY
+    void ID3V2PlaylistDelay(const QString& NewValue);
+    QString ID3V2ProducedNotice() const; // TPRO
+    void ID3V2ProducedNotice(const QString& NewValue);
+    QString ID3V2Publisher() const; // TPUB
+    void ID3V2Publisher(const QString& NewValue);
+    QString ID3V2PublisherURL() const; // WPUB
+    void ID3V2PublisherURL(const QString& NewValue);
+    QString ID3V2RadiostationURL() const; // WORS
+    void ID3V2RadiostationURL(const QString& NewValue);
+    QString ID3V2RecordingDate() const; // TRDA
+    void ID3V2RecordingDate(const QString& NewValue);
+    QString ID3V2RecordingTime() const; // TDRC
+    void ID3V2RecordingTime(const QString& NewValue);
+    QString ID3V2ReleaseTime() const; // TDRL
+    void ID3V2ReleaseTime(const QString& NewValue);
+    QString ID3V2Size() const; // TSIZ
+    void ID3V2Size(const QString& NewValue);
+    QString ID3V2Subtitle() const; // TIT3
+    void ID3V2Subtitle(const QString& NewValue);
+    QString ID3V2SubtitleSet() const; // TSST
+    void ID3V2SubtitleSet(const QString& NewValue);
+    QString ID3V2TaggingTime() const; // TDTG
+    void ID3V2TaggingTime(const QString& NewValue);
+    QString ID3V2TextWriter() const; // TEXT
+    void ID3V2TextWriter(const QString& NewValue);
+    QString ID3V2Time() const; // TIME
+    void ID3V2Time(const QString& NewValue);
+    QString ID3V2TitleSort() const; // TSOT
+    void ID3V2TitleSort(const QString& NewValue);
+    QString ID3V2URLFrame(qint32 frameID) const; // W*** frames but WXXX
+    void ID3V2URLFrame(qint32 frameID, const QString& textString);
+    // PCNT; negative values are refused, counts beyond the long range read as its largest value.
+    qint32 ID3V2PlayCounter() const;
+    void ID3V2PlayCounter(qint32 Counter);
+
     // --- end of the MP3 block ---
 
     qint16 OGGSaveChangesToFile(const QString& Filename); // writes the Vorbis comment edits made for that file

@@ -85,7 +85,12 @@ Lyrics3Tag& TagFile::lyrics3() const
 
 bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes)
 {
-    const bool keeps24 = file.hasID3v2Tag() && file.ID3v2Tag()->header()->majorVersion() == 4;
+    // TagLib leaves out of a 2.3 tag the frames that only 2.4 defines: a tag holding one is written as 2.4.
+    bool keeps24 = file.hasID3v2Tag() && file.ID3v2Tag()->header()->majorVersion() == 4;
+    if (TagLib::ID3v2::Tag* tag = (tagTypes & TagLib::MPEG::File::ID3v2) ? file.ID3v2Tag() : nullptr)
+        for (const char* id : {"ASPI", "EQU2", "RVA2", "SEEK", "SIGN", "TDRL", "TDTG", "TMOO", "TPRO", "TSOA", "TSOT",
+                               "TSST", "TSOP", "TDEN", "TMCL", "TIPL"})
+            keeps24 = keeps24 || !tag->frameList(id).isEmpty();
     return file.save(tagTypes, TagLib::File::StripNone, keeps24 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
                      TagLib::File::DoNotDuplicate);
 }

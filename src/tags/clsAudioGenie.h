@@ -158,7 +158,7 @@ public:
     QString ID3V2GetLyricLanguage(qint16 Index);
     QString ID3V2GetLyric(qint16 Index);
     qint16 ID3V2GetPictureCount();
-    // The picture's bytes from element 0, one zero byte more than the picture has.
+    // Exactly the picture's bytes; empty when there is none.
     QByteArray ID3V2GetPictureArray(qint16 Index);
     QString ID3V2GetPictureDescription(qint16 Index);
     QString ID3V2GetPictureMime(qint16 Index);
@@ -353,6 +353,56 @@ public:
     // PCNT; negative values are refused, counts beyond the long range read as its largest value.
     qint32 ID3V2PlayCounter() const;
     void ID3V2PlayCounter(qint32 Counter);
+
+    // ID3V2 frame kinds: synchronised lyrics ("<time> <text>" lines), user URLs, terms of use,
+    // popularimeters, general objects, private frames, unique file identifiers. A byte array's length may
+    // not exceed the array (refused with 0); readers copy at most maxLen bytes and answer how many.
+    qint16 ID3V2AddSyncLyric(const QString& Language, const QString& Description, const QString& text,
+                             qint16 ContentType, qint16 TimestampFormat);
+    void ID3V2DeleteSyncLyrics();
+    qint16 ID3V2GetSyncLyrics();
+    qint16 ID3V2GetSyncLyricContentType(qint16 Index);
+    QString ID3V2GetSyncLyricDescription(qint16 Index);
+    QString ID3V2GetSyncLyricLanguage(qint16 Index);
+    qint16 ID3V2GetSyncLyricTimeFormat(qint16 Index);
+    QString ID3V2GetSyncLyric(qint16 Index);
+    qint16 ID3V2AddUserURL(const QString& Description, const QString& URL);
+    void ID3V2DeleteUserURLs();
+    qint16 ID3V2GetUserURLs();
+    QString ID3V2GetUserURLDescription(qint16 Index);
+    QString ID3V2GetUserURL(qint16 Index);
+    qint16 ID3V2AddUserFrame(const QString& Language, const QString& text);
+    void ID3V2DeleteUserFrames();
+    qint16 ID3V2GetUserFrames();
+    QString ID3V2GetUserFrameLanguage(qint16 Index);
+    QString ID3V2GetUserFrame(qint16 Index);
+    qint16 ID3V2AddPopularimeter(const QString& Email, qint16 Rating, qint32 Counter);
+    void ID3V2DeletePopularimeters();
+    qint32 ID3V2GetPopularimeterCounter(qint16 Index);
+    QString ID3V2GetPopularimeterEmail(qint16 Index);
+    qint16 ID3V2GetPopularimeterRating(qint16 Index);
+    qint16 ID3V2AddGeneralObject(const QByteArray& arr, qint32 maxLen, const QString& Mime, const QString& Filename,
+                                 const QString& Description);
+    qint32 ID3V2GetGeneralObjectData(QByteArray& arr, qint32 maxLen, qint16 Index);
+    QString ID3V2GetGeneralObjectDescription(qint16 Index);
+    QString ID3V2GetGeneralObjectFilename(qint16 Index);
+    QString ID3V2GetGeneralObjectMime(qint16 Index);
+    qint16 ID3V2AddPrivateFrame(const QByteArray& arr, qint32 Length, const QString& URL);
+    qint32 ID3V2GetPrivateFrameData(QByteArray& arr, qint32 maxLen, qint16 Index);
+    QString ID3V2GetPrivateFrameURL(qint16 Index);
+    qint16 ID3V2AddUniqueFileIdentifier(const QByteArray& arr, qint32 Length, const QString& Owner);
+    qint32 ID3V2GetUniqueFileIdentifierData(QByteArray& arr, qint32 maxLen, qint16 Index);
+    QString ID3V2GetUniqueFileIdentifierOwner(qint16 Index);
+    qint16 ID3V2GetPictureFile(const QString& Filename, qint16 Index); // writes the picture into Filename
+    QString ID3V2GetPictureTypeText(qint16 Index);
+    // Tag level: presence, size on disk, the frame ids present ("TIT2,TPE1,..."), a frame's text
+    // encoding (0 Latin-1, 1 UTF-16, 2 UTF-16BE, 3 UTF-8), removal (at once).
+    qint16 ID3V2Exists();
+    qint32 ID3V2GetSize();
+    QString ID3V2GetAllFrameIDs();
+    qint16 ID3V2GetEncoding(qint32 id);
+    qint16 ID3V2RemoveTagFromFile(const QString& Filename);
+    qint16 ID3V2RemoveTag();
 
     // --- end of the MP3 block ---
 

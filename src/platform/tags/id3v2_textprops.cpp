@@ -24,8 +24,10 @@ namespace {
 
 bool isUrlFrame(const ByteVector& id) { return id.size() == 4 && id[0] == 'W' && id != "WXXX"; }
 
-// A text frame body: an encoding byte, then the text, perhaps ending in zeros.
-QString decodeTextBody(const ByteVector& body)
+} // namespace
+
+// The text may end in zeros.
+QString decodeId3v2TextBody(const ByteVector& body)
 {
     if (body.isEmpty())
         return {};
@@ -39,8 +41,6 @@ QString decodeTextBody(const ByteVector& body)
     return fromTagString(TagLib::String(text, TagLib::String::Type(encoding)));
 }
 
-} // namespace
-
 ByteVector rawId3v2Frame(const char* id, const ByteVector& body)
 {
     return ByteVector(id, 4) + TagLib::ID3v2::SynchData::fromUInt(body.size()) + ByteVector(2, '\0') + body;
@@ -49,7 +49,7 @@ ByteVector rawId3v2Frame(const char* id, const ByteVector& body)
 QString id3v2FrameText(const Frame& frame)
 {
     if (const auto* unknown = dynamic_cast<const UnknownFrame*>(&frame))
-        return frame.frameID().startsWith("T") ? decodeTextBody(unknown->data()) : QString();
+        return frame.frameID().startsWith("T") ? decodeId3v2TextBody(unknown->data()) : QString();
     return fromTagString(frame.toString());
 }
 

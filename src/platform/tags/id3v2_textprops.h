@@ -19,6 +19,9 @@ void ID3V2SetPlayCounterW(TagSession& s, qint32 Counter);
 // A frame's bytes as TagLib's frame constructors take them: id, size, no flags, body.
 TagLib::ByteVector rawId3v2Frame(const char* id, const TagLib::ByteVector& body);
 
+// A text frame body: an encoding byte, then the text.
+QString decodeId3v2TextBody(const TagLib::ByteVector& body);
+
 // The text of a text frame, also of one TagLib keeps only as raw bytes.
 QString id3v2FrameText(const TagLib::ID3v2::Frame& frame);
 

@@ -404,6 +404,41 @@ public:
     qint16 ID3V2RemoveTagFromFile(const QString& Filename);
     qint16 ID3V2RemoveTag();
 
+    // ID3V2 chapters (CHAP) and tables of contents (CTOC): element ids as text, times in milliseconds,
+    // title TIT2 and description TIT3 embedded; sub-frames and children count from 1. A table of contents
+    // that would contain itself or a child twice is refused (0 and an error text).
+    qint16 ID3V2AddChapter(const QString& id, const QString& Title, const QString& Description, qint32 startTime, qint32 endTime);
+    qint16 ID3V2AddChildElement(const QString& TocID, const QString& ChildID);
+    qint16 ID3V2AddTableOfContent(const QString& id, const QString& Title, const QString& Description, qint16 isOrdered);
+    qint16 ID3V2DeleteAddendum(const QString& id);
+    qint16 ID3V2DeleteChildElement(const QString& TocID, const QString& ChildID);
+    qint16 ID3V2DeleteSubFrame(const QString& id, qint16 Index);
+    QString ID3V2GetAddendumTitle(const QString& id);
+    QString ID3V2GetAddendumDescription(const QString& id);
+    qint16 ID3V2GetAddendumType(const QString& id);
+    qint16 ID3V2GetChildElements(const QString& id);
+    QString ID3V2GetChildElementID(const QString& id, qint16 Index);
+    qint16 ID3V2GetSubFrames(const QString& id);
+    qint32 ID3V2GetSubFrameID(const QString& id, qint16 Index);
+    qint16 ID3V2GetSubFrameImageType(const QString& id, qint16 Index);
+    qint32 ID3V2GetSubFrameImage(QByteArray& arr, qint32 maxLen, const QString& id, qint16 Index);
+    QString ID3V2GetSubFrameText(const QString& id, qint16 Index);
+    QString ID3V2GetSubFrameDescription(const QString& id, qint16 Index);
+    qint16 ID3V2GetSubFrameType(const QString& id, qint16 Index);
+    QString ID3V2GetTOCRootID();
+    qint16 ID3V2SetAddendumTitle(const QString& id, const QString& newTitle);
+    qint16 ID3V2SetAddendumDescription(const QString& id, const QString& newDescription);
+    qint16 ID3V2SetImageSubFrame(const QByteArray& arr, qint32 maxLen, const QString& ParentID, const QString& Description, qint16 PictureType);
+    qint16 ID3V2SetTextSubFrame(const QString& ParentID, qint32 frameID, const QString& text, const QString& Description);
+    qint16 ID3V2SetURLSubFrame(const QString& ParentID, qint32 frameID, const QString& text, const QString& Description);
+    qint32 ID3V2GetChapterStartTime(const QString& Index);
+    qint32 ID3V2GetChapterEndTime(const QString& Index);
+    QString ID3V2GetPossibleCHAPID();
+    QString ID3V2GetPossibleTOCID();
+    bool ID3V2GetTOCIsOrdered(const QString& id);
+    qint16 ID3V2SetChapterTimes(const QString& id, qint32 startTime, qint32 endTime);
+    qint16 ID3V2SetTOCIsOrdered(const QString& id, qint16 status);
+
     // --- end of the MP3 block ---
 
     qint16 OGGSaveChangesToFile(const QString& Filename); // writes the Vorbis comment edits made for that file

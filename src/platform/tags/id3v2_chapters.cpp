@@ -406,54 +406,54 @@ qint32 ID3V2GetSubFrameImageW(TagSession& s, QByteArray& arr, qint32 maxLen, con
     return giveBytes(s, arr, maxLen, data.data(), qsizetype(data.size()), picture != nullptr);
 }
 
-qint16 ID3V2SetTextSubFrameW(TagSession& s, const QString& ParentID, qint32 frameID, const QString& text,
-                             const QString& Description)
+namespace {
+
+// Replaces the sub-frames with frameID (of the kind whose ids begin with letter) by the one make gives;
+// the empty text only removes them.
+qint16 setSubFrame(TagSession& s, const QString& ParentID, qint32 frameID, char letter, const QString& text,
+                   std::function<Frame*(const QByteArray& fid)> make)
 {
     const QByteArray fid = frameIdText(frameID);
-    if (!fid.startsWith('T')) {
+    if (!fid.startsWith(letter)) {
         s.fail(TagError::ValueOutOfRange);
         return 0;
     }
-    return changeAddendum(s, ParentID, [fid, text, Description](Addendum a) {
-        const ByteVector id(fid.constData(), 4);
-        a.removeAll(id);
-        if (text.isEmpty())
-            return;
-        if (fid == "TXXX") {
-            auto* f = new UserTextIdentificationFrame(TagLib::String::UTF16);
-            f->setDescription(toTagString(Description));
-            f->setText(toTagString(text));
-            a.add(f);
-        } else {
-            a.add(textFrame(fid.constData(), text));
-        }
+    return changeAddendum(s, ParentID, [fid, text, make](Addendum a) {
+        a.removeAll(ByteVector(fid.constData(), 4));
+        if (!text.isEmpty())
+            a.add(make(fid));
+    });
+}
+
+} // namespace
+
+qint16 ID3V2SetTextSubFrameW(TagSession& s, const QString& ParentID, qint32 frameID, const QString& text,
+                             const QString& Description)
+{
+    return setSubFrame(s, ParentID, frameID, 'T', text, [text, Description](const QByteArray& fid) -> Frame* {
+        if (fid != "TXXX")
+            return textFrame(fid.constData(), text);
+        auto* f = new UserTextIdentificationFrame(TagLib::String::UTF16);
+        f->setDescription(toTagString(Description));
+        f->setText(toTagString(text));
+        return f;
     });
 }
 
 qint16 ID3V2SetURLSubFrameW(TagSession& s, const QString& ParentID, qint32 frameID, const QString& text,
                             const QString& Description)
 {
-    const QByteArray fid = frameIdText(frameID);
-    if (!fid.startsWith('W')) {
-        s.fail(TagError::ValueOutOfRange);
-        return 0;
-    }
-    return changeAddendum(s, ParentID, [fid, text, Description](Addendum a) {
-        const ByteVector id(fid.constData(), 4);
-        a.removeAll(id);
-        if (text.isEmpty())
-            return;
+    return setSubFrame(s, ParentID, frameID, 'W', text, [text, Description](const QByteArray& fid) -> Frame* {
         const TagLib::String url(text.toLatin1().constData(), TagLib::String::Latin1);
-        if (fid == "WXXX") {
-            auto* f = new UserUrlLinkFrame(TagLib::String::UTF16);
-            f->setDescription(toTagString(Description));
-            f->setUrl(url);
-            a.add(f);
-        } else {
+        if (fid != "WXXX") {
             auto* f = new UrlLinkFrame(rawId3v2Frame(fid.constData(), ByteVector(1, ' ')));
             f->setUrl(url);
-            a.add(f);
+            return f;
         }
+        auto* f = new UserUrlLinkFrame(TagLib::String::UTF16);
+        f->setDescription(toTagString(Description));
+        f->setUrl(url);
+        return f;
     });
 }
 

@@ -439,6 +439,21 @@ public:
     qint16 ID3V2SetChapterTimes(const QString& id, qint32 startTime, qint32 endTime);
     qint16 ID3V2SetTOCIsOrdered(const QString& id, qint16 status);
 
+    // ID3V2 single frames: ownership (date as YYYYMMDD), seek offset, position synchronisation, buffer size.
+    qint16 ID3V2AddOwnership(const QString& Price, const QString& dateString, const QString& Seller);
+    QString ID3V2GetOwnershipPrice();
+    QString ID3V2GetOwnershipDate();
+    QString ID3V2GetOwnershipSeller();
+    qint16 ID3V2AddSeekOffset(qint32 Counter);
+    qint32 ID3V2GetSeekOffset();
+    qint16 ID3V2AddPositionSynchronisation(qint16 TimestampFormat, qint32 Position);
+    qint16 ID3V2GetPositionSynchronisationTimestampFormat();
+    qint32 ID3V2GetPositionSynchronisationValue();
+    qint16 ID3V2AddRecommendedBufferSize(qint32 BufferSize, qint16 EmbeddedInfoFlag, qint32 offset);
+    qint32 ID3V2GetRecommendedBufferSizeValue();
+    qint16 ID3V2GetRecommendedBufferSizeFlag();
+    qint32 ID3V2GetRecommendedBufferSizeOffset();
+
     // --- end of the MP3 block ---
 
     qint16 OGGSaveChangesToFile(const QString& Filename); // writes the Vorbis comment edits made for that file

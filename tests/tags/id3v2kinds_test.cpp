@@ -3,6 +3,9 @@
 #include "tag_files.h"
 #include "tags/clsAudioGenie.h"
 
+#include <taglib/id3v2tag.h>
+#include <taglib/unknownframe.h>
+
 namespace sonavi {
 namespace {
 
@@ -121,6 +124,50 @@ TEST(Id3v2Kinds, PictureFileAndTypeText)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), jpeg);
     EXPECT_EQ(tags.ID3V2GetPictureFile(out, 2), 0);
+}
+
+} // namespace
+} // namespace sonavi
+
+namespace sonavi {
+namespace {
+
+TEST(Id3v2SingleFrames, OwnershipSeekPositionAndBufferRoundTripAndShortBodiesAreRefused)
+{
+    const QString path = test::freshMp3();
+    ASSERT_FALSE(path.isEmpty());
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    ASSERT_EQ(tags.ID3V2AddOwnership("EUR9.99", "20261214", "Plattenladen Müller"), 1);
+    ASSERT_EQ(tags.ID3V2AddSeekOffset(70000), 1);
+    ASSERT_EQ(tags.ID3V2AddPositionSynchronisation(2, 123456), 1);
+    ASSERT_EQ(tags.ID3V2AddRecommendedBufferSize(65536, 1, 4096), 1);
+    EXPECT_EQ(tags.ID3V2AddOwnership("EUR1", "14.12.2026", "x"), 0) << "a date that is not YYYYMMDD";
+    EXPECT_EQ(tags.ID3V2AddPositionSynchronisation(256, 0), 0);
+    EXPECT_EQ(tags.ID3V2AddRecommendedBufferSize(0x1000000, 0, 0), 0);
+    EXPECT_EQ(tags.ID3V2AddSeekOffset(-1), 0);
+    ASSERT_EQ(tags.ID3V2SaveChanges(), 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(fresh.ID3V2GetOwnershipPrice(), QString("EUR9.99"));
+    EXPECT_EQ(fresh.ID3V2GetOwnershipDate(), QString("20261214"));
+    EXPECT_EQ(fresh.ID3V2GetOwnershipSeller(), QString("Plattenladen Müller"));
+    EXPECT_EQ(fresh.ID3V2GetSeekOffset(), 70000);
+    EXPECT_EQ(fresh.ID3V2GetPositionSynchronisationTimestampFormat(), 2);
+    EXPECT_EQ(fresh.ID3V2GetPositionSynchronisationValue(), 123456);
+    EXPECT_EQ(fresh.ID3V2GetRecommendedBufferSizeValue(), 65536);
+    EXPECT_EQ(fresh.ID3V2GetRecommendedBufferSizeFlag(), 1);
+    EXPECT_EQ(fresh.ID3V2GetRecommendedBufferSizeOffset(), 4096);
+
+    // A frame that claims fewer bytes than its fields take.
+    ASSERT_TRUE(test::editId3v2(path, [](TagLib::ID3v2::Tag& tag) {
+        tag.removeFrames("POSS");
+        tag.addFrame(new TagLib::ID3v2::UnknownFrame(TagLib::ByteVector("POSS\0\0\0\2\0\0\2\1", 12)));
+    }, 4));
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(fresh.ID3V2GetPositionSynchronisationValue(), 0);
+    EXPECT_FALSE(fresh.AUDIOGetLastErrorText().isEmpty());
 }
 
 } // namespace

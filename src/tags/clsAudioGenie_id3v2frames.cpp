@@ -62,12 +62,13 @@ qint16 clsAudioGenie::ID3V2GetPictureCount() { return pt::ID3V2GetFrameCountW(*s
 
 QByteArray clsAudioGenie::ID3V2GetPictureArray(qint16 Index)
 {
+    // Exactly the picture's bytes; nothing at all when there is no picture or the copy fails, so that no
+    // caller mistakes a zero-filled array for a picture.
     const qint32 size = ID3V2GetPictureSize(Index);
-    if (size < 0)
-        return {}; // no element 0: the caller shows no picture
-    QByteArray arr(qsizetype(size) + 1, '\0');
-    pt::ID3V2GetPictureArrayW(*s_, arr, size, Index);
-    return arr;
+    if (size <= 0)
+        return {};
+    QByteArray arr(qsizetype(size), '\0');
+    return pt::ID3V2GetPictureArrayW(*s_, arr, size, Index) == size ? arr : QByteArray();
 }
 
 QString clsAudioGenie::ID3V2GetPictureDescription(qint16 Index) { return pt::ID3V2GetPictureDescriptionW(*s_, Index); }

@@ -124,7 +124,7 @@ TEST_P(UnreadableFile, AnswersZeroAndAnErrorTextWithoutCrashing)
     EXPECT_EQ(tags.ID3V2Album(), QString());
     EXPECT_EQ(tags.ID3V2GetComments(), 0);
     EXPECT_EQ(tags.ID3V2GetLyric(1), QString());
-    EXPECT_EQ(tags.ID3V2GetPictureArray(1), QByteArray(1, '\0'));
+    EXPECT_EQ(tags.ID3V2GetPictureArray(1), QByteArray());
 
     tags.ID3V1Title("x");
     tags.ID3V2Title("x");

@@ -95,13 +95,13 @@ TEST(Id3v2Save, AFileWhoseTagDoesNotStartItIsLeftAlone)
 
 TEST(Id3v2Save, AnEditThatDoesNotReadBackIsReportedAsAFailure)
 {
-    // Version 2.3 has no TMOO (mood) frame: TagLib leaves it out of the saved tag.
+    // A zero inside a text frame splits it into two values when it is read back.
     const QString path = test::freshMp3();
     ASSERT_FALSE(path.isEmpty());
     clsAudioGenie tags;
     ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
     tags.ID3V2Title("Titel");
-    tags.ID3V2TextFrame(frameId("TMOO"), "ruhig");
+    tags.ID3V2TextFrame(frameId("TIT3"), QString::fromLatin1("ru\0hig", 6));
     EXPECT_EQ(tags.ID3V2SaveChangesToFile(path), 0);
     EXPECT_NE(tags.AUDIOGetLastErrorNumber(), 0);
     EXPECT_FALSE(tags.AUDIOGetLastErrorText().isEmpty());

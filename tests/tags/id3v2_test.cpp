@@ -222,9 +222,7 @@ TEST(Id3v2, FrontCoverIsAddedFromAJpegFileSavedReadBackAndDeleted)
     EXPECT_EQ(fresh.ID3V2GetPictureDescription(1), QString("Sonavi"));
     EXPECT_EQ(fresh.ID3V2GetPictureSize(1), jpeg.size());
     const QByteArray arr = fresh.ID3V2GetPictureArray(1);
-    ASSERT_EQ(arr.size(), jpeg.size() + 1);
-    EXPECT_EQ(arr.left(jpeg.size()), jpeg);
-    EXPECT_EQ(arr.back(), '\0');
+    EXPECT_EQ(arr, jpeg) << "exactly the picture's bytes";
     QImage image;
     EXPECT_TRUE(image.loadFromData(arr));
     EXPECT_EQ(image.size(), QSize(24, 16));
@@ -239,7 +237,7 @@ TEST(Id3v2, FrontCoverIsAddedFromAJpegFileSavedReadBackAndDeleted)
     ASSERT_EQ(fresh.ID3V2SaveChanges(), 1);
     ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
     EXPECT_EQ(fresh.ID3V2GetPictureCount(), 0);
-    EXPECT_EQ(fresh.ID3V2GetPictureArray(1), QByteArray(1, '\0'));
+    EXPECT_EQ(fresh.ID3V2GetPictureArray(1), QByteArray()) << "no zero byte that looks like a picture";
     EXPECT_EQ(fresh.ID3V2Title(), QString("Mit Bild"));
 }
 

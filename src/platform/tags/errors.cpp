@@ -17,6 +17,12 @@ QString errorText(TagError error)
     case TagError::PictureFileUnreadable: return QStringLiteral("Die Bilddatei kann nicht gelesen werden.");
     case TagError::TagNotAtStart:
         return QStringLiteral("Das ID3v2-Tag steht nicht am Anfang der Datei; die Datei wird nicht verändert.");
+    case TagError::StreamUnsupported:
+        return QStringLiteral("Die Datei enthält keinen Datenstrom, in dem sich das ändern lässt.");
+    case TagError::MalformedTag: return QStringLiteral("Das Tag ist beschädigt oder unvollständig.");
+    case TagError::IndexOutOfRange: return QStringLiteral("Die Nummer liegt außerhalb des gültigen Bereichs.");
+    case TagError::ValueOutOfRange: return QStringLiteral("Der Wert liegt außerhalb des gültigen Bereichs.");
+    case TagError::TocRefused: return QStringLiteral("Eine Änderung am Tag wurde abgelehnt.");
     case TagError::SaveNotVerified:
         return QStringLiteral("Die gespeicherten Tags lesen sich anders zurück, als sie geschrieben wurden.");
     case TagError::NoSuchCartEntry: return QStringLiteral("Diesen Eintrag gibt es im Cart-Chunk nicht.");

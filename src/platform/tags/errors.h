@@ -18,6 +18,12 @@ enum class TagError : qint32 {
     BadByteArray = 8,
     PictureFileUnreadable = 9,
     TagNotAtStart = 10,
+    // Stream headers, trailing tags and frame bodies of MPEG files.
+    StreamUnsupported = 20,
+    MalformedTag = 21,
+    IndexOutOfRange = 22,
+    ValueOutOfRange = 23,
+    TocRefused = 24,
     SaveNotVerified = 11,
     NoSuchCartEntry = 12,
     EditRefused = 13,

@@ -50,6 +50,11 @@ void changeField(TagSession& s, CommonField field, const QString& text)
 
 } // namespace
 
+bool changeId3v1(TagSession& s, std::function<void(TagLib::ID3v1::Tag&)> change)
+{
+    return s.change(id3v1Kind, [change = std::move(change)](TagFile& f) { change(*f.mpeg()->ID3v1Tag(true)); });
+}
+
 void writeId3v1Field(TagLib::ID3v1::Tag& tag, CommonField field, const QString& text)
 {
     // TagLib writes 30 bytes for the text fields and 28 for the comment (the track takes the last two).
@@ -88,7 +93,14 @@ void ID3V1SetTrackW(TagSession& s, const QString& textString) { changeField(s, C
 QString ID3V1GetYearW(TagSession& s) { return readId3v1Field(s, CommonField::Year); }
 void ID3V1SetYearW(TagSession& s, const QString& textString) { changeField(s, CommonField::Year, textString); }
 
-QString ID3V1GetGenreItemW(TagSession&, qint16 number) { return fromTagString(TagLib::ID3v1::genre(number)); }
+QString ID3V1GetGenreItemW(TagSession& s, qint16 number)
+{
+    if (number < 0 || number >= ID3V1GetGenresW(s)) {
+        s.fail(TagError::IndexOutOfRange);
+        return {};
+    }
+    return fromTagString(TagLib::ID3v1::genre(number));
+}
 
 qint16 ID3V1GetGenresW(TagSession&) { return qint16(TagLib::ID3v1::genreList().size()); }
 

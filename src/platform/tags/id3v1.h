@@ -2,10 +2,17 @@
 // The ID3v1 family: the fixed fields at the end of an MPEG file and the genre table.
 
 #include <QString>
+#include <functional>
+
+namespace TagLib::ID3v1 { class Tag; }
 
 namespace sonavi::platform::tags {
 
 class TagSession;
+
+// Applies change to the current file's ID3v1 tag (created when missing) and keeps it for the next ID3v1
+// save; false when there is no current MPEG file.
+bool changeId3v1(TagSession& s, std::function<void(TagLib::ID3v1::Tag&)> change);
 
 QString ID3V1GetAlbumW(TagSession& s);
 void ID3V1SetAlbumW(TagSession& s, const QString& textString);

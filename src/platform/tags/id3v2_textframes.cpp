@@ -3,6 +3,7 @@
 #include "platform/tags/fields.h"
 #include "platform/tags/frameid.h"
 #include "platform/tags/id3v2_access.h"
+#include "platform/tags/id3v2_textprops.h"
 #include "platform/tags/tagtext.h"
 
 #include <taglib/textidentificationframe.h>
@@ -23,7 +24,7 @@ QString readId3v2TextFrame(const TagLib::ID3v2::Tag& tag, qint32 frameID)
     const TagLib::ID3v2::FrameList& frames = tag.frameList(storedFrameId(frameID));
     if (frames.isEmpty())
         return {};
-    const QString text = fromTagString(frames.front()->toString());
+    const QString text = id3v2FrameText(*frames.front());
     return isYearFrame(frameID) ? text.left(4) : text;
 }
 

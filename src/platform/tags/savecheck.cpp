@@ -1,5 +1,6 @@
 #include "platform/tags/savecheck.h"
 
+#include "platform/tags/id3v2_textprops.h"
 #include "platform/tags/tagfile.h"
 #include "platform/tags/tagtext.h"
 
@@ -70,6 +71,7 @@ void prepareId3v2ForSave(TagLib::MPEG::File& file)
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
     if (!tag)
         return;
+    keepVersion3DateFrames(*tag);
     // A plain copy of the pointers: a copy of TagLib's list would share (and at its end free) the tag's own.
     const std::vector<TagLib::ID3v2::Frame*> frames(tag->frameList().begin(), tag->frameList().end());
     for (TagLib::ID3v2::Frame* frame : frames) {
@@ -99,9 +101,13 @@ QStringList tagValues(const TagFile& file)
     QStringList values;
     if (TagLib::MPEG::File* mpeg = file.mpeg()) {
         if (const TagLib::ID3v2::Tag* id3v2 = mpeg->ID3v2Tag()) {
+            // TagLib reads TDAT and TIME of a 2.3 tag into TDRC as well; they are compared on their own.
+            const bool separateDate = !id3v2->frameList("TDAT").isEmpty() || !id3v2->frameList("TIME").isEmpty();
             for (const TagLib::ID3v2::Frame* frame : id3v2->frameList()) {
-                QString value = QString::fromLatin1(frame->frameID().data(), int(frame->frameID().size()))
-                                + u' ' + fromTagString(frame->toString());
+                QString text = id3v2FrameText(*frame);
+                if (separateDate && frame->frameID() == "TDRC")
+                    text = text.left(4);
+                QString value = QString::fromLatin1(frame->frameID().data(), int(frame->frameID().size())) + u' ' + text;
                 if (const auto* picture = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(frame))
                     value += u' ' + QString::number(picture->picture().size());
                 values << value;

@@ -1,5 +1,7 @@
 #include "platform/tags/tagfile.h"
 
+#include "platform/tags/lyrics3tag.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <taglib/asffile.h>
@@ -86,9 +88,30 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     return tf;
 }
 
+Lyrics3Tag& TagFile::lyrics3() const
+{
+    if (!lyrics3_) {
+        lyrics3_ = std::make_unique<Lyrics3Tag>();
+        if (mpeg_) {
+            const qint64 end = qint64(file_->length()) - (mpeg_->hasID3v1Tag() ? 128 : 0);
+            // The largest version 2 tag: a six-digit size and its 15 bytes of trailer.
+            const qint64 from = qMax<qint64>(0, end - 999999 - 15);
+            file_->seek(long(from));
+            const TagLib::ByteVector tail = file_->readBlock(static_cast<unsigned long>(qMax<qint64>(end - from, 0)));
+            *lyrics3_ = parseLyrics3(QByteArray(tail.data(), qsizetype(tail.size())), from);
+        }
+    }
+    return *lyrics3_;
+}
+
 bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes)
 {
-    const bool keeps24 = file.hasID3v2Tag() && file.ID3v2Tag()->header()->majorVersion() == 4;
+    // TagLib leaves out of a 2.3 tag the frames that only 2.4 defines: a tag holding one is written as 2.4.
+    bool keeps24 = file.hasID3v2Tag() && file.ID3v2Tag()->header()->majorVersion() == 4;
+    if (TagLib::ID3v2::Tag* tag = (tagTypes & TagLib::MPEG::File::ID3v2) ? file.ID3v2Tag() : nullptr)
+        for (const char* id : {"ASPI", "EQU2", "RVA2", "SEEK", "SIGN", "TDRL", "TDTG", "TMOO", "TPRO", "TSOA", "TSOT",
+                               "TSST", "TSOP", "TDEN", "TMCL", "TIPL"})
+            keeps24 = keeps24 || !tag->frameList(id).isEmpty();
     return file.save(tagTypes, TagLib::File::StripNone, keeps24 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
                      TagLib::File::DoNotDuplicate);
 }

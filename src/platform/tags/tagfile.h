@@ -17,6 +17,8 @@ namespace Vorbis { class File; } // TagLib::Ogg::Vorbis::File is an alias
 
 namespace sonavi::platform::tags {
 
+struct Lyrics3Tag;
+
 // Format codes that AUDIOAnalyzeFile answers; 0 = not a format the library reads.
 enum FormatCode : qint16 { NoFormat = 0, FormatMpeg = 1, FormatOggVorbis = 6, FormatFlac = 11,
                          FormatMp4 = 12, FormatWav = 13, FormatWma = 14 };
@@ -36,6 +38,8 @@ public:
     TagLib::Vorbis::File* vorbis() const { return vorbis_; }
     // Of an MPEG file only.
     const FirstFrameFacts& firstFrame() const { return firstFrame_; }
+    // The Lyrics3 tag before the ID3v1 tag, read on first use; of an MPEG file only.
+    Lyrics3Tag& lyrics3() const;
 
 private:
     TagFile() = default;
@@ -47,6 +51,7 @@ private:
     TagLib::MPEG::File* mpeg_ = nullptr;
     TagLib::Vorbis::File* vorbis_ = nullptr;
     FirstFrameFacts firstFrame_;
+    mutable std::unique_ptr<Lyrics3Tag> lyrics3_;
 
 public:
     // Values that no TagLib tag of the file holds (the Xiph vendor text, RIFF chunks of our own): set by

@@ -1,0 +1,34 @@
+#pragma once
+// The Lyrics3 tag that sits just before the ID3v1 tag at the end of an MPEG file, in its published
+// layouts: version 1 ("LYRICSBEGIN", lyrics, "LYRICSEND") and version 2 ("LYRICSBEGIN", fields of a
+// three-letter id, a five-digit size and the text, a six-digit size of the whole and "LYRICS200").
+// Reading follows no length past the bytes present; versions 1 and 2 are read, version 2 is written.
+
+#include <QByteArray>
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace sonavi::platform::tags {
+
+struct Lyrics3Tag {
+    bool onDisk = false;   // found in the file when it was read
+    bool malformed = false; // a Lyrics3 mark whose sizes don't hold
+    int version = 0;        // 1 or 2, of the tag on disk
+    qint64 start = 0;       // offset of "LYRICSBEGIN"; where a new tag goes when there is none
+    qint64 size = 0;        // bytes on disk, marks included
+    std::vector<std::pair<QByteArray, QString>> fields; // id ("LYR", "ETT", ...) and text, in file order
+
+    QString field(const char* id) const;
+    void setField(const char* id, const QString& text); // the empty text removes the field
+    bool hasFields() const { return !fields.empty(); }
+};
+
+// The tag in tail, the bytes of the file that end where the ID3v1 tag begins (or at the end of the file);
+// tailOffset is the file offset of tail's first byte.
+Lyrics3Tag parseLyrics3(const QByteArray& tail, qint64 tailOffset);
+
+// The tag in version 2 layout; empty when it has no fields. Fields are cut to the five-digit size.
+QByteArray serializeLyrics3(const Lyrics3Tag& tag);
+
+} // namespace sonavi::platform::tags

@@ -1,0 +1,223 @@
+#include "platform/tags/mpegstream.h"
+
+#include <QtEndian>
+
+namespace sonavi::platform::tags {
+
+namespace {
+
+int bitrateOf(int version, int layer, int index)
+{
+    static const int table[5][15] = {
+        {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448}, // MPEG 1 layer I
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},    // MPEG 1 layer II
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},     // MPEG 1 layer III
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},    // MPEG 2 layer I
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},         // MPEG 2 layers II, III
+    };
+    const int row = version == 3 ? layer - 1 : (layer == 1 ? 3 : 4);
+    return table[row][index];
+}
+
+bool sameStream(const MpegHeader& a, const MpegHeader& b)
+{
+    return b.valid && a.version == b.version && a.layer == b.layer && a.sampleRate == b.sampleRate;
+}
+
+// Offset of the Xing or Info header in a layer III frame.
+int xingOffset(const MpegHeader& h) { return 4 + mpegSideInfoSize(h) + (h.protectedByCrc ? 2 : 0); }
+
+// Offset of the encoder's tag behind the Xing or Info header, or -1.
+qsizetype encoderTagOffset(const char* frame, qsizetype inFrame, const MpegHeader& h)
+{
+    const qsizetype x = xingOffset(h);
+    if (h.layer != 3 || x + 8 > inFrame)
+        return -1;
+    const QByteArray mark(frame + x, 4);
+    if (mark != "Xing" && mark != "Info")
+        return -1;
+    const quint32 flags = qFromBigEndian<quint32>(frame + x + 4);
+    const qsizetype pos = x + 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
+    return pos + 9 <= inFrame ? pos : -1;
+}
+
+// LAME keeps a CRC-16 (the reflected 0xA001 form) of its Info frame up to the checksum itself, header
+// bytes included.
+quint16 infoTagCrc(const char* frame, qsizetype length)
+{
+    quint16 crc = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        crc ^= quint8(frame[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+    }
+    return crc;
+}
+
+// Offset of the Info tag checksum in the first frame, or -1 when the frame has none.
+qsizetype infoTagCrcOffset(const char* frame, qsizetype inFrame, const MpegHeader& h)
+{
+    const qsizetype tag = encoderTagOffset(frame, inFrame, h);
+    if (tag < 0 || tag + 36 > inFrame || QByteArray(frame + tag, 4) != "LAME")
+        return -1;
+    return tag + 34;
+}
+
+} // namespace
+
+int mpegSideInfoSize(const MpegHeader& h)
+{
+    const bool mono = h.channelMode == 3;
+    return h.version == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+}
+
+MpegHeader parseMpegHeader(const char* p)
+{
+    MpegHeader h;
+    const auto b1 = quint8(p[1]), b2 = quint8(p[2]), b3 = quint8(p[3]);
+    if (quint8(p[0]) != 0xFF || (b1 & 0xE0) != 0xE0)
+        return h;
+    h.version = (b1 >> 3) & 3;
+    const int layerBits = (b1 >> 1) & 3;
+    const int bitrateIndex = b2 >> 4;
+    const int rateIndex = (b2 >> 2) & 3;
+    if (h.version == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+        return h;
+    h.layer = 4 - layerBits;
+    h.protectedByCrc = (b1 & 1) == 0;
+    h.bitrate = bitrateOf(h.version, h.layer, bitrateIndex);
+    static const int rates[3] = {44100, 48000, 32000};
+    h.sampleRate = rates[rateIndex] / (h.version == 3 ? 1 : h.version == 2 ? 2 : 4);
+    h.padding = (b2 >> 1) & 1;
+    h.privateBit = b2 & 1;
+    h.channelMode = b3 >> 6;
+    h.copyrighted = (b3 >> 3) & 1;
+    h.original = (b3 >> 2) & 1;
+    h.emphasis = b3 & 3;
+    if (h.layer == 1)
+        h.frameLength = (12 * h.bitrate * 1000 / h.sampleRate + int(h.padding)) * 4;
+    else if (h.layer == 3 && h.version != 3)
+        h.frameLength = 72 * h.bitrate * 1000 / h.sampleRate + int(h.padding);
+    else
+        h.frameLength = 144 * h.bitrate * 1000 / h.sampleRate + int(h.padding);
+    h.valid = h.frameLength > 4;
+    return h;
+}
+
+quint16 mpegFrameCrc(const char* frame, int sideInfoSize)
+{
+    quint16 crc = 0xFFFF;
+    const auto feed = [&crc](quint8 byte) {
+        for (int bit = 7; bit >= 0; --bit) {
+            const bool top = ((crc >> 15) & 1) != ((byte >> bit) & 1);
+            crc = quint16(crc << 1);
+            if (top)
+                crc ^= 0x8005;
+        }
+    };
+    feed(quint8(frame[2]));
+    feed(quint8(frame[3]));
+    for (int i = 0; i < sideInfoSize; ++i)
+        feed(quint8(frame[6 + i]));
+    return crc;
+}
+
+MpegStreamFacts readMpegStreamFacts(const QByteArray& data, qsizetype first)
+{
+    MpegStreamFacts facts;
+    if (first < 0 || first + 4 > data.size())
+        return facts;
+    const MpegHeader h = parseMpegHeader(data.constData() + first);
+    if (!h.valid)
+        return facts;
+
+    const char* frame = data.constData() + first;
+    const qsizetype inFrame = qMin<qsizetype>(h.frameLength, data.size() - first);
+    if (h.layer == 3) {
+        const int x = xingOffset(h);
+        const QByteArray mark = QByteArray(frame, inFrame).mid(x, 4);
+        if ((mark == "Xing" || mark == "Info") && x + 8 <= inFrame) {
+            facts.variableBitrate = mark == "Xing";
+            const quint32 flags = qFromBigEndian<quint32>(frame + x + 4);
+            if ((flags & 1) && x + 12 <= inFrame)
+                facts.frames = qint32(qMin<quint32>(qFromBigEndian<quint32>(frame + x + 8), 0x7FFFFFFF));
+            if (const qsizetype pos = encoderTagOffset(frame, inFrame, h); pos >= 0)
+                for (int i = 0; i < 9 && frame[pos + i] >= 0x20 && frame[pos + i] < 0x7F; ++i)
+                    facts.encoder += QLatin1Char(frame[pos + i]);
+            facts.encoder = facts.encoder.trimmed();
+            if (facts.encoder.isEmpty())
+                facts.encoder = QString::fromLatin1(mark);
+        } else if (QByteArray(frame, inFrame).mid(36, 4) == "VBRI" && 36 + 18 <= inFrame) {
+            facts.variableBitrate = true;
+            facts.frames = qint32(qMin<quint32>(qFromBigEndian<quint32>(frame + 36 + 14), 0x7FFFFFFF));
+            facts.encoder = QStringLiteral("FhG");
+        }
+        if (facts.frames > 0)
+            return facts;
+    }
+
+    // Walk the frames; a Xing or Info frame holds no audio.
+    const bool knowsVbr = !facts.encoder.isEmpty();
+    for (qsizetype pos = first; pos + 4 <= data.size();) {
+        const MpegHeader next = parseMpegHeader(data.constData() + pos);
+        if (!sameStream(h, next) || pos + next.frameLength > data.size())
+            break;
+        if (!knowsVbr && next.bitrate != h.bitrate && pos != first)
+            facts.variableBitrate = true;
+        ++facts.frames;
+        pos += next.frameLength;
+    }
+    if (knowsVbr && facts.frames > 0)
+        --facts.frames;
+    return facts;
+}
+
+bool setMpegFlag(QByteArray& data, qsizetype first, MpegFlag flag, bool on)
+{
+    if (first < 0 || first + 4 > data.size())
+        return false;
+    const MpegHeader h = parseMpegHeader(data.constData() + first);
+    if (!h.valid || (h.protectedByCrc && h.layer != 3))
+        return false;
+    int byte = 3;
+    quint8 mask = 0x08;
+    switch (flag) {
+    case MpegFlag::Copyrighted: break;
+    case MpegFlag::Original: mask = 0x04; break;
+    case MpegFlag::Private: byte = 2; mask = 0x01; break;
+    }
+    const qsizetype inFirst = qMin<qsizetype>(h.frameLength, data.size() - first);
+    const qsizetype infoCrc = infoTagCrcOffset(data.constData() + first, inFirst, h);
+    const bool infoCrcHeld = infoCrc >= 0
+                             && qFromBigEndian<quint16>(data.constData() + first + infoCrc)
+                                    == infoTagCrc(data.constData() + first, infoCrc);
+    for (qsizetype pos = first; pos + 4 <= data.size();) {
+        const MpegHeader next = parseMpegHeader(data.constData() + pos);
+        if (!sameStream(h, next) || pos + next.frameLength > data.size())
+            break;
+        char* frame = data.data() + pos;
+        frame[byte] = char(on ? quint8(frame[byte]) | mask : quint8(frame[byte]) & ~mask);
+        if (next.protectedByCrc) {
+            const int side = mpegSideInfoSize(next);
+            if (6 + side > next.frameLength)
+                return false;
+            qToBigEndian<quint16>(mpegFrameCrc(frame, side), frame + 4);
+        }
+        pos += next.frameLength;
+    }
+    if (infoCrcHeld)
+        qToBigEndian<quint16>(infoTagCrc(data.constData() + first, infoCrc), data.data() + first + infoCrc);
+    return true;
+}
+
+bool mpegInfoTagCrcHolds(const QByteArray& data, qsizetype first)
+{
+    if (first < 0 || first + 4 > data.size())
+        return false;
+    const MpegHeader h = parseMpegHeader(data.constData() + first);
+    const qsizetype inFirst = qMin<qsizetype>(h.frameLength, data.size() - first);
+    const qsizetype at = h.valid ? infoTagCrcOffset(data.constData() + first, inFirst, h) : -1;
+    return at >= 0 && qFromBigEndian<quint16>(data.constData() + first + at) == infoTagCrc(data.constData() + first, at);
+}
+
+} // namespace sonavi::platform::tags

@@ -1,0 +1,166 @@
+// The Lyrics3 tag before ID3v1, and the ID3v1 members beside the fields.
+#include "tag_files.h"
+#include "tags/clsAudioGenie.h"
+
+namespace sonavi {
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool append(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::Append) && f.write(bytes) == bytes.size();
+}
+
+// An MP3 with bytes appended after the audio and an ID3v1 tag after them.
+QString mp3With(const QByteArray& beforeId3v1)
+{
+    const QString path = test::freshMp3();
+    if (path.isEmpty() || !append(path, beforeId3v1)
+        || !test::appendRawId3v1(path, "Titel", "K\xfcnstler", "Album", "2001", "Kommentar", 3, 17))
+        return {};
+    return path;
+}
+
+void setAll(clsAudioGenie& tags, const QStringList& v)
+{
+    tags.LYRICSAlbum(v[0]);
+    tags.LYRICSArtist(v[1]);
+    tags.LYRICSAuthor(v[2]);
+    tags.LYRICSGenre(v[3]);
+    tags.LYRICSImageLink(v[4]);
+    tags.LYRICSIndication(v[5]);
+    tags.LYRICSInformation(v[6]);
+    tags.LYRICSLyrics(v[7]);
+    tags.LYRICSTitle(v[8]);
+}
+
+QStringList all(clsAudioGenie& tags)
+{
+    return {tags.LYRICSAlbum(), tags.LYRICSArtist(), tags.LYRICSAuthor(), tags.LYRICSGenre(), tags.LYRICSImageLink(),
+            tags.LYRICSIndication(), tags.LYRICSInformation(), tags.LYRICSLyrics(), tags.LYRICSTitle()};
+}
+
+TEST(Lyrics3, Version2IsWrittenBeforeId3v1AndReadsBack)
+{
+    const QString path = mp3With({});
+    ASSERT_FALSE(path.isEmpty());
+    const QByteArray id3v1 = test::id3v1TagBytes(path);
+    const QStringList values{"Grüße", "Die Ärzte", "Ölmüller", "Rock", "cover.jpg", "10",
+                             "Info", "Erste Zeile\r\nZweite Zeile ß", "Калинка"};
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(tags.LYRICSExists(), 0);
+    setAll(tags, values);
+    EXPECT_EQ(all(tags), values) << "reads see the pending edits";
+    ASSERT_EQ(tags.LYRICSSaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(all(fresh), values);
+    EXPECT_EQ(fresh.LYRICSGetVersion(), QString("2.00"));
+    const QByteArray bytes = readAll(path);
+    EXPECT_EQ(test::id3v1TagBytes(path), id3v1) << "ID3v1 stays whole, after the Lyrics3 tag";
+    const qint32 lyricsSize = fresh.LYRICSGetSize();
+    EXPECT_EQ(fresh.LYRICSGetStartPosition() + lyricsSize, bytes.size() - 128);
+    EXPECT_EQ(bytes.mid(fresh.LYRICSGetStartPosition(), 11), QByteArray("LYRICSBEGIN"));
+    EXPECT_EQ(bytes.mid(bytes.size() - 128 - 9, 9), QByteArray("LYRICS200"));
+    EXPECT_EQ(fresh.ID3V1Title(), QString("Titel"));
+
+    // An ID3v1 save rewrites only the last 128 bytes.
+    fresh.ID3V1Title("Neu");
+    ASSERT_EQ(fresh.ID3V1SaveChangesToFile(path), 1);
+    clsAudioGenie again;
+    ASSERT_EQ(again.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(all(again), values);
+    EXPECT_EQ(again.ID3V1Title(), QString("Neu"));
+
+    // Clearing every field and saving removes the tag.
+    setAll(again, QStringList(9, QString()));
+    ASSERT_EQ(again.LYRICSSaveChanges(), 1);
+    EXPECT_EQ(again.LYRICSExists(), 0);
+    EXPECT_EQ(readAll(path).size(), bytes.size() - lyricsSize);
+}
+
+TEST(Lyrics3, Version1ReadsAndASaveTurnsItIntoVersion2)
+{
+    const QString path = mp3With("LYRICSBEGIN[00:01]Hallo Welt\r\nzweite Zeile LYRICSEND");
+    ASSERT_FALSE(path.isEmpty());
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(tags.LYRICSExists(), 1);
+    EXPECT_EQ(tags.LYRICSGetVersion(), QString("1.00"));
+    EXPECT_EQ(tags.LYRICSLyrics(), QString("[00:01]Hallo Welt\r\nzweite Zeile "));
+    const qint32 start = tags.LYRICSGetStartPosition();
+    tags.LYRICSTitle("Titel");
+    ASSERT_EQ(tags.LYRICSSaveChanges(), 1);
+    EXPECT_EQ(tags.LYRICSGetVersion(), QString("2.00"));
+    EXPECT_EQ(tags.LYRICSGetStartPosition(), start) << "the new tag takes the old one's place";
+    EXPECT_EQ(tags.LYRICSLyrics(), QString("[00:01]Hallo Welt\r\nzweite Zeile "));
+    EXPECT_FALSE(readAll(path).contains("LYRICSEND"));
+    EXPECT_EQ(tags.ID3V1Artist(), QString("Künstler"));
+
+    ASSERT_EQ(tags.LYRICSRemoveTag(), 1);
+    EXPECT_EQ(tags.LYRICSExists(), 0);
+    EXPECT_FALSE(readAll(path).contains("LYRICSBEGIN"));
+    EXPECT_EQ(tags.ID3V1Artist(), QString("Künstler"));
+}
+
+TEST(Lyrics3, LyingSizesAreRefusedWithAnErrorText)
+{
+    const QByteArray cases[] = {
+        "LYRICSBEGINLYR00005Hallo999999LYRICS200",          // whole size past the start of the file
+        "LYRICSBEGINLYR99999Hallo000024LYRICS200",          // field size past the tag
+        "LYRICSBEGINLYR0000xHallo000024LYRICS200",          // size that is no number
+        "LYRICSBEGINLYR00005Hallo0000-5LYRICS200",          // negative size
+        "LYRICSBEGINLYR00005HalloLYR00000029LYRICS200",     // whole size cuts a field header
+        "Hallo LYRICSEND",                                   // version 1 without its start
+    };
+    for (const QByteArray& bytes : cases) {
+        const QString path = mp3With(bytes);
+        ASSERT_FALSE(path.isEmpty());
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        EXPECT_EQ(tags.LYRICSLyrics(), QString()) << bytes.constData();
+        EXPECT_FALSE(tags.AUDIOGetLastErrorText().isEmpty()) << bytes.constData();
+        EXPECT_EQ(tags.ID3V1Title(), QString("Titel"));
+    }
+}
+
+TEST(Id3v1More, GenreNumbersExistenceAndRemoval)
+{
+    const QString path = mp3With({});
+    ASSERT_FALSE(path.isEmpty());
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(tags.ID3V1Exists(), 1);
+    EXPECT_EQ(tags.ID3V1GenreID(), 17);
+    EXPECT_EQ(tags.ID3V1Genre(), tags.ID3V1GetGenreItem(17));
+
+    for (qint16 bad : {qint16(-1), tags.ID3V1GetGenres(), qint16(254)}) {
+        EXPECT_EQ(tags.ID3V1GetGenreItem(bad), QString()) << bad;
+        EXPECT_FALSE(tags.AUDIOGetLastErrorText().isEmpty()) << bad;
+        tags.ID3V1GenreID(bad);
+        EXPECT_EQ(tags.ID3V1GenreID(), 17) << "refused: " << bad;
+    }
+    tags.ID3V1GenreID(8);
+    ASSERT_EQ(tags.ID3V1SaveChanges(), 1);
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(fresh.ID3V1GenreID(), 8);
+    EXPECT_EQ(fresh.ID3V1Genre(), fresh.ID3V1GetGenreItem(8));
+
+    const qint64 size = readAll(path).size();
+    ASSERT_EQ(fresh.ID3V1RemoveTagFromFile(path), 1);
+    EXPECT_EQ(fresh.ID3V1Exists(), 0);
+    EXPECT_EQ(fresh.ID3V1Title(), QString());
+    EXPECT_EQ(readAll(path).size(), size - 128);
+}
+
+} // namespace
+} // namespace sonavi

@@ -33,6 +33,7 @@ struct HookLog final : MixSwitches, MenuPopup {
     bool preListen = false;
     QMenu* popped = nullptr;
     QString popupNameWhileOpen;
+    bool barEntryShownWhileOpen = false;
     PlaylistControls* controls = nullptr;
 
     bool autoDjOn() const override { return autoDj; }
@@ -42,6 +43,7 @@ struct HookLog final : MixSwitches, MenuPopup {
     {
         popped = menu;
         popupNameWhileOpen = controls->PopupMenuName;
+        barEntryShownWhileOpen = menu->menuAction()->isVisible();
         calls << QStringLiteral("popup ") + menu->objectName();
     }
 

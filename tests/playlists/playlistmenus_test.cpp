@@ -184,6 +184,8 @@ TEST_F(PlaylistMenusTest, MouseButtonsOverTheListsPopUpTheRightMenuOrNone)
     Decks(2).setPlaysAudioCd(false);
     release(2, Qt::RightButton);
     EXPECT_EQ(hooks.popped, controls->MenWiedergabeliste);
+    // The hidden menu's entry on the menu bar stays hidden while it pops up, and after.
+    EXPECT_FALSE(hooks.barEntryShownWhileOpen);
     EXPECT_FALSE(controls->MenWiedergabeliste->menuAction()->isVisible());
     EXPECT_EQ(hooks.calls.filter(QStringLiteral("SetMenuBitmaps")),
               (QStringList {QStringLiteral("SetMenuBitmaps xMenWiedergabeliste"), QStringLiteral("SetMenuBitmaps ")}));

@@ -1,6 +1,8 @@
 #pragma once
 // What the ID3v2 routines share: the ID3v2 tag kind, the current file's tag and frame ids in TagLib's form.
 
+#include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <taglib/id3v2tag.h>
@@ -24,6 +26,16 @@ TagLib::ByteVector storedFrameId(qint32 frameID);
 
 // Frame number Index (from 1) among the frames with id, or nullptr.
 TagLib::ID3v2::Frame* nthFrame(const TagLib::ID3v2::Tag& tag, const TagLib::ByteVector& id, qint16 Index);
+
+// Bytes and language codes as the frames hold them.
+inline TagLib::ByteVector toByteVector(const QByteArray& bytes)
+{
+    return TagLib::ByteVector(bytes.constData(), unsigned(bytes.size()));
+}
+inline QString languageText(const TagLib::ByteVector& code)
+{
+    return QString::fromLatin1(code.data(), qsizetype(code.size()));
+}
 
 template <class FrameType>
 const FrameType* nthFrameOf(TagSession& s, const char* id, qint16 Index)

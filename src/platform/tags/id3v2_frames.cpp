@@ -26,16 +26,6 @@ TagLib::ByteVector languageCode(const QString& language)
     return TagLib::ByteVector(code.constData(), unsigned(code.size()));
 }
 
-QString languageText(const TagLib::ByteVector& code)
-{
-    return QString::fromLatin1(code.data(), qsizetype(code.size()));
-}
-
-TagLib::ByteVector toByteVector(const QByteArray& bytes)
-{
-    return TagLib::ByteVector(bytes.constData(), unsigned(bytes.size()));
-}
-
 // Comments and lyrics have the same fields: language, description and text.
 template <class FrameType>
 qint16 addLanguageFrame(TagSession& s, const QString& Language, const QString& Description, const QString& text)

@@ -27,15 +27,12 @@ using TagLib::ByteVector;
 
 namespace {
 
-ByteVector kindBytes(const QByteArray& b) { return ByteVector(b.constData(), unsigned(b.size())); }
-
 ByteVector kindLanguage(const QString& l)
 {
     const QByteArray code = l.left(3).toLatin1().leftJustified(3, ' ');
     return ByteVector(code.constData(), 3);
 }
 
-QString kindLanguageText(const ByteVector& code) { return QString::fromLatin1(code.data(), qsizetype(code.size())); }
 
 template <class FrameType>
 const FrameType* kindFrameAt(TagSession& s, const char* id, qint16 Index)
@@ -65,7 +62,7 @@ TermsOfUse termsOf(TagSession& s, const UnknownFrame* frame)
         s.fail(TagError::MalformedTag, s.currentPath());
         return {};
     }
-    return {kindLanguageText(body.mid(1, 3)), decodeId3v2TextBody(body.mid(0, 1) + body.mid(4))};
+    return {languageText(body.mid(1, 3)), decodeId3v2TextBody(body.mid(0, 1) + body.mid(4))};
 }
 
 } // namespace
@@ -137,7 +134,7 @@ QString ID3V2GetSyncLyricDescriptionW(TagSession& s, qint16 Index)
 QString ID3V2GetSyncLyricLanguageW(TagSession& s, qint16 Index)
 {
     const auto* f = kindFrameAt<SynchronizedLyricsFrame>(s, "SYLT", Index);
-    return f ? kindLanguageText(f->language()) : QString();
+    return f ? languageText(f->language()) : QString();
 }
 
 qint16 ID3V2GetSyncLyricTimeFormatW(TagSession& s, qint16 Index)
@@ -236,7 +233,7 @@ qint16 ID3V2AddGeneralObjectW(TagSession& s, const QByteArray& arr, qint32 maxLe
         frame->setMimeType(TagLib::String(Mime.toLatin1().constData(), TagLib::String::Latin1));
         frame->setFileName(toTagString(Filename));
         frame->setDescription(toTagString(Description));
-        frame->setObject(kindBytes(data));
+        frame->setObject(toByteVector(data));
         tag.addFrame(frame);
     });
 }
@@ -274,7 +271,7 @@ qint16 ID3V2AddPrivateFrameW(TagSession& s, const QByteArray& arr, qint32 Length
     return addKindFrame(s, [=](Tag& tag) {
         auto* frame = new PrivateFrame;
         frame->setOwner(TagLib::String(URL.toLatin1().constData(), TagLib::String::Latin1));
-        frame->setData(kindBytes(data));
+        frame->setData(toByteVector(data));
         tag.addFrame(frame);
     });
 }
@@ -304,7 +301,7 @@ qint16 ID3V2AddUniqueFileIdentifierW(TagSession& s, const QByteArray& arr, qint3
     }
     return addKindFrame(s, [=](Tag& tag) {
         tag.addFrame(new UniqueFileIdentifierFrame(TagLib::String(Owner.toLatin1().constData(), TagLib::String::Latin1),
-                                                   kindBytes(data)));
+                                                   toByteVector(data)));
     });
 }
 

@@ -339,3 +339,48 @@ t.save(sys.argv[1], v2_version=4)
 
 } // namespace
 } // namespace sonavi
+
+namespace sonavi {
+namespace {
+
+// Chapters and the date frames of a 2.3 tag as mutagen writes them.
+TEST(Id3v2BinaryFrames, ChaptersAndVersion3DatesOfAnotherToolAreRead)
+{
+    const QString path = test::freshMp3();
+    ASSERT_FALSE(path.isEmpty());
+    const QString script = QStringLiteral(R"(
+import sys
+from mutagen.id3 import ID3, CHAP, CTOC, CTOCFlags, TIT2, TYER, TDAT, TIME
+t = ID3()
+t.add(CTOC(element_id="toc", flags=CTOCFlags.TOP_LEVEL | CTOCFlags.ORDERED, child_element_ids=["k1", "k2"],
+           sub_frames=[TIT2(encoding=1, text=["Übersicht"])]))
+t.add(CHAP(element_id="k1", start_time=0, end_time=400, sub_frames=[TIT2(encoding=1, text=["Anfang"])]))
+t.add(CHAP(element_id="k2", start_time=400, end_time=900, sub_frames=[TIT2(encoding=1, text=["Schluss"])]))
+t.add(TYER(encoding=0, text=["2026"]))
+t.add(TDAT(encoding=0, text=["1412"]))
+t.add(TIME(encoding=0, text=["2130"]))
+t.save(sys.argv[1], v2_version=3)
+)");
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", script, path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+
+    clsAudioGenie t;
+    ASSERT_EQ(t.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(t.ID3V2GetVersion(), QString("2.3"));
+    EXPECT_EQ(t.ID3V2GetTOCRootID(), QString("toc"));
+    EXPECT_EQ(t.ID3V2GetAddendumTitle("toc"), QString("Übersicht"));
+    EXPECT_TRUE(t.ID3V2GetTOCIsOrdered("toc"));
+    ASSERT_EQ(t.ID3V2GetChildElements("toc"), 2);
+    EXPECT_EQ(t.ID3V2GetChildElementID("toc", 2), QString("k2"));
+    EXPECT_EQ(t.ID3V2GetAddendumTitle("k2"), QString("Schluss"));
+    EXPECT_EQ(t.ID3V2GetChapterStartTime("k2"), 400);
+    EXPECT_EQ(t.ID3V2GetChapterEndTime("k2"), 900);
+    EXPECT_EQ(t.ID3V2Year(), QString("2026"));
+    EXPECT_EQ(t.ID3V2Date(), QString("1412"));
+    EXPECT_EQ(t.ID3V2Time(), QString("2130"));
+}
+
+} // namespace
+} // namespace sonavi

@@ -136,6 +136,20 @@ TEST_F(TransportTest, DriveIdsAreDevicePathsBothWays)
     EXPECT_TRUE(transport.HAIDFromDrvChr(id()).isEmpty());
 }
 
+TEST_F(TransportTest, ExecCdbWrapperPassesItsArgumentsOn)
+{
+    VX_ExecCDB exec(transport);
+    drive.failNext(0x5C, 2, 0x04, 0x08);
+    quint8 cdb[10] {0x5C, 0, 0, 0, 0, 0, 0, 0, 12, 0};
+    quint8 buffer[12] {};
+    EXPECT_FALSE(exec.ExecCMD(id(), cdb, 10, DataDir::In, buffer, 12, true, 5));
+    EXPECT_EQ(exec.LastSK(), 2);
+    EXPECT_EQ(exec.LastASC(), 4);
+    EXPECT_EQ(exec.LastASCQ(), 8);
+    EXPECT_EQ(drive.log[0].timeoutMs, 9999000u);
+    EXPECT_EQ(drive.log[0].dataLength, 12u);
+}
+
 TEST_F(TransportTest, GoodbyeClosesTheHandles)
 {
     transport.Goodbye();

@@ -24,3 +24,9 @@ protected:
 };
 
 } // namespace discwright::sim
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

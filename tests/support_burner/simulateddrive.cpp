@@ -225,6 +225,10 @@ ScsiReply SimulatedDrive::execute(const QString& device, const ScsiCommand& comm
         Fault& f = faults[i];
         if (f.opcode != -1 && f.opcode != opcode)
             continue;
+        if (f.after > 0) {
+            --f.after;
+            continue;
+        }
         fault = f;
         faulted = true;
         if (f.times > 0 && --f.times == 0)

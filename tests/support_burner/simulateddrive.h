@@ -41,6 +41,7 @@ struct Fault {
     Kind kind = Kind::Check;
     int opcode = -1; // -1: any command
     int times = 1;   // -1: every time
+    int after = 0;   // commands that fit to let pass first
     quint8 sk = 0, asc = 0, ascq = 0;
     quint32 bytes = 0;  // ShortReply: bytes sent at most
     int offset = 0;     // Patch: where the bytes go in the reply

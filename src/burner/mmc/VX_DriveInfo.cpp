@@ -11,7 +11,7 @@ constexpr qint32 kSpinDownMs[16] = {-1,   125,   250,   500,    1000,   2000,   
                                     16000, 32000, 60000, 120000, 240000, 480000, 960000, 1920000};
 
 // One feature query, starting at the feature, current features only.
-std::array<quint8, 16> feature(modMMC& mmc, const QString& id, int code)
+std::array<quint8, 16> featureReply(modMMC& mmc, const QString& id, int code)
 {
     std::array<quint8, 16> buffer {};
     mmc.GetConfiguration(id, code, 2, buffer);
@@ -62,12 +62,12 @@ bool VX_DriveInfo::GetInfo(const QString& id)
     if (multiplier < 16)
         spinDown_ = kSpinDownMs[multiplier];
 
-    const auto cdRead = feature(mmc_, id, 0x1E);
-    const auto dvdPlusRw = feature(mmc_, id, 0x2A);
-    const auto dvdPlusR = feature(mmc_, id, 0x2B);
-    const auto dvdMinusRw = feature(mmc_, id, 0x2F);
-    const auto dvdPlusRDl = feature(mmc_, id, 0x3B);
-    const auto mrw = feature(mmc_, id, 0x28);
+    const auto cdRead = featureReply(mmc_, id, 0x1E);
+    const auto dvdPlusRw = featureReply(mmc_, id, 0x2A);
+    const auto dvdPlusR = featureReply(mmc_, id, 0x2B);
+    const auto dvdMinusRw = featureReply(mmc_, id, 0x2F);
+    const auto dvdPlusRDl = featureReply(mmc_, id, 0x3B);
+    const auto mrw = featureReply(mmc_, id, 0x28);
 
     const DriveCapsRecord caps = mmc_.GetDriveCapabilities(id);
     analogAudio_ = caps.analogAudio;

@@ -6,13 +6,13 @@ namespace discwright {
 
 namespace {
 
-QString twoDigits(qint64 v)
+QString msfTwoDigits(qint64 v)
 {
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
 
 // Leading decimal digits (after blanks and a sign) as a number; anything else gives 0.
-qint32 leadingNumber(QStringView text)
+qint32 msfLeadingNumber(QStringView text)
 {
     text = text.trimmed();
     qsizetype i = 0;
@@ -40,7 +40,7 @@ VX_MSF VX_MISC::MSF2Parts(const QString& MSF)
     // Fields of two digits and a separator each, as LBA2MSF writes them.
     auto field = [](QStringView text) {
         const qsizetype colon = text.indexOf(QLatin1Char(':'));
-        return leadingNumber(colon < 0 ? text : text.left(colon));
+        return msfLeadingNumber(colon < 0 ? text : text.left(colon));
     };
     VX_MSF result;
     QStringView rest(MSF);
@@ -48,7 +48,7 @@ VX_MSF VX_MISC::MSF2Parts(const QString& MSF)
     rest = rest.mid(std::min<qsizetype>(3, rest.size()));
     result.sets(field(rest));
     rest = rest.mid(std::min<qsizetype>(3, rest.size()));
-    result.setF(leadingNumber(rest));
+    result.setF(msfLeadingNumber(rest));
     return result;
 }
 
@@ -67,7 +67,7 @@ QString VX_MISC::LBA2MSF(qint32 LBA)
     const qint64 m = lba / 4500;
     const qint64 s = (lba - 4500 * m) / 75;
     const qint64 f = lba - 4500 * m - 75 * s;
-    return twoDigits(m) + QLatin1Char(':') + twoDigits(s) + QLatin1Char(':') + twoDigits(f);
+    return msfTwoDigits(m) + QLatin1Char(':') + msfTwoDigits(s) + QLatin1Char(':') + msfTwoDigits(f);
 }
 
 qint32 VX_MISC::RShift(qint32 lThis, qint32 lBits)
@@ -90,7 +90,7 @@ qint32 VX_MISC::LShift(qint32 lThis, qint32 lBits)
 
 QString VX_MSF::MSF() const
 {
-    return twoDigits(m_) + QLatin1Char(':') + twoDigits(s_) + QLatin1Char(':') + twoDigits(f_);
+    return msfTwoDigits(m_) + QLatin1Char(':') + msfTwoDigits(s_) + QLatin1Char(':') + msfTwoDigits(f_);
 }
 
 void VX_MSF::setMSF(const QString& aval)

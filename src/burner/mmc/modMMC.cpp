@@ -9,32 +9,32 @@ namespace discwright {
 
 namespace {
 
-void put16(quint8* at, quint32 v)
+void cdbPut16(quint8* at, quint32 v)
 {
     at[0] = quint8(v >> 8);
     at[1] = quint8(v);
 }
 
-void put24(quint8* at, quint32 v)
+void cdbPut24(quint8* at, quint32 v)
 {
     at[0] = quint8(v >> 16);
-    put16(at + 1, v);
+    cdbPut16(at + 1, v);
 }
 
-void put32(quint8* at, quint32 v)
+void cdbPut32(quint8* at, quint32 v)
 {
-    put16(at, v >> 16);
-    put16(at + 2, v);
+    cdbPut16(at, v >> 16);
+    cdbPut16(at + 2, v);
 }
 
 // A one-byte allocation or list length field: the transfer never asks for more than the field can say.
-std::span<quint8> byteSized(std::span<quint8> buffer)
+std::span<quint8> byteLengthField(std::span<quint8> buffer)
 {
     return buffer.first(std::min<size_t>(buffer.size(), 255));
 }
 
 // A two-byte length field likewise.
-std::span<quint8> wordSized(std::span<quint8> buffer)
+std::span<quint8> wordLengthField(std::span<quint8> buffer)
 {
     return buffer.first(std::min<size_t>(buffer.size(), 0xFFFF));
 }
@@ -103,35 +103,35 @@ bool modMMC::UnlockMedium(const QString& id)
 
 bool modMMC::ModeSense10(const QString& id, int pageCode, std::span<quint8> buffer, bool DBD, bool currentValues)
 {
-    buffer = wordSized(buffer);
+    buffer = wordLengthField(buffer);
     quint8 cdb[10] {0x5A};
     cdb[1] = DBD ? 0x08 : 0x00;
     cdb[2] = quint8((pageCode & 0xFF) + (currentValues ? 0x00 : 0x80));
-    put16(cdb + 7, quint32(buffer.size()));
+    cdbPut16(cdb + 7, quint32(buffer.size()));
     return exec(id, cdb, 10, false, DataDir::In, buffer, 5);
 }
 
 bool modMMC::ModeSelect10(const QString& id, std::span<quint8> buffer)
 {
-    buffer = wordSized(buffer);
+    buffer = wordLengthField(buffer);
     quint8 cdb[10] {0x55, 0x10};
-    put16(cdb + 7, quint32(buffer.size()));
+    cdbPut16(cdb + 7, quint32(buffer.size()));
     return exec(id, cdb, 10, true, DataDir::Out, buffer, 5);
 }
 
 bool modMMC::GetConfiguration(const QString& id, int startingFeature, int RT, std::span<quint8> buffer)
 {
-    buffer = wordSized(buffer);
+    buffer = wordLengthField(buffer);
     quint8 cdb[10] {0x46};
     cdb[1] = quint8(RT);
     cdb[3] = quint8(startingFeature);
-    put16(cdb + 7, quint32(buffer.size()));
+    cdbPut16(cdb + 7, quint32(buffer.size()));
     return exec(id, cdb, 10, false, DataDir::In, buffer, 10);
 }
 
 bool modMMC::GetEventStatus(const QString& id, int classRequest, std::span<quint8> buffer)
 {
-    buffer = byteSized(buffer);
+    buffer = byteLengthField(buffer);
     quint8 cdb[10] {0x4A, 0x01};
     cdb[4] = quint8(classRequest);
     cdb[8] = quint8(buffer.size());
@@ -140,30 +140,30 @@ bool modMMC::GetEventStatus(const QString& id, int classRequest, std::span<quint
 
 bool modMMC::ReadTOC(const QString& id, int format, bool MSF, int trackOrSession, std::span<quint8> buffer)
 {
-    buffer = wordSized(buffer);
+    buffer = wordLengthField(buffer);
     quint8 cdb[10] {0x43};
     cdb[1] = MSF ? 0x02 : 0x00;
     cdb[2] = quint8(format);
     cdb[6] = quint8(trackOrSession);
-    put16(cdb + 7, quint32(buffer.size()));
+    cdbPut16(cdb + 7, quint32(buffer.size()));
     return exec(id, cdb, 10, false, DataDir::In, buffer, 5);
 }
 
 bool modMMC::ReadDiscInformation(const QString& id, std::span<quint8> buffer)
 {
-    buffer = wordSized(buffer);
+    buffer = wordLengthField(buffer);
     quint8 cdb[10] {0x51};
-    put16(cdb + 7, quint32(buffer.size()));
+    cdbPut16(cdb + 7, quint32(buffer.size()));
     return exec(id, cdb, 10, false, DataDir::In, buffer, 10);
 }
 
 bool modMMC::ReadTrackInformation(const QString& id, int addressType, int number, std::span<quint8> buffer)
 {
-    buffer = wordSized(buffer);
+    buffer = wordLengthField(buffer);
     quint8 cdb[10] {0x52};
     cdb[1] = quint8(addressType);
     cdb[5] = quint8(number);
-    put16(cdb + 7, quint32(buffer.size()));
+    cdbPut16(cdb + 7, quint32(buffer.size()));
     return exec(id, cdb, 10, false, DataDir::In, buffer, 5);
 }
 
@@ -179,7 +179,7 @@ double modMMC::ReadCapacity(const QString& id)
 
 bool modMMC::ReadBufferCapacity(const QString& id, std::span<quint8> buffer)
 {
-    buffer = byteSized(buffer);
+    buffer = byteLengthField(buffer);
     quint8 cdb[10] {0x5C};
     cdb[8] = quint8(buffer.size());
     return exec(id, cdb, 10, false, DataDir::In, buffer, 5);
@@ -188,16 +188,16 @@ bool modMMC::ReadBufferCapacity(const QString& id, std::span<quint8> buffer)
 bool modMMC::Read10(const QString& id, quint32 LBA, std::span<quint8> buffer, quint16 blocks)
 {
     quint8 cdb[10] {0x28};
-    put32(cdb + 2, LBA);
-    put16(cdb + 7, blocks);
+    cdbPut32(cdb + 2, LBA);
+    cdbPut16(cdb + 7, blocks);
     return exec(id, cdb, 10, false, DataDir::In, buffer, 5);
 }
 
 bool modMMC::Write10(const QString& id, quint32 LBA, quint16 blocks, std::span<quint8> buffer)
 {
     quint8 cdb[10] {0x2A};
-    put32(cdb + 2, LBA);
-    put16(cdb + 7, blocks);
+    cdbPut32(cdb + 2, LBA);
+    cdbPut16(cdb + 7, blocks);
     return exec(id, cdb, 10, true, DataDir::Out, buffer, 5);
 }
 
@@ -205,8 +205,8 @@ bool modMMC::ReadCD(const QString& id, quint32 LBA, quint32 sectors, std::span<q
                     quint8 subChannel)
 {
     quint8 cdb[12] {0xBE};
-    put32(cdb + 2, LBA);
-    put24(cdb + 6, sectors);
+    cdbPut32(cdb + 2, LBA);
+    cdbPut24(cdb + 6, sectors);
     cdb[9] = selection;
     cdb[10] = subChannel;
     return exec(id, cdb, 12, false, DataDir::In, buffer, 40);
@@ -221,24 +221,24 @@ bool modMMC::ReadCDMSF(const QString& id, quint8 startM, quint8 startS, quint8 s
 
 bool modMMC::ReadSubChannel(const QString& id, bool MSF, bool SubQ, int format, int track, std::span<quint8> buffer)
 {
-    buffer = wordSized(buffer);
+    buffer = wordLengthField(buffer);
     quint8 cdb[10] {0x42};
     cdb[1] = MSF ? 0x02 : 0x00;
     cdb[2] = SubQ ? 0x40 : 0x00;
     cdb[3] = quint8(format);
     cdb[6] = quint8(track);
-    put16(cdb + 7, quint32(buffer.size()));
+    cdbPut16(cdb + 7, quint32(buffer.size()));
     return exec(id, cdb, 10, false, DataDir::In, buffer, 5);
 }
 
 bool modMMC::ReadDVDStructure(const QString& id, quint32 address, int layer, int format, std::span<quint8> buffer)
 {
-    buffer = wordSized(buffer);
+    buffer = wordLengthField(buffer);
     quint8 cdb[12] {0xAD};
-    put32(cdb + 2, address);
+    cdbPut32(cdb + 2, address);
     cdb[6] = quint8(layer);
     cdb[7] = quint8(format);
-    put16(cdb + 8, quint32(buffer.size()));
+    cdbPut16(cdb + 8, quint32(buffer.size()));
     return exec(id, cdb, 12, false, DataDir::In, buffer, 10);
 }
 
@@ -247,8 +247,8 @@ bool modMMC::SetCDSpeed(const QString& id, qint64 readSpeed, qint64 writeSpeed, 
     auto field = [](qint64 speed) { return quint32(std::clamp<qint64>(speed, 0, 0xFFFF)); };
     quint8 cdb[12] {0xBB};
     cdb[1] = rotationControl ? 1 : 0;
-    put16(cdb + 2, field(readSpeed));
-    put16(cdb + 4, field(writeSpeed));
+    cdbPut16(cdb + 2, field(readSpeed));
+    cdbPut16(cdb + 4, field(writeSpeed));
     return exec(id, cdb, 12, false, DataDir::Out, 5);
 }
 
@@ -277,13 +277,13 @@ bool modMMC::SendCueSheet(const QString& id, std::span<quint8> buffer)
 {
     buffer = buffer.first(std::min<size_t>(buffer.size(), 0xFFFFFF));
     quint8 cdb[10] {0x5D};
-    put24(cdb + 6, quint32(buffer.size()));
+    cdbPut24(cdb + 6, quint32(buffer.size()));
     return exec(id, cdb, 10, true, DataDir::Out, buffer, 5);
 }
 
 bool modMMC::SendOPCInformation(const QString& id, bool DoOPC, std::span<quint8> buffer)
 {
-    buffer = byteSized(buffer);
+    buffer = byteLengthField(buffer);
     quint8 cdb[10] {0x54};
     cdb[1] = DoOPC ? 1 : 0;
     cdb[8] = quint8(buffer.size());
@@ -300,7 +300,7 @@ bool modMMC::SendWriteParametersPage(const QString& id, bool testWrite, bool BUF
     list[10] = quint8((writeType & 0x0F) + (testWrite ? 0x10 : 0) + (BUFE ? 0x40 : 0));
     list[11] = quint8((trackMode & 0x0F) + (multiSession ? 0xC0 : 0));
     list[12] = quint8(dataBlockType);
-    put16(list.data() + 22, quint32(audioPauseLength));
+    cdbPut16(list.data() + 22, quint32(audioPauseLength));
     return ModeSelect10(id, list);
 }
 
@@ -310,8 +310,8 @@ bool modMMC::SetInactivityTimer(const QString& id, int multiplier)
     list[8] = 0x0D;
     list[9] = 0x06;
     list[11] = quint8(multiplier);
-    put16(list.data() + 12, 60);
-    put16(list.data() + 14, 75);
+    cdbPut16(list.data() + 12, 60);
+    cdbPut16(list.data() + 14, 75);
     return ModeSelect10(id, list);
 }
 

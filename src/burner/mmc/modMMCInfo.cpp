@@ -140,7 +140,8 @@ QList<quint16> modMMC::SpeedSteps(qint32 maximum)
 
 QString modMMC::ManufacturerOf(int minute, int second, int frame)
 {
-    const QString key = QStringLiteral("%1,%2,%30").arg(minute).arg(second).arg(frame / 10);
+    const QString key = QString::number(minute) + QLatin1Char(',') + QString::number(second) + QLatin1Char(',')
+                        + QString::number(frame / 10) + QLatin1Char('0');
     for (const char* row : kManufacturerTable) {
         const QString text = QString::fromLatin1(row);
         const qsizetype first = text.indexOf(QLatin1String("||"));

@@ -3,7 +3,6 @@
 #include <QCollator>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,19 +36,6 @@ QStringList SgIoPort::enumerate()
     for (const QString& name : names)
         paths << QStringLiteral("/dev/") + name;
     return paths;
-}
-
-QString SgIoPort::sysfsName(const QString& device)
-{
-    const QString node = QFileInfo(device).fileName();
-    const QString base = QStringLiteral("/sys/class/block/%1/device/").arg(node);
-    auto read = [&](const char* what) {
-        QFile file(base + QLatin1String(what));
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        return QString::fromLatin1(file.readAll()).trimmed();
-    };
-    return (read("vendor") + QLatin1Char(' ') + read("model")).trimmed();
 }
 
 QStringList SgIoPort::drives()

@@ -23,8 +23,6 @@ public:
 
     // The /dev/sr* nodes in number order.
     static QStringList enumerate();
-    // Vendor and model from sysfs, "" when not there.
-    static QString sysfsName(const QString& device);
 
 private:
     int handle(const QString& device);

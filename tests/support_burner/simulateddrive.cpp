@@ -441,6 +441,8 @@ SimulatedDrive::Answer SimulatedDrive::answer(const quint8* cdb, const ScsiComma
         if (notReady(a))
             return a;
         const int function = cdb[2] & 0x07;
+        if (function == 1)
+            disc.tracks += 1;
         if (function == 2) {
             const bool multiSession = (quint8(writeParameters[3]) & 0xC0) == 0xC0;
             disc.sessions += 1;

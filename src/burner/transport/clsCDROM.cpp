@@ -86,7 +86,9 @@ bool clsCDROM::ExecCMD(const QString& DrvID, const quint8* cmd, int CmdLen, bool
     const ScsiReply reply = port_->execute(DrvID, command);
     if (!reply.reached)
         return false;
-    lastTransferred_ = std::min(reply.transferred, command.dataLength);
+    // What a failed command may have moved is not its answer: it reads as nothing.
+    if (reply.status == 0)
+        lastTransferred_ = std::min(reply.transferred, command.dataLength);
 
     QByteArray sense = reply.sense;
     if (reply.status == 2 && sense.isEmpty()) {

@@ -32,7 +32,7 @@ public:
     qint16 LastSK() const { return lastSK_; }
     qint16 LastASC() const { return lastASC_; }
     qint16 LastASCQ() const { return lastASCQ_; }
-    // Bytes the drive moved in the last command; 0 when it did not reach the drive.
+    // Bytes the drive moved in the last command; 0 when it failed or did not reach the drive.
     quint32 LastTransferred() const { return lastTransferred_; }
 
     bool ChooseInterface(bool ForceASPI);

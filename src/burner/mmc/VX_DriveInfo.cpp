@@ -1,5 +1,6 @@
 #include "mmc/VX_DriveInfo.h"
 
+#include <algorithm>
 #include <array>
 
 namespace discwright {

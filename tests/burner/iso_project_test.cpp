@@ -296,6 +296,10 @@ TEST_F(IsoProjectTest, DamagedProjectFilesAreRefusedAndChangeNothing)
     }
     EXPECT_TRUE(target.LoadProject(makeFile(tmp.path() + "/good.iso9660", projectFile({root, music}, {file}))));
     EXPECT_EQ(target.GetLocalFiles(), QStringList({"", "/x/a.mp3"}));
+    // Texts of older files in Windows-1252 are read as such.
+    const QByteArray legacy("Gr\xF6\xDF" "e\0\\", 7);
+    EXPECT_TRUE(target.LoadProject(makeFile(tmp.path() + "/legacy.iso9660", projectFile({root, legacy}, {}))));
+    EXPECT_EQ(target.GetDirs("\\"), QStringList {"Größe"});
     EXPECT_FALSE(target.LoadProject(tmp.path() + "/none.iso9660"));
     EXPECT_EQ(target.lastError(), IsoError::ProjectFileError);
 }

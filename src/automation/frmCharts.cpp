@@ -8,9 +8,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace sonavi {
@@ -54,8 +56,17 @@ frmCharts::frmCharts(QWidget* mainWindow)
     lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lv->header()->setSectionsClickable(true);
     lv->header()->setStretchLastSection(false);
-    for (int c = 0; c < kChartsColumns; ++c)
-        lv->setColumnWidth(c, twipsToPixels(kChartsWidths[c]));
+    // The design widths, or wider where this font needs more for the headings and the last-play stamp.
+    const QFontMetrics metrics(lv->font());
+    const int padding = 2 * metrics.averageCharWidth();
+    for (int c = 0; c < kChartsColumns; ++c) {
+        int width = twipsToPixels(kChartsWidths[c]);
+        if (c != 1 && c != 2 && kChartsWidths[c] > 0)
+            width = std::max(width, metrics.horizontalAdvance(captions[c]) + padding);
+        lv->setColumnWidth(c, width);
+    }
+    lv->setColumnWidth(7, std::max(lv->columnWidth(7),
+                                   metrics.horizontalAdvance(QStringLiteral("00.00.0000, 00:00 Uhr")) + padding));
     lv->setColumnHidden(kChartsColumns - 1, true);
     connect(lv->header(), &QHeaderView::sectionClicked, this, &frmCharts::lv_ColumnClick);
     lv->viewport()->installEventFilter(this);
@@ -205,7 +216,9 @@ void frmCharts::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     lv->setGeometry(rect());
-    int rest = lv->viewport()->width() - twipsToPixels(390);
+    // From the list's own width: its viewport follows only once the list is laid out.
+    const int scrollBar = lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lv);
+    int rest = lv->width() - 2 * lv->frameWidth() - scrollBar - twipsToPixels(390);
     for (int c : {0, 3, 4, 5, 6, 7})
         rest -= lv->columnWidth(c);
     if (rest > 0) {

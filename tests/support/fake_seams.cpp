@@ -1,6 +1,7 @@
 #include "support/fake_seams.h"
 
 #include <QCoreApplication>
+#include <QPrinter>
 
 namespace sonavi::test {
 
@@ -62,9 +63,18 @@ QString FakeDialogs::existingDirectory(QWidget*, const QString& caption, const Q
     return nextName(QStringLiteral("existingDirectory"), caption);
 }
 
-QString FakeDialogs::inputText(QWidget*, const QString& title, const QString& prompt, const QString&)
+QString FakeDialogs::inputText(QWidget*, const QString& title, const QString& prompt, const QString&,
+                               bool* accepted)
 {
-    return nextName(QStringLiteral("inputText"), title, prompt);
+    const QString answer = nextName(QStringLiteral("inputText"), title, prompt);
+    bool ok = true;
+    if (!inputAccepted.empty()) {
+        ok = inputAccepted.front();
+        inputAccepted.pop_front();
+    }
+    if (accepted)
+        *accepted = ok;
+    return ok ? answer : QString();
 }
 
 QStringList FakeDialogs::texts() const
@@ -106,10 +116,23 @@ int FakeProcesses::run(const QString& program, const QStringList& arguments, int
     return startAnswer ? exitCode : -1;
 }
 
+std::unique_ptr<QPrinter> FakePrinters::defaultPrinter()
+{
+    ++asked;
+    if (!available)
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdfPath);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return printer;
+}
+
 FakeSeams::FakeSeams()
     : saved_(seams())
 {
-    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives};
+    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives, &printers};
 }
 
 FakeSeams::~FakeSeams() { seams() = saved_; }

@@ -136,6 +136,8 @@ void frmTagBearbeiten::buildControls()
     fraV2->setTitle(QStringLiteral("ID3V2 Tag"));
     fraV2->setGeometry(twipRect(120, 60, 5800, 4200));
     txtTitelV2 = makeNamed<QLineEdit>(fraV2, QStringLiteral("txtTitelV2"));
+    // The right button selects the whole title; no menu pops up over it.
+    txtTitelV2->setContextMenuPolicy(Qt::NoContextMenu);
     txtInterpretV2 = freeTextBox(fraV2, QStringLiteral("txtInterpretV2"));
     txtAlbumV2 = freeTextBox(fraV2, QStringLiteral("txtAlbumV2"));
     txtJahrV2 = freeTextBox(fraV2, QStringLiteral("txtJahrV2"));
@@ -165,10 +167,10 @@ void frmTagBearbeiten::buildControls()
                 {"Track:", txtTrackV2, nullptr},         {"BPM:", txtBPMV2, nullptr}};
     int top = 300;
     for (const auto& row : rows) {
-        captionLabel(fraV2, QString::fromUtf8(row.label), twipRect(120, top + 30, 1050, 285));
+        captionLabel(fraV2, QString::fromUtf8(row.label), twipRect(120, top + 30, 1200, 285));
         const bool narrow = row.field == txtZeit || row.field == txtTrackV2 || row.field == txtBPMV2
                             || row.field == txtJahrV2;
-        row.field->setGeometry(twipRect(1200, top, narrow ? 1500 : 4000, 330));
+        row.field->setGeometry(twipRect(1350, top, narrow ? 1500 : 3850, 330));
         setLook(row.field, Look::Normal);
         if (row.box) {
             row.box->setGeometry(twipRect(5300, top + 30, 330, 285));
@@ -593,7 +595,7 @@ void frmTagBearbeiten::selectAllRows()
 
 void frmTagBearbeiten::Form_Activate()
 {
-    if (writing_)
+    if (writing_ || closed_)
         return;
     selectAllRows();
     ReadTagIntoForm();
@@ -617,7 +619,9 @@ void frmTagBearbeiten::focusMoved(QWindow* now)
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->windowHandle() == before)
             from = widget;
-    if (!from || from == mainWindow_ || qobject_cast<QDialog*>(from) || from->windowType() == Qt::Popup || from->windowType() == Qt::ToolTip)
+    // The rename dialog announces its own end (below); the main window is disabled while the editor is open.
+    if (!from || from == mainWindow_ || qobject_cast<frmDateinamenAendern*>(from) || qobject_cast<QDialog*>(from)
+        || from->windowType() == Qt::Popup || from->windowType() == Qt::ToolTip)
         return;
     QTimer::singleShot(0, this, &frmTagBearbeiten::Form_Activate);
 }
@@ -638,6 +642,12 @@ void frmTagBearbeiten::Command13_Click()
 
 void frmTagBearbeiten::closeEvent(QCloseEvent* event)
 {
+    // A running write closes the window itself when it is done.
+    if (writing_) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
     if (mainWindow_)
         mainWindow_->setEnabled(true);
     if (archiveGrid_)
@@ -885,8 +895,12 @@ void frmTagBearbeiten::Command7_Click()
     const QString newPath = renameProposal(oldPath, txtInterpretV2->currentText(), txtTitelV2->text());
     if (newPath == oldPath)
         return;
-    if (!renameDialog_)
+    if (!renameDialog_) {
         renameDialog_ = new frmDateinamenAendern(this);
+        // Coming back from the dialog is an activation: every entry is selected and read again.
+        connect(renameDialog_, &QObject::destroyed, this,
+                [this] { QTimer::singleShot(0, this, &frmTagBearbeiten::Form_Activate); });
+    }
     renameDialog_->setPaths(oldPath, newPath);
     renameDialog_->move(geometry().topLeft() + QPoint(twipsToPixels(100), twipsToPixels(1500)));
     renameDialog_->show();

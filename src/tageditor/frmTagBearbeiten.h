@@ -188,6 +188,7 @@ private:
     bool multi_ = false;
     bool writing_ = false;
     bool reading_ = false;
+    bool closed_ = false;
     bool readOnly_ = false;
 };
 

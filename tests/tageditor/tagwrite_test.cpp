@@ -235,6 +235,13 @@ TEST_F(TagEditorTest, RenameMovesOnlyTheShownFileAndItsOwnRecord)
     EXPECT_EQ(editor->List2->item(1)->text(), b);
     EXPECT_EQ(recordOf(expected).value(Field::Titel), "Intro");
     EXPECT_EQ(recordOf(b).value(Field::Pfad), b);
+
+    // The dialog closed: the editor selects every entry and reads them again, the file under its new name.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->renameDialog(), nullptr);
+    EXPECT_TRUE(editor->multiFileMode());
+    EXPECT_EQ(editor->List2->selectedItems().size(), 2);
 }
 
 TEST_F(TagEditorTest, RenameOntoAnExistingFileChangesNothing)

@@ -50,7 +50,7 @@ public:
     void Form_Activate();
     // The mode rule, run on every change of the selection.
     void List2_Click();
-    // Reads the selected rows into the fields (Part of the hidden Command1).
+    // Reads the selected rows into the fields (also the click of the hidden Command1).
     void ReadTagIntoForm();
     // "Tag schreiben".
     void WriteTags();

@@ -74,6 +74,7 @@ Form1::Form1(QWidget* parent)
     wireShell(*this);
     wireMenus(*this);
     wireCharts(*this);
+    wireTagEditor(*this);
     current = this;
 }
 

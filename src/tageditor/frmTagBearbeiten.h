@@ -1,0 +1,195 @@
+#pragma once
+// The tag editor window: the tags of one file to edit (single-file mode), or chosen fields to set on
+// every selected file (multi-file mode). It has a tag object of its own, so nothing else can move its
+// current file between reading and writing. Each entry of List2 carries the archive path (Pfad) of the
+// record it came from; the writer and the rename update that record only.
+
+#include "tageditor/frmDateinamenAendern.h"
+#include "tageditor/tagwrite.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QToolButton;
+class QWindow;
+
+namespace sonavi {
+
+class ArchiveView;
+class DeckSet;
+class clsAudioGenie;
+
+class frmTagBearbeiten : public QWidget {
+    Q_OBJECT
+public:
+    // mainWindow and archiveGrid are disabled while the window is open; data1 holds the records, decks
+    // the players that may hold an edited file. The window is no child of the main window.
+    frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, ArchiveView* data1, DeckSet* decks);
+    ~frmTagBearbeiten() override;
+
+    // The entries to edit: each shown path with the archive Pfad of its record.
+    void addEntry(const QString& path, const QString& pfad);
+    QString entryPfad(int row) const;
+    // The archive Pfad of the entry showing path (path itself when no entry shows it).
+    QString entryPfadOf(const QString& path) const;
+
+    // The window's activation: every row selected in turn, then read.
+    void Form_Activate();
+    // The mode rule, run on every change of the selection.
+    void List2_Click();
+    // Reads the selected rows into the fields (also the click of the hidden Command1).
+    void ReadTagIntoForm();
+    // "Tag schreiben".
+    void WriteTags();
+    // "Datei umbenennen": checks the fields and shows the rename dialog.
+    void Command7_Click();
+    // "Alle Auswählen".
+    void Command8_Click();
+    // Hidden "ID3v1 ausblenden" / "ID3v1 einblenden".
+    void Command12_Click();
+    void Command13_Click();
+    // The rename dialog renamed the shown file from oldPath to newPath.
+    void fileRenamed(const QString& oldPath, const QString& newPath);
+    // The opener found the file not writable: the write, rename and picture buttons stay disabled.
+    void setReadOnlyFile(bool readOnly);
+
+    bool multiFileMode() const { return multi_; }
+    // The editor's own tag object.
+    clsAudioGenie& tags() const { return *tags_; }
+    DeckSet* decks() const { return decks_; }
+    ArchiveView* data1() const { return data1_; }
+    frmDateinamenAendern* renameDialog() const { return renameDialog_; }
+
+    // The full path of the file last read successfully.
+    QString datei;
+
+    // ID3v2 group.
+    QGroupBox* fraV2;
+    QLineEdit* txtTitelV2;
+    QComboBox* txtInterpretV2;
+    QComboBox* txtAlbumV2;
+    QComboBox* txtJahrV2;
+    QLineEdit* txtZeit;
+    QComboBox* cmbStilV2;
+    QComboBox* txtKommentarV2;
+    QComboBox* txtBewertungV2;
+    QLineEdit* txtTrackV2;
+    QLineEdit* txtBPMV2;
+    QCheckBox* chkInterpret;
+    QCheckBox* chkAlbum;
+    QCheckBox* chkJahr;
+    QCheckBox* chkStil;
+    QCheckBox* chkKommentar;
+    QCheckBox* chkBewertung;
+    QCheckBox* chkBild;
+    // Cover.
+    QLabel* imgV2;
+    QPushButton* Command2;
+    QPushButton* Command9;
+    QPushButton* Command10;
+    QToolButton* Command11;
+    QPushButton* Command3;
+    // Lyrics.
+    QPlainTextEdit* Text1;
+    QPushButton* MyButton3;
+    // Info.
+    QListWidget* List1;
+    // Writing.
+    QPushButton* Command7;
+    QPushButton* Command6;
+    QLabel* lblStatus;
+    // Tempo.
+    std::array<QSlider*, 2> Slider1 {};
+    QProgressBar* pbProcess;
+    QLabel* lblBPM;
+    QPushButton* MyButton1;
+    QPushButton* MyButton2;
+    // Files.
+    QListWidget* List2;
+    QPushButton* Command8;
+    // Hidden state.
+    QGroupBox* fraV1;
+    QLineEdit* txtTitelV1;
+    QLineEdit* txtInterpretV1;
+    QLineEdit* txtAlbumV1;
+    QLineEdit* txtJahrV1;
+    QComboBox* cmbStilV1;
+    QLineEdit* txtKommentarV1;
+    QLineEdit* txtTrackV1;
+    QPushButton* Command12;
+    QPushButton* Command13;
+    QLabel* lblDateiname;
+    QLabel* lblFormat;
+    QPushButton* Command1;
+    QPushButton* Command5;
+
+    // The file last chosen in the picture dialog; stored as [TagBearbeitung] BildOrdner on closing.
+    QString pictureDialogFile;
+
+    enum class Look { Normal, Greyed, Ticked };
+    static void setLook(QWidget* field, Look look);
+    static Look look(const QWidget* field);
+
+signals:
+    // The editor closed (the main window and the archive grid take input again).
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void fillGenreLists();
+    void LoadFieldHistory();
+    void connectBoxes();
+    void tickBox(QCheckBox* box, QWidget* field, bool moveCaret);
+    void enableCoverButtons(bool enabled);
+    // Applies the opener's rule for a file that may not be written.
+    void keepReadOnlyLocked();
+    void selectAllRows();
+    int selectedCount() const;
+    TagEditorValues fieldValues() const;
+    TickedFields tickedFields() const;
+    void writeSingleFile();
+    void writeSeveralFiles();
+    // Saves the pending tags into path, releasing and reloading the decks that hold it. True when both saves
+    // succeeded; each failure is shown.
+    bool saveIntoFile(const QString& path);
+    // Stores the record of the entry's Pfad after its file was saved; a refusal ends the write (false).
+    bool storeRecord(const QString& pfad, const FieldValues& record);
+    void writeFailed(const QString& description);
+    void finishWrite();
+    QListWidgetItem* entryOf(const QString& path) const;
+    void showMessage(int icon, const QString& title, const QString& text);
+    // The focus came back from another window of the program (not from a message box or file dialog).
+    void focusMoved(QWindow* now);
+
+    QPointer<QWidget> mainWindow_;
+    QPointer<QWidget> archiveGrid_;
+    QPointer<ArchiveView> data1_;
+    QPointer<DeckSet> decks_;
+    std::unique_ptr<clsAudioGenie> tags_;
+    QPointer<frmDateinamenAendern> renameDialog_;
+    QPointer<QWindow> lastFocusWindow_;
+    bool multi_ = false;
+    bool writing_ = false;
+    bool reading_ = false;
+    bool closed_ = false;
+    bool readOnly_ = false;
+};
+
+} // namespace sonavi

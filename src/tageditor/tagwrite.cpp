@@ -1,0 +1,209 @@
+#include "tageditor/tagwrite.h"
+
+#include "archive/archivedatabase.h"
+#include "archive/archiveview.h"
+#include "core/appinfo.h"
+#include "core/utilities.h"
+#include "decks/DeckSet.h"
+#include "decks/deckengine.h"
+#include "platform/tags/frameid.h"
+#include "tags/clsAudioGenie.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace sonavi {
+
+QString tagEditorEncoderText()
+{
+    return programName() + QLatin1Char(' ') + programVersion();
+}
+
+void replaceRating(clsAudioGenie& tags, const QString& rating)
+{
+    const QString description = QString::fromUtf16(kRatingDescription);
+    for (qint16 k = tags.ID3V2GetComments(); k >= 1; --k)
+        if (tags.ID3V2GetCommentDescription(k) == description)
+            tags.ID3V2DeleteSelectedFrame(platform::tags::frameId("COMM"), k);
+    // No rating is no frame: an empty comment frame only troubles other readers.
+    if (!rating.isEmpty())
+        tags.ID3V2AddComment(QStringLiteral("ENG"), description, rating);
+}
+
+namespace {
+
+// One editor field: its value, its box in multi-file mode (none: written by the single-file write only),
+// its archive field and how it goes into the tags.
+struct EditorTagField {
+    QString TagEditorValues::*value;
+    bool TickedFields::*ticked;
+    Field field;
+    void (*set)(clsAudioGenie& tags, const QString& value);
+};
+
+const EditorTagField kEditorTagFields[] = {
+    {&TagEditorValues::title, nullptr, Field::Titel,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Title(v); t.ID3V2Title(v); }},
+    {&TagEditorValues::artist, &TickedFields::artist, Field::Interpret,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Artist(v); t.ID3V2Artist(v); }},
+    {&TagEditorValues::album, &TickedFields::album, Field::Album,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Album(v); t.ID3V2Album(v); }},
+    {&TagEditorValues::year, &TickedFields::year, Field::Jahr,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Year(v); t.ID3V2Year(v); }},
+    {&TagEditorValues::genre, &TickedFields::genre, Field::Stil,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Genre(v); t.ID3V2Genre(v); }},
+    {&TagEditorValues::track, nullptr, Field::Extra3,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Track(v); t.ID3V2Track(v); }},
+    {&TagEditorValues::bpm, nullptr, Field::Extra4, [](clsAudioGenie& t, const QString& v) { t.ID3V2BeatsPerMinute(v); }},
+    {&TagEditorValues::comment, &TickedFields::comment, Field::Extra1,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Comment(v); }},
+    {&TagEditorValues::rating, &TickedFields::rating, Field::Bewertung, replaceRating},
+};
+
+// All fields when ticked is null, else the ticked ones.
+template <typename Visit>
+void forEditorFields(const TickedFields* ticked, Visit visit)
+{
+    for (const EditorTagField& f : kEditorTagFields)
+        if (!ticked || (f.ticked && ticked->*f.ticked))
+            visit(f);
+}
+
+} // namespace
+
+void setAllTags(clsAudioGenie& tags, const TagEditorValues& v)
+{
+    forEditorFields(nullptr, [&](const EditorTagField& f) { f.set(tags, v.*f.value); });
+    tags.ID3V2DeleteLyrics();
+    tags.ID3V2AddLyric(QStringLiteral("ENG"), QStringLiteral("Sonavi_Lyrics"), v.lyrics);
+    tags.ID3V2Encoder(tagEditorEncoderText());
+}
+
+void setTickedTags(clsAudioGenie& tags, const TagEditorValues& v, const TickedFields& ticked,
+                   const QString& pictureFile)
+{
+    forEditorFields(&ticked, [&](const EditorTagField& f) { f.set(tags, v.*f.value); });
+    if (ticked.picture && !pictureFile.isEmpty()) {
+        tags.ID3V2DeletePictures();
+        tags.ID3V2AddPictureFile(pictureFile, QStringLiteral("Sonavi"), 3, 0);
+    }
+    tags.ID3V2Encoder(tagEditorEncoderText());
+}
+
+FieldValues allRecordValues(const TagEditorValues& v)
+{
+    FieldValues values;
+    forEditorFields(nullptr, [&](const EditorTagField& f) { values.set(f.field, v.*f.value); });
+    return values;
+}
+
+FieldValues tickedRecordValues(const TagEditorValues& v, const TickedFields& ticked)
+{
+    FieldValues values;
+    forEditorFields(&ticked, [&](const EditorTagField& f) { values.set(f.field, v.*f.value); });
+    return values;
+}
+
+QString saveFailureText(const QString& libraryError)
+{
+    return QStringLiteral("Beim Speichern ist ein Fehler aufgetreten:\r\n") + libraryError;
+}
+
+QList<SaveFailure> saveTags(clsAudioGenie& tags, const QString& path)
+{
+    QList<SaveFailure> failures;
+    if (tags.ID3V1SaveChangesToFile(path) == 0)
+        failures.append({QStringLiteral("Fehler beim Speichern des ID3v1-Tag"), saveFailureText(tags.AUDIOGetLastErrorText())});
+    if (tags.ID3V2SaveChangesToFile(path) == 0)
+        failures.append({QStringLiteral("Fehler beim Speichern des ID3v2-Tag"), saveFailureText(tags.AUDIOGetLastErrorText())});
+    return failures;
+}
+
+QString overlongValueText(const FieldValues& values)
+{
+    const auto field = overlongField(Table::Daten, values);
+    if (!field)
+        return {};
+    return QStringLiteral("Der Wert für das Feld \"%1\" ist länger als %2 Zeichen und kann nicht im Musikarchiv "
+                          "gespeichert werden.")
+        .arg(fieldName(*field))
+        .arg(fieldWidth(Table::Daten, *field));
+}
+
+bool storeArchiveRecord(ArchiveView& data1, const QString& pfad, const FieldValues& values, QString* error)
+{
+    ArchiveDatabase& database = data1.database();
+    if (!database.isOpen()) {
+        if (error)
+            *error = QStringLiteral("Das Musikarchiv ist nicht geöffnet.");
+        return false;
+    }
+    const auto ids = database.idsWithPath(pfad);
+    if (!ids) {
+        if (error)
+            *error = database.lastError();
+        return false;
+    }
+    for (const qint64 id : *ids) {
+        const bool shown = data1.hasRecordSet() && data1.rowOfBookmark(id) >= 0;
+        const bool stored = shown ? data1.setBookmark(id) && data1.editCurrent(values) : database.update(id, values);
+        if (!stored) {
+            if (error)
+                *error = shown ? data1.lastError() : database.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+QList<int> decksHolding(DeckSet& decks, const QString& path)
+{
+    QList<int> holding;
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    for (const int number : {1, 2}) {
+        Deck& deck = decks.deck(number);
+        if (deck.Stream() != 0 && audio::ChannelGetPosition(deck.Stream()) >= 0
+            && QFileInfo(deck.Path()).absoluteFilePath() == wanted)
+            holding << number;
+    }
+    return holding;
+}
+
+bool fileInUse(DeckSet& decks, const QString& path)
+{
+    return !decksHolding(decks, path).isEmpty() || DateiInBenutzung(path);
+}
+
+ReleasedDeck releaseDeck(DeckSet& decks, int deck)
+{
+    ReleasedDeck released;
+    released.deck = deck;
+    const audio::Handle stream = decks.deck(deck).Stream();
+    released.position = std::max<qint64>(0, audio::ChannelGetPosition(stream));
+    released.activity = audio::ChannelIsActive(stream);
+    audio::ChannelGetAttributes(stream, &released.rate, &released.volume, &released.pan);
+    audio::ChannelStop(stream);
+    audio::StreamFree(stream);
+    return released;
+}
+
+void reloadDeck(DeckSet& decks, const ReleasedDeck& released, const QString& path)
+{
+    Deck& deck = decks.deck(released.deck);
+    // The play state and the status text stay as they were: this is no new start of the title.
+    const int state = deck.DeckState();
+    const audio::Handle stream = DeckLoad(qint16(released.deck), path);
+    deck.setDeckState(state);
+    if (!stream)
+        return;
+    audio::ChannelSetAttributes(stream, released.rate, released.volume, released.pan);
+    audio::ChannelSetPosition(stream, quint64(released.position));
+    if (released.activity == audio::kActivePlaying || released.activity == audio::kActiveStalled) {
+        audio::StreamPlay(stream, false, audio::kLoop);
+    } else if (released.activity == audio::kActivePaused) {
+        audio::StreamPlay(stream, false, audio::kLoop);
+        audio::ChannelPause(stream);
+    }
+}
+
+} // namespace sonavi

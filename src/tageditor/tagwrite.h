@@ -1,0 +1,94 @@
+#pragma once
+// Writing the tag editor's values: into the pending tag of the editor's own tag object, into the archive
+// record of the file's path, and around the save the release and reload of a deck that plays the file.
+
+#include "archive/archivefields.h"
+#include "platform/audio/audio.h"
+
+#include <QList>
+#include <QString>
+
+namespace sonavi {
+
+class ArchiveView;
+class DeckSet;
+class clsAudioGenie;
+
+// What the editor's fields hold.
+struct TagEditorValues {
+    QString title;
+    QString artist;
+    QString album;
+    QString year;
+    QString genre;
+    QString comment;
+    QString rating;
+    QString track;
+    QString bpm;
+    QString lyrics;
+};
+
+// The boxes of multi-file mode.
+struct TickedFields {
+    bool artist = false;
+    bool album = false;
+    bool year = false;
+    bool genre = false;
+    bool comment = false;
+    bool rating = false;
+    bool picture = false;
+};
+
+inline constexpr char16_t kRatingDescription[] = u"MusicMatch_Preference";
+// The text the editor writes into the encoder frame.
+QString tagEditorEncoderText();
+
+// Sets every field on the pending tag of the file the tags analysed last: ID3v1 and ID3v2 values, the
+// rating (replacing earlier rating comments), the lyrics and the encoder text.
+void setAllTags(clsAudioGenie& tags, const TagEditorValues& values);
+// Sets the ticked fields (and the encoder text); a picture file replaces the pictures when it is given and
+// the picture box is ticked.
+void setTickedTags(clsAudioGenie& tags, const TagEditorValues& values, const TickedFields& ticked,
+                   const QString& pictureFile);
+// Replaces every rating comment by one holding rating (none for an empty rating).
+void replaceRating(clsAudioGenie& tags, const QString& rating);
+
+// The archive fields of the single-file write, and those of the ticked fields.
+FieldValues allRecordValues(const TagEditorValues& values);
+FieldValues tickedRecordValues(const TagEditorValues& values, const TickedFields& ticked);
+
+// Saves the pending ID3v1 and ID3v2 tags into path; each failure gives a message (title and text) in
+// the order of the saves. Empty when both succeeded.
+struct SaveFailure {
+    QString title;
+    QString text;
+};
+QList<SaveFailure> saveTags(clsAudioGenie& tags, const QString& path);
+QString saveFailureText(const QString& libraryError);
+
+// Stores values in every archive record whose Pfad is pfad (through data1 where it shows the record, so
+// that the grid follows). False with error when the database refuses.
+bool storeArchiveRecord(ArchiveView& data1, const QString& pfad, const FieldValues& values, QString* error);
+// The description of a value that does not fit its archive field; "" when all fit.
+QString overlongValueText(const FieldValues& values);
+
+// A deck that let go of a file: where it stood and how it played.
+struct ReleasedDeck {
+    int deck = 0;
+    qint64 position = 0;
+    int activity = audio::kActiveStopped;
+    int rate = audio::kLeaveRate;
+    int volume = audio::kLeaveVolume;
+    int pan = audio::kLeavePan;
+};
+
+// The decks whose loaded stream reads the file.
+QList<int> decksHolding(DeckSet& decks, const QString& path);
+// The file is read by a deck or by another of the program's players.
+bool fileInUse(DeckSet& decks, const QString& path);
+// Stops and frees the deck's stream.
+ReleasedDeck releaseDeck(DeckSet& decks, int deck);
+// Loads path on the deck again and puts it back where and how it stood.
+void reloadDeck(DeckSet& decks, const ReleasedDeck& released, const QString& path);
+
+} // namespace sonavi

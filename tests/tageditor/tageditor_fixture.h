@@ -1,0 +1,112 @@
+#pragma once
+// Archive titles made in the test run for the tag editor: MP3 files with their archive records, the
+// archive's pane on a stand-in main window, and an editor over a chosen set of entries.
+
+#include "archive/archive_fixture.h"
+#include "archive/archivegrid.h"
+#include "archive/archivepane.h"
+#include "archive/archiveview.h"
+#include "decks/DeckSet.h"
+#include "support/tag_fixtures.h"
+#include "tageditor/frmTagBearbeiten.h"
+#include "tags/clsAudioGenie.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <taglib/id3v2tag.h>
+
+namespace sonavi::test {
+
+class TagEditorTest : public ArchiveTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        templateDir_ = new QTemporaryDir;
+        templateMp3_ = templateDir_->filePath(QStringLiteral("template.mp3"));
+        ASSERT_TRUE(makeMp3(templateMp3_, 44100, 2, {}, 2.0));
+    }
+    static void TearDownTestSuite()
+    {
+        delete templateDir_;
+        templateDir_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ArchiveTest::SetUp();
+        createArchive();
+        mainWindow = std::make_unique<QWidget>();
+        pane = new ArchivePane(mainWindow.get(), archiveDatabase());
+        pane->Data1->setDatabaseName(config().ArchivPfad);
+    }
+    void TearDown() override
+    {
+        if (editor)
+            delete editor.data();
+        mainWindow.reset();
+        ArchiveTest::TearDown();
+    }
+
+    // An MP3 file with an ID3v2 title and artist and its archive record.
+    QString addTitle(const QString& name, const QString& title, const QString& artist)
+    {
+        const QString folder = config().DataFolder + QStringLiteral("/Musik");
+        QDir().mkpath(folder);
+        const QString path = folder + QLatin1Char('/') + name;
+        EXPECT_TRUE(QFile::copy(templateMp3_, path));
+        QFile(path).setPermissions(QFile(path).permissions() | QFileDevice::WriteOwner);
+        EXPECT_TRUE(editId3v2(path, [&](TagLib::ID3v2::Tag& tag) {
+            tag.setTitle(TagLib::String(title.toStdString(), TagLib::String::UTF8));
+            tag.setArtist(TagLib::String(artist.toStdString(), TagLib::String::UTF8));
+            tag.setAlbum("Altes Album");
+        }));
+        addRecord(title, artist, path);
+        return path;
+    }
+
+    // The editor over paths (each its own archive Pfad), shown and activated as the opener does.
+    frmTagBearbeiten* openEditor(const QStringList& paths)
+    {
+        pane->Data1->refresh();
+        editor = new frmTagBearbeiten(mainWindow.get(), pane->DataGrid2, pane->Data1, &deckSet);
+        for (const QString& path : paths)
+            editor->addEntry(path, path);
+        editor->Form_Activate();
+        return editor;
+    }
+
+    ArchiveRecord recordOf(const QString& path)
+    {
+        const auto ids = archiveDatabase().idsWithPath(path);
+        return ids && ids->size() == 1 ? archiveDatabase().record(ids->front()) : ArchiveRecord();
+    }
+
+    struct FileTags {
+        QString title, artist, album, year, genre, v1Comment, rating, track, bpm, lyric, encoder;
+        int ratingFrames = 0;
+    };
+    static FileTags readTags(const QString& path)
+    {
+        clsAudioGenie tags;
+        EXPECT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        FileTags t {tags.ID3V2Title(), tags.ID3V2Artist(), tags.ID3V2Album(), tags.ID3V2Year(), tags.ID3V2Genre(),
+                    tags.ID3V1Comment(), tags.ID3V2GetLastComment(QStringLiteral("MusicMatch_Preference")),
+                    tags.ID3V2Track(), tags.ID3V2BeatsPerMinute(), tags.ID3V2GetLyric(1), tags.ID3V2Encoder()};
+        for (qint16 k = 1; k <= tags.ID3V2GetComments(); ++k)
+            if (tags.ID3V2GetCommentDescription(k) == QLatin1String("MusicMatch_Preference"))
+                ++t.ratingFrames;
+        return t;
+    }
+
+    DeckSet deckSet;
+    std::unique_ptr<QWidget> mainWindow;
+    ArchivePane* pane = nullptr;
+    QPointer<frmTagBearbeiten> editor;
+
+    static inline QTemporaryDir* templateDir_ = nullptr;
+    static inline QString templateMp3_;
+};
+
+} // namespace sonavi::test

@@ -1,0 +1,288 @@
+#include "core/utilities.h"
+#include "decks/deckengine.h"
+#include "platform/audio/audio.h"
+#include "support/data_folder.h"
+#include "tageditor/frmDateinamenAendern.h"
+#include "tageditor_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using namespace sonavi;
+
+namespace {
+
+using test::TagEditorTest;
+
+void typeValues(frmTagBearbeiten& e)
+{
+    e.txtTitelV2->setText("Neuer Titel");
+    e.txtInterpretV2->setCurrentText("Neue Band");
+    e.txtAlbumV2->setCurrentText("Neues Album");
+    e.txtJahrV2->setCurrentText("1999");
+    e.cmbStilV2->setCurrentText("Party");
+    e.txtKommentarV2->setCurrentText("Kommentar eins");
+    e.txtBewertungV2->setCurrentText("5 Sterne");
+    e.txtTrackV2->setText("7");
+    e.txtBPMV2->setText("128");
+    e.Text1->setPlainText("La la la");
+}
+
+TEST_F(TagEditorTest, SingleFileWriteGoesIntoTheFileAndItsOwnRecordOnly)
+{
+    const QString a = addTitle("a.mp3", "Titel A", "Band A");
+    const QString b = addTitle("b.mp3", "Titel B", "Band B");
+    openEditor({a});
+    ASSERT_FALSE(editor->multiFileMode());
+    EXPECT_EQ(editor->datei, a);
+    EXPECT_EQ(editor->txtTitelV2->text(), "Titel A");
+    typeValues(*editor);
+    editor->WriteTags();
+
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull()); // the write closes the editor
+    EXPECT_TRUE(mainWindow->isEnabled());
+    const auto t = readTags(a);
+    EXPECT_EQ(t.title, "Neuer Titel");
+    EXPECT_EQ(t.artist, "Neue Band");
+    EXPECT_EQ(t.album, "Neues Album");
+    EXPECT_EQ(t.year, "1999");
+    EXPECT_EQ(t.genre, "Party");
+    EXPECT_EQ(t.v1Comment, "Kommentar eins");
+    EXPECT_EQ(t.rating, "5 Sterne");
+    EXPECT_EQ(t.track, "7");
+    EXPECT_EQ(t.bpm, "128");
+    EXPECT_EQ(t.lyric, "La la la");
+    EXPECT_FALSE(t.encoder.isEmpty());
+
+    const ArchiveRecord ra = recordOf(a);
+    EXPECT_EQ(ra.value(Field::Titel), "Neuer Titel");
+    EXPECT_EQ(ra.value(Field::Interpret), "Neue Band");
+    EXPECT_EQ(ra.value(Field::Album), "Neues Album");
+    EXPECT_EQ(ra.value(Field::Jahr), "1999");
+    EXPECT_EQ(ra.value(Field::Stil), "Party");
+    EXPECT_EQ(ra.value(Field::Extra1), "Kommentar eins");
+    EXPECT_EQ(ra.value(Field::Bewertung), "5 Sterne");
+    EXPECT_EQ(ra.value(Field::Extra3), "7");
+    EXPECT_EQ(ra.value(Field::Extra4), "128");
+    EXPECT_EQ(ra.value(Field::Pfad), a);
+    const ArchiveRecord rb = recordOf(b);
+    EXPECT_EQ(rb.value(Field::Titel), "Titel B");
+    EXPECT_EQ(rb.value(Field::Interpret), "Band B");
+    EXPECT_EQ(readTags(b).title, "Titel B");
+}
+
+TEST_F(TagEditorTest, SavingTheRatingAgainReplacesTheOldRatingComment)
+{
+    const QString a = addTitle("a.mp3", "Titel A", "Band A");
+    for (const char* rating : {"3", "4"}) {
+        openEditor({a});
+        editor->txtBewertungV2->setCurrentText(rating);
+        editor->WriteTags();
+    }
+    const auto t = readTags(a);
+    EXPECT_EQ(t.rating, "4");
+    EXPECT_EQ(t.ratingFrames, 1);
+}
+
+TEST_F(TagEditorTest, MultiFileWriteSetsTheTickedFieldsOnEverySelectedFile)
+{
+    const QStringList files {addTitle("1.mp3", "Eins", "Band 1"), addTitle("2.mp3", "Zwei", "Band 2"),
+                             addTitle("3.mp3", "Drei", "Band 3")};
+    openEditor(files);
+    ASSERT_TRUE(editor->multiFileMode());
+    for (QCheckBox* box : {editor->chkInterpret, editor->chkAlbum, editor->chkBild}) {
+        EXPECT_TRUE(box->isVisibleTo(editor));
+        EXPECT_FALSE(box->isChecked());
+    }
+    EXPECT_EQ(frmTagBearbeiten::look(editor->txtAlbumV2), frmTagBearbeiten::Look::Greyed);
+    EXPECT_FALSE(editor->Text1->isEnabled());
+    EXPECT_FALSE(editor->Command7->isEnabled());
+
+    editor->chkAlbum->click();
+    EXPECT_EQ(frmTagBearbeiten::look(editor->txtAlbumV2), frmTagBearbeiten::Look::Ticked);
+    EXPECT_TRUE(editor->Command6->isEnabled());
+    editor->txtAlbumV2->setCurrentText("Sammlung");
+    editor->txtInterpretV2->setCurrentText("nicht geschrieben");
+    editor->WriteTags();
+
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    const QStringList artists {"Band 1", "Band 2", "Band 3"};
+    for (int i = 0; i < 3; ++i) {
+        const auto t = readTags(files[i]);
+        EXPECT_EQ(t.album, "Sammlung");
+        EXPECT_EQ(t.artist, artists[i]);
+        EXPECT_FALSE(t.encoder.isEmpty());
+        const ArchiveRecord r = recordOf(files[i]);
+        EXPECT_EQ(r.value(Field::Album), "Sammlung");
+        EXPECT_EQ(r.value(Field::Interpret), artists[i]);
+    }
+}
+
+TEST_F(TagEditorTest, UntickingGreysTheFieldAndKeepsTheWriteButton)
+{
+    openEditor({addTitle("1.mp3", "Eins", "Band 1"), addTitle("2.mp3", "Zwei", "Band 2")});
+    editor->chkAlbum->click();
+    editor->chkAlbum->click();
+    EXPECT_EQ(frmTagBearbeiten::look(editor->txtAlbumV2), frmTagBearbeiten::Look::Greyed);
+    EXPECT_FALSE(editor->txtAlbumV2->isEnabled());
+    EXPECT_TRUE(editor->Command6->isEnabled());
+}
+
+TEST_F(TagEditorTest, AFileThatCannotBeReadIsReportedAndLeavesTheList)
+{
+    const QString good = addTitle("gut.mp3", "Gut", "Band");
+    const QString bad = config().DataFolder + "/Musik/kaputt.mp3";
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2000, 'x'));
+    }
+    openEditor({bad, good});
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_EQ(fakes.dialogs.asked[0].title, "Fehler beim Lesen des ID3Tag!");
+    EXPECT_EQ(fakes.dialogs.asked[0].text, bad + "\n\nist keine kompatible MP3-Datei!");
+    ASSERT_EQ(editor->List2->count(), 1);
+    EXPECT_EQ(editor->List2->item(0)->text(), good);
+}
+
+class TagEditorDecks : public TagEditorTest {
+protected:
+    void SetUp() override
+    {
+        TagEditorTest::SetUp();
+        ASSERT_TRUE(audio::InitOffline(0));
+    }
+    void TearDown() override
+    {
+        TagEditorTest::TearDown();
+        while (audio::Free()) {
+        }
+    }
+};
+
+TEST_F(TagEditorDecks, AFilePlayingOnPlayerTwoPlaysOnWherItStoodAndPlayerOneIsUntouched)
+{
+    const QString other = addTitle("eins.mp3", "Eins", "Band");
+    const QString playing = addTitle("zwei.mp3", "Zwei", "Band");
+    const audio::Handle one = DeckLoad(1, other);
+    ASSERT_NE(one, 0u);
+    audio::ChannelSetPosition(one, 4000);
+    const audio::Handle two = DeckLoad(2, playing);
+    ASSERT_NE(two, 0u);
+    DeckPlay(2);
+    ASSERT_TRUE(audio::ChannelSetPosition(two, 88200));
+    const qint64 position = audio::ChannelGetPosition(two);
+
+    openEditor({playing});
+    editor->txtTitelV2->setText("Zwei neu");
+    editor->WriteTags();
+
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(readTags(playing).title, "Zwei neu");
+    const audio::Handle reloaded = Decks(2).Stream();
+    EXPECT_NE(reloaded, two);
+    EXPECT_EQ(Decks(2).Path(), playing);
+    EXPECT_EQ(audio::ChannelGetPosition(reloaded), position);
+    EXPECT_EQ(audio::ChannelIsActive(reloaded), audio::kActivePlaying);
+    EXPECT_EQ(Decks(1).Stream(), one);
+    EXPECT_EQ(audio::ChannelGetPosition(one), 4000);
+    EXPECT_EQ(audio::ChannelIsActive(one), audio::kActiveStopped);
+}
+
+TEST_F(TagEditorTest, ATitleWithASlashIsRefusedNamingTheField)
+{
+    const QString a = addTitle("a.mp3", "Titel", "Band");
+    openEditor({a});
+    editor->txtTitelV2->setText("a/b");
+    editor->Command7_Click();
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_EQ(fakes.dialogs.asked[0].title, "Fehler!");
+    EXPECT_EQ(fakes.dialogs.asked[0].text,
+              "Sonderzeichen ? \\ / : * < > ! dürfen nicht im Feld Titel vorhanden sein!");
+    EXPECT_EQ(editor->renameDialog(), nullptr);
+
+    editor->txtTitelV2->setText("ab");
+    editor->txtInterpretV2->setCurrentText("Band!");
+    editor->Command7_Click();
+    ASSERT_EQ(fakes.dialogs.asked.size(), 2);
+    EXPECT_EQ(fakes.dialogs.asked[1].text,
+              "Sonderzeichen ? \\ / : * < > ! dürfen nicht im Feld Interpret vorhanden sein!");
+    EXPECT_EQ(editor->renameDialog(), nullptr);
+}
+
+TEST_F(TagEditorTest, RenameMovesOnlyTheShownFileAndItsOwnRecord)
+{
+    const QString a = addTitle("track01.mp3", "Intro", "Band");
+    const QString b = addTitle("track02.mp3", "Outro", "Band");
+    openEditor({a});
+    editor->addEntry(b, b);
+    editor->Command7_Click();
+    ASSERT_NE(editor->renameDialog(), nullptr);
+    const QString expected = config().DataFolder + "/Musik/Band - Intro.mp3";
+    EXPECT_EQ(editor->renameDialog()->lblDateinameAlt->text(), a);
+    EXPECT_EQ(editor->renameDialog()->lblDateinameNeu->text(), expected);
+    editor->renameDialog()->Command1_Click();
+
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_TRUE(QFile::exists(expected));
+    EXPECT_EQ(editor->datei, expected);
+    EXPECT_EQ(editor->List2->item(0)->text(), expected);
+    EXPECT_EQ(editor->entryPfad(0), expected);
+    EXPECT_EQ(editor->List2->item(1)->text(), b);
+    EXPECT_EQ(recordOf(expected).value(Field::Titel), "Intro");
+    EXPECT_EQ(recordOf(b).value(Field::Pfad), b);
+
+    // The dialog closed: the editor selects every entry and reads them again, the file under its new name.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->renameDialog(), nullptr);
+    EXPECT_TRUE(editor->multiFileMode());
+    EXPECT_EQ(editor->List2->selectedItems().size(), 2);
+}
+
+TEST_F(TagEditorTest, RenameOntoAnExistingFileChangesNothing)
+{
+    const QString a = addTitle("track01.mp3", "Intro", "Band");
+    const QString clash = config().DataFolder + "/Musik/Band - Intro.mp3";
+    {
+        QFile f(clash);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anderer Titel");
+    }
+    openEditor({a});
+    editor->Command7_Click();
+    ASSERT_NE(editor->renameDialog(), nullptr);
+    editor->renameDialog()->Command1_Click();
+
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_TRUE(fakes.dialogs.asked[0].text.startsWith("Diese Datei wird gerade vom Player wiedergegeben"));
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_EQ(test::fileBytes(clash), "anderer Titel");
+    EXPECT_EQ(editor->datei, a);
+    EXPECT_EQ(recordOf(a).value(Field::Titel), "Intro");
+}
+
+TEST_F(TagEditorTest, TheProposalEqualToThePathDoesNothing)
+{
+    const QString a = addTitle("Band - Intro.mp3", "Intro", "Band");
+    openEditor({a});
+    editor->Command7_Click();
+    EXPECT_EQ(editor->renameDialog(), nullptr);
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+}
+
+TEST_F(TagEditorTest, ClosingEnablesTheMainWindowAndTheGridAgain)
+{
+    openEditor({addTitle("a.mp3", "A", "B")});
+    EXPECT_FALSE(mainWindow->isEnabled());
+    pane->DataGrid2->setEnabled(false);
+    editor->close();
+    EXPECT_TRUE(mainWindow->isEnabled());
+    EXPECT_TRUE(pane->DataGrid2->isEnabled());
+}
+
+} // namespace

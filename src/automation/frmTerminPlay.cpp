@@ -28,7 +28,7 @@ const QString kPlayCaption = QStringLiteral(">");
 const QString kPauseCaption = QStringLiteral("||");
 const QString kPlayTip = QStringLiteral("Wiedergabe Termin-Play-Sampler starten");
 const QString kStopTip = QStringLiteral("Wiedergabe Termin-Play-Sampler stoppen");
-const QString kInputStyle = QStringLiteral("color: rgb(0,255,0); background: black;");
+const QString kInputStyle = QStringLiteral("color: rgb(0,255,0); background: black; border: 1px solid rgb(0,128,0);");
 const QString kLabelStyle = QStringLiteral("color: cyan; background: transparent;");
 
 bool activeMode(const QString& mode) { return mode == kModeDaily || mode == kModeWeekly; }

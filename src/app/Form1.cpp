@@ -75,6 +75,7 @@ Form1::Form1(QWidget* parent)
     wireMenus(*this);
     wireCharts(*this);
     wireTagEditor(*this);
+    wireScheduledPlay(*this);
     current = this;
 }
 

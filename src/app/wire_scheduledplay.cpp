@@ -1,0 +1,44 @@
+#include "app/wiring.h"
+
+#include "app/Form1.h"
+#include "automation/frmJingle.h"
+#include "automation/terminplayrunner.h"
+#include "core/appinfo.h"
+#include "decks/DeckSet.h"
+#include "decks/crossfader.h"
+#include "decks/deckengine.h"
+#include "shell/MenuControls.h"
+
+#include <QAction>
+
+namespace sonavi {
+
+// Scheduled play: the list window from "Extras", and the runner that silences the decks while a
+// scheduled title plays and gives them the crossfader's volumes back afterwards. The sample pads, once
+// built, report through TerminPlayRunner::setSamplePadSounding.
+void wireScheduledPlay(Form1& form)
+{
+    MenuControls& menus = *form.menuControls();
+    QObject::connect(menus.TerminPlay, &QAction::triggered, &form, [&form] { frmJingle::showWindow(&form); });
+    menus.markBuilt(menus.TerminPlay);
+
+    auto* runner = new TerminPlayRunner(&form, nullptr, &form);
+    runner->setObjectName(QStringLiteral("TerminPlayRunner"));
+    Mix& mix = form.deckSet().mix();
+    QObject::connect(runner, &TerminPlayRunner::decksSilenced, &form, [] {
+        DeckSetVolume(1, 0);
+        DeckSetVolume(2, 0);
+    });
+    QObject::connect(runner, &TerminPlayRunner::scheduledTitleChanged, &mix,
+                     [&mix](bool playing) { mix.setScheduledTitlePlaying(playing); });
+    QObject::connect(runner, &TerminPlayRunner::decksRestored, &mix, [&mix] { ApplyCrossfaderLaw(mix.crossfader()); });
+    QObject::connect(runner, &TerminPlayRunner::captionChanged, &form,
+                     [&form](const QString& caption) { form.setWindowTitle(caption); });
+    QObject::connect(runner, &TerminPlayRunner::normalCaptionRestored, &form,
+                     [&form] { form.setWindowTitle(programName()); });
+    for (int deck = 1; deck <= 2; ++deck)
+        runner->setDeckMuted(deck, mix.muted(deck) == QStringLiteral("1"));
+    QObject::connect(&mix, &Mix::muteChanged, runner, &TerminPlayRunner::setDeckMuted);
+}
+
+} // namespace sonavi

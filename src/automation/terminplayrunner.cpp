@@ -1,0 +1,161 @@
+#include "automation/terminplayrunner.h"
+
+#include "automation/frmJingleAnzeige.h"
+#include "automation/terminplaystream.h"
+#include "core/appinfo.h"
+#include "core/seams.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace sonavi {
+
+namespace {
+
+constexpr int kMinutesPerDay = 24 * 60;
+// Minutes already checked are kept this long, so that a clock set back does not start them again.
+constexpr qint64 kCheckedMinutesKept = 2 * kMinutesPerDay;
+
+// The wall-clock minute as a number: the same date and hh:mm give the same number.
+qint64 wallMinute(const QDateTime& when)
+{
+    const QTime t = when.time();
+    return when.date().toJulianDay() * kMinutesPerDay + t.hour() * 60 + t.minute();
+}
+
+template <typename Rule>
+bool anySlot(const TerminPlayRecord& r, const QString& time, Rule rule)
+{
+    for (int k = 0; k < TerminPlayRecord::Slots; ++k)
+        if (r.Uhrzeit[k] == time && rule(k))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QList<TerminPlayStart> dueTerminPlays(const QList<TerminPlayRecord>& records, const QDate& date, int hour,
+                                      int minute)
+{
+    const QString time = QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+    const QString today = germanWeekday(date.dayOfWeek());
+    QList<TerminPlayStart> starts;
+    for (const TerminPlayRecord& r : records) {
+        if (r.Aktiv == 0)
+            continue;
+        if (anySlot(r, time, [&r](int k) { return r.Modus[k] == kModeDaily; }))
+            starts.append({r.Pfad, kDailyCaption});
+        if (anySlot(r, time, [&r, &today](int k) { return r.Modus[k] == kModeWeekly && r.Wochentag[k] == today; }))
+            starts.append({r.Pfad, kWeeklyCaption});
+    }
+    return starts;
+}
+
+TerminPlayRunner::TerminPlayRunner(QWidget* mainWindow, std::unique_ptr<TerminPlayStream> stream, QObject* parent)
+    : QObject(parent)
+    , mainWindow_(mainWindow)
+    , stream_(stream ? std::move(stream) : makeAudioTerminPlayStream())
+    , timer_(std::make_unique<QTimer>())
+    , lastMinute_(wallMinute(seams().clock->now()))
+{
+    timer_->setObjectName(QStringLiteral("Timer6"));
+    timer_->setInterval(1000);
+    connect(timer_.get(), &QTimer::timeout, this, &TerminPlayRunner::Timer6_Timer);
+    timer_->start();
+}
+
+TerminPlayRunner::~TerminPlayRunner()
+{
+    timer_->stop();
+}
+
+void TerminPlayRunner::Timer6_Timer()
+{
+    // A failed start's message box lets ticks through; the check it belongs to is not run again meanwhile,
+    // and a minute that passes then is checked once the box has closed.
+    if (!running_) {
+        const QDateTime now = seams().clock->now();
+        const qint64 minute = wallMinute(now);
+        if (minute != lastMinute_) {
+            lastMinute_ = minute;
+            if (!checkedMinutes_.contains(minute)) {
+                checkedMinutes_.removeIf([minute](qint64 m) { return m < minute - kCheckedMinutesKept; });
+                checkedMinutes_.insert(minute);
+                minuteCheck(now);
+            }
+        }
+    }
+    restoreStep();
+}
+
+void TerminPlayRunner::minuteCheck(const QDateTime& now)
+{
+    const auto records = readTerminPlayFile();
+    if (!records)
+        return;
+    const QList<TerminPlayStart> starts = dueTerminPlays(*records, now.date(), now.time().hour(), now.time().minute());
+    running_ = true;
+    for (const TerminPlayStart& s : starts)
+        startEntry(s);
+    running_ = false;
+}
+
+void TerminPlayRunner::startEntry(const TerminPlayStart& start)
+{
+    stream_->free();
+    if (!stream_->start(start.path)) {
+        setScheduled(false);
+        showCannotPlay(mainWindow_);
+        return;
+    }
+    setScheduled(true);
+    emit decksSilenced();
+    emit captionChanged(start.prefix + start.path);
+    if (!display_) {
+        display_ = std::make_unique<frmJingleAnzeige>(mainWindow_, *stream_);
+        connect(display_.get(), &frmJingleAnzeige::stopClicked, this, &TerminPlayRunner::stop);
+    }
+    display_->showPath(start.path);
+}
+
+void TerminPlayRunner::restoreStep()
+{
+    const bool playing = stream_->playing();
+    setScheduled(playing);
+    if (playing || muted_[0] || muted_[1] || samplePad_)
+        return;
+    emit decksRestored();
+    emit normalCaptionRestored();
+    closeDisplay();
+}
+
+void TerminPlayRunner::stop()
+{
+    stream_->free();
+    setScheduled(false);
+    closeDisplay();
+}
+
+void TerminPlayRunner::setScheduled(bool playing)
+{
+    if (playing == scheduled_)
+        return;
+    scheduled_ = playing;
+    emit scheduledTitleChanged(playing);
+}
+
+void TerminPlayRunner::closeDisplay()
+{
+    if (display_ && display_->isVisible())
+        display_->close();
+}
+
+void TerminPlayRunner::setDeckMuted(int deck, bool muted)
+{
+    if (deck == 1 || deck == 2)
+        muted_[deck - 1] = muted;
+}
+
+void TerminPlayRunner::setSamplePadSounding(bool sounding) { samplePad_ = sounding; }
+
+} // namespace sonavi

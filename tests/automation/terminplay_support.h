@@ -1,0 +1,32 @@
+#pragma once
+// A stand-in for the scheduled-play streams: records what was started and freed.
+
+#include "automation/terminplaystream.h"
+
+#include <QStringList>
+
+namespace sonavi::test {
+
+struct FakeTerminPlayStream final : TerminPlayStream {
+    QStringList started;
+    bool playable = true;
+    bool sounding = false;
+    int frees = 0;
+    double percent = 0;
+
+    bool start(const QString& path) override
+    {
+        started << path;
+        sounding = playable;
+        return playable;
+    }
+    void free() override
+    {
+        sounding = false;
+        ++frees;
+    }
+    bool playing() const override { return sounding; }
+    double progress() const override { return percent; }
+};
+
+} // namespace sonavi::test

@@ -73,6 +73,7 @@ Form1::Form1(QWidget* parent)
     wireArchive(*this);
     wireShell(*this);
     wireMenus(*this);
+    wireCover(*this);
     current = this;
 }
 

@@ -11,6 +11,7 @@ void wirePlaylists(Form1& form);
 void wireArchive(Form1& form);
 void wireShell(Form1& form);
 void wireMenus(Form1& form);
+void wireCover(Form1& form);
 
 // The menu bar: every top-level menu in its declared order, the popups among them hidden.
 void buildMenuBar(Form1& form);

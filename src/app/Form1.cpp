@@ -76,6 +76,7 @@ Form1::Form1(QWidget* parent)
     wireCharts(*this);
     wireTagEditor(*this);
     wireScheduledPlay(*this);
+    wireCover(*this);
     current = this;
 }
 

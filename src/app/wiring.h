@@ -14,6 +14,7 @@ void wireMenus(Form1& form);
 void wireCharts(Form1& form);
 void wireTagEditor(Form1& form);
 void wireScheduledPlay(Form1& form);
+void wireCover(Form1& form);
 
 // The menu bar: every top-level menu in its declared order, the popups among them hidden.
 void buildMenuBar(Form1& form);

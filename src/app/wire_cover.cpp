@@ -1,0 +1,84 @@
+#include "app/wiring.h"
+
+#include "app/Form1.h"
+#include "core/program.h"
+#include "decks/DeckSet.h"
+#include "platform/desktop/passwordcheck.h"
+#include "platform/desktop/screensaverinhibit.h"
+#include "shell/MenuControls.h"
+#include "shell/ShellControls.h"
+#include "shell/coverpicture.h"
+#include "shell/frmBildschirmschoner.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace sonavi {
+
+namespace {
+
+// The screensaver window with what it needs from the desktop, made at its first use and kept until the
+// main window goes; the inhibition it may hold is given back then.
+class ScreensaverHost : public QObject {
+public:
+    ScreensaverHost(Form1& form, CoverPicture& cover)
+        : QObject(&form), form_(form), cover_(cover), inhibitor_(bus_),
+          passwordCheck_(ProgramFolder() + QStringLiteral("/pam.d")), source_(form.deckSet())
+    {
+    }
+    ~ScreensaverHost() override { delete window_; }
+
+    frmBildschirmschoner& window()
+    {
+        if (!window_)
+            window_ = new frmBildschirmschoner(source_, inhibitor_, passwordCheck_,
+                                               [cover = &cover_] { return cover->picture(); }, &form_);
+        return *window_;
+    }
+    void show()
+    {
+        frmBildschirmschoner& w = window();
+        w.showFullScreen();
+        w.raise();
+        w.activateWindow();
+    }
+
+private:
+    Form1& form_;
+    CoverPicture& cover_;
+    platform::desktop::QtSessionBus bus_;
+    platform::desktop::ScreenSaverInhibitor inhibitor_;
+    platform::desktop::PamPasswordCheck passwordCheck_;
+    DeckScreensaverSource source_;
+    QPointer<frmBildschirmschoner> window_;
+};
+
+} // namespace
+
+void wireCover(Form1& form)
+{
+    MenuControls& menus = *form.menuControls();
+    DeckSet& decks = form.deckSet();
+    auto* cover = new CoverPicture(form.shellControls()->imgV2, &form);
+    auto* screensaver = new ScreensaverHost(form, *cover);
+
+    // A title started: its cover, and the screensaver (loaded hidden at the first start) takes it along.
+    QObject::connect(&decks, &DeckSet::showCover, cover, [cover, screensaver] {
+        cover->updatePictures();
+        screensaver->window().setCover(cover->picture());
+    });
+    QObject::connect(&decks, &DeckSet::showScreensaverTitle, screensaver,
+                     [screensaver](const QString& text) { screensaver->window().setNowPlaying(text); });
+    QObject::connect(&decks, &DeckSet::setCoverCaption, cover, &CoverPicture::setCaption);
+    QObject::connect(&form, &Form1::coverWindowCaption, cover, &CoverPicture::setCaption);
+
+    QObject::connect(cover, &CoverPicture::popupAsked, menus.MenBild,
+                     [popup = menus.MenBild](const QPoint& at) { popup->popup(at); });
+    QObject::connect(menus.BildKopieren, &QAction::triggered, cover, &CoverPicture::BildKopieren_Click);
+    QObject::connect(menus.BildSpeichern, &QAction::triggered, cover, &CoverPicture::BildSpeichern_Click);
+    QObject::connect(menus.Bildschirmschoner, &QAction::triggered, screensaver, [screensaver] { screensaver->show(); });
+    for (QAction* item : {menus.BildKopieren, menus.BildSpeichern, menus.Bildschirmschoner})
+        menus.markBuilt(item);
+}
+
+} // namespace sonavi

@@ -1,0 +1,205 @@
+#include "shell/coverpicture.h"
+
+#include "core/config.h"
+#include "core/seams.h"
+#include "core/waitcursor.h"
+#include "shell/frmBild.h"
+#include "shell/pictures.h"
+#include "tags/TagAccess.h"
+#include "tags/clsAudioGenie.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace sonavi {
+
+namespace {
+
+// The longest file name the proposal makes, well inside what file systems take with the extension.
+constexpr int kCoverNameLength = 120;
+
+bool reservedInFileName(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("/\\<>:\"|?*").contains(c);
+}
+
+} // namespace
+
+std::optional<QPixmap> tagCoverPicture(clsAudioGenie& tags, qint16 index)
+{
+    const QByteArray bytes = tags.ID3V2GetPictureArray(index);
+    QPixmap picture;
+    if (bytes.isEmpty() || !picture.loadFromData(bytes) || picture.isNull())
+        return std::nullopt;
+    return picture;
+}
+
+QString coverSaveFolder() { return config().DataFolder + QStringLiteral("/Bilder/"); }
+
+QString proposedCoverFileName(const QString& artist)
+{
+    QString name;
+    for (const QChar c : artist)
+        name += reservedInFileName(c) ? QChar(u'_') : c;
+    name.replace(QStringLiteral(".."), QStringLiteral("_"));
+    name = name.trimmed().left(kCoverNameLength);
+    // A leading dot would hide the file.
+    while (name.startsWith(u'.'))
+        name[0] = u'_';
+    return name.isEmpty() ? QString() : name + QStringLiteral(".jpg");
+}
+
+bool writeCoverFile(const QImage& picture, const QString& path)
+{
+    if (picture.isNull())
+        return false;
+    QString target = path;
+    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format == "jpg")
+        format = "jpeg";
+    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) {
+        target += QStringLiteral(".jpg");
+        format = "jpeg";
+    }
+    QImage image = picture;
+    // JPEG has no transparency: transparent parts come out white, as the cover shows them.
+    if (format == "jpeg" && image.hasAlphaChannel()) {
+        QImage opaque(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = opaque;
+    }
+    QImageWriter writer(target, format);
+    if (format == "jpeg")
+        writer.setQuality(90);
+    return writer.write(image);
+}
+
+CoverPicture::CoverPicture(QLabel* imgV2, QWidget* mainWindow)
+    : QObject(mainWindow), imgV2_(imgV2), mainWindow_(mainWindow)
+{
+    if (imgV2_) {
+        picture_ = imgV2_->pixmap();
+        imgV2_->setCursor(Qt::PointingHandCursor);
+        imgV2_->installEventFilter(this);
+    }
+    if (picture_.isNull())
+        picture_ = defaultCoverPicture();
+}
+
+void CoverPicture::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    if (bild_)
+        bild_->setWindowTitle(caption_);
+}
+
+void CoverPicture::updatePictures()
+{
+    if (!ID3V2SetPictureWithArray(1)) {
+        show(defaultCoverPicture());
+        loadBild()->showPicture(picture_);
+    }
+}
+
+bool CoverPicture::ID3V2SetPictureWithArray(qint16 index)
+{
+    const std::shared_ptr<clsAudioGenie> tags = TagAccess();
+    const std::optional<QPixmap> picture = tags ? tagCoverPicture(*tags, index) : std::nullopt;
+    if (!picture)
+        return false;
+    show(*picture);
+    loadBild()->showPicture(picture_);
+    return true;
+}
+
+void CoverPicture::enlarge()
+{
+    frmBild* window = loadBild();
+    window->showPicture(picture_);
+    window->show();
+    window->raise();
+}
+
+void CoverPicture::BildKopieren_Click()
+{
+    WaitCursor hourglass;
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setPixmap(picture_);
+    }
+}
+
+void CoverPicture::BildSpeichern_Click()
+{
+    const QString folder = coverSaveFolder();
+    QDir().mkpath(folder);
+    const QString path = seams().dialogs->saveFileName(mainWindow_, QStringLiteral("Bild speichern"),
+                                                       folder + proposedCoverFileName(caption_),
+                                                       QStringLiteral("Bilddatei (jpg) (*.jpg)"),
+                                                       QStringLiteral("jpg"));
+    if (path.isEmpty())
+        return;
+    // The dialog does not ask; an existing file is replaced only when the user says so.
+    if (QFileInfo::exists(path) &&
+        seams().dialogs->messageBox(mainWindow_, QMessageBox::Question, QStringLiteral("Bild speichern"),
+                                    QStringLiteral("Die Datei \"%1\" gibt es schon.\nSoll sie ersetzt werden?")
+                                        .arg(QDir::toNativeSeparators(path)),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    writeCoverFile(picture_.toImage(), path);
+}
+
+frmBild* CoverPicture::bildWindow() const { return bild_.data(); }
+
+void CoverPicture::closeBildWindow()
+{
+    if (bild_)
+        bild_->close();
+}
+
+bool CoverPicture::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == imgV2_) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton) {
+                emit popupAsked(mouse->globalPosition().toPoint());
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && imgV2_->rect().contains(mouse->position().toPoint())) {
+                enlarge();
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CoverPicture::show(const QPixmap& picture)
+{
+    picture_ = picture;
+    if (imgV2_)
+        imgV2_->setPixmap(picture_);
+    emit pictureChanged(picture_);
+}
+
+frmBild* CoverPicture::loadBild()
+{
+    if (!bild_) {
+        bild_ = new frmBild(mainWindow_);
+        bild_->setWindowTitle(caption_);
+    }
+    return bild_;
+}
+
+} // namespace sonavi

@@ -1,0 +1,80 @@
+#pragma once
+// The cover of the title started last: shown stretched in the main window's imgV2, enlarged in frmBild
+// on a click, copied or saved from the popup MenBild. The picture is kept here; imgV2 and frmBild show it.
+
+#include <QImage>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+
+#include <optional>
+
+class QLabel;
+
+namespace sonavi {
+
+class clsAudioGenie;
+class frmBild;
+
+// The n-th ID3v2 picture of the file the tag access analysed last, decoded; none when the tag has none or
+// its data is no picture.
+std::optional<QPixmap> tagCoverPicture(clsAudioGenie& tags, qint16 index);
+
+// The folder "Bilder" of the data folder, ending in "/".
+QString coverSaveFolder();
+
+// A file name made from an artist: no path separators, "..", control or reserved characters; ".jpg"
+// appended; "" when nothing is left.
+QString proposedCoverFileName(const QString& artist);
+
+// Writes the picture in the format its file name's extension says; a name without a picture extension
+// that the program can write gets ".jpg" and a JPEG. False when it cannot be written.
+bool writeCoverFile(const QImage& picture, const QString& path);
+
+class CoverPicture : public QObject {
+    Q_OBJECT
+public:
+    // imgV2 shows the cover; frmBild is placed over mainWindow.
+    CoverPicture(QLabel* imgV2, QWidget* mainWindow);
+
+    const QPixmap& picture() const { return picture_; }
+    // The artist of the title started last: frmBild's caption and the proposed file name.
+    const QString& caption() const { return caption_; }
+    void setCaption(const QString& caption);
+
+    // The cover from the file the tag access analysed last, else the default picture. Loads frmBild (hidden)
+    // and sizes it.
+    void updatePictures();
+    // Shows the n-th tag picture; false (nothing changed) when there is none that can be decoded.
+    bool ID3V2SetPictureWithArray(qint16 index);
+
+    // The click on imgV2: frmBild shows the cover.
+    void enlarge();
+    // "Bild kopieren" and "Bild speichern".
+    void BildKopieren_Click();
+    void BildSpeichern_Click();
+
+    // The enlargement window while it is loaded, else nullptr.
+    frmBild* bildWindow() const;
+    void closeBildWindow();
+
+signals:
+    void pictureChanged(const QPixmap& picture);
+    // The right mouse button was pressed on the cover: the popup MenBild is asked for at that place.
+    void popupAsked(const QPoint& globalPosition);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void show(const QPixmap& picture);
+    frmBild* loadBild();
+
+    QLabel* imgV2_;
+    QWidget* mainWindow_;
+    QPixmap picture_;
+    QString caption_;
+    QPointer<frmBild> bild_;
+};
+
+} // namespace sonavi

@@ -6,6 +6,7 @@
 #include "core/seams.h"
 #include "core/settings.h"
 #include "core/twips.h"
+#include "core/utilities.h"
 #include "core/waitcursor.h"
 #include "decks/DeckSet.h"
 #include "tageditor/frmDateinamenAendern.h"

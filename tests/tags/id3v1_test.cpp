@@ -91,6 +91,19 @@ TEST(Id3v1, WindowsLatinBytesReadAsUmlauts)
     EXPECT_EQ(tags.ID3V1Genre(), QString("Rock"));
 }
 
+TEST(Id3v1, BlanksAroundAFieldDoNotFailTheSave)
+{
+    const QString path = test::freshMp3();
+    ASSERT_FALSE(path.isEmpty());
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.ID3V1Title(" Titel mit Rand ");
+    ASSERT_EQ(tags.ID3V1SaveChanges(), 1) << tags.AUDIOGetLastErrorText().toStdString();
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(fresh.ID3V1Title(), QString("Titel mit Rand"));
+}
+
 TEST(Id3v1, LongTextsAreCutToTheFieldWidthWithoutSplittingACharacter)
 {
     const QString path = test::freshMp3();

@@ -116,7 +116,8 @@ QStringList tagValues(const TagFile& file)
         if (const TagLib::ID3v1::Tag* id3v1 = mpeg->ID3v1Tag()) {
             for (const TagLib::String& text : {id3v1->title(), id3v1->artist(), id3v1->album(), id3v1->comment(),
                                                id3v1->genre()})
-                values << QStringLiteral("ID3v1 ") + fromTagString(text);
+                // TagLib strips the blanks around an ID3v1 field when it reads one.
+                values << QStringLiteral("ID3v1 ") + fromTagString(text).trimmed();
             values << QStringLiteral("ID3v1 %1 %2").arg(id3v1->year()).arg(id3v1->track());
         }
     } else if (TagLib::Vorbis::File* vorbis = file.vorbis()) {

@@ -124,6 +124,48 @@ std::optional<std::vector<qint64>> ArchiveDatabase::selectIdsApart(const QString
     return ids;
 }
 
+bool ArchiveDatabase::readFieldsApart(const QString& path, const ArchiveQuery& query, std::span<const Field> fields,
+                                      const std::function<void(int)>& started,
+                                      const std::function<void(std::span<const QString>)>& row, QString* error)
+{
+    const SqliteConnection connection(path);
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (!connection.isOpen())
+        return fail(connection.errorText());
+    QSqlQuery count(connection.database());
+    count.prepare(query.countSql());
+    for (const QVariant& value : query.boundValues())
+        count.addBindValue(value);
+    if (!count.exec() || !count.next())
+        return fail(count.lastError().text());
+    const int total = count.value(0).toInt();
+    count.finish();
+    QStringList names;
+    for (Field field : fields)
+        names << fieldName(field);
+    QSqlQuery sql(connection.database());
+    sql.setForwardOnly(true);
+    sql.prepare(query.selectSql(names.join(u',')));
+    for (const QVariant& value : query.boundValues())
+        sql.addBindValue(value);
+    if (!sql.exec())
+        return fail(sql.lastError().text());
+    started(total);
+    std::vector<QString> values(fields.size());
+    while (sql.next()) {
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = sql.value(static_cast<int>(i)).toString();
+        row(values);
+    }
+    if (sql.lastError().isValid())
+        return fail(sql.lastError().text());
+    return true;
+}
+
 std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)
 {
     std::vector<ArchiveRecord> out(ids.size());

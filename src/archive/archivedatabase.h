@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -43,6 +44,12 @@ public:
     // one that owns the archive.
     static std::optional<std::vector<qint64>> selectIdsApart(const QString& path, const ArchiveQuery& query,
                                                               QString* error);
+    // Reads fields of every record the query yields, in its order, over a connection of its own to the
+    // archive file at path: started gets the number of records first, then row the values of each
+    // (a missing value as empty text). False, with error telling why, when it cannot run.
+    static bool readFieldsApart(const QString& path, const ArchiveQuery& query, std::span<const Field> fields,
+                                const std::function<void(int)>& started,
+                                const std::function<void(std::span<const QString>)>& row, QString* error);
     // The records with the given numbers, in the same order; a number without record gives an
     // invalid (empty) record.
     std::vector<ArchiveRecord> records(std::span<const qint64> ids);

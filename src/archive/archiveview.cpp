@@ -285,6 +285,16 @@ void ArchiveView::reloadRow(int row)
 
 bool ArchiveView::findFirst(const ArchiveCondition& condition)
 {
+    return findFrom(condition, 0);
+}
+
+bool ArchiveView::findNext(const ArchiveCondition& condition)
+{
+    return findFrom(condition, position_ + 1);
+}
+
+bool ArchiveView::findFrom(const ArchiveCondition& condition, int firstRow)
+{
     noMatch_ = true;
     if (!open_)
         return false;
@@ -297,7 +307,7 @@ bool ArchiveView::findFirst(const ArchiveCondition& condition)
     }
     waitForKeyset();
     const std::unordered_set<qint64> matching(found->begin(), found->end());
-    for (size_t row = 0; row < ids_.size(); ++row) {
+    for (size_t row = static_cast<size_t>(std::max(firstRow, 0)); row < ids_.size(); ++row) {
         if (matching.count(ids_[row])) {
             noMatch_ = false;
             setPosition(static_cast<int>(row));

@@ -81,6 +81,8 @@ public:
     // Makes the first record of the record set current that matches condition; noMatch() tells
     // whether none did (the current record then stays).
     bool findFirst(const ArchiveCondition& condition);
+    // The same from the record after the current one on.
+    bool findNext(const ArchiveCondition& condition);
     bool noMatch() const { return noMatch_; }
 
     // Edit and update of the current record in one step (fields not set stay as they are).
@@ -107,6 +109,7 @@ private:
     static constexpr int HeadRows = 2 * PageSize;
 
     void setPosition(int position);
+    bool findFrom(const ArchiveCondition& condition, int firstRow);
     void dropPages();
     void reloadRow(int row);
     // The record number of row: from the first or last rows while the keyset is read, else waits for it.

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,14 +37,16 @@ public:
     QString lastError() const { return error_; }
 
     // The record numbers the query yields, in its order (from the last back when reversed, at most limit
-    // of them when limit is 0 or more); none when it cannot run.
-    std::optional<std::vector<qint64>> selectIds(const ArchiveQuery& query, bool reversed = false, int limit = -1);
+    // of them when limit is 0 or more); none when it cannot run. scan: see ArchiveQuery::selectSql.
+    std::optional<std::vector<qint64>> selectIds(const ArchiveQuery& query, bool reversed = false, int limit = -1,
+                                                 bool scan = false);
     // The number of records the query yields; none when it cannot run.
     std::optional<int> countIds(const ArchiveQuery& query);
     // selectIds over a connection of its own to the archive file at path: for a thread other than the
-    // one that owns the archive.
+    // one that owns the archive. Setting stop ends the read early (none).
     static std::optional<std::vector<qint64>> selectIdsApart(const QString& path, const ArchiveQuery& query,
-                                                              QString* error);
+                                                              QString* error, const std::atomic<bool>* stop = nullptr,
+                                                              bool scan = false);
     // Reads fields of every record the query yields, in its order, over a connection of its own to the
     // archive file at path: started gets the number of records first, then row the values of each
     // (a missing value as empty text). False, with error telling why, when it cannot run.

@@ -107,6 +107,8 @@ private:
     static constexpr size_t PagesKept = 48;
     // Rows read at a refresh before the full keyset.
     static constexpr int HeadRows = 2 * PageSize;
+    // A filtered query with fewer matches reads its first rows by a scan of the table.
+    static constexpr int ScanBelow = 16 * HeadRows;
 
     void setPosition(int position);
     bool findFrom(const ArchiveCondition& condition, int firstRow);

@@ -54,12 +54,15 @@ frmSuchen::frmSuchen(ArchiveSearch& search)
 
     Text1 = placeControl<QLineEdit>(this, QStringLiteral("Text1"), 120, 120, 3000, 285);
     Text1->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(0,255,0); background: black; border: 1px solid gray; }"));
-    Check1 = searchControl<QRadioButton>(this, "Check1", QStringLiteral("Titel"), 120, 480, 900, 255);
-    Check2 = searchControl<QRadioButton>(this, "Check2", QStringLiteral("Interpret"), 1050, 480, 1000, 255);
-    Check4 = searchControl<QRadioButton>(this, "Check4", QStringLiteral("Album"), 2100, 480, 1000, 255);
-    Check5 = searchControl<QRadioButton>(this, "Check5", QStringLiteral("Bewertung"), 120, 780, 1100, 255);
-    Check6 = searchControl<QRadioButton>(this, "Check6", QStringLiteral("Stil"), 1250, 780, 800, 255);
-    Check7 = searchControl<QRadioButton>(this, "Check7", QStringLiteral("Kommentar"), 2100, 780, 1100, 255);
+    QFont small(QStringLiteral("MS Sans Serif"));
+    small.setPointSizeF(8.25);
+    setFont(small);
+    Check1 = searchControl<QRadioButton>(this, "Check1", QStringLiteral("Titel"), 120, 480, 850, 255);
+    Check2 = searchControl<QRadioButton>(this, "Check2", QStringLiteral("Interpret"), 950, 480, 1150, 255);
+    Check4 = searchControl<QRadioButton>(this, "Check4", QStringLiteral("Album"), 2120, 480, 1150, 255);
+    Check5 = searchControl<QRadioButton>(this, "Check5", QStringLiteral("Bewertung"), 120, 780, 1150, 255);
+    Check6 = searchControl<QRadioButton>(this, "Check6", QStringLiteral("Stil"), 1300, 780, 800, 255);
+    Check7 = searchControl<QRadioButton>(this, "Check7", QStringLiteral("Kommentar"), 2120, 780, 1150, 255);
     auto* options = new QButtonGroup(this);
     for (QRadioButton* option : {Check1, Check2, Check4, Check5, Check6, Check7})
         options->addButton(option);
@@ -189,7 +192,9 @@ void frmSuchen::ArchivSuchen()
         const QString text = Text1->text();
         if (!text.isEmpty() && !filterMode()) {
             findRunning();
-            if (!data1.findFirst(containsText(chosenField(), text))) {
+            if (data1.findFirst(containsText(chosenField(), text))) {
+                showFoundRow();
+            } else {
                 seams().dialogs->messageBox(this, QMessageBox::Information, QStringLiteral(" Sonavi"),
                                             QStringLiteral("Nicht's gefunden"), QMessageBox::Ok, QMessageBox::Ok);
                 data1.moveFirst();
@@ -218,11 +223,18 @@ void frmSuchen::ArchivWeitersuchen()
         Command2->setEnabled(false);
         Command3->setEnabled(true);
         // After the last match the last match stays current.
-        search_.pane().Data1->findNext(containsText(chosenField(), Text1->text()));
+        if (search_.pane().Data1->findNext(containsText(chosenField(), Text1->text())))
+            showFoundRow();
     }
     QCoreApplication::processEvents();
     showCurrentCaption();
     activateWindow();
+}
+
+void frmSuchen::showFoundRow()
+{
+    // The match is the grid's current row and its only selected one; the next click in the grid clears it.
+    search_.pane().DataGrid2->selectRow(search_.pane().Data1->absolutePosition());
 }
 
 void frmSuchen::SuchTitelZumPlayer(int player)

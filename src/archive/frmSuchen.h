@@ -62,6 +62,7 @@ private:
     void searchReady();
     void findRunning();
     void showCurrentCaption();
+    void showFoundRow();
     void activated();
 
     ArchiveSearch& search_;

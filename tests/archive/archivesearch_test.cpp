@@ -246,3 +246,22 @@ TEST_F(ArchiveSearchQueryTest, SearchWindowFilterAndFind)
     plain.where(containsText(Field::Titel, "B A"));
     EXPECT_EQ(titles(plain), QStringList {"b a"});
 }
+
+TEST_F(ArchiveSearchQueryTest, StoppedReadGivesUpAndAScanKeepsTheOrder)
+{
+    archiveDatabase().beginBatch();
+    for (int i = 0; i < 3000; ++i)
+        add({{Field::Titel, QString::number(i % 7)}, {Field::Interpret, QString::number(2999 - i)}});
+    archiveDatabase().endBatch();
+    std::atomic<bool> stop {true};
+    QString error;
+    EXPECT_FALSE(ArchiveDatabase::selectIdsApart(config().ArchivPfad, ArchiveQuery::defaultQuery(), &error, &stop));
+    stop = false;
+    ArchiveQuery sevens = *quickSearchQuery("6*", {Field::Titel});
+    const auto walked = ArchiveDatabase::selectIdsApart(config().ArchivPfad, sevens, &error, &stop, false);
+    const auto scanned = ArchiveDatabase::selectIdsApart(config().ArchivPfad, sevens, &error, &stop, true);
+    ASSERT_TRUE(walked && scanned);
+    EXPECT_EQ(walked->size(), 428u);
+    EXPECT_EQ(*walked, *scanned);
+    EXPECT_EQ(archiveDatabase().selectIds(sevens, false, 10, true), archiveDatabase().selectIds(sevens, false, 10));
+}

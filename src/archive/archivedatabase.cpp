@@ -2,6 +2,7 @@
 
 #include "archive/archivequery.h"
 #include "archive/archiveschema.h"
+#include "archive/sqlitefunctions.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -87,13 +88,19 @@ std::optional<std::vector<qint64>> ArchiveDatabase::numbersOf(QSqlQuery& sql, co
     std::vector<qint64> ids;
     while (sql.next())
         ids.push_back(sql.value(0).toLongLong());
+    // A read that ended early (stopped, or a failing row) is no result, not a shorter one.
+    if (sql.lastError().isValid()) {
+        error_ = sql.lastError().text();
+        return std::nullopt;
+    }
     sql.finish();
     return ids;
 }
 
-std::optional<std::vector<qint64>> ArchiveDatabase::selectIds(const ArchiveQuery& query, bool reversed, int limit)
+std::optional<std::vector<qint64>> ArchiveDatabase::selectIds(const ArchiveQuery& query, bool reversed, int limit,
+                                                              bool scan)
 {
-    return selectNumbers(query.selectSql(QStringLiteral("Nr"), reversed, limit), query.boundValues());
+    return selectNumbers(query.selectSql(QStringLiteral("Nr"), reversed, limit, scan), query.boundValues());
 }
 
 std::optional<int> ArchiveDatabase::countIds(const ArchiveQuery& query)
@@ -105,7 +112,8 @@ std::optional<int> ArchiveDatabase::countIds(const ArchiveQuery& query)
 }
 
 std::optional<std::vector<qint64>> ArchiveDatabase::selectIdsApart(const QString& path, const ArchiveQuery& query,
-                                                                   QString* error)
+                                                                   QString* error, const std::atomic<bool>* stop,
+                                                                   bool scan)
 {
     // A plain connection: the order index is there already, and this reader must never write.
     const SqliteConnection connection(path);
@@ -114,14 +122,59 @@ std::optional<std::vector<qint64>> ArchiveDatabase::selectIdsApart(const QString
             *error = connection.errorText();
         return std::nullopt;
     }
+    if (stop)
+        setStopFlag(connection.database(), stop);
     QSqlQuery sql(connection.database());
     sql.setForwardOnly(true);
-    sql.prepare(query.selectSql(QStringLiteral("Nr")));
+    sql.prepare(query.selectSql(QStringLiteral("Nr"), false, -1, scan));
     ArchiveDatabase reader;
     auto ids = reader.numbersOf(sql, query.boundValues());
     if (!ids && error)
         *error = reader.lastError();
     return ids;
+}
+
+bool ArchiveDatabase::readFieldsApart(const QString& path, const ArchiveQuery& query, std::span<const Field> fields,
+                                      const std::function<void(int)>& started,
+                                      const std::function<void(std::span<const QString>)>& row, QString* error)
+{
+    const SqliteConnection connection(path);
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (!connection.isOpen())
+        return fail(connection.errorText());
+    QSqlQuery count(connection.database());
+    count.prepare(query.countSql());
+    for (const QVariant& value : query.boundValues())
+        count.addBindValue(value);
+    if (!count.exec() || !count.next())
+        return fail(count.lastError().text());
+    const int total = count.value(0).toInt();
+    count.finish();
+    QStringList names;
+    for (Field field : fields)
+        names << fieldName(field);
+    QSqlQuery sql(connection.database());
+    sql.setForwardOnly(true);
+    // Every record is read: a scan and one sort beat a walk of the order index, which visits them one by one.
+    sql.prepare(query.selectSql(names.join(u','), false, -1, true));
+    for (const QVariant& value : query.boundValues())
+        sql.addBindValue(value);
+    if (!sql.exec())
+        return fail(sql.lastError().text());
+    started(total);
+    std::vector<QString> values(fields.size());
+    while (sql.next()) {
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = sql.value(static_cast<int>(i)).toString();
+        row(values);
+    }
+    if (sql.lastError().isValid())
+        return fail(sql.lastError().text());
+    return true;
 }
 
 std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)

@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <QVariantList>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -35,14 +37,22 @@ public:
     QString lastError() const { return error_; }
 
     // The record numbers the query yields, in its order (from the last back when reversed, at most limit
-    // of them when limit is 0 or more); none when it cannot run.
-    std::optional<std::vector<qint64>> selectIds(const ArchiveQuery& query, bool reversed = false, int limit = -1);
+    // of them when limit is 0 or more); none when it cannot run. scan: see ArchiveQuery::selectSql.
+    std::optional<std::vector<qint64>> selectIds(const ArchiveQuery& query, bool reversed = false, int limit = -1,
+                                                 bool scan = false);
     // The number of records the query yields; none when it cannot run.
     std::optional<int> countIds(const ArchiveQuery& query);
     // selectIds over a connection of its own to the archive file at path: for a thread other than the
-    // one that owns the archive.
+    // one that owns the archive. Setting stop ends the read early (none).
     static std::optional<std::vector<qint64>> selectIdsApart(const QString& path, const ArchiveQuery& query,
-                                                              QString* error);
+                                                              QString* error, const std::atomic<bool>* stop = nullptr,
+                                                              bool scan = false);
+    // Reads fields of every record the query yields, in its order, over a connection of its own to the
+    // archive file at path: started gets the number of records first, then row the values of each
+    // (a missing value as empty text). False, with error telling why, when it cannot run.
+    static bool readFieldsApart(const QString& path, const ArchiveQuery& query, std::span<const Field> fields,
+                                const std::function<void(int)>& started,
+                                const std::function<void(std::span<const QString>)>& row, QString* error);
     // The records with the given numbers, in the same order; a number without record gives an
     // invalid (empty) record.
     std::vector<ArchiveRecord> records(std::span<const qint64> ids);

@@ -49,9 +49,11 @@ QString ArchiveQuery::countSql() const
     return sql;
 }
 
-QString ArchiveQuery::selectSql(const QString& columns, bool reversed, int limit) const
+QString ArchiveQuery::selectSql(const QString& columns, bool reversed, int limit, bool scan) const
 {
     QString sql = QStringLiteral("SELECT %1 FROM Daten").arg(columns);
+    if (scan)
+        sql += QStringLiteral(" NOT INDEXED");
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + whereSql();
     QStringList keys;

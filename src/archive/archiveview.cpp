@@ -16,6 +16,7 @@ ArchiveView::ArchiveView(ArchiveDatabase& database, QObject* parent)
 struct ArchiveView::Loading {
     std::optional<std::vector<qint64>> ids;
     QString error;
+    std::atomic<bool> stop {false};
 };
 
 ArchiveView::~ArchiveView()
@@ -37,8 +38,13 @@ bool ArchiveView::refresh()
     bool ok = databaseName_.isEmpty() ? database_.isOpen() : database_.open(databaseName_);
     if (ok) {
         const auto total = database_.countIds(recordSource_);
-        auto head = total ? database_.selectIds(recordSource_, false, HeadRows) : std::nullopt;
-        if (head) {
+        std::optional<std::vector<qint64>> head;
+        if (total && *total == 0)
+            head.emplace();
+        else if (total) // few matches: a walk of the order index would visit nearly every record for them
+            head = database_.selectIds(recordSource_, false, HeadRows,
+                                       !recordSource_.conditions.isEmpty() && *total < ScanBelow);
+        if (head && total) {
             open_ = true;
             if (static_cast<int>(head->size()) >= *total) {
                 ids_ = std::move(*head);
@@ -66,13 +72,18 @@ void ArchiveView::startLoading()
     loading_ = std::make_shared<Loading>();
     const quint64 generation = ++generation_;
     loader_ = std::thread([this, loading = loading_, path = database_.path(), query = recordSource_, generation] {
-        loading->ids = ArchiveDatabase::selectIdsApart(path, query, &loading->error);
+        // A filtered keyset is read by a scan and sorted: no record is visited twice.
+        loading->ids = ArchiveDatabase::selectIdsApart(path, query, &loading->error, &loading->stop,
+                                                       !query.conditions.isEmpty());
         QMetaObject::invokeMethod(this, [this, generation] { finishLoading(generation); }, Qt::QueuedConnection);
     });
 }
 
 void ArchiveView::stopLoading()
 {
+    // A new query or the end: the old keyset is no longer wanted, so its read stops where it is.
+    if (loading_)
+        loading_->stop = true;
     if (loader_.joinable())
         loader_.join();
     loading_.reset();
@@ -285,6 +296,16 @@ void ArchiveView::reloadRow(int row)
 
 bool ArchiveView::findFirst(const ArchiveCondition& condition)
 {
+    return findFrom(condition, 0);
+}
+
+bool ArchiveView::findNext(const ArchiveCondition& condition)
+{
+    return findFrom(condition, position_ + 1);
+}
+
+bool ArchiveView::findFrom(const ArchiveCondition& condition, int firstRow)
+{
     noMatch_ = true;
     if (!open_)
         return false;
@@ -297,7 +318,7 @@ bool ArchiveView::findFirst(const ArchiveCondition& condition)
     }
     waitForKeyset();
     const std::unordered_set<qint64> matching(found->begin(), found->end());
-    for (size_t row = 0; row < ids_.size(); ++row) {
+    for (size_t row = static_cast<size_t>(std::max(firstRow, 0)); row < ids_.size(); ++row) {
         if (matching.count(ids_[row])) {
             noMatch_ = false;
             setPosition(static_cast<int>(row));

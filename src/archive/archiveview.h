@@ -81,6 +81,8 @@ public:
     // Makes the first record of the record set current that matches condition; noMatch() tells
     // whether none did (the current record then stays).
     bool findFirst(const ArchiveCondition& condition);
+    // The same from the record after the current one on.
+    bool findNext(const ArchiveCondition& condition);
     bool noMatch() const { return noMatch_; }
 
     // Edit and update of the current record in one step (fields not set stay as they are).
@@ -105,8 +107,11 @@ private:
     static constexpr size_t PagesKept = 48;
     // Rows read at a refresh before the full keyset.
     static constexpr int HeadRows = 2 * PageSize;
+    // A filtered query with fewer matches reads its first rows by a scan of the table.
+    static constexpr int ScanBelow = 16 * HeadRows;
 
     void setPosition(int position);
+    bool findFrom(const ArchiveCondition& condition, int firstRow);
     void dropPages();
     void reloadRow(int row);
     // The record number of row: from the first or last rows while the keyset is read, else waits for it.

@@ -379,6 +379,22 @@ bool registerArchiveFunctions(const QSqlDatabase& db)
     return like == SQLITE_OK && collation == SQLITE_OK;
 }
 
+bool setStopFlag(const QSqlDatabase& db, const std::atomic<bool>* stop)
+{
+    sqlite3* connection = sqliteHandle(db);
+    if (!connection)
+        return false;
+    if (!stop) {
+        sqlite3_progress_handler(connection, 0, nullptr, nullptr);
+        return true;
+    }
+    sqlite3_progress_handler(
+        connection, 1000,
+        [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load(std::memory_order_relaxed) ? 1 : 0; },
+        const_cast<std::atomic<bool>*>(stop));
+    return true;
+}
+
 bool distrustDatabase(const QSqlDatabase& db)
 {
     sqlite3* connection = sqliteHandle(db);

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <atomic>
 #include <string_view>
 
 class QSqlDatabase;
@@ -29,6 +30,10 @@ QString likeLiteral(const QString& text);
 // Registers the function and the collation on the SQLite connection of db; false when db is no
 // open SQLite connection.
 bool registerArchiveFunctions(const QSqlDatabase& db);
+
+// While stop is set, every statement running on db ends at once with an error (SQLite's progress
+// handler), so that a reader whose result is no longer wanted gives up its work; nullptr removes it.
+bool setStopFlag(const QSqlDatabase& db, const std::atomic<bool>* stop);
 
 // For a database file from outside (a file the user chose): SQLite's defensive mode, no trust in the
 // schema (its views and triggers may use no function with side effects), views and triggers off, no

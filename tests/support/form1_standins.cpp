@@ -88,8 +88,6 @@ void addStandInControls(Form1& form)
         make<QLabel>(display, QStringLiteral("lblbitrate(%1)").arg(n), 2300, 700, 600, 255);
         make<QLabel>(display, QStringLiteral("lblFormat(%1)").arg(n), 3000, 700, 600, 255);
     }
-    make<QPushButton>(form.Frame4, "Command13", 5640, 0, 1740, 255);
-    make<QLabel>(form.Frame4, "Label23", 7475, 30, 1605, 255);
 
     timer(form, "Timer6", 1000);
     timer(form, "TimeDJ", 100);

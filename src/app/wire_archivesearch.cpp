@@ -1,0 +1,25 @@
+#include "app/wiring.h"
+
+#include "app/Form1.h"
+#include "archive/archivepane.h"
+#include "archive/archivesearchpane.h"
+#include "archive/frmSuchen.h"
+#include "shell/MenuControls.h"
+
+#include <QAction>
+#include <QFrame>
+
+namespace sonavi {
+
+void wireArchiveSearch(Form1& form)
+{
+    ArchivePane* pane = form.archivePane();
+    MenuControls* menus = form.menuControls();
+    if (!pane || !menus)
+        return;
+    auto* search = new ArchiveSearch(&form, form.Frame4, *pane);
+    QObject::connect(menus->Suchen, &QAction::triggered, search, [search] { frmSuchen::Suchen_Click(*search); });
+    menus->markBuilt(menus->Suchen);
+}
+
+} // namespace sonavi

@@ -1,0 +1,39 @@
+#pragma once
+// TreeView1: the category tree left of the archive grid. Nodes "Schließen", "Aktualisieren", a blank
+// separator and the five categories as folders with the values of their category files. The tree
+// only tells what was chosen; the archive pane acts on it.
+
+#include "archive/archivefields.h"
+
+#include <QTreeWidget>
+
+namespace sonavi {
+
+class CategoryTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit CategoryTree(QWidget* parent = nullptr);
+
+    // The node's key ("Schließen", "Interpret", "Album3", ...).
+    static QString key(const QTreeWidgetItem* node);
+    QTreeWidgetItem* nodeByKey(const QString& key) const;
+
+    // Fills the tree from the category files; when the file "Interpret" is missing, the tree keeps its
+    // first three nodes and asks for a build (buildWanted).
+    void TreeViewFuellen();
+    // Every node and the tree take the background and text colours.
+    void TreeViewFarben(const QColor& backColor, const QColor& foreColor);
+
+signals:
+    void closeChosen();
+    void buildWanted();
+    // A value node: the records whose field holds value.
+    void valueChosen(Field field, const QString& value);
+
+private:
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QIcon& icon);
+    void nodeClicked(QTreeWidgetItem* node);
+    void treeClicked();
+};
+
+} // namespace sonavi

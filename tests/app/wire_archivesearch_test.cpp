@@ -1,0 +1,38 @@
+#include "mainwindow_fixture.h"
+
+#include "archive/archivepane.h"
+#include "archive/archivesearchpane.h"
+#include "archive/archiveview.h"
+#include "archive/frmSuchen.h"
+#include "shell/MenuControls.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+// The menu item "&Suchen" opens the search window over the archive of the main window.
+TEST_F(MainWindowTest, SuchenOpensTheSearchWindowOnlyOverTitles)
+{
+    load();
+    MenuControls& menus = *form->menuControls();
+    EXPECT_FALSE(menus.unbuilt().contains(menus.Suchen));
+    ArchiveSearch* search = ArchiveSearch::of(form.get());
+    ASSERT_NE(search, nullptr);
+    menus.Suchen->trigger();
+    EXPECT_EQ(frmSuchen::instance(), nullptr);
+
+    FieldValues values;
+    values.set(Field::Titel, QStringLiteral("Halt"));
+    values.set(Field::Interpret, QStringLiteral("Band"));
+    ASSERT_TRUE(archiveDatabase().append(values).has_value());
+    ASSERT_TRUE(form->archivePane()->Data1->refresh());
+    menus.Suchen->trigger();
+    ASSERT_NE(frmSuchen::instance(), nullptr);
+    EXPECT_EQ(frmSuchen::instance()->parentWidget(), form.get());
+    frmSuchen::instance()->Text1->setText(QStringLiteral("al"));
+    frmSuchen::instance()->ArchivSuchen();
+    EXPECT_EQ(search->SuchfensterOffen, 1);
+    EXPECT_EQ(form->archivePane()->Data1->count(), 1);
+}

@@ -1,0 +1,72 @@
+// The timer, the event watcher and the fault names of the library's support classes.
+#include "support/clsTimer.h"
+#include "support/scSubclasser.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace discwright {
+namespace {
+
+TEST(SupportClasses, WatchingAnObjectOnceAndTakingEventsOver)
+{
+    QObject window;
+    scSubclasser a, b;
+    EXPECT_EQ(a.SubclassMe(&window), 1);
+    EXPECT_EQ(a.SubclassMe(&window), -1);
+    EXPECT_EQ(b.SubclassMe(&window), -1);
+    EXPECT_EQ(a.IsWindowSubclassed(&window), 1);
+    EXPECT_EQ(b.IsWindowSubclassed(&window), 2);
+    EXPECT_EQ(a.IsWindowSubclassed(nullptr), -1);
+    QThread other;
+    QObject elsewhere;
+    elsewhere.moveToThread(&other);
+    EXPECT_EQ(a.IsWindowSubclassed(&elsewhere), -1);
+    EXPECT_EQ(a.SubclassMe(&elsewhere), 0);
+
+    int seen = 0;
+    QObject::connect(&a, &scSubclasser::ProcessMessage, [&](QObject*, QEvent* e, bool* overridden) {
+        if (e->type() == QEvent::User) {
+            ++seen;
+            *overridden = true;
+        }
+    });
+    QEvent user(QEvent::User);
+    QCoreApplication::sendEvent(&window, &user);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(a.UnSubclassMe(&window, false), 1);
+    EXPECT_EQ(a.IsWindowSubclassed(&window), 0);
+    QCoreApplication::sendEvent(&window, &user);
+    EXPECT_EQ(seen, 1);
+}
+
+TEST(SupportClasses, TimerStartsOnceAndKeepsRunningOnANewInterval)
+{
+    clsTimer timer;
+    timer.setInterval(1000);
+    timer.setEnabled(true);
+    const int first = timer.timerId();
+    EXPECT_GT(first, 0);
+    timer.setEnabled(true);
+    EXPECT_EQ(timer.timerId(), first);
+    timer.setInterval(2000);
+    EXPECT_GT(timer.timerId(), 0);
+    int ticks = 0;
+    QObject::connect(&timer, &clsTimer::Timer, [&] { ++ticks; });
+    timer.TimerEvent();
+    EXPECT_EQ(ticks, 1);
+    timer.setEnabled(false);
+    EXPECT_EQ(timer.timerId(), -1);
+}
+
+TEST(SupportClasses, FaultNames)
+{
+    EXPECT_EQ(ExceptionName(0xC0000005), "Access Violation");
+    EXPECT_EQ(ExceptionName(0xC000013A), "Control-C Exit");
+    EXPECT_EQ(ExceptionName(0x1234), "Unknown (&H00001234)");
+    EXPECT_EQ(ExceptionName(0xDEADBEEF), "Unknown (&HDEADBEEF)");
+}
+
+} // namespace
+} // namespace discwright

@@ -1,4 +1,5 @@
 // The timer, the event watcher and the fault names of the library's support classes.
+#include "support/clsMixer.h"
 #include "support/clsTimer.h"
 #include "support/scSubclasser.h"
 
@@ -66,6 +67,25 @@ TEST(SupportClasses, FaultNames)
     EXPECT_EQ(ExceptionName(0xC000013A), "Control-C Exit");
     EXPECT_EQ(ExceptionName(0x1234), "Unknown (&H00001234)");
     EXPECT_EQ(ExceptionName(0xDEADBEEF), "Unknown (&HDEADBEEF)");
+}
+
+TEST(SupportClasses, MixerPercentsAndRefusedValues)
+{
+    EXPECT_EQ(clsMixer::percentOf(32768, 0, 65535), 50);
+    EXPECT_EQ(clsMixer::percentOf(5, 0, 0), 0);
+    EXPECT_EQ(clsMixer::percentOf(-30, -60, 0), 50);
+    EXPECT_EQ(clsMixer::rawOf(50, 0, 65535), 32768); // 32767.5 rounds to even
+    EXPECT_EQ(clsMixer::rawOf(100, -60, 0), 0);
+    clsMixer mixer; // with or without a sound card: no fault, and out-of-range writes change nothing
+    const qint32 before = mixer.Value();
+    mixer.setValue(101);
+    mixer.setValue(-1);
+    EXPECT_EQ(mixer.Value(), before);
+    if (!mixer.Success()) {
+        EXPECT_EQ(mixer.Value(), 0);
+        EXPECT_EQ(mixer.ChannelName(), "");
+    }
+    EXPECT_FALSE(mixer.Choose(0x7777, clsMixer::kVolume));
 }
 
 } // namespace

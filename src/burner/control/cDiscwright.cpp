@@ -215,7 +215,7 @@ qint32 cDiscwright::OpenDrive(const QString& sDrvID)
 void cDiscwright::Burn(const QString& sDrvID, qint32 lSpeed)
 {
     // One burn at a time; a second Burn would start inside the first.
-    if (busy_ || !dataCD_ || timer_.isActive())
+    if (busy_ || !dataCD_ || !interfaceFound_ || timer_.isActive())
         return;
     burnDrive_ = sDrvID;
     burnSpeed_ = lSpeed;

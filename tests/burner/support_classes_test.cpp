@@ -90,3 +90,34 @@ TEST(SupportClasses, MixerPercentsAndRefusedValues)
 
 } // namespace
 } // namespace discwright
+
+#include "support/cInit.h"
+
+namespace discwright {
+namespace {
+
+TEST(SupportClasses, FaultTrapDecisions)
+{
+    cInit outside(QStringLiteral("/usr/bin/sonavi"));
+    EXPECT_FALSE(outside.devEnvironment());
+    cInit::Fault fault {0xC0000005, 0, 1, 0x1000};
+    QString name;
+    EXPECT_EQ(outside.GPFExceptionFilter(fault, &name), 0); // no callback: continue the search
+    EXPECT_EQ(name, "GPF::Write Access Violation");
+    outside.askProtection(2);
+    EXPECT_FALSE(outside.filterInstalled());
+    int calls = 0;
+    outside.setCallback(1, [](quint32, quint32, quint32, quint64) { return 0; });
+    outside.setCallback(2, [&](quint32, quint32, quint32, quint64) { ++calls; return -1; });
+    outside.askProtection(2);
+    EXPECT_TRUE(outside.filterInstalled());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(outside.GPFExceptionFilter(fault), -1);
+    EXPECT_EQ(outside.GPFExceptionFilter(fault), 1); // five in a row: the process ends
+    EXPECT_EQ(calls, 5);
+    outside.setCallback(2, nullptr);
+    EXPECT_FALSE(outside.filterInstalled());
+}
+
+} // namespace
+} // namespace discwright

@@ -1,0 +1,268 @@
+#include "writer/VX_CDDataWriter.h"
+
+#include "mmc/VX_CDInfo.h"
+#include "mmc/VX_DriveInfo.h"
+#include "util/discutil.h"
+#include "writer/VX_WriteParams.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <vector>
+
+namespace discwright {
+
+namespace {
+qint64 sectorsOf(qint64 bytes)
+{
+    return bytes <= 0 ? 1 : (bytes + VX_CDDataWriter::kSector - 1) / VX_CDDataWriter::kSector;
+}
+} // namespace
+
+VX_CDDataWriter::VX_CDDataWriter(clsCDROM& transport, QObject* parent)
+    : QObject(parent), t_(transport), tempDir_(GetTempDir())
+{
+}
+
+void VX_CDDataWriter::setTempDir(const QString& dir)
+{
+    tempDir_ = dir;
+    if (!tempDir_.endsWith(u'/'))
+        tempDir_ += u'/';
+}
+
+void VX_CDDataWriter::setISOClass(VX_ISO9660Writer* iso)
+{
+    if (iso_)
+        disconnect(iso_, nullptr, this, nullptr);
+    iso_ = iso;
+    if (iso_)
+        connect(iso_, &VX_ISO9660Writer::Progress, this, &VX_CDDataWriter::ISOProgress);
+}
+
+void VX_CDDataWriter::letEventsRun()
+{
+    t_.LetEventsRun();
+}
+
+bool VX_CDDataWriter::CloseLastSession(const QString& id, bool finalize)
+{
+    VX_WriteParams page(t_);
+    if (!page.GetData(id))
+        return false;
+    page.Multisession = finalize ? 0 : 3;
+    page.SessionFormat = 0;
+    page.DataBlockType = 8;
+    page.WriteType = 1;
+    page.TrackMode = 4;
+    page.Copy = page.FixedPacket = page.LinkSizeValid = false;
+    page.AudioPauseLength = 150;
+    page.ApplicationCode = 0;
+    page.LinkSize = 0;
+    if (!page.SendData(id))
+        return false;
+    return modMMC(t_).CloseTrackSession(id, 2, 0);
+}
+
+int VX_CDDataWriter::PollUnitReady(const QString& id)
+{
+    const quint8 tur[6] {};
+    if (!t_.ExecCMD(id, tur, 6, false, DataDir::In, nullptr, 0, 5))
+        return 0;
+    quint8 info[30] {};
+    const quint8 rdi[10] {0x51, 0, 0, 0, 0, 0, 0, 0, 4, 0};
+    if (t_.ExecCMD(id, rdi, 10, false, DataDir::In, info, 30, 5))
+        return 1;
+    return (t_.LastSK() == 2 && t_.LastASC() == 0x0C) ? 2 : 0;
+}
+
+int VX_CDDataWriter::WriteISOtoCD(const QString& id)
+{
+    if (!iso_)
+        return IsoCreationFailed;
+    // The image header goes into a folder only this user can enter; both go when the burn ends.
+    const QString folder = MakePrivateTempDir(tempDir_);
+    if (folder.isEmpty())
+        return IsoCreationFailed;
+    const QString imagePath = QDir(folder).filePath(QStringLiteral("temp.iso"));
+    const int result = burn(id, imagePath);
+    QFile::remove(imagePath);
+    QDir().rmdir(folder);
+    return result;
+}
+
+int VX_CDDataWriter::burn(const QString& id, const QString& imagePath)
+{
+    modMMC mmc(t_);
+    VX_CDInfo disc(t_);
+    if (!disc.GetInfo(id))
+        return InvalidMedium;
+    if (disc.MediaType() != MediaCdR && disc.MediaType() != MediaCdRw)
+        return InvalidMedium;
+    if (disc.MediaStatus() == 2)
+        return DiscNotEmpty;
+    const int tracks = disc.Tracks();
+    const int sessions = disc.Sessions();
+
+    VX_DriveInfo drive(t_);
+    drive.GetInfo(id);
+
+    VX_WriteParams page(t_);
+    if (!page.GetData(id))
+        return BadWriteParameters;
+    page.ExtractData();
+    page.TestMode = TestMode;
+    page.Multisession = NextSessionAllowed ? 3 : 0;
+    page.SessionFormat = 0;
+    page.DataBlockType = 8;
+    page.WriteType = 1;
+    page.TrackMode = 4;
+    page.Copy = false;
+    page.FixedPacket = false;
+    page.LinkSizeValid = false;
+    page.AudioPauseLength = 150;
+    page.ApplicationCode = 0;
+    page.LinkSize = 0;
+    page.BURNProof = true;
+    if (!page.SendData(id))
+        return BadWriteParameters;
+
+    emit CheckForFiles();
+    QStringList missing;
+    QList<Source> sources;
+    const QStringList local = iso_->GetLocalFiles();
+    for (qsizetype i = 1; i < local.size(); ++i) {
+        if (!PathExists(local[i]))
+            missing << local[i];
+        else
+            sources << Source {local[i], 0};
+    }
+    if (!missing.isEmpty()) {
+        emit FilesMissing(missing << QString());
+        return FileAccess;
+    }
+
+    if (!CreateFileExclusive(imagePath) || !iso_->CreateISO(imagePath, OnTheFly))
+        return IsoCreationFailed;
+    // Sizes as the image lays them out, taken after the build: a file that changed since is refused then.
+    const qint64 headerBytes = QFileInfo(imagePath).size();
+    if (headerBytes <= 0 || headerBytes % kSector != 0)
+        return IsoCreationFailed;
+    totalSectors_ = headerBytes / kSector;
+    if (!OnTheFly)
+        sources.clear();
+    for (Source& s : sources) {
+        s.sectors = sectorsOf(QFileInfo(s.path).size());
+        totalSectors_ += s.sectors;
+    }
+    sources.prepend(Source {imagePath, headerBytes / kSector});
+
+    std::array<quint8, 36> track {};
+    if (!mmc.ReadTrackInformation(id, 1, tracks, track) || t_.LastTransferred() < 28)
+        return NoTrackInformation;
+    // The image counts its sectors from 0: it can only go where the disc is still empty.
+    if (!(track[7] & 0x01))
+        return DiscNotEmpty;
+    startLBA_ = quint32(track[12]) << 24 | quint32(track[13]) << 16 | quint32(track[14]) << 8 | track[15];
+    if (startLBA_ != 0)
+        return DiscNotEmpty;
+    const qint64 freeBlocks = qint64(quint32(track[16]) << 24 | quint32(track[17]) << 16 | quint32(track[18]) << 8
+                                     | track[19]);
+    if (totalSectors_ > freeBlocks)
+        return InvalidMedium;
+
+    emit StartWriting();
+    quint32 lba = startLBA_;
+    int result = Success;
+    for (const Source& s : sources) {
+        if (bCancel)
+            break;
+        const int r = writeSource(id, s, lba);
+        if (r == WriteFailed) {
+            mmc.SyncCache(id);
+            mmc.UnlockMedium(id);
+            if (EjectAfterWrite)
+                mmc.EjectMedium(id);
+            return WriteFailed;
+        }
+        if (r != Success)
+            return r;
+    }
+    const bool cancelled = bCancel;
+    const bool nothingWritten = lba == startLBA_;
+    emit WriteProgress(100);
+
+    if (!mmc.SyncCache(id)) {
+        result = SyncCacheFailed;
+    } else {
+        int state;
+        while ((state = PollUnitReady(id)) == 2) {
+            t_.Sleep(2000);
+            letEventsRun();
+        }
+        if (!TestMode && !nothingWritten) {
+            emit ClosingSession();
+            const bool trackClosed = mmc.CloseTrackSession(id, 1, tracks);
+            const bool sessionClosed = mmc.CloseTrackSession(id, 2, sessions);
+            result = !sessionClosed ? CloseSessionFailed : !trackClosed ? CloseTrackFailed : Success;
+        }
+    }
+    if (cancelled && result == Success)
+        result = Cancelled;
+    emit Finished();
+    mmc.UnlockMedium(id);
+    if (cancelled || EjectAfterWrite)
+        mmc.EjectMedium(id);
+    return result;
+}
+
+int VX_CDDataWriter::writeSource(const QString& id, const Source& source, quint32& lba)
+{
+    QFile file(source.path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileAccess;
+    std::vector<quint8> buffer(static_cast<size_t>(kBufferSize));
+    qint64 left = source.sectors;
+    while (left > 0 && !bCancel) {
+        const qint64 sectors = std::min<qint64>(left, kBufferSize / kSector);
+        const qint64 bytes = sectors * kSector;
+        std::fill(buffer.begin(), buffer.begin() + bytes, 0);
+        qint64 got = 0;
+        while (got < bytes) {
+            const qint64 n = file.read(reinterpret_cast<char*>(buffer.data()) + got, bytes - got);
+            if (n < 0)
+                return FileAccess;
+            if (n == 0)
+                break; // the rest of the last sector stays zero
+            got += n;
+        }
+        if (!writeBuffer(id, std::span<quint8>(buffer.data(), size_t(bytes)), lba))
+            return WriteFailed;
+        left -= sectors;
+    }
+    return Success;
+}
+
+bool VX_CDDataWriter::writeBuffer(const QString& id, std::span<quint8> data, quint32& lba)
+{
+    modMMC mmc(t_);
+    const quint32 start = lba;
+    const quint32 sectors = quint32(data.size() / kSector);
+    while (lba < start + sectors) {
+        const quint32 n = std::min<quint32>(kChunk, start + sectors - lba);
+        std::span<quint8> chunk = data.subspan(size_t(lba - start) * kSector, size_t(n) * kSector);
+        if (!mmc.WriteBlocksWithRetry(id, lba, quint16(n), chunk))
+            return false;
+        if (n == kChunk) {
+            emit WriteProgress(int(std::nearbyint(double(lba - startLBA_) / double(totalSectors_) * 100.0)));
+            letEventsRun();
+        }
+        lba += n;
+    }
+    return true;
+}
+
+} // namespace discwright

@@ -1,0 +1,79 @@
+#pragma once
+// Writes a project as one track-at-once data track: the image header from a temporary file, then every
+// project file padded to whole sectors, streamed straight from the file; closes track and session.
+
+#include "iso/VX_ISO9660Writer.h"
+#include "transport/clsCDROM.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <span>
+
+namespace discwright {
+
+class VX_CDDataWriter : public QObject {
+    Q_OBJECT
+public:
+    enum Result {
+        BadWriteParameters = 0,
+        WriteFailed = 1,
+        FileAccess = 2,
+        CloseTrackFailed = 3,
+        CloseSessionFailed = 4,
+        SyncCacheFailed = 5,
+        InvalidMedium = 6,
+        DiscNotEmpty = 7,
+        IsoCreationFailed = 8,
+        NoTrackInformation = 9,
+        Success = 10,
+        Cancelled = 11,
+    };
+
+    explicit VX_CDDataWriter(clsCDROM& transport, QObject* parent = nullptr);
+
+    bool CloseLastSession(const QString& id, bool finalize);
+    QString TempDir() const { return tempDir_; }
+    void setTempDir(const QString& dir);
+    bool EjectAfterWrite = true;
+    bool NextSessionAllowed = false;
+    bool TestMode = false;
+    bool OnTheFly = false;
+    void setISOClass(VX_ISO9660Writer* iso);
+    int WriteISOtoCD(const QString& id);
+    bool bCancel = false;
+
+    static constexpr qint64 kBufferSize = 4 * 1024 * 1024;
+    static constexpr int kSector = 2048;
+    static constexpr int kChunk = 20;
+
+signals:
+    void StartWriting();
+    void WriteProgress(int Percent);
+    void Finished();
+    void ClosingSession();
+    void CheckForFiles();
+    void FilesMissing(const QStringList& strFiles);
+    void ISOProgress(qint32 lngMax, qint32 lngValue);
+
+private:
+    struct Source {
+        QString path;
+        qint64 sectors = 0; // as laid out in the image
+    };
+    int burn(const QString& id, const QString& imagePath);
+    // 1 ready, 2 still busy (sense 2/0C), 0 failed.
+    int PollUnitReady(const QString& id);
+    // Streams one source; a result code other than Success ends the burn.
+    int writeSource(const QString& id, const Source& source, quint32& lba);
+    bool writeBuffer(const QString& id, std::span<quint8> data, quint32& lba);
+    void letEventsRun();
+
+    clsCDROM& t_;
+    QString tempDir_;
+    QPointer<VX_ISO9660Writer> iso_;
+    qint64 totalSectors_ = 0;
+    quint32 startLBA_ = 0;
+};
+
+} // namespace discwright

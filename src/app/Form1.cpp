@@ -71,6 +71,7 @@ Form1::Form1(QWidget* parent)
     wireDecks(*this);
     wirePlaylists(*this);
     wireArchive(*this);
+    wireArchiveCommands(*this);
     wireShell(*this);
     wireMenus(*this);
     current = this;

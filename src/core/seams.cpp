@@ -222,6 +222,20 @@ public:
     }
 };
 
+class RealFiles final : public Files {
+public:
+    bool isWritable(const QString& path) override { return QFileInfo(path).isWritable(); }
+    bool remove(const QString& path, QString* error) override
+    {
+        QFile file(path);
+        if (file.remove())
+            return true;
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+};
+
 } // namespace
 
 Seams& seams()
@@ -232,7 +246,8 @@ Seams& seams()
     static RealUrlOpener urls;
     static RealProcesses processes;
     static RealDrives drives;
-    static Seams current {&dialogs, &clock, &random, &urls, &processes, &drives};
+    static RealFiles files;
+    static Seams current {&dialogs, &clock, &random, &urls, &processes, &drives, &files};
     return current;
 }
 

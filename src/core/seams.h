@@ -91,6 +91,15 @@ public:
     virtual QList<MountedDrive> mounted() = 0;
 };
 
+// Files the user asks to change for good: whether one may be written, and deleting one (not into the trash).
+class Files {
+public:
+    virtual ~Files() = default;
+    virtual bool isWritable(const QString& path) = 0;
+    // False when the file could not be deleted; error then says why.
+    virtual bool remove(const QString& path, QString* error) = 0;
+};
+
 struct Seams {
     Dialogs* dialogs;
     Clock* clock;
@@ -98,6 +107,7 @@ struct Seams {
     UrlOpener* urls;
     Processes* processes;
     Drives* drives;
+    Files* files;
 };
 
 // The seams in force; the real ones unless a test has installed others.

@@ -1,6 +1,8 @@
 #include "support/fake_seams.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 
 namespace sonavi::test {
 
@@ -106,10 +108,27 @@ int FakeProcesses::run(const QString& program, const QStringList& arguments, int
     return startAnswer ? exitCode : -1;
 }
 
+bool FakeFiles::isWritable(const QString& path)
+{
+    return !readOnly.contains(path) && QFileInfo(path).isWritable();
+}
+
+bool FakeFiles::remove(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (undeletable.contains(path) || !file.remove()) {
+        if (error)
+            *error = QStringLiteral("Zugriff verweigert");
+        return false;
+    }
+    removed << path;
+    return true;
+}
+
 FakeSeams::FakeSeams()
     : saved_(seams())
 {
-    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives};
+    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives, &files};
 }
 
 FakeSeams::~FakeSeams() { seams() = saved_; }

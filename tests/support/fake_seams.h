@@ -93,6 +93,16 @@ public:
     QList<MountedDrive> mounted() override { return drives; }
 };
 
+// Real files, but paths a test names are read-only or refuse to be deleted; every deletion is recorded.
+class FakeFiles final : public Files {
+public:
+    QStringList readOnly;
+    QStringList undeletable;
+    QStringList removed;
+    bool isWritable(const QString& path) override;
+    bool remove(const QString& path, QString* error) override;
+};
+
 class FakeSeams {
 public:
     FakeSeams();
@@ -106,6 +116,7 @@ public:
     FakeUrlOpener urls;
     FakeProcesses processes;
     FakeDrives drives;
+    FakeFiles files;
 
 private:
     Seams saved_;

@@ -175,7 +175,8 @@ QLabel* ArchiveCommands::icon(QWidget* parent, int index, double left, double to
     auto* label = placeControl<QLabel>(parent, indexed("imgMenue", index), left, top, width, height);
     label->setToolTip(toolTip);
     label->setScaledContents(true);
-    label->setPixmap(menuPicture(index));
+    // The explorer toggle has no menu picture of its own: it shows the folder.
+    label->setPixmap(menuPicture(index == 48 ? 20 : index));
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);
     label->show();

@@ -470,6 +470,10 @@ void ArchiveGrid::followCurrentRecord(int row)
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     scrollTo(index);
     following_ = false;
+    // The record set moved by itself (a deletion, a command): the current-row marks go with it.
+    if (ArchivGridZeile >= 0 && ShiftStrgGedrueckt != -1)
+        ArchivGridZeile = row;
+    emit currentRowMoved();
 }
 
 void ArchiveGrid::currentRowChangedByUser(int row)

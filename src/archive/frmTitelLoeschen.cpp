@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 
 namespace sonavi {
@@ -37,8 +38,10 @@ frmTitelLoeschen::frmTitelLoeschen(ArchiveView& data1, QLabel* label19, QWidget*
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Titel aus Musikarchiv löschen"));
     setFixedSize(twipRect(0, 0, 6330, 1935).size());
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("frmTitelLoeschen { background: black; }"));
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSizeF(8.25);
     setFont(arial);

@@ -273,11 +273,13 @@ TEST_F(ArchiveCommandsTest, TheDeleteWindowRemovesItsRecordAfterTheGridHasMoved)
     EXPECT_EQ(window->lblTitel->text(), QStringLiteral("X - B"));
     EXPECT_FALSE(window->Check1->isChecked());
 
-    pane->Data1->setAbsolutePosition(2); // the user moves on meanwhile
+    grid().setCurrentIndex(grid().model()->index(2, 0)); // the user moves on meanwhile
+    EXPECT_EQ(grid().ArchivGridZeile, 2);
     window->Command2->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(titles(), (QStringList {"A", "C"}));
     EXPECT_EQ(pane->Data1->value(Field::Titel), QStringLiteral("C"));
+    EXPECT_EQ(grid().ArchivGridZeile, 1); // the row's button moves up with its record
     EXPECT_EQ(pane->Label19->text(), QStringLiteral("2 Titel"));
     EXPECT_TRUE(QFile::exists(fileB)); // the check box was clear
     EXPECT_FALSE(window);

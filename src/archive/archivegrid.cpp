@@ -310,6 +310,10 @@ void ArchiveGrid::mousePressEvent(QMouseEvent* event)
         return;
     }
     QTableView::mousePressEvent(event);
+    // The row that is current from the start becomes the grid's row at its first click.
+    const QModelIndex current = currentIndex();
+    if ((buttons & Qt::LeftButton) && ArchivGridZeile < 0 && current.isValid() && indexAt(pressPos_).row() == current.row())
+        currentRowChangedByUser(current.row());
 }
 
 void ArchiveGrid::mouseMoveEvent(QMouseEvent* event)

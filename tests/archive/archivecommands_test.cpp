@@ -490,6 +490,13 @@ TEST_F(ArchiveCommandsTest, TheButtonInTheRowPreListensWithTheLeftButtonAndUsesH
     EXPECT_EQ(headphone->size(), 1);
     EXPECT_TRUE(commands->Label5->isHidden());
     window.show();
-    grid().setCurrentIndex(grid().model()->index(1, 0));
+    // A click on the row that is current from the start shows the button there.
+    const QPoint at = grid().visualRect(grid().model()->index(0, 0)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, grid().viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid().viewport(), &press);
     EXPECT_FALSE(commands->Label5->isHidden());
+    const int firstTop = commands->Label5->y();
+    grid().setCurrentIndex(grid().model()->index(1, 0));
+    EXPECT_GT(commands->Label5->y(), firstTop);
 }

@@ -74,6 +74,7 @@ Form1::Form1(QWidget* parent)
     wireArchiveCommands(*this);
     wireShell(*this);
     wireMenus(*this);
+    wireCharts(*this);
     current = this;
 }
 

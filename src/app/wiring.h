@@ -12,6 +12,7 @@ void wireArchive(Form1& form);
 void wireArchiveCommands(Form1& form);
 void wireShell(Form1& form);
 void wireMenus(Form1& form);
+void wireCharts(Form1& form);
 
 // The menu bar: every top-level menu in its declared order, the popups among them hidden.
 void buildMenuBar(Form1& form);

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMouseEvent>
 
 namespace sonavi {
@@ -185,6 +186,8 @@ QLabel* ArchiveCommands::icon(QWidget* parent, int index, double left, double to
 }
 
 QWidget* ArchiveCommands::window() const { return frames_.window; }
+
+frmTitelLoeschen* ArchiveCommands::deleteWindow() const { return deleteWindow_.data(); }
 
 bool ArchiveCommands::hasSelection() const { return !pane.DataGrid2->selectedBookmarks().isEmpty(); }
 

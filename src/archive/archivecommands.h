@@ -107,7 +107,8 @@ public:
     // category; a column of no category closes it.
     void openValuePicker(int column);
 
-    frmTitelLoeschen* deleteWindow() const { return deleteWindow_; }
+    // The delete window while it is open.
+    frmTitelLoeschen* deleteWindow() const;
 
 signals:
     void importWindowRequested();

@@ -63,6 +63,14 @@ void ArchivePlayTimer::stop()
 {
     Timer3->stop();
     GespielteSekunden = 0;
+    timed_.reset();
+}
+
+void ArchivePlayTimer::timeTitle(const QString& title, const QString& artist, const QString& path)
+{
+    stop();
+    timed_ = TimedTitle {title, artist, path};
+    Timer3->start();
 }
 
 void ArchivePlayTimer::Timer3_Timer()
@@ -70,6 +78,14 @@ void ArchivePlayTimer::Timer3_Timer()
     ++GespielteSekunden;
     if (GespielteSekunden != kCountedAfterSeconds)
         return;
+    if (timed_) {
+        const TimedTitle t = *timed_;
+        timed_.reset();
+        ChartsZaehlen(ChartCounter::Archiv, t.title, t.artist, t.path);
+        stampLastPlayed(t.path);
+        Timer3->stop();
+        return;
+    }
     // Without a current archive record there is no title to count.
     if (data1_.hasRecordSet() && data1_.hasCurrent()) {
         const ArchiveRecord record = data1_.current();

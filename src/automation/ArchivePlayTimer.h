@@ -4,8 +4,9 @@
 // records as last played.
 
 #include <QObject>
+#include <QString>
+#include <optional>
 
-class QString;
 class QTimer;
 
 namespace sonavi {
@@ -30,12 +31,21 @@ public:
     // A tick of Timer3: at the 60th second the archive's current record is counted on Archiv and
     // stamped, and the timer stops; GespielteSekunden stays at 60 until a start resets it.
     void Timer3_Timer();
+    // Times the play of a title that is not the archive's current record (a wish): GespielteSekunden 0 and
+    // Timer3 on; at the 60th second this title is counted on Archiv and stamped. Any stop forgets it.
+    void timeTitle(const QString& title, const QString& artist, const QString& path);
     // Stamps Extra2 ("Zuletzt Gespielt") of the first record of data1 whose Pfad is exactly path; then
     // data1 returns to the record that was current.
     void stampLastPlayed(const QString& path);
 
 private:
+    struct TimedTitle {
+        QString title;
+        QString artist;
+        QString path;
+    };
     ArchiveView& data1_;
+    std::optional<TimedTitle> timed_;
 };
 
 } // namespace sonavi

@@ -51,6 +51,7 @@ struct Config {
     QString FontSizeName;
     QString ButtonSize;
     QString WheelRows;
+    QVariant Titelbegrenzung; // the chart title limit as last read from or written to optionen.dll
 
     // Set while the main window loads.
     QString SystemFolder;          // the folder of the system's shared libraries, ending in "/"

@@ -11,6 +11,8 @@
 #include <QStorageInfo>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QUrl>
@@ -63,11 +65,13 @@ public:
     {
         return QFileDialog::getExistingDirectory(parent, caption, dir);
     }
-    QString inputText(QWidget* parent, const QString& title, const QString& prompt,
-                      const QString& defaultText) override
+    QString inputText(QWidget* parent, const QString& title, const QString& prompt, const QString& defaultText,
+                      bool* accepted) override
     {
         bool ok = false;
         const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
+        if (accepted)
+            *accepted = ok;
         return ok ? text : QString();
     }
 };
@@ -222,6 +226,17 @@ public:
     }
 };
 
+class RealPrinters final : public Printers {
+public:
+    std::unique_ptr<QPrinter> defaultPrinter() override
+    {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            return nullptr;
+        return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+};
+
 class RealFiles final : public Files {
 public:
     bool isWritable(const QString& path) override { return QFileInfo(path).isWritable(); }
@@ -246,8 +261,9 @@ Seams& seams()
     static RealUrlOpener urls;
     static RealProcesses processes;
     static RealDrives drives;
+    static RealPrinters printers;
     static RealFiles files;
-    static Seams current {&dialogs, &clock, &random, &urls, &processes, &drives, &files};
+    static Seams current {&dialogs, &clock, &random, &urls, &processes, &drives, &printers, &files};
     return current;
 }
 

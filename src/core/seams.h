@@ -7,7 +7,9 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class QPrinter;
 class QWidget;
 class QUrl;
 
@@ -37,9 +39,9 @@ public:
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                                  const QString& defaultSuffix = {}) = 0;
     virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) = 0;
-    // An input box; "" when cancelled, as the callers expect.
+    // An input box; "" when cancelled, as the callers expect. accepted tells OK from Cancel.
     virtual QString inputText(QWidget* parent, const QString& title, const QString& prompt,
-                              const QString& defaultText) = 0;
+                              const QString& defaultText, bool* accepted = nullptr) = 0;
 };
 
 class Clock {
@@ -91,6 +93,13 @@ public:
     virtual QList<MountedDrive> mounted() = 0;
 };
 
+class Printers {
+public:
+    virtual ~Printers() = default;
+    // The system's default printer, ready to print on; nullptr when there is none.
+    virtual std::unique_ptr<QPrinter> defaultPrinter() = 0;
+};
+
 // Files the user asks to change for good: whether one may be written, and deleting one (not into the trash).
 class Files {
 public:
@@ -107,6 +116,7 @@ struct Seams {
     UrlOpener* urls;
     Processes* processes;
     Drives* drives;
+    Printers* printers;
     Files* files;
 };
 

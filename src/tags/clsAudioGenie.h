@@ -403,6 +403,10 @@ public:
     qint16 ID3V2GetEncoding(qint32 id);
     qint16 ID3V2RemoveTagFromFile(const QString& Filename);
     qint16 ID3V2RemoveTag();
+    // format 3 or 4, encoding 0 Latin-1, 1 UTF-16, 2 UTF-16BE, 3 UTF-8 (version 3: 0 or 1); for the next save.
+    qint16 ID3V2SetFormatAndEncoding(qint16 format, qint16 encoding);
+    // The tracks of a cue sheet as chapters under the table of contents "toc", in place of the chapters there.
+    qint16 ID3V2ImportCueFile(const QString& Filename);
 
     // ID3V2 chapters (CHAP) and tables of contents (CTOC): element ids as text, times in milliseconds,
     // title TIT2 and description TIT3 embedded; sub-frames and children count from 1. A table of contents
@@ -453,6 +457,80 @@ public:
     qint32 ID3V2GetRecommendedBufferSizeValue();
     qint16 ID3V2GetRecommendedBufferSizeFlag();
     qint32 ID3V2GetRecommendedBufferSizeOffset();
+
+    // ID3V2 rarer frames: audio encryption, seek point index, commercial (logo PNG or JPEG, date YYYYMMDD),
+    // encryption method, equalisation, group identification, linked information, MPEG lookup table,
+    // music CD identifier, relative volume, reverb, signature, synchronised tempo, event timing codes.
+    // Byte values outside 0-255 and lengths beyond the array are refused (0, and the next save fails).
+    qint16 ID3V2AddAudioEncryption(const QByteArray& arr, qint32 maxLen, const QString& URL, qint16 PreviewStart, qint16 PreviewLength);
+    QString ID3V2GetAudioEncryptionURL(qint16 Index);
+    qint16 ID3V2GetAudioEncryptionPreviewStart(qint16 Index);
+    qint16 ID3V2GetAudioEncryptionPreviewLength(qint16 Index);
+    qint32 ID3V2GetAudioEncryptionData(QByteArray& arr, qint32 maxLen, qint16 Index);
+    qint16 ID3V2AddAudioSeekPoint(const QByteArray& arr, qint32 maxLen, qint32 start, qint32 Length, qint16 numbers, qint16 BitsPerPoint);
+    qint32 ID3V2GetAudioSeekPointStart();
+    qint32 ID3V2GetAudioSeekPointLength();
+    qint32 ID3V2GetAudioSeekPointNumber();
+    qint32 ID3V2GetAudioSeekPointBitsPerIndexpoint();
+    qint32 ID3V2GetAudioSeekPointData(QByteArray& arr, qint32 maxLen);
+    qint16 ID3V2AddCommercialFrame(const QByteArray& arr, qint32 maxLen, const QString& Price, const QString& validUntil, const QString& contactUrl, qint16 receivedAs, const QString& Seller, const QString& Description);
+    QString ID3V2GetCommercialFramePrice(qint16 Index);
+    QString ID3V2GetCommercialFrameValidUntil(qint16 Index);
+    QString ID3V2GetCommercialFrameContactURL(qint16 Index);
+    qint16 ID3V2GetCommercialFrameReceivedAs(qint16 Index);
+    QString ID3V2GetCommercialFrameSellerName(qint16 Index);
+    QString ID3V2GetCommercialFrameDescription(qint16 Index);
+    QString ID3V2GetCommercialFramePictureMime(qint16 Index);
+    qint32 ID3V2GetCommercialFramePicture(QByteArray& arr, qint32 maxLen, qint16 Index);
+    qint16 ID3V2AddEncryption(const QByteArray& arr, qint32 maxLen, const QString& URL, qint16 symbol);
+    QString ID3V2GetEncryptionURL(qint16 Index);
+    qint16 ID3V2GetEncryptionSymbol(qint16 Index);
+    qint32 ID3V2GetEncryptionData(QByteArray& arr, qint32 maxLen, qint16 Index);
+    qint16 ID3V2AddEqualisation(const QByteArray& arr, qint32 maxLen, qint16 Interpolationmethod, const QString& Identification);
+    qint16 ID3V2GetEqualisationInterpolation(qint16 Index);
+    QString ID3V2GetEqualisationIdentification(qint16 Index);
+    qint16 ID3V2GetEqualisationAdjustmentBits(qint16 Index);
+    qint32 ID3V2GetEqualisationData(QByteArray& arr, qint32 maxLen, qint16 Index);
+    qint16 ID3V2AddGroupIdentification(const QByteArray& arr, qint32 Length, const QString& URL, qint16 symbol);
+    QString ID3V2GetGroupIdentificationURL(qint16 Index);
+    qint16 ID3V2GetGroupIdentificationSymbol(qint16 Index);
+    qint32 ID3V2GetGroupIdentificationData(QByteArray& arr, qint32 maxLen, qint16 Index);
+    qint16 ID3V2AddLinkedInformation(qint32 FrameIdentifier, const QString& URL, const QString& additionalData);
+    qint32 ID3V2GetLinkedInformationFrameIdentifier(qint16 Index);
+    QString ID3V2GetLinkedInformationURL(qint16 Index);
+    QString ID3V2GetLinkedInformationAdditionalData(qint16 Index);
+    qint16 ID3V2AddMpegLocationLookupTable(const QByteArray& arr, qint32 Length, qint32 Frames, qint32 Bytes, qint32 Milliseconds, qint16 BytesDeviation, qint16 MillisecondsDeviation);
+    qint32 ID3V2GetMpegLocationLookupTableFrames();
+    qint32 ID3V2GetMpegLocationLookupTableBytes();
+    qint32 ID3V2GetMpegLocationLookupTableMilliseconds();
+    qint32 ID3V2GetMpegLocationLookupTableBytesDeviation();
+    qint32 ID3V2GetMpegLocationLookupTableMillisecondsDeviation();
+    qint32 ID3V2GetMpegLocationLookupTableData(QByteArray& arr, qint32 maxLen);
+    qint16 ID3V2AddMusicCdIdentifier(const QByteArray& arr, qint32 Length);
+    qint32 ID3V2GetMusicCdIdentifierData(QByteArray& arr, qint32 maxLen);
+    qint16 ID3V2AddRelativeVolumeAdjustment(const QByteArray& arr, qint32 Length, const QString& Identifier);
+    QString ID3V2GetRelativeVolumeAdjustmentIdentifier(qint16 Index);
+    qint32 ID3V2GetRelativeVolumeAdjustmentData(QByteArray& arr, qint32 maxLen, qint16 Index);
+    qint16 ID3V2AddReverb(qint16 reverbLeft, qint16 reverbRight, qint16 bouncesLeft, qint16 bouncesRight, qint16 feedbackLeftToLeft, qint16 feedbackLeftToRight, qint16 feedbackRightToRight, qint16 feedbackRightToLeft, qint16 premixLeftToRight, qint16 premixRightToLeft);
+    qint16 ID3V2AddSignatureFrame(const QByteArray& arr, qint32 Length, qint16 GroupSymbol);
+    qint16 ID3V2GetSignatureFrameGroupSymbol(qint16 Index);
+    qint32 ID3V2GetSignatureFrameData(QByteArray& arr, qint32 maxLen, qint16 Index);
+    qint16 ID3V2AddSynchronizedTempo(const QByteArray& arr, qint32 Length, qint16 format);
+    qint16 ID3V2GetSynchronizedTempoFormat();
+    qint32 ID3V2GetSynchronizedTempoData(QByteArray& arr, qint32 maxLen);
+    qint16 ID3V2AddEventTimingCodes(const QByteArray& arr, qint32 maxLen, qint16 TimestampFormat);
+    qint16 ID3V2GetEventTimingCodesTimestampFormat();
+    qint32 ID3V2GetEventTimingCodesData(QByteArray& arr, qint32 maxLen);
+    qint16 ID3V2GetReverbLeft();
+    qint16 ID3V2GetReverbRight();
+    qint16 ID3V2GetReverbBouncesLeft();
+    qint16 ID3V2GetReverbBouncesRight();
+    qint16 ID3V2GetReverbFeedbackLeftToLeft();
+    qint16 ID3V2GetReverbFeedbackLeftToRight();
+    qint16 ID3V2GetReverbFeedbackRightToRight();
+    qint16 ID3V2GetReverbFeedbackRightToLeft();
+    qint16 ID3V2GetReverbPremixLeftToRight();
+    qint16 ID3V2GetReverbPremixRightToLeft();
 
     // --- end of the MP3 block ---
 

@@ -83,5 +83,7 @@ QString clsAudioGenie::ID3V2GetUserText(qint16 Index) { return pt::ID3V2GetUserT
 QString clsAudioGenie::ID3V2GetVersion() { return pt::ID3V2GetVersionW(*s_); }
 qint16 clsAudioGenie::ID3V2SaveChangesToFile(const QString& Filename) { return pt::ID3V2SaveChangesToFileW(*s_, Filename); }
 qint16 clsAudioGenie::ID3V2SaveChanges() { return pt::ID3V2SaveChangesW(*s_); }
+qint16 clsAudioGenie::ID3V2SetFormatAndEncoding(qint16 format, qint16 encoding) { return pt::ID3V2SetFormatAndEncodingW(*s_, format, encoding); }
+qint16 clsAudioGenie::ID3V2ImportCueFile(const QString& Filename) { return pt::ID3V2ImportCueFileW(*s_, Filename); }
 
 } // namespace sonavi

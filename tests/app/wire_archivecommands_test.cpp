@@ -82,9 +82,9 @@ TEST_F(ArchiveCommandsWiringTest, ThePopupEnablesItsItemsByTheArchiveAndTheSelec
     grid().clearSelection();
     grid().setCurrentIndex(grid().model()->index(1, 0));
     emit grid().popupRequested(QPoint());
-    // The wish list is not there yet, so its item stays off.
     EXPECT_EQ(popup.enabledWhileOpen,
-              (QStringList {"TitelzumPlayer1hinzufuegen", "TitelzumPlayer2hinzufuegen", "MAAlleTitelAuswaehlen",
+              (QStringList {"TitelzumPlayer1hinzufuegen", "TitelzumPlayer2hinzufuegen",
+                            "TitelZumWunschzettelHinzufuegen", "MAAlleTitelAuswaehlen",
                             "TitelBearbeiten", "GainTitel", "TitelMitKopfhörerVorhören", "TitelAusMusikarchivlLoeschen"}));
 }
 

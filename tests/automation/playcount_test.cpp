@@ -140,3 +140,41 @@ TEST_F(PlayCount, TheSixtiethTickCountsTheArchiveTitleOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayCount, ATimedWishCountsItsOwnTitleNotTheArchiveRecord)
+{
+    const qint64 current = addRecord("Current", "C", "/m/current.mp3");
+    const qint64 wished = addRecord("Wish", "W", "/m/wish.mp3");
+    openPane();
+    ASSERT_TRUE(pane->Data1->setBookmark(current));
+    playTimer.GespielteSekunden = 59; // left over from an earlier play
+
+    playTimer.timeTitle("Wish", "W", "/m/wish.mp3");
+    EXPECT_EQ(playTimer.GespielteSekunden, 0);
+    EXPECT_TRUE(playTimer.Timer3->isActive());
+    for (int tick = 0; tick < 60; ++tick)
+        playTimer.Timer3_Timer();
+
+    const auto all = readChartRecords();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].Pfad, "/m/wish.mp3");
+    EXPECT_EQ(all[0].Archiv, 1);
+    EXPECT_EQ(stampOf(wished), "04.05.2026, 21:07 Uhr");
+    EXPECT_EQ(stampOf(current), "");
+    EXPECT_EQ(pane->Data1->bookmark(), current);
+    EXPECT_FALSE(playTimer.Timer3->isActive());
+
+    // A deck start in between forgets the wish: the next archive play counts the archive's record.
+    playTimer.timeTitle("Wish", "W", "/m/wish.mp3");
+    StopArchivePlayTiming();
+    playTimer.Timer3->start();
+    for (int tick = 0; tick < 60; ++tick)
+        playTimer.Timer3_Timer();
+    ASSERT_EQ(readChartRecords().size(), 2);
+    EXPECT_EQ(readChartRecords()[0].Archiv, 1);
+    EXPECT_EQ(readChartRecords()[1].Pfad, "/m/current.mp3");
+}
+
+} // namespace

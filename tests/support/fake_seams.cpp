@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 
 namespace sonavi::test {
 
@@ -64,9 +65,18 @@ QString FakeDialogs::existingDirectory(QWidget*, const QString& caption, const Q
     return nextName(QStringLiteral("existingDirectory"), caption);
 }
 
-QString FakeDialogs::inputText(QWidget*, const QString& title, const QString& prompt, const QString&)
+QString FakeDialogs::inputText(QWidget*, const QString& title, const QString& prompt, const QString&,
+                               bool* accepted)
 {
-    return nextName(QStringLiteral("inputText"), title, prompt);
+    const QString answer = nextName(QStringLiteral("inputText"), title, prompt);
+    bool ok = true;
+    if (!inputAccepted.empty()) {
+        ok = inputAccepted.front();
+        inputAccepted.pop_front();
+    }
+    if (accepted)
+        *accepted = ok;
+    return ok ? answer : QString();
 }
 
 QStringList FakeDialogs::texts() const
@@ -108,6 +118,19 @@ int FakeProcesses::run(const QString& program, const QStringList& arguments, int
     return startAnswer ? exitCode : -1;
 }
 
+std::unique_ptr<QPrinter> FakePrinters::defaultPrinter()
+{
+    ++asked;
+    if (!available)
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdfPath);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return printer;
+}
+
 bool FakeFiles::isWritable(const QString& path)
 {
     return !readOnly.contains(path) && QFileInfo(path).isWritable();
@@ -128,7 +151,7 @@ bool FakeFiles::remove(const QString& path, QString* error)
 FakeSeams::FakeSeams()
     : saved_(seams())
 {
-    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives, &files};
+    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives, &printers, &files};
 }
 
 FakeSeams::~FakeSeams() { seams() = saved_; }

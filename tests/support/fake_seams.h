@@ -34,7 +34,9 @@ public:
     QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&,
                          const QString& defaultSuffix) override;
     QString existingDirectory(QWidget*, const QString& caption, const QString&) override;
-    QString inputText(QWidget*, const QString& title, const QString& prompt, const QString&) override;
+    std::deque<bool> inputAccepted; // OK (true) or Cancel of each input box; default OK
+    QString inputText(QWidget*, const QString& title, const QString& prompt, const QString&,
+                      bool* accepted) override;
 
     // The texts of all message boxes and message windows shown, in order.
     QStringList texts() const;
@@ -93,6 +95,15 @@ public:
     QList<MountedDrive> mounted() override { return drives; }
 };
 
+// Without a printer by default; with one, it prints into the PDF file pdfPath (A4, no margins).
+class FakePrinters final : public Printers {
+public:
+    bool available = false;
+    QString pdfPath;
+    int asked = 0;
+    std::unique_ptr<QPrinter> defaultPrinter() override;
+};
+
 // Real files, but paths a test names are read-only or refuse to be deleted; every deletion is recorded.
 class FakeFiles final : public Files {
 public:
@@ -116,6 +127,7 @@ public:
     FakeUrlOpener urls;
     FakeProcesses processes;
     FakeDrives drives;
+    FakePrinters printers;
     FakeFiles files;
 
 private:

@@ -134,6 +134,7 @@ TEST(BindingState, AByteArrayShorterThanItsStatedLengthIsRefused)
     }
     EXPECT_EQ(tags.ID3V2AddPictureArray(QByteArray(), 0, "Sonavi", 3), 0);
     EXPECT_EQ(tags.ID3V2GetPictureCount(), 0);
+    EXPECT_EQ(tags.ID3V2SaveChanges(), 0) << "the refused adds fail the next save";
 
     ASSERT_EQ(tags.ID3V2AddPictureArray(jpeg + "trailing", size, "Sonavi", 3), 1);
     ASSERT_EQ(tags.ID3V2SaveChanges(), 1);

@@ -142,11 +142,18 @@ TEST(Id3v2SingleFrames, OwnershipSeekPositionAndBufferRoundTripAndShortBodiesAre
     ASSERT_EQ(tags.ID3V2AddSeekOffset(70000), 1);
     ASSERT_EQ(tags.ID3V2AddPositionSynchronisation(2, 123456), 1);
     ASSERT_EQ(tags.ID3V2AddRecommendedBufferSize(65536, 1, 4096), 1);
-    EXPECT_EQ(tags.ID3V2AddOwnership("EUR1", "14.12.2026", "x"), 0) << "a date that is not YYYYMMDD";
-    EXPECT_EQ(tags.ID3V2AddPositionSynchronisation(256, 0), 0);
-    EXPECT_EQ(tags.ID3V2AddRecommendedBufferSize(0x1000000, 0, 0), 0);
-    EXPECT_EQ(tags.ID3V2AddSeekOffset(-1), 0);
     ASSERT_EQ(tags.ID3V2SaveChanges(), 1) << tags.AUDIOGetLastErrorText().toStdString();
+    // Each refusal makes the next save fail; the edits are used up by it.
+    const std::function<qint16()> refusals[] = {
+        [&] { return tags.ID3V2AddOwnership("EUR1", "14.12.2026", "x"); }, // a date that is not YYYYMMDD
+        [&] { return tags.ID3V2AddPositionSynchronisation(256, 0); },
+        [&] { return tags.ID3V2AddRecommendedBufferSize(0x1000000, 0, 0); },
+        [&] { return tags.ID3V2AddSeekOffset(-1); },
+    };
+    for (const auto& refused : refusals) {
+        EXPECT_EQ(refused(), 0);
+        EXPECT_EQ(tags.ID3V2SaveChanges(), 0);
+    }
 
     clsAudioGenie fresh;
     ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);

@@ -1,6 +1,8 @@
 #pragma once
 // What the ID3v2 routines share: the ID3v2 tag kind, the current file's tag and frame ids in TagLib's form.
 
+#include "platform/tags/errors.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -17,6 +19,10 @@ const TagLib::ID3v2::Tag* currentId3v2(TagSession& s);
 // Applies change to the current file's ID3v2 tag (created when missing) and keeps it for the next
 // ID3v2 save; false when there is no current file or it can't hold ID3v2.
 bool changeId3v2(TagSession& s, std::function<void(TagLib::ID3v2::Tag&)> change);
+
+// A change the ID3v2 tag can't take: error becomes the last error, and the next ID3v2 save of the current
+// file fails instead of writing the other changes as if all had been taken. Always false.
+bool refuseId3v2(TagSession& s, TagError error, const QString& path = {});
 
 qint16 saveId3v2(TagSession& s, const QString& path);
 qint16 saveCurrentId3v2(TagSession& s);

@@ -156,11 +156,11 @@ bool validElementId(TagSession& s, const QString& id)
 {
     const QByteArray bytes = id.toLatin1();
     if (id.isEmpty() || bytes.size() > 255 || bytes.contains('\0') || QString::fromLatin1(bytes) != id) {
-        s.fail(TagError::ValueOutOfRange);
+        refuseId3v2(s, TagError::ValueOutOfRange);
         return false;
     }
     if (addendumOf(currentId3v2(s), elementId(id))) {
-        s.fail(TagError::TocRefused);
+        refuseId3v2(s, TagError::TocRefused);
         return false;
     }
     return true;
@@ -174,7 +174,7 @@ qint16 ID3V2AddChapterW(TagSession& s, const QString& id, const QString& Title, 
     if (!validElementId(s, id))
         return 0;
     if (startTime < 0 || endTime < startTime) {
-        s.fail(TagError::ValueOutOfRange);
+        refuseId3v2(s, TagError::ValueOutOfRange);
         return 0;
     }
     return changeId3v2(s, [=](Tag& tag) {
@@ -215,7 +215,7 @@ qint16 ID3V2AddChildElementW(TagSession& s, const QString& TocID, const QString&
     std::set<ByteVector> seen;
     if (ChildID.isEmpty() || ChildID == TocID || toc->childElements().contains(child)
         || reaches(currentId3v2(s), child, toc->elementID(), seen)) {
-        s.fail(TagError::TocRefused);
+        refuseId3v2(s, TagError::TocRefused);
         return 0;
     }
     return changeAddendum(s, TocID, [child](Addendum a) { a.toc->addChildElement(child); });
@@ -288,7 +288,7 @@ qint16 ID3V2SetChapterTimesW(TagSession& s, const QString& id, qint32 startTime,
     if (!currentAddendum(s, id).chapter)
         return 0;
     if (startTime < 0 || endTime < startTime) {
-        s.fail(TagError::ValueOutOfRange);
+        refuseId3v2(s, TagError::ValueOutOfRange);
         return 0;
     }
     return changeAddendum(s, id, [startTime, endTime](Addendum a) {
@@ -415,7 +415,7 @@ qint16 setSubFrame(TagSession& s, const QString& ParentID, qint32 frameID, char 
 {
     const QByteArray fid = frameIdText(frameID);
     if (!fid.startsWith(letter)) {
-        s.fail(TagError::ValueOutOfRange);
+        refuseId3v2(s, TagError::ValueOutOfRange);
         return 0;
     }
     return changeAddendum(s, ParentID, [fid, text, make](Addendum a) {
@@ -464,7 +464,7 @@ qint16 ID3V2SetImageSubFrameW(TagSession& s, const QByteArray& arr, qint32 maxLe
     if (!takeBytes(s, arr, maxLen, &data))
         return 0;
     if (PictureType < 0 || PictureType > 20) {
-        s.fail(TagError::ValueOutOfRange);
+        refuseId3v2(s, TagError::ValueOutOfRange);
         return 0;
     }
     const QString mime = QMimeDatabase().mimeTypeForData(data).name();

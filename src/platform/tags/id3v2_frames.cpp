@@ -130,7 +130,7 @@ qint16 ID3V2AddPictureArrayW(TagSession& s, const QByteArray& arr, qint32 maxLen
                              qint16 PictureType)
 {
     if (arr.isEmpty() || maxLen < 0 || maxLen > arr.size()) {
-        s.fail(TagError::BadByteArray);
+        refuseId3v2(s, TagError::BadByteArray);
         return 0;
     }
     const QByteArray data = arr.left(maxLen);
@@ -147,7 +147,7 @@ qint16 ID3V2AddPictureFileW(TagSession& s, const QString& Filename, const QStrin
     if (file.open(QIODevice::ReadOnly))
         data = file.readAll();
     if (data.isEmpty()) {
-        s.fail(TagError::PictureFileUnreadable, Filename);
+        refuseId3v2(s, TagError::PictureFileUnreadable, Filename);
         return 0;
     }
     return addPictureFrame(s, data, QMimeDatabase().mimeTypeForData(data).name(), Description, PictureType);

@@ -70,7 +70,7 @@ TermsOfUse termsOf(TagSession& s, const UnknownFrame* frame)
 bool takeBytes(TagSession& s, const QByteArray& arr, qint32 length, QByteArray* out)
 {
     if (length < 0 || length > arr.size()) {
-        s.fail(TagError::BadByteArray);
+        refuseId3v2(s, TagError::BadByteArray);
         return false;
     }
     *out = arr.left(length);
@@ -94,7 +94,7 @@ qint16 ID3V2AddSyncLyricW(TagSession& s, const QString& Language, const QString&
                           qint16 ContentType, qint16 TimestampFormat)
 {
     if (ContentType < 0 || ContentType > 8 || TimestampFormat < 0 || TimestampFormat > 2) {
-        s.fail(TagError::ValueOutOfRange);
+        refuseId3v2(s, TagError::ValueOutOfRange);
         return 0;
     }
     SynchronizedLyricsFrame::SynchedTextList lines;
@@ -103,7 +103,7 @@ qint16 ID3V2AddSyncLyricW(TagSession& s, const QString& Language, const QString&
         const qsizetype space = line.indexOf(QLatin1Char(' '));
         const uint time = line.left(space).trimmed().toUInt(&ok);
         if (!ok) {
-            s.fail(TagError::ValueOutOfRange);
+            refuseId3v2(s, TagError::ValueOutOfRange);
             return 0;
         }
         lines.append({time, toTagString(space < 0 ? QString() : line.mid(space + 1).remove(QLatin1Char('\r')))});
@@ -191,7 +191,7 @@ QString ID3V2GetUserFrameW(TagSession& s, qint16 Index) { return termsOf(s, term
 qint16 ID3V2AddPopularimeterW(TagSession& s, const QString& Email, qint16 Rating, qint32 Counter)
 {
     if (Rating < 0 || Rating > 255 || Counter < 0) {
-        s.fail(TagError::ValueOutOfRange);
+        refuseId3v2(s, TagError::ValueOutOfRange);
         return 0;
     }
     return addKindFrame(s, [=](Tag& tag) {
@@ -296,7 +296,7 @@ qint16 ID3V2AddUniqueFileIdentifierW(TagSession& s, const QByteArray& arr, qint3
     if (!takeBytes(s, arr, Length, &data))
         return 0;
     if (data.size() > 64) {
-        s.fail(TagError::ValueOutOfRange);
+        refuseId3v2(s, TagError::ValueOutOfRange);
         return 0;
     }
     return addKindFrame(s, [=](Tag& tag) {

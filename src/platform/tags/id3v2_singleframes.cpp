@@ -45,7 +45,19 @@ qint32 bigEndian(const ByteVector& body, unsigned at, unsigned bytes)
     return qint32(qMin<quint32>(value, 0x7FFFFFFF));
 }
 
-qint16 replaceSingle(TagSession& s, const char* id, const ByteVector& body)
+bool refuse(TagSession& s) { return refuseId3v2(s, TagError::ValueOutOfRange); }
+
+} // namespace
+
+bool isEightDigitDate(const QString& date)
+{
+    bool digits = date.size() == 8;
+    for (QChar c : date)
+        digits = digits && c.isDigit() && c.unicode() < 128;
+    return digits;
+}
+
+qint16 replaceSingleFrame(TagSession& s, const char* id, const ByteVector& body)
 {
     return changeId3v2(s, [id, body](Tag& tag) {
                tag.removeFrames(id);
@@ -55,20 +67,9 @@ qint16 replaceSingle(TagSession& s, const char* id, const ByteVector& body)
                : 0;
 }
 
-bool refuse(TagSession& s)
-{
-    s.fail(TagError::ValueOutOfRange);
-    return false;
-}
-
-} // namespace
-
 qint16 ID3V2AddOwnershipW(TagSession& s, const QString& Price, const QString& dateString, const QString& Seller)
 {
-    bool digits = dateString.size() == 8;
-    for (QChar c : dateString)
-        digits = digits && c.isDigit() && c.unicode() < 128;
-    if (!digits)
+    if (!isEightDigitDate(dateString))
         return refuse(s);
     return changeId3v2(s, [=](Tag& tag) {
                tag.removeFrames("OWNE");
@@ -104,7 +105,7 @@ qint16 ID3V2AddSeekOffsetW(TagSession& s, qint32 Counter)
 {
     if (Counter < 0)
         return refuse(s);
-    return replaceSingle(s, "SEEK", ByteVector::fromUInt(quint32(Counter)));
+    return replaceSingleFrame(s, "SEEK", ByteVector::fromUInt(quint32(Counter)));
 }
 
 qint32 ID3V2GetSeekOffsetW(TagSession& s)
@@ -117,7 +118,7 @@ qint16 ID3V2AddPositionSynchronisationW(TagSession& s, qint16 TimestampFormat, q
 {
     if (TimestampFormat < 0 || TimestampFormat > 255 || Position < 0)
         return refuse(s);
-    return replaceSingle(s, "POSS", ByteVector(1, char(TimestampFormat)) + ByteVector::fromUInt(quint32(Position)));
+    return replaceSingleFrame(s, "POSS", ByteVector(1, char(TimestampFormat)) + ByteVector::fromUInt(quint32(Position)));
 }
 
 qint16 ID3V2GetPositionSynchronisationTimestampFormatW(TagSession& s)
@@ -137,7 +138,7 @@ qint16 ID3V2AddRecommendedBufferSizeW(TagSession& s, qint32 BufferSize, qint16 E
     if (BufferSize < 0 || BufferSize > 0xFFFFFF || EmbeddedInfoFlag < 0 || EmbeddedInfoFlag > 255 || offset < 0)
         return refuse(s);
     const ByteVector size = ByteVector::fromUInt(quint32(BufferSize)).mid(1);
-    return replaceSingle(s, "RBUF", size + ByteVector(1, char(EmbeddedInfoFlag)) + ByteVector::fromUInt(quint32(offset)));
+    return replaceSingleFrame(s, "RBUF", size + ByteVector(1, char(EmbeddedInfoFlag)) + ByteVector::fromUInt(quint32(offset)));
 }
 
 qint32 ID3V2GetRecommendedBufferSizeValueW(TagSession& s)

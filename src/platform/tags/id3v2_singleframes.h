@@ -4,10 +4,16 @@
 // reads as 0 with an error text.
 
 #include <QString>
+#include <taglib/tbytevector.h>
 
 namespace sonavi::platform::tags {
 
 class TagSession;
+
+// Puts body as the one frame id of the current tag, in place of any there; 1, or 0 without a tag.
+qint16 replaceSingleFrame(TagSession& s, const char* id, const TagLib::ByteVector& body);
+// A date as the frames hold it: eight ASCII digits, YYYYMMDD.
+bool isEightDigitDate(const QString& date);
 
 // dateString is the purchase date as eight digits, YYYYMMDD.
 qint16 ID3V2AddOwnershipW(TagSession& s, const QString& Price, const QString& dateString, const QString& Seller);

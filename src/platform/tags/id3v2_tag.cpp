@@ -2,21 +2,71 @@
 
 #include "platform/tags/frameid.h"
 #include "platform/tags/id3v2_access.h"
+#include "platform/tags/refusal.h"
 #include "platform/tags/savecheck.h"
 #include "platform/tags/tagsession.h"
 
 #include <algorithm>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/commentsframe.h>
+#include <taglib/generalencapsulatedobjectframe.h>
 #include <taglib/id3v2header.h>
+#include <taglib/ownershipframe.h>
+#include <taglib/synchronizedlyricsframe.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/unsynchronizedlyricsframe.h>
+#include <taglib/urllinkframe.h>
 #include <taglib/mpegfile.h>
 
 namespace sonavi::platform::tags {
 
 namespace {
 
+const QByteArray versionField = QByteArrayLiteral("id3v2 version");
+const QByteArray encodingField = QByteArrayLiteral("id3v2 encoding");
+
+template <class FrameType>
+bool setEncoding(TagLib::ID3v2::Frame* frame, TagLib::String::Type encoding)
+{
+    auto* typed = dynamic_cast<FrameType*>(frame);
+    if (typed)
+        typed->setTextEncoding(encoding);
+    return typed != nullptr;
+}
+
+// The text encoding asked for by ID3V2SetFormatAndEncoding goes to every frame that has one, at the save,
+// so that frames added after the call get it too.
+void applyEncoding(TagFile& f)
+{
+    const auto it = f.ownFields.find(encodingField);
+    TagLib::ID3v2::Tag* tag = f.mpeg()->ID3v2Tag();
+    if (it == f.ownFields.end() || !tag)
+        return;
+    const auto encoding = TagLib::String::Type(it->second.toInt());
+    for (TagLib::ID3v2::Frame* frame : tag->frameList())
+        setEncoding<TagLib::ID3v2::TextIdentificationFrame>(frame, encoding)
+            || setEncoding<TagLib::ID3v2::CommentsFrame>(frame, encoding)
+            || setEncoding<TagLib::ID3v2::UnsynchronizedLyricsFrame>(frame, encoding)
+            || setEncoding<TagLib::ID3v2::SynchronizedLyricsFrame>(frame, encoding)
+            || setEncoding<TagLib::ID3v2::AttachedPictureFrame>(frame, encoding)
+            || setEncoding<TagLib::ID3v2::GeneralEncapsulatedObjectFrame>(frame, encoding)
+            || setEncoding<TagLib::ID3v2::UserUrlLinkFrame>(frame, encoding)
+            || setEncoding<TagLib::ID3v2::OwnershipFrame>(frame, encoding);
+}
+
+bool writeId3v2(TagFile& f)
+{
+    if (saveRefused(f))
+        return false;
+    applyEncoding(f);
+    const auto version = f.ownFields.find(versionField);
+    return saveMpegTags(*f.mpeg(), TagLib::MPEG::File::ID3v2, version == f.ownFields.end() ? 0 : version->second.toInt());
+}
+
 // Only the ID3v2 tag is written; ID3v1 and APE stay as they are on disk.
 const TagKind id3v2Kind{
     [](const TagFile& f) { return f.mpeg() != nullptr; },
-    [](TagFile& f) { return saveMpegTags(*f.mpeg(), TagLib::MPEG::File::ID3v2); },
+    writeId3v2,
 };
 
 } // namespace
@@ -33,6 +83,12 @@ bool changeId3v2(TagSession& s, std::function<void(TagLib::ID3v2::Tag&)> change)
         prepareId3v2ForSave(*f.mpeg());
         change(*f.mpeg()->ID3v2Tag(true));
     });
+}
+
+bool refuseId3v2(TagSession& s, TagError error, const QString& path)
+{
+    refuseEdit(s, id3v2Kind, error, path);
+    return false;
 }
 
 qint16 saveId3v2(TagSession& s, const QString& path) { return s.save(id3v2Kind, path); }
@@ -93,6 +149,21 @@ QString ID3V2GetVersionW(TagSession& s)
         return QStringLiteral("2.%1").arg(tag->header()->majorVersion());
     // A tag that exists only as pending edits will be written as 2.3.
     return tag->isEmpty() ? QString() : QStringLiteral("2.3");
+}
+
+qint16 ID3V2SetFormatAndEncodingW(TagSession& s, qint16 format, qint16 encoding)
+{
+    // 2.3 knows Latin-1 and UTF-16 with byte order mark only.
+    const bool valid = (format == 3 && (encoding == 0 || encoding == 1)) || (format == 4 && encoding >= 0 && encoding <= 3);
+    if (!valid)
+        return refuseId3v2(s, TagError::ValueOutOfRange);
+    return s.change(id3v2Kind,
+                    [format, encoding](TagFile& f) {
+                        f.ownFields[versionField] = QByteArray::number(format);
+                        f.ownFields[encodingField] = QByteArray::number(encoding);
+                    })
+               ? 1
+               : 0;
 }
 
 qint16 ID3V2SaveChangesToFileW(TagSession& s, const QString& Filename) { return saveId3v2(s, Filename); }

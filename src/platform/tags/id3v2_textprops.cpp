@@ -67,7 +67,7 @@ void ID3V2SetURLFrameW(TagSession& s, qint32 frameID, const QString& textString)
 {
     const ByteVector id = storedFrameId(frameID);
     if (!isUrlFrame(id)) {
-        s.fail(TagError::IndexOutOfRange);
+        refuseId3v2(s, TagError::IndexOutOfRange);
         return;
     }
     changeId3v2(s, [id, textString](TagLib::ID3v2::Tag& tag) {
@@ -105,7 +105,7 @@ qint32 ID3V2GetPlayCounterW(TagSession& s)
 void ID3V2SetPlayCounterW(TagSession& s, qint32 Counter)
 {
     if (Counter < 0) {
-        s.fail(TagError::ValueOutOfRange);
+        refuseId3v2(s, TagError::ValueOutOfRange);
         return;
     }
     changeId3v2(s, [Counter](TagLib::ID3v2::Tag& tag) {

@@ -8,10 +8,10 @@ namespace {
 const QByteArray refusedMark = QByteArrayLiteral("edit refused");
 }
 
-void refuseEdit(TagSession& s, const TagKind& kind, TagError error)
+void refuseEdit(TagSession& s, const TagKind& kind, TagError error, const QString& path)
 {
     if (s.change(kind, [](TagFile& f) { f.ownFields[refusedMark] = "1"; }))
-        s.fail(error, s.currentPath());
+        s.fail(error, path.isEmpty() ? s.currentPath() : path);
 }
 
 bool saveRefused(const TagFile& file) { return file.ownFields.count(refusedMark) != 0; }

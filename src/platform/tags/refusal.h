@@ -4,13 +4,15 @@
 
 #include "platform/tags/errors.h"
 
+#include <QString>
+
 namespace sonavi::platform::tags {
 
 class TagFile;
 class TagSession;
 struct TagKind;
 
-void refuseEdit(TagSession& s, const TagKind& kind, TagError error);
+void refuseEdit(TagSession& s, const TagKind& kind, TagError error, const QString& path = {});
 // True when an edit replayed on the file was refused; the save then writes nothing.
 bool saveRefused(const TagFile& file);
 

@@ -104,10 +104,10 @@ Lyrics3Tag& TagFile::lyrics3() const
     return *lyrics3_;
 }
 
-bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes)
+bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes, int version)
 {
     // TagLib leaves out of a 2.3 tag the frames that only 2.4 defines: a tag holding one is written as 2.4.
-    bool keeps24 = file.hasID3v2Tag() && file.ID3v2Tag()->header()->majorVersion() == 4;
+    bool keeps24 = version == 4 || (version == 0 && file.hasID3v2Tag() && file.ID3v2Tag()->header()->majorVersion() == 4);
     if (TagLib::ID3v2::Tag* tag = (tagTypes & TagLib::MPEG::File::ID3v2) ? file.ID3v2Tag() : nullptr)
         for (const char* id : {"ASPI", "EQU2", "RVA2", "SEEK", "SIGN", "TDRL", "TDTG", "TMOO", "TPRO", "TSOA", "TSOT",
                                "TSST", "TSOP", "TDEN", "TMCL", "TIPL"})

@@ -61,6 +61,8 @@ public:
 
 // Writes the given MPEG tag types (TagLib::MPEG::File::TagTypes) and strips none of the others. ID3v2 is
 // written as version 2.3 unless the file already holds 2.4.
-bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes);
+// version 3 or 4 asks for that ID3v2 version, 0 keeps the tag's own; a tag holding frames that only 2.4
+// defines is written as 2.4 whatever is asked, so that none of them is lost.
+bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes, int version = 0);
 
 } // namespace sonavi::platform::tags

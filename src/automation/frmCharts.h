@@ -1,0 +1,65 @@
+#pragma once
+// The charts viewer "Meine Sonavi Charts": the titles of the charts file ranked by their plays, to sort,
+// mark, delete, print and hand to the players' playlists. Its list is the working copy of the charts until
+// the window closes, when it is written back.
+
+#include "automation/chartslist.h"
+
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QTreeWidget;
+
+namespace sonavi {
+
+class frmCharts : public QWidget {
+    Q_OBJECT
+public:
+    // Loads the charts; the window takes mainWindow's left, top and width.
+    explicit frmCharts(QWidget* mainWindow);
+    ~frmCharts() override;
+
+    QTreeWidget* lv;
+    QMenu* Menue;
+    QAction* AlleTitelLoeschen;
+    QAction* ChartsDrucken;
+    QAction* AllesMarkieren;
+    QAction* MarkierteTitelLoeschen;
+    QAction* TitelInPlayer1Wiedergeben;
+    QAction* TitelInPlayer2Wiedergeben;
+    QAction* TitelInBeidenPlayerWiedergeben;
+
+    const ChartsList& list() const { return list_; }
+    // The rows' positions (from 0) that are marked, from the top.
+    QList<int> markedRows() const;
+
+    void lv_ColumnClick(int column);
+    // The popup's items enabled by the rows and marks; then Menue pops up at pos (global).
+    void showMenu(const QPoint& pos);
+    void AlleTitelLoeschen_Click();
+    void ChartsDrucken_Click();
+    void MarkierteTitelLoeschen_Click();
+    void TitelInPlayerWiedergeben_Click(int player);
+    void TitelInBeidenPlayerWiedergeben_Click();
+
+signals:
+    // A marked title goes to the end of the playlist of player (1 or 2).
+    void addToPlaylist(int player, const QString& title, const QString& artist, const QString& path);
+    // All charts were deleted: the archive's "Zuletzt Gespielt" entries of the shown records go too.
+    void clearLastPlayed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillList();
+    void storeOnce();
+
+    ChartsList list_;
+    bool stored_ = false;
+};
+
+} // namespace sonavi

@@ -1,0 +1,244 @@
+#include "automation/frmWunschzettel.h"
+
+#include "core/seams.h"
+#include "core/trimblanks.h"
+#include "core/twips.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+namespace sonavi {
+
+namespace {
+
+enum WishColumn { WishTitel = 0, WishName = 1, WishZeit = 2 };
+
+QAction* wishItem(QMenu* menu, const QString& name, const QString& caption)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+} // namespace
+
+frmWunschzettel::frmWunschzettel(QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmWunschzettel"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Sonavi Wunschzettel"));
+    setFixedSize(twipRect(0, 0, 8895, 4305).size());
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setGeometry(rect());
+    ListView1->setColumnCount(3);
+    ListView1->setHeaderLabels({QStringLiteral("Titel"), QStringLiteral("Gewünscht von"), QStringLiteral("Zeit")});
+    ListView1->setColumnWidth(WishTitel, twipsToPixels(5000));
+    ListView1->setColumnWidth(WishName, twipsToPixels(2000));
+    ListView1->setColumnWidth(WishZeit, twipsToPixels(1480));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setStyleSheet(QStringLiteral("QTreeWidget { background: black; color: rgb(0,255,0); "
+                                            "font: 8.25pt \"Liberation Sans\"; }"));
+    ListView1->viewport()->installEventFilter(this);
+
+    Menue = new QMenu(this);
+    Menue->setObjectName(QStringLiteral("Menue"));
+    TitelAbspielen = wishItem(Menue, QStringLiteral("TitelAbspielen"), QStringLiteral("Titel &abspielen"));
+    Menue->addSeparator();
+    TitelzumPlayer1hinzufuegen = wishItem(Menue, QStringLiteral("TitelzumPlayer1hinzufügen"),
+                                          QStringLiteral("Titel zum Player &1 hinzufügen"));
+    TitelzumPlayer2hinzufuegen = wishItem(Menue, QStringLiteral("TitelzumPlayer2hinzufügen"),
+                                          QStringLiteral("Titel zum Player &2 hinzufügen"));
+    Menue->addSeparator();
+    TitelLoeschen = wishItem(Menue, QStringLiteral("TitelLoeschen"), QStringLiteral("Markierten Titel &löschen"));
+    Menue->addSeparator();
+    AlleTitelLoeschen = wishItem(Menue, QStringLiteral("AlleTitelLöschen"), QStringLiteral("&Alle Titel löschen"));
+    connect(TitelAbspielen, &QAction::triggered, this, &frmWunschzettel::TitelAbspielen_Click);
+    connect(TitelzumPlayer1hinzufuegen, &QAction::triggered, this, [this] { TitelzumPlayerHinzufuegen_Click(1); });
+    connect(TitelzumPlayer2hinzufuegen, &QAction::triggered, this, [this] { TitelzumPlayerHinzufuegen_Click(2); });
+    connect(TitelLoeschen, &QAction::triggered, this, &frmWunschzettel::TitelLoeschen_Click);
+    connect(AlleTitelLoeschen, &QAction::triggered, this, &frmWunschzettel::AlleTitelLoeschen_Click);
+
+    if (mainWindow) {
+        const int top = mainWindow->frameGeometry().height() - frameGeometry().height() - twipsToPixels(100);
+        move(0, top);
+    }
+    for (const WishRecord& wish : readWishes())
+        appendRow(wish);
+}
+
+frmWunschzettel::~frmWunschzettel() { storeOnce(); }
+
+void frmWunschzettel::appendRow(const WishRecord& wish)
+{
+    auto* item = new QTreeWidgetItem(ListView1);
+    item->setText(WishTitel, wish.Titel);
+    item->setText(WishName, wish.GewuenschtVon);
+    item->setText(WishZeit, wish.Zeit);
+    item->setData(WishTitel, Qt::UserRole, wish.Pfad);
+}
+
+QList<WishRecord> frmWunschzettel::wishes() const
+{
+    QList<WishRecord> all;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = ListView1->topLevelItem(i);
+        WishRecord wish;
+        wish.Pfad = item->data(WishTitel, Qt::UserRole).toString();
+        wish.Titel = item->text(WishTitel);
+        wish.GewuenschtVon = item->text(WishName);
+        wish.Zeit = item->text(WishZeit);
+        all.append(wish);
+    }
+    return all;
+}
+
+bool frmWunschzettel::addWish(const WishRecord& wish)
+{
+    appendRow(wish);
+    return appendWish(wish);
+}
+
+int frmWunschzettel::firstMarked() const
+{
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+        if (ListView1->topLevelItem(i)->isSelected())
+            return i;
+    return -1;
+}
+
+void frmWunschzettel::showMenu(const QPoint& pos)
+{
+    const bool any = ListView1->topLevelItemCount() > 0;
+    for (QAction* item :
+         {TitelAbspielen, TitelzumPlayer1hinzufuegen, TitelzumPlayer2hinzufuegen, TitelLoeschen, AlleTitelLoeschen})
+        item->setEnabled(any);
+    Menue->popup(pos);
+}
+
+void frmWunschzettel::TitelAbspielen_Click()
+{
+    const int row = firstMarked();
+    if (row < 0) {
+        emit playWish(std::nullopt);
+        return;
+    }
+    QTreeWidgetItem* item = ListView1->takeTopLevelItem(row);
+    const ArtistAndTitle split = splitWishText(item->text(WishTitel));
+    const WishPlay wish {item->text(WishName), split.artist, split.title,
+                         item->data(WishTitel, Qt::UserRole).toString()};
+    delete item;
+    emit playWish(wish);
+}
+
+void frmWunschzettel::TitelzumPlayerHinzufuegen_Click(int player)
+{
+    const int row = firstMarked();
+    if (row < 0)
+        return;
+    QTreeWidgetItem* item = ListView1->takeTopLevelItem(row);
+    const ArtistAndTitle split = splitWishText(item->text(WishTitel));
+    const QString path = item->data(WishTitel, Qt::UserRole).toString();
+    delete item;
+    emit addToPlaylist(player, split.title, split.artist, path);
+}
+
+void frmWunschzettel::TitelLoeschen_Click()
+{
+    for (int i = ListView1->topLevelItemCount() - 1; i >= 0; --i)
+        if (ListView1->topLevelItem(i)->isSelected())
+            delete ListView1->takeTopLevelItem(i);
+}
+
+void frmWunschzettel::AlleTitelLoeschen_Click()
+{
+    QFile::remove(wishListPath());
+    ListView1->clear();
+}
+
+void frmWunschzettel::closeEvent(QCloseEvent* event)
+{
+    storeOnce();
+    event->accept();
+}
+
+bool frmWunschzettel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            showMenu(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmWunschzettel::storeOnce()
+{
+    if (stored_)
+        return;
+    stored_ = true;
+    storeWishes(wishes());
+}
+
+WishListWindow::WishListWindow(QWidget* mainWindow)
+    : QObject(mainWindow)
+    , mainWindow_(mainWindow)
+{
+}
+
+frmWunschzettel* WishListWindow::window()
+{
+    if (!window_) {
+        window_ = new frmWunschzettel(mainWindow_);
+        connect(window_, &frmWunschzettel::playWish, this, &WishListWindow::playWish);
+        connect(window_, &frmWunschzettel::addToPlaylist, this, &WishListWindow::addToPlaylist);
+    }
+    return window_;
+}
+
+void WishListWindow::show()
+{
+    frmWunschzettel* w = window();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void WishListWindow::TitelZumWunschzettelHinzufuegen(const QString& artist, const QString& title,
+                                                     const QString& path)
+{
+    Dialogs& dialogs = *seams().dialogs;
+    if (!fitsWishPath(path)) {
+        dialogs.messageBox(mainWindow_, QMessageBox::Warning, QStringLiteral("Wunschzettel"),
+                           QStringLiteral("Der Pfad dieses Titels ist länger als %1 Byte und passt deshalb nicht "
+                                          "auf den Wunschzettel:\n%2")
+                               .arg(WishRecord::PfadWidth)
+                               .arg(path),
+                           QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    bool accepted = false;
+    const QString name =
+        dialogs.inputText(mainWindow_, QStringLiteral("Wunschzettel"),
+                          QStringLiteral("Geben Sie bitte den Namen des Wunschkandidaten ein:"), QString(), &accepted);
+    if (!accepted)
+        return;
+    WishRecord wish;
+    wish.Pfad = path;
+    wish.Titel = wishText(artist, title);
+    wish.GewuenschtVon = trimBlanks(name);
+    wish.Zeit = wishTime(seams().clock->now());
+    window()->addWish(wish);
+}
+
+} // namespace sonavi

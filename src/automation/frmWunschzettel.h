@@ -1,0 +1,98 @@
+#pragma once
+// The wish list "Sonavi Wunschzettel": titles that listeners asked for, with who asked and when. Its rows
+// are the working copy of the file "WZ" while it is loaded; a new wish goes to the file at once, and the
+// window writes all rows back when it closes.
+
+#include "automation/wishlist.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QAction;
+class QMenu;
+class QTreeWidget;
+
+namespace sonavi {
+
+// A wish to play on Player 1.
+struct WishPlay {
+    QString name; // who wished it
+    QString artist;
+    QString title;
+    QString path;
+};
+
+class frmWunschzettel : public QWidget {
+    Q_OBJECT
+public:
+    // Loads the wishes of "WZ"; the window stands at the left edge of the screen, 100 twips above the
+    // lower edge of mainWindow.
+    explicit frmWunschzettel(QWidget* mainWindow);
+    ~frmWunschzettel() override;
+
+    QTreeWidget* ListView1;
+    QMenu* Menue;
+    QAction* TitelAbspielen;
+    QAction* TitelzumPlayer1hinzufuegen; // objectName "TitelzumPlayer1hinzufügen"
+    QAction* TitelzumPlayer2hinzufuegen; // objectName "TitelzumPlayer2hinzufügen"
+    QAction* TitelLoeschen;
+    QAction* AlleTitelLoeschen; // objectName "AlleTitelLöschen"
+
+    // The rows as records (Nr not set).
+    QList<WishRecord> wishes() const;
+    // Appends the wish as a row and as a record of "WZ"; false when the file could not take it.
+    bool addWish(const WishRecord& wish);
+
+    // The items enabled when the list has rows; then Menue pops up at pos (global).
+    void showMenu(const QPoint& pos);
+    // "Titel &abspielen": the topmost marked wish leaves the list and is asked to play (none when no row
+    // is marked: the decks are made ready all the same).
+    void TitelAbspielen_Click();
+    // The topmost marked wish leaves the list for the end of the playlist of player.
+    void TitelzumPlayerHinzufuegen_Click(int player);
+    void TitelLoeschen_Click();
+    void AlleTitelLoeschen_Click();
+
+signals:
+    void playWish(const std::optional<sonavi::WishPlay>& wish);
+    void addToPlaylist(int player, const QString& title, const QString& artist, const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void appendRow(const WishRecord& wish);
+    // The topmost marked row (from 0), or -1.
+    int firstMarked() const;
+    void storeOnce();
+
+    bool stored_ = false;
+};
+
+// The archive popup's "Titel zum &Wunschzettel hinzufügen" and the menu's "&Wunschzettel": the window is
+// loaded (hidden) on the first need and stays until it is closed.
+class WishListWindow : public QObject {
+    Q_OBJECT
+public:
+    explicit WishListWindow(QWidget* mainWindow);
+
+    // The loaded window; it loads hidden first when it is not loaded.
+    frmWunschzettel* window();
+    void show();
+    // Adds the archive title as a wish, after asking for the name of the person who wished it; Cancel adds
+    // nothing. A path longer than its field in the file is refused with a message.
+    void TitelZumWunschzettelHinzufuegen(const QString& artist, const QString& title, const QString& path);
+
+signals:
+    // The window's requests, whichever window is loaded.
+    void playWish(const std::optional<sonavi::WishPlay>& wish);
+    void addToPlaylist(int player, const QString& title, const QString& artist, const QString& path);
+
+private:
+    QWidget* mainWindow_;
+    QPointer<frmWunschzettel> window_;
+};
+
+} // namespace sonavi

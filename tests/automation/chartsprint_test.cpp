@@ -1,0 +1,177 @@
+#include "automation/chartsprint.h"
+#include "support/data_folder.h"
+#include "support/fake_seams.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace sonavi;
+
+namespace {
+
+QList<ChartsPrintRow> printRows(int n)
+{
+    QList<ChartsPrintRow> rows;
+    for (int i = 1; i <= n; ++i) {
+        ChartsPrintRow r;
+        r.cells[0] = QString::number(i).rightJustified(4);
+        r.cells[1] = QStringLiteral("Interpret%1").arg(i);
+        r.cells[2] = QStringLiteral("Titel%1").arg(i);
+        r.cells[3] = QStringLiteral("%1").arg(i % 7, 5);
+        r.cells[4] = QStringLiteral("%1").arg(i % 5, 5);
+        r.cells[5] = QStringLiteral("%1").arg(0, 5);
+        r.cells[6] = QStringLiteral("%1").arg(1000 - i, 5);
+        r.cells[7] = QStringLiteral("03.02.2026, 10:%1 Uhr").arg(i % 60, 2, 10, QChar('0'));
+        rows.append(r);
+    }
+    return rows;
+}
+
+// The PDF's pages as pdftotext reads them.
+QStringList pdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QChar('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+class ChartsPrint : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::useFreshDataFolder();
+        fakes.clock.current = QDateTime(QDate(2026, 2, 3), QTime(18, 30));
+        pdf = dir.filePath("charts.pdf");
+    }
+    // Prints through the command with the answer Yes, without a printer, into pdf.
+    QStringList printToPdf(const QList<ChartsPrintRow>& rows)
+    {
+        fakes.dialogs.buttons = {QMessageBox::Yes};
+        fakes.dialogs.fileNames = {pdf};
+        ChartsDrucken(nullptr, rows);
+        return pdfPages(pdf);
+    }
+
+    QTemporaryDir dir;
+    QString pdf;
+    test::FakeSeams fakes;
+};
+
+TEST(ChartsPages, RowsPerPageFollowThePageHeight)
+{
+    EXPECT_EQ(chartsRowsPerPage(16838), 58); // A4
+    EXPECT_EQ(chartsRowsPerPage(15840), 54); // US letter
+    EXPECT_EQ(chartsPageCount(0, 58), 1);
+    EXPECT_EQ(chartsPageCount(58, 58), 1);
+    EXPECT_EQ(chartsPageCount(59, 58), 2);
+    EXPECT_EQ(chartsPageCount(120, 58), 3);
+}
+
+TEST_F(ChartsPrint, OneHundredTwentyTitlesOnThreePages)
+{
+    const QStringList pages = printToPdf(printRows(120));
+
+    ASSERT_GE(fakes.dialogs.asked.size(), 3);
+    EXPECT_EQ(fakes.dialogs.asked[0].text, "Sollen 120 Titel auf 3 Seiten ausgedruckt werden?");
+    EXPECT_EQ(fakes.dialogs.asked[1].kind, "saveFileName");
+    EXPECT_EQ(fakes.dialogs.asked.last().title, "Charts drucken");
+    EXPECT_TRUE(fakes.dialogs.asked.last().text.startsWith("Charts erfolgreich als PDF-Datei gespeichert"));
+    ASSERT_EQ(pages.size(), 3);
+    const QString date = QLocale().toString(QDate(2026, 2, 3), QLocale::ShortFormat);
+    // pdftotext folds the three blanks after the page number.
+    EXPECT_TRUE(pages[0].contains(
+        QRegularExpression("^\\s*Seite 1\\s+Die meistgespielten Titel - Sonavi Charts vom " +
+                           QRegularExpression::escape(date))))
+        << pages[0].left(200).toStdString();
+    EXPECT_EQ(chartsFirstPageHeader(QDate(2026, 2, 3)),
+              "Seite 1   Die meistgespielten Titel - Sonavi Charts vom " + date);
+    EXPECT_TRUE(pages[1].trimmed().startsWith("Seite 2"));
+    EXPECT_TRUE(pages[2].trimmed().startsWith("Seite 3"));
+    EXPECT_FALSE(pages[1].contains("Sonavi Charts vom"));
+    const int firstOnPage[] = {1, 59, 117};
+    const int lastOnPage[] = {58, 116, 120};
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        for (const char* heading :
+             {"Platz", "Interpret", "Titel", "Player1", "Player2", "Archiv", "Gesamt", "Zuletzt Gespielt"})
+            EXPECT_TRUE(pages[p].contains(QLatin1String(heading)));
+        EXPECT_FALSE(pages[p].contains("> ")); // no header marks of the viewer
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Interpret%1 ").arg(firstOnPage[p])));
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Interpret%1 ").arg(lastOnPage[p])));
+        EXPECT_FALSE(pages[p].contains(QStringLiteral("Interpret%1 ").arg(lastOnPage[p] + 1)));
+    }
+    EXPECT_TRUE(pages[2].contains("03.02.2026, 10:00 Uhr")); // row 120
+}
+
+TEST_F(ChartsPrint, EmptyAndSingleCharts)
+{
+    QStringList pages = printToPdf({});
+    EXPECT_EQ(fakes.dialogs.asked[0].text, "Sollen 0 Titel auf 1 Seiten ausgedruckt werden?");
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("Seite 1"));
+    EXPECT_TRUE(pages[0].contains("Zuletzt Gespielt"));
+
+    fakes.dialogs.asked.clear();
+    QList<ChartsPrintRow> one = printRows(1);
+    one[0].cells[1] = QString(30, QChar('i')); // prints its first 25 (narrow letters stay in the column)
+    one[0].cells[2] = QString(40, QChar('l')); // prints its first 35
+    pages = printToPdf(one);
+    EXPECT_EQ(fakes.dialogs.asked[0].text, "Sollen 1 Titel auf 1 Seiten ausgedruckt werden?");
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QString(25, QChar('i')) + " "));
+    EXPECT_FALSE(pages[0].contains(QString(26, QChar('i'))));
+    EXPECT_TRUE(pages[0].contains(QString(35, QChar('l'))));
+    EXPECT_FALSE(pages[0].contains(QString(36, QChar('l'))));
+    EXPECT_TRUE(pages[0].contains("03.02.2026, 10:01 Uhr"));
+}
+
+TEST_F(ChartsPrint, NoPrintsNothingAndFailuresAreReported)
+{
+    fakes.dialogs.buttons = {QMessageBox::No};
+    ChartsDrucken(nullptr, printRows(3));
+    EXPECT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // No printer and no file chosen.
+    fakes.dialogs.asked.clear();
+    fakes.dialogs.buttons = {QMessageBox::Yes};
+    ChartsDrucken(nullptr, printRows(3));
+    ASSERT_EQ(fakes.dialogs.asked.size(), 3);
+    EXPECT_TRUE(fakes.dialogs.asked[2].text.startsWith("Die Charts wurden nicht gedruckt."));
+
+    // A file that cannot be written.
+    fakes.dialogs.asked.clear();
+    fakes.dialogs.buttons = {QMessageBox::Yes};
+    fakes.dialogs.fileNames = {dir.filePath("no/such/folder/charts.pdf")};
+    ChartsDrucken(nullptr, printRows(3));
+    ASSERT_EQ(fakes.dialogs.asked.size(), 3);
+    EXPECT_TRUE(fakes.dialogs.asked[2].text.startsWith("Die Charts wurden nicht gedruckt."));
+    EXPECT_TRUE(fakes.dialogs.asked[2].text.contains("charts.pdf"));
+}
+
+TEST_F(ChartsPrint, TheDefaultPrinterIsUsedWithoutADialog)
+{
+    fakes.printers.available = true;
+    fakes.printers.pdfPath = pdf;
+    fakes.dialogs.buttons = {QMessageBox::Yes};
+    ChartsDrucken(nullptr, printRows(59));
+
+    ASSERT_EQ(fakes.dialogs.asked.size(), 2);
+    EXPECT_EQ(fakes.dialogs.asked[0].text, "Sollen 59 Titel auf 2 Seiten ausgedruckt werden?");
+    EXPECT_EQ(fakes.dialogs.asked[1].text, "Charts erfolgreich zum Drucker gesendet");
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[1].contains("Interpret59 "));
+    EXPECT_FALSE(pages[0].contains("Interpret59 "));
+}
+
+} // namespace

@@ -72,6 +72,7 @@ Form1::Form1(QWidget* parent)
     wirePlaylists(*this);
     wireArchive(*this);
     wireArchiveSearch(*this);
+    wireArchiveCommands(*this);
     wireShell(*this);
     wireMenus(*this);
     wireCharts(*this);

@@ -10,6 +10,7 @@ void wireDecks(Form1& form);
 void wirePlaylists(Form1& form);
 void wireArchive(Form1& form);
 void wireArchiveSearch(Form1& form);
+void wireArchiveCommands(Form1& form);
 void wireShell(Form1& form);
 void wireMenus(Form1& form);
 void wireCharts(Form1& form);

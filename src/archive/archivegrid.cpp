@@ -16,7 +16,10 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <charconv>
 
 namespace sonavi {
@@ -44,6 +47,19 @@ bool isTrueText(const QString& text)
 }
 
 } // namespace
+
+QString categoryNameOf(const QString& caption)
+{
+    const qsizetype blank = caption.indexOf(u' ');
+    return blank < 0 ? caption : caption.left(blank);
+}
+
+bool isCategoryName(const QString& name)
+{
+    static const QStringList names {QStringLiteral("Album"), QStringLiteral("Interpret"), QStringLiteral("Stil"),
+                                    QStringLiteral("Bewertung"), QStringLiteral("Kommentar")};
+    return names.contains(name);
+}
 
 QList<ArchiveGridColumn> defaultArchiveGridColumns()
 {
@@ -118,9 +134,20 @@ ArchiveGrid::ArchiveGrid(ArchiveView& data1, QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &ArchiveGrid::columnResized);
     connect(&data1_, &ArchiveView::currentChanged, this, &ArchiveGrid::followCurrentRecord);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (!following_ && current.isValid())
+        if (!following_ && current.isValid()) {
             data1_.setAbsolutePosition(current.row());
+            currentRowChangedByUser(current.row());
+        }
+        emit currentRowMoved();
     });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        MausAufAktuellerZeile = 0;
+        emit currentRowMoved();
+    });
+    viewport()->setMouseTracking(true);
+    horizontalHeader()->setMouseTracking(true);
+    horizontalHeader()->installEventFilter(this);
+    horizontalHeader()->viewport()->installEventFilter(this);
 
     setArchiveColumns(defaultArchiveGridColumns());
     setRowHeightTwips(DefaultRowHeight);
@@ -266,32 +293,148 @@ QMimeData* ArchiveGrid::ArchiveGrid_StartDrag()
 
 void ArchiveGrid::mousePressEvent(QMouseEvent* event)
 {
-    // Only a press on the row that already is current drags; a press elsewhere selects as usual.
     pressPos_ = event->position().toPoint();
-    const QModelIndex pressed = indexAt(pressPos_);
-    dragArmed_ = event->button() == Qt::LeftButton && pressed.isValid() && pressed.row() == currentIndex().row();
+    const Qt::MouseButtons buttons = event->buttons() | event->button();
+    if (buttons & Qt::MiddleButton)
+        emit focusMasterVolumeRequested();
+    dragArmed_ = false;
+    if (buttons & Qt::LeftButton) {
+        AlleTitelAusgewaehlt = 0;
+        // Armed by a move over the current row or a row change, not by this press: a press on another row
+        // only makes it current.
+        dragArmed_ = MausAufAktuellerZeile == 1 && data1_.hasCurrent();
+    }
+    if (buttons & Qt::RightButton) {
+        // The selection stays as it is, so that the popup's commands work on it.
+        emit popupRequested(viewport()->mapToGlobal(pressPos_));
+        return;
+    }
     QTableView::mousePressEvent(event);
+    // The row that is current from the start becomes the grid's row at its first click.
+    const QModelIndex current = currentIndex();
+    if ((buttons & Qt::LeftButton) && ArchivGridZeile < 0 && current.isValid() && indexAt(pressPos_).row() == current.row())
+        currentRowChangedByUser(current.row());
 }
 
 void ArchiveGrid::mouseMoveEvent(QMouseEvent* event)
 {
+    const QPoint pos = event->position().toPoint();
     if (dragArmed_ && (event->buttons() & Qt::LeftButton)
-        && (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        && (pos - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
         dragArmed_ = false;
         if (QMimeData* data = ArchiveGrid_StartDrag()) {
             auto* drag = new QDrag(this);
             drag->setMimeData(data);
             drag->exec(Qt::CopyAction, Qt::CopyAction);
+            archivePlaylists().dragDroppedOnArchive();
         }
+        MausAufAktuellerZeile = 0;
         return;
     }
+    const QModelIndex current = currentIndex();
+    const QRect band = current.isValid() ? visualRect(current) : QRect();
+    MausAufAktuellerZeile = band.isValid() && pos.y() >= band.top() && pos.y() <= band.bottom() ? 1 : 0;
+    if (dragArmed_)
+        return;
     QTableView::mouseMoveEvent(event);
 }
 
 void ArchiveGrid::mouseReleaseEvent(QMouseEvent* event)
 {
+    // The value picker closes (the grid keeps the focus, so that its keys work after a click); a drag that
+    // never started ends with its floating window.
+    emit valuePickerHidden();
     dragArmed_ = false;
+    archivePlaylists().dragDroppedOnArchive();
+    MausAufAktuellerZeile = 0;
     QTableView::mouseReleaseEvent(event);
+}
+
+void ArchiveGrid::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control;
+    if (!(modifier && ShiftStrgGedrueckt == -1)) {
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit preListenRequested();
+            break;
+        case Qt::Key_Left:
+            emit addToPlayerRequested(1);
+            break;
+        case Qt::Key_V:
+            emit headphoneRequested();
+            break;
+        case Qt::Key_Right:
+            emit addToPlayerRequested(2);
+            break;
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+            ShiftStrgGedrueckt = -1;
+            break;
+        default:
+            break;
+        }
+    }
+    // The grid's own handling of the key follows.
+    QTableView::keyPressEvent(event);
+}
+
+void ArchiveGrid::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        ShiftStrgGedrueckt = 0;
+    QTableView::keyReleaseEvent(event);
+}
+
+void ArchiveGrid::focusOutEvent(QFocusEvent* event)
+{
+    emit valuePickerHidden();
+    QTableView::focusOutEvent(event);
+}
+
+void ArchiveGrid::wheelEvent(QWheelEvent* event)
+{
+    MausAufAktuellerZeile = 0;
+    QTableView::wheelEvent(event);
+}
+
+bool ArchiveGrid::categoryTreeShown() const
+{
+    const QWidget* tree = parentWidget() ? parentWidget()->findChild<QWidget*>(QStringLiteral("TreeView1")) : nullptr;
+    return tree && tree->isVisible();
+}
+
+QString ArchiveGrid::headerToolTipAt(int x) const
+{
+    if (categoryTreeShown())
+        return {};
+    const int column = horizontalHeader()->logicalIndexAt(x);
+    if (column < 0)
+        return {};
+    return isCategoryName(categoryNameOf(columnCaption(column)))
+               ? QStringLiteral("LINKE Maustaste = Sortieren in Spalte, RECHTE Maustaste = Suche in Spalte")
+               : QStringLiteral("LINKE Maustaste = Sortieren in Spalte");
+}
+
+bool ArchiveGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    QHeaderView* header = horizontalHeader();
+    if (watched != header && watched != header->viewport())
+        return QTableView::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        header->setToolTip(headerToolTipAt(move->position().toPoint().x()));
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        emit valuePickerHidden();
+        const int column = header->logicalIndexAt(release->position().toPoint().x());
+        if (release->button() == Qt::RightButton && release->buttons() == Qt::NoButton && column >= 0
+            && !categoryTreeShown())
+            emit valuePickerRequested(column);
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void ArchiveGrid::dragEnterEvent(QDragEnterEvent* event)
@@ -331,6 +474,20 @@ void ArchiveGrid::followCurrentRecord(int row)
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     scrollTo(index);
     following_ = false;
+    // The record set moved by itself (a deletion, a command): the current-row marks go with it.
+    if (ArchivGridZeile >= 0 && ShiftStrgGedrueckt != -1)
+        ArchivGridZeile = row;
+    emit currentRowMoved();
+}
+
+void ArchiveGrid::currentRowChangedByUser(int row)
+{
+    emit valuePickerHidden();
+    if (ShiftStrgGedrueckt == -1)
+        return;
+    ArchivGridZeile = row;
+    MausAufAktuellerZeile = 1;
+    emit plainRowChange(row);
 }
 
 void ArchiveGrid::columnResized(int column, int, int newSize)

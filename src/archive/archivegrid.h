@@ -27,6 +27,11 @@ struct ArchiveGridColumn {
 inline constexpr int ArchiveGridColumnCount = 12;
 inline constexpr double DefaultRowHeight = 220; // twips
 
+// The category name of a column caption: the caption up to its first blank (which cuts off a sort marker).
+QString categoryNameOf(const QString& caption);
+// Whether name is one of the five categories "Album", "Interpret", "Stil", "Bewertung", "Kommentar".
+bool isCategoryName(const QString& name);
+
 // The default column set (widths of columns 8 to 11 are the grid's default of 500 twips).
 QList<ArchiveGridColumn> defaultArchiveGridColumns();
 
@@ -60,6 +65,19 @@ public:
 
     // 1 after "Alle Titel auswählen" until the next left click in the grid or add-to-player command.
     int AlleTitelAusgewaehlt = 0;
+    // -1 while Shift or Ctrl is held in the grid: a row change then only extends the selection.
+    int ShiftStrgGedrueckt = 0;
+    // 1 while the pointer is over the current row (or the row just became current): only then does a left
+    // press drag the title. Moving off the row, a scroll and the wheel disarm it.
+    int MausAufAktuellerZeile = 0;
+    // The row of the last plain row change; -1 before the first.
+    int ArchivGridZeile = -1;
+    // The category of the header whose value picker was opened last.
+    QString FilterSpalte;
+
+    // The tooltip of the column header under x (viewport pixels of the header): both buttons for a
+    // category column, only the left one for the others; none while the category tree is shown.
+    QString headerToolTipAt(int x) const;
 
     // "Alle Titel auswählen": highlights every row and sets AlleTitelAusgewaehlt.
     void MAAlleTitelAuswaehlen();
@@ -71,7 +89,30 @@ public:
     // with "title - artist") and the drag's data is returned; nullptr without a current record.
     QMimeData* ArchiveGrid_StartDrag();
 
+signals:
+    // Enter, the left and right arrows and "V" in the grid.
+    void preListenRequested();
+    void addToPlayerRequested(int player);
+    void headphoneRequested();
+    // A right press on a row: the popup menu at globalPos.
+    void popupRequested(const QPoint& globalPos);
+    // A middle press: the master volume takes the focus.
+    void focusMasterVolumeRequested();
+    // The user made another row current without Shift or Ctrl held.
+    void plainRowChange(int row);
+    // The current row moved on the screen (a row change or a scroll).
+    void currentRowMoved();
+    // A right release over the header of column; the value picker hides on any other release, a row
+    // change and the focus loss.
+    void valuePickerRequested(int column);
+    void valuePickerHidden();
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -83,6 +124,8 @@ protected:
 
 private:
     void followCurrentRecord(int row);
+    void currentRowChangedByUser(int row);
+    bool categoryTreeShown() const;
     void columnResized(int column, int oldSize, int newSize);
 
     ArchiveView& data1_;
@@ -90,7 +133,7 @@ private:
     QList<ArchiveGridColumn> columns_;
     double rowHeight_ = DefaultRowHeight;
     bool applying_ = false;
-    // A left press on the current row arms the drag of the current title; moving the mouse starts it.
+    // A left press while MausAufAktuellerZeile is 1 arms the drag of the current title; moving starts it.
     bool dragArmed_ = false;
     QPoint pressPos_;
     bool following_ = false;

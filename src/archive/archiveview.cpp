@@ -363,16 +363,27 @@ bool ArchiveView::deleteCurrent()
         error_ = QStringLiteral("Kein aktueller Datensatz");
         return false;
     }
-    if (!database_.remove(bookmark())) {
+    return deleteRecord(bookmark());
+}
+
+bool ArchiveView::deleteRecord(qint64 bookmark)
+{
+    if (!database_.remove(bookmark)) {
         error_ = database_.lastError();
         return false;
     }
-    const int row = position_;
+    const int row = rowOfBookmark(bookmark);
+    if (row < 0)
+        return true;
+    const bool wasCurrent = row == position_;
     emit aboutToRemoveRow(row);
     ids_.erase(ids_.begin() + row);
     count_ = static_cast<int>(ids_.size());
     dropPages();
-    position_ = ids_.empty() ? 0 : std::min(row, count() - 1);
+    if (wasCurrent)
+        position_ = ids_.empty() ? 0 : std::min(row, count() - 1);
+    else if (row < position_)
+        --position_;
     emit rowRemoved(row);
     emit currentChanged(absolutePosition());
     return true;

@@ -91,6 +91,9 @@ public:
     // Deletes the current record from Daten; the record after it becomes current (the one before
     // when it was the last).
     bool deleteCurrent();
+    // Deletes the record with this bookmark (record number) from Daten, whether the record set holds it
+    // or not; a current record after it keeps its place in the rows.
+    bool deleteRecord(qint64 bookmark);
 
     QString lastError() const { return error_; }
 

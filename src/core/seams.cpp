@@ -237,6 +237,20 @@ public:
     }
 };
 
+class RealFiles final : public Files {
+public:
+    bool isWritable(const QString& path) override { return QFileInfo(path).isWritable(); }
+    bool remove(const QString& path, QString* error) override
+    {
+        QFile file(path);
+        if (file.remove())
+            return true;
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+};
+
 } // namespace
 
 Seams& seams()
@@ -248,7 +262,8 @@ Seams& seams()
     static RealProcesses processes;
     static RealDrives drives;
     static RealPrinters printers;
-    static Seams current {&dialogs, &clock, &random, &urls, &processes, &drives, &printers};
+    static RealFiles files;
+    static Seams current {&dialogs, &clock, &random, &urls, &processes, &drives, &printers, &files};
     return current;
 }
 

@@ -100,6 +100,15 @@ public:
     virtual std::unique_ptr<QPrinter> defaultPrinter() = 0;
 };
 
+// Files the user asks to change for good: whether one may be written, and deleting one (not into the trash).
+class Files {
+public:
+    virtual ~Files() = default;
+    virtual bool isWritable(const QString& path) = 0;
+    // False when the file could not be deleted; error then says why.
+    virtual bool remove(const QString& path, QString* error) = 0;
+};
+
 struct Seams {
     Dialogs* dialogs;
     Clock* clock;
@@ -108,6 +117,7 @@ struct Seams {
     Processes* processes;
     Drives* drives;
     Printers* printers;
+    Files* files;
 };
 
 // The seams in force; the real ones unless a test has installed others.

@@ -1,6 +1,8 @@
 #include "support/fake_seams.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 
 namespace sonavi::test {
@@ -129,10 +131,27 @@ std::unique_ptr<QPrinter> FakePrinters::defaultPrinter()
     return printer;
 }
 
+bool FakeFiles::isWritable(const QString& path)
+{
+    return !readOnly.contains(path) && QFileInfo(path).isWritable();
+}
+
+bool FakeFiles::remove(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (undeletable.contains(path) || !file.remove()) {
+        if (error)
+            *error = QStringLiteral("Zugriff verweigert");
+        return false;
+    }
+    removed << path;
+    return true;
+}
+
 FakeSeams::FakeSeams()
     : saved_(seams())
 {
-    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives, &printers};
+    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives, &printers, &files};
 }
 
 FakeSeams::~FakeSeams() { seams() = saved_; }

@@ -104,6 +104,16 @@ public:
     std::unique_ptr<QPrinter> defaultPrinter() override;
 };
 
+// Real files, but paths a test names are read-only or refuse to be deleted; every deletion is recorded.
+class FakeFiles final : public Files {
+public:
+    QStringList readOnly;
+    QStringList undeletable;
+    QStringList removed;
+    bool isWritable(const QString& path) override;
+    bool remove(const QString& path, QString* error) override;
+};
+
 class FakeSeams {
 public:
     FakeSeams();
@@ -118,6 +128,7 @@ public:
     FakeProcesses processes;
     FakeDrives drives;
     FakePrinters printers;
+    FakeFiles files;
 
 private:
     Seams saved_;

@@ -1,0 +1,457 @@
+#include "archive/archivecommands.h"
+
+#include "archive/archivedatabases.h"
+#include "archive/archivegrid.h"
+#include "archive/archivepane.h"
+#include "archive/archiveview.h"
+#include "archive/frmTitelLoeschen.h"
+#include "archive/playlistseam.h"
+#include "core/appinfo.h"
+#include "core/config.h"
+#include "core/placecontrol.h"
+#include "core/program.h"
+#include "core/seams.h"
+#include "core/settings.h"
+#include "core/textcodec.h"
+#include "core/twips.h"
+#include "core/utilities.h"
+#include "core/waitcursor.h"
+#include "shell/menupictures.h"
+#include "shell/pictures.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMouseEvent>
+
+namespace sonavi {
+
+namespace {
+
+constexpr int kMp3GainAnswerMs = 5000;
+
+void showPlainMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text)
+{
+    seams().dialogs->messageBox(parent, icon, programName(), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QString crossfadeToolTip(const QString& mode) { return QStringLiteral("Überblendmodus: ") + mode; }
+
+} // namespace
+
+bool isReadOnlyFile(const QString& path)
+{
+    return DateiExistiert(path) && !seams().files->isWritable(path);
+}
+
+bool isMp3OrOgg(const QString& path)
+{
+    const QString type = path.right(3).toUpper();
+    return type == QLatin1String("MP3") || type == QLatin1String("OGG");
+}
+
+QString availableMp3Gain()
+{
+    const QString program = findHelperProgram(QStringLiteral("mp3gain"));
+    if (program.isEmpty())
+        return {};
+    return seams().processes->run(program, {QStringLiteral("-v")}, kMp3GainAnswerMs) >= 0 ? program : QString();
+}
+
+QStringList categoryFileValues(const QString& name)
+{
+    QFile file(config().DataFolder + u'/' + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // One line of values joined by line feeds; only CR LF ends it.
+    QByteArray line = file.readAll();
+    const qsizetype end = line.indexOf("\r\n");
+    if (end >= 0)
+        line.truncate(end);
+    QStringList values;
+    for (const QByteArray& piece : line.split('\n')) {
+        const QString value = fromSystemBytes(piece).trimmed();
+        if (!value.isEmpty())
+            values << value;
+    }
+    return values;
+}
+
+ArchivePopupStates archivePopupStates(bool empty, bool allSelected, bool multiple, bool audioCdMode)
+{
+    ArchivePopupStates s;
+    if (empty) {
+        s.beide = allSelected || multiple;
+        s.bearbeiten = false;
+    } else {
+        s.player1 = s.player2 = true;
+        s.beide = allSelected || multiple;
+        s.wunschzettel = !allSelected && !multiple;
+        s.alleAuswaehlen = s.kopfhoerer = s.loeschen = !allSelected;
+        if (!allSelected)
+            s.bearbeiten = true;
+        s.gain = !allSelected && !multiple;
+    }
+    if (audioCdMode)
+        s.player2 = s.beide = false;
+    return s;
+}
+
+ArchiveCommands::ArchiveCommands(ArchivePane& archive, const MainFrames& frames)
+    : QObject(frames.window)
+    , pane(archive)
+    , frames_(frames)
+{
+    setObjectName(QStringLiteral("ArchiveCommands"));
+    QWidget* bar = frames.Frame4;
+    icon(bar, 1, 9220, 30, 195, 195, QStringLiteral("Titel zum Musikarchiv hinzufügen"));
+    icon(bar, 2, 9450, 30, 195, 195, QStringLiteral("Markierten Titel aus Musikarchiv löschen"));
+    icon(bar, 3, 9800, 30, 195, 195, QStringLiteral("Markierten Titel bearbeiten (ID3Tag editieren)"));
+    icon(bar, 4, 10050, 30, 195, 195,
+         QStringLiteral("Lautstärkeanpassung für markierten Titel (aktuelle Wiedergabe wird unterbrochen)"));
+    icon(bar, 50, 10400, 30, 195, 195, QStringLiteral("Titel mit Kopfhörer vorhören"));
+    icon(bar, 48, 10740, 30, 195, 195, QStringLiteral("Explorer einblenden"));
+    for (int deck = 1; deck <= 2; ++deck)
+        icon(frames.deckFrame(deck), 45 + deck, 3855, 360, 195, 165, crossfadeToolTip(config().CrossfadeMode));
+    showCrossfadeMode(config().CrossfadeMode);
+
+    Label5 = placeControl<QLabel>(bar, QStringLiteral("Label5"), 120, 250, 195, 195);
+    Label5->setText(QStringLiteral(">"));
+    Label5->setAlignment(Qt::AlignCenter);
+    Label5->setToolTip(QStringLiteral("Linke Maustaste = Titel anspielen, Rechte Maustaste = Mit Kopfhörer vorhören"));
+    Label5->setCursor(Qt::PointingHandCursor);
+    Label5->installEventFilter(this);
+    showPreListening(false);
+    Label5->hide();
+
+    lstKopf = new QListWidget(bar);
+    lstKopf->setObjectName(QStringLiteral("lstKopf"));
+    lstKopf->setSortingEnabled(true);
+    lstKopf->hide();
+
+    ArchiveGrid* grid = pane.DataGrid2;
+    connect(grid, &ArchiveGrid::valuePickerRequested, this, &ArchiveCommands::openValuePicker);
+    connect(grid, &ArchiveGrid::valuePickerHidden, lstKopf, &QWidget::hide);
+    connect(grid, &ArchiveGrid::plainRowChange, this, [this] {
+        Label5->show();
+        followCurrentRow();
+    });
+    connect(grid, &ArchiveGrid::currentRowMoved, this, &ArchiveCommands::followCurrentRow);
+    connect(grid, &ArchiveGrid::preListenRequested, this, &ArchiveCommands::ArchivTitelAnspielen);
+    connect(grid, &ArchiveGrid::headphoneRequested, this, &ArchiveCommands::ArchivTitelVorhoeren);
+}
+
+void ArchiveCommands::openValuePicker(int column)
+{
+    ArchiveGrid& grid = *pane.DataGrid2;
+    QWidget* frame = lstKopf->parentWidget();
+    const QRect header = QRect(grid.horizontalHeader()->mapTo(frame, QPoint(grid.columnViewportPosition(column), 0)),
+                               QSize(grid.columnWidth(column), grid.horizontalHeader()->height()));
+    lstKopf->setGeometry(header.left(), header.bottom() + 1, header.width() + twipsToPixels(15), lstKopf->height());
+    lstKopf->show();
+    lstKopf->raise();
+    lstKopf->clear();
+    const QString name = categoryNameOf(grid.columnCaption(column));
+    if (!isCategoryName(name)) {
+        lstKopf->hide();
+        return;
+    }
+    lstKopf->addItem(QStringLiteral("<alle>"));
+    lstKopf->addItems(categoryFileValues(name));
+    // As tall as its entries, at least 200 twips, at most the grid's height less 300 twips.
+    const int rows = lstKopf->count() * std::max(1, lstKopf->sizeHintForRow(0)) + 2 * lstKopf->frameWidth();
+    const int most = std::max(twipsToPixels(200), grid.height() - twipsToPixels(300));
+    lstKopf->resize(lstKopf->width(), std::clamp(rows, twipsToPixels(200), most));
+    grid.FilterSpalte = name;
+}
+
+QLabel* ArchiveCommands::icon(QWidget* parent, int index, double left, double top, double width, double height,
+                              const QString& toolTip)
+{
+    if (!parent)
+        return nullptr;
+    auto* label = placeControl<QLabel>(parent, indexed("imgMenue", index), left, top, width, height);
+    label->setToolTip(toolTip);
+    label->setScaledContents(true);
+    // The explorer toggle has no menu picture of its own: it shows the folder.
+    label->setPixmap(menuPicture(index == 48 ? 20 : index));
+    label->setCursor(Qt::PointingHandCursor);
+    label->installEventFilter(this);
+    label->show();
+    imgMenue[static_cast<size_t>(index)] = label;
+    return label;
+}
+
+QWidget* ArchiveCommands::window() const { return frames_.window; }
+
+frmTitelLoeschen* ArchiveCommands::deleteWindow() const { return deleteWindow_.data(); }
+
+bool ArchiveCommands::hasSelection() const { return !pane.DataGrid2->selectedBookmarks().isEmpty(); }
+
+bool ArchiveCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return QObject::eventFilter(watched, event);
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (watched == Label5) {
+        if (Label5->isEnabled())
+            Label5_MouseDown(press->buttons() | press->button());
+        return true;
+    }
+    for (size_t i = 0; i < imgMenue.size(); ++i) {
+        if (imgMenue[i] == watched) {
+            if (press->button() == Qt::LeftButton)
+                imgMenue_Click(static_cast<int>(i));
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ArchiveCommands::imgMenue_Click(int index)
+{
+    switch (index) {
+    case 1:
+        emit importWindowRequested();
+        return;
+    case 46:
+    case 47:
+        UeberblendmodusUmschalten();
+        return;
+    case 2:
+    case 3:
+    case 4:
+    case 48:
+    case 50:
+        break;
+    default:
+        return;
+    }
+    if (!hasSelection())
+        return;
+    if (index == 2)
+        MarkierteArchivTitelLoeschen();
+    else if (index == 3)
+        ArchivTitelBearbeiten(false);
+    else if (index == 4)
+        ArchivTitelLautstaerkeAnpassen();
+    else if (index == 48)
+        ExplorerUmschalten();
+    else
+        ArchivTitelVorhoeren();
+}
+
+void ArchiveCommands::Label5_MouseDown(Qt::MouseButtons buttons)
+{
+    if (buttons & Qt::LeftButton)
+        ArchivTitelAnspielen();
+    else
+        ArchivTitelVorhoeren();
+}
+
+void ArchiveCommands::MarkierteArchivTitelLoeschen()
+{
+    ArchiveView& data1 = *pane.Data1;
+    const QList<qint64> selected = pane.DataGrid2->selectedBookmarks();
+    for (qint64 bookmark : selected)
+        data1.setBookmark(bookmark);
+    if (selected.size() > 1) {
+        const auto answer = seams().dialogs->messageBox(
+            window(), QMessageBox::Warning, QStringLiteral("Löschen"),
+            QStringLiteral("Achtung+++ Die markierten Titel aus dem Musikarchiv löschen? +++Achtung"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+        // By record number, so that the rows moving up while records go cannot change which ones go.
+        int failed = 0;
+        {
+            WaitCursor wait;
+            for (qint64 bookmark : selected)
+                if (!data1.deleteRecord(bookmark))
+                    ++failed;
+            data1.refresh();
+            pane.Label19->setText(archiveCountCaption(data1.recordCount()));
+            pane.Label19->repaint();
+        }
+        if (failed > 0)
+            showPlainMessage(window(), QMessageBox::Information,
+                             QStringLiteral("%1 der %2 markierten Titel konnten nicht aus dem Musikarchiv gelöscht "
+                                            "werden.")
+                                 .arg(failed)
+                                 .arg(selected.size()));
+        return;
+    }
+    if (data1.recordCount().value_or(0) == 0)
+        return;
+    deleteWindow_ = frmTitelLoeschen::showFor(data1, pane.Label19, window());
+    pane.Label19->setText(archiveCountCaption(data1.recordCount()));
+    pane.Label19->repaint();
+}
+
+void ArchiveCommands::ArchivTitelBearbeiten(bool letEventsRun)
+{
+    ArchiveView& data1 = *pane.Data1;
+    ArchiveGrid& grid = *pane.DataGrid2;
+    const QList<qint64> selected = grid.selectedBookmarks();
+    TagEditorRequest request;
+    {
+        WaitCursor wait;
+        if (selected.size() == 1 && !DateiExistiert(data1.value(Field::Pfad))) {
+            QApplication::restoreOverrideCursor();
+            showFileMissingMessage(data1.value(Field::Pfad), window());
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return;
+        }
+        for (qint64 bookmark : selected) {
+            if (data1.setBookmark(bookmark) && DateiExistiert(data1.value(Field::Pfad)))
+                request.files << data1.value(Field::Pfad);
+            if (letEventsRun)
+                QCoreApplication::processEvents();
+        }
+    }
+    request.currentPath = data1.value(Field::Pfad);
+    if (grid.AlleTitelAusgewaehlt != 1 && !isMp3OrOgg(request.currentPath)) {
+        showPlainMessage(window(), QMessageBox::Information,
+                         QStringLiteral("Dies ist keine MP3- oder OGG-Datei und kann deshalb nicht bearbeitet werden"));
+        return;
+    }
+    request.readOnly = isReadOnlyFile(request.currentPath);
+    grid.setEnabled(false);
+    // The editor enables the grid when it closes; an editor that does not open leaves it usable.
+    if (!tagEditor || !tagEditor->openTagEditor(request))
+        grid.setEnabled(true);
+}
+
+void ArchiveCommands::ArchivTitelLautstaerkeAnpassen()
+{
+    const QString mp3gain = availableMp3Gain();
+    if (mp3gain.isEmpty()) {
+        showPlainMessage(window(), QMessageBox::Warning,
+                         QStringLiteral("Lautstärkeanpassung konnte nicht gestartet werden!\n\nFür diese Funktion fehlt "
+                                        "das Programm „mp3gain“. Bitte installieren Sie das Paket „mp3gain“ (zum "
+                                        "Beispiel mit „sudo apt install mp3gain“)."));
+        return;
+    }
+    const QString path = pane.Data1->value(Field::Pfad);
+    if (!DateiExistiert(path)) {
+        showPlainMessage(window(), QMessageBox::Information, QStringLiteral("Die Datei ist nicht vorhanden!"));
+        return;
+    }
+    if (isReadOnlyFile(path)) {
+        showPlainMessage(window(), QMessageBox::Information,
+                         QStringLiteral("Die Datei ist schreibgeschützt und deshalb ist eine Lautstärkeanpassung nicht "
+                                        "möglich, heben Sie bitte den Schreibschutz auf."));
+        return;
+    }
+    if (path.right(3).toUpper() != QLatin1String("MP3")) {
+        showPlainMessage(window(), QMessageBox::Information,
+                         QStringLiteral("Die Lautstärke kann nur bei MP3-Dateien angepasst werden."));
+        return;
+    }
+    emit loudnessWindowRequested(path, mp3gain);
+}
+
+void ArchiveCommands::ArchivTitelVorhoeren() { emit headphoneWindowRequested(); }
+
+void ArchiveCommands::ArchivTitelAnspielen() { emit preListenRequested(); }
+
+void ArchiveCommands::ExplorerUmschalten()
+{
+    QWidget* frame = frames_.Frame4;
+    auto* tree = frame ? frame->findChild<QWidget*>(QStringLiteral("TreeView1")) : nullptr;
+    if (!tree)
+        return;
+    QWidget* grid = pane.DataGrid2;
+    QWidget* image20 = frame->findChild<QWidget*>(QStringLiteral("Image20"));
+    const double image20Width = image20 ? twips(image20, TwipEdge::Width) : 0;
+    const double frameWidth = twips(frame, TwipEdge::Width);
+    QLabel* toggle = imgMenue[48];
+    if (tree->isHidden()) {
+        toggle->setToolTip(QStringLiteral("Explorer schließen"));
+        tree->show();
+        placeTwips(tree, 70, 260, 2200, twips(frame, TwipEdge::Height) - 410);
+        const double gridLeft = 70 + 2200 + image20Width;
+        setTwips(grid, TwipEdge::Left, gridLeft);
+        setTwips(grid, TwipEdge::Width, frameWidth - gridLeft - 120);
+        if (image20)
+            setTwips(image20, TwipEdge::Left, gridLeft - image20Width);
+        setTwips(Label5, TwipEdge::Left, gridLeft - image20Width / 2 - twips(Label5, TwipEdge::Width) / 2 + 15);
+        emit categoryTreeFillRequested();
+        return;
+    }
+    toggle->setToolTip(QStringLiteral("Explorer einblenden"));
+    tree->hide();
+    setTwips(Label5, TwipEdge::Left, 120);
+    if (image20)
+        setTwips(image20, TwipEdge::Left, 75);
+    setTwips(grid, TwipEdge::Left, 400);
+    setTwips(grid, TwipEdge::Width, frameWidth - 400 - 120);
+    // A category chosen in the tree goes with it: the archive shows every title again.
+    ArchiveView& data1 = *pane.Data1;
+    data1.setRecordSource(ArchiveQuery::defaultQuery());
+    data1.refresh();
+    data1.moveLast();
+    if (auto* found = window() ? window()->findChild<QLabel*>(QStringLiteral("Label23")) : nullptr)
+        found->setText(QStringLiteral("%1 Titel gefunden").arg(data1.recordCount().value_or(0)));
+    data1.moveFirst();
+}
+
+void ArchiveCommands::UeberblendmodusUmschalten()
+{
+    QString& mode = config().CrossfadeMode;
+    if (mode == QLatin1String("No Fading"))
+        mode = QStringLiteral("Fade-CrossOver");
+    else if (mode == QLatin1String("Fade-CrossOver"))
+        mode = QStringLiteral("No Fading");
+    else
+        return;
+    showCrossfadeMode(mode);
+    writeSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendmodus"), mode);
+}
+
+void ArchiveCommands::showCrossfadeMode(const QString& mode)
+{
+    const bool known = mode == QLatin1String("No Fading") || mode == QLatin1String("Fade-CrossOver");
+    const QLabel* picture =
+        known ? steuerElement(mode == QLatin1String("No Fading") ? QStringLiteral("ImgUEModus(1)")
+                                                                 : QStringLiteral("ImgUEModus(3)"))
+              : nullptr;
+    for (int index : {46, 47}) {
+        QLabel* target = imgMenue[static_cast<size_t>(index)];
+        if (!target)
+            continue;
+        if (picture)
+            target->setPixmap(picture->pixmap());
+        if (known)
+            target->setToolTip(crossfadeToolTip(mode));
+    }
+}
+
+void ArchiveCommands::followCurrentRow()
+{
+    // Label5 stands in the row of the last plain row change; a row only added to the selection moves it not.
+    ArchiveGrid& grid = *pane.DataGrid2;
+    const QModelIndex row = grid.model()->index(grid.ArchivGridZeile, std::max(0, grid.currentIndex().column()));
+    if (!row.isValid() || grid.ArchivGridZeile < 0)
+        return;
+    const QRect band = grid.visualRect(row);
+    const QPoint top = grid.viewport()->mapTo(Label5->parentWidget(), band.topLeft());
+    Label5->move(Label5->x(), top.y() + (band.height() - Label5->height()) / 2);
+    Label5->setVisible(grid.viewport()->rect().intersects(band));
+    Label5->raise();
+}
+
+void ArchiveCommands::enablePlayButton(bool enabled) { Label5->setEnabled(enabled); }
+
+void ArchiveCommands::showPreListening(bool preListening)
+{
+    Label5->setStyleSheet(preListening
+                              ? QStringLiteral("QLabel { color: black; background: rgb(255,176,0); font-weight: bold; }")
+                              : QStringLiteral("QLabel { color: rgb(0,255,0); background: rgb(32,32,32); "
+                                               "font-weight: bold; } QLabel:disabled { color: gray; }"));
+}
+
+} // namespace sonavi

@@ -1,0 +1,111 @@
+// The archive grid's popup, keys and ">" button as the main window connects them.
+#include "mainwindow_fixture.h"
+
+#include "archive/archivegrid.h"
+#include "archive/archivepane.h"
+#include "archive/archiveview.h"
+#include "decks/ScanControls.h"
+#include "playlists/menupopup.h"
+#include "shell/MenuControls.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace sonavi::test {
+
+namespace {
+
+class PopupRecorder final : public MenuPopup {
+public:
+    QList<QMenu*> shown;
+    QStringList enabledWhileOpen;
+    void popup(QMenu* menu) override
+    {
+        shown << menu;
+        enabledWhileOpen.clear();
+        for (QAction* item : menu->actions())
+            if (!item->isSeparator() && item->isEnabled())
+                enabledWhileOpen << item->objectName();
+    }
+};
+
+class ArchiveCommandsWiringTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        load();
+        form->playlistControls()->menuPopup = &popup;
+    }
+    void TearDown() override
+    {
+        form->playlistControls()->menuPopup = nullptr;
+        MainWindowTest::TearDown();
+    }
+
+    ArchiveGrid& grid() { return *form->archivePane()->DataGrid2; }
+
+    void addTitles(int count)
+    {
+        ArchiveView& data1 = *form->archivePane()->Data1;
+        for (int i = 0; i < count; ++i) {
+            FieldValues values;
+            values.set(Field::Titel, QStringLiteral("T%1").arg(i));
+            values.set(Field::Interpret, QStringLiteral("A"));
+            values.set(Field::Pfad, makeTitle());
+            ASSERT_TRUE(data1.database().append(values));
+        }
+        ASSERT_TRUE(data1.refresh());
+    }
+
+    PopupRecorder popup;
+};
+
+} // namespace
+
+TEST_F(ArchiveCommandsWiringTest, ThePopupEnablesItsItemsByTheArchiveAndTheSelection)
+{
+    emit grid().popupRequested(QPoint());
+    ASSERT_EQ(popup.shown.size(), 1);
+    EXPECT_EQ(popup.shown[0], form->menuControls()->MenMusikarchiv);
+    EXPECT_TRUE(popup.enabledWhileOpen.isEmpty()) << popup.enabledWhileOpen.join(u',').toStdString();
+    EXPECT_FALSE(form->menuControls()->MenMusikarchiv->menuAction()->isVisible());
+
+    addTitles(3);
+    grid().MAAlleTitelAuswaehlen();
+    emit grid().popupRequested(QPoint());
+    EXPECT_EQ(popup.enabledWhileOpen, (QStringList {"TitelzumPlayer1hinzufuegen", "TitelzumPlayer2hinzufuegen",
+                                                    "TitelAufBeidePlayerVerteilen"}));
+
+    grid().AlleTitelAusgewaehlt = 0;
+    grid().clearSelection();
+    grid().setCurrentIndex(grid().model()->index(1, 0));
+    emit grid().popupRequested(QPoint());
+    EXPECT_EQ(popup.enabledWhileOpen,
+              (QStringList {"TitelzumPlayer1hinzufuegen", "TitelzumPlayer2hinzufuegen",
+                            "TitelZumWunschzettelHinzufuegen", "MAAlleTitelAuswaehlen",
+                            "TitelBearbeiten", "GainTitel", "TitelMitKopfhörerVorhören", "TitelAusMusikarchivlLoeschen"}));
+}
+
+TEST_F(ArchiveCommandsWiringTest, ArrowKeysHandTheSelectedTitlesToThePlaylistsAndEnterPreListens)
+{
+    addTitles(3);
+    for (int row : {0, 2})
+        grid().selectionModel()->select(grid().model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(&grid(), &left);
+    EXPECT_EQ(list(1)->rowCount(), 2);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&grid(), &right);
+    EXPECT_EQ(list(2)->rowCount(), 2);
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&grid(), &enter);
+    EXPECT_TRUE(form->scanControls()->Timer7->isActive());
+    EXPECT_EQ(form->scanControls()->PreListenTarget, QStringLiteral("keinplayer"));
+    form->scanControls()->Timer7->stop();
+}
+
+} // namespace sonavi::test

@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "app/Form1.h"
+#include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archivesearchpane.h"
 #include "archive/frmSuchen.h"
@@ -18,6 +19,8 @@ void wireArchiveSearch(Form1& form)
     if (!pane || !menus)
         return;
     auto* search = new ArchiveSearch(&form, form.Frame4, *pane);
+    QObject::connect(pane->DataGrid2, &ArchiveGrid::valuePickerRequested, search, &ArchiveSearch::openValuePicker);
+    QObject::connect(pane->DataGrid2, &ArchiveGrid::valuePickerHidden, search->lstKopf, &QWidget::hide);
     QObject::connect(menus->Suchen, &QAction::triggered, search, [search] { frmSuchen::Suchen_Click(*search); });
     menus->markBuilt(menus->Suchen);
 }

@@ -61,25 +61,6 @@ QString availableMp3Gain()
     return seams().processes->run(program, {QStringLiteral("-v")}, kMp3GainAnswerMs) >= 0 ? program : QString();
 }
 
-QStringList categoryFileValues(const QString& name)
-{
-    QFile file(config().DataFolder + u'/' + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // One line of values joined by line feeds; only CR LF ends it.
-    QByteArray line = file.readAll();
-    const qsizetype end = line.indexOf("\r\n");
-    if (end >= 0)
-        line.truncate(end);
-    QStringList values;
-    for (const QByteArray& piece : line.split('\n')) {
-        const QString value = fromSystemBytes(piece).trimmed();
-        if (!value.isEmpty())
-            values << value;
-    }
-    return values;
-}
-
 ArchivePopupStates archivePopupStates(bool empty, bool allSelected, bool multiple, bool audioCdMode)
 {
     ArchivePopupStates s;
@@ -127,14 +108,7 @@ ArchiveCommands::ArchiveCommands(ArchivePane& archive, const MainFrames& frames)
     showPreListening(false);
     Label5->hide();
 
-    lstKopf = new QListWidget(bar);
-    lstKopf->setObjectName(QStringLiteral("lstKopf"));
-    lstKopf->setSortingEnabled(true);
-    lstKopf->hide();
-
     ArchiveGrid* grid = pane.DataGrid2;
-    connect(grid, &ArchiveGrid::valuePickerRequested, this, &ArchiveCommands::openValuePicker);
-    connect(grid, &ArchiveGrid::valuePickerHidden, lstKopf, &QWidget::hide);
     connect(grid, &ArchiveGrid::plainRowChange, this, [this] {
         Label5->show();
         followCurrentRow();
@@ -142,30 +116,6 @@ ArchiveCommands::ArchiveCommands(ArchivePane& archive, const MainFrames& frames)
     connect(grid, &ArchiveGrid::currentRowMoved, this, &ArchiveCommands::followCurrentRow);
     connect(grid, &ArchiveGrid::preListenRequested, this, &ArchiveCommands::ArchivTitelAnspielen);
     connect(grid, &ArchiveGrid::headphoneRequested, this, &ArchiveCommands::ArchivTitelVorhoeren);
-}
-
-void ArchiveCommands::openValuePicker(int column)
-{
-    ArchiveGrid& grid = *pane.DataGrid2;
-    QWidget* frame = lstKopf->parentWidget();
-    const QRect header = QRect(grid.horizontalHeader()->mapTo(frame, QPoint(grid.columnViewportPosition(column), 0)),
-                               QSize(grid.columnWidth(column), grid.horizontalHeader()->height()));
-    lstKopf->setGeometry(header.left(), header.bottom() + 1, header.width() + twipsToPixels(15), lstKopf->height());
-    lstKopf->show();
-    lstKopf->raise();
-    lstKopf->clear();
-    const QString name = categoryNameOf(grid.columnCaption(column));
-    if (!isCategoryName(name)) {
-        lstKopf->hide();
-        return;
-    }
-    lstKopf->addItem(QStringLiteral("<alle>"));
-    lstKopf->addItems(categoryFileValues(name));
-    // As tall as its entries, at least 200 twips, at most the grid's height less 300 twips.
-    const int rows = lstKopf->count() * std::max(1, lstKopf->sizeHintForRow(0)) + 2 * lstKopf->frameWidth();
-    const int most = std::max(twipsToPixels(200), grid.height() - twipsToPixels(300));
-    lstKopf->resize(lstKopf->width(), std::clamp(rows, twipsToPixels(200), most));
-    grid.FilterSpalte = name;
 }
 
 QLabel* ArchiveCommands::icon(QWidget* parent, int index, double left, double top, double width, double height,

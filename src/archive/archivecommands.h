@@ -29,10 +29,6 @@ bool isMp3OrOgg(const QString& path);
 // "" when it is missing or does not run.
 QString availableMp3Gain();
 
-// The entries of a category file (DataFolder + "/" + name): the pieces of its first line between line
-// feeds, without surrounding blanks, blank pieces left out; none when the file is missing or unreadable.
-QStringList categoryFileValues(const QString& name);
-
 // The enabled states of the archive popup's items. With E the query empty, A "Alle Titel ausgewählt", M
 // more than one selected row; bearbeiten is none where the item keeps the state it had.
 struct ArchivePopupStates {
@@ -73,7 +69,6 @@ public:
     ArchivePane& pane;
     std::array<QLabel*, 51> imgMenue {}; // 1, 2, 3, 4, 46, 47, 48 and 50
     QLabel* Label5;                      // ">"
-    QListWidget* lstKopf;                // the value picker below a category column's header
     // Installed by the tag editor; without one the editor cannot open.
     TagEditorOpener* tagEditor = nullptr;
 
@@ -102,10 +97,6 @@ public:
     void followCurrentRow();
     void enablePlayButton(bool enabled);
     void showPreListening(bool preListening);
-
-    // A right release over the header of column: the picker lists "<alle>" and the values of the column's
-    // category; a column of no category closes it.
-    void openValuePicker(int column);
 
     // The delete window while it is open.
     frmTitelLoeschen* deleteWindow() const;

@@ -7,6 +7,7 @@
 #include "core/twips.h"
 #include "core/utilities.h"
 #include "archive/archivemodel.h"
+#include "archive/categoryfiles.h"
 #include "archive/archiveview.h"
 #include "archive/messagewindow.h"
 #include "archive/playlistseam.h"
@@ -47,19 +48,6 @@ bool isTrueText(const QString& text)
 }
 
 } // namespace
-
-QString categoryNameOf(const QString& caption)
-{
-    const qsizetype blank = caption.indexOf(u' ');
-    return blank < 0 ? caption : caption.left(blank);
-}
-
-bool isCategoryName(const QString& name)
-{
-    static const QStringList names {QStringLiteral("Album"), QStringLiteral("Interpret"), QStringLiteral("Stil"),
-                                    QStringLiteral("Bewertung"), QStringLiteral("Kommentar")};
-    return names.contains(name);
-}
 
 QList<ArchiveGridColumn> defaultArchiveGridColumns()
 {
@@ -413,7 +401,7 @@ QString ArchiveGrid::headerToolTipAt(int x) const
     const int column = horizontalHeader()->logicalIndexAt(x);
     if (column < 0)
         return {};
-    return isCategoryName(categoryNameOf(columnCaption(column)))
+    return categoryField(categoryNameOfCaption(columnCaption(column)))
                ? QStringLiteral("LINKE Maustaste = Sortieren in Spalte, RECHTE Maustaste = Suche in Spalte")
                : QStringLiteral("LINKE Maustaste = Sortieren in Spalte");
 }

@@ -27,10 +27,6 @@ struct ArchiveGridColumn {
 inline constexpr int ArchiveGridColumnCount = 12;
 inline constexpr double DefaultRowHeight = 220; // twips
 
-// The category name of a column caption: the caption up to its first blank (which cuts off a sort marker).
-QString categoryNameOf(const QString& caption);
-// Whether name is one of the five categories "Album", "Interpret", "Stil", "Bewertung", "Kommentar".
-bool isCategoryName(const QString& name);
 
 // The default column set (widths of columns 8 to 11 are the grid's default of 500 twips).
 QList<ArchiveGridColumn> defaultArchiveGridColumns();
@@ -72,8 +68,6 @@ public:
     int MausAufAktuellerZeile = 0;
     // The row of the last plain row change; -1 before the first.
     int ArchivGridZeile = -1;
-    // The category of the header whose value picker was opened last.
-    QString FilterSpalte;
 
     // The tooltip of the column header under x (viewport pixels of the header): both buttons for a
     // category column, only the left one for the others; none while the category tree is shown.

@@ -200,6 +200,28 @@ void ArchiveSearch::lstKopf_Pick()
     lstKopf->hide();
 }
 
+void ArchiveSearch::openValuePicker(int column)
+{
+    ArchiveGrid& grid = *pane_.DataGrid2;
+    QWidget* frame = lstKopf->parentWidget();
+    const QPoint corner = grid.horizontalHeader()->mapTo(frame, QPoint(grid.columnViewportPosition(column), 0));
+    lstKopf->setGeometry(corner.x(), corner.y() + grid.horizontalHeader()->height() + 1,
+                         grid.columnWidth(column) + twipsToPixels(15), lstKopf->height());
+    lstKopf->clear();
+    const QString name = categoryNameOfCaption(grid.columnCaption(column));
+    if (!categoryField(name)) {
+        lstKopf->hide();
+        return;
+    }
+    lstKopf->addItem(QStringLiteral("<alle>"));
+    if (const auto entries = readCategoryFile(categoryFilePath(name)))
+        lstKopf->addItems(pickerEntries(*entries));
+    FilterSpalte = name;
+    FitListBoxHeight(lstKopf, 200, pixelsToTwips(grid.height()) - 300);
+    lstKopf->show();
+    lstKopf->raise();
+}
+
 void ArchiveSearch::FitListBoxHeight(QWidget* list, double minHeight, double maxHeight)
 {
     auto* box = qobject_cast<QListWidget*>(list);

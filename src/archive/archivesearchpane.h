@@ -61,6 +61,10 @@ public:
     // is above 0 (twips). Nothing happens for a widget that is not a list box.
     static void FitListBoxHeight(QWidget* list, double minHeight, double maxHeight);
 
+    // A right click on the header of grid column: lstKopf opens below it with "<alle>" and the values of the
+    // column's category file, and FilterSpalte names the category; a column without a category closes it.
+    void openValuePicker(int column);
+
     // A click on the header of grid column.
     void ArchiveGrid_HeadClick(int column);
 

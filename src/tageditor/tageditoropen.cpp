@@ -51,20 +51,31 @@ frmTagBearbeiten* TitelBearbeiten_Click(ArchivePane& pane, DeckSet& decks, QWidg
                                     QMessageBox::Ok, QMessageBox::Ok);
         return nullptr;
     }
-    auto* editor = new frmTagBearbeiten(mainWindow, &grid, &data1, &decks);
+    wait.reset();
+    return showTagEditor(paths, current, DateiExistiert(current) && !QFileInfo(current).isWritable(), pane, decks, mainWindow);
+}
+
+frmTagBearbeiten* showTagEditor(const QStringList& paths, const QString& current, bool readOnly, ArchivePane& pane,
+                                DeckSet& decks, QWidget* mainWindow)
+{
+    auto* editor = new frmTagBearbeiten(mainWindow, pane.DataGrid2, pane.Data1, &decks);
     for (const QString& path : paths)
         editor->addEntry(path, path);
-    grid.setEnabled(false);
+    pane.DataGrid2->setEnabled(false);
     editor->lblDateiname->setText(current);
-    if (DateiExistiert(current) && !QFileInfo(current).isWritable())
+    if (readOnly)
         editor->setReadOnlyFile(true);
-    wait.reset();
     editor->show();
     editor->raise();
     editor->activateWindow();
     // The first activation: every entry selected, then read.
     editor->Form_Activate();
     return editor;
+}
+
+bool TagEditorWindowOpener::openTagEditor(const TagEditorRequest& request)
+{
+    return showTagEditor(request.files, request.currentPath, request.readOnly, pane_, decks_, mainWindow_) != nullptr;
 }
 
 } // namespace sonavi

@@ -2,6 +2,12 @@
 // Opening the tag editor from the archive ("Titel bearbeiten (ID3Tag editieren)" and the archive's icon):
 // the selected records whose files exist become the editor's entries.
 
+#include "archive/archivecommands.h"
+
+#include <QStringList>
+
+class QWidget;
+
 namespace sonavi {
 
 class ArchivePane;
@@ -10,11 +16,28 @@ class frmTagBearbeiten;
 
 } // namespace sonavi
 
-class QWidget;
-
 namespace sonavi {
 
 // The editor, shown; nullptr when nothing was opened.
 frmTagBearbeiten* TitelBearbeiten_Click(ArchivePane& pane, DeckSet& decks, QWidget* mainWindow);
+
+// The editor for paths with current shown, the archive grid disabled until it closes.
+frmTagBearbeiten* showTagEditor(const QStringList& paths, const QString& current, bool readOnly, ArchivePane& pane,
+                                DeckSet& decks, QWidget* mainWindow);
+
+// The archive commands ("Bearbeiten" in the popup, the editor icon) open the editor through this.
+class TagEditorWindowOpener : public TagEditorOpener {
+public:
+    TagEditorWindowOpener(ArchivePane& pane, DeckSet& decks, QWidget* mainWindow)
+        : pane_(pane), decks_(decks), mainWindow_(mainWindow)
+    {
+    }
+    bool openTagEditor(const TagEditorRequest& request) override;
+
+private:
+    ArchivePane& pane_;
+    DeckSet& decks_;
+    QWidget* mainWindow_;
+};
 
 } // namespace sonavi

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "archive/archivecommands.h"
+#include "archive/archivesearchpane.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
@@ -438,22 +439,23 @@ TEST_F(ArchiveCommandsTest, TheValuePickerListsTheCategoryOfTheHeader)
     file.close();
     grid().setColumnCaption(4, QStringLiteral("Stil >"));
 
-    commands->openValuePicker(4);
+    ArchiveSearch search(&window, frames[2], *pane);
+    search.openValuePicker(4);
     QStringList shown;
-    for (int i = 0; i < commands->lstKopf->count(); ++i)
-        shown << commands->lstKopf->item(i)->text();
+    for (int i = 0; i < search.lstKopf->count(); ++i)
+        shown << search.lstKopf->item(i)->text();
     EXPECT_EQ(shown, (QStringList {"<alle>", "Pop", "Rock"}));
-    EXPECT_EQ(grid().FilterSpalte, QStringLiteral("Stil"));
-    EXPECT_FALSE(commands->lstKopf->isHidden());
+    EXPECT_EQ(search.FilterSpalte, QStringLiteral("Stil"));
+    EXPECT_FALSE(search.lstKopf->isHidden());
 
     grid().setColumnVisible(11, true);
-    commands->openValuePicker(11); // "BPM" has no category
-    EXPECT_TRUE(commands->lstKopf->isHidden());
-    EXPECT_EQ(grid().FilterSpalte, QStringLiteral("Stil"));
+    search.openValuePicker(11); // "BPM" has no category
+    EXPECT_TRUE(search.lstKopf->isHidden());
+    EXPECT_EQ(search.FilterSpalte, QStringLiteral("Stil"));
 
-    commands->openValuePicker(5); // "Bewertung" without its file
-    EXPECT_EQ(commands->lstKopf->count(), 1);
-    EXPECT_EQ(grid().FilterSpalte, QStringLiteral("Bewertung"));
+    search.openValuePicker(5); // "Bewertung" without its file
+    EXPECT_EQ(search.lstKopf->count(), 1);
+    EXPECT_EQ(search.FilterSpalte, QStringLiteral("Bewertung"));
     EXPECT_EQ(grid().headerToolTipAt(grid().horizontalHeader()->sectionViewportPosition(4) + 2),
               QStringLiteral("LINKE Maustaste = Sortieren in Spalte, RECHTE Maustaste = Suche in Spalte"));
     EXPECT_EQ(grid().headerToolTipAt(grid().horizontalHeader()->sectionViewportPosition(6) + 2),

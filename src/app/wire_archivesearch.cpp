@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QListWidget>
 
 namespace sonavi {
 

@@ -245,7 +245,10 @@ void ArchiveCommands::ArchivTitelBearbeiten(bool letEventsRun)
 {
     ArchiveView& data1 = *pane.Data1;
     ArchiveGrid& grid = *pane.DataGrid2;
-    const QList<qint64> selected = grid.selectedBookmarks();
+    QList<qint64> selected = grid.selectedBookmarks();
+    // With no row marked (a right click on a fresh grid) the editor takes the current record.
+    if (selected.isEmpty() && data1.hasCurrent())
+        selected << data1.bookmark();
     TagEditorRequest request;
     {
         WaitCursor wait;

@@ -427,6 +427,14 @@ TEST_F(ArchiveCommandsTest, TheTagEditorGetsTheExistingFilesAndTheGridWaitsOnlyW
     commands->ArchivTitelBearbeiten(false);
     EXPECT_EQ(editor.requests.size(), 3);
     EXPECT_TRUE(grid().isEnabled());
+
+    // No row marked: the current record is edited.
+    grid().AlleTitelAusgewaehlt = 0;
+    selectRows({});
+    pane->Data1->setAbsolutePosition(0);
+    commands->ArchivTitelBearbeiten(false);
+    ASSERT_EQ(editor.requests.size(), 4);
+    EXPECT_EQ(editor.requests[3].files, QStringList {a});
 }
 
 TEST_F(ArchiveCommandsTest, TheValuePickerListsTheCategoryOfTheHeader)

@@ -58,6 +58,7 @@ void cDiscwright::Init()
     connect(dataCD_.get(), &VX_CDDataWriter::WriteProgress, this, &cDiscwright::BurnProgress);
     connect(dataCD_.get(), &VX_CDDataWriter::Finished, this, &cDiscwright::Finished);
     connect(dataCD_.get(), &VX_CDDataWriter::ClosingSession, this, &cDiscwright::ClosingSession);
+    isoCD_ = std::make_unique<VX_CDISOWriter>(*transport_);
     iso_ = std::make_unique<VX_ISO9660Writer>();
     manager_ = std::make_unique<VX_Manager>(*transport_);
     interfaceFound_ = manager_->Init(false);

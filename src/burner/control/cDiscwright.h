@@ -9,6 +9,7 @@
 #include "mmc/VX_DriveInfo.h"
 #include "transport/clsCDROM.h"
 #include "writer/VX_CDDataWriter.h"
+#include "writer/VX_CDISOWriter.h"
 
 #include <QList>
 #include <QObject>
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<VX_DriveInfo> driveInfo_;
     std::unique_ptr<VX_CDInfo> cdInfo_;
     std::unique_ptr<VX_CDDataWriter> dataCD_;
+    std::unique_ptr<VX_CDISOWriter> isoCD_; // the image-file writer; the burn does not use it
     std::unique_ptr<VX_ISO9660Writer> iso_;
     bool interfaceFound_ = false;
     QString lastDrvID_;

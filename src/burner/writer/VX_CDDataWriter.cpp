@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -94,9 +95,8 @@ int VX_CDDataWriter::WriteISOtoCD(const QString& id)
     return result;
 }
 
-int VX_CDDataWriter::burn(const QString& id, const QString& imagePath)
+int VX_CDDataWriter::prepare(const QString& id, bool forceBurnProof, Disc& out)
 {
-    modMMC mmc(t_);
     VX_CDInfo disc(t_);
     if (!disc.GetInfo(id))
         return InvalidMedium;
@@ -104,8 +104,8 @@ int VX_CDDataWriter::burn(const QString& id, const QString& imagePath)
         return InvalidMedium;
     if (disc.MediaStatus() == 2)
         return DiscNotEmpty;
-    const int tracks = disc.Tracks();
-    const int sessions = disc.Sessions();
+    out.tracks = disc.Tracks();
+    out.sessions = disc.Sessions();
 
     VX_DriveInfo drive(t_);
     drive.GetInfo(id);
@@ -126,10 +126,64 @@ int VX_CDDataWriter::burn(const QString& id, const QString& imagePath)
     page.AudioPauseLength = 150;
     page.ApplicationCode = 0;
     page.LinkSize = 0;
-    page.BURNProof = true;
+    page.BURNProof = forceBurnProof || (drive.WriteCapabilities() & 0x20);
     if (!page.SendData(id))
         return BadWriteParameters;
+    return Success;
+}
 
+int VX_CDDataWriter::startAddress(const QString& id, int tracks, qint64 sectors, quint32& start)
+{
+    std::array<quint8, 36> track {};
+    if (!modMMC(t_).ReadTrackInformation(id, 1, tracks, track) || t_.LastTransferred() < 28)
+        return NoTrackInformation;
+    // The image counts its sectors from 0: it can only go where the disc is still empty.
+    if (!(track[7] & 0x01))
+        return DiscNotEmpty;
+    start = quint32(track[12]) << 24 | quint32(track[13]) << 16 | quint32(track[14]) << 8 | track[15];
+    if (start != 0)
+        return DiscNotEmpty;
+    const qint64 freeBlocks = qint64(quint32(track[16]) << 24 | quint32(track[17]) << 16 | quint32(track[18]) << 8
+                                     | track[19]);
+    return sectors > freeBlocks ? InvalidMedium : Success;
+}
+
+int VX_CDDataWriter::finishTrack(const QString& id, bool written, bool cancelled, const Disc& disc)
+{
+    modMMC mmc(t_);
+    int result = Success;
+    if (!mmc.SyncCache(id)) {
+        result = SyncCacheFailed;
+    } else {
+        while (PollUnitReady(id) == 2) {
+            t_.Sleep(2000);
+            letEventsRun();
+        }
+        if (!TestMode && written) {
+            emit ClosingSession();
+            const bool trackClosed = mmc.CloseTrackSession(id, 1, disc.tracks);
+            const bool sessionClosed = mmc.CloseTrackSession(id, 2, disc.sessions);
+            result = !sessionClosed ? CloseSessionFailed : !trackClosed ? CloseTrackFailed : Success;
+        }
+    }
+    return cancelled && result == Success ? Cancelled : result;
+}
+
+void VX_CDDataWriter::failedWrite(const QString& id)
+{
+    modMMC mmc(t_);
+    mmc.SyncCache(id);
+    mmc.UnlockMedium(id);
+    if (EjectAfterWrite)
+        mmc.EjectMedium(id);
+}
+
+int VX_CDDataWriter::burn(const QString& id, const QString& imagePath)
+{
+    modMMC mmc(t_);
+    Disc disc;
+    if (const int r = prepare(id, true, disc); r != Success)
+        return r;
     emit CheckForFiles();
     QStringList missing;
     QList<Source> sources;
@@ -160,58 +214,25 @@ int VX_CDDataWriter::burn(const QString& id, const QString& imagePath)
     }
     sources.prepend(Source {imagePath, headerBytes / kSector});
 
-    std::array<quint8, 36> track {};
-    if (!mmc.ReadTrackInformation(id, 1, tracks, track) || t_.LastTransferred() < 28)
-        return NoTrackInformation;
-    // The image counts its sectors from 0: it can only go where the disc is still empty.
-    if (!(track[7] & 0x01))
-        return DiscNotEmpty;
-    startLBA_ = quint32(track[12]) << 24 | quint32(track[13]) << 16 | quint32(track[14]) << 8 | track[15];
-    if (startLBA_ != 0)
-        return DiscNotEmpty;
-    const qint64 freeBlocks = qint64(quint32(track[16]) << 24 | quint32(track[17]) << 16 | quint32(track[18]) << 8
-                                     | track[19]);
-    if (totalSectors_ > freeBlocks)
-        return InvalidMedium;
+    if (const int r = startAddress(id, disc.tracks, totalSectors_, startLBA_); r != Success)
+        return r;
 
     emit StartWriting();
     quint32 lba = startLBA_;
-    int result = Success;
     for (const Source& s : sources) {
         if (bCancel)
             break;
         const int r = writeSource(id, s, lba);
         if (r == WriteFailed) {
-            mmc.SyncCache(id);
-            mmc.UnlockMedium(id);
-            if (EjectAfterWrite)
-                mmc.EjectMedium(id);
+            failedWrite(id);
             return WriteFailed;
         }
         if (r != Success)
             return r;
     }
     const bool cancelled = bCancel;
-    const bool nothingWritten = lba == startLBA_;
     emit WriteProgress(100);
-
-    if (!mmc.SyncCache(id)) {
-        result = SyncCacheFailed;
-    } else {
-        int state;
-        while ((state = PollUnitReady(id)) == 2) {
-            t_.Sleep(2000);
-            letEventsRun();
-        }
-        if (!TestMode && !nothingWritten) {
-            emit ClosingSession();
-            const bool trackClosed = mmc.CloseTrackSession(id, 1, tracks);
-            const bool sessionClosed = mmc.CloseTrackSession(id, 2, sessions);
-            result = !sessionClosed ? CloseSessionFailed : !trackClosed ? CloseTrackFailed : Success;
-        }
-    }
-    if (cancelled && result == Success)
-        result = Cancelled;
+    const int result = finishTrack(id, lba != startLBA_, cancelled, disc);
     emit Finished();
     mmc.UnlockMedium(id);
     if (cancelled || EjectAfterWrite)

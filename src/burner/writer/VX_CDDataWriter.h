@@ -57,11 +57,24 @@ signals:
     void ISOProgress(qint32 lngMax, qint32 lngValue);
 
 private:
+    // The image writer streams its file through this writer's loop.
+    friend class VX_CDISOWriter;
     struct Source {
         QString path;
         qint64 sectors = 0; // as laid out in the image
     };
+    struct Disc {
+        int tracks = 0;
+        int sessions = 0;
+    };
     int burn(const QString& id, const QString& imagePath);
+    // Medium, drive and write parameters; underrun protection forced on, or as the drive can.
+    int prepare(const QString& id, bool forceBurnProof, Disc& out);
+    // The next writable address, which must be valid and 0, and room for the sectors.
+    int startAddress(const QString& id, int tracks, qint64 sectors, quint32& start);
+    // Cache, wait for the drive, close track and session.
+    int finishTrack(const QString& id, bool written, bool cancelled, const Disc& disc);
+    void failedWrite(const QString& id);
     // 1 ready, 2 still busy (sense 2/0C), 0 failed.
     int PollUnitReady(const QString& id);
     // Streams one source; a result code other than Success ends the burn.

@@ -1,5 +1,6 @@
 #include "control/cDiscwright.h"
 
+#include "control/frmAbout.h"
 #include "util/discutil.h"
 
 namespace discwright {
@@ -64,6 +65,12 @@ void cDiscwright::Init()
     interfaceFound_ = manager_->Init(false);
     if (!interfaceFound_)
         emit Error(11, QStringLiteral("No interfaces found."));
+}
+
+void cDiscwright::ShowAboutBox()
+{
+    frmAbout box;
+    box.exec();
 }
 
 void cDiscwright::DeInit()

@@ -35,6 +35,8 @@ public:
     Q_INVOKABLE void setAppID(const QString& value);
     Q_INVOKABLE void setPublisherID(const QString& value);
     Q_INVOKABLE void Init();
+    // Modal; each call shows a fresh window.
+    Q_INVOKABLE void ShowAboutBox();
     Q_INVOKABLE void DeInit();
     Q_INVOKABLE bool FileRemove(const QString& sFileName);
     Q_INVOKABLE bool FileAdd(const QString& sFileName);

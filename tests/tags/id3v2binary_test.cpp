@@ -274,6 +274,15 @@ TEST(Id3v2Format, TheSaveWritesTheAskedVersionAndEncoding)
 namespace sonavi {
 namespace {
 
+// Runs a mutagen script (python3-mutagen) with the file's path as its argument.
+void writeWithMutagen(const QString& script, const QString& path)
+{
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", script, path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+}
+
 // Another tag writer's frames read back through the binding: mutagen (python3-mutagen) writes them.
 TEST(Id3v2BinaryFrames, FramesWrittenByAnotherToolAreRead)
 {
@@ -301,10 +310,7 @@ t.add(SYTC(format=2, data=b"\x78\x00\x00\x00\x00"))
 t.add(ETCO(format=2, events=[(3, 1000), (4, 3000)]))
 t.save(sys.argv[1], v2_version=4)
 )");
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c", script, path});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(writeWithMutagen(script, path));
 
     clsAudioGenie t;
     ASSERT_EQ(t.AUDIOAnalyzeFile(path), 1);
@@ -361,10 +367,7 @@ t.add(TDAT(encoding=0, text=["1412"]))
 t.add(TIME(encoding=0, text=["2130"]))
 t.save(sys.argv[1], v2_version=3)
 )");
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c", script, path});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(writeWithMutagen(script, path));
 
     clsAudioGenie t;
     ASSERT_EQ(t.AUDIOAnalyzeFile(path), 1);

@@ -1,6 +1,6 @@
 #pragma once
-// Opening the tag editor from the archive ("Titel bearbeiten (ID3Tag editieren)" and the archive's icon):
-// the selected records whose files exist become the editor's entries.
+// Opening the tag editor for the archive's commands ("Titel bearbeiten (ID3Tag editieren)", the popup and the
+// icon), which pick the files.
 
 #include "archive/archivecommands.h"
 
@@ -17,9 +17,6 @@ class frmTagBearbeiten;
 } // namespace sonavi
 
 namespace sonavi {
-
-// The editor, shown; nullptr when nothing was opened.
-frmTagBearbeiten* TitelBearbeiten_Click(ArchivePane& pane, DeckSet& decks, QWidget* mainWindow);
 
 // The editor for paths with current shown, the archive grid disabled until it closes.
 frmTagBearbeiten* showTagEditor(const QStringList& paths, const QString& current, bool readOnly, ArchivePane& pane,

@@ -23,7 +23,12 @@ namespace sonavi {
 
 namespace {
 
-const QString kAutoDjGreen = QStringLiteral("color: rgb(0,255,0); background: black; font: 8.25pt \"Liberation Sans\";");
+// Option buttons in green on black; their circles drawn in green too, or they would vanish on black.
+const QString kAutoDjGreen = QStringLiteral(
+    "QRadioButton { color: rgb(0,255,0); background: black; font: 8.25pt \"Liberation Sans\"; }"
+    "QRadioButton::indicator { width: 9px; height: 9px; border: 1px solid rgb(0,255,0); border-radius: 5px; }"
+    "QRadioButton::indicator:checked { background: rgb(0,255,0); }"
+    "QRadioButton:disabled, QRadioButton::indicator:disabled { color: gray; border-color: gray; }");
 const QString kAutoDjCyan =
     QStringLiteral("color: rgb(0,255,255); background: transparent; font: 8.25pt \"Liberation Sans\";");
 
@@ -87,7 +92,7 @@ frmAutoDj::frmAutoDj(QWidget* mainWindow, ArchiveDatabase& archive, std::shared_
     for (int c = 0; c < CategoryCount; ++c) {
         const QString name = categories()[static_cast<size_t>(c)].name;
         QRadioButton* option = placeControl<QRadioButton>(Frame1, QStringLiteral("opt%1%2").arg(name).arg(1), 120,
-                                                          540 + 300 * c, 1575, 255);
+                                                          480 + 270 * c, 1575, 255);
         option->setText(name);
         option->setStyleSheet(kAutoDjGreen);
         criteria_->addButton(option, c);
@@ -95,8 +100,11 @@ frmAutoDj::frmAutoDj(QWidget* mainWindow, ArchiveDatabase& archive, std::shared_
         connect(option, &QRadioButton::clicked, this, [this, c] { KriteriumLaden(c); });
     }
     List1 = placeControl<QListWidget>(Frame1, QStringLiteral("List1"), 1800, 120, 4695, 1680);
-    List1->setStyleSheet(QStringLiteral("QListWidget { color: rgb(0,255,0); background: black; "
-                                        "font: 8.25pt \"Liberation Sans\"; }"));
+    List1->setStyleSheet(QStringLiteral(
+        "QListWidget { color: rgb(0,255,0); background: black; border: 1px solid gray; "
+        "font: 8.25pt \"Liberation Sans\"; }"
+        "QListWidget::indicator { width: 9px; height: 9px; border: 1px solid rgb(0,255,0); }"
+        "QListWidget::indicator:checked { background: rgb(0,255,0); }"));
     connect(List1, &QListWidget::itemClicked, this, &frmAutoDj::List1_Click);
     connect(List1, &QListWidget::itemChanged, this, &frmAutoDj::List1_Click);
     Command5 = autoDjButton(Frame1, "Command5", QStringLiteral("alle"), QStringLiteral(" Alle Auswahlkriterien auswählen"),
@@ -113,13 +121,13 @@ frmAutoDj::frmAutoDj(QWidget* mainWindow, ArchiveDatabase& archive, std::shared_
                                         "Player1 hinzuzufügen."),
                          120, 3540, 8055, 255);
     Command1 = autoDjButton(this, "Command1", QStringLiteral("       Titel hinzufügen"),
-                            QStringLiteral(" Titel der Wiedergabeliste hinzufügen"), 120, 3900, 2295, 375);
-    optBeideWiedergabelisten = placeControl<QRadioButton>(this, QStringLiteral("optBeideWiedergabelisten"), 2535, 3900,
-                                                          3600, 375);
+                            QStringLiteral(" Titel der Wiedergabeliste hinzufügen"), 120, 3900, 1935, 375);
+    optBeideWiedergabelisten = placeControl<QRadioButton>(this, QStringLiteral("optBeideWiedergabelisten"), 2160, 3900,
+                                                          4440, 375);
     optBeideWiedergabelisten->setText(QStringLiteral("gefundene Titel auf beide Wiedergabelisten verteilen"));
     optBeideWiedergabelisten->setStyleSheet(kAutoDjGreen);
-    Command2 = autoDjButton(this, "Command2", QStringLiteral("      Beenden"), QStringLiteral(" Beenden"), 6240, 3900,
-                            1935, 375);
+    Command2 = autoDjButton(this, "Command2", QStringLiteral("      Beenden"), QStringLiteral(" Beenden"), 6720, 3900,
+                            1455, 375);
 
     // Below the visible area.
     lblKriterium1 = placeControl<QLabel>(this, QStringLiteral("lblKriterium1"), 120, 4800, 1500, 255);

@@ -248,7 +248,7 @@ TEST_F(AutoDjTest, ExactlyTheWantedTimeGoesOnUntilItIsPassed)
     fakes.random.values = {0.0, 0.0, 0.5, 0.0, 0.4, 0.25, 0.0, 0.9, 0.0};
     FakeLists lists;
     const AutoDjResult result = runAutoDj(archiveDatabase(), AutoDjRequest {Field::Stil, {"Exakt"}, 1, false}, lists);
-    EXPECT_EQ(pathsOf(lists.rows[1]), (QStringList {"/e/a.mp3", "/e/b.mp3", "/e/c.mp3"}));
+    ASSERT_EQ(pathsOf(lists.rows[1]), (QStringList {"/e/a.mp3", "/e/b.mp3", "/e/c.mp3"}));
     EXPECT_EQ((QStringList {lists.rows[1][0].Sortierschluessel, lists.rows[1][1].Sortierschluessel,
                             lists.rows[1][2].Sortierschluessel}),
               (QStringList {"5001", "2501", "1"}));

@@ -79,6 +79,7 @@ Form1::Form1(QWidget* parent)
     wireTagEditor(*this);
     wireScheduledPlay(*this);
     wireCover(*this);
+    wireAutoDj(*this);
     current = this;
 }
 

@@ -2,6 +2,7 @@
 // "&Eigenschaften" of the playlist popup: the number of titles of the active list, their total playing
 // time and the total size of their files, in the program's message window.
 
+#include "core/playlength.h"
 #include "core/seams.h"
 
 #include <QLocale>
@@ -11,13 +12,6 @@ namespace sonavi {
 
 class PlaylistControls;
 class PlaylistView;
-
-// The seconds of a play length: "m:ss" with any number of minutes, "h:mm:ss", or plain seconds (as m3u
-// files give them); 0 for a text that reads as none of these.
-qint64 playLengthSeconds(const QString& text);
-
-// Seconds as "hh:mm:ss", each part with at least two digits.
-QString playingTimeText(qint64 seconds);
 
 // Bytes as the program has always shown them: bytes / 1000000 × 0.9525 with one decimal and " MB".
 QString storageText(qint64 bytes, const QLocale& locale);

@@ -1,0 +1,66 @@
+#include "app/wiring.h"
+
+#include "app/Form1.h"
+#include "archive/archivepane.h"
+#include "archive/archiveview.h"
+#include "automation/autodjgenerator.h"
+#include "automation/frmAutoDj.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
+#include "shell/MenuControls.h"
+
+#include <QAction>
+#include <QPointer>
+
+namespace sonavi {
+
+namespace {
+
+// The Auto DJ's rows go to the players' playlists as they are: no test of the file, no caption.
+class AutoDjPlayerLists final : public AutoDjPlaylists {
+public:
+    explicit AutoDjPlayerLists(PlaylistControls& controls) : controls_(controls) {}
+
+    void clear(int list) override
+    {
+        if (PlaylistView* view = controls_.list(list))
+            view->clearRows();
+    }
+    QStringList paths(int list) const override
+    {
+        QStringList out;
+        if (const PlaylistView* view = controls_.list(list))
+            for (int n = 1; n <= view->rowCount(); ++n)
+                out << view->path(n);
+        return out;
+    }
+    void append(int list, const AutoDjRow& row) override
+    {
+        if (PlaylistView* view = controls_.list(list))
+            view->addRow(PlaylistEntry {row.Titel, row.Interpret, row.Zeit, row.Sortierschluessel, {}, row.Pfad});
+    }
+
+private:
+    PlaylistControls& controls_;
+};
+
+} // namespace
+
+void wireAutoDj(Form1& form)
+{
+    MenuControls& menus = *form.menuControls();
+    ArchivePane* pane = form.archivePane();
+    auto playlists = std::make_shared<AutoDjPlayerLists>(*form.playlistControls());
+    auto window = std::make_shared<QPointer<frmAutoDj>>();
+    // The window runs its own queries, so the archive grid keeps its place: the position is not needed.
+    QObject::connect(&menus, &MenuControls::openAutoDj, &form, [&form, pane, playlists, window](int) {
+        if (!*window)
+            *window = new frmAutoDj(&form, pane->Data1->database(), playlists);
+        (*window)->show();
+        (*window)->raise();
+        (*window)->activateWindow();
+    });
+    menus.markBuilt(menus.AutoDj);
+}
+
+} // namespace sonavi

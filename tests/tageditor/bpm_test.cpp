@@ -101,6 +101,20 @@ TEST_F(Tempo, StartRunsInStepsWithProgressAndTheLabelTakesTheResult)
     EXPECT_EQ(readTags(mp3).title, "Neu");
 }
 
+TEST_F(Tempo, ClosingWaitsForTheRunningDetection)
+{
+    openEditor({addTitle("a.mp3", "Titel", "Band")});
+    editor->datei = wav("a.wav", clickTrack(95, 10));
+    editor->MyButton1_Click();
+    ASSERT_TRUE(editor->tempoDetection()->running());
+    EXPECT_FALSE(editor->close());
+    while (editor && editor->tempoDetection()->running())
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_TRUE(mainWindow->isEnabled());
+}
+
 TEST_F(Tempo, AFileThatDoesNotOpenGivesFehler1AndKeepsTheButtons)
 {
     openEditor({addTitle("a.mp3", "Titel", "Band")});

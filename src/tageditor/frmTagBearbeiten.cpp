@@ -9,16 +9,23 @@
 #include "core/utilities.h"
 #include "core/waitcursor.h"
 #include "decks/DeckSet.h"
+#include "shell/menulaunchers.h"
+#include "tageditor/bpmdetection.h"
 #include "tageditor/frmDateinamenAendern.h"
 #include "tageditor/tageditorlogic.h"
 #include "tags/clsAudioGenie.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
+#include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -28,7 +35,10 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
+#include <optional>
+#include <utility>
 
 namespace sonavi {
 
@@ -113,6 +123,7 @@ frmTagBearbeiten::frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, Ar
     if (mainWindow_)
         mainWindow_->setEnabled(false);
     tags_ = std::make_unique<clsAudioGenie>();
+    bpm_ = new TempoDetection(this);
     buildControls();
     setFixedSize(twipsToPixels(kTagEditorWidth - 105), twipsToPixels(7695));
     if (mainWindow_)
@@ -202,16 +213,35 @@ void frmTagBearbeiten::buildControls()
     Command11->setText(QStringLiteral("Bild aus Web hinzufügen"));
     Command11->setPopupMode(QToolButton::MenuButtonPopup);
     Command11->setGeometry(twipRect(120, 3300, 2660, 360));
-    auto* webMenu = new QMenu(Command11);
-    for (const char* item : {"Interpret, Titel", "Interpret", "Titel", "Album", "Interpret, Album"})
-        webMenu->addAction(QString::fromUtf8(item));
-    Command11->setMenu(webMenu);
+    Command11->setToolTip(QStringLiteral("Bild im Web suchen"));
+    MTest = new QMenu(QStringLiteral("Mtest"), Command11);
+    MTest->setObjectName(QStringLiteral("MTest"));
+    const struct {
+        const char* name;
+        const char* caption;
+        PictureSearch kind;
+    } searches[] = {{"m1", "Interpret, Titel", PictureSearch::ArtistTitle},
+                    {"m2", "Interpret", PictureSearch::Artist},
+                    {"m3", "Titel", PictureSearch::Title},
+                    {"m4", "Album", PictureSearch::Album},
+                    {"m5", "Interpret, Album", PictureSearch::ArtistAlbum}};
+    for (const auto& search : searches) {
+        QAction* item = MTest->addAction(QString::fromUtf8(search.caption));
+        item->setObjectName(QString::fromLatin1(search.name));
+        connect(item, &QAction::triggered, this, [this, kind = search.kind] { webPictureSearch(kind); });
+    }
+    Command11->setMenu(MTest);
     chkBild = makeNamed<QCheckBox>(cover, QStringLiteral("chkBild"));
     chkBild->setGeometry(twipRect(120, 3750, 330, 285));
     chkBild->setVisible(false);
     Command3 = makeNamed<QPushButton>(this, QStringLiteral("Command3"));
     Command3->setText(QStringLiteral("Ändern"));
     Command3->setVisible(false);
+    // Kept for the names only: nothing fills them.
+    lstImages = makeNamed<QListWidget>(cover, QStringLiteral("lstImages"));
+    lstImages->setVisible(false);
+    fraMode = makeNamed<QWidget>(cover, QStringLiteral("fraMode"));
+    fraMode->setVisible(false);
 
     // Lyrics.
     auto* lyrics = makeNamed<QGroupBox>(this, QStringLiteral("fraLyrics"));
@@ -223,6 +253,7 @@ void frmTagBearbeiten::buildControls()
     setLook(Text1, Look::Normal);
     MyButton3 = makeNamed<QPushButton>(lyrics, QStringLiteral("MyButton3"));
     MyButton3->setText(QStringLiteral("Lyrics im Web suchen"));
+    MyButton3->setToolTip(QStringLiteral("Passende Lyric im Web suchen"));
     MyButton3->setGeometry(twipRect(120, 3720, 2760, 360));
 
     // Information about the audio stream.
@@ -256,16 +287,23 @@ void frmTagBearbeiten::buildControls()
     for (int i = 0; i < 2; ++i) {
         Slider1[i] = makeNamed<QSlider>(bpm, QStringLiteral("Slider1(%1)").arg(i));
         Slider1[i]->setOrientation(Qt::Horizontal);
-        Slider1[i]->setRange(0, 100);
+        Slider1[i]->setRange(i == 0 ? 1 : 10, i == 0 ? 90 : 99);
         Slider1[i]->setValue(i == 0 ? 10 : 90);
+        Slider1[i]->setSingleStep(1);
+        Slider1[i]->setPageStep(5);
+        Slider1[i]->setTickPosition(QSlider::NoTicks);
         Slider1[i]->setToolTip(i == 0 ? QStringLiteral("Start bei") : QStringLiteral("Ende bei"));
         Slider1[i]->setGeometry(twipRect(120 + i * 2900, 300, 2200, 300));
-        captionLabel(bpm, i == 0 ? QStringLiteral("10%") : QStringLiteral("90%"),
-                     twipRect(2380 + i * 2900, 300, 500, 285));
+        lblSlider[i] = makeNamed<QLabel>(bpm, QStringLiteral("lblSlider(%1)").arg(i));
+        lblSlider[i]->setTextFormat(Qt::PlainText);
+        lblSlider[i]->setText(i == 0 ? QStringLiteral("10%") : QStringLiteral("90%"));
+        lblSlider[i]->setGeometry(twipRect(2380 + i * 2900, 300, 500, 285));
     }
     pbProcess = makeNamed<QProgressBar>(bpm, QStringLiteral("pbProcess"));
     pbProcess->setGeometry(twipRect(120, 700, 5760, 250));
     pbProcess->setTextVisible(false);
+    pbProcess->setRange(0, 100);
+    pbProcess->setValue(0);
     captionLabel(bpm, QStringLiteral("BPM:"), twipRect(120, 1050, 600, 285));
     lblBPM = makeNamed<QLabel>(bpm, QStringLiteral("lblBPM"));
     lblBPM->setText(QStringLiteral("0,00"));
@@ -273,9 +311,11 @@ void frmTagBearbeiten::buildControls()
     lblBPM->setGeometry(twipRect(750, 1050, 1200, 285));
     MyButton1 = makeNamed<QPushButton>(bpm, QStringLiteral("MyButton1"));
     MyButton1->setText(QStringLiteral("Start"));
+    MyButton1->setToolTip(QStringLiteral("BPM-Auslese starten"));
     MyButton1->setGeometry(twipRect(2100, 1380, 1800, 400));
     MyButton2 = makeNamed<QPushButton>(bpm, QStringLiteral("MyButton2"));
     MyButton2->setText(QStringLiteral("Übernehmen"));
+    MyButton2->setToolTip(QStringLiteral("In ID3Tag übernehmen"));
     MyButton2->setGeometry(twipRect(4050, 1380, 1800, 400));
     MyButton2->setEnabled(false);
 
@@ -326,10 +366,7 @@ void frmTagBearbeiten::buildControls()
     Command5->setText(QStringLiteral("Abbrechen"));
     Command5->setVisible(false);
 
-    // Covers, web searches and tempo detection come later: their buttons wait, disabled.
     enableCoverButtons(false);
-    MyButton1->setEnabled(false);
-    MyButton3->setEnabled(false);
 
     for (QWidget* field : std::initializer_list<QWidget*> {txtTitelV2, txtInterpretV2->lineEdit(), txtAlbumV2->lineEdit(),
                                                          txtBewertungV2->lineEdit(), txtKommentarV2->lineEdit()})
@@ -351,6 +388,22 @@ void frmTagBearbeiten::connectBoxes()
             Command6->setEnabled(true);
     });
     connect(Command1, &QPushButton::clicked, this, &frmTagBearbeiten::ReadTagIntoForm);
+    connect(Command2, &QPushButton::clicked, this, &frmTagBearbeiten::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmTagBearbeiten::Command2_Click);
+    connect(Command9, &QPushButton::clicked, this, &frmTagBearbeiten::Command9_Click);
+    connect(Command10, &QPushButton::clicked, this, &frmTagBearbeiten::Command10_Click);
+    connect(Command11, &QToolButton::clicked, this, [this] { webPictureSearch(PictureSearch::ArtistTitle); });
+    connect(MyButton3, &QPushButton::clicked, this, &frmTagBearbeiten::MyButton3_Click);
+    connect(MyButton1, &QPushButton::clicked, this, &frmTagBearbeiten::MyButton1_Click);
+    connect(MyButton2, &QPushButton::clicked, this, &frmTagBearbeiten::MyButton2_Click);
+    for (int i = 0; i < 2; ++i) {
+        connect(Slider1[i], &QSlider::valueChanged, this, [this, i] { Slider1_Change(i); });
+        connect(Slider1[i], &QSlider::sliderMoved, this, [this, i](int value) {
+            QToolTip::showText(QCursor::pos(), QString::number(value), Slider1[i]);
+        });
+    }
+    connect(bpm_, &TempoDetection::progress, pbProcess, &QProgressBar::setValue);
+    connect(bpm_, &TempoDetection::finished, this, &frmTagBearbeiten::tempoFound);
     connect(Command5, &QPushButton::clicked, this, [this] {
         if (archiveGrid_)
             archiveGrid_->setEnabled(true);
@@ -420,10 +473,8 @@ frmTagBearbeiten::Look frmTagBearbeiten::look(const QWidget* field)
 
 void frmTagBearbeiten::enableCoverButtons(bool enabled)
 {
-    // The cover operations are not in the program yet; their buttons stay disabled until they are.
-    constexpr bool coverWorkBuilt = false;
     for (QWidget* button : std::initializer_list<QWidget*> {Command2, Command9, Command10, Command11, Command3})
-        button->setEnabled(enabled && coverWorkBuilt);
+        button->setEnabled(enabled);
 }
 
 void frmTagBearbeiten::tickBox(QCheckBox* box, QWidget* field, bool moveCaret)
@@ -493,6 +544,7 @@ void frmTagBearbeiten::List2_Click()
         setLook(field, Look::Normal);
     enableCoverButtons(true);
     Command6->setEnabled(true);
+    MyButton1->setEnabled(!bpm_->running());
     const QListWidgetItem* current = List2->currentItem();
     const QString currentPath = current ? current->text() : QString();
     lblDateiname->setText(currentPath);
@@ -581,8 +633,7 @@ void frmTagBearbeiten::ReadTagIntoForm()
         if (cmbStilV2->currentText().size() < 2)
             cmbStilV2->setCurrentText(cmbStilV1->currentText());
 
-        // The cover (updatePictures) comes with the cover operations; until then the picture stays empty.
-        imgV2->clear();
+        updatePictures();
         ++row;
     }
     reading_ = false;
@@ -643,8 +694,8 @@ void frmTagBearbeiten::Command13_Click()
 
 void frmTagBearbeiten::closeEvent(QCloseEvent* event)
 {
-    // A running write closes the window itself when it is done.
-    if (writing_) {
+    // A running write closes the window itself when it is done, a running tempo detection when it ends.
+    if (writing_ || deferForTempo(Deferred::Close)) {
         event->ignore();
         return;
     }
@@ -736,7 +787,7 @@ TickedFields frmTagBearbeiten::tickedFields() const
 
 void frmTagBearbeiten::WriteTags()
 {
-    if (writing_)
+    if (writing_ || deferForTempo(Deferred::Write))
         return;
     writing_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -813,12 +864,10 @@ void frmTagBearbeiten::writeSeveralFiles()
     int k = 0;
     const TagEditorValues values = fieldValues();
     const TickedFields ticked = tickedFields();
+    // The shown cover travels as it is stored: a picture read from a tag keeps its bytes and type.
     QString pictureFile;
-    if (!imgV2->pixmap().isNull()) {
-        pictureFile = config().DataFolder + QStringLiteral("/temp.jpg");
-        if (!imgV2->pixmap().save(pictureFile))
-            pictureFile.clear();
-    }
+    if (writeExchangeFile(cover_))
+        pictureFile = exchangeFilePath();
     const FieldValues record = tickedRecordValues(values, ticked);
     if (const QString overlong = overlongValueText(record); !overlong.isEmpty()) {
         writeFailed(overlong);
@@ -878,6 +927,8 @@ void frmTagBearbeiten::finishWrite()
 
 void frmTagBearbeiten::Command7_Click()
 {
+    if (deferForTempo(Deferred::Rename))
+        return;
     // The shown file is the one read last; its fields make the new name.
     const QString oldPath = datei;
     if (oldPath.isEmpty())
@@ -923,6 +974,154 @@ QString frmTagBearbeiten::entryPfadOf(const QString& path) const
 {
     const QListWidgetItem* entry = entryOf(path);
     return entry ? entry->data(kEntryPfadRole).toString() : path;
+}
+
+} // namespace sonavi
+
+namespace sonavi {
+
+// The cover.
+
+void frmTagBearbeiten::updatePictures()
+{
+    lstImages->clear();
+    if (!ID3V2SetPictureWithArray(1)) {
+        cover_ = {};
+        imgV2->clear();
+    }
+}
+
+bool frmTagBearbeiten::ID3V2SetPictureWithArray(qint16 index)
+{
+    EditorCover found = tagCover(*tags_, index);
+    if (found.isNull())
+        return false;
+    cover_ = std::move(found);
+    imgV2->setPixmap(cover_.picture);
+    emit coverShown(cover_.picture);
+    return true;
+}
+
+void frmTagBearbeiten::Command2_Click()
+{
+    const QString artist = txtInterpretV2->currentText();
+    QString start = pictureDialogFile;
+    if (start.isEmpty())
+        start = readSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"),
+                            config().DataFolder + QStringLiteral("/Bilder"))
+                    .value_or(QString());
+    const QString chosen = seams().dialogs->openFileName(this, QStringLiteral("Bild aus Datei hinzufügen"), start,
+                                                         pictureDialogFilter(artist));
+    if (chosen.isEmpty())
+        return;
+    pictureDialogFile = chosen;
+    std::optional<WaitCursor> wait(std::in_place);
+    // The old pictures go only when the new one has loaded.
+    const EditorCover chosenCover = pictureFileCover(chosen);
+    if (chosenCover.isNull()) {
+        wait.reset();
+        showMessage(QMessageBox::Warning, QString(),
+                    QStringLiteral("Die Datei\n\n%1\n\nist kein lesbares Bild. Das Cover bleibt, wie es ist.")
+                        .arg(QDir::toNativeSeparators(chosen)));
+        return;
+    }
+    replaceTagPictures(*tags_, chosenCover);
+    updatePictures();
+}
+
+void frmTagBearbeiten::Command10_Click()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QImage pasted = clipboard ? clipboard->image() : QImage();
+    // Nothing to paste changes nothing: the tag keeps its pictures.
+    if (pasted.isNull())
+        return;
+    const WaitCursor wait;
+    const EditorCover pastedCoverPicture = pastedCover(pasted);
+    if (pastedCoverPicture.isNull())
+        return;
+    replaceTagPictures(*tags_, pastedCoverPicture);
+    updatePictures();
+}
+
+void frmTagBearbeiten::Command9_Click()
+{
+    const WaitCursor wait;
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        if (!cover_.isNull())
+            clipboard->setPixmap(cover_.picture);
+    }
+}
+
+// The web searches.
+
+void frmTagBearbeiten::webPictureSearch(PictureSearch kind)
+{
+    openWebTarget(pictureSearchUrl(kind, txtInterpretV2->currentText(), txtTitelV2->text(), txtAlbumV2->currentText()));
+}
+
+void frmTagBearbeiten::MyButton3_Click()
+{
+    openWebTarget(lyricsSearchUrl(txtInterpretV2->currentText(), txtTitelV2->text()));
+}
+
+// The tempo detection.
+
+void frmTagBearbeiten::Slider1_Change(int index)
+{
+    lblSlider[index]->setText(QString::number(Slider1[index]->value()) + QLatin1Char('%'));
+    // Only the end slider moves; past its maximum it stops there.
+    if (Slider1[1]->value() - Slider1[0]->value() <= 10)
+        Slider1[1]->setValue(Slider1[0]->value() + 10);
+}
+
+void frmTagBearbeiten::MyButton1_Click()
+{
+    if (bpm_->running() || multi_)
+        return;
+    lblBPM->setText(QStringLiteral("0,00"));
+    switch (bpm_->open(datei)) {
+    case TempoDetection::Opened::NoStream:
+        showMessage(QMessageBox::NoIcon, QString(), QStringLiteral("Fehler1"));
+        return;
+    case TempoDetection::Opened::NoDetector:
+        showMessage(QMessageBox::NoIcon, QString(), QStringLiteral("Fehler2"));
+        return;
+    case TempoDetection::Opened::Ok:
+        break;
+    }
+    MyButton1->setEnabled(false);
+    MyButton2->setEnabled(false);
+    const BpmStretch stretch = bpmStretch(Slider1[0]->value(), Slider1[1]->value(), bpm_->lengthSeconds());
+    bpm_->start(stretch.start, stretch.end);
+}
+
+void frmTagBearbeiten::tempoFound(double bpm)
+{
+    lblBPM->setText(bpmLabelText(bpm, QLocale()));
+    MyButton1->setEnabled(!multi_);
+    MyButton2->setEnabled(true);
+    const int deferred = std::exchange(deferred_, 0);
+    if (deferred & int(Deferred::Write))
+        WriteTags();
+    else if (deferred & int(Deferred::Rename))
+        Command7_Click();
+    if ((deferred & int(Deferred::Close)) && !closed_)
+        close();
+}
+
+void frmTagBearbeiten::MyButton2_Click()
+{
+    txtBPMV2->setText(bpmFieldText(lblBPM->text(), QLocale()));
+}
+
+bool frmTagBearbeiten::deferForTempo(Deferred action)
+{
+    if (!bpm_ || !bpm_->running())
+        return false;
+    deferred_ |= int(action);
+    return true;
 }
 
 } // namespace sonavi

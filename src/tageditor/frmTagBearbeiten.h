@@ -5,7 +5,9 @@
 // record it came from; the writer and the rename update that record only.
 
 #include "tageditor/frmDateinamenAendern.h"
+#include "tageditor/tagcover.h"
 #include "tageditor/tagwrite.h"
+#include "tageditor/websearch.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -30,6 +33,7 @@ namespace sonavi {
 
 class ArchiveView;
 class DeckSet;
+class TempoDetection;
 class clsAudioGenie;
 
 class frmTagBearbeiten : public QWidget {
@@ -65,6 +69,24 @@ public:
     void fileRenamed(const QString& oldPath, const QString& newPath);
     // The opener found the file not writable: the write, rename and picture buttons stay disabled.
     void setReadOnlyFile(bool readOnly);
+
+    // Shows picture 1 of the pending tag in imgV2, or nothing.
+    void updatePictures();
+    // Shows picture index of the pending tag; false when there is none that decodes.
+    bool ID3V2SetPictureWithArray(qint16 index);
+    // "Bild aus Datei hinzufügen" (and the hidden "Ändern"), "Einfügen", "Kopieren".
+    void Command2_Click();
+    void Command10_Click();
+    void Command9_Click();
+    // The picture searches of "Bild aus Web hinzufügen" and the lyrics search.
+    void webPictureSearch(PictureSearch kind);
+    void MyButton3_Click();
+    // Tempo detection: "Start" and "Übernehmen".
+    void MyButton1_Click();
+    void MyButton2_Click();
+    // The picture imgV2 shows, with the bytes the tags get.
+    const EditorCover& cover() const { return cover_; }
+    TempoDetection* tempoDetection() const { return bpm_; }
 
     bool multiFileMode() const { return multi_; }
     // The editor's own tag object.
@@ -102,6 +124,9 @@ public:
     QPushButton* Command10;
     QToolButton* Command11;
     QPushButton* Command3;
+    QMenu* MTest;
+    QListWidget* lstImages;
+    QWidget* fraMode;
     // Lyrics.
     QPlainTextEdit* Text1;
     QPushButton* MyButton3;
@@ -113,6 +138,7 @@ public:
     QLabel* lblStatus;
     // Tempo.
     std::array<QSlider*, 2> Slider1 {};
+    std::array<QLabel*, 2> lblSlider {};
     QProgressBar* pbProcess;
     QLabel* lblBPM;
     QPushButton* MyButton1;
@@ -146,6 +172,8 @@ public:
 signals:
     // The editor closed (the main window and the archive grid take input again).
     void closed();
+    // imgV2 shows a new picture; the cover popup takes it along.
+    void coverShown(const QPixmap& picture);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -177,6 +205,12 @@ private:
     void showMessage(int icon, const QString& title, const QString& text);
     // The focus came back from another window of the program (not from a message box or file dialog).
     void focusMoved(QWindow* now);
+    // Every change of a range slider: its label, and the end stays at least 10 points above the start.
+    void Slider1_Change(int index);
+    void tempoFound(double bpm);
+    // Closing, writing and renaming wait for a running tempo detection; true when the action was deferred.
+    enum class Deferred { None = 0, Write = 1, Rename = 2, Close = 4 };
+    bool deferForTempo(Deferred action);
 
     QPointer<QWidget> mainWindow_;
     QPointer<QWidget> archiveGrid_;
@@ -190,6 +224,9 @@ private:
     bool reading_ = false;
     bool closed_ = false;
     bool readOnly_ = false;
+    EditorCover cover_;
+    TempoDetection* bpm_ = nullptr;
+    int deferred_ = 0;
 };
 
 } // namespace sonavi

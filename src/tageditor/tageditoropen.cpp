@@ -27,7 +27,10 @@ frmTagBearbeiten* showTagEditor(const QStringList& paths, const QString& current
 
 bool TagEditorWindowOpener::openTagEditor(const TagEditorRequest& request)
 {
-    return showTagEditor(request.files, request.currentPath, request.readOnly, pane_, decks_, mainWindow_) != nullptr;
+    frmTagBearbeiten* editor = showTagEditor(request.files, request.currentPath, request.readOnly, pane_, decks_, mainWindow_);
+    if (editor)
+        emit opened(editor);
+    return editor != nullptr;
 }
 
 } // namespace sonavi

@@ -4,6 +4,7 @@
 
 #include "archive/archivecommands.h"
 
+#include <QObject>
 #include <QStringList>
 
 class QWidget;
@@ -23,13 +24,18 @@ frmTagBearbeiten* showTagEditor(const QStringList& paths, const QString& current
                                 DeckSet& decks, QWidget* mainWindow);
 
 // The archive commands ("Bearbeiten" in the popup, the editor icon) open the editor through this.
-class TagEditorWindowOpener : public TagEditorOpener {
+class TagEditorWindowOpener : public QObject, public TagEditorOpener {
+    Q_OBJECT
 public:
     TagEditorWindowOpener(ArchivePane& pane, DeckSet& decks, QWidget* mainWindow)
         : pane_(pane), decks_(decks), mainWindow_(mainWindow)
     {
     }
     bool openTagEditor(const TagEditorRequest& request) override;
+
+signals:
+    // An editor window was opened (and shown).
+    void opened(frmTagBearbeiten* editor);
 
 private:
     ArchivePane& pane_;

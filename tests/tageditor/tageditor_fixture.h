@@ -7,6 +7,7 @@
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
 #include "decks/DeckSet.h"
+#include "platform/audio/audio.h"
 #include "support/tag_fixtures.h"
 #include "tageditor/frmTagBearbeiten.h"
 #include "tags/clsAudioGenie.h"
@@ -107,6 +108,22 @@ protected:
 
     static inline QTemporaryDir* templateDir_ = nullptr;
     static inline QString templateMp3_;
+};
+
+// The same with an offline audio device, for the decks and the decoding streams.
+class TagEditorAudioTest : public TagEditorTest {
+protected:
+    void SetUp() override
+    {
+        TagEditorTest::SetUp();
+        ASSERT_TRUE(audio::InitOffline(0));
+    }
+    void TearDown() override
+    {
+        TagEditorTest::TearDown();
+        while (audio::Free()) {
+        }
+    }
 };
 
 } // namespace sonavi::test

@@ -148,20 +148,7 @@ TEST_F(TagEditorTest, AFileThatCannotBeReadIsReportedAndLeavesTheList)
     EXPECT_EQ(editor->List2->item(0)->text(), good);
 }
 
-class TagEditorDecks : public TagEditorTest {
-protected:
-    void SetUp() override
-    {
-        TagEditorTest::SetUp();
-        ASSERT_TRUE(audio::InitOffline(0));
-    }
-    void TearDown() override
-    {
-        TagEditorTest::TearDown();
-        while (audio::Free()) {
-        }
-    }
-};
+using TagEditorDecks = test::TagEditorAudioTest;
 
 TEST_F(TagEditorDecks, AFilePlayingOnPlayerTwoPlaysOnWherItStoodAndPlayerOneIsUntouched)
 {

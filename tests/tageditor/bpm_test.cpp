@@ -1,0 +1,169 @@
+#include "platform/audio/audio.h"
+#include "support/audio_fixtures.h"
+#include "tageditor/bpmdetection.h"
+#include "tageditor_fixture.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <algorithm>
+#include <cmath>
+
+using namespace sonavi;
+
+namespace {
+
+using test::TagEditorTest;
+
+// A click (a short decaying 1 kHz burst) on every beat, silence between.
+test::Pcm clickTrack(double bpm, double seconds)
+{
+    test::Pcm pcm;
+    const qint64 frames = qint64(seconds * pcm.rate);
+    pcm.samples.assign(size_t(frames * pcm.channels), 0);
+    const double beat = 60.0 / bpm * pcm.rate;
+    const int clickFrames = pcm.rate / 50;
+    for (double at = 0; at < frames; at += beat) {
+        const qint64 first = qint64(std::lround(at));
+        for (int n = 0; n < clickFrames && first + n < frames; ++n) {
+            const double v = 0.8 * std::sin(2 * M_PI * 1000.0 * n / pcm.rate) * std::exp(-n / (0.004 * pcm.rate));
+            for (int c = 0; c < pcm.channels; ++c)
+                pcm.samples[size_t((first + n) * pcm.channels + c)] = qint16(std::lround(v * 32767));
+        }
+    }
+    return pcm;
+}
+
+class Tempo : public test::TagEditorAudioTest {
+protected:
+    QString wav(const QString& name, const test::Pcm& pcm)
+    {
+        const QString path = config().DataFolder + QLatin1Char('/') + name;
+        EXPECT_TRUE(test::writeWav(path, pcm));
+        return path;
+    }
+    static double detect(const QString& path)
+    {
+        TempoDetection detection;
+        EXPECT_EQ(detection.open(path), TempoDetection::Opened::Ok);
+        const BpmStretch stretch = bpmStretch(10, 90, detection.lengthSeconds());
+        detection.start(stretch.start, stretch.end);
+        detection.runToEnd();
+        EXPECT_FALSE(detection.running());
+        return detection.bpm();
+    }
+};
+
+TEST_F(Tempo, ClickTracksAreDetectedAtTheirTempoAndSilenceAsNone)
+{
+    EXPECT_NEAR(detect(wav("120.wav", clickTrack(120, 30))), 120.0, 1.0);
+    EXPECT_NEAR(detect(wav("95.wav", clickTrack(95, 30))), 95.0, 1.0);
+    test::Pcm silence;
+    silence.samples.assign(size_t(30 * silence.rate * silence.channels), 0);
+    EXPECT_EQ(detect(wav("still.wav", silence)), 0.0);
+    EXPECT_EQ(bpmLabelText(0, QLocale(QLocale::German)), "0");
+}
+
+TEST_F(Tempo, StartRunsInStepsWithProgressAndTheLabelTakesTheResult)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString mp3 = config().DataFolder + "/a.mp3";
+    ASSERT_TRUE(test::encodeMp3(wav("a.wav", clickTrack(120, 20)), mp3));
+    addRecord("Titel", "Band", mp3);
+    openEditor({mp3});
+    ASSERT_TRUE(editor->MyButton1->isEnabled());
+    EXPECT_FALSE(editor->MyButton2->isEnabled());
+    QList<int> progress;
+    QObject::connect(editor->tempoDetection(), &TempoDetection::progress, [&](int percent) { progress << percent; });
+    editor->MyButton1->click();
+    EXPECT_TRUE(editor->tempoDetection()->running());
+    EXPECT_FALSE(editor->MyButton1->isEnabled());
+    EXPECT_FALSE(editor->MyButton2->isEnabled());
+    // Writing waits for the detection (the file is open for it).
+    editor->txtTitelV2->setText("Neu");
+    editor->WriteTags();
+    EXPECT_TRUE(editor);
+    while (editor && editor->tempoDetection()->running())
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(editor) << "the deferred write closes the editor only after the posted events";
+    EXPECT_GT(progress.count(), 5);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.last(), 100);
+    EXPECT_EQ(editor->pbProcess->value(), 100);
+    const QString shown = editor->lblBPM->text();
+    bool ok = false;
+    EXPECT_NEAR(QLocale().toDouble(shown, &ok), 120.0, 1.0) << shown.toStdString();
+    EXPECT_TRUE(ok);
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(readTags(mp3).title, "Neu");
+}
+
+TEST_F(Tempo, ClosingWaitsForTheRunningDetection)
+{
+    openEditor({addTitle("a.mp3", "Titel", "Band")});
+    editor->datei = wav("a.wav", clickTrack(95, 10));
+    editor->MyButton1_Click();
+    ASSERT_TRUE(editor->tempoDetection()->running());
+    EXPECT_FALSE(editor->close());
+    while (editor && editor->tempoDetection()->running())
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_TRUE(mainWindow->isEnabled());
+}
+
+TEST_F(Tempo, AFileThatDoesNotOpenGivesFehler1AndKeepsTheButtons)
+{
+    openEditor({addTitle("a.mp3", "Titel", "Band")});
+    editor->datei = config().DataFolder + "/fehlt.mp3";
+    editor->lblBPM->setText("99");
+    editor->MyButton1_Click();
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Fehler1"});
+    EXPECT_EQ(editor->lblBPM->text(), "0,00");
+    EXPECT_TRUE(editor->MyButton1->isEnabled());
+    EXPECT_FALSE(editor->tempoDetection()->running());
+}
+
+TEST(TempoValues, StretchRoundingAndTheTwoNotations)
+{
+    const BpmStretch stretch = bpmStretch(10, 90, 200.4);
+    EXPECT_DOUBLE_EQ(stretch.start, 20);
+    EXPECT_DOUBLE_EQ(stretch.end, 180);
+    const QLocale german(QLocale::German);
+    EXPECT_EQ(bpmLabelText(127.504, german), "127,5");
+    EXPECT_EQ(bpmLabelText(128.5, german), "128,5");
+    EXPECT_EQ(bpmLabelText(120, german), "120");
+    EXPECT_EQ(bpmLabelText(99.999, german), "100");
+    EXPECT_EQ(bpmLabelText(128.5, QLocale::c()), "128.5");
+    EXPECT_EQ(bpmFieldText("127,5", german), "128");
+    EXPECT_EQ(bpmFieldText("128,5", german), "128");
+    EXPECT_EQ(bpmFieldText("0,00", german), "0");
+    EXPECT_EQ(bpmFieldText("0,00", QLocale::c()), "0");
+}
+
+TEST_F(TagEditorTest, TheEndSliderStaysTenPointsAboveTheStart)
+{
+    openEditor({addTitle("a.mp3", "Titel", "Band")});
+    QSlider* start = editor->Slider1[0];
+    QSlider* end = editor->Slider1[1];
+    EXPECT_EQ(start->minimum(), 1);
+    EXPECT_EQ(start->maximum(), 90);
+    EXPECT_EQ(end->minimum(), 10);
+    EXPECT_EQ(end->maximum(), 99);
+    end->setValue(15);
+    EXPECT_EQ(end->value(), 20);
+    EXPECT_EQ(editor->lblSlider[1]->text(), "20%");
+    end->setValue(90);
+    start->setValue(85);
+    EXPECT_EQ(start->value(), 85);
+    EXPECT_EQ(end->value(), 95);
+    EXPECT_EQ(editor->lblSlider[0]->text(), "85%");
+    start->setValue(90);
+    EXPECT_EQ(end->value(), 99);
+    EXPECT_EQ(editor->lblSlider[1]->text(), "99%");
+}
+
+} // namespace

@@ -6,14 +6,15 @@
 
 namespace sonavi {
 
-ImportReader::ImportReader(std::vector<QString> paths, int threads)
+ImportReader::ImportReader(std::vector<QString> paths, int threads, size_t window)
     : paths_(std::move(paths))
-    , results_(paths_.size())
-    , ready_(paths_.size(), 0)
+    , window_(std::max<size_t>(window, 1))
+    , slots_(std::min(window_, paths_.size()))
 {
-    // Three readers keep ahead of the one writer; more would only take the processor from it.
+    // The readers share the processors with the writer and whatever else runs; the writer keeps up with
+    // them as long as it has one to itself.
     if (threads <= 0)
-        threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3);
+        threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, MaxThreads);
     threads = std::min<int>(threads, static_cast<int>(std::max<size_t>(1, paths_.size())));
     for (int i = 0; i < threads; ++i)
         threads_.emplace_back([this] { work(); });
@@ -25,7 +26,7 @@ ImportReader::~ImportReader()
         const std::lock_guard lock(mutex_);
         stop_ = true;
     }
-    changed_.notify_all();
+    space_.notify_all();
     for (std::thread& thread : threads_)
         thread.join();
 }
@@ -35,7 +36,12 @@ void ImportReader::work()
     clsAudioGenie tags;
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stop_ || next_ >= paths_.size() || next_ < taken_ + Window; });
+        const auto mayRead = [this] { return stop_ || next_ >= paths_.size() || next_ < taken_ + window_; };
+        if (!mayRead()) {
+            ++waitingReaders_;
+            space_.wait(lock, mayRead);
+            --waitingReaders_;
+        }
         if (stop_ || next_ >= paths_.size())
             return;
         const size_t index = next_++;
@@ -44,9 +50,15 @@ void ImportReader::work()
         if (!paths_[index].isEmpty())
             read = readTitle(tags, paths_[index]);
         lock.lock();
-        results_[index] = std::move(read);
-        ready_[index] = 1;
-        changed_.notify_all();
+        // A slot may hold a later title already when the writer passed this one over while it was read.
+        Slot& slot = slots_[index % window_];
+        if (slot.index == SIZE_MAX || slot.index < index) {
+            slot.index = index;
+            slot.title = std::move(read);
+        }
+        // Only the writer waits for a title, and only for the one it takes next.
+        if (writerWaits_ && index == taken_)
+            titleReady_.notify_one();
     }
 }
 
@@ -54,9 +66,15 @@ ReadTitle ImportReader::take(size_t index)
 {
     std::unique_lock lock(mutex_);
     taken_ = std::max(taken_, index);
-    changed_.notify_all();
-    changed_.wait(lock, [this, index] { return ready_[index] != 0; });
-    return std::move(results_[index]);
+    if (waitingReaders_ > 0 && next_ < taken_ + window_)
+        space_.notify_all();
+    Slot& slot = slots_[index % window_];
+    if (slot.index != index) {
+        writerWaits_ = true;
+        titleReady_.wait(lock, [&slot, index] { return slot.index == index; });
+        writerWaits_ = false;
+    }
+    return std::move(slot.title);
 }
 
 } // namespace sonavi

@@ -412,4 +412,57 @@ bool distrustDatabase(const QSqlDatabase& db)
     return ok;
 }
 
+SqliteStatement::SqliteStatement(const QSqlDatabase& db, const QString& sql)
+{
+    sqlite3* connection = sqliteHandle(db);
+    if (!connection) {
+        error_ = QStringLiteral("Keine SQLite-Verbindung");
+        return;
+    }
+    if (sqlite3_prepare16_v3(connection, sql.utf16(), -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr)
+        != SQLITE_OK) {
+        error_ = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(connection)));
+        sqlite3_finalize(statement_);
+        statement_ = nullptr;
+    }
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(statement_);
+}
+
+bool SqliteStatement::run(std::span<const QString> values, std::vector<qint64>* numbers)
+{
+    if (!statement_)
+        return false;
+    int rc = SQLITE_OK;
+    const int parameters = sqlite3_bind_parameter_count(statement_);
+    for (int i = 0; i < parameters && rc == SQLITE_OK; ++i) {
+        // utf16() is never a null pointer, so a null text binds as an empty one, not as NULL.
+        const QString* value = static_cast<size_t>(i) < values.size() ? &values[static_cast<size_t>(i)] : nullptr;
+        rc = value ? sqlite3_bind_text16(statement_, i + 1, value->utf16(),
+                                         static_cast<int>(value->size() * sizeof(char16_t)), SQLITE_STATIC)
+                   : sqlite3_bind_null(statement_, i + 1);
+    }
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
+            if (numbers)
+                numbers->push_back(sqlite3_column_int64(statement_, 0));
+        }
+    }
+    const bool done = rc == SQLITE_DONE;
+    if (!done)
+        error_ = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(statement_))));
+    // Reset at once: a statement left running would hold its read lock and keep a commit from ending.
+    // The bound texts are not copied; every run binds all of them anew.
+    sqlite3_reset(statement_);
+    return done;
+}
+
+qint64 SqliteStatement::lastInsertId() const
+{
+    return statement_ ? sqlite3_last_insert_rowid(sqlite3_db_handle(statement_)) : 0;
+}
+
 } // namespace sonavi

@@ -34,6 +34,7 @@ ImportReader::~ImportReader()
 void ImportReader::work()
 {
     clsAudioGenie tags;
+    std::vector<ReadTitle> read;
     std::unique_lock lock(mutex_);
     for (;;) {
         const auto mayRead = [this] { return stop_ || next_ >= paths_.size() || next_ < taken_ + window_; };
@@ -44,26 +45,40 @@ void ImportReader::work()
         }
         if (stop_ || next_ >= paths_.size())
             return;
-        const size_t index = next_++;
+        // A few files at a time, so that the lock is taken once for a few files and not twice for each.
+        const size_t first = next_;
+        next_ = std::min({first + Chunk, paths_.size(), taken_ + window_});
+        const size_t end = next_;
         lock.unlock();
-        ReadTitle read;
-        if (!paths_[index].isEmpty())
-            read = readTitle(tags, paths_[index]);
+        read.clear();
+        for (size_t index = first; index < end; ++index)
+            read.push_back(paths_[index].isEmpty() ? ReadTitle() : readTitle(tags, paths_[index]));
         lock.lock();
-        // A slot may hold a later title already when the writer passed this one over while it was read.
-        Slot& slot = slots_[index % window_];
-        if (slot.index == SIZE_MAX || slot.index < index) {
-            slot.index = index;
-            slot.title = std::move(read);
+        for (size_t index = first; index < end; ++index) {
+            // A slot may hold a later title already when the writer passed this one over while it was read.
+            Slot& slot = slots_[index % window_];
+            if (slot.index == SIZE_MAX || slot.index < index) {
+                slot.index = index;
+                slot.title = std::move(read[index - first]);
+            }
         }
         // Only the writer waits for a title, and only for the one it takes next.
-        if (writerWaits_ && index == taken_)
+        if (writerWaits_ && taken_ >= first && taken_ < end)
             titleReady_.notify_one();
     }
 }
 
 ReadTitle ImportReader::take(size_t index)
 {
+    // Titles fetched with an earlier one need no lock.
+    while (!fetched_.empty() && fetched_.front().first < index)
+        fetched_.pop_front();
+    if (!fetched_.empty() && fetched_.front().first == index) {
+        ReadTitle title = std::move(fetched_.front().second);
+        fetched_.pop_front();
+        return title;
+    }
+    fetched_.clear();
     std::unique_lock lock(mutex_);
     taken_ = std::max(taken_, index);
     if (waitingReaders_ > 0 && next_ < taken_ + window_)
@@ -74,7 +89,15 @@ ReadTitle ImportReader::take(size_t index)
         titleReady_.wait(lock, [&slot, index] { return slot.index == index; });
         writerWaits_ = false;
     }
-    return std::move(slot.title);
+    ReadTitle title = std::move(slot.title);
+    // The titles ready right after it come along; the readers' window moves on when this runs again.
+    for (size_t next = index + 1; next < paths_.size() && next < index + Chunk * 4; ++next) {
+        Slot& following = slots_[next % window_];
+        if (following.index != next)
+            break;
+        fetched_.emplace_back(next, std::move(following.title));
+    }
+    return title;
 }
 
 } // namespace sonavi

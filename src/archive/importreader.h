@@ -9,6 +9,7 @@
 #include <QString>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@ class ImportReader {
 public:
     static constexpr size_t DefaultWindow = 512;
     static constexpr int MaxThreads = 8;
+    static constexpr size_t Chunk = 16; // files a reader takes at a time
 
     // Starts reading paths; an empty path is skipped. threads 0: one for each processor but the
     // writer's, at least one and at most MaxThreads.
@@ -50,6 +52,7 @@ private:
     std::condition_variable space_;
     std::condition_variable titleReady_;
     std::vector<std::thread> threads_;
+    std::deque<std::pair<size_t, ReadTitle>> fetched_; // the writer's, titles taken out with the last one
 };
 
 } // namespace sonavi

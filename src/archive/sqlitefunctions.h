@@ -64,6 +64,7 @@ public:
 private:
     sqlite3_stmt* statement_ = nullptr;
     QString error_;
+    std::vector<char> utf8_; // the bound texts of the last run
 };
 
 } // namespace sonavi

@@ -77,6 +77,7 @@ private:
     std::uint32_t fields_ = 0; // the fields the statement sets, a bit for each in table order
     std::unique_ptr<SqliteStatement> statement_;
 };
+
 // Changes the set fields of values in the row numbered nr; false when it fails or no row has that number.
 bool updateRow(const QSqlDatabase& db, Table table, qint64 nr, const FieldValues& values, QString* error = nullptr);
 bool deleteRow(const QSqlDatabase& db, Table table, qint64 nr, QString* error = nullptr);

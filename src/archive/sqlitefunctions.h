@@ -55,7 +55,8 @@ public:
 
     bool isValid() const { return statement_ != nullptr; }
     // Runs the statement with values bound to its parameters in order (a null text as an empty one, a
-    // parameter left without value as NULL); the first column of each row it yields goes to numbers when given. False: errorText says why.
+    // parameter left without value as NULL); the first column of each row it yields goes to numbers when
+    // given. False: errorText says why.
     bool run(std::span<const QString> values, std::vector<qint64>* numbers = nullptr);
     // The number of the row the last insert on the connection added.
     qint64 lastInsertId() const;

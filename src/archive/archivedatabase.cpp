@@ -224,12 +224,15 @@ std::optional<std::vector<qint64>> ArchiveDatabase::idsWithPath(const QString& p
         error_ = notOpenText;
         return std::nullopt;
     }
-    if (!pathQuery_) {
-        pathQuery_ = std::make_unique<QSqlQuery>(connection_->database());
-        pathQuery_->setForwardOnly(true);
-        pathQuery_->prepare(QStringLiteral("SELECT Nr FROM Daten WHERE Pfad = ? ORDER BY Nr"));
+    if (!pathQuery_)
+        pathQuery_ = std::make_unique<SqliteStatement>(connection_->database(),
+                                                       QStringLiteral("SELECT Nr FROM Daten WHERE Pfad = ? ORDER BY Nr"));
+    std::vector<qint64> ids;
+    if (!pathQuery_->run(std::span<const QString>(&path, 1), &ids)) {
+        error_ = pathQuery_->errorText();
+        return std::nullopt;
     }
-    return numbersOf(*pathQuery_, {path});
+    return ids;
 }
 
 std::optional<qint64> ArchiveDatabase::append(const FieldValues& values)
@@ -239,8 +242,8 @@ std::optional<qint64> ArchiveDatabase::append(const FieldValues& values)
         return std::nullopt;
     }
     if (!appendQuery_)
-        appendQuery_ = std::make_unique<QSqlQuery>(connection_->database());
-    return insertRow(*appendQuery_, Table::Daten, values, &error_);
+        appendQuery_ = std::make_unique<RowInserter>(connection_->database(), Table::Daten);
+    return appendQuery_->insert(values, &error_);
 }
 
 bool ArchiveDatabase::update(qint64 id, const FieldValues& values)

@@ -19,7 +19,9 @@ class QSqlQuery;
 namespace sonavi {
 
 class ArchiveQuery;
+class RowInserter;
 class SqliteConnection;
+class SqliteStatement;
 
 class ArchiveDatabase {
 public:
@@ -80,8 +82,8 @@ private:
 
     std::unique_ptr<SqliteConnection> connection_;
     // Statements an import runs for every file, prepared once per connection (they go before it).
-    std::unique_ptr<QSqlQuery> pathQuery_;
-    std::unique_ptr<QSqlQuery> appendQuery_;
+    std::unique_ptr<SqliteStatement> pathQuery_;
+    std::unique_ptr<RowInserter> appendQuery_;
     QString error_;
 };
 

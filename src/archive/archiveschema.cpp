@@ -173,37 +173,56 @@ QSqlDatabase SqliteConnection::database() const
 
 std::optional<qint64> insertRow(const QSqlDatabase& db, Table table, const FieldValues& values, QString* error)
 {
-    QSqlQuery query(db);
-    return insertRow(query, table, values, error);
+    RowInserter inserter(db, table);
+    return inserter.insert(values, error);
 }
 
-std::optional<qint64> insertRow(QSqlQuery& query, Table table, const FieldValues& values, QString* error)
+RowInserter::RowInserter(const QSqlDatabase& db, Table table)
+    : db_(db)
+    , table_(table)
 {
-    if (!fieldsFit(table, values, error))
+}
+
+RowInserter::~RowInserter() = default;
+
+std::optional<qint64> RowInserter::insert(const FieldValues& values, QString* error)
+{
+    if (!fieldsFit(table_, values, error))
         return std::nullopt;
-    QStringList names;
-    QStringList marks;
-    for (Field field : textFields()) {
-        if (values.get(field)) {
-            names << fieldName(field);
-            marks << QStringLiteral("?");
+    std::uint32_t fields = 0;
+    for (int i = 0; i < TextFieldCount; ++i) {
+        if (values.text[static_cast<size_t>(i)])
+            fields |= 1u << i;
+    }
+    if (!statement_ || fields != fields_) {
+        QStringList names;
+        QStringList marks;
+        for (int i = 0; i < TextFieldCount; ++i) {
+            if (fields & (1u << i)) {
+                names << fieldName(textFields()[static_cast<size_t>(i)]);
+                marks << QStringLiteral("?");
+            }
         }
+        const QString statement = names.isEmpty()
+                                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableName(table_))
+                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(tableName(table_), names.join(u','), marks.join(u','));
+        statement_.reset();
+        statement_ = std::make_unique<SqliteStatement>(db_, statement);
+        fields_ = fields;
     }
-    const QString statement = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableName(table))
-                                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                    .arg(tableName(table), names.join(u','), marks.join(u','));
-    if (query.lastQuery() != statement && !query.prepare(statement)) {
+    std::array<QString, TextFieldCount> bound;
+    size_t count = 0;
+    for (const auto& value : values.text) {
+        if (value)
+            bound[count++] = *value;
+    }
+    if (!statement_->run(std::span<const QString>(bound.data(), count))) {
         if (error)
-            *error = query.lastError().text();
+            *error = statement_->errorText();
         return std::nullopt;
     }
-    for (Field field : textFields()) {
-        if (const auto& value = values.get(field))
-            query.addBindValue(value->isNull() ? QStringLiteral("") : *value);
-    }
-    if (!exec(query, error))
-        return std::nullopt;
-    return query.lastInsertId().toLongLong();
+    return statement_->lastInsertId();
 }
 
 // Runs a statement that must touch exactly one record.

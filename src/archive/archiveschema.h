@@ -9,11 +9,13 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <cstdint>
+#include <memory>
 #include <optional>
 
-class QSqlQuery;
-
 namespace sonavi {
+
+class SqliteStatement;
 
 enum class DatabaseKind { Archive, Playlists };
 
@@ -58,9 +60,24 @@ private:
 
 // Appends a row to table from the set fields of values; the number given by the engine, or none.
 std::optional<qint64> insertRow(const QSqlDatabase& db, Table table, const FieldValues& values, QString* error = nullptr);
-// The same through query, which is prepared only when it holds another statement: a writer of many rows
-// keeps one query and so prepares the statement once.
-std::optional<qint64> insertRow(QSqlQuery& query, Table table, const FieldValues& values, QString* error = nullptr);
+// The same for a writer of many rows: the statement is prepared once for each set of fields in turn and
+// the values go straight to SQLite. It must go before the connection.
+class RowInserter {
+public:
+    RowInserter(const QSqlDatabase& db, Table table);
+    ~RowInserter();
+    RowInserter(const RowInserter&) = delete;
+    RowInserter& operator=(const RowInserter&) = delete;
+
+    std::optional<qint64> insert(const FieldValues& values, QString* error = nullptr);
+
+private:
+    QSqlDatabase db_;
+    Table table_;
+    std::uint32_t fields_ = 0; // the fields the statement sets, a bit for each in table order
+    std::unique_ptr<SqliteStatement> statement_;
+};
+
 // Changes the set fields of values in the row numbered nr; false when it fails or no row has that number.
 bool updateRow(const QSqlDatabase& db, Table table, qint64 nr, const FieldValues& values, QString* error = nullptr);
 bool deleteRow(const QSqlDatabase& db, Table table, qint64 nr, QString* error = nullptr);

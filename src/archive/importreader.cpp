@@ -6,14 +6,15 @@
 
 namespace sonavi {
 
-ImportReader::ImportReader(std::vector<QString> paths, int threads)
+ImportReader::ImportReader(std::vector<QString> paths, int threads, size_t window)
     : paths_(std::move(paths))
-    , results_(paths_.size())
-    , ready_(paths_.size(), 0)
+    , window_(std::max<size_t>(window, 1))
+    , slots_(std::min(window_, paths_.size()))
 {
-    // Three readers keep ahead of the one writer; more would only take the processor from it.
+    // The readers share the processors with the writer and whatever else runs; the writer keeps up with
+    // them as long as it has one to itself.
     if (threads <= 0)
-        threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3);
+        threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, MaxThreads);
     threads = std::min<int>(threads, static_cast<int>(std::max<size_t>(1, paths_.size())));
     for (int i = 0; i < threads; ++i)
         threads_.emplace_back([this] { work(); });
@@ -25,7 +26,7 @@ ImportReader::~ImportReader()
         const std::lock_guard lock(mutex_);
         stop_ = true;
     }
-    changed_.notify_all();
+    space_.notify_all();
     for (std::thread& thread : threads_)
         thread.join();
 }
@@ -33,30 +34,70 @@ ImportReader::~ImportReader()
 void ImportReader::work()
 {
     clsAudioGenie tags;
+    std::vector<ReadTitle> read;
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stop_ || next_ >= paths_.size() || next_ < taken_ + Window; });
+        const auto mayRead = [this] { return stop_ || next_ >= paths_.size() || next_ < taken_ + window_; };
+        if (!mayRead()) {
+            ++waitingReaders_;
+            space_.wait(lock, mayRead);
+            --waitingReaders_;
+        }
         if (stop_ || next_ >= paths_.size())
             return;
-        const size_t index = next_++;
+        // A few files at a time, so that the lock is taken once for a few files and not twice for each.
+        const size_t first = next_;
+        next_ = std::min({first + Chunk, paths_.size(), taken_ + window_});
+        const size_t end = next_;
         lock.unlock();
-        ReadTitle read;
-        if (!paths_[index].isEmpty())
-            read = readTitle(tags, paths_[index]);
+        read.clear();
+        for (size_t index = first; index < end; ++index)
+            read.push_back(paths_[index].isEmpty() ? ReadTitle() : readTitle(tags, paths_[index]));
         lock.lock();
-        results_[index] = std::move(read);
-        ready_[index] = 1;
-        changed_.notify_all();
+        for (size_t index = first; index < end; ++index) {
+            // A slot may hold a later title already when the writer passed this one over while it was read.
+            Slot& slot = slots_[index % window_];
+            if (slot.index == SIZE_MAX || slot.index < index) {
+                slot.index = index;
+                slot.title = std::move(read[index - first]);
+            }
+        }
+        // Only the writer waits for a title, and only for the one it takes next.
+        if (writerWaits_ && taken_ >= first && taken_ < end)
+            titleReady_.notify_one();
     }
 }
 
 ReadTitle ImportReader::take(size_t index)
 {
+    // Titles fetched with an earlier one need no lock.
+    while (!fetched_.empty() && fetched_.front().first < index)
+        fetched_.pop_front();
+    if (!fetched_.empty() && fetched_.front().first == index) {
+        ReadTitle title = std::move(fetched_.front().second);
+        fetched_.pop_front();
+        return title;
+    }
+    fetched_.clear();
     std::unique_lock lock(mutex_);
     taken_ = std::max(taken_, index);
-    changed_.notify_all();
-    changed_.wait(lock, [this, index] { return ready_[index] != 0; });
-    return std::move(results_[index]);
+    if (waitingReaders_ > 0 && next_ < taken_ + window_)
+        space_.notify_all();
+    Slot& slot = slots_[index % window_];
+    if (slot.index != index) {
+        writerWaits_ = true;
+        titleReady_.wait(lock, [&slot, index] { return slot.index == index; });
+        writerWaits_ = false;
+    }
+    ReadTitle title = std::move(slot.title);
+    // The titles ready right after it come along; the readers' window moves on when this runs again.
+    for (size_t next = index + 1; next < paths_.size() && next < index + Chunk * 4; ++next) {
+        Slot& following = slots_[next % window_];
+        if (following.index != next)
+            break;
+        fetched_.emplace_back(next, std::move(following.title));
+    }
+    return title;
 }
 
 } // namespace sonavi

@@ -1,13 +1,15 @@
 #pragma once
 // The import's readers: the tags of a file list read on a few threads, each with a tag binding of its
 // own, ahead of the one writer that takes the titles in the order of the list. The readers stay at
-// most a window of files ahead of the writer, so a long list never piles up in memory.
+// most a window of files ahead of the writer, and only a window of titles is kept, so a long list
+// never piles up in memory.
 
 #include "archive/titleimport.h"
 
 #include <QString>
-#include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -16,29 +18,41 @@ namespace sonavi {
 
 class ImportReader {
 public:
-    // Starts reading paths; an empty path is skipped. threads 0: three, fewer on a small processor.
-    explicit ImportReader(std::vector<QString> paths, int threads = 0);
+    static constexpr size_t DefaultWindow = 512;
+    static constexpr int MaxThreads = 8;
+    static constexpr size_t Chunk = 16; // files a reader takes at a time
+
+    // Starts reading paths; an empty path is skipped. threads 0: one for each processor but the
+    // writer's, at least one and at most MaxThreads.
+    explicit ImportReader(std::vector<QString> paths, int threads = 0, size_t window = DefaultWindow);
     ~ImportReader();
     ImportReader(const ImportReader&) = delete;
     ImportReader& operator=(const ImportReader&) = delete;
 
-    // The title of paths[index], waiting for it; each index is taken once, in rising order.
+    // The title of paths[index], waiting for it; indexes are taken in rising order, each once at most
+    // (those not taken are passed over).
     ReadTitle take(size_t index);
 
-    static constexpr size_t Window = 512;
-
 private:
+    struct Slot {
+        size_t index = SIZE_MAX; // the path whose title the slot holds
+        ReadTitle title;
+    };
     void work();
 
     std::vector<QString> paths_;
-    std::vector<ReadTitle> results_;
-    std::vector<char> ready_;
+    const size_t window_;
+    std::vector<Slot> slots_; // paths[i]'s title in slots_[i % window_]
     size_t next_ = 0;  // the next index a reader takes
     size_t taken_ = 0; // the writer's position
     bool stop_ = false;
+    int waitingReaders_ = 0; // readers waiting for the writer to move on
+    bool writerWaits_ = false; // the writer waits for paths[taken_]
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable space_;
+    std::condition_variable titleReady_;
     std::vector<std::thread> threads_;
+    std::deque<std::pair<size_t, ReadTitle>> fetched_; // the writer's, titles taken out with the last one
 };
 
 } // namespace sonavi

@@ -412,4 +412,96 @@ bool distrustDatabase(const QSqlDatabase& db)
     return ok;
 }
 
+SqliteStatement::SqliteStatement(const QSqlDatabase& db, const QString& sql)
+{
+    sqlite3* connection = sqliteHandle(db);
+    if (!connection) {
+        error_ = QStringLiteral("Keine SQLite-Verbindung");
+        return;
+    }
+    if (sqlite3_prepare16_v3(connection, sql.utf16(), -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr)
+        != SQLITE_OK) {
+        error_ = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(connection)));
+        sqlite3_finalize(statement_);
+        statement_ = nullptr;
+    }
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(statement_);
+}
+
+namespace {
+// text as UTF-8 at out; nullptr when it holds a surrogate (a pair, or one alone), which is left to SQLite.
+char* encodeWithoutSurrogates(const QString& text, char* out)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *out++ = static_cast<char>(u);
+        } else if (u < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (u >> 6));
+            *out++ = static_cast<char>(0x80 | (u & 0x3F));
+        } else if (u >= 0xD800 && u < 0xE000) {
+            return nullptr;
+        } else {
+            *out++ = static_cast<char>(0xE0 | (u >> 12));
+            *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+} // namespace
+
+bool SqliteStatement::run(std::span<const QString> values, std::vector<qint64>* numbers)
+{
+    if (!statement_)
+        return false;
+    // Texts go to SQLite as UTF-8, which an archive holds, so it stores them without a conversion (and an
+    // allocation) of its own. A text with surrogates goes as UTF-16 and is converted by SQLite, as before.
+    size_t room = 1;
+    for (const QString& value : values)
+        room += static_cast<size_t>(value.size()) * 3;
+    if (utf8_.size() < room)
+        utf8_.resize(room);
+    char* out = utf8_.data();
+    int rc = SQLITE_OK;
+    const int parameters = sqlite3_bind_parameter_count(statement_);
+    for (int i = 0; i < parameters && rc == SQLITE_OK; ++i) {
+        if (static_cast<size_t>(i) >= values.size()) {
+            rc = sqlite3_bind_null(statement_, i + 1);
+            continue;
+        }
+        const QString& value = values[static_cast<size_t>(i)];
+        // Neither pointer is ever null, so a null text binds as an empty one, not as NULL.
+        if (char* end = encodeWithoutSurrogates(value, out)) {
+            rc = sqlite3_bind_text(statement_, i + 1, out, static_cast<int>(end - out), SQLITE_STATIC);
+            out = end;
+        } else {
+            rc = sqlite3_bind_text16(statement_, i + 1, value.utf16(), static_cast<int>(value.size() * sizeof(char16_t)),
+                                     SQLITE_STATIC);
+        }
+    }
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
+            if (numbers)
+                numbers->push_back(sqlite3_column_int64(statement_, 0));
+        }
+    }
+    const bool done = rc == SQLITE_DONE;
+    if (!done)
+        error_ = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(statement_))));
+    // Reset at once: a statement left running would hold its read lock and keep a commit from ending.
+    // The bound texts are not copied; every run binds all of them anew.
+    sqlite3_reset(statement_);
+    return done;
+}
+
+qint64 SqliteStatement::lastInsertId() const
+{
+    return statement_ ? sqlite3_last_insert_rowid(sqlite3_db_handle(statement_)) : 0;
+}
+
 } // namespace sonavi

@@ -10,9 +10,12 @@
 #include <QString>
 #include <QStringView>
 #include <atomic>
+#include <span>
 #include <string_view>
+#include <vector>
 
 class QSqlDatabase;
+struct sqlite3_stmt;
 
 namespace sonavi {
 
@@ -39,5 +42,30 @@ bool setStopFlag(const QSqlDatabase& db, const std::atomic<bool>* stop);
 // schema (its views and triggers may use no function with side effects), views and triggers off, no
 // attached databases. False when db is no open SQLite connection or a setting is refused.
 bool distrustDatabase(const QSqlDatabase& db);
+
+// A statement prepared once on db's SQLite connection and run many times with texts bound straight into
+// SQLite: a writer of many rows skips the Qt SQL layer's work per value. It must go before the
+// connection; it holds no lock between runs, so transactions around it commit as usual.
+class SqliteStatement {
+public:
+    SqliteStatement(const QSqlDatabase& db, const QString& sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    bool isValid() const { return statement_ != nullptr; }
+    // Runs the statement with values bound to its parameters in order (a null text as an empty one, a
+    // parameter left without value as NULL); the first column of each row it yields goes to numbers when
+    // given. False: errorText says why.
+    bool run(std::span<const QString> values, std::vector<qint64>* numbers = nullptr);
+    // The number of the row the last insert on the connection added.
+    qint64 lastInsertId() const;
+    QString errorText() const { return error_; }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+    QString error_;
+    std::vector<char> utf8_; // the bound texts of the last run
+};
 
 } // namespace sonavi

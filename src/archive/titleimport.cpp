@@ -10,6 +10,8 @@
 #include "tags/clsAudioGenie.h"
 #include "tags/titlerating.h"
 
+#include <algorithm>
+
 namespace sonavi {
 
 namespace {
@@ -112,8 +114,9 @@ QString importSummary(const ImportCounts& counts)
     return text;
 }
 
-TitleImport::TitleImport(ArchiveDatabase& archive, int selected)
+TitleImport::TitleImport(ArchiveDatabase& archive, int selected, int batchSize)
     : archive_(archive)
+    , batchSize_(std::max(batchSize, 1))
     , opened_(archive.open(config().ArchivPfad))
     , openError_(opened_ ? QString() : archive.lastError())
     , tags_(NewTagAccess())
@@ -190,7 +193,7 @@ ImportOutcome TitleImport::addRead(const QString& path, const ReadTitle& read)
         return failed(path, error);
     if (batchOpen_) {
         pending_.push_back(path);
-        if (std::ssize(pending_) >= BatchSize)
+        if (std::ssize(pending_) >= batchSize_)
             finish();
     }
     return ImportOutcome::Added;

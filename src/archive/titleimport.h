@@ -66,9 +66,9 @@ struct RefusedFile {
 
 class TitleImport {
 public:
-    // A run over selected rows into archive, which is opened at ArchivPfad here; the tag binding is
-    // replaced by a fresh one.
-    TitleImport(ArchiveDatabase& archive, int selected);
+    // A run over selected rows into archive, which is opened at ArchivPfad here, batchSize records to a
+    // transaction; the tag binding is replaced by a fresh one.
+    TitleImport(ArchiveDatabase& archive, int selected, int batchSize = BatchSize);
     ~TitleImport(); // commits what is still pending
     TitleImport(const TitleImport&) = delete;
     TitleImport& operator=(const TitleImport&) = delete;
@@ -95,8 +95,9 @@ public:
     const std::vector<RefusedFile>& refused() const { return refused_; }
     QString lastError() const { return error_; }
 
-    // Records per transaction.
-    static constexpr int BatchSize = 500;
+    // Records per transaction. Each commit writes every page it changed, and the order index spreads a
+    // batch over most of its pages: a few long transactions write far less than many short ones.
+    static constexpr int BatchSize = 5000;
 
 private:
     // The outcome when path is done with its test, none when it is new to the archive.
@@ -104,6 +105,7 @@ private:
     ImportOutcome failed(const QString& path, const QString& error);
 
     ArchiveDatabase& archive_;
+    int batchSize_;
     bool opened_; // a failed open fails every file with the open's error
     QString openError_;
     std::shared_ptr<clsAudioGenie> tags_;

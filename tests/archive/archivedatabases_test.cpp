@@ -207,6 +207,42 @@ TEST_F(ArchiveTest, PlaylistStilHoldsTenCharacters)
     EXPECT_FALSE(insertRow(connection.database(), Table::Player2, values));
 }
 
+// Rows written through the archive's own statements hold the same bytes as rows the Qt SQL layer writes,
+// whatever the text: other programs read the file as before.
+TEST_F(ArchiveTest, TextsAreStoredAsTheQtLayerStoresThem)
+{
+    ASSERT_TRUE(createDatabaseFile(config().WiedergabelistePfad, DatabaseKind::Playlists));
+    SqliteConnection connection(config().WiedergabelistePfad);
+    const QString texts[] = {QString(), QStringLiteral(""), QStringLiteral("Lied"), QStringLiteral("Größe ß é"),
+                             QStringLiteral("東京 €"), QStringLiteral("Emoji \U0001F3B5 ende"),
+                             QString(QChar(0xD800)) + QStringLiteral("allein"), QStringLiteral("a") + QChar(0xDC00),
+                             QStringLiteral("mit") + QChar(0) + QStringLiteral("null"), QString(QChar(0x7FF)) + QChar(0x800)};
+    RowInserter inserter(connection.database(), Table::Player1);
+    for (const QString& text : texts) {
+        FieldValues values;
+        values.set(Field::Titel, text);
+        values.set(Field::Pfad, text + QStringLiteral("/x"));
+        ASSERT_TRUE(inserter.insert(values));
+        QSqlQuery qt(connection.database());
+        qt.prepare(QStringLiteral("INSERT INTO Player2 (Titel, Pfad) VALUES (?, ?)"));
+        qt.addBindValue(text.isNull() ? QStringLiteral("") : text);
+        qt.addBindValue(text + QStringLiteral("/x"));
+        ASSERT_TRUE(qt.exec());
+    }
+    QSqlQuery compare(connection.database());
+    ASSERT_TRUE(compare.exec(QStringLiteral("SELECT hex(a.Titel), hex(b.Titel), hex(a.Pfad), hex(b.Pfad), typeof(a.Titel) "
+                                            "FROM Player1 a JOIN Player2 b ON a.Nr = b.Nr ORDER BY a.Nr")));
+    int rows = 0;
+    while (compare.next()) {
+        SCOPED_TRACE(rows);
+        EXPECT_EQ(compare.value(0).toString(), compare.value(1).toString());
+        EXPECT_EQ(compare.value(2).toString(), compare.value(3).toString());
+        EXPECT_EQ(compare.value(4).toString(), QStringLiteral("text"));
+        ++rows;
+    }
+    EXPECT_EQ(rows, static_cast<int>(std::size(texts)));
+}
+
 class DeleteAllTest : public ArchiveTest {
 protected:
     void SetUp() override

@@ -274,9 +274,10 @@ TEST_F(ImportTest, ARunStaysWithTheArchiveItOpened)
 
 TEST_F(ImportTest, EveryRecordReachesTheFileAcrossTransactions)
 {
-    const int files = TitleImport::BatchSize + 10;
+    const int batch = 200;
+    const int files = 2 * batch + 10;
     {
-        TitleImport run(archiveDatabase(), files);
+        TitleImport run(archiveDatabase(), files, batch);
         for (int i = 0; i < files; ++i)
             ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("%1.mp3").arg(i))), ImportOutcome::Added);
     } // the end of the run commits the rest
@@ -309,9 +310,7 @@ TEST_F(ImportTest, ReadersOnThreadsGiveWhatOneBindingReadsInTurn)
     for (const QString& path : paths)
         expected.push_back(path.isEmpty() ? ReadTitle() : readTitle(alone, path));
 
-    ImportReader reader(paths, 3);
-    for (size_t i = 0; i < paths.size(); ++i) {
-        const ReadTitle got = reader.take(i);
+    const auto check = [&](const ReadTitle& got, size_t i) {
         SCOPED_TRACE(paths[i].toStdString());
         ASSERT_EQ(got.title.has_value(), expected[i].title.has_value());
         EXPECT_EQ(got.error, expected[i].error);
@@ -320,6 +319,16 @@ TEST_F(ImportTest, ReadersOnThreadsGiveWhatOneBindingReadsInTurn)
             EXPECT_EQ(got.title->Interpret, expected[i].title->Interpret);
             EXPECT_EQ(got.title->Zeit, expected[i].title->Zeit);
         }
+    };
+    ImportReader reader(paths, 3);
+    for (size_t i = 0; i < paths.size(); ++i)
+        check(reader.take(i), i);
+    // A window far shorter than the list, which the writer passes over in steps longer than the window
+    // (files already in the archive): the titles it takes are still the right ones.
+    for (const size_t step : {size_t(1), size_t(3), size_t(7)}) {
+        ImportReader leaping(paths, 4, 5);
+        for (size_t i = 0; i < paths.size(); i += step)
+            check(leaping.take(i), i);
     }
     // A reader left with files not taken ends without waiting for them.
     ImportReader abandoned(paths, 2);

@@ -168,7 +168,7 @@ qint32 AUDIOGetDurationMillisW(TagSession& s)
         return qMax(p.lengthInMilliseconds(), 0);
     // A frame count from a crafted header can claim more than the file holds: no MPEG stream is slower than
     // 8 kbit/s, a byte a millisecond.
-    const qint64 longest = QFileInfo(f->path()).size();
+    const qint64 longest = f->file().length();
     const auto plausible = [longest](qint64 ms) { return ms > 0 && ms <= longest; };
     if (f->firstFrame().hasGap) {
         // Counted in samples without the encoder's delay and padding.

@@ -1,5 +1,6 @@
 #include "platform/tags/tagfile.h"
 
+#include "platform/tags/blockstream.h"
 #include "platform/tags/lyrics3tag.h"
 
 #include <QFile>
@@ -32,8 +33,12 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     std::unique_ptr<TagFile> tf(new TagFile);
     tf->path_ = path;
     const QByteArray name = QFile::encodeName(path);
-    tf->stream_ = std::make_unique<TagLib::FileStream>(name.constData(), mode == Mode::Read);
-    TagLib::FileStream* stream = tf->stream_.get();
+    // A file read only is read in blocks; a file to be written needs TagLib's own stream.
+    if (mode == Mode::Read)
+        tf->stream_ = std::make_unique<BlockReadStream>(name);
+    else
+        tf->stream_ = std::make_unique<TagLib::FileStream>(name.constData(), false);
+    TagLib::IOStream* stream = tf->stream_.get();
     // The file system is asked only when something fails (a folder opens for reading too).
     if (!stream->isOpen())
         return failed(QFileInfo::exists(path) ? TagError::FileUnreadable : TagError::FileNotFound);

@@ -10,7 +10,7 @@
 
 namespace TagLib {
 class File;
-class FileStream;
+class IOStream;
 namespace MPEG { class File; }
 namespace Vorbis { class File; } // TagLib::Ogg::Vorbis::File is an alias
 } // namespace TagLib
@@ -46,7 +46,7 @@ private:
 
     QString path_;
     qint16 format_ = NoFormat;
-    std::unique_ptr<TagLib::FileStream> stream_; // outlives file_
+    std::unique_ptr<TagLib::IOStream> stream_; // outlives file_
     std::unique_ptr<TagLib::File> file_;
     TagLib::MPEG::File* mpeg_ = nullptr;
     TagLib::Vorbis::File* vorbis_ = nullptr;

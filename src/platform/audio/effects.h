@@ -88,7 +88,8 @@ private:
 class Reverb final : public Effect {
 public:
     explicit Reverb(int outputRate); // eight lanes at a time where the processor has them
-    Reverb(int outputRate, bool wide); // the same result either way
+    // The same sound with `wide` false; true only where wideLanes() (quad.h) says so.
+    Reverb(int outputRate, bool wide);
     quint32 type() const override { return kFxReverb; }
     bool set(const ReverbParameters& p);
     ReverbParameters get() const;

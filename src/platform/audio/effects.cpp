@@ -62,8 +62,8 @@ struct Wavefront {
             const Quad n2 = b2[j] * x[j] - a2[j] * out;
             if constexpr (Edge) {
                 const Quad live = between(band[j], float(s - frames), float(s));
-                s1[j] = select(live, n1, s1[j]);
-                s2[j] = select(live, n2, s2[j]);
+                s1[j] = blend(live, n1, s1[j]);
+                s2[j] = blend(live, n2, s2[j]);
             } else {
                 s1[j] = n1;
                 s2[j] = n2;

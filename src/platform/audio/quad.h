@@ -52,7 +52,8 @@ inline Quad between(Quad k, float lo, float hi)
 {
     return {_mm_and_ps(_mm_cmpgt_ps(k.v, _mm_set1_ps(lo)), _mm_cmple_ps(k.v, _mm_set1_ps(hi)))};
 }
-inline Quad select(Quad mask, Quad a, Quad b)
+// a where the mask is set, else b.
+inline Quad blend(Quad mask, Quad a, Quad b)
 {
     return {_mm_or_ps(_mm_and_ps(mask.v, a.v), _mm_andnot_ps(mask.v, b.v))};
 }
@@ -85,7 +86,7 @@ inline Quad between(Quad k, float lo, float hi)
         m.v[i] = k.v[i] > lo && k.v[i] <= hi ? 1.0f : 0.0f;
     return m;
 }
-inline Quad select(Quad mask, Quad a, Quad b)
+inline Quad blend(Quad mask, Quad a, Quad b)
 {
     for (int i = 0; i < 4; ++i)
         if (mask.v[i] == 0)

@@ -1,6 +1,9 @@
 // CPU cost of the audio engine: 60 s of two decks (MP3, ten equalizer bands and a reverb each,
-// one deck pitched up by 3 %) rendered offline, next to the bare decoding of the same two files.
+// one deck pitched up by 3 %) rendered offline, next to the bare decoding of the same two files; the
+// two rate converters, and the equalizer and the reverb of one deck-minute alone.
 #include "platform/audio/audio.h"
+#include "platform/audio/effects.h"
+#include "platform/audio/mixer.h"
 #include "platform/audio/ratescaler.h"
 #include "support/audio_fixtures.h"
 
@@ -9,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <samplerate.h>
 #include <vector>
 
@@ -114,6 +118,39 @@ double rateCubic(const std::vector<float>& in, double ratio)
     return cpuSeconds() - start;
 }
 
+// The effects of one deck alone on a minute of stereo, block by block as the mixer runs them: the
+// ten equalizer bands, then the reverb.
+struct EffectsCpu {
+    double eq = 1e9, reverb = 1e9;
+};
+
+void effectsCpu(const std::vector<float>& in, EffectsCpu& best)
+{
+    std::vector<std::unique_ptr<ParamEq>> bands;
+    std::vector<ParamEq*> chain;
+    for (int band = 0; band < 10; ++band) {
+        bands.push_back(std::make_unique<ParamEq>(kRate));
+        bands.back()->set(ParamEqParameters{kCenters[band], 18, kGains[band]});
+        chain.push_back(bands.back().get());
+    }
+    Reverb reverb(kRate);
+    ReverbParameters p;
+    p.mixDb = -12;
+    reverb.set(p);
+    std::vector<float> stereo = in;
+    const int frames = int(in.size() / 2);
+    DenormalGuard guard;
+    const double start = cpuSeconds();
+    for (int at = 0; at < frames; at += 1024)
+        ParamEq::processCascade(chain.data(), int(chain.size()), stereo.data() + 2 * at, std::min(1024, frames - at));
+    const double between = cpuSeconds();
+    for (int at = 0; at < frames; at += 1024)
+        reverb.process(stereo.data() + 2 * at, std::min(1024, frames - at));
+    const double eq = between - start, wet = cpuSeconds() - between;
+    best.eq = std::min(best.eq, eq);
+    best.reverb = std::min(best.reverb, wet);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,9 +195,11 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < pcm.samples.size(); ++i)
         stereo[i] = pcm.samples[i] / 32768.0f;
     double libsamplerateCpu = 1e9, cubicCpu = 1e9;
+    EffectsCpu effects;
     for (int run = 0; run < kRuns; ++run) {
         libsamplerateCpu = std::min(libsamplerateCpu, rateLibsamplerate(stereo, 1 / 1.03));
         cubicCpu = std::min(cubicCpu, rateCubic(stereo, 1 / 1.03));
+        effectsCpu(stereo, effects);
     }
 
     std::printf("decoded %.0f bytes\n", decodedBytes);
@@ -169,5 +208,7 @@ int main(int argc, char** argv)
     std::printf("figure: render_to_decode = %.2f x\n", renderCpu / decodeCpu);
     std::printf("figure: rate_libsamplerate_s = %.4f s\n", libsamplerateCpu);
     std::printf("figure: rate_cubic_s = %.4f s\n", cubicCpu);
+    std::printf("figure: eq_cpu_s = %.4f s\n", effects.eq);
+    std::printf("figure: reverb_cpu_s = %.4f s\n", effects.reverb);
     return 0;
 }

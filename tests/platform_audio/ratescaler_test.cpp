@@ -1,8 +1,10 @@
-// The rate scaler and the equalizer cascade against plain reference computations.
+// The rate scaler, the equalizer cascade and the reverb against plain reference computations.
 #include "platform/audio/effects.h"
+#include "platform/audio/quad.h"
 #include "platform/audio/ratescaler.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -55,6 +57,53 @@ TEST(RateScalerTest, ATonePitchedComesOutAsTheScaledSine)
     }
 }
 
+// Noise pitched up by 3 % comes out as the plain Catmull-Rom formula (single precision, as the
+// scaler computed it before it ran left and right side by side) within the rounding of 16-bit output.
+TEST(RateScalerTest, NoisePitchedMatchesThePlainCubicWithinSixteenBitRounding)
+{
+    std::vector<float> input(2 * 50000);
+    unsigned noise = 3;
+    for (float& v : input) {
+        noise = noise * 1103515245u + 12345u;
+        v = float((noise >> 16) / 32768.0 - 1.0);
+    }
+    struct Feed {
+        const std::vector<float>* input;
+        std::size_t at = 0;
+    } feed{&input};
+    const auto pull = [](void* context, float* out, int frames) {
+        auto* f = static_cast<Feed*>(context);
+        const int n = int(std::min<std::size_t>(std::size_t(frames), (f->input->size() - f->at) / 2));
+        std::copy_n(f->input->data() + f->at, 2 * n, out);
+        f->at += 2 * std::size_t(n);
+        return n;
+    };
+    // Input frame j of the formula is input[j], with silence before the first one.
+    const auto frame = [&](long j, int c) { return j < 0 || 2 * j >= long(input.size()) ? 0.0f : input[2 * j + c]; };
+    const double ratio = 1 / 1.03;
+    RateScaler scaler;
+    std::vector<float> out(2 * 1000);
+    double worst = 0;
+    long produced = 0;
+    for (int block = 0; block < 40; ++block) {
+        ASSERT_EQ(scaler.process(out.data(), 1000, ratio, pull, &feed), 1000);
+        for (int f = 0; f < 1000; ++f, ++produced) {
+            const double at = double(produced) / ratio;
+            const long i = long(at);
+            const float t = float(at - double(i));
+            for (int c = 0; c < 2; ++c) {
+                const float xm1 = frame(i - 1, c), x0 = frame(i, c), x1 = frame(i + 1, c), x2 = frame(i + 2, c);
+                const float c1 = 0.5f * (x1 - xm1);
+                const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
+                const float c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
+                const float expected = ((c3 * t + c2) * t + c1) * t + x0;
+                worst = std::max(worst, double(std::abs(out[2 * f + c] - expected)));
+            }
+        }
+    }
+    EXPECT_LT(worst, 0.5 / 32768);
+}
+
 TEST(RateScalerTest, TheEndOfTheSourceEndsTheOutputAndRatioOnePassesFramesUntouched)
 {
     struct Counted {
@@ -78,62 +127,177 @@ TEST(RateScalerTest, TheEndOfTheSourceEndsTheOutputAndRatioOnePassesFramesUntouc
     EXPECT_EQ(out[0], 0.25f);
 }
 
-// Ten bands in a cascade sound as ten plain biquads one after the other (transposed direct form,
-// single precision, as the equalizer computed before it ran its bands side by side) within the rounding
-// of 16-bit output.
-TEST(EqualizerTest, TenBandsMatchPlainBiquadsWithinSixteenBitRounding)
+// A test signal: a tone with noise, the right side softer and inverted.
+void fillSignal(std::vector<float>& stereo, long from, unsigned& noise)
+{
+    for (std::size_t f = 0; f < stereo.size() / 2; ++f) {
+        noise = noise * 1103515245u + 12345u;
+        const double t = double(from + long(f)) / 44100;
+        const float v = float(0.3 * std::sin(2 * M_PI * 440 * t) + 0.1 * ((noise >> 16) / 32768.0 - 1.0));
+        stereo[2 * f] = v;
+        stereo[2 * f + 1] = -v * 0.5f;
+    }
+}
+
+// Bands in a cascade sound as plain biquads one after the other (transposed direct form, single
+// precision, as the equalizer computed before it ran its bands side by side) within the rounding of
+// 16-bit output: the ten of "Dance" (two at 0 dB), an odd number, more than one pass holds, and blocks
+// shorter than the cascade.
+TEST(EqualizerTest, BandsMatchPlainBiquadsWithinSixteenBitRounding)
 {
     constexpr int rate = 44100;
-    const float centers[10] = {80, 125, 250, 500, 1000, 2000, 4000, 8000, 12000, 16000};
-    const float gains[10] = {6, 4, 2, 0, -2, 0, 2, 3, 4, 6};
-    std::vector<std::unique_ptr<ParamEq>> bands;
-    std::vector<ParamEq*> chain;
-    struct Plain {
-        float b0, b1, b2, a1, a2;
-        float z1[2] = {0, 0}, z2[2] = {0, 0};
+    const float centers[13] = {80, 125, 250, 500, 1000, 2000, 4000, 8000, 12000, 16000, 100, 3000, 6000};
+    struct Case {
+        std::vector<float> gains;
+        std::vector<int> blocks;
     };
-    std::vector<Plain> plain;
-    for (int k = 0; k < 10; ++k) {
-        bands.push_back(std::make_unique<ParamEq>(rate));
-        ASSERT_TRUE(bands.back()->set(ParamEqParameters{centers[k], 18, gains[k]}));
-        chain.push_back(bands.back().get());
-        if (gains[k] == 0)
-            continue;
-        const double a = std::pow(10.0, gains[k] / 40.0);
-        const double w0 = 2 * M_PI * centers[k] / rate;
-        const double alpha = std::sin(w0) * std::sinh(std::log(2.0) / 2 * 1.5 * w0 / std::sin(w0));
-        const double a0 = 1 + alpha / a;
-        plain.push_back({float((1 + alpha * a) / a0), float(-2 * std::cos(w0) / a0), float((1 - alpha * a) / a0),
-                         float(-2 * std::cos(w0) / a0), float((1 - alpha / a) / a0)});
-    }
-    std::vector<float> block(2 * 1000);
-    double worst = 0;
-    unsigned noise = 1;
-    for (int run = 0; run < 40; ++run) {
-        for (int f = 0; f < 1000; ++f) {
-            noise = noise * 1103515245u + 12345u;
-            const double t = double(run * 1000 + f) / rate;
-            const float v = float(0.3 * std::sin(2 * M_PI * 440 * t) + 0.1 * ((noise >> 16) / 32768.0 - 1.0));
-            block[2 * f] = v;
-            block[2 * f + 1] = -v * 0.5f;
+    const Case cases[] = {{{6, 4, 2, 0, -2, 0, 2, 3, 4, 6}, {1000}},
+                          {{-15, 3, 0, 12, -4}, {1, 2, 5, 1000, 333}},
+                          {{6, 4, 2, 1, -2, -6, 2, 3, 4, 6, 9, -9, 5}, {4, 7, 1024, 999, 30}}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.gains.size());
+        std::vector<std::unique_ptr<ParamEq>> bands;
+        std::vector<ParamEq*> chain;
+        struct Plain {
+            float b0, b1, b2, a1, a2;
+            float z1[2] = {0, 0}, z2[2] = {0, 0};
+        };
+        std::vector<Plain> plain;
+        for (std::size_t k = 0; k < test.gains.size(); ++k) {
+            const float gain = test.gains[k];
+            bands.push_back(std::make_unique<ParamEq>(rate));
+            ASSERT_TRUE(bands.back()->set(ParamEqParameters{centers[k], 18, gain}));
+            chain.push_back(bands.back().get());
+            if (gain == 0)
+                continue;
+            const double a = std::pow(10.0, gain / 40.0);
+            const double w0 = 2 * M_PI * centers[k] / rate;
+            const double alpha = std::sin(w0) * std::sinh(std::log(2.0) / 2 * 1.5 * w0 / std::sin(w0));
+            const double a0 = 1 + alpha / a;
+            plain.push_back({float((1 + alpha * a) / a0), float(-2 * std::cos(w0) / a0), float((1 - alpha * a) / a0),
+                             float(-2 * std::cos(w0) / a0), float((1 - alpha / a) / a0)});
         }
-        std::vector<float> expected = block;
-        for (int f = 0; f < 1000; ++f)
-            for (int c = 0; c < 2; ++c) {
-                float x = expected[2 * f + c];
-                for (Plain& p : plain) {
-                    const float y = p.b0 * x + p.z1[c];
-                    p.z1[c] = p.b1 * x - p.a1 * y + p.z2[c];
-                    p.z2[c] = p.b2 * x - p.a2 * y;
-                    x = y;
+        double worst = 0;
+        unsigned noise = 1;
+        long at = 0;
+        for (int run = 0; run < 40; ++run) {
+            const int frames = test.blocks[std::size_t(run) % test.blocks.size()];
+            std::vector<float> block(2 * std::size_t(frames));
+            fillSignal(block, at, noise);
+            at += frames;
+            std::vector<float> expected = block;
+            for (int f = 0; f < frames; ++f)
+                for (int c = 0; c < 2; ++c) {
+                    float x = expected[2 * f + c];
+                    for (Plain& p : plain) {
+                        const float y = p.b0 * x + p.z1[c];
+                        p.z1[c] = p.b1 * x - p.a1 * y + p.z2[c];
+                        p.z2[c] = p.b2 * x - p.a2 * y;
+                        x = y;
+                    }
+                    expected[2 * f + c] = x;
                 }
-                expected[2 * f + c] = x;
-            }
-        ParamEq::processCascade(chain.data(), int(chain.size()), block.data(), 1000);
-        for (std::size_t i = 0; i < block.size(); ++i)
-            worst = std::max(worst, double(std::abs(block[i] - expected[i])));
+            ParamEq::processCascade(chain.data(), int(chain.size()), block.data(), frames);
+            for (std::size_t i = 0; i < block.size(); ++i)
+                worst = std::max(worst, double(std::abs(block[i] - expected[i])));
+        }
+        EXPECT_LT(worst, 0.5 / 32768);
     }
-    EXPECT_LT(worst, 0.5 / 32768);
+}
+
+// The reverb sounds as the plain frame-by-frame Freeverb it was built from (eight damped combs and four
+// allpasses per side, single precision) within the rounding of 16-bit output, over blocks of any size,
+// also across a change of its parameters.
+TEST(ReverbTest, MatchesPlainFreeverbWithinSixteenBitRounding)
+{
+    constexpr int rate = 44100;
+    const int combTuning[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+    const int allpassTuning[4] = {556, 441, 341, 225};
+    struct Line {
+        std::vector<float> buffer;
+        std::size_t pos = 0;
+        float store = 0;
+    };
+    // Four lanes, and eight where the processor has them.
+    for (const bool wide : {false, true}) {
+        if (wide && !wideLanes())
+            continue;
+        SCOPED_TRACE(wide ? "eight lanes" : "four lanes");
+        Line combs[2][8], allpasses[2][4];
+        for (int c = 0; c < 2; ++c) {
+            for (int i = 0; i < 8; ++i)
+                combs[c][i].buffer.assign(std::size_t(combTuning[i] + 23 * c), 0.0f);
+            for (int i = 0; i < 4; ++i)
+                allpasses[c][i].buffer.assign(std::size_t(allpassTuning[i] + 23 * c), 0.0f);
+        }
+        struct Setting {
+            float inGain, wet, damp, feedback[8];
+        };
+        const auto setting = [&](const ReverbParameters& p) {
+            Setting s{std::pow(10.0f, p.inGainDb / 20.0f) * 0.015f, std::pow(10.0f, p.mixDb / 20.0f) * 3.0f,
+                      0.4f * (1.0f - p.highFreqRatio), {}};
+            for (int i = 0; i < 8; ++i)
+                s.feedback[i] = float(std::pow(10.0, -3.0 * combTuning[i] / double(rate) / (p.timeMs / 1000.0)));
+            return s;
+        };
+        const auto plain = [&](const Setting& s, std::vector<float>& stereo) {
+            for (std::size_t f = 0; f < stereo.size() / 2; ++f) {
+                const float input = (stereo[2 * f] + stereo[2 * f + 1]) * s.inGain;
+                for (int c = 0; c < 2; ++c) {
+                    float out = 0;
+                    for (int i = 0; i < 8; ++i) {
+                        Line& comb = combs[c][i];
+                        const float y = comb.buffer[comb.pos];
+                        comb.store = y * (1.0f - s.damp) + comb.store * s.damp;
+                        comb.buffer[comb.pos] = input + comb.store * s.feedback[i];
+                        comb.pos = (comb.pos + 1) % comb.buffer.size();
+                        out += y;
+                    }
+                    for (Line& ap : allpasses[c]) {
+                        const float b = ap.buffer[ap.pos];
+                        ap.buffer[ap.pos] = out + b * 0.5f;
+                        ap.pos = (ap.pos + 1) % ap.buffer.size();
+                        out = b - out;
+                    }
+                    stereo[2 * f + c] += out * s.wet;
+                }
+            }
+        };
+
+        Reverb reverb(rate, wide);
+        ReverbParameters p;
+        p.mixDb = -6;
+        p.timeMs = 2500;
+        p.highFreqRatio = 0.3f;
+        ASSERT_TRUE(reverb.set(p));
+        Setting now = setting(p);
+        double worst = 0, wettest = 0;
+        unsigned noise = 7;
+        long at = 0;
+        int block = 0;
+        for (const int frames : {1, 3, 577, 1024, 2000, 4, 1617, 999, 5000, 1024, 1024, 333}) {
+            if (block++ == 6) { // shorter and brighter from here on
+                p.inGainDb = -3;
+                p.timeMs = 800;
+                p.highFreqRatio = 0.9f;
+                ASSERT_TRUE(reverb.set(p));
+                now = setting(p);
+            }
+            std::vector<float> stereo(2 * std::size_t(frames));
+            fillSignal(stereo, at, noise);
+            at += frames;
+            const std::vector<float> dry = stereo;
+            std::vector<float> expected = stereo;
+            plain(now, expected);
+            reverb.process(stereo.data(), frames);
+            for (std::size_t i = 0; i < stereo.size(); ++i) {
+                worst = std::max(worst, double(std::abs(stereo[i] - expected[i])));
+                wettest = std::max(wettest, double(std::abs(expected[i] - dry[i])));
+            }
+        }
+        EXPECT_GT(wettest, 0.1); // the reverb is well in the signal
+        EXPECT_LT(worst, 0.5 / 32768);
+    }
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "platform/audio/effects.h"
 
+#include "platform/audio/quad.h"
+
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
+#include <tuple>
 
 namespace sonavi::audio {
 
@@ -16,84 +16,108 @@ float fromDb(float db) { return std::pow(10.0f, db / 20.0f); }
 
 constexpr float kDryMixDb = -96.0f;
 
-// A left and a right sample in one register where the processor has them.
-#if defined(__SSE2__) || defined(_M_X64)
-struct Pair {
-    __m128 v;
-};
-inline Pair pair(float l, float r) { return {_mm_set_ps(0, 0, r, l)}; }
-inline Pair splat(float x) { return {_mm_set1_ps(x)}; }
-inline Pair operator+(Pair a, Pair b) { return {_mm_add_ps(a.v, b.v)}; }
-inline Pair operator-(Pair a, Pair b) { return {_mm_sub_ps(a.v, b.v)}; }
-inline Pair operator*(Pair a, Pair b) { return {_mm_mul_ps(a.v, b.v)}; }
-inline float left(Pair p) { return _mm_cvtss_f32(p.v); }
-inline Pair load2(const float* p) { return {_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)))}; }
-inline void store2(float* p, Pair x) { _mm_store_sd(reinterpret_cast<double*>(p), _mm_castps_pd(x.v)); }
-inline float right(Pair p) { return _mm_cvtss_f32(_mm_shuffle_ps(p.v, p.v, 1)); }
-#else
-struct Pair {
-    float l, r;
-};
-inline Pair pair(float l, float r) { return {l, r}; }
-inline Pair splat(float x) { return {x, x}; }
-inline Pair operator+(Pair a, Pair b) { return {a.l + b.l, a.r + b.r}; }
-inline Pair operator-(Pair a, Pair b) { return {a.l - b.l, a.r - b.r}; }
-inline Pair operator*(Pair a, Pair b) { return {a.l * b.l, a.r * b.r}; }
-inline float left(Pair p) { return p.l; }
-inline Pair load2(const float* p) { return {p[0], p[1]}; }
-inline void store2(float* p, Pair x) { p[0] = x.l; p[1] = x.r; }
-inline float right(Pair p) { return p.r; }
-#endif
+// The equalizer runs its bands as a wavefront: two bands share a register (left and right of each),
+// and band k works on the frame k steps behind band 0, so that every band of a step takes its input
+// from the step before and all of them run side by side. The first and last steps of a block leave
+// the bands alone that have no frame of this block to work on. Each band computes exactly what a
+// plain biquad in transposed direct form does (a peaking band has a1 == b1), with the filter states
+// in registers for a number of pairs known when compiled. (Wider registers gain nothing here: each
+// band waits for its own state from the frame before.)
 
-// Left and right run side by side; the bands of one frame follow each other, and the next frame's
-// first bands overlap with this frame's last ones in the processor. A peaking band has a1 == b1. With
-// the number of bands known when compiled, the filter states stay in registers from frame to frame
-// instead of going through memory.
-template <int N>
-void cascadeOf(const Pair* b0, const Pair* b1, const Pair* b2, const Pair* a2, Pair* z1, Pair* z2, float* stereo,
-               int frames)
-{
-    Pair s1[N], s2[N];
-    for (int k = 0; k < N; ++k) {
-        s1[k] = z1[k];
-        s2[k] = z2[k];
+// Coefficients and filter states of a cascade, band by band, left and right side by side: band k
+// in elements 2k and 2k + 1.
+struct Bands {
+    const float* b0;
+    const float* b1;
+    const float* b2;
+    const float* a2;
+    float* z1;
+    float* z2;
+    void skip(int bands)
+    {
+        b0 += 2 * bands;
+        b1 += 2 * bands;
+        b2 += 2 * bands;
+        a2 += 2 * bands;
+        z1 += 2 * bands;
+        z2 += 2 * bands;
     }
-    for (int f = 0; f < frames; ++f) {
-        Pair x = load2(stereo + 2 * f);
-        for (int k = 0; k < N; ++k) {
-            const Pair y = b0[k] * x + s1[k];
-            s1[k] = b1[k] * x - b1[k] * y + s2[k];
-            s2[k] = b2[k] * x - a2[k] * y;
-            x = y;
+};
+
+template <int P>
+struct Wavefront {
+    static constexpr int kBands = 2 * P;
+    Quad b0[P], b1[P], b2[P], a2[P], s1[P], s2[P], y[P], band[P];
+
+    template <bool Edge>
+    inline void step(float* stereo, int frames, int s)
+    {
+        Quad x[P];
+        x[0] = lowHalves(!Edge || s < frames ? loadFrame(stereo + 2 * s) : splat(0), y[0]);
+        for (int j = 1; j < P; ++j)
+            x[j] = highLow(y[j - 1], y[j]);
+        for (int j = 0; j < P; ++j) {
+            const Quad out = b0[j] * x[j] + s1[j];
+            const Quad n1 = b1[j] * x[j] - b1[j] * out + s2[j];
+            const Quad n2 = b2[j] * x[j] - a2[j] * out;
+            if constexpr (Edge) {
+                const Quad live = between(band[j], float(s - frames), float(s));
+                s1[j] = blend(live, n1, s1[j]);
+                s2[j] = blend(live, n2, s2[j]);
+            } else {
+                s1[j] = n1;
+                s2[j] = n2;
+            }
+            y[j] = out;
         }
-        store2(stereo + 2 * f, x);
+        const int done = s - (kBands - 1);
+        if (!Edge || (done >= 0 && done < frames))
+            storeHighFrame(stereo + 2 * done, y[P - 1]);
     }
-    for (int k = 0; k < N; ++k) {
-        z1[k] = s1[k];
-        z2[k] = s2[k];
+};
+
+template <int P>
+void wavefront(const Bands& bands, float* stereo, int frames)
+{
+    Wavefront<P> w;
+    for (int j = 0; j < P; ++j) {
+        w.b0[j] = loadQuad(bands.b0 + 4 * j);
+        w.b1[j] = loadQuad(bands.b1 + 4 * j);
+        w.b2[j] = loadQuad(bands.b2 + 4 * j);
+        w.a2[j] = loadQuad(bands.a2 + 4 * j);
+        w.s1[j] = loadQuad(bands.z1 + 4 * j);
+        w.s2[j] = loadQuad(bands.z2 + 4 * j);
+        w.y[j] = splat(0);
+        w.band[j] = quad(float(2 * j), float(2 * j), float(2 * j + 1), float(2 * j + 1));
+    }
+    constexpr int lag = Wavefront<P>::kBands - 1;
+    int s = 0;
+    for (; s < lag; ++s)
+        w.template step<true>(stereo, frames, s);
+    for (; s < frames; ++s)
+        w.template step<false>(stereo, frames, s);
+    for (; s < frames + lag; ++s)
+        w.template step<true>(stereo, frames, s);
+    for (int j = 0; j < P; ++j) {
+        storeQuad(bands.z1 + 4 * j, w.s1[j]);
+        storeQuad(bands.z2 + 4 * j, w.s2[j]);
     }
 }
 
-void cascade(int n, const Pair* b0, const Pair* b1, const Pair* b2, const Pair* a2, Pair* z1, Pair* z2,
-             float* stereo, int frames)
+// Runs `count` bands (an even number) in passes of up to ten.
+void cascade(Bands bands, int count, float* stereo, int frames)
 {
-    // Up to five bands in one pass; longer cascades run in passes of five.
-    while (n > 0) {
-        const int now = std::min(n, 5);
+    for (int pairs = count / 2; pairs > 0;) {
+        const int now = std::min(pairs, 5);
         switch (now) {
-        case 1: cascadeOf<1>(b0, b1, b2, a2, z1, z2, stereo, frames); break;
-        case 2: cascadeOf<2>(b0, b1, b2, a2, z1, z2, stereo, frames); break;
-        case 3: cascadeOf<3>(b0, b1, b2, a2, z1, z2, stereo, frames); break;
-        case 4: cascadeOf<4>(b0, b1, b2, a2, z1, z2, stereo, frames); break;
-        default: cascadeOf<5>(b0, b1, b2, a2, z1, z2, stereo, frames); break;
+        case 1: wavefront<1>(bands, stereo, frames); break;
+        case 2: wavefront<2>(bands, stereo, frames); break;
+        case 3: wavefront<3>(bands, stereo, frames); break;
+        case 4: wavefront<4>(bands, stereo, frames); break;
+        default: wavefront<5>(bands, stereo, frames); break;
         }
-        b0 += now;
-        b1 += now;
-        b2 += now;
-        a2 += now;
-        z1 += now;
-        z2 += now;
-        n -= now;
+        bands.skip(2 * now);
+        pairs -= now;
     }
 }
 
@@ -153,32 +177,36 @@ void ParamEq::process(float* stereo, int frames)
 void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, int frames)
 {
     constexpr int kMax = EffectChain::kMaxEffects;
-    Pair b0[kMax], b1[kMax], b2[kMax], a2[kMax], z1[kMax], z2[kMax];
     ParamEq* active[kMax];
     int n = 0;
     for (int i = 0; i < count && n < kMax; ++i) {
         ParamEq* band = bands[i];
         band->update();
-        if (band->identity())
-            continue;
-        active[n] = band;
-        b0[n] = splat(band->b0_);
-        b1[n] = splat(band->b1_);
-        b2[n] = splat(band->b2_);
-        a2[n] = splat(band->a2_);
-        z1[n] = pair(band->z1_[0], band->z1_[1]);
-        z2[n] = pair(band->z2_[0], band->z2_[1]);
-        ++n;
+        if (!band->identity())
+            active[n++] = band;
     }
-    if (n == 0)
+    if (n == 0 || frames <= 0)
         return;
-    cascade(n, b0, b1, b2, a2, z1, z2, stereo, frames);
-    for (int k = 0; k < n; ++k) {
-        active[k]->z1_[0] = left(z1[k]);
-        active[k]->z1_[1] = right(z1[k]);
-        active[k]->z2_[0] = left(z2[k]);
-        active[k]->z2_[1] = right(z2[k]);
+    // An odd band out is paired with one that passes its input through unchanged.
+    const int padded = (n + 1) / 2 * 2;
+    float b0[2 * kMax], b1[2 * kMax], b2[2 * kMax], a2[2 * kMax], z1[2 * kMax], z2[2 * kMax];
+    for (int k = 0; k < padded; ++k) {
+        const ParamEq* band = k < n ? active[k] : nullptr;
+        for (int c = 0; c < 2; ++c) {
+            b0[2 * k + c] = band ? band->b0_ : 1;
+            b1[2 * k + c] = band ? band->b1_ : 0;
+            b2[2 * k + c] = band ? band->b2_ : 0;
+            a2[2 * k + c] = band ? band->a2_ : 0;
+            z1[2 * k + c] = band ? band->z1_[c] : 0;
+            z2[2 * k + c] = band ? band->z2_[c] : 0;
+        }
     }
+    cascade(Bands{b0, b1, b2, a2, z1, z2}, padded, stereo, frames);
+    for (int k = 0; k < n; ++k)
+        for (int c = 0; c < 2; ++c) {
+            active[k]->z1_[c] = z1[2 * k + c];
+            active[k]->z2_[c] = z2[2 * k + c];
+        }
 }
 
 // ---- reverb -------------------------------------------------------------------------------------
@@ -190,23 +218,192 @@ constexpr int kStereoSpread = 23;
 constexpr float kFixedGain = 0.015f;
 constexpr float kWetScale = 3.0f;
 constexpr float kMaxDamp = 0.4f;
+constexpr int kReverbBlock = 1024;
 
-void feedInto(float* __restrict out, const float* __restrict in, const float* __restrict fed, float gain, int n)
+// The damped combs of both sides (eight each, the left ones first) over `n` frames, one frame after
+// the other: comb k reads its output from and writes its input to at[k][f]; comb k of either side
+// feeds back by feedback[k % 8]. The outputs of each side add up in sum[side].
+void combsPlain(float* const* at, float* store, const float* feedback, float damp1, float damp2,
+                const float* in, float* const* sum, int from, int n)
 {
-    for (int f = 0; f < n; ++f)
-        out[f] = in[f] + fed[f] * gain;
+    for (int f = from; f < n; ++f)
+        for (int c = 0; c < 2; ++c) {
+            float out = 0;
+            for (int i = 0; i < 8; ++i) {
+                const int k = 8 * c + i;
+                const float y = at[k][f];
+                store[k] = y * damp2 + store[k] * damp1;
+                at[k][f] = in[f] + store[k] * feedback[i];
+                out += y;
+            }
+            sum[c][f] = out;
+        }
+}
+
+// The same four frames at a time: the outputs of four combs are read as they lie in their buffers,
+// turned so that their damping filters run side by side in one register, and turned back. The four
+// groups of four are independent of each other, so that their filters overlap in the processor.
+void combs(float* const* at, float* store, const float* feedback, float damp1, float damp2, const float* in,
+           float* const* sum, int n)
+{
+    const Quad d1 = splat(damp1), d2 = splat(damp2);
+    const Quad fb[2] = {loadQuad(feedback), loadQuad(feedback + 4)};
+    Quad state[4];
+    for (int g = 0; g < 4; ++g)
+        state[g] = loadQuad(store + 4 * g);
+    int f = 0;
+    for (; f + 4 <= n; f += 4) {
+        const Quad x = loadQuad(in + f);
+        for (int c = 0; c < 2; ++c) {
+            Quad total = splat(0);
+            for (int h = 0; h < 2; ++h) {
+                const int g = 2 * c + h;
+                float* const* line = at + 4 * g;
+                Quad y[4];
+                for (int i = 0; i < 4; ++i)
+                    y[i] = loadQuad(line[i] + f);
+                total = h == 0 ? ((y[0] + y[1]) + y[2]) + y[3] : (((total + y[0]) + y[1]) + y[2]) + y[3];
+                transpose(y[0], y[1], y[2], y[3]);
+                for (int k = 0; k < 4; ++k) {
+                    state[g] = y[k] * d2 + state[g] * d1;
+                    y[k] = state[g] * fb[h];
+                }
+                transpose(y[0], y[1], y[2], y[3]);
+                for (int i = 0; i < 4; ++i)
+                    storeQuad(line[i] + f, x + y[i]);
+            }
+            storeQuad(sum[c] + f, total);
+        }
+    }
+    for (int g = 0; g < 4; ++g)
+        storeQuad(store + 4 * g, state[g]);
+    combsPlain(at, store, feedback, damp1, damp2, in, sum, f, n);
+}
+
+#if SONAVI_WIDE_LANES
+// Eight lanes where the processor has them (AVX, chosen when the effect is made): the eight combs of
+// each side side by side in one register, both sides in the same loop.
+SONAVI_WIDE inline void transpose8(__m256* r)
+{
+    __m256 t[8], u[8];
+    for (int i = 0; i < 4; ++i) {
+        t[2 * i] = _mm256_unpacklo_ps(r[2 * i], r[2 * i + 1]);
+        t[2 * i + 1] = _mm256_unpackhi_ps(r[2 * i], r[2 * i + 1]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        u[4 * i] = _mm256_shuffle_ps(t[4 * i], t[4 * i + 2], _MM_SHUFFLE(1, 0, 1, 0));
+        u[4 * i + 1] = _mm256_shuffle_ps(t[4 * i], t[4 * i + 2], _MM_SHUFFLE(3, 2, 3, 2));
+        u[4 * i + 2] = _mm256_shuffle_ps(t[4 * i + 1], t[4 * i + 3], _MM_SHUFFLE(1, 0, 1, 0));
+        u[4 * i + 3] = _mm256_shuffle_ps(t[4 * i + 1], t[4 * i + 3], _MM_SHUFFLE(3, 2, 3, 2));
+    }
+    for (int i = 0; i < 4; ++i) {
+        r[i] = _mm256_permute2f128_ps(u[i], u[i + 4], 0x20);
+        r[i + 4] = _mm256_permute2f128_ps(u[i], u[i + 4], 0x31);
+    }
+}
+
+SONAVI_WIDE void combsWide(float* const* at, float* store, const float* feedback, float damp1, float damp2,
+                           const float* in, float* const* sum, int n)
+{
+    const __m256 d1 = _mm256_set1_ps(damp1), d2 = _mm256_set1_ps(damp2);
+    const __m256 fb = _mm256_loadu_ps(feedback);
+    __m256 state[2] = {_mm256_loadu_ps(store), _mm256_loadu_ps(store + 8)};
+    int f = 0;
+    for (; f + 8 <= n; f += 8) {
+        __m256 y[2][8];
+        for (int c = 0; c < 2; ++c) {
+            for (int i = 0; i < 8; ++i)
+                y[c][i] = _mm256_loadu_ps(at[8 * c + i] + f);
+            __m256 total = y[c][0];
+            for (int i = 1; i < 8; ++i)
+                total = _mm256_add_ps(total, y[c][i]);
+            _mm256_storeu_ps(sum[c] + f, total);
+            transpose8(y[c]);
+        }
+        // The two sides' filters step by step together: each waits for its previous step.
+        for (int k = 0; k < 8; ++k)
+            for (int c = 0; c < 2; ++c) {
+                state[c] = _mm256_add_ps(_mm256_mul_ps(y[c][k], d2), _mm256_mul_ps(state[c], d1));
+                y[c][k] = _mm256_mul_ps(state[c], fb);
+            }
+        const __m256 x = _mm256_loadu_ps(in + f);
+        for (int c = 0; c < 2; ++c) {
+            transpose8(y[c]);
+            for (int i = 0; i < 8; ++i)
+                _mm256_storeu_ps(at[8 * c + i] + f, _mm256_add_ps(x, y[c][i]));
+        }
+    }
+    _mm256_storeu_ps(store, state[0]);
+    _mm256_storeu_ps(store + 8, state[1]);
+    combsPlain(at, store, feedback, damp1, damp2, in, sum, f, n);
+}
+#endif
+
+// The four allpasses of one side in series over `n` frames that reach no buffer's end: allpass i
+// reads and writes at[i][f]; x is their input and becomes their output.
+void allpassesPlain(float* const* at, float* x, int from, int n)
+{
+    for (int f = from; f < n; ++f) {
+        float v = x[f];
+        for (int i = 0; i < 4; ++i) {
+            const float old = at[i][f];
+            at[i][f] = v + old * 0.5f;
+            v = old - v;
+        }
+        x[f] = v;
+    }
+}
+
+void allpasses(float* const* at, float* x, int n)
+{
+    const Quad half = splat(0.5f);
+    int f = 0;
+    for (; f + 4 <= n; f += 4) {
+        Quad v = loadQuad(x + f);
+        for (int i = 0; i < 4; ++i) {
+            const Quad old = loadQuad(at[i] + f);
+            storeQuad(at[i] + f, v + old * half);
+            v = old - v;
+        }
+        storeQuad(x + f, v);
+    }
+    allpassesPlain(at, x, f, n);
+}
+
+// Hands `work` the delay lines' positions over runs of the `n` frames that reach no line's end
+// (`work(at, done, run)`), and moves the lines on.
+template <typename Lines, typename Work>
+void inRuns(Lines& lines, int n, Work&& work)
+{
+    constexpr std::size_t count = std::tuple_size_v<Lines>;
+    for (int done = 0; done < n;) {
+        int run = n - done;
+        for (const auto& line : lines)
+            run = std::min(run, int(line.buffer.size() - line.pos));
+        float* at[count];
+        for (std::size_t i = 0; i < count; ++i)
+            at[i] = lines[i].buffer.data() + lines[i].pos;
+        work(at, done, run);
+        for (auto& line : lines) {
+            line.pos += std::size_t(run);
+            if (line.pos == line.buffer.size())
+                line.pos = 0;
+        }
+        done += run;
+    }
 }
 } // namespace
 
-Reverb::Reverb(int outputRate) : rate_(outputRate)
+Reverb::Reverb(int outputRate) : Reverb(outputRate, wideLanes()) {}
+
+Reverb::Reverb(int outputRate, bool wide) : rate_(outputRate), wide_(wide)
 {
     const double scale = outputRate / 44100.0;
-    block_ = std::clamp(int(kCombTuning[0] * scale), 1, 1024);
-    scratch_.assign(std::size_t(block_) * (kCombs + 2), 0.0f);
+    scratch_.assign(std::size_t(kReverbBlock) * 3, 0.0f);
     for (int c = 0; c < 2; ++c) {
         const int spread = c * kStereoSpread;
         for (int i = 0; i < kCombs; ++i)
-            combs_[c][i].buffer.assign(std::size_t(std::max(1.0, (kCombTuning[i] + spread) * scale)), 0.0f);
+            combs_[c * kCombs + i].buffer.assign(std::size_t(std::max(1.0, (kCombTuning[i] + spread) * scale)), 0.0f);
         for (int i = 0; i < kAllpasses; ++i)
             allpasses_[c][i].buffer.assign(std::size_t(std::max(1.0, (kAllpassTuning[i] + spread) * scale)), 0.0f);
     }
@@ -230,11 +427,9 @@ ReverbParameters Reverb::get() const
 
 void Reverb::clear()
 {
-    for (auto& channel : combs_)
-        for (Line& line : channel) {
-            std::fill(line.buffer.begin(), line.buffer.end(), 0.0f);
-            line.store = 0;
-        }
+    for (Line& line : combs_)
+        std::fill(line.buffer.begin(), line.buffer.end(), 0.0f);
+    combStore_.fill(0.0f);
     for (auto& channel : allpasses_)
         for (Line& line : channel)
             std::fill(line.buffer.begin(), line.buffer.end(), 0.0f);
@@ -254,7 +449,7 @@ void Reverb::update()
     // Each comb loses 60 dB over the reverb time.
     const double seconds = v[2] / 1000.0;
     for (int i = 0; i < kCombs; ++i) {
-        const double delay = double(combs_[0][i].buffer.size()) / rate_;
+        const double delay = double(combs_[i].buffer.size()) / rate_;
         feedback_[i] = float(std::pow(10.0, -3.0 * delay / seconds));
     }
     damp_ = kMaxDamp * (1.0f - v[3]);
@@ -266,74 +461,37 @@ void Reverb::process(float* stereo, int frames)
     if (dormant_)
         return;
     while (frames > 0) {
-        const int n = std::min(frames, block_);
+        const int n = std::min(frames, kReverbBlock);
         processBlock(stereo, n);
         stereo += 2 * n;
         frames -= n;
     }
 }
 
-// A block never spans more than the shortest comb, so every comb reads all of its outputs for
-// the block before it writes any input: the loops run without wrap tests and vectorise.
 void Reverb::processBlock(float* stereo, int n)
 {
+    static_assert(kCombs == 8 && kAllpasses == 4);
     float* const in = scratch_.data();
-    float* const acc = in + block_;
+    float* const out[2] = {in + kReverbBlock, in + 2 * kReverbBlock};
     for (int f = 0; f < n; ++f)
         in[f] = (stereo[2 * f] + stereo[2 * f + 1]) * inGain_;
     const float damp1 = damp_;
     const float damp2 = 1.0f - damp_;
-    for (int c = 0; c < 2; ++c) {
-        std::array<float*, kCombs> y;
-        for (int i = 0; i < kCombs; ++i) {
-            y[i] = acc + std::size_t(block_) * std::size_t(i + 1);
-            Line& comb = combs_[c][i];
-            const std::size_t first = std::min<std::size_t>(std::size_t(n), comb.buffer.size() - comb.pos);
-            std::copy_n(comb.buffer.data() + comb.pos, first, y[i]);
-            std::copy_n(comb.buffer.data(), std::size_t(n) - first, y[i] + first);
+    inRuns(combs_, n, [&](float* const* at, int done, int run) {
+        float* const sum[2] = {out[0] + done, out[1] + done};
+#if SONAVI_WIDE_LANES
+        if (wide_) {
+            combsWide(at, combStore_.data(), feedback_.data(), damp1, damp2, in + done, sum, run);
+            return;
         }
-        std::fill(acc, acc + n, 0.0f);
-        for (int i = 0; i < kCombs; ++i)
-            for (int f = 0; f < n; ++f)
-                acc[f] += y[i][f];
-        // The damping filters: eight independent chains side by side.
-        std::array<float, kCombs> state;
-        for (int i = 0; i < kCombs; ++i)
-            state[i] = combs_[c][i].store;
-        for (int f = 0; f < n; ++f)
-            for (int i = 0; i < kCombs; ++i) {
-                state[i] = y[i][f] * damp2 + state[i] * damp1;
-                y[i][f] = state[i];
-            }
-        for (int i = 0; i < kCombs; ++i) {
-            Line& comb = combs_[c][i];
-            comb.store = state[i];
-            const std::size_t size = comb.buffer.size();
-            const int first = int(std::min<std::size_t>(std::size_t(n), size - comb.pos));
-            feedInto(comb.buffer.data() + comb.pos, in, y[i], feedback_[i], first);
-            feedInto(comb.buffer.data(), in + first, y[i] + first, feedback_[i], n - first);
-            comb.pos = (comb.pos + std::size_t(n)) % size;
-        }
-        for (int i = 0; i < kAllpasses; ++i) {
-            Line& ap = allpasses_[c][i];
-            float* buffer = ap.buffer.data();
-            for (int done = 0; done < n;) {
-                const int run = int(std::min<std::size_t>(std::size_t(n - done), ap.buffer.size() - ap.pos));
-                float* b = buffer + ap.pos;
-                float* x = acc + done;
-                for (int f = 0; f < run; ++f) {
-                    const float old = b[f];
-                    b[f] = x[f] + old * 0.5f;
-                    x[f] = old - x[f];
-                }
-                ap.pos += std::size_t(run);
-                if (ap.pos == ap.buffer.size())
-                    ap.pos = 0;
-                done += run;
-            }
-        }
-        for (int f = 0; f < n; ++f)
-            stereo[2 * f + c] += acc[f] * wet_;
+#endif
+        combs(at, combStore_.data(), feedback_.data(), damp1, damp2, in + done, sum, run);
+    });
+    for (int c = 0; c < 2; ++c)
+        inRuns(allpasses_[c], n, [&](float* const* at, int done, int run) { allpasses(at, out[c] + done, run); });
+    for (int f = 0; f < n; ++f) {
+        stereo[2 * f] += out[0][f] * wet_;
+        stereo[2 * f + 1] += out[1][f] * wet_;
     }
 }
 

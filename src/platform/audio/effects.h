@@ -87,7 +87,9 @@ private:
 
 class Reverb final : public Effect {
 public:
-    explicit Reverb(int outputRate);
+    explicit Reverb(int outputRate); // eight lanes at a time where the processor has them
+    // The same sound with `wide` false; true only where wideLanes() (quad.h) says so.
+    Reverb(int outputRate, bool wide);
     quint32 type() const override { return kFxReverb; }
     bool set(const ReverbParameters& p);
     ReverbParameters get() const;
@@ -97,20 +99,20 @@ private:
     struct Line {
         std::vector<float> buffer;
         std::size_t pos = 0;
-        float store = 0;
     };
     void update();
     void clear();
     void processBlock(float* stereo, int frames);
 
     const int rate_;
-    int block_ = 1;               // frames per block: no more than the shortest comb
-    std::vector<float> scratch_; // input, sum and the combs' outputs of one block
+    const bool wide_;
+    std::vector<float> scratch_; // input and both sides' output of one block
     static constexpr int kCombs = 8;
     static constexpr int kAllpasses = 4;
     SharedFloats<4> params_;
     quint32 seen_ = 0;
-    std::array<std::array<Line, kCombs>, 2> combs_;
+    std::array<Line, 2 * kCombs> combs_; // the left ones, then the right ones
+    std::array<float, 2 * kCombs> combStore_{}; // their damping filters
     std::array<std::array<Line, kAllpasses>, 2> allpasses_;
     std::array<float, kCombs> feedback_{};
     float damp_ = 0;

@@ -71,10 +71,11 @@ void Mixer::render(float* out, int frames, bool offline)
         }
         const float target = master_.load(std::memory_order_relaxed) / 100.0f;
         const float step = (target - masterGain_) / n;
-        for (int i = 0; i < n; ++i) {
-            const float g = masterGain_ + step * (i + 1);
-            out[2 * i] = std::clamp(out[2 * i] * g, -1.0f, 1.0f);
-            out[2 * i + 1] = std::clamp(out[2 * i + 1] * g, -1.0f, 1.0f);
+        const float from = masterGain_;
+        for (int i = 0; i < 2 * n; ++i) { // one run over both sides, which vectorises
+            const float g = from + step * float(i / 2 + 1);
+            const float v = out[i] * g;
+            out[i] = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
         }
         masterGain_ = target;
         out += 2 * n;

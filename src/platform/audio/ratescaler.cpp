@@ -1,5 +1,7 @@
 #include "platform/audio/ratescaler.h"
 
+#include "platform/audio/quad.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,6 +66,11 @@ int RateScaler::process(float* out, int frames, double ratio, Source source, voi
     }
     const double step = 1.0 / ratio;
     const float* x = input_.get();
+    // Catmull-Rom: the weights of the four neighbours are cubics in the fraction t.
+    const Quad byT3 = quad(-0.5f, 1.5f, -1.5f, 0.5f);
+    const Quad byT2 = quad(1.0f, -2.5f, 2.0f, -0.5f);
+    const Quad byT1 = quad(-0.5f, 0.0f, 0.5f, 0.0f);
+    const Quad byT0 = quad(0.0f, 1.0f, 0.0f, 0.0f);
     int done = 0;
     while (done < frames) {
         // Frames index-1 to index+2 must be in the window.
@@ -82,15 +89,12 @@ int RateScaler::process(float* out, int frames, double ratio, Source source, voi
         double pos = position_;
         for (int k = 0; k < run; ++k, pos += step) {
             const int i = int(pos);
-            const float t = float(pos - i);
+            const Quad t = splat(float(pos - i));
+            // The weights of frames i-1 to i+2, left and right alike.
+            const Quad w = ((byT3 * t + byT2) * t + byT1) * t + byT0;
             const float* p = x + 2 * (i - 1);
-            for (int c = 0; c < 2; ++c) {
-                const float xm1 = p[c], x0 = p[2 + c], x1 = p[4 + c], x2 = p[6 + c];
-                const float c1 = 0.5f * (x1 - xm1);
-                const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
-                const float c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
-                out[2 * (done + k) + c] = ((c3 * t + c2) * t + c1) * t + x0;
-            }
+            const Quad sum = loadQuad(p) * unpackLow(w, w) + loadQuad(p + 4) * unpackHigh(w, w);
+            storeLowFrame(out + 2 * (done + k), foldHalves(sum));
         }
         position_ = pos;
         done += run;

@@ -60,6 +60,9 @@ bool Reader::decodeChunk(Chunk& chunk, bool loop)
     if (channels_ == 1) {
         for (int i = 0; i < got; ++i)
             out[2 * i] = out[2 * i + 1] = float(in[i]) * scale;
+    } else if (channels_ == 2) { // in one run, which vectorises
+        for (int i = 0; i < 2 * got; ++i)
+            out[i] = float(in[i]) * scale;
     } else {
         for (int i = 0; i < got; ++i) {
             out[2 * i] = float(in[i * channels_]) * scale;

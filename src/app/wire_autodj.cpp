@@ -26,14 +26,6 @@ public:
         if (PlaylistView* view = controls_.list(list))
             view->clearRows();
     }
-    QStringList paths(int list) const override
-    {
-        QStringList out;
-        if (const PlaylistView* view = controls_.list(list))
-            for (int n = 1; n <= view->rowCount(); ++n)
-                out << view->path(n);
-        return out;
-    }
     void append(int list, const AutoDjRow& row) override
     {
         if (PlaylistView* view = controls_.list(list))

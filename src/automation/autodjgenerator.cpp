@@ -56,11 +56,8 @@ AutoDjResult runAutoDj(ArchiveDatabase& archive, const AutoDjRequest& request, A
     const QList<int> targets = request.bothLists ? QList<int> {1, 2} : QList<int> {1};
     for (int list : targets)
         playlists.clear(list);
-    // The duplicate test: a path already on a target list is not added again.
+    // The duplicate test: the target lists start empty, so only this run's titles count.
     QSet<QString> onLists;
-    for (int list : targets)
-        for (const QString& path : playlists.paths(list))
-            onLists.insert(path);
 
     const qint64 limit = request.hours * 3600;
     const int tries = autoDjTries(request.hours);

@@ -30,8 +30,6 @@ class AutoDjPlaylists {
 public:
     virtual ~AutoDjPlaylists() = default;
     virtual void clear(int list) = 0;
-    // The hidden paths of the list's rows in order.
-    virtual QStringList paths(int list) const = 0;
     virtual void append(int list, const AutoDjRow& row) = 0;
 };
 

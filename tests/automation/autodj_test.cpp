@@ -41,7 +41,7 @@ public:
     QList<int> appendedTo; // the list of every append, in order
 
     void clear(int list) override { rows[list].clear(); }
-    QStringList paths(int list) const override
+    QStringList paths(int list) const
     {
         QStringList out;
         for (const AutoDjRow& row : rows[list])

@@ -11,13 +11,17 @@ namespace sonavi {
 namespace {
 
 // The searched file names as a trie laid out node by node, the children of a node side by side in the
-// order of their letters.
+// order of their letters. The trie ends at a depth of Cut letters: a node there holds the (sorted, hence
+// adjacent) names that go on beyond it, which are compared letter by letter; this keeps the trie small.
 class NameTrie {
 public:
+    static constexpr size_t Cut = 12;
+
     // names: distinct and sorted; a name's number is its place in the list.
-    explicit NameTrie(const std::vector<std::u32string>& names)
+    explicit NameTrie(const std::vector<std::u32string_view>& names)
+        : names_(names)
     {
-        nodes_.push_back({0, 0, 0, -1});
+        nodes_.push_back({0, 0, 0, -1, false});
         struct Range {
             size_t lo, hi, depth;
             uint32_t node;
@@ -29,6 +33,12 @@ public:
             // A name that ends here sorts before every longer one of the range.
             if (r.lo < r.hi && names[r.lo].size() == r.depth)
                 nodes_[r.node].name = static_cast<int32_t>(r.lo++);
+            if (r.depth == Cut) {
+                nodes_[r.node].firstChild = static_cast<uint32_t>(r.lo);
+                nodes_[r.node].childCount = static_cast<uint32_t>(r.hi - r.lo);
+                nodes_[r.node].longer = true;
+                continue;
+            }
             nodes_[r.node].firstChild = static_cast<uint32_t>(nodes_.size());
             uint32_t children = 0;
             for (size_t i = r.lo; i < r.hi;) {
@@ -37,7 +47,7 @@ public:
                 while (end < r.hi && names[end][r.depth] == letter)
                     ++end;
                 pending.push_back({i, end, r.depth + 1, static_cast<uint32_t>(nodes_.size())});
-                nodes_.push_back({letter, 0, 0, -1});
+                nodes_.push_back({letter, 0, 0, -1, false});
                 ++children;
                 i = end;
             }
@@ -63,6 +73,13 @@ public:
             node = static_cast<uint32_t>(child - nodes_.data());
             if (child->name >= 0)
                 found(child->name);
+            if (child->longer) {
+                const std::u32string_view rest = std::u32string_view(text).substr(k + 1);
+                for (uint32_t i = child->firstChild; i < child->firstChild + child->childCount; ++i)
+                    if (rest.starts_with(names_[i].substr(Cut)))
+                        found(static_cast<int>(i));
+                return;
+            }
         }
     }
 
@@ -72,7 +89,9 @@ private:
         uint32_t firstChild;
         uint32_t childCount;
         int32_t name;
+        bool longer; // at depth Cut: firstChild and childCount give the names that go on
     };
+    const std::vector<std::u32string_view>& names_;
     std::vector<Node> nodes_;
 };
 
@@ -86,16 +105,21 @@ QString FileNameOnly(const QString& path)
     return cut < 0 ? path : path.mid(cut + 1);
 }
 
-std::u32string foldedText(const QString& text)
+void appendFolded(const QString& text, std::u32string& out)
 {
-    std::u32string out;
-    out.reserve(static_cast<size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             c = QChar::surrogateToUcs4(text[i], text[++i]);
         out.push_back(QChar::toCaseFolded(c));
     }
+}
+
+std::u32string foldedText(const QString& text)
+{
+    std::u32string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    appendFolded(text, out);
     return out;
 }
 
@@ -113,19 +137,29 @@ DuplicateMatcher::DuplicateMatcher(const std::vector<DuplicateRecord>& records, 
                 members_[static_cast<size_t>(it->second)].push_back(static_cast<int>(r));
         }
     } else {
-        std::vector<std::u32string> keys(records.size());
-        for (size_t r = 0; r < records.size(); ++r)
-            if (!records[r].pfad.isNull())
-                keys[r] = foldedText(FileNameOnly(records[r].pfad));
-        std::vector<std::u32string> names;
-        for (size_t r = 0; r < records.size(); ++r)
-            if (!records[r].pfad.isNull())
-                names.push_back(keys[r]);
-        std::sort(names.begin(), names.end());
-        names.erase(std::unique(names.begin(), names.end()), names.end());
-        for (size_t r = 0; r < records.size(); ++r)
-            if (!records[r].pfad.isNull())
-                groupOf_[r] = static_cast<int>(std::lower_bound(names.begin(), names.end(), keys[r]) - names.begin());
+        // The folded file names side by side in one buffer; records of equal names share a group.
+        std::u32string letters;
+        std::vector<std::pair<size_t, size_t>> spans(records.size());
+        std::vector<int> named;
+        for (size_t r = 0; r < records.size(); ++r) {
+            if (records[r].pfad.isNull())
+                continue;
+            const size_t start = letters.size();
+            appendFolded(FileNameOnly(records[r].pfad), letters);
+            spans[r] = {start, letters.size() - start};
+            named.push_back(static_cast<int>(r));
+        }
+        const auto key = [&](int r) {
+            const auto& [start, length] = spans[static_cast<size_t>(r)];
+            return std::u32string_view(letters).substr(start, length);
+        };
+        std::sort(named.begin(), named.end(), [&](int a, int b) { return key(a) < key(b); });
+        std::vector<std::u32string_view> names;
+        for (int r : named) {
+            if (names.empty() || names.back() != key(r))
+                names.push_back(key(r));
+            groupOf_[static_cast<size_t>(r)] = static_cast<int>(names.size()) - 1;
+        }
         members_.resize(names.size());
         matchFileNames(records, names);
     }
@@ -133,7 +167,7 @@ DuplicateMatcher::DuplicateMatcher(const std::vector<DuplicateRecord>& records, 
 }
 
 void DuplicateMatcher::matchFileNames(const std::vector<DuplicateRecord>& records,
-                                      const std::vector<std::u32string>& names)
+                                      const std::vector<std::u32string_view>& names)
 {
     const NameTrie trie(names);
     // The record last added to each group: a name found twice in one path adds its record once.
@@ -144,17 +178,36 @@ void DuplicateMatcher::matchFileNames(const std::vector<DuplicateRecord>& record
         lastAdded[static_cast<size_t>(name)] = record;
         members_[static_cast<size_t>(name)].push_back(record);
     };
+    // The names inside a folder part, found once for all the files of the folder.
+    std::unordered_map<std::u32string, std::vector<int>> folderNames;
+    std::vector<int> found;
+    std::u32string path;
     for (size_t r = 0; r < records.size(); ++r) {
         if (records[r].pfad.isNull())
             continue;
         const int record = static_cast<int>(r);
         if (trie.rootName() >= 0)
             add(trie.rootName(), record);
-        const std::u32string path = foldedText(records[r].pfad);
-        // A file name holds no separator, so it is found only inside one part of the path.
-        for (size_t from = 0; from < path.size(); ++from)
-            if (!isPathSeparator(path[from]))
-                trie.namesAt(path, from, [&](int name) { add(name, record); });
+        path.clear();
+        appendFolded(records[r].pfad, path);
+        size_t fileStart = path.size();
+        while (fileStart > 0 && !isPathSeparator(path[fileStart - 1]))
+            --fileStart;
+        auto folder = folderNames.find(path.substr(0, fileStart));
+        if (folder == folderNames.end()) {
+            found.clear();
+            // A file name holds no separator, so it is found only inside one part of the path.
+            for (size_t from = 0; from < fileStart; ++from)
+                if (!isPathSeparator(path[from]))
+                    trie.namesAt(path, from, [&found](int name) { found.push_back(name); });
+            std::sort(found.begin(), found.end());
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+            folder = folderNames.emplace(path.substr(0, fileStart), found).first;
+        }
+        for (int name : folder->second)
+            add(name, record);
+        for (size_t from = fileStart; from < path.size(); ++from)
+            trie.namesAt(path, from, [&](int name) { add(name, record); });
     }
 }
 

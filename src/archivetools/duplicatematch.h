@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sonavi {
@@ -41,7 +42,7 @@ public:
     int groupCount() const { return static_cast<int>(members_.size()); }
 
 private:
-    void matchFileNames(const std::vector<DuplicateRecord>& records, const std::vector<std::u32string>& names);
+    void matchFileNames(const std::vector<DuplicateRecord>& records, const std::vector<std::u32string_view>& names);
     void sortMembers(const std::vector<DuplicateRecord>& records, DuplicateOption option);
 
     std::vector<int> groupOf_;

@@ -97,10 +97,10 @@ frmDoubletten::frmDoubletten(ArchiveView& data1, QWidget* mainWindow)
     List1->viewport()->installEventFilter(this);
 
     Frame1 = duplicateFrame(this, "Frame1", QStringLiteral("Suchoption"), "rgb(0,255,255)", 120, 1800, 3975, 1095);
-    Label1 = placeControl<QLabel>(Frame1, QStringLiteral("Label1"), 120, 240, 1935, 495);
+    Label1 = placeControl<QLabel>(Frame1, QStringLiteral("Label1"), 120, 240, 2100, 495);
     Label1->setText(QStringLiteral("Gesucht werden soll nach doppelten Einträgen im:"));
     Label1->setWordWrap(true);
-    Label1->setStyleSheet(QStringLiteral("color: rgb(0,255,255); background: transparent;"));
+    Label1->setStyleSheet(QStringLiteral("color: rgb(0,255,255); background: transparent; font-size: 7pt;"));
     Combo1 = placeControl<QComboBox>(Frame1, QStringLiteral("Combo1"), 2280, 260, 1575, 315);
     Combo1->setStyleSheet(QStringLiteral("QComboBox { color: rgb(0,255,0); background: black; }"));
     Label3 = placeControl<QLabel>(Frame1, QStringLiteral("Label3"), 120, 720, 3735, 275);

@@ -44,6 +44,10 @@ frmPrint::frmPrint(ArchiveView& data1, QWidget* mainWindow)
     setObjectName(QStringLiteral("frmPrint"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Musikarchiv Drucken"));
+    // A narrow sans font of the dialog font's size, so that the captions fit their design places.
+    QFont dialogFont(QStringLiteral("Liberation Sans"));
+    dialogFont.setPointSizeF(8.25);
+    setFont(dialogFont);
     if (mainWindow_)
         mainWindow_->setEnabled(false);
     buildControls();
@@ -72,7 +76,7 @@ void frmPrint::buildControls()
 {
     printDialogLabel(this, QStringLiteral("Label1"), QStringLiteral("Drucker:"), 120, 120, 1000);
     lblDrucker = printDialogLabel(this, QStringLiteral("lblDrucker"), {}, 1200, 120, 5295);
-    lblAbmessungen = printDialogLabel(this, QStringLiteral("lblAbmessungen"), {}, 120, 360, 4215);
+    lblAbmessungen = printDialogLabel(this, QStringLiteral("lblAbmessungen"), {}, 120, 360, 6360);
     printDialogLabel(this, QStringLiteral("Label2"), QStringLiteral("Seitenanzahl:"), 120, 720, 1050);
     lblSeitenanzahl = printDialogLabel(this, QStringLiteral("lblSeitenanzahl"), {}, 1200, 720, 800);
     printDialogLabel(this, QStringLiteral("Label3"), QStringLiteral("Titelanzahl:"), 2040, 720, 950);
@@ -118,7 +122,7 @@ void frmPrint::buildControls()
         cmdLinks[i]->setText(QStringLiteral("<"));
         lblEBreite[i] = printDialogLabel(this, indexed("lblEBreite", i), {}, 505 + 1560 * (i - 1), 1440, 930);
         lblEBreite[i]->setFrameShape(QFrame::Box);
-        lblEBreite[i]->setAlignment(Qt::AlignCenter);
+        lblEBreite[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         cmdRechts[i] = placeControl<QPushButton>(this, indexed("cmdRechts", i), 1440 + 1560 * (i - 1), 1440, 255, 255);
         cmdRechts[i]->setText(QStringLiteral(">"));
         lblspalte[i] = placeControl<QLabel>(Picture1, indexed("lblspalte", i), 0, 0, 1400, 255);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -251,6 +252,8 @@ public:
     }
     bool moveToTrash(const QString& path, QString* error) override
     {
+        // Without the user's data folder Qt 6.4 makes a trash of its own in the current folder.
+        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
         QFile file(path);
         if (file.moveToTrash())
             return true;

@@ -170,7 +170,6 @@ TEST_F(DuplicateWindowTest, TrashCommandDeletesOnlyWhenTheFileWent)
     EXPECT_TRUE(fakes.dialogs.asked[0].text.contains(QStringLiteral("\"x.mp3\"")));
 
     fakes.files.untrashable.clear();
-    QDir().mkpath(qEnvironmentVariable("XDG_DATA_HOME"));
     w.InPapierkorb_Click();
     EXPECT_FALSE(archiveDatabase().record(trash).isValid());
     EXPECT_TRUE(archiveDatabase().record(keep).isValid());

@@ -1,9 +1,11 @@
 #include "support/fake_seams.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace sonavi::test {
 
@@ -150,6 +152,7 @@ bool FakeFiles::remove(const QString& path, QString* error)
 
 bool FakeFiles::moveToTrash(const QString& path, QString* error)
 {
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     QFile file(path);
     if (untrashable.contains(path) || !file.moveToTrash()) {
         if (error)

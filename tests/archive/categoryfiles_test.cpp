@@ -1,5 +1,6 @@
 // The category files: their bytes for a small archive, the build's failures, and the readers.
 #include "archive_fixture.h"
+#include "import_fixture.h"
 
 #include "archive/categoryfiles.h"
 
@@ -14,13 +15,6 @@ QByteArray bytesOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -83,7 +77,7 @@ TEST_F(CategoryFilesTest, FailedBuildLeavesThePreviousFiles)
 {
     add("A", "X");
     for (const Category& category : categories())
-        writeBytes(categoryFilePath(category.name), "\nold\r\n");
+        ASSERT_TRUE(writeBytes(categoryFilePath(category.name), "\nold\r\n"));
     // A file that cannot be replaced (a folder stands in its place): no file is touched.
     QFile::remove(categoryFilePath("Bewertung"));
     ASSERT_TRUE(QDir().mkpath(categoryFilePath("Bewertung")));
@@ -104,11 +98,11 @@ TEST_F(CategoryFilesTest, FailedBuildLeavesThePreviousFiles)
 TEST_F(CategoryFilesTest, ReadersSplitTheFirstLine)
 {
     const QString path = categoryFilePath("Stil");
-    writeBytes(path, QByteArray("\n Rock \n\n  \nPop\rJazz\nBlues\r\n"));
+    ASSERT_TRUE(writeBytes(path, QByteArray("\n Rock \n\n  \nPop\rJazz\nBlues\r\n")));
     EXPECT_EQ(readCategoryFile(path), (QStringList {" Rock ", "  ", "Pop"}));
     EXPECT_EQ(pickerEntries(*readCategoryFile(path)), (QStringList {"Rock", "Pop"}));
     // A value from the Windows program in its code page reads as Windows-1252.
-    writeBytes(path, QByteArray("\nH\xE4rter\r\n"));
+    ASSERT_TRUE(writeBytes(path, QByteArray("\nH\xE4rter\r\n")));
     EXPECT_EQ(readCategoryFile(path), QStringList {QStringLiteral("Härter")});
     EXPECT_FALSE(readCategoryFile(categoryFilePath("fehlt")).has_value());
     EXPECT_EQ(categoryNameOfCaption("Kommentar >"), QStringLiteral("Kommentar"));

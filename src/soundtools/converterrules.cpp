@@ -33,6 +33,17 @@ QStringList lameArguments(int kbit, const QDate& today, const QString& title, co
             source, QStringLiteral("--resample"), QStringLiteral("44.1"), target};
 }
 
+namespace {
+
+// The folder without "." and ".." (a ".." above the root stays at the root).
+QString plainFolder(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+}
+
+} // namespace
+
 ConverterFolders::ConverterFolders(const QString& start, const QList<MountedDrive>& drives)
     : drives_(drives)
 {
@@ -55,7 +66,7 @@ void ConverterFolders::changeSourceDrive(const QString& drive)
 
 void ConverterFolders::changeSourceFolder(const QString& folder)
 {
-    sourceFolder = targetFolder = QDir::cleanPath(folder);
+    sourceFolder = targetFolder = plainFolder(folder);
     sourceDrive = targetDrive = driveOf(sourceFolder);
     current_.insert(sourceDrive, sourceFolder);
 }
@@ -68,7 +79,7 @@ void ConverterFolders::changeTargetDrive(const QString& drive)
 
 void ConverterFolders::changeTargetFolder(const QString& folder)
 {
-    targetFolder = QDir::cleanPath(folder);
+    targetFolder = plainFolder(folder);
     targetDrive = driveOf(targetFolder);
     current_.insert(targetDrive, targetFolder);
 }

@@ -65,15 +65,15 @@ frmGain::frmGain(QWidget* parent, const QString& mp3gain)
 {
     setObjectName(QStringLiteral("frmGain"));
     setWindowTitle(QStringLiteral("Lautstärke - Anpassung (Normalizer)"));
-    setFixedSize(660, 540);
+    setFixedSize(660, 556);
 
     auto* pathFrame = new QGroupBox(QStringLiteral("Pfad der zu ändernden Datei"), this);
     pathFrame->setGeometry(10, 6, 640, 50);
     lblQuellPfad = gainLabel(pathFrame, {}, QRect(10, 20, 620, 22), "lblQuellPfad");
     Label14 = gainLabel(this, {}, QRect(12, 60, 636, 20), "Label14");
     auto* descriptionFrame = new QGroupBox(QStringLiteral("Beschreibung"), this);
-    descriptionFrame->setGeometry(10, 82, 640, 70);
-    Label9 = gainLabel(descriptionFrame, {}, QRect(10, 18, 620, 48), "Label9");
+    descriptionFrame->setGeometry(10, 82, 640, 86);
+    Label9 = gainLabel(descriptionFrame, {}, QRect(10, 20, 620, 62), "Label9");
     Label9->setWordWrap(true);
     Label9->setText(QStringLiteral("Mit Hilfe dieses Modul kann die Lautstärke der MP3-Datei analysiert, und gegebenen "
                                    "Falls geändert werden.\nDie Lautstärkenänderung wird unmittelbar an der MP3-Datei "
@@ -81,45 +81,45 @@ frmGain::frmGain(QWidget* parent, const QString& mp3gain)
 
     picAnalyse[1] = new LevelPicture(this, false, Qt::black);
     picAnalyse[1]->setObjectName(QStringLiteral("picAnalyse(1)"));
-    picAnalyse[1]->setGeometry(10, 160, 500, 128);
+    picAnalyse[1]->setGeometry(10, 176, 500, 128);
     picAnalyse[0] = new LevelPicture(this, true, Qt::green);
     picAnalyse[0]->setObjectName(QStringLiteral("picAnalyse(0)"));
-    picAnalyse[0]->setGeometry(10, 290, 500, 128);
+    picAnalyse[0]->setGeometry(10, 306, 500, 128);
     picVUMeter[0] = new LevelMeter(this, false);
     picVUMeter[0]->setObjectName(QStringLiteral("picVUMeter(0)"));
-    picVUMeter[0]->setGeometry(570, 160, 30, 128);
+    picVUMeter[0]->setGeometry(570, 176, 30, 128);
     picVUMeter[1] = new LevelMeter(this, true);
     picVUMeter[1]->setObjectName(QStringLiteral("picVUMeter(1)"));
-    picVUMeter[1]->setGeometry(570, 290, 30, 128);
-    gainLabel(this, QStringLiteral("max"), QRect(530, 160, 36, 18));
-    gainLabel(this, QStringLiteral("0"), QRect(530, 280, 36, 18));
-    gainLabel(this, QStringLiteral("max"), QRect(530, 400, 36, 18));
-    gainLabel(this, QStringLiteral("L"), QRect(608, 215, 20, 18));
-    gainLabel(this, QStringLiteral("R"), QRect(608, 345, 20, 18));
+    picVUMeter[1]->setGeometry(570, 306, 30, 128);
+    gainLabel(this, QStringLiteral("max"), QRect(530, 176, 36, 18));
+    gainLabel(this, QStringLiteral("0"), QRect(530, 296, 36, 18));
+    gainLabel(this, QStringLiteral("max"), QRect(530, 416, 36, 18));
+    gainLabel(this, QStringLiteral("L"), QRect(608, 231, 20, 18));
+    gainLabel(this, QStringLiteral("R"), QRect(608, 361, 20, 18));
 
     Slider1 = new QSlider(Qt::Horizontal, this);
     Slider1->setObjectName(QStringLiteral("Slider1"));
     Slider1->setRange(-6, 6);
     Slider1->setPageStep(1);
     Slider1->setTickPosition(QSlider::TicksBelow);
-    Slider1->setGeometry(10, 428, 320, 28);
-    gainLabel(this, QStringLiteral("-6 dB"), QRect(10, 456, 60, 18));
-    gainLabel(this, QStringLiteral("+/- 0 dB"), QRect(140, 456, 70, 18));
-    gainLabel(this, QStringLiteral("+6 dB"), QRect(290, 456, 60, 18));
-    lblDB = gainLabel(this, QStringLiteral("0"), QRect(345, 432, 30, 20), "lblDB");
+    Slider1->setGeometry(10, 444, 320, 28);
+    gainLabel(this, QStringLiteral("-6 dB"), QRect(10, 472, 60, 18));
+    gainLabel(this, QStringLiteral("+/- 0 dB"), QRect(140, 472, 70, 18));
+    gainLabel(this, QStringLiteral("+6 dB"), QRect(290, 472, 60, 18));
+    lblDB = gainLabel(this, QStringLiteral("0"), QRect(345, 448, 30, 20), "lblDB");
     lblDB->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    gainLabel(this, QStringLiteral("dB"), QRect(380, 432, 30, 20));
+    gainLabel(this, QStringLiteral("dB"), QRect(380, 448, 30, 20));
 
     Command1 = gainButton(this, "Command1", QStringLiteral("      Lautstärke ändern"),
-                          QStringLiteral(" Lautstärke ändern"), QRect(10, 480, 180, 32));
+                          QStringLiteral(" Lautstärke ändern"), QRect(10, 496, 180, 32));
     Command1->setEnabled(false);
-    cmdPlay = gainButton(this, "cmdPlay", QStringLiteral(" >"), QStringLiteral(" Play"), QRect(200, 480, 50, 32));
-    cmdStop = gainButton(this, "cmdStop", QStringLiteral(" stop"), QStringLiteral(" Stop"), QRect(255, 480, 60, 32));
+    cmdPlay = gainButton(this, "cmdPlay", QStringLiteral(" >"), QStringLiteral(" Play"), QRect(200, 496, 50, 32));
+    cmdStop = gainButton(this, "cmdStop", QStringLiteral(" stop"), QStringLiteral(" Stop"), QRect(255, 496, 60, 32));
     cmdAnalyse = gainButton(this, "cmdAnalyse", QStringLiteral("     Analyse"), QStringLiteral(" Analyse"),
-                            QRect(325, 480, 120, 32));
+                            QRect(325, 496, 120, 32));
     Command2 = gainButton(this, "Command2", QStringLiteral("     Schliessen"), QStringLiteral(" Anwendung schliessen"),
-                          QRect(530, 480, 120, 32));
-    lblStatus = gainLabel(this, {}, QRect(0, 518, 660, 22), "lblStatus");
+                          QRect(530, 496, 120, 32));
+    lblStatus = gainLabel(this, {}, QRect(0, 534, 660, 22), "lblStatus");
     lblStatus->setFrameShape(QFrame::StyledPanel);
     lblStatus->setFrameShadow(QFrame::Sunken);
 

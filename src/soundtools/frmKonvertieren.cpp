@@ -46,11 +46,14 @@ QComboBox* driveList(QWidget* parent, const char* name, const QRect& geometry)
 
 QTreeView* folderList(QWidget* parent, const char* name, QFileSystemModel* model, const QRect& geometry)
 {
-    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    // The folders in the current one, and ".." to go up.
+    model->setFilter(QDir::AllDirs | QDir::NoDot);
     auto* view = new QTreeView(parent);
     view->setObjectName(QLatin1String(name));
     view->setModel(model);
     view->setHeaderHidden(true);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
     for (int column = 1; column < model->columnCount(); ++column)
         view->hideColumn(column);
     view->setStyleSheet(kGreenList);
@@ -152,10 +155,15 @@ frmKonvertieren::frmKonvertieren(QWidget* mainWindow, const QString& startFolder
 
     connect(Drive1, &QComboBox::textActivated, this, &frmKonvertieren::Drive1_Change);
     connect(Drive2, &QComboBox::textActivated, this, &frmKonvertieren::Drive2_Change);
-    connect(Dir1, &QTreeView::clicked, this,
-            [this](const QModelIndex& index) { Dir1_Change(sourceFolders_->filePath(index)); });
-    connect(Dir2, &QTreeView::clicked, this,
-            [this](const QModelIndex& index) { Dir2_Change(targetFolders_->filePath(index)); });
+    for (QTreeView* view : {Dir1, Dir2}) {
+        const bool source = view == Dir1;
+        QFileSystemModel* model = source ? sourceFolders_ : targetFolders_;
+        const auto change = [this, model, source](const QModelIndex& index) {
+            source ? Dir1_Change(model->filePath(index)) : Dir2_Change(model->filePath(index));
+        };
+        // A double click (or Enter) opens a folder, as in a file dialog.
+        connect(view, &QTreeView::activated, this, change);
+    }
     connect(Combo1, &QComboBox::activated, this, &frmKonvertieren::Combo1_Click);
     connect(Combo2, &QComboBox::currentTextChanged, this, &frmKonvertieren::refreshFiles);
     connect(Slider1, &QSlider::valueChanged, this, [this](int step) { Label10->setText(bitrateText(step)); });
@@ -232,12 +240,7 @@ void frmKonvertieren::showFolders()
         if (drives->findText(drive) < 0)
             drives->addItem(drive);
         drives->setCurrentText(drive);
-        if (model->rootPath() != drive)
-            view->setRootIndex(model->setRootPath(drive));
-        const QModelIndex current = model->index(folder);
-        view->setCurrentIndex(current);
-        view->scrollTo(current);
-        view->expand(current);
+        view->setRootIndex(model->setRootPath(folder));
     };
     show(Drive1, Dir1, sourceFolders_, folders_.sourceDrive, folders_.sourceFolder);
     show(Drive2, Dir2, targetFolders_, folders_.targetDrive, folders_.targetFolder);

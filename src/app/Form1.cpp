@@ -81,6 +81,7 @@ Form1::Form1(QWidget* parent)
     wireCover(*this);
     wireAutoDj(*this);
     wireSoundTools(*this);
+    wireArchiveTools(*this);
     current = this;
 }
 

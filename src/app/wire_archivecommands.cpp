@@ -6,6 +6,8 @@
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
+#include "archivetools/duplicatelist.h"
+#include "archivetools/frmDoubletten.h"
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
@@ -35,6 +37,9 @@ void setItemEnabled(MenuControls& menus, QAction* item, bool enabled)
 // the pointer with its pictures.
 void showArchivePopup(Form1& form, MenuControls& menus, ArchivePane& pane)
 {
+    // The duplicate window's rows act on the grid's records: no popup while it lists some.
+    if (const frmDoubletten* duplicates = frmDoubletten::loaded(); duplicates && duplicates->rows->rowCount() > 0)
+        return;
     const ArchiveGrid& grid = *pane.DataGrid2;
     const ArchivePopupStates states =
         archivePopupStates(pane.Data1->recordCount().value_or(0) == 0, grid.AlleTitelAusgewaehlt == 1,

@@ -298,6 +298,15 @@ public:
             *error = file.errorString();
         return false;
     }
+    bool moveToTrash(const QString& path, QString* error) override
+    {
+        QFile file(path);
+        if (file.moveToTrash())
+            return true;
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
 };
 
 } // namespace

@@ -117,13 +117,16 @@ public:
     virtual std::unique_ptr<QPrinter> defaultPrinter() = 0;
 };
 
-// Files the user asks to change for good: whether one may be written, and deleting one (not into the trash).
+// Files the user asks to change: whether one may be written, deleting one for good, and moving one into
+// the user's trash.
 class Files {
 public:
     virtual ~Files() = default;
     virtual bool isWritable(const QString& path) = 0;
     // False when the file could not be deleted; error then says why.
     virtual bool remove(const QString& path, QString* error) = 0;
+    // False when the file could not be moved into the trash; error then says why.
+    virtual bool moveToTrash(const QString& path, QString* error) = 0;
 };
 
 struct Seams {

@@ -156,6 +156,18 @@ bool FakeFiles::remove(const QString& path, QString* error)
     return true;
 }
 
+bool FakeFiles::moveToTrash(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (untrashable.contains(path) || !file.moveToTrash()) {
+        if (error)
+            *error = QStringLiteral("Zugriff verweigert");
+        return false;
+    }
+    trashed << path;
+    return true;
+}
+
 FakeSeams::FakeSeams()
     : saved_(seams())
 {

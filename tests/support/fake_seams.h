@@ -110,14 +110,18 @@ public:
     std::unique_ptr<QPrinter> defaultPrinter() override;
 };
 
-// Real files, but paths a test names are read-only or refuse to be deleted; every deletion is recorded.
+// Real files, but paths a test names are read-only or refuse to be deleted or trashed; every deletion and
+// every move into the trash (the real one, under the test's XDG_DATA_HOME) is recorded.
 class FakeFiles final : public Files {
 public:
     QStringList readOnly;
     QStringList undeletable;
+    QStringList untrashable;
     QStringList removed;
+    QStringList trashed;
     bool isWritable(const QString& path) override;
     bool remove(const QString& path, QString* error) override;
+    bool moveToTrash(const QString& path, QString* error) override;
 };
 
 class FakeSeams {

@@ -226,18 +226,20 @@ TEST_F(IsoBuilderTest, FailuresReturnFalseWithTheirCauseAndLeaveTheProjectAsItWa
     const QString changing = local("changing.mp3", "1234");
     ASSERT_TRUE(writer.AddFile(changing, "\\"));
     makeFile(changing, "12345");
-    EXPECT_FALSE(writer.CreateISO(imagePath, false));
-    EXPECT_EQ(writer.lastError(), IsoError::FileChanged);
-    // The header alone does not read the files.
-    EXPECT_TRUE(writer.CreateISO(imagePath, true));
+    // The header describes the file too: it is refused as well, before anything is written.
+    for (const bool onlyHeader : {false, true}) {
+        EXPECT_FALSE(writer.CreateISO(imagePath, onlyHeader));
+        EXPECT_EQ(writer.lastError(), IsoError::FileChanged);
+        EXPECT_FALSE(QFile::exists(imagePath));
+    }
     QFile::remove(changing);
     EXPECT_FALSE(writer.CreateISO(imagePath, false));
     EXPECT_EQ(writer.lastError(), IsoError::FileReadFailed);
     EXPECT_EQ(writer.GetLocalFiles(), QStringList({"", changing}));
+    ASSERT_TRUE(writer.RemFile("\\changing.mp3"));
 
     EXPECT_FALSE(writer.CreateISO(tmp.path() + "/no/such/folder/x.iso", true));
     EXPECT_EQ(writer.lastError(), IsoError::ImageWriteFailed);
-    ASSERT_TRUE(writer.RemFile("\\changing.mp3"));
 
     ASSERT_TRUE(writer.AddFile(local("big.bin", patternBytes(200000)), "\\"));
     {

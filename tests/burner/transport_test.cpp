@@ -70,10 +70,12 @@ TEST_F(TransportTest, TimeOutsFollowTheWaitRule)
     transport.ExecCMD(id(), cdb, 6, false, DataDir::In, nullptr, 0, 0);
     transport.ExecCMD(id(), cdb, 6, true, DataDir::In, nullptr, 0, 5);
     transport.ExecCMD(id(), cdb, 6, false, DataDir::In, nullptr, 0, 40);
-    ASSERT_EQ(drive.log.size(), 3);
-    EXPECT_EQ(drive.log[0].timeoutMs, 10000u);
+    transport.ExecCMD(id(), cdb, 6, false, DataDir::In, nullptr, 0, 5);
+    ASSERT_EQ(drive.log.size(), 4);
+    EXPECT_EQ(drive.log[0].timeoutMs, 30000u); // 10 s, raised to the least a drive is given
     EXPECT_EQ(drive.log[1].timeoutMs, 9999000u);
     EXPECT_EQ(drive.log[2].timeoutMs, 40000u);
+    EXPECT_EQ(drive.log[3].timeoutMs, 30000u);
 }
 
 TEST_F(TransportTest, TransferredBytesComeFromTheReplyNotTheBuffer)
@@ -139,11 +141,11 @@ TEST_F(TransportTest, DriveIdsAreDevicePathsBothWays)
 TEST_F(TransportTest, ExecCdbWrapperPassesItsArgumentsOn)
 {
     VX_ExecCDB exec(transport);
-    drive.failNext(0x5C, 2, 0x04, 0x08);
+    drive.failNext(0x5C, 3, 0x04, 0x08);
     quint8 cdb[10] {0x5C, 0, 0, 0, 0, 0, 0, 0, 12, 0};
     quint8 buffer[12] {};
     EXPECT_FALSE(exec.ExecCMD(id(), cdb, 10, DataDir::In, buffer, 12, true, 5));
-    EXPECT_EQ(exec.LastSK(), 2);
+    EXPECT_EQ(exec.LastSK(), 3);
     EXPECT_EQ(exec.LastASC(), 4);
     EXPECT_EQ(exec.LastASCQ(), 8);
     EXPECT_EQ(drive.log[0].timeoutMs, 9999000u);

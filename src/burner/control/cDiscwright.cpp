@@ -231,6 +231,7 @@ void cDiscwright::Burn(const QString& sDrvID, qint32 lSpeed)
         return;
     burnDrive_ = sDrvID;
     burnSpeed_ = lSpeed;
+    lastResult_ = NotRun;
     // A Cancel from here on belongs to this burn.
     dataCD_->bCancel = false;
     timer_.start();

@@ -295,6 +295,11 @@ TEST_F(BurnTest, ADriveThatMayNotBeWrittenIsRefusedBeforeAnyCommandThatWrites)
         const char* error;
     };
     addFile(QStringLiteral("a.bin"), 100000);
+    // Listed all the same: the queries need no write access.
+    drive.readOnly = true;
+    QStringList cds;
+    EXPECT_EQ(ctl.GetCds(&cds), 0);
+    EXPECT_EQ(cds.size(), 1);
     for (const Case& c : {Case {true, false, VX_CDDataWriter::NoWriteAccess, "error 12 Keine Schreibberechtigung"},
                           Case {false, true, VX_CDDataWriter::DriveInUse, "error 13 Das Laufwerk"}}) {
         SCOPED_TRACE(c.error);

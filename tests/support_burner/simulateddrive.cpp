@@ -290,7 +290,7 @@ ScsiReply SimulatedDrive::execute(const QString& device, const ScsiCommand& comm
     logged.direction = command.direction;
     logged.dataLength = command.dataLength;
     logged.timeoutMs = command.timeoutMs;
-    if (command.direction == DataDir::Out && command.data)
+    if (command.direction == DataDir::Out && command.data && (keepData || opcode != 0x2A))
         logged.dataOut = QByteArray(reinterpret_cast<const char*>(command.data), qsizetype(command.dataLength));
     log << logged;
 

@@ -110,7 +110,8 @@ public:
     int claims = 0;
     // Buffer-underrun protection: reported in page 2Ah and feature 2Dh, and accepted in page 05h.
     bool underrunProtection = true;
-    // WRITE takes this long per byte (0: no time); the time spent so far, and whether the data are kept.
+    // WRITE takes this long per byte (0: no time); the time spent so far, and whether the data are kept (on the
+    // disc and in the log).
     double writeBytesPerSecond = 0;
     double writeSeconds = 0;
     bool keepData = true;

@@ -127,7 +127,7 @@ TEST_F(ArchiveCommandsWiringTest, TheExplorerIconShowsTheCategoryTreeFilled)
         QApplication::sendEvent(icon, &press);
     };
     click();
-    EXPECT_TRUE(tree->isVisible());
+    EXPECT_FALSE(tree->isHidden());
     frmExplorer* explorer = frmExplorer::instance();
     ASSERT_NE(explorer, nullptr); // no category files yet: they are built
     explorer->KategoriedateienErstellen();
@@ -138,7 +138,7 @@ TEST_F(ArchiveCommandsWiringTest, TheExplorerIconShowsTheCategoryTreeFilled)
     EXPECT_EQ(artists->child(0)->text(0), QStringLiteral("A"));
 
     click(); // closed
-    EXPECT_FALSE(tree->isVisible());
+    EXPECT_TRUE(tree->isHidden());
     click(); // shown again: filled from the files at once
     EXPECT_EQ(frmExplorer::instance(), nullptr);
     ASSERT_NE(tree->nodeByKey(QStringLiteral("Album")), nullptr);

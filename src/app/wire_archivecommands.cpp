@@ -74,9 +74,8 @@ void wireArchiveCommands(Form1& form)
                      [&scan] { TitelMitKopfhoererVorhoeren_Click(scan); });
     QObject::connect(commands, &ArchiveCommands::importWindowRequested, &form,
                      [&menus] { menus.TitelZumMusikarchivHinzufuegen->trigger(); });
-    QObject::connect(&form.deckSet(), &DeckSet::enableArchivePlayButton, commands, &ArchiveCommands::enablePlayButton);
-    QObject::connect(&form.deckSet(), &DeckSet::showArchivePreListening, commands,
-                     &ArchiveCommands::showPreListening);
+    QObject::connect(&scan, &ScanControls::enableArchivePlayButton, commands, &ArchiveCommands::enablePlayButton);
+    QObject::connect(&scan, &ScanControls::showArchivePreListening, commands, &ArchiveCommands::showPreListening);
 
     QObject::connect(grid, &ArchiveGrid::addToPlayerRequested, &form,
                      [&playlists, &pane](int player) { TitelzumPlayerHinzufuegen(playlists, pane, player); });

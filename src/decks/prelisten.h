@@ -2,15 +2,17 @@
 // Pre-listening an archive title on Player 1 (play mode "Probehoeren") after the audible deck has faded
 // out, and handing titles to the headphone window.
 
+#include "decks/Deck.h"
+
 #include <QString>
 
 namespace sonavi {
 
 class ScanControls;
 
-// The deck to fade out, from the status texts of Player 1 and Player 2: "beideplayer" when both read
-// "play", "player1" or "player2" when one does, "keinplayer" when neither does.
-QString preListenTargetFor(const QString& status1, const QString& status2);
+// The deck to fade out, from the play states of Player 1 and Player 2: "beideplayer" when both play,
+// "player1" or "player2" when one does, "keinplayer" when neither does.
+QString preListenTargetFor(PlayState player1, PlayState player2);
 
 // The archive's ">" button Label5 (left button) or the Enter key in the archive grid: the archive play
 // clock Timer3 on, PreListenTarget from the decks' status texts, the fade-out Timer7 on.

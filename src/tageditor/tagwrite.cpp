@@ -5,7 +5,6 @@
 #include "core/appinfo.h"
 #include "core/utilities.h"
 #include "decks/DeckSet.h"
-#include "decks/deckengine.h"
 #include "platform/tags/frameid.h"
 #include "tags/clsAudioGenie.h"
 
@@ -191,8 +190,8 @@ void reloadDeck(DeckSet& decks, const ReleasedDeck& released, const QString& pat
 {
     Deck& deck = decks.deck(released.deck);
     // The play state and the status text stay as they were: this is no new start of the title.
-    const int state = deck.DeckState();
-    const audio::Handle stream = DeckLoad(qint16(released.deck), path);
+    const StreamState state = deck.DeckState();
+    const audio::Handle stream = deck.load(path);
     deck.setDeckState(state);
     if (!stream)
         return;

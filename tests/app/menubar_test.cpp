@@ -193,7 +193,7 @@ TEST_F(MenuBarTest, WebItemsHandTheirAddressToTheUrlSeam)
 TEST_F(MenuBarTest, EqualizerOpensWhatTheEqualizerIconsOpenAndKeepsItsMark)
 {
     int opened = 0;
-    QObject::connect(&form->deckSet(), &DeckSet::showEqualizerWindow, [&] { ++opened; });
+    QObject::connect(form->mixerControls(), &MixerControls::showEqualizerWindow, [&] { ++opened; });
     menus().markBuilt(menus().Equalizer);
     menus().Equalizer->setChecked(true);
     menus().Equalizer->trigger();

@@ -1,32 +1,15 @@
 #include "decks/playstate.h"
 
+#include <array>
+
 namespace sonavi {
 
 QString statusText(PlayState state)
 {
-    switch (state) {
-    case PlayState::Ready:
-        return QStringLiteral("bereit"); // the labels' design text
-    case PlayState::Starting:
-        return QString();
-    case PlayState::Playing:
-        return QStringLiteral("play");
-    case PlayState::Paused:
-        return QStringLiteral("pause");
-    case PlayState::Stopped:
-        return QStringLiteral("stop");
-    case PlayState::Muted:
-        return QStringLiteral("mute");
-    case PlayState::Scanning:
-        return QStringLiteral("scan");
-    case PlayState::Checking:
-        return QStringLiteral("prüfen");
-    case PlayState::Failed:
-        return QStringLiteral("Fehler!");
-    case PlayState::CdStopped:
-        return QStringLiteral("CD Audio");
-    }
-    return QString();
+    // In the order of PlayState; "bereit" is the labels' design text, a start under way shows nothing.
+    static constexpr std::array<const char*, 10> texts {"bereit", "",     "play",   "pause",   "stop",
+                                                        "mute",   "scan", "prüfen", "Fehler!", "CD Audio"};
+    return QString::fromUtf8(texts[static_cast<std::size_t>(state)]);
 }
 
 } // namespace sonavi

@@ -15,7 +15,7 @@ class ScanControls;
 QString preListenTargetFor(PlayState player1, PlayState player2);
 
 // The archive's ">" button Label5 (left button) or the Enter key in the archive grid: the archive play
-// clock Timer3 on, PreListenTarget from the decks' status texts, the fade-out Timer7 on.
+// clock Timer3 on, PreListenTarget from the decks' play states, the fade-out Timer7 on.
 void StartArchivePreListening(ScanControls& scan);
 
 // A tick of Timer7: the target deck's volume one step lower (99 down to 0); after the 100th step, or at

@@ -189,7 +189,7 @@ ReleasedDeck releaseDeck(DeckSet& decks, int deck)
 void reloadDeck(DeckSet& decks, const ReleasedDeck& released, const QString& path)
 {
     Deck& deck = decks.deck(released.deck);
-    // The play state and the status text stay as they were: this is no new start of the title.
+    // The play state and the stream state stay as they were: this is no new start of the title.
     const StreamState state = deck.DeckState();
     const audio::Handle stream = deck.load(path);
     deck.setDeckState(state);

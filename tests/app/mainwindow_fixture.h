@@ -16,7 +16,6 @@
 #include "decks/DeckSet.h"
 #include "decks/titlestart.h"
 #include "decks/MixerControls.h"
-#include "decks/deckstatus.h"
 #include "platform/audio/audio.h"
 #include "shell/wheelhook.h"
 #include "support/audio_fixtures.h"

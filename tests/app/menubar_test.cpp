@@ -278,7 +278,12 @@ TEST_F(MenuBarTest, LyricsWindowTogglesWithItsCheckMarkAndShowsPlainText)
 {
     QAction* item = menus().LyricsEinblenden[1];
     // A start fills the window hidden: tags are shown as they are, never interpreted.
-    emit form->deckSet().showLyrics(QStringLiteral("<b>laut</b>"), QStringLiteral(" Lyrics | A - B"));
+    StartedTitle title;
+    title.artist = QStringLiteral("A");
+    title.title = QStringLiteral("B");
+    title.lyric = QStringLiteral("<b>laut</b>");
+    player(1).setTitle(title);
+    player(1).setState(PlayState::Playing);
     ASSERT_NE(menus().lyricsWindow, nullptr);
     EXPECT_FALSE(menus().lyricsWindow->isVisible());
     EXPECT_EQ(menus().lyricsWindow->Text1->toPlainText(), QStringLiteral("<b>laut</b>"));

@@ -85,9 +85,8 @@ void wireArchiveCommands(Form1& form)
     if (ArchiveSearch* search = ArchiveSearch::of(&form))
         QObject::connect(commands, &ArchiveCommands::categoryTreeFillRequested, search->TreeView1,
                          &CategoryTree::TreeViewFuellen);
-    QObject::connect(&form.deckSet(), &DeckSet::enableArchivePlayButton, commands, &ArchiveCommands::enablePlayButton);
-    QObject::connect(&form.deckSet(), &DeckSet::showArchivePreListening, commands,
-                     &ArchiveCommands::showPreListening);
+    QObject::connect(&scan, &ScanControls::enableArchivePlayButton, commands, &ArchiveCommands::enablePlayButton);
+    QObject::connect(&scan, &ScanControls::showArchivePreListening, commands, &ArchiveCommands::showPreListening);
 
     QObject::connect(grid, &ArchiveGrid::addToPlayerRequested, &form,
                      [&playlists, &pane](int player) { TitelzumPlayerHinzufuegen(playlists, pane, player); });

@@ -3,6 +3,7 @@
 #include "decks/DeckControls.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckSet.h"
+#include "decks/TransportControls.h"
 #include "decks/MeterControls.h"
 #include "decks/MeterPicture.h"
 #include "decks/meters.h"
@@ -68,6 +69,7 @@ protected:
 
     Form1 form;
     MeterControls* m = nullptr;
+    Deck& player(int n) { return form.deckSet().deck(n); }
 };
 
 TEST_F(Meters, ControlsOfTheDeckDisplaysAndSideStrips)
@@ -156,11 +158,11 @@ TEST_F(Meters, TheLedLabelsMirrorBothRemainingTimes)
 TEST_F(Meters, TheDeckHooksRunTheTitleAnimation)
 {
     setCaption(form.deckControls()->LSong[2], "Titel");
-    emit form.deckSet().startTitleAnimation(2);
+    emit form.transportControls()->startTitleAnimation(2);
     EXPECT_TRUE(m->TimerAnim->isActive());
     EXPECT_TRUE(form.deckControls()->LSong[2]->isHidden());
     EXPECT_EQ(deckPlaylists().activeList(), 2);
-    emit form.deckSet().stopTitleAnimation();
+    emit form.transportControls()->stopTitleAnimation();
     EXPECT_FALSE(m->TimerAnim->isActive());
     EXPECT_FALSE(form.deckControls()->LSong[2]->isHidden());
 }
@@ -177,7 +179,7 @@ TEST_F(Meters, TheTickLeavesMetersAloneWithoutAStyleOrWhileTheCdPlays)
     EXPECT_EQ(pixel(1, 1, 1), kMeterCaption);
 
     config().VuStyle = "Vertikal";
-    Decks(2).setPlaysAudioCd(true);
+    player(2).setPlaysAudioCd(true);
     Timer2_Timer(*m);
     EXPECT_EQ(pixel(1, 1, 1), kMeterGrid); // no stream: cleared
     EXPECT_EQ(pixel(2, 1, 1), kMeterCaption);
@@ -191,7 +193,7 @@ TEST_F(Meters, TheTickDrawsThePlayingDeckInTheCaptionAndGridColours)
     QPalette palette = grid->palette();
     palette.setColor(QPalette::Base, kMeterGrid);
     grid->setPalette(palette);
-    Decks(1).setLoaded(playingSine(1000), Decks(1).Path()); // left at full scale, right at half
+    player(1).setLoaded(playingSine(1000), player(1).Path()); // left at full scale, right at half
 
     config().VuStyle = "Vertikal";
     Timer2_Timer(*m);

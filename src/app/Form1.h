@@ -61,10 +61,6 @@ public:
     MenuControls* menuControls() const { return menuControls_; }
 
 signals:
-    // Loading: a title named on the command line has started; the cover window frmBild takes the artist as
-    // its caption.
-    void coverWindowCaption(const QString& caption);
-
     // Closing, after the user confirmed, in this order: the sample pads' stream, the effects add-on and the
     // sampler window are released; the CD drive's door is unlocked and the CD stream stopped; while Player 2
     // shows an audio CD, List(2) gets the saved rows of Player 2 back before the playlists are stored.

@@ -40,7 +40,7 @@ void saveState(Form1& form)
     WriteMetaDat(QStringLiteral("Beendet"), {}, {}, {}, {});
     emit form.unlockCdDoor();
     emit form.stopCdStream();
-    BassFreeAll();
+    BassFreeAll(form.deckSet());
 
     if (!form.isMinimized()) {
         writeWindowStateNow(form);
@@ -56,7 +56,7 @@ void saveState(Form1& form)
         playlists->ListeSpeichern();
     QApplication::restoreOverrideCursor();
 
-    BassFreeAll();
+    BassFreeAll(form.deckSet());
     WheelUnhook();
     QCoreApplication::processEvents();
     UnloadAllForms(&form);

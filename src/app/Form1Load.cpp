@@ -10,6 +10,7 @@
 #include "core/statefiles.h"
 #include "app/Module2.h"
 #include "core/utilities.h"
+#include "core/writewholefile.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
@@ -187,6 +188,13 @@ void Loader::stage1()
 
     for (const char* folder : kSubfolders)
         QDir(config().DataFolder).mkdir(QString::fromLatin1(folder));
+    // Nothing of this run could be kept: said once, before the user changes anything.
+    if (!canWrite(config().DataFolder))
+        seams().dialogs->messageBox(&form_, QMessageBox::Warning, programName(),
+                                    QStringLiteral("Der Datenordner „%1“ ist schreibgeschützt: Einstellungen, "
+                                                   "Wiedergabelisten und Statistiken können nicht gespeichert werden.")
+                                        .arg(QDir::toNativeSeparators(config().DataFolder)),
+                                    QMessageBox::Ok, QMessageBox::Ok);
 
     controls_ = readSettingsTable();
     setText(QStringLiteral("Label1"), config().SwitchTime + QStringLiteral(" sec"));
@@ -202,16 +210,16 @@ void Loader::stage1()
         config().CommonDialog1Flags = 1;
     }
 
-    form_.deckSet().mix().FaderStopsFarDeck = 0;
+    form_.deckSet().mix().setFaderStopsFarDeck(0);
     if (QWidget* icon = named(QStringLiteral("imgMenue(4)")))
         icon->setToolTip(QStringLiteral("Lautstärke des Titel anpassen"));
 }
 
 void Loader::stage3()
 {
-    BassInit(&form_);
-    form_.deckSet().deck(1).setDeckState(2);
-    form_.deckSet().deck(2).setDeckState(2);
+    BassInit(form_.deckSet(), &form_);
+    form_.deckSet().deck(1).setDeckState(StreamState::Stopped);
+    form_.deckSet().deck(2).setDeckState(StreamState::Stopped);
     SoundkartenErmitteln();
 
     const bool equalizerOn = fileNumber(config().EqStatus) == 1.0;
@@ -354,12 +362,12 @@ void Loader::guardedBlock()
 
 void Loader::playCommandLine(const QString& path)
 {
-    DeckStop(1);
-    DeckSeekPercent(1, 0);
-    DeckStop(2);
     DeckSet& decks = form_.deckSet();
+    decks.deck(1).stop();
+    decks.deck(1).seekPercent(0);
+    decks.deck(2).stop();
     decks.mix().setCrossfader(-100);
-    decks.mix().PlayMode = QStringLiteral("Probehoeren");
+    decks.mix().setPlayMode(QStringLiteral("Probehoeren"));
 
     // One reading of the file's tags; the tag access keeps the file for its version 1 texts.
     StartedTitle started = analyseTitle(path, {}, {});
@@ -368,23 +376,10 @@ void Loader::playCommandLine(const QString& path)
     const QString title = ogg ? tags->OGGTitle() : tags->ID3V1Title();
     started.title = title.isEmpty() ? path : title;
     started.artist = ogg ? tags->OGGArtist() : tags->ID3V1Artist();
-    DeckControls* deck = form_.deckControls();
-    if (deck) {
-        sonavi::setCaption(deck->LSong[1], started.title);
-        sonavi::setCaption(deck->LArtist[1], started.artist);
-        deck->lblFormat[1]->setText(started.format);
-        deck->lblbitrate[1]->setText(QString::number(started.bitrate));
-    }
-
-    DeckLoad(1, path);
-    decks.deck(1).setTitle(started);
-    DeckPlay(1);
-    emit decks.showCover();
-    const QString artistText = deck ? started.artist : QString();
-    const QString songText = deck ? started.title : QString();
-    emit form_.coverWindowCaption(artistText);
-    emit decks.showScreensaverTitle(artistText + QStringLiteral(" - ") + songText);
-    emit decks.showEqualizerTitle(1, path);
+    started.deck = 1;
+    started.by = StartedBy::CommandLine;
+    if (DeckControls* deck = form_.deckControls())
+        StartTitle(*deck, started);
 }
 
 void Loader::showCounts()

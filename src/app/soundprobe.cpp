@@ -4,6 +4,7 @@
 #include "app/Module2.h"
 #include "core/config.h"
 #include "core/recordfile.h"
+#include "decks/DeckSet.h"
 #include "decks/deckengine.h"
 
 #include <QFile>
@@ -26,7 +27,16 @@ public:
         while (audio::Free()) {
         }
     }
-    void restart() override { BassInit(Form1::instance()); }
+    void restart() override
+    {
+        if (Form1* form = Form1::instance()) {
+            BassInit(form->deckSet(), form);
+            return;
+        }
+        // Without a main window no deck needs to know whether the effects are usable.
+        DeckSet none;
+        BassInit(none);
+    }
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "archive/archivedatabases.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
+#include "archive/archivesearchpane.h"
+#include "archive/categorytree.h"
 #include "archive/archiveview.h"
 #include "archivetools/duplicatelist.h"
 #include "archivetools/frmDoubletten.h"
@@ -79,9 +81,12 @@ void wireArchiveCommands(Form1& form)
                      [&scan] { TitelMitKopfhoererVorhoeren_Click(scan); });
     QObject::connect(commands, &ArchiveCommands::importWindowRequested, &form,
                      [&menus] { menus.TitelZumMusikarchivHinzufuegen->trigger(); });
-    QObject::connect(&form.deckSet(), &DeckSet::enableArchivePlayButton, commands, &ArchiveCommands::enablePlayButton);
-    QObject::connect(&form.deckSet(), &DeckSet::showArchivePreListening, commands,
-                     &ArchiveCommands::showPreListening);
+    // The category tree that the explorer icon shows is filled from the category files (built first when missing).
+    if (ArchiveSearch* search = ArchiveSearch::of(&form))
+        QObject::connect(commands, &ArchiveCommands::categoryTreeFillRequested, search->TreeView1,
+                         &CategoryTree::TreeViewFuellen);
+    QObject::connect(&scan, &ScanControls::enableArchivePlayButton, commands, &ArchiveCommands::enablePlayButton);
+    QObject::connect(&scan, &ScanControls::showArchivePreListening, commands, &ArchiveCommands::showPreListening);
 
     QObject::connect(grid, &ArchiveGrid::addToPlayerRequested, &form,
                      [&playlists, &pane](int player) { TitelzumPlayerHinzufuegen(playlists, pane, player); });

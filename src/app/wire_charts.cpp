@@ -5,10 +5,10 @@
 #include "archive/archiveview.h"
 #include "automation/ArchivePlayTimer.h"
 #include "automation/frmCharts.h"
+#include "automation/playcount.h"
 #include "automation/frmWunschzettel.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
-#include "decks/deckengine.h"
 #include "decks/titlestart.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
@@ -17,6 +17,7 @@
 #include "shell/frmZuletztCount.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPointer>
 
 namespace sonavi {
@@ -36,12 +37,12 @@ void playWishOnPlayer1(Form1& form, const std::optional<WishPlay>& wish)
 {
     DeckSet& decks = form.deckSet();
     DeckControls& display = *form.deckControls();
-    DeckStop(1);
-    DeckSeekPercent(1, 0);
-    DeckStop(2);
+    decks.deck(1).stop();
+    decks.deck(1).seekPercent(0);
+    decks.deck(2).stop();
     display.analyzer[1]->show();
     decks.mix().setCrossfader(-100);
-    decks.mix().PlayingRow = 1;
+    decks.mix().setPlayingRow(1);
     ArchivePlayTimer* timing = form.archivePlayTimer();
     if (!wish) {
         // Nothing plays any more: a pending count of an archive play would count a silent title.
@@ -49,15 +50,12 @@ void playWishOnPlayer1(Form1& form, const std::optional<WishPlay>& wish)
             timing->stop();
         return;
     }
-    emit decks.showListCaption(1, QStringLiteral("Player 1       gewünscht von: ") + wish->name);
-    setCaption(display.LSong[1], wish->title);
-    setCaption(display.LArtist[1], wish->artist);
-    DeckLoad(1, wish->path);
-    decks.deck(1).setTitle(analyseTitle(wish->path, wish->artist, wish->title));
-    DeckPlay(1);
-    emit decks.setCoverCaption(wish->artist);
-    emit decks.showScreensaverTitle(wish->artist + QStringLiteral(" - ") + wish->title);
-    emit decks.showEqualizerTitle(1, wish->path);
+    if (QLabel* caption = form.playlistControls()->caption(1))
+        caption->setText(QStringLiteral("Player 1       gewünscht von: ") + wish->name);
+    StartedTitle title = analyseTitle(wish->path, wish->artist, wish->title);
+    title.deck = 1;
+    title.by = StartedBy::WishList;
+    StartTitle(display, title);
     if (timing)
         timing->timeTitle(wish->title, wish->artist, wish->path);
 }
@@ -66,6 +64,14 @@ void playWishOnPlayer1(Form1& form, const std::optional<WishPlay>& wish)
 
 void wireCharts(Form1& form)
 {
+    // A title started from a playlist counts in the charts and stamps its archive record.
+    DeckSet& decks = form.deckSet();
+    for (int n = 1; n <= 2; ++n)
+        QObject::connect(&decks.deck(n), &Deck::titleStarted, &form, [&decks](const StartedTitle& title) {
+            if (startEffects(decks, title).counted)
+                ChartsAktualisieren(static_cast<qint16>(title.deck), title.title, title.artist, title.path);
+        });
+
     MenuControls& menus = *form.menuControls();
     ArchivePane* pane = form.archivePane();
 

@@ -3,7 +3,9 @@
 #include "app/Form1.h"
 #include "core/program.h"
 #include "decks/DeckSet.h"
+#include "decks/titlestart.h"
 #include "platform/desktop/passwordcheck.h"
+#include "playlists/PlaylistControls.h"
 #include "platform/desktop/screensaverinhibit.h"
 #include "shell/MenuControls.h"
 #include "shell/ShellControls.h"
@@ -62,15 +64,22 @@ void wireCover(Form1& form)
     auto* cover = new CoverPicture(form.shellControls()->imgV2, &form);
     auto* screensaver = new ScreensaverHost(form, *cover);
 
-    // A title started: its cover, and the screensaver (loaded hidden at the first start) takes it along.
-    QObject::connect(&decks, &DeckSet::showCover, cover, [cover, screensaver] {
-        cover->updatePictures();
-        screensaver->window().setCover(cover->picture());
-    });
-    QObject::connect(&decks, &DeckSet::showScreensaverTitle, screensaver,
-                     [screensaver](const QString& text) { screensaver->window().setNowPlaying(text); });
-    QObject::connect(&decks, &DeckSet::setCoverCaption, cover, &CoverPicture::setCaption);
-    QObject::connect(&form, &Form1::coverWindowCaption, cover, &CoverPicture::setCaption);
+    // A title started: the cover window's caption, its cover, and the screensaver (loaded hidden at the
+    // first start) takes the cover along and shows the title, as far as the start asks for them.
+    for (int n = 1; n <= 2; ++n)
+        QObject::connect(&decks.deck(n), &Deck::titleStarted, cover,
+                         [&decks, cover, screensaver](const StartedTitle& title) {
+                             const StartEffects effects = startEffects(decks, title);
+                             cover->setCaption(effects.coverCaption);
+                             if (effects.cover) {
+                                 cover->updatePictures();
+                                 screensaver->window().setCover(cover->picture());
+                             }
+                             if (effects.screensaverText)
+                                 screensaver->window().setNowPlaying(*effects.screensaverText);
+                         });
+    // A double click on a playlist row names the row's artist before the start.
+    QObject::connect(form.playlistControls(), &PlaylistControls::setCoverCaption, cover, &CoverPicture::setCaption);
 
     QObject::connect(cover, &CoverPicture::popupAsked, menus.MenBild,
                      [popup = menus.MenBild](const QPoint& at) { popup->popup(at); });

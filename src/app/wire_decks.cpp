@@ -16,6 +16,7 @@
 #include "decks/scan.h"
 #include "decks/titleanimation.h"
 #include "playlists/PlaylistControls.h"
+#include "shell/MenuControls.h"
 
 #include <QAction>
 #include <QLabel>
@@ -25,17 +26,18 @@ namespace sonavi {
 
 namespace {
 
-// A started title reaches the lyrics window, the tag ticker, the bitrate field and the now-playing file,
-// in this order; a deck that leaves "play" restarts the ticker and may leave the now-playing file idle.
-void wireTitleStarts(DeckSet& decks, Deck& deck, DeckControls& display, MeterControls& meters)
+// A playing title reaches the lyrics window, the tag ticker, the bitrate field and the now-playing file,
+// in this order; a deck that leaves play restarts the ticker and may leave the now-playing file idle.
+void wirePlaying(DeckSet& decks, Deck& deck, DeckControls& display, MeterControls& meters, MenuControls& menus)
 {
-    QObject::connect(&deck, &Deck::titleStarted, &decks, [&decks](const StartedTitle& t) { showLyricsOf(decks, t); });
-    QObject::connect(&deck, &Deck::titleStarted, &decks, [&meters](const StartedTitle& t) { meters.takeTickerValues(t); });
-    QObject::connect(&deck, &Deck::titleStarted, &decks, [&display](const StartedTitle& t) {
+    QObject::connect(&deck, &Deck::playing, &decks,
+                     [&menus](const StartedTitle& t) { menus.showLyrics(lyricsText(t), lyricsCaption(t)); });
+    QObject::connect(&deck, &Deck::playing, &decks, [&meters](const StartedTitle& t) { meters.takeTickerValues(t); });
+    QObject::connect(&deck, &Deck::playing, &decks, [&display](const StartedTitle& t) {
         display.lblbitrate[static_cast<std::size_t>(t.deck)]->setText(QString::number(t.bitrate));
     });
-    QObject::connect(&deck, &Deck::titleStarted, &decks, [](const StartedTitle& t) { writeNowPlaying(t); });
-    QObject::connect(&deck, &Deck::leftPlay, &decks, [&decks, &meters] {
+    QObject::connect(&deck, &Deck::playing, &decks, [](const StartedTitle& t) { writeNowPlaying(t); });
+    QObject::connect(&deck, &Deck::stopped, &decks, [&decks, &meters] {
         meters.restartTicker();
         writeNowPlayingUnlessPlaying(decks);
     });
@@ -72,25 +74,27 @@ void wireDecks(Form1& form)
     ScanControls& scan = *form.scanControls();
     DeckClockControls& clock = *form.deckClockControls();
     MeterControls& meters = *form.meterControls();
+    MenuControls& menus = *form.menuControls();
 
     for (int n = 1; n <= 2; ++n) {
-        wireTitleStarts(decks, decks.deck(n), display, meters);
+        wirePlaying(decks, decks.deck(n), display, meters, menus);
         wireDeckControls(decks, decks.deck(n), transport, mixer, clock, meters);
     }
     QObject::connect(&decks.mix(), &Mix::muteMarksHidden, &decks, [&mixer] { mixer.hideMuteMarks(); });
     QObject::connect(&decks.mix(), &Mix::mixPointBlinks, &decks, [&clock] { startBlink(clock); });
-    QObject::connect(&decks, &DeckSet::startTitleAnimation, &decks,
+    QObject::connect(&transport, &TransportControls::startTitleAnimation, &decks,
                      [&meters](int deck) { startTitleAnimation(meters.titleAnimation(), deck); });
-    QObject::connect(&decks, &DeckSet::stopTitleAnimation, &decks,
+    QObject::connect(&transport, &TransportControls::stopTitleAnimation, &decks,
                      [&meters] { stopTitleAnimation(meters.titleAnimation()); });
-    QObject::connect(&decks, &DeckSet::endScan, &decks, [&scan] { StopScan(scan); });
-    QObject::connect(&decks, &DeckSet::releaseArchivePlayButton, &decks, [&scan] { scan.releaseArchivePlayButton(); });
+    QObject::connect(&transport, &TransportControls::endScan, &decks, [&scan] { StopScan(scan); });
+    QObject::connect(&transport, &TransportControls::releaseArchivePlayButton, &decks,
+                     [&scan] { scan.releaseArchivePlayButton(); });
 
     if (PlaylistControls* playlists = form.playlistControls()) {
         QObject::connect(playlists->TitelAnspielen, &QAction::triggered, &decks, [&scan] { TitelAnspielen_Click(scan); });
         QObject::connect(playlists->TitelVorhoerenWL, &QAction::triggered, &decks,
                          [&scan] { TitelVorhoerenWL_Click(scan); });
-        QObject::connect(&decks, &DeckSet::showListCaption, &decks, [playlists](int deck, const QString& text) {
+        QObject::connect(&scan, &ScanControls::showListCaption, &decks, [playlists](int deck, const QString& text) {
             if (QLabel* caption = playlists->caption(deck))
                 caption->setText(text);
         });

@@ -99,8 +99,6 @@ void wireMenus(Form1& form)
     wireFullViews(form, menus);
     // The same as the equalizer icons; it waits for the equalizer window, which marks it built.
     onClickBeforeToggle(menus.Equalizer, &form, [&form] { EqualizerIcon_Click(*form.mixerControls()); });
-    QObject::connect(&form.deckSet(), &DeckSet::showLyrics, &menus,
-                     [&menus](const QString& text, const QString& caption) { menus.showLyrics(text, caption); });
 }
 
 } // namespace sonavi

@@ -7,7 +7,7 @@
 #include "decks/TransportControls.h"
 #include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
-#include "decks/deckstatus.h"
+#include "decks/MeterControls.h"
 #include "decks/titlestart.h"
 #include "decks/transport.h"
 #include "playlists/PlaylistControls.h"
@@ -29,11 +29,16 @@ bool isDeck(int deck)
 
 // The mix switches as the decks hold them today: the automatic mix in the decks' mix, continuous play in
 // the loaded window state.
-class MainWindowSwitches final : public MixSwitches {
+// It lives as long as the main window that holds the mix.
+class MainWindowSwitches final : public QObject, public MixSwitches {
 public:
-    bool autoDjOn() const override { return deckMix().autoMixOn(); }
+    MainWindowSwitches(const Mix& mix, QObject* parent) : QObject(parent), mix_(mix) {}
+    bool autoDjOn() const override { return mix_.autoMixOn(); }
     bool continuousPlay() const override { return isContinuousPlayOn(CurrentWindowState); }
-    bool preListening() const override { return deckMix().PlayMode == QLatin1String("Probehoeren"); }
+    bool preListening() const override { return mix_.preListening(); }
+
+private:
+    const Mix& mix_;
 };
 
 } // namespace
@@ -43,9 +48,9 @@ void wirePlaylists(Form1& form)
     PlaylistControls& playlists = *form.playlistControls();
     DeckControls& decks = *form.deckControls();
     TransportControls& transport = *form.transportControls();
-    static const MainWindowSwitches switches;
-    playlists.mixSwitches = &switches;
+    playlists.mixSwitches = new MainWindowSwitches(form.deckSet().mix(), &form);
     playlists.archivePane = form.archivePane();
+    playlists.decks = &form.deckSet();
 
     QObject::connect(&playlists, &PlaylistControls::PlaySelected, &form, [&decks](int deck) {
         if (isDeck(deck))
@@ -57,11 +62,12 @@ void wirePlaylists(Form1& form)
         setCaption(decks.LSong[deck], QString());
         setCaption(decks.LArtist[deck], QStringLiteral("Datei nicht gefunden"));
     });
-    QObject::connect(&playlists, &PlaylistControls::startTitleAnimation, &form, [&decks](int deck) {
+    MeterControls& meters = *form.meterControls();
+    QObject::connect(&playlists, &PlaylistControls::startTitleAnimation, &form, [&decks, &meters](int deck) {
         if (!isDeck(deck))
             return;
         decks.analyzer[deck]->setVisible(true);
-        emit sonavi::decks().startTitleAnimation(deck);
+        startTitleAnimation(meters.titleAnimation(), deck);
     });
     QObject::connect(&playlists, &PlaylistControls::enablePlayer1PauseAndNext, &form,
                      [&transport] { transport.enablePlayer1PauseAndNext(); });
@@ -75,9 +81,9 @@ void wirePlaylists(Form1& form)
                          if (toolTip)
                              transport.Command7[deck]->setToolTip(*toolTip);
                      });
-    QObject::connect(&playlists, &PlaylistControls::setDeckStatus, &form, [](int deck, const QString& text) {
+    QObject::connect(&playlists, &PlaylistControls::setDeckStatus, &form, [&form](int deck, PlayState state) {
         if (isDeck(deck))
-            SetDeckStatus(deck, text);
+            form.deckSet().deck(deck).setState(state);
     });
     QObject::connect(&playlists, &PlaylistControls::enterPressed, &form, [&transport](int deck) {
         if (isDeck(deck))
@@ -87,8 +93,6 @@ void wirePlaylists(Form1& form)
         if (MixerControls* mixer = form.mixerControls())
             mixer->hscroll1->setFocus();
     });
-    QObject::connect(&playlists, &PlaylistControls::setCoverCaption, &form,
-                     [](const QString& caption) { emit sonavi::decks().setCoverCaption(caption); });
     QObject::connect(&playlists, &PlaylistControls::SetMenuBitmaps, &form,
                      [&form](const QString& popupMenuName) { SetMenuBitmaps(&form, popupMenuName); });
 }

@@ -6,7 +6,6 @@
 #include "core/appinfo.h"
 #include "decks/DeckSet.h"
 #include "decks/crossfader.h"
-#include "decks/deckengine.h"
 #include "shell/MenuControls.h"
 
 #include <QAction>
@@ -24,14 +23,16 @@ void wireScheduledPlay(Form1& form)
 
     auto* runner = new TerminPlayRunner(&form, nullptr, &form);
     runner->setObjectName(QStringLiteral("TerminPlayRunner"));
-    Mix& mix = form.deckSet().mix();
-    QObject::connect(runner, &TerminPlayRunner::decksSilenced, &form, [] {
-        DeckSetVolume(1, 0);
-        DeckSetVolume(2, 0);
+    DeckSet& decks = form.deckSet();
+    Mix& mix = decks.mix();
+    QObject::connect(runner, &TerminPlayRunner::decksSilenced, &form, [&decks] {
+        decks.deck(1).setVolume(0);
+        decks.deck(2).setVolume(0);
     });
     QObject::connect(runner, &TerminPlayRunner::scheduledTitleChanged, &mix,
                      [&mix](bool playing) { mix.setScheduledTitlePlaying(playing); });
-    QObject::connect(runner, &TerminPlayRunner::decksRestored, &mix, [&mix] { ApplyCrossfaderLaw(mix.crossfader()); });
+    QObject::connect(runner, &TerminPlayRunner::decksRestored, &mix,
+                     [&decks] { ApplyCrossfaderLaw(decks, decks.mix().crossfader()); });
     QObject::connect(runner, &TerminPlayRunner::captionChanged, &form,
                      [&form](const QString& caption) { form.setWindowTitle(caption); });
     QObject::connect(runner, &TerminPlayRunner::normalCaptionRestored, &form,

@@ -1,7 +1,8 @@
 #include "app/wiring.h"
 
 #include "app/Form1.h"
-#include "decks/DeckSet.h"
+#include "decks/MixerControls.h"
+#include "decks/TransportControls.h"
 #include "shell/keyboardcontrol.h"
 #include "shell/keyhelp.h"
 
@@ -15,8 +16,9 @@ void wireShell(Form1& form)
     // The window's key preview; its pads wait for the sampler, which connects padPressed and freeSampleStream.
     new KeyboardControl(&form, *form.transportControls(), *form.mixerControls());
     auto* help = new KeyHelpPanel(form.centralWidget(), form.Picture2[1]);
-    QObject::connect(&form.deckSet(), &DeckSet::showKeyHelp, help,
-                     [help](const QList<KeyHelpRow>& rows) { help->ShowKeyHelp(rows); });
+    const auto show = [help](const QList<KeyHelpRow>& rows) { help->ShowKeyHelp(rows); };
+    QObject::connect(form.transportControls(), &TransportControls::showKeyHelp, help, show);
+    QObject::connect(form.mixerControls(), &MixerControls::showKeyHelp, help, show);
 }
 
 } // namespace sonavi

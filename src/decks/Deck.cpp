@@ -1,45 +1,130 @@
 #include "decks/Deck.h"
 
+#include "core/rounding.h"
+#include "decks/DeckSet.h"
+#include "decks/deckengine.h"
+#include "decks/enginewrappers.h"
+
 #include <QLabel>
 
 namespace sonavi {
 
-Deck::Deck(int number, QObject* parent)
-    : QObject(parent)
-    , number_(number)
+namespace {
+
+qint32 roundedSeconds(audio::Handle stream, qint64 bytes)
+{
+    // Only the low 32 bits of a byte count travel.
+    return static_cast<qint32>(roundHalfEven(ChannelBytes2Seconds(stream, static_cast<qint32>(bytes))));
+}
+
+} // namespace
+
+Deck::Deck(int number, DeckSet& set)
+    : number_(number)
+    , set_(set)
 {
     title_.deck = number;
 }
 
-void Deck::setLoaded(audio::Handle stream, const QString& path)
+audio::Handle Deck::load(const QString& path)
 {
-    stream_ = stream;
+    audio::StreamFree(stream_);
+    stream_ = audio::StreamCreateFile(false, path, 0, 0, 0);
     path_ = path;
+    equipWithEffects(set_, stream_);
+    emit loaded(number_);
+    return stream_;
 }
 
-void Deck::setStatus(const QString& text)
+void Deck::start()
 {
-    if (status_ == text)
+    // The start is announced before the stream sounds.
+    announcePlay();
+    streamState_ = audio::StreamPlay(stream_, false, audio::kLoop) ? StreamState::Playing : StreamState::Stopped;
+}
+
+void Deck::pause()
+{
+    audio::ChannelPause(stream_);
+    streamState_ = StreamState::Paused;
+}
+
+void Deck::stop()
+{
+    audio::ChannelPause(stream_);
+    streamState_ = StreamState::Stopped;
+}
+
+void Deck::resume()
+{
+    audio::ChannelResume(stream_);
+    streamState_ = StreamState::Playing;
+}
+
+void Deck::freeStream() { audio::StreamFree(stream_); }
+
+void Deck::setVolume(int volume)
+{
+    audio::ChannelSetAttributes(stream_, audio::kLeaveRate, volume, audio::kLeavePan);
+}
+
+bool Deck::sounds() const
+{
+    const int active = audio::ChannelIsActive(stream_);
+    return active == audio::kActivePlaying || active == audio::kActiveStalled;
+}
+
+qint32 Deck::positionSeconds() const { return roundedSeconds(stream_, audio::ChannelGetPosition(stream_)); }
+
+qint32 Deck::positionMinutes() const { return positionSeconds() / 60; }
+
+qint32 Deck::positionSecondsPart() const
+{
+    const qint32 s = positionSeconds();
+    return s < 0 ? 0 : s % 60;
+}
+
+qint32 Deck::lengthSeconds() const { return roundedSeconds(stream_, audio::StreamGetLength(stream_)); }
+
+void Deck::seekPercent(int percent)
+{
+    const qint32 product = lengthSeconds() * static_cast<qint16>(percent);
+    const auto seconds = static_cast<float>(roundHalfEven(product / 100.0));
+    const qint64 bytes = audio::ChannelSeconds2Bytes(stream_, seconds);
+    ChannelSetPosition(stream_, static_cast<qint32>(bytes));
+}
+
+void Deck::fetchSpectrum() { audio::ChannelGetData(stream_, spectrum_.data(), audio::kDataFft512); }
+
+void Deck::setState(PlayState state)
+{
+    if (state_ == state)
         return;
-    status_ = text;
+    state_ = state;
     if (statusLabel_)
-        statusLabel_->setText(text);
+        statusLabel_->setText(status());
     // What the new state sets off comes first; the plain announcement after it sees its effects.
     if (isPlaying())
-        emit titleStarted(title_);
+        emit playing(title_);
     else
-        emit leftPlay(number_);
+        emit stopped(number_);
     emit stateChanged(number_);
+}
+
+void Deck::announcePlay()
+{
+    setState(PlayState::Starting);
+    setState(PlayState::Playing);
 }
 
 void Deck::attachStatusLabel(QLabel* label)
 {
     statusLabel_ = label;
     if (label)
-        label->setText(status_);
+        label->setText(status());
 }
 
-bool Deck::isPlaying() const { return status_ == QLatin1String("play") && !(number_ == 2 && audioCd_); }
+bool Deck::isPlaying() const { return state_ == PlayState::Playing && !(number_ == 2 && audioCd_); }
 
 void Deck::setTitle(const StartedTitle& title)
 {

@@ -1,7 +1,9 @@
 #pragma once
-// One deck (Player 1 or Player 2): its stream, its play state with the status text its label shows, the
-// loaded title's values and its pitch. Every change that other parts react to is announced by a signal.
+// One deck (Player 1 or Player 2): its stream and what the engine does with it, its play state with the
+// status text its label shows, the loaded title's values and its pitch. Every change that other parts
+// react to is announced by a signal; the composition root connects the receivers.
 
+#include "decks/playstate.h"
 #include "platform/audio/audio.h"
 
 #include <QObject>
@@ -12,6 +14,18 @@
 class QLabel;
 
 namespace sonavi {
+
+class DeckSet;
+
+// How a title came to start; the receivers of Deck::titleStarted take from it what the start sets off
+// (the charts count, the cover, the screensaver...).
+enum class StartedBy {
+    Playlist,     // PlaySelected: Play, a double click, a fade button, the scan
+    NextTitle,    // the next-title buttons, also pressed by the automatic mix and continuous play
+    PreListening, // the archive's play button: the archive's current record in the play mode "Probehoeren"
+    WishList,     // "Titel abspielen" of the wish list
+    CommandLine,  // a file named on the command line
+};
 
 // The values of the title a deck has loaded, read once when it starts.
 struct StartedTitle {
@@ -28,36 +42,82 @@ struct StartedTitle {
     QString comment; // the ID3v1 comment
     QString rating;  // the last "MusicMatch_Preference" comment
     QString lyric;
+    StartedBy by = StartedBy::Playlist;
 };
+
+// What the engine last did with the deck's stream: paused, started, or stopped (also when its start
+// failed). It differs from the play state where a failed start still reads Playing, a muted or scanned
+// deck plays, or a deck halts for its next title.
+enum class StreamState { Paused = 0, Playing = 1, Stopped = 2 };
 
 class Deck : public QObject {
     Q_OBJECT
 public:
-    explicit Deck(int number, QObject* parent = nullptr);
+    Deck(int number, DeckSet& set);
 
     int number() const { return number_; }
 
-    // The stream last loaded; it stays after the stream was freed elsewhere.
+    // The stream last loaded; it stays after the stream was freed (the engine then refuses calls on it).
     audio::Handle Stream() const { return stream_; }
     // The file last loaded (also when it could not be opened).
     const QString& Path() const { return path_; }
-    void setLoaded(audio::Handle stream, const QString& path);
 
-    // The play state of the stream: 0 paused, 1 playing, 2 stopped or the start failed. The status text
-    // (Label14 / Label15) usually follows it, but not always: a failed start reads "play" with state 2, a
-    // scan reads "scan" while the stream plays, a halt before the next title keeps the text.
-    int DeckState() const { return deckState_; }
-    void setDeckState(int state) { deckState_ = state; }
-    const QString& status() const { return status_; }
-    // A real change of the text is announced at once (titleStarted or leftPlay, then stateChanged).
-    void setStatus(const QString& text);
+    // The deck holds a stream made elsewhere, as if it had loaded the file.
+    void setLoaded(audio::Handle stream, const QString& path)
+    {
+        stream_ = stream;
+        path_ = path;
+    }
+    // Frees the stream and loads the file as the new one, with the equalizer and reverb when they are on;
+    // then announces loaded (the volumes follow it). The new handle, 0 when the file cannot be opened.
+    // The stream state stays.
+    audio::Handle load(const QString& path);
+    // Announces the start (announcePlay) and starts the stream, looping, where it stands.
+    void start();
+    // The stream pauses: Paused.
+    void pause();
+    // The stream pauses where it stands, keeps its place and stays allocated: Stopped. The play state
+    // stays; callers that show the stop set it.
+    void stop();
+    // The stream goes on: Playing (whatever the engine answers).
+    void resume();
+    // The stream is let go; the handle stays.
+    void freeStream();
+    // 0..100, passed on untested.
+    void setVolume(int volume);
+    // The stream is playing (perhaps still waiting for its first data).
+    bool sounds() const;
+
+    // Positions and lengths in whole seconds (halves to even); negative when the stream is gone.
+    qint32 positionSeconds() const;
+    qint32 positionMinutes() const;
+    qint32 positionSecondsPart() const; // 0..59; 0 for a negative position
+    qint32 lengthSeconds() const;
+    // Moves to the percentage of the length, to a whole second; 0 rewinds.
+    void seekPercent(int percent);
+    // Fills Spectrum()[0..255] with the current spectrum.
+    void fetchSpectrum();
+
+    StreamState DeckState() const { return streamState_; }
+    // Without the engine: the main window's loading, and a reload that must not change the state.
+    void setDeckState(StreamState state) { streamState_ = state; }
+
+    PlayState state() const { return state_; }
+    QString status() const { return statusText(state_); }
+    // A real change is announced at once: playing or stopped, then stateChanged.
+    void setState(PlayState state);
+    // The deck (again) plays: the state passes through Starting to Playing, so that a deck that already
+    // played announces the start as well.
+    void announcePlay();
     // The label that shows the status text (nullptr detaches).
     void attachStatusLabel(QLabel* label);
-    // The status reads "play" and the deck does not play an audio CD.
+    // The state is Playing and the deck does not play an audio CD.
     bool isPlaying() const;
 
     const StartedTitle& title() const { return title_; }
     void setTitle(const StartedTitle& title);
+    // The start routine has started the title: titleStarted with its values.
+    void announceTitleStarted() { emit titleStarted(title_); }
 
     // The rate last applied by the pitch slider, unrounded.
     double pitchRate() const { return pitchRate_; }
@@ -80,15 +140,20 @@ public:
     void askPitchSlider(int value) { emit pitchSliderSet(number_, value); }
     void askNextTitle() { emit nextTitleAsked(number_); }
     void resetClock(const QString& clock) { emit clockReset(number_, clock); }
-    void announceLoaded() { emit loaded(number_); }
     void announceTitleEnded() { emit titleEnded(number_); }
 
 signals:
     void stateChanged(int deck);
-    // The status became "play" (not on an audio CD): the loaded title's values.
+    // The state became Playing (a start, a resume, the end of muting; not on an audio CD): the values of
+    // the title loaded.
+    void playing(const sonavi::StartedTitle& title);
+    // The state changed to anything but playing.
+    void stopped(int deck);
+    // A title from a playlist is about to start on the deck (PlaySelected, the next title): the
+    // pre-listening in the headphones ends.
+    void titleStarting(int deck);
+    // The start routine started a title on the deck (also one whose file would not play).
     void titleStarted(const sonavi::StartedTitle& title);
-    // The status changed to anything but playing.
-    void leftPlay(int deck);
     // The title came to its end and was stopped.
     void titleEnded(int deck);
     void remainingTimeChanged(int deck, const QString& text);
@@ -103,10 +168,11 @@ signals:
 
 private:
     int number_;
+    DeckSet& set_;
     audio::Handle stream_ = 0;
     QString path_;
-    int deckState_ = 2;
-    QString status_ = QStringLiteral("bereit"); // the labels' design text
+    StreamState streamState_ = StreamState::Stopped;
+    PlayState state_ = PlayState::Ready;
     QPointer<QLabel> statusLabel_;
     StartedTitle title_;
     double pitchRate_ = 44100;

@@ -10,6 +10,7 @@
 #include "core/mainframes.h"
 #include "platform/audio/audio.h"
 
+#include <QObject>
 #include <QString>
 #include <array>
 #include <memory>
@@ -17,7 +18,6 @@
 class QAction;
 class QCheckBox;
 class QLabel;
-class QObject;
 class QPushButton;
 class QSlider;
 class QTimer;
@@ -28,7 +28,8 @@ class DeckControls;
 class DeckSet;
 class TransportControls;
 
-class DeckClockControls {
+class DeckClockControls : public QObject {
+    Q_OBJECT
 public:
     DeckClockControls(const MainFrames& frames, DeckControls& display, TransportControls& transport, DeckSet& decks);
     ~DeckClockControls();
@@ -70,6 +71,10 @@ public:
     void showRemainingTime(int deck, const QString& text);
     // The clock of an idle deck: SPos(deck) 0, LTiempo(deck) clock, lblCount(deck) "00:00".
     void resetClock(int deck, const QString& clock);
+
+signals:
+    // The CD display timer of the audio CD mode off while a position slider is held, and on again.
+    void switchCdDisplayTimer(bool on);
 
 private:
     std::unique_ptr<QObject> context_; // receiver of the controls' signals and their event filter

@@ -19,7 +19,7 @@ void setCaption(QLabel* label, const QString& text)
 }
 
 DeckControls::DeckControls(const MainFrames& form, DeckSet& decks)
-    : decks_(decks)
+    : decks(decks)
 {
     for (int deck = 1; deck <= 2; ++deck) {
         QWidget* display = form.deckDisplay(deck);
@@ -45,8 +45,8 @@ DeckControls::DeckControls(const MainFrames& form, DeckSet& decks)
 
 DeckControls::~DeckControls()
 {
-    decks_.deck(1).attachStatusLabel(nullptr);
-    decks_.deck(2).attachStatusLabel(nullptr);
+    decks.deck(1).attachStatusLabel(nullptr);
+    decks.deck(2).attachStatusLabel(nullptr);
 }
 
 } // namespace sonavi

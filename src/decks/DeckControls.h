@@ -33,8 +33,7 @@ public:
 
     QLabel* statusLabel(int deck) const { return deck == 2 ? Label15 : Label14; }
 
-private:
-    DeckSet& decks_;
+    DeckSet& decks;
 };
 
 // A caption that shows its text as its tooltip too.

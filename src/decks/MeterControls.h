@@ -77,7 +77,7 @@ public:
 
     // The LED label of the deck shows its remaining time.
     void showRemainingTime(int deck, const QString& text);
-    // A deck's start gives the ticker its values; a deck that leaves "play" restarts the count.
+    // A deck that plays gives the ticker its values; a deck that leaves play restarts the count.
     void takeTickerValues(const StartedTitle& title);
     void restartTicker() { TickerCount = 0; }
 

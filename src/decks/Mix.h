@@ -14,18 +14,25 @@ public:
     using QObject::QObject;
 
     // The crossfader's step per tick: -1 or +1 fade, -100 or +100 jump, 0 idle.
-    int FadeDirection = 0;
+    int FadeDirection() const { return fadeDirection_; }
+    void setFadeDirection(int step) { fadeDirection_ = step; }
     // 1: a crossfader at its end stops the deck it has faded out; 0 at start.
-    int FaderStopsFarDeck = 0;
+    int FaderStopsFarDeck() const { return faderStopsFarDeck_; }
+    void setFaderStopsFarDeck(int on) { faderStopsFarDeck_ = on; }
     // Runs of the crossfader's change handling while FaderStopsFarDeck is armed.
-    int FaderMoveCount = 0;
+    int FaderMoveCount() const { return faderMoveCount_; }
+    void setFaderMoveCount(int count) { faderMoveCount_ = count; }
     // The automatic mix has been started for the title now ending.
-    bool MixStarted = false;
+    bool MixStarted() const { return mixStarted_; }
+    void setMixStarted(bool started) { mixStarted_ = started; }
     // "Probehoeren" while a title plays as a pre-listening (the automatic mix leaves it alone), "Player"
     // after a start from a playlist.
-    QString PlayMode;
+    const QString& PlayMode() const { return playMode_; }
+    void setPlayMode(const QString& mode) { playMode_ = mode; }
+    bool preListening() const { return playMode_ == QLatin1String("Probehoeren"); }
     // Index (from 1) of the playlist row being started on a deck.
-    qint16 PlayingRow = 0;
+    qint16 PlayingRow() const { return playingRow_; }
+    void setPlayingRow(int row) { playingRow_ = static_cast<qint16>(row); }
 
     // The crossfader SFader's value: -100 Player 1 alone, 0 both, 100 Player 2 alone.
     int crossfader() const { return crossfader_; }
@@ -95,6 +102,12 @@ signals:
     void mixPointBlinks();
 
 private:
+    int fadeDirection_ = 0;
+    int faderStopsFarDeck_ = 0;
+    int faderMoveCount_ = 0;
+    bool mixStarted_ = false;
+    QString playMode_;
+    qint16 playingRow_ = 0;
     QString Player1Muted;
     QString Player2Muted;
     int crossfader_ = 0;

@@ -199,7 +199,7 @@ void MixerControls::hideMuteMarks()
 void EqualizerIcon_Click(MixerControls& c)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    emit c.decks.showEqualizerWindow();
+    emit c.showEqualizerWindow();
     QApplication::restoreOverrideCursor();
 }
 

@@ -7,12 +7,13 @@
 // microphone up with (handed in by the composition root while the main window loads).
 
 #include "core/mainframes.h"
+#include "decks/keyhelprow.h"
 
+#include <QObject>
 #include <array>
 #include <memory>
 
 class QLabel;
-class QObject;
 class QPushButton;
 class QScrollBar;
 class QSlider;
@@ -23,7 +24,8 @@ class DeckSet;
 class TransportControls;
 class clsVolume;
 
-class MixerControls {
+class MixerControls : public QObject {
+    Q_OBJECT
 public:
     MixerControls(const MainFrames& frames, TransportControls& transport, DeckSet& decks);
     ~MixerControls();
@@ -60,6 +62,13 @@ public:
 
     // The mute marks Image5 and Image6 hidden.
     void hideMuteMarks();
+
+signals:
+    // Requests to windows built apart: the key help of a focused slider, the equalizer window (the
+    // equalizer icons) and the microphone window (the microphone button's right click).
+    void showKeyHelp(const QList<sonavi::KeyHelpRow>& rows);
+    void showEqualizerWindow();
+    void showMicrophoneWindow();
 
 private:
     std::unique_ptr<QObject> context_; // receiver of the controls' signals and their event filter

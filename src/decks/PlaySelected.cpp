@@ -1,14 +1,10 @@
 #include "decks/titlestart.h"
 
 #include "core/config.h"
-#include "automation/charts.h"
 #include "automation/playcount.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
-#include "decks/deckengine.h"
 #include "decks/deckplaylist.h"
-#include "decks/deckstatus.h"
-#include "decks/transport.h"
 #include "platform/tags/tagfile.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
@@ -52,29 +48,76 @@ StartedTitle analyseTitle(const QString& path, const QString& artist, const QStr
     return t;
 }
 
-void ShowRowCaptions(DeckControls& form, int deck, const DeckRow& row)
+void ShowTitleCaptions(DeckControls& form, int deck, const QString& artist, const QString& title)
 {
-    setCaption(form.LArtist[deck], row.artist);
-    setCaption(form.LSong[deck], row.title);
+    setCaption(form.LArtist[deck], artist);
+    setCaption(form.LSong[deck], title);
 }
 
 void ShowIdleCaptions(DeckControls& form, int deck)
 {
-    setCaption(form.LArtist[deck], QStringLiteral("Interpret:"));
-    setCaption(form.LSong[deck], QStringLiteral("Titel:"));
+    ShowTitleCaptions(form, deck, QStringLiteral("Interpret:"), QStringLiteral("Titel:"));
     form.lblFormat[deck]->setText(QString());
     form.lblbitrate[deck]->setText(QString());
-}
-
-void ShowTitleFormat(DeckControls& form, int deck, const StartedTitle& title)
-{
-    form.lblFormat[deck]->setText(title.format);
-    form.lblbitrate[deck]->setText(QString::number(title.bitrate));
 }
 
 QString formatCaption(qint16 formatCode)
 {
     return formatCode == platform::tags::FormatOggVorbis ? QStringLiteral("OGG") : QStringLiteral("MP3");
+}
+
+bool StartTitle(DeckControls& display, const StartedTitle& title)
+{
+    const int d = title.deck;
+    Deck& deck = display.decks.deck(d);
+    ShowTitleCaptions(display, d, title.artist, title.title);
+    if (title.by == StartedBy::Playlist) {
+        display.decks.BaseSampleRate = title.sampleRate > 0 ? title.sampleRate : kDefaultSampleRate;
+        // The pitch goes back to 100 while the deck still holds the stream before the load.
+        deck.askPitchSlider(100);
+    }
+    // A pre-listening of a file that exists but will not load is no start.
+    if (!deck.load(title.path) && title.by == StartedBy::PreListening)
+        return false;
+    deck.setTitle(title);
+    if (title.by != StartedBy::WishList)
+        display.lblFormat[d]->setText(title.format);
+    display.lblbitrate[d]->setText(QString::number(title.bitrate));
+    deck.start();
+    deck.announceTitleStarted();
+    return true;
+}
+
+StartEffects startEffects(const DeckSet& decks, const StartedTitle& title)
+{
+    StartEffects e;
+    const QString artistAndTitle = title.artist + QStringLiteral(" - ") + title.title;
+    e.coverCaption = title.artist;
+    switch (title.by) {
+    case StartedBy::Playlist:
+        e.counted = true;
+        e.cover = true;
+        e.screensaverText = decks.deck(2).playsAudioCd() ? QStringLiteral("CD Audio") : artistAndTitle;
+        e.equalizerTitle = true;
+        break;
+    case StartedBy::NextTitle:
+        e.counted = true;
+        // A next title that does not sound keeps the cover of the title before.
+        e.cover = decks.deck(title.deck).sounds();
+        break;
+    case StartedBy::PreListening:
+    case StartedBy::CommandLine:
+        e.cover = true;
+        e.screensaverText = artistAndTitle;
+        e.equalizerTitle = true;
+        break;
+    case StartedBy::WishList:
+        // The screensaver keeps the picture it has: a wish does not refresh the cover.
+        e.screensaverText = artistAndTitle;
+        e.equalizerTitle = true;
+        break;
+    }
+    return e;
 }
 
 void PlaySelected(DeckControls& form, qint16 Index)
@@ -83,32 +126,17 @@ void PlaySelected(DeckControls& form, qint16 Index)
     DeckPlaylist& lists = deckPlaylists();
     if ((d != 1 && d != 2) || lists.rowCount(d) <= 0)
         return;
-    DeckSet& set = decks();
-    emit set.closeHeadphoneWindow();
+    emit form.decks.deck(d).titleStarting(d);
     StopArchivePlayTiming();
     form.analyzer[d]->show();
     // Without a selected row there is nothing to start, and no other title may be counted in its place.
     const auto r = lists.row(d, lists.selectedRow(d));
     if (!r)
         return;
-    ShowRowCaptions(form, d, *r);
-
-    const StartedTitle title = analyseTitle(r->path, r->artist, r->title);
-    set.BaseSampleRate = title.sampleRate > 0 ? title.sampleRate : kDefaultSampleRate;
-    Deck& deck = set.deck(d);
-    deck.askPitchSlider(100);
-    DeckLoad(Index, r->path);
-    deck.setTitle(title);
-    ShowTitleFormat(form, d, title);
-    emit set.showCover();
-    DeckPlay(Index);
-
-    emit set.showScreensaverTitle(set.deck(2).playsAudioCd() ? QStringLiteral("CD Audio")
-                                                             : title.artist + QStringLiteral(" - ") + title.title);
-    emit set.showEqualizerTitle(d, r->path);
-    ChartsZaehlen(d == 1 ? ChartCounter::Player1 : ChartCounter::Player2, r->title, r->artist, r->path);
-    ZuletztGespieltSetzen(r->path);
-    SetDeckStatus(d, QStringLiteral("play"));
+    StartedTitle title = analyseTitle(r->path, r->artist, r->title);
+    title.deck = d;
+    title.by = StartedBy::Playlist;
+    StartTitle(form, title);
     lists.showPositionCaption(d);
 }
 
@@ -117,16 +145,14 @@ bool PlayFile(DeckControls& form, qint16 Index, qint16 NList)
     const auto r = deckPlaylists().row(Index, NList);
     if ((Index != 1 && Index != 2) || !r)
         return false;
-    ShowRowCaptions(form, Index, *r);
-    DeckLoad(Index, r->path);
-    const StartedTitle title = analyseTitle(r->path, r->artist, r->title);
-    Decks(Index).setTitle(title);
-    ShowTitleFormat(form, Index, title);
-    DeckPlay(Index);
+    StartedTitle title = analyseTitle(r->path, r->artist, r->title);
+    title.deck = Index;
+    title.by = StartedBy::NextTitle;
+    StartTitle(form, title);
     return true;
 }
 
-bool NextSong(qint16 ChanFinalizado)
+bool NextSong(DeckSet& decks, qint16 ChanFinalizado)
 {
     StopArchivePlayTiming();
     int step = 0;
@@ -137,18 +163,18 @@ bool NextSong(qint16 ChanFinalizado)
     else
         return false;
     const int target = ChanFinalizado == 1 ? 2 : 1;
-    Deck& deck = Decks(target);
+    Deck& deck = decks.deck(target);
     deck.askNextTitle();
     // A row that will not play gives way to the next one; each press moves on by at least one row, so the
     // list's length bounds the presses. The CD stream is not the deck's: its track counts as playing.
     if (!deck.playsAudioCd()) {
-        for (int presses = deckPlaylists().rowCount(target); !DeckSounds(target) && presses > 0; --presses)
+        for (int presses = deckPlaylists().rowCount(target); !deck.sounds() && presses > 0; --presses)
             deck.askNextTitle();
         // Fading out onto silence would leave the room quiet.
-        if (!DeckSounds(target))
+        if (!deck.sounds())
             return false;
     }
-    deckMix().FadeDirection = target == 2 ? step : -step;
+    decks.mix().setFadeDirection(target == 2 ? step : -step);
     return true;
 }
 

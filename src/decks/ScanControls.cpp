@@ -87,8 +87,8 @@ ScanControls::~ScanControls()
 
 void ScanControls::releaseArchivePlayButton()
 {
-    emit decks.enableArchivePlayButton(true);
-    emit decks.showArchivePreListening(false);
+    emit enableArchivePlayButton(true);
+    emit showArchivePreListening(false);
 }
 
 } // namespace sonavi

@@ -2,16 +2,17 @@
 // The controls of the scan and of the archive pre-listening on the main window: the scan timer
 // TimerAnspielen, the fade-out timer Timer7 (10 ms) and the scan marks Image9 (Player 1) and Image10
 // (Player 2), with the state of the pre-listening. The composition root connects the playlist popup's
-// items TitelAnspielen and TitelVorhoerenWL and the decks' requests endScan and releaseArchivePlayButton
-// to its handlers.
+// items TitelAnspielen and TitelVorhoerenWL and the transport's requests endScan and
+// releaseArchivePlayButton to its handlers, and its own requests to the archive, the playlists and the
+// headphone window.
 
 #include "core/mainframes.h"
 
+#include <QObject>
 #include <QString>
 #include <memory>
 
 class QLabel;
-class QObject;
 class QTimer;
 
 namespace sonavi {
@@ -21,7 +22,8 @@ class ArchivePlayTimer;
 class DeckSet;
 class TransportControls;
 
-class ScanControls {
+class ScanControls : public QObject {
+    Q_OBJECT
 public:
     // archive (the current record) and playTimer (Timer3 that counts an archive play) may be missing.
     ScanControls(const MainFrames& frames, TransportControls& transport, DeckSet& decks, ArchivePane* archive,
@@ -55,6 +57,16 @@ public:
 
     // A stop of a deck: the archive's play button enabled and out of its pre-listen colour.
     void releaseArchivePlayButton();
+
+signals:
+    // The archive's play button Label5: enabled or locked (by a scan), in the pre-listen colour or not.
+    void enableArchivePlayButton(bool enabled);
+    void showArchivePreListening(bool preListening);
+    // The caption of the deck's playlist (Label16, Label17) shows text.
+    void showListCaption(int deck, const QString& text);
+    // The headphone window plays a title (source: HeadphoneSource), or closes.
+    void showHeadphoneWindow(int source, const QString& title, const QString& artist);
+    void closeHeadphoneWindow();
 
 private:
     std::unique_ptr<QObject> context_; // receiver of the timers' and menu items' signals

@@ -8,6 +8,9 @@
 // and a deck's request for its next title press the next-title button.
 
 #include "core/mainframes.h"
+#include "decks/keyhelprow.h"
+
+#include <QObject>
 
 #include <QColor>
 #include <array>
@@ -15,7 +18,6 @@
 
 class QAction;
 class QMenu;
-class QObject;
 class QPushButton;
 class QSlider;
 class QTimer;
@@ -26,7 +28,8 @@ namespace sonavi {
 class DeckControls;
 class DeckSet;
 
-class TransportControls {
+class TransportControls : public QObject {
+    Q_OBJECT
 public:
     TransportControls(const MainFrames& frames, DeckControls& display, DeckSet& decks);
     ~TransportControls();
@@ -72,6 +75,17 @@ public:
     // A right mouse button pressed on the control pops up the fade-speed menu (the mix-point label Label1
     // asks for it too).
     void popUpSpeedMenuOn(QWidget* control);
+
+signals:
+    // Requests of the transport routines to parts built apart, connected by the composition root: the
+    // title animation on a deck or off, the end of a running scan and the release of the archive's play
+    // button (Stop), a CD track to play (Player 2 in the audio CD mode), the key help of the crossfader.
+    void startTitleAnimation(int deck);
+    void stopTitleAnimation();
+    void endScan();
+    void releaseArchivePlayButton();
+    void playCdTrack(int track);
+    void showKeyHelp(const QList<sonavi::KeyHelpRow>& rows);
 
 private:
     std::unique_ptr<QObject> context_; // receiver of the controls' signals and their event filter

@@ -4,9 +4,7 @@
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
-#include "decks/deckengine.h"
 #include "decks/deckplaylist.h"
-#include "decks/deckstatus.h"
 #include "decks/titlestart.h"
 
 #include <QAction>
@@ -34,7 +32,7 @@ void applyUnlessScheduledTitlePlays(TransportControls& t, int v)
 {
     if (t.decks.mix().scheduledTitlePlaying())
         return;
-    ApplyCrossfaderLaw(v);
+    ApplyCrossfaderLaw(t.decks, v);
 }
 
 // Fade-button colours and level bars for fader value v.
@@ -53,32 +51,33 @@ void showFaderPosition(TransportControls& t, int v)
 }
 
 // The deck that the fader has silenced stops and lets its stream go; its playlist keeps its marks.
-void stopFarDeck(TransportControls& t, qint16 deck)
+void stopFarDeck(TransportControls& t, int deck)
 {
-    DeckStop(deck);
-    SetDeckStatus(deck, QStringLiteral("stop"));
-    audio::StreamFree(Decks(deck).Stream());
+    Deck& d = t.decks.deck(deck);
+    d.stop();
+    d.setState(PlayState::Stopped);
+    d.freeStream();
     t.display.analyzer[deck]->hide();
-    DeckSeekPercent(deck, 0);
-    Decks(deck).resetClock(QStringLiteral("00:00/00:00"));
-    t.decks.mix().FaderStopsFarDeck = 0;
-    t.decks.mix().FaderMoveCount = 0;
+    d.seekPercent(0);
+    d.resetClock(QStringLiteral("00:00/00:00"));
+    t.decks.mix().setFaderStopsFarDeck(0);
+    t.decks.mix().setFaderMoveCount(0);
 }
 
 void fadeTo(TransportControls& t, int deck)
 {
     Mix& mix = t.decks.mix();
-    mix.FadeDirection = deck == 2 ? 1 : -1;
-    mix.FaderStopsFarDeck = 1;
-    if (deck == 2 && Decks(2).playsAudioCd())
+    mix.setFadeDirection(deck == 2 ? 1 : -1);
+    mix.setFaderStopsFarDeck(1);
+    if (deck == 2 && t.decks.deck(2).playsAudioCd())
         return;
-    if (Decks(deck).DeckState() == 1)
+    if (t.decks.deck(deck).DeckState() == StreamState::Playing)
         return;
     DeckPlaylist& lists = deckPlaylists();
     const int selected = lists.selectedRow(deck);
     if (selected > 0) {
         lists.markPlaying(deck, selected);
-        mix.PlayingRow = static_cast<qint16>(selected);
+        mix.setPlayingRow(selected);
     }
     PlaySelected(t.display, static_cast<qint16>(deck));
 }
@@ -92,17 +91,17 @@ CrossfaderVolumes crossfaderVolumes(int v)
     return {100, 100 + v};
 }
 
-void ApplyCrossfaderLaw(int v)
+void ApplyCrossfaderLaw(DeckSet& decks, int v)
 {
     const CrossfaderVolumes volumes = crossfaderVolumes(v);
     if (v > 0) {
-        DeckSetVolume(1, static_cast<qint16>(volumes.player1));
-        DeckSetVolume(2, static_cast<qint16>(volumes.player2));
+        decks.deck(1).setVolume(volumes.player1);
+        decks.deck(2).setVolume(volumes.player2);
     } else {
-        DeckSetVolume(2, static_cast<qint16>(volumes.player2));
-        DeckSetVolume(1, static_cast<qint16>(volumes.player1));
+        decks.deck(2).setVolume(volumes.player2);
+        decks.deck(1).setVolume(volumes.player1);
     }
-    const audio::Handle cd = Decks(2).cdStream();
+    const audio::Handle cd = decks.deck(2).cdStream();
     audio::ChannelSetAttributes(cd, audio::kLeaveRate, volumes.player2, audio::kLeavePan);
 }
 
@@ -119,12 +118,12 @@ void SFader_Change(TransportControls& t)
     mix.hideMuteMarks();
     applyUnlessScheduledTitlePlays(t, v);
     showFaderPosition(t, v);
-    if (!mix.FaderStopsFarDeck)
+    if (!mix.FaderStopsFarDeck())
         return;
-    ++mix.FaderMoveCount;
-    if (v == -kFaderEnd && mix.FaderMoveCount > 1)
+    mix.setFaderMoveCount(mix.FaderMoveCount() + 1);
+    if (v == -kFaderEnd && mix.FaderMoveCount() > 1)
         stopFarDeck(t, 2);
-    if (v == kFaderEnd && mix.FaderMoveCount > 1)
+    if (v == kFaderEnd && mix.FaderMoveCount() > 1)
         stopFarDeck(t, 1);
 }
 
@@ -136,22 +135,22 @@ void SFader_Scroll(TransportControls& t, int position)
     showFaderPosition(t, position);
 }
 
-void SFader_Click(TransportControls& t) { t.decks.mix().FadeDirection = 0; }
+void SFader_Click(TransportControls& t) { t.decks.mix().setFadeDirection(0); }
 
 void SFader_GotFocus(TransportControls& t)
 {
-    emit t.decks.showKeyHelp(QList<KeyHelpRow> {{52, QStringLiteral("zum Player 2 überbl.")},
+    emit t.showKeyHelp(QList<KeyHelpRow> {{52, QStringLiteral("zum Player 2 überbl.")},
                                                 {56, QStringLiteral("zum Player 1 überbl.")}});
 }
 
 void TimeDJ_Timer(TransportControls& t)
 {
     Mix& mix = t.decks.mix();
-    if (mix.FadeDirection == 0)
+    if (mix.FadeDirection() == 0)
         return;
-    mix.setCrossfader(std::clamp(mix.crossfader() + mix.FadeDirection, -kFaderEnd, kFaderEnd));
+    mix.setCrossfader(std::clamp(mix.crossfader() + mix.FadeDirection(), -kFaderEnd, kFaderEnd));
     if (std::abs(mix.crossfader()) == kFaderEnd)
-        mix.FadeDirection = 0;
+        mix.setFadeDirection(0);
 }
 
 void FadeToPlayer1(TransportControls& t) { fadeTo(t, 1); }

@@ -6,6 +6,7 @@
 
 namespace sonavi {
 
+class DeckSet;
 class TransportControls;
 
 struct CrossfaderVolumes {
@@ -19,7 +20,7 @@ struct CrossfaderVolumes {
 CrossfaderVolumes crossfaderVolumes(int v);
 // The law applied: the deck turned down first, then the other one, then Player 2's CD stream. The pads,
 // the sampler and scheduled play give the decks their volumes back with it.
-void ApplyCrossfaderLaw(int v);
+void ApplyCrossfaderLaw(DeckSet& decks, int v);
 
 // The green of the level bar of the deck that the fader turns down: 255 full, 0 silent.
 int levelBarGreen(int v);

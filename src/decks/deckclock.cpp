@@ -7,9 +7,7 @@
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
-#include "decks/deckengine.h"
 #include "decks/deckplaylist.h"
-#include "decks/deckstatus.h"
 #include "decks/mixpoint.h"
 #include "decks/refill.h"
 #include "decks/titlestart.h"
@@ -23,13 +21,13 @@ namespace sonavi {
 namespace {
 
 bool isOne(const QString& setting) { return setting.trimmed() == QLatin1String("1"); }
-bool preListening(DeckClockControls& c) { return c.decks.mix().PlayMode == QLatin1String("Probehoeren"); }
+bool preListening(DeckClockControls& c) { return c.decks.mix().preListening(); }
 bool fadeCrossOver() { return config().CrossfadeMode == QLatin1String("Fade-CrossOver"); }
 bool noFading() { return config().CrossfadeMode == QLatin1String("No Fading"); }
 
-qint64 bytesLeft(int deck)
+qint64 bytesLeft(const Deck& deck)
 {
-    const audio::Handle stream = Decks(deck).Stream();
+    const audio::Handle stream = deck.Stream();
     return audio::StreamGetLength(stream) - audio::ChannelGetPosition(stream);
 }
 
@@ -38,32 +36,34 @@ qint64 bytesLeft(int deck)
 void releaseMixOfEndedTitle(DeckClockControls& c)
 {
     Mix& mix = c.decks.mix();
-    if (mix.MixStarted && c.mixDeck != 0 &&
-        (Decks(c.mixDeck).DeckState() == 2 || Decks(c.mixDeck).Stream() != c.mixStream))
-        mix.MixStarted = false;
+    if (!mix.MixStarted() || c.mixDeck == 0)
+        return;
+    const Deck& mixDeck = c.decks.deck(c.mixDeck);
+    if (mixDeck.DeckState() == StreamState::Stopped || mixDeck.Stream() != c.mixStream)
+        mix.setMixStarted(false);
 }
 
 void noteMixStarted(DeckClockControls& c, int deck)
 {
     startBlink(c);
-    c.decks.mix().MixStarted = true;
+    c.decks.mix().setMixStarted(true);
     c.mixTookOver = true;
     c.mixDeck = deck;
-    c.mixStream = Decks(deck).Stream();
+    c.mixStream = c.decks.deck(deck).Stream();
 }
 
 // The stop of a finished title; length is the one read before its stream went.
 void stopFinishedTitle(DeckClockControls& c, int deck, qint32 length)
 {
-    const auto d = static_cast<qint16>(deck);
-    DeckStop(d);
-    SetDeckStatus(deck, QStringLiteral("stop"));
-    c.decks.mix().MixStarted = false;
-    audio::StreamFree(Decks(deck).Stream());
+    Deck& d = c.decks.deck(deck);
+    d.stop();
+    d.setState(PlayState::Stopped);
+    c.decks.mix().setMixStarted(false);
+    d.freeStream();
     c.display.analyzer[deck]->hide();
-    DeckSeekPercent(d, 0);
+    d.seekPercent(0);
     c.resetClock(deck, QStringLiteral("00:00/") + clockText(length));
-    Decks(deck).announceTitleEnded();
+    d.announceTitleEnded();
     if (preListening(c)) {
         c.LTiempo[1]->setText(QStringLiteral("00:00/00:00"));
         c.setRemainingTime(1, QStringLiteral("00:00"));
@@ -71,7 +71,7 @@ void stopFinishedTitle(DeckClockControls& c, int deck, qint32 length)
         c.transport.enablePlayer1PauseAndNext();
     }
     if (isContinuousPlayOn(CurrentWindowState) && !c.CAutoDJ->isChecked() && !preListening(c))
-        Decks(deck).askNextTitle();
+        d.askNextTitle();
 }
 
 // The automatic mix at the mix point; true when it has ended the title itself ("No Fading").
@@ -80,19 +80,18 @@ bool mixCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
     if (fadeCrossOver()) {
         if (position + switchTimeSeconds() < length)
             return false;
-        RefillFromArchiveIfLast(deck);
-        emit c.decks.closeHeadphoneWindow();
-        const bool tookOver = NextSong(static_cast<qint16>(deck));
+        RefillFromArchiveIfLast(c.decks, deck);
+        const bool tookOver = NextSong(c.decks, static_cast<qint16>(deck));
         noteMixStarted(c, deck);
         c.mixTookOver = tookOver;
         return false;
     }
     if (noFading()) {
-        if (bytesLeft(deck) > kEndBytes)
+        if (bytesLeft(c.decks.deck(deck)) > kEndBytes)
             return false;
-        audio::StreamFree(Decks(deck).Stream());
-        RefillFromArchiveIfLast(deck);
-        NextSong(static_cast<qint16>(deck));
+        c.decks.deck(deck).freeStream();
+        RefillFromArchiveIfLast(c.decks, deck);
+        NextSong(c.decks, static_cast<qint16>(deck));
         noteMixStarted(c, deck);
         stopFinishedTitle(c, deck, length);
         return true;
@@ -105,7 +104,7 @@ void endCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
     // Only a running "Fade-CrossOver" mix ends its title early; every other title (also one that no mix
     // will take over) ends at its end instead of looping.
     // A title that no mix could take over plays to its end.
-    const bool mixFailed = c.decks.mix().MixStarted && c.mixDeck == deck && !c.mixTookOver;
+    const bool mixFailed = c.decks.mix().MixStarted() && c.mixDeck == deck && !c.mixTookOver;
     if (isMixerAutomaticOn(CurrentWindowState) && fadeCrossOver() && !mixFailed) {
         if (position + kFadeEndSeconds < length)
             return;
@@ -116,7 +115,7 @@ void endCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
                 lists.removeRow(deck, red);
         }
         stopFinishedTitle(c, deck, length);
-    } else if (bytesLeft(deck) <= kEndBytes) {
+    } else if (bytesLeft(c.decks.deck(deck)) <= kEndBytes) {
         stopFinishedTitle(c, deck, length);
     }
 }
@@ -125,18 +124,18 @@ void tickDeck(DeckClockControls& c, int deck)
 {
     // A deck whose stream is gone with the engine (at the closing, or a change of device) has no title to
     // show or end; ending it would rewrite the now-playing file after the closing has written its own.
-    if (Decks(deck).DeckState() != 1 || audio::StreamGetLength(Decks(deck).Stream()) < 0)
+    const Deck& d = c.decks.deck(deck);
+    if (d.DeckState() != StreamState::Playing || audio::StreamGetLength(d.Stream()) < 0)
         return;
-    const auto d = static_cast<qint16>(deck);
-    const qint32 position = DeckPositionSeconds(d);
-    const qint32 length = DeckLengthSeconds(d);
+    const qint32 position = d.positionSeconds();
+    const qint32 length = d.lengthSeconds();
     c.LTiempo[deck]->setText(clockText(position) + QLatin1Char('/') + clockText(length));
     c.setRemainingTime(deck, clockText(length - position));
     if (length != 0)
         c.SPos[deck]->setValue(roundToInt(position * 100.0 / length));
 
     bool ended = false;
-    if (c.CAutoDJ->isChecked() && !c.decks.mix().MixStarted && !preListening(c))
+    if (c.CAutoDJ->isChecked() && !c.decks.mix().MixStarted() && !preListening(c))
         ended = mixCheck(c, deck, position, length);
     if (!ended)
         endCheck(c, deck, position, length);
@@ -153,7 +152,7 @@ QString clockText(qint32 seconds)
 void Timer1_Timer(DeckClockControls& c)
 {
     releaseMixOfEndedTitle(c);
-    const int lastDeck = Decks(2).playsAudioCd() ? 1 : 2;
+    const int lastDeck = c.decks.deck(2).playsAudioCd() ? 1 : 2;
     for (int deck = 1; deck <= lastDeck; ++deck)
         tickDeck(c, deck);
 }

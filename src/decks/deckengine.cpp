@@ -7,7 +7,6 @@
 #include "core/seams.h"
 #include "core/settings.h"
 #include "decks/DeckSet.h"
-#include "decks/deckstatus.h"
 #include "decks/enginewrappers.h"
 
 #include <QDir>
@@ -33,17 +32,14 @@ int storedSliderValue(int band)
     return ok ? value : fallback;
 }
 
-int sliderValue(int band) { return decks().eqSliderValue(band).value_or(storedSliderValue(band)); }
+int sliderValue(const DeckSet& decks, int band)
+{
+    return decks.eqSliderValue(band).value_or(storedSliderValue(band));
+}
 
 bool equalizerOff()
 {
     return fileNumber(config().EqStatus) == 0.0;
-}
-
-qint32 roundedSeconds(audio::Handle stream, qint64 bytes)
-{
-    // Only the low 32 bits of a byte count travel.
-    return static_cast<qint32>(roundHalfEven(ChannelBytes2Seconds(stream, static_cast<qint32>(bytes))));
 }
 
 } // namespace
@@ -56,7 +52,7 @@ float reverbMix(int sliderValue)
     return static_cast<float>(-0.012 * v * v * v);
 }
 
-void BassInit(QWidget* window)
+void BassInit(DeckSet& decks, QWidget* window)
 {
     // The engine is linked into the program, so there is no library file to look for.
     QDir::setCurrent(ProgramFolder());
@@ -78,51 +74,42 @@ void BassInit(QWidget* window)
     }
     audio::EngineInfo info;
     audio::GetInfo(info);
-    decks().FxAvailable = info.effectsVersion >= 8 ? 1 : 0;
+    decks.FxAvailable = info.effectsVersion >= 8 ? 1 : 0;
 }
 
-void BassFreeAll()
+void BassFreeAll(DeckSet& decks)
 {
     audio::Stop();
-    audio::StreamFree(Decks(1).Stream());
-    audio::StreamFree(Decks(2).Stream());
+    decks.deck(1).freeStream();
+    decks.deck(2).freeStream();
     audio::Free();
 }
 
-audio::Handle DeckLoad(qint16 deck, const QString& path)
+void equipWithEffects(DeckSet& decks, audio::Handle stream)
 {
-    DeckSet& set = decks();
-    Deck& d = set.deck(deck);
-    auto& EqFxHandles = set.EqFxHandles;
-    const bool effects = !equalizerOff() && set.FxAvailable == 1;
-    audio::StreamFree(d.Stream());
-    d.setLoaded(audio::StreamCreateFile(false, path, 0, 0, 0), path);
-    const audio::Handle stream = d.Stream();
-
-    if (effects) {
-        for (int band = 0; band < kReverbBand; ++band)
-            EqFxHandles[band] = audio::ChannelSetFX(stream, audio::kFxParamEq);
-        EqFxHandles[kReverbBand] = audio::ChannelSetFX(stream, audio::kFxReverb);
-        for (int band = 0; band < kReverbBand; ++band) {
-            audio::ParamEqParameters parameters;
-            parameters.centerHz = kEqCentres[band];
-            parameters.bandwidthSemitones = kEqBandwidthSemitones;
-            parameters.gainDb = 0;
-            audio::FXSetParameters(EqFxHandles[band], parameters);
-        }
-        for (qint16 band = 0; band <= kReverbBand; ++band)
-            EqApplyBand(band);
+    if (equalizerOff() || decks.FxAvailable != 1)
+        return;
+    auto& EqFxHandles = decks.EqFxHandles;
+    for (int band = 0; band < kReverbBand; ++band)
+        EqFxHandles[band] = audio::ChannelSetFX(stream, audio::kFxParamEq);
+    EqFxHandles[kReverbBand] = audio::ChannelSetFX(stream, audio::kFxReverb);
+    for (int band = 0; band < kReverbBand; ++band) {
+        audio::ParamEqParameters parameters;
+        parameters.centerHz = kEqCentres[band];
+        parameters.bandwidthSemitones = kEqBandwidthSemitones;
+        parameters.gainDb = 0;
+        audio::FXSetParameters(EqFxHandles[band], parameters);
     }
-    d.announceLoaded();
-    return stream;
+    for (qint16 band = 0; band <= kReverbBand; ++band)
+        EqApplyBand(decks, band);
 }
 
-void EqApplyBand(qint16 band)
+void EqApplyBand(DeckSet& decks, qint16 band)
 {
     if (band < 0 || band > kReverbBand)
         return;
-    const int v = sliderValue(band);
-    const audio::Handle fx = decks().EqFxHandles[static_cast<std::size_t>(band)];
+    const int v = sliderValue(decks, band);
+    const audio::Handle fx = decks.EqFxHandles[static_cast<std::size_t>(band)];
     if (band < kReverbBand) {
         audio::ParamEqParameters parameters;
         audio::FXGetParameters(fx, parameters);
@@ -134,77 +121,6 @@ void EqApplyBand(qint16 band)
         parameters.mixDb = reverbMix(v);
         audio::FXSetParameters(fx, parameters);
     }
-}
-
-void DeckPlay(qint16 deck)
-{
-    // The passing text makes the label signal a start even when it already reads "play".
-    SetDeckStatus(deck, QStringLiteral("pla"));
-    SetDeckStatus(deck, QStringLiteral("play"));
-    Deck& d = Decks(deck);
-    const bool started = audio::StreamPlay(d.Stream(), false, audio::kLoop);
-    d.setDeckState(started ? 1 : 2);
-}
-
-void DeckSetVolume(qint16 deck, qint16 volume)
-{
-    audio::ChannelSetAttributes(Decks(deck).Stream(), audio::kLeaveRate, volume, audio::kLeavePan);
-}
-
-void DeckPause(qint16 deck)
-{
-    Deck& d = Decks(deck);
-    audio::ChannelPause(d.Stream());
-    d.setDeckState(0);
-}
-
-void DeckStop(qint16 deck)
-{
-    Deck& d = Decks(deck);
-    audio::ChannelPause(d.Stream());
-    d.setDeckState(2);
-}
-
-void DeckResume(qint16 deck)
-{
-    Deck& d = Decks(deck);
-    audio::ChannelResume(d.Stream());
-    d.setDeckState(1);
-}
-
-qint32 DeckPositionSeconds(qint16 deck)
-{
-    const audio::Handle stream = Decks(deck).Stream();
-    return roundedSeconds(stream, audio::ChannelGetPosition(stream));
-}
-
-qint32 DeckLengthSeconds(qint16 deck)
-{
-    const audio::Handle stream = Decks(deck).Stream();
-    return roundedSeconds(stream, audio::StreamGetLength(stream));
-}
-
-qint32 DeckPositionMinutes(qint16 deck) { return DeckPositionSeconds(deck) / 60; }
-
-qint32 DeckPositionSecondsPart(qint16 deck)
-{
-    const qint32 s = DeckPositionSeconds(deck);
-    return s < 0 ? 0 : s % 60;
-}
-
-void DeckSeekPercent(qint16 deck, qint16 percent)
-{
-    const audio::Handle stream = Decks(deck).Stream();
-    const qint32 product = DeckLengthSeconds(deck) * percent;
-    const auto seconds = static_cast<float>(roundHalfEven(product / 100.0));
-    const qint64 bytes = audio::ChannelSeconds2Bytes(stream, seconds);
-    ChannelSetPosition(stream, static_cast<qint32>(bytes));
-}
-
-void DeckGetFFT(qint16 deck)
-{
-    Deck& d = Decks(deck);
-    audio::ChannelGetData(d.Stream(), d.Spectrum().data(), audio::kDataFft512);
 }
 
 } // namespace sonavi

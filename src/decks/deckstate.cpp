@@ -5,10 +5,14 @@
 
 namespace sonavi {
 
-void showLyricsOf(DeckSet& decks, const StartedTitle& title)
+QString lyricsText(const StartedTitle& title)
 {
-    emit decks.showLyrics(title.lyric.isEmpty() ? QStringLiteral("keine Lyrics vorhanden...") : title.lyric,
-                          QStringLiteral(" Lyrics | ") + title.artist + QStringLiteral(" - ") + title.title);
+    return title.lyric.isEmpty() ? QStringLiteral("keine Lyrics vorhanden...") : title.lyric;
+}
+
+QString lyricsCaption(const StartedTitle& title)
+{
+    return QStringLiteral(" Lyrics | ") + title.artist + QStringLiteral(" - ") + title.title;
 }
 
 void writeNowPlaying(const StartedTitle& title)
@@ -16,10 +20,9 @@ void writeNowPlaying(const StartedTitle& title)
     WriteMetaDat(QStringLiteral("Play"), title.title, title.artist, title.album, title.year);
 }
 
-void writeNowPlayingUnlessPlaying(DeckSet& decks)
+void writeNowPlayingUnlessPlaying(const DeckSet& decks)
 {
-    const QString play = QStringLiteral("play");
-    if (decks.deck(1).status() != play && decks.deck(2).status() != play)
+    if (decks.deck(1).state() != PlayState::Playing && decks.deck(2).state() != PlayState::Playing)
         WriteMetaDat(QStringLiteral("Stop"), {}, {}, {}, {});
 }
 

@@ -5,7 +5,6 @@
 #include "decks/DeckSet.h"
 #include "decks/MeterControls.h"
 #include "decks/MeterPicture.h"
-#include "decks/deckengine.h"
 #include "shell/skins.h"
 
 #include <QAction>
@@ -48,7 +47,7 @@ void Timer2_Timer(MeterControls& meters)
         if (reading.active) {
             reading.level = audio::ChannelGetLevel(stream);
             if (config().VuStyle == u"Analyzer") {
-                DeckGetFFT(static_cast<qint16>(deck));
+                meters.decks.deck(deck).fetchSpectrum();
                 reading.spectrum = &meters.decks.deck(deck).Spectrum();
             }
             if (QLabel* artist = meters.display.LArtist[1])

@@ -4,9 +4,7 @@
 #include "decks/MixerControls.h"
 #include "decks/TransportControls.h"
 #include "decks/crossfader.h"
-#include "decks/deckengine.h"
 #include "decks/deckplaylist.h"
-#include "decks/deckstatus.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -29,10 +27,10 @@ void toggleMute(MixerControls& c, int deck)
     if (deck == 2 && c.decks.deck(2).playsAudioCd())
         audio::ChannelSetAttributes(c.decks.deck(2).cdStream(), audio::kLeaveRate, volume, audio::kLeavePan);
     else
-        DeckSetVolume(static_cast<qint16>(deck), static_cast<qint16>(volume));
+        c.decks.deck(deck).setVolume(volume);
     mix.setMuted(deck, muting);
     c.muteMark(deck)->setVisible(muting);
-    SetDeckStatus(deck, muting ? QStringLiteral("mute") : QStringLiteral("play"));
+    c.decks.deck(deck).setState(muting ? PlayState::Muted : PlayState::Playing);
 }
 
 } // namespace

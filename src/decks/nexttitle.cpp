@@ -6,9 +6,7 @@
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
-#include "decks/deckengine.h"
 #include "decks/deckplaylist.h"
-#include "decks/deckstatus.h"
 #include "decks/titlestart.h"
 #include "decks/transport.h"
 
@@ -47,30 +45,23 @@ int chooseNextRow(DeckPlaylist& lists, int deck)
 void startRow(TransportControls& t, int deck, int r)
 {
     DeckPlaylist& lists = deckPlaylists();
-    const std::optional<DeckRow> row = lists.row(deck, r);
-    if (!row)
+    if (!lists.row(deck, r))
         return;
-    const auto d = static_cast<qint16>(deck);
-    t.decks.mix().PlayingRow = static_cast<qint16>(r);
-    emit t.decks.setCoverCaption(row->artist);
-    SetDeckStatus(deck, QString());
-    SetDeckStatus(deck, QStringLiteral("play"));
+    t.decks.mix().setPlayingRow(r);
     lists.markPlaying(deck, r);
-    ChartsAktualisieren(d, row->title, row->artist, row->path);
-    emit t.decks.closeHeadphoneWindow();
+    emit t.decks.deck(deck).titleStarting(deck);
     // PlayFile reads the file's tags, which leaves it with the tag access for the cover.
-    PlayFile(t.display, d, static_cast<qint16>(r));
+    PlayFile(t.display, static_cast<qint16>(deck), static_cast<qint16>(r));
     // A file the engine will not play does not show as playing.
-    if (!DeckSounds(deck)) {
+    if (!t.decks.deck(deck).sounds()) {
         ShowStartFailed(t, deck);
         return;
     }
     t.display.analyzer[deck]->show();
-    emit t.decks.showCover();
     lists.showRowCaption(deck, r);
     t.frames.window->setFocus();
     lists.setActiveList(deck);
-    emit t.decks.startTitleAnimation(deck);
+    emit t.startTitleAnimation(deck);
 }
 
 // Player 2 in the audio CD mode: the row after the selected one is selected and its track plays, also
@@ -84,9 +75,9 @@ void nextCdTrack(TransportControls& t)
         return;
     lists.selectRow(2, n);
     lists.ensureVisible(2, n + kRowsShownBelow);
-    emit t.decks.playCdTrack(n - 1);
+    emit t.playCdTrack(n - 1);
     if (const auto row = lists.row(2, n))
-        ShowRowCaptions(t.display, 2, *row);
+        ShowTitleCaptions(t.display, 2, row->artist, row->title);
     lists.setMark(2, n, RowPlaying);
 }
 
@@ -99,20 +90,19 @@ void nextTitle(TransportControls& t, int deck)
         nextCdTrack(t);
         return;
     }
-    HaltForNextStart(t.decks.mix(), deck);
+    HaltForNextStart(t.decks.mix(), t.decks.deck(deck));
     if (const int r = chooseNextRow(lists, deck))
         startRow(t, deck, r);
 }
 
 } // namespace
 
-void HaltForNextStart(Mix& mix, int deck)
+void HaltForNextStart(Mix& mix, Deck& deck)
 {
-    const auto d = static_cast<qint16>(deck);
     StopArchivePlayTiming();
-    DeckStop(d);
-    DeckSeekPercent(d, 0);
-    mix.PlayMode = QStringLiteral("Player");
+    deck.stop();
+    deck.seekPercent(0);
+    mix.setPlayMode(QStringLiteral("Player"));
     mix.hideMuteMarks();
     mix.clearMuteFlags();
 }

@@ -4,6 +4,7 @@
 
 namespace sonavi {
 
+class Deck;
 class Mix;
 class TransportControls;
 
@@ -16,6 +17,6 @@ void NextTitlePlayer2(TransportControls& controls);
 
 // The deck halts at the start of its title for the title that follows: the archive play clock off, the
 // play mode "Player", the mute marks hidden and the mute flags cleared.
-void HaltForNextStart(Mix& mix, int deck);
+void HaltForNextStart(Mix& mix, Deck& deck);
 
 } // namespace sonavi

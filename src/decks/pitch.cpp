@@ -32,20 +32,20 @@ QString pitchCaption(double factor)
     return QStringLiteral("Pitch ") + QLocale(QLocale::German).toString(factor, 'f', 2);
 }
 
-double pitchBaseRate(int deck)
+double pitchBaseRate(const DeckSet& decks, int deck)
 {
     audio::ChannelInfo info;
-    if (audio::ChannelGetInfo(Decks(deck).Stream(), info) && info.freq > 0)
+    if (audio::ChannelGetInfo(decks.deck(deck).Stream(), info) && info.freq > 0)
         return info.freq;
-    return decks().BaseSampleRate;
+    return decks.BaseSampleRate;
 }
 
 void ApplyPitch(MixerControls& c, int deck)
 {
-    const double base = pitchBaseRate(deck);
+    const double base = pitchBaseRate(c.decks, deck);
     const double rate = base * (c.pitchSlider(deck)->value() / 100.0);
-    Decks(deck).setPitchRate(rate);
-    audio::ChannelSetAttributes(Decks(deck).Stream(), roundToInt(rate), audio::kLeaveVolume, kCentrePan);
+    c.decks.deck(deck).setPitchRate(rate);
+    audio::ChannelSetAttributes(c.decks.deck(deck).Stream(), roundToInt(rate), audio::kLeaveVolume, kCentrePan);
     if (base > 0)
         c.pitchLabel(deck)->setText(pitchCaption(rate / base));
 }
@@ -61,7 +61,7 @@ void ResetPitchPlayer2(MixerControls& c) { resetPitch(c, 2); }
 
 void PitchSlider_GotFocus(MixerControls& c)
 {
-    emit c.decks.showKeyHelp(QList<KeyHelpRow> {{52, QStringLiteral("Pitch erhöhen")},
+    emit c.showKeyHelp(QList<KeyHelpRow> {{52, QStringLiteral("Pitch erhöhen")},
                                                 {56, QStringLiteral("Pitch verringern")},
                                                 {51, QStringLiteral("Pitch zurücksetzen")}});
 }

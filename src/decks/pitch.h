@@ -6,13 +6,14 @@
 
 namespace sonavi {
 
+class DeckSet;
 class MixerControls;
 
 // "Pitch " and the factor with two decimals and the German decimal comma ("Pitch 1,05").
 QString pitchCaption(double factor);
 
 // The rate the deck's pitch works from: the sample rate of its stream, or BaseSampleRate while it has none.
-double pitchBaseRate(int deck);
+double pitchBaseRate(const DeckSet& decks, int deck);
 
 // Every change and scroll move of the deck's pitch slider: the rate goes to the stream the deck holds
 // (the deck keeps it unrounded as its pitch rate) and the label shows the factor.

@@ -11,9 +11,7 @@
 #include "decks/ScanControls.h"
 #include "decks/TransportControls.h"
 #include "decks/crossfader.h"
-#include "decks/deckengine.h"
 #include "decks/deckplaylist.h"
-#include "decks/deckstatus.h"
 #include "decks/titlestart.h"
 #include "decks/transport.h"
 
@@ -54,8 +52,8 @@ int fadedDeck(const ScanControls& s)
 void showPreListenFailed(ScanControls& s)
 {
     DeckControls& display = s.transport.display;
-    emit s.decks.showArchivePreListening(false);
-    DeckStop(1);
+    emit s.showArchivePreListening(false);
+    s.decks.deck(1).stop();
     setCaption(display.LSong[1], QString());
     setCaption(display.LArtist[1], QStringLiteral("Datei nicht gefunden"));
 }
@@ -78,40 +76,33 @@ bool preListen(ScanControls& s)
         showPreListenFailed(s);
         return false;
     }
-    DeckStop(1);
-    DeckSeekPercent(1, 0);
-    DeckStop(2);
-    SetDeckStatus(2, QStringLiteral("stop"));
+    Deck& player1 = s.decks.deck(1);
+    player1.stop();
+    player1.seekPercent(0);
+    s.decks.deck(2).stop();
+    s.decks.deck(2).setState(PlayState::Stopped);
     display.analyzer[1]->show();
     s.decks.mix().setCrossfader(-100);
-    s.decks.mix().PlayMode = QStringLiteral("Probehoeren");
+    s.decks.mix().setPlayMode(QStringLiteral("Probehoeren"));
     cmdStop_Click(t, 2);
-    emit s.decks.showArchivePreListening(true);
-    emit s.decks.showListCaption(1, QStringLiteral("Player 1       Probehören aus Musikarchiv"));
+    emit s.showArchivePreListening(true);
+    emit s.showListCaption(1, QStringLiteral("Player 1       Probehören aus Musikarchiv"));
     const QString title = currentRecord(s, Field::Titel);
     const QString artist = currentRecord(s, Field::Interpret);
-    setCaption(display.LSong[1], title);
-    setCaption(display.LArtist[1], artist);
+    // The title animation types the captions from the start.
+    ShowTitleCaptions(display, 1, artist, title);
     deckPlaylists().setActiveList(1);
-    emit s.decks.startTitleAnimation(1);
+    emit t.startTitleAnimation(1);
 
-    // A file that exists but will not load is no pre-listening either.
-    if (!DeckLoad(1, path)) {
+    // The start announces the archive record's title with the tags of its file; a file that exists but
+    // will not load is no pre-listening either.
+    StartedTitle started = analyseTitle(path, artist, title);
+    started.deck = 1;
+    started.by = StartedBy::PreListening;
+    if (!StartTitle(display, started)) {
         showPreListenFailed(s);
         return false;
     }
-    // The start announces the archive record's title with the tags of its file.
-    const StartedTitle started = analyseTitle(path, artist, title);
-    Decks(1).setTitle(started);
-    DeckPlay(1);
-    SetDeckStatus(1, QString());
-    SetDeckStatus(1, QStringLiteral("play"));
-
-    emit s.decks.setCoverCaption(artist);
-    ShowTitleFormat(display, 1, started);
-    emit s.decks.showCover();
-    emit s.decks.showScreensaverTitle(artist + QStringLiteral(" - ") + title);
-    emit s.decks.showEqualizerTitle(1, path);
     startArchivePlayTiming(s);
     t.cmdPause[1]->setEnabled(false);
     t.Command1->setEnabled(false);
@@ -120,10 +111,10 @@ bool preListen(ScanControls& s)
 
 } // namespace
 
-QString preListenTargetFor(const QString& status1, const QString& status2)
+QString preListenTargetFor(PlayState player1, PlayState player2)
 {
-    const bool one = status1 == QLatin1String("play");
-    const bool two = status2 == QLatin1String("play");
+    const bool one = player1 == PlayState::Playing;
+    const bool two = player2 == PlayState::Playing;
     if (one && two)
         return QStringLiteral("beideplayer");
     if (one)
@@ -136,7 +127,7 @@ QString preListenTargetFor(const QString& status1, const QString& status2)
 void StartArchivePreListening(ScanControls& s)
 {
     startArchivePlayTiming(s);
-    s.PreListenTarget = preListenTargetFor(DeckStatus(1), DeckStatus(2));
+    s.PreListenTarget = preListenTargetFor(s.decks.deck(1).state(), s.decks.deck(2).state());
     s.Timer7->start();
 }
 
@@ -145,7 +136,7 @@ void Timer7_Timer(ScanControls& s)
     ++s.PreListenFadeStep;
     const int deck = fadedDeck(s);
     if (deck) {
-        DeckSetVolume(static_cast<qint16>(deck), static_cast<qint16>(kFadeSteps - s.PreListenFadeStep));
+        s.decks.deck(deck).setVolume(kFadeSteps - s.PreListenFadeStep);
         if (s.PreListenFadeStep < kFadeSteps)
             return;
     }
@@ -154,7 +145,7 @@ void Timer7_Timer(ScanControls& s)
     s.PreListenFadeStep = 0;
     // A faded Player 2 that was not stopped for the title would play on silently.
     if (!started && deck == 2)
-        DeckSetVolume(2, static_cast<qint16>(crossfaderVolumes(s.decks.mix().crossfader()).player2));
+        s.decks.deck(2).setVolume(crossfaderVolumes(s.decks.mix().crossfader()).player2);
 }
 
 void ArchivTitelProbehoeren(ScanControls& s) { preListen(s); }
@@ -162,19 +153,19 @@ void ArchivTitelProbehoeren(ScanControls& s) { preListen(s); }
 void TitelMitKopfhoererVorhoeren_Click(ScanControls& s)
 {
     s.HeadphoneSource = 0;
-    emit s.decks.showHeadphoneWindow(0, currentRecord(s, Field::Titel), currentRecord(s, Field::Interpret));
+    emit s.showHeadphoneWindow(0, currentRecord(s, Field::Titel), currentRecord(s, Field::Interpret));
 }
 
 void TitelVorhoerenWL_Click(ScanControls& s)
 {
-    emit s.decks.closeHeadphoneWindow();
+    emit s.closeHeadphoneWindow();
     DeckPlaylist& lists = deckPlaylists();
     const int list = lists.activeList() == 2 ? 2 : 1;
     const std::optional<DeckRow> row = lists.row(list, lists.selectedRow(list));
     if (!row)
         return;
     s.HeadphoneSource = list;
-    emit s.decks.showHeadphoneWindow(list, row->title, row->artist);
+    emit s.showHeadphoneWindow(list, row->title, row->artist);
 }
 
 } // namespace sonavi

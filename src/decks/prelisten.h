@@ -2,18 +2,20 @@
 // Pre-listening an archive title on Player 1 (play mode "Probehoeren") after the audible deck has faded
 // out, and handing titles to the headphone window.
 
+#include "decks/Deck.h"
+
 #include <QString>
 
 namespace sonavi {
 
 class ScanControls;
 
-// The deck to fade out, from the status texts of Player 1 and Player 2: "beideplayer" when both read
-// "play", "player1" or "player2" when one does, "keinplayer" when neither does.
-QString preListenTargetFor(const QString& status1, const QString& status2);
+// The deck to fade out, from the play states of Player 1 and Player 2: "beideplayer" when both play,
+// "player1" or "player2" when one does, "keinplayer" when neither does.
+QString preListenTargetFor(PlayState player1, PlayState player2);
 
 // The archive's ">" button Label5 (left button) or the Enter key in the archive grid: the archive play
-// clock Timer3 on, PreListenTarget from the decks' status texts, the fade-out Timer7 on.
+// clock Timer3 on, PreListenTarget from the decks' play states, the fade-out Timer7 on.
 void StartArchivePreListening(ScanControls& scan);
 
 // A tick of Timer7: the target deck's volume one step lower (99 down to 0); after the 100th step, or at

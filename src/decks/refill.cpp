@@ -11,9 +11,9 @@
 
 namespace sonavi {
 
-void RefillFromArchiveIfLast(int deck)
+void RefillFromArchiveIfLast(const DeckSet& decks, int deck)
 {
-    if (Decks(2).playsAudioCd() || config().RefillFromArchive.trimmed() != QLatin1String("1"))
+    if (decks.deck(2).playsAudioCd() || config().RefillFromArchive.trimmed() != QLatin1String("1"))
         return;
     DeckPlaylist& lists = deckPlaylists();
     const int red = firstRedRow(lists, deck);

@@ -6,9 +6,7 @@
 #include "decks/DeckSet.h"
 #include "decks/ScanControls.h"
 #include "decks/TransportControls.h"
-#include "decks/deckengine.h"
 #include "decks/deckplaylist.h"
-#include "decks/deckstatus.h"
 #include "decks/nexttitle.h"
 #include "decks/titlestart.h"
 
@@ -36,7 +34,7 @@ void finishScan(ScanControls& s)
 {
     StopScan(s);
     s.transport.liftScanLocks(s.scanDeck);
-    emit s.decks.enableArchivePlayButton(true);
+    emit s.enableArchivePlayButton(true);
 }
 
 } // namespace
@@ -66,18 +64,18 @@ void TitelAnspielen_Click(ScanControls& s)
         return;
     s.scanDeck = a;
     lists.selectRow(a, 1);
-    s.decks.mix().PlayingRow = 1;
+    s.decks.mix().setPlayingRow(1);
 
     s.scanMark(a)->show();
     t.nextButton(a)->setEnabled(false);
     t.muteButton(a)->setEnabled(false);
     s.frames.deckFrame(o)->setEnabled(false);
     s.decks.mix().setCrossfader(a == 2 ? 100 : -100);
-    DeckStop(static_cast<qint16>(o));
+    s.decks.deck(o).stop();
     PlaySelected(t.display, static_cast<qint16>(a));
     t.cmdPause[a]->setEnabled(false);
     t.cmdPlay[a]->setEnabled(false);
-    emit s.decks.enableArchivePlayButton(false);
+    emit s.enableArchivePlayButton(false);
 
     s.TimerAnspielen->setInterval(scanIntervalMs());
     s.TimerAnspielen->start();
@@ -87,10 +85,9 @@ void TimerAnspielen_Timer(ScanControls& s)
 {
     DeckPlaylist& lists = deckPlaylists();
     const int a = s.scanDeck;
-    const auto d = static_cast<qint16>(a);
     // Rows whose file is missing are passed over within the same tick.
     for (;;) {
-        HaltForNextStart(s.decks.mix(), a);
+        HaltForNextStart(s.decks.mix(), s.decks.deck(a));
         const int next = lists.selectedRow(a) + 1;
         if (next > lists.rowCount(a)) {
             finishScan(s);
@@ -99,13 +96,12 @@ void TimerAnspielen_Timer(ScanControls& s)
         lists.selectRow(a, next);
         lists.ensureVisible(a, next + kScanRowsShownBelow);
         const std::optional<DeckRow> row = lists.row(a, next);
-        emit s.decks.setCoverCaption(row ? row->artist : QString());
         if (row && DateiExistiert(row->path))
             break;
     }
-    PlaySelected(s.transport.display, d);
-    SetDeckStatus(a, QStringLiteral("scan"));
-    SetDeckStatus(otherDeck(a), QStringLiteral("stop"));
+    PlaySelected(s.transport.display, static_cast<qint16>(a));
+    s.decks.deck(a).setState(PlayState::Scanning);
+    s.decks.deck(otherDeck(a)).setState(PlayState::Stopped);
     s.frames.window->setFocus();
 }
 

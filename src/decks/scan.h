@@ -11,8 +11,8 @@ class ScanControls;
 // starts nothing.
 void TitelAnspielen_Click(ScanControls& scan);
 
-// A tick of TimerAnspielen: the next row whose file exists plays from its start (status "scan", the other
-// deck "stop"); after the last row the scan ends and lifts its locks.
+// A tick of TimerAnspielen: the next row whose file exists plays from its start (Scanning, the other
+// deck Stopped); after the last row the scan ends and lifts its locks.
 void TimerAnspielen_Timer(ScanControls& scan);
 
 // The running scan stops: TimerAnspielen off, the scan marks hidden (the EndScan of the Stop buttons).

@@ -4,7 +4,6 @@
 #include "decks/DeckClockControls.h"
 #include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
-#include "decks/deckengine.h"
 
 #include <QPushButton>
 #include <QSlider>
@@ -15,7 +14,7 @@ namespace sonavi {
 void SPos_MouseDown(DeckClockControls& c, int)
 {
     if (c.decks.deck(2).playsAudioCd())
-        emit c.decks.switchCdDisplayTimer(false);
+        emit c.switchCdDisplayTimer(false);
     c.Timer1->stop();
 }
 
@@ -29,9 +28,9 @@ void SPos_MouseUp(DeckClockControls& c, int deck)
             if (length >= 0)
                 audio::ChannelSetPosition(cd, static_cast<quint64>(roundHalfEven(c.SPos[2]->value() / 100.0 * length)));
         }
-        emit c.decks.switchCdDisplayTimer(true);
+        emit c.switchCdDisplayTimer(true);
     }
-    DeckSeekPercent(static_cast<qint16>(deck), static_cast<qint16>(c.SPos[deck]->value()));
+    c.decks.deck(deck).seekPercent(c.SPos[deck]->value());
     c.Timer1->start();
     c.transport.Command5->setFocus();
 }

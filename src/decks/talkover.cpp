@@ -129,7 +129,7 @@ void hscroll1_KeyUp(MixerControls& c, int keyCode)
 
 void hscroll1_GotFocus(MixerControls& c)
 {
-    emit c.decks.showKeyHelp(QList<KeyHelpRow> {{52, QStringLiteral("Lautstärke erhöhen")},
+    emit c.showKeyHelp(QList<KeyHelpRow> {{52, QStringLiteral("Lautstärke erhöhen")},
                                                 {56, QStringLiteral("Lautstärke verringern")},
                                                 {58, QStringLiteral("Mute")},
                                                 {55, QStringLiteral("Mikrofonansage")}});
@@ -139,7 +139,7 @@ void cmdMikro_MouseDown(MixerControls& c, bool leftButton)
 {
     saveMasterVolume(c);
     if (!leftButton) {
-        emit c.decks.showMicrophoneWindow();
+        emit c.showMicrophoneWindow();
         return;
     }
     openMicrophone(c);

@@ -46,7 +46,7 @@ void Timer10_Timer(MeterControls& m)
 {
     ++m.TickerCount;
     for (int deck = 1; deck <= 2; ++deck) {
-        const bool playing = m.decks.deck(deck).status() == QLatin1String("play");
+        const bool playing = m.decks.deck(deck).state() == PlayState::Playing;
         const std::optional<TickerText> text = tickerText(m.TickerCount, playing, m.TickerTags[deck]);
         if (!text)
             continue;

@@ -7,9 +7,7 @@
 #include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
 #include "decks/deckclock.h"
-#include "decks/deckengine.h"
 #include "decks/deckplaylist.h"
-#include "decks/deckstatus.h"
 #include "decks/enginewrappers.h"
 #include "decks/titlestart.h"
 
@@ -34,7 +32,7 @@ int deckOfButton(int index)
     return 0;
 }
 
-bool cdDeck(int deck) { return deck == 2 && Decks(2).playsAudioCd(); }
+bool cdDeck(const TransportControls& t, int deck) { return deck == 2 && t.decks.deck(2).playsAudioCd(); }
 
 // Seconds in the system's number format, or failing that with a point.
 std::optional<float> cueSeconds(const QString& text)
@@ -46,12 +44,12 @@ std::optional<float> cueSeconds(const QString& text)
     return ok ? std::optional<float>(seconds) : std::nullopt;
 }
 
-void jumpToCue(int deck, const QString& cue)
+void jumpToCue(Deck& deck, const QString& cue)
 {
     const std::optional<float> seconds = cueSeconds(cue);
     if (!seconds)
         return;
-    const audio::Handle stream = Decks(deck).Stream();
+    const audio::Handle stream = deck.Stream();
     const qint64 bytes = audio::ChannelSeconds2Bytes(stream, *seconds);
     // Positions travel as 32-bit numbers: a cue beyond them starts without a jump.
     if (bytes >= 0 && bytes <= std::numeric_limits<qint32>::max())
@@ -62,13 +60,13 @@ void jumpToCue(int deck, const QString& cue)
 void playCd(TransportControls& t, int selected)
 {
     DeckPlaylist& lists = deckPlaylists();
-    const audio::Handle cd = Decks(2).cdStream();
+    const audio::Handle cd = t.decks.deck(2).cdStream();
     if (audio::ChannelIsActive(cd) == audio::kActivePaused)
         audio::ChannelResume(cd);
     else if (selected > 0)
-        emit t.decks.playCdTrack(selected - 1);
+        emit t.playCdTrack(selected - 1);
     if (const auto row = lists.row(2, selected))
-        ShowRowCaptions(t.display, 2, *row);
+        ShowTitleCaptions(t.display, 2, row->artist, row->title);
     t.display.lblbitrate[2]->setText(QStringLiteral("1411"));
     lists.setMark(2, selected, RowPlaying);
 }
@@ -84,74 +82,66 @@ void play(TransportControls& t, int deck, PlayFrom from)
     WaitCursor wait;
     StopArchivePlayTiming();
     t.enablePlayer1PauseAndNext();
-    if (cdDeck(deck)) {
+    if (cdDeck(t, deck)) {
         playCd(t, selected);
         return;
     }
     Mix& mix = t.decks.mix();
-    mix.PlayMode = QStringLiteral("Player");
+    mix.setPlayMode(QStringLiteral("Player"));
     mix.hideMuteMarks();
     mix.clearMuteFlags();
     if (from == PlayFrom::Start)
-        mix.PlayingRow = static_cast<qint16>(selected);
+        mix.setPlayingRow(selected);
 
     const std::optional<DeckRow> row = lists.row(deck, selected);
     if (!row || !DateiExistiert(row->path)) {
         ShowStartFailed(t, deck);
         return;
     }
-    emit t.decks.setCoverCaption(row->artist);
     const auto d = static_cast<qint16>(deck);
-    switch (Decks(deck).DeckState()) {
-    case 2:
+    Deck& theDeck = t.decks.deck(deck);
+    switch (theDeck.DeckState()) {
+    case StreamState::Stopped:
         PlaySelected(t.display, d);
         break;
-    case 1:
-        DeckStop(d);
-        DeckSeekPercent(d, 0);
+    case StreamState::Playing:
+        theDeck.stop();
+        theDeck.seekPercent(0);
         PlaySelected(t.display, d);
         break;
-    case 0:
-        DeckResume(d);
-        break;
-    default:
+    case StreamState::Paused:
+        theDeck.resume();
         break;
     }
     // Silence never shows as playing: a file the engine refused, or a paused stream that is gone.
-    if (!DeckSounds(deck)) {
+    if (!theDeck.sounds()) {
         ShowStartFailed(t, deck);
         return;
     }
     if (from == PlayFrom::Cue) {
-        jumpToCue(deck, row->cue);
+        jumpToCue(theDeck, row->cue);
         lists.setMark(deck, selected, RowPlaying);
-    } else if (DeckStatus(deck) != QLatin1String("pause")) {
+    } else if (theDeck.state() != PlayState::Paused) {
         lists.markPlaying(deck, selected);
     }
-    SetDeckStatus(deck, QString());
-    SetDeckStatus(deck, QStringLiteral("play"));
+    theDeck.announcePlay();
     t.display.analyzer[deck]->show();
     lists.setActiveList(deck);
-    emit t.decks.startTitleAnimation(deck);
+    emit t.startTitleAnimation(deck);
     if (mix.autoMixOn()) {
-        mix.FadeDirection = deck == 2 ? 1 : -1;
+        mix.setFadeDirection(deck == 2 ? 1 : -1);
         t.fadeButton(deck)->setFocus();
     }
-    Decks(deck).setDeckState(1);
+    theDeck.setDeckState(StreamState::Playing);
 }
 
 } // namespace
 
-bool DeckSounds(int deck)
-{
-    const int active = audio::ChannelIsActive(Decks(deck).Stream());
-    return active == audio::kActivePlaying || active == audio::kActiveStalled;
-}
-
 void ShowStartFailed(TransportControls& t, int deck)
 {
-    SetDeckStatus(deck, QStringLiteral("Fehler!"));
-    DeckStop(static_cast<qint16>(deck));
+    Deck& d = t.decks.deck(deck);
+    d.setState(PlayState::Failed);
+    d.stop();
     setCaption(t.display.LSong[deck], QString());
     setCaption(t.display.LArtist[deck], QStringLiteral("Datei nicht gefunden"));
 }
@@ -168,15 +158,16 @@ void PlayFromCue(TransportControls& t, int index)
         play(t, deck, PlayFrom::Cue);
 }
 
-void cmdPause_Click(TransportControls&, int index)
+void cmdPause_Click(TransportControls& t, int index)
 {
     if (index != 1 && index != 2)
         return;
-    SetDeckStatus(index, QStringLiteral("pause"));
-    if (cdDeck(index))
-        audio::ChannelPause(Decks(2).cdStream());
+    Deck& deck = t.decks.deck(index);
+    deck.setState(PlayState::Paused);
+    if (cdDeck(t, index))
+        audio::ChannelPause(deck.cdStream());
     else
-        DeckPause(static_cast<qint16>(index));
+        deck.pause();
 }
 
 void cmdStop_Click(TransportControls& t, int index)
@@ -184,36 +175,36 @@ void cmdStop_Click(TransportControls& t, int index)
     const int deck = deckOfButton(index);
     if (!deck)
         return;
-    t.decks.mix().MixStarted = false;
+    t.decks.mix().setMixStarted(false);
     WaitCursor wait;
-    if (cdDeck(deck)) {
-        audio::ChannelStop(Decks(2).cdStream());
-        SetDeckStatus(2, QStringLiteral("CD Audio"));
+    Deck& theDeck = t.decks.deck(deck);
+    if (cdDeck(t, deck)) {
+        audio::ChannelStop(theDeck.cdStream());
+        theDeck.setState(PlayState::CdStopped);
         return;
     }
 
     // A scan or a pre-listening ends here, and the buttons they locked come back.
-    emit t.decks.endScan();
+    emit t.endScan();
     t.liftScanLocks(deckOfButton(deckPlaylists().activeList()));
-    emit t.decks.releaseArchivePlayButton();
-    emit t.decks.stopTitleAnimation();
+    emit t.releaseArchivePlayButton();
+    emit t.stopTitleAnimation();
 
-    SetDeckStatus(deck, QStringLiteral("stop"));
+    theDeck.setState(PlayState::Stopped);
     if (deck == 1)
         deckPlaylists().showPositionCaption(1);
     StopArchivePlayTiming();
     t.enablePlayer1PauseAndNext();
 
-    const auto d = static_cast<qint16>(deck);
-    const QString length = clockText(DeckLengthSeconds(d)); // read before the stream goes
-    DeckStop(d);
-    DeckSeekPercent(d, 0);
-    audio::StreamFree(Decks(deck).Stream());
-    if (t.decks.mix().PlayMode == QLatin1String("Probehoeren")) {
-        Decks(deck).resetClock(QStringLiteral("00:00/00:00"));
+    const QString length = clockText(theDeck.lengthSeconds()); // read before the stream goes
+    theDeck.stop();
+    theDeck.seekPercent(0);
+    theDeck.freeStream();
+    if (t.decks.mix().preListening()) {
+        theDeck.resetClock(QStringLiteral("00:00/00:00"));
         ShowIdleCaptions(t.display, 1);
     } else {
-        Decks(deck).resetClock(QStringLiteral("00:00/") + length);
+        theDeck.resetClock(QStringLiteral("00:00/") + length);
     }
     t.display.analyzer[deck]->hide();
 }

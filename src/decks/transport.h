@@ -17,8 +17,6 @@ void cmdPause_Click(TransportControls& controls, int index);
 // Stops the deck, lets its stream go, shows the title's length on the clock and lifts the locks that a
 // scan or a pre-listening put on the buttons.
 void cmdStop_Click(TransportControls& controls, int index);
-// The deck's stream is playing (perhaps still waiting for its first data).
-bool DeckSounds(int deck);
 // A start that failed: the status "Fehler!", the deck halted, "Datei nicht gefunden" for the artist and no
 // title.
 void ShowStartFailed(TransportControls& controls, int deck);

@@ -5,6 +5,7 @@
 #include "core/twipgeometry.h"
 #include "core/twips.h"
 #include "archive/playlistseam.h"
+#include "decks/DeckSet.h"
 #include "decks/deckplaylist.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/frmWLloeschen.h"
@@ -240,6 +241,8 @@ void PlaylistControls::unloadDragWindow()
     dragLabel1 = nullptr;
     lblDrag = nullptr;
 }
+
+bool PlaylistControls::audioCdMode() const { return decks && decks->deck(2).playsAudioCd(); }
 
 bool PlaylistControls::autoDjOn() const
 {

@@ -6,6 +6,8 @@
 // its lists answer the archive's and the decks' questions about the playlists. What the playlists ask of
 // the decks and the window shell goes out as signals, connected by the composition root.
 
+#include "decks/playstate.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -26,6 +28,7 @@ namespace sonavi {
 class ArchivePane;
 class ArchivePlaylists;
 class DeckPlaylist;
+class DeckSet;
 class MenuPopup;
 class MixSwitches;
 class PlaylistView;
@@ -132,6 +135,11 @@ public:
 
     // The archive pane whose current record AddtoList and a drop from the archive take.
     QPointer<ArchivePane> archivePane;
+    // The decks that a double click starts and whose audio CD mode the lists follow; set by the
+    // composition root.
+    DeckSet* decks = nullptr;
+    // Player 2 plays an audio CD (false without decks).
+    bool audioCdMode() const;
     // Who answers the mix switches; unset, both read as off.
     const MixSwitches* mixSwitches = nullptr;
     bool autoDjOn() const;
@@ -155,8 +163,8 @@ signals:
     void resetMuteButtonColours();
     // The play-from-cue button Command7(deck): enabled or disabled; a given tool tip replaces its own.
     void setCueButton(int deck, bool enabled, const std::optional<QString>& toolTip);
-    // The status text of a deck (Label14, Label15) while a playability check runs and after it.
-    void setDeckStatus(int deck, const QString& text);
+    // The play state of a deck while a playability check runs and after it.
+    void setDeckStatus(int deck, sonavi::PlayState state);
     // Enter on List(deck): the deck's play button (Form1.cmdPlay_Click) with the list's selected row.
     void enterPressed(int deck);
     // The master-volume slider hscroll1 takes the keyboard focus.

@@ -101,8 +101,8 @@ void AbspielbarkeitPruefen_Click(PlaylistControls& controls)
     QString progress = QStringLiteral("Wiedergabeliste prüfen, bitte warten");
     if (form)
         form->setWindowTitle(progress);
-    emit controls.setDeckStatus(n, QStringLiteral("prüfen"));
-    emit controls.setDeckStatus(3 - n, QStringLiteral("stop"));
+    emit controls.setDeckStatus(n, PlayState::Checking);
+    emit controls.setDeckStatus(3 - n, PlayState::Stopped);
 
     // The rows are taken once: the run works on them to the end, whatever the mouse makes active meanwhile.
     const int rows = list->rowCount();
@@ -177,8 +177,8 @@ void AbspielbarkeitPruefen_Click(PlaylistControls& controls)
     seams().dialogs->messageBox(form, QMessageBox::NoIcon, programName(),
                                 playabilityReport(n, list->rowCount(), errors, changed), QMessageBox::Ok,
                                 QMessageBox::Ok);
-    emit controls.setDeckStatus(1, QStringLiteral("bereit"));
-    emit controls.setDeckStatus(2, QStringLiteral("bereit"));
+    emit controls.setDeckStatus(1, PlayState::Ready);
+    emit controls.setDeckStatus(2, PlayState::Ready);
 }
 
 } // namespace sonavi

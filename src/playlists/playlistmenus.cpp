@@ -4,7 +4,6 @@
 #include "core/utilities.h"
 #include "automation/playcount.h"
 #include "decks/DeckSet.h"
-#include "decks/deckengine.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 
@@ -21,21 +20,21 @@ void List_DblClick(PlaylistControls& controls, int i)
     StopArchivePlayTiming();
     if (i == 1)
         emit controls.enablePlayer1PauseAndNext();
-    if (Decks(2).playsAudioCd())
+    if (controls.audioCdMode() || !controls.decks)
         return;
     emit controls.resetMuteButtonColours();
-    deckMix().clearMuteFlags();
+    controls.decks->mix().clearMuteFlags();
 
     const int n = list->selectedRow();
     if (n == 0 || !DateiExistiert(list->path(n))) {
-        DeckStop(static_cast<qint16>(i));
+        controls.decks->deck(i).stop();
         emit controls.showFileNotFound(i);
         return;
     }
     emit controls.setCoverCaption(list->subItem(n, SubInterpret));
     list->markPlaying(n);
     if (n <= std::numeric_limits<qint16>::max())
-        deckMix().PlayingRow = static_cast<qint16>(n);
+        controls.decks->mix().setPlayingRow(n);
     emit controls.PlaySelected(i);
     controls.AktiveListe = i;
     emit controls.startTitleAnimation(i);
@@ -64,7 +63,7 @@ void preparePlaylistPopup(PlaylistControls& c, int i)
     // Moving goes to the other list; AktiveListe was set by the mouse movement over this one.
     if (c.AktiveListe == 1) {
         c.TitelzurWL1hinzufuegen->setVisible(false);
-        c.TitelzurWL2hinzufuegen->setVisible(!Decks(2).playsAudioCd());
+        c.TitelzurWL2hinzufuegen->setVisible(!c.audioCdMode());
     } else {
         c.TitelzurWL1hinzufuegen->setVisible(true);
         c.TitelzurWL2hinzufuegen->setVisible(false);
@@ -78,7 +77,7 @@ void List_MouseUp(PlaylistControls& controls, int i, Qt::MouseButton button)
     controls.unloadDragWindow();
     if (!controls.list(i))
         return;
-    if (i == 2 && Decks(2).playsAudioCd()) {
+    if (i == 2 && controls.audioCdMode()) {
         if (button == Qt::RightButton)
             controls.popup(controls.MenCD);
         return;
@@ -115,7 +114,7 @@ void Wiedergabeliste_Click(PlaylistControls& controls)
 {
     if (controls.List[1]->rowCount() == 0 && controls.List[2]->rowCount() == 0)
         controls.WiedergabelisteSpeichern->setEnabled(false);
-    else if (!Decks(2).playsAudioCd())
+    else if (!controls.audioCdMode())
         controls.WiedergabelisteSpeichern->setEnabled(true);
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/seams.h"
 #include "archive/archivepane.h"
-#include "decks/DeckSet.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 
@@ -107,7 +106,7 @@ void List_Click(PlaylistControls& controls, int i)
                                       + row->Cue));
         emit controls.setCueButton(i, true, plainToolTip(QStringLiteral("Play ab Cue: ") + row->Cue));
     }
-    if (Decks(2).playsAudioCd()) {
+    if (controls.audioCdMode()) {
         controls.Label17->setText(audioCdCaption(8));
         return;
     }

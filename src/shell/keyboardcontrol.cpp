@@ -91,7 +91,7 @@ bool KeyboardControl::textBoxFocused() const
 void KeyboardControl::stopPadSample()
 {
     if (transport_.SFader)
-        ApplyCrossfaderLaw(transport_.SFader->value());
+        ApplyCrossfaderLaw(transport_.decks, transport_.SFader->value());
     emit freeSampleStream();
     if (window_)
         window_->setWindowTitle(QStringLiteral("Sonavi"));

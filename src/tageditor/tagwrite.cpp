@@ -5,7 +5,6 @@
 #include "core/appinfo.h"
 #include "core/utilities.h"
 #include "decks/DeckSet.h"
-#include "decks/deckengine.h"
 #include "platform/tags/frameid.h"
 #include "tags/clsAudioGenie.h"
 
@@ -190,9 +189,9 @@ ReleasedDeck releaseDeck(DeckSet& decks, int deck)
 void reloadDeck(DeckSet& decks, const ReleasedDeck& released, const QString& path)
 {
     Deck& deck = decks.deck(released.deck);
-    // The play state and the status text stay as they were: this is no new start of the title.
-    const int state = deck.DeckState();
-    const audio::Handle stream = DeckLoad(qint16(released.deck), path);
+    // The play state and the stream state stay as they were: this is no new start of the title.
+    const StreamState state = deck.DeckState();
+    const audio::Handle stream = deck.load(path);
     deck.setDeckState(state);
     if (!stream)
         return;

@@ -53,8 +53,8 @@ TEST_F(Closing, NeinChangesNothing)
     EXPECT_TRUE(Form1_QueryUnload(*form));
 
     EXPECT_FALSE(config().ShutdownPending);
-    EXPECT_EQ(DeckStatus(1), "play");
-    EXPECT_EQ(audio::ChannelIsActive(Decks(1).Stream()), audio::kActivePlaying);
+    EXPECT_EQ(player(1).status(), "play");
+    EXPECT_EQ(audio::ChannelIsActive(player(1).Stream()), audio::kActivePlaying);
     EXPECT_FALSE(QFile::exists(config().DataFolder + "/sonavi.dll"));
     EXPECT_FALSE(QFile::exists(config().IniPath));
     // The archive search was reset before the question; sampler and effects are untouched.
@@ -66,7 +66,7 @@ TEST_F(Closing, AQuestionClosedWithoutAnAnswerIsNoQuit)
 {
     fakes.dialogs.captions = {""};
     EXPECT_TRUE(Form1_QueryUnload(*form));
-    EXPECT_EQ(DeckStatus(1), "play");
+    EXPECT_EQ(player(1).status(), "play");
 }
 
 TEST_F(Closing, JaSavesTheStateAndReleasesEverything)

@@ -7,6 +7,7 @@
 #include "archive/archiveview.h"
 #include "decks/Mix.h"
 #include "decks/MixerControls.h"
+#include "decks/TransportControls.h"
 #include "core/twips.h"
 #include "shell/keyhelp.h"
 
@@ -105,7 +106,7 @@ TEST_F(KeysAndWheel, KeyHelpShowsTheFocusedControlsKeysForTwentyTicksInTheWideLa
         QApplication::processEvents();
         config().KeyHelpEnabled = QString::fromLatin1(c.enabled);
         panel->FrameTastatur->hide();
-        emit form->deckSet().showKeyHelp(rows);
+        emit form->transportControls()->showKeyHelp(rows);
         EXPECT_EQ(!panel->FrameTastatur->isHidden(), c.shows) << c.width << " " << c.enabled;
     }
     EXPECT_EQ(panel->Label26[4]->text(), QStringLiteral("Mikrofonansage"));
@@ -120,7 +121,7 @@ TEST_F(KeysAndWheel, KeyHelpShowsTheFocusedControlsKeysForTwentyTicksInTheWideLa
     panel->TimerTastatur_Timer();
     EXPECT_TRUE(panel->FrameTastatur->isHidden());
 
-    emit form->deckSet().showKeyHelp(rows);
+    emit form->transportControls()->showKeyHelp(rows);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(panel->FrameTastatur, &release);

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/valuelist.h"
 #include "support/data_folder.h"
+#include "support/permissions_enforced.h"
 #include "support/tag_fixtures.h"
 #include "archive/archivegrid.h"
 #include "archive/archiveschema.h"
@@ -111,7 +112,7 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_EQ(caption("Label1"), "9 sec");
     EXPECT_EQ(caption("Label16"), "Player 1       Standard");
     EXPECT_EQ(caption("Label17"), "Player 2       Standard");
-    EXPECT_EQ(Decks(1).pitchRate(), 44100);
+    EXPECT_EQ(player(1).pitchRate(), 44100);
     EXPECT_TRUE(c("txtToolTip(1)")->isHidden());
 
     // Window state: 11000 x 8000 twips at 0, 0; continuous play and the automatic mix off.
@@ -145,8 +146,8 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_FALSE(form->findChild<QLabel*>("imgV2")->pixmap().isNull());
     EXPECT_EQ(wheelHookedWindow(), form.get());
     EXPECT_EQ(faderValues, QList<int>({100, -100, 0}));
-    EXPECT_TRUE(deckMix().PlayMode.isEmpty());
-    EXPECT_EQ(Decks(1).DeckState(), 2);
+    EXPECT_TRUE(mix().PlayMode().isEmpty());
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
 }
 
 TEST_F(Loading, AFileOnTheCommandLinePlaysAtOnceOnPlayer1)
@@ -154,10 +155,10 @@ TEST_F(Loading, AFileOnTheCommandLinePlaysAtOnceOnPlayer1)
     const QString title = makeTitle();
     load({title});
 
-    EXPECT_NE(Decks(1).Stream(), 0u);
-    EXPECT_EQ(audio::ChannelIsActive(Decks(1).Stream()), audio::kActivePlaying);
-    EXPECT_EQ(DeckStatus(1), "play");
-    EXPECT_EQ(deckMix().PlayMode, "Probehoeren");
+    EXPECT_NE(player(1).Stream(), 0u);
+    EXPECT_EQ(audio::ChannelIsActive(player(1).Stream()), audio::kActivePlaying);
+    EXPECT_EQ(player(1).status(), "play");
+    EXPECT_EQ(mix().PlayMode(), "Probehoeren");
     EXPECT_EQ(caption("LSong(1)"), title); // no tag title: the path
     EXPECT_EQ(form->findChild<QLabel*>("LSong(1)")->toolTip(), title);
     EXPECT_TRUE(calls.contains("equalizer:1:" + title));
@@ -175,7 +176,7 @@ TEST_F(Loading, AnOggFileOnTheCommandLineShowsItsVorbisComment)
     load({path});
     EXPECT_EQ(caption("LSong(1)"), "Nacht");
     EXPECT_EQ(caption("LArtist(1)"), "Jürgen Möller");
-    EXPECT_EQ(Decks(1).title().title, "Nacht");
+    EXPECT_EQ(player(1).title().title, "Nacht");
 }
 
 TEST_F(Loading, BothPlaylistsAreFilledFromTheDatabase)
@@ -208,7 +209,7 @@ TEST_F(Loading, ABrokenPlaylistDatabaseIsReportedAndTheLoadingGoesOn)
             reports << d.text;
     ASSERT_EQ(reports.size(), 1);
     EXPECT_FALSE(reports[0].isEmpty());
-    EXPECT_EQ(DeckStatus(1), "play");
+    EXPECT_EQ(player(1).status(), "play");
     EXPECT_EQ(wheelHookedWindow(), form.get());
     EXPECT_EQ(form->findChild<QSlider*>("SFader")->value(), 0);
     EXPECT_EQ(form->archivePane()->Label19->text(), "0 Titel");
@@ -283,3 +284,26 @@ TEST(LoadingRules, ScreenSize)
 }
 
 } // namespace
+
+// A data folder that takes no files keeps nothing of the run: that is said once, at the start.
+TEST_F(Loading, AReadOnlyDataFolderIsToldOnce)
+{
+    for (const char* folder : {"Musikarchiv", "Wiedergabeliste", "Temp", "CdArchiv", "Musik", "Hintergruende", "Sample"})
+        QDir().mkpath(config().DataFolder + "/" + folder);
+    ASSERT_TRUE(createDatabaseFile(config().DataFolder + "/Musikarchiv/default.mav", DatabaseKind::Archive));
+    ASSERT_TRUE(createDatabaseFile(config().DataFolder + "/Wiedergabeliste/default.mav", DatabaseKind::Playlists));
+    ASSERT_TRUE(QFile::setPermissions(config().DataFolder, QFile::ReadOwner | QFile::ExeOwner));
+    {
+        const test::PermissionsEnforced enforced;
+        load();
+    }
+    ASSERT_TRUE(QFile::setPermissions(config().DataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QStringList told;
+    for (const test::AskedDialog& d : fakes.dialogs.asked)
+        if (d.text.contains("schreibgeschützt"))
+            told << d.text;
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("Einstellungen, Wiedergabelisten und Statistiken können nicht gespeichert werden"));
+    EXPECT_TRUE(form->archivePane()->Data1->hasRecordSet());
+}
+

@@ -14,8 +14,8 @@
 #include "decks/clsVolume.h"
 #include "decks/deckengine.h"
 #include "decks/DeckSet.h"
+#include "decks/titlestart.h"
 #include "decks/MixerControls.h"
-#include "decks/deckstatus.h"
 #include "platform/audio/audio.h"
 #include "shell/wheelhook.h"
 #include "support/audio_fixtures.h"
@@ -45,14 +45,18 @@ protected:
         };
         for (const auto& [signal, name] : closingSteps)
             QObject::connect(form.get(), signal, [this, name] { calls << QString::fromLatin1(name); });
-        QObject::connect(&form->deckSet(), &DeckSet::showEqualizerTitle, &form->deckSet(), [this](int deck, const QString& path) {
-            calls << QStringLiteral("equalizer:%1:%2").arg(deck).arg(path);
-        });
+        // The equalizer window is built apart: what a start would show in it is recorded.
+        DeckSet& decks = form->deckSet();
+        for (int n = 1; n <= 2; ++n)
+            QObject::connect(&decks.deck(n), &Deck::titleStarted, &decks, [this, &decks](const StartedTitle& t) {
+                if (startEffects(decks, t).equalizerTitle)
+                    calls << QStringLiteral("equalizer:%1:%2").arg(t.deck).arg(t.path);
+            });
     }
 
     void TearDown() override
     {
-        BassFreeAll();
+        BassFreeAll(form->deckSet());
         while (audio::Free()) {
         }
         WheelUnhook();
@@ -71,6 +75,8 @@ protected:
     void load(const QStringList& arguments = {}) { Form1_Load(*form, arguments); }
 
     PlaylistView* list(int n) { return form->playlistControls()->List[n]; }
+    Deck& player(int n) const { return form->deckSet().deck(n); }
+    Mix& mix() const { return form->deckSet().mix(); }
 
     // Rows of both playlists stored in the default playlist database, the lists left empty.
     void storePlaylists(const QList<PlaylistEntry>& one, const QList<PlaylistEntry>& two)

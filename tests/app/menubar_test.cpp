@@ -193,7 +193,7 @@ TEST_F(MenuBarTest, WebItemsHandTheirAddressToTheUrlSeam)
 TEST_F(MenuBarTest, EqualizerOpensWhatTheEqualizerIconsOpenAndKeepsItsMark)
 {
     int opened = 0;
-    QObject::connect(&form->deckSet(), &DeckSet::showEqualizerWindow, [&] { ++opened; });
+    QObject::connect(form->mixerControls(), &MixerControls::showEqualizerWindow, [&] { ++opened; });
     menus().markBuilt(menus().Equalizer);
     menus().Equalizer->setChecked(true);
     menus().Equalizer->trigger();
@@ -278,7 +278,12 @@ TEST_F(MenuBarTest, LyricsWindowTogglesWithItsCheckMarkAndShowsPlainText)
 {
     QAction* item = menus().LyricsEinblenden[1];
     // A start fills the window hidden: tags are shown as they are, never interpreted.
-    emit form->deckSet().showLyrics(QStringLiteral("<b>laut</b>"), QStringLiteral(" Lyrics | A - B"));
+    StartedTitle title;
+    title.artist = QStringLiteral("A");
+    title.title = QStringLiteral("B");
+    title.lyric = QStringLiteral("<b>laut</b>");
+    player(1).setTitle(title);
+    player(1).setState(PlayState::Playing);
     ASSERT_NE(menus().lyricsWindow, nullptr);
     EXPECT_FALSE(menus().lyricsWindow->isVisible());
     EXPECT_EQ(menus().lyricsWindow->Text1->toPlainText(), QStringLiteral("<b>laut</b>"));

@@ -1,5 +1,6 @@
 #include "core/config.h"
 #include "app/soundprobe.h"
+#include "decks/DeckSet.h"
 #include "decks/deckengine.h"
 #include "platform/audio/audio.h"
 #include "support/audio_fixtures.h"
@@ -151,7 +152,8 @@ TEST_F(SoundProbe, TheEngineProbesItsDevicesAndRunsAgainAfterwards)
 {
     test::FakeSeams fakes;
     config().PlaybackDevice = 0;
-    BassInit();
+    DeckSet decks;
+    BassInit(decks);
     ASSERT_TRUE(test::writeWav(tmp.path() + "/tone.wav", test::sine(0.5, 880)));
     ASSERT_TRUE(test::encodeMp3(tmp.path() + "/tone.wav", sound));
 

@@ -5,6 +5,7 @@
 #include "app/updatewindow.h"
 #include "archive/archivestate.h"
 #include "archive/archivedatabase.h"
+#include "decks/DeckSet.h"
 #include "decks/deckengine.h"
 #include "shell/wheelhook.h"
 #include "support/fake_seams.h"
@@ -268,7 +269,8 @@ TEST_F(StartWindow, WeiterShowsTheLoadedMainWindow)
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
 
     delete Form1::instance();
-    BassFreeAll();
+    DeckSet none; // the window's decks are gone with it
+    BassFreeAll(none);
     while (audio::Free()) {
     }
     WheelUnhook();

@@ -52,17 +52,17 @@ protected:
     {
         lists.selected[deck] = n;
         cmdPlay_Click(*t, deck);
-        ASSERT_EQ(Decks(deck).DeckState(), 1);
+        ASSERT_EQ(player(deck).DeckState(), StreamState::Playing);
     }
     // The deck's stream held at a byte position; the deck goes on counting as playing.
     void holdAtByte(int deck, qint64 bytes)
     {
-        const audio::Handle s = Decks(deck).Stream();
+        const audio::Handle s = player(deck).Stream();
         audio::ChannelPause(s);
         ASSERT_TRUE(audio::ChannelSetPosition(s, static_cast<quint64>(bytes)));
     }
-    void holdAt(int deck, float seconds) { holdAtByte(deck, audio::ChannelSeconds2Bytes(Decks(deck).Stream(), seconds)); }
-    void holdBeforeEnd(int deck, qint64 bytes) { holdAtByte(deck, audio::StreamGetLength(Decks(deck).Stream()) - bytes); }
+    void holdAt(int deck, float seconds) { holdAtByte(deck, audio::ChannelSeconds2Bytes(player(deck).Stream(), seconds)); }
+    void holdBeforeEnd(int deck, qint64 bytes) { holdAtByte(deck, audio::StreamGetLength(player(deck).Stream()) - bytes); }
     void tick() { Timer1_Timer(*clock); }
 
     // The automatic mix switched on (as the loading restores it) in the given mode.

@@ -44,7 +44,7 @@ protected:
         for (int deck = 1; deck <= 2; ++deck) {
             lists.selected[deck] = 1;
             cmdPlay_Click(*t, deck);
-            EXPECT_EQ(Decks(deck).DeckState(), 1);
+            EXPECT_EQ(player(deck).DeckState(), StreamState::Playing);
         }
         hooks.clear();
     }
@@ -83,8 +83,8 @@ TEST_F(Crossfader, EachValueSetsVolumesButtonsAndBars)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
-        deckMix().setMuted(1, true);
-        deckMix().setMuted(2, true);
+        mix().setMuted(1, true);
+        mix().setMuted(2, true);
         setBackColour(t->Command2, green);
         hooks.clear();
 
@@ -96,8 +96,8 @@ TEST_F(Crossfader, EachValueSetsVolumesButtonsAndBars)
         EXPECT_EQ(backColour(t->Command6), c.command6Green ? green : buttonFace());
         EXPECT_EQ(bar(c.v >= 0 ? 0 : 1), QColor(0, c.barGreen, 0));
         // Every move clears the mute state.
-        EXPECT_EQ(deckMix().muted(1), "");
-        EXPECT_EQ(deckMix().muted(2), "");
+        EXPECT_EQ(mix().muted(1), "");
+        EXPECT_EQ(mix().muted(2), "");
         EXPECT_EQ(backColour(t->Command2), buttonFace());
         EXPECT_TRUE(hooks.contains("mute marks hidden"));
     }
@@ -111,12 +111,12 @@ TEST_F(Crossfader, EachValueSetsVolumesButtonsAndBars)
     EXPECT_EQ(bar(0), QColor(Qt::black));
     EXPECT_EQ(bar(1), green);
     // Unarmed, an end stops nothing.
-    EXPECT_EQ(Decks(1).DeckState(), 1);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
 }
 
 TEST_F(Crossfader, AScheduledTitleKeepsTheDeckVolumes)
 {
-    deckMix().setScheduledTitlePlaying(true);
+    mix().setScheduledTitlePlaying(true);
     moveFader(95);
     EXPECT_EQ(volume(1), 100);
     EXPECT_EQ(volume(2), 100);
@@ -125,18 +125,18 @@ TEST_F(Crossfader, AScheduledTitleKeepsTheDeckVolumes)
 
 TEST_F(Crossfader, DraggingSetsVolumesButNeitherCountsNorStops)
 {
-    deckMix().FaderStopsFarDeck = 1;
-    deckMix().FaderMoveCount = 5;
-    deckMix().setMuted(2, true);
+    mix().setFaderStopsFarDeck(1);
+    mix().setFaderMoveCount(5);
+    mix().setMuted(2, true);
 
     SFader_Scroll(*t, 100);
 
     EXPECT_EQ(volume(1), 0);
     EXPECT_EQ(volume(2), 100);
     EXPECT_EQ(t->SFader->value(), 0);
-    EXPECT_EQ(deckMix().FaderMoveCount, 5);
-    EXPECT_EQ(Decks(1).DeckState(), 1);
-    EXPECT_EQ(deckMix().muted(2), "");
+    EXPECT_EQ(mix().FaderMoveCount(), 5);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
+    EXPECT_EQ(mix().muted(2), "");
     EXPECT_EQ(hooks, QStringList({"mix point blinks"})); // the mute marks stay
 }
 
@@ -150,12 +150,12 @@ TEST_F(Crossfader, AFadeButtonFadesOver200TicksAndStopsTheFarDeck)
     t->Command6->click();
 
     // Player 2 starts its selected row, silent at this end of the fader.
-    EXPECT_EQ(deckMix().FadeDirection, 1);
-    EXPECT_EQ(deckMix().FaderStopsFarDeck, 1);
-    EXPECT_EQ(deckMix().FaderMoveCount, 1);
-    EXPECT_EQ(Decks(2).Path(), second[1]);
-    EXPECT_EQ(Decks(2).DeckState(), 1);
-    EXPECT_EQ(deckMix().PlayingRow, 2);
+    EXPECT_EQ(mix().FadeDirection(), 1);
+    EXPECT_EQ(mix().FaderStopsFarDeck(), 1);
+    EXPECT_EQ(mix().FaderMoveCount(), 1);
+    EXPECT_EQ(player(2).Path(), second[1]);
+    EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
+    EXPECT_EQ(mix().PlayingRow(), 2);
     EXPECT_EQ(lists.redRows(2), QList<int>({2}));
     EXPECT_EQ(lists.mark(2, 2), RowPlaying);
     EXPECT_EQ(volume(2), 0);
@@ -168,21 +168,21 @@ TEST_F(Crossfader, AFadeButtonFadesOver200TicksAndStopsTheFarDeck)
         ASSERT_EQ(volume(2), expected.player2) << k;
         if (k < 200) {
             ASSERT_EQ(volume(1), expected.player1) << k;
-            ASSERT_EQ(Decks(1).DeckState(), 1) << k;
+            ASSERT_EQ(player(1).DeckState(), StreamState::Playing) << k;
         }
     }
 
-    EXPECT_EQ(deckMix().FadeDirection, 0);
-    EXPECT_EQ(Decks(1).DeckState(), 2);
-    EXPECT_EQ(DeckStatus(1), "stop");
+    EXPECT_EQ(mix().FadeDirection(), 0);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+    EXPECT_EQ(player(1).status(), "stop");
     EXPECT_EQ(active(1), audio::kActiveStopped); // freed
     EXPECT_TRUE(controls->analyzer[1]->isHidden());
     EXPECT_TRUE(hooks.contains("clock 1 00:00/00:00"));
-    EXPECT_EQ(deckMix().FaderStopsFarDeck, 0);
-    EXPECT_EQ(deckMix().FaderMoveCount, 0);
+    EXPECT_EQ(mix().FaderStopsFarDeck(), 0);
+    EXPECT_EQ(mix().FaderMoveCount(), 0);
     EXPECT_EQ(lists.redRows(1), QList<int>({1})); // the playlist keeps its marks
     EXPECT_EQ(lists.rowCount(1), 2);
-    EXPECT_EQ(Decks(2).DeckState(), 1);
+    EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
     EXPECT_EQ(volume(2), 100);
 
     tick();
@@ -194,57 +194,57 @@ TEST_F(Crossfader, TheFarDeckStopsOnlyOnceTheCountIsAboveOne)
     // The fader already at the button's end: the start's own change handling counts 1 and stops nothing.
     moveFader(100);
     cmdStop_Click(*t, 2);
-    deckMix().FaderMoveCount = 0;
+    mix().setFaderMoveCount(0);
     t->Command6->click();
-    EXPECT_EQ(Decks(2).DeckState(), 1);
-    EXPECT_EQ(deckMix().FaderMoveCount, 1);
-    EXPECT_EQ(Decks(1).DeckState(), 1);
-    emit Decks(1).loaded(1); // the next change handling at that end
-    EXPECT_EQ(Decks(1).DeckState(), 2);
-    EXPECT_EQ(deckMix().FaderStopsFarDeck, 0);
+    EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
+    EXPECT_EQ(mix().FaderMoveCount(), 1);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
+    emit player(1).loaded(1); // the next change handling at that end
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+    EXPECT_EQ(mix().FaderStopsFarDeck(), 0);
 
     // A playing deck only fades; from one step before the end the count reaches 1 there.
     cmdPlay_Click(*t, 1);
     moveFader(-99);
-    deckMix().FaderMoveCount = 0;
+    mix().setFaderMoveCount(0);
     t->Command5->click();
-    EXPECT_EQ(deckMix().FadeDirection, -1);
+    EXPECT_EQ(mix().FadeDirection(), -1);
     tick();
     EXPECT_EQ(t->SFader->value(), -100);
-    EXPECT_EQ(Decks(2).DeckState(), 1);
-    EXPECT_EQ(deckMix().FaderStopsFarDeck, 1); // stays armed
+    EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
+    EXPECT_EQ(mix().FaderStopsFarDeck(), 1); // stays armed
 
     // A jump of 100 crosses the middle to the far end in two ticks, and the armed flag stops Player 2.
-    deckMix().FaderStopsFarDeck = 0;
+    mix().setFaderStopsFarDeck(0);
     moveFader(100);
     t->Command5->click();
-    deckMix().FaderMoveCount = 0;
-    deckMix().FadeDirection = -100;
+    mix().setFaderMoveCount(0);
+    mix().setFadeDirection(-100);
     tick();
     EXPECT_EQ(t->SFader->value(), 0);
-    EXPECT_EQ(Decks(2).DeckState(), 1);
+    EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
     tick();
     EXPECT_EQ(t->SFader->value(), -100);
-    EXPECT_EQ(Decks(2).DeckState(), 2);
-    EXPECT_EQ(DeckStatus(2), "stop");
+    EXPECT_EQ(player(2).DeckState(), StreamState::Stopped);
+    EXPECT_EQ(player(2).status(), "stop");
 }
 
 TEST_F(Crossfader, AClickOnTheFaderStopsTheFade)
 {
     moveFader(50);
-    deckMix().FadeDirection = 1;
+    mix().setFadeDirection(1);
     tick();
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(t->SFader, &release);
-    EXPECT_EQ(deckMix().FadeDirection, 0);
+    EXPECT_EQ(mix().FadeDirection(), 0);
     tick();
     EXPECT_EQ(t->SFader->value(), 51);
 
-    deckMix().FadeDirection = 100;
+    mix().setFadeDirection(100);
     tick();
     EXPECT_EQ(t->SFader->value(), 100);
-    EXPECT_EQ(deckMix().FadeDirection, 0);
+    EXPECT_EQ(mix().FadeDirection(), 0);
 }
 
 TEST_F(Crossfader, OnAnAudioCdTheFadeButtonOnlyFadesAndTheCdFollowsPlayer2)
@@ -252,15 +252,15 @@ TEST_F(Crossfader, OnAnAudioCdTheFadeButtonOnlyFadesAndTheCdFollowsPlayer2)
     cmdStop_Click(*t, 2);
     cd = audio::StreamCreateFile(false, makeWav("cd.wav"), 0, 0, 0);
     setCdStream(cd);
-    Decks(2).setPlaysAudioCd(true);
-    const audio::Handle before = Decks(2).Stream();
+    player(2).setPlaysAudioCd(true);
+    const audio::Handle before = player(2).Stream();
 
     t->Command6->click();
 
-    EXPECT_EQ(deckMix().FadeDirection, 1);
-    EXPECT_EQ(deckMix().FaderStopsFarDeck, 1);
-    EXPECT_EQ(Decks(2).Stream(), before);
-    EXPECT_EQ(Decks(2).DeckState(), 2);
+    EXPECT_EQ(mix().FadeDirection(), 1);
+    EXPECT_EQ(mix().FaderStopsFarDeck(), 1);
+    EXPECT_EQ(player(2).Stream(), before);
+    EXPECT_EQ(player(2).DeckState(), StreamState::Stopped);
     moveFader(-30);
     int v = -1;
     audio::ChannelGetAttributes(cd, nullptr, &v, nullptr);
@@ -299,7 +299,7 @@ TEST_F(Crossfader, TheSpeedMenuSetsTheFadeTimer)
 TEST_F(Crossfader, TheFadersFocusShowsItsKeys)
 {
     QStringList shown;
-    QObject::connect(&deckSet(), &DeckSet::showKeyHelp, &deckSet(), [&](const QList<KeyHelpRow>& rows) {
+    QObject::connect(t, &TransportControls::showKeyHelp, &deckSet(), [&](const QList<KeyHelpRow>& rows) {
         for (const KeyHelpRow& row : rows)
             shown << QString("%1 %2").arg(row.picture).arg(row.text);
     });

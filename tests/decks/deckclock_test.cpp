@@ -51,18 +51,18 @@ TEST_F(DeckClock, ShowsPositionLengthAndRemainingTimeOfPlayingDecksOnly)
     cmdPause_Click(*t, 1);
     tick(); // a paused deck keeps its clock
     EXPECT_EQ(clock->LTiempo[1]->text(), "00:03/00:12");
-    DeckResume(1);
+    player(1).resume();
     tick();
     EXPECT_EQ(clock->LTiempo[1]->text(), "00:08/00:12");
     EXPECT_EQ(clock->SPos[1]->value(), 67);
     EXPECT_EQ(remainingTimeChanges, 2);
-    EXPECT_EQ(Decks(1).DeckState(), 1);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
 
     // Once the engine is released (the closing does it) there is nothing left to clock or end.
-    BassFreeAll();
+    BassFreeAll(deckSet());
     tick();
     EXPECT_EQ(clock->LTiempo[1]->text(), "00:08/00:12");
-    EXPECT_NE(DeckStatus(1), "stop");
+    EXPECT_NE(player(1).status(), "stop");
 }
 
 TEST_F(DeckClock, TheStopButtonResetsTheClockThroughTheHook)
@@ -88,23 +88,23 @@ TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
     fakes.random.values = {0.999, 0.5}; // the last record; sort key 5001
     automaticMix("Fade-CrossOver");
     play(1, 2);
-    const audio::Handle finishing = Decks(1).Stream();
+    const audio::Handle finishing = player(1).Stream();
 
     holdAt(1, 2.0f); // 2 + 9 < 12
     tick();
-    EXPECT_FALSE(deckMix().MixStarted);
-    EXPECT_EQ(Decks(2).DeckState(), 2);
+    EXPECT_FALSE(mix().MixStarted());
+    EXPECT_EQ(player(2).DeckState(), StreamState::Stopped);
 
     holdAt(1, 3.0f);
     tick();
-    EXPECT_TRUE(deckMix().MixStarted);
-    EXPECT_EQ(deckMix().FadeDirection, 1);
+    EXPECT_TRUE(mix().MixStarted());
+    EXPECT_EQ(mix().FadeDirection(), 1);
     EXPECT_TRUE(clock->Timer9->isActive());
-    EXPECT_EQ(Decks(2).DeckState(), 1);
-    EXPECT_EQ(Decks(2).Path(), player2[0]);
+    EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
+    EXPECT_EQ(player(2).Path(), player2[0]);
     EXPECT_EQ(lists.redRows(2), QList<int>({1}));
     EXPECT_EQ(clock->LTiempo[2]->text(), "00:00/00:12"); // seen by Player 2's pass of the same tick
-    EXPECT_EQ(Decks(1).DeckState(), 1); // keeps playing under the fade
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing); // keeps playing under the fade
     ASSERT_EQ(lists.rowCount(1), 3);
     const DeckRow added = *lists.row(1, 3);
     EXPECT_EQ(added.title, "Drittes");
@@ -117,10 +117,10 @@ TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
 
     tick(); // one mix per title
     EXPECT_EQ(lists.rowCount(1), 3);
-    EXPECT_EQ(Decks(2).Path(), player2[0]);
+    EXPECT_EQ(player(2).Path(), player2[0]);
 
     // The fade timer carries the fader over to Player 2.
-    for (int i = 0; i < 250 && deckMix().FadeDirection != 0; ++i)
+    for (int i = 0; i < 250 && mix().FadeDirection() != 0; ++i)
         TimeDJ_Timer(*t);
     EXPECT_EQ(t->SFader->value(), 100);
     EXPECT_EQ(volume(1), 0);
@@ -128,13 +128,13 @@ TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
 
     holdAt(1, 9.0f); // 9 + 2 < 12
     tick();
-    EXPECT_EQ(Decks(1).DeckState(), 1);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
     holdAt(1, 10.0f);
     tick();
-    EXPECT_EQ(Decks(1).DeckState(), 2);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
     EXPECT_EQ(audio::ChannelIsActive(finishing), audio::kActiveStopped); // freed
-    EXPECT_EQ(DeckStatus(1), "stop");
-    EXPECT_FALSE(deckMix().MixStarted);
+    EXPECT_EQ(player(1).status(), "stop");
+    EXPECT_FALSE(mix().MixStarted());
     EXPECT_TRUE(controls->analyzer[1]->isHidden());
     EXPECT_EQ(clock->LTiempo[1]->text(), "00:00/00:12");
     EXPECT_EQ(clock->lblCount[1]->text(), "00:00");
@@ -142,8 +142,8 @@ TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
     ASSERT_EQ(lists.rowCount(1), 2); // the played row T2 is gone
     EXPECT_EQ(lists.row(1, 1)->title, "T1");
     EXPECT_EQ(lists.row(1, 2)->title, "Drittes");
-    EXPECT_EQ(Decks(2).DeckState(), 1);
-    EXPECT_EQ(DeckStatus(2), "play");
+    EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
+    EXPECT_EQ(player(2).status(), "play");
 }
 
 TEST_F(DeckClock, NoFadingHandsOverAndStopsInTheSameTick)
@@ -154,24 +154,24 @@ TEST_F(DeckClock, NoFadingHandsOverAndStopsInTheSameTick)
     fakes.random.values = {0.7, 0.0};
     automaticMix("No Fading");
     play(1, 2);
-    const audio::Handle finishing = Decks(1).Stream();
+    const audio::Handle finishing = player(1).Stream();
 
     holdBeforeEnd(1, 40004);
     tick();
-    EXPECT_EQ(Decks(1).DeckState(), 1);
-    EXPECT_EQ(Decks(2).DeckState(), 2);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
+    EXPECT_EQ(player(2).DeckState(), StreamState::Stopped);
 
     holdBeforeEnd(1, 40000);
     tick();
     EXPECT_EQ(audio::ChannelIsActive(finishing), audio::kActiveStopped);
-    EXPECT_EQ(Decks(1).DeckState(), 2);
-    EXPECT_EQ(DeckStatus(1), "stop");
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+    EXPECT_EQ(player(1).status(), "stop");
     EXPECT_EQ(clock->LTiempo[1]->text(), "00:00/00:12");
-    EXPECT_FALSE(deckMix().MixStarted); // set by the mix, cleared by the stop
-    EXPECT_EQ(deckMix().FadeDirection, 100);
+    EXPECT_FALSE(mix().MixStarted()); // set by the mix, cleared by the stop
+    EXPECT_EQ(mix().FadeDirection(), 100);
     EXPECT_TRUE(clock->Timer9->isActive());
-    EXPECT_EQ(Decks(2).DeckState(), 1);
-    EXPECT_EQ(Decks(2).Path(), player2[0]);
+    EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
+    EXPECT_EQ(player(2).Path(), player2[0]);
     EXPECT_EQ(clock->LTiempo[2]->text(), "00:00/00:12");
     // The refill comes, the played row stays (only a "Fade-CrossOver" mix removes it).
     ASSERT_EQ(lists.rowCount(1), 3);
@@ -183,7 +183,7 @@ TEST_F(DeckClock, NoFadingHandsOverAndStopsInTheSameTick)
     TimeDJ_Timer(*t);
     TimeDJ_Timer(*t);
     EXPECT_EQ(t->SFader->value(), 100);
-    EXPECT_EQ(deckMix().FadeDirection, 0);
+    EXPECT_EQ(mix().FadeDirection(), 0);
 }
 
 TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
@@ -212,7 +212,7 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
             addArchiveTitle(QString("R%1").arg(i), "X", "01:00");
         fillList(1, 2);
         fakes.random.values = {c.draw, 0.0};
-        RefillFromArchiveIfLast(1);
+        RefillFromArchiveIfLast(deckSet(), 1);
         EXPECT_EQ(lists.rowCount(1), c.added.isEmpty() ? 2 : 3);
         if (!c.added.isEmpty())
             EXPECT_EQ(lists.row(1, 3)->title, c.added);
@@ -226,7 +226,7 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
         {"playing row is not the last", [this] { lists.red[1] = {true, false}; }},
         {"no red row", [this] { lists.red[1] = {false, false}; }},
         {"refill switched off", [] { config().RefillFromArchive = "0"; }},
-        {"audio CD mode", [] { Decks(2).setPlaysAudioCd(true); }},
+        {"audio CD mode", [this] { player(2).setPlaysAudioCd(true); }},
         {"archive file missing", [] { config().ArchivPfad = config().DataFolder + "/Musikarchiv/fehlt.mav"; }},
     };
     const QString archive = config().ArchivPfad;
@@ -235,10 +235,10 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
         fillList(1, 2);
         lists.red[1] = {false, true};
         c.arrange();
-        RefillFromArchiveIfLast(1);
+        RefillFromArchiveIfLast(deckSet(), 1);
         EXPECT_EQ(lists.rowCount(1), 2);
         config().RefillFromArchive = "1";
-        Decks(2).setPlaysAudioCd(false);
+        player(2).setPlaysAudioCd(false);
         config().ArchivPfad = archive;
     }
 }
@@ -277,39 +277,39 @@ TEST_F(DeckClock, TitlesEndAtTheirEndUnlessAFadeCrossOverMixEndsThem)
         continuousPlay(c.continuous);
         play(1, 1);
         if (c.preListening)
-            deckMix().PlayMode = "Probehoeren";
+            mix().setPlayMode("Probehoeren");
         t->cmdPause[1]->setEnabled(false);
 
         holdAt(1, 9.0f);
         tick();
-        ASSERT_EQ(Decks(1).DeckState(), 1);
+        ASSERT_EQ(player(1).DeckState(), StreamState::Playing);
         holdAt(1, 10.0f);
         tick();
-        EXPECT_EQ(Decks(1).DeckState() == 2, c.endsEarly);
+        EXPECT_EQ(player(1).DeckState() == StreamState::Stopped, c.endsEarly);
         if (!c.endsEarly) {
             holdBeforeEnd(1, 40004);
             tick();
-            ASSERT_EQ(Decks(1).DeckState(), 1);
+            ASSERT_EQ(player(1).DeckState(), StreamState::Playing);
             holdBeforeEnd(1, 40000);
             tick();
         }
-        EXPECT_EQ(Decks(2).DeckState() == 1, c.mixes);
+        EXPECT_EQ(player(2).DeckState() == StreamState::Playing, c.mixes);
         // The clock removes the played row only at the end of a mix (a pre-listened title has no row);
         // the next-title button removes it by its own rule.
         EXPECT_EQ(lists.rowCount(1), c.mixes || c.next ? 1 : 2);
-        EXPECT_FALSE(deckMix().MixStarted);
+        EXPECT_FALSE(mix().MixStarted());
         if (c.next) {
-            EXPECT_EQ(Decks(1).DeckState(), 1);
-            EXPECT_EQ(Decks(1).Path(), player1[1]);
+            EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
+            EXPECT_EQ(player(1).Path(), player1[1]);
             EXPECT_EQ(lists.redRows(1), QList<int>({1}));
         } else {
-            EXPECT_EQ(Decks(1).DeckState(), 2);
-            EXPECT_EQ(DeckStatus(1), "stop");
+            EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+            EXPECT_EQ(player(1).status(), "stop");
         }
         // A pre-listening leaves Player 1's display idle and its buttons free.
         EXPECT_EQ(controls->LArtist[1]->text() == "Interpret:", c.preListening);
         EXPECT_EQ(t->cmdPause[1]->isEnabled(), c.preListening);
-        deckMix().PlayMode.clear();
+        mix().setPlayMode(QString());
     }
 }
 
@@ -323,21 +323,21 @@ TEST_F(DeckClock, ATitleThatNoMixCanTakeOverPlaysToItsEnd)
     }
     automaticMix("Fade-CrossOver");
     play(1, 1);
-    deckMix().FadeDirection = 0; // the start's own blend to Player 1 is over
+    mix().setFadeDirection(0); // the start's own blend to Player 1 is over
 
     holdAt(1, 3.0f);
     tick();
-    EXPECT_TRUE(deckMix().MixStarted);
-    EXPECT_EQ(deckMix().FadeDirection, 0);
-    EXPECT_NE(Decks(2).DeckState(), 1);
+    EXPECT_TRUE(mix().MixStarted());
+    EXPECT_EQ(mix().FadeDirection(), 0);
+    EXPECT_NE(player(2).DeckState(), StreamState::Playing);
 
     holdAt(1, 10.0f); // where a running mix ends its title
     tick();
-    EXPECT_EQ(Decks(1).DeckState(), 1);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
     holdBeforeEnd(1, 40000);
     tick();
-    EXPECT_EQ(Decks(1).DeckState(), 2);
-    EXPECT_FALSE(deckMix().MixStarted);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+    EXPECT_FALSE(mix().MixStarted());
 }
 
 TEST_F(DeckClock, MixStartedFallsWhenTheFinishingTitleStopsBeforeTheClockEndsIt)
@@ -346,28 +346,28 @@ TEST_F(DeckClock, MixStartedFallsWhenTheFinishingTitleStopsBeforeTheClockEndsIt)
     play(1, 1);
     holdAt(1, 3.0f);
     tick();
-    ASSERT_TRUE(deckMix().MixStarted);
+    ASSERT_TRUE(mix().MixStarted());
 
     // The crossfader's far-deck stop silences Player 1 first.
-    deckMix().FaderStopsFarDeck = 1;
+    mix().setFaderStopsFarDeck(1);
     t->SFader->setValue(50);
     t->SFader->setValue(100);
-    ASSERT_EQ(Decks(1).DeckState(), 2);
+    ASSERT_EQ(player(1).DeckState(), StreamState::Stopped);
     tick();
-    EXPECT_FALSE(deckMix().MixStarted);
+    EXPECT_FALSE(mix().MixStarted());
 
     // So Player 2's title gets its own mix back to Player 1.
     holdAt(2, 3.0f);
     tick();
-    EXPECT_TRUE(deckMix().MixStarted);
-    EXPECT_EQ(deckMix().FadeDirection, -1);
-    EXPECT_EQ(Decks(1).DeckState(), 1);
-    EXPECT_EQ(Decks(1).Path(), player1[1]);
+    EXPECT_TRUE(mix().MixStarted());
+    EXPECT_EQ(mix().FadeDirection(), -1);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
+    EXPECT_EQ(player(1).Path(), player1[1]);
 
     // A new title started on the finishing deck ends that mix as well.
     play(2, 2);
     tick();
-    EXPECT_FALSE(deckMix().MixStarted);
+    EXPECT_FALSE(mix().MixStarted());
 }
 
 TEST_F(DeckClock, InTheAudioCdModeOnlyPlayer1IsClocked)
@@ -377,16 +377,16 @@ TEST_F(DeckClock, InTheAudioCdModeOnlyPlayer1IsClocked)
     automaticMix("Fade-CrossOver");
     play(2, 2);
     holdAt(2, 3.0f);
-    Decks(2).setPlaysAudioCd(true);
+    player(2).setPlaysAudioCd(true);
     const QString before = clock->LTiempo[2]->text();
     tick();
     EXPECT_EQ(clock->LTiempo[2]->text(), before);
-    EXPECT_FALSE(deckMix().MixStarted);
+    EXPECT_FALSE(mix().MixStarted());
 
     play(1, 2);
     holdAt(1, 3.0f);
     tick();
-    EXPECT_TRUE(deckMix().MixStarted);
+    EXPECT_TRUE(mix().MixStarted());
     EXPECT_EQ(lists.rowCount(1), 2); // no refill
 }
 
@@ -406,7 +406,7 @@ TEST_F(Seeking, TheReleasedSliderSeeksAndTheClockPausesMeanwhile)
     form->show();
     form->activateWindow();
     QStringList cdTimer;
-    QObject::connect(&deckSet(), &DeckSet::switchCdDisplayTimer, &deckSet(),
+    QObject::connect(clock, &DeckClockControls::switchCdDisplayTimer, &deckSet(),
                      [&](bool on) { cdTimer << (on ? "on" : "off"); });
     play(1, 1);
     clock->Timer1->start();
@@ -427,9 +427,9 @@ TEST_F(Seeking, InTheAudioCdModeOnlyPlayer2sSliderMovesTheCd)
     setCdStream(cd);
     ASSERT_NE(cd, 0u);
     const qint64 length = audio::StreamGetLength(cd);
-    Decks(2).setPlaysAudioCd(true);
+    player(2).setPlaysAudioCd(true);
     QStringList cdTimer;
-    QObject::connect(&deckSet(), &DeckSet::switchCdDisplayTimer, &deckSet(),
+    QObject::connect(clock, &DeckClockControls::switchCdDisplayTimer, &deckSet(),
                      [&](bool on) { cdTimer << (on ? "on" : "off"); });
     clock->SPos[2]->setValue(50);
 

@@ -3,7 +3,6 @@
 #include "core/settings.h"
 #include "decks/DeckSet.h"
 #include "decks/deckengine.h"
-#include "decks/deckstatus.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
 #include "support/fake_seams.h"
@@ -32,58 +31,59 @@ protected:
         test::useFreshDataFolder();
         config().PlaybackDevice = 0; // "No sound": plays in real time without a card
         config().EqStatus = "0";
-        BassInit();
+        BassInit(deckSet);
         ASSERT_EQ(config().PlaybackDevice, 0);
     }
     void TearDown() override
     {
-        BassFreeAll();
+        BassFreeAll(deckSet);
         while (audio::Free()) {
         }
     }
 
     test::FakeSeams fakes;
-    DeckSet deckSet; // fresh decks for each test, in force while it lives
+    DeckSet deckSet; // fresh decks for each test
+    Deck& player(int n) { return deckSet.deck(n); }
     QTemporaryDir tmp;
 };
 
 TEST_F(DeckEngine, LoadAndPlayOnTheSilentDevice)
 {
     int volumeCalls = 0;
-    QObject::connect(&Decks(1), &Deck::loaded, &deckSet, [&] { ++volumeCalls; });
+    QObject::connect(&player(1), &Deck::loaded, &deckSet, [&] { ++volumeCalls; });
     const QString mp3 = tmp.path() + "/title.mp3";
     ASSERT_TRUE(test::writeWav(tmp.path() + "/title.wav", test::sine(3, 440)));
     ASSERT_TRUE(test::encodeMp3(tmp.path() + "/title.wav", mp3));
 
-    const audio::Handle stream = DeckLoad(1, mp3);
+    const audio::Handle stream = player(1).load(mp3);
     EXPECT_NE(stream, 0u);
-    EXPECT_EQ(Decks(1).Stream(), stream);
+    EXPECT_EQ(player(1).Stream(), stream);
     EXPECT_EQ(volumeCalls, 1);
-    EXPECT_EQ(Decks(1).DeckState(), 2); // loading leaves the play state alone
-    EXPECT_EQ(DeckLengthSeconds(1), 3);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped); // loading leaves the play state alone
+    EXPECT_EQ(player(1).lengthSeconds(), 3);
 
-    DeckPlay(1);
-    EXPECT_EQ(Decks(1).DeckState(), 1);
-    EXPECT_EQ(DeckStatus(1), "play");
+    player(1).start();
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
+    EXPECT_EQ(player(1).status(), "play");
     EXPECT_EQ(audio::ChannelIsActive(stream), audio::kActivePlaying);
     QElapsedTimer timer;
     timer.start();
     while (audio::ChannelGetPosition(stream) <= 0 && timer.elapsed() < 2000)
         QThread::msleep(10);
     EXPECT_GT(audio::ChannelGetPosition(stream), 0);
-    DeckGetFFT(1);
-    EXPECT_EQ(Decks(1).Spectrum()[256], 0.0f);
+    player(1).fetchSpectrum();
+    EXPECT_EQ(player(1).Spectrum()[256], 0.0f);
 }
 
 TEST_F(DeckEngine, PlaySignalsAStartEvenWhenTheLabelReadsPlay)
 {
     QStringList seen;
-    QObject::connect(&Decks(2), &Deck::stateChanged, &deckSet,
-                     [&](int deck) { seen.append(QString::number(deck) + ":" + DeckStatus(deck)); });
-    DeckLoad(2, makeTitle(tmp.path(), "a", 2));
-    DeckPlay(2);
-    DeckPlay(2);
-    EXPECT_EQ(seen, QStringList({"2:pla", "2:play", "2:pla", "2:play"}));
+    QObject::connect(&player(2), &Deck::stateChanged, &deckSet,
+                     [&](int deck) { seen.append(QString::number(deck) + ":" + player(deck).status()); });
+    player(2).load(makeTitle(tmp.path(), "a", 2));
+    player(2).start();
+    player(2).start();
+    EXPECT_EQ(seen, QStringList({"2:", "2:play", "2:", "2:play"}));
 }
 
 TEST_F(DeckEngine, SeekPercentRoundsToWholeSecondsHalvesToEven)
@@ -96,69 +96,69 @@ TEST_F(DeckEngine, SeekPercentRoundsToWholeSecondsHalvesToEven)
     for (const Case c : {Case {181, 50, 90}, Case {183, 50, 92}, Case {183, 0, 0}, Case {183, 100, 183}}) {
         SCOPED_TRACE(c.length);
         SCOPED_TRACE(c.percent);
-        DeckLoad(1, makeTitle(tmp.path(), QString::number(c.length), c.length));
-        ASSERT_EQ(DeckLengthSeconds(1), qint32(c.length));
-        DeckSeekPercent(1, c.percent);
-        EXPECT_EQ(DeckPositionSeconds(1), c.seconds);
-        EXPECT_EQ(DeckPositionMinutes(1), c.seconds / 60);
-        EXPECT_EQ(DeckPositionSecondsPart(1), c.seconds % 60);
+        player(1).load(makeTitle(tmp.path(), QString::number(c.length), c.length));
+        ASSERT_EQ(player(1).lengthSeconds(), qint32(c.length));
+        player(1).seekPercent(c.percent);
+        EXPECT_EQ(player(1).positionSeconds(), c.seconds);
+        EXPECT_EQ(player(1).positionMinutes(), c.seconds / 60);
+        EXPECT_EQ(player(1).positionSecondsPart(), c.seconds % 60);
     }
 }
 
 TEST_F(DeckEngine, StopAndResumeKeepThePosition)
 {
-    DeckLoad(1, makeTitle(tmp.path(), "a", 100));
-    DeckSeekPercent(1, 40);
-    DeckPlay(1);
-    DeckStop(1);
-    EXPECT_EQ(Decks(1).DeckState(), 2);
-    const qint64 stopped = audio::ChannelGetPosition(Decks(1).Stream());
-    EXPECT_EQ(audio::ChannelIsActive(Decks(1).Stream()), audio::kActivePaused);
-    DeckResume(1);
-    EXPECT_EQ(Decks(1).DeckState(), 1);
-    EXPECT_GE(audio::ChannelGetPosition(Decks(1).Stream()), stopped);
-    EXPECT_EQ(DeckPositionSeconds(1), 40);
-    DeckPause(1);
-    EXPECT_EQ(Decks(1).DeckState(), 0);
+    player(1).load(makeTitle(tmp.path(), "a", 100));
+    player(1).seekPercent(40);
+    player(1).start();
+    player(1).stop();
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+    const qint64 stopped = audio::ChannelGetPosition(player(1).Stream());
+    EXPECT_EQ(audio::ChannelIsActive(player(1).Stream()), audio::kActivePaused);
+    player(1).resume();
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
+    EXPECT_GE(audio::ChannelGetPosition(player(1).Stream()), stopped);
+    EXPECT_EQ(player(1).positionSeconds(), 40);
+    player(1).pause();
+    EXPECT_EQ(player(1).DeckState(), StreamState::Paused);
 }
 
 TEST_F(DeckEngine, VolumeReachesTheStream)
 {
-    DeckLoad(1, makeTitle(tmp.path(), "a", 2));
-    DeckSetVolume(1, 37);
+    player(1).load(makeTitle(tmp.path(), "a", 2));
+    player(1).setVolume(37);
     int volume = -1;
-    ASSERT_TRUE(audio::ChannelGetAttributes(Decks(1).Stream(), nullptr, &volume, nullptr));
+    ASSERT_TRUE(audio::ChannelGetAttributes(player(1).Stream(), nullptr, &volume, nullptr));
     EXPECT_EQ(volume, 37);
 }
 
 TEST_F(DeckEngine, CallsOnFreedStreamsFailQuietly)
 {
-    DeckLoad(1, makeTitle(tmp.path(), "a", 2));
-    DeckLoad(2, makeTitle(tmp.path(), "b", 2));
-    const audio::Handle old = Decks(1).Stream();
-    Decks(1).setDeckState(1);
-    BassFreeAll();
-    EXPECT_EQ(Decks(1).Stream(), old); // the records keep their values
-    EXPECT_EQ(Decks(1).DeckState(), 1);
+    player(1).load(makeTitle(tmp.path(), "a", 2));
+    player(2).load(makeTitle(tmp.path(), "b", 2));
+    const audio::Handle old = player(1).Stream();
+    player(1).setDeckState(StreamState::Playing);
+    BassFreeAll(deckSet);
+    EXPECT_EQ(player(1).Stream(), old); // the records keep their values
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
 
-    BassInit();
-    EXPECT_LT(DeckPositionSeconds(1), 0);
-    EXPECT_LT(DeckLengthSeconds(1), 0);
-    EXPECT_EQ(DeckPositionMinutes(1), 0);
-    EXPECT_EQ(DeckPositionSecondsPart(1), 0);
-    DeckSetVolume(1, 50);
-    DeckSeekPercent(1, 50);
-    DeckGetFFT(1);
-    DeckPause(1);
-    EXPECT_EQ(Decks(1).DeckState(), 0);
-    DeckPlay(1);
-    EXPECT_EQ(Decks(1).DeckState(), 2);
-    EXPECT_EQ(DeckStatus(1), "play");
+    BassInit(deckSet);
+    EXPECT_LT(player(1).positionSeconds(), 0);
+    EXPECT_LT(player(1).lengthSeconds(), 0);
+    EXPECT_EQ(player(1).positionMinutes(), 0);
+    EXPECT_EQ(player(1).positionSecondsPart(), 0);
+    player(1).setVolume(50);
+    player(1).seekPercent(50);
+    player(1).fetchSpectrum();
+    player(1).pause();
+    EXPECT_EQ(player(1).DeckState(), StreamState::Paused);
+    player(1).start();
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+    EXPECT_EQ(player(1).status(), "play");
 
-    EXPECT_EQ(DeckLoad(2, tmp.path() + "/missing.mp3"), 0u);
-    EXPECT_EQ(Decks(2).Stream(), 0u);
-    DeckPlay(2);
-    EXPECT_EQ(Decks(2).DeckState(), 2);
+    EXPECT_EQ(player(2).load(tmp.path() + "/missing.mp3"), 0u);
+    EXPECT_EQ(player(2).Stream(), 0u);
+    player(2).start();
+    EXPECT_EQ(player(2).DeckState(), StreamState::Stopped);
 }
 
 TEST(EqualizerLaw, SliderValuesGiveGainsAndReverbMixes)
@@ -179,7 +179,7 @@ protected:
     void SetUp() override
     {
         DeckEngine::SetUp();
-        ASSERT_EQ(decks().FxAvailable, 1);
+        ASSERT_EQ(deckSet.FxAvailable, 1);
         config().EqStatus = "1";
     }
     static float gain(audio::Handle fx)
@@ -195,46 +195,46 @@ TEST_F(DeckEqualizer, LoadSetsBandsFromTheStoredSliders)
     writeSetting("Equalizer", "80", "0");
     writeSetting("Equalizer", "16000", "20");
     writeSetting("Equalizer", "Hall", "10");
-    DeckLoad(1, makeTitle(tmp.path(), "a", 2));
+    player(1).load(makeTitle(tmp.path(), "a", 2));
 
     const float centres[10] = {80, 125, 250, 500, 1000, 2000, 4000, 8000, 12000, 16000};
     for (int band = 0; band < 10; ++band) {
         audio::ParamEqParameters p;
-        ASSERT_TRUE(audio::FXGetParameters(decks().EqFxHandles[band], p)) << band;
+        ASSERT_TRUE(audio::FXGetParameters(deckSet.EqFxHandles[band], p)) << band;
         EXPECT_FLOAT_EQ(p.centerHz, centres[band]);
         EXPECT_FLOAT_EQ(p.bandwidthSemitones, 18);
         EXPECT_FLOAT_EQ(p.gainDb, band == 0 ? 10 : band == 9 ? -10 : 0) << band;
     }
     audio::ReverbParameters reverb;
-    ASSERT_TRUE(audio::FXGetParameters(decks().EqFxHandles[10], reverb));
+    ASSERT_TRUE(audio::FXGetParameters(deckSet.EqFxHandles[10], reverb));
     EXPECT_FLOAT_EQ(reverb.mixDb, -12);
     EXPECT_FLOAT_EQ(reverb.timeMs, audio::ReverbParameters {}.timeMs); // the other values keep theirs
 }
 
 TEST_F(DeckEqualizer, ASliderActsOnTheDeckLoadedLast)
 {
-    DeckLoad(1, makeTitle(tmp.path(), "a", 2));
-    const auto deck1 = decks().EqFxHandles;
-    DeckLoad(2, makeTitle(tmp.path(), "b", 2));
-    ASSERT_NE(decks().EqFxHandles[3], deck1[3]);
+    player(1).load(makeTitle(tmp.path(), "a", 2));
+    const auto deck1 = deckSet.EqFxHandles;
+    player(2).load(makeTitle(tmp.path(), "b", 2));
+    ASSERT_NE(deckSet.EqFxHandles[3], deck1[3]);
 
     for (int band = 0; band <= 10; ++band)
         deckSet.setEqSliderValue(band, band == 3 ? 2 : 10);
-    EqApplyBand(3);
-    EXPECT_FLOAT_EQ(gain(decks().EqFxHandles[3]), 8);
+    EqApplyBand(deckSet, 3);
+    EXPECT_FLOAT_EQ(gain(deckSet.EqFxHandles[3]), 8);
     EXPECT_FLOAT_EQ(gain(deck1[3]), 0);
-    EqApplyBand(11); // no such slider: nothing happens
+    EqApplyBand(deckSet, 11); // no such slider: nothing happens
 }
 
 TEST_F(DeckEqualizer, NoEffectsWhenTheEqualizerIsOffOrUnavailable)
 {
-    DeckLoad(1, makeTitle(tmp.path(), "a", 2));
-    const auto equipped = decks().EqFxHandles;
+    player(1).load(makeTitle(tmp.path(), "a", 2));
+    const auto equipped = deckSet.EqFxHandles;
     for (const auto& [status, available] : {std::pair {QString("0"), qint16(1)}, std::pair {QString("1"), qint16(0)}}) {
         config().EqStatus = status;
-        decks().FxAvailable = available;
-        DeckLoad(2, makeTitle(tmp.path(), "b", 2));
-        EXPECT_EQ(decks().EqFxHandles, equipped);
+        deckSet.FxAvailable = available;
+        player(2).load(makeTitle(tmp.path(), "b", 2));
+        EXPECT_EQ(deckSet.EqFxHandles, equipped);
     }
 }
 
@@ -244,7 +244,8 @@ TEST(DeckEngineStart, AGoneDeviceFallsBackToDeviceOneThenToNoSound)
     int ended = 0;
     const auto saved = setEndProgramHandler([&] { ++ended; });
     config().PlaybackDevice = 999;
-    BassInit();
+    DeckSet deckSet;
+    BassInit(deckSet);
     const bool hasCard = audio::GetDeviceDescription(1).has_value();
     EXPECT_EQ(config().PlaybackDevice, hasCard ? 1 : 0);
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty());

@@ -3,6 +3,10 @@
 #include "decks/deckstate.h"
 #include "decks/metadat.h"
 #include "decks/titlestart.h"
+#include "shell/MenuControls.h"
+#include "shell/frmLyrics.h"
+
+#include <QPlainTextEdit>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -88,15 +92,15 @@ protected:
     void start(int deck, int n)
     {
         lists.selected[deck] = n;
-        deckMix().PlayingRow = static_cast<qint16>(n);
+        mix().setPlayingRow(static_cast<qint16>(n));
         PlaySelected(*controls, static_cast<qint16>(deck));
     }
     // Every status change leaves the now-playing file's content here.
     void traceMetaDat()
     {
         for (int deck = 1; deck <= 2; ++deck)
-            QObject::connect(&Decks(deck), &Deck::stateChanged, &deckSet(), [this](int n) {
-                trace << QString("%1:%2 -> %3").arg(n).arg(DeckStatus(n), metaDat().chopped(2));
+            QObject::connect(&player(deck), &Deck::stateChanged, &deckSet(), [this](int n) {
+                trace << QString("%1:%2 -> %3").arg(n).arg(player(n).status(), metaDat().chopped(2));
             });
     }
     QStringList trace;
@@ -110,16 +114,15 @@ TEST_F(DeckState, TheNowPlayingFileFollowsBothDecks)
 
     start(1, 1);
     start(2, 1);
-    SetDeckStatus(1, "pause"); // Pause of Player 1 while Player 2 plays
-    SetDeckStatus(2, "stop");  // Stop of Player 2: nothing plays any more
-    SetDeckStatus(1, "");      // Play resumes Player 1
-    SetDeckStatus(1, "play");
-    SetDeckStatus(1, "stop");
+    player(1).setState(PlayState::Paused);  // Pause of Player 1 while Player 2 plays
+    player(2).setState(PlayState::Stopped); // Stop of Player 2: nothing plays any more
+    player(1).announcePlay();               // Play resumes Player 1
+    player(1).setState(PlayState::Stopped);
 
     EXPECT_EQ(trace, QStringList({
-                         "1:pla -> Pause",
+                         "1: -> Pause",
                          "1:play -> Eins - Erster - Alpha",
-                         "2:pla -> Eins - Erster - Alpha",
+                         "2: -> Eins - Erster - Alpha",
                          "2:play -> Zwei - Zweiter - Beta",
                          "1:pause -> Zwei - Zweiter - Beta",
                          "2:stop -> Pause",
@@ -132,10 +135,14 @@ TEST_F(DeckState, TheNowPlayingFileFollowsBothDecks)
 TEST_F(DeckState, APlayingDeckShowsItsTagsEverywhere)
 {
     QString lyricsText, lyricsCaption;
-    QObject::connect(&deckSet(), &DeckSet::showLyrics, &deckSet(), [&](const QString& text, const QString& caption) {
-        lyricsText = text;
-        lyricsCaption = caption;
-    });
+    // What the lyrics window shows once a deck plays.
+    for (int deck = 1; deck <= 2; ++deck)
+        QObject::connect(&player(deck), &Deck::playing, &deckSet(), [&] {
+            const frmLyrics* window = form->menuControls()->lyricsWindow;
+            ASSERT_NE(window, nullptr);
+            lyricsText = window->Text1->toPlainText();
+            lyricsCaption = window->windowTitle();
+        });
     const TitleTags tags {.album = "Album", .year = "2004", .genre = "Jazz", .v1comment = "v1 comment",
                           .lyric = "la la la", .ratings = {"3", "5"}};
     lists.rows[2] = {{"Song", "Singer", makeTitle("tags.mp3", tags)}, {"Bare", "Nobody", makeTitle("bare.mp3")}};
@@ -164,12 +171,11 @@ TEST_F(DeckState, ADeckReadsTheTagsOfTheFileItHasLoaded)
     lists.rows[1] = {{"Eins", "E", makeTitle("1.mp3", {.album = "Loaded"})},
                      {"Zwei", "Z", makeTitle("2.mp3", {.album = "Selected"})}};
     start(1, 1);
-    // The user selects another row and another deck's start moves deckMix().PlayingRow; then Player 1 resumes.
+    // The user selects another row and another deck's start moves mix().PlayingRow(); then Player 1 resumes.
     lists.selected[1] = 2;
-    deckMix().PlayingRow = 2;
-    SetDeckStatus(1, "pause");
-    SetDeckStatus(1, "");
-    SetDeckStatus(1, "play");
+    mix().setPlayingRow(2);
+    player(1).setState(PlayState::Paused);
+    player(1).announcePlay();
     EXPECT_EQ(meters().TickerTags[1].Album, "Loaded");
     EXPECT_EQ(metaDat(), "Eins - E - Loaded\r\n");
 }
@@ -178,13 +184,13 @@ TEST_F(DeckState, Player2PlayingACdCountsAsNotPlaying)
 {
     lists.rows[1] = {{"Eins", "E", makeTitle("1.mp3", {.album = "Alpha"})}};
     start(1, 1);
-    SetDeckStatus(1, "stop");
+    player(1).setState(PlayState::Stopped);
     WriteMetaDat("Start", "", "", "", "");
-    Decks(2).setPlaysAudioCd(true);
+    player(2).setPlaysAudioCd(true);
     meters().TickerCount = 9;
     meters().TickerTags[2].Album = "vorher";
 
-    SetDeckStatus(2, "play");
+    player(2).setState(PlayState::Playing);
 
     EXPECT_EQ(meters().TickerCount, 0);
     EXPECT_EQ(meters().TickerTags[2].Album, "vorher"); // no tags were read
@@ -195,13 +201,13 @@ TEST_F(DeckState, OnlyARealChangeOfAStatusTextSignals)
 {
     int changes = 0;
     for (int deck = 1; deck <= 2; ++deck)
-        QObject::connect(&Decks(deck), &Deck::stateChanged, &deckSet(), [&] { ++changes; });
+        QObject::connect(&player(deck), &Deck::stateChanged, &deckSet(), [&] { ++changes; });
     EXPECT_EQ(controls->Label14->text(), "bereit");
     EXPECT_EQ(controls->Label14->toolTip(), "Player Status");
     EXPECT_TRUE(controls->Label14->isHidden());
-    SetDeckStatus(1, "stop");
-    SetDeckStatus(1, "stop");
-    SetDeckStatus(2, "bereit");
+    player(1).setState(PlayState::Stopped);
+    player(1).setState(PlayState::Stopped);
+    player(2).setState(PlayState::Ready);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(controls->Label14->text(), "stop");
     EXPECT_EQ(metaDat(), "Pause\r\n");

@@ -3,6 +3,7 @@
 #include "decks/DeckControls.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckSet.h"
+#include "decks/TransportControls.h"
 #include "decks/MeterControls.h"
 #include "decks/MeterPicture.h"
 #include "decks/meters.h"
@@ -24,8 +25,8 @@ using namespace sonavi;
 
 namespace {
 
-const QColor kCaption(255, 128, 0);
-const QColor kGrid(0, 0, 96);
+const QColor kMeterCaption(255, 128, 0);
+const QColor kMeterGrid(0, 0, 96);
 
 class Meters : public ::testing::Test {
 protected:
@@ -68,6 +69,7 @@ protected:
 
     Form1 form;
     MeterControls* m = nullptr;
+    Deck& player(int n) { return form.deckSet().deck(n); }
 };
 
 TEST_F(Meters, ControlsOfTheDeckDisplaysAndSideStrips)
@@ -156,11 +158,11 @@ TEST_F(Meters, TheLedLabelsMirrorBothRemainingTimes)
 TEST_F(Meters, TheDeckHooksRunTheTitleAnimation)
 {
     setCaption(form.deckControls()->LSong[2], "Titel");
-    emit form.deckSet().startTitleAnimation(2);
+    emit form.transportControls()->startTitleAnimation(2);
     EXPECT_TRUE(m->TimerAnim->isActive());
     EXPECT_TRUE(form.deckControls()->LSong[2]->isHidden());
     EXPECT_EQ(deckPlaylists().activeList(), 2);
-    emit form.deckSet().stopTitleAnimation();
+    emit form.transportControls()->stopTitleAnimation();
     EXPECT_FALSE(m->TimerAnim->isActive());
     EXPECT_FALSE(form.deckControls()->LSong[2]->isHidden());
 }
@@ -168,37 +170,37 @@ TEST_F(Meters, TheDeckHooksRunTheTitleAnimation)
 TEST_F(Meters, TheTickLeavesMetersAloneWithoutAStyleOrWhileTheCdPlays)
 {
     for (int deck = 1; deck <= 2; ++deck)
-        surface(deck).setBackColour(kGrid);
-    surface(1).image.setPixelColor(1, 1, kCaption);
-    surface(2).image.setPixelColor(1, 1, kCaption);
+        surface(deck).setBackColour(kMeterGrid);
+    surface(1).image.setPixelColor(1, 1, kMeterCaption);
+    surface(2).image.setPixelColor(1, 1, kMeterCaption);
 
     config().VuStyle = "Kein";
     Timer2_Timer(*m);
-    EXPECT_EQ(pixel(1, 1, 1), kCaption);
+    EXPECT_EQ(pixel(1, 1, 1), kMeterCaption);
 
     config().VuStyle = "Vertikal";
-    Decks(2).setPlaysAudioCd(true);
+    player(2).setPlaysAudioCd(true);
     Timer2_Timer(*m);
-    EXPECT_EQ(pixel(1, 1, 1), kGrid); // no stream: cleared
-    EXPECT_EQ(pixel(2, 1, 1), kCaption);
+    EXPECT_EQ(pixel(1, 1, 1), kMeterGrid); // no stream: cleared
+    EXPECT_EQ(pixel(2, 1, 1), kMeterCaption);
 }
 
 TEST_F(Meters, TheTickDrawsThePlayingDeckInTheCaptionAndGridColours)
 {
-    setTextColour(form.deckControls()->LArtist[1], kCaption);
+    setTextColour(form.deckControls()->LArtist[1], kMeterCaption);
     QWidget* grid = form.findChild<QWidget*>("DataGrid2");
     ASSERT_NE(grid, nullptr);
     QPalette palette = grid->palette();
-    palette.setColor(QPalette::Base, kGrid);
+    palette.setColor(QPalette::Base, kMeterGrid);
     grid->setPalette(palette);
-    Decks(1).setLoaded(playingSine(1000), Decks(1).Path()); // left at full scale, right at half
+    player(1).setLoaded(playingSine(1000), player(1).Path()); // left at full scale, right at half
 
     config().VuStyle = "Vertikal";
     Timer2_Timer(*m);
-    EXPECT_EQ(config().VuColor, colourNumber(kCaption));
-    EXPECT_EQ(pixel(1, 10, 0), kCaption);  // left above 100: full height
-    EXPECT_EQ(pixel(1, 80, 23), kCaption); // right about 64
-    EXPECT_EQ(pixel(1, 80, 0), kGrid);
+    EXPECT_EQ(config().VuColor, colourNumber(kMeterCaption));
+    EXPECT_EQ(pixel(1, 10, 0), kMeterCaption);  // left above 100: full height
+    EXPECT_EQ(pixel(1, 80, 23), kMeterCaption); // right about 64
+    EXPECT_EQ(pixel(1, 80, 0), kMeterGrid);
     EXPECT_EQ(pixel(2, 10, 23), QColor(Qt::black)); // Player 2 has no stream
 
     // 1 kHz lies in bin 11 or 12 of the 512-point spectrum: columns 33 and 36.

@@ -66,7 +66,7 @@ protected:
     int playingRate(int deck) const
     {
         int freq = -1;
-        audio::ChannelGetAttributes(Decks(deck).Stream(), &freq, nullptr, nullptr);
+        audio::ChannelGetAttributes(player(deck).Stream(), &freq, nullptr, nullptr);
         return freq;
     }
     QString tone(const QString& name, int rate)
@@ -235,7 +235,7 @@ TEST_F(Mixer, AKeyHeldElsewhereLeavesTheSliderAloneUntilItsRelease)
 TEST_F(Mixer, TheMicrophoneButtonTalksOverWithTheLeftButtonAndOpensItsWindowWithOthers)
 {
     int windows = 0;
-    QObject::connect(&deckSet(), &DeckSet::showMicrophoneWindow, &deckSet(), [&] { ++windows; });
+    QObject::connect(m, &MixerControls::showMicrophoneWindow, &deckSet(), [&] { ++windows; });
     m->hscroll1->setValue(35);
     mouse(m->cmdMikro, QEvent::MouseButtonPress, Qt::LeftButton);
     EXPECT_EQ(master(), 18);
@@ -289,7 +289,7 @@ TEST_F(Mixer, TheMasterVolumeReachesTheOutput)
 TEST_F(Mixer, FocusOnTheSlidersShowsTheirKeys)
 {
     QStringList shown;
-    QObject::connect(&deckSet(), &DeckSet::showKeyHelp, &deckSet(), [&](const QList<KeyHelpRow>& rows) {
+    QObject::connect(m, &MixerControls::showKeyHelp, &deckSet(), [&](const QList<KeyHelpRow>& rows) {
         shown.clear();
         for (const KeyHelpRow& row : rows)
             shown << QString("%1 %2").arg(row.picture).arg(row.text);
@@ -312,13 +312,13 @@ TEST_F(Mixer, FocusOnTheSlidersShowsTheirKeys)
 
 TEST_F(Mixer, MuteWithAnEmptyPlaylistDoesNothing)
 {
-    DeckLoad(1, makeWav("alone.wav"));
-    SetDeckStatus(1, "stop");
+    player(1).load(makeWav("alone.wav"));
+    player(1).setState(PlayState::Stopped);
     t->Command2->click();
-    EXPECT_EQ(deckMix().muted(1), "");
+    EXPECT_EQ(mix().muted(1), "");
     EXPECT_EQ(volume(1), 100);
     EXPECT_FALSE(m->Image5->isVisibleTo(form.get()));
-    EXPECT_EQ(DeckStatus(1), "stop");
+    EXPECT_EQ(player(1).status(), "stop");
 }
 
 TEST_F(Mixer, UnmutingGivesTheDeckItsCrossfaderVolume)
@@ -332,7 +332,7 @@ TEST_F(Mixer, UnmutingGivesTheDeckItsCrossfaderVolume)
     const Case cases[] = {{40, 1, 60, 100}, {-30, 2, 70, 100}, {-30, 1, 100, 70}, {40, 2, 100, 60}};
     for (int deck = 1; deck <= 2; ++deck) {
         const QStringList paths = fillList(deck, 1);
-        DeckLoad(static_cast<qint16>(deck), paths[0]);
+        player(deck).load(paths[0]);
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "fader " << c.fader << " deck " << c.deck);
@@ -340,21 +340,21 @@ TEST_F(Mixer, UnmutingGivesTheDeckItsCrossfaderVolume)
         const int other = 3 - c.deck;
         QPushButton* button = t->muteButton(c.deck);
         QLabel* mark = m->muteMark(c.deck);
-        SetDeckStatus(c.deck, "stop");
+        player(c.deck).setState(PlayState::Stopped);
 
         button->click();
         EXPECT_EQ(volume(c.deck), 0);
         EXPECT_EQ(volume(other), c.otherDeck);
-        EXPECT_EQ(c.deck == 1 ? deckMix().muted(1) : deckMix().muted(2), "1");
+        EXPECT_EQ(c.deck == 1 ? mix().muted(1) : mix().muted(2), "1");
         EXPECT_TRUE(mark->isVisibleTo(form.get()));
-        EXPECT_EQ(DeckStatus(c.deck), "mute");
+        EXPECT_EQ(player(c.deck).status(), "mute");
 
         button->click();
         EXPECT_EQ(volume(c.deck), c.restored);
         EXPECT_EQ(volume(other), c.otherDeck);
-        EXPECT_EQ(c.deck == 1 ? deckMix().muted(1) : deckMix().muted(2), "");
+        EXPECT_EQ(c.deck == 1 ? mix().muted(1) : mix().muted(2), "");
         EXPECT_FALSE(mark->isVisibleTo(form.get()));
-        EXPECT_EQ(DeckStatus(c.deck), "play"); // whatever the deck does
+        EXPECT_EQ(player(c.deck).status(), "play"); // whatever the deck does
     }
 }
 
@@ -374,16 +374,16 @@ TEST_F(Mixer, AFaderMoveTakesTheMuteMarksAway)
     t->SFader->setValue(5);
     EXPECT_FALSE(m->Image5->isVisibleTo(form.get()));
     EXPECT_FALSE(m->Image6->isVisibleTo(form.get()));
-    EXPECT_EQ(deckMix().muted(1), "");
+    EXPECT_EQ(mix().muted(1), "");
 }
 
 TEST_F(Mixer, OnAnAudioCdPlayer2sMuteActsOnTheCdStream)
 {
     fillList(2, 3);
-    DeckLoad(2, makeWav("deck2.wav"));
+    player(2).load(makeWav("deck2.wav"));
     cd = audio::StreamCreateFile(false, makeWav("cd.wav"), 0, 0, 0);
     setCdStream(cd);
-    Decks(2).setPlaysAudioCd(true);
+    player(2).setPlaysAudioCd(true);
     t->SFader->setValue(-30);
     const auto cdVolume = [this] {
         int v = -1;
@@ -391,11 +391,11 @@ TEST_F(Mixer, OnAnAudioCdPlayer2sMuteActsOnTheCdStream)
         return v;
     };
     ASSERT_EQ(cdVolume(), 70);
-    DeckSetVolume(2, 55);
+    player(2).setVolume(55);
 
     t->Command4->click();
     EXPECT_EQ(cdVolume(), 0);
-    EXPECT_EQ(deckMix().muted(2), "1");
+    EXPECT_EQ(mix().muted(2), "1");
     t->Command4->click();
     EXPECT_EQ(cdVolume(), 70);
     EXPECT_EQ(volume(2), 55);
@@ -423,12 +423,12 @@ TEST_F(Mixer, PitchSetsTheRateAndShowsTheFactorWithTheGermanDecimalComma)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.titleRate << " at " << c.slider);
-        DeckLoad(1, tone(QString("t%1.wav").arg(c.titleRate), c.titleRate));
+        player(1).load(tone(QString("t%1.wav").arg(c.titleRate), c.titleRate));
         m->HScroll2->setValue(c.slider == 100 ? 99 : 100);
         m->HScroll2->setValue(c.slider);
         EXPECT_EQ(playingRate(1), c.rate);
         EXPECT_EQ(m->Label20->text(), c.caption);
-        EXPECT_DOUBLE_EQ(Decks(1).pitchRate(), c.titleRate * (c.slider / 100.0));
+        EXPECT_DOUBLE_EQ(player(1).pitchRate(), c.titleRate * (c.slider / 100.0));
     }
     EXPECT_EQ(m->Label21->text(), "Pitch 1,00");
 }
@@ -436,9 +436,9 @@ TEST_F(Mixer, PitchSetsTheRateAndShowsTheFactorWithTheGermanDecimalComma)
 // Each deck works from its own title's rate, whichever title was started last.
 TEST_F(Mixer, PitchWorksFromTheDecksOwnRate)
 {
-    DeckLoad(1, tone("own.wav", 44100));
-    DeckLoad(2, tone("other.wav", 48000));
-    decks().BaseSampleRate = 48000;
+    player(1).load(tone("own.wav", 44100));
+    player(2).load(tone("other.wav", 48000));
+    deckSet().BaseSampleRate = 48000;
     m->HScroll2->setValue(110);
     EXPECT_EQ(playingRate(1), 48510);
     m->HScroll3->setValue(90);
@@ -446,21 +446,21 @@ TEST_F(Mixer, PitchWorksFromTheDecksOwnRate)
     EXPECT_EQ(m->Label21->text(), "Pitch 0,90");
 
     // A title loaded later plays at its own rate; the slider and label stay.
-    DeckLoad(1, tone("later.wav", 22050));
+    player(1).load(tone("later.wav", 22050));
     EXPECT_EQ(playingRate(1), 22050);
     EXPECT_EQ(m->HScroll2->value(), 110);
     EXPECT_EQ(m->Label20->text(), "Pitch 1,10");
 
-    // Without a stream the label still follows, from decks().BaseSampleRate.
-    audio::StreamFree(Decks(1).Stream());
+    // Without a stream the label still follows, from deckSet().BaseSampleRate.
+    audio::StreamFree(player(1).Stream());
     m->HScroll2->setValue(80);
     EXPECT_EQ(m->Label20->text(), "Pitch 0,80");
-    EXPECT_DOUBLE_EQ(Decks(1).pitchRate(), 38400);
+    EXPECT_DOUBLE_EQ(player(1).pitchRate(), 38400);
 }
 
 TEST_F(Mixer, PitchResetsByKeyButtonAndTitleStart)
 {
-    DeckLoad(1, tone("reset.wav", 44100));
+    player(1).load(tone("reset.wav", 44100));
     struct Case {
         const char* how;
         std::function<void()> reset;
@@ -469,7 +469,7 @@ TEST_F(Mixer, PitchResetsByKeyButtonAndTitleStart)
         {"0 key", [&] { key(m->HScroll2, QEvent::KeyPress, Qt::Key_0); }},
         {"0 on the pad", [&] { key(m->HScroll2, QEvent::KeyPress, Qt::Key_0, false, Qt::KeypadModifier); }},
         {"Command10", [&] { m->Command10->click(); }},
-        {"title start", [&] { Decks(1).askPitchSlider(100); }},
+        {"title start", [&] { player(1).askPitchSlider(100); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -494,7 +494,7 @@ TEST_F(Mixer, PitchResetsByKeyButtonAndTitleStart)
 TEST_F(Mixer, TheEqualizerIconsOpenTheEqualizerUnderTheHourglass)
 {
     QList<int> cursors;
-    QObject::connect(&deckSet(), &DeckSet::showEqualizerWindow, &deckSet(), [&] {
+    QObject::connect(m, &MixerControls::showEqualizerWindow, &deckSet(), [&] {
         cursors << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
     });
     for (QLabel* icon : {m->Image7, m->Image8}) {

@@ -51,10 +51,10 @@ TEST_F(MixPoint, TheMixPointTakesEffectAtTheNextTick)
     holdAt(1, 4.0f);
     config().SwitchTime = "7";
     tick();
-    EXPECT_FALSE(deckMix().MixStarted);
+    EXPECT_FALSE(mix().MixStarted());
     clock->Command9->click();
     tick();
-    EXPECT_TRUE(deckMix().MixStarted);
+    EXPECT_TRUE(mix().MixStarted());
 }
 
 TEST_F(MixPoint, ABlinkShowsAutomatikSevenTimesInFourteenTicks)
@@ -65,7 +65,7 @@ TEST_F(MixPoint, ABlinkShowsAutomatikSevenTimesInFourteenTicks)
     QStringList shown;
     for (int i = 1; i <= 14; ++i) {
         if (i == 5)
-            deckMix().blinkMixPoint(); // a mix starting meanwhile does not lengthen the blink
+            mix().blinkMixPoint(); // a mix starting meanwhile does not lengthen the blink
         Timer9_Timer(*clock);
         shown << clock->Label1->text();
         if (i < 14)
@@ -79,7 +79,7 @@ TEST_F(MixPoint, ABlinkShowsAutomatikSevenTimesInFourteenTicks)
     EXPECT_EQ(clock->BlinkCount, 0);
 
     // Switching the automatic mix off ends a blink at once.
-    deckMix().blinkMixPoint();
+    mix().blinkMixPoint();
     Timer9_Timer(*clock);
     ASSERT_EQ(clock->Label1->text(), "Automatik");
     SetMixerAutomatic(*clock, false);
@@ -108,7 +108,7 @@ TEST_F(Switches, PicturesSwitchTheAutomaticMixWithoutWritingTheStateFile)
         click(picture);
         EXPECT_TRUE(clock->MAutomatisch->isChecked());
         EXPECT_TRUE(clock->CAutoDJ->isChecked());
-        EXPECT_TRUE(deckMix().autoMixOn());
+        EXPECT_TRUE(mix().autoMixOn());
         EXPECT_TRUE(isMixerAutomaticOn(CurrentWindowState));
         EXPECT_TRUE(clock->Timer9->isActive());
         for (QLabel* both : {clock->Image[3], clock->Image[4]})
@@ -116,7 +116,7 @@ TEST_F(Switches, PicturesSwitchTheAutomaticMixWithoutWritingTheStateFile)
 
         click(picture);
         EXPECT_FALSE(clock->MAutomatisch->isChecked());
-        EXPECT_FALSE(deckMix().autoMixOn());
+        EXPECT_FALSE(mix().autoMixOn());
         EXPECT_EQ(CurrentWindowState.MixerAutomatic, QVariant(QString()));
         EXPECT_EQ(clock->Image[3]->toolTip(), "Mixerautomatik Nicht Aktiv");
     }

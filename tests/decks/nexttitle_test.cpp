@@ -21,8 +21,8 @@ protected:
     {
         TransportTest::SetUp();
         paths = fillList(1, 5);
-        DeckLoad(1, paths[0]);
-        DeckPlay(1);
+        player(1).load(paths[0]);
+        player(1).start();
     }
     QStringList titles() const
     {
@@ -73,30 +73,30 @@ TEST_F(NextTitle, ChoosesTheMarkedRowThenTheRowAfterTheRedOne)
         for (int n : c.missing)
             QFile::remove(paths[n - 1]);
         config().RemovePlayed = c.removePlayed ? "1" : "0";
-        DeckLoad(1, paths[0]);
-        DeckPlay(1);
-        const audio::Handle before = Decks(1).Stream();
+        player(1).load(paths[0]);
+        player(1).start();
+        const audio::Handle before = player(1).Stream();
         lists.rowCaptions.clear();
 
         NextTitlePlayer1(*t);
 
         EXPECT_EQ(titles(), c.rowsAfter);
-        EXPECT_EQ(deckMix().PlayMode, "Player");
+        EXPECT_EQ(mix().PlayMode(), "Player");
         if (!c.started) {
             // The deck halts at the start of its title; label and marks stay.
-            EXPECT_EQ(Decks(1).Stream(), before);
-            EXPECT_EQ(Decks(1).DeckState(), 2);
+            EXPECT_EQ(player(1).Stream(), before);
+            EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
             EXPECT_EQ(active(1), audio::kActivePaused);
             EXPECT_LT(positionSeconds(1), 0.1f);
-            EXPECT_EQ(DeckStatus(1), "play");
+            EXPECT_EQ(player(1).status(), "play");
             EXPECT_TRUE(lists.rowCaptions.isEmpty());
             continue;
         }
         const int r = static_cast<int>(titles().indexOf(c.started)) + 1;
-        EXPECT_EQ(Decks(1).Path(), lists.rows[1][r - 1].path);
-        EXPECT_EQ(Decks(1).DeckState(), 1);
-        EXPECT_EQ(DeckStatus(1), "play");
-        EXPECT_EQ(deckMix().PlayingRow, r);
+        EXPECT_EQ(player(1).Path(), lists.rows[1][r - 1].path);
+        EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
+        EXPECT_EQ(player(1).status(), "play");
+        EXPECT_EQ(mix().PlayingRow(), r);
         EXPECT_EQ(lists.redRows(1), QList<int>({r}));
         EXPECT_EQ(lists.mark(1, r), RowPlaying);
         EXPECT_EQ(lists.rowCaptions, (QList<QPair<int, int>>({{1, r}})));
@@ -109,7 +109,7 @@ TEST_F(NextTitle, StartsCountsAndShowsTheChosenRow)
 {
     lists.red[1] = {true};
     lists.marks[1] = {RowPlaying};
-    deckMix().setMuted(1, true);
+    mix().setMuted(1, true);
     hooks.clear();
 
     t->Command1->click();
@@ -118,8 +118,8 @@ TEST_F(NextTitle, StartsCountsAndShowsTheChosenRow)
     EXPECT_EQ(controls->LArtist[1]->text(), "A2");
     EXPECT_FALSE(controls->analyzer[1]->isHidden());
     EXPECT_EQ(lists.icons(1), QList<int>({RowPlaying, RowPlaying, 0, 0, 0})); // earlier icons stay
-    EXPECT_EQ(deckMix().muted(1), "");
-    EXPECT_EQ(deckMix().FadeDirection, 0);
+    EXPECT_EQ(mix().muted(1), "");
+    EXPECT_EQ(mix().FadeDirection(), 0);
     EXPECT_TRUE(hooks.contains("cover caption A2"));
     const auto charts = readChartRecords();
     ASSERT_EQ(charts.size(), 1);
@@ -138,8 +138,8 @@ TEST_F(NextTitle, AFileTheEngineRefusesDoesNotShowAsPlaying)
 
     NextTitlePlayer1(*t);
 
-    EXPECT_EQ(DeckStatus(1), "Fehler!");
-    EXPECT_EQ(Decks(1).DeckState(), 2);
+    EXPECT_EQ(player(1).status(), "Fehler!");
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
     EXPECT_EQ(controls->LArtist[1]->text(), "Datei nicht gefunden");
     EXPECT_EQ(lists.redRows(1), QList<int>({2}));
 }
@@ -150,11 +150,11 @@ TEST_F(NextTitle, TheAutomaticMixPressesTheOtherDecksButton)
     lists.red[2] = {true, false};
     config().CrossfadeMode = "Fade-CrossOver";
 
-    NextSong(1);
+    NextSong(deckSet(), 1);
 
-    EXPECT_EQ(deckMix().FadeDirection, 1);
-    EXPECT_EQ(Decks(2).Path(), second[1]);
-    EXPECT_EQ(DeckStatus(2), "play");
+    EXPECT_EQ(mix().FadeDirection(), 1);
+    EXPECT_EQ(player(2).Path(), second[1]);
+    EXPECT_EQ(player(2).status(), "play");
     EXPECT_EQ(deckPlaylists().activeList(), 2);
 }
 
@@ -180,19 +180,19 @@ TEST_F(NextTitle, TheAutomaticMixPassesOverTitlesThatWillNotPlay)
         }
         lists.red[2] = QList<bool>(3, false);
         config().CrossfadeMode = "Fade-CrossOver";
-        deckMix().FadeDirection = 0;
+        mix().setFadeDirection(0);
 
-        const bool tookOver = NextSong(1);
+        const bool tookOver = NextSong(deckSet(), 1);
 
         EXPECT_EQ(tookOver, c.started != nullptr);
         if (c.started) {
-            EXPECT_EQ(deckMix().FadeDirection, 1);
+            EXPECT_EQ(mix().FadeDirection(), 1);
             EXPECT_EQ(controls->LSong[2]->text(), c.started);
-            EXPECT_EQ(Decks(2).DeckState(), 1);
+            EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
         } else {
             // Player 1 is not faded out onto silence.
-            EXPECT_EQ(deckMix().FadeDirection, 0);
-            EXPECT_EQ(Decks(1).DeckState(), 1);
+            EXPECT_EQ(mix().FadeDirection(), 0);
+            EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
         }
     }
 }
@@ -200,7 +200,7 @@ TEST_F(NextTitle, TheAutomaticMixPassesOverTitlesThatWillNotPlay)
 TEST_F(NextTitle, OnAnAudioCdPlayer2StepsToTheNextTrack)
 {
     fillList(2, 3);
-    Decks(2).setPlaysAudioCd(true);
+    player(2).setPlaysAudioCd(true);
     lists.selected[2] = 2;
     hooks.clear();
 
@@ -209,7 +209,7 @@ TEST_F(NextTitle, OnAnAudioCdPlayer2StepsToTheNextTrack)
     EXPECT_EQ(hooks, QStringList({"cd track 2"}));
     EXPECT_EQ(controls->LSong[2]->text(), "T3");
     EXPECT_EQ(lists.mark(2, 3), RowPlaying);
-    EXPECT_EQ(DeckStatus(2), "bereit");
+    EXPECT_EQ(player(2).status(), "bereit");
 
     hooks.clear();
     NextTitlePlayer2(*t); // the last track: nothing
@@ -230,12 +230,12 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     // Play marks the selected row; play from cue only gives it the playing icon.
     view.selectRow(2);
     cmdPlay_Click(*t, 1);
-    EXPECT_EQ(Decks(1).Path(), paths[1]);
+    EXPECT_EQ(player(1).Path(), paths[1]);
     EXPECT_EQ(view.rowColor(2), red);
     EXPECT_EQ(view.mark(2), MarkPlaying);
     view.selectRow(1);
     PlayFromCue(*t, 1);
-    EXPECT_EQ(Decks(1).Path(), paths[0]);
+    EXPECT_EQ(player(1).Path(), paths[0]);
     EXPECT_GE(positionSeconds(1), 0.45f);
     EXPECT_EQ(view.mark(1), MarkPlaying);
     EXPECT_EQ(view.rowColor(1), view.foreColor());
@@ -246,7 +246,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     NextTitlePlayer1(*t);
     ASSERT_EQ(view.rowCount(), 3);
     EXPECT_EQ(view.subItem(3, SubTitel), "T4");
-    EXPECT_EQ(Decks(1).Path(), paths[3]);
+    EXPECT_EQ(player(1).Path(), paths[3]);
     EXPECT_EQ(view.rowColor(3), red);
     EXPECT_EQ(view.rowColor(1), view.foreColor());
     EXPECT_EQ(view.mark(3), MarkPlaying);
@@ -256,7 +256,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     view.setMark(1, MarkNext);
     config().RemovePlayed = "0";
     NextTitlePlayer1(*t);
-    EXPECT_EQ(Decks(1).Path(), paths[0]);
+    EXPECT_EQ(player(1).Path(), paths[0]);
     EXPECT_EQ(view.mark(1), MarkPlaying);
     EXPECT_EQ(view.rowColor(1), red);
     EXPECT_EQ(view.rowColor(3), view.foreColor());
@@ -266,8 +266,8 @@ TEST_F(NextTitle, AnEmptyPlaylistChangesNothing)
 {
     lists.rows[1].clear();
     NextTitlePlayer1(*t);
-    EXPECT_EQ(Decks(1).DeckState(), 1);
-    EXPECT_TRUE(DeckSounds(1));
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
+    EXPECT_TRUE(player(1).sounds());
 }
 
 } // namespace

@@ -26,12 +26,7 @@ protected:
         title = makeTitle("probe.mp3");
         record = addRecord("Probe", "Hörer", title);
         openArchiveAt(record);
-        DeckSet& d = deckSet();
-        QObject::connect(&d, &DeckSet::showCover, &d, [this] { hooks << "cover of " + TagAccess()->AUDIOGetLastFile(); });
-        QObject::connect(&d, &DeckSet::showScreensaverTitle, &d, [this](const QString& text) { hooks << "screensaver " + text; });
-        QObject::connect(&d, &DeckSet::showEqualizerTitle, &d, [this](int deck, const QString& path) {
-            hooks << QString("equalizer %1 %2").arg(deck).arg(path);
-        });
+        recordStartEffects(hooks);
     }
     void openArchiveAt(qint64 current)
     {
@@ -46,7 +41,7 @@ protected:
         fillList(deck, 1, 6.0);
         lists.selected[deck] = 1;
         PlaySelected(*controls, static_cast<qint16>(deck));
-        ASSERT_EQ(DeckStatus(deck), "play");
+        ASSERT_EQ(player(deck).status(), "play");
     }
     // Ticks Timer7 until the fade-out ends; the number of ticks.
     int fadeOut()
@@ -66,18 +61,19 @@ protected:
 TEST_F(PreListen, TheTargetIsTheDeckThatPlays)
 {
     struct Case {
-        const char* status1;
-        const char* status2;
+        PlayState state1;
+        PlayState state2;
         const char* target;
     };
     const Case cases[] = {
-        {"play", "play", "beideplayer"},
-        {"play", "stop", "player1"},
-        {"pause", "play", "player2"},
-        {"bereit", "pla", "keinplayer"},
+        {PlayState::Playing, PlayState::Playing, "beideplayer"},
+        {PlayState::Playing, PlayState::Stopped, "player1"},
+        {PlayState::Paused, PlayState::Playing, "player2"},
+        {PlayState::Ready, PlayState::Starting, "keinplayer"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(preListenTargetFor(c.status1, c.status2), c.target) << c.status1 << " " << c.status2;
+        EXPECT_EQ(preListenTargetFor(c.state1, c.state2), c.target)
+            << statusText(c.state1).toStdString() << " " << statusText(c.state2).toStdString();
 
     playDeck(2);
     StartArchivePreListening(*scan);
@@ -105,21 +101,21 @@ TEST_F(PreListen, Player2FadesOutInAHundredTicksThenTheCurrentRecordPlaysOnPlaye
     for (int v = 99; v >= 1; --v)
         expected << v;
     EXPECT_EQ(volumes, expected);
-    EXPECT_EQ(Decks(1).Stream(), 0u);
-    EXPECT_EQ(DeckStatus(2), "play");
+    EXPECT_EQ(player(1).Stream(), 0u);
+    EXPECT_EQ(player(2).status(), "play");
     EXPECT_EQ(scan->PreListenFadeStep, 99);
 
     Timer7_Timer(*scan);
 
     EXPECT_FALSE(scan->Timer7->isActive());
     EXPECT_EQ(scan->PreListenFadeStep, 0);
-    EXPECT_EQ(Decks(1).Path(), later);
-    EXPECT_EQ(Decks(1).DeckState(), 1);
+    EXPECT_EQ(player(1).Path(), later);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
     EXPECT_EQ(active(1), audio::kActivePlaying);
-    EXPECT_EQ(deckMix().PlayMode, "Probehoeren");
-    EXPECT_EQ(DeckStatus(1), "play");
-    EXPECT_EQ(DeckStatus(2), "stop");
-    EXPECT_EQ(Decks(2).DeckState(), 2);
+    EXPECT_EQ(mix().PlayMode(), "Probehoeren");
+    EXPECT_EQ(player(1).status(), "play");
+    EXPECT_EQ(player(2).status(), "stop");
+    EXPECT_EQ(player(2).DeckState(), StreamState::Stopped);
     EXPECT_EQ(controls->LSong[1]->text(), "Später");
 }
 
@@ -136,7 +132,7 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
     EXPECT_EQ(fadeOut(), 100);
 
     EXPECT_FALSE(scan->TimerAnspielen->isActive());
-    EXPECT_EQ(Decks(1).Path(), title);
+    EXPECT_EQ(player(1).Path(), title);
     EXPECT_EQ(t->SFader->value(), -100);
     EXPECT_EQ(volume(1), 100);
     EXPECT_EQ(controls->LSong[1]->text(), "Probe");
@@ -171,12 +167,12 @@ TEST_F(PreListen, WithNothingPlayingTheTitleStartsOnTheFirstTickAndTheNextFadeIs
     StartArchivePreListening(*scan);
     EXPECT_EQ(scan->PreListenTarget, "keinplayer");
     EXPECT_EQ(fadeOut(), 1);
-    EXPECT_EQ(Decks(1).Path(), title);
+    EXPECT_EQ(player(1).Path(), title);
 
     StartArchivePreListening(*scan);
     EXPECT_EQ(scan->PreListenTarget, "player1");
     EXPECT_EQ(fadeOut(), 100);
-    EXPECT_EQ(DeckStatus(1), "play");
+    EXPECT_EQ(player(1).status(), "play");
 }
 
 TEST_F(PreListen, WithBothDecksPlayingOnlyTheLouderSideFades)
@@ -221,7 +217,7 @@ TEST_F(PreListen, AFailedStartShowsFileNotFoundAndGivesPlayer2ItsVolumeBack)
         playDeck(2);
         t->SFader->setValue(-30);
         openArchiveAt(addRecord(c.name, "Niemand", c.path));
-        deckMix().PlayMode = "Player";
+        mix().setPlayMode("Player");
         hooks.clear();
 
         StartArchivePreListening(*scan);
@@ -229,15 +225,15 @@ TEST_F(PreListen, AFailedStartShowsFileNotFoundAndGivesPlayer2ItsVolumeBack)
 
         EXPECT_EQ(controls->LArtist[1]->text(), "Datei nicht gefunden");
         EXPECT_EQ(controls->LSong[1]->text(), "");
-        EXPECT_EQ(Decks(1).DeckState(), 2);
+        EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
         EXPECT_EQ(hooks.last(), "Label5 colour 0");
         EXPECT_EQ(scan->PreListenFadeStep, 0);
         if (c.player2PlaysOn) {
-            EXPECT_EQ(DeckStatus(2), "play");
+            EXPECT_EQ(player(2).status(), "play");
             EXPECT_EQ(volume(2), crossfaderVolumes(-30).player2);
-            EXPECT_EQ(deckMix().PlayMode, "Player");
+            EXPECT_EQ(mix().PlayMode(), "Player");
         } else {
-            EXPECT_EQ(Decks(2).DeckState(), 2);
+            EXPECT_EQ(player(2).DeckState(), StreamState::Stopped);
         }
     }
 }

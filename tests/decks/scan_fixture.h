@@ -20,18 +20,20 @@ protected:
         scan = form->scanControls();
         // The scan's own answers in place of the transport tests' recorders.
         DeckSet& d = deckSet();
-        QObject::disconnect(&d, &DeckSet::endScan, nullptr, nullptr);
-        QObject::disconnect(&d, &DeckSet::releaseArchivePlayButton, nullptr, nullptr);
-        QObject::connect(&d, &DeckSet::endScan, &d, [this] { StopScan(*scan); });
-        QObject::connect(&d, &DeckSet::releaseArchivePlayButton, &d, [this] { scan->releaseArchivePlayButton(); });
-        QObject::connect(&d, &DeckSet::enableArchivePlayButton, &d,
+        QObject::disconnect(t, &TransportControls::endScan, nullptr, nullptr);
+        QObject::disconnect(t, &TransportControls::releaseArchivePlayButton, nullptr, nullptr);
+        QObject::connect(t, &TransportControls::endScan, &d, [this] { StopScan(*scan); });
+        QObject::connect(t, &TransportControls::releaseArchivePlayButton, &d, [this] { scan->releaseArchivePlayButton(); });
+        QObject::connect(scan, &ScanControls::enableArchivePlayButton, &d,
                          [this](bool on) { hooks << (on ? "Label5 enabled" : "Label5 disabled"); });
-        QObject::connect(&d, &DeckSet::showArchivePreListening, &d,
+        QObject::connect(scan, &ScanControls::showArchivePreListening, &d,
                          [this](bool on) { hooks << (on ? "Label5 green" : "Label5 colour 0"); });
-        QObject::connect(&d, &DeckSet::showHeadphoneWindow, &d, [this](int source, const QString& title, const QString& artist) {
+        QObject::connect(scan, &ScanControls::showHeadphoneWindow, &d, [this](int source, const QString& title, const QString& artist) {
             hooks << QString("headphones %1 %2 / %3").arg(source).arg(title, artist);
         });
-        QObject::connect(&d, &DeckSet::closeHeadphoneWindow, &d, [this] { hooks << "headphones closed"; });
+        QObject::connect(scan, &ScanControls::closeHeadphoneWindow, &d, [this] { hooks << "headphones closed"; });
+        for (int deck = 1; deck <= 2; ++deck)
+            QObject::connect(&d.deck(deck), &Deck::titleStarting, &d, [this] { hooks << "headphones closed"; });
     }
     void TearDown() override
     {

@@ -73,24 +73,24 @@ TEST_F(Scan, PlaysEachRowWhoseFileExistsUntilTheListEnds)
 
         form->playlistControls()->TitelAnspielen->trigger();
 
-        EXPECT_EQ(deckMix().PlayingRow, 1);
+        EXPECT_EQ(mix().PlayingRow(), 1);
         EXPECT_EQ(scan->TimerAnspielen->interval(), 7000);
-        EXPECT_EQ(Decks(2).DeckState(), 2); // the other deck stops
+        EXPECT_EQ(player(2).DeckState(), StreamState::Stopped); // the other deck stops
         QList<int> played;
         for (int tick = 0; scan->TimerAnspielen->isActive() && tick <= c.rows; ++tick) {
-            ASSERT_EQ(Decks(1).DeckState(), 1);
-            played << static_cast<int>(paths.indexOf(Decks(1).Path())) + 1;
+            ASSERT_EQ(player(1).DeckState(), StreamState::Playing);
+            played << static_cast<int>(paths.indexOf(player(1).Path())) + 1;
             EXPECT_EQ(lists.selected[1], played.last());
             if (tick > 0) {
-                EXPECT_EQ(DeckStatus(1), "scan");
-                EXPECT_EQ(DeckStatus(2), "stop");
+                EXPECT_EQ(player(1).status(), "scan");
+                EXPECT_EQ(player(2).status(), "stop");
             }
             EXPECT_EQ(disabledControls(), names(locked(1)));
             TimerAnspielen_Timer(*scan);
         }
         EXPECT_EQ(played, c.played);
         // The end: the last title stopped at its start, every lock lifted.
-        EXPECT_EQ(Decks(1).DeckState(), 2);
+        EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
         EXPECT_TRUE(scan->Image9->isHidden());
         EXPECT_TRUE(disabledControls().isEmpty()) << disabledControls().join(' ').toStdString();
         EXPECT_TRUE(hooks.contains("Label5 disabled"));
@@ -105,8 +105,8 @@ TEST_F(Scan, LocksTheScannedDeckAndTheOtherFrameUntilStop)
         SCOPED_TRACE(deck);
         fillList(deck, 5);
         lists.active = deck;
-        deckMix().setMuted(1, true);
-        deckMix().PlayMode = "Probehoeren";
+        mix().setMuted(1, true);
+        mix().setPlayMode("Probehoeren");
         hooks.clear();
 
         TitelAnspielen_Click(*scan);
@@ -117,11 +117,11 @@ TEST_F(Scan, LocksTheScannedDeckAndTheOtherFrameUntilStop)
         EXPECT_EQ(t->SFader->value(), deck == 2 ? 100 : -100);
         EXPECT_EQ(disabledControls(), names(locked(deck)));
         EXPECT_TRUE(hooks.contains("Label5 disabled"));
-        EXPECT_EQ(DeckStatus(deck), "play");
+        EXPECT_EQ(player(deck).status(), "play");
 
         TimerAnspielen_Timer(*scan);
-        EXPECT_EQ(deckMix().PlayMode, "Player");
-        EXPECT_TRUE(deckMix().muted(1).isEmpty());
+        EXPECT_EQ(mix().PlayMode(), "Player");
+        EXPECT_TRUE(mix().muted(1).isEmpty());
         EXPECT_EQ(lists.scrolled[deck], QList<int>({2 + 3})); // three rows below the scanned one
         EXPECT_TRUE(hooks.contains("cover caption A2"));
         EXPECT_TRUE(hooks.contains("mute marks hidden"));

@@ -1,7 +1,6 @@
 #include "app/Form1.h"
 #include "decks/DeckSet.h"
 #include "decks/MeterControls.h"
-#include "decks/deckstatus.h"
 #include "decks/ticker.h"
 
 #include <QLabel>
@@ -48,13 +47,14 @@ protected:
         m.Timer10->stop(); // the tests tick themselves
         // The ticker alone: a status written here starts no title that would bring its own values.
         for (int deck = 1; deck <= 2; ++deck)
-            QObject::disconnect(&Decks(deck), &Deck::titleStarted, nullptr, nullptr);
+            QObject::disconnect(&player(deck), &Deck::playing, nullptr, nullptr);
         m.TickerTags[1] = {"Album A", "Kommentar K", "Rock", "5", "1999"};
     }
 
     // A fresh main window: its decks, and the ticker's labels and values in its meter controls.
     Form1 form;
     MeterControls& m = *form.meterControls();
+    Deck& player(int n) { return form.deckSet().deck(n); }
     std::array<QLabel*, 3>& caption = m.Label24;
     std::array<QLabel*, 3>& value = m.Label25;
     int& TickerCount = m.TickerCount;
@@ -63,8 +63,8 @@ protected:
 
 TEST_F(Ticker, ACycleTakes250TicksAndAStoppedDeckShowsNoTag)
 {
-    SetDeckStatus(1, QStringLiteral("play"));
-    SetDeckStatus(2, QStringLiteral("pause"));
+    player(1).setState(PlayState::Playing);
+    player(2).setState(PlayState::Paused);
     QMap<QString, int> ticksShown;
     for (int tick = 1; tick <= 250; ++tick) {
         Timer10_Timer(m);

@@ -10,7 +10,7 @@
 #include "decks/DeckSet.h"
 #include "decks/MeterControls.h"
 #include "decks/deckengine.h"
-#include "decks/deckstatus.h"
+#include "decks/titlestart.h"
 #include "support/data_folder.h"
 #include "support/fake_deck_playlist.h"
 #include "support/tag_fixtures.h"
@@ -50,7 +50,7 @@ protected:
         config().EqStatus = QStringLiteral("0");
         // A fresh main window brings fresh decks and mix.
         form = std::make_unique<Form1>();
-        BassInit();
+        BassInit(deckSet());
         NewTagAccess();
         // The main window's own playlists stand aside for the fake ones.
         setDeckPlaylists(&lists);
@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        BassFreeAll();
+        BassFreeAll(deckSet());
         while (audio::Free()) {
         }
         form.reset();
@@ -66,6 +66,8 @@ protected:
     }
 
     DeckSet& deckSet() const { return form->deckSet(); }
+    Deck& player(int n) const { return form->deckSet().deck(n); }
+    Mix& mix() const { return form->deckSet().mix(); }
     MeterControls& meters() const { return *form->meterControls(); }
 
     // A one-second tone in DataFolder/Musik, with the given tags.
@@ -94,6 +96,23 @@ protected:
             EXPECT_EQ(writer.ID3V1SaveChangesToFile(path), 1);
         }
         return path;
+    }
+
+    // What each start sets off beyond the deck, as lines: the cover (of the tag access's file), the
+    // screensaver's text and the equalizer window's title.
+    void recordStartEffects(QStringList& log)
+    {
+        DeckSet& d = deckSet();
+        for (int n = 1; n <= 2; ++n)
+            QObject::connect(&d.deck(n), &Deck::titleStarted, &d, [&log, &d](const StartedTitle& t) {
+                const StartEffects e = startEffects(d, t);
+                if (e.cover)
+                    log << QStringLiteral("cover of ") + TagAccess()->AUDIOGetLastFile();
+                if (e.screensaverText)
+                    log << QStringLiteral("screensaver ") + *e.screensaverText;
+                if (e.equalizerTitle)
+                    log << QStringLiteral("equalizer %1 %2").arg(t.deck).arg(t.path);
+            });
     }
 
     QString metaDat() const { return QString::fromUtf8(fileBytes(config().MetaDatPath)); }

@@ -26,18 +26,14 @@ protected:
     void recordHooks()
     {
         DeckSet& d = deckSet();
-        QObject::connect(&d, &DeckSet::closeHeadphoneWindow, &d, [this] { calls << "close headphones"; });
         for (int deck = 1; deck <= 2; ++deck) {
+            QObject::connect(&d.deck(deck), &Deck::titleStarting, &d, [this] { calls << "close headphones"; });
             QObject::connect(&d.deck(deck), &Deck::pitchSliderSet, &d, [this](int n, int value) {
-                calls << QString("pitch %1 = %2, stream %3").arg(n).arg(value).arg(Decks(n).Stream());
+                calls << QString("pitch %1 = %2, stream %3").arg(n).arg(value).arg(player(n).Stream());
             });
             QObject::connect(&d.deck(deck), &Deck::loaded, &d, [this] { calls << "volumes"; });
         }
-        QObject::connect(&d, &DeckSet::showCover, &d, [this] { calls << "cover of " + TagAccess()->AUDIOGetLastFile(); });
-        QObject::connect(&d, &DeckSet::showScreensaverTitle, &d, [this](const QString& text) { calls << "screensaver " + text; });
-        QObject::connect(&d, &DeckSet::showEqualizerTitle, &d, [this](int deck, const QString& path) {
-            calls << QString("equalizer %1 %2").arg(deck).arg(path);
-        });
+        recordStartEffects(calls);
     }
 
     ArchivePane* pane = nullptr;
@@ -55,8 +51,8 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
     const qint64 current = pane->Data1->bookmark();
     lists.rows[2] = {{"A", "Artist A", a}, {"Titel B", "Band", b}};
     lists.selected[2] = 2;
-    DeckLoad(2, a);
-    const audio::Handle before = Decks(2).Stream();
+    player(2).load(a);
+    const audio::Handle before = player(2).Stream();
     recordHooks();
     calls.clear();
     form->archivePlayTimer()->Timer3->start();
@@ -64,10 +60,10 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
 
     PlaySelected(*controls, 2);
 
-    EXPECT_EQ(Decks(2).DeckState(), 1);
-    EXPECT_EQ(audio::ChannelIsActive(Decks(2).Stream()), audio::kActivePlaying);
-    EXPECT_EQ(Decks(2).Path(), b);
-    EXPECT_EQ(DeckStatus(2), "play");
+    EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
+    EXPECT_EQ(audio::ChannelIsActive(player(2).Stream()), audio::kActivePlaying);
+    EXPECT_EQ(player(2).Path(), b);
+    EXPECT_EQ(player(2).status(), "play");
     EXPECT_EQ(controls->Label15->text(), "play");
     EXPECT_EQ(controls->LArtist[2]->text(), "Band");
     EXPECT_EQ(controls->LArtist[2]->toolTip(), "Band");
@@ -76,7 +72,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
     EXPECT_EQ(controls->lblFormat[2]->text(), "MP3");
     EXPECT_EQ(controls->lblbitrate[2]->text(), QString::number(TagAccess()->AUDIOGetBitrate()));
     EXPECT_FALSE(controls->analyzer[2]->isHidden());
-    EXPECT_EQ(decks().BaseSampleRate, 22050);
+    EXPECT_EQ(deckSet().BaseSampleRate, 22050);
     EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
     EXPECT_EQ(form->archivePlayTimer()->GespielteSekunden, 0);
     EXPECT_EQ(lists.captions, QList<int>({2}));
@@ -126,9 +122,9 @@ TEST_F(TitleStart, NothingStartsWithoutARowToStart)
     lists.selected[1] = 0; // rows, but none selected
     PlaySelected(*controls, 1);
     EXPECT_EQ(controls->LSong[1]->text(), "Titel:");
-    EXPECT_EQ(Decks(1).Stream(), 0u);
+    EXPECT_EQ(player(1).Stream(), 0u);
     EXPECT_FALSE(QFile::exists(chartsPath()));
-    EXPECT_EQ(DeckStatus(1), "bereit");
+    EXPECT_EQ(player(1).status(), "bereit");
 }
 
 TEST_F(TitleStart, AMissingFileIsShownCountedAndStampedButDoesNotPlay)
@@ -141,11 +137,11 @@ TEST_F(TitleStart, AMissingFileIsShownCountedAndStampedButDoesNotPlay)
 
     PlaySelected(*controls, 1);
 
-    EXPECT_EQ(Decks(1).Stream(), 0u);
-    EXPECT_EQ(Decks(1).DeckState(), 2);
-    EXPECT_EQ(DeckStatus(1), "play");
+    EXPECT_EQ(player(1).Stream(), 0u);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+    EXPECT_EQ(player(1).status(), "play");
     EXPECT_EQ(controls->LSong[1]->text(), "Weg");
-    EXPECT_EQ(decks().BaseSampleRate, 44100);
+    EXPECT_EQ(deckSet().BaseSampleRate, 44100);
     ASSERT_EQ(readChartRecords().size(), 1);
     EXPECT_EQ(readChartRecords()[0].Player1, 1);
     EXPECT_FALSE(archiveDatabase().record(record).value(Field::Extra2).isEmpty());
@@ -166,8 +162,8 @@ TEST_F(TitleStart, TheFormatFieldFollowsTheTagLibrarysFormatCode)
         lists.selected[1] = 1;
         PlaySelected(*controls, 1);
         EXPECT_EQ(controls->lblFormat[1]->text(), c.format);
-        EXPECT_EQ(decks().BaseSampleRate, c.rate);
-        EXPECT_EQ(Decks(1).DeckState(), 1);
+        EXPECT_EQ(deckSet().BaseSampleRate, c.rate);
+        EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
     }
     EXPECT_EQ(formatCaption(0), "MP3"); // unreadable
 }
@@ -187,7 +183,7 @@ TEST_F(TitleStart, AnOggTitleIsShownWithItsVorbisComment)
     lists.selected[1] = 1;
     PlaySelected(*controls, 1);
 
-    const StartedTitle& t = Decks(1).title();
+    const StartedTitle& t = player(1).title();
     EXPECT_EQ(t.format, "OGG");
     EXPECT_EQ(t.album, "Träume");
     EXPECT_EQ(t.year, "1999");
@@ -204,23 +200,26 @@ TEST_F(TitleStart, PlayFileShowsLoadsAndStartsNothingMore)
     lists.rows[1] = {{"A", "Artist A", makeTitle("a.mp3")}, {"B", "Artist B", b}};
     lists.selected[1] = 1;
     recordHooks();
+    // The count and the cover that the next title's start sets off are the receivers' of titleStarted
+    // (the next-title tests show them); PlayFile alone is watched here.
+    QObject::disconnect(&player(1), &Deck::titleStarted, nullptr, nullptr);
     calls.clear();
     controls->lblFormat[1]->setText("MP3"); // an MP3 played before
 
     EXPECT_TRUE(PlayFile(*controls, 1, 2));
-    EXPECT_EQ(Decks(1).Path(), b);
-    EXPECT_EQ(Decks(1).DeckState(), 1);
+    EXPECT_EQ(player(1).Path(), b);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
     EXPECT_EQ(controls->LArtist[1]->text(), "Artist B");
     EXPECT_EQ(controls->LSong[1]->toolTip(), "B");
     EXPECT_EQ(controls->lblFormat[1]->text(), "OGG") << "the format of the title started, not of the one before";
-    EXPECT_EQ(controls->lblbitrate[1]->text(), QString::number(Decks(1).title().bitrate));
+    EXPECT_EQ(controls->lblbitrate[1]->text(), QString::number(player(1).title().bitrate));
     EXPECT_EQ(calls, QStringList({"volumes"}));
     EXPECT_FALSE(QFile::exists(chartsPath()));
     EXPECT_TRUE(lists.captions.isEmpty());
 
-    const audio::Handle stream = Decks(1).Stream();
+    const audio::Handle stream = player(1).Stream();
     EXPECT_FALSE(PlayFile(*controls, 1, 3)); // no such row
-    EXPECT_EQ(Decks(1).Stream(), stream);
+    EXPECT_EQ(player(1).Stream(), stream);
     EXPECT_EQ(controls->LSong[1]->text(), "B");
 }
 
@@ -241,21 +240,21 @@ TEST_F(TitleStart, NextSongAimsTheFaderAndPressesTheOtherDecksNextTitle)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.ending));
         config().CrossfadeMode = c.mode;
-        deckMix().FadeDirection = 0;
+        mix().setFadeDirection(0);
         int pressed = 0;
         // The pressed button starts a title that sounds.
         for (int deck = 1; deck <= 2; ++deck) {
-            QObject::disconnect(&Decks(deck), &Deck::nextTitleAsked, nullptr, nullptr);
-            QObject::connect(&Decks(deck), &Deck::nextTitleAsked, &deckSet(), [&](int n) {
+            QObject::disconnect(&player(deck), &Deck::nextTitleAsked, nullptr, nullptr);
+            QObject::connect(&player(deck), &Deck::nextTitleAsked, &deckSet(), [&](int n) {
                 pressed = n;
-                DeckLoad(static_cast<qint16>(n), next);
-                DeckPlay(static_cast<qint16>(n));
+                player(n).load(next);
+                player(n).start();
             });
         }
         form->archivePlayTimer()->Timer3->start();
         form->archivePlayTimer()->GespielteSekunden = 30;
-        NextSong(c.ending);
-        EXPECT_EQ(deckMix().FadeDirection, c.direction);
+        NextSong(deckSet(), c.ending);
+        EXPECT_EQ(mix().FadeDirection(), c.direction);
         EXPECT_EQ(pressed, c.pressed);
         EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
         EXPECT_EQ(form->archivePlayTimer()->GespielteSekunden, 0);
@@ -266,22 +265,21 @@ TEST_F(TitleStart, NextSongStartsTheNextRowOfPlayer2)
 {
     const QString second = makeTitle("2.mp3");
     lists.rows[2] = {{"Eins", "E", makeTitle("1.mp3")}, {"Zwei", "Z", second}};
-    deckMix().PlayingRow = 1;
+    mix().setPlayingRow(1);
     // Player 2's next-title button as far as a start goes: the row after the playing one.
-    QObject::disconnect(&Decks(2), &Deck::nextTitleAsked, nullptr, nullptr);
-    QObject::connect(&Decks(2), &Deck::nextTitleAsked, &deckSet(), [this](int deck) {
-        ++deckMix().PlayingRow;
-        SetDeckStatus(deck, "");
-        SetDeckStatus(deck, "play");
-        PlayFile(*controls, static_cast<qint16>(deck), deckMix().PlayingRow);
+    QObject::disconnect(&player(2), &Deck::nextTitleAsked, nullptr, nullptr);
+    QObject::connect(&player(2), &Deck::nextTitleAsked, &deckSet(), [this](int deck) {
+        mix().setPlayingRow(mix().PlayingRow() + 1);
+        player(deck).announcePlay();
+        PlayFile(*controls, static_cast<qint16>(deck), mix().PlayingRow());
     });
     config().CrossfadeMode = "Fade-CrossOver";
 
-    NextSong(1);
+    NextSong(deckSet(), 1);
 
-    EXPECT_EQ(deckMix().FadeDirection, 1);
-    EXPECT_EQ(Decks(2).Path(), second);
-    EXPECT_EQ(Decks(2).DeckState(), 1);
+    EXPECT_EQ(mix().FadeDirection(), 1);
+    EXPECT_EQ(player(2).Path(), second);
+    EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
     EXPECT_EQ(controls->LSong[2]->text(), "Zwei");
     EXPECT_EQ(metaDat(), "Zwei - Z - \r\n");
 }

@@ -25,24 +25,27 @@ protected:
         Mix& m = d.mix();
         for (int deck = 1; deck <= 2; ++deck)
             QObject::disconnect(&d.deck(deck), &Deck::clockReset, nullptr, nullptr);
-        QObject::disconnect(&d, &DeckSet::startTitleAnimation, nullptr, nullptr);
-        QObject::disconnect(&d, &DeckSet::stopTitleAnimation, nullptr, nullptr);
-        QObject::disconnect(&d, &DeckSet::endScan, nullptr, nullptr);
-        QObject::disconnect(&d, &DeckSet::releaseArchivePlayButton, nullptr, nullptr);
+        QObject::disconnect(t, &TransportControls::startTitleAnimation, nullptr, nullptr);
+        QObject::disconnect(t, &TransportControls::stopTitleAnimation, nullptr, nullptr);
+        QObject::disconnect(t, &TransportControls::endScan, nullptr, nullptr);
+        QObject::disconnect(t, &TransportControls::releaseArchivePlayButton, nullptr, nullptr);
         QObject::disconnect(&m, &Mix::muteMarksHidden, nullptr, nullptr);
         QObject::disconnect(&m, &Mix::mixPointBlinks, nullptr, nullptr);
-        QObject::connect(&d, &DeckSet::startTitleAnimation, &d, [this](int deck) { hooks << QString("animation %1").arg(deck); });
-        QObject::connect(&d, &DeckSet::stopTitleAnimation, &d, [this] { hooks << "animation off"; });
+        QObject::connect(t, &TransportControls::startTitleAnimation, &d, [this](int deck) { hooks << QString("animation %1").arg(deck); });
+        QObject::connect(t, &TransportControls::stopTitleAnimation, &d, [this] { hooks << "animation off"; });
         QObject::connect(&m, &Mix::muteMarksHidden, &d, [this] { hooks << "mute marks hidden"; });
         for (int deck = 1; deck <= 2; ++deck)
             QObject::connect(&d.deck(deck), &Deck::clockReset, &d, [this](int n, const QString& clock) {
                 hooks << QString("clock %1 %2").arg(n).arg(clock);
             });
-        QObject::connect(&d, &DeckSet::setCoverCaption, &d, [this](const QString& caption) { hooks << "cover caption " + caption; });
-        QObject::connect(&d, &DeckSet::endScan, &d, [this] { hooks << "scan ended"; });
-        QObject::connect(&d, &DeckSet::releaseArchivePlayButton, &d, [this] { hooks << "archive play button released"; });
+        for (int deck = 1; deck <= 2; ++deck)
+            QObject::connect(&d.deck(deck), &Deck::titleStarted, &d, [this, &d](const StartedTitle& title) {
+                hooks << "cover caption " + startEffects(d, title).coverCaption;
+            });
+        QObject::connect(t, &TransportControls::endScan, &d, [this] { hooks << "scan ended"; });
+        QObject::connect(t, &TransportControls::releaseArchivePlayButton, &d, [this] { hooks << "archive play button released"; });
         QObject::connect(&m, &Mix::mixPointBlinks, &d, [this] { hooks << "mix point blinks"; });
-        QObject::connect(&d, &DeckSet::playCdTrack, &d, [this](int track) { hooks << QString("cd track %1").arg(track); });
+        QObject::connect(t, &TransportControls::playCdTrack, &d, [this](int track) { hooks << QString("cd track %1").arg(track); });
     }
     void TearDown() override
     {
@@ -51,7 +54,7 @@ protected:
     }
 
     // Player 2's audio CD stream (0: none).
-    void setCdStream(audio::Handle stream) { Decks(2).setCdStream(stream); }
+    void setCdStream(audio::Handle stream) { player(2).setCdStream(stream); }
 
     // A WAV tone of the given length in DataFolder/Musik.
     QString makeWav(const QString& name, double seconds = 1.0)
@@ -76,13 +79,13 @@ protected:
     int volume(int deck) const
     {
         int v = -1;
-        audio::ChannelGetAttributes(Decks(deck).Stream(), nullptr, &v, nullptr);
+        audio::ChannelGetAttributes(player(deck).Stream(), nullptr, &v, nullptr);
         return v;
     }
-    int active(int deck) const { return audio::ChannelIsActive(Decks(deck).Stream()); }
+    int active(int deck) const { return audio::ChannelIsActive(player(deck).Stream()); }
     float positionSeconds(int deck) const
     {
-        const audio::Handle s = Decks(deck).Stream();
+        const audio::Handle s = player(deck).Stream();
         return audio::ChannelBytes2Seconds(s, static_cast<quint64>(audio::ChannelGetPosition(s)));
     }
 

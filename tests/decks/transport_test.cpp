@@ -25,7 +25,7 @@ protected:
     {
         lists.selected[1] = n;
         cmdPlay_Click(*t, 1);
-        ASSERT_EQ(Decks(1).DeckState(), 1);
+        ASSERT_EQ(player(1).DeckState(), StreamState::Playing);
     }
 
     QStringList paths;
@@ -57,28 +57,28 @@ TEST_F(Transport, PlayDecidesByTheDeckStateAndTheStatusLabel)
             if (c.before != Playing)
                 cmdPause_Click(*t, 1);
             if (c.before == PausedThenMuted)
-                SetDeckStatus(1, "mute");
+                player(1).setState(PlayState::Muted);
         }
-        const audio::Handle before = Decks(1).Stream();
+        const audio::Handle before = player(1).Stream();
         lists.selected[1] = 2;
         form->archivePlayTimer()->Timer3->start();
         form->archivePlayTimer()->GespielteSekunden = 12;
-        deckMix().setMuted(2, true);
+        mix().setMuted(2, true);
         hooks.clear();
 
         t->cmdPlay[1]->click();
 
-        EXPECT_EQ(Decks(1).DeckState(), 1);
-        EXPECT_TRUE(DeckSounds(1));
-        EXPECT_EQ(DeckStatus(1), "play");
-        EXPECT_EQ(Decks(1).Path(), paths[c.playingPath - 1]);
-        EXPECT_EQ(Decks(1).Stream() != before, c.restarted);
+        EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
+        EXPECT_TRUE(player(1).sounds());
+        EXPECT_EQ(player(1).status(), "play");
+        EXPECT_EQ(player(1).Path(), paths[c.playingPath - 1]);
+        EXPECT_EQ(player(1).Stream() != before, c.restarted);
         EXPECT_LT(positionSeconds(1), 2.0f);
         EXPECT_EQ(lists.redRows(1), c.redRows);
         EXPECT_EQ(lists.mark(1, c.redRows[0]), RowPlaying);
-        EXPECT_EQ(deckMix().PlayingRow, 2);
-        EXPECT_EQ(deckMix().PlayMode, "Player");
-        EXPECT_EQ(deckMix().muted(2), "");
+        EXPECT_EQ(mix().PlayingRow(), 2);
+        EXPECT_EQ(mix().PlayMode(), "Player");
+        EXPECT_EQ(mix().muted(2), "");
         EXPECT_EQ(lists.active, 1);
         EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
         EXPECT_EQ(form->archivePlayTimer()->GespielteSekunden, 0);
@@ -92,19 +92,19 @@ TEST_F(Transport, PauseAndStopSetTheirStateWhateverTheDeckDid)
 {
     playRow(1);
     cmdPause_Click(*t, 1);
-    EXPECT_EQ(DeckStatus(1), "pause");
-    EXPECT_EQ(Decks(1).DeckState(), 0);
+    EXPECT_EQ(player(1).status(), "pause");
+    EXPECT_EQ(player(1).DeckState(), StreamState::Paused);
     EXPECT_EQ(active(1), audio::kActivePaused);
 
     lists.selected[1] = 3;
     lists.captions.clear();
-    deckMix().MixStarted = true;
+    mix().setMixStarted(true);
     hooks.clear();
     t->cmdStop[3]->click(); // the large button acts on deck 1
-    EXPECT_EQ(DeckStatus(1), "stop");
-    EXPECT_EQ(Decks(1).DeckState(), 2);
+    EXPECT_EQ(player(1).status(), "stop");
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
     EXPECT_EQ(active(1), audio::kActiveStopped); // the stream is gone
-    EXPECT_FALSE(deckMix().MixStarted);
+    EXPECT_FALSE(mix().MixStarted());
     EXPECT_TRUE(controls->analyzer[1]->isHidden());
     EXPECT_EQ(lists.captions, QList<int>({1}));
     EXPECT_EQ(hooks.filter("clock"), QStringList({"clock 1 00:00/00:06"}));
@@ -114,8 +114,8 @@ TEST_F(Transport, PauseAndStopSetTheirStateWhateverTheDeckDid)
     EXPECT_EQ(lists.selected[1], 3);
 
     cmdPause_Click(*t, 1); // a stopped deck
-    EXPECT_EQ(DeckStatus(1), "pause");
-    EXPECT_EQ(Decks(1).DeckState(), 0);
+    EXPECT_EQ(player(1).status(), "pause");
+    EXPECT_EQ(player(1).DeckState(), StreamState::Paused);
 }
 
 TEST_F(Transport, PlayNeverShowsSilenceAsPlaying)
@@ -151,12 +151,12 @@ TEST_F(Transport, PlayNeverShowsSilenceAsPlaying)
         paths = fillList(1, 3, 6.0);
         c.arrange();
         cmdPlay_Click(*t, 1);
-        EXPECT_EQ(DeckStatus(1), "Fehler!");
-        EXPECT_EQ(Decks(1).DeckState(), 2);
-        EXPECT_FALSE(DeckSounds(1));
+        EXPECT_EQ(player(1).status(), "Fehler!");
+        EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+        EXPECT_FALSE(player(1).sounds());
         EXPECT_EQ(controls->LArtist[1]->text(), "Datei nicht gefunden");
         EXPECT_EQ(controls->LSong[1]->text(), "");
-        EXPECT_EQ(deckMix().PlayMode, "Player");
+        EXPECT_EQ(mix().PlayMode(), "Player");
         cmdStop_Click(*t, 1);
     }
 }
@@ -168,9 +168,9 @@ TEST_F(Transport, PlayWithoutARowToStartChangesNothing)
     lists.rows[1].clear();
     lists.selected[1] = 1;
     cmdPlay_Click(*t, 1);
-    EXPECT_EQ(DeckStatus(1), "bereit");
-    EXPECT_EQ(Decks(1).DeckState(), 2);
-    EXPECT_EQ(Decks(1).Stream(), 0u);
+    EXPECT_EQ(player(1).status(), "bereit");
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+    EXPECT_EQ(player(1).Stream(), 0u);
     EXPECT_TRUE(hooks.isEmpty());
 }
 
@@ -178,20 +178,20 @@ TEST_F(Transport, TheLargePlayButtonAndTheAutomaticMixBlendToTheStartedDeck)
 {
     fillList(2, 2);
     lists.selected[2] = 2;
-    deckMix().setAutoMix(true);
+    mix().setAutoMix(true);
     form->show();
     form->activateWindow();
 
     t->cmdPlay[4]->click();
 
-    EXPECT_EQ(Decks(2).DeckState(), 1);
-    EXPECT_EQ(DeckStatus(2), "play");
+    EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
+    EXPECT_EQ(player(2).status(), "play");
     EXPECT_EQ(lists.active, 2);
-    EXPECT_EQ(deckMix().FadeDirection, 1);
+    EXPECT_EQ(mix().FadeDirection(), 1);
     EXPECT_EQ(form->focusWidget(), t->Command6);
 
     playRow(1);
-    EXPECT_EQ(deckMix().FadeDirection, -1);
+    EXPECT_EQ(mix().FadeDirection(), -1);
 }
 
 TEST_F(Transport, StopLiftsTheLocksOfScanAndPreListening)
@@ -203,7 +203,7 @@ TEST_F(Transport, StopLiftsTheLocksOfScanAndPreListening)
                        static_cast<QWidget*>(t->Command2), static_cast<QWidget*>(t->Command3),
                        static_cast<QWidget*>(t->Command4), static_cast<QWidget*>(form->Frame2)})
         w->setEnabled(false);
-    deckMix().PlayMode = "Probehoeren";
+    mix().setPlayMode("Probehoeren");
     controls->lblFormat[1]->setText("MP3");
     hooks.clear();
     lists.captions.clear();
@@ -221,9 +221,9 @@ TEST_F(Transport, StopLiftsTheLocksOfScanAndPreListening)
     EXPECT_EQ(controls->LArtist[1]->text(), "Interpret:");
     EXPECT_EQ(controls->LSong[1]->text(), "Titel:");
     EXPECT_EQ(controls->lblFormat[1]->text(), "");
-    EXPECT_EQ(DeckStatus(2), "stop");
+    EXPECT_EQ(player(2).status(), "stop");
     EXPECT_TRUE(lists.captions.isEmpty()); // Player 2's caption is not touched
-    EXPECT_EQ(deckMix().PlayMode, "Probehoeren");
+    EXPECT_EQ(mix().PlayMode(), "Probehoeren");
 }
 
 TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
@@ -236,12 +236,12 @@ TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
     lists.selected[1] = 2;
     t->Command7[1]->setEnabled(true);
     t->Command7[1]->click();
-    EXPECT_EQ(Decks(1).Path(), paths[1]);
+    EXPECT_EQ(player(1).Path(), paths[1]);
     EXPECT_GE(positionSeconds(1), 2.95f);
     EXPECT_LT(positionSeconds(1), 4.5f);
-    EXPECT_EQ(DeckStatus(1), "play");
-    EXPECT_EQ(Decks(1).DeckState(), 1);
-    EXPECT_EQ(deckMix().PlayingRow, 1);                     // unchanged
+    EXPECT_EQ(player(1).status(), "play");
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
+    EXPECT_EQ(mix().PlayingRow(), 1);                     // unchanged
     EXPECT_EQ(lists.redRows(1), QList<int>({1})); // no colour change
     EXPECT_EQ(lists.mark(1, 2), RowPlaying);
 
@@ -249,10 +249,10 @@ TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
     cmdPause_Click(*t, 1);
     lists.selected[1] = 3;
     PlayFromCue(*t, 1);
-    EXPECT_EQ(Decks(1).Path(), paths[1]);
+    EXPECT_EQ(player(1).Path(), paths[1]);
     EXPECT_GE(positionSeconds(1), 2.45f);
     EXPECT_LT(positionSeconds(1), 4.0f);
-    EXPECT_TRUE(DeckSounds(1));
+    EXPECT_TRUE(player(1).sounds());
     EXPECT_EQ(lists.mark(1, 3), RowPlaying);
 
     // A cue that is no number or lies beyond any title starts without a jump; a cue of 0 at the beginning.
@@ -262,15 +262,15 @@ TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
         lists.rows[1][0].cue = cue;
         lists.selected[1] = 1;
         PlayFromCue(*t, 1);
-        EXPECT_EQ(Decks(1).Path(), paths[0]);
+        EXPECT_EQ(player(1).Path(), paths[0]);
         EXPECT_LT(positionSeconds(1), 1.5f);
     }
 
     // No selected row: the failure of Play.
     lists.selected[1] = 0;
     PlayFromCue(*t, 1);
-    EXPECT_EQ(DeckStatus(1), "Fehler!");
-    EXPECT_EQ(Decks(1).DeckState(), 2);
+    EXPECT_EQ(player(1).status(), "Fehler!");
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
 }
 
 TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
@@ -279,7 +279,7 @@ TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
     cd = audio::StreamCreateFile(false, makeWav("cd.wav", 4.0), 0, 0, 0);
     setCdStream(cd);
     ASSERT_NE(cd, 0u);
-    Decks(2).setPlaysAudioCd(true);
+    player(2).setPlaysAudioCd(true);
     lists.selected[2] = 3;
 
     cmdPlay_Click(*t, 2); // not paused: the selected row's track
@@ -288,11 +288,11 @@ TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
     EXPECT_EQ(controls->LArtist[2]->toolTip(), "A3");
     EXPECT_EQ(controls->lblbitrate[2]->text(), "1411");
     EXPECT_EQ(lists.mark(2, 3), RowPlaying);
-    EXPECT_EQ(DeckStatus(2), "bereit");
+    EXPECT_EQ(player(2).status(), "bereit");
 
     ASSERT_TRUE(audio::StreamPlay(cd, false, 0));
     cmdPause_Click(*t, 2);
-    EXPECT_EQ(DeckStatus(2), "pause");
+    EXPECT_EQ(player(2).status(), "pause");
     EXPECT_EQ(audio::ChannelIsActive(cd), audio::kActivePaused);
 
     hooks.clear();
@@ -300,11 +300,11 @@ TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
     EXPECT_TRUE(hooks.isEmpty());
     EXPECT_NE(audio::ChannelIsActive(cd), audio::kActivePaused);
 
-    Decks(2).setDeckState(0);
+    player(2).setDeckState(StreamState::Paused);
     cmdStop_Click(*t, 2);
-    EXPECT_EQ(DeckStatus(2), "CD Audio");
+    EXPECT_EQ(player(2).status(), "CD Audio");
     EXPECT_EQ(audio::ChannelIsActive(cd), audio::kActiveStopped);
-    EXPECT_EQ(Decks(2).DeckState(), 0);
+    EXPECT_EQ(player(2).DeckState(), StreamState::Paused);
     audio::StreamFree(cd);
 }
 

@@ -76,8 +76,8 @@ struct HookLog final : MixSwitches, MenuPopup {
         QObject::connect(&c, &PlaylistControls::ShowPlaylistToolTip,
                          [log](int list, const QPoint&) { log(QStringLiteral("ShowPlaylistToolTip %1").arg(list)); });
         QObject::connect(&c, &PlaylistControls::endDrag, [log] { log(QStringLiteral("endDrag")); });
-        QObject::connect(&c, &PlaylistControls::setDeckStatus, [log](int deck, const QString& text) {
-            log(QStringLiteral("setDeckStatus %1 %2").arg(deck).arg(text));
+        QObject::connect(&c, &PlaylistControls::setDeckStatus, [log](int deck, PlayState state) {
+            log(QStringLiteral("setDeckStatus %1 %2").arg(deck).arg(statusText(state)));
         });
     }
 };
@@ -97,6 +97,7 @@ protected:
         frames.Frame1 = frame1;
         frames.Frame2 = frame2;
         controls = std::make_unique<PlaylistControls>(frames);
+        controls->decks = &decks;
         hooks.install(*controls);
         timerBefore = setArchivePlayTimer(&playTimer);
         config().TagTooltips = QStringLiteral("0");
@@ -108,7 +109,9 @@ protected:
         ArchiveTest::TearDown();
     }
 
-    DeckSet decks; // fresh decks and mix for each test, in force while it lives
+    DeckSet decks; // fresh decks and mix for each test
+    Deck& player(int n) { return decks.deck(n); }
+    Mix& mix() { return decks.mix(); }
     PlaylistView& list(int n) { return *controls->List[n]; }
 
     static PlaylistEntry row(const QString& titel, const QString& pfad, const QString& cue = {})

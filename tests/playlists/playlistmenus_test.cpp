@@ -53,8 +53,8 @@ TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
     list(2).addRow(row(QStringLiteral("Eins"), song1));
     list(2).addRow(row(QStringLiteral("Zwei"), song2));
     list(2).markPlaying(1);
-    deckMix().setMuted(1, true);
-    deckMix().setMuted(2, true);
+    mix().setMuted(1, true);
+    mix().setMuted(2, true);
     playTimer.GespielteSekunden = 9;
     hooks.calls.clear();
 
@@ -66,10 +66,10 @@ TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
     const qsizetype at = hooks.calls.indexOf(started[0]);
     ASSERT_GE(at, 0) << hooks.calls.join(u',').toStdString();
     EXPECT_EQ(hooks.calls.mid(at, started.size()), started);
-    EXPECT_EQ(deckMix().PlayingRow, 2);
+    EXPECT_EQ(mix().PlayingRow(), 2);
     EXPECT_EQ(controls->AktiveListe, 2);
     EXPECT_EQ(playTimer.GespielteSekunden, 0);
-    EXPECT_TRUE(deckMix().muted(1).isEmpty() && deckMix().muted(2).isEmpty());
+    EXPECT_TRUE(mix().muted(1).isEmpty() && mix().muted(2).isEmpty());
     EXPECT_EQ(list(2).mark(1), MarkPlaying);
     EXPECT_EQ(list(2).mark(2), MarkPlaying);
     EXPECT_EQ(list(2).rowColor(1), list(2).foreColor());
@@ -80,13 +80,13 @@ TEST_F(PlaylistMenusTest, DoubleClickOnAMissingFileStopsTheDeckAndShowsFileNotFo
 {
     list(1).addRow(row(QStringLiteral("Weg"), config().DataFolder + QStringLiteral("/weg.mp3")));
     list(1).selectRow(1);
-    deckMix().PlayingRow = 7;
-    Decks(1).setDeckState(1);
+    mix().setPlayingRow(7);
+    player(1).setDeckState(StreamState::Playing);
     List_DblClick(*controls, 1);
     EXPECT_EQ(hooks.calls, (QStringList {QStringLiteral("enablePlayer1PauseAndNext"), QStringLiteral("resetMuteButtonColours"),
                                          QStringLiteral("showFileNotFound 1")}));
-    EXPECT_EQ(Decks(1).DeckState(), 2);
-    EXPECT_EQ(deckMix().PlayingRow, 7);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+    EXPECT_EQ(mix().PlayingRow(), 7);
     EXPECT_EQ(list(1).mark(1), NoMark);
     EXPECT_EQ(list(1).rowColor(1), list(1).foreColor());
 
@@ -99,7 +99,7 @@ TEST_F(PlaylistMenusTest, DoubleClickOnAMissingFileStopsTheDeckAndShowsFileNotFo
 
 TEST_F(PlaylistMenusTest, DoubleClickInAudioCdModePlaysNothingOnEitherList)
 {
-    Decks(2).setPlaysAudioCd(true);
+    player(2).setPlaysAudioCd(true);
     list(1).addRow(row(QStringLiteral("Eins"), song1));
     list(1).selectRow(1);
     playTimer.GespielteSekunden = 9;
@@ -107,7 +107,7 @@ TEST_F(PlaylistMenusTest, DoubleClickInAudioCdModePlaysNothingOnEitherList)
     EXPECT_EQ(hooks.calls, QStringList {QStringLiteral("enablePlayer1PauseAndNext")});
     EXPECT_EQ(playTimer.GespielteSekunden, 0);
     EXPECT_EQ(list(1).mark(1), NoMark);
-    EXPECT_EQ(deckMix().PlayingRow, 0);
+    EXPECT_EQ(mix().PlayingRow(), 0);
 }
 
 TEST_F(PlaylistMenusTest, PopupItemsAreEnabledAndShownByTheListAndTheModes)
@@ -145,7 +145,7 @@ TEST_F(PlaylistMenusTest, PopupItemsAreEnabledAndShownByTheListAndTheModes)
             list(k.list).addRow(row(QStringLiteral("T"), song1));
         hooks.continuous = k.continuous;
         hooks.autoDj = k.autoDj;
-        Decks(2).setPlaysAudioCd(k.audioCd);
+        player(2).setPlaysAudioCd(k.audioCd);
         // The mouse movement over the list comes first and makes it the active one.
         List_MouseMove(c, k.list, QPoint(3, 3));
         hooks.popped = nullptr;
@@ -170,7 +170,7 @@ TEST_F(PlaylistMenusTest, PopupItemsAreEnabledAndShownByTheListAndTheModes)
 TEST_F(PlaylistMenusTest, MouseButtonsOverTheListsPopUpTheRightMenuOrNone)
 {
     list(2).addRow(row(QStringLiteral("Track 1"), QString()));
-    Decks(2).setPlaysAudioCd(true);
+    player(2).setPlaysAudioCd(true);
     release(2, Qt::RightButton);
     EXPECT_EQ(hooks.popped, controls->MenCD);
     EXPECT_EQ(hooks.calls.first(), QStringLiteral("endDrag"));
@@ -181,7 +181,7 @@ TEST_F(PlaylistMenusTest, MouseButtonsOverTheListsPopUpTheRightMenuOrNone)
     EXPECT_EQ(hooks.popped, nullptr);
     EXPECT_TRUE(hooks.calls.contains(QStringLiteral("endDrag")));
 
-    Decks(2).setPlaysAudioCd(false);
+    player(2).setPlaysAudioCd(false);
     release(2, Qt::RightButton);
     EXPECT_EQ(hooks.popped, controls->MenWiedergabeliste);
     // The hidden menu's entry on the menu bar stays hidden while it pops up, and after.
@@ -231,7 +231,7 @@ TEST_F(PlaylistMenusTest, SaveIsOfferedWhileAListHasRowsAndNoCdPlays)
             list(1).addRow(row(QStringLiteral("A"), song1));
         if (k.rows2)
             list(2).addRow(row(QStringLiteral("B"), song2));
-        Decks(2).setPlaysAudioCd(k.audioCd);
+        player(2).setPlaysAudioCd(k.audioCd);
         controls->WiedergabelisteSpeichern->setEnabled(k.before);
         emit controls->Wiedergabeliste->aboutToShow();
         EXPECT_EQ(controls->WiedergabelisteSpeichern->isEnabled(), k.after);

@@ -153,7 +153,7 @@ TEST_F(PlaylistTest, ClickOnAListWithoutSelectedRowChangesOnlyTheCueButtonAndThe
 
 TEST_F(PlaylistTest, ClickInAudioCdModeWritesOnlyPlayer2sCdCaption)
 {
-    Decks(2).setPlaysAudioCd(true);
+    player(2).setPlaysAudioCd(true);
     list(1).addRow(row(QStringLiteral("A"), QStringLiteral("/a.mp3")));
     list(1).selectRow(1);
     controls->Label16->setText(QStringLiteral("Player 1       Standard"));

@@ -120,6 +120,14 @@ int FakeProcesses::run(const QString& program, const QStringList& arguments, int
     return startAnswer ? exitCode : -1;
 }
 
+ChildProcess* FakeProcesses::start(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    calls.append({program, arguments, false});
+    startTimeouts.append(timeoutMs);
+    started.push_back(std::make_unique<ChildProcess>());
+    return started.back().get();
+}
+
 std::unique_ptr<QPrinter> FakePrinters::defaultPrinter()
 {
     ++asked;

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QUrl>
 #include <deque>
+#include <memory>
+#include <vector>
 
 namespace sonavi::test {
 
@@ -86,6 +88,10 @@ public:
     bool startAnswer = true;
     bool startDetached(const QString& program, const QStringList& arguments, const QString&) override;
     int run(const QString& program, const QStringList& arguments, int, QByteArray* out) override;
+    // Started programs run until the test emits their finished(); they stay owned by the fake.
+    std::vector<std::unique_ptr<ChildProcess>> started;
+    QList<int> startTimeouts;
+    ChildProcess* start(const QString& program, const QStringList& arguments, int timeoutMs) override;
 };
 
 // Drives as a test lays them out, usually folders of its own temporary folder; none by default.

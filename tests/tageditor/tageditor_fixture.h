@@ -102,6 +102,7 @@ protected:
     }
 
     DeckSet deckSet;
+    Deck& player(int n) { return deckSet.deck(n); }
     std::unique_ptr<QWidget> mainWindow;
     ArchivePane* pane = nullptr;
     QPointer<frmTagBearbeiten> editor;

@@ -154,12 +154,12 @@ TEST_F(TagEditorDecks, AFilePlayingOnPlayerTwoPlaysOnWherItStoodAndPlayerOneIsUn
 {
     const QString other = addTitle("eins.mp3", "Eins", "Band");
     const QString playing = addTitle("zwei.mp3", "Zwei", "Band");
-    const audio::Handle one = DeckLoad(1, other);
+    const audio::Handle one = player(1).load(other);
     ASSERT_NE(one, 0u);
     audio::ChannelSetPosition(one, 4000);
-    const audio::Handle two = DeckLoad(2, playing);
+    const audio::Handle two = player(2).load(playing);
     ASSERT_NE(two, 0u);
-    DeckPlay(2);
+    player(2).start();
     ASSERT_TRUE(audio::ChannelSetPosition(two, 88200));
     const qint64 position = audio::ChannelGetPosition(two);
 
@@ -169,12 +169,12 @@ TEST_F(TagEditorDecks, AFilePlayingOnPlayerTwoPlaysOnWherItStoodAndPlayerOneIsUn
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     EXPECT_EQ(readTags(playing).title, "Zwei neu");
-    const audio::Handle reloaded = Decks(2).Stream();
+    const audio::Handle reloaded = player(2).Stream();
     EXPECT_NE(reloaded, two);
-    EXPECT_EQ(Decks(2).Path(), playing);
+    EXPECT_EQ(player(2).Path(), playing);
     EXPECT_EQ(audio::ChannelGetPosition(reloaded), position);
     EXPECT_EQ(audio::ChannelIsActive(reloaded), audio::kActivePlaying);
-    EXPECT_EQ(Decks(1).Stream(), one);
+    EXPECT_EQ(player(1).Stream(), one);
     EXPECT_EQ(audio::ChannelGetPosition(one), 4000);
     EXPECT_EQ(audio::ChannelIsActive(one), audio::kActiveStopped);
 }

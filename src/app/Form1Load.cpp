@@ -370,7 +370,7 @@ void Loader::playCommandLine(const QString& path)
     started.artist = ogg ? tags->OGGArtist() : tags->ID3V1Artist();
     DeckControls* deck = form_.deckControls();
     if (deck) {
-        sonavi::setCaption(deck->LSong[1], started.title);
+        deck->showTitle(1, started.title);
         sonavi::setCaption(deck->LArtist[1], started.artist);
         deck->lblFormat[1]->setText(started.format);
         deck->lblbitrate[1]->setText(QString::number(started.bitrate));

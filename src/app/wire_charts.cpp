@@ -11,7 +11,7 @@
 #include "decks/deckengine.h"
 #include "decks/titlestart.h"
 #include "playlists/PlaylistControls.h"
-#include "playlists/PlaylistView.h"
+#include "playlists/Playlist.h"
 #include "playlists/playlistrows.h"
 #include "shell/MenuControls.h"
 #include "shell/frmZuletztCount.h"
@@ -26,8 +26,8 @@ namespace {
 // Charts and wishes go to a playlist as they are: no test of the file, no duplicate check, no caption.
 void appendToPlayer(Form1& form, int player, const QString& title, const QString& artist, const QString& path)
 {
-    if (PlaylistView* list = form.playlistControls()->list(player))
-        list->addRow(PlaylistEntry {title, artist, {}, newSortKey(), {}, path});
+    if (Playlist* playlist = form.playlistControls()->playlist(player))
+        playlist->append(PlaylistEntry {title, artist, {}, newSortKey(), {}, path});
 }
 
 // "Titel abspielen" of the wish list: both decks stop, the crossfader opens Player 1 and the wish plays
@@ -50,7 +50,7 @@ void playWishOnPlayer1(Form1& form, const std::optional<WishPlay>& wish)
         return;
     }
     emit decks.showListCaption(1, QStringLiteral("Player 1       gewünscht von: ") + wish->name);
-    setCaption(display.LSong[1], wish->title);
+    display.showTitle(1, wish->title);
     setCaption(display.LArtist[1], wish->artist);
     DeckLoad(1, wish->path);
     decks.deck(1).setTitle(analyseTitle(wish->path, wish->artist, wish->title));

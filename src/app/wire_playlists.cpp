@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "archive/archivepane.h"
+#include "archive/currentrecord.h"
 #include "core/statefiles.h"
 #include "decks/DeckControls.h"
 #include "decks/TransportControls.h"
@@ -45,7 +46,7 @@ void wirePlaylists(Form1& form)
     TransportControls& transport = *form.transportControls();
     static const MainWindowSwitches switches;
     playlists.mixSwitches = &switches;
-    playlists.archivePane = form.archivePane();
+    playlists.archiveRecord = form.archivePane()->currentRecord;
 
     QObject::connect(&playlists, &PlaylistControls::PlaySelected, &form, [&decks](int deck) {
         if (isDeck(deck))
@@ -54,7 +55,7 @@ void wirePlaylists(Form1& form)
     QObject::connect(&playlists, &PlaylistControls::showFileNotFound, &form, [&decks](int deck) {
         if (!isDeck(deck))
             return;
-        setCaption(decks.LSong[deck], QString());
+        decks.showTitle(deck, QString());
         setCaption(decks.LArtist[deck], QStringLiteral("Datei nicht gefunden"));
     });
     QObject::connect(&playlists, &PlaylistControls::startTitleAnimation, &form, [&decks](int deck) {

@@ -55,13 +55,13 @@ StartedTitle analyseTitle(const QString& path, const QString& artist, const QStr
 void ShowRowCaptions(DeckControls& form, int deck, const DeckRow& row)
 {
     setCaption(form.LArtist[deck], row.artist);
-    setCaption(form.LSong[deck], row.title);
+    form.showTitle(deck, row.title);
 }
 
 void ShowIdleCaptions(DeckControls& form, int deck)
 {
     setCaption(form.LArtist[deck], QStringLiteral("Interpret:"));
-    setCaption(form.LSong[deck], QStringLiteral("Titel:"));
+    form.showTitle(deck, QStringLiteral("Titel:"));
     form.lblFormat[deck]->setText(QString());
     form.lblbitrate[deck]->setText(QString());
 }

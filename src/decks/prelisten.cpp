@@ -56,7 +56,7 @@ void showPreListenFailed(ScanControls& s)
     DeckControls& display = s.transport.display;
     emit s.decks.showArchivePreListening(false);
     DeckStop(1);
-    setCaption(display.LSong[1], QString());
+    display.showTitle(1, QString());
     setCaption(display.LArtist[1], QStringLiteral("Datei nicht gefunden"));
 }
 
@@ -90,7 +90,7 @@ bool preListen(ScanControls& s)
     emit s.decks.showListCaption(1, QStringLiteral("Player 1       Probehören aus Musikarchiv"));
     const QString title = currentRecord(s, Field::Titel);
     const QString artist = currentRecord(s, Field::Interpret);
-    setCaption(display.LSong[1], title);
+    display.showTitle(1, title);
     setCaption(display.LArtist[1], artist);
     deckPlaylists().setActiveList(1);
     emit s.decks.startTitleAnimation(1);

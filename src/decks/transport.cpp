@@ -152,7 +152,7 @@ void ShowStartFailed(TransportControls& t, int deck)
 {
     SetDeckStatus(deck, QStringLiteral("Fehler!"));
     DeckStop(static_cast<qint16>(deck));
-    setCaption(t.display.LSong[deck], QString());
+    t.display.showTitle(deck, QString());
     setCaption(t.display.LArtist[deck], QStringLiteral("Datei nicht gefunden"));
 }
 

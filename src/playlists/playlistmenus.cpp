@@ -26,14 +26,15 @@ void List_DblClick(PlaylistControls& controls, int i)
     emit controls.resetMuteButtonColours();
     deckMix().clearMuteFlags();
 
+    Playlist& playlist = list->playlist();
     const int n = list->selectedRow();
-    if (n == 0 || !DateiExistiert(list->path(n))) {
+    if (n == 0 || !DateiExistiert(playlist.path(n))) {
         DeckStop(static_cast<qint16>(i));
         emit controls.showFileNotFound(i);
         return;
     }
-    emit controls.setCoverCaption(list->subItem(n, SubInterpret));
-    list->markPlaying(n);
+    emit controls.setCoverCaption(playlist.subItem(n, SubInterpret));
+    playlist.markPlaying(n);
     if (n <= std::numeric_limits<qint16>::max())
         deckMix().PlayingRow = static_cast<qint16>(n);
     emit controls.PlaySelected(i);
@@ -43,10 +44,10 @@ void List_DblClick(PlaylistControls& controls, int i)
 
 void preparePlaylistPopup(PlaylistControls& c, int i)
 {
-    PlaylistView* list = c.list(i);
-    if (!list)
+    const Playlist* playlist = c.playlist(i);
+    if (!playlist)
         return;
-    const bool hasRows = list->rowCount() > 0;
+    const bool hasRows = playlist->count() > 0;
     for (QAction* item : {c.TitelVorhoerenWL, c.MarkiertenTitelAusWiedergabelisteLoeschen,
                           c.AlleTitelAusWiedergabelisteLoeschen, c.Shuffle, c.m3uSpeichern, c.WLDrucken,
                           c.TitelExportieren, c.WLGain, c.AbspielbarkeitPruefen, c.TitelAnspielen,
@@ -97,13 +98,13 @@ void List_MouseUp(PlaylistControls& controls, int i, Qt::MouseButton button)
 
 void List_MouseMove(PlaylistControls& controls, int i, const QPoint& pos)
 {
-    PlaylistView* list = controls.list(i);
-    if (!list)
+    Playlist* playlist = controls.playlist(i);
+    if (!playlist)
         return;
     if (config().TagTooltips.toInt() == 1)
         emit controls.ShowPlaylistToolTip(i, pos);
     controls.AktiveListe = i;
-    list->setSorted(false);
+    playlist->setSorted(false);
 }
 
 void MenWiedergabeliste_Click(PlaylistControls& controls)
@@ -113,7 +114,7 @@ void MenWiedergabeliste_Click(PlaylistControls& controls)
 
 void Wiedergabeliste_Click(PlaylistControls& controls)
 {
-    if (controls.List[1]->rowCount() == 0 && controls.List[2]->rowCount() == 0)
+    if (controls.playlist(1)->count() == 0 && controls.playlist(2)->count() == 0)
         controls.WiedergabelisteSpeichern->setEnabled(false);
     else if (!Decks(2).playsAudioCd())
         controls.WiedergabelisteSpeichern->setEnabled(true);

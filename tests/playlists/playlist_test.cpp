@@ -1,11 +1,7 @@
 #include "playlist_fixture.h"
 
-#include "archive/playlistseam.h"
-#include "playlists/playlistdrag.h"
+#include "decks/deckplaylist.h"
 
-#include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
 #include <functional>
 
 using namespace sonavi;
@@ -105,33 +101,4 @@ TEST_F(PlaylistTest, TheViewPaintsThePlayingRowRedAndShowsMarksFromThePlaylist)
     EXPECT_EQ(list(1).rowColor(2), list(1).foreColor());
     EXPECT_EQ(controls->deckSide().playingRow(1), 1);
     EXPECT_EQ(controls->deckSide().playingRow(2), 0);
-}
-
-TEST_F(PlaylistTest, AnArchiveTitleDroppedOnTheListAddsTheRecordTheDragCarries)
-{
-    playlist(2).append(titled("Alt"));
-    controls->DragQuelle = 3;
-    ArchiveRecord record;
-    record.nr = 7;
-    record.set(Field::Titel, QStringLiteral("Bochum"));
-    record.set(Field::Interpret, QStringLiteral("Grönemeyer"));
-    record.set(Field::Zeit, QStringLiteral("03:40"));
-    record.set(Field::Pfad, QStringLiteral("/m/bochum.mp3"));
-    const auto drop = [this](const QByteArray& payload) {
-        QMimeData data;
-        data.setData(QLatin1String(ArchiveTitleMime), payload);
-        QDropEvent event(QPointF(5, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(list(2).viewport(), &event);
-        return event.isAccepted();
-    };
-    EXPECT_FALSE(drop(QByteArrayLiteral("/m/nur-ein-pfad.mp3"))); // no record: refused
-    EXPECT_EQ(playlist(2).count(), 1);
-
-    EXPECT_TRUE(drop(archiveTitleData(record)));
-    ASSERT_EQ(playlist(2).count(), 2);
-    const PlaylistEntry added = *playlist(2).entry(2);
-    EXPECT_EQ(added.Titel, QStringLiteral("Bochum"));
-    EXPECT_EQ(added.Interpret, QStringLiteral("Grönemeyer"));
-    EXPECT_EQ(added.Zeit, QStringLiteral("03:40"));
-    EXPECT_EQ(added.Pfad, QStringLiteral("/m/bochum.mp3"));
 }

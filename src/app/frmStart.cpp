@@ -164,8 +164,9 @@ QLabel* frmStart::descriptionLabel(const QString& name, const QString& text, con
 void frmStart::Form_Load()
 {
     ScreenWidthPx = GetScreenWidth();
-    Label19_->setText(GetSpecialFolder(kMyDocuments));
-    config().DataFolder = Label19_->text() + QStringLiteral("/Sonavi");
+    const QString documents = GetSpecialFolder(kMyDocuments);
+    Label19_->setText(documents);
+    config().DataFolder = documents + QStringLiteral("/Sonavi");
 
     const QString reason = ConsoleRefusalReason(ScreenWidthPx, programFolder_, config().DataFolder);
     if (!reason.isEmpty()) {

@@ -6,7 +6,7 @@
 #include "archivetools/frmPrint.h"
 #include "archivetools/playlistprint.h"
 #include "playlists/PlaylistControls.h"
-#include "playlists/PlaylistView.h"
+#include "playlists/Playlist.h"
 #include "shell/MenuControls.h"
 
 #include <QAction>
@@ -19,12 +19,9 @@ namespace {
 QList<PlaylistPrintRow> playlistPrintRows(const PlaylistControls& playlists, int list)
 {
     QList<PlaylistPrintRow> rows;
-    const PlaylistView* view = playlists.list(list);
-    if (!view)
-        return rows;
-    for (int n = 1; n <= view->rowCount(); ++n)
-        if (const std::optional<PlaylistEntry> entry = view->entry(n))
-            rows.append({entry->Titel, entry->Interpret, entry->Zeit, entry->Pfad});
+    if (const Playlist* playlist = playlists.playlist(list))
+        for (const PlaylistEntry& entry : playlist->entries())
+            rows.append({entry.Titel, entry.Interpret, entry.Zeit, entry.Pfad});
     return rows;
 }
 

@@ -6,7 +6,7 @@
 #include "automation/autodjgenerator.h"
 #include "automation/frmAutoDj.h"
 #include "playlists/PlaylistControls.h"
-#include "playlists/PlaylistView.h"
+#include "playlists/Playlist.h"
 #include "shell/MenuControls.h"
 
 #include <QAction>
@@ -23,13 +23,13 @@ public:
 
     void clear(int list) override
     {
-        if (PlaylistView* view = controls_.list(list))
-            view->clearRows();
+        if (Playlist* playlist = controls_.playlist(list))
+            playlist->clear();
     }
     void append(int list, const AutoDjRow& row) override
     {
-        if (PlaylistView* view = controls_.list(list))
-            view->addRow(PlaylistEntry {row.Titel, row.Interpret, row.Zeit, row.Sortierschluessel, {}, row.Pfad});
+        if (Playlist* playlist = controls_.playlist(list))
+            playlist->append(PlaylistEntry {row.Titel, row.Interpret, row.Zeit, row.Sortierschluessel, {}, row.Pfad});
     }
 
 private:

@@ -11,7 +11,7 @@
 #include "decks/DeckSet.h"
 #include "decks/titlestart.h"
 #include "playlists/PlaylistControls.h"
-#include "playlists/PlaylistView.h"
+#include "playlists/Playlist.h"
 #include "playlists/playlistrows.h"
 #include "shell/MenuControls.h"
 #include "shell/frmZuletztCount.h"
@@ -27,8 +27,8 @@ namespace {
 // Charts and wishes go to a playlist as they are: no test of the file, no duplicate check, no caption.
 void appendToPlayer(Form1& form, int player, const QString& title, const QString& artist, const QString& path)
 {
-    if (PlaylistView* list = form.playlistControls()->list(player))
-        list->addRow(PlaylistEntry {title, artist, {}, newSortKey(), {}, path});
+    if (Playlist* playlist = form.playlistControls()->playlist(player))
+        playlist->append(PlaylistEntry {title, artist, {}, newSortKey(), {}, path});
 }
 
 // "Titel abspielen" of the wish list: both decks stop, the crossfader opens Player 1 and the wish plays

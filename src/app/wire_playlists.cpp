@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "archive/archivepane.h"
+#include "archive/currentrecord.h"
 #include "core/statefiles.h"
 #include "decks/DeckControls.h"
 #include "decks/TransportControls.h"
@@ -49,7 +50,7 @@ void wirePlaylists(Form1& form)
     DeckControls& decks = *form.deckControls();
     TransportControls& transport = *form.transportControls();
     playlists.mixSwitches = new MainWindowSwitches(form.deckSet().mix(), &form);
-    playlists.archivePane = form.archivePane();
+    playlists.archiveRecord = form.archivePane()->currentRecord;
     playlists.decks = &form.deckSet();
 
     QObject::connect(&playlists, &PlaylistControls::PlaySelected, &form, [&decks](int deck) {
@@ -59,7 +60,7 @@ void wirePlaylists(Form1& form)
     QObject::connect(&playlists, &PlaylistControls::showFileNotFound, &form, [&decks](int deck) {
         if (!isDeck(deck))
             return;
-        setCaption(decks.LSong[deck], QString());
+        decks.showTitle(deck, QString());
         setCaption(decks.LArtist[deck], QStringLiteral("Datei nicht gefunden"));
     });
     MeterControls& meters = *form.meterControls();

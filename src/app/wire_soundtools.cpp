@@ -50,7 +50,7 @@ void wireLoudness(Form1& form)
     if (PlaylistControls* playlists = form.playlistControls()) {
         QObject::connect(playlists->WLGain, &QAction::triggered, loudness, [playlists, loudness] {
             const PlaylistView* list = playlists->list(playlists->AktiveListe);
-            loudness->WLGain_Click(list ? list->path(list->selectedRow()) : QString());
+            loudness->WLGain_Click(list ? list->playlist().path(list->selectedRow()) : QString());
         });
     }
     if (auto* archive = form.findChild<ArchiveCommands*>()) {

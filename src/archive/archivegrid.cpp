@@ -256,7 +256,7 @@ void ArchiveGrid::ArchiveGrid_AddToPlaylist()
     ArchivePlaylists& playlists = archivePlaylists();
     if (!confirmDespiteDuplicates(playlists, path, record.value(Field::Interpret), record.value(Field::Titel), this))
         return;
-    playlists.AddtoList(1, path);
+    playlists.AddtoList(1, record);
 }
 
 void ArchiveGrid::mouseDoubleClickEvent(QMouseEvent* event)
@@ -274,8 +274,8 @@ QMimeData* ArchiveGrid::ArchiveGrid_StartDrag()
     archivePlaylists().startArchiveDrag(record.value(Field::Titel) + QStringLiteral(" - ")
                                         + record.value(Field::Interpret));
     auto* data = new QMimeData;
-    // The drop reads the current record itself; the path only tells the data apart.
-    data->setData(QLatin1String(ArchiveTitleMime), record.value(Field::Pfad).toUtf8());
+    // The record travels with the drag: the drop adds what was dragged, whatever is current by then.
+    data->setData(QLatin1String(ArchiveTitleMime), archiveTitleData(record));
     return data;
 }
 

@@ -1,6 +1,7 @@
 #include "archive/archivepane.h"
 
 #include "archive/archivegrid.h"
+#include "archive/currentrecord.h"
 #include "archive/archiveview.h"
 
 #include <QLabel>
@@ -12,28 +13,16 @@ ArchivePane::ArchivePane(QWidget* form, ArchiveDatabase& database)
     , Data1(new ArchiveView(database, this))
     , DataGrid2(new ArchiveGrid(*Data1, form))
     , Label19(new QLabel(QStringLiteral("Label19"), form))
+    , currentRecord(new CurrentRecord(this))
 {
     setObjectName(QStringLiteral("ArchivePane"));
     Label19->setObjectName(QStringLiteral("Label19"));
-    for (Field field : allFields()) {
-        auto* label = new QLabel(form);
-        label->setObjectName(QStringLiteral("lbl") + fieldName(field));
-        label->hide();
-        labels_[static_cast<size_t>(field)] = label;
-    }
-    connect(Data1, &ArchiveView::currentChanged, this, &ArchivePane::showCurrentRecord);
+    connect(Data1, &ArchiveView::currentChanged, currentRecord, [this] { currentRecord->setRecord(Data1->current()); });
 }
 
 ArchivePane* ArchivePane::of(QWidget* form)
 {
     return form ? form->findChild<ArchivePane*>(QStringLiteral("ArchivePane"), Qt::FindDirectChildrenOnly) : nullptr;
-}
-
-void ArchivePane::showCurrentRecord()
-{
-    const ArchiveRecord record = Data1->current();
-    for (Field field : allFields())
-        labels_[static_cast<size_t>(field)]->setText(record.value(field));
 }
 
 } // namespace sonavi

@@ -1,5 +1,6 @@
 #include "archive/archivesearchpane.h"
 
+#include "archive/archivedatabases.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archivesearch.h"
@@ -147,7 +148,8 @@ void ArchiveSearch::ResetArchiveSearch()
         Text1_Change(); // an empty box shows every title all the same
     else
         Text1->clear();
-    Label23->setText(pane_.Label19->text() + QStringLiteral(" gefunden"));
+    // The reset shows every title again: the count is the archive's, as Label19 shows it.
+    Label23->setText(archiveCountCaption(pane_.Data1->recordCount()) + QStringLiteral(" gefunden"));
     if (SuchfensterOffen != 0) {
         SuchfensterOffen = 0;
         emit searchWindowReleased();

@@ -17,7 +17,6 @@ namespace sonavi {
 
 namespace {
 
-constexpr int KeyRole = Qt::UserRole + 1;
 const QString closeKey = QStringLiteral("Schließen");
 const QString buildKey = QStringLiteral("Aktualisieren");
 
@@ -74,9 +73,9 @@ CategoryTree::CategoryTree(QWidget* parent)
     });
 }
 
-QString CategoryTree::key(const QTreeWidgetItem* node)
+QString CategoryTree::key(const QTreeWidgetItem* node) const
 {
-    return node ? node->data(0, KeyRole).toString() : QString();
+    return nodes_.value(node).key;
 }
 
 QTreeWidgetItem* CategoryTree::nodeByKey(const QString& wanted) const
@@ -92,14 +91,15 @@ QTreeWidgetItem* CategoryTree::addNode(QTreeWidgetItem* parent, const QString& n
 {
     auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     node->setText(0, text);
-    node->setData(0, KeyRole, nodeKey);
     node->setIcon(0, icon);
+    nodes_.insert(node, {nodeKey, text});
     return node;
 }
 
 void CategoryTree::TreeViewFuellen()
 {
     clear();
+    nodes_.clear();
     QCoreApplication::processEvents();
     addNode(nullptr, closeKey, closeKey, treePicture(TreePicture::Schliessen));
     addNode(nullptr, buildKey, buildKey, treePicture(TreePicture::Aktualisieren));
@@ -141,8 +141,8 @@ void CategoryTree::nodeClicked(QTreeWidgetItem* node)
         return;
     // Alphabetically as the archive sorts: letter case ignored, umlauts with their base letters.
     QList<QTreeWidgetItem*> children = node->takeChildren();
-    std::stable_sort(children.begin(), children.end(), [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        return germanCompare(a->text(0), b->text(0)) < 0;
+    std::stable_sort(children.begin(), children.end(), [this](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+        return germanCompare(nodes_.value(a).text, nodes_.value(b).text) < 0;
     });
     node->addChildren(children);
 }
@@ -159,7 +159,7 @@ void CategoryTree::treeClicked()
         QString name = nodeKey;
         name.remove(QRegularExpression(QStringLiteral("[0-9]")));
         if (const auto field = categoryField(name))
-            emit valueChosen(*field, node->text(0));
+            emit valueChosen(*field, nodes_.value(node).text);
     }
 }
 

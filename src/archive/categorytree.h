@@ -5,6 +5,7 @@
 
 #include "archive/archivefields.h"
 
+#include <QHash>
 #include <QTreeWidget>
 
 namespace sonavi {
@@ -15,7 +16,7 @@ public:
     explicit CategoryTree(QWidget* parent = nullptr);
 
     // The node's key ("Schließen", "Interpret", "Album3", ...).
-    static QString key(const QTreeWidgetItem* node);
+    QString key(const QTreeWidgetItem* node) const;
     QTreeWidgetItem* nodeByKey(const QString& key) const;
 
     // Fills the tree from the category files; when the file "Interpret" is missing, the tree keeps its
@@ -34,6 +35,13 @@ private:
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QIcon& icon);
     void nodeClicked(QTreeWidgetItem* node);
     void treeClicked();
+
+    // What each node stands for; the nodes only show it.
+    struct Node {
+        QString key;
+        QString text;
+    };
+    QHash<const QTreeWidgetItem*, Node> nodes_;
 };
 
 } // namespace sonavi

@@ -34,7 +34,6 @@ constexpr int FormWidth = 10425;
 constexpr int FormHeight = 4815;
 constexpr int ImportHeight = 6150; // uncovers Label2, Label3 and ProgressBar1
 constexpr int RefusedHeight = 6840; // uncovers ListAbgelehnt as well, ends above List1
-constexpr int UndecodableRole = Qt::UserRole + 1;
 
 const QString designFolderText = QStringLiteral("bitte warten ...");
 const QString closingHint = QStringLiteral("Tipp: Neu hinzugefügte Titel sollten einer Lautstärkeanpassung unterzogen "
@@ -162,8 +161,8 @@ void frmTitelEinlesen::buildControls()
     setPalette(background);
 
     Label5 = place<QLabel>(this, "Label5", 120, 60, 10215, 210);
-    Label5->setText(designFolderText);
     Label5->setStyleSheet(QStringLiteral("color: rgb(0,255,0); background: black;"));
+    showFolder(designFolderText);
     Label7 = place<QLabel>(this, "Label7", 120, 360, 10215, 255);
     Label7->setText(QStringLiteral("."));
     Label7->setStyleSheet(QStringLiteral("color: rgb(255,0,0); background: black;"));
@@ -249,24 +248,28 @@ void frmTitelEinlesen::buildControls()
     ListAbgelehnt->hide();
 }
 
-QString frmTitelEinlesen::rowPath(const QTreeWidgetItem* row)
+QString frmTitelEinlesen::rowPath(int row) const
 {
-    return row ? row->data(0, Qt::UserRole).toString() : QString();
+    return row >= 0 && row < found_.size() ? found_.at(row).path : QString();
 }
 
-bool frmTitelEinlesen::rowNameUndecodable(const QTreeWidgetItem* row)
+bool frmTitelEinlesen::rowNameUndecodable(int row) const
 {
-    return row && row->data(0, UndecodableRole).toBool();
+    return row >= 0 && row < found_.size() && found_.at(row).undecodable;
 }
 
 void frmTitelEinlesen::addRow(const QString& path, bool undecodable)
 {
     auto* row = new QTreeWidgetItem(ListView1, {importRowText(path)});
-    row->setData(0, Qt::UserRole, path);
-    // The hover tooltip: the row's stored path.
+    // The hover tooltip: the row's path.
     row->setData(0, Qt::ToolTipRole, path);
-    if (undecodable)
-        row->setData(0, UndecodableRole, true);
+    found_.append({path, undecodable});
+}
+
+void frmTitelEinlesen::clearRows()
+{
+    ListView1->clear();
+    found_.clear();
 }
 
 void frmTitelEinlesen::addUndecodableRows(const QStringList& paths)
@@ -309,6 +312,12 @@ void frmTitelEinlesen::selectTreeFolder(const QString& folder)
     ExplorerTreeView1->scrollTo(index);
 }
 
+void frmTitelEinlesen::showFolder(const QString& folder)
+{
+    currentFolder_ = folder;
+    Label5->setText(folder);
+}
+
 void frmTitelEinlesen::folderChosen(const QString& folder)
 {
     Command3->setEnabled(false);
@@ -317,12 +326,12 @@ void frmTitelEinlesen::folderChosen(const QString& folder)
     {
         ImportWaitCursor wait;
         setEnabled(false);
-        Label5->setText(withTrailingSlash(folder));
-        ListView1->clear();
+        showFolder(withTrailingSlash(folder));
+        clearRows();
         letEventsRun();
-        for (const QString& path : listAudioFiles(Label5->text()))
+        for (const QString& path : listAudioFiles(currentFolder_))
             addRow(path);
-        addUndecodableRows(undecodableAudioFiles(Label5->text()));
+        addUndecodableRows(undecodableAudioFiles(currentFolder_));
         showFoundCount();
         Label1->setText(QStringLiteral("0 Titel"));
         Command1->setEnabled(false);
@@ -340,8 +349,8 @@ void frmTitelEinlesen::standardScan()
     Command3->setEnabled(false);
     MyButton1->setEnabled(false);
     Command1->setEnabled(false);
-    ListView1->clear();
-    const QString folder = Label5->text();
+    clearRows();
+    const QString folder = currentFolder_;
     if (!isScanFolderText(folder)) {
         unsetCursor();
         showStatus(QStringLiteral("Kein gültiger Ordner!"), false);
@@ -370,7 +379,7 @@ void frmTitelEinlesen::alternativeScan()
 {
     List1->clear();
     ImportWaitCursor wait;
-    const QString start = Label5->text();
+    const QString start = currentFolder_;
     // A folder text that names no folder (the design text) yields no folders.
     if (isScanFolderText(start)) {
         List1->addItems(scanSubFolders(start, [this](const QString& found) {
@@ -378,7 +387,7 @@ void frmTitelEinlesen::alternativeScan()
             letEventsRun();
         }));
     }
-    ListView1->clear();
+    clearRows();
     Picture1->setUpdatesEnabled(false);
     // The window stays usable meanwhile, so the folder list is read as it stands before the walk.
     QStringList folders;
@@ -440,8 +449,8 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
     for (int r = 0; r < rows; ++r) {
         const QTreeWidgetItem* row = ListView1->topLevelItem(r);
         if (row->isSelected()) {
-            paths[static_cast<size_t>(r)] = rowPath(row);
-            undecodable[static_cast<size_t>(r)] = rowNameUndecodable(row);
+            paths[static_cast<size_t>(r)] = rowPath(r);
+            undecodable[static_cast<size_t>(r)] = rowNameUndecodable(r);
             ++selected;
         }
     }
@@ -507,7 +516,7 @@ void frmTitelEinlesen::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    ImportFolder = Label5->text();
+    ImportFolder = currentFolder_;
     if (archive_) {
         archive_->Label19->setText(archiveCountCaption(archive_->Data1->recordCount()));
         archive_->Label19->repaint();

@@ -42,11 +42,15 @@ public:
     // set when the window closes.
     QString ImportFolder;
 
-    QLabel* Label5;     // current folder, ending in "/"
+    QLabel* Label5;     // shows the current folder
+    // The current folder (ending in "/", or the design text before one was chosen): shown in Label5 and
+    // scanned by the scans.
+    const QString& currentFolder() const { return currentFolder_; }
+    void showFolder(const QString& folder);
     QLabel* Label7;     // status line
     QTreeView* ExplorerTreeView1;
     QWidget* Picture1;
-    QTreeWidget* ListView1; // row text: the file's title; stored path: rowPath
+    QTreeWidget* ListView1; // row text: the file's title; its path: rowPath
     QToolButton* MyButton1; // "Unterordner mit einbeziehen", its arrow opens mtest
     QLabel* Label1;         // selected rows
     QLabel* Label4;
@@ -64,9 +68,9 @@ public:
     QAction* UStandard;
     QAction* UAlternativ;
 
-    static QString rowPath(const QTreeWidgetItem* row);
+    QString rowPath(int row) const;
     // A row of a file whose name is not valid UTF-8: listed, but refused by the import.
-    static bool rowNameUndecodable(const QTreeWidgetItem* row);
+    bool rowNameUndecodable(int row) const;
 
     // A folder chosen in the tree: lists its audio files.
     void folderChosen(const QString& folder);
@@ -100,6 +104,14 @@ private:
     QPointer<ArchivePane> archive_; // the main window's pane may go first
     QFileSystemModel* folders_ = nullptr;
     bool importing_ = false;
+    QString currentFolder_;
+    // The files the rows of ListView1 show, in the same order.
+    struct FoundFile {
+        QString path;
+        bool undecodable = false;
+    };
+    QList<FoundFile> found_;
+    void clearRows();
 };
 
 } // namespace sonavi

@@ -86,8 +86,9 @@ void frmTitelLoeschen::fill()
 {
     const ArchiveRecord record = data1_.current();
     nr_ = record.nr;
+    path_ = record.value(Field::Pfad);
     lblTitel->setText(record.value(Field::Interpret) + QStringLiteral(" - ") + record.value(Field::Titel));
-    lblPfad->setText(record.value(Field::Pfad));
+    lblPfad->setText(path_);
 }
 
 void frmTitelLoeschen::centreOverMainWindow()
@@ -109,7 +110,7 @@ void frmTitelLoeschen::ArchivTitelLoeschen()
         label19_->setText(archiveCountCaption(data1_.recordCount()));
         label19_->repaint();
     }
-    const QString path = lblPfad->text();
+    const QString& path = path_;
     if (!recordDeleted) {
         seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
                                     QStringLiteral("Der Titel konnte nicht aus dem Musikarchiv gelöscht werden, das "

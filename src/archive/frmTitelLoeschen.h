@@ -43,7 +43,9 @@ private:
     ArchiveView& data1_;
     QLabel* label19_;
     QWidget* mainWindow_;
+    // The record shown, taken when the window was filled.
     qint64 nr_ = 0;
+    QString path_;
 };
 
 } // namespace sonavi

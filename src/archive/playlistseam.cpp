@@ -2,6 +2,8 @@
 
 #include "archive/messagewindow.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QPoint>
 
 namespace sonavi {
@@ -12,7 +14,7 @@ class NoArchivePlaylists final : public ArchivePlaylists {
 public:
     int rowCount(int) const override { return 0; }
     QString rowPath(int, int) const override { return {}; }
-    void AddtoList(int, const QString&) override {}
+    void AddtoList(int, const ArchiveRecord&) override {}
     void dragOverArchive(const QPoint&) override {}
     void dragLeftArchive() override {}
     void dragDroppedOnArchive() override {}
@@ -23,6 +25,28 @@ NoArchivePlaylists archiveStandIn;
 ArchivePlaylists* installedArchivePlaylists = nullptr;
 
 } // namespace
+
+QByteArray archiveTitleData(const ArchiveRecord& record)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << record.nr;
+    for (const QString& text : record.text)
+        out << text;
+    return data;
+}
+
+std::optional<ArchiveRecord> archiveTitleRecord(const QByteArray& data)
+{
+    QDataStream in(data);
+    ArchiveRecord record;
+    in >> record.nr;
+    for (QString& text : record.text)
+        in >> text;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return record;
+}
 
 ArchivePlaylists& archivePlaylists()
 {

@@ -3,6 +3,9 @@
 // install their implementation with setArchivePlaylists; until then a stand-in with empty lists
 // answers and adds nothing.
 
+#include "archive/archivefields.h"
+
+#include <QByteArray>
 #include <QString>
 
 class QPoint;
@@ -10,8 +13,11 @@ class QWidget;
 
 namespace sonavi {
 
-// The drag format of the archive's current title.
+// The drag format of the archive's current title: the whole record travels with the drag.
 inline constexpr char ArchiveTitleMime[] = "application/x-sonavi-archive-title";
+QByteArray archiveTitleData(const ArchiveRecord& record);
+// The record of a drag's data; none when the data is not such a record.
+std::optional<ArchiveRecord> archiveTitleRecord(const QByteArray& data);
 
 class ArchivePlaylists {
 public:
@@ -20,8 +26,8 @@ public:
     virtual int rowCount(int list) const = 0;
     // The hidden full path of a row (row from 0).
     virtual QString rowPath(int list, int row) const = 0;
-    // Form1.AddtoList: appends the archive's current record to the list, with path as its hidden value.
-    virtual void AddtoList(int list, const QString& path) = 0;
+    // Form1.AddtoList: appends the archive's current record to the list.
+    virtual void AddtoList(int list, const ArchiveRecord& record) = 0;
 
     // The floating drag window and the playlist scroll timer while something is dragged over the
     // archive grid: over it the window shows "XX" in red near globalPos; when the drag leaves the grid

@@ -115,16 +115,16 @@ void frmJingle::loadRows()
     for (int i = 0; i < kTerminPlayEntries; ++i) {
         const QStringList cells = records ? terminPlayCells(records->at(i), i + 1) : emptyTerminPlayCells(i + 1);
         ListView1->addTopLevelItem(new QTreeWidgetItem(cells));
+        QStringList kept = cells.mid(0, kTerminPlayCells);
+        while (kept.size() < kTerminPlayCells)
+            kept << QString();
+        cells_.append(kept);
     }
 }
 
 QStringList frmJingle::rowCells(int row) const
 {
-    QStringList cells;
-    if (QTreeWidgetItem* item = ListView1->topLevelItem(row))
-        for (int c = 0; c < kTerminPlayCells; ++c)
-            cells << item->text(c);
-    return cells;
+    return row >= 0 && row < cells_.size() ? cells_.at(row) : QStringList();
 }
 
 void frmJingle::setRowCells(int row, const QStringList& cells)
@@ -132,8 +132,10 @@ void frmJingle::setRowCells(int row, const QStringList& cells)
     QTreeWidgetItem* item = ListView1->topLevelItem(row);
     if (!item)
         return;
-    for (int c = 0; c < kTerminPlayCells && c < cells.size(); ++c)
+    for (int c = 0; c < kTerminPlayCells && c < cells.size(); ++c) {
         item->setText(c, cells.at(c));
+        cells_[row][c] = cells.at(c);
+    }
 }
 
 int frmJingle::selectedRow() const

@@ -6,6 +6,7 @@
 #include "automation/terminplaystream.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -62,6 +63,8 @@ protected:
 
 private:
     void loadRows();
+    // The cells of every row, which the list only shows.
+    QList<QStringList> cells_;
     std::unique_ptr<TerminPlayStream> preListen_;
     QPointer<frmTerminPlay> editor_;
     bool closeByUser_ = false;

@@ -83,22 +83,18 @@ void frmWunschzettel::appendRow(const WishRecord& wish)
     item->setText(WishTitel, wish.Titel);
     item->setText(WishName, wish.GewuenschtVon);
     item->setText(WishZeit, wish.Zeit);
-    item->setData(WishTitel, Qt::UserRole, wish.Pfad);
+    wishes_.append(wish);
+}
+
+WishRecord frmWunschzettel::takeRow(int i)
+{
+    delete ListView1->takeTopLevelItem(i);
+    return wishes_.takeAt(i);
 }
 
 QList<WishRecord> frmWunschzettel::wishes() const
 {
-    QList<WishRecord> all;
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = ListView1->topLevelItem(i);
-        WishRecord wish;
-        wish.Pfad = item->data(WishTitel, Qt::UserRole).toString();
-        wish.Titel = item->text(WishTitel);
-        wish.GewuenschtVon = item->text(WishName);
-        wish.Zeit = item->text(WishZeit);
-        all.append(wish);
-    }
-    return all;
+    return wishes_;
 }
 
 bool frmWunschzettel::addWish(const WishRecord& wish)
@@ -134,12 +130,9 @@ void frmWunschzettel::TitelAbspielen_Click()
         emit playWish(std::nullopt);
         return;
     }
-    QTreeWidgetItem* item = ListView1->takeTopLevelItem(row);
-    const ArtistAndTitle split = splitWishText(item->text(WishTitel));
-    const WishPlay wish {item->text(WishName), split.artist, split.title,
-                         item->data(WishTitel, Qt::UserRole).toString()};
-    delete item;
-    emit playWish(wish);
+    const WishRecord taken = takeRow(row);
+    const ArtistAndTitle split = splitWishText(taken.Titel);
+    emit playWish(WishPlay {taken.GewuenschtVon, split.artist, split.title, taken.Pfad});
 }
 
 void frmWunschzettel::TitelzumPlayerHinzufuegen_Click(int player)
@@ -147,24 +140,23 @@ void frmWunschzettel::TitelzumPlayerHinzufuegen_Click(int player)
     const int row = firstMarked();
     if (row < 0)
         return;
-    QTreeWidgetItem* item = ListView1->takeTopLevelItem(row);
-    const ArtistAndTitle split = splitWishText(item->text(WishTitel));
-    const QString path = item->data(WishTitel, Qt::UserRole).toString();
-    delete item;
-    emit addToPlaylist(player, split.title, split.artist, path);
+    const WishRecord taken = takeRow(row);
+    const ArtistAndTitle split = splitWishText(taken.Titel);
+    emit addToPlaylist(player, split.title, split.artist, taken.Pfad);
 }
 
 void frmWunschzettel::TitelLoeschen_Click()
 {
     for (int i = ListView1->topLevelItemCount() - 1; i >= 0; --i)
         if (ListView1->topLevelItem(i)->isSelected())
-            delete ListView1->takeTopLevelItem(i);
+            takeRow(i);
 }
 
 void frmWunschzettel::AlleTitelLoeschen_Click()
 {
     QFile::remove(wishListPath());
     ListView1->clear();
+    wishes_.clear();
 }
 
 void frmWunschzettel::closeEvent(QCloseEvent* event)

@@ -67,7 +67,11 @@ private:
     // The topmost marked row (from 0), or -1.
     int firstMarked() const;
     void storeOnce();
+    // Row i gone from the list and from the wishes.
+    WishRecord takeRow(int i);
 
+    // The wishes in the order of the rows, which only show them.
+    QList<WishRecord> wishes_;
     bool stored_ = false;
 };
 

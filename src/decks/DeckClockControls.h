@@ -60,6 +60,8 @@ public:
 
     // Ticks of Timer9 since the mix-point label began to blink.
     int BlinkCount = 0;
+    // Label1 shows "Automatik" (a blink phase), not the mix point.
+    bool AutomatikShown = false;
     // The title whose automatic mix is running: its deck and its stream.
     int mixDeck = 0;
     audio::Handle mixStream = 0;

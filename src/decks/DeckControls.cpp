@@ -18,6 +18,19 @@ void setCaption(QLabel* label, const QString& text)
     label->setToolTip(text);
 }
 
+void showTitle(QLabel* label, DeckTitle& title, const QString& text)
+{
+    title.text = text;
+    ++title.written;
+    setCaption(label, text);
+}
+
+void DeckControls::showTitle(int deck, const QString& text)
+{
+    if (deck == 1 || deck == 2)
+        sonavi::showTitle(LSong[deck], titles[deck], text);
+}
+
 DeckControls::DeckControls(const MainFrames& form, DeckSet& decks)
     : decks(decks)
 {
@@ -29,7 +42,7 @@ DeckControls::DeckControls(const MainFrames& form, DeckSet& decks)
         lblbitrate[deck] = placeControl<QLabel>(display, indexed("lblbitrate", deck), twipRect(120, 900, 450, 255));
         analyzer[deck] = placeControl<MeterPicture>(display, indexed("analyzer", deck), twipRect(1050, 630, 1620, 355));
         setCaption(LArtist[deck], QStringLiteral("Interpret:"));
-        setCaption(LSong[deck], QStringLiteral("Titel:"));
+        showTitle(deck, QStringLiteral("Titel:"));
         for (QLabel* label : {LArtist[deck], LSong[deck]})
             label->setTextFormat(Qt::PlainText); // titles come from files
     }

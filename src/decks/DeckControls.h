@@ -5,6 +5,7 @@
 // labels Label14 (Player 1) and Label15 (Player 2) in the side strips, which show the decks' status texts
 // while the holder exists.
 
+#include <QString>
 #include <array>
 
 class QLabel;
@@ -14,6 +15,13 @@ namespace sonavi {
 
 class DeckSet;
 struct MainFrames;
+
+// What a deck's title caption LSong(deck) shows. Each title written counts, so that the title
+// animation can tell a title written meanwhile from its own typing.
+struct DeckTitle {
+    QString text;
+    quint64 written = 0;
+};
 
 class DeckControls {
 public:
@@ -33,10 +41,16 @@ public:
 
     QLabel* statusLabel(int deck) const { return deck == 2 ? Label15 : Label14; }
 
-    DeckSet& decks;
+    // The titles LSong(1) and LSong(2) show; written only by showTitle.
+    std::array<DeckTitle, 3> titles {};
+    void showTitle(int deck, const QString& text);
+
+DeckSet& decks;
 };
 
 // A caption that shows its text as its tooltip too.
 void setCaption(QLabel* label, const QString& text);
+// A new title on a title caption.
+void showTitle(QLabel* label, DeckTitle& title, const QString& text);
 
 } // namespace sonavi

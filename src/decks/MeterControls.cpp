@@ -141,7 +141,7 @@ QAction* MeterControls::styleItem(const QString& name) const
     return nullptr;
 }
 
-TitleAnimationControls MeterControls::titleAnimation() { return {TimerAnim, display.LSong, &titleAnimationState}; }
+TitleAnimationControls MeterControls::titleAnimation() { return {TimerAnim, display.LSong, &display.titles, &titleAnimationState}; }
 
 void MeterControls::showRemainingTime(int deck, const QString& text)
 {

@@ -51,7 +51,7 @@ StartedTitle analyseTitle(const QString& path, const QString& artist, const QStr
 void ShowTitleCaptions(DeckControls& form, int deck, const QString& artist, const QString& title)
 {
     setCaption(form.LArtist[deck], artist);
-    setCaption(form.LSong[deck], title);
+    form.showTitle(deck, title);
 }
 
 void ShowIdleCaptions(DeckControls& form, int deck)

@@ -111,7 +111,7 @@ void endCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
         // A pre-listened title has no row: the red row then belongs to a title played earlier.
         if (isOne(config().RemovePlayed) && !preListening(c)) {
             DeckPlaylist& lists = deckPlaylists();
-            if (const int red = firstRedRow(lists, deck))
+            if (const int red = lists.playingRow(deck))
                 lists.removeRow(deck, red);
         }
         stopFinishedTitle(c, deck, length);

@@ -13,7 +13,7 @@ public:
     void showRowCaption(int, int) override {}
     int mark(int, int) const override { return RowUnmarked; }
     void setMark(int, int, int) override {}
-    bool isRed(int, int) const override { return false; }
+    int playingRow(int) const override { return 0; }
     void markPlaying(int, int) override {}
     void removeRow(int, int) override {}
     void appendRow(int, const DeckRow&) override {}
@@ -36,11 +36,6 @@ int firstRow(const DeckPlaylist& lists, int deck, const std::function<bool(int)>
         if (test(n))
             return n;
     return 0;
-}
-
-int firstRedRow(const DeckPlaylist& lists, int deck)
-{
-    return firstRow(lists, deck, [&](int n) { return lists.isRed(deck, n); });
 }
 
 DeckPlaylist& deckPlaylists() { return installed ? *installed : standIn; }

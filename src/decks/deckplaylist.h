@@ -45,9 +45,9 @@ public:
     // The small icon of row n (DeckRowMark).
     virtual int mark(int deck, int n) const = 0;
     virtual void setMark(int deck, int n, int mark) = 0;
-    // Row n has the red text (colour 255) of the row last started on the deck.
-    virtual bool isRed(int deck, int n) const = 0;
-    // Row n becomes the playing row: icon 1, every row in the list's own text colour, row n red.
+    // The row last started on the deck (painted red); 0 when none.
+    virtual int playingRow(int deck) const = 0;
+    // Row n becomes the playing row: icon 1, and it alone is painted red.
     virtual void markPlaying(int deck, int n) = 0;
     virtual void removeRow(int deck, int n) = 0;
     // Adds a row behind the last one (a sorted list sorts it in), without icon, in the list's own colour.
@@ -59,8 +59,6 @@ public:
 
 // The first row of the deck's list that passes test, 0 when none does.
 int firstRow(const DeckPlaylist& lists, int deck, const std::function<bool(int)>& test);
-// The first row with red text (the row last started on the deck), 0 when none.
-int firstRedRow(const DeckPlaylist& lists, int deck);
 
 // The installed playlists, or the stand-in.
 DeckPlaylist& deckPlaylists();

@@ -54,6 +54,7 @@ double switchTimeSeconds()
 void showMixPoint(DeckClockControls& c)
 {
     c.Label1->setText(config().SwitchTime + QStringLiteral(" sec"));
+    c.AutomatikShown = false;
     setTextColour(c.Label1, QColor(0, 255, 0));
 }
 
@@ -79,8 +80,9 @@ void startBlink(DeckClockControls& c)
 void Timer9_Timer(DeckClockControls& c)
 {
     ++c.BlinkCount;
-    if (c.Label1->text() != automatikText) {
+    if (!c.AutomatikShown) {
         c.Label1->setText(automatikText);
+        c.AutomatikShown = true;
         setTextColour(c.Label1, QColor(255, 0, 0));
     } else {
         showMixPoint(c);

@@ -22,7 +22,7 @@ constexpr int kRowsShownBelow = 3;
 // The row to start next, 0 for none. With RemovePlayed "1" the red row goes first.
 int chooseNextRow(DeckPlaylist& lists, int deck)
 {
-    const int red = firstRedRow(lists, deck);
+    const int red = lists.playingRow(deck);
     int next = red + 1;
     if (config().RemovePlayed.trimmed() == QLatin1String("1")) {
         if (red > 0)

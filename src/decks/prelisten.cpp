@@ -54,7 +54,7 @@ void showPreListenFailed(ScanControls& s)
     DeckControls& display = s.transport.display;
     emit s.showArchivePreListening(false);
     s.decks.deck(1).stop();
-    setCaption(display.LSong[1], QString());
+    display.showTitle(1, QString());
     setCaption(display.LArtist[1], QStringLiteral("Datei nicht gefunden"));
 }
 

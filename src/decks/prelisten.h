@@ -23,7 +23,7 @@ void StartArchivePreListening(ScanControls& scan);
 // ends. When that start fails, a faded Player 2 gets its volume back by the crossfader.
 void Timer7_Timer(ScanControls& scan);
 
-// Plays the archive's current record (lblPfad, lblTitel, lblInterpret) on Player 1 in the play mode
+// Plays the archive's current record (path, title, artist) on Player 1 in the play mode
 // "Probehoeren": Player 2 stopped, the crossfader on Player 1, nothing counted until Timer3 has run 60 s.
 // An empty or missing path, or a file that will not load, stops Player 1 and shows
 // "Datei nicht gefunden". Pause and next of Player 1 stay locked until Play or Stop.

@@ -16,7 +16,7 @@ void RefillFromArchiveIfLast(const DeckSet& decks, int deck)
     if (decks.deck(2).playsAudioCd() || config().RefillFromArchive.trimmed() != QLatin1String("1"))
         return;
     DeckPlaylist& lists = deckPlaylists();
-    const int red = firstRedRow(lists, deck);
+    const int red = lists.playingRow(deck);
     if (red == 0 || red != lists.rowCount(deck))
         return;
 

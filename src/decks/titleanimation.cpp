@@ -15,10 +15,11 @@ QLabel* titleLabel(const TitleAnimationControls& controls, int deck)
     return deck == 1 || deck == 2 ? controls.LSong[deck] : nullptr;
 }
 
-// The label still shows what the animation typed last; anything else was written by a title start since.
-bool stillTyping(const TitleAnimation& a, const QLabel* label)
+// No title was written on the deck since the animation took its title.
+bool stillTyping(const TitleAnimationControls& controls)
 {
-    return a.TitleAnimStep > 0 && label->text() == a.TitleAnimText.left(a.TitleAnimStep);
+    const TitleAnimation& a = *controls.state;
+    return a.TitleAnimStep > 0 && controls.titles->at(a.TitleAnimDeck).written == a.TitleAnimWritten;
 }
 
 // Ends the animation; restoreTitle puts the full title back on a label left half typed.
@@ -26,7 +27,7 @@ void endAnimation(const TitleAnimationControls& controls, bool restoreTitle)
 {
     TitleAnimation& a = *controls.state;
     if (QLabel* label = titleLabel(controls, a.TitleAnimDeck)) {
-        if (restoreTitle && stillTyping(a, label))
+        if (restoreTitle && stillTyping(controls))
             setCaption(label, a.TitleAnimText);
         label->setVisible(true);
     }
@@ -57,13 +58,16 @@ void TimerAnim_Timer(const TitleAnimationControls& controls)
 {
     TitleAnimation& a = *controls.state;
     QLabel* label = titleLabel(controls, a.TitleAnimDeck);
-    if (!label || (a.TitleAnimStep > 0 && !stillTyping(a, label))) {
+    if (!label || (a.TitleAnimStep > 0 && !stillTyping(controls))) {
         endAnimation(controls, false);
         return;
     }
     label->setVisible(true);
-    if (a.TitleAnimStep == 0)
-        a.TitleAnimText = label->text();
+    if (a.TitleAnimStep == 0) {
+        const DeckTitle& shown = controls.titles->at(a.TitleAnimDeck);
+        a.TitleAnimText = shown.text;
+        a.TitleAnimWritten = shown.written;
+    }
     ++a.TitleAnimStep;
     setCaption(label, a.TitleAnimText.left(a.TitleAnimStep));
     if (a.TitleAnimStep >= a.TitleAnimText.size()) {

@@ -3,6 +3,8 @@
 // the deck's title label LSong(deck), one character per tick. A new start begins afresh on its own deck;
 // a stop leaves the full title in place.
 
+#include "decks/DeckControls.h"
+
 #include <QString>
 #include <array>
 
@@ -11,17 +13,19 @@ class QTimer;
 
 namespace sonavi {
 
-// The animation's state: characters of TitleAnimText shown so far (0 when idle), the full title, and the
-// deck whose title label it types.
+// The animation's state: characters of TitleAnimText shown so far (0 when idle), the full title, the
+// deck whose title label it types, and which of that deck's titles it types.
 struct TitleAnimation {
     int TitleAnimStep = 0;
     QString TitleAnimText;
     int TitleAnimDeck = 0;
+    quint64 TitleAnimWritten = 0;
 };
 
 struct TitleAnimationControls {
     QTimer* TimerAnim = nullptr;
     std::array<QLabel*, 3> LSong {}; // index 1 and 2
+    const std::array<DeckTitle, 3>* titles = nullptr; // what the labels show
     TitleAnimation* state = nullptr;
 };
 

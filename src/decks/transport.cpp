@@ -142,7 +142,7 @@ void ShowStartFailed(TransportControls& t, int deck)
     Deck& d = t.decks.deck(deck);
     d.setState(PlayState::Failed);
     d.stop();
-    setCaption(t.display.LSong[deck], QString());
+    t.display.showTitle(deck, QString());
     setCaption(t.display.LArtist[deck], QStringLiteral("Datei nicht gefunden"));
 }
 

@@ -46,15 +46,15 @@ public:
 
     int rowCount(int list) const override
     {
-        const PlaylistView* view = controls_.list(list);
-        return view ? view->rowCount() : 0;
+        const Playlist* playlist = controls_.playlist(list);
+        return playlist ? playlist->count() : 0;
     }
     QString rowPath(int list, int row) const override
     {
-        const PlaylistView* view = controls_.list(list);
-        return view ? view->path(row + 1) : QString();
+        const Playlist* playlist = controls_.playlist(list);
+        return playlist ? playlist->path(row + 1) : QString();
     }
-    void AddtoList(int list, const QString& path) override { controls_.AddtoList(list, path); }
+    void AddtoList(int list, const ArchiveRecord& record) override { controls_.AddtoList(list, record); }
     // Drag and drop over the archive is built with the playlists' own drag handling.
     void dragOverArchive(const QPoint& globalPos) override
     {
@@ -102,8 +102,8 @@ public:
 
     int rowCount(int deck) const override
     {
-        const PlaylistView* view = controls_.list(deck);
-        return view ? view->rowCount() : 0;
+        const Playlist* playlist = controls_.playlist(deck);
+        return playlist ? playlist->count() : 0;
     }
     int selectedRow(int deck) const override
     {
@@ -112,8 +112,8 @@ public:
     }
     std::optional<DeckRow> row(int deck, int n) const override
     {
-        const PlaylistView* view = controls_.list(deck);
-        const auto entry = view ? view->entry(n) : std::nullopt;
+        const Playlist* playlist = controls_.playlist(deck);
+        const auto entry = playlist ? playlist->entry(n) : std::nullopt;
         if (!entry)
             return std::nullopt;
         return DeckRow {entry->Titel, entry->Interpret, entry->Pfad, entry->Cue, entry->Zeit,
@@ -122,38 +122,38 @@ public:
     void showPositionCaption(int deck) override { sonavi::showPositionCaption(controls_, deck, 7); }
     void showRowCaption(int deck, int n) override
     {
-        if (const PlaylistView* view = controls_.list(deck))
-            controls_.caption(deck)->setText(positionCaption(deck, n, view->rowCount(), controls_.WiedergabelisteName));
+        if (const Playlist* playlist = controls_.playlist(deck))
+            controls_.caption(deck)->setText(positionCaption(deck, n, playlist->count(), controls_.WiedergabelisteName));
     }
     int mark(int deck, int n) const override
     {
-        const PlaylistView* view = controls_.list(deck);
-        return view ? view->mark(n) : NoMark;
+        const Playlist* playlist = controls_.playlist(deck);
+        return playlist ? playlist->mark(n) : NoMark;
     }
     void setMark(int deck, int n, int mark) override
     {
-        if (PlaylistView* view = controls_.list(deck))
-            view->setMark(n, mark);
+        if (Playlist* playlist = controls_.playlist(deck))
+            playlist->setMark(n, mark);
     }
-    bool isRed(int deck, int n) const override
+    int playingRow(int deck) const override
     {
-        const PlaylistView* view = controls_.list(deck);
-        return view && view->row(n) && view->rowColor(n) == QColor::fromRgb(PlayingRowColour);
+        const Playlist* playlist = controls_.playlist(deck);
+        return playlist ? playlist->playingRow() : 0;
     }
     void markPlaying(int deck, int n) override
     {
-        if (PlaylistView* view = controls_.list(deck))
-            view->markPlaying(n);
+        if (Playlist* playlist = controls_.playlist(deck))
+            playlist->markPlaying(n);
     }
     void removeRow(int deck, int n) override
     {
-        if (PlaylistView* view = controls_.list(deck))
-            view->removeRow(n);
+        if (Playlist* playlist = controls_.playlist(deck))
+            playlist->removeAt(n);
     }
     void appendRow(int deck, const DeckRow& row) override
     {
-        if (PlaylistView* view = controls_.list(deck))
-            view->addRow(PlaylistEntry {row.title, row.artist, row.length, row.sortKey, row.cue, row.path});
+        if (Playlist* playlist = controls_.playlist(deck))
+            playlist->append(PlaylistEntry {row.title, row.artist, row.length, row.sortKey, row.cue, row.path});
     }
     void selectRow(int deck, int n) override
     {
@@ -162,9 +162,8 @@ public:
     }
     void ensureVisible(int deck, int n) override
     {
-        PlaylistView* view = controls_.list(deck);
-        if (QTreeWidgetItem* item = view ? view->row(n) : nullptr)
-            view->scrollToItem(item);
+        if (PlaylistView* view = controls_.list(deck))
+            view->scrollToRow(n);
     }
     int activeList() const override { return controls_.AktiveListe; }
     void setActiveList(int list) override { controls_.AktiveListe = list; }
@@ -180,7 +179,9 @@ PlaylistControls::PlaylistControls(const MainFrames& mainFrames)
     setObjectName(QStringLiteral("PlaylistControls"));
     QWidget* frames[3] {nullptr, mainFrames.Frame1, mainFrames.Frame2};
     for (int n = 1; n <= 2; ++n) {
-        List[n] = new PlaylistView(n, frames[n]);
+        playlists_[n] = new Playlist(n, this);
+        List[n] = new PlaylistView(n, *playlists_[n], frames[n]);
+        views_[n] = List[n];
         placeTwips(List[n], 80, 2000, 4455, 1855);
 
         auto* label = new QLabel(playerName(n), frames[n]);
@@ -214,6 +215,8 @@ PlaylistControls::~PlaylistControls()
     if (deleteWindow)
         delete deleteWindow.data();
     unloadDragWindow();
+    for (const QPointer<PlaylistView>& view : views_)
+        delete view.data();
 }
 
 void PlaylistControls::loadDragWindow(const QString& text)
@@ -347,7 +350,8 @@ void PlaylistControls::connectHandlers()
                 [this](int i, Qt::MouseButton button, const QPoint& pos) { List_MouseDown(*this, i, button, pos); });
         connect(List[n], &PlaylistView::DragOver, this,
                 [this](int i, const QPoint& pos, int state) { List_DragOver(*this, i, pos, DragState(state)); });
-        connect(List[n], &PlaylistView::DragDrop, this, [this](int i, const QPoint& pos) { List_DragDrop(*this, i, pos); });
+        connect(List[n], &PlaylistView::DragDrop, this,
+                [this](int i, const QPoint& pos, const ArchiveRecord& record) { List_DragDrop(*this, i, pos, record); });
         connect(List[n], &PlaylistView::OLEDragDrop, this,
                 [this](int i, const QPoint& pos) { List_OLEDragDrop(*this, i, pos); });
         connect(List[n]->header(), &QHeaderView::sectionClicked, this,
@@ -377,19 +381,19 @@ void PlaylistControls::connectHandlers()
             [this](int list, const QPoint& pos) { sonavi::ShowPlaylistToolTip(*this, list, pos); });
 }
 
-void PlaylistControls::AddtoList(int nList, const QString& path)
+void PlaylistControls::AddtoList(int nList, const ArchiveRecord& record)
 {
-    sonavi::AddtoList(*this, nList, path);
+    sonavi::AddtoList(*this, nList, record);
 }
 
 bool PlaylistControls::ListeFuellen(QString* error)
 {
-    return readPlaylists(config().WiedergabelistePfad, List[1], List[2], error);
+    return readPlaylists(config().WiedergabelistePfad, playlists_[1], playlists_[2], error);
 }
 
 bool PlaylistControls::ListeSpeichern(QString* error)
 {
-    return writePlaylists(config().WiedergabelistePfad, List[1], List[2], AnhaengenModus, error);
+    return writePlaylists(config().WiedergabelistePfad, playlists_[1], playlists_[2], AnhaengenModus, error);
 }
 
 } // namespace sonavi

@@ -1,5 +1,6 @@
 #pragma once
-// The playlist controls of the main window: List(1) and the caption Label16 in Frame1 (Player 1),
+// The playlists of the two players (Playlist objects, which own the rows) and their controls on the
+// main window: List(1) and the caption Label16 in Frame1 (Player 1),
 // List(2) and Label17 in Frame2 (Player 2), the hover text boxes txtToolTip(1) and txtToolTip(2), the
 // playlist popup MenWiedergabeliste, the CD menu MenCD and the main menu "&Wiedergabeliste"; and the
 // playlists' own state (the active list, the playlist's name, the drag's source). While the holder exists,
@@ -25,14 +26,16 @@ class QWidget;
 
 namespace sonavi {
 
-class ArchivePane;
 class ArchivePlaylists;
+class CurrentRecord;
 class DeckPlaylist;
 class DeckSet;
 class MenuPopup;
 class MixSwitches;
+class Playlist;
 class PlaylistView;
 class frmWLloeschen;
+struct ArchiveRecord;
 struct MainFrames;
 
 class PlaylistControls : public QObject {
@@ -46,7 +49,10 @@ public:
 
     QWidget* form() const { return form_; }
 
-    // Index 1 and 2 are the players; 0 is unused.
+    // The playlists of Player 1 and Player 2; nullptr unless n is 1 or 2.
+    Playlist* playlist(int n) const { return n == 1 || n == 2 ? playlists_[n] : nullptr; }
+
+    // The views. Index 1 and 2 are the players; 0 is unused.
     std::array<PlaylistView*, 3> List {};
     std::array<QPlainTextEdit*, 3> txtToolTip {};
     QLabel* Label16 = nullptr;
@@ -86,8 +92,8 @@ public:
     QAction* WLLoeschen = nullptr;
     QAction* WLVollansicht = nullptr;
 
-    // Form1.AddtoList: appends the archive's current record to List(nList) with path as its hidden value.
-    void AddtoList(int nList, const QString& path);
+    // Form1.AddtoList: appends the archive's current record to playlist nList.
+    void AddtoList(int nList, const ArchiveRecord& record);
     // Form1.ListeFuellen: appends the records of the playlist database at WiedergabelistePfad to both
     // lists. False at the first failure (the reason in error); rows appended before stay.
     bool ListeFuellen(QString* error = nullptr);
@@ -133,13 +139,13 @@ public:
     // open, "" (the menu bar) otherwise.
     QString PopupMenuName;
 
-    // The archive pane whose current record AddtoList and a drop from the archive take.
-    QPointer<ArchivePane> archivePane;
     // The decks that a double click starts and whose audio CD mode the lists follow; set by the
     // composition root.
     DeckSet* decks = nullptr;
     // Player 2 plays an audio CD (false without decks).
     bool audioCdMode() const;
+    // The archive's current record, whose tags the hover details show while it is pre-listened.
+    QPointer<const CurrentRecord> archiveRecord;
     // Who answers the mix switches; unset, both read as off.
     const MixSwitches* mixSwitches = nullptr;
     bool autoDjOn() const;
@@ -190,6 +196,9 @@ private:
     void connectHandlers();
 
     QWidget* form_;
+    std::array<Playlist*, 3> playlists_ {};
+    // The views go with the playlists they show, whoever holds their frames.
+    std::array<QPointer<PlaylistView>, 3> views_ {};
     std::unique_ptr<ArchiveSide> archiveSide_;
     std::unique_ptr<DeckSide> deckSide_;
 };

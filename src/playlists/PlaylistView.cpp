@@ -1,7 +1,6 @@
 #include "playlists/PlaylistView.h"
 
 #include "core/twips.h"
-#include "core/utilities.h"
 #include "playlists/playlistdrag.h"
 
 #include <QHeaderView>
@@ -12,79 +11,32 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace sonavi {
 
 namespace {
 
-constexpr int PathRole = Qt::UserRole;
-constexpr int MarkRole = Qt::UserRole + 1;
-constexpr int ColumnCount = 5;
 constexpr int DesignListWidth = 4455; // twips
-
-// The mark pictures: 1 a green play triangle, 2 a blue "next" arrow (both 12 x 16), 3 blank.
-QPixmap paintMark(int mark)
-{
-    if (mark == MarkNextTakenBack) {
-        QPixmap blank(1, 1);
-        blank.fill(Qt::transparent);
-        return blank;
-    }
-    QPixmap pixmap(12, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    if (mark == MarkPlaying) {
-        shape.moveTo(2, 3);
-        shape.lineTo(11, 8);
-        shape.lineTo(2, 13);
-        shape.closeSubpath();
-        painter.setPen(QPen(QColor(0, 90, 0), 1));
-        painter.setBrush(QColor(40, 190, 40));
-    } else {
-        shape.moveTo(1, 3);
-        shape.lineTo(6, 8);
-        shape.lineTo(1, 13);
-        shape.closeSubpath();
-        shape.moveTo(6, 3);
-        shape.lineTo(11, 8);
-        shape.lineTo(6, 13);
-        shape.closeSubpath();
-        painter.setPen(QPen(QColor(0, 40, 120), 1));
-        painter.setBrush(QColor(60, 120, 230));
-    }
-    painter.drawPath(shape);
-    return pixmap;
-}
 
 } // namespace
 
-QIcon PlaylistView::markIcon(int mark)
-{
-    if (mark < MarkPlaying || mark > MarkNextTakenBack)
-        return {};
-    static QIcon icons[4];
-    if (icons[mark].isNull())
-        icons[mark] = QIcon(paintMark(mark));
-    return icons[mark];
-}
-
-PlaylistView::PlaylistView(int index, QWidget* parent)
-    : QTreeWidget(parent)
+PlaylistView::PlaylistView(int index, Playlist& playlist, QWidget* parent)
+    : QTreeView(parent)
     , index_(index)
+    , playlist_(playlist)
 {
     setObjectName(QStringLiteral("List(%1)").arg(index));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.25);
     setFont(font);
-    setColumnCount(ColumnCount);
-    // The two lists were designed with differently spelt headers of the hidden sort column.
-    setHeaderLabels({QStringLiteral("Titel"), QStringLiteral("Interpret"), QStringLiteral("Zeit"),
-                     index == 1 ? QStringLiteral("Sortierschlüssel") : QStringLiteral("Sortierschluessel"),
-                     QStringLiteral("Cue")});
-    for (int column = SubZeit; column < ColumnCount; ++column)
+    // Before the selection model hears of a removal, so that the row's selection is still there.
+    connect(&playlist, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                if (first == last)
+                    rowAboutToGo(first + 1);
+            });
+    setModel(&playlist);
+    for (int column = SubZeit; column < Playlist::ColumnCount; ++column)
         setColumnHidden(column, true);
     const int shownWidth = twipsToPixels((DesignListWidth - 350) / 2.0);
     setColumnWidth(SubTitel, shownWidth);
@@ -98,103 +50,71 @@ PlaylistView::PlaylistView(int index, QWidget* parent)
     setAllColumnsShowFocus(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(12, 16));
-    setSortingEnabled(false);
+    // The model sorts; a click on a column header is the playlist's own command.
+    header()->setSectionsClickable(true);
     setAcceptDrops(true);
     viewport()->setMouseTracking(true);
-}
-
-QTreeWidgetItem* PlaylistView::row(int n) const
-{
-    return n >= 1 && n <= topLevelItemCount() ? topLevelItem(n - 1) : nullptr;
-}
-
-std::optional<PlaylistEntry> PlaylistView::entry(int n) const
-{
-    const QTreeWidgetItem* item = row(n);
-    if (!item)
-        return std::nullopt;
-    return PlaylistEntry {item->text(SubTitel),
-                          item->text(SubInterpret),
-                          item->text(SubZeit),
-                          item->text(SubSortierschluessel),
-                          item->text(SubCue),
-                          item->data(0, PathRole).toString()};
-}
-
-QString PlaylistView::path(int n) const
-{
-    const QTreeWidgetItem* item = row(n);
-    return item ? item->data(0, PathRole).toString() : QString();
-}
-
-void PlaylistView::setPath(int n, const QString& path)
-{
-    if (QTreeWidgetItem* item = row(n))
-        item->setData(0, PathRole, path);
-}
-
-QString PlaylistView::subItem(int n, int k) const
-{
-    const QTreeWidgetItem* item = row(n);
-    return item && k >= 0 && k < ColumnCount ? item->text(k) : QString();
-}
-
-void PlaylistView::setSubItem(int n, int k, const QString& text)
-{
-    if (QTreeWidgetItem* item = row(n); item && k >= 0 && k < ColumnCount)
-        item->setText(k, text);
+    connect(&playlist, &Playlist::sortingChanged, this, &PlaylistView::showSortIndicator);
+    connect(&playlist, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int) {
+        if (!reselect_)
+            return;
+        reselect_ = false;
+        // As with a single selection, the row that takes the place of the last selected one becomes
+        // selected, so that the caption and the next Delete have a row.
+        selectRow(std::min(first + 1, playlist_.count()));
+    });
+    connect(&playlist, &QAbstractItemModel::modelReset, this, [this] { dropHighlight_ = 0; });
 }
 
 int PlaylistView::selectedRow() const
 {
-    if (QTreeWidgetItem* current = currentItem(); current && current->isSelected())
-        return indexOfTopLevelItem(current) + 1;
-    for (int n = 1; n <= rowCount(); ++n)
-        if (row(n)->isSelected())
-            return n;
-    return 0;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->isRowSelected(current.row(), {}))
+        return current.row() + 1;
+    const QList<int> rows = selectedRows();
+    return rows.isEmpty() ? 0 : rows.first();
+}
+
+QList<int> PlaylistView::selectedRows() const
+{
+    QList<int> rows;
+    for (int n = 1; n <= playlist_.count(); ++n)
+        if (isRowSelected(n))
+            rows.append(n);
+    return rows;
+}
+
+bool PlaylistView::isRowSelected(int n) const
+{
+    return n >= 1 && n <= playlist_.count() && selectionModel()->isRowSelected(n - 1, {});
 }
 
 bool PlaylistView::selectRow(int n)
 {
-    QTreeWidgetItem* item = row(n);
-    if (!item)
+    if (n < 1 || n > playlist_.count())
         return false;
     // Explicit, so that a Shift or Ctrl held meanwhile does not extend the selection.
-    setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(playlist_.index(n - 1, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     return true;
 }
 
-int PlaylistView::addRow(const PlaylistEntry& e)
+void PlaylistView::setRowSelected(int n, bool selected)
 {
-    return insertRow(rowCount() + 1, e);
+    if (n < 1 || n > playlist_.count())
+        return;
+    selectionModel()->select(playlist_.index(n - 1, 0), (selected ? QItemSelectionModel::Select
+                                                                   : QItemSelectionModel::Deselect)
+                                                              | QItemSelectionModel::Rows);
 }
 
-int PlaylistView::insertRow(int n, const PlaylistEntry& e)
+void PlaylistView::rowAboutToGo(int n)
 {
-    auto* item = new QTreeWidgetItem;
-    item->setText(SubTitel, e.Titel);
-    item->setText(SubInterpret, e.Interpret);
-    item->setText(SubZeit, e.Zeit);
-    item->setText(SubSortierschluessel, e.Sortierschluessel);
-    item->setText(SubCue, e.Cue);
-    item->setData(0, PathRole, e.Pfad);
-    insertTopLevelItem(std::clamp(n - 1, 0, rowCount()), item);
-    return indexOfTopLevelItem(item) + 1;
-}
-
-bool PlaylistView::removeRow(int n)
-{
-    QTreeWidgetItem* item = row(n);
-    if (!item)
-        return false;
-    const bool lastSelected = item->isSelected() && selectedItems().size() == 1;
-    delete takeTopLevelItem(n - 1);
-    // As with a single selection, the row that takes the place of the last selected one becomes selected,
-    // so that the caption and the next Delete have a row.
-    if (lastSelected)
-        selectRow(std::min(n, rowCount()));
-    return true;
+    reselect_ = isRowSelected(n) && selectedRows().size() == 1;
+    if (dropHighlight_ == n)
+        dropHighlight_ = 0;
+    else if (dropHighlight_ > n)
+        --dropHighlight_;
 }
 
 int PlaylistView::rowAt(const QPoint& pos) const
@@ -203,41 +123,36 @@ int PlaylistView::rowAt(const QPoint& pos) const
     return index.isValid() ? index.row() + 1 : 0;
 }
 
+QRect PlaylistView::rowRect(int n) const
+{
+    return n >= 1 && n <= playlist_.count() ? visualRect(playlist_.index(n - 1, 0)) : QRect();
+}
+
+void PlaylistView::scrollToRow(int n, QAbstractItemView::ScrollHint hint)
+{
+    if (n >= 1 && n <= playlist_.count())
+        scrollTo(playlist_.index(n - 1, 0), hint);
+}
+
 void PlaylistView::setDropHighlight(int n)
 {
-    if (QTreeWidgetItem* old = row(dropHighlight_))
-        old->setBackground(SubTitel, {});
-    dropHighlight_ = row(n) ? n : 0;
-    if (QTreeWidgetItem* item = row(dropHighlight_))
-        item->setBackground(SubTitel, palette().highlight());
+    dropHighlight_ = n >= 1 && n <= playlist_.count() ? n : 0;
+    viewport()->update();
 }
 
-void PlaylistView::clearRows()
+void PlaylistView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    clear();
-}
-
-int PlaylistView::mark(int n) const
-{
-    const QTreeWidgetItem* item = row(n);
-    return item ? item->data(0, MarkRole).toInt() : NoMark;
-}
-
-void PlaylistView::setMark(int n, int mark)
-{
-    QTreeWidgetItem* item = row(n);
-    if (!item)
-        return;
-    item->setData(0, MarkRole, mark);
-    item->setIcon(0, markIcon(mark));
+    if (index.row() + 1 == dropHighlight_)
+        painter->fillRect(visualRect(playlist_.index(index.row(), SubTitel)), palette().highlight());
+    QTreeView::drawRow(painter, option, index);
 }
 
 QColor PlaylistView::rowColor(int n) const
 {
-    const QTreeWidgetItem* item = row(n);
-    if (!item || item->foreground(SubTitel).style() == Qt::NoBrush)
+    if (n < 1 || n > playlist_.count())
         return foreColor();
-    return item->foreground(SubTitel).color();
+    const QVariant brush = playlist_.data(playlist_.index(n - 1, SubTitel), Qt::ForegroundRole);
+    return brush.isValid() ? brush.value<QBrush>().color() : foreColor();
 }
 
 QColor PlaylistView::foreColor() const
@@ -245,27 +160,16 @@ QColor PlaylistView::foreColor() const
     return palette().color(QPalette::Text);
 }
 
-void PlaylistView::markPlaying(int n)
+void PlaylistView::showSortIndicator()
 {
-    if (!row(n))
-        return;
-    setMark(n, MarkPlaying);
-    LvwForeColor(this, foreColor(), 0, 0);
-    LvwForeColor(this, QColor::fromRgb(PlayingRowColour), 0, n);
-}
-
-void PlaylistView::setSorted(bool on)
-{
-    if (on)
-        header()->setSortIndicator(sortKey_, sortOrder_);
-    setSortingEnabled(on);
-    if (on)
-        sortItems(sortKey_, sortOrder_);
+    header()->setSortIndicatorShown(playlist_.sorted());
+    if (playlist_.sorted())
+        header()->setSortIndicator(playlist_.sortKey(), playlist_.sortOrder());
 }
 
 void PlaylistView::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTreeWidget::mouseReleaseEvent(event);
+    QTreeView::mouseReleaseEvent(event);
     const QPoint pos = event->position().toPoint();
     const Qt::MouseButton button = event->button();
     emit MouseUp(index_, button, pos);
@@ -275,7 +179,7 @@ void PlaylistView::mouseReleaseEvent(QMouseEvent* event)
 
 void PlaylistView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QTreeWidget::mouseDoubleClickEvent(event);
+    QTreeView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         emit DblClick(index_);
 }
@@ -293,7 +197,7 @@ void PlaylistView::mouseMoveEvent(QMouseEvent* event)
         drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
         return;
     }
-    QTreeWidget::mouseMoveEvent(event);
+    QTreeView::mouseMoveEvent(event);
     emit MouseMove(index_, pos);
 }
 
@@ -310,12 +214,12 @@ void PlaylistView::keyPressEvent(QKeyEvent* event)
         || key == Qt::Key_Enter)
         event->accept();
     else
-        QTreeWidget::keyPressEvent(event);
+        QTreeView::keyPressEvent(event);
 }
 
 void PlaylistView::keyReleaseEvent(QKeyEvent* event)
 {
-    QTreeWidget::keyReleaseEvent(event);
+    QTreeView::keyReleaseEvent(event);
     emit KeyUp(index_, event->key());
 }
 
@@ -325,7 +229,7 @@ namespace sonavi {
 
 void PlaylistView::mousePressEvent(QMouseEvent* event)
 {
-    QTreeWidget::mousePressEvent(event);
+    QTreeView::mousePressEvent(event);
     pressPos_ = event->position().toPoint();
     rowPressed_ = event->button() == Qt::LeftButton && rowAt(pressPos_) > 0;
     emit MouseDown(index_, event->button(), pressPos_);
@@ -363,8 +267,13 @@ void PlaylistView::dropEvent(QDropEvent* event)
     const QMimeData* data = event->mimeData();
     const QPoint pos = event->position().toPoint();
     if (data->hasFormat(QLatin1String(ArchiveTitleMime))) {
+        const std::optional<ArchiveRecord> record = archiveTitleRecord(data->data(QLatin1String(ArchiveTitleMime)));
+        if (!record) {
+            event->ignore();
+            return;
+        }
         event->acceptProposedAction();
-        emit DragDrop(index_, pos);
+        emit DragDrop(index_, pos, *record);
     } else if (data->hasFormat(QLatin1String(PlaylistRowMime))) {
         // The row is moved by the handler, not by the drag's own action.
         event->setDropAction(Qt::CopyAction);

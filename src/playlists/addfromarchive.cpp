@@ -6,7 +6,7 @@
 #include "archive/archiveview.h"
 #include "archive/playlistseam.h"
 #include "playlists/PlaylistControls.h"
-#include "playlists/PlaylistView.h"
+#include "playlists/Playlist.h"
 
 #include <QApplication>
 #include <functional>
@@ -45,7 +45,7 @@ void addCurrentUnlessRefused(PlaylistControls& controls, ArchiveView& data1, int
     const QString path = record.value(Field::Pfad);
     if (confirmDespiteDuplicates(controls.archiveSide(), path, record.value(Field::Interpret),
                                  record.value(Field::Titel), controls.form()))
-        controls.AddtoList(target, path);
+        controls.AddtoList(target, record);
 }
 
 bool currentFileExists(const ArchiveView& data1)
@@ -57,7 +57,7 @@ bool currentFileExists(const ArchiveView& data1)
 
 void TitelzumPlayerHinzufuegen(PlaylistControls& controls, ArchivePane& archive, int target)
 {
-    PlaylistView* list = controls.list(target);
+    Playlist* list = controls.playlist(target);
     if (!list)
         return;
     list->setSorted(false);
@@ -95,8 +95,8 @@ void TitelzumPlayer2hinzufuegen_Click(PlaylistControls& controls, ArchivePane& a
 void TitelAufBeidePlayerVerteilen_Click(PlaylistControls& controls, ArchivePane& archive)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    controls.List[1]->setSorted(false);
-    controls.List[2]->setSorted(false);
+    controls.playlist(1)->setSorted(false);
+    controls.playlist(2)->setSorted(false);
     ArchiveView& data1 = *archive.Data1;
     int turn = 2;
     const auto flip = [&turn] { turn = turn == 2 ? 1 : 2; };

@@ -56,17 +56,17 @@ void frmWLloeschen::refresh()
 {
     File1->clear();
     const QDir dir(folder());
-    File1->addItems(dir.entryList({QStringLiteral("*.wil")}, QDir::Files, QDir::Name));
+    names_ = dir.entryList({QStringLiteral("*.wil")}, QDir::Files, QDir::Name);
+    File1->addItems(names_);
     Label1->setText(QStringLiteral("Anzahl Wiedergabelisten: %1").arg(File1->count()));
 }
 
 void frmWLloeschen::Command1_Click()
 {
-    for (int i = 0; i < File1->count(); ++i) {
-        const QListWidgetItem* entry = File1->item(i);
-        if (!entry->isSelected())
+    for (int i = 0; i < File1->count() && i < names_.size(); ++i) {
+        if (!File1->item(i)->isSelected())
             continue;
-        const QString name = entry->text();
+        const QString& name = names_.at(i);
         const QString text = QStringLiteral("Soll die Wiedergabeliste:\n%1\nwirklich gelöscht werden?").arg(name);
         if (seams().dialogs->messageBox(this, QMessageBox::Question, programName(), text,
                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)

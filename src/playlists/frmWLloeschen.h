@@ -3,6 +3,7 @@
 // and deletes the selected ones for good after a question for each.
 
 #include <QDialog>
+#include <QStringList>
 
 class QLabel;
 class QListWidget;
@@ -28,6 +29,10 @@ public:
     // Click of Command1: asks about each selected file, from the first to the last, and deletes it on
     // "Yes"; then refresh.
     void Command1_Click();
+
+private:
+    // The file names File1 lists, in its order.
+    QStringList names_;
 };
 
 } // namespace sonavi

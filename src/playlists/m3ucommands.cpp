@@ -7,7 +7,7 @@
 #include "core/writewholefile.h"
 #include "platform/audio/audio.h"
 #include "playlists/PlaylistControls.h"
-#include "playlists/PlaylistView.h"
+#include "playlists/Playlist.h"
 
 #include <limits>
 
@@ -23,11 +23,11 @@ bool m3uLesen(PlaylistControls& controls, const QString& path)
                                     QStringLiteral("Keine gültige m3u Datei!"), QMessageBox::Ok, QMessageBox::Ok);
         return true;
     }
-    PlaylistView* list = controls.list(controls.AktiveListe);
+    Playlist* list = controls.playlist(controls.AktiveListe);
     if (!list)
         return true;
     for (const PlaylistFileEntry& e : result.entries)
-        list->addRow(PlaylistEntry {e.title.trimmed(), e.artist, e.duration, {}, {}, e.path});
+        list->append(PlaylistEntry {e.title.trimmed(), e.artist, e.duration, {}, {}, e.path});
     return true;
 }
 
@@ -69,11 +69,10 @@ int LengthMeasurement::measureSeconds(const QString& path)
     return whole > std::numeric_limits<qint16>::max() ? -1 : int(whole);
 }
 
-QList<M3uExportRow> m3uExportRows(const PlaylistView& list, const std::function<int(const QString&)>& seconds)
+QList<M3uExportRow> m3uExportRows(const Playlist& list, const std::function<int(const QString&)>& seconds)
 {
     QList<M3uExportRow> rows;
-    for (int n = 1; n <= list.rowCount(); ++n) {
-        const PlaylistEntry e = *list.entry(n);
+    for (const PlaylistEntry& e : list.entries()) {
         rows.append({seconds(e.Pfad), e.Interpret, e.Titel, e.Pfad});
     }
     return rows;
@@ -86,7 +85,7 @@ void m3uSpeichern_Click(PlaylistControls& controls)
         QStringLiteral("Playliste (m3u) (*.m3u)"), QStringLiteral("m3u"));
     if (path.isEmpty())
         return;
-    const PlaylistView* list = controls.list(controls.AktiveListe);
+    const Playlist* list = controls.playlist(controls.AktiveListe);
     if (!list)
         return;
     // Failures after the dialog are not reported; a failed write leaves the old file as it was.

@@ -9,7 +9,7 @@
 namespace sonavi {
 
 class PlaylistControls;
-class PlaylistView;
+class Playlist;
 
 // m3uLesen: appends the titles of the playlist file at path to List(AktiveListe), or shows
 // "Keine gültige m3u Datei!" when the file holds no accepted path. False when the file could not be read
@@ -35,7 +35,7 @@ struct LengthMeasurement {
 };
 
 // The export lines of a list's rows, each measured with seconds.
-QList<M3uExportRow> m3uExportRows(const PlaylistView& list, const std::function<int(const QString&)>& seconds);
+QList<M3uExportRow> m3uExportRows(const Playlist& list, const std::function<int(const QString&)>& seconds);
 
 // Click of m3uSpeichern: writes the active list as an extended m3u file.
 void m3uSpeichern_Click(PlaylistControls& controls);

@@ -4,7 +4,7 @@
 #include "core/seams.h"
 #include "core/utilities.h"
 #include "playlists/PlaylistControls.h"
-#include "playlists/PlaylistView.h"
+#include "playlists/Playlist.h"
 #include "playlists/findfiles.h"
 #include "playlists/frmDateisuche.h"
 
@@ -14,18 +14,6 @@
 namespace sonavi {
 
 namespace {
-
-// Marks the rows a check took at its start, so that a found path lands in its own row even when rows
-// were added, moved or removed meanwhile.
-constexpr int CheckedRowRole = Qt::UserRole + 16;
-
-int rowOf(const PlaylistView& list, int serial)
-{
-    for (int n = 1; n <= list.rowCount(); ++n)
-        if (list.row(n)->data(0, CheckedRowRole).toInt() == serial)
-            return n;
-    return 0;
-}
 
 QMessageBox::StandardButton ask(QWidget* parent, const QString& title, const QString& text)
 {
@@ -80,15 +68,13 @@ void AbspielbarkeitPruefen_Click(PlaylistControls& controls)
     if (controls.checkRunning)
         return;
     const int n = controls.AktiveListe;
-    PlaylistView* list = controls.list(n);
+    Playlist* list = controls.playlist(n);
     if (!list)
         return;
     controls.checkRunning = true;
     QWidget* form = controls.form();
     const QString caption = form ? form->windowTitle() : QString();
     const auto restore = qScopeGuard([&] {
-        for (int k = 1; k <= list->rowCount(); ++k)
-            list->row(k)->setData(0, CheckedRowRole, QVariant());
         if (form)
             form->setWindowTitle(caption);
         controls.checkRunning = false;
@@ -105,19 +91,21 @@ void AbspielbarkeitPruefen_Click(PlaylistControls& controls)
     emit controls.setDeckStatus(3 - n, PlayState::Stopped);
 
     // The rows are taken once: the run works on them to the end, whatever the mouse makes active meanwhile.
-    const int rows = list->rowCount();
-    for (int k = 1; k <= rows; ++k)
-        list->row(k)->setData(0, CheckedRowRole, k);
+    // They are followed by their ids, so that a found path lands in its own row even when rows were
+    // added, moved or removed meanwhile.
+    QList<quint64> checked;
+    for (int k = 1; k <= list->count(); ++k)
+        checked.append(list->rowId(k));
 
     int errors = 0;
     bool changed = false;
-    for (int serial = 1; serial <= rows; ++serial) {
+    for (const quint64 id : std::as_const(checked)) {
         const auto finishRow = qScopeGuard([&] {
             progress += u'.';
             if (form)
                 form->setWindowTitle(progress);
         });
-        int row = rowOf(*list, serial);
+        int row = list->rowOf(id);
         const std::optional<PlaylistEntry> entry = list->entry(row);
         if (!entry || DateiExistiert(entry->Pfad))
             continue;
@@ -149,7 +137,7 @@ void AbspielbarkeitPruefen_Click(PlaylistControls& controls)
                            QStringLiteral("Datei gefunden, soll die Datei\n\n%1\n\neingefügt werden ?").arg(found))
                            != QMessageBox::Yes)
                     continue;
-                row = rowOf(*list, serial);
+                row = list->rowOf(id);
                 if (row == 0)
                     break;
                 list->setPath(row, found);
@@ -165,8 +153,8 @@ void AbspielbarkeitPruefen_Click(PlaylistControls& controls)
                                "gelöscht werden?")
                     .arg(entry->Pfad))
             == QMessageBox::Yes) {
-            row = rowOf(*list, serial);
-            if (row != 0 && list->removeRow(row)) {
+            row = list->rowOf(id);
+            if (row != 0 && list->removeAt(row)) {
                 changed = true;
                 --errors;
             }
@@ -175,7 +163,7 @@ void AbspielbarkeitPruefen_Click(PlaylistControls& controls)
     if (form)
         form->setWindowTitle(caption);
     seams().dialogs->messageBox(form, QMessageBox::NoIcon, programName(),
-                                playabilityReport(n, list->rowCount(), errors, changed), QMessageBox::Ok,
+                                playabilityReport(n, list->count(), errors, changed), QMessageBox::Ok,
                                 QMessageBox::Ok);
     emit controls.setDeckStatus(1, PlayState::Ready);
     emit controls.setDeckStatus(2, PlayState::Ready);

@@ -1,7 +1,7 @@
 #include "playlists/playlistdatabase.h"
 
 #include "archive/archiveschema.h"
-#include "playlists/PlaylistView.h"
+#include "playlists/Playlist.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,7 +47,7 @@ bool prepareSelect(QSqlQuery& query, Table table, QString* error)
     return fail(error, query.lastError().text());
 }
 
-bool readTable(const QSqlDatabase& db, Table table, PlaylistView& list, QString* error)
+bool readTable(const QSqlDatabase& db, Table table, Playlist& list, QString* error)
 {
     QSqlQuery query(db);
     if (!prepareSelect(query, table, error))
@@ -59,7 +59,7 @@ bool readTable(const QSqlDatabase& db, Table table, PlaylistView& list, QString*
             return fail(error, QStringLiteral("Feld Titel ist leer (Null)"));
         PlaylistEntry entry;
         entry.Titel = query.value(0).toString();
-        const int n = list.addRow(entry);
+        const int n = list.append(entry);
         if (query.isNull(5))
             return fail(error, QStringLiteral("Feld Pfad ist leer (Null)"));
         list.setPath(n, query.value(5).toString());
@@ -96,7 +96,7 @@ bool isPlaylistDatabase(const QString& path, QString* error)
     return true;
 }
 
-bool readPlaylists(const QString& path, PlaylistView* list1, PlaylistView* list2, QString* error)
+bool readPlaylists(const QString& path, Playlist* list1, Playlist* list2, QString* error)
 {
     const auto connection = openPlaylistDatabase(path, error);
     if (!connection)
@@ -109,7 +109,7 @@ bool readPlaylists(const QString& path, PlaylistView* list1, PlaylistView* list2
     return true;
 }
 
-bool writePlaylists(const QString& path, const PlaylistView* list1, const PlaylistView* list2, bool append,
+bool writePlaylists(const QString& path, const Playlist* list1, const Playlist* list2, bool append,
                     QString* error)
 {
     const auto connection = openPlaylistDatabase(path, error);
@@ -118,14 +118,13 @@ bool writePlaylists(const QString& path, const PlaylistView* list1, const Playli
     QSqlDatabase db = connection->database();
     if (!db.transaction())
         return fail(error, db.lastError().text());
-    const auto writeTable = [&](Table table, const PlaylistView& list) {
+    const auto writeTable = [&](Table table, const Playlist& list) {
         if (!append) {
             QSqlQuery query(db);
             if (!query.exec(QStringLiteral("DELETE FROM %1").arg(tableName(table))))
                 return fail(error, query.lastError().text());
         }
-        for (int n = 1; n <= list.rowCount(); ++n) {
-            const PlaylistEntry row = *list.entry(n);
+        for (const PlaylistEntry& row : list.entries()) {
             if (row.Pfad.size() > fieldWidth(table, Field::Pfad))
                 continue;
             const std::pair<Field, const QString&> fields[] {

@@ -7,7 +7,7 @@
 
 namespace sonavi {
 
-class PlaylistView;
+class Playlist;
 
 // The name under which a playlist file is shown: the file name up to ".wil" (exact case) when it holds
 // it, else "Standard". "C:\Musik\Party.wil" and "/musik/Party.wil" give "Party".
@@ -21,13 +21,13 @@ bool isPlaylistDatabase(const QString& path, QString* error = nullptr);
 // Extra1 where those are not NULL. Ends at the first failure, false with the reason: a missing or
 // foreign file, a missing table, a NULL Titel (before its row is added) or a NULL Pfad (after its row
 // was added with its title alone); rows appended before stay, no further record is read.
-bool readPlaylists(const QString& path, PlaylistView* list1, PlaylistView* list2, QString* error = nullptr);
+bool readPlaylists(const QString& path, Playlist* list1, Playlist* list2, QString* error = nullptr);
 
 // Writes list1 into Player1 and list2 into Player2 (a null list leaves its table alone), row by row,
 // after deleting the table's records unless append. All or nothing: on a failure nothing is changed.
 // Texts longer than their field are cut to it, except the path: a row whose path does not fit is left
 // out (it could not be found again).
-bool writePlaylists(const QString& path, const PlaylistView* list1, const PlaylistView* list2, bool append,
+bool writePlaylists(const QString& path, const Playlist* list1, const Playlist* list2, bool append,
                     QString* error = nullptr);
 
 } // namespace sonavi

@@ -1,8 +1,6 @@
 #include "playlists/playlistdrag.h"
 
 #include "core/twips.h"
-#include "archive/archivefields.h"
-#include "archive/archivepane.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/dropposition.h"
@@ -23,22 +21,21 @@ bool isOwnDrag(const QMimeData* data)
 
 int firstVisibleRow(const PlaylistView& list)
 {
-    return list.rowCount() == 0 ? 0 : std::max(1, list.rowAt(QPoint(1, 1)));
+    return list.playlist().count() == 0 ? 0 : std::max(1, list.rowAt(QPoint(1, 1)));
 }
 
 int LvwRowsPerPage(const PlaylistView& list)
 {
-    const QTreeWidgetItem* first = list.row(1);
-    const int height = first ? list.visualItemRect(first).height() : 0;
+    const int height = list.rowRect(1).height();
     return height > 0 ? list.viewport()->height() / height : 0;
 }
 
 void LvwScrollRows(PlaylistView& list, int rows)
 {
-    if (list.rowCount() == 0)
+    const int count = list.playlist().count();
+    if (count == 0)
         return;
-    const int target = std::clamp(firstVisibleRow(list) + rows, 1, list.rowCount());
-    list.scrollToItem(list.row(target), QAbstractItemView::PositionAtTop);
+    list.scrollToRow(std::clamp(firstVisibleRow(list) + rows, 1, count), QAbstractItemView::PositionAtTop);
 }
 
 void List_MouseDown(PlaylistControls& controls, int i, Qt::MouseButton button, const QPoint& pos)
@@ -52,7 +49,8 @@ void List_MouseDown(PlaylistControls& controls, int i, Qt::MouseButton button, c
     const int n = list->rowAt(pos);
     if (n == 0)
         return;
-    controls.loadDragWindow(list->subItem(n, SubTitel) + QStringLiteral(" - ") + list->subItem(n, SubInterpret));
+    const Playlist& playlist = list->playlist();
+    controls.loadDragWindow(playlist.subItem(n, SubTitel) + QStringLiteral(" - ") + playlist.subItem(n, SubInterpret));
 }
 
 void List_DragOver(PlaylistControls& controls, int i, const QPoint& pos, DragState state)
@@ -75,7 +73,7 @@ void List_DragOver(PlaylistControls& controls, int i, const QPoint& pos, DragSta
         const QPoint global = list->viewport()->mapToGlobal(pos);
         int top = window->y();
         if (h > 0)
-            top = list->viewport()->mapToGlobal(list->visualItemRect(list->row(h)).topLeft()).y();
+            top = list->viewport()->mapToGlobal(list->rowRect(h).topLeft()).y();
         window->move(global.x() + twipsToPixels(240), top);
     }
     if (autoScrollWanted(firstVisibleRow(*list), LvwRowsPerPage(*list), h))
@@ -98,24 +96,16 @@ void Timer11_Timer(PlaylistControls& controls)
     }
 }
 
-void List_DragDrop(PlaylistControls& controls, int i, const QPoint& pos)
+void List_DragDrop(PlaylistControls& controls, int i, const QPoint& pos, const ArchiveRecord& record)
 {
     controls.Timer11->stop();
     controls.unloadDragWindow();
     PlaylistView* list = controls.list(i);
     if (!list || controls.DragQuelle != 3)
         return;
-    ArchivePane* pane = controls.archivePane;
-    if (!pane)
-        return;
-    // The archive's current record as its bound labels show it, untrimmed.
-    PlaylistEntry entry;
-    entry.Titel = pane->boundLabel(Field::Titel)->text();
-    entry.Interpret = pane->boundLabel(Field::Interpret)->text();
-    entry.Zeit = pane->boundLabel(Field::Zeit)->text();
-    entry.Sortierschluessel = newSortKey();
-    entry.Pfad = pane->boundLabel(Field::Pfad)->text();
-    list->insertRow(dropInsertPosition(list->dropHighlight(), list->rowCount()), entry);
+    // The dragged record as it stands, untrimmed.
+    Playlist& playlist = list->playlist();
+    playlist.insertAt(dropInsertPosition(list->dropHighlight(), playlist.count()), entryFromArchive(record));
     list->selectRow(list->rowAt(pos));
     list->setDropHighlight(0);
 }
@@ -128,21 +118,23 @@ void List_OLEDragDrop(PlaylistControls& controls, int i, const QPoint& pos)
     PlaylistView* source = controls.list(controls.DragQuelle);
     if (!target || !source)
         return;
+    Playlist& to = target->playlist();
+    Playlist& from = source->playlist();
     const int s = source->selectedRow();
     if (s > 0) {
         const int h = target->dropHighlight();
         // Title, path, artist, play length, sort key and cue go along; mark and colour stay behind.
-        const PlaylistEntry moved = *source->entry(s);
-        const int at = dropInsertPosition(h, target->rowCount());
+        const PlaylistEntry moved = *from.entry(s);
+        const int at = dropInsertPosition(h, to.count());
         if (source == target) {
-            const int lands = rowMovedWithinList(s, h, target->rowCount());
-            target->insertRow(at, moved);
-            target->removeRow(at <= s ? s + 1 : s);
+            const int lands = rowMovedWithinList(s, h, to.count());
+            to.insertAt(at, moved);
+            to.removeAt(at <= s ? s + 1 : s);
             if (target->rowAt(pos) > 0)
                 target->selectRow(lands);
         } else {
-            target->insertRow(at, moved);
-            source->removeRow(s);
+            to.insertAt(at, moved);
+            from.removeAt(s);
             target->selectRow(target->rowAt(pos));
         }
     }

@@ -27,8 +27,8 @@ enum DragState { DragEnter = 0, DragLeave = 1, DragOverList = 2 };
 void List_MouseDown(PlaylistControls& controls, int i, Qt::MouseButton button, const QPoint& pos);
 // A drag over List(i) (pos in the list's viewport).
 void List_DragOver(PlaylistControls& controls, int i, const QPoint& pos, DragState state);
-// An archive title dropped on List(i): one new row from the archive's current record.
-void List_DragDrop(PlaylistControls& controls, int i, const QPoint& pos);
+// An archive title dropped on List(i): one new row from the record the drag carried.
+void List_DragDrop(PlaylistControls& controls, int i, const QPoint& pos, const ArchiveRecord& record);
 // A playlist row dropped on List(i): moved from List(DragQuelle).
 void List_OLEDragDrop(PlaylistControls& controls, int i, const QPoint& pos);
 // One tick of Timer11 on List(AktiveListe).

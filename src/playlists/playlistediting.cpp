@@ -16,56 +16,34 @@ Qt::SortOrder nextSortOrder(Qt::SortOrder current)
 
 void List_ColumnClick(PlaylistControls& controls, int column)
 {
-    PlaylistView* list = controls.list(controls.AktiveListe);
-    if (!list)
+    Playlist* playlist = controls.playlist(controls.AktiveListe);
+    if (!playlist)
         return;
-    list->setSortOrder(nextSortOrder(list->sortOrder()));
-    list->setSortKey(column - 1);
-    list->setSorted(true);
-}
-
-void SwapListItems(PlaylistView& list, int a, int b)
-{
-    if (a == b || !list.row(a) || !list.row(b))
-        return;
-    // Moving the lower row above the upper one exchanges the two rows with all they hold.
-    const int upper = std::min(a, b);
-    const int lower = std::max(a, b);
-    const bool sorting = list.isSortingEnabled();
-    list.setSortingEnabled(false);
-    QTreeWidgetItem* current = list.currentItem();
-    const bool upperSelected = list.row(upper)->isSelected();
-    const bool lowerSelected = list.row(lower)->isSelected();
-    QTreeWidgetItem* upperItem = list.takeTopLevelItem(upper - 1);
-    QTreeWidgetItem* lowerItem = list.takeTopLevelItem(lower - 2);
-    list.insertTopLevelItem(upper - 1, lowerItem);
-    list.insertTopLevelItem(lower - 1, upperItem);
-    if (current == upperItem || current == lowerItem)
-        list.setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    upperItem->setSelected(upperSelected);
-    lowerItem->setSelected(lowerSelected);
-    list.setSortingEnabled(sorting);
+    playlist->setSortOrder(nextSortOrder(playlist->sortOrder()));
+    playlist->setSortKey(column - 1);
+    playlist->setSorted(true);
 }
 
 void List_KeyDown(PlaylistControls& controls, int i, int key)
 {
     PlaylistView* list = controls.list(i);
-    if (!list || list->rowCount() == 0)
+    if (!list || list->playlist().count() == 0)
         return;
+    Playlist& playlist = list->playlist();
     const int selected = list->selectedRow();
     switch (key) {
     case Qt::Key_Delete:
-        list->removeRow(selected);
+        playlist.removeAt(selected);
         break;
     case Qt::Key_Left:
         if (selected <= 1)
             return;
-        SwapListItems(*list, selected, selected - 1);
+        playlist.swapRows(selected, selected - 1); // the selection follows its row
         break;
     case Qt::Key_Right:
-        if (selected == 0 || selected == list->rowCount())
+        if (selected == 0 || selected == playlist.count())
             return;
-        SwapListItems(*list, selected, selected + 1);
+        playlist.swapRows(selected, selected + 1);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -85,7 +63,7 @@ void List_KeyUp(PlaylistControls& controls, int i)
 void MarkiertenTitelAusWiedergabelisteLoeschen_Click(PlaylistControls& controls)
 {
     if (PlaylistView* list = controls.list(controls.AktiveListe))
-        list->removeRow(list->selectedRow());
+        list->playlist().removeAt(list->selectedRow());
 }
 
 void AlleTitelAusWiedergabelisteLoeschen_Click(PlaylistControls& controls)
@@ -97,8 +75,8 @@ void AlleTitelAusWiedergabelisteLoeschen_Click(PlaylistControls& controls)
         return;
     // The list named after the answer: the window may have been open while the pointer moved.
     const int n = controls.AktiveListe;
-    if (PlaylistView* list = controls.list(n)) {
-        list->clearRows();
+    if (Playlist* playlist = controls.playlist(n)) {
+        playlist->clear();
         controls.caption(n)->setText(playerName(n));
     }
 }
@@ -110,17 +88,17 @@ void moveSelectedRows(PlaylistControls& controls, int from, int to)
     if (!source || !target || source == target)
         return;
     // The rows are taken before any is removed: a removal may move the selection on to the next row.
-    QList<QTreeWidgetItem*> selected;
-    for (int n = 1; n <= source->rowCount(); ++n)
-        if (source->row(n)->isSelected())
-            selected.append(source->row(n));
-    for (QTreeWidgetItem* item : selected) {
-        const int n = source->indexOfTopLevelItem(item) + 1;
-        PlaylistEntry e = *source->entry(n);
+    Playlist& rows = source->playlist();
+    QList<quint64> selected;
+    for (int n : source->selectedRows())
+        selected.append(rows.rowId(n));
+    for (quint64 id : selected) {
+        const int n = rows.rowOf(id);
+        PlaylistEntry e = *rows.entry(n);
         e.Titel = trimBlanks(e.Titel);
         e.Sortierschluessel = newSortKey();
-        target->addRow(e);
-        source->removeRow(n);
+        target->playlist().append(e);
+        rows.removeAt(n);
     }
     rewriteCaption(controls, 1);
     rewriteCaption(controls, 2);
@@ -134,23 +112,24 @@ void TitelAlsNaechstes_Click(PlaylistControls& controls, int item)
     const int n = list->selectedRow();
     if (n == 0)
         return;
+    Playlist& playlist = list->playlist();
     if (item == 1)
-        list->setMark(n, MarkNext);
-    else if (item == 2 && list->mark(n) == MarkNext)
-        list->setMark(n, MarkNextTakenBack);
+        playlist.setMark(n, MarkNext);
+    else if (item == 2 && playlist.mark(n) == MarkNext)
+        playlist.setMark(n, MarkNextTakenBack);
     emit controls.focusMasterVolume();
 }
 
 void Shuffle_Click(PlaylistControls& controls)
 {
-    PlaylistView* list = controls.list(controls.AktiveListe);
-    if (!list)
+    Playlist* playlist = controls.playlist(controls.AktiveListe);
+    if (!playlist)
         return;
-    list->setSorted(false);
-    for (int n = 1; n <= list->rowCount(); ++n)
-        list->setSubItem(n, SubSortierschluessel, newSortKey());
-    list->setSortKey(SubSortierschluessel);
-    list->setSorted(true);
+    playlist->setSorted(false);
+    for (int n = 1; n <= playlist->count(); ++n)
+        playlist->setSubItem(n, SubSortierschluessel, newSortKey());
+    playlist->setSortKey(SubSortierschluessel);
+    playlist->setSorted(true);
 }
 
 } // namespace sonavi

@@ -7,7 +7,6 @@
 namespace sonavi {
 
 class PlaylistControls;
-class PlaylistView;
 
 // The direction after a column click: ascending when the list sorts descending, otherwise descending.
 Qt::SortOrder nextSortOrder(Qt::SortOrder current);
@@ -20,9 +19,6 @@ void List_ColumnClick(PlaylistControls& controls, int column);
 void List_KeyDown(PlaylistControls& controls, int i, int key);
 // KeyUp of List(i): the caption of List(i).
 void List_KeyUp(PlaylistControls& controls, int i);
-
-// Rows a and b (from 1) exchange everything they hold, selection included.
-void SwapListItems(PlaylistView& list, int a, int b);
 
 void MarkiertenTitelAusWiedergabelisteLoeschen_Click(PlaylistControls& controls);
 // Asks first; on "Ja" List(AktiveListe) is emptied and its caption shows only the player's name.

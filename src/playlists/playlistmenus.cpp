@@ -25,14 +25,15 @@ void List_DblClick(PlaylistControls& controls, int i)
     emit controls.resetMuteButtonColours();
     controls.decks->mix().clearMuteFlags();
 
+    Playlist& playlist = list->playlist();
     const int n = list->selectedRow();
-    if (n == 0 || !DateiExistiert(list->path(n))) {
+    if (n == 0 || !DateiExistiert(playlist.path(n))) {
         controls.decks->deck(i).stop();
         emit controls.showFileNotFound(i);
         return;
     }
-    emit controls.setCoverCaption(list->subItem(n, SubInterpret));
-    list->markPlaying(n);
+    emit controls.setCoverCaption(playlist.subItem(n, SubInterpret));
+    playlist.markPlaying(n);
     if (n <= std::numeric_limits<qint16>::max())
         controls.decks->mix().setPlayingRow(n);
     emit controls.PlaySelected(i);
@@ -42,10 +43,10 @@ void List_DblClick(PlaylistControls& controls, int i)
 
 void preparePlaylistPopup(PlaylistControls& c, int i)
 {
-    PlaylistView* list = c.list(i);
-    if (!list)
+    const Playlist* playlist = c.playlist(i);
+    if (!playlist)
         return;
-    const bool hasRows = list->rowCount() > 0;
+    const bool hasRows = playlist->count() > 0;
     for (QAction* item : {c.TitelVorhoerenWL, c.MarkiertenTitelAusWiedergabelisteLoeschen,
                           c.AlleTitelAusWiedergabelisteLoeschen, c.Shuffle, c.m3uSpeichern, c.WLDrucken,
                           c.TitelExportieren, c.WLGain, c.AbspielbarkeitPruefen, c.TitelAnspielen,
@@ -96,13 +97,13 @@ void List_MouseUp(PlaylistControls& controls, int i, Qt::MouseButton button)
 
 void List_MouseMove(PlaylistControls& controls, int i, const QPoint& pos)
 {
-    PlaylistView* list = controls.list(i);
-    if (!list)
+    Playlist* playlist = controls.playlist(i);
+    if (!playlist)
         return;
     if (config().TagTooltips.toInt() == 1)
         emit controls.ShowPlaylistToolTip(i, pos);
     controls.AktiveListe = i;
-    list->setSorted(false);
+    playlist->setSorted(false);
 }
 
 void MenWiedergabeliste_Click(PlaylistControls& controls)
@@ -112,7 +113,7 @@ void MenWiedergabeliste_Click(PlaylistControls& controls)
 
 void Wiedergabeliste_Click(PlaylistControls& controls)
 {
-    if (controls.List[1]->rowCount() == 0 && controls.List[2]->rowCount() == 0)
+    if (controls.playlist(1)->count() == 0 && controls.playlist(2)->count() == 0)
         controls.WiedergabelisteSpeichern->setEnabled(false);
     else if (!controls.audioCdMode())
         controls.WiedergabelisteSpeichern->setEnabled(true);

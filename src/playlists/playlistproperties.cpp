@@ -2,7 +2,7 @@
 
 #include "core/waitcursor.h"
 #include "playlists/PlaylistControls.h"
-#include "playlists/PlaylistView.h"
+#include "playlists/Playlist.h"
 
 #include <QFileInfo>
 
@@ -15,13 +15,13 @@ QString storageText(qint64 bytes, const QLocale& locale)
     return plain.toString(static_cast<double>(bytes) / 1000000.0 * 0.9525, 'f', 1) + QStringLiteral(" MB");
 }
 
-PlaylistTotals playlistTotals(const PlaylistView& list)
+PlaylistTotals playlistTotals(const Playlist& list)
 {
     PlaylistTotals totals;
-    totals.titles = list.rowCount();
-    for (int n = 1; n <= list.rowCount(); ++n) {
-        totals.seconds += playLengthSeconds(list.subItem(n, SubZeit));
-        const QFileInfo file(list.path(n));
+    totals.titles = list.count();
+    for (const PlaylistEntry& row : list.entries()) {
+        totals.seconds += playLengthSeconds(row.Zeit);
+        const QFileInfo file(row.Pfad);
         if (file.isFile())
             totals.bytes += file.size();
     }
@@ -48,7 +48,7 @@ MessageWindowRequest playlistPropertiesWindow(const PlaylistTotals& totals, cons
 
 void EigenschaftenWiedergabeliste_Click(PlaylistControls& controls)
 {
-    const PlaylistView* list = controls.list(controls.AktiveListe);
+    const Playlist* list = controls.playlist(controls.AktiveListe);
     if (!list)
         return;
     PlaylistTotals totals;

@@ -11,7 +11,7 @@
 namespace sonavi {
 
 class PlaylistControls;
-class PlaylistView;
+class Playlist;
 
 // Bytes as the program has always shown them: bytes / 1000000 × 0.9525 with one decimal and " MB".
 QString storageText(qint64 bytes, const QLocale& locale);
@@ -21,7 +21,7 @@ struct PlaylistTotals {
     qint64 seconds = 0;
     qint64 bytes = 0; // a file whose length cannot be read adds nothing
 };
-PlaylistTotals playlistTotals(const PlaylistView& list);
+PlaylistTotals playlistTotals(const Playlist& list);
 
 // The message window of the properties of a list named name.
 MessageWindowRequest playlistPropertiesWindow(const PlaylistTotals& totals, const QString& name,

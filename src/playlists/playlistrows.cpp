@@ -1,7 +1,6 @@
 #include "playlists/playlistrows.h"
 
 #include "core/seams.h"
-#include "archive/archivepane.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 
@@ -45,8 +44,8 @@ void showPositionCaption(PlaylistControls& controls, int list, int blankCount)
     PlaylistView* view = controls.list(list);
     if (!view || view->selectedRow() == 0)
         return;
-    controls.caption(list)->setText(
-        positionCaption(list, view->selectedRow(), view->rowCount(), controls.WiedergabelisteName, blankCount));
+    controls.caption(list)->setText(positionCaption(list, view->selectedRow(), view->playlist().count(),
+                                                    controls.WiedergabelisteName, blankCount));
 }
 
 void rewriteCaption(PlaylistControls& controls, int list)
@@ -56,7 +55,7 @@ void rewriteCaption(PlaylistControls& controls, int list)
         return;
     if (view->selectedRow() != 0)
         showPositionCaption(controls, list);
-    else if (view->rowCount() == 0)
+    else if (view->playlist().count() == 0)
         controls.caption(list)->setText(playerName(list));
     else
         controls.caption(list)->setText(startCaption(list, controls.WiedergabelisteName));
@@ -73,21 +72,21 @@ QString plainToolTip(const QString& text)
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
-void AddtoList(PlaylistControls& controls, int nList, const QString& path)
+PlaylistEntry entryFromArchive(const ArchiveRecord& record)
 {
-    PlaylistView* view = controls.list(nList);
-    if (!view)
+    return {record.value(Field::Titel), record.value(Field::Interpret), record.value(Field::Zeit), newSortKey(), {},
+            record.value(Field::Pfad)};
+}
+
+void AddtoList(PlaylistControls& controls, int nList, const ArchiveRecord& record)
+{
+    Playlist* playlist = controls.playlist(nList);
+    if (!playlist)
         return;
-    // The values come from the archive's current record through its bound labels.
-    if (ArchivePane* pane = controls.archivePane) {
-        PlaylistEntry entry;
-        entry.Titel = trimBlanks(pane->boundLabel(Field::Titel)->text());
-        entry.Interpret = trimBlanks(pane->boundLabel(Field::Interpret)->text());
-        entry.Zeit = pane->boundLabel(Field::Zeit)->text();
-        entry.Sortierschluessel = newSortKey();
-        entry.Pfad = path;
-        view->addRow(entry);
-    }
+    PlaylistEntry entry = entryFromArchive(record);
+    entry.Titel = trimBlanks(entry.Titel);
+    entry.Interpret = trimBlanks(entry.Interpret);
+    playlist->append(entry);
     showPositionCaption(controls, nList, 8);
 }
 
@@ -96,7 +95,7 @@ void List_Click(PlaylistControls& controls, int i)
     PlaylistView* view = controls.list(i);
     if (!view)
         return;
-    const auto row = view->entry(view->selectedRow());
+    const auto row = view->playlist().entry(view->selectedRow());
     if (!row || row->Cue.isEmpty()) {
         emit controls.setCueButton(i, false, std::nullopt);
         if (row)

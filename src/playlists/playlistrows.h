@@ -3,12 +3,14 @@
 // Form1.AddtoList and the Click handler of the lists.
 
 #include "core/trimblanks.h"
+#include "playlists/Playlist.h"
 
 #include <QString>
 
 namespace sonavi {
 
 class PlaylistControls;
+struct ArchiveRecord;
 
 // "Player 1" or "Player 2".
 QString playerName(int list);
@@ -33,10 +35,13 @@ QString newSortKey();
 // A tool tip that shows text as it stands, whatever markup it holds.
 QString plainToolTip(const QString& text);
 
-// Form1.AddtoList: appends the archive's current record (the hidden labels bound to Data1) to
-// List(nList): trimmed title and artist, the play length as it stands, a new sort key and path; then
-// the caption in the position form with 8 blanks. Checks neither the file nor duplicates.
-void AddtoList(PlaylistControls& controls, int nList, const QString& path);
+// A new row from an archive record as it stands: title, artist, play length, a new sort key and path.
+PlaylistEntry entryFromArchive(const ArchiveRecord& record);
+
+// Form1.AddtoList: appends the archive's current record to playlist nList: trimmed title and artist,
+// the play length as it stands, a new sort key and the path; then the caption in the position form
+// with 8 blanks. Checks neither the file nor duplicates.
+void AddtoList(PlaylistControls& controls, int nList, const ArchiveRecord& record);
 
 // Click of List(i): the cue button and the list's tool tip from the selected row; then, outside the
 // audio-CD mode, List(i) becomes the active list and its caption shows the position form.

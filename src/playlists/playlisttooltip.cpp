@@ -1,7 +1,6 @@
 #include "playlists/playlisttooltip.h"
 
-#include "archive/archivepane.h"
-#include "archive/archiveview.h"
+#include "archive/currentrecord.h"
 #include "core/utilities.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
@@ -64,13 +63,13 @@ void showHoverDetails(PlaylistControls& controls, int n, const QPoint& pos, int 
     if (row == shown)
         return;
     shown = row;
-    const std::optional<PlaylistEntry> entry = list->entry(row);
+    const std::optional<PlaylistEntry> entry = list->playlist().entry(row);
     if (!entry)
         return;
     // While an archive title is pre-listened the tags are that title's.
     QString path = entry->Pfad;
-    if (controls.mixSwitches && controls.mixSwitches->preListening() && controls.archivePane)
-        path = controls.archivePane->Data1->value(Field::Pfad);
+    if (controls.mixSwitches && controls.mixSwitches->preListening() && controls.archiveRecord)
+        path = controls.archiveRecord->value(Field::Pfad);
     box->setPlainText(hoverText(entry->Interpret, entry->Titel, readHoverTags(path)));
 }
 

@@ -7,7 +7,7 @@
 #include "archive/archivedatabases.h"
 #include "archive/messagewindow.h"
 #include "playlists/PlaylistControls.h"
-#include "playlists/PlaylistView.h"
+#include "playlists/Playlist.h"
 #include "playlists/frmWLloeschen.h"
 #include "playlists/playlistdatabase.h"
 #include "playlists/playlistrows.h"
@@ -44,8 +44,8 @@ void showNewName(PlaylistControls& controls)
 
 void clearLists(PlaylistControls& controls)
 {
-    controls.List[1]->clearRows();
-    controls.List[2]->clearRows();
+    controls.playlist(1)->clear();
+    controls.playlist(2)->clear();
 }
 
 // Both commands end on the default database, replacing again.
@@ -116,7 +116,7 @@ void WiedergabelisteOeffnen_Click(PlaylistControls& controls)
     }
     config().WiedergabelistePfad = chosen;
     showNewName(controls);
-    if (controls.List[1]->rowCount() > 0 && controls.List[2]->rowCount() > 0) {
+    if (controls.playlist(1)->count() > 0 && controls.playlist(2)->count() > 0) {
         controls.AnhaengenModus =
             askAppend(parent, QStringLiteral("Die Titel der zu öffnenden Wiedergabeliste:"), config().WiedergabelistePfad,
                       QStringLiteral("können an die vorhandene Wiedergabeliste angehängt werden."));

@@ -266,7 +266,8 @@ void frmBildschirmschoner::Timer1_Timer()
         const int top = int((H - Image1->height()) * random.next() + 1);
         Image1->move(left, top);
         Label5->move(int((W - Label5->width()) * random.next() + 1), Label5->y());
-        Label3->setText(Label3->text() == kScreensaverBanner ? homePageAddress() : kScreensaverBanner);
+        bannerShown_ = !bannerShown_;
+        Label3->setText(bannerShown_ ? kScreensaverBanner : homePageAddress());
         placeBanner();
     }
     if (coverSource_)

@@ -128,6 +128,8 @@ private:
     platform::desktop::PasswordCheck& passwordCheck_;
     std::function<QPixmap()> coverSource_;
     int tickCount_ = 0;
+    // Label3 shows the banner, not the home page address.
+    bool bannerShown_ = true;
     bool checking_ = false;
 };
 

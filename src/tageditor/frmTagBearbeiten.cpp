@@ -306,7 +306,7 @@ void frmTagBearbeiten::buildControls()
     pbProcess->setValue(0);
     captionLabel(bpm, QStringLiteral("BPM:"), twipRect(120, 1050, 600, 285));
     lblBPM = makeNamed<QLabel>(bpm, QStringLiteral("lblBPM"));
-    lblBPM->setText(QStringLiteral("0,00"));
+    showBpm(QStringLiteral("0,00"));
     lblBPM->setStyleSheet(QStringLiteral("color: rgb(0, 255, 0);"));
     lblBPM->setGeometry(twipRect(750, 1050, 1200, 285));
     MyButton1 = makeNamed<QPushButton>(bpm, QStringLiteral("MyButton1"));
@@ -1080,7 +1080,7 @@ void frmTagBearbeiten::MyButton1_Click()
 {
     if (bpm_->running() || multi_)
         return;
-    lblBPM->setText(QStringLiteral("0,00"));
+    showBpm(QStringLiteral("0,00"));
     switch (bpm_->open(datei)) {
     case TempoDetection::Opened::NoStream:
         showMessage(QMessageBox::NoIcon, QString(), QStringLiteral("Fehler1"));
@@ -1099,7 +1099,7 @@ void frmTagBearbeiten::MyButton1_Click()
 
 void frmTagBearbeiten::tempoFound(double bpm)
 {
-    lblBPM->setText(bpmLabelText(bpm, QLocale()));
+    showBpm(bpmLabelText(bpm, QLocale()));
     MyButton1->setEnabled(!multi_);
     MyButton2->setEnabled(true);
     const int deferred = std::exchange(deferred_, 0);
@@ -1113,7 +1113,13 @@ void frmTagBearbeiten::tempoFound(double bpm)
 
 void frmTagBearbeiten::MyButton2_Click()
 {
-    txtBPMV2->setText(bpmFieldText(lblBPM->text(), QLocale()));
+    txtBPMV2->setText(bpmFieldText(bpmShown_, QLocale()));
+}
+
+void frmTagBearbeiten::showBpm(const QString& text)
+{
+    bpmShown_ = text;
+    lblBPM->setText(text);
 }
 
 bool frmTagBearbeiten::deferForTempo(Deferred action)

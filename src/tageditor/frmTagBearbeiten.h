@@ -180,6 +180,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showBpm(const QString& text);
     void buildControls();
     void fillGenreLists();
     void LoadFieldHistory();
@@ -226,6 +227,8 @@ private:
     bool readOnly_ = false;
     EditorCover cover_;
     TempoDetection* bpm_ = nullptr;
+    // The tempo as lblBPM shows it; the "übernehmen" button takes this text.
+    QString bpmShown_;
     int deferred_ = 0;
 };
 

@@ -81,7 +81,7 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
     setTextColour(form->findChild<QWidget*>("LArtist(1)"), QColor(0, 255, 0));
     config().RemovePlayed = "1";
     config().SwitchTime = "12";
-    list(1)->addRow({"Lied", "Sänger", "03:00", "5", "", "/musik/lied.mp3"});
+    playlist(1)->append({"Lied", "Sänger", "03:00", "5", "", "/musik/lied.mp3"});
     QWidget other;
     other.show();
     fakes.dialogs.captions = {"Ja"};
@@ -91,11 +91,11 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
     EXPECT_EQ(calls, QStringList({"Command13", "FreeSampleStream", "FreeEffects", "UnloadSampler",
                                   "UnlockCdDoor", "StopCdStream"}));
     // Both playlists are in the default playlist database.
-    list(1)->clearRows();
+    playlist(1)->clear();
     config().WiedergabelistePfad = config().DataFolder + "/Wiedergabeliste/default.mav";
     ASSERT_TRUE(form->playlistControls()->ListeFuellen());
-    ASSERT_EQ(list(1)->rowCount(), 1);
-    EXPECT_EQ(list(1)->path(1), "/musik/lied.mp3");
+    ASSERT_EQ(playlist(1)->count(), 1);
+    EXPECT_EQ(playlist(1)->path(1), "/musik/lied.mp3");
     EXPECT_EQ(test::fileBytes(config().MetaDatPath), "+++ Sonavi wurde beendet... +++\r\n");
     const std::optional<QVariantList> state = readValueListFile(config().DataFolder + "/sonavi.dll");
     ASSERT_TRUE(state.has_value());

@@ -140,7 +140,7 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
 
     // Playlists from the default playlist database; the now-playing file says "Start"; no command line.
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_EQ(list(1)->rowCount(), 0);
+    EXPECT_EQ(playlist(1)->count(), 0);
     EXPECT_EQ(test::fileBytes(config().MetaDatPath), "+++ Sonavi ist bereit... +++\r\n");
     EXPECT_NE(form->mixerControls()->SystemMixer, nullptr);
     EXPECT_FALSE(form->findChild<QLabel*>("imgV2")->pixmap().isNull());
@@ -186,11 +186,11 @@ TEST_F(Loading, BothPlaylistsAreFilledFromTheDatabase)
     const PlaylistEntry c {"Drei", "Drei", "01:00", "3", "", "/musik/drei.mp3"};
     storePlaylists({a, b}, {c});
     load();
-    ASSERT_EQ(list(1)->rowCount(), 2);
-    ASSERT_EQ(list(2)->rowCount(), 1);
-    EXPECT_EQ(list(1)->path(1), a.Pfad);
-    EXPECT_EQ(list(1)->path(2), b.Pfad);
-    EXPECT_EQ(list(2)->path(1), c.Pfad);
+    ASSERT_EQ(playlist(1)->count(), 2);
+    ASSERT_EQ(playlist(2)->count(), 1);
+    EXPECT_EQ(playlist(1)->path(1), a.Pfad);
+    EXPECT_EQ(playlist(1)->path(2), b.Pfad);
+    EXPECT_EQ(playlist(2)->path(1), c.Pfad);
 }
 
 TEST_F(Loading, ABrokenPlaylistDatabaseIsReportedAndTheLoadingGoesOn)

@@ -77,6 +77,7 @@ protected:
     PlaylistView* list(int n) { return form->playlistControls()->List[n]; }
     Deck& player(int n) const { return form->deckSet().deck(n); }
     Mix& mix() const { return form->deckSet().mix(); }
+    Playlist* playlist(int n) { return form->playlistControls()->playlist(n); }
 
     // Rows of both playlists stored in the default playlist database, the lists left empty.
     void storePlaylists(const QList<PlaylistEntry>& one, const QList<PlaylistEntry>& two)
@@ -85,12 +86,12 @@ protected:
         config().WiedergabelistePfad = defaultPlaylistDatabasePath();
         ASSERT_TRUE(createDatabaseFile(config().WiedergabelistePfad, DatabaseKind::Playlists));
         for (const PlaylistEntry& e : one)
-            list(1)->addRow(e);
+            playlist(1)->append(e);
         for (const PlaylistEntry& e : two)
-            list(2)->addRow(e);
+            playlist(2)->append(e);
         ASSERT_TRUE(form->playlistControls()->ListeSpeichern());
-        list(1)->clearRows();
-        list(2)->clearRows();
+        playlist(1)->clear();
+        playlist(2)->clear();
     }
 
     FakeSeams fakes;

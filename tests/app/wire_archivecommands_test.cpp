@@ -100,10 +100,10 @@ TEST_F(ArchiveCommandsWiringTest, ArrowKeysHandTheSelectedTitlesToThePlaylistsAn
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QApplication::sendEvent(&grid(), &left);
-    EXPECT_EQ(list(1)->rowCount(), 2);
+    EXPECT_EQ(playlist(1)->count(), 2);
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(&grid(), &right);
-    EXPECT_EQ(list(2)->rowCount(), 2);
+    EXPECT_EQ(playlist(2)->count(), 2);
 
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&grid(), &enter);

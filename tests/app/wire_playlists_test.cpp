@@ -20,8 +20,8 @@ protected:
 TEST_F(PlaylistWiring, DoubleClickOnAMissingFileReachesTheDeckDisplay)
 {
     DeckControls& decks = *form->deckControls();
-    decks.LSong[1]->setText(QStringLiteral("Alt"));
-    list(1)->addRow({QStringLiteral("Weg"), QStringLiteral("Niemand"), {}, {}, {}, files.path() + QStringLiteral("/fehlt.mp3")});
+    decks.showTitle(1, QStringLiteral("Alt"));
+    playlist(1)->append({QStringLiteral("Weg"), QStringLiteral("Niemand"), {}, {}, {}, files.path() + QStringLiteral("/fehlt.mp3")});
     list(1)->selectRow(1);
     emit list(1)->DblClick(1);
     EXPECT_EQ(decks.LSong[1]->text(), QString());
@@ -31,8 +31,8 @@ TEST_F(PlaylistWiring, DoubleClickOnAMissingFileReachesTheDeckDisplay)
 TEST_F(PlaylistWiring, ClickOnARowSetsTheDecksCueButton)
 {
     QPushButton* cue = form->transportControls()->Command7[2];
-    list(2)->addRow({QStringLiteral("A"), {}, {}, {}, QStringLiteral("12"), QStringLiteral("/a.mp3")});
-    list(2)->addRow({QStringLiteral("B"), {}, {}, {}, {}, QStringLiteral("/b.mp3")});
+    playlist(2)->append({QStringLiteral("A"), {}, {}, {}, QStringLiteral("12"), QStringLiteral("/a.mp3")});
+    playlist(2)->append({QStringLiteral("B"), {}, {}, {}, {}, QStringLiteral("/b.mp3")});
     list(2)->selectRow(1);
     emit list(2)->Click(2);
     EXPECT_TRUE(cue->isEnabled());

@@ -23,12 +23,12 @@ public:
     ~FakePlaylists() override { setArchivePlaylists(saved_); }
 
     QStringList lists[3]; // paths of list 1 and list 2
-    QList<QPair<int, QString>> added;
+    QList<QPair<int, QString>> added; // list and path of each record added
     QStringList dragEvents;
 
     int rowCount(int list) const override { return static_cast<int>(lists[list].size()); }
     QString rowPath(int list, int row) const override { return lists[list].at(row); }
-    void AddtoList(int list, const QString& path) override { added.append({list, path}); }
+    void AddtoList(int list, const ArchiveRecord& record) override { added.append({list, record.value(Field::Pfad)}); }
     void dragOverArchive(const QPoint&) override { dragEvents << QStringLiteral("over"); }
     void dragLeftArchive() override { dragEvents << QStringLiteral("left"); }
     void dragDroppedOnArchive() override { dragEvents << QStringLiteral("drop"); }

@@ -5,6 +5,7 @@
 #include "archive/archivegrid.h"
 #include "archive/archivemodel.h"
 #include "archive/archivepane.h"
+#include "archive/currentrecord.h"
 #include "archive/archiveview.h"
 
 #include <QAction>
@@ -97,29 +98,29 @@ TEST_F(ArchiveGridTest, ShowsTheArchiveByArtistThenTitleAsAGermanReaderExpects)
     EXPECT_FALSE(pane->DataGrid2->isColumnHidden(7));
 }
 
-TEST_F(ArchiveGridTest, BoundLabelsFollowTheCurrentRecord)
+TEST_F(ArchiveGridTest, TheCurrentRecordObjectFollowsTheCurrentRecord)
 {
     addRecord(QStringLiteral("B-Titel"), QStringLiteral("B"), QStringLiteral("/m/b.mp3"));
     addRecord(QStringLiteral("A-Titel"), QStringLiteral("A"), QStringLiteral("/m/a.mp3"));
     openPane();
-    auto* lblTitel = form.findChild<QLabel*>(QStringLiteral("lblTitel"));
-    auto* lblPfad = form.findChild<QLabel*>(QStringLiteral("lblPfad"));
-    ASSERT_TRUE(lblTitel && lblPfad);
-    EXPECT_FALSE(lblTitel->isVisibleTo(&form));
-    EXPECT_EQ(lblTitel->text(), QStringLiteral("A-Titel"));
+    const CurrentRecord& current = *pane->currentRecord;
+    int announced = 0;
+    QObject::connect(&current, &CurrentRecord::changed, [&announced] { ++announced; });
+    EXPECT_EQ(current.value(Field::Titel), QStringLiteral("A-Titel"));
 
     pane->Data1->moveNext();
-    EXPECT_EQ(lblPfad->text(), QStringLiteral("/m/b.mp3"));
+    EXPECT_EQ(current.value(Field::Pfad), QStringLiteral("/m/b.mp3"));
     EXPECT_EQ(pane->DataGrid2->currentIndex().row(), 1);
 
     pane->Data1->setCurrentField(QStringLiteral("Titel"), QStringLiteral("Neu"));
-    EXPECT_EQ(lblTitel->text(), QStringLiteral("Neu"));
+    EXPECT_EQ(current.value(Field::Titel), QStringLiteral("Neu"));
     EXPECT_EQ(pane->DataGrid2->model()->index(1, 0).data().toString(), QStringLiteral("Neu"));
 
     // The user's choice of row moves the record set.
     pane->DataGrid2->setCurrentIndex(pane->DataGrid2->model()->index(0, 1));
-    EXPECT_EQ(lblTitel->text(), QStringLiteral("A-Titel"));
-    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("lblNr"))->text(), QString::number(pane->Data1->bookmark()));
+    EXPECT_EQ(current.value(Field::Titel), QStringLiteral("A-Titel"));
+    EXPECT_EQ(current.value(Field::Nr), QString::number(pane->Data1->bookmark()));
+    EXPECT_EQ(announced, 3);
 }
 
 TEST_F(ArchiveGridTest, ColumnResizeWritesTheGridLayoutFileAndSettings)
@@ -338,5 +339,11 @@ TEST_F(ArchiveGridTest, DraggingTheCurrentTitleTellsThePlaylistsItsTitleAndArtis
     std::unique_ptr<QMimeData> data(pane->DataGrid2->ArchiveGrid_StartDrag());
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->hasFormat(QLatin1String(ArchiveTitleMime)));
+    // The whole record travels with the drag; anything else in that format is refused.
+    const std::optional<ArchiveRecord> carried = archiveTitleRecord(data->data(QLatin1String(ArchiveTitleMime)));
+    ASSERT_TRUE(carried.has_value());
+    EXPECT_EQ(carried->nr, pane->Data1->bookmark());
+    EXPECT_EQ(carried->value(Field::Interpret), QStringLiteral("Grönemeyer"));
+    EXPECT_FALSE(archiveTitleRecord(QByteArrayLiteral("/m/bochum.mp3")).has_value());
     EXPECT_EQ(playlists.dragEvents, (QStringList {QStringLiteral("start:Bochum - Grönemeyer")}));
 }

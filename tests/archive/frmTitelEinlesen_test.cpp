@@ -61,7 +61,7 @@ TEST_F(ImportWindowTest, OpensAtTheLastFolderAndListsIt)
     open();
     EXPECT_EQ(window->Label5->text(), music);
     EXPECT_EQ(rowTexts(), QStringList({"Lied"}));
-    EXPECT_EQ(frmTitelEinlesen::rowPath(window->ListView1->topLevelItem(0)), music + QStringLiteral("Lied.MP3"));
+    EXPECT_EQ(window->rowPath(0), music + QStringLiteral("Lied.MP3"));
     EXPECT_EQ(window->Label7->text(), QStringLiteral("1 kompatible Dateien gefunden"));
     EXPECT_EQ(window->lblCount->text(), QStringLiteral("1"));
     EXPECT_EQ(window->Label1->text(), QStringLiteral("0 Titel"));
@@ -93,7 +93,7 @@ TEST_F(ImportWindowTest, ScansTheTreeBelowTheFolder)
 
     window->folderChosen(music + QStringLiteral("z"));
     EXPECT_EQ(rowTexts(), QStringList({"w"}));
-    window->Label5->setText(music);
+    window->showFolder(music);
     window->UAlternativ->trigger();
     EXPECT_EQ(rowTexts(), QStringList({"b", "x", "y", "w"}));
     QStringList folders;
@@ -101,7 +101,7 @@ TEST_F(ImportWindowTest, ScansTheTreeBelowTheFolder)
         folders << window->List1->item(i)->text();
     EXPECT_EQ(folders, QStringList({music, music + "Alt.mp3/", music + "Alt.mp3/Sub/", music + "z/"}));
 
-    window->Label5->setText(QStringLiteral("bitte warten ..."));
+    window->showFolder(QStringLiteral("bitte warten ..."));
     window->UStandard->trigger();
     EXPECT_EQ(window->Label7->text(), QStringLiteral("Kein gültiger Ordner!"));
     EXPECT_EQ(window->ListView1->topLevelItemCount(), 0);

@@ -2,6 +2,7 @@
 
 #include "core/mainframes.h"
 #include "archive/archivepane.h"
+#include "archive/currentrecord.h"
 #include "archive/archiveview.h"
 #include "automation/ArchivePlayTimer.h"
 #include "automation/charts.h"
@@ -62,7 +63,7 @@ TEST_F(PlayCount, TheStampLandsOnTheRecordOfExactlyThatPath)
     EXPECT_EQ(stampOf(decoy1), "");
     EXPECT_EQ(stampOf(decoy2), "");
     EXPECT_EQ(pane->Data1->bookmark(), current);
-    EXPECT_EQ(pane->boundLabel(Field::Pfad)->text(), "/m/other.mp3");
+    EXPECT_EQ(pane->currentRecord->value(Field::Pfad), "/m/other.mp3");
 }
 
 TEST_F(PlayCount, ATitleOutsideTheCurrentViewIsNotStamped)

@@ -222,9 +222,10 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     PlaylistControls& playlists = *form->playlistControls();
     setDeckPlaylists(&playlists.deckSide());
     PlaylistView& view = *playlists.List[1];
+    Playlist& rows = *playlists.playlist(1);
     paths[0] = makeWav("long.wav", 6.0); // room for its cue point
     for (int i = 1; i <= 4; ++i)
-        view.addRow({QString("T%1").arg(i), QString("A%1").arg(i), "00:01", "", i == 1 ? "0.5" : "", paths[i - 1]});
+        rows.append({QString("T%1").arg(i), QString("A%1").arg(i), "00:01", "", i == 1 ? "0.5" : "", paths[i - 1]});
     const QColor red = QColor::fromRgb(PlayingRowColour);
 
     // Play marks the selected row; play from cue only gives it the playing icon.
@@ -232,32 +233,32 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     cmdPlay_Click(*t, 1);
     EXPECT_EQ(player(1).Path(), paths[1]);
     EXPECT_EQ(view.rowColor(2), red);
-    EXPECT_EQ(view.mark(2), MarkPlaying);
+    EXPECT_EQ(rows.mark(2), MarkPlaying);
     view.selectRow(1);
     PlayFromCue(*t, 1);
     EXPECT_EQ(player(1).Path(), paths[0]);
     EXPECT_GE(positionSeconds(1), 0.45f);
-    EXPECT_EQ(view.mark(1), MarkPlaying);
+    EXPECT_EQ(rows.mark(1), MarkPlaying);
     EXPECT_EQ(view.rowColor(1), view.foreColor());
 
     // Next removes the red row 2, passes over the missing former row 3 and starts the former row 4.
     config().RemovePlayed = "1";
     QFile::remove(paths[2]);
     NextTitlePlayer1(*t);
-    ASSERT_EQ(view.rowCount(), 3);
-    EXPECT_EQ(view.subItem(3, SubTitel), "T4");
+    ASSERT_EQ(rows.count(), 3);
+    EXPECT_EQ(rows.subItem(3, SubTitel), "T4");
     EXPECT_EQ(player(1).Path(), paths[3]);
     EXPECT_EQ(view.rowColor(3), red);
     EXPECT_EQ(view.rowColor(1), view.foreColor());
-    EXPECT_EQ(view.mark(3), MarkPlaying);
+    EXPECT_EQ(rows.mark(3), MarkPlaying);
     EXPECT_EQ(playlists.Label16->text(), "Player 1       3. von 3 in Standard");
 
     // A row marked to play next comes first.
-    view.setMark(1, MarkNext);
+    rows.setMark(1, MarkNext);
     config().RemovePlayed = "0";
     NextTitlePlayer1(*t);
     EXPECT_EQ(player(1).Path(), paths[0]);
-    EXPECT_EQ(view.mark(1), MarkPlaying);
+    EXPECT_EQ(rows.mark(1), MarkPlaying);
     EXPECT_EQ(view.rowColor(1), red);
     EXPECT_EQ(view.rowColor(3), view.foreColor());
 }

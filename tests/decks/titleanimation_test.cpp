@@ -18,13 +18,14 @@ protected:
         controls.TimerAnim->setInterval(100);
         for (int deck = 1; deck <= 2; ++deck)
             controls.LSong[deck] = new QLabel(&display);
+        controls.titles = &titles;
         controls.state = &state;
     }
 
     // What the title start does: the new title in the label, then the animation.
     void startTitle(int deck, const QString& title)
     {
-        label(deck)->setText(title);
+        showTitle(label(deck), titles[deck], title);
         startTitleAnimation(controls, deck);
     }
     // The captions after each tick while the timer runs (at most limit ticks).
@@ -41,6 +42,7 @@ protected:
     bool running() const { return controls.TimerAnim->isActive(); }
 
     QWidget display;
+    std::array<DeckTitle, 3> titles {};
     sonavi::TitleAnimation state;
     TitleAnimationControls controls;
     test::FakeDeckPlaylist lists; // lists.active
@@ -99,7 +101,7 @@ TEST_F(TitleAnimation, ATitleWrittenMeanwhileIsNotTypedOver)
 {
     startTitle(1, "Erster");
     typeOut(2);
-    label(1)->setText("Datei nicht gefunden");
+    showTitle(label(1), titles[1], "Datei nicht gefunden");
     TimerAnim_Timer(controls);
     EXPECT_FALSE(running());
     EXPECT_EQ(label(1)->text(), "Datei nicht gefunden");

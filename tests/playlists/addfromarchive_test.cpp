@@ -37,8 +37,8 @@ protected:
     QStringList pathsOf(int n)
     {
         QStringList out;
-        for (int r = 1; r <= list(n).rowCount(); ++r)
-            out << list(n).path(r);
+        for (int r = 1; r <= playlist(n).count(); ++r)
+            out << playlist(n).path(r);
         return out;
     }
 
@@ -48,14 +48,14 @@ protected:
 TEST_F(AddFromArchiveTest, SelectionModeAddsTheSelectedTitlesAndSkipsMissingFilesSilently)
 {
     openABC(QStringLiteral("B"));
-    list(1).setSorted(true);
+    playlist(1).setSorted(true);
     selectRows({2, 1, 0});
     TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
     EXPECT_EQ(pathsOf(1), (QStringList {paths["C"], paths["A"]}));
-    EXPECT_EQ(list(1).subItem(1, SubTitel), QStringLiteral("Titel C"));
+    EXPECT_EQ(playlist(1).subItem(1, SubTitel), QStringLiteral("Titel C"));
     EXPECT_TRUE(pathsOf(2).isEmpty());
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
-    EXPECT_FALSE(list(1).sorted());
+    EXPECT_FALSE(playlist(1).sorted());
     // The walk ends on the last selected row.
     EXPECT_EQ(pane->Data1->absolutePosition(), 0);
 }
@@ -83,7 +83,7 @@ TEST_F(AddFromArchiveTest, NoSelectionOrAnEmptyQueryAddsNothingAndShowsNothing)
     openABC();
     selectRows({});
     TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
-    EXPECT_EQ(list(1).rowCount(), 0);
+    EXPECT_EQ(playlist(1).count(), 0);
 
     pane->Data1->setRecordSource(ArchiveQuery::defaultQuery().where(
         ArchiveCondition::equals(Field::Titel, QStringLiteral("gibt es nicht"))));
@@ -95,7 +95,7 @@ TEST_F(AddFromArchiveTest, NoSelectionOrAnEmptyQueryAddsNothingAndShowsNothing)
     pane->DataGrid2->AlleTitelAusgewaehlt = 1;
     TitelAufBeidePlayerVerteilen_Click(*controls, *pane);
     EXPECT_EQ(pane->DataGrid2->AlleTitelAusgewaehlt, 0);
-    EXPECT_EQ(list(1).rowCount() + list(2).rowCount(), 0);
+    EXPECT_EQ(playlist(1).count() + playlist(2).count(), 0);
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
 }
 
@@ -119,10 +119,10 @@ TEST_F(AddFromArchiveTest, DuplicatesAreAskedForEveryMatchingRowListOneFirst)
 {
     openABC();
     const QString a = paths["A"];
-    list(1).addRow(row(QStringLiteral("x"), a));
-    list(1).addRow(row(QStringLiteral("y"), a.toUpper()));
-    list(1).addRow(row(QStringLiteral("z"), a));
-    list(2).addRow(row(QStringLiteral("w"), a));
+    playlist(1).append(row(QStringLiteral("x"), a));
+    playlist(1).append(row(QStringLiteral("y"), a.toUpper()));
+    playlist(1).append(row(QStringLiteral("z"), a));
+    playlist(2).append(row(QStringLiteral("w"), a));
     selectRows({0});
     const QString question = QStringLiteral("Titel: Artist A - Titel A\nbereits in Wiedergabeliste %1 vorhanden.\n\n"
                                             "Soll der Titel trotzdem der Wiedergabeliste hinzugefügt werden?");
@@ -146,12 +146,12 @@ TEST_F(AddFromArchiveTest, DuplicatesAreAskedForEveryMatchingRowListOneFirst)
     for (const Case& c : cases) {
         fakes.dialogs.asked.clear();
         fakes.dialogs.captions = c.answers;
-        const int before = list(2).rowCount();
+        const int before = playlist(2).count();
         pane->Data1->moveFirst();
         TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
         EXPECT_EQ(fakes.dialogs.texts(), c.asked);
-        EXPECT_EQ(list(2).rowCount(), before + (c.added ? 1 : 0));
-        list(2).removeRow(before + 1);
+        EXPECT_EQ(playlist(2).count(), before + (c.added ? 1 : 0));
+        playlist(2).removeAt(before + 1);
         for (const AskedDialog& d : fakes.dialogs.asked) {
             EXPECT_EQ(d.window.title, QStringLiteral(" Achtung!"));
             EXPECT_EQ(d.window.captions[0], QStringLiteral("Ja"));
@@ -193,8 +193,8 @@ TEST_F(AddFromArchiveTest, SpreadGivesTitlesToBothPlayersByTurns)
         EXPECT_EQ(pathsOf(1), expected1);
         EXPECT_EQ(pathsOf(2), expected2);
         EXPECT_EQ(pane->DataGrid2->AlleTitelAusgewaehlt, 0);
-        list(1).clearRows();
-        list(2).clearRows();
+        playlist(1).clear();
+        playlist(2).clear();
         if (!c.missing.isEmpty())
             makeFile(c.missing + QStringLiteral(".mp3"));
     }
@@ -203,7 +203,7 @@ TEST_F(AddFromArchiveTest, SpreadGivesTitlesToBothPlayersByTurns)
 TEST_F(AddFromArchiveTest, ATitleRefusedAtTheDuplicateQuestionHasTakenItsTurn)
 {
     openABC();
-    list(1).addRow(row(QStringLiteral("schon da"), paths["A"]));
+    playlist(1).append(row(QStringLiteral("schon da"), paths["A"]));
     fakes.dialogs.captions = {QStringLiteral("Nein")};
     pane->DataGrid2->AlleTitelAusgewaehlt = 1;
     TitelAufBeidePlayerVerteilen_Click(*controls, *pane);
@@ -214,7 +214,7 @@ TEST_F(AddFromArchiveTest, ATitleRefusedAtTheDuplicateQuestionHasTakenItsTurn)
 TEST_F(AddFromArchiveTest, DuplicateQuestionShowsPercentSignsAsTheyStand)
 {
     const QString path = makeFile(QStringLiteral("mix.mp3"));
-    list(2).addRow(row(QStringLiteral("x"), path));
+    playlist(2).append(row(QStringLiteral("x"), path));
     fakes.dialogs.captions = {QStringLiteral("Nein")};
     EXPECT_FALSE(confirmDespiteDuplicates(controls->archiveSide(), path, QStringLiteral("DJ %1"),
                                           QStringLiteral("Mix 100%2"), nullptr));

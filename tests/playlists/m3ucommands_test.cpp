@@ -32,15 +32,15 @@ protected:
 TEST_F(M3uCommandTest, ImportAppendsToTheActiveListBehindItsRows)
 {
     controls->AktiveListe = 2;
-    list(2).addRow(row(QStringLiteral("Alt"), QStringLiteral("/m/alt.mp3")));
+    playlist(2).append(row(QStringLiteral("Alt"), QStringLiteral("/m/alt.mp3")));
     fakes.dialogs.fileNames.push_back(
         writeFile(QStringLiteral("x.m3u"), "#EXTM3U\r\n#EXTINF:215,Band - Lied\r\n/m/l.mp3\r\n"
                                            "#EXTINF:99,Radio\r\nhttp://radio/x.mp3\r\n/m/Gruppe - Song.ogg\r\n"));
     controls->m3uHinzufuegen->trigger();
-    EXPECT_EQ(rowsOf(list(2)), (QStringList {QStringLiteral("Alt|Alt Artist|3:20|42||/m/alt.mp3"),
+    EXPECT_EQ(rowsOf(playlist(2)), (QStringList {QStringLiteral("Alt|Alt Artist|3:20|42||/m/alt.mp3"),
                                              QStringLiteral("Lied|Band|215|||/m/l.mp3"),
                                              QStringLiteral("Song|Gruppe||||/m/Gruppe - Song.ogg")}));
-    EXPECT_EQ(list(1).rowCount(), 0);
+    EXPECT_EQ(playlist(1).count(), 0);
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
 }
 
@@ -53,17 +53,17 @@ TEST_F(M3uCommandTest, ImportMessages)
     controls->m3uHinzufuegen->trigger(); // cancelled
     EXPECT_EQ(fakes.dialogs.texts(), (QStringList {QStringLiteral("Keine gültige m3u Datei!"),
                                                    QStringLiteral("Diese Playliste konnte nicht eingelesen werden!")}));
-    EXPECT_EQ(list(1).rowCount(), 0);
+    EXPECT_EQ(playlist(1).count(), 0);
 }
 
 TEST_F(M3uCommandTest, ExportWritesTheRowsOfTheActiveList)
 {
     controls->AktiveListe = 1;
-    list(1).addRow({QStringLiteral("Eins"), QStringLiteral("A"), {}, {}, {}, QStringLiteral("/m/1.mp3")});
-    list(1).addRow({QStringLiteral("Zwei"), {}, {}, {}, {}, QStringLiteral("/m/2.mp3")});
-    list(1).addRow({QStringLiteral("Drei"), QStringLiteral("C"), {}, {}, {}, QStringLiteral("/m/3.mp3")});
+    playlist(1).append({QStringLiteral("Eins"), QStringLiteral("A"), {}, {}, {}, QStringLiteral("/m/1.mp3")});
+    playlist(1).append({QStringLiteral("Zwei"), {}, {}, {}, {}, QStringLiteral("/m/2.mp3")});
+    playlist(1).append({QStringLiteral("Drei"), QStringLiteral("C"), {}, {}, {}, QStringLiteral("/m/3.mp3")});
     const QHash<QString, int> lengths {{QStringLiteral("/m/1.mp3"), 215}, {QStringLiteral("/m/2.mp3"), 2}};
-    const auto rows = m3uExportRows(list(1), [&](const QString& p) { return lengths.value(p, -1); });
+    const auto rows = m3uExportRows(playlist(1), [&](const QString& p) { return lengths.value(p, -1); });
     EXPECT_EQ(formatExtendedM3u(rows), QByteArray("#EXTM3U\r\n"
                                                   "#EXTINF:215,A - Eins\r\n/m/1.mp3\r\n"
                                                   "#EXTINF:2, - Zwei\r\n/m/2.mp3\r\n"
@@ -104,7 +104,7 @@ TEST_F(M3uCommandTest, ExportAsksForTheM3uSuffixAndKeepsTheOldFileWhenTheWriteFa
 {
     controls->AktiveListe = 1;
     for (int n = 0; n < 40; ++n)
-        list(1).addRow({QStringLiteral("Titel %1").arg(n), QStringLiteral("Band"), {}, {}, {},
+        playlist(1).append({QStringLiteral("Titel %1").arg(n), QStringLiteral("Band"), {}, {}, {},
                         QStringLiteral("/m/ein recht langer Ordnername/Titel %1.mp3").arg(n)});
     const QByteArray old("#EXTM3U\r\n#EXTINF:1,A - B\r\n/m/alt.mp3\r\n");
     const QString target = writeFile(QStringLiteral("liste.m3u"), old);
@@ -129,9 +129,9 @@ TEST_F(M3uCommandTest, ExportAsksForTheM3uSuffixAndKeepsTheOldFileWhenTheWriteFa
 TEST_F(M3uCommandTest, ExportRefusesAPathWithALineBreak)
 {
     controls->AktiveListe = 1;
-    list(1).addRow({QStringLiteral("Gut"), QStringLiteral("A"), {}, {}, {}, QStringLiteral("/m/gut.mp3")});
-    list(1).addRow({QStringLiteral("LF"), QStringLiteral("B"), {}, {}, {}, QStringLiteral("/m/zwei\n/m/andere.mp3")});
-    list(1).addRow({QStringLiteral("CR"), QStringLiteral("C"), {}, {}, {}, QStringLiteral("/m/drei\r.mp3")});
+    playlist(1).append({QStringLiteral("Gut"), QStringLiteral("A"), {}, {}, {}, QStringLiteral("/m/gut.mp3")});
+    playlist(1).append({QStringLiteral("LF"), QStringLiteral("B"), {}, {}, {}, QStringLiteral("/m/zwei\n/m/andere.mp3")});
+    playlist(1).append({QStringLiteral("CR"), QStringLiteral("C"), {}, {}, {}, QStringLiteral("/m/drei\r.mp3")});
     const QString target = QDir(config().DataFolder).filePath(QStringLiteral("umbruch.m3u"));
     fakes.dialogs.fileNames.push_back(target);
     controls->m3uSpeichern->trigger();

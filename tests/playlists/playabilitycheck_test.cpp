@@ -57,8 +57,8 @@ protected:
     QStringList pathsOf(int n)
     {
         QStringList out;
-        for (int k = 1; k <= list(n).rowCount(); ++k)
-            out << list(n).path(k);
+        for (int k = 1; k <= playlist(n).count(); ++k)
+            out << playlist(n).path(k);
         return out;
     }
 
@@ -132,13 +132,13 @@ TEST_F(PlayabilityTest, AutomaticRunFindsMovedFilesAndAsksAboutVanishedOnes)
     const QString overNetwork = makeFile(QStringLiteral("N/x/Zwei.mp3"));
     makeFile(QStringLiteral("U/Weg.mp3"));
 
-    list(1).addRow(row(QStringLiteral("Da"), present));
-    list(1).addRow(row(QStringLiteral("Mix"), QStringLiteral("/alt/Mix.mp3")));
-    list(1).addRow(row(QStringLiteral("Weg"), QStringLiteral("X:\\alt\\Weg.mp3")));
-    list(1).addRow(row(QStringLiteral("Nichts"), QStringLiteral("/alt/Nichts.mp3")));
-    list(1).addRow(row(QStringLiteral("Zwei"), QStringLiteral("/alt/Zwei.mp3")));
-    list(2).addRow(row(QStringLiteral("Andere"), QStringLiteral("/alt/Andere.mp3")));
-    const PlaylistEntry before = *list(1).entry(2);
+    playlist(1).append(row(QStringLiteral("Da"), present));
+    playlist(1).append(row(QStringLiteral("Mix"), QStringLiteral("/alt/Mix.mp3")));
+    playlist(1).append(row(QStringLiteral("Weg"), QStringLiteral("X:\\alt\\Weg.mp3")));
+    playlist(1).append(row(QStringLiteral("Nichts"), QStringLiteral("/alt/Nichts.mp3")));
+    playlist(1).append(row(QStringLiteral("Zwei"), QStringLiteral("/alt/Zwei.mp3")));
+    playlist(2).append(row(QStringLiteral("Andere"), QStringLiteral("/alt/Andere.mp3")));
+    const PlaylistEntry before = *playlist(1).entry(2);
     controls->AktiveListe = 1;
     // automatic; keep Weg; remove Nichts
     fakes.dialogs.buttons = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Yes};
@@ -150,7 +150,7 @@ TEST_F(PlayabilityTest, AutomaticRunFindsMovedFilesAndAsksAboutVanishedOnes)
     EXPECT_EQ(pathsOf(1), (QStringList {present, moved, QStringLiteral("X:\\alt\\Weg.mp3"), overNetwork}));
     PlaylistEntry expected = before;
     expected.Pfad = moved;
-    EXPECT_EQ(*list(1).entry(2), expected) << "only the path changes";
+    EXPECT_EQ(*playlist(1).entry(2), expected) << "only the path changes";
     EXPECT_EQ(pathsOf(2), QStringList {QStringLiteral("/alt/Andere.mp3")});
     EXPECT_EQ(asked(), (QStringList {QStringLiteral("Sollen Fehler automatisch korigiert werden?"),
                                      QStringLiteral("Die Datei"), QStringLiteral("Die Datei"),
@@ -175,8 +175,8 @@ TEST_F(PlayabilityTest, AskingRunCountsEachMissingFileOnce)
     addDrive(QStringLiteral("C"), MountedDrive::Fixed);
     const QString first = makeFile(QStringLiteral("C/a/Lied.mp3"));
     const QString second = makeFile(QStringLiteral("C/b/lied.MP3"));
-    list(2).addRow(row(QStringLiteral("Lied"), QStringLiteral("/alt/Lied.mp3")));
-    list(2).addRow(row(QStringLiteral("Fort"), QStringLiteral("/alt/Fort.mp3")));
+    playlist(2).append(row(QStringLiteral("Lied"), QStringLiteral("/alt/Lied.mp3")));
+    playlist(2).append(row(QStringLiteral("Fort"), QStringLiteral("/alt/Fort.mp3")));
     controls->AktiveListe = 2;
     // asking; search Lied and take both results; do not search Fort
     fakes.dialogs.buttons = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes, QMessageBox::No};
@@ -201,7 +201,7 @@ TEST_F(PlayabilityTest, AskingRunCountsEachMissingFileOnce)
 TEST_F(PlayabilityTest, ListWithoutMissingFilesAndEmptyList)
 {
     addDrive(QStringLiteral("C"), MountedDrive::Fixed);
-    list(1).addRow(row(QStringLiteral("Da"), makeFile(QStringLiteral("C/da.mp3"))));
+    playlist(1).append(row(QStringLiteral("Da"), makeFile(QStringLiteral("C/da.mp3"))));
     fakes.dialogs.buttons = {QMessageBox::No};
     controls->AbspielbarkeitPruefen->trigger();
     controls->AktiveListe = 2;
@@ -220,7 +220,7 @@ TEST_F(PlayabilityTest, CancelEndsTheWalkAndKeepsTheRowAsAnError)
     addDrive(QStringLiteral("D"), MountedDrive::Fixed);
     makeDeepTree(QStringLiteral("C"), 50);
     makeFile(QStringLiteral("D/Lied.mp3"));
-    list(1).addRow(row(QStringLiteral("Lied"), QStringLiteral("/alt/Lied.mp3")));
+    playlist(1).append(row(QStringLiteral("Lied"), QStringLiteral("/alt/Lied.mp3")));
     fakes.dialogs.buttons = {QMessageBox::Yes};
     bool progressShown = false;
     QTimer::singleShot(0, [&] {
@@ -246,13 +246,13 @@ TEST_F(PlayabilityTest, RunKeepsToItsRowsWhileTheListsChangeDuringTheWalk)
     addDrive(QStringLiteral("C"), MountedDrive::Fixed);
     makeDeepTree(QStringLiteral("C"), 5);
     const QString found = makeFile(QStringLiteral("C/Lied.mp3"));
-    list(1).addRow(row(QStringLiteral("Lied"), QStringLiteral("/alt/Lied.mp3")));
-    list(2).addRow(row(QStringLiteral("Zwei"), QStringLiteral("/alt/Zwei.mp3")));
+    playlist(1).append(row(QStringLiteral("Lied"), QStringLiteral("/alt/Lied.mp3")));
+    playlist(2).append(row(QStringLiteral("Zwei"), QStringLiteral("/alt/Zwei.mp3")));
     fakes.dialogs.buttons = {QMessageBox::Yes};
     QTimer::singleShot(0, [&] {
         // The mouse makes the other list active, a row comes in at the top, a second check is asked for.
         controls->AktiveListe = 2;
-        list(1).insertRow(1, row(QStringLiteral("Neu"), QStringLiteral("/alt/Neu.mp3")));
+        playlist(1).insertAt(1, row(QStringLiteral("Neu"), QStringLiteral("/alt/Neu.mp3")));
         controls->AbspielbarkeitPruefen->trigger();
     });
 

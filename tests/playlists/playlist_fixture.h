@@ -7,6 +7,7 @@
 #include "archive/archivepane.h"
 #include "archive/archivequery.h"
 #include "archive/archiveview.h"
+#include "archive/currentrecord.h"
 #include "automation/ArchivePlayTimer.h"
 #include "automation/playcount.h"
 #include "core/mainframes.h"
@@ -113,6 +114,7 @@ protected:
     Deck& player(int n) { return decks.deck(n); }
     Mix& mix() { return decks.mix(); }
     PlaylistView& list(int n) { return *controls->List[n]; }
+    Playlist& playlist(int n) { return *controls->playlist(n); }
 
     static PlaylistEntry row(const QString& titel, const QString& pfad, const QString& cue = {})
     {
@@ -120,11 +122,10 @@ protected:
     }
 
     // The rows of a list, one text per row.
-    static QStringList rowsOf(const PlaylistView& view)
+    static QStringList rowsOf(const Playlist& rows)
     {
         QStringList out;
-        for (int n = 1; n <= view.rowCount(); ++n) {
-            const PlaylistEntry e = *view.entry(n);
+        for (const PlaylistEntry& e : rows.entries()) {
             out << QStringList {e.Titel, e.Interpret, e.Zeit, e.Sortierschluessel, e.Cue, e.Pfad}.join(u'|');
         }
         return out;
@@ -146,7 +147,7 @@ protected:
         pane->Data1->setDatabaseName(config().ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         ASSERT_TRUE(pane->Data1->refresh());
-        controls->archivePane = pane;
+        controls->archiveRecord = pane->currentRecord;
     }
 
     QMainWindow form;

@@ -18,13 +18,13 @@ protected:
     void fill(int n, const QStringList& titles)
     {
         for (const QString& t : titles)
-            list(n).addRow(row(t, QStringLiteral("/m/") + t + QStringLiteral(".mp3")));
+            playlist(n).append(row(t, QStringLiteral("/m/") + t + QStringLiteral(".mp3")));
     }
     QStringList titles(int n)
     {
         QStringList out;
-        for (int r = 1; r <= list(n).rowCount(); ++r)
-            out << list(n).subItem(r, SubTitel);
+        for (int r = 1; r <= playlist(n).count(); ++r)
+            out << playlist(n).subItem(r, SubTitel);
         return out;
     }
 };
@@ -43,9 +43,9 @@ TEST(SortDirection, FirstClickDescendsThenEachClickReverses)
 TEST_F(EditingTest, ColumnSortSharesOneDirectionAndComparesTexts)
 {
     controls->AktiveListe = 1;
-    list(1).addRow({QStringLiteral("b"), QStringLiteral("x"), {}, QStringLiteral("2"), {}, {}});
-    list(1).addRow({QStringLiteral("a"), QStringLiteral("z"), {}, QStringLiteral("10000"), {}, {}});
-    list(1).addRow({QStringLiteral("c"), QStringLiteral("y"), {}, QStringLiteral("300"), {}, {}});
+    playlist(1).append({QStringLiteral("b"), QStringLiteral("x"), {}, QStringLiteral("2"), {}, {}});
+    playlist(1).append({QStringLiteral("a"), QStringLiteral("z"), {}, QStringLiteral("10000"), {}, {}});
+    playlist(1).append({QStringLiteral("c"), QStringLiteral("y"), {}, QStringLiteral("300"), {}, {}});
     List_ColumnClick(*controls, 1);
     EXPECT_EQ(titles(1), (QStringList {"c", "b", "a"}));
     List_ColumnClick(*controls, 2); // another column: ascending now
@@ -57,23 +57,19 @@ TEST_F(EditingTest, ColumnSortSharesOneDirectionAndComparesTexts)
 
 TEST_F(EditingTest, SwapCarriesEverythingOfBothRows)
 {
-    list(1).addRow(row(QStringLiteral("A"), QStringLiteral("/a.mp3"), QStringLiteral("12.5")));
-    list(1).addRow(row(QStringLiteral("B"), QStringLiteral("/b.mp3")));
-    list(1).markPlaying(1);
-    QFont bold = list(1).row(1)->font(0);
-    bold.setBold(true);
-    list(1).row(1)->setFont(0, bold);
+    playlist(1).append(row(QStringLiteral("A"), QStringLiteral("/a.mp3"), QStringLiteral("12.5")));
+    playlist(1).append(row(QStringLiteral("B"), QStringLiteral("/b.mp3")));
+    playlist(1).markPlaying(1);
     list(1).selectRow(1);
-    const PlaylistEntry a = *list(1).entry(1);
-    const PlaylistEntry b = *list(1).entry(2);
+    const PlaylistEntry a = *playlist(1).entry(1);
+    const PlaylistEntry b = *playlist(1).entry(2);
 
     List_KeyDown(*controls, 1, Qt::Key_Right);
-    EXPECT_EQ(*list(1).entry(2), a);
-    EXPECT_EQ(*list(1).entry(1), b);
-    EXPECT_EQ(list(1).mark(2), MarkPlaying);
+    EXPECT_EQ(*playlist(1).entry(2), a);
+    EXPECT_EQ(*playlist(1).entry(1), b);
+    EXPECT_EQ(playlist(1).mark(2), MarkPlaying);
     EXPECT_EQ(list(1).rowColor(2), QColor::fromRgb(PlayingRowColour));
-    EXPECT_TRUE(list(1).row(2)->font(0).bold());
-    EXPECT_EQ(list(1).mark(1), NoMark);
+    EXPECT_EQ(playlist(1).mark(1), NoMark);
     EXPECT_EQ(list(1).selectedRow(), 2);
     EXPECT_EQ(controls->Label16->text(), positionCaption(1, 2, 2, QStringLiteral("Standard")));
 
@@ -110,9 +106,9 @@ TEST_F(EditingTest, ClearAsksFirst)
     controls->AktiveListe = 1;
     fakes.dialogs.captions = {QStringLiteral("Nein"), QStringLiteral("Ja")};
     controls->AlleTitelAusWiedergabelisteLoeschen->trigger();
-    EXPECT_EQ(list(1).rowCount(), 2);
+    EXPECT_EQ(playlist(1).count(), 2);
     controls->AlleTitelAusWiedergabelisteLoeschen->trigger();
-    EXPECT_EQ(list(1).rowCount(), 0);
+    EXPECT_EQ(playlist(1).count(), 0);
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1"));
     const MessageWindowRequest& asked = fakes.dialogs.asked.first().window;
     EXPECT_EQ(asked.title, QStringLiteral(" Achtung!"));
@@ -123,24 +119,24 @@ TEST_F(EditingTest, ClearAsksFirst)
 TEST_F(EditingTest, MovingSelectedRowsToTheOtherList)
 {
     fill(2, {"Z"});
-    list(1).addRow({QStringLiteral("  A  "), QStringLiteral("a"), QStringLiteral("1:00"), QStringLiteral("5"),
+    playlist(1).append({QStringLiteral("  A  "), QStringLiteral("a"), QStringLiteral("1:00"), QStringLiteral("5"),
                     QStringLiteral("7.5"), QStringLiteral("/a.mp3")});
     fill(1, {"B", "C", "D"});
-    list(1).markPlaying(1);
+    playlist(1).markPlaying(1);
     list(1).setSelectionMode(QAbstractItemView::MultiSelection);
-    list(1).row(1)->setSelected(true);
-    list(1).row(2)->setSelected(true);
-    list(1).row(4)->setSelected(true);
+    list(1).setRowSelected(1, true);
+    list(1).setRowSelected(2, true);
+    list(1).setRowSelected(4, true);
     fakes.random.values = {0.0, 0.5, 0.9999};
     controls->TitelzurWL2hinzufuegen->trigger();
 
     EXPECT_EQ(titles(1), QStringList {"C"});
     EXPECT_EQ(titles(2), (QStringList {"Z", "A", "B", "D"}));
-    EXPECT_EQ(*list(2).entry(2), (PlaylistEntry {QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("1:00"),
+    EXPECT_EQ(*playlist(2).entry(2), (PlaylistEntry {QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("1:00"),
                                                  QStringLiteral("1"), QStringLiteral("7.5"), QStringLiteral("/a.mp3")}));
-    EXPECT_EQ(list(2).subItem(3, SubSortierschluessel), QStringLiteral("5001"));
-    EXPECT_EQ(list(2).subItem(4, SubSortierschluessel), QStringLiteral("10000"));
-    EXPECT_EQ(list(2).mark(2), NoMark);
+    EXPECT_EQ(playlist(2).subItem(3, SubSortierschluessel), QStringLiteral("5001"));
+    EXPECT_EQ(playlist(2).subItem(4, SubSortierschluessel), QStringLiteral("10000"));
+    EXPECT_EQ(playlist(2).mark(2), NoMark);
     EXPECT_EQ(list(2).rowColor(2), list(2).foreColor());
 }
 
@@ -150,15 +146,15 @@ TEST_F(EditingTest, PlayNextMarkAndUndo)
     QObject::connect(controls.get(), &PlaylistControls::focusMasterVolume, [&] { ++focused; });
     fill(1, {"A", "B"});
     controls->AktiveListe = 1;
-    list(1).markPlaying(1);
+    playlist(1).markPlaying(1);
     list(1).selectRow(1);
     controls->TitelAlsNaechstes[2]->trigger(); // the playing row keeps its icon
-    EXPECT_EQ(list(1).mark(1), MarkPlaying);
+    EXPECT_EQ(playlist(1).mark(1), MarkPlaying);
     list(1).selectRow(2);
     controls->TitelAlsNaechstes[1]->trigger();
-    EXPECT_EQ(list(1).mark(2), MarkNext);
+    EXPECT_EQ(playlist(1).mark(2), MarkNext);
     controls->TitelAlsNaechstes[2]->trigger();
-    EXPECT_EQ(list(1).mark(2), MarkNextTakenBack);
+    EXPECT_EQ(playlist(1).mark(2), MarkNextTakenBack);
     EXPECT_EQ(focused, 3);
 }
 
@@ -166,12 +162,12 @@ TEST_F(EditingTest, ShuffleDrawsNewKeysAndSortsByThemInTheListsDirection)
 {
     fill(1, {"A", "B", "C"});
     controls->AktiveListe = 1;
-    list(1).setSortOrder(Qt::DescendingOrder);
+    playlist(1).setSortOrder(Qt::DescendingOrder);
     fakes.random.values = {0.0, 0.5, 0.25};
     controls->Shuffle->trigger();
     EXPECT_EQ(titles(1), (QStringList {"B", "C", "A"})); // "5001", "2501", "1"
-    EXPECT_EQ(list(1).sortKey(), 3);
-    EXPECT_EQ(list(1).sortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(playlist(1).sortKey(), 3);
+    EXPECT_EQ(playlist(1).sortOrder(), Qt::DescendingOrder);
 }
 
 TEST_F(EditingTest, MovingOneSelectedRowMovesOnlyThatRowAndRewritesBothCaptions)
@@ -193,8 +189,8 @@ TEST_F(EditingTest, MovingOneSelectedRowMovesOnlyThatRowAndRewritesBothCaptions)
 
     list(2).selectRow(1);
     controls->TitelzurWL1hinzufuegen->trigger();
-    EXPECT_EQ(list(1).rowCount(), 19);
-    EXPECT_EQ(list(1).subItem(19, SubTitel), QStringLiteral("T5"));
+    EXPECT_EQ(playlist(1).count(), 19);
+    EXPECT_EQ(playlist(1).subItem(19, SubTitel), QStringLiteral("T5"));
     EXPECT_EQ(controls->Label16->text(), positionCaption(1, 5, 19, QStringLiteral("Standard")));
     EXPECT_EQ(controls->Label17->text(), playerName(2));
 }
@@ -205,7 +201,7 @@ TEST_F(EditingTest, ShiftAndCtrlClicksSelectSeveralRowsThatMoveTogether)
     form.show();
     const auto click = [this](int n, Qt::KeyboardModifiers modifiers) {
         PlaylistView& view = list(1);
-        const QPoint at = view.visualItemRect(view.row(n)).center();
+        const QPoint at = view.rowRect(n).center();
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
                               type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
@@ -216,8 +212,8 @@ TEST_F(EditingTest, ShiftAndCtrlClicksSelectSeveralRowsThatMoveTogether)
     click(4, Qt::ShiftModifier);
     click(6, Qt::ControlModifier);
     QList<int> selected;
-    for (int n = 1; n <= list(1).rowCount(); ++n)
-        if (list(1).row(n)->isSelected())
+    for (int n = 1; n <= playlist(1).count(); ++n)
+        if (list(1).isRowSelected(n))
             selected << n;
     EXPECT_EQ(selected, (QList<int> {2, 3, 4, 6}));
     // The commands for one row take the row clicked last.

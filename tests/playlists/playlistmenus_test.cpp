@@ -26,7 +26,7 @@ protected:
     {
         form.show();
         PlaylistView& view = list(i);
-        const QPoint at = view.visualItemRect(view.row(n)).center();
+        const QPoint at = view.rowRect(n).center();
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                                   QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
@@ -50,9 +50,9 @@ protected:
 
 TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
 {
-    list(2).addRow(row(QStringLiteral("Eins"), song1));
-    list(2).addRow(row(QStringLiteral("Zwei"), song2));
-    list(2).markPlaying(1);
+    playlist(2).append(row(QStringLiteral("Eins"), song1));
+    playlist(2).append(row(QStringLiteral("Zwei"), song2));
+    playlist(2).markPlaying(1);
     mix().setMuted(1, true);
     mix().setMuted(2, true);
     playTimer.GespielteSekunden = 9;
@@ -70,15 +70,15 @@ TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
     EXPECT_EQ(controls->AktiveListe, 2);
     EXPECT_EQ(playTimer.GespielteSekunden, 0);
     EXPECT_TRUE(mix().muted(1).isEmpty() && mix().muted(2).isEmpty());
-    EXPECT_EQ(list(2).mark(1), MarkPlaying);
-    EXPECT_EQ(list(2).mark(2), MarkPlaying);
+    EXPECT_EQ(playlist(2).mark(1), MarkPlaying);
+    EXPECT_EQ(playlist(2).mark(2), MarkPlaying);
     EXPECT_EQ(list(2).rowColor(1), list(2).foreColor());
     EXPECT_EQ(list(2).rowColor(2), QColor(255, 0, 0));
 }
 
 TEST_F(PlaylistMenusTest, DoubleClickOnAMissingFileStopsTheDeckAndShowsFileNotFound)
 {
-    list(1).addRow(row(QStringLiteral("Weg"), config().DataFolder + QStringLiteral("/weg.mp3")));
+    playlist(1).append(row(QStringLiteral("Weg"), config().DataFolder + QStringLiteral("/weg.mp3")));
     list(1).selectRow(1);
     mix().setPlayingRow(7);
     player(1).setDeckState(StreamState::Playing);
@@ -87,7 +87,7 @@ TEST_F(PlaylistMenusTest, DoubleClickOnAMissingFileStopsTheDeckAndShowsFileNotFo
                                          QStringLiteral("showFileNotFound 1")}));
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
     EXPECT_EQ(mix().PlayingRow(), 7);
-    EXPECT_EQ(list(1).mark(1), NoMark);
+    EXPECT_EQ(playlist(1).mark(1), NoMark);
     EXPECT_EQ(list(1).rowColor(1), list(1).foreColor());
 
     // No selected row takes the same way.
@@ -100,13 +100,13 @@ TEST_F(PlaylistMenusTest, DoubleClickOnAMissingFileStopsTheDeckAndShowsFileNotFo
 TEST_F(PlaylistMenusTest, DoubleClickInAudioCdModePlaysNothingOnEitherList)
 {
     player(2).setPlaysAudioCd(true);
-    list(1).addRow(row(QStringLiteral("Eins"), song1));
+    playlist(1).append(row(QStringLiteral("Eins"), song1));
     list(1).selectRow(1);
     playTimer.GespielteSekunden = 9;
     List_DblClick(*controls, 1);
     EXPECT_EQ(hooks.calls, QStringList {QStringLiteral("enablePlayer1PauseAndNext")});
     EXPECT_EQ(playTimer.GespielteSekunden, 0);
-    EXPECT_EQ(list(1).mark(1), NoMark);
+    EXPECT_EQ(playlist(1).mark(1), NoMark);
     EXPECT_EQ(mix().PlayingRow(), 0);
 }
 
@@ -139,10 +139,10 @@ TEST_F(PlaylistMenusTest, PopupItemsAreEnabledAndShownByTheListAndTheModes)
                                     c.EigenschaftenWiedergabeliste, c.TitelzurWL1hinzufuegen, c.TitelzurWL2hinzufuegen};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        list(1).clearRows();
-        list(2).clearRows();
+        playlist(1).clear();
+        playlist(2).clear();
         if (k.rows)
-            list(k.list).addRow(row(QStringLiteral("T"), song1));
+            playlist(k.list).append(row(QStringLiteral("T"), song1));
         hooks.continuous = k.continuous;
         hooks.autoDj = k.autoDj;
         player(2).setPlaysAudioCd(k.audioCd);
@@ -169,7 +169,7 @@ TEST_F(PlaylistMenusTest, PopupItemsAreEnabledAndShownByTheListAndTheModes)
 
 TEST_F(PlaylistMenusTest, MouseButtonsOverTheListsPopUpTheRightMenuOrNone)
 {
-    list(2).addRow(row(QStringLiteral("Track 1"), QString()));
+    playlist(2).append(row(QStringLiteral("Track 1"), QString()));
     player(2).setPlaysAudioCd(true);
     release(2, Qt::RightButton);
     EXPECT_EQ(hooks.popped, controls->MenCD);
@@ -196,10 +196,10 @@ TEST_F(PlaylistMenusTest, MouseButtonsOverTheListsPopUpTheRightMenuOrNone)
 
 TEST_F(PlaylistMenusTest, MouseMovementMakesTheListActiveAndStopsItsSorting)
 {
-    list(2).setSorted(true);
+    playlist(2).setSorted(true);
     List_MouseMove(*controls, 2, QPoint(4, 4));
     EXPECT_EQ(controls->AktiveListe, 2);
-    EXPECT_FALSE(list(2).sorted());
+    EXPECT_FALSE(playlist(2).sorted());
     EXPECT_FALSE(hooks.calls.contains(QStringLiteral("ShowPlaylistToolTip 2")));
 
     config().TagTooltips = QStringLiteral("1");
@@ -225,12 +225,12 @@ TEST_F(PlaylistMenusTest, SaveIsOfferedWhileAListHasRowsAndNoCdPlays)
         {false, false, true, true, false},
     };
     for (const Case& k : cases) {
-        list(1).clearRows();
-        list(2).clearRows();
+        playlist(1).clear();
+        playlist(2).clear();
         if (k.rows1)
-            list(1).addRow(row(QStringLiteral("A"), song1));
+            playlist(1).append(row(QStringLiteral("A"), song1));
         if (k.rows2)
-            list(2).addRow(row(QStringLiteral("B"), song2));
+            playlist(2).append(row(QStringLiteral("B"), song2));
         player(2).setPlaysAudioCd(k.audioCd);
         controls->WiedergabelisteSpeichern->setEnabled(k.before);
         emit controls->Wiedergabeliste->aboutToShow();
@@ -252,7 +252,7 @@ TEST(PlaylistsOnTheMainWindow, Form1HoldsTheListsInItsDeckFramesAndAnswersTheArc
     }
     EXPECT_EQ(controls->Label16->parentWidget(), form.Frame1);
     EXPECT_EQ(controls->Label17->parentWidget(), form.Frame2);
-    controls->List[2]->addRow({QStringLiteral("T"), {}, {}, {}, {}, QStringLiteral("/a.mp3")});
+    controls->playlist(2)->append({QStringLiteral("T"), {}, {}, {}, {}, QStringLiteral("/a.mp3")});
     EXPECT_EQ(archivePlaylists().rowCount(2), 1);
     EXPECT_EQ(archivePlaylists().rowPath(2, 0), QStringLiteral("/a.mp3"));
 

@@ -44,7 +44,7 @@ protected:
         return path;
     }
 
-    QPoint over(int n, int row) { return list(n).visualItemRect(list(n).row(row)).center(); }
+    QPoint over(int n, int row) { return list(n).rowRect(row).center(); }
 };
 
 } // namespace
@@ -73,10 +73,10 @@ TEST_F(PropertiesTest, PropertiesShowTitlesPlayingTimeAndSizeOfTheActiveList)
     auto entry = [](const QString& zeit, const QString& pfad) {
         return PlaylistEntry {QStringLiteral("T"), QStringLiteral("A"), zeit, {}, {}, pfad};
     };
-    list(2).addRow(entry(QStringLiteral("03:30"), sizedFile(QStringLiteral("a.mp3"), 3000000)));
-    list(2).addRow(entry(QStringLiteral("04:45"), sizedFile(QStringLiteral("b.mp3"), 4000000)));
-    list(2).addRow(entry(QStringLiteral("61:00"), QStringLiteral("/fehlt/c.mp3")));
-    list(1).addRow(entry(QStringLiteral("10:00"), sizedFile(QStringLiteral("d.mp3"), 9000000)));
+    playlist(2).append(entry(QStringLiteral("03:30"), sizedFile(QStringLiteral("a.mp3"), 3000000)));
+    playlist(2).append(entry(QStringLiteral("04:45"), sizedFile(QStringLiteral("b.mp3"), 4000000)));
+    playlist(2).append(entry(QStringLiteral("61:00"), QStringLiteral("/fehlt/c.mp3")));
+    playlist(1).append(entry(QStringLiteral("10:00"), sizedFile(QStringLiteral("d.mp3"), 9000000)));
     controls->AktiveListe = 2;
     controls->WiedergabelisteName = QStringLiteral("<b>Party</b>");
     const QLocale before;
@@ -95,7 +95,7 @@ TEST_F(PropertiesTest, PropertiesShowTitlesPlayingTimeAndSizeOfTheActiveList)
     EXPECT_TRUE(window.visible[1]);
     EXPECT_FALSE(window.visible[2]);
 
-    list(2).clearRows();
+    playlist(2).clear();
     controls->EigenschaftenWiedergabeliste->trigger();
     EXPECT_EQ(fakes.dialogs.asked[1].text, QStringLiteral("Anzahl Songs in Wiedergabeliste:        0\n"
                                                           "Gesamt Spielzeit der Wiedergabeliste: 00:00:00\n"
@@ -106,7 +106,7 @@ TEST_F(PropertiesTest, HoverShowsTheRowAndItsTagsAsPlainTextInTheOtherHalf)
 {
     const QString tagged = taggedMp3(QStringLiteral("a.mp3"), QStringLiteral("<b>Best</b> & more"),
                                      {QStringLiteral("3"), QStringLiteral("5")}, QStringLiteral("<i>gut</i>"));
-    list(1).addRow({QStringLiteral("<b>Lied</b>"), QStringLiteral("Band"), {}, {}, {}, tagged});
+    playlist(1).append({QStringLiteral("<b>Lied</b>"), QStringLiteral("Band"), {}, {}, {}, tagged});
     form.show();
     QPlainTextEdit* box = controls->txtToolTip[2];
 
@@ -132,8 +132,8 @@ TEST_F(PropertiesTest, HoverRowIsKeptPerListAndPreListeningShowsTheArchiveTitles
     const QString one = taggedMp3(QStringLiteral("one.mp3"), QStringLiteral("Eins"), {}, {});
     const QString two = taggedMp3(QStringLiteral("two.mp3"), QStringLiteral("Zwei"), {}, {});
     openArchive({{QStringLiteral("Probe"), QStringLiteral("X"), QStringLiteral("3:00"), two}});
-    list(1).addRow(row(QStringLiteral("Eins"), one));
-    list(2).addRow(row(QStringLiteral("Zwei"), two));
+    playlist(1).append(row(QStringLiteral("Eins"), one));
+    playlist(2).append(row(QStringLiteral("Zwei"), two));
     form.show();
 
     showHoverDetails(*controls, 1, over(1, 1), 2);
@@ -143,7 +143,7 @@ TEST_F(PropertiesTest, HoverRowIsKeptPerListAndPreListeningShowsTheArchiveTitles
         << "row 1 of the other list is built anew";
 
     hooks.preListen = true;
-    list(1).addRow(row(QStringLiteral("Noch"), one));
+    playlist(1).append(row(QStringLiteral("Noch"), one));
     showHoverDetails(*controls, 1, over(1, 2), 2);
     EXPECT_TRUE(controls->txtToolTip[2]->toPlainText().startsWith(QStringLiteral("Noch Artist - Noch\n")));
     EXPECT_TRUE(controls->txtToolTip[2]->toPlainText().contains(QStringLiteral("Album:          Zwei")));
@@ -152,7 +152,7 @@ TEST_F(PropertiesTest, HoverRowIsKeptPerListAndPreListeningShowsTheArchiveTitles
 TEST_F(PropertiesTest, HoverBoxHidesWhenThePointerLeavesTheList)
 {
     config().TagTooltips = QStringLiteral("1");
-    list(1).addRow(row(QStringLiteral("Eins"), QStringLiteral("/fehlt/eins.mp3")));
+    playlist(1).append(row(QStringLiteral("Eins"), QStringLiteral("/fehlt/eins.mp3")));
     form.show();
     QWidget* viewport = list(1).viewport();
     const QPoint pos = over(1, 1);

@@ -42,10 +42,11 @@ TEST_F(PlaylistTest, ListsHaveTheFiveColumnsWithOnlyTitleAndArtistShown)
         EXPECT_EQ(view.objectName(), QStringLiteral("List(%1)").arg(n));
         EXPECT_EQ(view.parentWidget(), n == 1 ? frame1 : frame2);
         EXPECT_EQ(view.geometry(), QRect(5, 133, 297, 124));
-        ASSERT_EQ(view.columnCount(), 5);
-        EXPECT_EQ(view.headerItem()->text(0), QStringLiteral("Titel"));
-        EXPECT_EQ(view.headerItem()->text(1), QStringLiteral("Interpret"));
-        EXPECT_EQ(view.headerItem()->text(3), n == 1 ? QStringLiteral("Sortierschlüssel") : QStringLiteral("Sortierschluessel"));
+        ASSERT_EQ(view.model()->columnCount(), 5);
+        const auto header = [&view](int k) { return view.model()->headerData(k, Qt::Horizontal).toString(); };
+        EXPECT_EQ(header(0), QStringLiteral("Titel"));
+        EXPECT_EQ(header(1), QStringLiteral("Interpret"));
+        EXPECT_EQ(header(3), n == 1 ? QStringLiteral("Sortierschlüssel") : QStringLiteral("Sortierschluessel"));
         EXPECT_FALSE(view.isColumnHidden(0));
         EXPECT_FALSE(view.isColumnHidden(1));
         for (int column = 2; column < 5; ++column)
@@ -60,38 +61,38 @@ TEST_F(PlaylistTest, ListsHaveTheFiveColumnsWithOnlyTitleAndArtistShown)
 
 TEST_F(PlaylistTest, RowLookupsOutsideTheListAnswerNothing)
 {
-    list(1).addRow(row(QStringLiteral("A"), QStringLiteral("/a.mp3")));
+    playlist(1).append(row(QStringLiteral("A"), QStringLiteral("/a.mp3")));
     for (int n : {-1, 0, 2, 100}) {
-        EXPECT_EQ(list(1).row(n), nullptr);
-        EXPECT_FALSE(list(1).entry(n).has_value());
-        EXPECT_EQ(list(1).path(n), QString());
-        EXPECT_EQ(list(1).mark(n), NoMark);
-        EXPECT_FALSE(list(1).removeRow(n));
-        list(1).setMark(n, MarkNext);
-        list(1).markPlaying(n);
+        EXPECT_TRUE(list(1).rowRect(n).isNull());
+        EXPECT_FALSE(playlist(1).entry(n).has_value());
+        EXPECT_EQ(playlist(1).path(n), QString());
+        EXPECT_EQ(playlist(1).mark(n), NoMark);
+        EXPECT_FALSE(playlist(1).removeAt(n));
+        playlist(1).setMark(n, MarkNext);
+        playlist(1).markPlaying(n);
     }
     EXPECT_EQ(controls->archiveSide().rowPath(1, 5), QString());
     EXPECT_EQ(controls->archiveSide().rowPath(3, 0), QString());
     EXPECT_EQ(controls->archiveSide().rowCount(0), 0);
-    EXPECT_EQ(list(1).mark(1), NoMark);
+    EXPECT_EQ(playlist(1).mark(1), NoMark);
     EXPECT_EQ(list(1).selectedRow(), 0);
 }
 
 TEST_F(PlaylistTest, StartingARowLeavesOnlyThatRowRedWhileEveryStartedRowKeepsItsMark)
 {
     for (const char* t : {"A", "B", "C"})
-        list(2).addRow(row(QString::fromLatin1(t), QStringLiteral("/%1.mp3").arg(QLatin1String(t))));
-    list(2).markPlaying(1);
-    list(2).markPlaying(3);
+        playlist(2).append(row(QString::fromLatin1(t), QStringLiteral("/%1.mp3").arg(QLatin1String(t))));
+    playlist(2).markPlaying(1);
+    playlist(2).markPlaying(3);
     const QColor red(255, 0, 0);
     EXPECT_EQ(list(2).rowColor(1), list(2).foreColor());
     EXPECT_EQ(list(2).rowColor(2), list(2).foreColor());
     EXPECT_EQ(list(2).rowColor(3), red);
-    EXPECT_EQ(list(2).row(3)->foreground(4).color(), red);
-    EXPECT_EQ(list(2).mark(1), MarkPlaying);
-    EXPECT_EQ(list(2).mark(2), NoMark);
-    EXPECT_EQ(list(2).mark(3), MarkPlaying);
-    EXPECT_FALSE(list(2).row(3)->icon(0).isNull());
+    EXPECT_EQ(playlist(2).data(playlist(2).index(2, 4), Qt::ForegroundRole).value<QBrush>().color(), red);
+    EXPECT_EQ(playlist(2).mark(1), MarkPlaying);
+    EXPECT_EQ(playlist(2).mark(2), NoMark);
+    EXPECT_EQ(playlist(2).mark(3), MarkPlaying);
+    EXPECT_FALSE(playlist(2).data(playlist(2).index(2, 0), Qt::DecorationRole).value<QIcon>().isNull());
 }
 
 TEST_F(PlaylistTest, SortKeysSortAsTextWhenTheListSortsOnThem)
@@ -99,19 +100,20 @@ TEST_F(PlaylistTest, SortKeysSortAsTextWhenTheListSortsOnThem)
     for (const char* key : {"2", "10000", "1"}) {
         PlaylistEntry e = row(QString::fromLatin1(key), QStringLiteral("/x.mp3"));
         e.Sortierschluessel = QString::fromLatin1(key);
-        list(1).addRow(e);
+        playlist(1).append(e);
     }
-    list(1).sortItems(SubSortierschluessel, Qt::AscendingOrder);
-    EXPECT_EQ(list(1).subItem(1, SubSortierschluessel), QStringLiteral("1"));
-    EXPECT_EQ(list(1).subItem(2, SubSortierschluessel), QStringLiteral("10000"));
-    EXPECT_EQ(list(1).subItem(3, SubSortierschluessel), QStringLiteral("2"));
+    playlist(1).setSortKey(SubSortierschluessel);
+    playlist(1).setSorted(true);
+    EXPECT_EQ(playlist(1).subItem(1, SubSortierschluessel), QStringLiteral("1"));
+    EXPECT_EQ(playlist(1).subItem(2, SubSortierschluessel), QStringLiteral("10000"));
+    EXPECT_EQ(playlist(1).subItem(3, SubSortierschluessel), QStringLiteral("2"));
 }
 
 TEST_F(PlaylistTest, ClickSetsCueButtonToolTipActiveListAndCaption)
 {
-    list(2).addRow(row(QStringLiteral("Ohne"), QStringLiteral("/o.mp3")));
-    list(2).addRow(row(QStringLiteral("Null"), QStringLiteral("/n.mp3"), QStringLiteral("0")));
-    list(2).addRow(row(QStringLiteral("Mit"), QStringLiteral("/m.mp3"), QStringLiteral("12,5")));
+    playlist(2).append(row(QStringLiteral("Ohne"), QStringLiteral("/o.mp3")));
+    playlist(2).append(row(QStringLiteral("Null"), QStringLiteral("/n.mp3"), QStringLiteral("0")));
+    playlist(2).append(row(QStringLiteral("Mit"), QStringLiteral("/m.mp3"), QStringLiteral("12,5")));
 
     struct Case {
         int selected;
@@ -154,7 +156,7 @@ TEST_F(PlaylistTest, ClickOnAListWithoutSelectedRowChangesOnlyTheCueButtonAndThe
 TEST_F(PlaylistTest, ClickInAudioCdModeWritesOnlyPlayer2sCdCaption)
 {
     player(2).setPlaysAudioCd(true);
-    list(1).addRow(row(QStringLiteral("A"), QStringLiteral("/a.mp3")));
+    playlist(1).append(row(QStringLiteral("A"), QStringLiteral("/a.mp3")));
     list(1).selectRow(1);
     controls->Label16->setText(QStringLiteral("Player 1       Standard"));
     controls->AktiveListe = 2;
@@ -166,7 +168,7 @@ TEST_F(PlaylistTest, ClickInAudioCdModeWritesOnlyPlayer2sCdCaption)
 
 TEST_F(PlaylistTest, MarkupInATitleShowsAsText)
 {
-    list(1).addRow(row(QStringLiteral("<b>Fett</b>"), QStringLiteral("/a.mp3")));
+    playlist(1).append(row(QStringLiteral("<b>Fett</b>"), QStringLiteral("/a.mp3")));
     list(1).selectRow(1);
     List_Click(*controls, 1);
     QTextDocument shown;
@@ -179,14 +181,17 @@ TEST_F(PlaylistTest, AddtoListTakesTheArchivesCurrentRecordAndShowsTheAppendCapt
     openArchive({{QStringLiteral("  Titel mit Blanks  "), QStringLiteral(" Interpret "), QStringLiteral(" 3:20 "),
                   QStringLiteral("/musik/a.mp3")}});
     fakes.random.values = {0.0, 0.99999};
-    controls->AddtoList(1, QStringLiteral("/musik/a.mp3"));
+    const ArchiveRecord current = pane->currentRecord->record();
+    ArchiveRecord moved = current;
+    moved.set(Field::Pfad, QStringLiteral("/anders.mp3"));
+    controls->AddtoList(1, current);
     list(1).selectRow(1);
-    controls->AddtoList(1, QStringLiteral("/anders.mp3"));
+    controls->AddtoList(1, moved);
 
-    EXPECT_EQ(rowsOf(list(1)),
+    EXPECT_EQ(rowsOf(playlist(1)),
               (QStringList {QStringLiteral("Titel mit Blanks|Interpret| 3:20 |1||/musik/a.mp3"),
                             QStringLiteral("Titel mit Blanks|Interpret| 3:20 |10000||/anders.mp3")}));
-    EXPECT_EQ(list(1).mark(1), NoMark);
+    EXPECT_EQ(playlist(1).mark(1), NoMark);
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1        1. von 2 in Standard"));
     List_Click(*controls, 1);
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1       1. von 2 in Standard"));
@@ -196,7 +201,7 @@ TEST_F(PlaylistTest, AddtoListWithoutSelectedRowKeepsTheCaption)
 {
     openArchive({{QStringLiteral("T"), QStringLiteral("I"), QStringLiteral("1:00"), QStringLiteral("/t.mp3")}});
     controls->Label17->setText(QStringLiteral("Player 2       Standard"));
-    controls->AddtoList(2, QStringLiteral("/t.mp3"));
-    EXPECT_EQ(list(2).rowCount(), 1);
+    controls->AddtoList(2, pane->currentRecord->record());
+    EXPECT_EQ(playlist(2).count(), 1);
     EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       Standard"));
 }

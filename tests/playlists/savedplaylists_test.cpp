@@ -58,14 +58,14 @@ protected:
     {
         PlaylistTest::SetUp();
         ASSERT_TRUE(createDatabaseFile(config().WiedergabelistePfad, DatabaseKind::Playlists));
-        list(1).addRow(row(QStringLiteral("Eins"), QStringLiteral("/m/1.mp3"), QStringLiteral("12,5")));
-        list(1).addRow({QStringLiteral("Zwei"), {}, {}, {}, {}, QStringLiteral("/m/2.mp3")});
-        list(2).addRow(row(QStringLiteral("Drei"), QStringLiteral("/m/3.mp3")));
-        list(1).markPlaying(2);
+        playlist(1).append(row(QStringLiteral("Eins"), QStringLiteral("/m/1.mp3"), QStringLiteral("12,5")));
+        playlist(1).append({QStringLiteral("Zwei"), {}, {}, {}, {}, QStringLiteral("/m/2.mp3")});
+        playlist(2).append(row(QStringLiteral("Drei"), QStringLiteral("/m/3.mp3")));
+        playlist(1).markPlaying(2);
         list(1).selectRow(1);
         list(2).selectRow(1);
-        saved1 = rowsOf(list(1));
-        saved2 = rowsOf(list(2));
+        saved1 = rowsOf(playlist(1));
+        saved2 = rowsOf(playlist(2));
     }
 
     QString wil(const QString& name) { return config().DataFolder + QStringLiteral("/Wiedergabeliste/") + name; }
@@ -110,9 +110,9 @@ TEST_F(SavedPlaylistsTest, SavedListsComeBackIdenticalWithoutMarks)
               QStringLiteral("Die Titel der zu öffnenden Wiedergabeliste:\n\n%1\n\n"
                              "können an die vorhandene Wiedergabeliste angehängt werden.\n\nMöchten Sie die Titel anhängen?")
                   .arg(wil(QStringLiteral("Party.wil"))));
-    EXPECT_EQ(rowsOf(list(1)), saved1);
-    EXPECT_EQ(rowsOf(list(2)), saved2);
-    EXPECT_EQ(list(1).mark(2), NoMark);
+    EXPECT_EQ(rowsOf(playlist(1)), saved1);
+    EXPECT_EQ(rowsOf(playlist(2)), saved2);
+    EXPECT_EQ(playlist(1).mark(2), NoMark);
     EXPECT_EQ(list(1).rowColor(2), list(1).foreColor());
     expectBackOnTheDefault();
 }
@@ -121,47 +121,47 @@ TEST_F(SavedPlaylistsTest, OpenWithYesAppendsAndOpenWithAnEmptyListAsksNothing)
 {
     save(wil(QStringLiteral("Party.wil")));
     open(wil(QStringLiteral("Party.wil")), {QMessageBox::Yes});
-    EXPECT_EQ(rowsOf(list(1)), saved1 + saved1);
-    EXPECT_EQ(rowsOf(list(2)), saved2 + saved2);
+    EXPECT_EQ(rowsOf(playlist(1)), saved1 + saved1);
+    EXPECT_EQ(rowsOf(playlist(2)), saved2 + saved2);
 
     fakes.dialogs.asked.clear();
-    list(2).clearRows();
+    playlist(2).clear();
     open(wil(QStringLiteral("Party.wil")));
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
-    EXPECT_EQ(rowsOf(list(1)), saved1 + saved1 + saved1);
-    EXPECT_EQ(rowsOf(list(2)), saved2);
+    EXPECT_EQ(rowsOf(playlist(1)), saved1 + saved1 + saved1);
+    EXPECT_EQ(rowsOf(playlist(2)), saved2);
     expectBackOnTheDefault();
 }
 
 TEST_F(SavedPlaylistsTest, SavingIntoAnExistingFileWithYesPutsTheCurrentRowsBehindTheFilesRows)
 {
     save(wil(QStringLiteral("Party.wil")));
-    list(1).clearRows();
-    list(1).addRow(row(QStringLiteral("Neu"), QStringLiteral("/m/neu.mp3")));
-    const QStringList current1 = rowsOf(list(1));
+    playlist(1).clear();
+    playlist(1).append(row(QStringLiteral("Neu"), QStringLiteral("/m/neu.mp3")));
+    const QStringList current1 = rowsOf(playlist(1));
 
     save(wil(QStringLiteral("Party.wil")), {QMessageBox::Yes});
     EXPECT_EQ(fakes.dialogs.asked.last().text,
               QStringLiteral("Die Titel dieser Wiedergabeliste können an die zu speichernde Wiedergabeliste:\n\n%1\n\n"
                              "angehängt werden.\n\nMöchten Sie die Titel anhängen?")
                   .arg(wil(QStringLiteral("Party.wil"))));
-    EXPECT_EQ(rowsOf(list(1)), saved1 + current1);
-    EXPECT_EQ(rowsOf(list(2)), saved2 + saved2);
+    EXPECT_EQ(rowsOf(playlist(1)), saved1 + current1);
+    EXPECT_EQ(rowsOf(playlist(2)), saved2 + saved2);
     expectBackOnTheDefault();
 
     // Quitting then stores each row once in the default database.
     ASSERT_TRUE(controls->ListeSpeichern());
-    list(1).clearRows();
-    list(2).clearRows();
+    playlist(1).clear();
+    playlist(2).clear();
     ASSERT_TRUE(controls->ListeFuellen());
-    EXPECT_EQ(rowsOf(list(1)), saved1 + current1);
+    EXPECT_EQ(rowsOf(playlist(1)), saved1 + current1);
 }
 
 TEST_F(SavedPlaylistsTest, RefusedOverwriteWithCancelledOtherNameWritesNothing)
 {
     save(wil(QStringLiteral("Party.wil")));
     const QByteArray before = fileBytes(wil(QStringLiteral("Party.wil")));
-    list(1).clearRows();
+    playlist(1).clear();
     controls->Label16->setText(QStringLiteral("vorher"));
     controls->WiedergabelisteName = QStringLiteral("Standard");
 
@@ -195,7 +195,7 @@ TEST_F(SavedPlaylistsTest, ACancelledDialogChangesNothing)
     save(QString());
     open(QString());
     EXPECT_FALSE(QFileInfo::exists(wil(QStringLiteral("Party.wil"))));
-    EXPECT_EQ(rowsOf(list(1)), saved1);
+    EXPECT_EQ(rowsOf(playlist(1)), saved1);
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1"));
     expectBackOnTheDefault();
 }
@@ -221,8 +221,8 @@ TEST_F(SavedPlaylistsTest, AFileThatIsNoPlaylistDatabaseIsRefusedWithoutTouching
         SCOPED_TRACE(path.toStdString());
         fakes.dialogs.asked.clear();
         open(path, {QMessageBox::No});
-        EXPECT_EQ(rowsOf(list(1)), saved1);
-        EXPECT_EQ(rowsOf(list(2)), saved2);
+        EXPECT_EQ(rowsOf(playlist(1)), saved1);
+        EXPECT_EQ(rowsOf(playlist(2)), saved2);
         EXPECT_EQ(controls->WiedergabelisteName, QStringLiteral("Standard"));
         EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1"));
         ASSERT_EQ(fakes.dialogs.texts().size(), 1);
@@ -243,25 +243,25 @@ TEST_F(SavedPlaylistsTest, NullFieldsAreSkippedOrEndTheReadingAsStored)
         QStringLiteral("INSERT INTO Player1 (Titel, Pfad) VALUES ('Danach', '/n/3.mp3')"),
         QStringLiteral("INSERT INTO Player2 (Titel, Pfad) VALUES ('Zwei', '/n/4.mp3')"),
     });
-    PlaylistView first(1);
-    PlaylistView second(2);
+    Playlist first(1);
+    Playlist second(2);
     QString error;
     EXPECT_FALSE(readPlaylists(path, &first, &second, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(rowsOf(first), (QStringList {QStringLiteral("Nur Titel|||||/n/1.mp3"),
                                            QStringLiteral("Voll|I|1:00|7|3|/n/2.mp3"),
                                            QStringLiteral("Ohne Pfad|||||")}));
-    EXPECT_EQ(second.rowCount(), 0);
+    EXPECT_EQ(second.count(), 0);
 
     // A NULL title ends the reading before its row.
     runSql(path, {QStringLiteral("DELETE FROM Player1"), QStringLiteral("INSERT INTO Player1 (Pfad) VALUES ('/n/5.mp3')")});
     EXPECT_FALSE(readPlaylists(path, &first, &second));
-    EXPECT_EQ(first.rowCount(), 3);
+    EXPECT_EQ(first.count(), 3);
 
     // Empty tables add nothing and fail in nothing.
     runSql(path, {QStringLiteral("DELETE FROM Player1"), QStringLiteral("DELETE FROM Player2")});
     EXPECT_TRUE(readPlaylists(path, &first, &second));
-    EXPECT_EQ(first.rowCount(), 3);
+    EXPECT_EQ(first.count(), 3);
 }
 
 TEST_F(SavedPlaylistsTest, AFailedSaveLeavesTheStoredListsAsTheyWere)
@@ -269,26 +269,26 @@ TEST_F(SavedPlaylistsTest, AFailedSaveLeavesTheStoredListsAsTheyWere)
     ASSERT_TRUE(controls->ListeSpeichern());
     // Player2 of this file lacks a field: Player1 is already rewritten when writing Player2 fails.
     runSql(config().WiedergabelistePfad, {QStringLiteral("ALTER TABLE Player2 DROP COLUMN Extra1")});
-    list(1).clearRows();
-    list(1).addRow(row(QStringLiteral("Anders"), QStringLiteral("/m/x.mp3")));
+    playlist(1).clear();
+    playlist(1).append(row(QStringLiteral("Anders"), QStringLiteral("/m/x.mp3")));
     QString error;
     EXPECT_FALSE(controls->ListeSpeichern(&error));
     EXPECT_FALSE(error.isEmpty());
-    PlaylistView back(1);
+    Playlist back(1);
     readPlaylists(config().WiedergabelistePfad, &back, nullptr);
     EXPECT_EQ(rowsOf(back), saved1);
 }
 
 TEST_F(SavedPlaylistsTest, OverlongTextsAreCutButAPathThatDoesNotFitLeavesOnlyItsRowOut)
 {
-    list(2).clearRows();
-    list(2).addRow(row(QString(250, u'T'), QStringLiteral("/m/kurz.mp3")));
-    list(2).addRow(row(QStringLiteral("Lang"), QStringLiteral("/m/") + QString(200, u'p')));
-    list(2).addRow(row(QStringLiteral("Danach"), QStringLiteral("/m/danach.mp3")));
+    playlist(2).clear();
+    playlist(2).append(row(QString(250, u'T'), QStringLiteral("/m/kurz.mp3")));
+    playlist(2).append(row(QStringLiteral("Lang"), QStringLiteral("/m/") + QString(200, u'p')));
+    playlist(2).append(row(QStringLiteral("Danach"), QStringLiteral("/m/danach.mp3")));
     ASSERT_TRUE(controls->ListeSpeichern());
-    PlaylistView back(2);
+    Playlist back(2);
     ASSERT_TRUE(readPlaylists(config().WiedergabelistePfad, nullptr, &back));
-    ASSERT_EQ(back.rowCount(), 2);
+    ASSERT_EQ(back.count(), 2);
     EXPECT_EQ(back.subItem(1, SubTitel), QString(200, u'T'));
     EXPECT_EQ(back.path(2), QStringLiteral("/m/danach.mp3"));
 }
@@ -301,8 +301,8 @@ TEST_F(SavedPlaylistsTest, AForeignFilesTriggersDoNotRunWhenRowsAreAppended)
                   QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON Player1 BEGIN DELETE FROM Player2; END")});
     save(path, {QMessageBox::Yes});
     EXPECT_TRUE(fakes.dialogs.texts().size() == 1);
-    EXPECT_EQ(list(2).subItem(1, SubTitel), QStringLiteral("bleibt"));
-    EXPECT_EQ(rowsOf(list(1)), saved1);
+    EXPECT_EQ(playlist(2).subItem(1, SubTitel), QStringLiteral("bleibt"));
+    EXPECT_EQ(rowsOf(playlist(1)), saved1);
 }
 
 TEST_F(SavedPlaylistsTest, StartUsesTheDefaultDatabaseCreatedWhenMissing)
@@ -344,6 +344,6 @@ TEST_F(SavedPlaylistsTest, TheDeleteWindowAsksForEachSelectedFileAndDeletesOnYes
     EXPECT_TRUE(QFileInfo::exists(wil(QStringLiteral("A.wil"))));
     EXPECT_FALSE(QFileInfo::exists(wil(QStringLiteral("C.wil"))));
     EXPECT_EQ(window->Label1->text(), QStringLiteral("Anzahl Wiedergabelisten: 2"));
-    EXPECT_EQ(rowsOf(list(1)), saved1);
+    EXPECT_EQ(rowsOf(playlist(1)), saved1);
     EXPECT_EQ(controls->WiedergabelisteName, QStringLiteral("Standard"));
 }

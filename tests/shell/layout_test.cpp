@@ -37,7 +37,7 @@ protected:
     double top(const char* name) { return tw(name, TwipEdge::Top); }
     double width(const char* name) { return tw(name, TwipEdge::Width); }
     double height(const char* name) { return tw(name, TwipEdge::Height); }
-    double column(const char* list, int col) { return columnTwips(form.findChild<QTreeWidget*>(list), col); }
+    double column(const char* list, int col) { return columnTwips(form.findChild<QAbstractItemView*>(list), col); }
     bool timer6On() { return form.findChild<QTimer*>("Timer6")->isActive(); }
 
     Form1 form;

@@ -44,7 +44,15 @@ public:
         fit(deck);
         marks[deck][n - 1] = m;
     }
-    bool isRed(int deck, int n) const override { return has(deck, n) && n <= red[deck].size() && red[deck].at(n - 1); }
+    bool isRed(int deck, int n) const { return has(deck, n) && n <= red[deck].size() && red[deck].at(n - 1); }
+    // The first red row, as the deck sees the playing row.
+    int playingRow(int deck) const override
+    {
+        for (int n = 1; n <= rowCount(deck); ++n)
+            if (isRed(deck, n))
+                return n;
+        return 0;
+    }
     void markPlaying(int deck, int n) override
     {
         if (!has(deck, n))

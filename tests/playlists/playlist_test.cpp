@@ -1,0 +1,104 @@
+#include "playlist_fixture.h"
+
+#include "decks/deckplaylist.h"
+
+#include <functional>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+namespace {
+
+PlaylistEntry titled(const QString& title, const QString& sortKey = {})
+{
+    return {title, {}, {}, sortKey, {}, QStringLiteral("/m/") + title + QStringLiteral(".mp3")};
+}
+
+QStringList titlesOf(const Playlist& list)
+{
+    QStringList out;
+    for (const PlaylistEntry& e : list.entries())
+        out << e.Titel;
+    return out;
+}
+
+} // namespace
+
+TEST(PlaylistModel, ThePlayingRowStaysWithItsRowWhateverMoves)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Playlist&)> change;
+        int playing; // row C afterwards, 0 when it is gone
+    };
+    const QList<Case> cases {
+        {"insert above", [](Playlist& p) { p.insertAt(1, titled("X")); }, 4},
+        {"insert below", [](Playlist& p) { p.insertAt(4, titled("X")); }, 3},
+        {"remove above", [](Playlist& p) { p.removeAt(1); }, 2},
+        {"remove below", [](Playlist& p) { p.removeAt(4); }, 3},
+        {"remove itself", [](Playlist& p) { p.removeAt(3); }, 0},
+        {"swap with the row above", [](Playlist& p) { p.swapRows(3, 2); }, 2},
+        {"swap of two others", [](Playlist& p) { p.swapRows(1, 4); }, 3},
+        {"clear", [](Playlist& p) { p.clear(); }, 0},
+        {"sorted descending", [](Playlist& p) {
+             p.setSortOrder(Qt::DescendingOrder);
+             p.setSorted(true);
+         }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Playlist list(1);
+        for (const char* t : {"A", "B", "C", "D"})
+            list.append(titled(QString::fromLatin1(t)));
+        list.markPlaying(3);
+        int announced = 0;
+        QObject::connect(&list, &Playlist::playingRowChanged, [&announced] { ++announced; });
+        c.change(list);
+        EXPECT_EQ(list.playingRow(), c.playing);
+        if (c.playing != 0) {
+            EXPECT_EQ(list.subItem(c.playing, SubTitel), QStringLiteral("C"));
+            EXPECT_EQ(list.mark(c.playing), MarkPlaying);
+        }
+        // Announced exactly when the number changed.
+        EXPECT_EQ(announced, c.playing == 3 ? 0 : 1);
+    }
+}
+
+TEST(PlaylistModel, ASortedListSortsNewAndChangedRowsInAndKeepsEqualRowsInOrder)
+{
+    Playlist list(2);
+    list.append(titled("b1", "2"));
+    list.append(titled("a", "1"));
+    list.append(titled("b2", "2"));
+    list.setSortKey(SubSortierschluessel);
+    list.setSorted(true);
+    EXPECT_EQ(titlesOf(list), (QStringList {"a", "b1", "b2"}));
+    const quint64 b2 = list.rowId(3);
+
+    EXPECT_EQ(list.append(titled("c", "10")), 2); // as text, "10" comes before "2"
+    EXPECT_EQ(list.insertAt(1, titled("b0", "2")), 3); // among equal keys it keeps its place
+    EXPECT_EQ(titlesOf(list), (QStringList {"a", "c", "b0", "b1", "b2"}));
+    list.setSubItem(1, SubSortierschluessel, QStringLiteral("3"));
+    EXPECT_EQ(titlesOf(list), (QStringList {"c", "b0", "b1", "b2", "a"}));
+    EXPECT_EQ(list.rowOf(b2), 4);
+
+    list.setSorted(false);
+    list.append(titled("0", "0"));
+    EXPECT_EQ(list.subItem(6, SubTitel), QStringLiteral("0"));
+    list.removeAt(list.rowOf(b2));
+    EXPECT_EQ(list.rowOf(b2), 0);
+}
+
+TEST_F(PlaylistTest, TheViewPaintsThePlayingRowRedAndShowsMarksFromThePlaylist)
+{
+    for (const char* t : {"A", "B"})
+        playlist(1).append(titled(QString::fromLatin1(t)));
+    playlist(1).setMark(2, MarkNext);
+    playlist(1).markPlaying(1);
+    const QModelIndex first = list(1).model()->index(0, SubInterpret);
+    EXPECT_EQ(first.data(Qt::ForegroundRole).value<QBrush>().color(), QColor::fromRgb(PlayingRowColour));
+    EXPECT_EQ(list(1).model()->index(1, 0).data(Playlist::MarkRole).toInt(), MarkNext);
+    EXPECT_EQ(list(1).rowColor(2), list(1).foreColor());
+    EXPECT_EQ(controls->deckSide().playingRow(1), 1);
+    EXPECT_EQ(controls->deckSide().playingRow(2), 0);
+}

@@ -16,8 +16,8 @@
 #include "decks/ScanControls.h"
 #include "decks/TransportControls.h"
 #include "playlists/PlaylistControls.h"
-#include "shell/MenuControls.h"
-#include "shell/ShellControls.h"
+#include "app/MenuControls.h"
+#include "app/ShellControls.h"
 
 #include <QCloseEvent>
 #include <QFrame>

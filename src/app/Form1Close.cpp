@@ -10,8 +10,8 @@
 #include "decks/deckengine.h"
 #include "decks/metadat.h"
 #include "playlists/PlaylistControls.h"
-#include "shell/menulaunchers.h"
-#include "shell/wheelhook.h"
+#include "app/menulaunchers.h"
+#include "app/wheelhook.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -13,8 +13,8 @@
 #include "decks/prelisten.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/addfromarchive.h"
-#include "shell/MenuControls.h"
-#include "shell/menupictures.h"
+#include "app/MenuControls.h"
+#include "look/menupictures.h"
 
 #include <QAction>
 #include <QMenu>

@@ -5,7 +5,7 @@
 #include "archive/archivepane.h"
 #include "archive/archivesearchpane.h"
 #include "archive/frmSuchen.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 
 #include <QAction>
 #include <QFrame>

@@ -5,8 +5,8 @@
 #include "decks/DeckSet.h"
 #include "platform/desktop/passwordcheck.h"
 #include "platform/desktop/screensaverinhibit.h"
-#include "shell/MenuControls.h"
-#include "shell/ShellControls.h"
+#include "app/MenuControls.h"
+#include "app/ShellControls.h"
 #include "shell/coverpicture.h"
 #include "shell/frmBildschirmschoner.h"
 

@@ -7,7 +7,7 @@
 #include "decks/DeckSet.h"
 #include "decks/crossfader.h"
 #include "decks/deckengine.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 
 #include <QAction>
 

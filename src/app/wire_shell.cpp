@@ -2,8 +2,8 @@
 
 #include "app/Form1.h"
 #include "decks/DeckSet.h"
-#include "shell/keyboardcontrol.h"
-#include "shell/keyhelp.h"
+#include "app/keyboardcontrol.h"
+#include "app/keyhelp.h"
 
 namespace sonavi {
 

@@ -16,8 +16,8 @@
 #include "core/twips.h"
 #include "core/utilities.h"
 #include "core/waitcursor.h"
-#include "shell/menupictures.h"
-#include "shell/pictures.h"
+#include "look/menupictures.h"
+#include "look/pictures.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

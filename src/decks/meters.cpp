@@ -6,7 +6,7 @@
 #include "decks/MeterControls.h"
 #include "decks/MeterPicture.h"
 #include "decks/deckengine.h"
-#include "shell/skins.h"
+#include "look/skins.h"
 
 #include <QAction>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "decks/Mix.h"
 #include "decks/MixerControls.h"
 #include "core/twips.h"
-#include "shell/keyhelp.h"
+#include "app/keyhelp.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 #include "archive/archivestate.h"
 #include "archive/archivedatabase.h"
 #include "decks/deckengine.h"
-#include "shell/wheelhook.h"
+#include "app/wheelhook.h"
 #include "support/fake_seams.h"
 
 #include <QApplication>

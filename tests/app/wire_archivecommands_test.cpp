@@ -6,7 +6,7 @@
 #include "archive/archiveview.h"
 #include "decks/ScanControls.h"
 #include "playlists/menupopup.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 
 #include <QApplication>
 #include <QKeyEvent>

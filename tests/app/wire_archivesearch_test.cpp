@@ -4,7 +4,7 @@
 #include "archive/archivesearchpane.h"
 #include "archive/archiveview.h"
 #include "archive/frmSuchen.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 
 #include <QAction>
 #include <QLineEdit>

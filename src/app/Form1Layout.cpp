@@ -1,11 +1,11 @@
-#include "shell/Form1Layout.h"
+#include "app/Form1Layout.h"
 
 #include "core/config.h"
 #include "core/mainframes.h"
 #include "core/placecontrol.h"
 #include "core/utilities.h"
-#include "shell/pictures.h"
-#include "shell/skins.h"
+#include "look/pictures.h"
+#include "look/skins.h"
 #include "core/twipgeometry.h"
 
 #include <QAbstractItemView>

@@ -1,4 +1,4 @@
-#include "shell/wheelhook.h"
+#include "app/wheelhook.h"
 
 #include "core/config.h"
 

@@ -5,6 +5,7 @@
 #include "archive/archivedatabases.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
+#include "archive/archivesearchpane.h"
 #include "archive/archiveview.h"
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckSet.h"
@@ -14,6 +15,7 @@
 #include "playlists/PlaylistControls.h"
 #include "playlists/addfromarchive.h"
 #include "app/MenuControls.h"
+#include "app/ShellControls.h"
 #include "look/menupictures.h"
 
 #include <QAction>
@@ -59,7 +61,7 @@ void showArchivePopup(Form1& form, MenuControls& menus, ArchivePane& pane)
 
 } // namespace
 
-void wireArchiveCommands(Form1& form)
+ArchiveCommands* wireArchiveCommands(Form1& form)
 {
     ArchivePane& pane = *form.archivePane();
     MenuControls& menus = *form.menuControls();
@@ -67,6 +69,11 @@ void wireArchiveCommands(Form1& form)
     PlaylistControls& playlists = *form.playlistControls();
     ArchiveGrid* grid = pane.DataGrid2;
     auto* commands = new ArchiveCommands(pane, form.frames());
+    if (ArchiveSearch* search = form.archiveSearch()) {
+        search->setExplorerControls(commands->imgMenue[48], commands->Label5, form.shellControls()->Image20);
+        QObject::connect(commands, &ArchiveCommands::explorerToggleRequested, search,
+                         &ArchiveSearch::ExplorerUmschalten);
+    }
 
     QObject::connect(commands, &ArchiveCommands::preListenRequested, &form,
                      [&scan] { StartArchivePreListening(scan); });
@@ -105,6 +112,7 @@ void wireArchiveCommands(Form1& form)
     item(menus.TitelMitKopfhoererVorhoeren, [commands] { commands->ArchivTitelVorhoeren(); });
     item(menus.TitelAusMusikarchivlLoeschen, [commands] { commands->MarkierteArchivTitelLoeschen(); });
     item(menus.EigenschaftenMusikarchiv, [&form, &pane] { EigenschaftenMusikarchiv(*pane.Data1, &form); });
+    return commands;
 }
 
 } // namespace sonavi

@@ -55,7 +55,7 @@ private:
 
 } // namespace
 
-void wireCover(Form1& form)
+CoverPicture* wireCover(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
     DeckSet& decks = form.deckSet();
@@ -79,6 +79,7 @@ void wireCover(Form1& form)
     QObject::connect(menus.Bildschirmschoner, &QAction::triggered, screensaver, [screensaver] { screensaver->show(); });
     for (QAction* item : {menus.BildKopieren, menus.BildSpeichern, menus.Bildschirmschoner})
         menus.markBuilt(item);
+    return cover;
 }
 
 } // namespace sonavi

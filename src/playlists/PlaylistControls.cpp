@@ -39,9 +39,7 @@ public:
     explicit ArchiveSide(PlaylistControls& controls)
         : controls_(controls)
     {
-        before_ = setArchivePlaylists(this);
     }
-    ~ArchiveSide() override { setArchivePlaylists(before_); }
 
     int rowCount(int list) const override
     {
@@ -86,7 +84,6 @@ public:
 
 private:
     PlaylistControls& controls_;
-    ArchivePlaylists* before_;
 };
 
 // The lists as the decks read them (rows from 1, as PlayingRow counts).
@@ -95,9 +92,7 @@ public:
     explicit DeckSide(PlaylistControls& controls)
         : controls_(controls)
     {
-        before_ = setDeckPlaylists(this);
     }
-    ~DeckSide() override { setDeckPlaylists(before_); }
 
     int rowCount(int deck) const override
     {
@@ -170,7 +165,6 @@ public:
 
 private:
     PlaylistControls& controls_;
-    DeckPlaylist* before_;
 };
 
 PlaylistControls::PlaylistControls(const MainFrames& mainFrames)

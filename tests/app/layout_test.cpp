@@ -28,7 +28,8 @@ protected:
     // The layout as the window's resizing runs it.
     void layout(double W, double H, bool minimised = false)
     {
-        layoutMainWindow(form.frames(), W, H, minimised, form.shellControls()->samplerWindow());
+        layoutMainWindow(form.frames(), W, H, minimised, form.shellControls()->samplerWindow(),
+                         form.findChild<QTimer*>("Timer6"));
     }
 
     QWidget* c(const char* name) { return form.findChild<QWidget*>(name); }

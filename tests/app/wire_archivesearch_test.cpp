@@ -18,7 +18,7 @@ TEST_F(MainWindowTest, SuchenOpensTheSearchWindowOnlyOverTitles)
     load();
     MenuControls& menus = *form->menuControls();
     EXPECT_FALSE(menus.unbuilt().contains(menus.Suchen));
-    ArchiveSearch* search = ArchiveSearch::of(form.get());
+    ArchiveSearch* search = form->findChild<ArchiveSearch*>();
     ASSERT_NE(search, nullptr);
     menus.Suchen->trigger();
     EXPECT_EQ(frmSuchen::instance(), nullptr);

@@ -11,6 +11,7 @@
 #include "automation/playcount.h"
 #include "core/mainframes.h"
 #include "decks/DeckSet.h"
+#include "decks/deckplaylist.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/menupopup.h"
@@ -97,17 +98,24 @@ protected:
         frames.Frame1 = frame1;
         frames.Frame2 = frame2;
         controls = std::make_unique<PlaylistControls>(frames);
+        // As the main window does: the lists serve the archive and the decks.
+        archiveBefore = setArchivePlaylists(&controls->archiveSide());
+        decksBefore = setDeckPlaylists(&controls->deckSide());
         hooks.install(*controls);
         timerBefore = setArchivePlayTimer(&playTimer);
         config().TagTooltips = QStringLiteral("0");
     }
     void TearDown() override
     {
+        setDeckPlaylists(decksBefore);
+        setArchivePlaylists(archiveBefore);
         controls.reset();
         setArchivePlayTimer(timerBefore);
         ArchiveTest::TearDown();
     }
 
+    ArchivePlaylists* archiveBefore = nullptr;
+    DeckPlaylist* decksBefore = nullptr;
     DeckSet decks; // fresh decks and mix for each test, in force while it lives
     PlaylistView& list(int n) { return *controls->List[n]; }
 

@@ -84,6 +84,8 @@ Form1::Form1(QWidget* parent)
     wireScheduledPlay(*this);
     coverPicture_ = wireCover(*this);
     wireAutoDj(*this);
+    wireSoundTools(*this);
+    wireArchiveTools(*this);
     current = this;
 }
 

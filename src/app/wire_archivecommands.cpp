@@ -7,6 +7,8 @@
 #include "archive/archivepane.h"
 #include "archive/archivesearchpane.h"
 #include "archive/archiveview.h"
+#include "archivetools/duplicatelist.h"
+#include "archivetools/frmDoubletten.h"
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
@@ -37,6 +39,9 @@ void setItemEnabled(MenuControls& menus, QAction* item, bool enabled)
 // the pointer with its pictures.
 void showArchivePopup(Form1& form, MenuControls& menus, ArchivePane& pane)
 {
+    // The duplicate window's rows act on the grid's records: no popup while it lists some.
+    if (const frmDoubletten* duplicates = frmDoubletten::loaded(); duplicates && duplicates->rows->rowCount() > 0)
+        return;
     const ArchiveGrid& grid = *pane.DataGrid2;
     const ArchivePopupStates states =
         archivePopupStates(pane.Data1->recordCount().value_or(0) == 0, grid.AlleTitelAusgewaehlt == 1,
@@ -69,6 +74,8 @@ ArchiveCommands* wireArchiveCommands(Form1& form)
     PlaylistControls& playlists = *form.playlistControls();
     ArchiveGrid* grid = pane.DataGrid2;
     auto* commands = new ArchiveCommands(pane, form.frames());
+    // The explorer icon opens the search pane's category tree, which fills itself from the category files
+    // (built first when missing).
     if (ArchiveSearch* search = form.archiveSearch()) {
         search->setExplorerControls(commands->imgMenue[48], commands->Label5, form.shellControls()->Image20);
         QObject::connect(commands, &ArchiveCommands::explorerToggleRequested, search,

@@ -228,12 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
-struct StateCase {
+struct PassingState {
     const char* name;
     std::function<void(SimulatedDrive&)> inject;
 };
 
-class PassingStateTest : public BurnTest, public ::testing::WithParamInterface<StateCase> {};
+class PassingStateTest : public BurnTest, public ::testing::WithParamInterface<PassingState> {};
 
 // A state a real drive passes through (injected once, then gone) is waited out, wherever it comes.
 TEST_P(PassingStateTest, LetsTheBurnFinish)
@@ -251,16 +251,16 @@ TEST_P(PassingStateTest, LetsTheBurnFinish)
 INSTANTIATE_TEST_SUITE_P(
     Burn, PassingStateTest,
     ::testing::Values(
-        StateCase {"ResetBeforeTheBurn", [](SimulatedDrive& d) { d.reset(); }},
-        StateCase {"PowerOnOnTestUnitReady", [](SimulatedDrive& d) { d.failNext(0x00, 6, 0x29, 0x01); }},
-        StateCase {"MediumChangedOnModeSelect", [](SimulatedDrive& d) { d.failNext(0x55, 6, 0x28, 0x00); }},
-        StateCase {"NotReadyOnTrackInformation", [](SimulatedDrive& d) { d.failNext(0x52, 2, 0x04, 0x00); }},
-        StateCase {"BecomingReadyOnDiscInformation",
+        PassingState {"ResetBeforeTheBurn", [](SimulatedDrive& d) { d.reset(); }},
+        PassingState {"PowerOnOnTestUnitReady", [](SimulatedDrive& d) { d.failNext(0x00, 6, 0x29, 0x01); }},
+        PassingState {"MediumChangedOnModeSelect", [](SimulatedDrive& d) { d.failNext(0x55, 6, 0x28, 0x00); }},
+        PassingState {"NotReadyOnTrackInformation", [](SimulatedDrive& d) { d.failNext(0x52, 2, 0x04, 0x00); }},
+        PassingState {"BecomingReadyOnDiscInformation",
                    [](SimulatedDrive& d) { d.failNext(0x51, 2, 0x04, 0x01, 5); }},
-        StateCase {"OperationInProgressOnTestUnitReady", [](SimulatedDrive& d) { d.failNext(0x00, 2, 0x04, 0x07, 3); }},
-        StateCase {"LongWriteInProgressOnWrite", [](SimulatedDrive& d) { d.failNext(0x2A, 2, 0x04, 0x08, 4, 40); }},
-        StateCase {"OperationInProgressOnClose", [](SimulatedDrive& d) { d.failNext(0x5B, 2, 0x04, 0x07, 2); }}),
-    [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+        PassingState {"OperationInProgressOnTestUnitReady", [](SimulatedDrive& d) { d.failNext(0x00, 2, 0x04, 0x07, 3); }},
+        PassingState {"LongWriteInProgressOnWrite", [](SimulatedDrive& d) { d.failNext(0x2A, 2, 0x04, 0x08, 4, 40); }},
+        PassingState {"OperationInProgressOnClose", [](SimulatedDrive& d) { d.failNext(0x5B, 2, 0x04, 0x07, 2); }}),
+    [](const ::testing::TestParamInfo<PassingState>& info) { return std::string(info.param.name); });
 
 TEST_F(BurnTest, UnderrunProtectionOnlyWhereTheDriveReportsIt)
 {

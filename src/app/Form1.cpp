@@ -7,6 +7,7 @@
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archivestate.h"
+#include "archive/playlistseam.h"
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
@@ -15,9 +16,10 @@
 #include "decks/MixerControls.h"
 #include "decks/ScanControls.h"
 #include "decks/TransportControls.h"
+#include "decks/deckplaylist.h"
 #include "playlists/PlaylistControls.h"
-#include "shell/MenuControls.h"
-#include "shell/ShellControls.h"
+#include "app/MenuControls.h"
+#include "app/ShellControls.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -58,6 +60,8 @@ Form1::Form1(QWidget* parent)
     deckControls_ = std::make_unique<DeckControls>(containers, *decks_);
     archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(containers, *archivePane_->Data1);
     playlistControls_ = std::make_unique<PlaylistControls>(containers);
+    archivePlaylistsBefore_ = setArchivePlaylists(&playlistControls_->archiveSide());
+    deckPlaylistsBefore_ = setDeckPlaylists(&playlistControls_->deckSide());
     transportControls_ = std::make_unique<TransportControls>(containers, *deckControls_, *decks_);
     mixerControls_ = std::make_unique<MixerControls>(containers, *transportControls_, *decks_);
     scanControls_ = std::make_unique<ScanControls>(containers, *transportControls_, *decks_, archivePane_,
@@ -71,14 +75,14 @@ Form1::Form1(QWidget* parent)
     wireDecks(*this);
     wirePlaylists(*this);
     wireArchive(*this);
-    wireArchiveSearch(*this);
-    wireArchiveCommands(*this);
+    archiveSearch_ = wireArchiveSearch(*this);
+    archiveCommands_ = wireArchiveCommands(*this);
     wireShell(*this);
     wireMenus(*this);
     wireCharts(*this);
     wireTagEditor(*this);
     wireScheduledPlay(*this);
-    wireCover(*this);
+    coverPicture_ = wireCover(*this);
     wireAutoDj(*this);
     wireSoundTools(*this);
     wireArchiveTools(*this);
@@ -87,6 +91,8 @@ Form1::Form1(QWidget* parent)
 
 Form1::~Form1()
 {
+    setDeckPlaylists(deckPlaylistsBefore_);
+    setArchivePlaylists(archivePlaylistsBefore_);
     if (current == this)
         current = nullptr;
 }

@@ -12,10 +12,15 @@ class QFrame;
 
 namespace sonavi {
 
+class ArchiveCommands;
+class ArchivePlaylists;
 class ArchivePane;
+class ArchiveSearch;
+class CoverPicture;
 class ArchivePlayTimer;
 class DeckClockControls;
 class DeckControls;
+class DeckPlaylist;
 class DeckSet;
 class MeterControls;
 class MixerControls;
@@ -59,6 +64,10 @@ public:
     ArchivePane* archivePane() const { return archivePane_; }
     ShellControls* shellControls() const { return shellControls_.get(); }
     MenuControls* menuControls() const { return menuControls_; }
+    // Made by the wiring, owned by the window like its menus.
+    ArchiveSearch* archiveSearch() const { return archiveSearch_; }
+    ArchiveCommands* archiveCommands() const { return archiveCommands_; }
+    CoverPicture* coverPicture() const { return coverPicture_; }
 
 signals:
     // Closing, after the user confirmed, in this order: the sample pads' stream, the effects add-on and the
@@ -88,6 +97,12 @@ private:
     ArchivePane* archivePane_; // owned by the window
     std::unique_ptr<ShellControls> shellControls_;
     MenuControls* menuControls_; // owned by the window, like its menus
+    ArchiveSearch* archiveSearch_ = nullptr;
+    ArchiveCommands* archiveCommands_ = nullptr;
+    CoverPicture* coverPicture_ = nullptr;
+    // The playlists serve the archive and the decks while the window exists; what served before comes back.
+    ArchivePlaylists* archivePlaylistsBefore_ = nullptr;
+    DeckPlaylist* deckPlaylistsBefore_ = nullptr;
 };
 
 } // namespace sonavi

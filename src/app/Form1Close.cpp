@@ -1,6 +1,8 @@
 #include "app/Form1Close.h"
 
 #include "app/Form1.h"
+#include "archive/archivesearchpane.h"
+#include "decks/TransportControls.h"
 #include "decks/DeckSet.h"
 #include "decks/mixpoint.h"
 #include "core/config.h"
@@ -10,8 +12,8 @@
 #include "decks/deckengine.h"
 #include "decks/metadat.h"
 #include "playlists/PlaylistControls.h"
-#include "shell/menulaunchers.h"
-#include "shell/wheelhook.h"
+#include "app/menulaunchers.h"
+#include "app/wheelhook.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,7 +48,7 @@ void saveState(Form1& form)
         writeWindowStateNow(form);
     }
 
-    const auto* crossfade = form.findChild<QTimer*>(QStringLiteral("TimeDJ"));
+    const QTimer* crossfade = form.transportControls() ? form.transportControls()->TimeDJ : nullptr;
     writeSettingsAtClosing(form.deckSet().mix().masterVolume(),
                            crossfade ? crossfade->interval() : config().CrossfadeIntervalSetting);
 
@@ -69,7 +71,7 @@ bool Form1_QueryUnload(Form1& form)
 {
     config().ShutdownPending = true;
     form.Frame4->show();
-    if (auto* reset = form.findChild<QAbstractButton*>(QStringLiteral("Command13"))) {
+    if (QAbstractButton* reset = form.archiveSearch() ? form.archiveSearch()->Command13 : nullptr) {
         reset->show();
         reset->setFocus();
         reset->click();

@@ -15,9 +15,11 @@
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archivequery.h"
+#include "archive/archivesearchpane.h"
 #include "archive/archiveview.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckSet.h"
+#include "decks/TransportControls.h"
 #include "decks/MixerControls.h"
 #include "decks/clsVolume.h"
 #include "decks/deckengine.h"
@@ -27,11 +29,11 @@
 #include "decks/titlestart.h"
 #include "playlists/PlaylistControls.h"
 #include "shell/frmHallo.h"
-#include "shell/menupictures.h"
-#include "shell/pictures.h"
-#include "shell/skins.h"
+#include "look/menupictures.h"
+#include "look/pictures.h"
+#include "look/skins.h"
 #include "core/twipgeometry.h"
-#include "shell/wheelhook.h"
+#include "app/wheelhook.h"
 #include "platform/tags/tagfile.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
@@ -260,7 +262,7 @@ bool Loader::windowAndControls()
     form_.deckSet().mix().setMasterVolume(config().MasterVolumeSetting);
 
     config().CrossfadeIntervalSetting = controls_.crossfadeInterval.value_or(config().CrossfadeIntervalSetting);
-    if (auto* timer = form_.findChild<QTimer*>(QStringLiteral("TimeDJ")))
+    if (QTimer* timer = form_.transportControls() ? form_.transportControls()->TimeDJ : nullptr)
         timer->setInterval(config().CrossfadeIntervalSetting);
     for (const auto& [interval, item] : kCrossfadeSpeeds)
         if (interval == config().CrossfadeIntervalSetting) {
@@ -388,14 +390,15 @@ void Loader::showCounts()
     const int count = pane ? pane->Data1->recordCount().value_or(0) : 0;
     if (pane)
         pane->Label19->setText(archiveCountCaption(count));
-    setText(QStringLiteral("Label23"), QStringLiteral("%1 Titel gefunden").arg(count));
+    if (ArchiveSearch* search = form_.archiveSearch())
+        search->Label23->setText(foundText(count));
 }
 
 void Loader::stage4()
 {
     ArchivePane* pane = form_.archivePane();
     stage(stage4Text(pane ? pane->Data1->recordCount().value_or(0) : 0));
-    WheelHook(&form_);
+    WheelHook(&form_, form_.archivePane() ? form_.archivePane()->DataGrid2 : nullptr);
     // The crossfader's change handling runs at each value; it ends in the centre.
     Mix& mix = form_.deckSet().mix();
     for (const int value : {100, -100, 0})

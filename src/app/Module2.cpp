@@ -7,7 +7,7 @@
 #include "core/seams.h"
 #include "app/updatewindow.h"
 #include "decks/enginewrappers.h"
-#include "shell/menulaunchers.h"
+#include "shell/weblinks.h"
 
 #include <QCoreApplication>
 #include <QDir>

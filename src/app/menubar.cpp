@@ -5,7 +5,7 @@
 #include "decks/MeterControls.h"
 #include "decks/TransportControls.h"
 #include "playlists/PlaylistControls.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 
 #include <QMenu>
 #include <QMenuBar>

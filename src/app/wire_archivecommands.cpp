@@ -6,7 +6,6 @@
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archivesearchpane.h"
-#include "archive/categorytree.h"
 #include "archive/archiveview.h"
 #include "archivetools/duplicatelist.h"
 #include "archivetools/frmDoubletten.h"
@@ -17,8 +16,9 @@
 #include "decks/prelisten.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/addfromarchive.h"
-#include "shell/MenuControls.h"
-#include "shell/menupictures.h"
+#include "app/MenuControls.h"
+#include "app/ShellControls.h"
+#include "look/menupictures.h"
 
 #include <QAction>
 #include <QMenu>
@@ -66,7 +66,7 @@ void showArchivePopup(Form1& form, MenuControls& menus, ArchivePane& pane)
 
 } // namespace
 
-void wireArchiveCommands(Form1& form)
+ArchiveCommands* wireArchiveCommands(Form1& form)
 {
     ArchivePane& pane = *form.archivePane();
     MenuControls& menus = *form.menuControls();
@@ -74,6 +74,13 @@ void wireArchiveCommands(Form1& form)
     PlaylistControls& playlists = *form.playlistControls();
     ArchiveGrid* grid = pane.DataGrid2;
     auto* commands = new ArchiveCommands(pane, form.frames());
+    // The explorer icon opens the search pane's category tree, which fills itself from the category files
+    // (built first when missing).
+    if (ArchiveSearch* search = form.archiveSearch()) {
+        search->setExplorerControls(commands->imgMenue[48], commands->Label5, form.shellControls()->Image20);
+        QObject::connect(commands, &ArchiveCommands::explorerToggleRequested, search,
+                         &ArchiveSearch::ExplorerUmschalten);
+    }
 
     QObject::connect(commands, &ArchiveCommands::preListenRequested, &form,
                      [&scan] { StartArchivePreListening(scan); });
@@ -81,10 +88,6 @@ void wireArchiveCommands(Form1& form)
                      [&scan] { TitelMitKopfhoererVorhoeren_Click(scan); });
     QObject::connect(commands, &ArchiveCommands::importWindowRequested, &form,
                      [&menus] { menus.TitelZumMusikarchivHinzufuegen->trigger(); });
-    // The category tree that the explorer icon shows is filled from the category files (built first when missing).
-    if (ArchiveSearch* search = ArchiveSearch::of(&form))
-        QObject::connect(commands, &ArchiveCommands::categoryTreeFillRequested, search->TreeView1,
-                         &CategoryTree::TreeViewFuellen);
     QObject::connect(&scan, &ScanControls::enableArchivePlayButton, commands, &ArchiveCommands::enablePlayButton);
     QObject::connect(&scan, &ScanControls::showArchivePreListening, commands, &ArchiveCommands::showPreListening);
 
@@ -115,6 +118,7 @@ void wireArchiveCommands(Form1& form)
     item(menus.TitelMitKopfhoererVorhoeren, [commands] { commands->ArchivTitelVorhoeren(); });
     item(menus.TitelAusMusikarchivlLoeschen, [commands] { commands->MarkierteArchivTitelLoeschen(); });
     item(menus.EigenschaftenMusikarchiv, [&form, &pane] { EigenschaftenMusikarchiv(*pane.Data1, &form); });
+    return commands;
 }
 
 } // namespace sonavi

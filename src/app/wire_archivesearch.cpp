@@ -5,7 +5,7 @@
 #include "archive/archivepane.h"
 #include "archive/archivesearchpane.h"
 #include "archive/frmSuchen.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 
 #include <QAction>
 #include <QFrame>
@@ -13,17 +13,18 @@
 
 namespace sonavi {
 
-void wireArchiveSearch(Form1& form)
+ArchiveSearch* wireArchiveSearch(Form1& form)
 {
     ArchivePane* pane = form.archivePane();
     MenuControls* menus = form.menuControls();
     if (!pane || !menus)
-        return;
+        return nullptr;
     auto* search = new ArchiveSearch(&form, form.Frame4, *pane);
     QObject::connect(pane->DataGrid2, &ArchiveGrid::valuePickerRequested, search, &ArchiveSearch::openValuePicker);
     QObject::connect(pane->DataGrid2, &ArchiveGrid::valuePickerHidden, search->lstKopf, &QWidget::hide);
     QObject::connect(menus->Suchen, &QAction::triggered, search, [search] { frmSuchen::Suchen_Click(*search); });
     menus->markBuilt(menus->Suchen);
+    return search;
 }
 
 } // namespace sonavi

@@ -7,7 +7,7 @@
 #include "archivetools/playlistprint.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/Playlist.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 
 #include <QAction>
 

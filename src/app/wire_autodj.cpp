@@ -7,7 +7,7 @@
 #include "automation/frmAutoDj.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/Playlist.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 
 #include <QAction>
 #include <QPointer>

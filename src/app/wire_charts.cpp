@@ -13,8 +13,8 @@
 #include "playlists/PlaylistControls.h"
 #include "playlists/Playlist.h"
 #include "playlists/playlistrows.h"
-#include "shell/MenuControls.h"
-#include "shell/frmZuletztCount.h"
+#include "app/MenuControls.h"
+#include "archive/frmZuletztCount.h"
 
 #include <QAction>
 #include <QLabel>

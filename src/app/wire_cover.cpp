@@ -7,8 +7,8 @@
 #include "platform/desktop/passwordcheck.h"
 #include "playlists/PlaylistControls.h"
 #include "platform/desktop/screensaverinhibit.h"
-#include "shell/MenuControls.h"
-#include "shell/ShellControls.h"
+#include "app/MenuControls.h"
+#include "app/ShellControls.h"
 #include "shell/coverpicture.h"
 #include "shell/frmBildschirmschoner.h"
 
@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-void wireCover(Form1& form)
+CoverPicture* wireCover(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
     DeckSet& decks = form.deckSet();
@@ -88,6 +88,7 @@ void wireCover(Form1& form)
     QObject::connect(menus.Bildschirmschoner, &QAction::triggered, screensaver, [screensaver] { screensaver->show(); });
     for (QAction* item : {menus.BildKopieren, menus.BildSpeichern, menus.Bildschirmschoner})
         menus.markBuilt(item);
+    return cover;
 }
 
 } // namespace sonavi

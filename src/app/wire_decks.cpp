@@ -16,7 +16,7 @@
 #include "decks/scan.h"
 #include "decks/titleanimation.h"
 #include "playlists/PlaylistControls.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 
 #include <QAction>
 #include <QLabel>

@@ -8,12 +8,13 @@
 #include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
 #include "playlists/PlaylistControls.h"
-#include "shell/MenuControls.h"
-#include "shell/ShellControls.h"
+#include "app/MenuControls.h"
+#include "app/ShellControls.h"
 #include "shell/frmInfo.h"
-#include "shell/fullviews.h"
-#include "shell/frmZuletztCount.h"
-#include "shell/menulaunchers.h"
+#include "app/fullviews.h"
+#include "archive/frmZuletztCount.h"
+#include "app/menulaunchers.h"
+#include "shell/weblinks.h"
 
 #include <QAction>
 #include <QMenu>

@@ -13,7 +13,7 @@
 #include "decks/transport.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/mixswitches.h"
-#include "shell/menupictures.h"
+#include "look/menupictures.h"
 
 #include <QSlider>
 #include <QLabel>

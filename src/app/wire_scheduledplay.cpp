@@ -6,7 +6,7 @@
 #include "core/appinfo.h"
 #include "decks/DeckSet.h"
 #include "decks/crossfader.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 
 #include <QAction>
 

@@ -3,8 +3,8 @@
 #include "app/Form1.h"
 #include "decks/MixerControls.h"
 #include "decks/TransportControls.h"
-#include "shell/keyboardcontrol.h"
-#include "shell/keyhelp.h"
+#include "app/keyboardcontrol.h"
+#include "app/keyhelp.h"
 
 namespace sonavi {
 

@@ -8,7 +8,7 @@
 #include "decks/transport.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 #include "soundtools/frmGain.h"
 #include "soundtools/toolsmenu.h"
 
@@ -53,7 +53,7 @@ void wireLoudness(Form1& form)
             loudness->WLGain_Click(list ? list->playlist().path(list->selectedRow()) : QString());
         });
     }
-    if (auto* archive = form.findChild<ArchiveCommands*>()) {
+    if (ArchiveCommands* archive = form.archiveCommands()) {
         QObject::connect(archive, &ArchiveCommands::loudnessWindowRequested, loudness,
                          [loudness](const QString& path, const QString& mp3gain) { loudness->open(path, mp3gain); });
     }

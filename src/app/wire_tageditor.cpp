@@ -14,7 +14,7 @@ namespace {
 // The cover popup takes every picture the editor shows (it is sized to it, not shown).
 void showInCoverPopup(Form1& form, const QPixmap& picture)
 {
-    const auto* cover = form.findChild<CoverPicture*>();
+    const CoverPicture* cover = form.coverPicture();
     if (frmBild* popup = cover ? cover->bildWindow() : nullptr; popup && !picture.isNull())
         popup->showPicture(picture);
 }
@@ -24,7 +24,7 @@ void showInCoverPopup(Form1& form, const QPixmap& picture)
 // The archive commands (popup item "Bearbeiten", the editor icon) open the editor through its opener.
 void wireTagEditor(Form1& form)
 {
-    auto* commands = form.findChild<ArchiveCommands*>(QStringLiteral("ArchiveCommands"));
+    ArchiveCommands* commands = form.archiveCommands();
     if (!commands || !form.archivePane())
         return;
     auto* opener = new TagEditorWindowOpener(*form.archivePane(), form.deckSet(), &form);

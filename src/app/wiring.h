@@ -4,19 +4,23 @@
 
 namespace sonavi {
 
+class ArchiveCommands;
+class ArchiveSearch;
+class CoverPicture;
 class Form1;
 
 void wireDecks(Form1& form);
 void wirePlaylists(Form1& form);
 void wireArchive(Form1& form);
-void wireArchiveSearch(Form1& form);
-void wireArchiveCommands(Form1& form);
+// These three return the holder they make; the window keeps it.
+ArchiveSearch* wireArchiveSearch(Form1& form);
+ArchiveCommands* wireArchiveCommands(Form1& form);
 void wireShell(Form1& form);
 void wireMenus(Form1& form);
 void wireCharts(Form1& form);
 void wireTagEditor(Form1& form);
 void wireScheduledPlay(Form1& form);
-void wireCover(Form1& form);
+CoverPicture* wireCover(Form1& form);
 void wireAutoDj(Form1& form);
 // After wireArchiveCommands: the loudness window answers the archive's command.
 void wireSoundTools(Form1& form);

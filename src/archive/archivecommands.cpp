@@ -16,8 +16,8 @@
 #include "core/twips.h"
 #include "core/utilities.h"
 #include "core/waitcursor.h"
-#include "shell/menupictures.h"
-#include "shell/pictures.h"
+#include "look/menupictures.h"
+#include "look/pictures.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -189,7 +189,7 @@ void ArchiveCommands::imgMenue_Click(int index)
     else if (index == 4)
         ArchivTitelLautstaerkeAnpassen();
     else if (index == 48)
-        ExplorerUmschalten();
+        emit explorerToggleRequested();
     else
         ArchivTitelVorhoeren();
 }
@@ -309,47 +309,6 @@ void ArchiveCommands::ArchivTitelLautstaerkeAnpassen()
 void ArchiveCommands::ArchivTitelVorhoeren() { emit headphoneWindowRequested(); }
 
 void ArchiveCommands::ArchivTitelAnspielen() { emit preListenRequested(); }
-
-void ArchiveCommands::ExplorerUmschalten()
-{
-    QWidget* frame = frames_.Frame4;
-    auto* tree = frame ? frame->findChild<QWidget*>(QStringLiteral("TreeView1")) : nullptr;
-    if (!tree)
-        return;
-    QWidget* grid = pane.DataGrid2;
-    QWidget* image20 = frame->findChild<QWidget*>(QStringLiteral("Image20"));
-    const double image20Width = image20 ? twips(image20, TwipEdge::Width) : 0;
-    const double frameWidth = twips(frame, TwipEdge::Width);
-    QLabel* toggle = imgMenue[48];
-    if (tree->isHidden()) {
-        toggle->setToolTip(QStringLiteral("Explorer schließen"));
-        tree->show();
-        placeTwips(tree, 70, 260, 2200, twips(frame, TwipEdge::Height) - 410);
-        const double gridLeft = 70 + 2200 + image20Width;
-        setTwips(grid, TwipEdge::Left, gridLeft);
-        setTwips(grid, TwipEdge::Width, frameWidth - gridLeft - 120);
-        if (image20)
-            setTwips(image20, TwipEdge::Left, gridLeft - image20Width);
-        setTwips(Label5, TwipEdge::Left, gridLeft - image20Width / 2 - twips(Label5, TwipEdge::Width) / 2 + 15);
-        emit categoryTreeFillRequested();
-        return;
-    }
-    toggle->setToolTip(QStringLiteral("Explorer einblenden"));
-    tree->hide();
-    setTwips(Label5, TwipEdge::Left, 120);
-    if (image20)
-        setTwips(image20, TwipEdge::Left, 75);
-    setTwips(grid, TwipEdge::Left, 400);
-    setTwips(grid, TwipEdge::Width, frameWidth - 400 - 120);
-    // A category chosen in the tree goes with it: the archive shows every title again.
-    ArchiveView& data1 = *pane.Data1;
-    data1.setRecordSource(ArchiveQuery::defaultQuery());
-    data1.refresh();
-    data1.moveLast();
-    if (auto* found = window() ? window()->findChild<QLabel*>(QStringLiteral("Label23")) : nullptr)
-        found->setText(QStringLiteral("%1 Titel gefunden").arg(data1.recordCount().value_or(0)));
-    data1.moveFirst();
-}
 
 void ArchiveCommands::UeberblendmodusUmschalten()
 {

@@ -87,8 +87,6 @@ public:
     void ArchivTitelVorhoeren();
     // The pre-listen of the current record on Player 1, after the audible deck faded out.
     void ArchivTitelAnspielen();
-    // Shows or hides the category tree TreeView1 (when there is one) and moves the grid beside it.
-    void ExplorerUmschalten();
     // "Fade-CrossOver" and "No Fading" in turn; any other mode stays.
     void UeberblendmodusUmschalten();
 
@@ -107,8 +105,8 @@ signals:
     void headphoneWindowRequested();
     // The loudness window frmGain on path, with the mp3gain program that does the work.
     void loudnessWindowRequested(const QString& path, const QString& mp3gain);
-    // TreeViewFuellen: the category tree was shown and wants its entries.
-    void categoryTreeFillRequested();
+    // Icon imgMenue(48): the category tree is to be shown or hidden.
+    void explorerToggleRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

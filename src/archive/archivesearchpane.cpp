@@ -28,12 +28,12 @@ namespace sonavi {
 
 namespace {
 const QString searchHolderName = QStringLiteral("ArchiveSearch");
+} // namespace
 
 QString foundText(int count)
 {
     return QStringLiteral("%1 Titel gefunden").arg(count);
 }
-} // namespace
 
 ArchiveSearch::ArchiveSearch(QWidget* form, QWidget* frame, ArchivePane& pane)
     : QObject(form)
@@ -78,9 +78,11 @@ ArchiveSearch::ArchiveSearch(QWidget* form, QWidget* frame, ArchivePane& pane)
     connect(TreeView1, &CategoryTree::valueChosen, this, &ArchiveSearch::valueChosen);
 }
 
-ArchiveSearch* ArchiveSearch::of(QWidget* form)
+void ArchiveSearch::setExplorerControls(QWidget* toggleIcon, QWidget* playButton, QWidget* pictureColumn)
 {
-    return form ? form->findChild<ArchiveSearch*>(searchHolderName, Qt::FindDirectChildrenOnly) : nullptr;
+    toggleIcon_ = toggleIcon;
+    playButton_ = playButton;
+    pictureColumn_ = pictureColumn;
 }
 
 QList<Field> ArchiveSearch::visibleFields() const
@@ -278,12 +280,12 @@ void ArchiveSearch::ExplorerUmschalten()
 
 void ArchiveSearch::showCategoryTree()
 {
-    if (auto* icon = form_->findChild<QWidget*>(QStringLiteral("imgMenue(48)")))
-        icon->setToolTip(QStringLiteral("Explorer schließen"));
+    if (toggleIcon_)
+        toggleIcon_->setToolTip(QStringLiteral("Explorer schließen"));
     placeTwips(TreeView1, 70, 260, 2200, twips(frame_, TwipEdge::Height) - 410);
     TreeView1->show();
     TreeView1->raise();
-    auto* image20 = frame_->findChild<QWidget*>(QStringLiteral("Image20"));
+    QWidget* image20 = pictureColumn_;
     const double pictureWidth = image20 ? twips(image20, TwipEdge::Width) : 0;
     ArchiveGrid* grid = pane_.DataGrid2;
     const double gridLeft = 70 + 2200 + pictureWidth;
@@ -291,7 +293,7 @@ void ArchiveSearch::showCategoryTree()
     setTwips(grid, TwipEdge::Width, twips(frame_, TwipEdge::Width) - gridLeft - 120);
     if (image20)
         setTwips(image20, TwipEdge::Left, gridLeft - pictureWidth);
-    if (auto* label5 = frame_->findChild<QWidget*>(QStringLiteral("Label5")))
+    if (QWidget* label5 = playButton_)
         setTwips(label5, TwipEdge::Left,
                  gridLeft - pictureWidth + pictureWidth / 2 - twips(label5, TwipEdge::Width) / 2 + 15);
     TreeView1->TreeViewFuellen();
@@ -299,13 +301,13 @@ void ArchiveSearch::showCategoryTree()
 
 void ArchiveSearch::closeCategoryTree()
 {
-    if (auto* icon = form_->findChild<QWidget*>(QStringLiteral("imgMenue(48)")))
-        icon->setToolTip(QStringLiteral("Explorer einblenden"));
+    if (toggleIcon_)
+        toggleIcon_->setToolTip(QStringLiteral("Explorer einblenden"));
     TreeView1->hide();
-    if (auto* label5 = frame_->findChild<QWidget*>(QStringLiteral("Label5")))
-        setTwips(label5, TwipEdge::Left, 120);
-    if (auto* image20 = frame_->findChild<QWidget*>(QStringLiteral("Image20")))
-        setTwips(image20, TwipEdge::Left, 75);
+    if (playButton_)
+        setTwips(playButton_, TwipEdge::Left, 120);
+    if (pictureColumn_)
+        setTwips(pictureColumn_, TwipEdge::Left, 75);
     ArchiveGrid* grid = pane_.DataGrid2;
     setTwips(grid, TwipEdge::Left, 400);
     setTwips(grid, TwipEdge::Width, twips(frame_, TwipEdge::Width) - 400 - 120);

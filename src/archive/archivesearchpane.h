@@ -7,6 +7,7 @@
 #include "archive/archivefields.h"
 
 #include <QObject>
+#include <QPointer>
 #include <optional>
 
 class QLabel;
@@ -21,14 +22,18 @@ class ArchivePane;
 class ArchiveQuery;
 class CategoryTree;
 
+// "<n> Titel gefunden", as Label23 shows the count.
+QString foundText(int count);
+
 class ArchiveSearch : public QObject {
     Q_OBJECT
 public:
     // The controls are made in frame (the archive frame Frame4) of form.
     ArchiveSearch(QWidget* form, QWidget* frame, ArchivePane& pane);
 
-    // The holder on form, or nullptr.
-    static ArchiveSearch* of(QWidget* form);
+    // The controls the category tree moves beside it: the toggle icon imgMenue(48), the play button Label5
+    // and the picture column Image20; each may be missing.
+    void setExplorerControls(QWidget* toggleIcon, QWidget* playButton, QWidget* pictureColumn);
 
     ArchivePane& pane() const { return pane_; }
     QWidget* form() const { return form_; }
@@ -98,6 +103,9 @@ private:
 
     QWidget* form_;
     QWidget* frame_;
+    QPointer<QWidget> toggleIcon_;
+    QPointer<QWidget> playButton_;
+    QPointer<QWidget> pictureColumn_;
     QObject* pickerViewport_ = nullptr; // compared only, never called: it may be going
     ArchivePane& pane_;
 };

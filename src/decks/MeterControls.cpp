@@ -8,7 +8,7 @@
 #include "decks/meterdrawing.h"
 #include "decks/meters.h"
 #include "decks/ticker.h"
-#include "shell/skins.h"
+#include "look/skins.h"
 
 #include <QAction>
 #include <QFontDatabase>

@@ -8,7 +8,7 @@
 #include "decks/pitch.h"
 #include "decks/talkover.h"
 #include "decks/virtualkey.h"
-#include "shell/pictures.h"
+#include "look/pictures.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -5,7 +5,7 @@
 #include "decks/DeckSet.h"
 #include "decks/MeterControls.h"
 #include "decks/MeterPicture.h"
-#include "shell/skins.h"
+#include "look/skins.h"
 
 #include <QAction>
 #include <QLabel>

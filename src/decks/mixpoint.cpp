@@ -3,7 +3,7 @@
 #include "core/config.h"
 #include "core/statefiles.h"
 #include "decks/DeckClockControls.h"
-#include "shell/pictures.h"
+#include "look/pictures.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -40,9 +40,7 @@ public:
     explicit ArchiveSide(PlaylistControls& controls)
         : controls_(controls)
     {
-        before_ = setArchivePlaylists(this);
     }
-    ~ArchiveSide() override { setArchivePlaylists(before_); }
 
     int rowCount(int list) const override
     {
@@ -87,7 +85,6 @@ public:
 
 private:
     PlaylistControls& controls_;
-    ArchivePlaylists* before_;
 };
 
 // The lists as the decks read them (rows from 1, as PlayingRow counts).
@@ -96,9 +93,7 @@ public:
     explicit DeckSide(PlaylistControls& controls)
         : controls_(controls)
     {
-        before_ = setDeckPlaylists(this);
     }
-    ~DeckSide() override { setDeckPlaylists(before_); }
 
     int rowCount(int deck) const override
     {
@@ -170,7 +165,6 @@ public:
 
 private:
     PlaylistControls& controls_;
-    DeckPlaylist* before_;
 };
 
 PlaylistControls::PlaylistControls(const MainFrames& mainFrames)

@@ -101,9 +101,9 @@ public:
     // replacing its records unless AnhaengenModus; all or nothing.
     bool ListeSpeichern(QString* error = nullptr);
 
-    // The lists as the archive sees them (installed as the archive's playlists while the holder exists).
+    // The lists as the archive sees them (the main window installs them as the archive's playlists).
     ArchivePlaylists& archiveSide() const;
-    // The lists as the decks see them (installed as the decks' playlists while the holder exists).
+    // The lists as the decks see them (the main window installs them as the decks' playlists).
     DeckPlaylist& deckSide() const;
 
     // Timer11: scrolls List(AktiveListe) every 300 ms while a drag rests on its first or last visible row.

@@ -4,7 +4,7 @@
 #include "core/seams.h"
 #include "core/waitcursor.h"
 #include "shell/frmBild.h"
-#include "shell/pictures.h"
+#include "look/pictures.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
 

@@ -7,7 +7,7 @@
 #include "platform/audio/audio.h"
 #include "platform/desktop/passwordcheck.h"
 #include "platform/desktop/screensaverinhibit.h"
-#include "shell/menulaunchers.h"
+#include "shell/weblinks.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "core/appinfo.h"
 #include "core/twips.h"
-#include "shell/pictures.h"
+#include "look/pictures.h"
 #include "core/twipgeometry.h"
 
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "core/twips.h"
 #include "shell/frmHallo.h"
-#include "shell/menulaunchers.h"
+#include "shell/weblinks.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "core/utilities.h"
 #include "core/waitcursor.h"
 #include "decks/DeckSet.h"
-#include "shell/menulaunchers.h"
+#include "shell/weblinks.h"
 #include "tageditor/bpmdetection.h"
 #include "tageditor/frmDateinamenAendern.h"
 #include "tageditor/tageditorlogic.h"

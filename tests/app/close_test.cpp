@@ -3,7 +3,7 @@
 #include "app/Form1Close.h"
 #include "core/settings.h"
 #include "core/valuelist.h"
-#include "shell/skins.h"
+#include "look/skins.h"
 #include "support/data_folder.h"
 
 #include <QPushButton>

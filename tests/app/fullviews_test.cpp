@@ -5,7 +5,7 @@
 
 #include "core/twipgeometry.h"
 #include "core/twips.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "decks/MixerControls.h"
 #include "decks/TransportControls.h"
 #include "core/twips.h"
-#include "shell/keyhelp.h"
+#include "app/keyhelp.h"
 
 #include <QApplication>
 #include <QKeyEvent>

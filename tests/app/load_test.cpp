@@ -10,8 +10,8 @@
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
 #include "shell/frmHallo.h"
-#include "shell/pictures.h"
-#include "shell/skins.h"
+#include "look/pictures.h"
+#include "look/skins.h"
 #include "core/twipgeometry.h"
 
 #include <QAction>

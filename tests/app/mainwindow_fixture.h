@@ -17,7 +17,7 @@
 #include "decks/titlestart.h"
 #include "decks/MixerControls.h"
 #include "platform/audio/audio.h"
-#include "shell/wheelhook.h"
+#include "app/wheelhook.h"
 #include "support/audio_fixtures.h"
 #include "support/fake_seams.h"
 #include "support/form1_standins.h"

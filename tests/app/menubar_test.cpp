@@ -3,12 +3,12 @@
 
 #include "mainwindow_fixture.h"
 
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 #include "shell/frmInfo.h"
 #include "shell/frmLyrics.h"
-#include "shell/frmZuletztCount.h"
-#include "shell/menulaunchers.h"
-#include "shell/menupictures.h"
+#include "archive/frmZuletztCount.h"
+#include "app/menulaunchers.h"
+#include "look/menupictures.h"
 #include "playlists/menupopup.h"
 #include "playlists/playlistmenus.h"
 #include "archive/archivepane.h"

@@ -7,7 +7,7 @@
 #include "archive/archivedatabase.h"
 #include "decks/DeckSet.h"
 #include "decks/deckengine.h"
-#include "shell/wheelhook.h"
+#include "app/wheelhook.h"
 #include "support/fake_seams.h"
 
 #include <QApplication>

@@ -2,13 +2,17 @@
 #include "mainwindow_fixture.h"
 
 #include "archive/archivegrid.h"
+#include "archive/archivecommands.h"
 #include "archive/archivepane.h"
-#include "archive/archiveview.h"
+#include "archive/archivesearchpane.h"
 #include "archive/categorytree.h"
+#include "archive/archiveview.h"
 #include "archive/frmExplorer.h"
 #include "decks/ScanControls.h"
 #include "playlists/menupopup.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
+#include "app/ShellControls.h"
+#include "core/twipgeometry.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -110,6 +114,30 @@ TEST_F(ArchiveCommandsWiringTest, ArrowKeysHandTheSelectedTitlesToThePlaylistsAn
     EXPECT_TRUE(form->scanControls()->Timer7->isActive());
     EXPECT_EQ(form->scanControls()->PreListenTarget, QStringLiteral("keinplayer"));
     form->scanControls()->Timer7->stop();
+}
+
+TEST_F(ArchiveCommandsWiringTest, TheExplorerIconOpensTheSearchPanesTreeAndMovesTheGridBesideIt)
+{
+    addTitles(3);
+    grid().MAAlleTitelAuswaehlen();
+    ArchiveCommands& commands = *form->archiveCommands();
+    ArchiveSearch& search = *form->archiveSearch();
+    QWidget* image20 = form->shellControls()->Image20;
+    const double pictureWidth = twips(image20, TwipEdge::Width);
+
+    commands.imgMenue_Click(48);
+    EXPECT_FALSE(search.TreeView1->isHidden());
+    EXPECT_EQ(commands.imgMenue[48]->toolTip(), QStringLiteral("Explorer schließen"));
+    EXPECT_DOUBLE_EQ(twips(&grid(), TwipEdge::Left), 70 + 2200 + pictureWidth);
+    EXPECT_DOUBLE_EQ(twips(image20, TwipEdge::Left), 70 + 2200);
+
+    commands.imgMenue_Click(48);
+    EXPECT_TRUE(search.TreeView1->isHidden());
+    EXPECT_EQ(commands.imgMenue[48]->toolTip(), QStringLiteral("Explorer einblenden"));
+    EXPECT_DOUBLE_EQ(twips(&grid(), TwipEdge::Left), 400);
+    EXPECT_DOUBLE_EQ(twips(image20, TwipEdge::Left), 75);
+    EXPECT_DOUBLE_EQ(twips(commands.Label5, TwipEdge::Left), 120);
+    EXPECT_EQ(search.Label23->text(), QStringLiteral("3 Titel gefunden"));
 }
 
 // The explorer icon shows the category tree filled: with the category files built first when there are

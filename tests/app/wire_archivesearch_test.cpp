@@ -4,7 +4,7 @@
 #include "archive/archivesearchpane.h"
 #include "archive/archiveview.h"
 #include "archive/frmSuchen.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -18,7 +18,7 @@ TEST_F(MainWindowTest, SuchenOpensTheSearchWindowOnlyOverTitles)
     load();
     MenuControls& menus = *form->menuControls();
     EXPECT_FALSE(menus.unbuilt().contains(menus.Suchen));
-    ArchiveSearch* search = ArchiveSearch::of(form.get());
+    ArchiveSearch* search = form->findChild<ArchiveSearch*>();
     ASSERT_NE(search, nullptr);
     menus.Suchen->trigger();
     EXPECT_EQ(frmSuchen::instance(), nullptr);

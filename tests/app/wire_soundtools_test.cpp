@@ -1,7 +1,7 @@
 #include "mainwindow_fixture.h"
 
 #include "archive/archivecommands.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 #include "soundtools/frmGain.h"
 #include "soundtools/frmKonvertieren.h"
 

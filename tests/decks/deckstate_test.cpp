@@ -3,7 +3,7 @@
 #include "decks/deckstate.h"
 #include "decks/metadat.h"
 #include "decks/titlestart.h"
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 #include "shell/frmLyrics.h"
 
 #include <QPlainTextEdit>

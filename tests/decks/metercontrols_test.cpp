@@ -8,7 +8,7 @@
 #include "decks/MeterPicture.h"
 #include "decks/meters.h"
 #include "decks/deckplaylist.h"
-#include "shell/skins.h"
+#include "look/skins.h"
 #include "support/audio_fixtures.h"
 
 #include <QAction>

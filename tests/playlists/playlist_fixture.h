@@ -12,6 +12,7 @@
 #include "automation/playcount.h"
 #include "core/mainframes.h"
 #include "decks/DeckSet.h"
+#include "decks/deckplaylist.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/menupopup.h"
@@ -99,12 +100,17 @@ protected:
         frames.Frame2 = frame2;
         controls = std::make_unique<PlaylistControls>(frames);
         controls->decks = &decks;
+        // As the main window does: the lists serve the archive and the decks.
+        archiveBefore = setArchivePlaylists(&controls->archiveSide());
+        decksBefore = setDeckPlaylists(&controls->deckSide());
         hooks.install(*controls);
         timerBefore = setArchivePlayTimer(&playTimer);
         config().TagTooltips = QStringLiteral("0");
     }
     void TearDown() override
     {
+        setDeckPlaylists(decksBefore);
+        setArchivePlaylists(archiveBefore);
         controls.reset();
         setArchivePlayTimer(timerBefore);
         ArchiveTest::TearDown();
@@ -113,6 +119,8 @@ protected:
     DeckSet decks; // fresh decks and mix for each test
     Deck& player(int n) { return decks.deck(n); }
     Mix& mix() { return decks.mix(); }
+    ArchivePlaylists* archiveBefore = nullptr;
+    DeckPlaylist* decksBefore = nullptr;
     PlaylistView& list(int n) { return *controls->List[n]; }
     Playlist& playlist(int n) { return *controls->playlist(n); }
 

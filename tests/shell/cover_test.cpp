@@ -2,7 +2,7 @@
 
 #include "shell/coverpicture.h"
 #include "shell/frmBild.h"
-#include "shell/pictures.h"
+#include "look/pictures.h"
 #include "support/data_folder.h"
 #include "support/fake_seams.h"
 #include "support/tag_fixtures.h"

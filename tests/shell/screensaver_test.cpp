@@ -4,7 +4,7 @@
 #include "platform/audio/audio.h"
 #include "platform/desktop/passwordcheck.h"
 #include "shell/frmBildschirmschoner.h"
-#include "shell/menulaunchers.h"
+#include "shell/weblinks.h"
 #include "support/fake_seams.h"
 #include "support/fake_session_bus.h"
 

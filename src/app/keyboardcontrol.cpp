@@ -1,4 +1,4 @@
-#include "shell/keyboardcontrol.h"
+#include "app/keyboardcontrol.h"
 
 #include "decks/DeckSet.h"
 #include "decks/MixerControls.h"

@@ -6,13 +6,15 @@
 
 #include <optional>
 
+class QTableView;
 class QString;
 class QWidget;
 
 namespace sonavi {
 
-// Puts the wheel handler in front of the window's own handling of its events.
-void WheelHook(QWidget* window);
+// Puts the wheel handler in front of the window's own handling of its events; grid is the archive grid
+// that it scrolls.
+void WheelHook(QWidget* window, QTableView* grid);
 // Takes it away again; nothing when none is installed.
 void WheelUnhook();
 // The window the handler is installed on, or nullptr.

@@ -1,4 +1,4 @@
-#include "shell/frmZuletztCount.h"
+#include "archive/frmZuletztCount.h"
 
 #include "archive/archivedatabase.h"
 #include "archive/archiveview.h"

@@ -1,4 +1,4 @@
-#include "shell/menupictures.h"
+#include "look/menupictures.h"
 
 #include <QAction>
 #include <QHash>

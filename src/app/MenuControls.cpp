@@ -1,4 +1,4 @@
-#include "shell/MenuControls.h"
+#include "app/MenuControls.h"
 
 #include "shell/frmLyrics.h"
 

@@ -1,8 +1,8 @@
 // The main window's keys: what each key does on press and release, held keys, auto-repeat and text boxes.
 
 #include "decks/virtualkey.h"
-#include "shell/keyboardcontrol.h"
-#include "shell/wheelhook.h"
+#include "app/keyboardcontrol.h"
+#include "app/wheelhook.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

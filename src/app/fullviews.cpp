@@ -1,4 +1,4 @@
-#include "shell/fullviews.h"
+#include "app/fullviews.h"
 
 #include "core/placecontrol.h"
 #include "core/twipgeometry.h"

@@ -1,8 +1,8 @@
-#include "shell/pictures.h"
+#include "look/pictures.h"
 
 #include "core/program.h"
 #include "core/twips.h"
-#include "shell/skins.h"
+#include "look/skins.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "shell/skins.h"
+#include "look/skins.h"
 
 #include "core/config.h"
 #include "core/utilities.h"
-#include "shell/pictures.h"
+#include "look/pictures.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

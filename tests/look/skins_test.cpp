@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 #include "core/config.h"
-#include "shell/pictures.h"
-#include "shell/skins.h"
+#include "look/pictures.h"
+#include "look/skins.h"
 #include "core/twipgeometry.h"
 #include "support/form1_standins.h"
 

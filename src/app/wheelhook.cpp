@@ -1,4 +1,4 @@
-#include "shell/wheelhook.h"
+#include "app/wheelhook.h"
 
 #include "core/config.h"
 
@@ -18,9 +18,10 @@ constexpr int kWheelStep = 120;
 
 class WheelFilter final : public QObject {
 public:
-    explicit WheelFilter(QWidget* window)
+    WheelFilter(QWidget* window, QTableView* grid)
         : QObject(window)
         , window_(window)
+        , grid_(grid)
     {
     }
 
@@ -39,7 +40,7 @@ protected:
 private:
     void scrollArchive(int angle)
     {
-        auto* grid = window_->findChild<QTableView*>(QStringLiteral("DataGrid2"));
+        QTableView* grid = grid_;
         const int steps = wheelSteps(angle, remainder_);
         if (!grid || steps == 0)
             return;
@@ -53,6 +54,7 @@ private:
     }
 
     QPointer<QWidget> window_;
+    QPointer<QTableView> grid_;
     int remainder_ = 0;
 };
 
@@ -61,13 +63,13 @@ QPointer<WheelFilter> filter;
 
 } // namespace
 
-void WheelHook(QWidget* window)
+void WheelHook(QWidget* window, QTableView* grid)
 {
     WheelUnhook();
     if (!window)
         return;
     hooked = window;
-    filter = new WheelFilter(window);
+    filter = new WheelFilter(window, grid);
     qApp->installEventFilter(filter);
 }
 

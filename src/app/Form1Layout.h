@@ -4,6 +4,7 @@
 // Play and Stop buttons. Controls are found by name, so that whichever part of the program made them they
 // are placed; a control that does not exist, or that refuses a value, is skipped.
 
+class QTimer;
 class QWidget;
 
 namespace sonavi {
@@ -17,9 +18,11 @@ inline constexpr double kLargeButtonsWidth = 16500;  // above this the large but
 inline constexpr double kMaximumCoverSide = 2500;
 
 // Lays the window out for an outer size of W x H twips (minimised: only the sampler is hidden). The sampler
-// window frmSample, when there is one, is placed over the cover and shown or hidden with the window.
+// window frmSample, when there is one, is placed over the cover and shown or hidden with the window. A
+// wideLayoutTimer handed in runs in the wide layout only; the scheduled-play runner's timer is not handed,
+// it keeps running in every layout.
 void layoutMainWindow(const MainFrames& frames, double W, double H, bool minimised = false,
-                      QWidget* sampler = nullptr);
+                      QWidget* sampler = nullptr, QTimer* wideLayoutTimer = nullptr);
 // The Resize handler: the layout for the window's current outer size.
 void Form1_Resize(const MainFrames& frames, QWidget* sampler = nullptr);
 

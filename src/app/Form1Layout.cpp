@@ -1,11 +1,11 @@
-#include "shell/Form1Layout.h"
+#include "app/Form1Layout.h"
 
 #include "core/config.h"
 #include "core/mainframes.h"
 #include "core/placecontrol.h"
 #include "core/utilities.h"
-#include "shell/pictures.h"
-#include "shell/skins.h"
+#include "look/pictures.h"
+#include "look/skins.h"
 #include "core/twipgeometry.h"
 
 #include <QAbstractItemView>
@@ -20,10 +20,11 @@ namespace {
 
 class Layout {
 public:
-    Layout(const MainFrames& frames, QWidget* sampler, double W, double H)
+    Layout(const MainFrames& frames, QWidget* sampler, QTimer* wideLayoutTimer, double W, double H)
         : frames_(frames)
         , form_(*frames.window)
         , sampler_(sampler)
+        , wideLayoutTimer_(wideLayoutTimer)
         , W(W)
         , H(H)
     {
@@ -57,6 +58,7 @@ private:
     const MainFrames& frames_;
     QWidget& form_; // the main window: controls are found in all of it
     QWidget* sampler_;
+    QTimer* wideLayoutTimer_;
     double W;
     double H;
 };
@@ -139,7 +141,7 @@ void Layout::playlists()
 void Layout::layoutState()
 {
     const bool wide = W >= kWideLayoutWidth;
-    if (auto* timer = form_.findChild<QTimer*>(QStringLiteral("Timer6"))) {
+    if (QTimer* timer = wideLayoutTimer_) {
         if (wide && !timer->isActive())
             timer->start();
         else if (!wide)
@@ -264,7 +266,7 @@ void Layout::run()
         // handling keeps its old inside); its controls are laid out for the new width at once.
         QMetaObject::invokeMethod(
             &form_, [form = &form_] { setTwips(form, TwipEdge::Width, kMinimumWindowWidth); }, Qt::QueuedConnection);
-        Layout(frames_, sampler_, kMinimumWindowWidth, H).run();
+        Layout(frames_, sampler_, wideLayoutTimer_, kMinimumWindowWidth, H).run();
         W = kMinimumWindowWidth;
     }
     layoutState();
@@ -291,10 +293,11 @@ void showOrHideSampler(QWidget& form, QWidget* window, bool minimised)
 
 } // namespace
 
-void layoutMainWindow(const MainFrames& frames, double W, double H, bool minimised, QWidget* sampler)
+void layoutMainWindow(const MainFrames& frames, double W, double H, bool minimised, QWidget* sampler,
+                      QTimer* wideLayoutTimer)
 {
     if (!minimised)
-        Layout(frames, sampler, W, H).run();
+        Layout(frames, sampler, wideLayoutTimer, W, H).run();
     showOrHideSampler(*frames.window, sampler, minimised);
 }
 

@@ -1,7 +1,7 @@
-#include "shell/ShellControls.h"
+#include "app/ShellControls.h"
 
-#include "shell/Form1Layout.h"
-#include "shell/pictures.h"
+#include "app/Form1Layout.h"
+#include "look/pictures.h"
 #include "core/twipgeometry.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "shell/keyhelp.h"
+#include "app/keyhelp.h"
 
 #include "core/config.h"
 #include "core/placecontrol.h"

@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 #include "core/config.h"
-#include "shell/Form1Layout.h"
-#include "shell/ShellControls.h"
+#include "app/Form1Layout.h"
+#include "app/ShellControls.h"
 #include "core/twipgeometry.h"
 #include "core/twips.h"
 #include "support/form1_standins.h"
@@ -28,7 +28,8 @@ protected:
     // The layout as the window's resizing runs it.
     void layout(double W, double H, bool minimised = false)
     {
-        layoutMainWindow(form.frames(), W, H, minimised, form.shellControls()->samplerWindow());
+        layoutMainWindow(form.frames(), W, H, minimised, form.shellControls()->samplerWindow(),
+                         form.findChild<QTimer*>("Timer6"));
     }
 
     QWidget* c(const char* name) { return form.findChild<QWidget*>(name); }

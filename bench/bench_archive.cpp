@@ -53,8 +53,8 @@ bool buildArchive(const QString& path, int recordCount)
     QSqlDatabase db = connection.database();
     if (!connection.isOpen())
         return false;
-    // The order index is made once at the end (one sort) rather than record by record; a large page
-    // cache keeps the path index's pages in memory.
+    // The sort keys and the order index are made once at the end (one sort) rather than record by record;
+    // a large page cache keeps the path index's pages in memory.
     QSqlQuery setup(db);
     if (!setup.exec(QStringLiteral("PRAGMA cache_size = -262144"))
         || !setup.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ArchiveOrderIndexName))) || !db.transaction())
@@ -85,7 +85,11 @@ bool buildArchive(const QString& path, int recordCount)
             }
         }
     }
-    return addArchiveOrderIndex(db, &error) && db.commit();
+    if (!db.commit() || !updateArchiveOrder(db, &error)) {
+        std::fprintf(stderr, "the order failed: %s\n", qPrintable(error));
+        return false;
+    }
+    return true;
 }
 
 // Opens the archive at path in the grid as at start-up and prints the figures with suffix.

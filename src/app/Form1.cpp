@@ -80,6 +80,8 @@ Form1::Form1(QWidget* parent)
     wireScheduledPlay(*this);
     wireCover(*this);
     wireAutoDj(*this);
+    wireSoundTools(*this);
+    wireArchiveTools(*this);
     current = this;
 }
 

@@ -10,6 +10,7 @@
 #include "core/statefiles.h"
 #include "app/Module2.h"
 #include "core/utilities.h"
+#include "core/writewholefile.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
@@ -187,6 +188,13 @@ void Loader::stage1()
 
     for (const char* folder : kSubfolders)
         QDir(config().DataFolder).mkdir(QString::fromLatin1(folder));
+    // Nothing of this run could be kept: said once, before the user changes anything.
+    if (!canWrite(config().DataFolder))
+        seams().dialogs->messageBox(&form_, QMessageBox::Warning, programName(),
+                                    QStringLiteral("Der Datenordner „%1“ ist schreibgeschützt: Einstellungen, "
+                                                   "Wiedergabelisten und Statistiken können nicht gespeichert werden.")
+                                        .arg(QDir::toNativeSeparators(config().DataFolder)),
+                                    QMessageBox::Ok, QMessageBox::Ok);
 
     controls_ = readSettingsTable();
     setText(QStringLiteral("Label1"), config().SwitchTime + QStringLiteral(" sec"));

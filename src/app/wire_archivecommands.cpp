@@ -5,7 +5,11 @@
 #include "archive/archivedatabases.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
+#include "archive/archivesearchpane.h"
+#include "archive/categorytree.h"
 #include "archive/archiveview.h"
+#include "archivetools/duplicatelist.h"
+#include "archivetools/frmDoubletten.h"
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
@@ -35,6 +39,9 @@ void setItemEnabled(MenuControls& menus, QAction* item, bool enabled)
 // the pointer with its pictures.
 void showArchivePopup(Form1& form, MenuControls& menus, ArchivePane& pane)
 {
+    // The duplicate window's rows act on the grid's records: no popup while it lists some.
+    if (const frmDoubletten* duplicates = frmDoubletten::loaded(); duplicates && duplicates->rows->rowCount() > 0)
+        return;
     const ArchiveGrid& grid = *pane.DataGrid2;
     const ArchivePopupStates states =
         archivePopupStates(pane.Data1->recordCount().value_or(0) == 0, grid.AlleTitelAusgewaehlt == 1,
@@ -74,6 +81,10 @@ void wireArchiveCommands(Form1& form)
                      [&scan] { TitelMitKopfhoererVorhoeren_Click(scan); });
     QObject::connect(commands, &ArchiveCommands::importWindowRequested, &form,
                      [&menus] { menus.TitelZumMusikarchivHinzufuegen->trigger(); });
+    // The category tree that the explorer icon shows is filled from the category files (built first when missing).
+    if (ArchiveSearch* search = ArchiveSearch::of(&form))
+        QObject::connect(commands, &ArchiveCommands::categoryTreeFillRequested, search->TreeView1,
+                         &CategoryTree::TreeViewFuellen);
     QObject::connect(&form.deckSet(), &DeckSet::enableArchivePlayButton, commands, &ArchiveCommands::enablePlayButton);
     QObject::connect(&form.deckSet(), &DeckSet::showArchivePreListening, commands,
                      &ArchiveCommands::showPreListening);

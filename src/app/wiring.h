@@ -18,6 +18,9 @@ void wireTagEditor(Form1& form);
 void wireScheduledPlay(Form1& form);
 void wireCover(Form1& form);
 void wireAutoDj(Form1& form);
+// After wireArchiveCommands: the loudness window answers the archive's command.
+void wireSoundTools(Form1& form);
+void wireArchiveTools(Form1& form);
 
 // The menu bar: every top-level menu in its declared order, the popups among them hidden.
 void buildMenuBar(Form1& form);

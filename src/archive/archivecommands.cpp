@@ -215,22 +215,21 @@ void ArchiveCommands::MarkierteArchivTitelLoeschen()
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return;
-        // By record number, so that the rows moving up while records go cannot change which ones go.
-        int failed = 0;
+        // By record number, so that the rows moving up while records go cannot change which ones go; all in
+        // one go, so that a locked archive costs one wait, not one per record.
+        bool deleted = false;
         {
             WaitCursor wait;
-            for (qint64 bookmark : selected)
-                if (!data1.deleteRecord(bookmark))
-                    ++failed;
+            deleted = data1.deleteRecords(selected);
             data1.refresh();
             pane.Label19->setText(archiveCountCaption(data1.recordCount()));
             pane.Label19->repaint();
         }
-        if (failed > 0)
-            showPlainMessage(window(), QMessageBox::Information,
-                             QStringLiteral("%1 der %2 markierten Titel konnten nicht aus dem Musikarchiv gelöscht "
-                                            "werden.")
-                                 .arg(failed)
+        if (!deleted)
+            showPlainMessage(window(), QMessageBox::Warning,
+                             QStringLiteral("Die %1 markierten Titel konnten nicht aus dem Musikarchiv gelöscht "
+                                            "werden, das Musikarchiv wird von einem anderen Programm benutzt oder ist "
+                                            "schreibgeschützt. Keiner der Titel wurde gelöscht.")
                                  .arg(selected.size()));
         return;
     }

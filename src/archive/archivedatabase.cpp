@@ -37,12 +37,16 @@ bool ArchiveDatabase::open(const QString& path)
         error_ = connection->errorText();
         return false;
     }
-    // Archives made before the order index get it now; a file that cannot take it still opens.
-    addArchiveOrderIndex(connection->database());
-    // With the write-ahead log, a commit needs no flush to the disk to keep the file whole: an import's
-    // commit every few hundred records would otherwise wait for the disk each time.
-    QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    if (!connection->isReadOnly()) {
+        // Archives of an earlier form get their sort keys now, and records added by other programs the keys
+        // they lack; a file that cannot take them still opens.
+        updateArchiveOrder(connection->database());
+        // With the write-ahead log, a commit needs no flush to the disk to keep the file whole: an import's
+        // commit every few hundred records would otherwise wait for the disk each time.
+        QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
     connection_ = std::move(connection);
+    setBusyTimeout(busyTimeoutMs_);
     error_.clear();
     return true;
 }
@@ -57,6 +61,18 @@ void ArchiveDatabase::close()
 bool ArchiveDatabase::isOpen() const
 {
     return connection_ && connection_->isOpen();
+}
+
+bool ArchiveDatabase::isReadOnly() const
+{
+    return connection_ && connection_->isReadOnly();
+}
+
+void ArchiveDatabase::setBusyTimeout(int milliseconds)
+{
+    busyTimeoutMs_ = milliseconds;
+    if (isOpen())
+        QSqlQuery(connection_->database()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
 }
 
 QString ArchiveDatabase::path() const
@@ -188,7 +204,11 @@ std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)
         marks << QStringLiteral("?");
     QSqlQuery sql(connection_->database());
     sql.setForwardOnly(true);
-    sql.prepare(QStringLiteral("SELECT %1 FROM Daten WHERE Nr IN (%2)").arg(allColumns(), marks.join(u',')));
+    // The last column tells a record that lacks its sort keys.
+    sql.prepare(QStringLiteral("SELECT %1, (%3 IS NULL AND Interpret IS NOT NULL) OR (%4 IS NULL AND Titel IS NOT NULL) "
+                               "FROM Daten WHERE Nr IN (%2)")
+                    .arg(allColumns(), marks.join(u','), *sortKeyColumn(Field::Interpret),
+                         *sortKeyColumn(Field::Titel)));
     for (qint64 id : ids)
         sql.addBindValue(id);
     if (!sql.exec()) {
@@ -198,11 +218,14 @@ std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)
     QHash<qint64, size_t> slot;
     for (size_t i = 0; i < ids.size(); ++i)
         slot.insert(ids[i], i);
+    std::vector<qint64> keyless;
     while (sql.next()) {
         const qint64 id = sql.value(0).toLongLong();
         const auto it = slot.constFind(id);
         if (it == slot.constEnd())
             continue;
+        if (sql.value(FieldCount).toInt() != 0)
+            keyless.push_back(id);
         ArchiveRecord& record = out[*it];
         record.nr = id;
         for (int i = 0; i < TextFieldCount; ++i) {
@@ -210,7 +233,25 @@ std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)
             record.text[static_cast<size_t>(i)] = value.isNull() ? QString() : value.toString();
         }
     }
+    sql.finish();
+    if (!keyless.empty())
+        fillMissingKeys(keyless);
     return out;
+}
+
+void ArchiveDatabase::fillMissingKeys(const std::vector<qint64>& ids)
+{
+    if (isReadOnly())
+        return;
+    QSqlQuery sql(connection_->database());
+    sql.prepare(QStringLiteral("UPDATE Daten SET %1 = %3(Interpret), %2 = %3(Titel) WHERE Nr = ?")
+                    .arg(*sortKeyColumn(Field::Interpret), *sortKeyColumn(Field::Titel),
+                         QLatin1String(SortKeyFunctionName)));
+    // A record that cannot get its key now sorts first until a later read or opening gives it one.
+    for (qint64 id : ids) {
+        sql.addBindValue(id);
+        sql.exec();
+    }
 }
 
 ArchiveRecord ArchiveDatabase::record(qint64 id)
@@ -264,6 +305,38 @@ bool ArchiveDatabase::remove(qint64 id)
     return deleteRow(connection_->database(), Table::Daten, id, &error_);
 }
 
+bool ArchiveDatabase::removeAll(std::span<const qint64> ids)
+{
+    if (!isOpen()) {
+        error_ = notOpenText;
+        return false;
+    }
+    QSqlDatabase db = connection_->database();
+    QSqlQuery sql(db);
+    // The write lock is taken at the start: a lock of another program fails the run after one wait, not one
+    // wait per record.
+    if (!sql.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        error_ = sql.lastError().text();
+        return false;
+    }
+    sql.prepare(QStringLiteral("DELETE FROM Daten WHERE Nr = ?"));
+    for (qint64 id : ids) {
+        sql.addBindValue(id);
+        if (!sql.exec()) {
+            error_ = sql.lastError().text();
+            sql.finish();
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    }
+    sql.finish();
+    if (QSqlQuery(db).exec(QStringLiteral("COMMIT")))
+        return true;
+    error_ = db.lastError().text();
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
 bool ArchiveDatabase::clearField(const ArchiveQuery& query, Field field)
 {
     if (!isOpen()) {
@@ -277,8 +350,12 @@ bool ArchiveDatabase::clearField(const ArchiveQuery& query, Field field)
     }
     const QString where = query.whereSql();
     QSqlQuery sql(db);
-    sql.prepare(QStringLiteral("UPDATE Daten SET %1 = ?%2")
-                    .arg(fieldName(field), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+    const auto key = sortKeyColumn(field);
+    sql.prepare(QStringLiteral("UPDATE Daten SET %1 = ?%2%3")
+                    .arg(fieldName(field),
+                         key ? QStringLiteral(", %1 = %2('')").arg(*key, QLatin1String(SortKeyFunctionName))
+                             : QString(),
+                         where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
     sql.addBindValue(QString());
     for (const QVariant& value : query.boundValues())
         sql.addBindValue(value);

@@ -35,7 +35,11 @@ public:
     bool open(const QString& path);
     void close();
     bool isOpen() const;
+    // Open for reading only: the file or its folder may not be written, so every change fails.
+    bool isReadOnly() const;
     QString path() const;
+    // How long a write waits for another program's lock on the file before it fails (5 s at first).
+    void setBusyTimeout(int milliseconds);
     QString lastError() const { return error_; }
 
     // The record numbers the query yields, in its order (from the last back when reversed, at most limit
@@ -66,6 +70,9 @@ public:
     std::optional<qint64> append(const FieldValues& values);
     bool update(qint64 id, const FieldValues& values);
     bool remove(qint64 id);
+    // Deletes the records with these numbers in one transaction: all of them, or none when one cannot go
+    // (a lock of another program ends it at once; lastError says why). Numbers without a record are passed by.
+    bool removeAll(std::span<const qint64> ids);
     // Empties field in every record the query yields, in one statement inside a transaction; all or
     // nothing (false, lastError says why).
     bool clearField(const ArchiveQuery& query, Field field);
@@ -80,7 +87,11 @@ private:
     // Runs a prepared query with values bound and reads the numbers of its first column.
     std::optional<std::vector<qint64>> numbersOf(QSqlQuery& sql, const QVariantList& values);
 
+    // Gives the records among these that lack a sort key (added by another program) their keys.
+    void fillMissingKeys(const std::vector<qint64>& ids);
+
     std::unique_ptr<SqliteConnection> connection_;
+    int busyTimeoutMs_ = 5000;
     // Statements an import runs for every file, prepared once per connection (they go before it).
     std::unique_ptr<SqliteStatement> pathQuery_;
     std::unique_ptr<RowInserter> appendQuery_;

@@ -1,5 +1,6 @@
 #include "archive/archivequery.h"
 
+#include "archive/archiveschema.h"
 #include "archive/sqlitefunctions.h"
 
 namespace sonavi {
@@ -58,8 +59,9 @@ QString ArchiveQuery::selectSql(const QString& columns, bool reversed, int limit
         sql += QStringLiteral(" WHERE ") + whereSql();
     QStringList keys;
     for (const ArchiveSortKey& key : order) {
-        QString term = fieldName(key.field);
-        if (key.field != Field::Nr)
+        // Artist and title sort by the keys the archive keeps of them: the same order, and the order index.
+        QString term = sortKeyColumn(key.field).value_or(fieldName(key.field));
+        if (key.field != Field::Nr && !sortKeyColumn(key.field))
             term += QStringLiteral(" COLLATE ") + QLatin1String(GermanCollationName);
         if (key.descending != reversed)
             term += QStringLiteral(" DESC");

@@ -1,6 +1,7 @@
 #include "archive/archiveschema.h"
 
 #include "archive/sqlitefunctions.h"
+#include "core/writewholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <atomic>
 
 namespace sonavi {
@@ -25,6 +27,10 @@ QString createTableSql(Table table)
     QStringList columns {QStringLiteral("Nr INTEGER PRIMARY KEY AUTOINCREMENT")};
     for (Field field : textFields())
         columns << QStringLiteral("%1 VARCHAR(%2)").arg(fieldName(field)).arg(fieldWidth(table, field));
+    if (table == Table::Daten) {
+        for (Field field : {Field::Interpret, Field::Titel})
+            columns << *sortKeyColumn(field) + QStringLiteral(" BLOB");
+    }
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(tableName(table), columns.join(QStringLiteral(", ")));
 }
 
@@ -35,6 +41,12 @@ bool exec(QSqlQuery& query, QString* error)
     if (error)
         *error = query.lastError().text();
     return false;
+}
+
+// The sort-key column that goes with field in table.
+std::optional<QString> keyColumn(Table table, Field field)
+{
+    return table == Table::Daten ? sortKeyColumn(field) : std::nullopt;
 }
 
 bool fieldsFit(Table table, const FieldValues& values, QString* error)
@@ -97,7 +109,7 @@ bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error)
             // Records are found by their path (the import's duplicate test).
             QSqlQuery query(db);
             query.prepare(QStringLiteral("CREATE INDEX DatenPfad ON Daten (Pfad)"));
-            built = exec(query, &reason) && addArchiveOrderIndex(db, &reason);
+            built = exec(query, &reason) && updateArchiveOrder(db, &reason);
         }
     }
     if (built && !QFile::rename(scratchPath, path)) {
@@ -111,12 +123,70 @@ bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error)
     return true;
 }
 
-bool addArchiveOrderIndex(const QSqlDatabase& db, QString* error)
+std::optional<QString> sortKeyColumn(Field field)
 {
+    if (field == Field::Interpret)
+        return QStringLiteral("OrdnungInterpret");
+    if (field == Field::Titel)
+        return QStringLiteral("OrdnungTitel");
+    return std::nullopt;
+}
+
+bool updateArchiveOrder(const QSqlDatabase& db, QString* error)
+{
+    const QString interpretKey = *sortKeyColumn(Field::Interpret);
+    const QString titelKey = *sortKeyColumn(Field::Titel);
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON Daten (Interpret COLLATE %2, Titel COLLATE %2)")
-                      .arg(QLatin1String(ArchiveOrderIndexName), QLatin1String(GermanCollationName)));
-    return exec(query, error);
+    query.setForwardOnly(true);
+    const auto run = [&query, error](const QString& statement) {
+        query.prepare(statement);
+        return exec(query, error);
+    };
+    // What is there: the key columns, and the order index as it was made.
+    if (!run(QStringLiteral("PRAGMA table_info(Daten)")))
+        return false;
+    QStringList columns;
+    while (query.next())
+        columns << query.value(1).toString();
+    if (!run(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = '%1'")
+                 .arg(QLatin1String(ArchiveOrderIndexName))))
+        return false;
+    const QString indexSql = query.next() ? query.value(0).toString() : QString();
+    query.finish();
+
+    // Records without keys: all of them in an archive of the earlier form, else those another program added.
+    // Such a record lacks both keys, so the index finds it by the first.
+    const QString fill = QStringLiteral("UPDATE Daten SET %1 = %3(Interpret), %2 = %3(Titel) WHERE %1 IS NULL AND "
+                                        "(Interpret IS NOT NULL OR (%2 IS NULL AND Titel IS NOT NULL))")
+                             .arg(interpretKey, titelKey, QLatin1String(SortKeyFunctionName));
+    const bool upToDate = columns.contains(interpretKey) && columns.contains(titelKey) && !indexSql.isEmpty()
+                          && !indexSql.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive);
+    if (upToDate)
+        return run(fill);
+
+    QSqlDatabase work = db;
+    if (!work.transaction()) {
+        if (error)
+            *error = work.lastError().text();
+        return false;
+    }
+    bool ok = true;
+    for (const QString& column : {interpretKey, titelKey}) {
+        if (ok && !columns.contains(column))
+            ok = run(QStringLiteral("ALTER TABLE Daten ADD COLUMN %1 BLOB").arg(column));
+    }
+    if (ok && !indexSql.isEmpty())
+        ok = run(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ArchiveOrderIndexName)));
+    // The keys first, then the index in one sort.
+    ok = ok && run(fill)
+         && run(QStringLiteral("CREATE INDEX %1 ON Daten (%2, %3)")
+                    .arg(QLatin1String(ArchiveOrderIndexName), interpretKey, titelKey));
+    if (ok && work.commit())
+        return true;
+    if (ok && error)
+        *error = work.lastError().text();
+    work.rollback();
+    return false;
 }
 
 bool removeDatabaseFiles(const QString& path)
@@ -135,11 +205,18 @@ SqliteConnection::SqliteConnection(const QString& path, Journal journal, Trust t
         error_ = QStringLiteral("Datei nicht gefunden: %1").arg(path);
         return;
     }
-    db.setDatabaseName(path);
+    if (canWrite(QFileInfo(path).absolutePath())) {
+        db.setDatabaseName(path);
+    } else {
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?immutable=1"));
+    }
     if (!db.open()) {
         error_ = db.lastError().text();
         return;
     }
+    readOnly_ = isReadOnlyConnection(db);
     if (trust == Trust::Untrusted && !distrustDatabase(db)) {
         error_ = QStringLiteral("Datenbank kann nicht sicher geöffnet werden");
         db.close();
@@ -150,7 +227,7 @@ SqliteConnection::SqliteConnection(const QString& path, Journal journal, Trust t
         db.close();
         return;
     }
-    if (journal == Journal::WriteAhead) {
+    if (journal == Journal::WriteAhead && !readOnly_) {
         QSqlQuery query(db);
         query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     }
@@ -197,10 +274,17 @@ std::optional<qint64> RowInserter::insert(const FieldValues& values, QString* er
     if (!statement_ || fields != fields_) {
         QStringList names;
         QStringList marks;
+        int bound = 0;
         for (int i = 0; i < TextFieldCount; ++i) {
             if (fields & (1u << i)) {
-                names << fieldName(textFields()[static_cast<size_t>(i)]);
-                marks << QStringLiteral("?");
+                const Field field = textFields()[static_cast<size_t>(i)];
+                const QString mark = QStringLiteral("?%1").arg(++bound);
+                names << fieldName(field);
+                marks << mark;
+                if (const auto key = keyColumn(table_, field)) {
+                    names << *key;
+                    marks << QStringLiteral("%1(%2)").arg(QLatin1String(SortKeyFunctionName), mark);
+                }
             }
         }
         const QString statement = names.isEmpty()
@@ -245,16 +329,22 @@ bool updateRow(const QSqlDatabase& db, Table table, qint64 nr, const FieldValues
     if (values.isEmpty())
         return true;
     QStringList sets;
+    QStringList bound;
     for (Field field : textFields()) {
-        if (values.get(field))
-            sets << fieldName(field) + QStringLiteral(" = ?");
+        const auto& value = values.get(field);
+        if (!value)
+            continue;
+        sets << fieldName(field) + QStringLiteral(" = ?");
+        bound << (value->isNull() ? QStringLiteral("") : *value);
+        if (const auto key = keyColumn(table, field)) {
+            sets << QStringLiteral("%1 = %2(?)").arg(*key, QLatin1String(SortKeyFunctionName));
+            bound << bound.last();
+        }
     }
     QSqlQuery query(db);
     query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE Nr = ?").arg(tableName(table), sets.join(u',')));
-    for (Field field : textFields()) {
-        if (const auto& value = values.get(field))
-            query.addBindValue(value->isNull() ? QStringLiteral("") : *value);
-    }
+    for (const QString& value : bound)
+        query.addBindValue(value);
     query.addBindValue(nr);
     return execOnOneRecord(query, error);
 }

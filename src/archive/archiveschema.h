@@ -25,17 +25,25 @@ QList<Table> tablesOf(DatabaseKind kind);
 // stands at path already or the folder is missing; a failed creation leaves no file behind.
 bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error = nullptr);
 
-// The index that hands out the archive's usual order (artist, then title, German rules) without a sort,
-// so the first and last rows of the grid need no pass over every record. Added to archives made before
-// it existed when they are opened; programs without the collation can still read the file.
+// The archive's usual order (artist, then title, German rules) without a sort: the program keeps a sort
+// key of each of the two fields (germanSortKey) in a column of its own, under a plain index, so that the
+// first and last rows of the grid need no pass over every record, and programs without the program's
+// collation can still check and write the file.
 inline constexpr char ArchiveOrderIndexName[] = "DatenOrdnung";
-bool addArchiveOrderIndex(const QSqlDatabase& db, QString* error = nullptr);
+// The sort-key column of Interpret and Titel in Daten; none for the other fields.
+std::optional<QString> sortKeyColumn(Field field);
+// Brings an archive to this form when it is opened: adds the key columns and the index where they are
+// missing (an index over the collation, as archives had it before, is replaced) and fills the keys that
+// records lack (added by another program). False when the file cannot take it.
+bool updateArchiveOrder(const QSqlDatabase& db, QString* error = nullptr);
 
 // Deletes the database file at path with the companion files SQLite may keep beside it.
 bool removeDatabaseFiles(const QString& path);
 
 // An SQLite connection of its own name with the archive's SQL functions registered; closed and
-// removed when it goes out of scope. Opening never creates a missing file.
+// removed when it goes out of scope. Opening never creates a missing file. A file in a folder that takes
+// no files is opened read-only as a file that does not change: the write-ahead log's companion files
+// could not be made beside it, and without them the file could not even be read.
 class SqliteConnection {
 public:
     enum class Journal { Default, WriteAhead };
@@ -47,6 +55,8 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     bool isOpen() const { return open_; }
+    // Open for reading only (the file or its folder may not be written).
+    bool isReadOnly() const { return readOnly_; }
     QSqlDatabase database() const;
     QString path() const { return path_; }
     QString errorText() const { return error_; }
@@ -56,6 +66,7 @@ private:
     QString path_;
     QString error_;
     bool open_ = false;
+    bool readOnly_ = false;
 };
 
 // Appends a row to table from the set fields of values; the number given by the engine, or none.

@@ -63,6 +63,12 @@ bool ArchiveView::refresh()
     noMatch_ = false;
     emit reset();
     emit currentChanged(absolutePosition());
+    const QString readOnly = database_.isReadOnly() ? database_.path() : QString();
+    if (readOnly != readOnlyTold_) {
+        readOnlyTold_ = readOnly;
+        if (!readOnly.isEmpty())
+            emit openedReadOnly(readOnly);
+    }
     return ok;
 }
 
@@ -364,6 +370,15 @@ bool ArchiveView::deleteCurrent()
         return false;
     }
     return deleteRecord(bookmark());
+}
+
+bool ArchiveView::deleteRecords(const QList<qint64>& bookmarks)
+{
+    const std::vector<qint64> ids(bookmarks.begin(), bookmarks.end());
+    if (database_.removeAll(ids))
+        return true;
+    error_ = database_.lastError();
+    return false;
 }
 
 bool ArchiveView::deleteRecord(qint64 bookmark)

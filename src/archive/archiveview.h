@@ -94,6 +94,9 @@ public:
     // Deletes the record with this bookmark (record number) from Daten, whether the record set holds it
     // or not; a current record after it keeps its place in the rows.
     bool deleteRecord(qint64 bookmark);
+    // Deletes the records with these bookmarks from Daten in one go: all of them or none (lastError says
+    // why). The record set shows them until the next refresh.
+    bool deleteRecords(const QList<qint64>& bookmarks);
 
     QString lastError() const { return error_; }
 
@@ -104,6 +107,9 @@ signals:
     void rowChanged(int row);
     void aboutToRemoveRow(int row);
     void rowRemoved(int row);
+    // A refresh opened the archive file at path for reading only (its folder or the file may not be
+    // written): the titles show, changes cannot be saved. Once for each such opening.
+    void openedReadOnly(const QString& path);
 
 private:
     static constexpr int PageSize = 128;
@@ -139,6 +145,7 @@ private:
     int position_ = -1;
     bool noMatch_ = false;
     QString error_;
+    QString readOnlyTold_; // the read-only archive that openedReadOnly named last
 
     struct Page {
         std::vector<ArchiveRecord> records;

@@ -6,8 +6,12 @@
 #include "core/config.h"
 #include "core/textcodec.h"
 
+#include "core/writewholefile.h"
+
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -40,9 +44,49 @@ QString categoryNameOfCaption(const QString& caption)
     return blank < 0 ? caption : caption.left(blank);
 }
 
+namespace {
+
+const QString setFileName = QStringLiteral("Kategorien");
+
+// The folder of the current set in dataFolder, as "Kategorien" names it; none without one.
+QString currentSet(const QString& dataFolder)
+{
+    QFile file(dataFolder + u'/' + setFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString name = QString::fromUtf8(file.readAll()).trimmed();
+    if (!name.startsWith(setFileName + u'.') || name.contains(u'/') || !QFileInfo(dataFolder + u'/' + name).isDir())
+        return {};
+    return name;
+}
+
+// Leftovers of builds that did not end: set folders that are not current, the set file's temporaries, and
+// the files of the earlier layout with their temporaries (it wrote the five one by one).
+void removeLeftovers(const QString& dataFolder, const QString& keep)
+{
+    const QDir folder(dataFolder);
+    for (const QFileInfo& entry : folder.entryInfoList({setFileName + QStringLiteral(".*")},
+                                                       QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (entry.fileName() == keep)
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+    QStringList earlier;
+    for (const Category& category : categories())
+        earlier << category.name << category.name + QStringLiteral(".??????");
+    for (const QFileInfo& entry : folder.entryInfoList(earlier, QDir::Files | QDir::Hidden))
+        QFile::remove(entry.filePath());
+}
+
+} // namespace
+
 QString categoryFilePath(const QString& name)
 {
-    return config().DataFolder + u'/' + name;
+    const QString set = currentSet(config().DataFolder);
+    return config().DataFolder + u'/' + (set.isEmpty() ? QString() : set + u'/') + name;
 }
 
 QByteArray formatCategoryFile(const QStringList& values)
@@ -92,25 +136,27 @@ void CategoryLists::add(std::span<const QString> record)
 
 bool writeCategoryFiles(const QString& folder, const CategoryLists& lists, QString* error)
 {
-    // Every file goes to its temporary first; only when all five are written do they replace the old ones.
-    std::vector<std::unique_ptr<QSaveFile>> files;
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    const QString previous = currentSet(folder);
+    removeLeftovers(folder, previous);
+    // The new set goes to a folder of its own; writing the set file makes it current in one step.
+    QTemporaryDir set(folder + u'/' + setFileName + QStringLiteral(".XXXXXX"));
+    if (!set.isValid())
+        return fail(QStringLiteral("%1: %2").arg(folder, set.errorString()));
     for (int i = 0; i < CategoryCount; ++i) {
-        auto file = std::make_unique<QSaveFile>(folder + u'/' + categories()[static_cast<size_t>(i)].name);
-        const QByteArray bytes = formatCategoryFile(lists.values(i));
-        if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size()) {
-            if (error)
-                *error = QStringLiteral("%1: %2").arg(file->fileName(), file->errorString());
-            return false;
-        }
-        files.push_back(std::move(file));
+        const QString path = set.filePath(categories()[static_cast<size_t>(i)].name);
+        if (!writeWholeFile(path, formatCategoryFile(lists.values(i))))
+            return fail(QStringLiteral("%1: nicht geschrieben").arg(path));
     }
-    for (auto& file : files) {
-        if (!file->commit()) {
-            if (error)
-                *error = QStringLiteral("%1: %2").arg(file->fileName(), file->errorString());
-            return false;
-        }
-    }
+    const QString setFile = folder + u'/' + setFileName;
+    if (!writeWholeFile(setFile, QFileInfo(set.path()).fileName().toUtf8()))
+        return fail(QStringLiteral("%1: nicht geschrieben").arg(setFile));
+    set.setAutoRemove(false);
+    removeLeftovers(folder, QFileInfo(set.path()).fileName());
     return true;
 }
 

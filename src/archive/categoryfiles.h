@@ -1,6 +1,8 @@
 #pragma once
 // The category files: for Interpret, Album, Stil, Bewertung and Kommentar (the field Extra1) a file of
-// that name in the data folder with the distinct values of the field. One line: an empty first entry
+// that name with the distinct values of the field. The five stand together in a folder of the data folder
+// that the file "Kategorien" names, so that a build replaces them all at once by writing that one file;
+// without it (files of earlier versions) they stand in the data folder itself. One line: an empty first entry
 // and then the values, joined by line feeds, the whole line ended by CR LF ("\nA\nB\r\n"; no values:
 // "\r\n"). The category tree, the grid's value picker, the tag editor and the Auto DJ read them.
 
@@ -31,7 +33,7 @@ std::optional<Field> categoryField(QStringView name);
 // The name of a grid column caption as a category: the caption up to its first blank ("Kommentar >").
 QString categoryNameOfCaption(const QString& caption);
 
-// The file of a category in the data folder.
+// The file of a category in the data folder's current set.
 QString categoryFilePath(const QString& name);
 
 // The file's bytes for the values in their order.
@@ -55,8 +57,8 @@ private:
     std::array<QSet<QString>, CategoryCount> seen_;
 };
 
-// Writes the five files into folder: all of them or, when one cannot be written, none (the old files
-// stay); error tells why.
+// Writes the five files as the current set of folder (the data folder): all of them or, when one cannot
+// be written, none (the old set stays); error tells why. What an earlier build left half done goes first.
 bool writeCategoryFiles(const QString& folder, const CategoryLists& lists, QString* error);
 
 // The build: reads the archive file at archivePath once, in artist order, and writes the five files

@@ -102,15 +102,24 @@ void frmTitelLoeschen::Abbrechen() { close(); }
 
 void frmTitelLoeschen::ArchivTitelLoeschen()
 {
-    // The record first: a file that cannot go leaves the record deleted all the same.
-    if (nr_ != 0)
-        data1_.deleteRecord(nr_);
+    // The record first, the file only once the record is gone: a file that cannot go leaves the record
+    // deleted all the same, and a record that cannot go (the archive locked) keeps its file.
+    const bool recordDeleted = nr_ != 0 && data1_.deleteRecord(nr_);
     if (label19_) {
         label19_->setText(archiveCountCaption(data1_.recordCount()));
         label19_->repaint();
     }
     const QString path = lblPfad->text();
-    if (Check1->isChecked() && !path.isEmpty()) {
+    if (!recordDeleted) {
+        seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
+                                    QStringLiteral("Der Titel konnte nicht aus dem Musikarchiv gelöscht werden, das "
+                                                   "Musikarchiv wird von einem anderen Programm benutzt oder ist "
+                                                   "schreibgeschützt.%1")
+                                        .arg(Check1->isChecked()
+                                                 ? QStringLiteral("\nDie Datei wurde nicht von der Festplatte gelöscht.")
+                                                 : QString()),
+                                    QMessageBox::Ok, QMessageBox::Ok);
+    } else if (Check1->isChecked() && !path.isEmpty()) {
         QString reason;
         const bool missing = !DateiExistiert(path);
         if (missing || !seams().files->remove(path, &reason)) {

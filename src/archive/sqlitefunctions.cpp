@@ -148,6 +148,31 @@ int compareLetters(std::string_view a, std::string_view b, bool primary)
     }
 }
 
+// The letters of one comparison form, each as its code + 1 in the byte layout of UTF-8: no byte is 0, and
+// bytewise order is the order of the codes.
+void appendLetters(std::string_view text, bool primary, QByteArray& out)
+{
+    Letters letters(text, primary);
+    for (int64_t c = letters.next(); c >= 0; c = letters.next()) {
+        const auto v = static_cast<uint32_t>(c) + 1;
+        if (v < 0x80) {
+            out.append(static_cast<char>(v));
+        } else if (v < 0x800) {
+            out.append(static_cast<char>(0xC0 | (v >> 6)));
+            out.append(static_cast<char>(0x80 | (v & 0x3F)));
+        } else if (v < 0x10000) {
+            out.append(static_cast<char>(0xE0 | (v >> 12)));
+            out.append(static_cast<char>(0x80 | ((v >> 6) & 0x3F)));
+            out.append(static_cast<char>(0x80 | (v & 0x3F)));
+        } else {
+            out.append(static_cast<char>(0xF0 | (v >> 18)));
+            out.append(static_cast<char>(0x80 | ((v >> 12) & 0x3F)));
+            out.append(static_cast<char>(0x80 | ((v >> 6) & 0x3F)));
+            out.append(static_cast<char>(0x80 | (v & 0x3F)));
+        }
+    }
+}
+
 // ---- Like patterns ----------------------------------------------------------------------------
 
 struct Token {
@@ -292,6 +317,16 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** args)
                             [](void* p) { delete static_cast<Pattern*>(p); });
 }
 
+void sortKeyFunction(sqlite3_context* context, int, sqlite3_value** args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray key = germanSortKey(textOf(args[0]));
+    sqlite3_result_blob(context, key.constData(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
 int germanCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
     return germanCompare(std::string_view(static_cast<const char*>(a), static_cast<size_t>(lengthA)),
@@ -338,6 +373,29 @@ int germanCompare(const QString& a, const QString& b)
                          std::string_view(ub.constData(), static_cast<size_t>(ub.size())));
 }
 
+QByteArray germanSortKey(std::string_view utf8)
+{
+    // The base letters first, then, after a 0 byte, the letters with their accents to decide between equal
+    // bases. Base letters never stand above their accented forms, so a text whose accented form equals its
+    // base form needs no second part: it sorts before the accented texts of the same base as it should.
+    QByteArray key;
+    key.reserve(static_cast<qsizetype>(utf8.size()) + 1);
+    appendLetters(utf8, true, key);
+    QByteArray accented;
+    appendLetters(utf8, false, accented);
+    if (accented != key) {
+        key.append('\0');
+        key.append(accented);
+    }
+    return key;
+}
+
+QByteArray germanSortKey(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return germanSortKey(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
 QString likeLiteral(const QString& text)
 {
     QString out;
@@ -374,9 +432,18 @@ bool registerArchiveFunctions(const QSqlDatabase& db)
     const int like = sqlite3_create_function_v2(connection, LikeFunctionName, 2,
                                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
                                                 nullptr, nullptr, nullptr);
+    const int sortKey = sqlite3_create_function_v2(connection, SortKeyFunctionName, 1,
+                                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sortKeyFunction,
+                                                   nullptr, nullptr, nullptr);
     const int collation =
         sqlite3_create_collation_v2(connection, GermanCollationName, SQLITE_UTF8, nullptr, germanCollation, nullptr);
-    return like == SQLITE_OK && collation == SQLITE_OK;
+    return like == SQLITE_OK && sortKey == SQLITE_OK && collation == SQLITE_OK;
+}
+
+bool isReadOnlyConnection(const QSqlDatabase& db)
+{
+    sqlite3* connection = sqliteHandle(db);
+    return connection && sqlite3_db_readonly(connection, "main") == 1;
 }
 
 bool setStopFlag(const QSqlDatabase& db, const std::atomic<bool>* stop)

@@ -7,6 +7,7 @@
 //   decide only between otherwise equal words) that ignores letter case, so "=" under it is the
 //   case-insensitive equality of the original engine.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <atomic>
@@ -21,11 +22,17 @@ namespace sonavi {
 
 inline constexpr char GermanCollationName[] = "GERMAN";
 inline constexpr char LikeFunctionName[] = "sonavi_like";
+// sonavi_sortkey(text): germanSortKey of the text as a blob; NULL for NULL.
+inline constexpr char SortKeyFunctionName[] = "sonavi_sortkey";
 
 bool likeMatch(QStringView value, QStringView pattern);
 // Compares two UTF-8 texts; <0, 0, >0.
 int germanCompare(std::string_view a, std::string_view b);
 int germanCompare(const QString& a, const QString& b);
+// Bytes that compare (bytewise, shorter first) as germanCompare compares the texts, so that a plain index
+// sorts an archive as the collation does without the collation stored in the file.
+QByteArray germanSortKey(std::string_view utf8);
+QByteArray germanSortKey(const QString& text);
 
 // A Like pattern that matches text and nothing else: every pattern character is put into a list of its own.
 QString likeLiteral(const QString& text);
@@ -33,6 +40,9 @@ QString likeLiteral(const QString& text);
 // Registers the function and the collation on the SQLite connection of db; false when db is no
 // open SQLite connection.
 bool registerArchiveFunctions(const QSqlDatabase& db);
+
+// Whether db's connection may only read its main database (a read-only file, or opened so).
+bool isReadOnlyConnection(const QSqlDatabase& db);
 
 // While stop is set, every statement running on db ends at once with an error (SQLite's progress
 // handler), so that a reader whose result is no longer wanted gives up its work; nullptr removes it.

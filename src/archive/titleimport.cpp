@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/rounding.h"
+#include "core/seams.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivefields.h"
@@ -139,12 +140,21 @@ ImportOutcome TitleImport::failed(const QString& path, const QString& error)
 
 ImportOutcome TitleImport::refuse(const QString& path, const QString& reason)
 {
+    commitIfDue();
     ++counts_.processed;
     return failed(path, reason);
 }
 
+void TitleImport::commitIfDue()
+{
+    // A crash loses no more than the last second's records, however slowly the files come.
+    if (batchOpen_ && batchStarted_.msecsTo(seams().clock->now()) >= CommitAfterMs)
+        finish();
+}
+
 std::optional<ImportOutcome> TitleImport::checkPath(const QString& path)
 {
+    commitIfDue();
     ++counts_.processed;
     if (path.size() > fieldWidth(Table::Daten, Field::Pfad))
         return failed(path, QStringLiteral("Pfad zu lang für das Musikarchiv"));
@@ -186,8 +196,10 @@ ImportOutcome TitleImport::addRead(const QString& path, const ReadTitle& read)
         return failed(path, read.error);
     const ImportedTitle& title = *read.title;
 
-    if (!batchOpen_)
+    if (!batchOpen_) {
         batchOpen_ = archive_.beginBatch();
+        batchStarted_ = seams().clock->now();
+    }
     QString error;
     if (!TitelInsMusikarchiv(archive_, title, &error))
         return failed(path, error);
@@ -196,6 +208,7 @@ ImportOutcome TitleImport::addRead(const QString& path, const ReadTitle& read)
         if (std::ssize(pending_) >= batchSize_)
             finish();
     }
+    commitIfDue();
     return ImportOutcome::Added;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The title import without its window: the tags of one file merged into an archive record, and a run
 // that adds files to the archive at ArchivPfad, opened once for the run, in transactions of a few
-// hundred records.
+// thousand records or a second's worth, whichever comes first.
 
 #include "archive/archivedatabases.h"
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -98,11 +99,15 @@ public:
     // Records per transaction. Each commit writes every page it changed, and the order index spreads a
     // batch over most of its pages: a few long transactions write far less than many short ones.
     static constexpr int BatchSize = 5000;
+    // A transaction is committed at the latest after this time, whatever its size.
+    static constexpr int CommitAfterMs = 1000;
 
 private:
     // The outcome when path is done with its test, none when it is new to the archive.
     std::optional<ImportOutcome> checkPath(const QString& path);
     ImportOutcome failed(const QString& path, const QString& error);
+    // Commits the open transaction when it has run for CommitAfterMs.
+    void commitIfDue();
 
     ArchiveDatabase& archive_;
     int batchSize_;
@@ -112,6 +117,7 @@ private:
     ImportCounts counts_;
     std::vector<QString> pending_; // appended since the last commit
     bool batchOpen_ = false;
+    QDateTime batchStarted_;
     QString error_;
     std::vector<RefusedFile> refused_;
 };

@@ -92,7 +92,7 @@ QString lastPlayedStamp(const QDateTime& when)
 
 QString chartsSortKey(const QDateTime& when) { return when.toString(QStringLiteral("yyyy.MM.dd, hh:mm")); }
 
-void ChartsZaehlen(ChartCounter counter, const QString& title, const QString& artist, const QString& path)
+bool ChartsZaehlen(ChartCounter counter, const QString& title, const QString& artist, const QString& path)
 {
     const RecordFile file(chartsPath(), ChartRecord::Length);
     const QDateTime now = seams().clock->now();
@@ -124,7 +124,7 @@ void ChartsZaehlen(ChartCounter counter, const QString& title, const QString& ar
     record.Interpret = artist;
     record.ZuletztGespielt = lastPlayedStamp(now);
     record.SortKey = chartsSortKey(now);
-    file.write(n, record.encode());
+    return file.write(n, record.encode());
 }
 
 } // namespace sonavi

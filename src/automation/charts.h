@@ -44,8 +44,8 @@ QString chartsSortKey(const QDateTime& when);
 
 // Counts one play of path on the counter: the record of path gets the counter raised (to at most 32767),
 // the new title, artist and time; a path without record gets a new record at the end. The path is
-// compared as the record stores it (cut to the field, blanks trimmed), letter case counting. Failures
-// leave the file as it was and are not reported.
-void ChartsZaehlen(ChartCounter counter, const QString& title, const QString& artist, const QString& path);
+// compared as the record stores it (cut to the field, blanks trimmed), letter case counting. False when
+// the count did not reach the file (a full disk); the file stays as it was, and playback takes no notice.
+bool ChartsZaehlen(ChartCounter counter, const QString& title, const QString& artist, const QString& path);
 
 } // namespace sonavi

@@ -1,12 +1,12 @@
 #include "automation/chartsprint.h"
 
 #include "core/appinfo.h"
+#include "core/printtarget.h"
 #include "core/seams.h"
 #include "core/waitcursor.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
@@ -39,34 +39,13 @@ int printableHeightTwips(const QPrinter& printer)
     return qRound(printer.pageLayout().paintRect(QPageLayout::Point).height() * kPointTwips);
 }
 
-// Prints on a painter whose units are twips; the text's top stands at y.
-class TwipPage {
-public:
-    explicit TwipPage(QPainter& painter) : painter_(painter) {}
-
-    void font(bool bold)
-    {
-        QFont f(QStringLiteral("Liberation Sans")); // for Arial
-        f.setPixelSize(kFontPoints * kPointTwips);
-        f.setBold(bold);
-        f.setItalic(false);
-        painter_.setFont(f);
-    }
-    void text(int x, int y, const QString& text)
-    {
-        painter_.drawText(QPointF(x, y + QFontMetrics(painter_.font()).ascent()), text);
-    }
-    void headings()
-    {
-        font(true);
-        for (const PrintColumn& c : kPrintColumns)
-            text(c.x, kHeadingsY, QString::fromLatin1(c.heading));
-        font(false);
-    }
-
-private:
-    QPainter& painter_;
-};
+void chartsHeadings(PrintText& page)
+{
+    page.font(kFontPoints, true);
+    for (const PrintColumn& c : kPrintColumns)
+        page.text(c.x, kHeadingsY, QString::fromLatin1(c.heading));
+    page.font(kFontPoints, false);
+}
 
 // The question's title, the result's title and texts.
 QString printTitle() { return QStringLiteral("Charts drucken"); }
@@ -116,12 +95,12 @@ bool paintCharts(QPrinter& printer, const QList<ChartsPrintRow>& rows, const QDa
     }
     const double scale = double(printer.resolution()) / kTwipsPerInch;
     painter.scale(scale, scale);
-    TwipPage page(painter);
+    PrintText page(painter, kPointTwips);
 
     int pageNumber = 1;
-    page.font(false);
+    page.font(kFontPoints, false);
     page.text(0, 0, chartsFirstPageHeader(date));
-    page.headings();
+    chartsHeadings(page);
     int y = 0;
     for (const ChartsPrintRow& row : rows) {
         if (kFirstRowY + y > pageHeight - kBottomMargin) {
@@ -130,9 +109,9 @@ bool paintCharts(QPrinter& printer, const QList<ChartsPrintRow>& rows, const QDa
                 return fail(QStringLiteral("Der Drucker hat die Seite %1 nicht angenommen.").arg(pageNumber + 1));
             }
             ++pageNumber;
-            page.font(false);
+            page.font(kFontPoints, false);
             page.text(0, 0, QStringLiteral("Seite %1").arg(pageNumber));
-            page.headings();
+            chartsHeadings(page);
             y = 0;
         }
         for (int c = 0; c < 8; ++c) {
@@ -148,14 +127,9 @@ bool paintCharts(QPrinter& printer, const QList<ChartsPrintRow>& rows, const QDa
 
 void ChartsDrucken(QWidget* parent, const QList<ChartsPrintRow>& rows)
 {
-    std::unique_ptr<QPrinter> printer = seams().printers->defaultPrinter();
-    const bool toPdf = !printer;
-    if (toPdf) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setPageSize(QPageSize(QPageSize::A4));
-        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    }
+    PrintTarget target;
+    QPrinter* printer = &target.printer();
+    const bool toPdf = target.isPdf();
     printer->setPageOrientation(QPageLayout::Portrait);
     const int n = static_cast<int>(rows.size());
     const int pages = chartsPageCount(n, chartsRowsPerPage(printableHeightTwips(*printer)));
@@ -165,16 +139,9 @@ void ChartsDrucken(QWidget* parent, const QList<ChartsPrintRow>& rows)
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
-    if (toPdf) {
-        const QString file = seams().dialogs->saveFileName(
-            parent, QStringLiteral("Kein Drucker gefunden - Charts als PDF-Datei speichern"), QDir::homePath(),
-            QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral("pdf"));
-        if (file.isEmpty()) {
-            tellFailure(parent, QStringLiteral("Es ist kein Drucker eingerichtet, und es wurde keine PDF-Datei "
-                                               "gewählt."));
-            return;
-        }
-        printer->setOutputFileName(file);
+    if (!target.chooseOutput(parent, QStringLiteral("Kein Drucker gefunden - Charts als PDF-Datei speichern"))) {
+        tellFailure(parent, QStringLiteral("Es ist kein Drucker eingerichtet, und es wurde keine PDF-Datei gewählt."));
+        return;
     }
     QString error;
     bool printed = false;

@@ -103,8 +103,11 @@ QList<WishRecord> frmWunschzettel::wishes() const
 
 bool frmWunschzettel::addWish(const WishRecord& wish)
 {
+    // Shown only once it is stored: a row that did not reach the file would be gone at the next start.
+    if (!appendWish(wish))
+        return false;
     appendRow(wish);
-    return appendWish(wish);
+    return true;
 }
 
 int frmWunschzettel::firstMarked() const
@@ -238,7 +241,11 @@ void WishListWindow::TitelZumWunschzettelHinzufuegen(const QString& artist, cons
     wish.Titel = wishText(artist, title);
     wish.GewuenschtVon = trimBlanks(name);
     wish.Zeit = wishTime(seams().clock->now());
-    window()->addWish(wish);
+    if (!window()->addWish(wish))
+        dialogs.messageBox(mainWindow_, QMessageBox::Warning, QStringLiteral("Wunschzettel"),
+                           QStringLiteral("Der Wunsch konnte nicht gespeichert werden, der Datenträger ist voll oder "
+                                          "schreibgeschützt."),
+                           QMessageBox::Ok, QMessageBox::Ok);
 }
 
 } // namespace sonavi

@@ -41,7 +41,7 @@ public:
 
     // The rows as records (Nr not set).
     QList<WishRecord> wishes() const;
-    // Appends the wish as a row and as a record of "WZ"; false when the file could not take it.
+    // Appends the wish as a record of "WZ" and, once stored, as a row; false when the file could not take it.
     bool addWish(const WishRecord& wish);
 
     // The items enabled when the list has rows; then Menue pops up at pos (global).

@@ -94,10 +94,20 @@ bool RecordFile::write(int n, const QByteArray& record) const
 {
     if (n < 1)
         return false;
+    // Unbuffered, so that a short write (a full disk, a size limit) shows in write's count rather than
+    // being lost in the flush at closing.
     QFile file(path_);
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(qint64(n - 1) * length_))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return false;
-    return file.write(padded(record)) == length_;
+    const qint64 sizeBefore = file.size();
+    if (!file.seek(qint64(n - 1) * length_))
+        return false;
+    if (file.write(padded(record)) == length_ && file.flush())
+        return true;
+    // A record that did not fit leaves no piece of itself behind the old end.
+    if (file.size() > sizeBefore)
+        file.resize(sizeBefore);
+    return false;
 }
 
 bool RecordFile::rewrite(const QList<QByteArray>& records) const

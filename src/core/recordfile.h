@@ -42,7 +42,8 @@ public:
     int count() const;
     std::optional<QByteArray> read(int n) const;
     QList<QByteArray> readAll() const;
-    // Writes record n in place (n = count() + 1 appends).
+    // Writes record n in place (n = count() + 1 appends); false, and the file as it was, when the record
+    // did not reach the file whole (a full disk).
     bool write(int n, const QByteArray& record) const;
     bool append(const QByteArray& record) const { return write(count() + 1, record); }
     // Replaces the whole file with these records; a crash never leaves half a file.

@@ -15,6 +15,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QUrl>
 
 namespace sonavi {
@@ -92,6 +93,50 @@ public:
     bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
 
+class RealChildProcess final : public ChildProcess {
+public:
+    RealChildProcess(const QString& program, const QStringList& arguments, int timeoutMs)
+    {
+        process_.setProgram(program);
+        process_.setArguments(arguments);
+        // Its standard output is of no interest; a full pipe would stall it.
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        connect(&process_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+            end(status == QProcess::NormalExit && !timedOut_ ? exitCode : -1,
+                timedOut_ ? QStringLiteral("Zeitüberschreitung") : QString::fromLocal8Bit(process_.readAllStandardError()));
+        });
+        connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                end(-1, process_.errorString());
+        });
+        if (timeoutMs > 0) {
+            timer_.setSingleShot(true);
+            connect(&timer_, &QTimer::timeout, this, [this] {
+                timedOut_ = true;
+                process_.kill();
+            });
+            timer_.start(timeoutMs);
+        }
+        process_.start();
+    }
+
+private:
+    void end(int exitCode, const QString& errorText)
+    {
+        if (ended_)
+            return;
+        ended_ = true;
+        timer_.stop();
+        emit finished(exitCode, errorText.trimmed());
+        deleteLater();
+    }
+
+    QProcess process_;
+    QTimer timer_;
+    bool timedOut_ = false;
+    bool ended_ = false;
+};
+
 class RealProcesses final : public Processes {
 public:
     bool startDetached(const QString& program, const QStringList& arguments,
@@ -114,6 +159,10 @@ public:
         if (output)
             *output = process.readAll();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    ChildProcess* start(const QString& program, const QStringList& arguments, int timeoutMs) override
+    {
+        return new RealChildProcess(program, arguments, timeoutMs);
     }
 };
 
@@ -244,6 +293,15 @@ public:
     {
         QFile file(path);
         if (file.remove())
+            return true;
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    bool moveToTrash(const QString& path, QString* error) override
+    {
+        QFile file(path);
+        if (file.moveToTrash())
             return true;
         if (error)
             *error = file.errorString();

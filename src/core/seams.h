@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QMessageBox>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -67,6 +68,19 @@ public:
     virtual bool openUrl(const QUrl& url) = 0;
 };
 
+// A program started by Processes::start. It reports its end once, on the GUI thread, and then deletes
+// itself; whoever started it only listens.
+class ChildProcess : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    // exitCode is -1 when the program could not start, crashed or ran past its time limit (it was killed
+    // then); errorText is what it wrote to its error output, or why it did not run to its end.
+    void finished(int exitCode, const QString& errorText);
+};
+
 class Processes {
 public:
     virtual ~Processes() = default;
@@ -76,6 +90,9 @@ public:
     // (then it is killed). Standard output and error go to output when given.
     virtual int run(const QString& program, const QStringList& arguments, int timeoutMs,
                     QByteArray* output = nullptr) = 0;
+    // Starts a program and returns at once; timeoutMs > 0 ends it after that long. The program runs on when
+    // the caller goes away.
+    virtual ChildProcess* start(const QString& program, const QStringList& arguments, int timeoutMs = 0) = 0;
 };
 
 // A mounted file system. The search for moved files walks the fixed and network ones; the roots of all of
@@ -100,13 +117,16 @@ public:
     virtual std::unique_ptr<QPrinter> defaultPrinter() = 0;
 };
 
-// Files the user asks to change for good: whether one may be written, and deleting one (not into the trash).
+// Files the user asks to change: whether one may be written, deleting one for good, and moving one into
+// the user's trash.
 class Files {
 public:
     virtual ~Files() = default;
     virtual bool isWritable(const QString& path) = 0;
     // False when the file could not be deleted; error then says why.
     virtual bool remove(const QString& path, QString* error) = 0;
+    // False when the file could not be moved into the trash; error then says why.
+    virtual bool moveToTrash(const QString& path, QString* error) = 0;
 };
 
 struct Seams {

@@ -71,18 +71,15 @@ int findKey(const QStringList& lines, const QString& section, const QString& key
     return -1;
 }
 
-std::optional<QString> shift(const QString& value, int oddStep, bool forFile)
+// Shifts each byte by +step at odd positions (k = 0 is position 1) and -step at even ones.
+std::optional<QByteArray> shift(const QByteArray& bytes, int step, bool forFile)
 {
-    QString result;
-    result.reserve(value.size());
-    for (qsizetype k = 0; k < value.size(); ++k) {
-        const int code = windows1252Code(value[k]);
-        if (code < 0)
-            return std::nullopt;
-        const int shifted = code + ((k % 2 == 0) ? oddStep : -oddStep); // k = 0 is position 1, an odd one
+    QByteArray result(bytes.size(), Qt::Uninitialized);
+    for (qsizetype k = 0; k < bytes.size(); ++k) {
+        const int shifted = static_cast<unsigned char>(bytes[k]) + ((k % 2 == 0) ? step : -step);
         if (shifted < 0 || shifted > 255 || (forFile && (shifted == 0 || shifted == '\n' || shifted == '\r')))
             return std::nullopt;
-        result.append(windows1252Char(shifted));
+        result[k] = static_cast<char>(shifted);
     }
     return result;
 }
@@ -109,7 +106,7 @@ QString ReadINI(const QString& section, const QString& key, const QString& defau
     return value.left(kMaxValueLength);
 }
 
-void WriteINI(const QString& section, const QString& key, const QString& value, const QString& file)
+bool WriteINI(const QString& section, const QString& key, const QString& value, const QString& file)
 {
     const QString path = file.isEmpty() ? DefaultIniPath() : file;
     QStringList lines = readLines(path);
@@ -127,12 +124,33 @@ void WriteINI(const QString& section, const QString& key, const QString& value, 
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += toSystemBytes(line) + "\r\n";
-    writeWholeFile(path, bytes);
+    return writeWholeFile(path, bytes);
 }
 
-std::optional<QString> EncodeIniValue(const QString& value) { return shift(value, +1, true); }
-std::optional<QString> EncodeIniValue(long long number) { return shift(QString::number(number), +1, true); }
-std::optional<QString> DecodeIniValue(const QString& value) { return shift(value, -1, false); }
+std::optional<QString> EncodeIniValue(const QString& value)
+{
+    const auto bytes = shift(toSystemBytes(value), +1, true);
+    if (!bytes)
+        return std::nullopt;
+    return fromWindows1252(*bytes);
+}
+
+std::optional<QString> EncodeIniValue(long long number) { return EncodeIniValue(QString::number(number)); }
+
+std::optional<QString> DecodeIniValue(const QString& value)
+{
+    QByteArray codes(value.size(), Qt::Uninitialized);
+    for (qsizetype k = 0; k < value.size(); ++k) {
+        const int code = windows1252Code(value[k]);
+        if (code < 0)
+            return std::nullopt;
+        codes[k] = static_cast<char>(code);
+    }
+    const auto bytes = shift(codes, -1, false);
+    if (!bytes)
+        return std::nullopt;
+    return fromSystemBytes(*bytes);
+}
 
 std::optional<QString> readSettingScrambledDefault(const QString& section, const QString& key,
                                                    const QString& scrambledDefault)
@@ -161,8 +179,7 @@ bool writeSetting(const QString& section, const QString& key, const QString& val
     const auto scrambled = EncodeIniValue(value);
     if (!scrambled)
         return false;
-    WriteINI(section, key, *scrambled, config().IniPath);
-    return true;
+    return WriteINI(section, key, *scrambled, config().IniPath);
 }
 
 } // namespace sonavi

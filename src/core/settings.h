@@ -11,13 +11,16 @@ namespace sonavi {
 // The stored value, or the default when the file, section or key is missing; at most 254 characters.
 // An empty file name means DefaultIniPath().
 QString ReadINI(const QString& section, const QString& key, const QString& defaultValue, const QString& file);
-// Stores the value, creating file, section and key as needed; a failing write is not reported.
-void WriteINI(const QString& section, const QString& key, const QString& value, const QString& file);
+// Stores the value, creating file, section and key as needed; false, with the file as it was, when it
+// cannot be written.
+bool WriteINI(const QString& section, const QString& key, const QString& value, const QString& file);
 // DataFolder, "/", the executable's name without extension, ".ini"; fixed at the first call.
 QString DefaultIniPath();
 
-// The scrambled form, or nullopt when a character cannot be shifted (it would leave the range 0..255, or
-// become CR, LF or NUL and break the file's lines, or has no single-byte code).
+// The scrambled form: every byte of the value's UTF-8 text shifted, each shown as the Windows-1252
+// character of its code; nullopt when a byte cannot be shifted (it would leave the range 0..255, or become
+// CR, LF or NUL and break the file's lines). Decoding takes the shifted-back bytes as UTF-8, or as
+// Windows-1252 where they are not valid UTF-8 (values stored one character to a byte).
 std::optional<QString> EncodeIniValue(const QString& value);
 std::optional<QString> EncodeIniValue(long long number);
 std::optional<QString> DecodeIniValue(const QString& value);
@@ -29,7 +32,7 @@ std::optional<QString> readSettingScrambledDefault(const QString& section, const
                                                    const QString& scrambledDefault);
 // A setting that must be a whole number; nullopt when it is not one.
 std::optional<int> readIntSetting(const QString& section, const QString& key, int plainDefault);
-// False (and nothing written) when the value cannot be stored.
+// False when the value cannot be stored (not scrambled, or the file not written).
 bool writeSetting(const QString& section, const QString& key, const QString& value);
 
 } // namespace sonavi

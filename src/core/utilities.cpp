@@ -12,8 +12,9 @@ namespace sonavi {
 
 bool DateiExistiert(const QString& path)
 {
+    // isDir first: its one status read answers exists() as well.
     const QFileInfo info(path);
-    return !path.isEmpty() && info.exists() && !info.isDir();
+    return !path.isEmpty() && !info.isDir() && info.exists();
 }
 
 namespace {

@@ -1,6 +1,13 @@
 #include "core/writewholefile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace sonavi {
 
@@ -16,6 +23,16 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes)
         return false;
     }
     return file.commit();
+}
+
+bool canWrite(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    // The effective rights: a read-only mount, and a folder closed to this user.
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+#else
+    return QFileInfo(path).isWritable();
+#endif
 }
 
 } // namespace sonavi

@@ -9,4 +9,8 @@ namespace sonavi {
 // when anything of it cannot be written.
 bool writeWholeFile(const QString& path, const QByteArray& bytes);
 
+// Whether this process may change the file at path or, for a folder, make files in it: its permissions
+// and those of its file system, as they hold for this process (whoever the user is).
+bool canWrite(const QString& path);
+
 } // namespace sonavi

@@ -91,8 +91,23 @@ void m3uSpeichern_Click(PlaylistControls& controls)
         return;
     // Failures after the dialog are not reported; a failed write leaves the old file as it was.
     LengthMeasurement measurement;
-    writeWholeFile(path, formatExtendedM3u(m3uExportRows(
-                             *list, [&](const QString& title) { return measurement.measureSeconds(title); })));
+    QList<M3uExportRow> rows =
+        m3uExportRows(*list, [&](const QString& title) { return measurement.measureSeconds(title); });
+    // A path with a line break would be read back as two lines naming other files: such a row is left out.
+    QStringList refused;
+    rows.removeIf([&refused](const M3uExportRow& row) {
+        const bool broken = row.path.contains(u'\n') || row.path.contains(u'\r');
+        if (broken)
+            refused << row.path;
+        return broken;
+    });
+    writeWholeFile(path, formatExtendedM3u(rows));
+    if (!refused.isEmpty())
+        seams().dialogs->messageBox(controls.form(), QMessageBox::Warning, programName(),
+                                    QStringLiteral("Diese Titel wurden nicht in die Playliste geschrieben, weil ihr "
+                                                   "Dateipfad einen Zeilenumbruch enthält:\n\n%1")
+                                        .arg(refused.join(u'\n')),
+                                    QMessageBox::Ok, QMessageBox::Ok);
 }
 
 } // namespace sonavi

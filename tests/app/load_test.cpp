@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/valuelist.h"
 #include "support/data_folder.h"
+#include "support/permissions_enforced.h"
 #include "support/tag_fixtures.h"
 #include "archive/archivegrid.h"
 #include "archive/archiveschema.h"
@@ -283,3 +284,26 @@ TEST(LoadingRules, ScreenSize)
 }
 
 } // namespace
+
+// A data folder that takes no files keeps nothing of the run: that is said once, at the start.
+TEST_F(Loading, AReadOnlyDataFolderIsToldOnce)
+{
+    for (const char* folder : {"Musikarchiv", "Wiedergabeliste", "Temp", "CdArchiv", "Musik", "Hintergruende", "Sample"})
+        QDir().mkpath(config().DataFolder + "/" + folder);
+    ASSERT_TRUE(createDatabaseFile(config().DataFolder + "/Musikarchiv/default.mav", DatabaseKind::Archive));
+    ASSERT_TRUE(createDatabaseFile(config().DataFolder + "/Wiedergabeliste/default.mav", DatabaseKind::Playlists));
+    ASSERT_TRUE(QFile::setPermissions(config().DataFolder, QFile::ReadOwner | QFile::ExeOwner));
+    {
+        const test::PermissionsEnforced enforced;
+        load();
+    }
+    ASSERT_TRUE(QFile::setPermissions(config().DataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QStringList told;
+    for (const test::AskedDialog& d : fakes.dialogs.asked)
+        if (d.text.contains("schreibgeschützt"))
+            told << d.text;
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("Einstellungen, Wiedergabelisten und Statistiken können nicht gespeichert werden"));
+    EXPECT_TRUE(form->archivePane()->Data1->hasRecordSet());
+}
+

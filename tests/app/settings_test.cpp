@@ -27,11 +27,31 @@ TEST_F(SettingsStore, ScramblesAndUnscramblesByAlternatingShift)
 
 TEST_F(SettingsStore, ValuesThatCannotBeStored)
 {
-    EXPECT_FALSE(EncodeIniValue(QString(QChar(0xFF))).has_value());       // leaves the range at an odd position
-    EXPECT_FALSE(EncodeIniValue(QStringLiteral("x") + QChar(0)).has_value()); // and at an even one
+    EXPECT_FALSE(EncodeIniValue(QStringLiteral("x") + QChar(0)).has_value()); // leaves the range at an even position
     EXPECT_FALSE(EncodeIniValue(QStringLiteral("\t")).has_value());        // would become a line feed
     EXPECT_FALSE(EncodeIniValue(QStringLiteral("x\x0e")).has_value());     // would become a carriage return
     EXPECT_FALSE(DecodeIniValue(QStringLiteral("x") + QChar(0xFF)).has_value());
+}
+
+// The shift works on the bytes of the value's UTF-8 text, so any folder name is kept, whatever its script;
+// values stored one character to a byte (by earlier versions in UTF-8, by the Windows program in its code
+// page) read as they always did.
+TEST_F(SettingsStore, AnyTextRoundTripsAndEarlierFilesReadAsBefore)
+{
+    for (const QString& value : {QStringLiteral("/home/dj/Картинки/Обложки"), QStringLiteral("/home/dj/写真"),
+                                 QStringLiteral("/home/dj/🎵 Cover"), QStringLiteral("Grüße ÿ €"),
+                                 QStringLiteral("ÿÿÿ")}) {
+        ASSERT_TRUE(writeSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value))
+            << value.toStdString();
+        EXPECT_EQ(readSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), QString()).value(), value);
+    }
+    // "äb" stored as "åa": in UTF-8, and raw in Windows-1252.
+    QFile file(config().IniPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[A]\r\nutf8=\xC3\xA5" "a\r\nansi=\xE5" "a\r\n");
+    file.close();
+    EXPECT_EQ(readSetting(QStringLiteral("A"), QStringLiteral("utf8"), QString()).value(), QStringLiteral("äb"));
+    EXPECT_EQ(readSetting(QStringLiteral("A"), QStringLiteral("ansi"), QString()).value(), QStringLiteral("äb"));
 }
 
 TEST_F(SettingsStore, StoredValuesAreScrambledOnDiskAndReadBack)
@@ -92,7 +112,7 @@ TEST_F(SettingsStore, FirstStartGivesTheDefaults)
 TEST_F(SettingsStore, AValueThatCannotBeStoredLeavesTheOtherKeysWritten)
 {
     readSettingsTable();
-    config().VuStyle = QString(QChar(0xFF)); // cannot be scrambled
+    config().VuStyle = QStringLiteral("\t"); // cannot be scrambled
     config().DuckingLevel = QStringLiteral("40");
     writeSettingsAtClosing(60, 15);
     EXPECT_EQ(ReadINI(QStringLiteral("VU Meter"), QStringLiteral("Style"), QStringLiteral("fehlt"), config().IniPath), "fehlt");

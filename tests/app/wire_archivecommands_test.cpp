@@ -4,12 +4,16 @@
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
+#include "archive/categorytree.h"
+#include "archive/frmExplorer.h"
 #include "decks/ScanControls.h"
 #include "playlists/menupopup.h"
 #include "shell/MenuControls.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QMenu>
 
 namespace sonavi::test {
@@ -106,6 +110,39 @@ TEST_F(ArchiveCommandsWiringTest, ArrowKeysHandTheSelectedTitlesToThePlaylistsAn
     EXPECT_TRUE(form->scanControls()->Timer7->isActive());
     EXPECT_EQ(form->scanControls()->PreListenTarget, QStringLiteral("keinplayer"));
     form->scanControls()->Timer7->stop();
+}
+
+// The explorer icon shows the category tree filled: with the category files built first when there are
+// none, and read as they are afterwards.
+TEST_F(ArchiveCommandsWiringTest, TheExplorerIconShowsTheCategoryTreeFilled)
+{
+    addTitles(2);
+    grid().selectRow(0);
+    auto* icon = form->findChild<QLabel*>(QStringLiteral("imgMenue(48)"));
+    auto* tree = form->findChild<CategoryTree*>(QStringLiteral("TreeView1"));
+    ASSERT_TRUE(icon && tree);
+    const auto click = [icon] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), icon->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(icon, &press);
+    };
+    click();
+    EXPECT_FALSE(tree->isHidden());
+    frmExplorer* explorer = frmExplorer::instance();
+    ASSERT_NE(explorer, nullptr); // no category files yet: they are built
+    explorer->KategoriedateienErstellen();
+    QApplication::processEvents();
+    QTreeWidgetItem* artists = tree->nodeByKey(QStringLiteral("Interpret"));
+    ASSERT_NE(artists, nullptr);
+    ASSERT_EQ(artists->childCount(), 1);
+    EXPECT_EQ(artists->child(0)->text(0), QStringLiteral("A"));
+
+    click(); // closed
+    EXPECT_TRUE(tree->isHidden());
+    click(); // shown again: filled from the files at once
+    EXPECT_EQ(frmExplorer::instance(), nullptr);
+    ASSERT_NE(tree->nodeByKey(QStringLiteral("Album")), nullptr);
+    EXPECT_EQ(tree->topLevelItemCount(), 8);
 }
 
 } // namespace sonavi::test

@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <memory>
 
 using namespace sonavi;
@@ -35,6 +36,20 @@ std::shared_ptr<QList<QVariantList>> record(Object* sender, void (Object::*signa
     });
     return calls;
 }
+
+// Another program writing to the archive: it holds the write lock for as long as it lives.
+class OtherProgramLock {
+public:
+    OtherProgramLock()
+        : connection_(config().ArchivPfad)
+    {
+        EXPECT_TRUE(QSqlQuery(connection_.database()).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    }
+    ~OtherProgramLock() { QSqlQuery(connection_.database()).exec(QStringLiteral("ROLLBACK")); }
+
+private:
+    SqliteConnection connection_;
+};
 
 class RecordingTagEditor final : public TagEditorOpener {
 public:
@@ -258,6 +273,69 @@ TEST_F(ArchiveCommandsTest, DeletingThreeOfTenSelectedRecordsLeavesExactlyTheSev
     // The files stay on disk.
     EXPECT_TRUE(QFile::exists(config().DataFolder + QStringLiteral("/Musik/4.mp3")));
     EXPECT_EQ(commands->deleteWindow(), nullptr);
+}
+
+// Several records go in one transaction: when one of them cannot go (here a rule of the file refuses
+// it; in use, a lock of another program) none goes, and the message names how many were chosen.
+TEST_F(ArchiveCommandsTest, SelectedRecordsGoAllOrNone)
+{
+    for (int i = 0; i < 10; ++i)
+        addRecord(QStringLiteral("T%1").arg(i), QStringLiteral("A"));
+    open();
+    archiveDatabase().setBusyTimeout(0);
+    {
+        const SqliteConnection other(config().ArchivPfad);
+        ASSERT_TRUE(QSqlQuery(other.database())
+                        .exec(QStringLiteral("CREATE TRIGGER Bleibt BEFORE DELETE ON Daten WHEN OLD.Titel = 'T4' "
+                                             "BEGIN SELECT RAISE(ABORT, 'bleibt'); END")));
+    }
+    const auto deleteRows = [this](std::initializer_list<int> rows) {
+        selectRows(rows);
+        fakes.dialogs.buttons.push_back(QMessageBox::Yes);
+        commands->MarkierteArchivTitelLoeschen();
+    };
+    deleteRows({1, 4, 8});
+    EXPECT_EQ(titles().size(), 10);
+    {
+        const OtherProgramLock lock;
+        deleteRows({1, 2, 3, 5});
+    }
+    EXPECT_EQ(titles().size(), 10);
+    EXPECT_EQ(pane->Label19->text(), QStringLiteral("10 Titel"));
+    const QStringList texts = fakes.dialogs.texts();
+    ASSERT_EQ(texts.size(), 4); // a question and a message each time
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Die 3 markierten Titel konnten nicht"))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[3].startsWith(QStringLiteral("Die 4 markierten Titel konnten nicht"))) << texts[3].toStdString();
+    EXPECT_TRUE(texts[3].contains(QStringLiteral("Keiner der Titel wurde gelöscht")));
+}
+
+// The record goes first; when it cannot (the archive locked by another program) its file stays on the
+// disk and the user is told, instead of a record that names a deleted file.
+TEST_F(ArchiveCommandsTest, TheDeleteWindowKeepsTheFileOfARecordThatCannotGo)
+{
+    const QString file = makeFile(QStringLiteral("b.mp3"));
+    addRecord(QStringLiteral("B"), QStringLiteral("X"), file);
+    open();
+    archiveDatabase().setBusyTimeout(0);
+    for (const bool fileToo : {true, false}) {
+        SCOPED_TRACE(fileToo);
+        fakes.dialogs.asked.clear();
+        commands->MarkierteArchivTitelLoeschen();
+        QPointer<frmTitelLoeschen> window = commands->deleteWindow();
+        ASSERT_TRUE(window);
+        window->Check1->setChecked(fileToo);
+        {
+            const OtherProgramLock lock;
+            window->Command2->click();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(titles(), QStringList {QStringLiteral("B")});
+        EXPECT_TRUE(QFile::exists(file));
+        ASSERT_EQ(fakes.dialogs.texts().size(), 1);
+        EXPECT_TRUE(fakes.dialogs.texts()[0].startsWith(
+            QStringLiteral("Der Titel konnte nicht aus dem Musikarchiv gelöscht werden")));
+        EXPECT_EQ(fakes.dialogs.texts()[0].contains(QStringLiteral("Datei wurde nicht")), fileToo);
+    }
 }
 
 TEST_F(ArchiveCommandsTest, TheDeleteWindowRemovesItsRecordAfterTheGridHasMoved)

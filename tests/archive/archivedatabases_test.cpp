@@ -40,6 +40,9 @@ QStringList expectedTable(const QString& name, const QString& stilWidth)
                               "Extra2", "Extra3", "Extra4"})
         out << QStringLiteral("%1 VARCHAR(%2)")
                    .arg(QLatin1String(field), QLatin1String(field) == QLatin1String("Stil") ? stilWidth : QStringLiteral("200"));
+    // The archive keeps the sort keys of its usual order beside the fields.
+    if (name == QLatin1String("Daten"))
+        out << QStringLiteral("OrdnungInterpret BLOB") << QStringLiteral("OrdnungTitel BLOB");
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "archive/frmExplorer.h"
 #include "archive/frmSuchen.h"
 #include "core/twips.h"
+#include "support/filesizelimit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -216,12 +217,14 @@ TEST_F(ArchiveSearchPaneTest, CategoryTreeBuildsFillsFiltersAndCloses)
 
 TEST_F(ArchiveSearchPaneTest, FailedBuildReportsAndClosesTheWindow)
 {
-    QDir().mkpath(categoryFilePath(QStringLiteral("Album")));
     form.show();
     search->showExplorer();
     frmExplorer* explorer = frmExplorer::instance();
     ASSERT_NE(explorer, nullptr);
-    explorer->KategoriedateienErstellen();
+    {
+        const FileSizeLimit full(0); // no file can take a byte
+        explorer->KategoriedateienErstellen();
+    }
     QApplication::processEvents();
     EXPECT_EQ(frmExplorer::instance(), nullptr);
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);

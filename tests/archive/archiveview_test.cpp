@@ -3,6 +3,7 @@
 #include "archive/archivequery.h"
 #include "archive/archiveview.h"
 #include "archive/sqlitefunctions.h"
+#include "support/permissions_enforced.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -212,40 +213,112 @@ TEST_F(ArchiveViewTest, RowsReadBeforeTheFullKeysetAgreeWithIt)
     }
 }
 
-// An archive made before the order index gets it when it is opened, and a program that knows nothing
-// of the German collation still reads every record of the file.
-TEST_F(ArchiveViewTest, OlderArchivesGetTheOrderIndexAndStayReadableElsewhere)
+namespace {
+
+// A connection without the program's functions and collation, as another program (the sqlite3 shell) has.
+class OutsideTool {
+public:
+    explicit OutsideTool(const QString& path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+    }
+    ~OutsideTool()
+    {
+        QSqlDatabase::database(QStringLiteral("outside"), false).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("outside"));
+    }
+    // The first value of the statement's first row, or its error.
+    QString run(const QString& statement)
+    {
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("outside"), false));
+        if (!query.exec(statement))
+            return QStringLiteral("error: ") + query.lastError().text();
+        return query.next() ? query.value(0).toString() : QString();
+    }
+};
+
+} // namespace
+
+// An archive of the earlier form (its order index over the program's collation) gets sort keys under a
+// plain index when it is opened and keeps its German order; then another program can check the file and
+// add a record, which the program sorts in as soon as it reads it.
+TEST_F(ArchiveViewTest, AnEarlierArchiveIsMigratedAndOutsideToolsCanCheckAndWriteIt)
+{
+    const QStringList artists {QStringLiteral("Zappa"), QStringLiteral("Über"), QStringLiteral("Ärzte"),
+                               QStringLiteral("abba"), QStringLiteral("Udo"), QStringLiteral("Straße"),
+                               QStringLiteral("Strasse"), QStringLiteral("Arzt")};
+    for (const QString& artist : artists)
+        addRecord(artist, artist);
+    archiveDatabase().close();
+    {
+        // The earlier form: no key columns, the index over the collation.
+        const SqliteConnection earlier(config().ArchivPfad);
+        QSqlQuery query(earlier.database());
+        for (const char* statement :
+             {"DROP INDEX DatenOrdnung", "ALTER TABLE Daten DROP COLUMN OrdnungInterpret",
+              "ALTER TABLE Daten DROP COLUMN OrdnungTitel",
+              "CREATE INDEX DatenOrdnung ON Daten (Interpret COLLATE GERMAN, Titel COLLATE GERMAN)"})
+            ASSERT_TRUE(query.exec(QString::fromLatin1(statement))) << statement << query.lastError().text().toStdString();
+    }
+    {
+        OutsideTool tool(config().ArchivPfad);
+        ASSERT_TRUE(tool.run(QStringLiteral("PRAGMA integrity_check")).startsWith(QStringLiteral("error")));
+    }
+
+    const QStringList german {QStringLiteral("abba"), QStringLiteral("Arzt"), QStringLiteral("Ärzte"),
+                              QStringLiteral("Strasse"), QStringLiteral("Straße"), QStringLiteral("Über"),
+                              QStringLiteral("Udo"), QStringLiteral("Zappa")};
+    EXPECT_EQ(titlesOf(ArchiveQuery::defaultQuery()), german);
+    data1.closeDatabase();
+    archiveDatabase().close();
+    {
+        OutsideTool tool(config().ArchivPfad);
+        EXPECT_EQ(tool.run(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        EXPECT_FALSE(tool.run(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'DatenOrdnung'"))
+                         .contains(QStringLiteral("COLLATE")));
+        EXPECT_EQ(tool.run(QStringLiteral("INSERT INTO Daten (Titel, Interpret) VALUES ('Ölig', 'Öl')")), QString());
+        EXPECT_EQ(tool.run(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    }
+    // Read once (the keyless record sorts first), it has its key and stands in its place.
+    ASSERT_TRUE(archiveDatabase().open(config().ArchivPfad));
+    QStringList withOil = german;
+    withOil.insert(3, QStringLiteral("Ölig"));
+    EXPECT_EQ(titlesOf(ArchiveQuery::defaultQuery()), withOil);
+    // The same while the archive stays open: the record read gets its key.
+    {
+        OutsideTool tool(config().ArchivPfad);
+        EXPECT_EQ(tool.run(QStringLiteral("INSERT INTO Daten (Titel, Interpret) VALUES ('Bach', 'Bach')")), QString());
+    }
+    titlesOf(ArchiveQuery::defaultQuery());
+    withOil.insert(3, QStringLiteral("Bach"));
+    EXPECT_EQ(titlesOf(ArchiveQuery::defaultQuery()), withOil);
+}
+
+// An archive whose folder takes no files (a read-only medium or folder) cannot get the write-ahead log's
+// companion files: it is opened for reading, shows its titles, says so once, and refuses changes.
+TEST_F(ArchiveViewTest, AnArchiveInAReadOnlyFolderIsShownReadOnly)
 {
     addRecord(QStringLiteral("Eins"), QStringLiteral("B"));
     addRecord(QStringLiteral("Zwei"), QStringLiteral("A"));
-    const auto indexed = [] {
-        const SqliteConnection connection(config().ArchivPfad);
-        QSqlQuery query(connection.database());
-        query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(ArchiveOrderIndexName)));
-        return query.next() && query.value(0).toInt() == 1;
-    };
     archiveDatabase().close();
+    const QString folder = QFileInfo(config().ArchivPfad).absolutePath();
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    QStringList told;
+    QObject::connect(&data1, &ArchiveView::openedReadOnly, [&told](const QString& path) { told << path; });
     {
-        const SqliteConnection connection(config().ArchivPfad);
-        QSqlQuery query(connection.database());
-        ASSERT_TRUE(query.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ArchiveOrderIndexName))));
+        const PermissionsEnforced enforced;
+        EXPECT_EQ(titlesOf(ArchiveQuery::defaultQuery()), (QStringList {QStringLiteral("Zwei"), QStringLiteral("Eins")}));
+        EXPECT_TRUE(archiveDatabase().isReadOnly());
+        titlesOf(ArchiveQuery::defaultQuery());
+        EXPECT_EQ(told, QStringList {config().ArchivPfad});
+        EXPECT_FALSE(data1.deleteRecord(data1.bookmark()));
+        data1.closeDatabase();
+        archiveDatabase().close();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList {QStringLiteral("default.mav")});
     }
-    ASSERT_FALSE(indexed());
-    ASSERT_TRUE(archiveDatabase().open(config().ArchivPfad));
-    EXPECT_TRUE(indexed());
-    EXPECT_EQ(titlesOf(ArchiveQuery::defaultQuery()), (QStringList {QStringLiteral("Zwei"), QStringLiteral("Eins")}));
-    data1.closeDatabase();
-
-    QStringList read;
-    {
-        QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
-        plain.setDatabaseName(config().ArchivPfad);
-        ASSERT_TRUE(plain.open());
-        QSqlQuery query(plain);
-        ASSERT_TRUE(query.exec(QStringLiteral("SELECT Titel FROM Daten ORDER BY Interpret"))) << query.lastError().text().toStdString();
-        while (query.next())
-            read << query.value(0).toString();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("plain"));
-    EXPECT_EQ(read, (QStringList {QStringLiteral("Zwei"), QStringLiteral("Eins")}));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_EQ(titlesOf(ArchiveQuery::defaultQuery()).size(), 2);
+    EXPECT_FALSE(archiveDatabase().isReadOnly());
 }

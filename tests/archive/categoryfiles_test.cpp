@@ -1,9 +1,13 @@
 // The category files: their bytes for a small archive, the build's failures, and the readers.
 #include "archive_fixture.h"
+#include "import_fixture.h"
 
 #include "archive/categoryfiles.h"
+#include "support/filesizelimit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -14,13 +18,6 @@ QByteArray bytesOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -62,12 +59,15 @@ TEST_F(CategoryFilesTest, SmallArchiveGivesTheGoldenFiles)
     add("Ärzte", "X", QStringLiteral("Punk"), "3", "");
     add("a", "", QStringLiteral("Rock"), "", "li\u00e9");
     ASSERT_TRUE(build());
-    const QString folder = config().DataFolder + u'/';
-    EXPECT_EQ(bytesOf(folder + "Interpret"), QByteArray("\nA\na\n\xC3\x84rzte\nB\r\n"));
-    EXPECT_EQ(bytesOf(folder + "Album"), QByteArray("\nX\nY\r\n"));
-    EXPECT_EQ(bytesOf(folder + "Stil"), QByteArray("\nRock\nPunk\nrock\r\n"));
-    EXPECT_EQ(bytesOf(folder + "Bewertung"), QByteArray("\n3\n5\r\n"));
-    EXPECT_EQ(bytesOf(folder + "Kommentar"), QByteArray("\nlive\nli\xC3\xA9\nlive \nLive\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath("Interpret")), QByteArray("\nA\na\n\xC3\x84rzte\nB\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath("Album")), QByteArray("\nX\nY\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath("Stil")), QByteArray("\nRock\nPunk\nrock\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath("Bewertung")), QByteArray("\n3\n5\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath("Kommentar")), QByteArray("\nlive\nli\xC3\xA9\nlive \nLive\r\n"));
+    // The five stand together in the set that the data folder's "Kategorien" names.
+    const QString set = QFileInfo(categoryFilePath("Interpret")).absolutePath();
+    EXPECT_EQ(QFileInfo(set).fileName(), QString::fromUtf8(bytesOf(config().DataFolder + "/Kategorien")));
+    EXPECT_EQ(QDir(set).entryList(QDir::Files).size(), CategoryCount);
 }
 
 TEST_F(CategoryFilesTest, EmptyArchiveWritesLineEndsOnly)
@@ -79,36 +79,70 @@ TEST_F(CategoryFilesTest, EmptyArchiveWritesLineEndsOnly)
     }
 }
 
-TEST_F(CategoryFilesTest, FailedBuildLeavesThePreviousFiles)
+TEST_F(CategoryFilesTest, FailedBuildLeavesThePreviousSet)
 {
     add("A", "X");
-    for (const Category& category : categories())
-        writeBytes(categoryFilePath(category.name), "\nold\r\n");
-    // A file that cannot be replaced (a folder stands in its place): no file is touched.
-    QFile::remove(categoryFilePath("Bewertung"));
-    ASSERT_TRUE(QDir().mkpath(categoryFilePath("Bewertung")));
+    ASSERT_TRUE(build());
+    add(QString(200, u'B'), "Y");
+    const auto setsLeft = [] {
+        return QDir(config().DataFolder).entryList({"Kategorien.*"}, QDir::Files | QDir::Dirs | QDir::Hidden).size();
+    };
+    // A file of the new set cannot be written whole (a full disk): the old set stays current and whole.
     QString error;
-    EXPECT_FALSE(build(&error));
-    EXPECT_TRUE(error.contains("Bewertung")) << error.toStdString();
-    for (const char* name : {"Interpret", "Album", "Stil", "Kommentar"})
-        EXPECT_EQ(bytesOf(categoryFilePath(name)), QByteArray("\nold\r\n")) << name;
+    {
+        const FileSizeLimit limit(100);
+        EXPECT_FALSE(build(&error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(bytesOf(categoryFilePath("Interpret")), QByteArray("\nA\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath("Album")), QByteArray("\nX\r\n"));
+    EXPECT_EQ(setsLeft(), 1);
 
     // An archive that cannot be read: the same.
-    QDir(categoryFilePath("Bewertung")).removeRecursively();
     config().ArchivPfad = config().DataFolder + "/fehlt.mav";
     EXPECT_FALSE(build(&error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(bytesOf(categoryFilePath("Interpret")), QByteArray("\nold\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath("Interpret")), QByteArray("\nA\r\n"));
+    EXPECT_EQ(setsLeft(), 1);
+}
+
+// A build killed part way leaves a half-written set and temporaries: the readers keep the whole set they
+// had, and the next build clears the rest away. Loose files of the earlier layout go as well.
+TEST_F(CategoryFilesTest, AnInterruptedBuildLeavesTheWholeSetAndIsClearedAtTheNext)
+{
+    const QString data = config().DataFolder;
+    writeBytes(data + "/Interpret", "\nfrueher\r\n");
+    EXPECT_EQ(readCategoryFile(categoryFilePath("Interpret")), QStringList {"frueher"}); // read as before
+    add("A", "X");
+    ASSERT_TRUE(build());
+    const QString first = QFileInfo(categoryFilePath("Interpret")).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(data + "/Kategorien.ab12cd"));
+    writeBytes(data + "/Kategorien.ab12cd/Interpret", "\nNeu\r\n");
+    writeBytes(data + "/Kategorien.ab12cd/Album", "\nNeu\r\n");
+    writeBytes(data + "/Kategorien.Xy9Zq1", "Kategorien.ab12cd");
+    writeBytes(data + "/Album.Qw3Er5", "\nhal");
+    for (const char* name : {"Interpret", "Album"})
+        EXPECT_EQ(readCategoryFile(categoryFilePath(name)), QStringList {name[0] == 'I' ? "A" : "X"}) << name;
+
+    add("B", "Y");
+    ASSERT_TRUE(build());
+    EXPECT_EQ(bytesOf(categoryFilePath("Interpret")), QByteArray("\nA\nB\r\n"));
+    const QString second = QFileInfo(categoryFilePath("Interpret")).absolutePath();
+    QStringList left = QDir(data).entryList({"Kategorien*", "Interpret*", "Album*"},
+                                            QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList {"Kategorien", QFileInfo(second).fileName()}));
+    EXPECT_NE(first, second);
 }
 
 TEST_F(CategoryFilesTest, ReadersSplitTheFirstLine)
 {
     const QString path = categoryFilePath("Stil");
-    writeBytes(path, QByteArray("\n Rock \n\n  \nPop\rJazz\nBlues\r\n"));
+    ASSERT_TRUE(writeBytes(path, QByteArray("\n Rock \n\n  \nPop\rJazz\nBlues\r\n")));
     EXPECT_EQ(readCategoryFile(path), (QStringList {" Rock ", "  ", "Pop"}));
     EXPECT_EQ(pickerEntries(*readCategoryFile(path)), (QStringList {"Rock", "Pop"}));
     // A value from the Windows program in its code page reads as Windows-1252.
-    writeBytes(path, QByteArray("\nH\xE4rter\r\n"));
+    ASSERT_TRUE(writeBytes(path, QByteArray("\nH\xE4rter\r\n")));
     EXPECT_EQ(readCategoryFile(path), QStringList {QStringLiteral("Härter")});
     EXPECT_FALSE(readCategoryFile(categoryFilePath("fehlt")).has_value());
     EXPECT_EQ(categoryNameOfCaption("Kommentar >"), QStringLiteral("Kommentar"));

@@ -1,5 +1,6 @@
 #include "archive/sqlitefunctions.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
 #include <algorithm>
 #include <cctype>
@@ -107,4 +108,35 @@ TEST(GermanOrder, EqualOnlyWhenLettersDifferInCaseAlone)
     EXPECT_LT(germanCompare(QStringLiteral(""), QStringLiteral("a")), 0);
     // broken UTF-8 compares without harm
     EXPECT_NE(germanCompare(std::string_view("\xC3", 1), std::string_view("a")), 0);
+}
+
+// The archive's sort keys compare bytewise exactly as the German order compares the texts: random words
+// over letters that differ in case, accents, expansions (ß, æ) and script, with their shared starts.
+TEST(GermanOrder, SortKeysCompareAsTheTextsDo)
+{
+    const QString letters = QStringLiteral("aAäÄáeEéoOöøÖœuUüÜßsStTþæÆłı0 -Я字\u0000");
+    const QList<QString> fixed {QString(), QStringLiteral("a"), QStringLiteral("Strasse"), QStringLiteral("Straße"),
+                                QStringLiteral("STRASSE"), QStringLiteral("Muller"), QStringLiteral("Müller"),
+                                QStringLiteral("Mueller"), QStringLiteral("ab"), QStringLiteral("äb"),
+                                QStringLiteral("Ab"), QStringLiteral("ab\u0000")};
+    QRandomGenerator random(1234);
+    QList<QString> words = fixed;
+    for (int i = 0; i < 400; ++i) {
+        QString word = fixed[random.bounded(int(fixed.size()))];
+        for (int n = random.bounded(5); n > 0; --n)
+            word += letters[random.bounded(int(letters.size()))];
+        words << word;
+    }
+    QList<QByteArray> keys;
+    for (const QString& word : words)
+        keys << germanSortKey(word);
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        for (qsizetype j = 0; j < words.size(); ++j) {
+            const QString& a = words[i];
+            const QString& b = words[j];
+            const int byKey = sign(keys[i].compare(keys[j]));
+            ASSERT_EQ(byKey, sign(germanCompare(a, b))) << a.toStdString() << " | " << b.toStdString();
+        }
+    }
 }

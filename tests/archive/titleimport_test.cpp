@@ -5,6 +5,7 @@
 #include "archive/importreader.h"
 #include "tags/clsAudioGenie.h"
 
+#include <QSqlQuery>
 #include <condition_variable>
 #include <mutex>
 #include <taglib/xiphcomment.h>
@@ -371,4 +372,27 @@ TEST(ImportReaderBound, AStuckFileIsPassedOverAndTheRestIsRead)
         }
         opened.notify_all();
     }
+}
+
+// However slowly the files come, what was added a second ago has reached the file: a crash loses at most
+// the last second, and a re-import gets past the point it reached.
+TEST_F(ImportTest, ASlowRunCommitsAtLeastOnceASecond)
+{
+    const auto committed = [] {
+        const SqliteConnection other(config().ArchivPfad);
+        QSqlQuery query(other.database());
+        return query.exec(QStringLiteral("SELECT COUNT(*) FROM Daten")) && query.next() ? query.value(0).toInt() : -1;
+    };
+    TitleImport run(archiveDatabase(), 4);
+    ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("1.mp3"))), ImportOutcome::Added);
+    fakes.clock.current = fakes.clock.current.addMSecs(400);
+    ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("2.mp3"))), ImportOutcome::Added);
+    EXPECT_EQ(committed(), 0); // well within the second: one transaction
+    fakes.clock.current = fakes.clock.current.addMSecs(600);
+    ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("3.mp3"))), ImportOutcome::Added);
+    EXPECT_EQ(committed(), 2); // the second was up: the first two went before the third began a new one
+    // A file that is not added (present already, or refused) commits a due transaction as well.
+    fakes.clock.current = fakes.clock.current.addSecs(1);
+    run.refuse(music + QStringLiteral("5.mp3"), QStringLiteral("kaputt"));
+    EXPECT_EQ(committed(), 3);
 }

@@ -1,17 +1,18 @@
 #include "core/recordfile.h"
 #include "automation/charts.h"
 #include "support/data_folder.h"
+#include "support/record_bytes.h"
 #include "support/fake_seams.h"
+#include "support/filesizelimit.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace sonavi;
+using sonavi::test::field;
+using sonavi::test::int16;
 
 namespace {
-
-QByteArray field(const QByteArray& text, int width) { return text + QByteArray(width - text.size(), ' '); }
-QByteArray int16(int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); }
 
 class Charts : public ::testing::Test {
 protected:
@@ -144,6 +145,20 @@ TEST_F(Charts, AnUnwritableFileIsLeftAlone)
     QDir().mkpath(chartsPath()); // a folder where the file should be
     ChartsZaehlen(ChartCounter::Player1, "T", "I", "/p");
     EXPECT_TRUE(QFileInfo(chartsPath()).isDir());
+}
+
+// A count that does not reach the file (a full disk) is no count: the file keeps what it had.
+TEST_F(Charts, ACountThatDoesNotReachTheFileIsReportedAsFailed)
+{
+    ASSERT_TRUE(ChartsZaehlen(ChartCounter::Player1, "Alt", "A", "/m/x.mp3"));
+    const QByteArray before = test::fileBytes(chartsPath());
+    {
+        const test::FileSizeLimit limit(static_cast<rlim_t>(before.size()) + 100);
+        EXPECT_FALSE(ChartsZaehlen(ChartCounter::Player2, "Neu", "B", "/m/y.mp3"));
+        EXPECT_TRUE(ChartsZaehlen(ChartCounter::Player2, "Alt", "A", "/m/x.mp3")); // in place
+    }
+    EXPECT_EQ(readChartRecords().size(), 1);
+    EXPECT_EQ(test::fileBytes(chartsPath()).size(), before.size());
 }
 
 } // namespace

@@ -2,16 +2,16 @@
 #include "automation/terminplaystream.h"
 #include "automation/terminplaytime.h"
 #include "support/data_folder.h"
+#include "support/record_bytes.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace sonavi;
+using sonavi::test::field;
+using sonavi::test::int16;
 
 namespace {
-
-QByteArray field(const QByteArray& text, int width) { return text + QByteArray(width - text.size(), ' '); }
-QByteArray int16(int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); }
 
 TerminPlayRecord sampleRecord()
 {

@@ -2,6 +2,7 @@
 #include "automation/wishlist.h"
 #include "support/data_folder.h"
 #include "support/fake_seams.h"
+#include "support/filesizelimit.h"
 
 #include <QAction>
 #include <QFile>
@@ -178,6 +179,27 @@ TEST_F(WishList, DeletingAllLeavesAnEmptyFileAndAnEmptyPopup)
     w.close();
     EXPECT_TRUE(QFile::exists(wishListPath()));
     EXPECT_EQ(QFile(wishListPath()).size(), 0);
+}
+
+// A wish that does not reach the file (a full disk) is said to be lost and shows no row that the next
+// start would not have; each wish is told apart.
+TEST_F(WishList, AWishThatCannotBeStoredIsReportedAndNotShown)
+{
+    wish("A", "Eins", "/m/1.mp3", "Anna");
+    const QByteArray before = test::fileBytes(wishListPath());
+    fakes.dialogs.asked.clear();
+    {
+        const test::FileSizeLimit limit(static_cast<rlim_t>(before.size()) + 100);
+        for (int i = 0; i < 3; ++i)
+            wish("B", QStringLiteral("Zwei %1").arg(i), "/m/2.mp3", "Bert");
+    }
+    EXPECT_EQ(test::fileBytes(wishListPath()), before);
+    EXPECT_EQ(readWishes().size(), 1);
+    EXPECT_EQ(rows().topLevelItemCount(), 1);
+    int told = 0;
+    for (const auto& asked : fakes.dialogs.asked)
+        told += asked.kind == "messageBox" && asked.text.contains("konnte nicht gespeichert werden");
+    EXPECT_EQ(told, 3);
 }
 
 } // namespace

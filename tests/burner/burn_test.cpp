@@ -5,6 +5,7 @@
 #include "util/discutil.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -184,6 +185,144 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase {"SpeedRefused", [](SimulatedDrive& d) { d.failNext(0xBB, 5, 0x24, 0x00); },
                      VX_CDDataWriter::Success, "error 18 Error set the writing speed.", true}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(const QString&)> change;
+};
+
+class ChangedFileTest : public BurnTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+// A header laid out for the old size would shift every later file: the disc is never touched.
+TEST_P(ChangedFileTest, RefusesTheBurnBeforeAnyWrite)
+{
+    addFile(QStringLiteral("first.mp3"), 300000, 'f');
+    const QString path = addFile(QStringLiteral("tagged.mp3"), 300000, 't');
+    addFile(QStringLiteral("last.mp3"), 300000, 'l');
+    GetParam().change(path);
+    burn();
+    EXPECT_EQ(ctl.lastResult(), VX_CDDataWriter::IsoCreationFailed);
+    EXPECT_TRUE(events.contains("error 5 ISO creation failed")) << events.join(u'|').toStdString();
+    EXPECT_FALSE(events.contains("start"));
+    EXPECT_EQ(writes(), 0);
+    EXPECT_EQ(drive.disc.state, SimDisc::State::Blank);
+    EXPECT_EQ(drive.disc.usedBlocks, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Burn, ChangedFileTest,
+    ::testing::Values(
+        ChangeCase {"Grown",
+                    [](const QString& path) {
+                        QFile f(path);
+                        ASSERT_TRUE(f.open(QIODevice::Append));
+                        f.write(QByteArray(5000, 'g'));
+                    }},
+        ChangeCase {"Shrunk", [](const QString& path) { ASSERT_TRUE(QFile::resize(path, 1000)); }},
+        ChangeCase {"SameSizeNewTime",
+                    [](const QString& path) {
+                        QFile f(path);
+                        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                                  QFileDevice::FileModificationTime));
+                    }}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+struct StateCase {
+    const char* name;
+    std::function<void(SimulatedDrive&)> inject;
+};
+
+class PassingStateTest : public BurnTest, public ::testing::WithParamInterface<StateCase> {};
+
+// A state a real drive passes through (injected once, then gone) is waited out, wherever it comes.
+TEST_P(PassingStateTest, LetsTheBurnFinish)
+{
+    addFile(QStringLiteral("a.bin"), 5 * 1024 * 1024, 'a');
+    GetParam().inject(drive);
+    burn();
+    EXPECT_EQ(ctl.lastResult(), VX_CDDataWriter::Success) << events.join(u'|').toStdString();
+    EXPECT_TRUE(events.contains("finished"));
+    EXPECT_GT(drive.disc.usedBlocks, 2560u);
+    EXPECT_EQ(drive.disc.state, SimDisc::State::Appendable);
+    EXPECT_TRUE(drive.faults.isEmpty()); // the state did come
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Burn, PassingStateTest,
+    ::testing::Values(
+        StateCase {"ResetBeforeTheBurn", [](SimulatedDrive& d) { d.reset(); }},
+        StateCase {"PowerOnOnTestUnitReady", [](SimulatedDrive& d) { d.failNext(0x00, 6, 0x29, 0x01); }},
+        StateCase {"MediumChangedOnModeSelect", [](SimulatedDrive& d) { d.failNext(0x55, 6, 0x28, 0x00); }},
+        StateCase {"NotReadyOnTrackInformation", [](SimulatedDrive& d) { d.failNext(0x52, 2, 0x04, 0x00); }},
+        StateCase {"BecomingReadyOnDiscInformation",
+                   [](SimulatedDrive& d) { d.failNext(0x51, 2, 0x04, 0x01, 5); }},
+        StateCase {"OperationInProgressOnTestUnitReady", [](SimulatedDrive& d) { d.failNext(0x00, 2, 0x04, 0x07, 3); }},
+        StateCase {"LongWriteInProgressOnWrite", [](SimulatedDrive& d) { d.failNext(0x2A, 2, 0x04, 0x08, 4, 40); }},
+        StateCase {"OperationInProgressOnClose", [](SimulatedDrive& d) { d.failNext(0x5B, 2, 0x04, 0x07, 2); }}),
+    [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BurnTest, UnderrunProtectionOnlyWhereTheDriveReportsIt)
+{
+    ctl.setEjectAfterWrite(false);
+    for (const bool reported : {true, false}) {
+        SCOPED_TRACE(reported ? "reported" : "not reported");
+        drive.disc = SimDisc::blankCdR();
+        drive.underrunProtection = reported;
+        drive.log.clear();
+        events.clear();
+        if (ctl.FilesCount() == 0)
+            addFile(QStringLiteral("a.bin"), 100000);
+        burn();
+        EXPECT_EQ(ctl.lastResult(), VX_CDDataWriter::Success) << events.join(u'|').toStdString();
+        EXPECT_EQ(bool(quint8(drive.writeParameters[2]) & 0x40), reported);
+    }
+    // Reported by the Track at Once feature alone is enough.
+    drive.disc = SimDisc::blankCdR();
+    drive.underrunProtection = true;
+    drive.capabilityBytes[2] &= 0x7F;
+    events.clear();
+    burn();
+    EXPECT_EQ(ctl.lastResult(), VX_CDDataWriter::Success);
+    EXPECT_TRUE(quint8(drive.writeParameters[2]) & 0x40);
+}
+
+TEST_F(BurnTest, ADriveThatMayNotBeWrittenIsRefusedBeforeAnyCommandThatWrites)
+{
+    struct Case {
+        bool readOnly, inUse;
+        int result;
+        const char* error;
+    };
+    addFile(QStringLiteral("a.bin"), 100000);
+    // Listed all the same: the queries need no write access.
+    drive.readOnly = true;
+    QStringList cds;
+    EXPECT_EQ(ctl.GetCds(&cds), 0);
+    EXPECT_EQ(cds.size(), 1);
+    for (const Case& c : {Case {true, false, VX_CDDataWriter::NoWriteAccess, "error 12 Keine Schreibberechtigung"},
+                          Case {false, true, VX_CDDataWriter::DriveInUse, "error 13 Das Laufwerk"}}) {
+        SCOPED_TRACE(c.error);
+        drive.readOnly = c.readOnly;
+        drive.inUse = c.inUse;
+        drive.log.clear();
+        events.clear();
+        burn();
+        EXPECT_EQ(ctl.lastResult(), c.result);
+        ASSERT_EQ(events.size(), 1) << events.join(u'|').toStdString();
+        EXPECT_TRUE(events[0].startsWith(QString::fromUtf8(c.error))) << events[0].toStdString();
+        EXPECT_TRUE(events[0].contains(drive.path()));
+        EXPECT_EQ(drive.count(0x55), 0); // no MODE SELECT refused with error 9
+        EXPECT_EQ(drive.count(0x51), 0);
+    }
+    // A drive that may be written is held for the burn and let go after it.
+    drive.readOnly = drive.inUse = false;
+    events.clear();
+    burn();
+    EXPECT_EQ(ctl.lastResult(), VX_CDDataWriter::Success);
+    EXPECT_EQ(drive.claims, 1);
+    EXPECT_FALSE(drive.claimed);
+}
 
 TEST_F(BurnTest, AFileThatCannotBeReadEndsTheBurnWithTheFileError)
 {

@@ -39,6 +39,10 @@ TEST_F(DataWriterTest, TestModeWritesButClosesNothing)
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(drive.count(0x5B), 0);
     EXPECT_EQ(quint8(drive.writeParameters[2]) & 0x1F, 0x11); // test write, track at once
+    // The drive went through the writes and recorded nothing.
+    EXPECT_GT(drive.count(0x2A), 0);
+    EXPECT_EQ(drive.disc.state, SimDisc::State::Blank);
+    EXPECT_EQ(drive.disc.usedBlocks, 0u);
 }
 
 TEST_F(DataWriterTest, AWholeImageInTheTemporaryFileIsTheOnlyEntry)

@@ -5,7 +5,11 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace discwright::test {
 namespace {
@@ -226,18 +230,20 @@ TEST_F(IsoBuilderTest, FailuresReturnFalseWithTheirCauseAndLeaveTheProjectAsItWa
     const QString changing = local("changing.mp3", "1234");
     ASSERT_TRUE(writer.AddFile(changing, "\\"));
     makeFile(changing, "12345");
-    EXPECT_FALSE(writer.CreateISO(imagePath, false));
-    EXPECT_EQ(writer.lastError(), IsoError::FileChanged);
-    // The header alone does not read the files.
-    EXPECT_TRUE(writer.CreateISO(imagePath, true));
+    // The header describes the file too: it is refused as well, before anything is written.
+    for (const bool onlyHeader : {false, true}) {
+        EXPECT_FALSE(writer.CreateISO(imagePath, onlyHeader));
+        EXPECT_EQ(writer.lastError(), IsoError::FileChanged);
+        EXPECT_FALSE(QFile::exists(imagePath));
+    }
     QFile::remove(changing);
     EXPECT_FALSE(writer.CreateISO(imagePath, false));
     EXPECT_EQ(writer.lastError(), IsoError::FileReadFailed);
     EXPECT_EQ(writer.GetLocalFiles(), QStringList({"", changing}));
+    ASSERT_TRUE(writer.RemFile("\\changing.mp3"));
 
     EXPECT_FALSE(writer.CreateISO(tmp.path() + "/no/such/folder/x.iso", true));
     EXPECT_EQ(writer.lastError(), IsoError::ImageWriteFailed);
-    ASSERT_TRUE(writer.RemFile("\\changing.mp3"));
 
     ASSERT_TRUE(writer.AddFile(local("big.bin", patternBytes(200000)), "\\"));
     {
@@ -252,6 +258,46 @@ TEST_F(IsoBuilderTest, FailuresReturnFalseWithTheirCauseAndLeaveTheProjectAsItWa
     ASSERT_TRUE(writer.RemFile("\\" + QString(220, 'n')));
     ASSERT_TRUE(writer.AddFile(local(QString(219, 'n'), "x"), "\\"));
     EXPECT_TRUE(writer.CreateISO(imagePath, true));
+}
+
+TEST_F(IsoBuilderTest, TheImageReplacesOnlyARegularFileAndOnlyWhenComplete)
+{
+    const QByteArray target = QFile::encodeName(tmp.path() + "/target");
+    struct Case {
+        const char* what;
+        std::function<bool()> make; // false: cannot be made here
+        mode_t type;
+    };
+    const Case cases[] = {
+        {"fifo", [&] { return ::mkfifo(target.constData(), 0600) == 0; }, S_IFIFO},
+        {"device", [&] { return ::mknod(target.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0; }, S_IFCHR},
+        {"folder", [&] { return ::mkdir(target.constData(), 0700) == 0; }, S_IFDIR},
+        {"link", [&] { return ::symlink(QFile::encodeName(imagePath).constData(), target.constData()) == 0; }, S_IFLNK},
+    };
+    makeFile(imagePath, "old image");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.make())
+            continue; // creating a device node needs root
+        EXPECT_FALSE(writer.CreateISO(QFile::decodeName(target), false));
+        EXPECT_EQ(writer.lastError(), IsoError::TargetNotAFile);
+        struct stat info {};
+        ASSERT_EQ(::lstat(target.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.type);
+        ::remove(target.constData());
+    }
+    EXPECT_EQ(readAll(imagePath), "old image");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::System), QStringList {"image.iso"});
+
+    // A build that fails half-way leaves the old file as it was; one that succeeds replaces it.
+    ASSERT_TRUE(writer.AddFile(local("big.bin", patternBytes(200000)), "\\"));
+    {
+        sonavi::test::FileSizeLimit limit(100000);
+        EXPECT_FALSE(writer.CreateISO(imagePath, false));
+    }
+    EXPECT_EQ(readAll(imagePath), "old image");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList {"image.iso"});
+    EXPECT_EQ(build().size(), writer.ISOSize());
 }
 
 TEST_F(IsoBuilderTest, TheProjectCannotChangeWhileItsImageIsBuilt)

@@ -1,4 +1,5 @@
 // The burn project: directories and files, their lookups, the folder scan and the project file.
+#include "iso/isolayout.h"
 #include "iso/isoproject.h"
 #include "iso_fixtures.h"
 
@@ -208,6 +209,26 @@ TEST_F(IsoProjectTest, FilesAndProjectsOf2GiBAreRefused)
     EXPECT_TRUE(project.AddFile(sparse("tiny.bin", 10), "\\"));
 }
 
+TEST_F(IsoProjectTest, TheRunningImageSizeIsTheLaidOutOne)
+{
+    auto laidOut = [&] { return computeIsoLayout(project.dirs(), project.files()).isoSize; };
+    // Long names fill the root's sectors; a folder made after them pushes every file record back.
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(project.AddFile(local(QString("%1_%2.mp3").arg(i).arg(QString(i % 50 + 20, 'n')), "x"), "\\"));
+        ASSERT_EQ(project.imageBytes(), laidOut()) << i;
+    }
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(project.NewDir(i % 3 || i == 0 ? "\\" : "\\D0\\", QString("D%1%2").arg(i).arg(QString(i * 7, 'd')), ""));
+        ASSERT_EQ(project.imageBytes(), laidOut()) << i;
+    }
+    ASSERT_TRUE(project.AddFile(local("late.mp3", QByteArray(5000, 'l')), "\\D0\\"));
+    EXPECT_EQ(project.imageBytes(), laidOut());
+    ASSERT_TRUE(project.RemFile("\\7_" + QString(27, 'n') + ".mp3"));
+    EXPECT_EQ(project.imageBytes(), laidOut());
+    ASSERT_TRUE(project.RemDir("\\D0\\"));
+    EXPECT_EQ(project.imageBytes(), laidOut());
+}
+
 TEST_F(IsoProjectTest, SaveAndLoadRestoreBothListsInOrder)
 {
     ASSERT_TRUE(project.NewDir("\\", "Größen", "/x"));
@@ -249,6 +270,26 @@ QByteArray projectFile(const QList<QByteArray>& dirs, const QList<QByteArray>& f
         return out + joined;
     };
     return "ISO9660" + block(dirs, dirCount) + block(files, fileCount);
+}
+
+TEST_F(IsoProjectTest, LoadingAProjectNearTheSizeLimitPlacesEachRecordOnce)
+{
+    // One large file, then small ones that bring the image close to 2 GiB: every entry is checked against the
+    // limit as it is loaded, and laying the image out again for each of them would place about kFiles² / 5
+    // records.
+    constexpr int kFiles = 3000;
+    QList<QByteArray> files;
+    for (int i = 0; i < kFiles; ++i) {
+        const QByteArray size = i == 0 ? QByteArray::number(kIsoSizeLimit - qint64(kFiles + 200) * 2048) : "1";
+        files << "t" + QByteArray::number(i) + QByteArray(".mp3\0\\\0/m/\0", 11) + size;
+    }
+    const QString path = makeFile(tmp.path() + "/near.iso9660", projectFile({QByteArray("\0\\", 2)}, files));
+    const quint64 before = isoRecordPlacements();
+    ASSERT_TRUE(project.LoadProject(path)) << project.lastErrorText().toStdString();
+    EXPECT_LT(isoRecordPlacements() - before, quint64(2 * kFiles));
+    ASSERT_EQ(project.files().size(), kFiles);
+    EXPECT_GT(project.imageBytes(), kIsoSizeLimit - 500 * 2048);
+    EXPECT_EQ(project.imageBytes(), computeIsoLayout(project.dirs(), project.files()).isoSize);
 }
 
 TEST_F(IsoProjectTest, DamagedProjectFilesAreRefusedAndChangeNothing)

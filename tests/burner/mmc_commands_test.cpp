@@ -1,4 +1,5 @@
-// The command routines: their CDBs, directions, lengths and time-outs, and the two retry rules.
+// The command routines: their CDBs, directions, lengths and time-outs (never below 30 s, loading the tray 300 s:
+// a command that times out makes Linux reset the drive), and the retry rules.
 #include "mmc/modMMC.h"
 #include "simfixture.h"
 
@@ -31,45 +32,45 @@ TEST_F(CommandTest, EachRoutineBuildsItsCdb)
         quint32 timeoutS;
     };
     const Case cases[] = {
-        {"CloseTray", [&] { mmc.CloseTray(id()); }, "1b 00 00 00 03 00", DataDir::In, 0, 5},
-        {"EjectMedium", [&] { mmc.EjectMedium(id()); }, "1b 00 00 00 02 00", DataDir::In, 0, 5},
-        {"LockMedium", [&] { mmc.LockMedium(id()); }, "1e 00 00 00 01 00", DataDir::In, 0, 5},
-        {"UnlockMedium", [&] { mmc.UnlockMedium(id()); }, "1e 00 00 00 00 00", DataDir::In, 0, 5},
+        {"CloseTray", [&] { mmc.CloseTray(id()); }, "1b 00 00 00 03 00", DataDir::In, 0, 300},
+        {"EjectMedium", [&] { mmc.EjectMedium(id()); }, "1b 00 00 00 02 00", DataDir::In, 0, 30},
+        {"LockMedium", [&] { mmc.LockMedium(id()); }, "1e 00 00 00 01 00", DataDir::In, 0, 30},
+        {"UnlockMedium", [&] { mmc.UnlockMedium(id()); }, "1e 00 00 00 00 00", DataDir::In, 0, 30},
         {"ModeSense10", [&] { mmc.ModeSense10(id(), 0x2A, b33, true, true); },
-         "5a 08 2a 00 00 00 00 00 21 00", DataDir::In, 33, 5},
+         "5a 08 2a 00 00 00 00 00 21 00", DataDir::In, 33, 30},
         {"ModeSense10 default values", [&] { mmc.ModeSense10(id(), 0x05, b33, false, false); },
-         "5a 00 85 00 00 00 00 00 21 00", DataDir::In, 33, 5},
+         "5a 00 85 00 00 00 00 00 21 00", DataDir::In, 33, 30},
         {"ModeSelect10", [&] { mmc.ModeSelect10(id(), b60); }, "55 10 00 00 00 00 00 00 3c 00", DataDir::Out, 60,
          9999},
         {"GetConfiguration", [&] { mmc.GetConfiguration(id(), 0x2B, 2, b16); }, "46 02 00 2b 00 00 00 00 10 00",
-         DataDir::In, 16, 10},
+         DataDir::In, 16, 30},
         {"GetEventStatus", [&] { mmc.GetEventStatus(id(), 0x10, b8); }, "4a 01 00 00 10 00 00 00 08 00",
-         DataDir::In, 8, 5},
+         DataDir::In, 8, 30},
         {"ReadTOC", [&] { mmc.ReadTOC(id(), 4, true, 0, b28); }, "43 02 04 00 00 00 00 00 1c 00", DataDir::In, 28,
-         5},
+         30},
         {"ReadDiscInformation", [&] { mmc.ReadDiscInformation(id(), b33); }, "51 00 00 00 00 00 00 00 21 00",
-         DataDir::In, 33, 10},
+         DataDir::In, 33, 30},
         {"ReadTrackInformation", [&] { mmc.ReadTrackInformation(id(), 1, 2, b28); },
-         "52 01 00 00 00 02 00 00 1c 00", DataDir::In, 28, 5},
-        {"ReadCapacity", [&] { mmc.ReadCapacity(id()); }, "25 00 00 00 00 00 00 00 00 00", DataDir::In, 8, 10},
+         "52 01 00 00 00 02 00 00 1c 00", DataDir::In, 28, 30},
+        {"ReadCapacity", [&] { mmc.ReadCapacity(id()); }, "25 00 00 00 00 00 00 00 00 00", DataDir::In, 8, 30},
         {"ReadBufferCapacity", [&] { mmc.ReadBufferCapacity(id(), b16); }, "5c 00 00 00 00 00 00 00 10 00",
-         DataDir::In, 16, 5},
+         DataDir::In, 16, 30},
         {"Read10", [&] { mmc.Read10(id(), 0x01020304, std::span(b4k).first(2048), 1); },
-         "28 00 01 02 03 04 00 00 01 00", DataDir::In, 2048, 5},
+         "28 00 01 02 03 04 00 00 01 00", DataDir::In, 2048, 30},
         {"Write10", [&] { mmc.Write10(id(), 100, 2, b4k); }, "2a 00 00 00 00 64 00 00 02 00", DataDir::Out, 4096,
          9999},
         {"ReadCD", [&] { mmc.ReadCD(id(), 5, 1, b4k, 0xF8, 0x02); }, "be 00 00 00 00 05 00 00 01 f8 02 00",
          DataDir::In, 4096, 40},
         {"ReadCDMSF", [&] { mmc.ReadCDMSF(id(), 0, 2, 0, 0, 2, 1, b4k, 0x10, 0); },
-         "b9 00 00 00 02 00 00 02 01 10 00 00", DataDir::In, 4096, 10},
+         "b9 00 00 00 02 00 00 02 01 10 00 00", DataDir::In, 4096, 30},
         {"ReadSubChannel", [&] { mmc.ReadSubChannel(id(), true, true, 1, 3, b16); },
-         "42 02 40 01 00 00 03 00 10 00", DataDir::In, 16, 5},
+         "42 02 40 01 00 00 03 00 10 00", DataDir::In, 16, 30},
         {"ReadDVDStructure", [&] { mmc.ReadDVDStructure(id(), 0, 0, 0, b60); },
-         "ad 00 00 00 00 00 00 00 00 3c 00 00", DataDir::In, 60, 10},
+         "ad 00 00 00 00 00 00 00 00 3c 00 00", DataDir::In, 60, 30},
         {"SetCDSpeed", [&] { mmc.SetCDSpeed(id(), 7056, 1411, false); }, "bb 00 1b 90 05 83 00 00 00 00 00 00",
-         DataDir::Out, 0, 5},
+         DataDir::Out, 0, 30},
         {"SetCDSpeed clamps", [&] { mmc.SetCDSpeed(id(), 65535, 70000, true); },
-         "bb 01 ff ff ff ff 00 00 00 00 00 00", DataDir::Out, 0, 5},
+         "bb 01 ff ff ff ff 00 00 00 00 00 00", DataDir::Out, 0, 30},
         {"SyncCache", [&] { mmc.SyncCache(id()); }, "35 00 00 00 00 00 00 00 00 00", DataDir::Out, 0, 9999},
         {"CloseTrackSession", [&] { mmc.CloseTrackSession(id(), 1, 2); }, "5b 00 01 00 00 02 00 00 00 00",
          DataDir::Out, 0, 9999},
@@ -104,7 +105,7 @@ TEST_F(CommandTest, ModeSelectListsCarryTheirPages)
     };
     const Case cases[] = {
         {"SendWriteParametersPage", [&] { mmc.SendWriteParametersPage(id(), true, true, 150, 1, 4, 8, true); },
-         "00 3a 00 00 00 00 00 00 05 32 51 c4 08 00 00 00 00 00 00 00 00 00 00 96"},
+         "00 00 00 00 00 00 00 00 05 32 51 c4 08 00 00 00 00 00 00 00 00 00 00 96"},
         {"SetInactivityTimer", [&] { mmc.SetInactivityTimer(id(), 10); },
          "00 00 00 00 00 00 00 00 0d 06 00 0a 00 3c 00 4b"},
         {"SetErrorRecoveryDCR", [&] { mmc.SetErrorRecoveryDCR(id()); },
@@ -133,12 +134,25 @@ TEST_F(CommandTest, ReadCapacityIsTheLastBlockTimes2048)
     EXPECT_EQ(mmc.ReadCapacity(id()), -1.0);
 }
 
-TEST_F(CommandTest, WaitUnitReadyRetriesWhileBecomingReady)
+TEST_F(CommandTest, WaitUnitReadyWaitsAMinuteForADriveThatStaysNotReady)
 {
     drive.becomingReady = -1;
     EXPECT_FALSE(mmc.WaitUnitReady(id()));
-    EXPECT_EQ(drive.count(0x00), 7);
-    EXPECT_EQ(sleeps, (QList<int> {1000, 1000, 1000, 1000, 1000}));
+    EXPECT_EQ(drive.count(0x00), 62);
+    EXPECT_EQ(sleeps, QList<int>(60, 1000));
+}
+
+TEST_F(CommandTest, WaitUnitReadyWaitsOutEveryPassingState)
+{
+    const std::array<std::array<quint8, 3>, 6> states {{
+        {6, 0x29, 0x00}, {6, 0x29, 0x02}, {6, 0x28, 0x00}, {2, 0x04, 0x00}, {2, 0x04, 0x07}, {2, 0x04, 0x08}}};
+    for (const auto& s : states) {
+        SCOPED_TRACE(QByteArray(reinterpret_cast<const char*>(s.data()), 3).toHex(' ').toStdString());
+        sleeps.clear();
+        drive.failNext(0x00, s[0], s[1], s[2], 3);
+        EXPECT_TRUE(mmc.WaitUnitReady(id()));
+        EXPECT_EQ(sleeps, QList<int>(2, 1000));
+    }
 }
 
 TEST_F(CommandTest, WaitUnitReadyStopsAtTheFirstSuccessAndAsksOnceMore)
@@ -187,7 +201,7 @@ TEST_F(CommandTest, AWriteIsRetriedWhileTheBufferHoldsData)
 {
     std::array<quint8, 2048> block {};
     drive.bufferBlank = drive.bufferLength / 2;
-    drive.failNext(0x2A, 2, 0x04, 0x08, 3); // long write in progress
+    drive.failNext(0x2A, 0x0B, 0x00, 0x00, 3); // aborted
     EXPECT_TRUE(mmc.WriteBlocksWithRetry(id(), 100, 1, block));
     EXPECT_EQ(drive.count(0x2A), 4);
     EXPECT_EQ(drive.count(0x5C), 3);
@@ -199,7 +213,7 @@ TEST_F(CommandTest, AWriteGivesUpAfter600Retries)
 {
     std::array<quint8, 2048> block {};
     drive.bufferBlank = 0;
-    drive.failNext(0x2A, 2, 0x04, 0x08, -1);
+    drive.failNext(0x2A, 0x0B, 0x00, 0x00, -1);
     EXPECT_FALSE(mmc.WriteBlocksWithRetry(id(), 100, 1, block));
     EXPECT_EQ(drive.count(0x2A), 601);
     EXPECT_EQ(sleeps.size(), 600);
@@ -208,7 +222,7 @@ TEST_F(CommandTest, AWriteGivesUpAfter600Retries)
 TEST_F(CommandTest, AWriteIsNotRetriedWhenTheBufferIsEmptyOrItsReplyShort)
 {
     std::array<quint8, 2048> block {};
-    drive.failNext(0x2A, 2, 0x04, 0x08, -1);
+    drive.failNext(0x2A, 0x0B, 0x00, 0x00, -1);
     EXPECT_FALSE(mmc.WriteBlocksWithRetry(id(), 100, 1, block)); // blank == length
     drive.bufferBlank = 0;
     drive.shortNext(0x5C, 8);

@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <array>
+#include <scsi/sg.h>
+
 namespace discwright::sim {
 namespace {
 
@@ -70,10 +73,12 @@ TEST_F(TransportTest, TimeOutsFollowTheWaitRule)
     transport.ExecCMD(id(), cdb, 6, false, DataDir::In, nullptr, 0, 0);
     transport.ExecCMD(id(), cdb, 6, true, DataDir::In, nullptr, 0, 5);
     transport.ExecCMD(id(), cdb, 6, false, DataDir::In, nullptr, 0, 40);
-    ASSERT_EQ(drive.log.size(), 3);
-    EXPECT_EQ(drive.log[0].timeoutMs, 10000u);
+    transport.ExecCMD(id(), cdb, 6, false, DataDir::In, nullptr, 0, 5);
+    ASSERT_EQ(drive.log.size(), 4);
+    EXPECT_EQ(drive.log[0].timeoutMs, 30000u); // 10 s, raised to the least a drive is given
     EXPECT_EQ(drive.log[1].timeoutMs, 9999000u);
     EXPECT_EQ(drive.log[2].timeoutMs, 40000u);
+    EXPECT_EQ(drive.log[3].timeoutMs, 30000u);
 }
 
 TEST_F(TransportTest, TransferredBytesComeFromTheReplyNotTheBuffer)
@@ -139,21 +144,93 @@ TEST_F(TransportTest, DriveIdsAreDevicePathsBothWays)
 TEST_F(TransportTest, ExecCdbWrapperPassesItsArgumentsOn)
 {
     VX_ExecCDB exec(transport);
-    drive.failNext(0x5C, 2, 0x04, 0x08);
+    drive.failNext(0x5C, 3, 0x04, 0x08);
     quint8 cdb[10] {0x5C, 0, 0, 0, 0, 0, 0, 0, 12, 0};
     quint8 buffer[12] {};
     EXPECT_FALSE(exec.ExecCMD(id(), cdb, 10, DataDir::In, buffer, 12, true, 5));
-    EXPECT_EQ(exec.LastSK(), 2);
+    EXPECT_EQ(exec.LastSK(), 3);
     EXPECT_EQ(exec.LastASC(), 4);
     EXPECT_EQ(exec.LastASCQ(), 8);
     EXPECT_EQ(drive.log[0].timeoutMs, 9999000u);
     EXPECT_EQ(drive.log[0].dataLength, 12u);
 }
 
+TEST_F(TransportTest, APassingStateIsWaitedOutForAMinuteAtMost)
+{
+    const quint8 capacity[10] {0x25};
+    std::array<quint8, 8> buffer {};
+    drive.disc = SimDisc::appendableCdR(100);
+    drive.failNext(0x25, 2, 0x04, 0x08, 3);
+    EXPECT_TRUE(transport.ExecCMD(id(), capacity, 10, false, DataDir::In, buffer.data(), 8, 10));
+    EXPECT_EQ(drive.count(0x25), 4);
+    EXPECT_EQ(sleeps, QList<int>(3, clsCDROM::kStatePauseMs));
+
+    sleeps.clear();
+    drive.failNext(0x25, 6, 0x29, 0x00, -1);
+    EXPECT_FALSE(transport.ExecCMD(id(), capacity, 10, false, DataDir::In, buffer.data(), 8, 10));
+    EXPECT_EQ(transport.LastSK(), 6);
+    int waited = 0;
+    for (const int ms : sleeps)
+        waited += ms;
+    EXPECT_EQ(waited, clsCDROM::kStateWaitMs);
+    drive.faults.clear();
+
+    // Other sense is an answer at once; TEST UNIT READY is left to the one who waits for readiness.
+    sleeps.clear();
+    drive.log.clear();
+    drive.failNext(0x25, 2, 0x04, 0x02);
+    EXPECT_FALSE(transport.ExecCMD(id(), capacity, 10, false, DataDir::In, buffer.data(), 8, 10));
+    drive.failNext(0x00, 2, 0x04, 0x01);
+    const quint8 tur[6] {};
+    EXPECT_FALSE(transport.ExecCMD(id(), tur, 6, false, DataDir::In, nullptr, 0, 10));
+    EXPECT_EQ(drive.log.size(), 2);
+    EXPECT_TRUE(sleeps.isEmpty());
+}
+
 TEST_F(TransportTest, GoodbyeClosesTheHandles)
 {
     transport.Goodbye();
     EXPECT_EQ(drive.closeCount, 1);
+}
+
+TEST(SgIoPort, ASenseThatCameWithAHostErrorStillCounts)
+{
+    unsigned char sense[32] {0x70, 0, 0x06, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x29, 0x00};
+    auto io = [&](int status, int host, int driver, int senseLength) {
+        sg_io_hdr_t h {};
+        h.status = quint8(status);
+        h.host_status = quint16(host);
+        h.driver_status = quint16(driver);
+        h.sbp = sense;
+        h.mx_sb_len = sizeof sense;
+        h.sb_len_wr = quint8(senseLength);
+        h.dxfer_len = 64;
+        h.resid = 40;
+        return ReplyFromSgIo(h);
+    };
+    struct Case {
+        const char* what;
+        int status, host, driver, senseLength;
+        bool reached;
+        quint8 replyStatus;
+        quint32 transferred;
+    };
+    const Case cases[] = {
+        {"good", 0, 0, 0, 0, true, 0, 24},
+        {"check condition", 2, 0, 0x08, 18, true, 2, 24},
+        {"check condition with a host error", 2, 0x07, 0x08, 18, true, 2, 0},
+        {"host error alone", 0, 0x03, 0, 0, false, 0xFF, 0},
+        {"check condition with a host error but no sense", 2, 0x07, 0, 0, false, 0xFF, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScsiReply reply = io(c.status, c.host, c.driver, c.senseLength);
+        EXPECT_EQ(reply.reached, c.reached);
+        EXPECT_EQ(reply.status, c.replyStatus);
+        EXPECT_EQ(reply.transferred, c.transferred);
+        if (c.reached && c.senseLength)
+            EXPECT_EQ(DecodeSense(reply.sense).asc, 0x29);
+    }
 }
 
 TEST(SgIoPort, WithoutDrivesNoRoadIsFound)

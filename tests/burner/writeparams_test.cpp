@@ -24,9 +24,9 @@ TEST_F(WriteParamsTest, FindsThePageOfEitherLengthBehindTheBlockDescriptor)
         int pageSize;
     };
     for (const Case c : {Case {0x32, 68}, Case {0x36, 72}}) {
-        drive.writeParameters = QByteArray(c.pageLength + 2, '\0');
-        drive.writeParameters[0] = char(0x85); // saveable bit set
-        drive.writeParameters[1] = char(c.pageLength);
+        drive.defaultWriteParameters = QByteArray(c.pageLength + 2, '\0');
+        drive.defaultWriteParameters[0] = char(0x85); // saveable bit set
+        drive.defaultWriteParameters[1] = char(c.pageLength);
         VX_WriteParams page(transport);
         ASSERT_TRUE(page.GetData(id())) << c.pageLength;
         EXPECT_EQ(page.HeaderSize(), 15);
@@ -55,7 +55,7 @@ TEST_F(WriteParamsTest, ExtractThenSendReturnsThePageAsReadWithTheReservedFields
     p[15] = char(150);
     for (int i = 16; i < 52; ++i)
         p[i] = char(i);
-    drive.writeParameters = p;
+    drive.defaultWriteParameters = p;
     VX_WriteParams page(transport);
     ASSERT_TRUE(page.GetData(id()));
     page.ExtractData();
@@ -94,12 +94,12 @@ TEST_F(WriteParamsTest, SetFieldsReachTheDrive)
 TEST_F(WriteParamsTest, RefusesMissingShortOrOversizedPages)
 {
     {
-        drive.writeParameters[0] = 0x06; // another page
+        drive.defaultWriteParameters[0] = 0x06; // another page
         VX_WriteParams page(transport);
         EXPECT_FALSE(page.GetData(id()));
         EXPECT_FALSE(page.SendData(id()));
     }
-    drive.writeParameters[0] = 0x05;
+    drive.defaultWriteParameters[0] = 0x05;
     {
         drive.patchNext(0x5A, 0, QByteArray::fromHex("ffff")); // lying mode data length
         VX_WriteParams page(transport);

@@ -24,8 +24,8 @@ using namespace sonavi;
 
 namespace {
 
-const QColor kCaption(255, 128, 0);
-const QColor kGrid(0, 0, 96);
+const QColor kMeterCaption(255, 128, 0);
+const QColor kMeterGrid(0, 0, 96);
 
 class Meters : public ::testing::Test {
 protected:
@@ -168,37 +168,37 @@ TEST_F(Meters, TheDeckHooksRunTheTitleAnimation)
 TEST_F(Meters, TheTickLeavesMetersAloneWithoutAStyleOrWhileTheCdPlays)
 {
     for (int deck = 1; deck <= 2; ++deck)
-        surface(deck).setBackColour(kGrid);
-    surface(1).image.setPixelColor(1, 1, kCaption);
-    surface(2).image.setPixelColor(1, 1, kCaption);
+        surface(deck).setBackColour(kMeterGrid);
+    surface(1).image.setPixelColor(1, 1, kMeterCaption);
+    surface(2).image.setPixelColor(1, 1, kMeterCaption);
 
     config().VuStyle = "Kein";
     Timer2_Timer(*m);
-    EXPECT_EQ(pixel(1, 1, 1), kCaption);
+    EXPECT_EQ(pixel(1, 1, 1), kMeterCaption);
 
     config().VuStyle = "Vertikal";
     Decks(2).setPlaysAudioCd(true);
     Timer2_Timer(*m);
-    EXPECT_EQ(pixel(1, 1, 1), kGrid); // no stream: cleared
-    EXPECT_EQ(pixel(2, 1, 1), kCaption);
+    EXPECT_EQ(pixel(1, 1, 1), kMeterGrid); // no stream: cleared
+    EXPECT_EQ(pixel(2, 1, 1), kMeterCaption);
 }
 
 TEST_F(Meters, TheTickDrawsThePlayingDeckInTheCaptionAndGridColours)
 {
-    setTextColour(form.deckControls()->LArtist[1], kCaption);
+    setTextColour(form.deckControls()->LArtist[1], kMeterCaption);
     QWidget* grid = form.findChild<QWidget*>("DataGrid2");
     ASSERT_NE(grid, nullptr);
     QPalette palette = grid->palette();
-    palette.setColor(QPalette::Base, kGrid);
+    palette.setColor(QPalette::Base, kMeterGrid);
     grid->setPalette(palette);
     Decks(1).setLoaded(playingSine(1000), Decks(1).Path()); // left at full scale, right at half
 
     config().VuStyle = "Vertikal";
     Timer2_Timer(*m);
-    EXPECT_EQ(config().VuColor, colourNumber(kCaption));
-    EXPECT_EQ(pixel(1, 10, 0), kCaption);  // left above 100: full height
-    EXPECT_EQ(pixel(1, 80, 23), kCaption); // right about 64
-    EXPECT_EQ(pixel(1, 80, 0), kGrid);
+    EXPECT_EQ(config().VuColor, colourNumber(kMeterCaption));
+    EXPECT_EQ(pixel(1, 10, 0), kMeterCaption);  // left above 100: full height
+    EXPECT_EQ(pixel(1, 80, 23), kMeterCaption); // right about 64
+    EXPECT_EQ(pixel(1, 80, 0), kMeterGrid);
     EXPECT_EQ(pixel(2, 10, 23), QColor(Qt::black)); // Player 2 has no stream
 
     // 1 kHz lies in bin 11 or 12 of the 512-point spectrum: columns 33 and 36.

@@ -123,3 +123,24 @@ TEST_F(M3uCommandTest, ExportAsksForTheM3uSuffixAndKeepsTheOldFileWhenTheWriteFa
     EXPECT_EQ(fakes.dialogs.asked[0].kind, QStringLiteral("saveFileName"));
     EXPECT_EQ(fakes.dialogs.asked[0].text, QStringLiteral("m3u")); // the default suffix
 }
+
+// A path with a line break would come back as two lines, the second naming another file: such a row is
+// left out and named in a message; the other rows are written.
+TEST_F(M3uCommandTest, ExportRefusesAPathWithALineBreak)
+{
+    controls->AktiveListe = 1;
+    list(1).addRow({QStringLiteral("Gut"), QStringLiteral("A"), {}, {}, {}, QStringLiteral("/m/gut.mp3")});
+    list(1).addRow({QStringLiteral("LF"), QStringLiteral("B"), {}, {}, {}, QStringLiteral("/m/zwei\n/m/andere.mp3")});
+    list(1).addRow({QStringLiteral("CR"), QStringLiteral("C"), {}, {}, {}, QStringLiteral("/m/drei\r.mp3")});
+    const QString target = QDir(config().DataFolder).filePath(QStringLiteral("umbruch.m3u"));
+    fakes.dialogs.fileNames.push_back(target);
+    controls->m3uSpeichern->trigger();
+
+    const PlaylistFileResult back = readPlaylistFile(target);
+    ASSERT_EQ(back.entries.size(), 1);
+    EXPECT_EQ(back.entries[0].path, QStringLiteral("/m/gut.mp3"));
+    ASSERT_EQ(fakes.dialogs.texts().size(), 1);
+    EXPECT_TRUE(fakes.dialogs.texts()[0].contains(QStringLiteral("Zeilenumbruch")));
+    EXPECT_TRUE(fakes.dialogs.texts()[0].contains(QStringLiteral("/m/zwei\n/m/andere.mp3")));
+    EXPECT_TRUE(fakes.dialogs.texts()[0].contains(QStringLiteral("/m/drei\r.mp3")));
+}

@@ -118,6 +118,14 @@ int FakeProcesses::run(const QString& program, const QStringList& arguments, int
     return startAnswer ? exitCode : -1;
 }
 
+ChildProcess* FakeProcesses::start(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    calls.append({program, arguments, false});
+    startTimeouts.append(timeoutMs);
+    started.push_back(std::make_unique<ChildProcess>());
+    return started.back().get();
+}
+
 std::unique_ptr<QPrinter> FakePrinters::defaultPrinter()
 {
     ++asked;
@@ -145,6 +153,18 @@ bool FakeFiles::remove(const QString& path, QString* error)
         return false;
     }
     removed << path;
+    return true;
+}
+
+bool FakeFiles::moveToTrash(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (untrashable.contains(path) || !file.moveToTrash()) {
+        if (error)
+            *error = QStringLiteral("Zugriff verweigert");
+        return false;
+    }
+    trashed << path;
     return true;
 }
 

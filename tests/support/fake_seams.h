@@ -7,6 +7,8 @@
 #include <QList>
 #include <QUrl>
 #include <deque>
+#include <memory>
+#include <vector>
 
 namespace sonavi::test {
 
@@ -86,6 +88,10 @@ public:
     bool startAnswer = true;
     bool startDetached(const QString& program, const QStringList& arguments, const QString&) override;
     int run(const QString& program, const QStringList& arguments, int, QByteArray* out) override;
+    // Started programs run until the test emits their finished(); they stay owned by the fake.
+    std::vector<std::unique_ptr<ChildProcess>> started;
+    QList<int> startTimeouts;
+    ChildProcess* start(const QString& program, const QStringList& arguments, int timeoutMs) override;
 };
 
 // Drives as a test lays them out, usually folders of its own temporary folder; none by default.
@@ -104,14 +110,18 @@ public:
     std::unique_ptr<QPrinter> defaultPrinter() override;
 };
 
-// Real files, but paths a test names are read-only or refuse to be deleted; every deletion is recorded.
+// Real files, but paths a test names are read-only or refuse to be deleted or trashed; every deletion and
+// every move into the trash (the real one, under the test's XDG_DATA_HOME) is recorded.
 class FakeFiles final : public Files {
 public:
     QStringList readOnly;
     QStringList undeletable;
+    QStringList untrashable;
     QStringList removed;
+    QStringList trashed;
     bool isWritable(const QString& path) override;
     bool remove(const QString& path, QString* error) override;
+    bool moveToTrash(const QString& path, QString* error) override;
 };
 
 class FakeSeams {

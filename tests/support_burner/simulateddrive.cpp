@@ -1,7 +1,9 @@
 #include "simulateddrive.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace discwright::sim {
 
@@ -38,6 +40,53 @@ void putMsf(QByteArray& a, int at, qint64 lba)
     a[at + 2] = char(lba % 75);
 }
 
+quint8 bcd(qint64 v)
+{
+    return quint8((v / 10) << 4 | (v % 10));
+}
+
+// Commands the kernel refuses on a handle opened for reading only.
+bool needsWriteAccess(quint8 opcode)
+{
+    switch (opcode) {
+    case 0x1E: // PREVENT ALLOW MEDIUM REMOVAL
+    case 0x2A: // WRITE(10)
+    case 0x35: // SYNCHRONIZE CACHE
+    case 0x54: // SEND OPC INFORMATION
+    case 0x55: // MODE SELECT(10)
+    case 0x5B: // CLOSE TRACK/SESSION
+    case 0x5D: // SEND CUE SHEET
+    case 0xA1: // BLANK
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The allocation length in the CDB of a command that returns a reply; -1 where the blocks asked for decide.
+qint64 allocationLength(const quint8* cdb)
+{
+    switch (cdb[0]) {
+    case 0x03: // REQUEST SENSE
+        return cdb[4];
+    case 0x12: // INQUIRY
+        return be16(cdb + 3);
+    case 0x42: // READ SUB-CHANNEL
+    case 0x43: // READ TOC/PMA/ATIP
+    case 0x46: // GET CONFIGURATION
+    case 0x4A: // GET EVENT STATUS NOTIFICATION
+    case 0x51: // READ DISC INFORMATION
+    case 0x52: // READ TRACK INFORMATION
+    case 0x5A: // MODE SENSE(10)
+    case 0x5C: // READ BUFFER CAPACITY
+        return be16(cdb + 7);
+    case 0xAD: // READ DVD STRUCTURE
+        return be16(cdb + 8);
+    default:
+        return -1;
+    }
+}
+
 QByteArray fixedText(const QByteArray& text, int length)
 {
     QByteArray out = text.left(length);
@@ -47,13 +96,14 @@ QByteArray fixedText(const QByteArray& text, int length)
 
 constexpr quint32 kBlock = 2048;
 
-// Blocks up to the last possible lead-out start of the ATIP.
-qint64 cdTotalBlocks(const SimDisc& d)
-{
-    return qint64(d.atipLeadOut[0]) * 4500 + d.atipLeadOut[1] * 75 + d.atipLeadOut[2] - 150;
-}
-
 } // namespace
+
+qint64 SimDisc::capacityBlocks() const
+{
+    if (dvd)
+        return dvdBlocks;
+    return qint64(atipLeadOut[0]) * 4500 + atipLeadOut[1] * 75 + atipLeadOut[2] - 150;
+}
 
 SimDisc SimDisc::blankCdR()
 {
@@ -76,6 +126,7 @@ SimDisc SimDisc::appendableCdR(quint32 usedBlocks)
     d.state = State::Appendable;
     d.sessions = 1;
     d.tracks = 1;
+    d.trackList = {SimTrack {0, usedBlocks, 1}};
     d.usedBlocks = usedBlocks;
     d.data = QByteArray(qsizetype(usedBlocks) * kBlock, '\0');
     return d;
@@ -117,7 +168,10 @@ SimulatedDrive::SimulatedDrive(QString path)
     writeParameters[3] = 0x04;
     writeParameters[4] = 0x08;
     put16(writeParameters, 14, 150);
+    defaultWriteParameters = writeParameters;
     features.insert(0x1E, QByteArray::fromHex("01000000"));
+    // CD Track at Once: buffer-underrun protection (BUF), R-W sub-channel.
+    features.insert(0x2D, QByteArray::fromHex("46000001"));
 }
 
 QList<quint8> SimulatedDrive::opcodes() const
@@ -133,12 +187,13 @@ int SimulatedDrive::count(quint8 opcode) const
     return int(std::count_if(log.begin(), log.end(), [&](const LoggedCommand& c) { return c.opcode() == opcode; }));
 }
 
-void SimulatedDrive::failNext(int opcode, quint8 sk, quint8 asc, quint8 ascq, int times)
+void SimulatedDrive::failNext(int opcode, quint8 sk, quint8 asc, quint8 ascq, int times, int after)
 {
     Fault f;
     f.kind = Fault::Kind::Check;
     f.opcode = opcode;
     f.times = times;
+    f.after = after;
     f.sk = sk;
     f.asc = asc;
     f.ascq = ascq;
@@ -175,6 +230,25 @@ void SimulatedDrive::patchNext(int opcode, int offset, QByteArray bytes, int tim
     faults << f;
 }
 
+BurnAccess SimulatedDrive::claim(const QString& device)
+{
+    if (device != path_)
+        return BurnAccess::Granted; // nothing there: its commands fail
+    if (readOnly)
+        return BurnAccess::ReadOnly;
+    if (inUse)
+        return BurnAccess::InUse;
+    claimed = true;
+    ++claims;
+    return BurnAccess::Granted;
+}
+
+void SimulatedDrive::release(const QString& device)
+{
+    if (device == path_)
+        claimed = false;
+}
+
 bool SimulatedDrive::address(const QString& device, int& ha, int& tg)
 {
     if (device != path_ || !addressKnown)
@@ -208,16 +282,18 @@ ScsiReply SimulatedDrive::execute(const QString& device, const ScsiCommand& comm
     ScsiReply reply;
     if (device != path_ || command.cdbLength <= 0)
         return reply;
+    const quint8 opcode = command.cdb[0];
+    if (readOnly && needsWriteAccess(opcode))
+        return reply;
     LoggedCommand logged;
     logged.cdb = QByteArray(reinterpret_cast<const char*>(command.cdb), command.cdbLength);
     logged.direction = command.direction;
     logged.dataLength = command.dataLength;
     logged.timeoutMs = command.timeoutMs;
-    if (command.direction == DataDir::Out && command.data)
+    if (command.direction == DataDir::Out && command.data && (keepData || opcode != 0x2A))
         logged.dataOut = QByteArray(reinterpret_cast<const char*>(command.data), qsizetype(command.dataLength));
     log << logged;
 
-    const quint8 opcode = command.cdb[0];
     // The first fault that fits this command, if any.
     Fault fault;
     bool faulted = false;
@@ -238,8 +314,14 @@ ScsiReply SimulatedDrive::execute(const QString& device, const ScsiCommand& comm
     if (faulted && fault.kind == Fault::Kind::Timeout)
         return reply;
 
-    Answer a = faulted && fault.kind == Fault::Kind::Check ? check(fault.sk, fault.asc, fault.ascq)
-                                                             : answer(command.cdb, command);
+    Answer a;
+    if (resetPending_ && opcode != 0x12 && opcode != 0x03) {
+        resetPending_ = false;
+        a = check(6, 0x29, 0x00);
+    } else {
+        a = faulted && fault.kind == Fault::Kind::Check ? check(fault.sk, fault.asc, fault.ascq)
+                                                        : answer(command.cdb, command);
+    }
     if (faulted && fault.kind == Fault::Kind::Patch && a.good) {
         if (a.data.size() < fault.offset + fault.patch.size())
             a.data.resize(fault.offset + fault.patch.size(), '\0');
@@ -258,6 +340,9 @@ ScsiReply SimulatedDrive::execute(const QString& device, const ScsiCommand& comm
     reply.status = 0;
     if (command.direction == DataDir::In && command.data) {
         quint32 n = std::min<quint32>(command.dataLength, quint32(a.data.size()));
+        // Never more than the CDB asks for.
+        if (const qint64 allocation = allocationLength(command.cdb); allocation >= 0)
+            n = std::min<quint32>(n, quint32(allocation));
         if (faulted && fault.kind == Fault::Kind::ShortReply)
             n = std::min(n, fault.bytes);
         std::memcpy(command.data, a.data.constData(), n);
@@ -359,11 +444,16 @@ SimulatedDrive::Answer SimulatedDrive::answer(const quint8* cdb, const ScsiComma
     case 0x28: // READ(10)
         if (notReady(a))
             return a;
-        return readBlocks(be32(cdb + 2), be16(cdb + 7), kBlock);
-    case 0xBE: // READ CD
+        return readBlocks(be32(cdb + 2), be16(cdb + 7), 0x10);
+    case 0xBE: { // READ CD
         if (notReady(a))
             return a;
-        return readBlocks(be32(cdb + 2), quint32(cdb[6]) << 16 | be16(cdb + 7), cdb[9] == 0x10 ? kBlock : 2352);
+        // Every track is a data track: any sector type or mode 1 only.
+        const int expected = (cdb[1] >> 2) & 0x07;
+        if (expected != 0 && expected != 2)
+            return check(5, 0x64, 0x00);
+        return readBlocks(be32(cdb + 2), quint32(cdb[6]) << 16 | be16(cdb + 7), cdb[9]);
+    }
     case 0xB9: { // READ CD MSF
         if (notReady(a))
             return a;
@@ -371,13 +461,14 @@ SimulatedDrive::Answer SimulatedDrive::answer(const quint8* cdb, const ScsiComma
         const qint64 end = cdb[6] * 4500 + cdb[7] * 75 + cdb[8] - 150;
         if (start < 0 || end < start)
             return check(5, 0x24, 0x00);
-        return readBlocks(quint32(start), quint32(end - start), cdb[9] == 0x10 ? kBlock : 2352);
+        return readBlocks(quint32(start), quint32(end - start), cdb[9]);
     }
     case 0x2A: // WRITE(10)
         return write(cdb, command);
     case 0x35: // SYNCHRONIZE CACHE
         if (notReady(a))
             return a;
+        testBlocks_ = 0;
         return a;
     case 0x42: { // READ SUB-CHANNEL
         if (notReady(a))
@@ -424,7 +515,10 @@ SimulatedDrive::Answer SimulatedDrive::answer(const quint8* cdb, const ScsiComma
         return modeSelect(QByteArray(reinterpret_cast<const char*>(command.data),
                                      qsizetype(std::min<quint32>(command.dataLength, be16(cdb + 7)))));
     case 0x5A: { // MODE SENSE(10)
-        const QByteArray page = modePage(cdb[2] & 0x3F);
+        const int control = cdb[2] >> 6;
+        if (control == 3)
+            return check(5, 0x39, 0x00); // saving parameters not supported
+        const QByteArray page = modePage(cdb[2] & 0x3F, control);
         if (page.isEmpty())
             return check(5, 0x24, 0x00);
         a.data = QByteArray(8, '\0') + page;
@@ -441,8 +535,14 @@ SimulatedDrive::Answer SimulatedDrive::answer(const quint8* cdb, const ScsiComma
         if (notReady(a))
             return a;
         const int function = cdb[2] & 0x07;
-        if (function == 1)
+        // Closing the session closes a written track too.
+        const quint32 trackStart = disc.trackList.isEmpty()
+            ? 0
+            : disc.trackList.last().start + disc.trackList.last().blocks;
+        if ((function == 1 || function == 2) && disc.usedBlocks > trackStart) {
+            disc.trackList << SimTrack {trackStart, disc.usedBlocks - trackStart, disc.sessions + 1};
             disc.tracks += 1;
+        }
         if (function == 2) {
             const bool multiSession = (quint8(writeParameters[3]) & 0xC0) == 0xC0;
             disc.sessions += 1;
@@ -465,6 +565,7 @@ SimulatedDrive::Answer SimulatedDrive::answer(const quint8* cdb, const ScsiComma
             SimDisc blank = disc;
             blank.state = SimDisc::State::Blank;
             blank.sessions = blank.tracks = 0;
+            blank.trackList.clear();
             blank.usedBlocks = 0;
             blank.data.clear();
             disc = blank;
@@ -492,17 +593,36 @@ SimulatedDrive::Answer SimulatedDrive::answer(const quint8* cdb, const ScsiComma
     }
 }
 
-SimulatedDrive::Answer SimulatedDrive::readBlocks(quint32 lba, quint32 blocks, int bytesPerBlock) const
+SimulatedDrive::Answer SimulatedDrive::readBlocks(quint32 lba, quint32 blocks, quint8 selection) const
 {
     if (disc.dvd || disc.state == SimDisc::State::Blank || qint64(lba) + blocks > qint64(disc.usedBlocks))
         return check(5, 0x21, 0x00);
+    // A mode 1 sector: sync, header (address and mode), user data, EDC and ECC; a mode 1 sector has no
+    // sub-header. The fields come in that order, each only when asked for.
+    const bool sync = selection & 0x80;
+    const bool header = selection & 0x20;
+    const bool user = selection & 0x10;
+    const bool edc = selection & 0x08;
+    const int perBlock = (sync ? 12 : 0) + (header ? 4 : 0) + (user ? int(kBlock) : 0) + (edc ? 288 : 0);
     Answer a;
-    a.data = QByteArray(qsizetype(blocks) * bytesPerBlock, '\0');
-    const int offset = bytesPerBlock == int(kBlock) ? 0 : 16;
+    a.data = QByteArray(qsizetype(blocks) * perBlock, '\0');
     for (quint32 i = 0; i < blocks; ++i) {
+        char* out = a.data.data() + qsizetype(i) * perBlock;
+        if (sync) {
+            std::memset(out + 1, 0xFF, 10);
+            out += 12;
+        }
+        if (header) {
+            const qint64 address = qint64(lba + i) + 150;
+            out[0] = char(bcd(address / 4500));
+            out[1] = char(bcd((address / 75) % 60));
+            out[2] = char(bcd(address % 75));
+            out[3] = 1;
+            out += 4;
+        }
         const qsizetype from = qsizetype(lba + i) * kBlock;
-        if (from + kBlock <= disc.data.size())
-            std::memcpy(a.data.data() + qsizetype(i) * bytesPerBlock + offset, disc.data.constData() + from, kBlock);
+        if (user && from + kBlock <= disc.data.size())
+            std::memcpy(out, disc.data.constData() + from, kBlock);
     }
     return a;
 }
@@ -516,11 +636,25 @@ SimulatedDrive::Answer SimulatedDrive::write(const quint8* cdb, const ScsiComman
         return check(5, 0x30, 0x05);
     const quint32 lba = be32(cdb + 2);
     const quint32 blocks = be16(cdb + 7);
-    if (lba != disc.usedBlocks)
+    // A test write goes through the motions and records nothing.
+    const bool test = quint8(writeParameters[2]) & 0x10;
+    if (lba != disc.usedBlocks + (test ? testBlocks_ : 0))
         return check(5, 0x21, 0x02);
+    if (qint64(lba) + blocks > disc.capacityBlocks())
+        return check(5, 0x21, 0x00); // beyond the lead-out
     if (!command.data || command.dataLength < blocks * kBlock)
         return check(5, 0x24, 0x00);
-    disc.data.append(reinterpret_cast<const char*>(command.data), qsizetype(blocks) * kBlock);
+    if (writeBytesPerSecond > 0) {
+        const auto started = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(blocks * kBlock / writeBytesPerSecond));
+        writeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+    if (test) {
+        testBlocks_ += blocks;
+        return a;
+    }
+    if (keepData)
+        disc.data.append(reinterpret_cast<const char*>(command.data), qsizetype(blocks) * kBlock);
     disc.usedBlocks += blocks;
     if (disc.state == SimDisc::State::Blank)
         disc.state = SimDisc::State::Appendable;
@@ -534,6 +668,8 @@ QByteArray SimulatedDrive::capabilitiesPage() const
     p[1] = char(p.size() - 2);
     for (int i = 0; i < 6; ++i)
         p[2 + i] = char(capabilityBytes[size_t(i)]);
+    if (!underrunProtection)
+        p[4] = char(p[4] & 0x7F);
     if (locked)
         p[6] = char(p[6] | 0x02);
     put16(p, 8, maxReadSpeed);
@@ -551,31 +687,48 @@ QByteArray SimulatedDrive::capabilitiesPage() const
     return p;
 }
 
-QByteArray SimulatedDrive::modePage(int code) const
+QByteArray SimulatedDrive::modePage(int code, int control) const
 {
+    QByteArray p;
     switch (code) {
     case 0x05:
-        return writeParameters;
-    case 0x0D: {
-        QByteArray p(8, '\0');
+        if (control != 1)
+            return control == 2 ? defaultWriteParameters : writeParameters;
+        // Which bits MODE SELECT may change: all but the reserved ones, and buffer-underrun-free recording and
+        // the test write only where the drive has them.
+        p = QByteArray(defaultWriteParameters.size(), char(0xFF));
+        p[0] = defaultWriteParameters[0];
+        p[1] = defaultWriteParameters[1];
+        p[2] = char((underrunProtection ? 0x40 : 0) | 0x20 | (testWriteAccepted ? 0x10 : 0) | 0x0F);
+        p[6] = p[9] = 0;
+        return p;
+    case 0x0D:
+        p = QByteArray(8, '\0');
         p[0] = 0x0D;
         p[1] = 6;
-        p[3] = char(inactivityMultiplier);
-        put16(p, 4, 60);
-        put16(p, 6, 75);
+        p[3] = char(control == 1 ? 0x0F : inactivityMultiplier);
+        if (control != 1) {
+            put16(p, 4, 60);
+            put16(p, 6, 75);
+        }
         return p;
-    }
-    case 0x1A: {
-        QByteArray p(12, '\0');
+    case 0x1A:
+        p = QByteArray(12, '\0');
         p[0] = 0x1A;
         p[1] = 10;
-        p[3] = 0x03;
-        put32(p, 4, idleTimer);
-        put32(p, 8, standbyTimer);
+        if (control != 1) {
+            p[3] = 0x03;
+            put32(p, 4, idleTimer);
+            put32(p, 8, standbyTimer);
+        }
         return p;
-    }
     case 0x2A:
-        return capabilitiesPage();
+        if (control != 1)
+            return capabilitiesPage();
+        p = QByteArray(capabilitiesPage().size(), '\0'); // nothing to change
+        p[0] = 0x2A;
+        p[1] = char(p.size() - 2);
+        return p;
     default:
         return {};
     }
@@ -586,6 +739,9 @@ SimulatedDrive::Answer SimulatedDrive::modeSelect(const QByteArray& list)
     Answer a;
     if (list.size() < 10)
         return check(5, 0x1A, 0x00); // parameter list length error
+    // The mode data length is reserved in MODE SELECT.
+    if (list[0] != 0 || list[1] != 0)
+        return check(5, 0x26, 0x00);
     const int descriptors = int(be16(reinterpret_cast<const quint8*>(list.constData()) + 6));
     const int at = 8 + descriptors;
     if (list.size() < at + 2)
@@ -599,10 +755,13 @@ SimulatedDrive::Answer SimulatedDrive::modeSelect(const QByteArray& list)
     case 0x05: {
         const int writeType = page[2] & 0x0F;
         const bool test = page[2] & 0x10;
-        if (!acceptedWriteTypes.contains(writeType) || (test && !testWriteAccepted) || length != 0x32)
+        const bool bufe = page[2] & 0x40;
+        if (!acceptedWriteTypes.contains(writeType) || (test && !testWriteAccepted) || (bufe && !underrunProtection)
+            || length != quint8(defaultWriteParameters[1]))
             return check(5, 0x26, 0x00);
         writeParameters = page;
         writeParameters[0] = char(writeParameters[0] & 0x3F);
+        testBlocks_ = 0;
         return a;
     }
     case 0x0D:
@@ -642,33 +801,66 @@ SimulatedDrive::Answer SimulatedDrive::readToc(const quint8* cdb)
         a.data = QByteArray(4, '\0');
         put16(a.data, 0, 2);
         return a;
-    case 0:
-    case 2: {
-        if (disc.tracks == 0)
+    case 0: { // TOC: the tracks from the one asked for, then the lead-out of the last session
+        const QList<SimTrack>& tracks = disc.trackList;
+        const int from = std::max<int>(cdb[6], 1);
+        if (tracks.isEmpty() || (from > tracks.size() && cdb[6] != 0xAA))
             return check(5, 0x24, 0x00);
-        const int entry = format == 0 ? 8 : 11;
-        const int entries = format == 0 ? disc.tracks + 1 : disc.tracks + 3;
-        a.data = QByteArray(4 + entry * entries, '\0');
-        put16(a.data, 0, quint32(a.data.size() - 2));
+        a.data = QByteArray(4, '\0');
         a.data[2] = 1;
-        a.data[3] = char(format == 0 ? disc.tracks : std::max(disc.sessions, 1));
-        // One track holds everything written; a second track number only counts.
-        for (int i = 0; i < entries; ++i) {
-            const int at = 4 + entry * i;
-            a.data[at + 1] = 0x14;
-            if (format == 0) {
-                const bool leadOut = i == entries - 1;
-                a.data[at + 2] = char(leadOut ? 0xAA : i + 1);
-                const qint64 lba = leadOut ? disc.usedBlocks : 0;
-                if (msf)
-                    putMsf(a.data, at + 5, lba);
-                else
-                    put32(a.data, at + 4, quint32(lba));
+        a.data[3] = char(tracks.size());
+        auto add = [&](int number, qint64 lba) {
+            QByteArray d(8, '\0');
+            d[1] = 0x14; // ADR 1, data track
+            d[2] = char(number);
+            if (msf)
+                putMsf(d, 5, lba);
+            else
+                put32(d, 4, quint32(lba));
+            a.data += d;
+        };
+        for (int i = from - 1; i < tracks.size(); ++i)
+            add(i + 1, tracks[i].start);
+        add(0xAA, tracks.last().start + tracks.last().blocks);
+        put16(a.data, 0, quint32(a.data.size() - 2));
+        return a;
+    }
+    case 2: { // full TOC: per closed session from the one asked for, points A0, A1, A2, then its tracks
+        const int from = std::max<int>(cdb[6], 1);
+        if (disc.trackList.isEmpty() || from > disc.sessions)
+            return check(5, 0x24, 0x00);
+        a.data = QByteArray(4, '\0');
+        a.data[2] = char(from);
+        a.data[3] = char(disc.sessions);
+        auto add = [&](int session, int point, quint8 pmin, quint8 psec, qint64 lba, bool address) {
+            QByteArray d(11, '\0');
+            d[0] = char(session);
+            d[1] = 0x14;
+            d[3] = char(point);
+            if (address) {
+                putMsf(d, 8, lba);
             } else {
-                a.data[at] = 1;
-                a.data[at + 3] = char(i == 0 ? 0xA0 : i == 1 ? 0xA1 : i == 2 ? 0xA2 : i - 2);
+                d[8] = char(pmin);
+                d[9] = char(psec);
             }
+            a.data += d;
+        };
+        for (int session = from; session <= disc.sessions; ++session) {
+            QList<int> numbers;
+            for (int i = 0; i < disc.trackList.size(); ++i) {
+                if (disc.trackList[i].session == session)
+                    numbers << i + 1;
+            }
+            if (numbers.isEmpty())
+                continue;
+            const SimTrack& last = disc.trackList[numbers.last() - 1];
+            add(session, 0xA0, quint8(numbers.first()), 0x00, 0, false); // disc type: CD-ROM
+            add(session, 0xA1, quint8(numbers.last()), 0, 0, false);
+            add(session, 0xA2, 0, 0, last.start + last.blocks, true);
+            for (const int number : numbers)
+                add(session, number, 0, 0, disc.trackList[number - 1].start, true);
         }
+        put16(a.data, 0, quint32(a.data.size() - 2));
         return a;
     }
     default:
@@ -741,7 +933,7 @@ SimulatedDrive::Answer SimulatedDrive::trackInformation(const quint8* cdb) const
     a.data[2] = char(number);
     a.data[3] = char(std::max(disc.sessions, 1));
     a.data[5] = 0x04;
-    const qint64 total = disc.dvd ? disc.dvdBlocks : cdTotalBlocks(disc);
+    const qint64 total = disc.capacityBlocks();
     if (invisible) {
         a.data[6] = 0x40 | 0x01; // blank, data mode 1
         a.data[7] = 0x01;         // next writable address valid
@@ -750,9 +942,12 @@ SimulatedDrive::Answer SimulatedDrive::trackInformation(const quint8* cdb) const
         put32(a.data, 16, quint32(std::max<qint64>(0, total - disc.usedBlocks)));
         put32(a.data, 24, quint32(std::max<qint64>(0, total - disc.usedBlocks)));
     } else {
+        const SimTrack track = number <= quint32(disc.trackList.size()) ? disc.trackList[int(number) - 1]
+                                                                           : SimTrack {0, disc.usedBlocks, 1};
+        a.data[3] = char(track.session);
         a.data[6] = 0x01;
-        put32(a.data, 8, 0);
-        put32(a.data, 24, disc.usedBlocks);
+        put32(a.data, 8, track.start);
+        put32(a.data, 24, track.blocks);
     }
     return a;
 }
@@ -764,7 +959,9 @@ SimulatedDrive::Answer SimulatedDrive::configuration(const quint8* cdb) const
     const quint16 start = quint16(be16(cdb + 2));
     a.data = QByteArray(8, '\0');
     put16(a.data, 6, currentProfile());
-    auto addFeature = [&](quint16 code, const QByteArray& body) {
+    auto addFeature = [&](quint16 code, QByteArray body) {
+        if (code == 0x2D && !underrunProtection && !body.isEmpty())
+            body[0] = char(body[0] & ~0x40);
         QByteArray d(4, '\0');
         put16(d, 0, code);
         d[2] = 0x03; // persistent, current
@@ -813,6 +1010,18 @@ bool SimulatedBus::address(const QString& device, int& hostAdapter, int& target)
 {
     SimulatedDrive* d = find(device);
     return d && d->address(device, hostAdapter, target);
+}
+
+BurnAccess SimulatedBus::claim(const QString& device)
+{
+    SimulatedDrive* d = find(device);
+    return d ? d->claim(device) : BurnAccess::Granted;
+}
+
+void SimulatedBus::release(const QString& device)
+{
+    if (SimulatedDrive* d = find(device))
+        d->release(device);
 }
 
 void SimulatedBus::closeAll()

@@ -12,6 +12,13 @@
 
 namespace discwright::sim {
 
+// A closed track: where it starts, how long it is, and the session it belongs to.
+struct SimTrack {
+    quint32 start = 0;
+    quint32 blocks = 0;
+    int session = 1;
+};
+
 struct SimDisc {
     enum class State { None, Blank, Appendable, Closed };
     State state = State::None;
@@ -24,9 +31,13 @@ struct SimDisc {
     std::array<quint8, 3> atipLeadIn {97, 24, 0};
     std::array<quint8, 3> atipLeadOut {79, 59, 74};
     int sessions = 0;            // closed sessions
-    int tracks = 0;              // written tracks
-    quint32 usedBlocks = 0;      // written blocks
+    int tracks = 0;              // closed tracks
+    QList<SimTrack> trackList;   // the closed tracks, in order
+    quint32 usedBlocks = 0;      // written blocks; the next writable address
     QByteArray data;             // written user data, 2048 bytes a block
+
+    // Blocks up to the last possible lead-out start (the ATIP's, or the DVD's size).
+    qint64 capacityBlocks() const;
 
     static SimDisc blankCdR();
     static SimDisc blankCdRw();
@@ -71,6 +82,8 @@ public:
     ScsiReply execute(const QString& device, const ScsiCommand& command) override;
     bool address(const QString& device, int& hostAdapter, int& target) override;
     void closeAll() override { ++closeCount; }
+    BurnAccess claim(const QString& device) override;
+    void release(const QString& device) override;
 
     const QString& path() const { return path_; }
 
@@ -89,6 +102,19 @@ public:
     bool mediumChanged = false; // one unit attention
     bool descriptorSense = false;
     bool autoSense = true;      // false: the sense comes only through REQUEST SENSE
+    // The user may only read the device: commands that write are refused before they reach the drive, as the
+    // kernel refuses them on a read-only handle.
+    bool readOnly = false;
+    bool inUse = false;         // mounted, or held by another program
+    bool claimed = false;       // held for a burn
+    int claims = 0;
+    // Buffer-underrun protection: reported in page 2Ah and feature 2Dh, and accepted in page 05h.
+    bool underrunProtection = true;
+    // WRITE takes this long per byte (0: no time); the time spent so far, and whether the data are kept (on the
+    // disc and in the log).
+    double writeBytesPerSecond = 0;
+    double writeSeconds = 0;
+    bool keepData = true;
     quint32 physicalStandard = 2; // ATAPI
     // Page 2Ah bytes 2-7 (read, write, capability flags) and the loading mechanism/lock byte.
     std::array<quint8, 6> capabilityBytes {0x3B, 0x37, 0xF1, 0x77, 0x29, 0x23};
@@ -106,8 +132,10 @@ public:
     // Write types (1 TAO, 2 SAO, 3 raw) the write parameters page accepts, with and without test write.
     QList<int> acceptedWriteTypes {1, 2};
     bool testWriteAccepted = true;
-    // Write parameters page 05h as the drive holds it (page code and length first).
+    // Write parameters page 05h as the drive holds it (page code and length first), and its default values
+    // (what the drive reports for page control 10b); its page length is the one MODE SELECT accepts.
     QByteArray writeParameters;
+    QByteArray defaultWriteParameters;
     // Features reported by GET CONFIGURATION, by feature code: the descriptor's data after its 4-byte header.
     QMap<quint16, QByteArray> features;
     SimDisc disc;
@@ -120,10 +148,13 @@ public:
 
     // --- faults, used up in order ---
     QList<Fault> faults;
-    void failNext(int opcode, quint8 sk, quint8 asc, quint8 ascq, int times = 1);
+    // after: commands that fit to let pass first.
+    void failNext(int opcode, quint8 sk, quint8 asc, quint8 ascq, int times = 1, int after = 0);
     void shortNext(int opcode, quint32 bytes, int times = 1);
     void timeoutNext(int opcode, int times = 1);
     void patchNext(int opcode, int offset, QByteArray bytes, int times = 1);
+    // A bus reset: the next command but INQUIRY and REQUEST SENSE answers with unit attention 6/29/00.
+    void reset() { resetPending_ = true; }
 
 private:
     struct Answer {
@@ -136,18 +167,22 @@ private:
     bool notReady(Answer& out) const;
     QByteArray senseBytes(quint8 sk, quint8 asc, quint8 ascq) const;
     QByteArray capabilitiesPage() const;
-    QByteArray modePage(int code) const;
+    // control: 0 current, 1 changeable, 2 default values.
+    QByteArray modePage(int code, int control) const;
     Answer modeSelect(const QByteArray& list);
     Answer readToc(const quint8* cdb);
     Answer discInformation() const;
     Answer trackInformation(const quint8* cdb) const;
     Answer configuration(const quint8* cdb) const;
-    Answer readBlocks(quint32 lba, quint32 blocks, int bytesPerBlock) const;
+    // selection: the main-channel fields of READ CD byte 9 (10h user data alone, as READ(10) reads).
+    Answer readBlocks(quint32 lba, quint32 blocks, quint8 selection) const;
     Answer write(const quint8* cdb, const ScsiCommand& command);
     quint16 currentProfile() const;
 
     QString path_;
     std::array<quint8, 3> pendingSense_ {};
+    bool resetPending_ = false;
+    quint32 testBlocks_ = 0; // blocks a test write went through since the last sync
 };
 
 // Several simulated drives on one road.
@@ -158,6 +193,8 @@ public:
     ScsiReply execute(const QString& device, const ScsiCommand& command) override;
     bool address(const QString& device, int& hostAdapter, int& target) override;
     void closeAll() override;
+    BurnAccess claim(const QString& device) override;
+    void release(const QString& device) override;
 
 private:
     SimulatedDrive* find(const QString& device) const;

@@ -2,6 +2,7 @@
 #include "platform/tags/frameid.h"
 #include "tag_files.h"
 #include "tags/clsAudioGenie.h"
+#include "support/file_bytes.h"
 
 #include <QtEndian>
 #include <taglib/id3v2tag.h>
@@ -61,11 +62,7 @@ QString valueFor(const char* id)
     return "Wert " + QString::fromLatin1(i) + " Grüße";
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readAll;
 
 // An ID3v2.3 tag of raw frames put before the audio of a fresh MP3.
 QString mp3WithVersion3Tag(const QList<QPair<QByteArray, QByteArray>>& frames)

@@ -1,15 +1,12 @@
 // The Lyrics3 tag before ID3v1, and the ID3v1 members beside the fields.
 #include "tag_files.h"
 #include "tags/clsAudioGenie.h"
+#include "support/file_bytes.h"
 
 namespace sonavi {
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readAll;
 
 bool append(const QString& path, const QByteArray& bytes)
 {

@@ -3,17 +3,14 @@
 #include "platform/tags/mpegstream.h"
 #include "tag_files.h"
 #include "tags/clsAudioGenie.h"
+#include "support/file_bytes.h"
 
 #include <QtEndian>
 
 namespace sonavi {
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readAll;
 
 // Offsets of the frames of an MPEG stream starting at first.
 QList<qsizetype> frameOffsets(const QByteArray& data, qsizetype first)
@@ -165,7 +162,7 @@ TEST(StreamInfo, ProtectedLayerTwoAndNonMpegFilesAreRefusedUnchanged)
 }
 
 QByteArray le16(int v) { QByteArray b(2, '\0'); qToLittleEndian<quint16>(quint16(v), b.data()); return b; }
-QByteArray le32(quint32 v) { QByteArray b(4, '\0'); qToLittleEndian<quint32>(v, b.data()); return b; }
+using test::le32;
 
 TEST(StreamInfo, AacHeaders)
 {

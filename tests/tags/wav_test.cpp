@@ -2,6 +2,7 @@
 #include "other_formats.h"
 #include "platform/tags/frameid.h"
 #include "tags/clsAudioGenie.h"
+#include "support/file_bytes.h"
 
 #include <QtEndian>
 #include <map>
@@ -9,12 +10,7 @@
 namespace sonavi {
 namespace {
 
-QByteArray le32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian<quint32>(v, b.data());
-    return b;
-}
+using test::le32;
 
 QByteArray chunk(const QByteArray& id, const QByteArray& data)
 {

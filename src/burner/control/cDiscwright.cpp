@@ -24,6 +24,10 @@ constexpr ErrorText kBurnErrors[] = {
     {VX_CDDataWriter::InvalidMedium, 4, "Invalid medium"},
     {VX_CDDataWriter::DiscNotEmpty, 6, "Disk isn't empty"},
     {VX_CDDataWriter::IsoCreationFailed, 5, "ISO creation failed"},
+    // %1 is the drive.
+    {VX_CDDataWriter::NoWriteAccess, 12,
+     "Keine Schreibberechtigung für das Laufwerk %1: zum Brennen braucht es Schreibzugriff auf das Gerät."},
+    {VX_CDDataWriter::DriveInUse, 13, "Das Laufwerk %1 ist eingehängt oder wird von einem anderen Programm benutzt."},
 };
 } // namespace
 
@@ -227,6 +231,7 @@ void cDiscwright::Burn(const QString& sDrvID, qint32 lSpeed)
         return;
     burnDrive_ = sDrvID;
     burnSpeed_ = lSpeed;
+    lastResult_ = NotRun;
     // A Cancel from here on belongs to this burn.
     dataCD_->bCancel = false;
     timer_.start();
@@ -255,7 +260,7 @@ void cDiscwright::DoBurn(const QString& letter, qint32 speed)
     busy_ = false;
     for (const ErrorText& e : kBurnErrors) {
         if (e.code == code) {
-            emit Error(e.number, QString::fromLatin1(e.text));
+            emit Error(e.number, QString::fromUtf8(e.text).replace(QLatin1String("%1"), id));
             break;
         }
     }

@@ -55,7 +55,8 @@ public:
     Q_INVOKABLE void Burn(const QString& sDrvID, qint32 lSpeed);
     Q_INVOKABLE qint32 OpenDrive(const QString& sDrvID);
 
-    // Beyond the events: whether a burn runs, and the writer's result code of the last one.
+    // Beyond the events: whether a burn runs, and the writer's result code of the last one (NotRun from Burn
+    // until it has ended).
     Q_INVOKABLE bool isBusy() const { return busy_; }
     Q_INVOKABLE int lastResult() const { return lastResult_; }
 

@@ -3,6 +3,9 @@
 #include "isotext.h"
 
 #include <QFile>
+#include <QSaveFile>
+
+#include <filesystem>
 
 namespace discwright {
 
@@ -10,9 +13,17 @@ namespace {
 
 constexpr qint64 kCopyChunk = qint64(4) << 20;
 
+// Nothing, or a regular file (not a link to one): only these may be replaced by an image.
+bool replaceableTarget(const QString& path)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(QFile::encodeName(path).toStdString(), ec);
+    return status.type() == std::filesystem::file_type::not_found || status.type() == std::filesystem::file_type::regular;
+}
+
 // Appends the local file's recorded size bytes and zero-fills its extent; false when it cannot be read whole
 // or its size is no longer the recorded one, since the directory records describe that size.
-IsoError appendFileData(QFile& image, const IsoFileEntry& entry, QByteArray& buffer)
+IsoError appendFileData(QFileDevice& image, const IsoFileEntry& entry, QByteArray& buffer)
 {
     QFile source(entry.localPath());
     if (!source.open(QIODevice::ReadOnly))
@@ -63,7 +74,7 @@ void VX_ISO9660Writer::setVolumeID(const QString& value)
 
 qint32 VX_ISO9660Writer::ISOSize() const
 {
-    const qint64 size = computeIsoLayout(dirs(), files()).isoSize;
+    const qint64 size = imageBytes();
     return size < kIsoSizeLimit ? qint32(size) : -1;
 }
 
@@ -76,8 +87,8 @@ bool VX_ISO9660Writer::CreateISO(const QString& strPath, bool blnOnlyHeader)
 {
     if (busy_)
         return fail(IsoError::Busy);
-    if (QFile::exists(strPath))
-        QFile::remove(strPath);
+    if (!replaceableTarget(strPath))
+        return fail(IsoError::TargetNotAFile);
     emit ISOStart();
     busy_ = true;
     const bool done = build(strPath, blnOnlyHeader);
@@ -98,10 +109,17 @@ bool VX_ISO9660Writer::build(const QString& path, bool onlyHeader)
     const IsoLayout& layout = *building_;
     if (layout.isoSize >= kIsoSizeLimit)
         return fail(IsoError::TooLarge);
+    // The header describes every file by the size it had when added: a file changed since ends the build here,
+    // before anything is written, whether its data follows in this image or is streamed behind the header.
+    for (const IsoFileEntry& file : files()) {
+        if (const IsoError fileError = localFileState(file); fileError != IsoError::None)
+            return fail(fileError);
+    }
     const QDateTime when = clock_ ? clock_() : QDateTime::currentDateTime();
 
-    QFile image(path);
-    if (!image.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    // Written beside the target and renamed over it when complete; an interrupted build leaves the old file.
+    QSaveFile image(path);
+    if (!image.open(QIODevice::WriteOnly))
         return fail(IsoError::ImageWriteFailed);
     qint64 written = 0;
     qint32 progressMax = qint32(layout.isoSize);
@@ -139,8 +157,10 @@ bool VX_ISO9660Writer::build(const QString& path, bool onlyHeader)
             progress();
         }
     }
-    image.close();
-    if (image.error() != QFileDevice::NoError)
+    // Something other than a regular file may have taken the path meanwhile: it stays.
+    if (!replaceableTarget(path))
+        return fail(IsoError::TargetNotAFile);
+    if (!image.commit())
         return fail(IsoError::ImageWriteFailed);
     return true;
 }

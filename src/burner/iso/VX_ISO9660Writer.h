@@ -28,7 +28,8 @@ public:
     void setVolumeID(const QString& value);
 
     // Builds the image into strPath; with blnOnlyHeader no file data is written. False with lastError() when
-    // the image cannot be made (a name too long, a file that cannot be read or has changed, a write error).
+    // the image cannot be made (a name too long, a file that cannot be read or has changed, a write error, a
+    // path that holds something other than a regular file).
     bool CreateISO(const QString& strPath, bool blnOnlyHeader);
     // Bytes of the complete image (header and every file extent); -1 when it would not fit in 32 bits.
     qint32 ISOSize() const;

@@ -25,6 +25,7 @@ QString isoErrorText(IsoError error)
     case IsoError::NameNotStorable: return QStringLiteral("A name cannot be stored in the project file.");
     case IsoError::NameTooLong: return QStringLiteral("A name is too long for the disc.");
     case IsoError::ImageWriteFailed: return QStringLiteral("Image file write error.");
+    case IsoError::TargetNotAFile: return QStringLiteral("The image can only replace a regular file.");
     case IsoError::FileReadFailed: return QStringLiteral("File access error.");
     case IsoError::FileChanged: return QStringLiteral("A file has changed since it was added.");
     case IsoError::ImageNotIso: return QStringLiteral("Not an ISO 9660 image.");

@@ -26,6 +26,7 @@ enum class IsoError {
     NameNotStorable,    // a name holds a character the project file uses as separator
     NameTooLong,        // a name too long for a one-byte directory record
     ImageWriteFailed,
+    TargetNotAFile,     // the image's path names a device, pipe, folder or link: it is left alone
     FileReadFailed,     // a project file can no longer be read whole
     FileChanged,        // a project file no longer has the size it had when added
     ImageNotIso,        // no "CD001" at sector 16

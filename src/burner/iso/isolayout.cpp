@@ -1,5 +1,6 @@
 #include "isolayout.h"
 
+#include "isosize.h"
 #include "isotext.h"
 
 #include <QHash>
@@ -11,27 +12,8 @@ namespace discwright {
 
 namespace {
 
-constexpr int kDotRecordsBytes = 68; // "." and ".."
 constexpr int kMaxDirNameLength = 221;
 constexpr int kMaxFileNameLength = 219;
-
-// ISO 9660 wants every directory record of even length: a padding byte follows an identifier of even length.
-int recordLength(qsizetype identifierLength)
-{
-    return 33 + int(identifierLength) + (identifierLength % 2 == 0 ? 1 : 0);
-}
-
-qint64 nextMultipleOfSector(qint64 n)
-{
-    return (n + kSectorSize - 1) / kSectorSize * kSectorSize;
-}
-
-// A record never crosses a sector boundary: it starts at the next sector instead.
-qint64 placeRecord(qint64 total, int length)
-{
-    const qint64 boundary = nextMultipleOfSector(total);
-    return boundary < total + length ? boundary : total;
-}
 
 void putBoth16(char* at, quint16 value)
 {
@@ -83,7 +65,7 @@ void putRecordDate(char* at, const QDateTime& when)
 void appendRecord(QByteArray& out, const QByteArray& identifier, qint64 extent, qint64 length, quint8 flags,
                   const QDateTime& when)
 {
-    const int size = recordLength(identifier.size());
+    const int size = isoRecordLength(identifier.size());
     const qsizetype start = out.size();
     out.append(size, '\0');
     char* r = out.data() + start;
@@ -130,7 +112,7 @@ IsoLayout computeIsoLayout(const QList<IsoDirEntry>& dirs, const QList<IsoFileEn
             const int parent = dirByPath.value(dirs[d].parentPath.toCaseFolded(), 0);
             layout.parent[d] = parent;
             layout.subDirs[parent].append(d);
-            layout.pathTableSize += 8 + name.size() + (name.size() % 2);
+            layout.pathTableSize += isoPathTableEntrySize(name.size());
         }
     }
     layout.fileIds.reserve(files.size());
@@ -148,14 +130,14 @@ IsoLayout computeIsoLayout(const QList<IsoDirEntry>& dirs, const QList<IsoFileEn
     layout.dirSector.resize(dirCount);
     layout.dirExtentBytes.resize(dirCount);
     for (int d = 0; d < dirCount; ++d) {
-        qint64 total = kDotRecordsBytes;
+        qint64 total = kIsoDotRecordsBytes;
         for (int sub : layout.subDirs[d]) {
-            const int length = recordLength(qMin<qsizetype>(layout.dirNames[sub].size(), 255));
-            total = placeRecord(total, length) + length;
+            const int length = isoRecordLength(qMin<qsizetype>(layout.dirNames[sub].size(), 255));
+            total = isoPlaceRecord(total, length) + length;
         }
         for (int f : layout.dirFiles[d]) {
-            const int length = recordLength(qMin<qsizetype>(layout.fileIds[f].size(), 255));
-            total = placeRecord(total, length) + length;
+            const int length = isoRecordLength(qMin<qsizetype>(layout.fileIds[f].size(), 255));
+            total = isoPlaceRecord(total, length) + length;
         }
         layout.dirSector[d] = sector;
         layout.dirExtentBytes[d] = RoundUpToSector(total);
@@ -244,7 +226,7 @@ QByteArray isoDirectoryExtent(const IsoLayout& layout, const QList<IsoFileEntry>
     appendRecord(out, QByteArray(1, '\0'), layout.dirSector[d], layout.dirExtentBytes[d], 3, when);
     appendRecord(out, QByteArray(1, '\1'), layout.dirSector[parent], layout.dirExtentBytes[parent], 3, when);
     auto place = [&](const QByteArray& id) {
-        const qint64 start = placeRecord(out.size(), recordLength(id.size()));
+        const qint64 start = isoPlaceRecord(out.size(), isoRecordLength(id.size()));
         out.append(start - out.size(), '\0');
     };
     for (int sub : layout.subDirs[d]) {

@@ -1,6 +1,5 @@
 #include "isoproject.h"
 
-#include "isolayout.h"
 #include "isotext.h"
 
 #include <QCoreApplication>
@@ -102,6 +101,16 @@ QString IsoFileEntry::localPath() const
     return withSlash(localFolder) + name;
 }
 
+IsoError localFileState(const IsoFileEntry& file)
+{
+    const QFileInfo info(file.localPath());
+    if (!info.isFile())
+        return IsoError::FileReadFailed;
+    if (info.size() != file.size || (file.modified.isValid() && info.lastModified() != file.modified))
+        return IsoError::FileChanged;
+    return IsoError::None;
+}
+
 IsoProject::IsoProject()
 {
     dirs_.append(IsoDirEntry {QString(), kRoot, QString(), kRoot});
@@ -144,7 +153,6 @@ void IsoProject::indexFile(int index)
     const IsoFileEntry& file = files_[index];
     fileIndex_.insert(file.isoPath(), index);
     namesOnDisc_.insert(discKey(file.isoPath()));
-    fileBytes_ += RoundUpToSector(file.size);
 }
 
 void IsoProject::rebuildIndex()
@@ -152,11 +160,17 @@ void IsoProject::rebuildIndex()
     dirIndex_.clear();
     fileIndex_.clear();
     namesOnDisc_.clear();
-    fileBytes_ = 0;
-    for (int i = 0; i < dirs_.size(); ++i)
+    size_ = IsoSizeCounter();
+    // A parent always comes before its children, and directories before files: each addition is cheap.
+    for (int i = 0; i < dirs_.size(); ++i) {
         indexDir(i);
-    for (int i = 0; i < files_.size(); ++i)
+        if (i > 0)
+            size_.apply(size_.planDir(dirIndexOf(dirs_[i].parentPath), dirs_[i].name));
+    }
+    for (int i = 0; i < files_.size(); ++i) {
         indexFile(i);
+        size_.apply(size_.planFile(dirIndexOf(files_[i].isoFolder), files_[i].name, files_[i].size));
+    }
 }
 
 int IsoProject::dirIndexOf(const QString& isoDirPath) const
@@ -181,48 +195,35 @@ IsoError IsoProject::checkNewName(int dirIndex, const QString& name) const
     return IsoError::None;
 }
 
-bool IsoProject::fitsBelowSizeLimit() const
-{
-    // A bound on the header: descriptors, two path tables, and per directory one sector, per record at most
-    // 255 bytes and as much again lost to a sector end.
-    const qint64 entries = dirs_.size() + files_.size();
-    const qint64 headerBound = 18 * kSectorSize + 2 * (RoundUpToSector(10 + 230 * qint64(dirs_.size())))
-        + qint64(dirs_.size()) * kSectorSize + 510 * entries;
-    if (fileBytes_ + headerBound < kIsoSizeLimit)
-        return true;
-    return computeIsoLayout(dirs_, files_).isoSize < kIsoSizeLimit;
-}
-
 bool IsoProject::appendDir(int parentIndex, const QString& name, const QString& localFolder)
 {
     if (const IsoError error = checkNewName(parentIndex, name); error != IsoError::None)
         return fail(error);
     if (depthOf(parentIndex) + 1 > kMaxIsoDepth)
         return fail(IsoError::TooDeep);
+    const IsoSizeCounter::Plan plan = size_.planDir(parentIndex, name);
+    if (plan.bytes >= kIsoSizeLimit)
+        return fail(IsoError::TooLarge);
     const QString parent = dirs_[parentIndex].isoPath;
     dirs_.append(IsoDirEntry {name, parent, localFolder, parent + name + kRoot});
     indexDir(int(dirs_.size()) - 1);
-    if (!fitsBelowSizeLimit()) {
-        dirs_.removeLast();
-        rebuildIndex();
-        return fail(IsoError::TooLarge);
-    }
+    size_.apply(plan);
     return succeed();
 }
 
-bool IsoProject::appendFile(int dirIndex, const QString& name, const QString& localFolder, qint64 size)
+bool IsoProject::appendFile(int dirIndex, const QString& name, const QString& localFolder, qint64 size,
+                            const QDateTime& modified)
 {
     if (const IsoError error = checkNewName(dirIndex, name); error != IsoError::None)
         return fail(error);
     if (size < 0 || size >= kIsoSizeLimit)
         return fail(IsoError::TooLarge);
-    files_.append(IsoFileEntry {name, dirs_[dirIndex].isoPath, localFolder, size});
-    indexFile(int(files_.size()) - 1);
-    if (!fitsBelowSizeLimit()) {
-        files_.removeLast();
-        rebuildIndex();
+    const IsoSizeCounter::Plan plan = size_.planFile(dirIndex, name, size);
+    if (plan.bytes >= kIsoSizeLimit)
         return fail(IsoError::TooLarge);
-    }
+    files_.append(IsoFileEntry {name, dirs_[dirIndex].isoPath, localFolder, size, modified});
+    indexFile(int(files_.size()) - 1);
+    size_.apply(plan);
     return succeed();
 }
 
@@ -236,7 +237,7 @@ bool IsoProject::AddFile(const QString& strLocalFile, const QString& strISOPath)
     if (dir < 0)
         return fail(IsoError::IsoFolderMissing);
     const QFileInfo info(strLocalFile);
-    return appendFile(dir, info.fileName(), withSlash(info.absolutePath()), info.size());
+    return appendFile(dir, info.fileName(), withSlash(info.absolutePath()), info.size(), info.lastModified());
 }
 
 bool IsoProject::NewDir(const QString& strISOPath, const QString& strNewDir, const QString& sFullLoacalPath)
@@ -294,7 +295,7 @@ void IsoProject::scanLocalFolder(const QString& folder, const QString& isoFolder
         if (entry.isDir())
             subFolders.append(entry);
         else if (localFileExists(entry.filePath()))
-            appendFile(dir, entry.fileName(), folder, entry.size());
+            appendFile(dir, entry.fileName(), folder, entry.size(), entry.lastModified());
     }
     for (const QFileInfo& sub : subFolders) {
         yieldToHost();
@@ -499,7 +500,7 @@ bool IsoProject::LoadProject(const QString& strLocal)
         bool numeric = false;
         const qint64 size = fields[3].toLongLong(&numeric);
         if (dir < 0 || !numeric || localFolder.size() > kMaxLocalFolderLength
-            || !loaded.appendFile(dir, projectText(fields[0]), localFolder, size))
+            || !loaded.appendFile(dir, projectText(fields[0]), localFolder, size, QDateTime()))
             return fail(IsoError::ProjectFileInvalid);
     }
     *this = loaded;

@@ -5,7 +5,9 @@
 // holds two names that read the same on the disc (case, or characters the disc cannot hold).
 
 #include "isoerror.h"
+#include "isosize.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -26,10 +28,15 @@ struct IsoFileEntry {
     QString isoFolder;   // ISO path of its directory
     QString localFolder; // local path up to and including its last "/"
     qint64 size = 0;     // its length when it was added
+    QDateTime modified;  // its modification time when it was added; unknown after LoadProject
 
     QString isoPath() const { return isoFolder + name; }
     QString localPath() const;
 };
+
+// Whether the local file is still what was added, since the image describes it with that size: None, FileChanged
+// (another size, or another modification time where that is known) or FileReadFailed (gone).
+IsoError localFileState(const IsoFileEntry& file);
 
 class IsoProject {
 public:
@@ -59,6 +66,8 @@ public:
 
     const QList<IsoDirEntry>& dirs() const { return dirs_; }
     const QList<IsoFileEntry>& files() const { return files_; }
+    // Bytes of the complete image (header and every file extent).
+    qint64 imageBytes() const { return size_.imageBytes(); }
 
     // Why the last refusing call refused; None after a call that succeeded.
     IsoError lastError() const { return lastError_; }
@@ -80,7 +89,7 @@ private:
     QHash<QString, int> dirIndex_;  // case-folded ISO path -> position
     QHash<QString, int> fileIndex_; // exact ISO path -> position
     QSet<QString> namesOnDisc_;     // how the ISO path of every entry but the root reads on the disc, case-folded
-    qint64 fileBytes_ = 0;          // all file extents
+    IsoSizeCounter size_;
     mutable IsoError lastError_ = IsoError::None;
 
     void rebuildIndex();
@@ -91,8 +100,8 @@ private:
     // Checks a new name in the directory dirIndex; None when it may be added.
     IsoError checkNewName(int dirIndex, const QString& name) const;
     bool appendDir(int parentIndex, const QString& name, const QString& localFolder);
-    bool appendFile(int dirIndex, const QString& name, const QString& localFolder, qint64 size);
-    bool fitsBelowSizeLimit() const;
+    bool appendFile(int dirIndex, const QString& name, const QString& localFolder, qint64 size,
+                    const QDateTime& modified);
     void scanLocalFolder(const QString& folder, const QString& isoFolder, int depth, QSet<QString>& visited);
 };
 

@@ -65,11 +65,10 @@ bool modMMC::WaitUnitReady(const QString& id)
         return true;
     if (t_.LastASC() == 0x3A)
         return false;
-    const bool becomingReady = t_.LastASC() == 0x04 && t_.LastASCQ() == 0x01;
-    const bool mediumChanged = t_.LastSK() == 6 && t_.LastASC() == 0x28;
-    if (!becomingReady && !mediumChanged)
+    // A drive that spins up, was reset, had its medium changed or still works on an operation gets time.
+    if (!IsPassingState(SenseCodes {t_.LastSK(), t_.LastASC(), t_.LastASCQ()}))
         return false;
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < clsCDROM::kStateWaitMs / 1000; ++attempt) {
         if (TestUnitReady(id))
             break;
         t_.Sleep(1000);
@@ -80,7 +79,8 @@ bool modMMC::WaitUnitReady(const QString& id)
 bool modMMC::CloseTray(const QString& id)
 {
     const quint8 cdb[6] {0x1B, 0, 0, 0, 0x03, 0};
-    return exec(id, cdb, 6, false, DataDir::In, 5);
+    // Closing the tray spins the disc up, which can take minutes.
+    return exec(id, cdb, 6, false, DataDir::In, 300);
 }
 
 bool modMMC::EjectMedium(const QString& id)
@@ -293,8 +293,8 @@ bool modMMC::SendOPCInformation(const QString& id, bool DoOPC, std::span<quint8>
 bool modMMC::SendWriteParametersPage(const QString& id, bool testWrite, bool BUFE, int audioPauseLength,
                                      int writeType, int trackMode, int dataBlockType, bool multiSession)
 {
+    // The mode data length (list bytes 0-1) is reserved in MODE SELECT and stays 0.
     std::array<quint8, 60> list {};
-    list[1] = 0x3A;
     list[8] = 0x05;
     list[9] = 0x32;
     list[10] = quint8((writeType & 0x0F) + (testWrite ? 0x10 : 0) + (BUFE ? 0x40 : 0));

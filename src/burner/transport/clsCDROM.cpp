@@ -26,6 +26,14 @@ SenseCodes DecodeSense(const QByteArray& sense)
     return codes;
 }
 
+bool IsPassingState(const SenseCodes& codes)
+{
+    if (codes.key == 6)
+        return codes.asc == 0x29 || (codes.asc == 0x28 && codes.ascq == 0);
+    return codes.key == 2 && codes.asc == 0x04
+        && (codes.ascq == 0x00 || codes.ascq == 0x01 || codes.ascq == 0x07 || codes.ascq == 0x08);
+}
+
 clsCDROM::clsCDROM()
     : ownPort_(std::make_unique<SgIoPort>())
     , port_(ownPort_.get())
@@ -66,6 +74,16 @@ QStringList clsCDROM::Drives()
     return port_->drives();
 }
 
+BurnAccess clsCDROM::ClaimDrive(const QString& strDrvID)
+{
+    return port_->claim(strDrvID);
+}
+
+void clsCDROM::ReleaseDrive(const QString& strDrvID)
+{
+    port_->release(strDrvID);
+}
+
 bool clsCDROM::ExecCMD(const QString& DrvID, const quint8* cmd, int CmdLen, bool WFE, DataDir eDir,
                        quint8* BufPtr, quint32 buflen, int Timeout)
 {
@@ -75,7 +93,7 @@ bool clsCDROM::ExecCMD(const QString& DrvID, const quint8* cmd, int CmdLen, bool
     if (DrvID.isEmpty() || !cmd || CmdLen <= 0 || CmdLen > 16)
         return false;
 
-    const int seconds = WFE ? 9999 : (Timeout > 0 ? Timeout : 10);
+    const int seconds = WFE ? 9999 : std::max(Timeout > 0 ? Timeout : 10, kMinTimeout);
     ScsiCommand command;
     command.cdb = cmd;
     command.cdbLength = CmdLen;
@@ -83,6 +101,24 @@ bool clsCDROM::ExecCMD(const QString& DrvID, const quint8* cmd, int CmdLen, bool
     command.data = BufPtr;
     command.dataLength = BufPtr ? buflen : 0;
     command.timeoutMs = quint32(seconds) * 1000;
+    const bool waits = cmd[0] != 0x00 && cmd[0] != 0x03; // not TEST UNIT READY, not REQUEST SENSE
+    SenseCodes codes;
+    bool good = runOnce(DrvID, command, codes);
+    for (int waited = 0; !good && waits && IsPassingState(codes) && waited < kStateWaitMs;
+         waited += kStatePauseMs) {
+        Sleep(kStatePauseMs);
+        good = runOnce(DrvID, command, codes);
+    }
+    lastSK_ = codes.key;
+    lastASC_ = codes.asc;
+    lastASCQ_ = codes.ascq;
+    return good;
+}
+
+bool clsCDROM::runOnce(const QString& DrvID, const ScsiCommand& command, SenseCodes& codes)
+{
+    codes = {};
+    lastTransferred_ = 0;
     const ScsiReply reply = port_->execute(DrvID, command);
     if (!reply.reached)
         return false;
@@ -100,16 +136,13 @@ bool clsCDROM::ExecCMD(const QString& DrvID, const quint8* cmd, int CmdLen, bool
         ask.cdbLength = 6;
         ask.data = buffer;
         ask.dataLength = sizeof buffer;
-        ask.timeoutMs = 5000;
+        ask.timeoutMs = quint32(kMinTimeout) * 1000;
         const ScsiReply asked = port_->execute(DrvID, ask);
         if (asked.reached && asked.status == 0)
             sense = QByteArray(reinterpret_cast<const char*>(buffer),
                                int(std::min<quint32>(asked.transferred, sizeof buffer)));
     }
-    const SenseCodes codes = DecodeSense(sense);
-    lastSK_ = codes.key;
-    lastASC_ = codes.asc;
-    lastASCQ_ = codes.ascq;
+    codes = DecodeSense(sense);
     return reply.status == 0;
 }
 
@@ -151,7 +184,7 @@ bool clsCDROM::SptiAvailable()
     ScsiCommand command;
     command.cdb = testUnitReady;
     command.cdbLength = 6;
-    command.timeoutMs = 10000;
+    command.timeoutMs = quint32(kMinTimeout) * 1000;
     // A drive without a disc answers with a check condition and still counts.
     return port_->execute(drives.first(), command).reached;
 }

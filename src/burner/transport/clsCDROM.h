@@ -12,6 +12,19 @@
 
 namespace discwright {
 
+// Sense key, additional sense code and qualifier of sense data in fixed or descriptor format; only the
+// bytes given are read, missing ones count as 0.
+struct SenseCodes {
+    qint16 key = 0;
+    qint16 asc = 0;
+    qint16 ascq = 0;
+};
+SenseCodes DecodeSense(const QByteArray& sense);
+// A state a drive passes through and that a command waits out: a unit attention after power-on, reset or a
+// medium change (6/29/xx, 6/28/00), and not ready while the cause goes away by itself (2/04/00, becoming ready
+// 2/04/01, operation in progress 2/04/07, long write in progress 2/04/08).
+bool IsPassingState(const SenseCodes& codes);
+
 class clsCDROM {
 public:
     enum Interface { ASPI = 1, PassThrough = 2 };
@@ -39,8 +52,13 @@ public:
     int CurrentInterface() const;
     bool InterfaceAvailable(int iface);
 
-    // True only when the command completed with good status. WFE waits without a limit (9999 s);
-    // otherwise Timeout seconds, 0 meaning 10.
+    // True only when the command completed with good status. WFE waits without a limit (9999 s); otherwise
+    // Timeout seconds, 0 meaning 10, and never less than kMinTimeout: Linux resets a drive whose command times
+    // out. A command answered with a passing state (IsPassingState) is sent again, for kStateWaitMs at most;
+    // TEST UNIT READY is left to its caller, which waits for readiness itself.
+    static constexpr int kMinTimeout = 30;
+    static constexpr int kStateWaitMs = 60000;
+    static constexpr int kStatePauseMs = 100;
     bool ExecCMD(const QString& DrvID, const quint8* cmd, int CmdLen, bool WFE, DataDir eDir, quint8* BufPtr,
                  quint32 buflen, int Timeout);
 
@@ -53,6 +71,9 @@ public:
 
     // The drive device paths the road offers.
     QStringList Drives();
+    // Opens a drive for a burn (for writing, exclusively) and lets it go again.
+    BurnAccess ClaimDrive(const QString& strDrvID);
+    void ReleaseDrive(const QString& strDrvID);
 
     // Waits between retries go through here, so that tests never wait.
     void setSleep(SleepFunction sleep);
@@ -62,6 +83,8 @@ public:
 
 private:
     bool SptiAvailable();
+    // One command as the drive answers it, with the sense fetched when it did not come along.
+    bool runOnce(const QString& DrvID, const ScsiCommand& command, SenseCodes& codes);
 
     std::unique_ptr<ScsiPort> ownPort_;
     ScsiPort* port_;
@@ -73,14 +96,6 @@ private:
     SleepFunction sleep_;
 };
 
-// Sense key, additional sense code and qualifier of sense data in fixed or descriptor format; only the
-// bytes given are read, missing ones count as 0.
-struct SenseCodes {
-    qint16 key = 0;
-    qint16 asc = 0;
-    qint16 ascq = 0;
-};
-SenseCodes DecodeSense(const QByteArray& sense);
 
 // A thin wrapper of the transport's command call with its own argument order.
 class VX_ExecCDB {

@@ -31,6 +31,13 @@ struct ScsiReply {
     quint32 transferred = 0;
 };
 
+// Whether a drive may be written to.
+enum class BurnAccess {
+    Granted,
+    ReadOnly, // the user may read the device but not write it
+    InUse,    // mounted, or held exclusively by another program
+};
+
 class ScsiPort {
 public:
     virtual ~ScsiPort() = default;
@@ -41,6 +48,9 @@ public:
     virtual bool address(const QString& device, int& hostAdapter, int& target) = 0;
     // Closes every cached device handle and forgets the drive list.
     virtual void closeAll() = 0;
+    // Opens the drive for a burn, for writing and exclusively; its commands use that handle until release().
+    virtual BurnAccess claim(const QString& device) = 0;
+    virtual void release(const QString& device) = 0;
 };
 
 } // namespace discwright

@@ -15,6 +15,39 @@
 
 namespace discwright {
 
+ScsiReply ReplyFromSgIo(const sg_io_hdr& io)
+{
+    ScsiReply reply;
+    const int senseLength = std::clamp<int>(io.sb_len_wr, 0, int(io.mx_sb_len));
+    constexpr int driverSense = 0x08; // the driver's flag that sense data came along
+    const bool answered = io.host_status == 0 && (io.driver_status & ~driverSense) == 0;
+    const bool checkCondition = (io.status & 0x7E) == 0x02 && senseLength > 0;
+    if (!answered && !checkCondition)
+        return reply;
+    reply.reached = true;
+    reply.status = answered ? io.status : 0x02;
+    reply.sense = QByteArray(static_cast<const char*>(static_cast<const void*>(io.sbp)), senseLength);
+    if (answered) {
+        const int resid = std::clamp<int>(io.resid, 0, int(io.dxfer_len));
+        reply.transferred = io.dxfer_len - quint32(resid);
+    }
+    return reply;
+}
+
+std::optional<BurnAccess> BurnAccessFromOpenError(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return BurnAccess::ReadOnly;
+    case EBUSY:
+        return BurnAccess::InUse;
+    default:
+        return std::nullopt;
+    }
+}
+
 SgIoPort::SgIoPort(std::optional<QStringList> devices)
     : given_(std::move(devices))
 {
@@ -23,6 +56,8 @@ SgIoPort::SgIoPort(std::optional<QStringList> devices)
 SgIoPort::~SgIoPort()
 {
     closeAll();
+    for (int fd : std::as_const(claimed_))
+        ::close(fd);
 }
 
 QStringList SgIoPort::enumerate()
@@ -51,6 +86,8 @@ int SgIoPort::handle(const QString& device)
 {
     if (device.isEmpty())
         return -1;
+    if (auto own = claimed_.constFind(device); own != claimed_.constEnd())
+        return *own;
     auto it = handles_.constFind(device);
     if (it != handles_.constEnd())
         return *it;
@@ -94,16 +131,7 @@ ScsiReply SgIoPort::execute(const QString& device, const ScsiCommand& command)
     } while (rc < 0 && errno == EINTR);
     if (rc < 0)
         return reply;
-    // A host or driver failure other than the sense flag means the command did not get through.
-    if (io.host_status != 0 || (io.driver_status & ~0x08) != 0)
-        return reply;
-    reply.reached = true;
-    reply.status = io.status;
-    const int senseLength = std::clamp<int>(io.sb_len_wr, 0, int(sizeof sense));
-    reply.sense = QByteArray(reinterpret_cast<const char*>(sense), senseLength);
-    const int resid = std::clamp<int>(io.resid, 0, int(io.dxfer_len));
-    reply.transferred = io.dxfer_len - quint32(resid);
-    return reply;
+    return ReplyFromSgIo(io);
 }
 
 bool SgIoPort::address(const QString& device, int& hostAdapter, int& target)
@@ -128,6 +156,26 @@ void SgIoPort::closeAll()
         ::close(fd);
     handles_.clear();
     found_.reset();
+}
+
+BurnAccess SgIoPort::claim(const QString& device)
+{
+    release(device);
+    // O_EXCL on a block device fails while it is mounted or claimed by another program.
+    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_EXCL | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return BurnAccessFromOpenError(errno).value_or(BurnAccess::Granted); // a vanished drive fails on its commands
+    claimed_.insert(device, fd);
+    return BurnAccess::Granted;
+}
+
+void SgIoPort::release(const QString& device)
+{
+    const auto it = claimed_.constFind(device);
+    if (it == claimed_.constEnd())
+        return;
+    ::close(*it);
+    claimed_.erase(it);
 }
 
 } // namespace discwright

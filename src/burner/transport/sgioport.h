@@ -6,7 +6,15 @@
 #include <QHash>
 #include <optional>
 
+struct sg_io_hdr;
+
 namespace discwright {
+
+// What an SG_IO call reports, as a reply: a check condition's sense counts even when the host adapter also
+// reports an error, since the drive did answer.
+ScsiReply ReplyFromSgIo(const sg_io_hdr& io);
+// How a failed open for writing reads: ReadOnly for a permission refused, InUse for a busy (mounted) device.
+std::optional<BurnAccess> BurnAccessFromOpenError(int error);
 
 class SgIoPort final : public ScsiPort {
 public:
@@ -20,6 +28,8 @@ public:
     ScsiReply execute(const QString& device, const ScsiCommand& command) override;
     bool address(const QString& device, int& hostAdapter, int& target) override;
     void closeAll() override;
+    BurnAccess claim(const QString& device) override;
+    void release(const QString& device) override;
 
     // The /dev/sr* nodes in number order.
     static QStringList enumerate();
@@ -30,6 +40,7 @@ private:
     std::optional<QStringList> given_;
     std::optional<QStringList> found_;
     QHash<QString, int> handles_;
+    QHash<QString, int> claimed_; // the burn's handle of a drive, in place of the shared one
 };
 
 } // namespace discwright

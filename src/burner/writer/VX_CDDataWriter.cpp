@@ -2,6 +2,7 @@
 
 #include "mmc/VX_CDInfo.h"
 #include "mmc/VX_DriveInfo.h"
+#include "mmc/replybytes.h"
 #include "util/discutil.h"
 #include "writer/VX_WriteParams.h"
 
@@ -12,7 +13,6 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
 
 namespace discwright {
 
@@ -22,6 +22,27 @@ qint64 sectorsOf(qint64 bytes)
     return bytes <= 0 ? 1 : (bytes + VX_CDDataWriter::kSector - 1) / VX_CDDataWriter::kSector;
 }
 } // namespace
+
+VX_CDDataWriter::DriveClaim::DriveClaim(clsCDROM& transport, const QString& id)
+    : t_(transport), id_(id), access_(transport.ClaimDrive(id))
+{
+}
+
+VX_CDDataWriter::DriveClaim::~DriveClaim()
+{
+    if (access_ == BurnAccess::Granted)
+        t_.ReleaseDrive(id_);
+}
+
+int VX_CDDataWriter::DriveClaim::result() const
+{
+    switch (access_) {
+    case BurnAccess::Granted: return Success;
+    case BurnAccess::ReadOnly: return NoWriteAccess;
+    case BurnAccess::InUse: return DriveInUse;
+    }
+    return DriveInUse;
+}
 
 VX_CDDataWriter::VX_CDDataWriter(clsCDROM& transport, QObject* parent)
     : QObject(parent), t_(transport), tempDir_(GetTempDir())
@@ -84,6 +105,10 @@ int VX_CDDataWriter::WriteISOtoCD(const QString& id)
 {
     if (!iso_)
         return IsoCreationFailed;
+    // A drive the user may only read, or one that is mounted, is refused before anything is sent to it.
+    const DriveClaim claim(t_, id);
+    if (claim.result() != Success)
+        return claim.result();
     // The image header goes into a folder only this user can enter; both go when the burn ends.
     const QString folder = MakePrivateTempDir(tempDir_);
     if (folder.isEmpty())
@@ -95,7 +120,7 @@ int VX_CDDataWriter::WriteISOtoCD(const QString& id)
     return result;
 }
 
-int VX_CDDataWriter::prepare(const QString& id, bool forceBurnProof, Disc& out)
+int VX_CDDataWriter::prepare(const QString& id, Disc& out)
 {
     VX_CDInfo disc(t_);
     if (!disc.GetInfo(id))
@@ -126,10 +151,23 @@ int VX_CDDataWriter::prepare(const QString& id, bool forceBurnProof, Disc& out)
     page.AudioPauseLength = 150;
     page.ApplicationCode = 0;
     page.LinkSize = 0;
-    page.BURNProof = forceBurnProof || (drive.WriteCapabilities() & 0x20);
+    // A drive without underrun protection refuses a page that asks for it.
+    page.BURNProof = underrunProtectionReported(id, drive.WriteCapabilities());
     if (!page.SendData(id))
         return BadWriteParameters;
     return Success;
+}
+
+bool VX_CDDataWriter::underrunProtectionReported(const QString& id, int writeCapabilities)
+{
+    if (writeCapabilities & WriteBufferUnderrunProtection)
+        return true;
+    // Or the BUF bit of the CD Track at Once feature.
+    std::array<quint8, 16> reply {};
+    if (!modMMC(t_).GetConfiguration(id, 0x2D, 2, reply))
+        return false;
+    const ReplyBytes feature(reply, t_.LastTransferred());
+    return feature.be16(8) == 0x2D && feature.bit(12, 6);
 }
 
 int VX_CDDataWriter::startAddress(const QString& id, int tracks, qint64 sectors, quint32& start)
@@ -182,54 +220,48 @@ int VX_CDDataWriter::burn(const QString& id, const QString& imagePath)
 {
     modMMC mmc(t_);
     Disc disc;
-    if (const int r = prepare(id, true, disc); r != Success)
+    if (const int r = prepare(id, disc); r != Success)
         return r;
     emit CheckForFiles();
     QStringList missing;
-    QList<Source> sources;
     const QStringList local = iso_->GetLocalFiles();
     for (qsizetype i = 1; i < local.size(); ++i) {
         if (!PathExists(local[i]))
             missing << local[i];
-        else
-            sources << Source {local[i], 0};
     }
     if (!missing.isEmpty()) {
         emit FilesMissing(missing << QString());
         return FileAccess;
     }
 
+    // The builder refuses a file whose size or time has changed since it was added: its header would not fit it.
     if (!CreateFileExclusive(imagePath) || !iso_->CreateISO(imagePath, OnTheFly))
         return IsoCreationFailed;
-    // Sizes as the image lays them out, taken after the build: a file that changed since is refused then.
     const qint64 headerBytes = QFileInfo(imagePath).size();
     if (headerBytes <= 0 || headerBytes % kSector != 0)
         return IsoCreationFailed;
-    totalSectors_ = headerBytes / kSector;
-    if (!OnTheFly)
-        sources.clear();
-    for (Source& s : sources) {
-        s.sectors = sectorsOf(QFileInfo(s.path).size());
-        totalSectors_ += s.sectors;
+    QList<BurnSource> sources {BurnSource {imagePath, headerBytes, headerBytes / kSector}};
+    if (OnTheFly) {
+        // Each file as the image lays it out: its recorded size, in whole sectors.
+        for (const IsoFileEntry& file : iso_->files())
+            sources << BurnSource {file.localPath(), file.size, sectorsOf(file.size)};
     }
-    sources.prepend(Source {imagePath, headerBytes / kSector});
+    totalSectors_ = 0;
+    for (const BurnSource& s : sources)
+        totalSectors_ += s.sectors;
 
     if (const int r = startAddress(id, disc.tracks, totalSectors_, startLBA_); r != Success)
         return r;
 
     emit StartWriting();
     quint32 lba = startLBA_;
-    for (const Source& s : sources) {
-        if (bCancel)
-            break;
-        const int r = writeSource(id, s, lba);
-        if (r == WriteFailed) {
-            failedWrite(id);
-            return WriteFailed;
-        }
-        if (r != Success)
-            return r;
+    const int r = writeSources(id, sources, lba);
+    if (r == WriteFailed) {
+        failedWrite(id);
+        return WriteFailed;
     }
+    if (r != Success)
+        return r;
     const bool cancelled = bCancel;
     emit WriteProgress(100);
     const int result = finishTrack(id, lba != startLBA_, cancelled, disc);
@@ -240,29 +272,18 @@ int VX_CDDataWriter::burn(const QString& id, const QString& imagePath)
     return result;
 }
 
-int VX_CDDataWriter::writeSource(const QString& id, const Source& source, quint32& lba)
+int VX_CDDataWriter::writeSources(const QString& id, const QList<BurnSource>& sources, quint32& lba)
 {
-    QFile file(source.path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileAccess;
-    std::vector<quint8> buffer(static_cast<size_t>(kBufferSize));
-    qint64 left = source.sectors;
-    while (left > 0 && !bCancel) {
-        const qint64 sectors = std::min<qint64>(left, kBufferSize / kSector);
-        const qint64 bytes = sectors * kSector;
-        std::fill(buffer.begin(), buffer.begin() + bytes, 0);
-        qint64 got = 0;
-        while (got < bytes) {
-            const qint64 n = file.read(reinterpret_cast<char*>(buffer.data()) + got, bytes - got);
-            if (n < 0)
-                return FileAccess;
-            if (n == 0)
-                break; // the rest of the last sector stays zero
-            got += n;
-        }
-        if (!writeBuffer(id, std::span<quint8>(buffer.data(), size_t(bytes)), lba))
+    // The worker reads the next buffers while this thread hands the current one to the drive.
+    SourceReader reader(sources, kBufferSize, kReadAheadBuffers);
+    while (!bCancel) {
+        const SourceReader::Block* block = reader.next();
+        if (!block)
+            break;
+        if (block->failed)
+            return FileAccess;
+        if (!writeBuffer(id, block->data, lba))
             return WriteFailed;
-        left -= sectors;
     }
     return Success;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Writes a project as one track-at-once data track: the image header from a temporary file, then every
-// project file padded to whole sectors, streamed straight from the file; closes track and session.
+// project file padded to whole sectors, streamed straight from the file; closes track and session. A worker reads
+// ahead while the drive writes.
 
 #include "iso/VX_ISO9660Writer.h"
 #include "transport/clsCDROM.h"
+#include "writer/sourcereader.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,6 +30,8 @@ public:
         NoTrackInformation = 9,
         Success = 10,
         Cancelled = 11,
+        NoWriteAccess = 12, // the drive may be read but not written by this user
+        DriveInUse = 13,    // mounted, or held by another program
     };
 
     explicit VX_CDDataWriter(clsCDROM& transport, QObject* parent = nullptr);
@@ -44,6 +48,7 @@ public:
     bool bCancel = false;
 
     static constexpr qint64 kBufferSize = 4 * 1024 * 1024;
+    static constexpr int kReadAheadBuffers = 3;
     static constexpr int kSector = 2048;
     static constexpr int kChunk = 20;
 
@@ -59,17 +64,29 @@ signals:
 private:
     // The image writer streams its file through this writer's loop.
     friend class VX_CDISOWriter;
-    struct Source {
-        QString path;
-        qint64 sectors = 0; // as laid out in the image
+    // Holds a drive for one burn, opened for writing and exclusively; lets it go when the burn ends.
+    class DriveClaim {
+    public:
+        DriveClaim(clsCDROM& transport, const QString& id);
+        ~DriveClaim();
+        DriveClaim(const DriveClaim&) = delete;
+        DriveClaim& operator=(const DriveClaim&) = delete;
+        // Success, or the result code of a drive that may not be written.
+        int result() const;
+
+    private:
+        clsCDROM& t_;
+        QString id_;
+        BurnAccess access_;
     };
     struct Disc {
         int tracks = 0;
         int sessions = 0;
     };
     int burn(const QString& id, const QString& imagePath);
-    // Medium, drive and write parameters; underrun protection forced on, or as the drive can.
-    int prepare(const QString& id, bool forceBurnProof, Disc& out);
+    // Medium, drive and write parameters; underrun protection where the drive reports it.
+    int prepare(const QString& id, Disc& out);
+    bool underrunProtectionReported(const QString& id, int writeCapabilities);
     // The next writable address, which must be valid and 0, and room for the sectors.
     int startAddress(const QString& id, int tracks, qint64 sectors, quint32& start);
     // Cache, wait for the drive, close track and session.
@@ -77,8 +94,8 @@ private:
     void failedWrite(const QString& id);
     // 1 ready, 2 still busy (sense 2/0C), 0 failed.
     int PollUnitReady(const QString& id);
-    // Streams one source; a result code other than Success ends the burn.
-    int writeSource(const QString& id, const Source& source, quint32& lba);
+    // Streams the sources in order; a result code other than Success ends the burn.
+    int writeSources(const QString& id, const QList<BurnSource>& sources, quint32& lba);
     bool writeBuffer(const QString& id, std::span<quint8> data, quint32& lba);
     void letEventsRun();
 

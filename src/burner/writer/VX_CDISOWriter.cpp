@@ -27,12 +27,15 @@ int VX_CDISOWriter::WriteISOtoCD(const QString& id)
     if (!image.isFile() || image.size() < kMinImageBytes)
         return Result::FileAccess;
     const qint64 sectors = (image.size() + VX_CDDataWriter::kSector - 1) / VX_CDDataWriter::kSector;
+    const VX_CDDataWriter::DriveClaim claim(t_, id);
+    if (claim.result() != Result::Success)
+        return claim.result();
 
     engine_.TestMode = TestMode;
     engine_.NextSessionAllowed = NextSessionAllowed;
     engine_.EjectAfterWrite = EjectAfterWrite;
     VX_CDDataWriter::Disc disc;
-    if (const int r = engine_.prepare(id, false, disc); r != Result::Success)
+    if (const int r = engine_.prepare(id, disc); r != Result::Success)
         return r;
     quint32 start = 0;
     if (const int r = engine_.startAddress(id, disc.tracks, sectors, start); r != Result::Success)
@@ -43,7 +46,8 @@ int VX_CDISOWriter::WriteISOtoCD(const QString& id)
     engine_.totalSectors_ = sectors;
     quint32 lba = start;
     // A Cancel pressed before this point stays set: nothing is written then.
-    const int r = bCancel ? int(Result::Success) : engine_.writeSource(id, {isoFile_, sectors}, lba);
+    const int r = bCancel ? int(Result::Success)
+                          : engine_.writeSources(id, {BurnSource {isoFile_, image.size(), sectors}}, lba);
     if (r == Result::WriteFailed)
         engine_.failedWrite(id);
     if (r != Result::Success)

@@ -1,0 +1,136 @@
+// Duplicate search over a large archive: 100,000 records whose files exist, 5,000 of them with a twin (the
+// same file name in another folder, the same title in other letter case). Runs the search under both
+// options and prints the processor time of each and, as duplicates_s, of both together (the machine's other
+// work does not count; the wall time of both stands beside it).
+#include "archive/archivedatabase.h"
+#include "archive/archiveschema.h"
+#include "archivetools/duplicatesearch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <ctime>
+
+using namespace sonavi;
+
+namespace {
+
+constexpr int RecordCount = 100000;
+constexpr int Twins = 5000;
+
+void figure(const char* name, double value, const char* unit)
+{
+    std::printf("figure: %s = %.2f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+QString word(QRandomGenerator& random, int length)
+{
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüß");
+    QString out;
+    for (int i = 0; i < length; ++i)
+        out += letters.at(random.bounded(letters.size()));
+    out[0] = out[0].toUpper();
+    return out;
+}
+
+double processSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+bool touch(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+// A search that lists its rows and lets no event run: the window's own work is not measured.
+class CountingSink final : public DuplicateSink {
+public:
+    int rows = 0;
+    void showProgress(const QString&, int) override {}
+    void addRow(const DuplicateRow&) override { ++rows; }
+    void idle() override {}
+    bool cancelRequested() const override { return false; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    const QString archive = folder.path() + QStringLiteral("/bench.mav");
+    QString error;
+    if (!createDatabaseFile(archive, DatabaseKind::Archive, &error)) {
+        std::fprintf(stderr, "creating the archive failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    ArchiveDatabase database;
+    if (!database.open(archive) || !database.beginBatch())
+        return 1;
+    QRandomGenerator random(4711);
+    const int folders = 2000;
+    for (int f = 0; f < folders; ++f)
+        QDir().mkpath(folder.path() + QStringLiteral("/Musik/Ordner %1").arg(f));
+    int made = 0;
+    const auto add = [&](const QString& path, const QString& title, const QString& artist) {
+        FieldValues values;
+        values.set(Field::Pfad, path);
+        values.set(Field::Titel, title);
+        values.set(Field::Interpret, artist);
+        return touch(path) && database.append(values).has_value() && ++made;
+    };
+    for (int i = 0; made < RecordCount; ++i) {
+        const QString artist = word(random, 4 + random.bounded(10));
+        const QString title = QStringLiteral("%1 %2 %3").arg(word(random, 3 + random.bounded(10)), word(random, 2 + random.bounded(10))).arg(i);
+        const QString name = artist + QStringLiteral(" - ") + title + QStringLiteral(".mp3");
+        const QString folderPath = folder.path() + QStringLiteral("/Musik/Ordner %1/").arg(random.bounded(folders));
+        if (!add(folderPath + name, title, artist))
+            return 1;
+        if (i < Twins) {
+            const QString other = folder.path() + QStringLiteral("/Musik/Ordner %1/").arg((i * 7 + 1) % folders);
+            if (other != folderPath && !add(other + name, title.toLower(), artist))
+                return 1;
+        }
+    }
+    if (!database.endBatch())
+        return 1;
+    database.close();
+
+    // One search first, unmeasured: the archive and the folders are read once from the disk, as they are
+    // by any search after the program's first.
+    {
+        CountingSink warmUp;
+        runDuplicateSearch(archive, DuplicateOption::Titles, warmUp);
+    }
+    double total = 0;
+    double wall = 0;
+    for (const auto& [option, name] : {std::pair {DuplicateOption::FileNames, "duplicates_file_names_s"},
+                                       std::pair {DuplicateOption::Titles, "duplicates_titles_s"}}) {
+        CountingSink sink;
+        QElapsedTimer timer;
+        timer.start();
+        const double start = processSeconds();
+        const DuplicateOutcome outcome = runDuplicateSearch(archive, option, sink);
+        const double seconds = processSeconds() - start;
+        wall += timer.nsecsElapsed() / 1e9;
+        if (outcome.end != DuplicateOutcome::End::Finished) {
+            std::fprintf(stderr, "the search did not finish: %s\n", qPrintable(outcome.error));
+            return 1;
+        }
+        std::fprintf(stderr, "%s: %d records listed\n", name, outcome.listed);
+        figure(name, seconds, "s");
+        total += seconds;
+    }
+    figure("duplicates_s", total, "s");
+    figure("duplicates_wall_s", wall, "s");
+    return 0;
+}

@@ -1,0 +1,144 @@
+#include "archivetools/duplicatesearch.h"
+
+#include "archive/archivedatabase.h"
+#include "archive/archivequery.h"
+#include "core/rounding.h"
+#include "core/utilities.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace sonavi {
+
+namespace {
+
+int duplicatePercent(int done, int total) { return static_cast<int>(roundHalfEven(100.0 * done / total)); }
+int duplicateBarWidth(int done, int total) { return static_cast<int>(roundHalfEven(double(ProgressBarFull) * done / total)); }
+
+DuplicateRow duplicateRowOf(const DuplicateRecord& record)
+{
+    return {record.nr, record.pfad, record.interpret, record.titel, {}, false};
+}
+
+// Every record in title order with the fields the search shows; a field without value stays a null text.
+std::optional<std::vector<DuplicateRecord>> readDuplicateRecords(const QString& archivePath, QString* error)
+{
+    ArchiveQuery query;
+    query.orderBy(Field::Titel);
+    const Field fields[] = {Field::Nr, Field::Pfad, Field::Interpret, Field::Titel};
+    std::vector<DuplicateRecord> records;
+    const bool read = ArchiveDatabase::readFieldsApart(
+        archivePath, query, fields, [&records](int count) { records.reserve(static_cast<size_t>(count)); },
+        [&records](std::span<const QString> values) {
+            records.push_back({values[0].toLongLong(), values[1], values[2], values[3]});
+        },
+        error);
+    if (!read)
+        return std::nullopt;
+    return records;
+}
+
+} // namespace
+
+DuplicateOutcome runDuplicateSearch(const QString& archivePath, DuplicateOption option, DuplicateSink& sink)
+{
+    DuplicateOutcome outcome;
+    const auto records = readDuplicateRecords(archivePath, &outcome.error);
+    if (!records) {
+        outcome.end = DuplicateOutcome::End::Failed;
+        return outcome;
+    }
+    if (records->empty()) {
+        outcome.end = DuplicateOutcome::End::Empty;
+        return outcome;
+    }
+
+    // First pass: the records whose file exists give the values of the second.
+    const int total = static_cast<int>(records->size());
+    std::vector<int> values;
+    values.reserve(records->size());
+    for (int i = 1; i <= total; ++i) {
+        const DuplicateRecord& record = (*records)[static_cast<size_t>(i - 1)];
+        if (!record.pfad.isNull() && DateiExistiert(record.pfad)) {
+            values.push_back(i - 1);
+            sink.showProgress(QStringLiteral("Suche wird vorbereitet  %1%").arg(duplicatePercent(i, total)), duplicateBarWidth(i, total));
+            sink.idle();
+        } else {
+            sink.addRow(duplicateRowOf(record));
+            ++outcome.missing;
+        }
+        if (sink.cancelRequested()) {
+            sink.idle();
+            break;
+        }
+    }
+    if (outcome.missing > 0) {
+        outcome.end = DuplicateOutcome::End::MissingFiles;
+        return outcome;
+    }
+
+    // Second pass: the group of each value, each record listed once.
+    const DuplicateMatcher matcher(*records, option);
+    std::vector<bool> listed(records->size(), false);
+    std::vector<bool> groupDone(static_cast<size_t>(matcher.groupCount()), false);
+    const int n = static_cast<int>(values.size());
+    for (int i = 0; i < n; ++i) {
+        const int group = matcher.groupOf(values[static_cast<size_t>(i)]);
+        // A group met before lists nothing new: all of its records were listed then.
+        if (group >= 0 && !groupDone[static_cast<size_t>(group)]) {
+            groupDone[static_cast<size_t>(group)] = true;
+            const std::vector<int>& members = matcher.members(group);
+            if (members.size() >= 2) {
+                for (size_t j = 0; j < members.size(); ++j) {
+                    const auto record = static_cast<size_t>(members[j]);
+                    if (!listed[record]) {
+                        listed[record] = true;
+                        ++outcome.listed;
+                        DuplicateRow row = duplicateRowOf((*records)[record]);
+                        row.size = duplicateSizeText(QFileInfo(row.pfad).size());
+                        sink.addRow(row);
+                        if (j + 1 == members.size())
+                            sink.addRow(DuplicateRow::separatorRow());
+                    }
+                    sink.idle();
+                }
+            }
+        }
+        sink.showProgress(QStringLiteral("Suche läuft  %1%").arg(duplicatePercent(i, n)), duplicateBarWidth(i, n));
+        sink.idle();
+        if (sink.cancelRequested()) {
+            sink.idle();
+            break;
+        }
+    }
+    sink.showProgress(QStringLiteral("Suche abgeschlossen  100%"), ProgressBarFull);
+    outcome.cancelled = sink.cancelRequested();
+    return outcome;
+}
+
+QString duplicateSizeText(qint64 bytes)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(double(bytes) / 1024.0, 'f', 1) + QStringLiteral(" KB");
+}
+
+QString missingFilesMessage(int missing)
+{
+    return QStringLiteral("Es wurde(n) %1Titel mit falschem Pfad im Musikarchiv gefunden!\n"
+                          "Bitte löschen Sie diese Titel aus dem Musikarchiv.\n\n"
+                          "Wiederholen Sie anschliessend bitte die Suche nach Doubletten.")
+        .arg(missing);
+}
+
+QString duplicatesFoundText(DuplicateOption option, int listed)
+{
+    if (option == DuplicateOption::FileNames)
+        return QStringLiteral("Es wurden %1 Doubletten im Dateinamen gefunden.").arg(listed);
+    return QStringLiteral("Es wurden %1 Doubletten im Titel des ID3Tag gefunden. Es ist möglich, das doppelte Titel "
+                          "einen unterschiedlichen Interpreten haben! Entscheiden Sie also bitte sorgfälltig, welche "
+                          "Titel Sie aus dem Musikarchiv oder der Festplatte löschen möchten.")
+        .arg(listed);
+}
+
+} // namespace sonavi

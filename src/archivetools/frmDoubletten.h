@@ -1,0 +1,90 @@
+#pragma once
+// The duplicate window "Suche nach Doubletten": searches the archive for records whose file name or tag
+// title recurs (duplicatesearch.h), shows the details of a clicked row and removes a duplicate into the
+// trash or from the archive. Topmost and modeless; the main window stays usable. It narrows the main
+// window's record set to a clicked row's path and sets it back to the whole archive when it closes.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeView;
+
+namespace sonavi {
+
+class ArchiveView;
+class DuplicateList;
+
+class frmDoubletten : public QWidget {
+    Q_OBJECT
+public:
+    frmDoubletten(ArchiveView& data1, QWidget* mainWindow);
+    ~frmDoubletten() override;
+
+    // The one duplicate window of the program, loaded when needed, shown and brought to the front.
+    static frmDoubletten* showWindow(ArchiveView& data1, QWidget* mainWindow);
+    // The loaded window, or nullptr.
+    static frmDoubletten* loaded();
+
+    QTreeView* List1;
+    DuplicateList* rows; // what List1 shows
+    QGroupBox* Frame1;
+    QLabel* Label1;
+    QComboBox* Combo1;
+    QLabel* Label3;
+    QLabel* ProgressBar;
+    QLabel* Label2;
+    QGroupBox* Frame3;
+    QPlainTextEdit* lblHinweis;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QGroupBox* Frame2;
+    QListWidget* List3;
+    QMenu* Menue;
+    QAction* InPapierkorb;
+    QAction* AusMAloeschen; // objectName "AusMAlöschen"
+
+    bool SucheAbbrechen = false;
+    bool FehlendeDateienGelistet = false;
+    bool running() const { return running_; }
+
+    // Shows a popup menu at a screen position; tests replace it so that no menu blocks.
+    std::function<void(QMenu*, const QPoint&)> popupMenu;
+
+    void Combo1_Click();
+    // "Suche starten", or "Suche abbrechen" while a run goes on.
+    void Command1_Click();
+    // A mouse button released over List1: details of the selected row, the popup for the right button.
+    void List1_MouseUp(Qt::MouseButton button, const QPoint& globalPos);
+    void InPapierkorb_Click();
+    void AusMAloeschen_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class RunSink;
+
+    void setProgress(const QString& text, int width);
+    void endRun();
+    // The record of the row last clicked, while a row shows it; 0 otherwise.
+    qint64 clickedRecord() const;
+
+    ArchiveView& data1_;
+    QPointer<QWidget> mainWindow_;
+    bool running_ = false;
+    bool closeAfterRun_ = false;
+    qint64 clickedNr_ = 0;
+};
+
+} // namespace sonavi

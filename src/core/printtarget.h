@@ -1,0 +1,51 @@
+#pragma once
+// Where a printout goes: the system's default printer, or, where there is none, a PDF file (A4, no margins)
+// that the user names through the file dialog when the job starts.
+
+#include <QString>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace sonavi {
+
+class PrintTarget {
+public:
+    // dpi: the resolution the printout lays itself out in; 0 keeps the printer's own.
+    explicit PrintTarget(int dpi = 0);
+    ~PrintTarget();
+    PrintTarget(const PrintTarget&) = delete;
+    PrintTarget& operator=(const PrintTarget&) = delete;
+
+    QPrinter& printer() const { return *printer_; }
+    bool isPdf() const { return pdf_; }
+    // The printer's name, or what stands for the PDF file.
+    QString name() const;
+    // Asks for the PDF file when there is no printer; false when none was chosen.
+    bool chooseOutput(QWidget* parent, const QString& caption);
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    bool pdf_ = false;
+};
+
+// Text of a printout in "Arial" (Liberation Sans), placed by the top of its line as the printouts count.
+class PrintText {
+public:
+    // unitsPerPoint: the painter's units in a typographic point (20 for twips, dpi / 72 for pixels).
+    PrintText(QPainter& painter, double unitsPerPoint);
+    void font(double points, bool bold);
+    void text(double x, double top, const QString& text);
+
+private:
+    QPainter& painter_;
+    double unitsPerPoint_;
+    int ascent_ = 0;
+};
+
+// The notice between the page number and the name of a printout's first header line.
+QString printNotice();
+
+} // namespace sonavi

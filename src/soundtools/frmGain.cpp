@@ -1,0 +1,387 @@
+#include "soundtools/frmGain.h"
+
+#include "core/appinfo.h"
+#include "core/program.h"
+#include "core/seams.h"
+#include "core/twips.h"
+#include "core/utilities.h"
+#include "soundtools/levelpictures.h"
+#include "soundtools/soundtooldrives.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+namespace sonavi {
+
+namespace {
+
+constexpr int kGainWaitMs = 60000;
+const QString kUnknownDrive = QStringLiteral("Die Datei befindet sich auf einem unbekannten Datenträger!");
+const QString kReady = QStringLiteral("Bereit...");
+const QString kFixedDisk = QStringLiteral("Festplatte");
+
+void tell(QWidget* parent, const QString& text)
+{
+    seams().dialogs->messageBox(parent, QMessageBox::Information, programName(), text, QMessageBox::Ok,
+                                QMessageBox::Ok);
+}
+
+QLabel* gainLabel(QWidget* parent, const QString& text, const QRect& geometry, const char* name = nullptr)
+{
+    auto* label = new QLabel(text, parent);
+    if (name)
+        label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    return label;
+}
+
+QPushButton* gainButton(QWidget* parent, const char* name, const QString& text, const QString& toolTip,
+                        const QRect& geometry)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(toolTip);
+    button->setGeometry(geometry);
+    return button;
+}
+
+QTimer* gainTimer(QObject* parent, const char* name, int interval)
+{
+    auto* timer = new QTimer(parent);
+    timer->setObjectName(QLatin1String(name));
+    timer->setInterval(interval);
+    return timer;
+}
+
+} // namespace
+
+frmGain::frmGain(QWidget* parent, const QString& mp3gain)
+    : QWidget(parent, Qt::Window)
+    , mp3gain_(mp3gain)
+{
+    setObjectName(QStringLiteral("frmGain"));
+    setWindowTitle(QStringLiteral("Lautstärke - Anpassung (Normalizer)"));
+    setFixedSize(660, 556);
+
+    auto* pathFrame = new QGroupBox(QStringLiteral("Pfad der zu ändernden Datei"), this);
+    pathFrame->setGeometry(10, 6, 640, 50);
+    lblQuellPfad = gainLabel(pathFrame, {}, QRect(10, 20, 620, 22), "lblQuellPfad");
+    Label14 = gainLabel(this, {}, QRect(12, 60, 636, 20), "Label14");
+    auto* descriptionFrame = new QGroupBox(QStringLiteral("Beschreibung"), this);
+    descriptionFrame->setGeometry(10, 82, 640, 86);
+    Label9 = gainLabel(descriptionFrame, {}, QRect(10, 20, 620, 62), "Label9");
+    Label9->setWordWrap(true);
+    Label9->setText(QStringLiteral("Mit Hilfe dieses Modul kann die Lautstärke der MP3-Datei analysiert, und gegebenen "
+                                   "Falls geändert werden.\nDie Lautstärkenänderung wird unmittelbar an der MP3-Datei "
+                                   "vorgenommen und verändert dabei weder die Qualität noch den ID3-Tag."));
+
+    picAnalyse[1] = new LevelPicture(this, false, Qt::black);
+    picAnalyse[1]->setObjectName(QStringLiteral("picAnalyse(1)"));
+    picAnalyse[1]->setGeometry(10, 176, 500, 128);
+    picAnalyse[0] = new LevelPicture(this, true, Qt::green);
+    picAnalyse[0]->setObjectName(QStringLiteral("picAnalyse(0)"));
+    picAnalyse[0]->setGeometry(10, 306, 500, 128);
+    picVUMeter[0] = new LevelMeter(this, false);
+    picVUMeter[0]->setObjectName(QStringLiteral("picVUMeter(0)"));
+    picVUMeter[0]->setGeometry(570, 176, 30, 128);
+    picVUMeter[1] = new LevelMeter(this, true);
+    picVUMeter[1]->setObjectName(QStringLiteral("picVUMeter(1)"));
+    picVUMeter[1]->setGeometry(570, 306, 30, 128);
+    gainLabel(this, QStringLiteral("max"), QRect(530, 176, 36, 18));
+    gainLabel(this, QStringLiteral("0"), QRect(530, 296, 36, 18));
+    gainLabel(this, QStringLiteral("max"), QRect(530, 416, 36, 18));
+    gainLabel(this, QStringLiteral("L"), QRect(608, 231, 20, 18));
+    gainLabel(this, QStringLiteral("R"), QRect(608, 361, 20, 18));
+
+    Slider1 = new QSlider(Qt::Horizontal, this);
+    Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider1->setRange(-6, 6);
+    Slider1->setPageStep(1);
+    Slider1->setTickPosition(QSlider::TicksBelow);
+    Slider1->setGeometry(10, 444, 320, 28);
+    gainLabel(this, QStringLiteral("-6 dB"), QRect(10, 472, 60, 18));
+    gainLabel(this, QStringLiteral("+/- 0 dB"), QRect(140, 472, 70, 18));
+    gainLabel(this, QStringLiteral("+6 dB"), QRect(290, 472, 60, 18));
+    lblDB = gainLabel(this, QStringLiteral("0"), QRect(345, 448, 30, 20), "lblDB");
+    lblDB->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    gainLabel(this, QStringLiteral("dB"), QRect(380, 448, 30, 20));
+
+    Command1 = gainButton(this, "Command1", QStringLiteral("      Lautstärke ändern"),
+                          QStringLiteral(" Lautstärke ändern"), QRect(10, 496, 180, 32));
+    Command1->setEnabled(false);
+    cmdPlay = gainButton(this, "cmdPlay", QStringLiteral(" >"), QStringLiteral(" Play"), QRect(200, 496, 50, 32));
+    cmdStop = gainButton(this, "cmdStop", QStringLiteral(" stop"), QStringLiteral(" Stop"), QRect(255, 496, 60, 32));
+    cmdAnalyse = gainButton(this, "cmdAnalyse", QStringLiteral("     Analyse"), QStringLiteral(" Analyse"),
+                            QRect(325, 496, 120, 32));
+    Command2 = gainButton(this, "Command2", QStringLiteral("     Schliessen"), QStringLiteral(" Anwendung schliessen"),
+                          QRect(530, 496, 120, 32));
+    lblStatus = gainLabel(this, {}, QRect(0, 534, 660, 22), "lblStatus");
+    lblStatus->setFrameShape(QFrame::StyledPanel);
+    lblStatus->setFrameShadow(QFrame::Sunken);
+
+    Timer1 = gainTimer(this, "Timer1", 50);
+    Timer2 = gainTimer(this, "Timer2", 100);
+    Timer3 = gainTimer(this, "Timer3", 500);
+    Timer3->setSingleShot(true);
+
+    connect(Slider1, &QSlider::valueChanged, this, &frmGain::Slider1_Change);
+    connect(Command1, &QPushButton::clicked, this, &frmGain::Command1_Click);
+    connect(cmdPlay, &QPushButton::clicked, this, &frmGain::cmdPlay_Click);
+    connect(cmdStop, &QPushButton::clicked, this, &frmGain::cmdStop_Click);
+    connect(cmdAnalyse, &QPushButton::clicked, this, &frmGain::cmdAnalyse_Click);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Timer1, &QTimer::timeout, this, &frmGain::Timer1_Timer);
+    connect(Timer2, &QTimer::timeout, this, &frmGain::Timer2_Timer);
+    connect(Timer3, &QTimer::timeout, this, &frmGain::Timer3_Timer);
+
+    move(twipsToPixels(100), twipsToPixels(100));
+    Timer1->start();
+    Timer3->start();
+}
+
+frmGain::~frmGain() { freeStream(); }
+
+void frmGain::setPath(const QString& path)
+{
+    path_ = path;
+    lblQuellPfad->setText(path);
+    seams().clock->idle();
+    driveKind_ = GetDriveKind(path, seams().drives->mounted());
+    Label14->setText(QStringLiteral("Die zu bearbeitende MP3-Datei befindet sich auf: ") + driveKind_);
+    lblStatus->setText(driveKind_.isEmpty() ? kUnknownDrive : kReady);
+}
+
+void frmGain::Timer3_Timer()
+{
+    Timer3->stop();
+    if (driveKind_ == kFixedDisk && !busy_) {
+        seams().clock->idle();
+        cmdAnalyse_Click();
+    }
+}
+
+void frmGain::setBusy(bool busy)
+{
+    busy_ = busy;
+    setEnabled(!busy);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void frmGain::cmdAnalyse_Click()
+{
+    if (busy_)
+        return;
+    Timer2->stop();
+    cmdAnalyse->setEnabled(false);
+    Timer1->stop();
+    setBusy(true);
+    lblStatus->setText(QStringLiteral("Analyse der Lautstärke, bitte warten..."));
+    for (LevelPicture* picture : picAnalyse) {
+        picture->clear();
+        picture->setBackColor(Qt::black);
+    }
+    seams().clock->idle();
+
+    freeStream();
+    counts_ = {};
+    LevelScanner scanner;
+    const bool decodable = scanner.open(path_);
+    if (!decodable)
+        tell(this, QStringLiteral("Can't play stream"));
+    picAnalyse[1]->setBackColor(Qt::green);
+    const QPointer<frmGain> alive(this);
+    for (int k = 1; decodable && k <= scanner.points(); ++k) {
+        const LevelPoint point = scanner.level(k);
+        counts_.add(point);
+        lblStatus->setText(QStringLiteral("LoPik: %1  |  HiPik: %2").arg(counts_.LoPik).arg(counts_.HiPik));
+        picAnalyse[1]->setLevel(k, point.left);
+        picAnalyse[0]->setLevel(k, point.right);
+        seams().clock->idle();
+        if (!alive)
+            return;
+    }
+    setBusy(false);
+    // A file that could not be read gets no recommendation.
+    const int step = decodable ? recommendedGain(counts_) : 0;
+    Slider1->setValue(step);
+    Command1->setEnabled(step != 0);
+    Timer1->start();
+    lblStatus->setText(kReady);
+}
+
+void frmGain::Slider1_Change(int value)
+{
+    Command1->setEnabled(value != 0);
+    lblDB->setText(QString::number(value));
+    Slider1->setToolTip(QStringLiteral("%1 db").arg(value));
+    if (driveKind_.isEmpty())
+        lblStatus->setText(kUnknownDrive);
+}
+
+void frmGain::Command1_Click()
+{
+    if (driveKind_ == QLatin1String("CD-ROM")) {
+        tell(this, QStringLiteral("Die MP3-Datei kann nicht geändert werden, da sie sich auf einem CD-Rom Laufwerk "
+                                  "befindet!"));
+        return;
+    }
+    if (driveKind_ != kFixedDisk) {
+        freeStream();
+        if (DateiInBenutzung(path_)) {
+            MessageWindowRequest request;
+            request.title = QStringLiteral(" Aktuelle Wiedergabe anhalten!");
+            request.text = QStringLiteral("Diese Datei liegt auf keinem lokalen Datenträger. Soll die momentane "
+                                          "Wiedergabe für eine fehlerfreie Lautstärkeanpassung angehalten werden?");
+            request.captions[0] = QStringLiteral("Ja");
+            request.captions[1] = QStringLiteral("Nein");
+            request.captions[2] = QStringLiteral("Abbrechen");
+            request.visible[2] = false;
+            if (seams().dialogs->messageWindow(this, request) != QLatin1String("Ja")) {
+                lblStatus->setText(QStringLiteral("Lautstärkeanpassung konnte nicht durchgeführt werden!"));
+                setEnabled(true);
+                seams().clock->idle();
+                setFocus();
+                Slider1->setValue(0);
+                return;
+            }
+            emit releaseDecksRequested();
+        }
+    }
+    cmdAnalyse->setEnabled(true);
+    lblStatus->setText(QStringLiteral("Lautstärke ändern, bitte warten..."));
+    lblStatus->repaint();
+    seams().clock->idle();
+    const int step = Slider1->value();
+    setBusy(true);
+    ChildProcess* gain = seams().processes->start(mp3gain_, mp3GainArguments(step, path_), kGainWaitMs);
+    connect(gain, &ChildProcess::finished, this, &frmGain::gainChanged);
+}
+
+void frmGain::gainChanged(int exitCode, const QString& errorText)
+{
+    setBusy(false);
+    seams().clock->idle();
+    setFocus();
+    Slider1->setValue(0);
+    if (exitCode == 0) {
+        lblStatus->setText(QStringLiteral("Lautstärke angepasst"));
+        return;
+    }
+    const QString failed = QStringLiteral("Lautstärkeanpassung konnte nicht durchgeführt werden!");
+    lblStatus->setText(failed);
+    tell(this, errorText.isEmpty() ? failed : failed + QStringLiteral("\n\n") + errorText.right(400));
+}
+
+void frmGain::cmdPlay_Click()
+{
+    Timer2->start();
+    emit releaseDecksRequested();
+    freeStream();
+    stream_ = audio::StreamCreateFile(false, path_, 0, 0, 0);
+    const bool playing = stream_ && audio::StreamPlay(stream_, false, 0);
+    lblStatus->setText(playing ? QStringLiteral("Wiedergabe...") : QStringLiteral("Wiedergabefehler!"));
+}
+
+void frmGain::cmdStop_Click()
+{
+    Timer2->stop();
+    for (LevelPicture* picture : picAnalyse)
+        picture->setMarker(0);
+    emit releaseDecksRequested();
+    freeStream();
+    lblStatus->setText(QStringLiteral("Wiedergabe beendet."));
+}
+
+void frmGain::Timer2_Timer()
+{
+    const qint64 length = audio::StreamGetLength(stream_);
+    const qint64 position = audio::ChannelGetPosition(stream_);
+    if (length <= 0 || position < 0)
+        return;
+    const int x = int(std::lround(double(position) / double(length) * LevelPicture::kScaleWidth)) + 1;
+    for (LevelPicture* picture : picAnalyse)
+        picture->setMarker(x);
+}
+
+void frmGain::Timer1_Timer()
+{
+    const qint32 level = audio::ChannelIsActive(stream_) == audio::kActivePlaying ? audio::ChannelGetLevel(stream_) : -1;
+    if (level < 0) {
+        for (LevelMeter* meter : picVUMeter)
+            meter->empty();
+        return;
+    }
+    picVUMeter[0]->showLevel(level & 0xFFFF);
+    picVUMeter[1]->showLevel((level >> 16) & 0xFFFF);
+}
+
+void frmGain::closeEvent(QCloseEvent* event)
+{
+    // A scan or an unfinished change of the file keeps the window open.
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    freeStream();
+    event->accept();
+}
+
+void frmGain::freeStream()
+{
+    if (stream_)
+        audio::StreamFree(stream_);
+    stream_ = 0;
+}
+
+LoudnessOpener::LoudnessOpener(QWidget* mainWindow)
+    : QObject(mainWindow)
+    , mainWindow_(mainWindow)
+{
+    setObjectName(QStringLiteral("LoudnessOpener"));
+}
+
+void LoudnessOpener::WLGain_Click(const QString& path)
+{
+    const QString mp3gain = findHelperProgram(QStringLiteral("mp3gain"));
+    if (mp3gain.isEmpty()) {
+        const auto answer = seams().dialogs->messageBox(
+            mainWindow_, QMessageBox::Warning, programName(),
+            QStringLiteral("Für diese Funktion fehlt eine Komponente, soll diese jetzt aus dem Internet heruntergeladen "
+                           "werden?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer == QMessageBox::Yes)
+            emit updateWindowRequested(QStringLiteral("Gain"));
+        else
+            tell(mainWindow_, QStringLiteral("Lautstärkeanpassung konnte nicht gestartet werden!"));
+        return;
+    }
+    if (!DateiExistiert(path)) {
+        tell(mainWindow_, QStringLiteral("Die Datei ist nicht vorhanden!"));
+        return;
+    }
+    if (!seams().files->isWritable(path)) {
+        tell(mainWindow_, QStringLiteral("Die Datei ist schreibgeschützt und deshalb ist eine Lautstärkeanpassung nicht "
+                                         "möglich, heben Sie bitte den Schreibschutz auf."));
+        return;
+    }
+    open(path, mp3gain);
+}
+
+frmGain* LoudnessOpener::open(const QString& path, const QString& mp3gain)
+{
+    auto* window = new frmGain(mainWindow_, mp3gain);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &frmGain::releaseDecksRequested, this, &LoudnessOpener::releaseDecksRequested);
+    window->setPath(path);
+    window->show();
+    return window;
+}
+
+} // namespace sonavi

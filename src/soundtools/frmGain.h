@@ -1,0 +1,103 @@
+#pragma once
+// The loudness window: it scans one MP3 file's level at 500 points, draws it, recommends a gain step and
+// changes the file's loudness in place with mp3gain. It can also play the file with a level meter.
+// What it needs of the decks (their streams let go before it plays or changes the file) it asks for.
+
+#include "platform/audio/audio.h"
+#include "soundtools/loudness.h"
+
+#include <QWidget>
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+namespace sonavi {
+
+class LevelMeter;
+class LevelPicture;
+
+class frmGain : public QWidget {
+    Q_OBJECT
+public:
+    // mp3gain: the program that changes the file.
+    frmGain(QWidget* parent, const QString& mp3gain);
+    ~frmGain() override;
+
+    QLabel* lblQuellPfad;
+    QLabel* Label14;
+    QLabel* Label9;
+    QSlider* Slider1;
+    QLabel* lblDB;
+    QPushButton* Command1;
+    QPushButton* cmdPlay;
+    QPushButton* cmdStop;
+    QPushButton* cmdAnalyse;
+    QPushButton* Command2;
+    std::array<LevelPicture*, 2> picAnalyse {};
+    std::array<LevelMeter*, 2> picVUMeter {};
+    QLabel* lblStatus;
+    QTimer* Timer1;
+    QTimer* Timer2;
+    QTimer* Timer3;
+
+    // The file the window works on; setting it starts the window's checks.
+    void setPath(const QString& path);
+    const QString& path() const { return path_; }
+    const QString& driveKind() const { return driveKind_; }
+    const LevelCounts& counts() const { return counts_; }
+
+    void cmdAnalyse_Click();
+    void Command1_Click();
+    void cmdPlay_Click();
+    void cmdStop_Click();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer3_Timer();
+
+signals:
+    // Both decks are to let their streams go.
+    void releaseDecksRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Slider1_Change(int value);
+    void gainChanged(int exitCode, const QString& errorText);
+    void freeStream();
+    void setBusy(bool busy);
+
+    QString mp3gain_;
+    QString path_;
+    QString driveKind_;
+    audio::Handle stream_ = 0;
+    LevelCounts counts_;
+    bool busy_ = false;
+};
+
+// Opens the loudness window for files the playlists and the archive hand it.
+class LoudnessOpener : public QObject {
+    Q_OBJECT
+public:
+    explicit LoudnessOpener(QWidget* mainWindow);
+
+    // The playlist's item on the selected row's file: mp3gain must be there (else the offer of the version
+    // query) and the file must exist and be writable.
+    void WLGain_Click(const QString& path);
+    // The window on path, shown not modal; the caller has checked the file and found mp3gain.
+    frmGain* open(const QString& path, const QString& mp3gain);
+
+signals:
+    // The version query is to offer the missing component.
+    void updateWindowRequested(const QString& UpdateMode);
+    void releaseDecksRequested();
+
+private:
+    QWidget* mainWindow_;
+};
+
+} // namespace sonavi

@@ -1,0 +1,310 @@
+#include "soundtools/frmKonvertieren.h"
+
+#include "core/seams.h"
+#include "core/twips.h"
+#include "soundtools/frmWavZuMp3.h"
+#include "soundtools/frmWriteWave.h"
+#include "soundtools/soundtooldrives.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QSlider>
+#include <QStringListModel>
+#include <QTreeView>
+
+namespace sonavi {
+
+namespace {
+
+const QString kCyan = QStringLiteral("color: rgb(0,255,255); background: transparent;");
+const QString kGreenList = QStringLiteral("color: rgb(0,255,0); background: black; border: 1px solid gray;");
+const int kWorkerMargin = twipsToPixels(100);
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setStyleSheet(kCyan);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QComboBox* driveList(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(geometry);
+    box->addItems(pickableDrives(seams().drives->mounted()));
+    return box;
+}
+
+QTreeView* folderList(QWidget* parent, const char* name, QFileSystemModel* model, const QRect& geometry)
+{
+    // The folders in the current one, and ".." to go up.
+    model->setFilter(QDir::AllDirs | QDir::NoDot);
+    auto* view = new QTreeView(parent);
+    view->setObjectName(QLatin1String(name));
+    view->setModel(model);
+    view->setHeaderHidden(true);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    for (int column = 1; column < model->columnCount(); ++column)
+        view->hideColumn(column);
+    view->setStyleSheet(kGreenList);
+    view->setGeometry(geometry);
+    return view;
+}
+
+QListView* fileList(QWidget* parent, const char* name, QStringListModel* model, const QRect& geometry)
+{
+    auto* view = new QListView(parent);
+    view->setObjectName(QLatin1String(name));
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setStyleSheet(kGreenList);
+    view->setGeometry(geometry);
+    return view;
+}
+
+QComboBox* typeList(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->addItems({QStringLiteral("WAV"), QStringLiteral("MP3")});
+    box->setGeometry(geometry);
+    return box;
+}
+
+// The files of folder matching "*." & type, letter case ignored, sorted by name.
+QStringList filesOfType(const QString& folder, const QString& type)
+{
+    return QDir(folder).entryList({QStringLiteral("*.") + type}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+QPointer<frmKonvertieren>& openConverter()
+{
+    static QPointer<frmKonvertieren> window;
+    return window;
+}
+
+} // namespace
+
+frmKonvertieren::frmKonvertieren(QWidget* mainWindow, const QString& startFolder)
+    : QWidget(mainWindow, Qt::Window | Qt::WindowStaysOnTopHint)
+    , folders_(startFolder, seams().drives->mounted())
+    , sourceFolders_(new QFileSystemModel(this))
+    , targetFolders_(new QFileSystemModel(this))
+    , sourceFiles_(new QStringListModel(this))
+    , targetFiles_(new QStringListModel(this))
+{
+    setObjectName(QStringLiteral("frmKonvertieren"));
+    setWindowTitle(QStringLiteral("Sonavi   Datei-Formatkonvertierung"));
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setFixedSize(640, 480);
+
+    Label1 = caption(this, "Label1",
+                     QStringLiteral("Wählen Sie die Quelldateien aus, legen Sie das Zielverzeichnis fest und klicken "
+                                    "Sie auf 'Start', um  zu beginnen."),
+                     QRect(10, 6, 620, 36));
+    Label1->setWordWrap(true);
+    Label2 = caption(this, "Label2", QStringLiteral("Quellverzeichnis:"), QRect(10, 46, 305, 18));
+    Label3 = caption(this, "Label3", QStringLiteral("Zielverzeichnis:"), QRect(325, 46, 305, 18));
+    Drive1 = driveList(this, "Drive1", QRect(10, 66, 305, 24));
+    Drive2 = driveList(this, "Drive2", QRect(325, 66, 305, 24));
+    Dir1 = folderList(this, "Dir1", sourceFolders_, QRect(10, 94, 305, 128));
+    Dir2 = folderList(this, "Dir2", targetFolders_, QRect(325, 94, 305, 128));
+    Label4 = caption(this, "Label4", {}, QRect(10, 224, 305, 18));
+    Label5 = caption(this, "Label5", {}, QRect(325, 224, 305, 18));
+    Label6 = caption(this, "Label6", QStringLiteral("Datei die konvertiert werden soll, bitte markieren"),
+                     QRect(10, 248, 305, 18));
+    Label7 = caption(this, "Label7", QStringLiteral("Namen der konvertierten Dateien"), QRect(325, 248, 305, 18));
+    File1 = fileList(this, "File1", sourceFiles_, QRect(10, 268, 305, 120));
+    File1->setSelectionMode(QAbstractItemView::SingleSelection);
+    File2 = fileList(this, "File2", targetFiles_, QRect(325, 268, 305, 120));
+    File2->setSelectionMode(QAbstractItemView::NoSelection);
+    Label8 = caption(this, "Label8", QStringLiteral("Quelldatentyp:"), QRect(10, 400, 100, 22));
+    Combo1 = typeList(this, "Combo1", QRect(110, 398, 75, 24));
+    Label9 = caption(this, "Label9", QStringLiteral("Zieldatentyp:"), QRect(200, 400, 95, 22));
+    Combo2 = typeList(this, "Combo2", QRect(295, 398, 75, 24));
+    Combo2->setEnabled(false); // follows the source type
+    Slider1 = new QSlider(Qt::Horizontal, this);
+    Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider1->setRange(1, 9);
+    Slider1->setPageStep(1);
+    Slider1->setTickPosition(QSlider::TicksBelow);
+    Slider1->setToolTip(QStringLiteral("Encode Bitrate auswählen"));
+    Slider1->setGeometry(10, 436, 200, 30);
+    Label10 = caption(this, "Label10", {}, QRect(220, 440, 150, 22));
+    Command1 = new QPushButton(QStringLiteral("      Start"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setToolTip(QStringLiteral("Konvertierung starten"));
+    Command1->setGeometry(400, 430, 110, 36);
+    Command2 = new QPushButton(QStringLiteral("      Beenden"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setToolTip(QStringLiteral("Beenden"));
+    Command2->setGeometry(520, 430, 110, 36);
+
+    connect(Drive1, &QComboBox::textActivated, this, &frmKonvertieren::Drive1_Change);
+    connect(Drive2, &QComboBox::textActivated, this, &frmKonvertieren::Drive2_Change);
+    for (QTreeView* view : {Dir1, Dir2}) {
+        const bool source = view == Dir1;
+        QFileSystemModel* model = source ? sourceFolders_ : targetFolders_;
+        const auto change = [this, model, source](const QModelIndex& index) {
+            source ? Dir1_Change(model->filePath(index)) : Dir2_Change(model->filePath(index));
+        };
+        // A double click (or Enter) opens a folder, as in a file dialog.
+        connect(view, &QTreeView::activated, this, change);
+    }
+    connect(Combo1, &QComboBox::activated, this, &frmKonvertieren::Combo1_Click);
+    connect(Combo2, &QComboBox::currentTextChanged, this, &frmKonvertieren::refreshFiles);
+    connect(Slider1, &QSlider::valueChanged, this, [this](int step) { Label10->setText(bitrateText(step)); });
+    connect(Command1, &QPushButton::clicked, this, &frmKonvertieren::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+
+    Combo1->setCurrentText(QStringLiteral("WAV"));
+    Combo2->setCurrentText(QStringLiteral("MP3"));
+    Slider1->setValue(4);
+    Label10->setText(bitrateText(4));
+    showFolders();
+    if (mainWindow)
+        move(mainWindow->pos() + QPoint(twipsToPixels(100), twipsToPixels(100)));
+}
+
+frmKonvertieren::~frmKonvertieren() = default;
+
+frmKonvertieren* frmKonvertieren::showWindow(QWidget* mainWindow)
+{
+    QPointer<frmKonvertieren>& window = openConverter();
+    if (!window) {
+        window = new frmKonvertieren(mainWindow, QDir::currentPath());
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+QString frmKonvertieren::sourceType() const { return Combo1->currentText(); }
+QString frmKonvertieren::targetType() const { return Combo2->currentText(); }
+QStringList frmKonvertieren::sourceFiles() const { return sourceFiles_->stringList(); }
+QStringList frmKonvertieren::targetFiles() const { return targetFiles_->stringList(); }
+
+void frmKonvertieren::Drive1_Change(const QString& drive)
+{
+    folders_.changeSourceDrive(drive);
+    showFolders();
+}
+
+void frmKonvertieren::Dir1_Change(const QString& folder)
+{
+    folders_.changeSourceFolder(folder);
+    showFolders();
+}
+
+void frmKonvertieren::Drive2_Change(const QString& drive)
+{
+    folders_.changeTargetDrive(drive);
+    showFolders();
+}
+
+void frmKonvertieren::Dir2_Change(const QString& folder)
+{
+    folders_.changeTargetFolder(folder);
+    showFolders();
+}
+
+void frmKonvertieren::Combo1_Click()
+{
+    const bool toMp3 = sourceType() == QLatin1String("WAV");
+    Combo2->setCurrentText(toMp3 ? QStringLiteral("MP3") : QStringLiteral("WAV"));
+    Slider1->setVisible(toMp3);
+    Label10->setVisible(toMp3);
+    refreshFiles();
+}
+
+// Both drive lists, folder lists and path labels show the folders as they are now.
+void frmKonvertieren::showFolders()
+{
+    const auto show = [](QComboBox* drives, QTreeView* view, QFileSystemModel* model, const QString& drive,
+                         const QString& folder) {
+        if (drives->findText(drive) < 0)
+            drives->addItem(drive);
+        drives->setCurrentText(drive);
+        view->setRootIndex(model->setRootPath(folder));
+    };
+    show(Drive1, Dir1, sourceFolders_, folders_.sourceDrive, folders_.sourceFolder);
+    show(Drive2, Dir2, targetFolders_, folders_.targetDrive, folders_.targetFolder);
+    Label4->setText(folders_.sourceFolder);
+    Label5->setText(folders_.targetPrefix());
+    refreshFiles();
+}
+
+void frmKonvertieren::refreshFiles()
+{
+    const QString selected = File1->currentIndex().isValid() ? File1->currentIndex().data().toString() : QString();
+    sourceFiles_->setStringList(filesOfType(folders_.sourceFolder, sourceType()));
+    targetFiles_->setStringList(filesOfType(folders_.targetFolder, targetType()));
+    if (!selected.isEmpty())
+        selectSourceFile(selected);
+}
+
+bool frmKonvertieren::selectSourceFile(const QString& name)
+{
+    const int row = sourceFiles_->stringList().indexOf(name);
+    if (row < 0)
+        return false;
+    File1->setCurrentIndex(sourceFiles_->index(row));
+    return true;
+}
+
+void frmKonvertieren::placeWorker(QWidget* worker) const
+{
+    const QRect frame = frameGeometry();
+    const QSize size = worker->frameGeometry().size();
+    worker->move(frame.left() + frame.width() - size.width() - kWorkerMargin,
+                 frame.top() + frame.height() - size.height() - kWorkerMargin);
+}
+
+void frmKonvertieren::Command1_Click()
+{
+    const QModelIndexList selected = File1->selectionModel()->selectedIndexes();
+    if (sourceFiles_->rowCount() == 0 || selected.isEmpty()) {
+        seams().dialogs->messageBox(this, QMessageBox::Information, windowTitle(),
+                                    QStringLiteral("Bitte markieren Sie die Datei die Sie konvertieren möchten"),
+                                    QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    const QString name = selected.first().data().toString();
+    const QString source = QDir(folders_.sourceFolder).filePath(name);
+    const bool toMp3 = sourceType() == QLatin1String("WAV");
+    const QString target =
+        convertedTarget(folders_.targetPrefix(), name, toMp3 ? QStringLiteral(".mp3") : QStringLiteral(".wav"));
+    // An old file of that name goes without a question; the worker reports what fails after this. Workers
+    // belong to the main window, so that they go on when the converter closes.
+    QFile::remove(target);
+    if (toMp3) {
+        frmWavZuMp3* worker = frmWavZuMp3::create(parentWidget());
+        connect(worker, &frmWavZuMp3::finished, this, &frmKonvertieren::refreshFiles);
+        placeWorker(worker);
+        worker->show();
+        worker->start(source, target, tagTitle(target), bitrateOfStep(Slider1->value()));
+    } else {
+        frmWriteWave* worker = frmWriteWave::create(parentWidget());
+        connect(worker, &frmWriteWave::KonvertierungFertig, this, &frmKonvertieren::refreshFiles);
+        placeWorker(worker);
+        worker->show();
+        worker->start(source, target);
+    }
+}
+
+} // namespace sonavi

@@ -1,0 +1,83 @@
+#pragma once
+// The converter window: the user picks a source folder, a target folder and one file, and converts it
+// from WAV to MP3 (the encoding window) or from MP3 to WAV (the WAV writer). It only prepares and starts
+// the work; each start opens one worker window and the converter stays usable.
+
+#include "soundtools/converterrules.h"
+
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QListView;
+class QPushButton;
+class QSlider;
+class QStringListModel;
+class QTreeView;
+
+namespace sonavi {
+
+class frmKonvertieren : public QWidget {
+    Q_OBJECT
+public:
+    // The window over mainWindow (100 twips right of and below its corner), its folders at startFolder.
+    frmKonvertieren(QWidget* mainWindow, const QString& startFolder);
+    ~frmKonvertieren() override;
+
+    // Shows the converter, made once; it deletes itself when it closes.
+    static frmKonvertieren* showWindow(QWidget* mainWindow);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QComboBox* Drive1;
+    QTreeView* Dir1;
+    QComboBox* Drive2;
+    QTreeView* Dir2;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QListView* File1;
+    QListView* File2;
+    QLabel* Label8;
+    QLabel* Label9;
+    QComboBox* Combo1;
+    QComboBox* Combo2;
+    QSlider* Slider1;
+    QLabel* Label10;
+    QPushButton* Command1;
+    QPushButton* Command2;
+
+    const ConverterFolders& folders() const { return folders_; }
+    // The files File1 and File2 list.
+    QStringList sourceFiles() const;
+    QStringList targetFiles() const;
+
+    void Drive1_Change(const QString& drive);
+    void Dir1_Change(const QString& folder);
+    void Drive2_Change(const QString& drive);
+    void Dir2_Change(const QString& folder);
+    void Combo1_Click();
+    // Selects the file of File1 with this name; false when it does not list it.
+    bool selectSourceFile(const QString& name);
+    // Start: converts the selected file of File1.
+    void Command1_Click();
+
+private:
+    QString sourceType() const;
+    QString targetType() const;
+    void showFolders();
+    void refreshFiles();
+    void placeWorker(QWidget* worker) const;
+
+    ConverterFolders folders_;
+    QFileSystemModel* sourceFolders_;
+    QFileSystemModel* targetFolders_;
+    QStringListModel* sourceFiles_;
+    QStringListModel* targetFiles_;
+};
+
+} // namespace sonavi

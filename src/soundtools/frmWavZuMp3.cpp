@@ -1,0 +1,151 @@
+#include "soundtools/frmWavZuMp3.h"
+
+#include "core/program.h"
+#include "core/seams.h"
+#include "core/waitcursor.h"
+#include "soundtools/converterrules.h"
+#include "soundtools/workerlayout.h"
+
+#include <QCloseEvent>
+#include <QRegularExpression>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace sonavi {
+
+namespace {
+
+// Seconds of sound in a decode stream, 0 when there is none.
+double streamSeconds(audio::Handle stream)
+{
+    const qint64 bytes = stream ? audio::StreamGetLength(stream) : -1;
+    return bytes > 0 ? std::max(0.0f, audio::ChannelBytes2Seconds(stream, quint64(bytes))) : 0.0;
+}
+
+// The end of lame's error output: its last lines say what went wrong, its progress lines come before them.
+QString lastLines(const QString& text)
+{
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    while (lines.size() > 4)
+        lines.removeFirst();
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+frmWavZuMp3::frmWavZuMp3(QWidget* parent)
+    : QWidget(parent, workerWindowFlags())
+{
+    setObjectName(QStringLiteral("frmWavZuMp3"));
+    const WorkerControls controls = buildWorkerWindow(this, QStringLiteral("Konvertierung WAV zu MP3, bitte warten..."));
+    lblQuelldatei = controls.lblQuelldatei;
+    ProgressBar1 = controls.ProgressBar1;
+    lblZieldatei = controls.lblZieldatei;
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->hide();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &frmWavZuMp3::Timer1_Timer);
+}
+
+frmWavZuMp3::~frmWavZuMp3() { freeStreams(); }
+
+frmWavZuMp3* frmWavZuMp3::create(QWidget* parent)
+{
+    auto* window = new frmWavZuMp3(parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    return window;
+}
+
+void frmWavZuMp3::start(const QString& source, const QString& target, const QString& title, int kbit)
+{
+    target_ = target;
+    lblQuelldatei->setText(source);
+    Label1->setText(title);
+    lblZieldatei->setText(target);
+    {
+        WaitCursor wait;
+        freeStreams();
+        sourceStream_ = audio::StreamCreateFile(false, source, 0, 0, audio::kStreamDecode);
+        seams().clock->idle();
+    }
+    if (!sourceStream_) {
+        seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(),
+                                    QStringLiteral("FEHLER, kann kein Stream der Wav-Datei erzeugen!"),
+                                    QMessageBox::Ok, QMessageBox::Ok);
+        fail(QStringLiteral("Konvertierung fehlgeschlagen!"));
+        return;
+    }
+    sourceSeconds_ = streamSeconds(sourceStream_);
+    QString lame = findHelperProgram(QStringLiteral("lame"));
+    if (lame.isEmpty())
+        lame = QStringLiteral("lame"); // not found: the start fails and says so
+    ChildProcess* encoder = seams().processes->start(
+        lame, lameArguments(kbit, seams().clock->now().date(), title, source, target));
+    // A failed encoder leaves no half MP3, whether this window is still open or not.
+    connect(encoder, &ChildProcess::finished, encoder, [target](int exitCode, const QString&) {
+        if (exitCode != 0)
+            QFile::remove(target);
+    });
+    connect(encoder, &ChildProcess::finished, this, &frmWavZuMp3::encoderEnded);
+    Timer1->start();
+}
+
+void frmWavZuMp3::Timer1_Timer()
+{
+    if (probeStream_)
+        audio::StreamFree(probeStream_);
+    probeStream_ = audio::StreamCreateFile(false, target_, 0, 0, audio::kStreamDecode);
+    if (sourceSeconds_ <= 0)
+        return;
+    const double progress = streamSeconds(probeStream_) / sourceSeconds_ * 100;
+    if (progress >= 0 && progress <= 100)
+        ProgressBar1->setValue(int(progress));
+}
+
+void frmWavZuMp3::encoderEnded(int exitCode, const QString& errorText)
+{
+    Timer1->stop();
+    if (exitCode == 0) {
+        ProgressBar1->setValue(100);
+        close();
+        return;
+    }
+    QString text = QStringLiteral("Konvertierung fehlgeschlagen!");
+    const QString reason = lastLines(errorText);
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    fail(text);
+}
+
+void frmWavZuMp3::fail(const QString& text)
+{
+    seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, QMessageBox::Ok);
+    close();
+}
+
+void frmWavZuMp3::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (closed_)
+        return;
+    closed_ = true;
+    Timer1->stop();
+    freeStreams();
+    emit finished();
+}
+
+void frmWavZuMp3::freeStreams()
+{
+    for (audio::Handle* stream : {&probeStream_, &sourceStream_}) {
+        if (*stream)
+            audio::StreamFree(*stream);
+        *stream = 0;
+    }
+}
+
+} // namespace sonavi

@@ -1,0 +1,98 @@
+#include "soundtools/frmWriteWave.h"
+
+#include "core/seams.h"
+#include "soundtools/wavwriter.h"
+#include "soundtools/workerlayout.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace sonavi {
+
+frmWriteWave::frmWriteWave(QWidget* parent)
+    : QWidget(parent, workerWindowFlags())
+{
+    setObjectName(QStringLiteral("frmWriteWave"));
+    const WorkerControls controls = buildWorkerWindow(this, QStringLiteral("Konvertierung MP3 zu WAV, bitte warten..."));
+    lblQuelldatei = controls.lblQuelldatei;
+    ProgressBar1 = controls.ProgressBar1;
+    lblZieldatei = controls.lblZieldatei;
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &frmWriteWave::Timer1_Timer);
+}
+
+frmWriteWave::~frmWriteWave() = default;
+
+frmWriteWave* frmWriteWave::create(QWidget* parent)
+{
+    auto* window = new frmWriteWave(parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    return window;
+}
+
+void frmWriteWave::start(const QString& source, const QString& target)
+{
+    source_ = source;
+    target_ = target;
+    lblQuelldatei->setText(source);
+    lblZieldatei->setText(target);
+    Timer1->start();
+}
+
+void frmWriteWave::Timer1_Timer()
+{
+    writer_ = std::make_unique<WaveFileWriter>();
+    if (!writer_->openSource(source_)) {
+        seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(),
+                                    QStringLiteral("Error: Can't play the file"), QMessageBox::Ok, QMessageBox::Ok);
+        close();
+        return;
+    }
+    QString error;
+    if (!writer_->openTarget(target_, &error)) {
+        fail(QStringLiteral("Die WAV-Datei konnte nicht geschrieben werden:\n%1\n\n%2").arg(target_, error));
+        return;
+    }
+    const QPointer<frmWriteWave> alive(this);
+    for (;;) {
+        const WaveFileWriter::Step step = writer_->copyBlock(&error);
+        if (step == WaveFileWriter::Step::Done)
+            break;
+        if (step == WaveFileWriter::Step::Failed) {
+            fail(QStringLiteral("Die Datei konnte nicht vollständig konvertiert werden:\n%1\n\n%2").arg(source_, error));
+            return;
+        }
+        ProgressBar1->setValue(writer_->progress());
+        seams().clock->idle();
+        // Closing the window during the copy has already finished the file.
+        if (!alive || closed_)
+            return;
+    }
+    close();
+}
+
+void frmWriteWave::fail(const QString& text)
+{
+    writer_->finish();
+    seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, QMessageBox::Ok);
+    close();
+}
+
+void frmWriteWave::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (closed_)
+        return;
+    closed_ = true;
+    Timer1->stop();
+    if (writer_)
+        writer_->finish();
+    emit KonvertierungFertig();
+}
+
+} // namespace sonavi

@@ -1,0 +1,53 @@
+#pragma once
+// The worker window that converts one audio file to a WAV file: its caller starts it with the source and
+// the target, it begins a second later, shows the progress and closes itself when done. Closing it earlier
+// ends the copy with a correct header for what was written. Its closing, in every way, is announced by
+// KonvertierungFertig, which the export waits for between titles.
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+namespace sonavi {
+
+class WaveFileWriter;
+
+class frmWriteWave : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmWriteWave(QWidget* parent = nullptr);
+    ~frmWriteWave() override;
+
+    // A new window, not shown yet (its caller places it first); it deletes itself when it closes.
+    static frmWriteWave* create(QWidget* parent);
+
+    QLabel* lblQuelldatei;
+    QProgressBar* ProgressBar1;
+    QLabel* lblZieldatei;
+    QTimer* Timer1;
+
+    // Shows the paths and arms the one-second timer that starts the conversion.
+    void start(const QString& source, const QString& target);
+    // The timer's one tick: opens the source, copies it block by block and closes the window.
+    void Timer1_Timer();
+
+signals:
+    void KonvertierungFertig();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Reports a failure after the copy has ended.
+    void fail(const QString& text);
+
+    QString source_;
+    QString target_;
+    std::unique_ptr<WaveFileWriter> writer_;
+    bool closed_ = false;
+};
+
+} // namespace sonavi

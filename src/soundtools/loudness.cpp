@@ -1,0 +1,87 @@
+#include "soundtools/loudness.h"
+
+#include <cmath>
+#include <vector>
+
+namespace sonavi {
+
+void LevelCounts::add(const LevelPoint& point)
+{
+    const int loudest = std::max(point.left, point.right);
+    Clip += loudest > 127;
+    HiPik += loudest > 120;
+    LoPik += loudest > 88;
+    Over70 += loudest > 70;
+}
+
+int recommendedGain(const LevelCounts& counts)
+{
+    // Each later rule overrides the earlier ones.
+    int step = counts.HiPik > 20 ? -1 : 0;
+    if (counts.HiPik <= 20 && counts.LoPik >= 100)
+        step = 0;
+    if (counts.HiPik < 1)
+        step = 1;
+    if (counts.LoPik < 1)
+        step = 2;
+    if (counts.Over70 < 1)
+        step = 3;
+    return step;
+}
+
+QStringList mp3GainArguments(int step, const QString& path)
+{
+    return {QStringLiteral("-g"), QString::number(step), path};
+}
+
+LevelScanner::~LevelScanner()
+{
+    if (stream_)
+        audio::StreamFree(stream_);
+}
+
+bool LevelScanner::open(const QString& path)
+{
+    if (stream_)
+        audio::StreamFree(stream_);
+    stream_ = audio::StreamCreateFile(false, path, 0, 0, audio::kStreamDecode);
+    if (!stream_)
+        return false;
+    audio::ChannelInfo info;
+    audio::ChannelGetInfo(stream_, info);
+    channels_ = std::max(1, info.chans);
+    frameBytes_ = channels_ * 2;
+    windowFrames_ = std::max(1, info.freq / 50); // 20 ms, as the level meter reads it
+    length_ = std::max<qint64>(0, audio::StreamGetLength(stream_));
+    return true;
+}
+
+int LevelScanner::points() const
+{
+    return int(std::min<qint64>(kPoints, length_));
+}
+
+LevelPoint LevelScanner::level(int k)
+{
+    // Points lie at 1, 1 + step, 1 + 2 step, ... bytes with step = length / 500.
+    const double step = double(length_) / kPoints;
+    const qint64 byte = std::llround(1 + (k - 1) * step);
+    const qint64 frame = std::min(byte / frameBytes_, std::max<qint64>(0, length_ / frameBytes_ - 1));
+    LevelPoint point;
+    if (!audio::ChannelSetPosition(stream_, quint64(frame * frameBytes_)))
+        return point;
+    std::vector<qint16> samples(size_t(windowFrames_ * channels_));
+    const qint32 got = audio::ChannelGetData(stream_, samples.data(), quint32(samples.size() * 2));
+    int left = 0;
+    int right = 0;
+    for (qint32 i = 0; i + channels_ <= got / 2; i += channels_) {
+        left = std::max(left, std::abs(int(samples[size_t(i)])));
+        right = std::max(right, std::abs(int(samples[size_t(i + channels_ - 1)])));
+    }
+    const auto scaled = [](int peak) { return int(std::lround(std::min(peak, 32767) / 32768.0 * 128.0)); };
+    point.left = scaled(left);
+    point.right = scaled(right);
+    return point;
+}
+
+} // namespace sonavi

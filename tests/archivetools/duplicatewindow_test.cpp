@@ -1,0 +1,200 @@
+// The duplicate window: its run states, the details of a clicked row and the two commands.
+#include "archivetools_fixture.h"
+
+#include "archivetools/duplicatedetails.h"
+#include "archivetools/duplicatelist.h"
+#include "archivetools/frmDoubletten.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace sonavi::test {
+namespace {
+
+class DuplicateWindowTest : public ArchiveToolsTest {
+protected:
+    frmDoubletten& open()
+    {
+        window = new frmDoubletten(openData1(), nullptr);
+        window->popupMenu = [this](QMenu* menu, const QPoint&) {
+            popups << menu;
+            popupStates = {window->InPapierkorb->isEnabled(), window->AusMAloeschen->isEnabled()};
+        };
+        return *window;
+    }
+    void click(int row, Qt::MouseButton button = Qt::LeftButton)
+    {
+        window->List1->setCurrentIndex(window->rows->index(row, 0));
+        window->List1_MouseUp(button, {});
+    }
+    QStringList details() const
+    {
+        QStringList lines;
+        for (int i = 0; i < window->List3->count(); ++i)
+            lines << window->List3->item(i)->text();
+        return lines;
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        ArchiveToolsTest::TearDown();
+    }
+
+    QPointer<frmDoubletten> window;
+    QList<QMenu*> popups;
+    std::pair<bool, bool> popupStates;
+};
+
+TEST_F(DuplicateWindowTest, EmptyArchiveMakesTheSearchImpossible)
+{
+    frmDoubletten& w = open();
+    EXPECT_EQ(w.Combo1->currentText(), QStringLiteral("Datei-Namen"));
+    EXPECT_TRUE(w.lblHinweis->toPlainText().startsWith(QStringLiteral("Die Doubletten-Suche liegt momentan")));
+    w.Command1_Click();
+    EXPECT_EQ(w.lblHinweis->toPlainText(), QStringLiteral("Suche nicht möglich"));
+    EXPECT_FALSE(w.Command1->isEnabled());
+    EXPECT_TRUE(w.Command2->isEnabled());
+}
+
+TEST_F(DuplicateWindowTest, FinishedRunColoursTheComparedColumn)
+{
+    addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
+    addTitle(QStringLiteral("B/x.mp3"), QStringLiteral("b"));
+    frmDoubletten& w = open();
+    w.Command1_Click();
+    EXPECT_EQ(w.rows->rowCount(), 3);
+    EXPECT_EQ(w.rows->redColumn(), DuplicateList::ColPfad);
+    EXPECT_EQ(w.rows->row(0).size, duplicateSizeText(2048));
+    EXPECT_EQ(w.lblHinweis->toPlainText(), QStringLiteral("Es wurden 2 Doubletten im Dateinamen gefunden."));
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("Suche abgeschlossen  100%"));
+    EXPECT_EQ(w.Command1->text(), QStringLiteral("      Suche starten"));
+
+    w.Combo1->setCurrentIndex(1);
+    w.Command1_Click();
+    EXPECT_EQ(w.rows->rowCount(), 0);
+    EXPECT_EQ(w.rows->redColumn(), DuplicateList::ColTitel);
+}
+
+TEST_F(DuplicateWindowTest, CancelDuringTheSecondPassEmptiesTheList)
+{
+    addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
+    addTitle(QStringLiteral("B/x.mp3"), QStringLiteral("b"));
+    addTitle(QStringLiteral("C/y.mp3"), QStringLiteral("c"));
+    frmDoubletten& w = open();
+    QObject::connect(w.rows, &QAbstractItemModel::rowsInserted, &w, [&w] {
+        EXPECT_EQ(w.Command1->text(), QStringLiteral("     Suche abbrechen"));
+        EXPECT_FALSE(w.Command2->isEnabled());
+        w.Command1_Click(); // the cancel
+    });
+    w.Command1_Click();
+    EXPECT_EQ(w.rows->rowCount(), 0);
+    EXPECT_EQ(w.lblHinweis->toPlainText(), QStringLiteral("Suche abgebrochen ..."));
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("Suche abgeschlossen  100%"));
+    EXPECT_EQ(w.Command1->text(), QStringLiteral("      Suche starten"));
+    EXPECT_TRUE(w.Command2->isEnabled());
+}
+
+TEST_F(DuplicateWindowTest, MissingFileRowOffersOnlyTheArchiveCommand)
+{
+    addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
+    const qint64 gone = addTitle(QStringLiteral("B/gone.mp3"), QStringLiteral("b"), true);
+    frmDoubletten& w = open();
+    w.Command1_Click();
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_EQ(fakes.dialogs.asked[0].title, QStringLiteral("Hinweis"));
+    EXPECT_EQ(fakes.dialogs.asked[0].text, missingFilesMessage(1));
+    EXPECT_TRUE(w.FehlendeDateienGelistet);
+    ASSERT_EQ(w.rows->rowCount(), 1);
+
+    click(0, Qt::RightButton);
+    EXPECT_TRUE(details().isEmpty());
+    EXPECT_EQ(data1->count(), 1); // the grid shows the record's path
+    ASSERT_EQ(popups.size(), 1);
+    EXPECT_EQ(popupStates, std::make_pair(false, true));
+    w.AusMAloeschen_Click();
+    EXPECT_FALSE(archiveDatabase().record(gone).isValid());
+    EXPECT_EQ(w.rows->rowCount(), 0);
+}
+
+TEST_F(DuplicateWindowTest, DetailsAndArchiveCommandActOnTheClickedRecord)
+{
+    // Two records of one path: the click narrows the grid to both, the command deletes the clicked one.
+    const qint64 first = addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
+    const qint64 second = addRecord(QStringLiteral("b"), QStringLiteral("Artist of b"), musicPath(QStringLiteral("A/x.mp3")));
+    frmDoubletten& w = open();
+    w.Command1_Click();
+    ASSERT_EQ(w.rows->rowCount(), 3);
+    const int row = w.rows->rowOfRecord(second);
+
+    click(2, Qt::RightButton); // the separator
+    EXPECT_TRUE(details().isEmpty());
+    EXPECT_TRUE(popups.isEmpty());
+
+    click(row, Qt::RightButton);
+    EXPECT_EQ(data1->count(), 2);
+    ASSERT_EQ(details().size(), 6);
+    EXPECT_EQ(details()[0], QStringLiteral("Datei-Pfad:\t") + musicPath(QStringLiteral("A/x.mp3")));
+    EXPECT_EQ(details()[2], QStringLiteral("Titel:\tb"));
+    EXPECT_EQ(popupStates, std::make_pair(true, true));
+    w.AusMAloeschen_Click();
+    EXPECT_TRUE(archiveDatabase().record(first).isValid());
+    EXPECT_FALSE(archiveDatabase().record(second).isValid());
+    EXPECT_EQ(w.rows->rowOfRecord(second), -1);
+    EXPECT_EQ(w.rows->rowCount(), 2);
+    EXPECT_TRUE(QFile::exists(musicPath(QStringLiteral("A/x.mp3"))));
+    EXPECT_EQ(details().size(), 6); // the details stay until the next click
+
+    // Closing sets the grid back to the whole archive.
+    w.close();
+    EXPECT_EQ(data1->recordSource(), ArchiveQuery::defaultQuery());
+}
+
+TEST_F(DuplicateWindowTest, TrashCommandDeletesOnlyWhenTheFileWent)
+{
+    const qint64 keep = addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
+    const qint64 trash = addTitle(QStringLiteral("B/x.mp3"), QStringLiteral("b"));
+    frmDoubletten& w = open();
+    w.Command1_Click();
+    const QString path = musicPath(QStringLiteral("B/x.mp3"));
+
+    fakes.files.untrashable << path;
+    click(w.rows->rowOfRecord(trash), Qt::RightButton);
+    w.InPapierkorb_Click();
+    EXPECT_TRUE(archiveDatabase().record(trash).isValid());
+    EXPECT_NE(w.rows->rowOfRecord(trash), -1);
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_TRUE(fakes.dialogs.asked[0].text.contains(QStringLiteral("\"x.mp3\"")));
+
+    fakes.files.untrashable.clear();
+    QDir().mkpath(qEnvironmentVariable("XDG_DATA_HOME"));
+    w.InPapierkorb_Click();
+    EXPECT_FALSE(archiveDatabase().record(trash).isValid());
+    EXPECT_TRUE(archiveDatabase().record(keep).isValid());
+    EXPECT_EQ(w.rows->rowOfRecord(trash), -1);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files/x.mp3")));
+}
+
+TEST(DuplicateDetails, LinesAndTimes)
+{
+    EXPECT_EQ(duplicatePlayingTime(62 * 60 + 5.4), QStringLiteral("62:05"));
+    EXPECT_EQ(duplicatePlayingTime(59.9), QStringLiteral("00:59"));
+    const QDateTime time(QDate(2004, 3, 5), QTime(9, 7, 3), Qt::UTC);
+    EXPECT_EQ(FileTimeToText(time), QStringLiteral("05.03.2004  09:07:03"));
+    EXPECT_EQ(FileTimeToText({}), QString());
+
+    DuplicateRow row {7, QStringLiteral("/m/x.mp3"), QStringLiteral("Art"), QStringLiteral("Tit"), QStringLiteral("1,0 KB")};
+    DuplicateFileFacts facts {128, QStringLiteral("MPEG 1.0"), 44100, QStringLiteral("Joint Stereo"), 3725.4, {}, time};
+    EXPECT_EQ(duplicateDetailLines(row, facts),
+              (QStringList {"Datei-Pfad:\t/m/x.mp3", "Interpret:\tArt", "Titel:\tTit",
+                            "Bitrate:\t128kbit \tDateigröße:\t1,0 KB\tSpielzeit: 62:05",
+                            "Version:\tMPEG 1.0\tSamplerate:\t44100hz, Joint Stereo\tErstellt: ",
+                            "Zuletzt geändert: 05.03.2004  09:07:03"}));
+}
+
+} // namespace
+} // namespace sonavi::test

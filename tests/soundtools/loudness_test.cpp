@@ -1,0 +1,261 @@
+// The loudness window: drive kinds, the scan's recommendation, applying a step through mp3gain and the
+// checks before the window opens.
+#include "core/utilities.h"
+#include "soundtools/frmGain.h"
+#include "soundtools/levelpictures.h"
+#include "soundtools/soundtooldrives.h"
+#include "support/audio_fixtures.h"
+#include "support/data_folder.h"
+#include "support/fake_seams.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace sonavi {
+namespace {
+
+TEST(GetDriveKind, FromTheMountThatHoldsThePath)
+{
+    const QList<MountedDrive> mounts {{"/", MountedDrive::Other},          {"/home", MountedDrive::Fixed},
+                                      {"/media/stick", MountedDrive::Removable}, {"/mnt/nas", MountedDrive::Network},
+                                      {"/media/cdrom", MountedDrive::Optical},   {"/run/ram", MountedDrive::Ram}};
+    const struct {
+        const char* path;
+        const char* kind;
+    } cases[] = {{"/home/dj/a.mp3", "Festplatte"},         {"/media/stick/a.mp3", "Wechseldatenträger"},
+                 {"/mnt/nas/music/a.mp3", "Netzlaufwerk"}, {"/media/cdrom/a.mp3", "CD-ROM"},
+                 {"/run/ram/a.mp3", "RAM-Disk"},           {"/opt/a.mp3", "Festplatte"},
+                 {"/media/sticky/a.mp3", "Festplatte"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetDriveKind(QString::fromUtf8(c.path), mounts), QString::fromUtf8(c.kind)) << c.path;
+    EXPECT_EQ(GetDriveKind("/home/a.mp3", {}), "") << "no mount holds it";
+}
+
+TEST(RecommendedGain, LaterRulesOverrideEarlierOnes)
+{
+    const struct {
+        LevelCounts counts;
+        int step;
+    } cases[] = {
+        {{0, 0, 0, 0}, 3},       {{0, 0, 0, 40}, 2},       {{0, 0, 30, 90}, 1},
+        {{0, 5, 30, 90}, 0},     {{0, 5, 120, 300}, 0},    {{0, 21, 120, 300}, -1},
+        {{30, 21, 400, 480}, -1}, // clipping changes nothing
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(recommendedGain(c.counts), c.step) << c.counts.HiPik << " " << c.counts.LoPik;
+}
+
+class LoudnessWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(audio::InitOffline(0));
+        fakes.drives.drives = {{"/", MountedDrive::Other}};
+    }
+    void TearDown() override
+    {
+        window.reset();
+        while (audio::Free()) {
+        }
+    }
+    // An MP3 tone at amplitude (0..1 of full scale).
+    QString tone(double amplitude)
+    {
+        const QString wav = dir.filePath("tone.wav");
+        const QString mp3 = dir.filePath(QStringLiteral("tone%1.mp3").arg(amplitude));
+        EXPECT_TRUE(test::writeWav(wav, test::sine(1.0, 440, amplitude)));
+        EXPECT_TRUE(test::encodeMp3(wav, mp3));
+        return mp3;
+    }
+    frmGain& open(const QString& path)
+    {
+        window = std::make_unique<frmGain>(nullptr, "/usr/bin/mp3gain");
+        window->setPath(path);
+        return *window;
+    }
+    QTemporaryDir dir;
+    test::FakeSeams fakes;
+    std::unique_ptr<frmGain> window;
+};
+
+TEST_F(LoudnessWindowTest, TheScanRecommendsAStepByHowLoudTheFileIs)
+{
+    const struct {
+        double amplitude;
+        int step;
+    } cases[] = {{0.4, 3}, {0.8, 1}, {0.99, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amplitude);
+        frmGain& w = open(tone(c.amplitude));
+        EXPECT_EQ(w.driveKind(), "Festplatte");
+        w.Timer3_Timer(); // the automatic first scan on a fixed disk
+        EXPECT_EQ(w.Slider1->value(), c.step);
+        EXPECT_TRUE(w.Command1->isEnabled());
+        EXPECT_FALSE(w.cmdAnalyse->isEnabled()) << "one scan until a change is applied";
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_EQ(w.lblStatus->text(), "Bereit...");
+        EXPECT_EQ(w.lblDB->text(), QString::number(c.step));
+        EXPECT_EQ(w.picAnalyse[0]->levels().count(-1), 0) << "500 points drawn";
+    }
+}
+
+TEST_F(LoudnessWindowTest, ApplyingPassesTheStepToMp3GainAndResetsTheSlider)
+{
+    const QString path = dir.filePath("a b.mp3");
+    open(path);
+    window->Slider1->setValue(-2);
+    ASSERT_TRUE(window->Command1->isEnabled());
+    window->Command1_Click();
+    ASSERT_EQ(fakes.processes.calls.size(), 1);
+    EXPECT_EQ(fakes.processes.calls[0].program, "/usr/bin/mp3gain");
+    EXPECT_EQ(fakes.processes.calls[0].arguments, (QStringList {"-g", "-2", path}));
+    EXPECT_EQ(fakes.processes.startTimeouts[0], 60000);
+    EXPECT_FALSE(window->isEnabled()) << "the window waits for mp3gain";
+    EXPECT_EQ(window->lblStatus->text(), "Lautstärke ändern, bitte warten...");
+
+    emit fakes.processes.started[0]->finished(0, {});
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->Slider1->value(), 0);
+    EXPECT_FALSE(window->Command1->isEnabled());
+    EXPECT_TRUE(window->cmdAnalyse->isEnabled());
+    EXPECT_EQ(window->lblStatus->text(), "Lautstärke angepasst");
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+}
+
+TEST_F(LoudnessWindowTest, AFailingMissingOrOverrunningMp3GainIsReported)
+{
+    const struct {
+        int exitCode;
+        const char* error;
+    } cases[] = {{1, "mp3gain: cannot write file"}, {-1, "execvp: No such file or directory"}, {-1, "Zeitüberschreitung"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        fakes.dialogs.asked.clear();
+        fakes.processes.started.clear();
+        open(dir.filePath("a.mp3"));
+        window->Slider1->setValue(3);
+        window->Command1_Click();
+        ASSERT_EQ(fakes.processes.started.size(), 1u);
+        emit fakes.processes.started[0]->finished(c.exitCode, QString::fromUtf8(c.error));
+        EXPECT_EQ(window->lblStatus->text(), "Lautstärkeanpassung konnte nicht durchgeführt werden!");
+        EXPECT_EQ(window->Slider1->value(), 0);
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_TRUE(fakes.dialogs.texts().value(0).contains(QString::fromUtf8(c.error)));
+    }
+}
+
+TEST_F(LoudnessWindowTest, ACdIsNotChangedAndAFileInUseOnANetworkDriveAsksFirst)
+{
+    const QString cd = dir.filePath("cd/a.mp3");
+    const QString nas = dir.filePath("nas/a.mp3");
+    fakes.drives.drives << MountedDrive {dir.filePath("cd"), MountedDrive::Optical}
+                        << MountedDrive {dir.filePath("nas"), MountedDrive::Network};
+    open(cd);
+    window->Slider1->setValue(1);
+    window->Command1_Click();
+    EXPECT_TRUE(fakes.processes.calls.isEmpty());
+    EXPECT_EQ(fakes.dialogs.texts().value(0),
+              "Die MP3-Datei kann nicht geändert werden, da sie sich auf einem CD-Rom Laufwerk befindet!");
+
+    QDir(dir.path()).mkpath("nas");
+    QFile(nas).open(QIODevice::WriteOnly);
+    FileHold playing(nas);
+    for (const char* answer : {"Nein", "Ja"}) {
+        open(nas);
+        int release = 0;
+        QObject::connect(window.get(), &frmGain::releaseDecksRequested, [&release] { ++release; });
+        window->Slider1->setValue(1);
+        fakes.dialogs.captions.push_back(QString::fromUtf8(answer));
+        window->Command1_Click();
+        EXPECT_EQ(fakes.dialogs.asked.last().window.title, " Aktuelle Wiedergabe anhalten!");
+        const bool yes = QLatin1String(answer) == QLatin1String("Ja");
+        EXPECT_EQ(release, yes ? 1 : 0);
+        EXPECT_EQ(fakes.processes.calls.size(), yes ? 1 : 0);
+        if (!yes) {
+            EXPECT_EQ(window->lblStatus->text(), "Lautstärkeanpassung konnte nicht durchgeführt werden!");
+            EXPECT_EQ(window->Slider1->value(), 0);
+        }
+    }
+}
+
+TEST_F(LoudnessWindowTest, APathOnNoKnownDriveIsNamedAndNotScanned)
+{
+    fakes.drives.drives.clear();
+    open(tone(0.4));
+    EXPECT_EQ(window->lblStatus->text(), "Die Datei befindet sich auf einem unbekannten Datenträger!");
+    window->Timer3_Timer();
+    EXPECT_TRUE(window->cmdAnalyse->isEnabled()) << "no automatic scan";
+}
+
+TEST_F(LoudnessWindowTest, Mp3GainTakesTheArgumentsAsAStepOfOneAndAHalfDecibels)
+{
+    const QString mp3gain = QStandardPaths::findExecutable("mp3gain");
+    if (mp3gain.isEmpty())
+        GTEST_SKIP() << "mp3gain is not installed";
+    const QString path = tone(0.4);
+    const auto levelOf = [&path] {
+        LevelScanner scanner;
+        EXPECT_TRUE(scanner.open(path));
+        return scanner.level(250).left;
+    };
+    const int before = levelOf();
+    QProcess process;
+    process.start(mp3gain, mp3GainArguments(2, path));
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    // +3 dB: about 1.41 times the amplitude.
+    EXPECT_NEAR(levelOf(), before * 1.41, before * 0.1);
+}
+
+TEST_F(LoudnessWindowTest, WLGainChecksTheFileBeforeTheWindowOpens)
+{
+    QTemporaryDir bin;
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8());
+    LoudnessOpener opener(nullptr);
+    QStringList update;
+    QObject::connect(&opener, &LoudnessOpener::updateWindowRequested, [&update](const QString& mode) { update << mode; });
+    const QString path = dir.filePath("a.mp3");
+    QFile(path).open(QIODevice::WriteOnly);
+
+    // Without mp3gain: the offer of the version query, or the refusal.
+    fakes.dialogs.buttons = {QMessageBox::Yes, QMessageBox::No};
+    opener.WLGain_Click(path);
+    opener.WLGain_Click(path);
+    EXPECT_EQ(update, QStringList {"Gain"});
+    EXPECT_EQ(fakes.dialogs.texts().last(), "Lautstärkeanpassung konnte nicht gestartet werden!");
+
+    QFile program(bin.filePath("mp3gain"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\n");
+    program.close();
+    program.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    fakes.dialogs.asked.clear();
+    opener.WLGain_Click(dir.filePath("missing.mp3"));
+    fakes.files.readOnly << path;
+    opener.WLGain_Click(path);
+    EXPECT_EQ(fakes.dialogs.texts(),
+              (QStringList {"Die Datei ist nicht vorhanden!",
+                            "Die Datei ist schreibgeschützt und deshalb ist eine Lautstärkeanpassung nicht möglich, "
+                            "heben Sie bitte den Schreibschutz auf."}));
+    fakes.files.readOnly.clear();
+    frmGain* opened = nullptr;
+    opener.WLGain_Click(path);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* gain = qobject_cast<frmGain*>(w))
+            opened = gain;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->lblQuellPfad->text(), path);
+    delete opened;
+    qputenv("PATH", oldPath);
+}
+
+} // namespace
+} // namespace sonavi

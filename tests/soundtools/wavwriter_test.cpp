@@ -1,0 +1,157 @@
+// The WAV writer: the header it writes, the samples it copies and how its window ends.
+#include "soundtools/frmWriteWave.h"
+#include "soundtools/wavwriter.h"
+#include "support/audio_fixtures.h"
+#include "support/data_folder.h"
+#include "support/fake_seams.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace sonavi {
+namespace {
+
+TEST(WaveHeader, GoldenBytes)
+{
+    // Mono, 16 bit, 22050 Hz, 1000 data bytes: block align 2, byte rate 44100.
+    EXPECT_EQ(waveHeader({1, 22050, 16}, 1000).toHex(),
+              QByteArray("52494646" "0c040000" "57415645" "666d7420" "10000000" "0100" "0100" "22560000"
+                         "44ac0000" "0200" "1000" "64617461" "e8030000"));
+    // Stereo, 8 bit, 8000 Hz, no data: block align 2, RIFF size 36.
+    EXPECT_EQ(waveHeader({2, 8000, 8}, 0).toHex(),
+              QByteArray("52494646" "24000000" "57415645" "666d7420" "10000000" "0100" "0200" "401f0000"
+                         "803e0000" "0200" "0800" "64617461" "00000000"));
+}
+
+class WavWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(audio::InitOffline(0)); }
+    void TearDown() override
+    {
+        while (audio::Free()) {
+        }
+    }
+    // The PCM that the engine decodes from path.
+    static QByteArray decoded(const QString& path)
+    {
+        QByteArray all;
+        const audio::Handle stream = audio::StreamCreateFile(false, path, 0, 0, audio::kStreamDecode);
+        QByteArray block(4096, 0);
+        for (qint32 n; (n = audio::ChannelGetData(stream, block.data(), quint32(block.size()))) > 0;)
+            all.append(block.constData(), n);
+        audio::StreamFree(stream);
+        return all;
+    }
+    QString file(const char* name) const { return dir.filePath(QLatin1String(name)); }
+    QTemporaryDir dir;
+};
+
+TEST_F(WavWriterTest, WritesTheDecodedSamplesBehindAMatchingHeader)
+{
+    const struct {
+        const char* name;
+        int rate;
+        int channels;
+        bool mp3;
+    } cases[] = {{"mono22.wav", 22050, 1, false}, {"stereo.mp3", 44100, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = file("source.wav");
+        ASSERT_TRUE(test::writeWav(wav, test::wobble(0.7, c.rate, c.channels)));
+        QString source = wav;
+        if (c.mp3) {
+            source = file(c.name);
+            ASSERT_TRUE(test::encodeMp3(wav, source));
+        }
+        // An older, longer file of the target's name loses its tail.
+        const QString target = file("target.wav");
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(400000, 'x'));
+        }
+        WaveFileWriter writer;
+        ASSERT_TRUE(writer.openSource(source));
+        ASSERT_TRUE(writer.openTarget(target, nullptr));
+        QString error;
+        WaveFileWriter::Step step;
+        while ((step = writer.copyBlock(&error)) == WaveFileWriter::Step::More) {
+        }
+        EXPECT_EQ(step, WaveFileWriter::Step::Done) << error.toStdString();
+        EXPECT_EQ(writer.progress(), 100);
+        writer.finish();
+
+        const QByteArray pcm = decoded(source);
+        const QByteArray written = test::fileBytes(target);
+        ASSERT_GT(pcm.size(), 0);
+        EXPECT_EQ(written.size(), 44 + pcm.size());
+        EXPECT_EQ(written.left(44), waveHeader({c.channels, c.rate, 16}, quint32(pcm.size())));
+        EXPECT_TRUE(written.mid(44) == pcm);
+    }
+}
+
+TEST_F(WavWriterTest, ClosingDuringTheCopyLeavesAMatchingHeaderAndSaysItIsDone)
+{
+    test::FakeSeams fakes;
+    const QString source = file("long.wav");
+    ASSERT_TRUE(test::writeWav(source, test::sine(3, 440)));
+    const QString target = file("out.wav");
+    auto* window = frmWriteWave::create(nullptr);
+    int done = 0;
+        QObject::connect(window, &frmWriteWave::KonvertierungFertig, [&done] { ++done; });
+    window->show();
+    window->start(source, target);
+    // The third pass of the copy loop closes the window, as a user would.
+    int blocks = 0;
+    fakes.clock.stepMs = 1;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, window, [&] {
+        if (++blocks == 3)
+            window->close();
+    });
+    closer.start(0);
+    window->Timer1_Timer();
+
+    EXPECT_EQ(done, 1);
+    const QByteArray written = test::fileBytes(target);
+    ASSERT_GT(written.size(), 44);
+    EXPECT_LT(written.size(), 44 + 3 * 44100 * 4) << "the copy stopped early";
+    EXPECT_EQ(written.left(44), waveHeader({2, 44100, 16}, quint32(written.size() - 44)));
+}
+
+TEST_F(WavWriterTest, FailuresAreReportedAndTheWindowAlwaysFinishes)
+{
+    const QString good = file("good.wav");
+    ASSERT_TRUE(test::writeWav(good, test::sine(0.2, 440)));
+    const QString notSound = file("text.mp3");
+    {
+        QFile f(notSound);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a sound file");
+    }
+    const struct {
+        QString source;
+        QString target;
+        QString message;
+    } cases[] = {
+        {notSound, file("a.wav"), "Error: Can't play the file"},
+        {good, file("missing folder/b.wav"), "Die WAV-Datei konnte nicht geschrieben werden:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        test::FakeSeams fakes;
+        auto* window = frmWriteWave::create(nullptr);
+        int done = 0;
+        QObject::connect(window, &frmWriteWave::KonvertierungFertig, [&done] { ++done; });
+        window->start(c.source, c.target);
+        window->Timer1_Timer();
+        EXPECT_EQ(done, 1);
+        EXPECT_TRUE(fakes.dialogs.texts().value(0).startsWith(c.message));
+        EXPECT_FALSE(QFile::exists(c.target)) << "no file for a source that cannot be decoded";
+    }
+}
+
+} // namespace
+} // namespace sonavi

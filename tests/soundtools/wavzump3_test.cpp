@@ -1,0 +1,115 @@
+// The WAV-to-MP3 window: it ends with lame, reports lame's failures and leaves no half MP3.
+#include "soundtools/frmWavZuMp3.h"
+#include "support/audio_fixtures.h"
+#include "support/fake_seams.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace sonavi {
+namespace {
+
+class WavZuMp3Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(audio::InitOffline(0));
+        source = dir.filePath("tone.wav");
+        target = dir.filePath("tone.mp3");
+    }
+    void TearDown() override
+    {
+        while (audio::Free()) {
+        }
+    }
+    frmWavZuMp3* startWindow()
+    {
+        auto* window = frmWavZuMp3::create(nullptr);
+        QObject::connect(window, &frmWavZuMp3::finished, [this] { ++closed; });
+        window->show();
+        window->start(source, target, "tone", 128);
+        return window;
+    }
+    // The number of times the left channel of a decoded file crosses zero upwards, per second.
+    static double frequency(const QString& path, qint64* frames)
+    {
+        const audio::Handle stream = audio::StreamCreateFile(false, path, 0, 0, audio::kStreamDecode);
+        audio::ChannelInfo info;
+        audio::ChannelGetInfo(stream, info);
+        std::vector<qint16> pcm;
+        std::vector<qint16> block(4096);
+        for (qint32 n; (n = audio::ChannelGetData(stream, block.data(), quint32(block.size() * 2))) > 0;)
+            pcm.insert(pcm.end(), block.begin(), block.begin() + n / 2);
+        audio::StreamFree(stream);
+        *frames = qint64(pcm.size()) / info.chans;
+        int ups = 0;
+        const qint64 from = *frames / 5, to = *frames * 4 / 5;
+        for (qint64 f = from + 1; f < to; ++f)
+            ups += pcm[size_t((f - 1) * info.chans)] < 0 && pcm[size_t(f * info.chans)] >= 0;
+        return ups * double(info.freq) / double(to - from);
+    }
+    QTemporaryDir dir;
+    QString source;
+    QString target;
+    int closed = 0;
+    Processes* real = seams().processes;
+    test::FakeSeams fakes;
+};
+
+TEST_F(WavZuMp3Test, ClosesWhenLameEndsWellAndReportsEveryOtherEnd)
+{
+    ASSERT_TRUE(test::writeWav(source, test::sine(0.5, 440)));
+    const struct {
+        int exitCode;
+        QString error;
+        QString message;
+    } cases[] = {
+        {0, {}, {}},
+        {1, "Encoding tone.wav to tone.mp3\nCould not write\n", "Konvertierung fehlgeschlagen!\n\nEncoding tone.wav to tone.mp3\nCould not write"},
+        {-1, "execvp: No such file or directory", "Konvertierung fehlgeschlagen!\n\nexecvp: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        closed = 0;
+        fakes.dialogs.asked.clear();
+        fakes.processes.started.clear();
+        QFile(target).open(QIODevice::WriteOnly); // what lame has written so far
+        frmWavZuMp3* window = startWindow();
+        ASSERT_EQ(fakes.processes.started.size(), 1u);
+        EXPECT_TRUE(window->Timer1->isActive());
+        emit fakes.processes.started[0]->finished(c.exitCode, c.error);
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(QFile::exists(target), c.exitCode == 0) << "a failed encoder leaves no MP3";
+        EXPECT_EQ(fakes.dialogs.texts(), c.message.isEmpty() ? QStringList() : QStringList {c.message});
+        if (c.exitCode == 0)
+            EXPECT_EQ(window->ProgressBar1->value(), 100);
+    }
+}
+
+TEST_F(WavZuMp3Test, RealLameKeepsLengthAndPitchAt44And48Kilohertz)
+{
+    seams().processes = real;
+    for (int rate : {44100, 48000}) {
+        SCOPED_TRACE(rate);
+        closed = 0;
+        QFile::remove(target);
+        ASSERT_TRUE(test::writeWav(source, test::sine(1.0, 1000, 0.5, rate)));
+        startWindow();
+        const QDeadlineTimer deadline(60000);
+        while (!closed && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(closed, 1) << "the window closes when lame ends";
+        EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+        qint64 frames = 0;
+        EXPECT_NEAR(frequency(target, &frames), 1000, 20);
+        // One second at 44.1 kHz, give or take lame's delay and padding.
+        EXPECT_NEAR(double(frames), 44100, 3500);
+    }
+}
+
+} // namespace
+} // namespace sonavi

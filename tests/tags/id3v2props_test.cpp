@@ -191,6 +191,14 @@ TEST(Id3v2Properties, YearsAreSavedInTheFramesOfTheVersionWritten)
     ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
     EXPECT_EQ(QStringList({fresh.ID3V2Year(), fresh.ID3V2Date(), fresh.ID3V2Time()}), QStringList({"2001", "0302", "1830"}));
     EXPECT_FALSE(test::id3v2TagBytes(path).contains("TDRC"));
+
+    // The year and the time stamp are two members: neither writes over the other.
+    fresh.ID3V2Year("2004");
+    fresh.ID3V2RecordingTime("1999-12-31");
+    EXPECT_EQ(fresh.ID3V2Year(), QString("2004"));
+    EXPECT_EQ(fresh.ID3V2RecordingTime(), QString("1999-12-31"));
+    EXPECT_EQ(fresh.ID3V2GetFrameCount(frameId("TYER")), 1);
+    EXPECT_EQ(fresh.ID3V2GetFrameCount(frameId("TDRC")), 1);
 }
 
 TEST(Id3v2Properties, PlayCounterIsUnsigned)

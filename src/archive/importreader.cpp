@@ -6,9 +6,12 @@
 
 namespace sonavi {
 
-ImportReader::ImportReader(std::vector<QString> paths, int threads, size_t window)
+ImportReader::ImportReader(std::vector<QString> paths, int threads, size_t window, std::chrono::milliseconds bound,
+                           ReadFunction read)
     : paths_(std::move(paths))
     , window_(std::max<size_t>(window, 1))
+    , bound_(bound)
+    , read_(std::move(read))
     , slots_(std::min(window_, paths_.size()))
 {
     // The readers share the processors with the writer and whatever else runs; the writer keeps up with
@@ -34,38 +37,53 @@ ImportReader::~ImportReader()
 void ImportReader::work()
 {
     clsAudioGenie tags;
-    std::vector<ReadTitle> read;
     std::unique_lock lock(mutex_);
     for (;;) {
-        const auto mayRead = [this] { return stop_ || next_ >= paths_.size() || next_ < taken_ + window_; };
+        // Files a stuck reader had claimed come first; those read in the meantime are skipped.
+        while (!retry_.empty() && !stop_) {
+            const size_t index = retry_.front();
+            retry_.pop_front();
+            if (index < taken_ || slots_[index % window_].index == index)
+                continue;
+            lock.unlock();
+            ReadTitle title = paths_[index].isEmpty() ? ReadTitle() : read_(tags, paths_[index]);
+            lock.lock();
+            store(index, std::move(title));
+        }
+        const auto mayRead = [this] { return stop_ || next_ >= paths_.size() || next_ < taken_ + window_ || !retry_.empty(); };
         if (!mayRead()) {
             ++waitingReaders_;
             space_.wait(lock, mayRead);
             --waitingReaders_;
         }
+        if (!retry_.empty() && !stop_)
+            continue;
         if (stop_ || next_ >= paths_.size())
             return;
-        // A few files at a time, so that the lock is taken once for a few files and not twice for each.
+        // A few files at a time, so that the lock is taken once for a few files to claim them.
         const size_t first = next_;
         next_ = std::min({first + Chunk, paths_.size(), taken_ + window_});
         const size_t end = next_;
-        lock.unlock();
-        read.clear();
-        for (size_t index = first; index < end; ++index)
-            read.push_back(paths_[index].isEmpty() ? ReadTitle() : readTitle(tags, paths_[index]));
-        lock.lock();
-        for (size_t index = first; index < end; ++index) {
-            // A slot may hold a later title already when the writer passed this one over while it was read.
-            Slot& slot = slots_[index % window_];
-            if (slot.index == SIZE_MAX || slot.index < index) {
-                slot.index = index;
-                slot.title = std::move(read[index - first]);
-            }
+        for (size_t index = first; index < end && !stop_; ++index) {
+            lock.unlock();
+            ReadTitle title = paths_[index].isEmpty() ? ReadTitle() : read_(tags, paths_[index]);
+            lock.lock();
+            store(index, std::move(title));
         }
-        // Only the writer waits for a title, and only for the one it takes next.
-        if (writerWaits_ && taken_ >= first && taken_ < end)
-            titleReady_.notify_one();
     }
+}
+
+void ImportReader::store(size_t index, ReadTitle title)
+{
+    // A slot may hold a later title already when the writer passed this one over while it was read.
+    Slot& slot = slots_[index % window_];
+    if (slot.index == SIZE_MAX || slot.index < index) {
+        slot.index = index;
+        slot.title = std::move(title);
+    }
+    // Only the writer waits for a title, and only for the one it takes next.
+    if (writerWaits_ && taken_ == index)
+        titleReady_.notify_one();
 }
 
 ReadTitle ImportReader::take(size_t index)
@@ -86,8 +104,17 @@ ReadTitle ImportReader::take(size_t index)
     Slot& slot = slots_[index % window_];
     if (slot.index != index) {
         writerWaits_ = true;
-        titleReady_.wait(lock, [&slot, index] { return slot.index == index; });
+        const bool ready = titleReady_.wait_for(lock, bound_, [&slot, index] { return slot.index == index; });
         writerWaits_ = false;
+        if (!ready) {
+            // Its reader is stuck: the files it claimed after this one go to the others, and a new reader
+            // takes its place.
+            for (size_t next = index + 1; next < std::min(next_, index + Chunk); ++next)
+                retry_.push_back(next);
+            threads_.emplace_back([this] { work(); });
+            space_.notify_all();
+            return {std::nullopt, QStringLiteral("Die Tags der Datei ließen sich nicht in angemessener Zeit lesen.")};
+        }
     }
     ReadTitle title = std::move(slot.title);
     // The titles ready right after it come along; the readers' window moves on when this runs again.

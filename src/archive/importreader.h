@@ -7,7 +7,9 @@
 #include "archive/titleimport.h"
 
 #include <QString>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -21,16 +23,21 @@ public:
     static constexpr size_t DefaultWindow = 512;
     static constexpr int MaxThreads = 8;
     static constexpr size_t Chunk = 16; // files a reader takes at a time
+    // A file whose tags take longer is passed over, so that one file never holds up the import.
+    static constexpr std::chrono::milliseconds DefaultBound {20000};
+    using ReadFunction = std::function<ReadTitle(clsAudioGenie& tags, const QString& path)>;
 
     // Starts reading paths; an empty path is skipped. threads 0: one for each processor but the
     // writer's, at least one and at most MaxThreads.
-    explicit ImportReader(std::vector<QString> paths, int threads = 0, size_t window = DefaultWindow);
+    explicit ImportReader(std::vector<QString> paths, int threads = 0, size_t window = DefaultWindow,
+                          std::chrono::milliseconds bound = DefaultBound, ReadFunction read = readTitle);
     ~ImportReader();
     ImportReader(const ImportReader&) = delete;
     ImportReader& operator=(const ImportReader&) = delete;
 
-    // The title of paths[index], waiting for it; indexes are taken in rising order, each once at most
-    // (those not taken are passed over).
+    // The title of paths[index], waiting for it at most the bound (then a title with an error, and a new
+    // reader takes over the files the stuck one had claimed); indexes are taken in rising order, each once
+    // at most (those not taken are passed over).
     ReadTitle take(size_t index);
 
 private:
@@ -39,9 +46,13 @@ private:
         ReadTitle title;
     };
     void work();
+    void store(size_t index, ReadTitle title);
 
     std::vector<QString> paths_;
     const size_t window_;
+    const std::chrono::milliseconds bound_;
+    const ReadFunction read_;
+    std::deque<size_t> retry_; // files of a stuck reader's chunk, for the others
     std::vector<Slot> slots_; // paths[i]'s title in slots_[i % window_]
     size_t next_ = 0;  // the next index a reader takes
     size_t taken_ = 0; // the writer's position

@@ -33,6 +33,7 @@ namespace sonavi {
 
 class ArchiveView;
 class DeckSet;
+struct EditorTags;
 class TempoDetection;
 class clsAudioGenie;
 
@@ -180,8 +181,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // frmTagBearbeiten_controls.cpp: the controls, group by group.
     void showBpm(const QString& text);
     void buildControls();
+    void buildId3v2Group();
+    void buildCoverGroup();
+    void buildLyricsGroup();
+    void buildInfoGroup();
+    void buildWritingGroup();
+    void buildTempoGroup();
+    void buildFilesGroup();
+    void buildHiddenState();
     void fillGenreLists();
     void LoadFieldHistory();
     void connectBoxes();
@@ -190,6 +200,8 @@ private:
     // Applies the opener's rule for a file that may not be written.
     void keepReadOnlyLocked();
     void selectAllRows();
+    // Puts the tags read from a file into the fields.
+    void showTags(EditorTags shown);
     int selectedCount() const;
     TagEditorValues fieldValues() const;
     TickedFields tickedFields() const;

@@ -6,6 +6,8 @@
 #include "tags/clsAudioGenie.h"
 
 #include <QSqlQuery>
+#include <condition_variable>
+#include <mutex>
 #include <taglib/xiphcomment.h>
 
 using namespace sonavi;
@@ -334,6 +336,42 @@ TEST_F(ImportTest, ReadersOnThreadsGiveWhatOneBindingReadsInTurn)
     // A reader left with files not taken ends without waiting for them.
     ImportReader abandoned(paths, 2);
     EXPECT_TRUE(abandoned.take(1).title.has_value());
+}
+
+// A file whose read never ends holds up neither the files before it nor those after it.
+TEST(ImportReaderBound, AStuckFileIsPassedOverAndTheRestIsRead)
+{
+    std::vector<QString> paths;
+    for (int i = 0; i < 40; ++i)
+        paths.push_back(QString("datei%1.mp3").arg(i));
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    const auto read = [&](clsAudioGenie&, const QString& path) {
+        if (path == "datei3.mp3") {
+            std::unique_lock lock(gate);
+            opened.wait(lock, [&] { return open; });
+        }
+        ImportedTitle title;
+        title.Titel = path;
+        return ReadTitle {title, QString()};
+    };
+    {
+        ImportReader reader(paths, 1, ImportReader::DefaultWindow, std::chrono::milliseconds(50), read);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const ReadTitle title = reader.take(i);
+            EXPECT_EQ(title.title.has_value(), i != 3) << i;
+            if (title.title)
+                EXPECT_EQ(title.title->Titel, paths[i]);
+            else
+                EXPECT_FALSE(title.error.isEmpty());
+        }
+        {
+            const std::lock_guard lock(gate);
+            open = true;
+        }
+        opened.notify_all();
+    }
 }
 
 // However slowly the files come, what was added a second ago has reached the file: a crash loses at most

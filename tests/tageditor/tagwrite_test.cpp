@@ -6,6 +6,7 @@
 #include "tageditor_fixture.h"
 
 #include <QCheckBox>
+#include <QtEndian>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -85,6 +86,34 @@ TEST_F(TagEditorTest, SavingTheRatingAgainReplacesTheOldRatingComment)
     const auto t = readTags(a);
     EXPECT_EQ(t.rating, "4");
     EXPECT_EQ(t.ratingFrames, 1);
+}
+
+// The editor read such a file with a 16-bit counter that never passed 32767: it hung.
+TEST_F(TagEditorTest, AFileWith32767CommentsOrMoreIsReadWithItsRating)
+{
+    const QString path = addTitle("comments.mp3", "Viele", "Kommentare");
+    const auto frame = [](const char* id, const QByteArray& body) {
+        QByteArray size(4, '\0');
+        qToBigEndian<quint32>(quint32(body.size()), size.data());
+        return QByteArray(id, 4) + size + QByteArray(2, '\0') + body;
+    };
+    QByteArray frames = frame("TIT2", QByteArray("\0Viele", 6));
+    for (int i = 0; i < 32767; ++i)
+        frames += frame("COMM", QByteArray("\0engx\0", 6));
+    frames += frame("COMM", QByteArray("\0engMusicMatch_Preference\0Sehr gut", 35));
+    const auto n = quint32(frames.size());
+    const char size[4] = {char((n >> 21) & 0x7F), char((n >> 14) & 0x7F), char((n >> 7) & 0x7F), char(n & 0x7F)};
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray old = file.readAll();
+    const QByteArray audio = old.mid(10 + ((old[6] << 21) | (old[7] << 14) | (old[8] << 7) | old[9]));
+    file.resize(0);
+    file.write(QByteArray("ID3\x03\0\0", 6) + QByteArray(size, 4) + frames + audio);
+    file.close();
+
+    openEditor({path});
+    EXPECT_EQ(editor->txtTitelV2->text(), QString("Viele"));
+    EXPECT_EQ(editor->txtBewertungV2->currentText(), QString("Sehr gut"));
 }
 
 TEST_F(TagEditorTest, MultiFileWriteSetsTheTickedFieldsOnEverySelectedFile)

@@ -1,8 +1,9 @@
 // Format codes, stream information and the common fields of the AUDIO family; unreadable files.
-#include "tag_files.h"
+#include "other_formats.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <taglib/id3v2tag.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/xiphcomment.h>
@@ -204,6 +205,90 @@ TEST(AudioFields, ReadTheId3v2FieldsOfAnMp3File)
     ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
     EXPECT_EQ(tags.AUDIOTitle(), QString("Ода к радости"));
     EXPECT_EQ(tags.AUDIOComposer(), QString("Ludwig van Beethoven"));
+}
+
+// The common fields of every format the library reads, written by ffmpeg, read here, written here and read
+// back by ffprobe.
+struct FormatCase {
+    const char* name;
+    const char* file;
+    QStringList codec;
+    qint16 format;
+};
+
+class CommonFields : public ::testing::TestWithParam<FormatCase> {};
+
+QString ffprobeTag(const QString& path, const char* key)
+{
+    QProcess probe;
+    // Ogg files hold their tags in the stream, the others in the container.
+    probe.start("ffprobe", {"-v", "error", "-show_entries", QString("format_tags=%1:stream_tags=%1").arg(key), "-of",
+                            "default=noprint_wrappers=1:nokey=1", path});
+    probe.waitForFinished(30000);
+    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+}
+
+TEST_P(CommonFields, AreReadAndWrittenInEveryFormat)
+{
+    const FormatCase& c = GetParam();
+    const QString path = test::makeWithFfmpeg(c.file, c.codec + QStringList{"-metadata", "title=Nacht", "-metadata",
+                                                                           "artist=Jürgen Möller"});
+    ASSERT_FALSE(path.isEmpty()) << "ffmpeg missing?";
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), c.format);
+    EXPECT_EQ(tags.AUDIOTitle(), QString("Nacht"));
+    EXPECT_EQ(tags.AUDIOArtist(), QString("Jürgen Möller"));
+
+    tags.AUDIOTitle("Morgen");
+    tags.AUDIOAlbum("Grüße");
+    tags.AUDIOYear("2001");
+    ASSERT_EQ(tags.AUDIOSaveChanges(), 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), c.format);
+    EXPECT_EQ(fresh.AUDIOTitle(), QString("Morgen"));
+    EXPECT_EQ(fresh.AUDIOArtist(), QString("Jürgen Möller"));
+    EXPECT_EQ(fresh.AUDIOAlbum(), QString("Grüße"));
+    EXPECT_EQ(fresh.AUDIOYear(), QString("2001"));
+    EXPECT_NEAR(fresh.AUDIOGetDuration(), 1.0, 0.1);
+    EXPECT_EQ(ffprobeTag(path, "album"), QString("Grüße"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, CommonFields,
+                         ::testing::Values(FormatCase{"Mp3", "t.mp3", {"-c:a", "libmp3lame"}, 1},
+                                           FormatCase{"Ogg", "t.ogg", {"-c:a", "libvorbis"}, 6},
+                                           FormatCase{"Flac", "t.flac", {"-c:a", "flac"}, 11},
+                                           FormatCase{"Mp4", "t.m4a", {"-c:a", "aac"}, 12},
+                                           FormatCase{"Wav", "t.wav", {"-c:a", "pcm_s16le"}, 13},
+                                           FormatCase{"Wma", "t.wma", {"-c:a", "wmav2"}, 14}),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// Two values of one field are told apart from one value holding both words.
+TEST(AudioFields, SeveralValuesOfAFieldAreJoinedBySlashes)
+{
+    const QString mp3 = test::freshMp3();
+    ASSERT_TRUE(test::editId3v2(mp3, [](TagLib::ID3v2::Tag& t) {
+        auto* artists = new TagLib::ID3v2::TextIdentificationFrame("TPE1", TagLib::String::UTF8);
+        artists->setText(TagLib::StringList().append("A").append("B"));
+        t.addFrame(artists);
+        auto* genres = new TagLib::ID3v2::TextIdentificationFrame("TCON", TagLib::String::UTF8);
+        genres->setText(TagLib::StringList().append("17").append("Pop"));
+        t.addFrame(genres);
+    }, 4));
+    const QString ogg = test::freshOgg();
+    ASSERT_TRUE(test::editVorbisComment(ogg, [](TagLib::Ogg::XiphComment& c) {
+        c.addField("ARTIST", "A", false);
+        c.addField("ARTIST", "B", false);
+    }));
+
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(mp3), 1);
+    EXPECT_EQ(tags.ID3V2Artist(), QString("A / B"));
+    EXPECT_EQ(tags.AUDIOArtist(), QString("A / B"));
+    EXPECT_EQ(tags.ID3V2Genre(), QString("Rock / Pop"));
+    EXPECT_EQ(tags.AUDIOGenre(), QString("Rock / Pop"));
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(ogg), 6);
+    EXPECT_EQ(tags.AUDIOArtist(), QString("A / B"));
 }
 
 } // namespace

@@ -144,6 +144,31 @@ TEST(Flac, RefusesWhatDoesNotFit)
     EXPECT_EQ(mp3.FLACSaveChanges(), 0);
 }
 
+// flac -t, ffprobe and other readers take a FLAC stream behind an ID3v2 tag, as MP3 files have them.
+TEST(Flac, AFileThatStartsWithAnId3v2TagIsReadAndSaved)
+{
+    const QString plain = test::makeFlac("plain.flac", {"-T", "TITLE=Flac-Titel"});
+    ASSERT_FALSE(plain.isEmpty());
+    const QByteArray body = QByteArray("TIT2") + QByteArray::fromHex("0000000600 00") + QByteArray("\0Id3v2", 6);
+    QByteArray id3 = QByteArray("ID3\x03\0\0\0\0\0", 9) + char(body.size() + 20) + body + QByteArray(20, '\0');
+    const QString path = test::writeFile("id3.flac", id3 + test::fileBytes(plain));
+    ASSERT_TRUE(test::runTool("flac", {"-t", "--silent", path})) << "the fixture is a file flac takes";
+
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 11);
+    EXPECT_EQ(tags.FLACTitle(), QString("Flac-Titel"));
+    EXPECT_EQ(tags.AUDIOGetSampleRate(), 44100);
+    tags.FLACArtist("Künstler");
+    ASSERT_EQ(tags.FLACSaveChanges(), 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+    EXPECT_TRUE(test::runTool("flac", {"-t", "--silent", path}));
+    EXPECT_TRUE(test::fileBytes(path).startsWith("ID3")) << "the ID3v2 tag stays in front";
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 11);
+    EXPECT_EQ(fresh.FLACArtist(), QString("Künstler"));
+    EXPECT_EQ(fresh.FLACTitle(), QString("Flac-Titel"));
+}
+
 TEST(Flac, ATruncatedFileIsRefusedOrReadWithinItsBounds)
 {
     const QString path = taggedFlac();

@@ -29,26 +29,30 @@ QStringList allId3v1(clsAudioGenie& tags)
             tags.ID3V1Comment(), tags.ID3V1Track(), tags.ID3V1Genre()};
 }
 
-TEST(Id3v1, FieldsWriteAndReadBackIdenticallyWithUmlautsAndCyrillic)
+TEST(Id3v1, FieldsAreWrittenInWindows1252AndReadBackIdentically)
 {
     const QString path = test::freshMp3();
     ASSERT_FALSE(path.isEmpty());
-    const QStringList values{"Калинка-малинка", "Die Ärzte & Söhne", "Grüße aus Köln", "1999",
-                             "Ёлка — ü", "12", "Rock"};
+    const QStringList values{"Grüße — 5 €", "Die Ärzte & Söhne", "Калинка", "1999", "Ёлка — ü", "12", "Rock"};
+    // What Windows-1252 holds of them: a character it lacks is "?".
+    const QStringList stored{"Grüße — 5 €", "Die Ärzte & Söhne", "???????", "1999", "???? — ü", "12", "Rock"};
 
     clsAudioGenie tags;
     ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
     EXPECT_EQ(tags.ID3V1GetVersion(), QString()) << "no tag yet";
     setAllId3v1(tags, values);
-    EXPECT_EQ(allId3v1(tags), values) << "reads see the pending edits";
+    EXPECT_EQ(allId3v1(tags), stored) << "reads see the pending edits as the file will hold them";
     ASSERT_EQ(tags.ID3V1SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
 
     clsAudioGenie fresh;
     ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
-    EXPECT_EQ(allId3v1(fresh), values);
+    EXPECT_EQ(allId3v1(fresh), stored);
     EXPECT_EQ(fresh.ID3V1GetVersion(), QString("1.1"));
     EXPECT_EQ(test::id3v2TagBytes(path), QByteArray()) << "an ID3v1 save writes no ID3v2 tag";
-    EXPECT_EQ(test::id3v1TagBytes(path).size(), 128);
+    const QByteArray tag = test::id3v1TagBytes(path);
+    ASSERT_EQ(tag.size(), 128);
+    EXPECT_EQ(tag.mid(3, 11), QByteArray("Gr\xFC\xDF" "e \x97 5 \x80")) << "the bytes every other reader expects";
+    EXPECT_EQ(tag.mid(63, 7), QByteArray("???????"));
 }
 
 TEST(Id3v1, TagWithoutTrackIsVersion10AndEmptyFieldsReadEmpty)
@@ -73,22 +77,30 @@ TEST(Id3v1, TagWithoutTrackIsVersion10AndEmptyFieldsReadEmpty)
     EXPECT_EQ(tags.AUDIOGetVersion(), QString("MPEG 1.0"));
 }
 
-TEST(Id3v1, WindowsLatinBytesReadAsUmlauts)
+TEST(Id3v1, WindowsLatinAndUtf8BytesReadAsUmlauts)
 {
-    const QString path = test::freshMp3();
-    ASSERT_FALSE(path.isEmpty());
-    // "Müller", "Straße", "Öl – 1€" in Windows-1252, as old Windows programs wrote them.
-    ASSERT_TRUE(test::appendRawId3v1(path, "M\xFCller", "Stra\xDF" "e", "\xD6l \x96 1\x80", "1987", "sch\xF6n", 3, 17));
+    // "Müller", "Straße", "Öl – 1€" in Windows-1252, as old Windows programs wrote them, and in UTF-8, as
+    // this program wrote them before.
+    const struct {
+        const char* form;
+        QByteArray title, artist, album, comment;
+    } forms[] = {{"Windows-1252", "M\xFCller", "Stra\xDF" "e", "\xD6l \x96 1\x80", "sch\xF6n"},
+                 {"UTF-8", "M\xC3\xBCller", "Stra\xC3\x9F" "e", "\xC3\x96l \xE2\x80\x93 1\xE2\x82\xAC", "sch\xC3\xB6n"}};
+    for (const auto& f : forms) {
+        const QString path = test::freshMp3();
+        ASSERT_FALSE(path.isEmpty());
+        ASSERT_TRUE(test::appendRawId3v1(path, f.title, f.artist, f.album, "1987", f.comment, 3, 17));
 
-    clsAudioGenie tags;
-    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
-    EXPECT_EQ(tags.ID3V1Title(), QString("Müller"));
-    EXPECT_EQ(tags.ID3V1Artist(), QString("Straße"));
-    EXPECT_EQ(tags.ID3V1Album(), QString("Öl – 1€"));
-    EXPECT_EQ(tags.ID3V1Year(), QString("1987"));
-    EXPECT_EQ(tags.ID3V1Comment(), QString("schön"));
-    EXPECT_EQ(tags.ID3V1Track(), QString("3"));
-    EXPECT_EQ(tags.ID3V1Genre(), QString("Rock"));
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        EXPECT_EQ(tags.ID3V1Title(), QString("Müller")) << f.form;
+        EXPECT_EQ(tags.ID3V1Artist(), QString("Straße")) << f.form;
+        EXPECT_EQ(tags.ID3V1Album(), QString("Öl – 1€")) << f.form;
+        EXPECT_EQ(tags.ID3V1Year(), QString("1987")) << f.form;
+        EXPECT_EQ(tags.ID3V1Comment(), QString("schön")) << f.form;
+        EXPECT_EQ(tags.ID3V1Track(), QString("3")) << f.form;
+        EXPECT_EQ(tags.ID3V1Genre(), QString("Rock")) << f.form;
+    }
 }
 
 TEST(Id3v1, BlanksAroundAFieldDoNotFailTheSave)
@@ -104,26 +116,29 @@ TEST(Id3v1, BlanksAroundAFieldDoNotFailTheSave)
     EXPECT_EQ(fresh.ID3V1Title(), QString("Titel mit Rand"));
 }
 
-TEST(Id3v1, LongTextsAreCutToTheFieldWidthWithoutSplittingACharacter)
+TEST(Id3v1, LongTextsAreCutToTheFieldWidth)
 {
     const QString path = test::freshMp3();
     ASSERT_FALSE(path.isEmpty());
-    const QString cyrillic40 = QString("Ж").repeated(40); // 80 bytes in UTF-8
-    const QString mixed = "a" + QString("ö").repeated(20); // 41 bytes: the cut falls inside an "ö"
+    const QString cyrillic40 = QString("Ж").repeated(40);
+    const QString mixed = "a" + QString("ö").repeated(40);
+    const QString emoji = QString("🎵").repeated(40); // one "?" each, not two
 
     clsAudioGenie tags;
     ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
     tags.ID3V1Title(cyrillic40);
     tags.ID3V1Artist(mixed);
     tags.ID3V1Comment(mixed);
+    tags.ID3V1Album(emoji);
     tags.ID3V1Track("5");
     ASSERT_EQ(tags.ID3V1SaveChangesToFile(path), 1);
 
     clsAudioGenie fresh;
     ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
-    EXPECT_EQ(fresh.ID3V1Title(), QString("Ж").repeated(15));
-    EXPECT_EQ(fresh.ID3V1Artist(), "a" + QString("ö").repeated(14));  // 29 bytes of 30
-    EXPECT_EQ(fresh.ID3V1Comment(), "a" + QString("ö").repeated(13)); // 27 bytes of 28
+    EXPECT_EQ(fresh.ID3V1Title(), QString("?").repeated(30));
+    EXPECT_EQ(fresh.ID3V1Artist(), "a" + QString("ö").repeated(29));
+    EXPECT_EQ(fresh.ID3V1Comment(), "a" + QString("ö").repeated(27)); // the track takes the last two bytes
+    EXPECT_EQ(fresh.ID3V1Album(), QString("?").repeated(30));
     EXPECT_EQ(fresh.ID3V1Track(), QString("5"));
 }
 

@@ -102,9 +102,38 @@ TEST(Id3v2Save, AnEditThatDoesNotReadBackIsReportedAsAFailure)
     ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
     tags.ID3V2Title("Titel");
     tags.ID3V2TextFrame(frameId("TIT3"), QString::fromLatin1("ru\0hig", 6));
+    const QByteArray before = bytesOf(path);
     EXPECT_EQ(tags.ID3V2SaveChangesToFile(path), 0);
+    EXPECT_TRUE(bytesOf(path) == before) << "the file stays as it was";
     EXPECT_NE(tags.AUDIOGetLastErrorNumber(), 0);
     EXPECT_FALSE(tags.AUDIOGetLastErrorText().isEmpty());
+}
+
+// Encoding bytes no encoding has (a fuzzer found 39 and 110) never reach TagLib's enum of encodings: the
+// frames are saved as UTF-16, the first setter and the save run clean under the sanitizers.
+TEST(Id3v2Save, FramesWithAnEncodingByteBeyondTheKnownOnesAreSavedAsUtf16)
+{
+    const QByteArray frames = frame("TIT2", QByteArray("\x27Ti", 3)) + frame("TPE1", QByteArray("\x6EKu", 3))
+                              + frame("COMM", QByteArray("\x6E" "eng" "d\0t", 8)) + frame("TYER", latin1Text("1999"))
+                              + QByteArray(32, '\0');
+    const auto n = quint32(frames.size());
+    const char size[4] = {char((n >> 21) & 0x7F), char((n >> 14) & 0x7F), char((n >> 7) & 0x7F), char(n & 0x7F)};
+    const QString path = fileWith(QByteArray("ID3\x03\x00\x00", 6) + QByteArray(size, 4) + frames, "encoding.mp3");
+    ASSERT_FALSE(path.isEmpty());
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.ID3V2Album("Album");
+    ASSERT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+    const QByteArray tag = test::id3v2TagBytes(path);
+    for (const char* id : {"TIT2", "TPE1", "COMM"}) {
+        const qsizetype at = tag.indexOf(id);
+        ASSERT_GE(at, 0) << id;
+        EXPECT_EQ(int(tag.at(at + 10)), 1) << id << " is UTF-16 now";
+    }
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(fresh.ID3V2Album(), QString("Album"));
+    EXPECT_EQ(fresh.ID3V2Year(), QString("1999"));
 }
 
 } // namespace

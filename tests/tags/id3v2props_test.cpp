@@ -5,6 +5,7 @@
 #include "support/file_bytes.h"
 
 #include <QtEndian>
+#include <taglib/id3v2tag.h>
 #include <functional>
 
 namespace sonavi {
@@ -151,6 +152,53 @@ TEST(Id3v2Properties, Version3DateTimeRecordingDateAndSizeSurviveASave)
     EXPECT_EQ(fresh.ID3V2Year(), QString("2003"));
     fresh.ID3V2Year("2004");
     EXPECT_EQ(fresh.ID3V2TextFrame(frameId("TYER")), QString("2004"));
+}
+
+// Each year member keeps its own frame; a save writes the years in the form of its version, and a year
+// is read from either form.
+TEST(Id3v2Properties, YearsAreSavedInTheFramesOfTheVersionWritten)
+{
+    for (const int version : {3, 4}) {
+        const QString path = test::freshMp3();
+        ASSERT_TRUE(test::editId3v2(path, [](TagLib::ID3v2::Tag& t) { t.setTitle("Alt"); }, version));
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        tags.ID3V2Year("2004");
+        tags.ID3V2OriginalReleaseYear("1990");
+        EXPECT_EQ(tags.ID3V2RecordingTime(), QString("2004")) << "read falls back";
+        ASSERT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+        const QByteArray tag = test::id3v2TagBytes(path);
+        for (const char* id : {"TYER", "TORY"})
+            EXPECT_EQ(tag.contains(id), version == 3) << version << id;
+        for (const char* id : {"TDRC", "TDOR"})
+            EXPECT_EQ(tag.contains(id), version == 4) << version << id;
+        clsAudioGenie fresh;
+        ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+        EXPECT_EQ(fresh.ID3V2GetVersion(), QString("2.%1").arg(version));
+        EXPECT_EQ(fresh.ID3V2Year(), QString("2004")) << version;
+        EXPECT_EQ(fresh.ID3V2OriginalReleaseYear(), QString("1990")) << version;
+        EXPECT_EQ(fresh.AUDIOYear(), QString("2004")) << version;
+    }
+
+    // A 2.4 time stamp written into a 2.3 tag goes into TYER, TDAT and TIME.
+    const QString path = test::freshMp3();
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.ID3V2RecordingTime("2001-02-03T18:30");
+    ASSERT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(QStringList({fresh.ID3V2Year(), fresh.ID3V2Date(), fresh.ID3V2Time()}), QStringList({"2001", "0302", "1830"}));
+    EXPECT_FALSE(test::id3v2TagBytes(path).contains("TDRC"));
+
+    // The year and the time stamp are two members: neither writes over the other.
+    fresh.ID3V2Year("2004");
+    fresh.ID3V2RecordingTime("1999-12-31");
+    EXPECT_EQ(fresh.ID3V2Year(), QString("2004"));
+    EXPECT_EQ(fresh.ID3V2RecordingTime(), QString("1999-12-31"));
+    EXPECT_EQ(fresh.ID3V2GetFrameCount(frameId("TYER")), 1);
+    EXPECT_EQ(fresh.ID3V2GetFrameCount(frameId("TDRC")), 1);
 }
 
 TEST(Id3v2Properties, PlayCounterIsUnsigned)

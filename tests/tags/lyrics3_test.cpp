@@ -49,7 +49,7 @@ TEST(Lyrics3, Version2IsWrittenBeforeId3v1AndReadsBack)
     ASSERT_FALSE(path.isEmpty());
     const QByteArray id3v1 = test::id3v1TagBytes(path);
     const QStringList values{"Grüße", "Die Ärzte", "Ölmüller", "Rock", "cover.jpg", "10",
-                             "Info", "Erste Zeile\r\nZweite Zeile ß", "Калинка"};
+                             "Info", "Erste Zeile\r\nZweite Zeile ß", "Grüße — €"};
     clsAudioGenie tags;
     ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
     EXPECT_EQ(tags.LYRICSExists(), 0);
@@ -67,6 +67,7 @@ TEST(Lyrics3, Version2IsWrittenBeforeId3v1AndReadsBack)
     EXPECT_EQ(fresh.LYRICSGetStartPosition() + lyricsSize, bytes.size() - 128);
     EXPECT_EQ(bytes.mid(fresh.LYRICSGetStartPosition(), 11), QByteArray("LYRICSBEGIN"));
     EXPECT_EQ(bytes.mid(bytes.size() - 128 - 9, 9), QByteArray("LYRICS200"));
+    EXPECT_TRUE(bytes.contains("ETT00009Gr\xFC\xDF" "e \x97 \x80")) << "fields in Windows-1252";
     EXPECT_EQ(fresh.ID3V1Title(), QString("Titel"));
 
     // An ID3v1 save rewrites only the last 128 bytes.
@@ -82,6 +83,55 @@ TEST(Lyrics3, Version2IsWrittenBeforeId3v1AndReadsBack)
     ASSERT_EQ(again.LYRICSSaveChanges(), 1);
     EXPECT_EQ(again.LYRICSExists(), 0);
     EXPECT_EQ(readAll(path).size(), bytes.size() - lyricsSize);
+}
+
+// Readers find an APE tag right before ID3v1: a Lyrics3 tag goes before it.
+TEST(Lyrics3, ATagGoesBeforeAnApeTag)
+{
+    const QString path = mp3With({});
+    ASSERT_FALSE(path.isEmpty());
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.APETitle("Ape-Titel");
+    ASSERT_EQ(tags.APESaveChanges(), 1) << tags.AUDIOGetLastErrorText().toStdString();
+    tags.LYRICSLyrics("Калинка");
+    ASSERT_EQ(tags.LYRICSSaveChanges(), 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(fresh.APETitle(), QString("Ape-Titel")) << "the APE tag is still found";
+    EXPECT_EQ(fresh.LYRICSLyrics(), QString("???????")) << "Windows-1252 has no Cyrillic";
+    const QByteArray bytes = readAll(path);
+    EXPECT_LT(bytes.indexOf("LYRICS200"), bytes.indexOf("APETAGEX"));
+    EXPECT_EQ(fresh.ID3V1Title(), QString("Titel"));
+
+    // The tag is found there again and replaced in its place.
+    fresh.LYRICSLyrics("Zweite Fassung");
+    ASSERT_EQ(fresh.LYRICSSaveChanges(), 1);
+    clsAudioGenie again;
+    ASSERT_EQ(again.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(again.LYRICSLyrics(), QString("Zweite Fassung"));
+    EXPECT_EQ(readAll(path).count("LYRICSBEGIN"), 1);
+    EXPECT_EQ(again.APETitle(), QString("Ape-Titel"));
+}
+
+TEST(Lyrics3, AFieldFoundTwiceIsRemovedWhole)
+{
+    const QByteArray fields = "IND00002" "10" "ETT00004Eins" "EAR00003Wer" "ETT00004Zwei";
+    const QByteArray body = "LYRICSBEGIN" + fields;
+    const QString path = mp3With(body + QByteArray::number(body.size()).rightJustified(6, '0') + "LYRICS200");
+    ASSERT_FALSE(path.isEmpty());
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(tags.LYRICSTitle(), QString("Eins"));
+    tags.LYRICSTitle("");
+    EXPECT_EQ(tags.LYRICSTitle(), QString());
+    ASSERT_EQ(tags.LYRICSSaveChanges(), 1) << tags.AUDIOGetLastErrorText().toStdString();
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(fresh.LYRICSTitle(), QString());
+    EXPECT_EQ(fresh.LYRICSArtist(), QString("Wer"));
+    EXPECT_FALSE(readAll(path).contains("ETT"));
 }
 
 TEST(Lyrics3, Version1ReadsAndASaveTurnsItIntoVersion2)

@@ -138,6 +138,63 @@ TEST(Wav, ASaveKeepsTheAudioAndEveryOtherChunkByteForByte)
     EXPECT_EQ(other.WAVGetBytesPerSecond(), 32000);
 }
 
+// A save touches only the chunks it changes: the INFO list stays where it stood, before the audio, byte for
+// byte when only the cart chunk changes.
+TEST(Wav, AnInfoListStaysInItsPlace)
+{
+    const QByteArray info = "INFO" + chunk("IART", "Zweite\0") + chunk("INAM", "Erste\0");
+    const QByteArray audio(1000, '\x33');
+    const QString path = test::writeFile("info.wav", riff(fmtChunk() + chunk("LIST", info) + chunk("data", audio)));
+    ASSERT_FALSE(path.isEmpty());
+    const qsizetype infoAt = test::fileBytes(path).indexOf("LIST");
+
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 13);
+    tags.WAVCartTitle("Nur der Cart-Chunk");
+    ASSERT_EQ(tags.WAVSaveChanges(), 1) << tags.AUDIOGetLastErrorText().toStdString();
+    QByteArray saved = test::fileBytes(path);
+    EXPECT_EQ(saved.indexOf("LIST"), infoAt);
+    EXPECT_EQ(saved.mid(infoAt + 8, info.size()), info) << "untouched, in its order";
+    EXPECT_EQ(chunksOf(saved)["data"], audio);
+
+    tags.WAVName("Geändert");
+    ASSERT_EQ(tags.WAVSaveChanges(), 1) << tags.AUDIOGetLastErrorText().toStdString();
+    saved = test::fileBytes(path);
+    EXPECT_EQ(saved.indexOf("LIST"), infoAt) << "a changed list stays before the audio";
+    EXPECT_LT(saved.indexOf("LIST"), saved.indexOf("data"));
+    EXPECT_EQ(chunksOf(saved)["data"], audio);
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 13);
+    EXPECT_EQ(fresh.WAVName(), QString("Geändert"));
+    EXPECT_EQ(fresh.WAVArtist(), QString("Zweite"));
+    EXPECT_EQ(fresh.WAVCartTitle(), QString("Nur der Cart-Chunk"));
+}
+
+// A recording cut short (or one whose data chunk claims FFFFFFFFh bytes) is saved with the length it has:
+// nothing written after the audio becomes part of it.
+TEST(Wav, ALastChunkThatClaimsMoreThanTheFileIsSavedWithItsRealLength)
+{
+    const QByteArray audio(700, '\x44');
+    for (const quint32 claimed : {quint32(audio.size() + 100), quint32(0xFFFFFFFF)}) {
+        QByteArray bytes = riff(fmtChunk() + chunk("data", audio));
+        qToLittleEndian<quint32>(claimed, bytes.data() + bytes.indexOf("data") + 4);
+        const QString path = test::writeFile("short.wav", bytes);
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 13) << claimed;
+        tags.WAVCartTitle("Gerettet");
+        tags.WAVDisplayText("Anzeige");
+        ASSERT_EQ(tags.WAVSaveChanges(), 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+        const QByteArray saved = test::fileBytes(path);
+        std::map<QByteArray, QByteArray> chunks = chunksOf(saved);
+        EXPECT_EQ(chunks["data"], audio) << claimed << ": no chunk became audio";
+        clsAudioGenie fresh;
+        ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 13);
+        EXPECT_EQ(fresh.WAVCartTitle(), QString("Gerettet")) << claimed;
+        EXPECT_EQ(fresh.WAVDisplayText(), QString("Anzeige")) << claimed;
+    }
+}
+
 TEST(Wav, CartEntriesOutsideTheTableAndShortChunks)
 {
     const QByteArray shortCart = cartData("").left(100);

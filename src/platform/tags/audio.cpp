@@ -3,57 +3,137 @@
 #include "platform/tags/fields.h"
 #include "platform/tags/frameid.h"
 #include "platform/tags/general.h"
+#include "platform/tags/refusal.h"
+#include "platform/tags/riffinfo.h"
 #include "platform/tags/savecheck.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
+#include "platform/tags/xiph.h"
 
 #include <QFileInfo>
 #include <limits>
+#include <taglib/apetag.h>
+#include <taglib/asftag.h>
+#include <taglib/flacfile.h>
 #include <taglib/id3v1tag.h>
+#include <taglib/infotag.h>
+#include <taglib/mp4tag.h>
+#include <taglib/wavfile.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/xingheader.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/vorbisfile.h>
+#include <taglib/xiphcomment.h>
 
 namespace sonavi::platform::tags {
 
 namespace {
 
-// The common fields live in ID3v2 (and in ID3v1 where the file has one) of an MPEG file, in the
-// Vorbis comment of an Ogg Vorbis file.
+TagLib::FLAC::File* flacFile(const TagFile& f) { return f.format() == FormatFlac ? dynamic_cast<TagLib::FLAC::File*>(&f.file()) : nullptr; }
+TagLib::RIFF::WAV::File* wavFile(const TagFile& f) { return f.format() == FormatWav ? dynamic_cast<TagLib::RIFF::WAV::File*>(&f.file()) : nullptr; }
+
+// The common fields live in ID3v2 (and in ID3v1 where the file has one) of an MPEG file, in the Vorbis
+// comment of an Ogg Vorbis or FLAC file, in the INFO list of a WAV file, in the tag of an MP4 or WMA file.
+bool saveCommonFields(TagFile& f)
+{
+    if (saveRefused(f))
+        return false;
+    if (TagLib::MPEG::File* mpeg = f.mpeg())
+        return saveMpegTags(*mpeg, TagLib::MPEG::File::ID3v2 | (mpeg->hasID3v1Tag() ? TagLib::MPEG::File::ID3v1 : 0));
+    if (flacFile(f))
+        return saveFlac(f);
+    if (wavFile(f))
+        return wavKind().write(f);
+    return f.file().save();
+}
+
 const TagKind audioKind{
-    [](const TagFile& f) { return f.mpeg() != nullptr || f.vorbis() != nullptr; },
-    [](TagFile& f) {
-        if (TagLib::MPEG::File* mpeg = f.mpeg())
-            return saveMpegTags(*mpeg, TagLib::MPEG::File::ID3v2 | (mpeg->hasID3v1Tag() ? TagLib::MPEG::File::ID3v1 : 0));
-        return f.file().save();
-    },
+    [](const TagFile&) { return true; },
+    saveCommonFields,
 };
 
 QString numberText(unsigned int n) { return n == 0 ? QString() : QString::number(n); }
 
+// The tags that hold the common fields, in the order they are read: a field missing from one comes from
+// the next.
+std::vector<const TagLib::Tag*> commonTags(const TagFile& f)
+{
+    if (TagLib::MPEG::File* mpeg = f.mpeg())
+        return {mpeg->ID3v2Tag(), mpeg->APETag(), mpeg->ID3v1Tag()};
+    if (TagLib::FLAC::File* flac = flacFile(f))
+        return {flac->xiphComment(), flac->ID3v2Tag(), flac->ID3v1Tag()};
+    if (TagLib::RIFF::WAV::File* wav = wavFile(f))
+        return {wav->InfoTag(), wav->ID3v2Tag()};
+    return {f.file().tag()};
+}
+
+// TagLib's tags hide Tag::properties() rather than override it.
+TagLib::PropertyMap propertiesOf(const TagLib::Tag& tag)
+{
+    if (const auto* xiph = dynamic_cast<const TagLib::Ogg::XiphComment*>(&tag))
+        return xiph->properties();
+    if (const auto* ape = dynamic_cast<const TagLib::APE::Tag*>(&tag))
+        return ape->properties();
+    if (const auto* mp4 = dynamic_cast<const TagLib::MP4::Tag*>(&tag))
+        return mp4->properties();
+    if (const auto* asf = dynamic_cast<const TagLib::ASF::Tag*>(&tag))
+        return asf->properties();
+    if (const auto* id3v1 = dynamic_cast<const TagLib::ID3v1::Tag*>(&tag))
+        return id3v1->properties();
+    return tag.properties();
+}
+
+const char* propertyKey(CommonField field)
+{
+    switch (field) {
+    case CommonField::Album: return "ALBUM";
+    case CommonField::Artist: return "ARTIST";
+    case CommonField::Composer: return "COMPOSER";
+    case CommonField::Genre: return "GENRE";
+    case CommonField::Title: return "TITLE";
+    case CommonField::Comment:
+    case CommonField::Track:
+    case CommonField::Year: break;
+    }
+    return nullptr;
+}
+
+QString id3v2Field(const TagLib::ID3v2::Tag& tag, CommonField field)
+{
+    switch (field) {
+    case CommonField::Album: return readId3v2TextFrame(tag, frameId("TALB"));
+    case CommonField::Artist: return readId3v2TextFrame(tag, frameId("TPE1"));
+    case CommonField::Composer: return readId3v2TextFrame(tag, frameId("TCOM"));
+    case CommonField::Genre: return readId3v2Genre(tag);
+    case CommonField::Title: return readId3v2TextFrame(tag, frameId("TIT2"));
+    case CommonField::Year: return readId3v2TextFrame(tag, frameId("TYER"));
+    case CommonField::Comment: return fromTagString(tag.comment());
+    case CommonField::Track: return numberText(tag.track());
+    }
+    return {};
+}
+
+QString fieldOf(const TagLib::Tag& tag, CommonField field)
+{
+    if (const auto* id3v2 = dynamic_cast<const TagLib::ID3v2::Tag*>(&tag))
+        return id3v2Field(*id3v2, field);
+    switch (field) {
+    case CommonField::Comment: return fromTagString(tag.comment());
+    case CommonField::Track: return numberText(tag.track());
+    case CommonField::Year: return numberText(tag.year());
+    default: return joinedTagValues(propertiesOf(tag)[propertyKey(field)]);
+    }
+}
+
 QString readField(TagSession& s, CommonField field)
 {
-    const TagFile* f = s.current();
-    if (!f)
+    if (!s.current())
         return {};
-    const TagLib::Tag* tag = f->file().tag();
-    if (!tag)
-        return {};
-    switch (field) {
-    case CommonField::Album: return fromTagString(tag->album());
-    case CommonField::Artist: return fromTagString(tag->artist());
-    case CommonField::Comment: return fromTagString(tag->comment());
-    case CommonField::Composer: {
-        const TagLib::StringList composers = f->file().properties()["COMPOSER"];
-        return composers.isEmpty() ? QString() : fromTagString(composers.toString(" / "));
-    }
-    case CommonField::Genre: return fromTagString(tag->genre());
-    case CommonField::Title: return fromTagString(tag->title());
-    case CommonField::Track: return numberText(tag->track());
-    case CommonField::Year: return numberText(tag->year());
-    }
+    for (const TagLib::Tag* tag : commonTags(*s.current()))
+        if (tag)
+            if (const QString text = fieldOf(*tag, field); !text.isEmpty())
+                return text;
     return {};
 }
 
@@ -71,28 +151,58 @@ void writeGeneric(TagLib::Tag& tag, CommonField field, const QString& text)
     }
 }
 
+void writeXiphField(TagLib::Ogg::XiphComment& xiph, CommonField field, const QString& text)
+{
+    if (field != CommonField::Composer)
+        writeGeneric(xiph, field, text);
+    else if (text.isEmpty())
+        xiph.removeFields("COMPOSER");
+    else
+        xiph.addField("COMPOSER", toTagString(text), true);
+}
+
+void writeCommonField(TagFile& f, CommonField field, const QString& text)
+{
+    if (TagLib::MPEG::File* mpeg = f.mpeg()) {
+        prepareId3v2ForSave(*mpeg);
+        TagLib::ID3v2::Tag& id3v2 = *mpeg->ID3v2Tag(true);
+        if (field == CommonField::Composer)
+            writeId3v2TextFrame(id3v2, frameId("TCOM"), text);
+        else if (field == CommonField::Year)
+            writeId3v2TextFrame(id3v2, frameId("TYER"), text);
+        else
+            writeGeneric(id3v2, field, text);
+        if (mpeg->hasID3v1Tag())
+            writeId3v1Field(*mpeg->ID3v1Tag(true), field, text);
+    } else if (TagLib::Vorbis::File* vorbis = f.vorbis()) {
+        writeXiphField(*vorbis->tag(), field, text);
+    } else if (TagLib::FLAC::File* flac = flacFile(f)) {
+        writeXiphField(*flac->xiphComment(true), field, text);
+    } else if (wavFile(f)) {
+        writeGeneric(editedInfoTag(f), field, text);
+    } else if (auto* mp4 = dynamic_cast<TagLib::MP4::Tag*>(f.file().tag()); mp4 && field == CommonField::Composer) {
+        if (text.isEmpty())
+            mp4->removeItem("\251wrt");
+        else
+            mp4->setItem("\251wrt", TagLib::StringList(toTagString(text)));
+    } else if (auto* asf = dynamic_cast<TagLib::ASF::Tag*>(f.file().tag()); asf && field == CommonField::Composer) {
+        if (text.isEmpty())
+            asf->removeItem("WM/Composer");
+        else
+            asf->setAttribute("WM/Composer", toTagString(text));
+    } else if (TagLib::Tag* tag = f.file().tag()) {
+        writeGeneric(*tag, field, text);
+    }
+}
+
 void writeField(TagSession& s, CommonField field, const QString& text)
 {
-    s.change(audioKind, [field, text](TagFile& f) {
-        if (TagLib::MPEG::File* mpeg = f.mpeg()) {
-            prepareId3v2ForSave(*mpeg);
-            TagLib::ID3v2::Tag& id3v2 = *mpeg->ID3v2Tag(true);
-            if (field == CommonField::Composer)
-                writeId3v2TextFrame(id3v2, frameId("TCOM"), text);
-            else
-                writeGeneric(id3v2, field, text);
-            if (mpeg->hasID3v1Tag())
-                writeId3v1Field(*mpeg->ID3v1Tag(true), field, text);
-        } else if (TagLib::Vorbis::File* vorbis = f.vorbis()) {
-            TagLib::Ogg::XiphComment& xiph = *vorbis->tag();
-            if (field != CommonField::Composer)
-                writeGeneric(xiph, field, text);
-            else if (text.isEmpty())
-                xiph.removeFields("COMPOSER");
-            else
-                xiph.addField("COMPOSER", toTagString(text), true);
-        }
-    });
+    // The INFO list has no composer.
+    if (field == CommonField::Composer && s.current() && wavFile(*s.current())) {
+        refuseEdit(s, audioKind, TagError::EditRefused);
+        return;
+    }
+    s.change(audioKind, [field, text](TagFile& f) { writeCommonField(f, field, text); });
 }
 
 const TagLib::AudioProperties* properties(TagSession& s)

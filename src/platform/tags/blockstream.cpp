@@ -25,11 +25,11 @@ BlockReadStream::~BlockReadStream()
         ::close(fd_);
 }
 
-long BlockReadStream::readAt(long offset, char* to, long size) const
+long readAt(int fd, long offset, char* to, long size)
 {
     long done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd_, to + done, static_cast<size_t>(size - done), offset + done);
+        const ssize_t n = ::pread(fd, to + done, static_cast<size_t>(size - done), offset + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -47,7 +47,7 @@ const BlockReadStream::Block* BlockReadStream::block(long index)
     }
     const long offset = index * BlockSize;
     TagLib::ByteVector data(static_cast<unsigned int>(std::min(BlockSize, length_ - offset)), '\0');
-    data.resize(static_cast<unsigned int>(readAt(offset, data.data(), static_cast<long>(data.size()))));
+    data.resize(static_cast<unsigned int>(readAt(fd_, offset, data.data(), static_cast<long>(data.size()))));
     if (blocks_.size() >= KeptBlocks)
         blocks_.erase(blocks_.begin());
     blocks_.push_back({index, std::move(data)});
@@ -63,7 +63,7 @@ TagLib::ByteVector BlockReadStream::readBlock(unsigned long length)
     if (wanted > BlockSize) {
         // A long read (a tag with pictures) goes past the blocks in one call.
         out.resize(static_cast<unsigned int>(wanted));
-        out.resize(static_cast<unsigned int>(readAt(position_, out.data(), wanted)));
+        out.resize(static_cast<unsigned int>(readAt(fd_, position_, out.data(), wanted)));
     } else {
         const long end = position_ + wanted;
         for (long at = position_; at < end;) {

@@ -9,6 +9,9 @@
 
 namespace sonavi::platform::tags {
 
+// Reads up to size bytes at offset of the open file fd into to, through interruptions; the count read.
+long readAt(int fd, long offset, char* to, long size);
+
 class BlockReadStream : public TagLib::IOStream {
 public:
     static constexpr long BlockSize = 64 * 1024;
@@ -41,8 +44,6 @@ private:
         TagLib::ByteVector data; // shorter than BlockSize at the end of the file
     };
     const Block* block(long index);
-    // Reads up to size bytes at offset into to; the count read.
-    long readAt(long offset, char* to, long size) const;
 
     QByteArray name_;
     int fd_ = -1;

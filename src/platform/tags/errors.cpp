@@ -26,6 +26,13 @@ QString errorText(TagError error)
     case TagError::SaveNotVerified:
         return QStringLiteral("Die gespeicherten Tags lesen sich anders zurück, als sie geschrieben wurden.");
     case TagError::NoSuchCartEntry: return QStringLiteral("Diesen Eintrag gibt es im Cart-Chunk nicht.");
+    case TagError::DiskFull:
+        return QStringLiteral("Auf dem Datenträger ist nicht genug Platz; die Datei wurde nicht verändert.");
+    case TagError::SaveTooLarge:
+        return QStringLiteral("Die Datei würde beim Speichern weit über ihre Tags hinaus wachsen; sie wurde nicht "
+                              "verändert.");
+    case TagError::FolderReadOnly:
+        return QStringLiteral("Im Ordner der Datei kann nicht geschrieben werden; die Datei wurde nicht verändert.");
     case TagError::EditRefused:
         return QStringLiteral("Ein Wert passt nicht in dieses Tag; die Änderungen wurden nicht gespeichert.");
     }

@@ -27,6 +27,10 @@ enum class TagError : qint32 {
     SaveNotVerified = 11,
     NoSuchCartEntry = 12,
     EditRefused = 13,
+    // A save that could not be finished; the file stays as it was.
+    DiskFull = 14,
+    SaveTooLarge = 15,
+    FolderReadOnly = 16,
 };
 
 QString errorText(TagError error);

@@ -22,5 +22,7 @@ void writeId3v1Field(TagLib::ID3v1::Tag& tag, CommonField field, const QString& 
 // A text frame of an ID3v2 tag; the empty text removes it (id3v2_textframes.cpp).
 QString readId3v2TextFrame(const TagLib::ID3v2::Tag& tag, qint32 frameID);
 void writeId3v2TextFrame(TagLib::ID3v2::Tag& tag, qint32 frameID, const QString& text);
+// TCON with genre numbers as names.
+QString readId3v2Genre(const TagLib::ID3v2::Tag& tag);
 
 } // namespace sonavi::platform::tags

@@ -14,13 +14,14 @@ qint16 changeFileNow(TagSession& s, const QString& path, const std::function<boo
         s.fail(error, path);
         return 0;
     }
-    const bool done = change(*file);
+    TagError failure = TagError::WriteFailed;
+    const bool done = change(*file) && file->replaceOriginal(&failure);
     file.reset();
     const bool isCurrent = !s.currentPath().isEmpty() && QFileInfo(s.currentPath()) == QFileInfo(path);
     if (isCurrent)
         s.analyze(s.currentPath());
     if (!done) {
-        s.fail(TagError::WriteFailed, path);
+        s.fail(failure, path);
         return 0;
     }
     return 1;

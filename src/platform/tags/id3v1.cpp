@@ -1,6 +1,5 @@
 #include "platform/tags/id3v1.h"
 
-#include "core/textcodec.h"
 #include "platform/tags/fields.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
@@ -57,13 +56,14 @@ bool changeId3v1(TagSession& s, std::function<void(TagLib::ID3v1::Tag&)> change)
 
 void writeId3v1Field(TagLib::ID3v1::Tag& tag, CommonField field, const QString& text)
 {
-    // TagLib writes 30 bytes for the text fields and 28 for the comment (the track takes the last two).
+    // TagLib writes 30 bytes for the text fields and 28 for the comment (the track takes the last two). The
+    // tag in memory holds what the file will hold.
     switch (field) {
-    case CommonField::Album: tag.setAlbum(toTagString(cutTextToBytes(text, 30))); break;
-    case CommonField::Artist: tag.setArtist(toTagString(cutTextToBytes(text, 30))); break;
-    case CommonField::Comment: tag.setComment(toTagString(cutTextToBytes(text, 28))); break;
+    case CommonField::Album: tag.setAlbum(toTagString(windows1252Text(text, 30))); break;
+    case CommonField::Artist: tag.setArtist(toTagString(windows1252Text(text, 30))); break;
+    case CommonField::Comment: tag.setComment(toTagString(windows1252Text(text, 28))); break;
     case CommonField::Genre: tag.setGenre(toTagString(text)); break;
-    case CommonField::Title: tag.setTitle(toTagString(cutTextToBytes(text, 30))); break;
+    case CommonField::Title: tag.setTitle(toTagString(windows1252Text(text, 30))); break;
     case CommonField::Track: {
         const unsigned int track = leadingNumber(text);
         tag.setTrack(track <= 255 ? track : 0);

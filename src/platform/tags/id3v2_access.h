@@ -27,7 +27,7 @@ bool refuseId3v2(TagSession& s, TagError error, const QString& path = {});
 qint16 saveId3v2(TagSession& s, const QString& path);
 qint16 saveCurrentId3v2(TagSession& s);
 
-// TagLib keeps some version 2.3 frames under their 2.4 name (TYER as TDRC, TORY as TDOR).
+// A frame id in TagLib's form.
 TagLib::ByteVector storedFrameId(qint32 frameID);
 
 // Frame number Index (from 1) among the frames with id, or nullptr.

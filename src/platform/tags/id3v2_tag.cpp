@@ -97,10 +97,6 @@ qint16 saveCurrentId3v2(TagSession& s) { return s.saveCurrent(id3v2Kind); }
 
 TagLib::ByteVector storedFrameId(qint32 frameID)
 {
-    if (frameID == frameId("TYER"))
-        return "TDRC";
-    if (frameID == frameId("TORY"))
-        return "TDOR";
     const QByteArray text = frameIdText(frameID);
     return TagLib::ByteVector(text.constData(), 4);
 }

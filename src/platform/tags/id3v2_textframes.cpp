@@ -3,17 +3,16 @@
 #include "platform/tags/fields.h"
 #include "platform/tags/frameid.h"
 #include "platform/tags/id3v2_access.h"
+#include "platform/tags/id3v2_dates.h"
 #include "platform/tags/id3v2_textprops.h"
 #include "platform/tags/tagtext.h"
 
 #include <taglib/textidentificationframe.h>
+#include <taglib/tpropertymap.h>
 
 namespace sonavi::platform::tags {
 
 namespace {
-
-// Years of version 2.3 (TYER, TORY) are the first four characters of TagLib's 2.4 time stamp.
-bool isYearFrame(qint32 frameID) { return frameID == frameId("TYER") || frameID == frameId("TORY"); }
 
 bool isTextFrame(const TagLib::ByteVector& id) { return id.size() == 4 && id[0] == 'T' && id != "TXXX"; }
 
@@ -21,11 +20,16 @@ bool isTextFrame(const TagLib::ByteVector& id) { return id.size() == 4 && id[0] 
 
 QString readId3v2TextFrame(const TagLib::ID3v2::Tag& tag, qint32 frameID)
 {
+    if (frameID == frameId("TYER") || frameID == frameId("TORY"))
+        return id3v2Year(tag, frameID == frameId("TORY"));
     const TagLib::ID3v2::FrameList& frames = tag.frameList(storedFrameId(frameID));
-    if (frames.isEmpty())
+    if (frames.isEmpty()) {
+        // A time stamp that a 2.3 tag lacks reads as its year.
+        if (frameID == frameId("TDRC") || frameID == frameId("TDOR"))
+            return readId3v2TextFrame(tag, frameID == frameId("TDRC") ? frameId("TYER") : frameId("TORY"));
         return {};
-    const QString text = id3v2FrameText(*frames.front());
-    return isYearFrame(frameID) ? text.left(4) : text;
+    }
+    return id3v2FrameText(*frames.front());
 }
 
 void writeId3v2TextFrame(TagLib::ID3v2::Tag& tag, qint32 frameID, const QString& text)
@@ -39,13 +43,6 @@ void writeId3v2TextFrame(TagLib::ID3v2::Tag& tag, qint32 frameID, const QString&
     }
     const TagLib::ID3v2::FrameList frames = tag.frameList(id);
     auto* existing = frames.isEmpty() ? nullptr : dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(frames.front());
-    QString value = text;
-    if (existing && isYearFrame(frameID) && value.size() == 4) {
-        // Keep the day and time that a 2.4 time stamp holds after the year.
-        const QString old = fromTagString(existing->toString());
-        if (old.size() > 4 && old.at(4) == QLatin1Char('-'))
-            value += old.mid(4);
-    }
     if (!existing) {
         tag.removeFrames(id);
         existing = new TagLib::ID3v2::TextIdentificationFrame(id, TagLib::String::Latin1);
@@ -55,7 +52,15 @@ void writeId3v2TextFrame(TagLib::ID3v2::Tag& tag, qint32 frameID, const QString&
             tag.removeFrame(*it);
     }
     // TagLib widens the encoding when the text needs more than Latin-1.
-    existing->setText(toTagString(value));
+    existing->setText(toTagString(text));
+}
+
+QString readId3v2Genre(const TagLib::ID3v2::Tag& tag)
+{
+    const TagLib::ID3v2::FrameList& frames = tag.frameList("TCON");
+    const auto* frame = frames.isEmpty() ? nullptr : dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frames.front());
+    // Genre numbers read as names.
+    return frame ? joinedTagValues(frame->asProperties()["GENRE"]) : QString();
 }
 
 QString ID3V2GetTextFrameW(TagSession& s, qint32 frameID)
@@ -72,7 +77,7 @@ void ID3V2SetTextFrameW(TagSession& s, qint32 frameID, const QString& textString
 QString ID3V2GetGenreW(TagSession& s)
 {
     const TagLib::ID3v2::Tag* tag = currentId3v2(s);
-    return tag ? fromTagString(tag->genre()) : QString();
+    return tag ? readId3v2Genre(*tag) : QString();
 }
 
 void ID3V2SetGenreW(TagSession& s, const QString& textString)

@@ -50,6 +50,10 @@ QString id3v2FrameText(const Frame& frame)
 {
     if (const auto* unknown = dynamic_cast<const UnknownFrame*>(&frame))
         return frame.frameID().startsWith("T") ? decodeId3v2TextBody(unknown->data()) : QString();
+    // Several values of a 2.4 frame are told apart (TagLib would join them with a blank).
+    if (const auto* text = dynamic_cast<const TextIdentificationFrame*>(&frame);
+        text && !dynamic_cast<const TagLib::ID3v2::UserTextIdentificationFrame*>(&frame))
+        return joinedTagValues(text->fieldList());
     return fromTagString(frame.toString());
 }
 
@@ -112,31 +116,6 @@ void ID3V2SetPlayCounterW(TagSession& s, qint32 Counter)
         tag.removeFrames("PCNT");
         tag.addFrame(new UnknownFrame(rawId3v2Frame("PCNT", ByteVector::fromUInt(quint32(Counter)))));
     });
-}
-
-void keepVersion3DateFrames(TagLib::ID3v2::Tag& tag)
-{
-    bool dateOrTime = false;
-    for (const char* id : {"TDAT", "TIME", "TRDA", "TSIZ"}) {
-        const std::vector<Frame*> frames(tag.frameList(id).begin(), tag.frameList(id).end());
-        for (Frame* frame : frames) {
-            if (!dynamic_cast<UnknownFrame*>(frame))
-                continue;
-            const QString text = id3v2FrameText(*frame);
-            tag.removeFrame(frame);
-            if (text.isEmpty())
-                continue;
-            auto* fresh = new TextIdentificationFrame(ByteVector(id, 4), TagLib::String::Latin1);
-            fresh->setText(toTagString(text));
-            tag.addFrame(fresh);
-            dateOrTime = dateOrTime || id[1] == 'D' || id[1] == 'I';
-        }
-    }
-    if (!dateOrTime || tag.frameList("TDRC").isEmpty())
-        return;
-    auto* recording = dynamic_cast<TextIdentificationFrame*>(tag.frameList("TDRC").front());
-    if (recording && recording->toString().size() > 4)
-        recording->setText(recording->toString().substr(0, 4));
 }
 
 } // namespace sonavi::platform::tags

@@ -1,6 +1,5 @@
 #pragma once
-// ID3v2 URL frames by frame id, the play counter (PCNT), and the frames TagLib reads but would not write
-// back: the version 2.3 date, time, recording-date and size frames (TDAT, TIME, TRDA, TSIZ).
+// ID3v2 URL frames by frame id, the play counter (PCNT), and the text of frames TagLib keeps as bytes.
 
 #include <QString>
 #include <taglib/tbytevector.h>
@@ -24,9 +23,5 @@ QString decodeId3v2TextBody(const TagLib::ByteVector& body);
 
 // The text of a text frame, also of one TagLib keeps only as raw bytes.
 QString id3v2FrameText(const TagLib::ID3v2::Frame& frame);
-
-// TagLib merges TDAT and TIME of a version 2.3 tag into TDRC and drops all four frames on the next save;
-// this turns them into text frames of their own again, and TDRC back into the year alone.
-void keepVersion3DateFrames(TagLib::ID3v2::Tag& tag);
 
 } // namespace sonavi::platform::tags

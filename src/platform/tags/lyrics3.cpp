@@ -3,6 +3,7 @@
 #include "platform/tags/filenow.h"
 #include "platform/tags/lyrics3tag.h"
 #include "platform/tags/tagsession.h"
+#include "platform/tags/tagtext.h"
 
 #include <taglib/mpegfile.h>
 
@@ -49,7 +50,8 @@ QString readField(TagSession& s, const char* id)
 
 void writeField(TagSession& s, const char* id, const QString& text)
 {
-    s.change(lyrics3Kind, [id, text](TagFile& f) { f.lyrics3().setField(id, text); });
+    // Held as the file will hold it.
+    s.change(lyrics3Kind, [id, text = windows1252Text(text, 99999)](TagFile& f) { f.lyrics3().setField(id, text); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/tags/lyrics3tag.h"
 
 #include "core/textcodec.h"
+#include "platform/tags/tagtext.h"
 
 #include <algorithm>
 
@@ -35,17 +36,19 @@ QString Lyrics3Tag::field(const char* id) const
 
 void Lyrics3Tag::setField(const char* id, const QString& text)
 {
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        if (it->first == id) {
-            if (text.isEmpty())
-                fields.erase(it);
-            else
-                it->second = text;
-            return;
-        }
+    const auto isId = [id](const auto& f) { return f.first == id; };
+    const auto first = std::find_if(fields.begin(), fields.end(), isId);
+    if (first == fields.end()) {
+        if (!text.isEmpty())
+            fields.emplace_back(QByteArray(id), text);
+        return;
     }
-    if (!text.isEmpty())
-        fields.emplace_back(QByteArray(id), text);
+    // A field found twice in a file is one field: the first copy takes the text, the others go.
+    fields.erase(std::remove_if(std::next(first), fields.end(), isId), fields.end());
+    if (text.isEmpty())
+        fields.erase(first);
+    else
+        first->second = text;
 }
 
 Lyrics3Tag parseLyrics3(const QByteArray& tail, qint64 tailOffset)
@@ -102,7 +105,7 @@ QByteArray serializeLyrics3(const Lyrics3Tag& tag)
     auto ordered = tag.fields;
     std::stable_partition(ordered.begin(), ordered.end(), [](const auto& f) { return f.first == "IND"; });
     for (const auto& [id, text] : ordered) {
-        const QByteArray bytes = cutToBytes(text, 99999);
+        const QByteArray bytes = windows1252Bytes(text, 99999);
         body += id.left(3).leftJustified(3, ' ') + QByteArray::number(bytes.size()).rightJustified(5, '0') + bytes;
     }
     if (body.size() > 999999)

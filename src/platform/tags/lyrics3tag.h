@@ -28,7 +28,8 @@ struct Lyrics3Tag {
 // tailOffset is the file offset of tail's first byte.
 Lyrics3Tag parseLyrics3(const QByteArray& tail, qint64 tailOffset);
 
-// The tag in version 2 layout; empty when it has no fields. Fields are cut to the five-digit size.
+// The tag in version 2 layout, its fields in Windows-1252; empty when it has no fields. Fields are cut to the
+// five-digit size.
 QByteArray serializeLyrics3(const Lyrics3Tag& tag);
 
 } // namespace sonavi::platform::tags

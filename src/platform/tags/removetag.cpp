@@ -27,7 +27,11 @@ qint16 removeTagFromFile(TagSession& s, const TagKind& kind, const QString& path
     }
     remove(*file);
     if (!kind.write(*file)) {
-        s.fail(TagError::WriteFailed, path);
+        s.fail(file->writeFailure() != TagError::None ? file->writeFailure() : TagError::WriteFailed, path);
+        return 0;
+    }
+    if (!file->replaceOriginal(&error)) {
+        s.fail(error, path);
         return 0;
     }
     return 1;

@@ -16,6 +16,7 @@ struct RiffChunk {
     QByteArray id;      // four characters
     quint64 offset = 0; // of the chunk header
     quint32 size = 0;   // of the data, without the pad byte
+    quint32 claimed = 0; // the size its header gives, more than size when the file ends before the chunk
 };
 
 // The top-level chunks after the "RIFF....WAVE" header, as far as they lie within the file; a chunk whose
@@ -23,8 +24,11 @@ struct RiffChunk {
 std::vector<RiffChunk> riffChunks(TagLib::File& file);
 // The data of the first chunk with this id; nullopt when there is none.
 std::optional<QByteArray> riffChunkData(TagLib::File& file, const QByteArray& id);
-// Replaces the first chunk of each id with the given data (adds one at the end when there is none), with
-// the pad byte after odd-sized data, and sets the RIFF size. False when the file is no RIFF file.
+// Replaces the first chunk of each key with the given data in its place (adds one at the end when there is
+// none; empty data removes it), with the pad byte after odd-sized data, and sets the RIFF size. A key is a
+// chunk id, or "LIST" and the list's form type ("LISTINFO"), the data then starting with the form type.
+// A chunk that claims more bytes than the file holds (a recording cut short) is first given the length it
+// has, so that nothing written after it becomes part of it. False when the file is no RIFF file.
 bool writeRiffChunks(TagLib::File& file, const std::map<QByteArray, QByteArray>& chunks);
 
 } // namespace sonavi::platform::tags

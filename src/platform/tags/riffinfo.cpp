@@ -23,15 +23,23 @@ TagLib::RIFF::WAV::File* currentWav(TagSession& s) { return s.current() ? wavOf(
 // Our own chunks pending for the save are kept under "riff " + their id.
 const QByteArray ownChunkPrefix = QByteArrayLiteral("riff ");
 
+const QByteArray infoEditedField = QByteArrayLiteral("INFO list edited");
+
+// Every chunk is written by our own writer, in its place: TagLib would move the INFO list behind the audio.
+// Chunks no edit touched stay as they are.
 bool saveWav(TagFile& f)
 {
     TagLib::RIFF::WAV::File* wav = wavOf(f);
-    if (!wav || saveRefused(f) || !wav->save(TagLib::RIFF::WAV::File::Info, TagLib::File::StripNone))
+    if (!wav || saveRefused(f))
         return false;
     std::map<QByteArray, QByteArray> chunks;
     for (const auto& [key, data] : f.ownFields)
         if (key.startsWith(ownChunkPrefix))
             chunks.emplace(key.mid(ownChunkPrefix.size()), data);
+    if (f.ownFields.count(infoEditedField)) {
+        const TagLib::ByteVector info = wav->InfoTag()->render();
+        chunks.emplace("LISTINFO", QByteArray(info.data(), qsizetype(info.size())));
+    }
     return chunks.empty() || writeRiffChunks(*wav, chunks);
 }
 
@@ -59,6 +67,12 @@ const quint32 dispText = 1; // CF_TEXT
 
 const TagKind& wavKind() { return wavKindValue; }
 
+TagLib::RIFF::Info::Tag& editedInfoTag(TagFile& f)
+{
+    f.ownFields[infoEditedField] = "1";
+    return *wavOf(f)->InfoTag();
+}
+
 QByteArray pendingRiffChunk(const TagFile& f, const QByteArray& id, bool* pending)
 {
     const auto it = f.ownFields.find(ownChunkPrefix + id);
@@ -84,7 +98,7 @@ void WAVSetTextFrameW(TagSession& s, qint32 frameID, const QString& textString)
 {
     const QByteArray id = frameIdText(frameID);
     s.change(wavKind(), [id, textString](TagFile& f) {
-        TagLib::RIFF::Info::Tag& info = *wavOf(f)->InfoTag();
+        TagLib::RIFF::Info::Tag& info = editedInfoTag(f);
         if (textString.isEmpty())
             info.removeField(TagLib::ByteVector(id.constData(), 4));
         else

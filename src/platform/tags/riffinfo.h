@@ -4,12 +4,14 @@
 
 #include <QString>
 
+namespace TagLib::RIFF::Info { class Tag; }
+
 namespace sonavi::platform::tags {
 
 class TagSession;
 struct TagKind;
 
-// The tag kind that WAV saves write: the INFO list through TagLib, then our own chunks (DISP, cart).
+// The tag kind that WAV saves write: the INFO list, DISP and cart chunks, each in its place.
 const TagKind& wavKind();
 
 QString WAVGetTextFrameW(TagSession& s, qint32 frameID);
@@ -38,5 +40,7 @@ class TagFile;
 // true), else the chunk as it stands in the file (empty when there is none).
 QByteArray pendingRiffChunk(const TagFile& f, const QByteArray& id, bool* pending);
 void setPendingRiffChunk(TagFile& f, const QByteArray& id, const QByteArray& data);
+// The INFO list of a WAV file, to be changed: the next save writes it.
+TagLib::RIFF::Info::Tag& editedInfoTag(TagFile& f);
 
 } // namespace sonavi::platform::tags

@@ -1,5 +1,6 @@
 #include "platform/tags/savecheck.h"
 
+#include "platform/tags/id3v2_dates.h"
 #include "platform/tags/id3v2_textprops.h"
 #include "platform/tags/tagfile.h"
 #include "platform/tags/tagtext.h"
@@ -30,6 +31,14 @@ public:
     {
         return headerOf(frame)->compression() || headerOf(frame)->tagAlterPreservation();
     }
+    // The text encoding as the frame holds it, the first byte of its fields. TagLib keeps it in an enum that
+    // can't hold every byte a file gives: it is taken from the rendered frame, never through the enum.
+    static int encodingByte(const TagLib::ID3v2::Frame& frame)
+    {
+        const TagLib::ByteVector bytes = frame.render(); // sets the frame size to that of the fields
+        const unsigned int fields = headerOf(frame)->frameSize();
+        return fields > 0 && fields <= bytes.size() ? quint8(bytes[bytes.size() - fields]) : 0;
+    }
 
 private:
     static Header* headerOf(const TagLib::ID3v2::Frame& frame)
@@ -39,19 +48,14 @@ private:
     }
 };
 
-bool knownEncoding(TagLib::String::Type type)
-{
-    return type == TagLib::String::Latin1 || type == TagLib::String::UTF16 || type == TagLib::String::UTF16BE
-           || type == TagLib::String::UTF8;
-}
-
 template <class FrameType>
 bool setKnownEncoding(TagLib::ID3v2::Frame* frame)
 {
     auto* typed = dynamic_cast<FrameType*>(frame);
     if (!typed)
         return false;
-    if (!knownEncoding(typed->textEncoding()))
+    // Latin-1, UTF-16, UTF-16BE and UTF-8 are the encodings a file may name.
+    if (FrameFlags::encodingByte(*frame) > 3)
         typed->setTextEncoding(TagLib::String::UTF16);
     return true;
 }
@@ -71,7 +75,6 @@ void prepareId3v2ForSave(TagLib::MPEG::File& file)
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
     if (!tag)
         return;
-    keepVersion3DateFrames(*tag);
     // A plain copy of the pointers: a copy of TagLib's list would share (and at its end free) the tag's own.
     const std::vector<TagLib::ID3v2::Frame*> frames(tag->frameList().begin(), tag->frameList().end());
     for (TagLib::ID3v2::Frame* frame : frames) {
@@ -82,7 +85,7 @@ void prepareId3v2ForSave(TagLib::MPEG::File& file)
         if (FrameFlags::rewritten(*frame)) {
             // TagLib renders the decoded fields under a header without flags: read that back as a new frame.
             TagLib::ID3v2::Frame* fresh =
-                TagLib::ID3v2::FrameFactory::instance()->createFrame(frame->render(), tag->header());
+                Id3v2FrameFactory::instance()->createFrame(frame->render(), tag->header());
             tag->removeFrame(frame);
             if (!fresh)
                 continue;
@@ -101,12 +104,12 @@ QStringList tagValues(const TagFile& file)
     QStringList values;
     if (TagLib::MPEG::File* mpeg = file.mpeg()) {
         if (const TagLib::ID3v2::Tag* id3v2 = mpeg->ID3v2Tag()) {
-            // TagLib reads TDAT and TIME of a 2.3 tag into TDRC as well; they are compared on their own.
-            const bool separateDate = !id3v2->frameList("TDAT").isEmpty() || !id3v2->frameList("TIME").isEmpty();
+            // Years, date and time are compared as read: a save moves them into the form of the version it writes.
+            values << id3v2DateValues(*id3v2);
             for (const TagLib::ID3v2::Frame* frame : id3v2->frameList()) {
-                QString text = id3v2FrameText(*frame);
-                if (separateDate && frame->frameID() == "TDRC")
-                    text = text.left(4);
+                if (isDateFrame(frame->frameID()))
+                    continue;
+                const QString text = id3v2FrameText(*frame);
                 QString value = QString::fromLatin1(frame->frameID().data(), int(frame->frameID().size())) + u' ' + text;
                 if (const auto* picture = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(frame))
                     value += u' ' + QString::number(picture->picture().size());

@@ -57,9 +57,13 @@ MpegStreamFacts streamFacts(TagSession& s)
 qint16 setFlag(TagSession& s, const QString& Filename, MpegFlag flag, qint16 NewValue)
 {
     TagError error = TagError::None;
-    std::unique_ptr<TagFile> file = TagFile::open(Filename, TagFile::Mode::Write, &error);
+    std::unique_ptr<TagFile> file = TagFile::open(Filename, TagFile::Mode::Read, &error);
     if (!file) {
         s.fail(error, Filename);
+        return 0;
+    }
+    if (!QFileInfo(Filename).isWritable()) {
+        s.fail(TagError::ReadOnly, Filename);
         return 0;
     }
     if (!file->mpeg()) {

@@ -1,18 +1,22 @@
 #include "platform/tags/tagfile.h"
 
 #include "platform/tags/blockstream.h"
+#include "platform/tags/id3v2_dates.h"
 #include "platform/tags/lyrics3tag.h"
+#include "platform/tags/savecopy.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <taglib/apefooter.h>
+#include <taglib/apetag.h>
 #include <taglib/asffile.h>
 #include <taglib/flacfile.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2header.h>
+#include <taglib/id3v2synchdata.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
-#include <taglib/tfilestream.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 
@@ -33,11 +37,14 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     std::unique_ptr<TagFile> tf(new TagFile);
     tf->path_ = path;
     const QByteArray name = QFile::encodeName(path);
-    // A file read only is read in blocks; a file to be written needs TagLib's own stream.
-    if (mode == Mode::Read)
+    // A file read only is read in blocks; a file to be written is written as a copy beside it.
+    if (mode == Mode::Read) {
         tf->stream_ = std::make_unique<BlockReadStream>(name);
-    else
-        tf->stream_ = std::make_unique<TagLib::FileStream>(name.constData(), false);
+    } else {
+        auto copy = std::make_unique<SaveCopy>(path);
+        tf->saveCopy_ = copy.get();
+        tf->stream_ = std::move(copy);
+    }
     TagLib::IOStream* stream = tf->stream_.get();
     // The file system is asked only when something fails (a folder opens for reading too).
     if (!stream->isOpen())
@@ -53,7 +60,15 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     stream->seek(0);
     const TagLib::ByteVector head = stream->readBlock(16);
     stream->seek(0);
-    const TagLib::ByteVector mark = head.mid(0, 4);
+    TagLib::ByteVector mark = head.mid(0, 4);
+    // A FLAC file may start with an ID3v2 tag as an MP3 file does; what follows the tag tells.
+    if (head.startsWith("ID3") && head.size() >= 10) {
+        const quint64 tagEnd = 10 + TagLib::ID3v2::SynchData::toUInt(head.mid(6, 4)) + ((head[5] & 0x10) ? 10 : 0);
+        stream->seek(long(tagEnd));
+        if (stream->readBlock(4) == TagLib::ByteVector("fLaC", 4))
+            mark = "fLaC";
+        stream->seek(0);
+    }
     const bool oggPage = mark == TagLib::ByteVector("OggS", 4);
     const auto take = [&tf](std::unique_ptr<TagLib::File> file, qint16 format) {
         if (file->isValid() && file->audioProperties()) {
@@ -62,7 +77,7 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
         }
     };
     if (mark == TagLib::ByteVector("fLaC", 4)) {
-        take(std::make_unique<TagLib::FLAC::File>(stream, TagLib::ID3v2::FrameFactory::instance(), true), FormatFlac);
+        take(std::make_unique<TagLib::FLAC::File>(stream, Id3v2FrameFactory::instance(), true), FormatFlac);
     } else if (head.mid(4, 4) == TagLib::ByteVector("ftyp", 4)) {
         take(std::make_unique<TagLib::MP4::File>(stream, true), FormatMp4);
     } else if (mark == TagLib::ByteVector("RIFF", 4) && head.mid(8, 4) == TagLib::ByteVector("WAVE", 4)) {
@@ -77,7 +92,7 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
             tf->format_ = FormatOggVorbis;
         }
     } else {
-        auto file = std::make_unique<TagLib::MPEG::File>(stream, TagLib::ID3v2::FrameFactory::instance(), true);
+        auto file = std::make_unique<TagLib::MPEG::File>(stream, Id3v2FrameFactory::instance(), true);
         const long first = file->isValid() && file->audioProperties() ? file->firstFrameOffset() : -1;
         if (first >= 0) {
             tf->mpeg_ = file.get();
@@ -98,15 +113,37 @@ Lyrics3Tag& TagFile::lyrics3() const
     if (!lyrics3_) {
         lyrics3_ = std::make_unique<Lyrics3Tag>();
         if (mpeg_) {
+            const auto before = [this](qint64 end) {
+                // The largest version 2 tag: a six-digit size and its 15 bytes of trailer.
+                const qint64 from = qMax<qint64>(0, end - 999999 - 15);
+                file_->seek(long(from));
+                const TagLib::ByteVector tail = file_->readBlock(static_cast<unsigned long>(qMax<qint64>(end - from, 0)));
+                return parseLyrics3(QByteArray(tail.data(), qsizetype(tail.size())), from);
+            };
             const qint64 end = qint64(file_->length()) - (mpeg_->hasID3v1Tag() ? 128 : 0);
-            // The largest version 2 tag: a six-digit size and its 15 bytes of trailer.
-            const qint64 from = qMax<qint64>(0, end - 999999 - 15);
-            file_->seek(long(from));
-            const TagLib::ByteVector tail = file_->readBlock(static_cast<unsigned long>(qMax<qint64>(end - from, 0)));
-            *lyrics3_ = parseLyrics3(QByteArray(tail.data(), qsizetype(tail.size())), from);
+            *lyrics3_ = before(end);
+            // Its place is before an APE tag, which readers look for right before the ID3v1 tag.
+            if (!lyrics3_->onDisk && !lyrics3_->malformed && mpeg_->hasAPETag()) {
+                const qint64 apeStart = end - qint64(mpeg_->APETag()->footer()->completeTagSize());
+                if (apeStart >= 0)
+                    *lyrics3_ = before(apeStart);
+            }
         }
     }
     return *lyrics3_;
+}
+
+TagError TagFile::writeFailure() const { return saveCopy_ ? saveCopy_->failure() : TagError::ReadOnly; }
+
+QString TagFile::changedPath() const { return saveCopy_ ? saveCopy_->changedPath() : path_; }
+
+bool TagFile::replaceOriginal(TagError* error)
+{
+    if (saveCopy_)
+        return saveCopy_->replaceOriginal(error);
+    if (error)
+        *error = TagError::ReadOnly;
+    return false;
 }
 
 bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes, int version)
@@ -117,6 +154,8 @@ bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes, int version)
         for (const char* id : {"ASPI", "EQU2", "RVA2", "SEEK", "SIGN", "TDRL", "TDTG", "TMOO", "TPRO", "TSOA", "TSOT",
                                "TSST", "TSOP", "TDEN", "TMCL", "TIPL"})
             keeps24 = keeps24 || !tag->frameList(id).isEmpty();
+    if (TagLib::ID3v2::Tag* tag = (tagTypes & TagLib::MPEG::File::ID3v2) ? file.ID3v2Tag() : nullptr)
+        fitYearsToVersion(*tag, keeps24 ? 4 : 3);
     return file.save(tagTypes, TagLib::File::StripNone, keeps24 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
                      TagLib::File::DoNotDuplicate);
 }

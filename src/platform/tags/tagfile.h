@@ -18,6 +18,7 @@ namespace Vorbis { class File; } // TagLib::Ogg::Vorbis::File is an alias
 namespace sonavi::platform::tags {
 
 struct Lyrics3Tag;
+class SaveCopy;
 
 // Format codes that AUDIOAnalyzeFile answers; 0 = not a format the library reads.
 enum FormatCode : qint16 { NoFormat = 0, FormatMpeg = 1, FormatOggVorbis = 6, FormatFlac = 11,
@@ -28,6 +29,8 @@ public:
     enum class Mode { Read, Write };
 
     // nullptr when the file can't be opened (for writing, in Write mode) or is of no format we read.
+    // Opened for writing, the file itself stays untouched: changes go into a copy beside it (savecopy.h)
+    // until replaceOriginal.
     static std::unique_ptr<TagFile> open(const QString& path, Mode mode, TagError* error);
     ~TagFile();
 
@@ -41,12 +44,19 @@ public:
     // The Lyrics3 tag before the ID3v1 tag, read on first use; of an MPEG file only.
     Lyrics3Tag& lyrics3() const;
 
+    // Of a file opened for writing: why writing stopped (None while all went well), the file that holds
+    // the changes, and the step that makes them the file's (false, with the error, when they can't be).
+    TagError writeFailure() const;
+    QString changedPath() const;
+    bool replaceOriginal(TagError* error);
+
 private:
     TagFile() = default;
 
     QString path_;
     qint16 format_ = NoFormat;
     std::unique_ptr<TagLib::IOStream> stream_; // outlives file_
+    SaveCopy* saveCopy_ = nullptr;             // stream_, when opened for writing
     std::unique_ptr<TagLib::File> file_;
     TagLib::MPEG::File* mpeg_ = nullptr;
     TagLib::Vorbis::File* vorbis_ = nullptr;

@@ -131,17 +131,21 @@ qint16 TagSession::write(const TagKind& kind, const QString& path, const std::ve
     for (const TagEdit& edit : edits)
         edit(*file);
     const QStringList written = tagValues(*file);
-    if (!kind.write(*file)) {
-        fail(TagError::WriteFailed, path);
+    const bool wrote = kind.write(*file);
+    if (!wrote || file->writeFailure() != TagError::None) {
+        fail(file->writeFailure() != TagError::None ? file->writeFailure() : TagError::WriteFailed, path);
         return 0;
     }
-    // TagLib reports success for some edits it drops or writes unreadably: read the file back, once the
-    // writer has let go of it.
-    file.reset();
+    // TagLib reports success for some edits it drops or writes unreadably: the changed copy is read back
+    // before it takes the file's place.
     TagError readError = TagError::None;
-    const std::unique_ptr<TagFile> saved = TagFile::open(path, TagFile::Mode::Read, &readError);
-    if (!saved || tagValues(*saved) != written) {
+    if (const std::unique_ptr<TagFile> saved = TagFile::open(file->changedPath(), TagFile::Mode::Read, &readError);
+        !saved || tagValues(*saved) != written) {
         fail(TagError::SaveNotVerified, path);
+        return 0;
+    }
+    if (!file->replaceOriginal(&error)) {
+        fail(error, path);
         return 0;
     }
     return 1;

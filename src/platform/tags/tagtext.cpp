@@ -2,6 +2,9 @@
 
 #include "core/textcodec.h"
 
+#include <QStringList>
+
+#include <climits>
 #include <mutex>
 #include <taglib/id3v1tag.h>
 
@@ -17,6 +20,30 @@ QString fromTagString(const TagLib::String& text)
     return QString::fromStdString(text.to8Bit(true));
 }
 
+QString joinedTagValues(const TagLib::StringList& values)
+{
+    QStringList texts;
+    for (const TagLib::String& value : values)
+        if (const QString text = fromTagString(value); !text.isEmpty() && !texts.contains(text))
+            texts << text;
+    return texts.join(QStringLiteral(" / "));
+}
+
+QByteArray windows1252Bytes(const QString& text, int maxBytes)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < text.size() && bytes.size() < maxBytes; ++i) {
+        const int code = windows1252Code(text.at(i));
+        bytes.append(code < 0 ? '?' : char(code));
+        // A character beyond the 16-bit range is one "?", not two.
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    }
+    return bytes;
+}
+
+QString windows1252Text(const QString& text, int maxBytes) { return fromWindows1252(windows1252Bytes(text, maxBytes)); }
+
 namespace {
 
 class Id3v1TextForm : public TagLib::ID3v1::StringHandler {
@@ -31,8 +58,8 @@ public:
     }
     TagLib::ByteVector render(const TagLib::String& text) const override
     {
-        const std::string bytes = text.to8Bit(true);
-        return TagLib::ByteVector(bytes.data(), static_cast<unsigned int>(bytes.size()));
+        const QByteArray bytes = windows1252Bytes(fromTagString(text), INT_MAX);
+        return TagLib::ByteVector(bytes.constData(), static_cast<unsigned int>(bytes.size()));
     }
 };
 

@@ -1,0 +1,47 @@
+#pragma once
+// The year, date and time of a recording and the original release year as ID3v2 holds them: version 2.3 in
+// TYER, TDAT, TIME and TORY, version 2.4 in the time stamps TDRC and TDOR. Each member reads and writes a
+// frame of its own; only a year read falls back from one form to the other, and a save puts the years into
+// the form of the version it writes.
+
+#include <QString>
+#include <QStringList>
+#include <taglib/id3v2framefactory.h>
+
+namespace TagLib::ID3v2 { class Tag; }
+
+namespace sonavi::platform::tags {
+
+// TagLib would rename TYER and TORY of a 2.3 tag on reading and drop TDAT, TIME, TRDA and TSIZ on the next
+// save; this factory keeps each as the text frame it is.
+template <class>
+struct FirstParameter;
+template <class R, class C, class P>
+struct FirstParameter<R (C::*)(P) const> {
+    using type = P;
+};
+
+class Id3v2FrameFactory : public TagLib::ID3v2::FrameFactory {
+public:
+    static Id3v2FrameFactory* instance();
+
+protected:
+    // TagLib's frame header type, whose name only its own classes may use.
+    using HeaderPointer = FirstParameter<decltype(&Id3v2FrameFactory::updateFrame)>::type;
+    bool updateFrame(HeaderPointer header) const override;
+};
+
+// TYER (original: TORY), else the year of TDRC (TDOR).
+QString id3v2Year(const TagLib::ID3v2::Tag& tag, bool original);
+
+// Before a save as version 3 or 4: a 2.3 tag gets TYER, TDAT, TIME and TORY from the time stamps where it
+// lacks them, a 2.4 tag gets the years of TYER and TORY into its time stamps; the frames of the other
+// version go.
+void fitYearsToVersion(TagLib::ID3v2::Tag& tag, int version);
+
+// The years, date and time as a save check compares them, whichever form holds them; true for the frames
+// they stand for.
+QStringList id3v2DateValues(const TagLib::ID3v2::Tag& tag);
+bool isDateFrame(const TagLib::ByteVector& id);
+
+} // namespace sonavi::platform::tags

@@ -1,0 +1,265 @@
+#include "platform/tags/savecopy.h"
+
+#include "platform/tags/blockstream.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace sonavi::platform::tags {
+
+namespace {
+
+constexpr qint64 kCopyChunk = 1 << 20;
+
+TagError writeError(int error)
+{
+    return error == ENOSPC || error == EFBIG || error == EDQUOT ? TagError::DiskFull : TagError::WriteFailed;
+}
+
+QByteArray folderOf(const QByteArray& name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
+}
+
+// The bytes of a block TagLib writes without the padding that ends it (a run of one byte value); what is
+// left is tag data, which the file may grow by.
+qint64 tagBytesIn(const TagLib::ByteVector& data)
+{
+    qint64 end = data.size();
+    while (end > 0 && data[static_cast<unsigned int>(end - 1)] == data[data.size() - 1])
+        --end;
+    return data.size() - end > 16 ? end : qint64(data.size());
+}
+
+} // namespace
+
+SaveCopy::SaveCopy(const QString& path)
+{
+    // A link stays a link: its target is the file that changes.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
+    name_ = QFile::encodeName(target);
+    do {
+        fd_ = ::open(name_.constData(), O_RDONLY | O_CLOEXEC);
+    } while (fd_ < 0 && errno == EINTR);
+    struct stat st {};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (fd_ < 0)
+        return;
+    mode_ = st.st_mode & 07777;
+    originalLength_ = st.st_size;
+    length_ = static_cast<long>(st.st_size);
+    readOnly_ = ::access(name_.constData(), W_OK) != 0;
+}
+
+SaveCopy::~SaveCopy()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!copyName_.isEmpty() && !replaced_)
+        ::unlink(copyName_.constData());
+}
+
+QString SaveCopy::changedPath() const { return QFile::decodeName(copyName_.isEmpty() ? name_ : copyName_); }
+
+void SaveCopy::stop(TagError error)
+{
+    if (failure_ == TagError::None)
+        failure_ = error;
+}
+
+bool SaveCopy::writable()
+{
+    if (failure_ != TagError::None || fd_ < 0)
+        return false;
+    if (!copyName_.isEmpty())
+        return true;
+    if (readOnly_) {
+        stop(TagError::ReadOnly);
+        return false;
+    }
+    // Hidden and with no audio extension, so that no folder scan takes a copy left by a crash for a title.
+    const qsizetype slash = name_.lastIndexOf('/');
+    QByteArray pattern = folderOf(name_) + "/." + name_.mid(slash + 1) + ".XXXXXX";
+    const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (out < 0) {
+        stop(errno == ENOSPC || errno == EDQUOT ? TagError::DiskFull : TagError::FolderReadOnly);
+        return false;
+    }
+    const int in = fd_;
+    fd_ = out;
+    copyName_ = pattern;
+    ::fchmod(out, mode_);
+    std::vector<char> buffer(static_cast<size_t>(kCopyChunk));
+    for (qint64 at = 0; at < originalLength_;) {
+        const qint64 n = ::pread(in, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            stop(TagError::FileUnreadable);
+            break;
+        }
+        if (!writeAt(at, buffer.data(), n))
+            break;
+        at += n;
+    }
+    ::close(in);
+    return failure_ == TagError::None;
+}
+
+bool SaveCopy::mayGrowTo(qint64 newLength)
+{
+    if (newLength <= originalLength_ + tagBytes_ + GrowthMargin)
+        return true;
+    stop(TagError::SaveTooLarge);
+    return false;
+}
+
+bool SaveCopy::writeAt(qint64 offset, const char* data, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::pwrite(fd_, data + done, static_cast<size_t>(size - done), offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            stop(writeError(n < 0 ? errno : ENOSPC));
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool SaveCopy::moveTail(qint64 from, qint64 to)
+{
+    std::vector<char> buffer(static_cast<size_t>(std::min<qint64>(kCopyChunk, std::max<qint64>(length_ - from, 1))));
+    const auto chunk = static_cast<qint64>(buffer.size());
+    if (to > from) {
+        // From the end backwards, so that nothing is overwritten before it has moved.
+        for (qint64 end = length_; end > from;) {
+            const qint64 n = std::min(chunk, end - from);
+            if (readAt(fd_, long(end - n), buffer.data(), long(n)) != n) {
+                stop(TagError::FileUnreadable);
+                return false;
+            }
+            if (!writeAt(end - n + (to - from), buffer.data(), n))
+                return false;
+            end -= n;
+        }
+        return true;
+    }
+    for (qint64 at = from; at < length_;) {
+        const qint64 n = std::min(chunk, length_ - at);
+        if (readAt(fd_, long(at), buffer.data(), long(n)) != n) {
+            stop(TagError::FileUnreadable);
+            return false;
+        }
+        if (!writeAt(at - (from - to), buffer.data(), n))
+            return false;
+        at += n;
+    }
+    if (::ftruncate(fd_, length_ - (from - to)) != 0) {
+        stop(writeError(errno));
+        return false;
+    }
+    return true;
+}
+
+TagLib::ByteVector SaveCopy::readBlock(unsigned long length)
+{
+    if (fd_ < 0 || length == 0 || position_ >= length_)
+        return {};
+    const qint64 wanted = std::min<qint64>(static_cast<qint64>(length), length_ - position_);
+    TagLib::ByteVector out(static_cast<unsigned int>(wanted), '\0');
+    out.resize(static_cast<unsigned int>(readAt(fd_, position_, out.data(), long(wanted))));
+    position_ += static_cast<long>(out.size());
+    return out;
+}
+
+void SaveCopy::writeBlock(const TagLib::ByteVector& data)
+{
+    if (!writable())
+        return;
+    tagBytes_ += tagBytesIn(data);
+    const qint64 end = qint64(position_) + data.size();
+    if (!mayGrowTo(std::max<qint64>(end, length_)) || !writeAt(position_, data.data(), data.size()))
+        return;
+    position_ = static_cast<long>(end);
+    length_ = static_cast<long>(std::max<qint64>(end, length_));
+}
+
+void SaveCopy::insert(const TagLib::ByteVector& data, unsigned long start, unsigned long replace)
+{
+    if (!writable())
+        return;
+    tagBytes_ += tagBytesIn(data);
+    const auto at = static_cast<qint64>(start);
+    const qint64 replaced = std::clamp<qint64>(static_cast<qint64>(replace), 0, std::max<qint64>(0, length_ - at));
+    const qint64 size = data.size();
+    const qint64 newLength = std::max<qint64>(length_, at) - replaced + size;
+    if (!mayGrowTo(newLength))
+        return;
+    if (at + replaced < length_ && size != replaced && !moveTail(at + replaced, at + size))
+        return;
+    if (!writeAt(at, data.data(), size))
+        return;
+    length_ = static_cast<long>(newLength);
+    position_ = static_cast<long>(at + size);
+}
+
+void SaveCopy::removeBlock(unsigned long start, unsigned long length) { insert(TagLib::ByteVector(), start, length); }
+
+void SaveCopy::truncate(long length)
+{
+    if (!writable() || length < 0 || !mayGrowTo(length))
+        return;
+    if (::ftruncate(fd_, length) != 0) {
+        stop(writeError(errno));
+        return;
+    }
+    length_ = length;
+}
+
+void SaveCopy::seek(long offset, Position p)
+{
+    if (fd_ < 0)
+        return;
+    const long base = p == Beginning ? 0 : p == Current ? position_ : length_;
+    if (base + offset >= 0)
+        position_ = base + offset;
+}
+
+bool SaveCopy::replaceOriginal(TagError* error)
+{
+    if (failure_ == TagError::None && !copyName_.isEmpty()) {
+        if (::fsync(fd_) != 0)
+            stop(writeError(errno));
+        else if (::rename(copyName_.constData(), name_.constData()) != 0)
+            stop(TagError::WriteFailed);
+        else
+            replaced_ = true;
+    }
+    if (replaced_) {
+        // The rename itself reaches the disk with the folder.
+        const int folder = ::open(folderOf(name_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+    }
+    if (error)
+        *error = failure_;
+    return failure_ == TagError::None;
+}
+
+} // namespace sonavi::platform::tags

@@ -1,0 +1,71 @@
+#pragma once
+// The stream TagLib saves through. A music file is never changed where it lies: the first write copies it
+// beside itself, every change goes into the copy, and the copy takes the file's place in one rename once it
+// is whole on disk. An interruption leaves the old file or the new one; a save that fails leaves the file
+// byte for byte as it was.
+//
+// The copy may grow by the size of the tags TagLib hands over to be written and a margin, no more: a crafted
+// file that makes TagLib write far beyond its end, or pad a tag with gigabytes, stops the save.
+
+#include "platform/tags/errors.h"
+
+#include <QByteArray>
+#include <QString>
+#include <taglib/tiostream.h>
+
+namespace sonavi::platform::tags {
+
+class SaveCopy : public TagLib::IOStream {
+public:
+    static constexpr long GrowthMargin = 64 * 1024;
+
+    // Opens path to be saved; isOpen() is false when it can't be read, readOnly() when it may not be
+    // written.
+    explicit SaveCopy(const QString& path);
+    ~SaveCopy() override; // the copy goes unless it has replaced the file
+    SaveCopy(const SaveCopy&) = delete;
+    SaveCopy& operator=(const SaveCopy&) = delete;
+
+    // Why writing stopped: None while all went well.
+    TagError failure() const { return failure_; }
+    // The file with the changes: the copy once something was written, else the file itself.
+    QString changedPath() const;
+    // Puts the copy in the file's place (its permissions kept); true also when nothing was written.
+    bool replaceOriginal(TagError* error);
+
+    TagLib::FileName name() const override { return name_.constData(); }
+    TagLib::ByteVector readBlock(unsigned long length) override;
+    void writeBlock(const TagLib::ByteVector& data) override;
+    void insert(const TagLib::ByteVector& data, unsigned long start = 0, unsigned long replace = 0) override;
+    void removeBlock(unsigned long start = 0, unsigned long length = 0) override;
+    bool readOnly() const override { return readOnly_; }
+    bool isOpen() const override { return fd_ >= 0; }
+    void seek(long offset, Position p = Beginning) override;
+    long tell() const override { return position_; }
+    long length() override { return length_; }
+    void truncate(long length) override;
+
+private:
+    // Makes the copy on the first write; false (and failure_ set) when it can't.
+    bool writable();
+    // False (and failure_ set) when the file would grow to newLength beyond its bound.
+    bool mayGrowTo(qint64 newLength);
+    bool writeAt(qint64 offset, const char* data, qint64 size);
+    // Moves the bytes from from to the end to to (the file's end moves with them).
+    bool moveTail(qint64 from, qint64 to);
+    void stop(TagError error);
+
+    QByteArray name_;     // the file as the file system spells it, links resolved
+    QByteArray copyName_; // empty until the copy exists
+    int fd_ = -1;         // the file until the copy exists, then the copy
+    bool readOnly_ = true;
+    bool replaced_ = false;
+    unsigned int mode_ = 0;
+    qint64 originalLength_ = 0;
+    qint64 tagBytes_ = 0; // bytes TagLib gave to be written, padding left out
+    long length_ = 0;
+    long position_ = 0;
+    TagError failure_ = TagError::None;
+};
+
+} // namespace sonavi::platform::tags

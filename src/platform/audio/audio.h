@@ -21,6 +21,7 @@ inline constexpr quint32 kStreamDecode = 0x200000; // StreamCreateFile: decode o
 inline constexpr quint32 kLoop = 4;                // StreamCreateFile, StreamPlay: restart at the end
 inline constexpr quint32 kDataFft512 = 0x80000000; // ChannelGetData: 256 magnitudes of a 512-point FFT
 inline constexpr quint32 kSyncEnd = 2;             // ChannelSetSync: the stream reached its end
+inline constexpr quint32 kSyncCdError = 0x3E8;     // ChannelSetSync: a CD stream could not read its disc (cd.h)
 inline constexpr quint32 kSyncOnetime = 0x80000000; // ChannelSetSync: remove the sync after it fired
 inline constexpr quint32 kFxParamEq = 7;           // ChannelSetFX: parametric equalizer band
 inline constexpr quint32 kFxReverb = 8;            // ChannelSetFX: reverb

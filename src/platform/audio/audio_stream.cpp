@@ -27,13 +27,7 @@ Handle StreamCreateFile(bool fromMemory, const QString& path, quint64 offset, qu
     std::unique_ptr<Decoder> decoder = openDecoder(path); // may read the whole file: not under the lock
     if (!decoder)
         return 0;
-    std::lock_guard lock(e.mutex);
-    Device* device = e.current();
-    if (!device)
-        return 0;
-    auto stream = std::make_shared<Stream>(e.nextHandle(), std::move(decoder), device->mixer.rate,
-                                           flags & (kStreamDecode | kLoop));
-    return e.addStream(std::move(stream));
+    return e.addDecoderStream(std::move(decoder), flags & (kStreamDecode | kLoop));
 }
 
 bool StreamFree(Handle stream)

@@ -41,7 +41,7 @@ bool Engine::open(int number, int rate, bool offline)
         worker_ = std::make_unique<ReadAhead>([](quint32 stream, quint32 count) {
             if (QCoreApplication* app = QCoreApplication::instance())
                 QMetaObject::invokeMethod(
-                    app, [stream, count] { Engine::instance().deliverEnds(stream, count); },
+                    app, [stream, count] { Engine::instance().deliverSyncs(stream, kSyncEnd, count); },
                     Qt::QueuedConnection);
         });
     }
@@ -80,6 +80,19 @@ Handle Engine::addStream(std::shared_ptr<Stream> stream)
     const Handle h = stream->handle;
     streams_[h] = StreamEntry{std::move(stream), current()};
     return h;
+}
+
+Handle Engine::addDecoderStream(std::unique_ptr<Decoder> decoder, quint32 flags,
+                                const std::function<void(Handle)>& ready)
+{
+    std::lock_guard lock(mutex);
+    Device* device = current();
+    if (!device)
+        return 0;
+    const Handle handle = nextHandle();
+    if (ready)
+        ready(handle);
+    return addStream(std::make_shared<Stream>(handle, std::move(decoder), device->mixer.rate, flags));
 }
 
 Stream* Engine::stream(Handle handle) const
@@ -162,7 +175,7 @@ Handle Engine::addSync(Stream& stream, quint32 type, SyncProc proc, void* user)
     return h;
 }
 
-void Engine::deliverEnds(Handle stream, quint32 count)
+void Engine::deliverSyncs(Handle stream, quint32 type, quint32 count)
 {
     for (quint32 i = 0; i < count; ++i) {
         std::vector<std::pair<Handle, SyncEntry>> due;
@@ -170,7 +183,7 @@ void Engine::deliverEnds(Handle stream, quint32 count)
             std::lock_guard lock(mutex);
             for (auto it = syncs_.begin(); it != syncs_.end();) {
                 const SyncEntry& s = it->second;
-                if (s.stream == stream && (s.type & ~kSyncOnetime) == kSyncEnd) {
+                if (s.stream == stream && (s.type & ~kSyncOnetime) == type) {
                     due.emplace_back(it->first, s);
                     if (s.type & kSyncOnetime) {
                         it = syncs_.erase(it);

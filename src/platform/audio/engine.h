@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 
 namespace sonavi::audio {
 
+class Decoder;
 class Device;
 class Effect;
 class ReadAhead;
@@ -34,6 +36,10 @@ public:
 
     // Streams.
     Handle addStream(std::shared_ptr<Stream> stream); // on the current device
+    // Takes the lock: a stream of the decoder on the current device (0 without one); ready(handle) runs
+    // before the stream can be read.
+    Handle addDecoderStream(std::unique_ptr<Decoder> decoder, quint32 flags,
+                            const std::function<void(Handle)>& ready = {});
     Stream* stream(Handle handle) const;
     Device* deviceOf(const Stream& stream) const;
     bool startPlaying(Stream& stream); // puts it in its mixer and on the worker
@@ -46,8 +52,9 @@ public:
 
     // Syncs.
     Handle addSync(Stream& stream, quint32 type, SyncProc proc, void* user);
-    // GUI thread, queued from the worker: runs the end syncs of a stream `count` times.
-    void deliverEnds(Handle stream, quint32 count);
+    // GUI thread, queued from the worker: runs the syncs of `type` (kSyncEnd, kSyncCdError) of a stream
+    // `count` times.
+    void deliverSyncs(Handle stream, quint32 type, quint32 count);
 
 private:
     Engine() = default;

@@ -6,6 +6,8 @@
 #include "archive/archivecommands.h"
 #include "automation/playcount.h"
 #include "cd/AudioCdPlayer.h"
+#include "cd/frmCDDB.h"
+#include "cd/frmCdDaten.h"
 #include "core/config.h"
 #include "core/statefiles.h"
 #include "decks/DeckClockControls.h"
@@ -192,6 +194,13 @@ AudioCdPlayer* wireCd(Form1& form)
     wirePlayer2(form, *cd);
     QObject::connect(menus.AudioCdStarten, &QAction::triggered, cd, &AudioCdPlayer::AudioCdStarten_Click);
     QObject::connect(menus.AudioCdBeenden, &QAction::triggered, cd, &AudioCdPlayer::AudioCdBeenden_Click);
+    PlaylistControls& lists = *form.playlistControls();
+    QObject::connect(lists.CDTitelBearbeiten, &QAction::triggered, cd,
+                     [cd, &form] { (new frmCdDaten(cd->state, &form))->show(); });
+    QObject::connect(lists.CDDBAufrufen, &QAction::triggered, cd, [cd, &form] {
+        cd->state.setCddbCaller(1);
+        (new frmCDDB(cd->state, cd->server, &form))->show();
+    });
     menus.markBuilt(menus.AudioCdStarten);
     menus.markBuilt(menus.AudioCdBeenden);
     menus.AudioCdBeenden->setEnabled(false);

@@ -199,7 +199,7 @@ AudioCdPlayer* wireCd(Form1& form)
                      [cd, &form] { (new frmCdDaten(cd->state, &form))->show(); });
     QObject::connect(lists.CDDBAufrufen, &QAction::triggered, cd, [cd, &form] {
         cd->state.setCddbCaller(1);
-        (new frmCDDB(cd->state, cd->server, &form))->show();
+        (new frmCDDB(cd->state, cddbServerSetting(), &form))->show();
     });
     menus.markBuilt(menus.AudioCdStarten);
     menus.markBuilt(menus.AudioCdBeenden);

@@ -54,7 +54,7 @@ MessageWindowRequest insertDiscQuestion(const QString& drive)
 } // namespace
 
 AudioCdPlayer::AudioCdPlayer(CdState& cdState, QWidget* frame, QWidget* display, QObject* parent)
-    : QObject(parent), state(cdState), server(cddbServerSetting())
+    : QObject(parent), state(cdState)
 {
     Timer8 = new QTimer(this);
     Timer8->setObjectName(QStringLiteral("Timer8"));
@@ -105,7 +105,7 @@ void AudioCdPlayer::AudioCdStarten_Click()
         return;
     }
 
-    CdBase1->configure(server, 10000);
+    CdBase1->configure(cddbServerSetting(), 10000);
     if (!CdBase1->Command(QStringLiteral("Open"))) {
         errorEnd();
         return;

@@ -33,8 +33,6 @@ public:
     QComboBox* cmbCDs = nullptr;
     QLabel* imgCD = nullptr;
     CdBase* CdBase1 = nullptr;
-    // Where the disc id lookups go.
-    CddbServer server;
 
     // The menu commands.
     void AudioCdStarten_Click();

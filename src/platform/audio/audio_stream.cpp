@@ -14,26 +14,47 @@ constexpr int kMinRate = 100;
 constexpr int kMaxRate = 100000;
 } // namespace
 
-Handle StreamCreateFile(bool fromMemory, const QString& path, quint64 offset, quint64 length, quint32 flags)
+namespace {
+
+// The device a stream is made on: the named one, or the current one when none is named.
+Device* streamDevice(const Engine& e, std::optional<int> device)
+{
+    return device ? e.find(*device) : e.current();
+}
+
+Handle createFileStream(std::optional<int> device, bool fromMemory, const QString& path, quint64 offset,
+                        quint64 length, quint32 flags)
 {
     Engine& e = Engine::instance();
     if (fromMemory || offset != 0 || length != 0 || path.isEmpty())
         return 0;
     {
         std::lock_guard lock(e.mutex);
-        if (!e.current())
+        if (!streamDevice(e, device))
             return 0;
     }
     std::unique_ptr<Decoder> decoder = openDecoder(path); // may read the whole file: not under the lock
     if (!decoder)
         return 0;
     std::lock_guard lock(e.mutex);
-    Device* device = e.current();
-    if (!device)
+    Device* target = streamDevice(e, device);
+    if (!target)
         return 0;
-    auto stream = std::make_shared<Stream>(e.nextHandle(), std::move(decoder), device->mixer.rate,
+    auto stream = std::make_shared<Stream>(e.nextHandle(), std::move(decoder), target->mixer.rate,
                                            flags & (kStreamDecode | kLoop));
-    return e.addStream(std::move(stream));
+    return e.addStream(std::move(stream), target);
+}
+
+} // namespace
+
+Handle StreamCreateFile(bool fromMemory, const QString& path, quint64 offset, quint64 length, quint32 flags)
+{
+    return createFileStream(std::nullopt, fromMemory, path, offset, length, flags);
+}
+
+Handle StreamCreateFileOn(int device, const QString& path, quint32 flags)
+{
+    return createFileStream(device, false, path, 0, 0, flags);
 }
 
 bool StreamFree(Handle stream)

@@ -27,13 +27,17 @@ public:
 
     // Devices.
     bool isOpen(int number) const;
-    bool open(int number, int rate, bool offline);
+    // A device opened `beside` the others does not become current (unless it is the only one).
+    bool open(int number, int rate, bool offline, bool beside = false);
     Device* current() const { return devices_.empty() ? nullptr : devices_.back().get(); }
-    void closeCurrent();
-    void stopCurrent(); // every stream of the current device stops
+    Device* find(int number) const; // an open device by its number
+    void close(Device* device);
+    void closeCurrent() { close(current()); }
+    void stop(Device* device); // every stream of the device stops
+    void stopCurrent() { stop(current()); }
 
     // Streams.
-    Handle addStream(std::shared_ptr<Stream> stream); // on the current device
+    Handle addStream(std::shared_ptr<Stream> stream, Device* device); // device: current() unless named
     Stream* stream(Handle handle) const;
     Device* deviceOf(const Stream& stream) const;
     bool startPlaying(Stream& stream); // puts it in its mixer and on the worker

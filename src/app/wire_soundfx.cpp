@@ -57,9 +57,6 @@ void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
 {
     DeckSet& decks = form.deckSet();
     auto* state = new EqualizerState(&form);
-    state->load();
-    for (int band = 0; band < EqualizerState::kBands; ++band)
-        decks.setEqSliderValue(band, state->value(band));
     QObject::connect(state, &EqualizerState::valueChanged, &form, [&decks](int band, int value) {
         decks.setEqSliderValue(band, value);
         EqApplyBand(decks, qint16(band));
@@ -72,14 +69,29 @@ void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
             icon->setToolTip(on ? QStringLiteral("Equalizer aktiv") : QString());
         }
     });
+    // The values are read from the settings when the equalizer is first needed (the settings file is known
+    // only once the main window has loaded); until then the decks read the stored values themselves.
+    auto loaded = std::make_shared<bool>(false);
+    const auto touch = [state, &decks, loaded] {
+        if (*loaded)
+            return;
+        *loaded = true;
+        state->load();
+        for (int band = 0; band < EqualizerState::kBands; ++band)
+            decks.setEqSliderValue(band, state->value(band));
+    };
     for (int deck : {1, 2})
-        QObject::connect(&decks.deck(deck), &Deck::titleStarted, state, [state, &decks](const StartedTitle& title) {
-            if (startEffects(decks, title).equalizerTitle)
-                state->titleStarted(title.deck, title.path);
-        });
+        QObject::connect(&decks.deck(deck), &Deck::titleStarted, state,
+                         [state, &decks, touch](const StartedTitle& title) {
+                             if (!startEffects(decks, title).equalizerTitle)
+                                 return;
+                             touch();
+                             state->titleStarted(title.deck, title.path);
+                         });
 
     auto window = std::make_shared<QPointer<frmFXtest>>();
-    QObject::connect(&mixer, &MixerControls::showEqualizerWindow, &form, [&form, &decks, state, window] {
+    QObject::connect(&mixer, &MixerControls::showEqualizerWindow, &form, [&form, &decks, state, window, touch] {
+        touch();
         if (!*window) {
             *window = new frmFXtest(*state, &form);
             QObject::connect(*window, &frmFXtest::reloadRequested, &form,
@@ -89,9 +101,9 @@ void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
         (*window)->raise();
         (*window)->activateWindow();
     });
-    // The closing stores what the window shows.
-    QObject::connect(&form, &Form1::freeEffects, state, [state, window] {
-        if (*window)
+    // The closing stores the values once they have been read.
+    QObject::connect(&form, &Form1::freeEffects, state, [state, loaded] {
+        if (*loaded)
             state->store();
     });
     menus.markBuilt(menus.Equalizer);

@@ -89,11 +89,12 @@ frmKopfhoerer::frmKopfhoerer(const HeadphoneDevices& devices, QWidget* parent)
     setWindowTitle(QStringLiteral("Vorhören mit Kopfhörer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(380, 262);
+    // Only the window's own controls: its message boxes keep the standard look.
     setStyleSheet(QStringLiteral(
-        "#frmKopfhoerer { background: black; } #frmKopfhoerer QLabel { color: #00ff00; background: black; } "
-        "#frmKopfhoerer QLabel[caption=\"true\"] { color: #00ffff; } "
-        "#frmKopfhoerer QPushButton { color: #00ff00; background: #202020; border: 1px solid #00a000; } "
-        "#frmKopfhoerer QPushButton:disabled { color: #406040; border-color: #304030; }"));
+        "#frmKopfhoerer { background: black; } #frmKopfhoerer > QLabel { color: #00ff00; background: black; } "
+        "#frmKopfhoerer > QLabel[caption=\"true\"] { color: #00ffff; } "
+        "#frmKopfhoerer > QPushButton { color: #00ff00; background: #202020; border: 1px solid #00a000; } "
+        "#frmKopfhoerer > QPushButton:disabled { color: #406040; border-color: #304030; }"));
 
     headphoneLabel(this, QStringLiteral("Interpret:"), QRect(8, 4, 290, 16), nullptr, true);
     Label1 = headphoneLabel(this, QString(), QRect(8, 20, 290, 18), "Label1");

@@ -3,6 +3,7 @@
 
 #include "app/MenuControls.h"
 #include "app/soundfx.h"
+#include "core/settings.h"
 #include "archive/archivecommands.h"
 #include "decks/ScanControls.h"
 #include "soundtools/frmFXtest.h"
@@ -45,9 +46,11 @@ TEST_F(SoundFxWiringTest, EqualizerSlidersReachTheEffectsOfTheTitleLoadedLast)
 {
     MenuControls& menus = *form->menuControls();
     ASSERT_TRUE(menus.Equalizer->isEnabled());
+    writeSetting("Equalizer", "16000", "13");
     frmFXtest* window = openEqualizer();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->vsEQR[9]->value(), 13) << "the stored values, read once the settings file is known";
     window->Command2->click();
     EXPECT_TRUE(menus.Equalizer->isChecked());
     EXPECT_FALSE(form->mixerControls()->Image7->isHidden());
@@ -67,6 +70,7 @@ TEST_F(SoundFxWiringTest, EqualizerSlidersReachTheEffectsOfTheTitleLoadedLast)
         ASSERT_TRUE(audio::FXGetParameters(decks.EqFxHandles[10], reverb));
         EXPECT_FLOAT_EQ(reverb.mixDb, mix) << value;
     }
+    EXPECT_EQ(decks.eqSliderValue(9), 13);
     window->close();
     EXPECT_FALSE(window->isVisible());
 }

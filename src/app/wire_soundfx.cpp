@@ -46,6 +46,21 @@ bool reloadForEqualizer(DeckSet& decks, int deck, const QString& path)
     return true;
 }
 
+void showEqualizerSwitch(Form1& form, bool on)
+{
+    if (MenuControls* menus = form.menuControls()) {
+        menus->Equalizer->setCheckable(true);
+        menus->Equalizer->setChecked(on);
+    }
+    if (MixerControls* mixer = form.mixerControls())
+        for (QLabel* icon : {mixer->Image7, mixer->Image8}) {
+            if (!icon)
+                continue;
+            icon->setVisible(on);
+            icon->setToolTip(on ? QStringLiteral("Equalizer aktiv") : QString());
+        }
+}
+
 namespace {
 
 int talkOverLevel(const QString& stored, int fallback)
@@ -61,13 +76,9 @@ void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
         decks.setEqSliderValue(band, value);
         EqApplyBand(decks, qint16(band));
     });
-    QObject::connect(state, &EqualizerState::switched, &form, [&menus, &mixer](bool on) {
+    QObject::connect(state, &EqualizerState::switched, &form, [&form](bool on) {
         config().EqStatus = on ? QStringLiteral("1") : QStringLiteral("0");
-        menus.Equalizer->setChecked(on);
-        for (QLabel* icon : {mixer.Image7, mixer.Image8}) {
-            icon->setVisible(on);
-            icon->setToolTip(on ? QStringLiteral("Equalizer aktiv") : QString());
-        }
+        showEqualizerSwitch(form, on);
     });
     // The values are read from the settings when the equalizer is first needed (the settings file is known
     // only once the main window has loaded); until then the decks read the stored values themselves.

@@ -259,7 +259,7 @@ void frmKopfhoerer::noUsableDevice()
 
 void frmKopfhoerer::initFailed()
 {
-    seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
+    seams().dialogs->messageBox(this, QMessageBox::NoIcon, programName(),
                                 QStringLiteral("Soundkarte existiert an Device: ") +
                                     QString::number(devices_.headphone) + QStringLiteral(" nicht!"),
                                 QMessageBox::Ok, QMessageBox::Ok);
@@ -272,7 +272,7 @@ void frmKopfhoerer::initFailed()
 
 void frmKopfhoerer::cannotPlay()
 {
-    seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
+    seams().dialogs->messageBox(this, QMessageBox::NoIcon, programName(),
                                 QStringLiteral("Kann diese Datei nicht wiedergeben!"), QMessageBox::Ok,
                                 QMessageBox::Ok);
 }

@@ -87,6 +87,7 @@ Form1::Form1(QWidget* parent)
     wireSoundTools(*this);
     wireArchiveTools(*this);
     audioCdPlayer_ = wireCd(*this);
+    wireSoundFx(*this);
     current = this;
 }
 

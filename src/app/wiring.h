@@ -28,6 +28,8 @@ void wireSoundTools(Form1& form);
 void wireArchiveTools(Form1& form);
 // Player 2's audio CD mode; the window keeps it (the ripper shares its CD state).
 AudioCdPlayer* wireCd(Form1& form);
+// The equalizer, the microphone window and the headphone window.
+void wireSoundFx(Form1& form);
 
 // The menu bar: every top-level menu in its declared order, the popups among them hidden.
 void buildMenuBar(Form1& form);

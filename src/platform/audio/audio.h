@@ -74,6 +74,15 @@ bool Stop();                    // stops every stream of the current device
 bool SetVolume(int volume);     // 0 .. 100: gain of the current device's output
 bool GetInfo(EngineInfo& info);
 
+// A second output (the headphones) beside the current device: opened without becoming current, so
+// that the calls above keep acting on the playback device. The calls below name it; an offline one
+// (for tests) moves only when it is rendered.
+bool InitBeside(int device, int freq = 44100, bool offline = false); // fails when it is open already
+bool FreeDevice(int device); // that device and every stream on it
+bool StopDevice(int device);
+bool SetDeviceVolume(int device, int volume); // 0 .. 100
+Handle StreamCreateFileOn(int device, const QString& path, quint32 flags);
+
 // Streams.
 Handle StreamCreateFile(bool fromMemory, const QString& path, quint64 offset, quint64 length,
                         quint32 flags); // MP3, Ogg Vorbis, WAV; offset and length 0 (whole file)

@@ -30,7 +30,15 @@ bool Engine::isOpen(int number) const
     return false;
 }
 
-bool Engine::open(int number, int rate, bool offline)
+Device* Engine::find(int number) const
+{
+    for (const auto& d : devices_)
+        if (d->number == number)
+            return d.get();
+    return nullptr;
+}
+
+bool Engine::open(int number, int rate, bool offline, bool beside)
 {
     if (isOpen(number) || rate < 1000 || rate > 192000)
         return false;
@@ -45,15 +53,17 @@ bool Engine::open(int number, int rate, bool offline)
                     Qt::QueuedConnection);
         });
     }
-    devices_.push_back(std::move(device));
+    if (beside && !devices_.empty())
+        devices_.insert(devices_.begin(), std::move(device));
+    else
+        devices_.push_back(std::move(device));
     return true;
 }
 
-void Engine::closeCurrent()
+void Engine::close(Device* device)
 {
-    if (devices_.empty())
+    if (!device)
         return;
-    Device* device = devices_.back().get();
     device->stop();
     for (auto it = streams_.begin(); it != streams_.end();) {
         auto next = std::next(it);
@@ -62,37 +72,37 @@ void Engine::closeCurrent()
         it = next;
     }
     std::erase_if(retired_, [device](const Retired& r) { return r.device == device; });
-    devices_.pop_back();
+    std::erase_if(devices_, [device](const std::unique_ptr<Device>& d) { return d.get() == device; });
     if (devices_.empty())
         worker_.reset();
 }
 
-void Engine::stopCurrent()
+void Engine::stop(Device* device)
 {
     for (auto& [handle, entry] : streams_)
-        if (entry.device == current())
+        if (entry.device == device)
             entry.stream->setState(Stream::Stopped);
 }
 
-Handle Engine::addStream(std::shared_ptr<Stream> stream)
+Handle Engine::addStream(std::shared_ptr<Stream> stream, Device* device)
 {
     reap();
     const Handle h = stream->handle;
-    streams_[h] = StreamEntry{std::move(stream), current()};
+    streams_[h] = StreamEntry{std::move(stream), device};
     return h;
 }
 
 Handle Engine::addDecoderStream(std::unique_ptr<Decoder> decoder, quint32 flags,
-                                const std::function<void(Handle)>& ready)
+                                const std::function<void(Handle)>& ready, std::optional<int> number)
 {
     std::lock_guard lock(mutex);
-    Device* device = current();
+    Device* device = streamDevice(number);
     if (!device)
         return 0;
     const Handle handle = nextHandle();
     if (ready)
         ready(handle);
-    return addStream(std::make_shared<Stream>(handle, std::move(decoder), device->mixer.rate, flags));
+    return addStream(std::make_shared<Stream>(handle, std::move(decoder), device->mixer.rate, flags), device);
 }
 
 Stream* Engine::stream(Handle handle) const

@@ -7,6 +7,7 @@
 #include "platform/audio/audio.h"
 
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,17 +30,23 @@ public:
 
     // Devices.
     bool isOpen(int number) const;
-    bool open(int number, int rate, bool offline);
+    // A device opened `beside` the others does not become current (unless it is the only one).
+    bool open(int number, int rate, bool offline, bool beside = false);
     Device* current() const { return devices_.empty() ? nullptr : devices_.back().get(); }
-    void closeCurrent();
-    void stopCurrent(); // every stream of the current device stops
+    Device* find(int number) const; // an open device by its number
+    void close(Device* device);
+    void closeCurrent() { close(current()); }
+    void stop(Device* device); // every stream of the device stops
+    void stopCurrent() { stop(current()); }
 
     // Streams.
-    Handle addStream(std::shared_ptr<Stream> stream); // on the current device
-    // Takes the lock: a stream of the decoder on the current device (0 without one); ready(handle) runs
-    // before the stream can be read.
+    Handle addStream(std::shared_ptr<Stream> stream, Device* device); // device: current() unless named
+    // The device a stream is made on: the named one, or the current one when none is named.
+    Device* streamDevice(std::optional<int> number) const { return number ? find(*number) : current(); }
+    // Takes the lock: a stream of the decoder on that device (0 without one); ready(handle) runs before the
+    // stream can be read.
     Handle addDecoderStream(std::unique_ptr<Decoder> decoder, quint32 flags,
-                            const std::function<void(Handle)>& ready = {});
+                            const std::function<void(Handle)>& ready = {}, std::optional<int> device = {});
     Stream* stream(Handle handle) const;
     Device* deviceOf(const Stream& stream) const;
     bool startPlaying(Stream& stream); // puts it in its mixer and on the worker

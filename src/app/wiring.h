@@ -25,6 +25,8 @@ void wireAutoDj(Form1& form);
 // After wireArchiveCommands: the loudness window answers the archive's command.
 void wireSoundTools(Form1& form);
 void wireArchiveTools(Form1& form);
+// After wireShell and wireScheduledPlay: the sample pads answer the keys and hold off the runner.
+void wirePads(Form1& form);
 
 // The menu bar: every top-level menu in its declared order, the popups among them hidden.
 void buildMenuBar(Form1& form);

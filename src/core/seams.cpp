@@ -121,6 +121,13 @@ public:
         process_.start();
     }
 
+    void writeInput(const QByteArray& data) override
+    {
+        if (process_.state() != QProcess::NotRunning)
+            process_.write(data);
+    }
+    void closeInput() override { process_.closeWriteChannel(); }
+
 private:
     void end(int exitCode, const QString& errorText)
     {

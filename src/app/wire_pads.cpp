@@ -6,6 +6,7 @@
 #include "app/ShellControls.h"
 #include "app/keyboardcontrol.h"
 #include "automation/terminplayrunner.h"
+#include "core/config.h"
 #include "core/twips.h"
 #include "decks/DeckSet.h"
 #include "soundtools/frmRecTest.h"
@@ -61,7 +62,7 @@ public:
             editor_ = new frmSampleEinstellungen(pads_, &form_);
             QObject::connect(editor_, &frmSampleEinstellungen::closed, this, [this] {
                 // Closing at the program's end writes the file and shows nothing.
-                if (!form_.isVisible())
+                if (config().ShutdownPending)
                     return;
                 sampler().refreshPads();
                 showSampler();

@@ -127,6 +127,7 @@ public:
             process_.write(data);
     }
     void closeInput() override { process_.closeWriteChannel(); }
+    qint64 inputPending() const override { return process_.bytesToWrite(); }
 
 private:
     void end(int exitCode, const QString& errorText)

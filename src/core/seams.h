@@ -79,6 +79,8 @@ public:
     // (a test's stand-in) the data is dropped.
     virtual void writeInput(const QByteArray& data) { Q_UNUSED(data) }
     virtual void closeInput() {}
+    // Bytes written but not yet taken by the program.
+    virtual qint64 inputPending() const { return 0; }
 
 signals:
     // exitCode is -1 when the program could not start, crashed or ran past its time limit (it was killed

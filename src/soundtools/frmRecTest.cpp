@@ -166,7 +166,8 @@ frmRecTest::frmRecTest(QWidget* parent, const QString& recordingFile)
         seams().dialogs->messageBox(this, QMessageBox::Critical, QStringLiteral("Recording..."), text, QMessageBox::Ok,
                                     QMessageBox::Ok);
     });
-    connect(&r, &Recorder::encoderFailed, this, [this](const QString& text) { Error_(this, text); });
+    connect(&r, &Recorder::encoderFailed, this,
+            [this](const QString& text, int exitCode) { Error_(this, text, QString::number(exitCode)); });
     connect(&r, &Recorder::recordingFinished, this, &frmRecTest::finished);
     Timer1->start();
     adjustSize();
@@ -186,7 +187,8 @@ void frmRecTest::btnRecord_Click()
 {
     btnPlay->setText(QStringLiteral("Wiedergabe"));
     recorder_->record(cmbInput->currentIndex());
-    sldInputLevel->setValue(recorder_->inputLevel());
+    if (const std::optional<int> level = recorder_->inputLevel())
+        sldInputLevel->setValue(*level);
     // While lame finishes the file, a new recording waits.
     btnRecord->setEnabled(recorder_->state() != Recorder::State::Finishing);
 }

@@ -3,6 +3,7 @@
 #include "soundtools/samplepads.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,7 +24,7 @@ QPushButton* padButton(QWidget* parent, const QString& name, const QString& capt
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setFixedSize(34, 26);
+    button->setFixedSize(26, 18);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -37,6 +38,10 @@ frmSample::frmSample(SamplePads& pads, QWidget* parent)
     setWindowTitle(QStringLiteral("Sonavi Sampler"));
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("#frmSample { background: #ffffe1; }"));
+    // It lies over the cover picture: small enough to fit there.
+    QFont small = font();
+    small.setPointSizeF(7);
+    setFont(small);
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -44,7 +49,8 @@ frmSample::frmSample(SamplePads& pads, QWidget* parent)
     Frame1->setFrameShape(QFrame::StyledPanel);
     Frame1->installEventFilter(this);
     auto* grid = new QGridLayout;
-    grid->setSpacing(3);
+    grid->setSpacing(2);
+    grid->setContentsMargins(2, 2, 2, 2);
     // Three rows: 1 2 3 4 / 5 E X 6 / 7 8 9 10.
     const int places[11][2] {{}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 3}, {2, 0}, {2, 1}, {2, 2}, {2, 3}};
     for (int n = 1; n <= kPadCount; ++n) {
@@ -66,18 +72,20 @@ frmSample::frmSample(SamplePads& pads, QWidget* parent)
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->setFixedHeight(8);
+    ProgressBar1->setFixedHeight(4);
     grid->addWidget(ProgressBar1, 3, 0, 1, 4);
 
     auto* group = new QGroupBox(QStringLiteral("Pegelabsenkung"), Frame1);
     auto* row = new QHBoxLayout(group);
-    row->setContentsMargins(4, 2, 4, 2);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(2);
     Slider1 = new QSlider(Qt::Horizontal, group);
     Slider1->setObjectName(QStringLiteral("Slider1"));
     Slider1->setRange(0, 100);
     Slider1->setSingleStep(1);
     Slider1->setPageStep(5);
     Slider1->setToolTip(QStringLiteral("Lautstärkeabsenkung"));
+    Slider1->setFixedHeight(14);
     Label1 = new QLabel(group);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance(QStringLiteral("100 % ")));
@@ -86,13 +94,13 @@ frmSample::frmSample(SamplePads& pads, QWidget* parent)
     grid->addWidget(group, 4, 0, 1, 4);
     Frame1->setLayout(grid);
     Frame1->adjustSize();
-    Frame1->move(4, 4);
+    Frame1->move(2, 2);
 
     Label3 = new QLabel(QStringLiteral("Sonavi Sampler"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setToolTip(QStringLiteral("Sampler"));
     Label3->setAlignment(Qt::AlignCenter);
-    resize(Frame1->width() + 8, Frame1->height() + Label3->sizeHint().height() + 10);
+    resize(Frame1->width() + 4, Frame1->height() + Label3->sizeHint().height() + 6);
 
     Slider1->setValue(pads_.reduction());
     Label1->setText(frmsample::percentText(Slider1->value()));
@@ -140,7 +148,7 @@ void frmSample::resizeEvent(QResizeEvent* event)
 
 void frmSample::alignLabel3()
 {
-    Label3->setGeometry(Frame1->x(), Frame1->geometry().bottom() + 2, Frame1->width(), Label3->sizeHint().height());
+    Label3->setGeometry(Frame1->x(), Frame1->geometry().bottom() + 1, Frame1->width(), Label3->sizeHint().height());
 }
 
 // The borderless window is dragged by its background and its frame.

@@ -17,6 +17,7 @@ namespace sonavi {
 namespace recorder {
 constexpr int kRate = 44100;
 constexpr int kFeedMs = 50;
+constexpr qint64 kMaxPendingBytes = 4 << 20; // about 24 s of sound
 } // namespace recorder
 
 QString recordTimeText(double seconds)
@@ -169,7 +170,11 @@ void Recorder::chooseInput(int listIndex)
 
 void Recorder::setLevel(int percent) { setInput(inputIndex_, kInputLevel | std::clamp(percent, 0, 100)); }
 
-int Recorder::inputLevel() const { return inputSetting(inputIndex_).value_or(0) & 0xFFFF; }
+std::optional<int> Recorder::inputLevel() const
+{
+    const std::optional<int> setting = inputSetting(inputIndex_);
+    return setting ? std::optional<int>(*setting & 0xFFFF) : std::nullopt;
+}
 
 void Recorder::record(int listIndex)
 {
@@ -205,6 +210,8 @@ void Recorder::record(int listIndex)
 
 void Recorder::feedEncoder()
 {
+    if (encoder_ && encoder_->inputPending() > recorder::kMaxPendingBytes && recording())
+        return;
     const QByteArray samples = recording_->take();
     if (encoder_ && !samples.isEmpty())
         encoder_->writeInput(samples);
@@ -216,8 +223,8 @@ void Recorder::stopRecording()
         return;
     recording_->stop();
     feed_->stop();
-    feedEncoder();
     state_ = State::Finishing;
+    feedEncoder(); // the rest, whatever lame still has to take
     if (encoder_)
         encoder_->closeInput();
     else
@@ -242,7 +249,7 @@ void Recorder::encoderEnded(int exitCode, const QString& errorText)
     QString text = QStringLiteral("Die Aufnahme konnte nicht als MP3-Datei geschrieben werden.");
     if (!errorText.isEmpty())
         text += QStringLiteral("\n") + errorText;
-    emit encoderFailed(text);
+    emit encoderFailed(text, exitCode);
     emit recordingFinished(false);
 }
 

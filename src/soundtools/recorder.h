@@ -60,8 +60,8 @@ public:
     void chooseInput(int listIndex);
     // The level slider: the level of the chosen input.
     void setLevel(int percent);
-    // The chosen input's level, as the slider shows it.
-    int inputLevel() const;
+    // The chosen input's level, as the slider shows it; none without a chosen input.
+    std::optional<int> inputLevel() const;
 
     // Record button: starts a recording, the input of listIndex on; during a recording, stops it.
     void record(int listIndex);
@@ -80,7 +80,8 @@ public:
     void stopPreview();
     // 0..100 through the preview; nullopt when it does not play.
     std::optional<int> previewProgress() const;
-    // The passing of samples to lame (every 50 ms while recording).
+    // The passing of samples to lame (every 50 ms while recording). While lame lags behind, the samples
+    // wait in the recording's ring buffer rather than in memory without bound.
     void feedEncoder();
 
 signals:
@@ -91,7 +92,7 @@ signals:
     void startFailed(const QString& text);
     // lame finished: ok with a readable temp.mp3 (the preview is open), else with lame's complaint.
     void recordingFinished(bool ok);
-    void encoderFailed(const QString& text);
+    void encoderFailed(const QString& text, int exitCode);
 
 private:
     void releasePreview();

@@ -216,7 +216,8 @@ TEST_F(RecorderTest, AFailingOrKilledLameIsReportedAndTheWindowIsIdleAgain)
         EXPECT_FALSE(window->recorder().recording());
         ASSERT_EQ(fakes.dialogs.asked.size(), 1);
         EXPECT_EQ(fakes.dialogs.asked[0].title, "Error");
-        EXPECT_TRUE(fakes.dialogs.asked[0].text.endsWith("\n\nError Code : "));
+        EXPECT_TRUE(fakes.dialogs.asked[0].text.endsWith(QStringLiteral("\n\nError Code : %1").arg(c.exitCode)))
+            << fakes.dialogs.asked[0].text.toStdString();
         EXPECT_EQ(window->recorder().previewStream(), 0u);
         delete window;
     }

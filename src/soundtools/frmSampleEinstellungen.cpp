@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,7 +86,12 @@ frmSampleEinstellungen::frmSampleEinstellungen(SamplePads& pads, QWidget* parent
     SampleLoeschen = Sample->addAction(QStringLiteral("Sample &löschen"));
     SampleLoeschen->setObjectName(QStringLiteral("SampleLoeschen"));
 
-    connect(ListView1, &QTreeView::clicked, this, [this](const QModelIndex& index) { selectPad(index.row() + 1); });
+    // The fields follow the list's current row, chosen by mouse or keys.
+    connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && current.row() + 1 != selected_)
+                    selectPad(current.row() + 1);
+            });
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { Sample->popup(ListView1->viewport()->mapToGlobal(at)); });
     connect(SampleLoeschen, &QAction::triggered, this, [this] {

@@ -3,6 +3,8 @@
 #include "app/MenuControls.h"
 #include "app/keyboardcontrol.h"
 #include "automation/terminplayrunner.h"
+#include "platform/audio/capture.h"
+#include "soundtools/frmRecTest.h"
 #include "soundtools/frmSample.h"
 #include "soundtools/frmSampleEinstellungen.h"
 #include "soundtools/samplepads.h"
@@ -66,4 +68,35 @@ TEST_F(MainWindowTest, PadsAnswerTheMenuTheKeysAndScheduledPlay)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form->findChild<frmSample*>(), nullptr);
     EXPECT_FALSE(menus.SampleAnzeigen->isChecked());
+}
+
+namespace {
+class PadsWiringSilentInput final : public audio::CaptureDevice {
+public:
+    bool open(int, Sink) override { return true; }
+    bool start() override { return true; }
+    void stop() override {}
+};
+} // namespace
+
+// "Rekorder anzeigen" opens the recorder once; without a recording device it says so and the program goes on.
+TEST_F(MainWindowTest, RecorderOpensFromTheMenuOrReportsAMissingDevice)
+{
+    load();
+    MenuControls& menus = *form->menuControls();
+    {
+        audio::CaptureSubstitute none {[] { return std::unique_ptr<audio::CaptureDevice>(); }};
+        fakes.dialogs.asked.clear(); // the loading's own messages
+        menus.RekorderAnzeigen->trigger();
+        EXPECT_EQ(form->findChild<frmRecTest*>(), nullptr);
+        EXPECT_EQ(fakes.dialogs.texts(), QStringList {QStringLiteral("Can't initialize device\n\nError Code : ")});
+    }
+    audio::CaptureSubstitute silent {[] { return std::make_unique<PadsWiringSilentInput>(); }};
+    menus.RekorderAnzeigen->trigger();
+    menus.RekorderAnzeigen->trigger();
+    ASSERT_EQ(form->findChildren<frmRecTest*>().size(), 1);
+    frmRecTest* recorder = form->findChild<frmRecTest*>();
+    EXPECT_TRUE(recorder->isVisible());
+    EXPECT_EQ(recorder->y(), 317) << "4750 twips from the top of the screen";
+    recorder->close();
 }

@@ -88,6 +88,7 @@ Form1::Form1(QWidget* parent)
     wireArchiveTools(*this);
     audioCdPlayer_ = wireCd(*this);
     wireSoundFx(*this);
+    wirePads(*this);
     current = this;
 }
 

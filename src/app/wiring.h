@@ -30,6 +30,8 @@ void wireArchiveTools(Form1& form);
 AudioCdPlayer* wireCd(Form1& form);
 // The equalizer, the microphone window and the headphone window.
 void wireSoundFx(Form1& form);
+// After wireShell and wireScheduledPlay: the sample pads answer the keys and hold off the runner.
+void wirePads(Form1& form);
 
 // The menu bar: every top-level menu in its declared order, the popups among them hidden.
 void buildMenuBar(Form1& form);

@@ -100,6 +100,8 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
     diskSpace = exportStorageSpace;
 
     FrameOptionen = exportFrame(this, "FrameOptionen", QStringLiteral("Exportoptionen"), 120, 120, 6375, 1455);
+    // The option texts are long: a smaller type keeps them whole inside the frame.
+    FrameOptionen->setStyleSheet(QStringLiteral("QRadioButton { font-size: 7pt; }"));
     Option1 = placeControl<QRadioButton>(FrameOptionen, QStringLiteral("Option1"), 120, 300, 6135, 315);
     Option1->setText(QStringLiteral("im Mp3 - Format exportieren (z.B. für einen Tragbaren MP3 Player)"));
     Option1->setChecked(true);
@@ -135,26 +137,26 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
 
     FrameExport = exportFrame(this, "FrameExport", QStringLiteral("Export"), 6600, 1680, 3375, 3855);
     const char* valueStyle = "color: blue;";
-    exportLabel(FrameExport, QStringLiteral("Label2"), QStringLiteral("Speicher insgesamt:"), 120, 300, 1560);
+    exportLabel(FrameExport, QStringLiteral("Label2"), QStringLiteral("Speicher insgesamt:"), 120, 300, 1620);
     lblSpeicherInsgesamt = exportLabel(FrameExport, QStringLiteral("lblSpeicherInsgesamt"),
-                                       QStringLiteral("lblSpeicherInsgesamt"), 1680, 300, 1575, valueStyle);
-    exportLabel(FrameExport, QStringLiteral("Label3"), QStringLiteral("Speicher frei:"), 120, 560, 1560);
+                                       QStringLiteral("lblSpeicherInsgesamt"), 1740, 300, 1600, valueStyle);
+    exportLabel(FrameExport, QStringLiteral("Label3"), QStringLiteral("Speicher frei:"), 120, 560, 1620);
     lblFreierSpeicher = exportLabel(FrameExport, QStringLiteral("lblFreierSpeicher"),
-                                    QStringLiteral("lblFreierSpeicher"), 1680, 560, 1575,
+                                    QStringLiteral("lblFreierSpeicher"), 1740, 560, 1600,
                                     "color: blue; font-weight: bold;");
-    exportLabel(FrameExport, QStringLiteral("Label4"), QStringLiteral("Titelanzahl:"), 120, 820, 1560);
-    lblTitelanzahl = exportLabel(FrameExport, QStringLiteral("lblTitelanzahl"), {}, 1680, 820, 1575, valueStyle);
-    exportLabel(FrameExport, QStringLiteral("Label5"), QStringLiteral("Gesamtspielzeit:"), 120, 1080, 1560);
+    exportLabel(FrameExport, QStringLiteral("Label4"), QStringLiteral("Titelanzahl:"), 120, 820, 1620);
+    lblTitelanzahl = exportLabel(FrameExport, QStringLiteral("lblTitelanzahl"), {}, 1740, 820, 1600, valueStyle);
+    exportLabel(FrameExport, QStringLiteral("Label5"), QStringLiteral("Gesamtspielzeit:"), 120, 1080, 1620);
     lblGesamtspielzeit
-        = exportLabel(FrameExport, QStringLiteral("lblGesamtspielzeit"), {}, 1680, 1080, 1575, valueStyle);
+        = exportLabel(FrameExport, QStringLiteral("lblGesamtspielzeit"), {}, 1740, 1080, 1600, valueStyle);
     exportLabel(FrameExport, QStringLiteral("Label8"), QStringLiteral("ungefähr benötigter Speicherplatz:"), 120,
                 1340, 3135);
     Label7 = exportLabel(FrameExport, QStringLiteral("Label7"), {}, 120, 1600, 1200);
     Label7->hide();
     Label6 = exportLabel(FrameExport, QStringLiteral("Label6"), {}, 120, 1600, 1200);
     Label6->hide();
-    Picture2 = placeControl<ExportBar>(FrameExport, QStringLiteral("Picture2"), 1680, 1620, exportGaugeWidth, 120);
-    lblSpeicher = exportLabel(FrameExport, QStringLiteral("lblSpeicher"), {}, 1680, 1780, 1575,
+    Picture2 = placeControl<ExportBar>(FrameExport, QStringLiteral("Picture2"), 1740, 1620, exportGaugeWidth, 120);
+    lblSpeicher = exportLabel(FrameExport, QStringLiteral("lblSpeicher"), {}, 1740, 1780, 1600,
                               "color: blue; font-weight: bold;");
     Picture1 = placeControl<ExportBar>(FrameExport, QStringLiteral("Picture1"), 120, 2180, exportStripWidth, 120);
     lblStatus = exportLabel(FrameExport, QStringLiteral("lblStatus"), QStringLiteral("0 Titel exportiert"), 120, 2360,

@@ -184,6 +184,10 @@ void MAVollansicht_Click(const FullViewControls& c)
         frame4.setHeight(Tw(s.H) - frame4.top() - 900);
         grid.setHeight(frame4.height() - Tw(2) * grid.top() + 120);
         Steps::mark(c.MAVollansicht, true);
+        // The cover, the volume and crossfader groups stay where the layout puts them, which is now over the
+        // grid: the archive frame lies above them in this view.
+        if (QWidget* archive = frame4.widget())
+            archive->raise();
         s.crossfaderButtons(false);
         s.show({s.n("Command11"), s.n("cmdMikro")}, false);
     } else {

@@ -50,7 +50,8 @@ frmSuchen::frmSuchen(ArchiveSearch& search)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipRect(0, 0, 5400, 1905).size());
     setMouseTracking(true);
-    setStyleSheet(QStringLiteral("frmSuchen { background: black; } QRadioButton, QCheckBox { color: rgb(0,255,0); }"));
+    setStyleSheet(QStringLiteral("#frmSuchen { background: black; } QRadioButton, QCheckBox { color: rgb(0,255,0); }"));
+    setAttribute(Qt::WA_StyledBackground);
 
     Text1 = placeControl<QLineEdit>(this, QStringLiteral("Text1"), 120, 120, 3000, 285);
     Text1->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(0,255,0); background: black; border: 1px solid gray; }"));

@@ -299,6 +299,12 @@ void frmBildschirmschoner::Command1_Click()
         return;
     QByteArray password = Text1->text().toUtf8();
     Text1->clear();
+    // An account without a password could never unlock: an empty entry stands for its empty password.
+    if (password.isEmpty() && !passwordCheck_.passwordSet()) {
+        Frame1->hide();
+        closeWindow();
+        return;
+    }
     checking_ = true;
     Command1->setEnabled(false);
     passwordCheck_.check(password, this, [this](bool accepted) {

@@ -2,7 +2,7 @@
 // frmBildschirmschoner: the program's full-screen screensaver. A black screen with what is playing, the
 // date and time, the cover jumping every ten seconds, a banner and the level meter of the deck that plays.
 // While it is active the desktop's screen saver is held off. Without the lock a click or a key closes it;
-// with the lock only the user's login password does.
+// with the lock only the user's login password does (an empty entry, for an account that has none).
 
 #include <QPixmap>
 #include <QWidget>

@@ -40,8 +40,10 @@ public:
 class FakePasswordCheck final : public platform::desktop::PasswordCheck {
 public:
     bool canCheck = true;
+    bool hasPassword = true;
     int checks = 0;
     bool available() const override { return canCheck; }
+    bool passwordSet() const override { return hasPassword; }
     void check(QByteArray& password, QObject*, std::function<void(bool)> done) override
     {
         ++checks;
@@ -253,6 +255,38 @@ TEST_F(ScreensaverTest, WithTheLockOnlyTheRightPasswordCloses)
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->Frame1->isVisible());
     EXPECT_FALSE(inhibitor.held());
+}
+
+// An account without a password (none set, or locked) unlocks with an empty entry, and only with that;
+// an account with one never unlocks empty.
+TEST_F(ScreensaverTest, WithTheLockAnEmptyEntryUnlocksOnlyAnAccountWithoutPassword)
+{
+    struct Case {
+        bool hasPassword;
+        const char* entry;
+        bool closes;
+        int checks;
+    } cases[] = {
+        {false, "", true, 0},
+        {false, "falsch", false, 1},
+        {false, "geheim", true, 1},
+        {true, "", false, 1},
+    };
+    config().ScreensaverLocked = QStringLiteral("1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        check.hasPassword = c.hasPassword;
+        check.checks = 0;
+        showActive();
+        sendKey(window.get(), Qt::Key_Space);
+        window->Text1->setText(QString::fromUtf8(c.entry));
+        sendKey(window->Text1, Qt::Key_Return);
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        EXPECT_FALSE(window->Frame1->isVisible());
+        EXPECT_EQ(check.checks, c.checks);
+        EXPECT_EQ(inhibitor.held(), !c.closes);
+        window->hide();
+    }
 }
 
 TEST_F(ScreensaverTest, LockCannotHoldWhereThePasswordCannotBeChecked)

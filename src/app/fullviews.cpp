@@ -3,6 +3,7 @@
 #include "core/placecontrol.h"
 #include "core/twipgeometry.h"
 #include "core/twips.h"
+#include "look/fonts.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -252,6 +253,7 @@ FullViewButtons::FullViewButtons(QWidget* client, QWidget* display1, QWidget* di
     }
     Command11 = placeControl<QPushButton>(client, QStringLiteral("Command11"), 5280, 2400, 1215, 330);
     Command11->setText(QStringLiteral("WL Minimieren"));
+    Command11->setFont(designSansFont());
     Command11->setToolTip(QStringLiteral(" Zurück zur Standard-Ansicht"));
     Command11->hide();
 }

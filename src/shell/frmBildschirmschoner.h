@@ -116,12 +116,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void activated();
     void closeWindow();
     void placeBanner();
+    // The date line, the banner, the meter and the unlock panel at their places for the window's size.
+    void placeEdges();
 
     const ScreensaverSource& source_;
     platform::desktop::ScreenSaverInhibitor& inhibitor_;

@@ -6,6 +6,7 @@
 #include "core/twipgeometry.h"
 #include "core/twips.h"
 #include "app/MenuControls.h"
+#include "support/textfit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +51,7 @@ TEST_F(FullViews, PlaylistFullViewStretchesTheDecksAndEachWayOutGivesItsHeights)
     EXPECT_FALSE(shown("Frame4"));
     EXPECT_TRUE(shown("Command11"));
     EXPECT_EQ(top("Command11"), 4500);
+    EXPECT_EQ(clippedTexts(w("Command11")), "");
     EXPECT_TRUE(shown("Image12(1)") && shown("Image12(2)"));
     EXPECT_FALSE(shown("Image11(1)") || shown("Image11(2)"));
     EXPECT_FALSE(shown("Image17(9)"));

@@ -113,6 +113,23 @@ TEST_F(ScreensaverTest, LoadingCoversTheScreenAndPlacesTheControls)
     EXPECT_EQ(window->Text1->placeholderText(), QStringLiteral("Bitte Passwort eingeben"));
 }
 
+// The window may get another size than the one asked for at loading (full screen by the desktop, another
+// screen): the date line stays in the lower left corner, the banner in the lower right, the meter centred.
+TEST_F(ScreensaverTest, TheEdgeLinesFollowTheWindowsRealSize)
+{
+    showActive();
+    for (const QSize size : {QSize(900, 500), QSize(1600, 1000)}) {
+        window->resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(window->size(), size);
+        window->Timer1_Timer();
+        EXPECT_EQ(window->Label2->geometry().bottomLeft(), QPoint(0, size.height() - 1));
+        EXPECT_EQ(window->Label3->geometry().bottom(), size.height() - 1);
+        EXPECT_EQ(window->Label3->geometry().right(), size.width() - 1 - 3);
+        EXPECT_EQ(window->analyzer[1]->geometry().center().x(), size.width() / 2 - 1);
+    }
+}
+
 TEST_F(ScreensaverTest, ClockCoverAndNowPlayingFollowTheTicks)
 {
     seams.clock.current = QDateTime(QDate(2026, 3, 7), QTime(21, 5, 9));

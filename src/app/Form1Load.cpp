@@ -9,8 +9,10 @@
 #include "app/soundprobe.h"
 #include "core/statefiles.h"
 #include "app/Module2.h"
+#include "app/ShellControls.h"
 #include "core/utilities.h"
 #include "core/writewholefile.h"
+#include "archive/archivecommands.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
@@ -28,6 +30,7 @@
 #include "decks/mixpoint.h"
 #include "decks/titlestart.h"
 #include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
 #include "shell/frmHallo.h"
 #include "look/menupictures.h"
 #include "look/pictures.h"
@@ -96,17 +99,12 @@ public:
     void run();
 
 private:
-    template <typename T = QWidget>
-    T* named(const QString& name) const
+    static void setText(QLabel* label, const QString& text)
     {
-        return form_.findChild<T*>(name);
+        if (label)
+            label->setText(text);
     }
-    QLabel* label(const QString& name) const { return named<QLabel>(name); }
-    void setText(const QString& name, const QString& text) const
-    {
-        if (QLabel* l = label(name))
-            l->setText(text);
-    }
+    // The menu items are the main window's own.
     void check(const QString& item, bool checked) const
     {
         if (auto* action = form_.findChild<QAction*>(item)) {
@@ -114,9 +112,8 @@ private:
             action->setChecked(checked);
         }
     }
-    void setPicture(const QString& name, const QString& picture, const QString& toolTip) const
+    static void setPicture(QLabel* target, const QString& picture, const QString& toolTip)
     {
-        QLabel* target = label(name);
         const QLabel* source = steuerElement(picture);
         if (target && source)
             target->setPixmap(source->pixmap());
@@ -152,20 +149,14 @@ void Loader::stage1()
     QDir().mkpath(config().DataFolder);
     config().MetaDatPath = config().DataFolder + QStringLiteral("/meta.dat");
 
-    for (const char* name : {"txtToolTip(1)", "txtToolTip(2)"}) {
-        QWidget* box = named(QString::fromLatin1(name));
+    PlaylistControls* playlists = form_.playlistControls();
+    for (int n = 1; playlists && n <= 2; ++n) {
+        QPlainTextEdit* box = playlists->txtToolTip[n];
         if (!box)
             continue;
-        if (auto* text = qobject_cast<QTextEdit*>(box))
-            text->setReadOnly(true);
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
-            plain->setReadOnly(true);
-        else if (auto* line = qobject_cast<QLineEdit*>(box))
-            line->setReadOnly(true);
-        if (auto* frame = qobject_cast<QFrame*>(box)) {
-            frame->setFrameShape(QFrame::Box);
-            frame->setLineWidth(1);
-        }
+        box->setReadOnly(true);
+        box->setFrameShape(QFrame::Box);
+        box->setLineWidth(1);
         box->hide();
     }
 
@@ -173,10 +164,11 @@ void Loader::stage1()
 
     config().IniPath = config().DataFolder + QStringLiteral("/sonavi.ini");
     const QString name = QStringLiteral("Standard");
-    if (PlaylistControls* playlists = form_.playlistControls())
+    if (playlists) {
         playlists->WiedergabelisteName = name;
-    setText(QStringLiteral("Label16"), QStringLiteral("Player 1       ") + name);
-    setText(QStringLiteral("Label17"), QStringLiteral("Player 2       ") + name);
+        setText(playlists->Label16, QStringLiteral("Player 1       ") + name);
+        setText(playlists->Label17, QStringLiteral("Player 2       ") + name);
+    }
 
     form_.deckSet().deck(1).setPitchRate(44100);
     form_.deckSet().deck(2).setPitchRate(44100);
@@ -199,7 +191,8 @@ void Loader::stage1()
                                     QMessageBox::Ok, QMessageBox::Ok);
 
     controls_ = readSettingsTable();
-    setText(QStringLiteral("Label1"), config().SwitchTime + QStringLiteral(" sec"));
+    if (DeckClockControls* clock = form_.deckClockControls())
+        setText(clock->Label1, config().SwitchTime + QStringLiteral(" sec"));
 
     for (const NamedCheck& style : kVuStyles)
         if (config().VuStyle == QLatin1String(style.value))
@@ -213,7 +206,7 @@ void Loader::stage1()
     }
 
     form_.deckSet().mix().setFaderStopsFarDeck(0);
-    if (QWidget* icon = named(QStringLiteral("imgMenue(4)")))
+    if (QWidget* icon = form_.archiveCommands() ? form_.archiveCommands()->imgMenue[4] : nullptr)
         icon->setToolTip(QStringLiteral("Lautstärke des Titel anpassen"));
 }
 
@@ -226,12 +219,13 @@ void Loader::stage3()
 
     const bool equalizerOn = fileNumber(config().EqStatus) == 1.0;
     check(QStringLiteral("Equalizer"), equalizerOn);
-    for (const char* mark : {"Image7", "Image8"}) {
-        if (QWidget* w = named(QString::fromLatin1(mark))) {
+    if (MixerControls* mixer = form_.mixerControls())
+        for (QWidget* w : {static_cast<QWidget*>(mixer->Image7), static_cast<QWidget*>(mixer->Image8)}) {
+            if (!w)
+                continue;
             w->setVisible(equalizerOn);
             w->setToolTip(equalizerOn ? QStringLiteral("Equalizer aktiv") : QString());
         }
-    }
 
     config().windowState = readWindowState();
 }
@@ -273,8 +267,9 @@ bool Loader::windowAndControls()
     if (config().CrossfadeMode == QLatin1String("No Fading") || config().CrossfadeMode == QLatin1String("Fade-CrossOver")) {
         const QString picture = config().CrossfadeMode == QLatin1String("No Fading") ? QStringLiteral("ImgUEModus(1)")
                                                                             : QStringLiteral("ImgUEModus(3)");
-        for (const char* icon : {"imgMenue(46)", "imgMenue(47)"})
-            setPicture(QString::fromLatin1(icon), picture, QStringLiteral("Überblendmodus: ") + config().CrossfadeMode);
+        if (ArchiveCommands* commands = form_.archiveCommands())
+            for (int icon : {46, 47})
+                setPicture(commands->imgMenue[icon], picture, QStringLiteral("Überblendmodus: ") + config().CrossfadeMode);
     }
 
     const bool continuous = isContinuousPlayOn(config().windowState);
@@ -315,8 +310,11 @@ void Loader::databasesAndGrid()
     for (const auto& [name, points] : sizes) {
         if (config().FontSizeName != QString::fromUtf8(name))
             continue;
-        for (const char* control : {"DataGrid2", "List(1)", "List(2)"}) {
-            if (QWidget* w = named(QString::fromLatin1(control))) {
+        PlaylistControls* playlists = form_.playlistControls();
+        QWidget* const controls[] = {pane ? pane->DataGrid2 : nullptr, playlists ? playlists->List[1] : nullptr,
+                                     playlists ? playlists->List[2] : nullptr};
+        for (QWidget* w : controls) {
+            if (w) {
                 QFont font = w->font();
                 font.setPointSize(points);
                 w->setFont(font);
@@ -338,7 +336,8 @@ void Loader::databasesAndGrid()
 
 void Loader::guardedBlock()
 {
-    auto* images = named<QTreeWidget>(QStringLiteral("lstImages"));
+    ShellControls* shell = form_.shellControls();
+    QTreeWidget* images = shell ? shell->lstImages : nullptr;
     if (images)
         images->clear();
     NewTagAccess();
@@ -347,7 +346,7 @@ void Loader::guardedBlock()
         images->setHeaderLabels({QStringLiteral("Description"), QStringLiteral("Size"), QStringLiteral("MIMEType")});
         setColumnTwips(images, 0, 3000);
     }
-    if (QLabel* cover = label(QStringLiteral("imgV2")))
+    if (QLabel* cover = shell ? shell->imgV2 : nullptr)
         cover->setPixmap(defaultCoverPicture());
 
     // An unreadable playlist database is reported; the loading goes on without its rows.

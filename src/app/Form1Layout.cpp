@@ -301,10 +301,11 @@ void layoutMainWindow(const MainFrames& frames, double W, double H, bool minimis
     showOrHideSampler(*frames.window, sampler, minimised);
 }
 
-void Form1_Resize(const MainFrames& frames, QWidget* sampler)
+void Form1_Resize(const MainFrames& frames, QWidget* sampler, QTimer* wideLayoutTimer)
 {
     QWidget* form = frames.window;
-    layoutMainWindow(frames, twips(form, TwipEdge::Width), twips(form, TwipEdge::Height), form->isMinimized(), sampler);
+    layoutMainWindow(frames, twips(form, TwipEdge::Width), twips(form, TwipEdge::Height), form->isMinimized(), sampler,
+                     wideLayoutTimer);
 }
 
 void PlayerButtonsAnordnen(const MainFrames& frames)

@@ -19,12 +19,11 @@ inline constexpr double kMaximumCoverSide = 2500;
 
 // Lays the window out for an outer size of W x H twips (minimised: only the sampler is hidden). The sampler
 // window frmSample, when there is one, is placed over the cover and shown or hidden with the window. A
-// wideLayoutTimer handed in runs in the wide layout only; the scheduled-play runner's timer is not handed,
-// it keeps running in every layout.
+// wideLayoutTimer handed in (the scheduled-play runner's Timer6) runs in the wide layout only.
 void layoutMainWindow(const MainFrames& frames, double W, double H, bool minimised = false,
                       QWidget* sampler = nullptr, QTimer* wideLayoutTimer = nullptr);
 // The Resize handler: the layout for the window's current outer size.
-void Form1_Resize(const MainFrames& frames, QWidget* sampler = nullptr);
+void Form1_Resize(const MainFrames& frames, QWidget* sampler = nullptr, QTimer* wideLayoutTimer = nullptr);
 
 // Shows the large Play and Stop buttons in the side panels (W above 16500 and ButtonSize "gross"),
 // or hides them.

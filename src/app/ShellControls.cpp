@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QTimer>
 #include <QMainWindow>
 #include <QTreeWidget>
 
@@ -78,7 +79,7 @@ ShellControls::ShellControls(const MainFrames& frames)
 bool ShellControls::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == frames_.window && (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange))
-        Form1_Resize(frames_, samplerWindow_);
+        Form1_Resize(frames_, samplerWindow_, wideLayoutTimer_);
     return QObject::eventFilter(watched, event);
 }
 

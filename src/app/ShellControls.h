@@ -11,6 +11,7 @@
 #include <array>
 
 class QLabel;
+class QTimer;
 class QTreeWidget;
 
 namespace sonavi {
@@ -24,6 +25,9 @@ public:
     // window; handed in by whoever made it, nullptr while there is none.
     void setSamplerWindow(QWidget* window) { samplerWindow_ = window; }
     QWidget* samplerWindow() const { return samplerWindow_; }
+    // The timer that runs in the wide layout only: the scheduled-play runner's Timer6.
+    void setWideLayoutTimer(QTimer* timer) { wideLayoutTimer_ = timer; }
+    QTimer* wideLayoutTimer() const { return wideLayoutTimer_; }
 
     QLabel* imgV2;
     QLabel* Image15;
@@ -39,6 +43,7 @@ protected:
 private:
     MainFrames frames_;
     QPointer<QWidget> samplerWindow_;
+    QPointer<QTimer> wideLayoutTimer_;
 };
 
 } // namespace sonavi

@@ -3,6 +3,7 @@
 #include "core/placecontrol.h"
 #include "core/twipgeometry.h"
 #include "core/twips.h"
+#include "look/fonts.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -184,6 +185,10 @@ void MAVollansicht_Click(const FullViewControls& c)
         frame4.setHeight(Tw(s.H) - frame4.top() - 900);
         grid.setHeight(frame4.height() - Tw(2) * grid.top() + 120);
         Steps::mark(c.MAVollansicht, true);
+        // The cover, the volume and crossfader groups stay where the layout puts them, which is now over the
+        // grid: the archive frame lies above them in this view.
+        if (QWidget* archive = frame4.widget())
+            archive->raise();
         s.crossfaderButtons(false);
         s.show({s.n("Command11"), s.n("cmdMikro")}, false);
     } else {
@@ -248,6 +253,7 @@ FullViewButtons::FullViewButtons(QWidget* client, QWidget* display1, QWidget* di
     }
     Command11 = placeControl<QPushButton>(client, QStringLiteral("Command11"), 5280, 2400, 1215, 330);
     Command11->setText(QStringLiteral("WL Minimieren"));
+    Command11->setFont(designSansFont());
     Command11->setToolTip(QStringLiteral(" Zurück zur Standard-Ansicht"));
     Command11->hide();
 }

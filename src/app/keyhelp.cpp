@@ -62,6 +62,20 @@ QPixmap keyPicture(int picture)
     return image;
 }
 
+QList<KeyHelpRow> archiveGridKeyHelp()
+{
+    return {{52, QStringLiteral("Titel zum Player 2")}, {56, QStringLiteral("Titel zum Player 1")},
+            {54, QStringLiteral("Auswahl nach unten")}, {53, QStringLiteral("Auswahl nach oben")},
+            {57, QStringLiteral("Titel abspielen")},    {0, QStringLiteral("Titel vorhören")}};
+}
+
+QList<KeyHelpRow> playlistKeyHelp()
+{
+    return {{52, QStringLiteral("Titel nach unten versch.")}, {56, QStringLiteral("Titel nach oben versch.")},
+            {54, QStringLiteral("Auswahl nach unten")},       {53, QStringLiteral("Auswahl nach oben")},
+            {57, QStringLiteral("Titel abspielen")}};
+}
+
 KeyHelpPanel::KeyHelpPanel(QWidget* client, QWidget* sidePanel)
     : QObject(client)
     , sidePanel_(sidePanel)
@@ -85,8 +99,10 @@ KeyHelpPanel::KeyHelpPanel(QWidget* client, QWidget* sidePanel)
     label(0, QStringLiteral("Tastatur-Funktionen"), 0, 0, 2415,
           QStringLiteral("color: white; text-decoration: underline;"))
         ->setAlignment(Qt::AlignCenter);
-    label(20, QStringLiteral("Taste"), 60, 240, 600, QStringLiteral("color: cyan;"));
-    label(21, QStringLiteral("Funktion"), 480, 240, 1800, QStringLiteral("color: cyan;"));
+    // The heads stand over their columns in the rows' font: "Taste" ends where the texts begin.
+    const QString head = QStringLiteral("color: cyan; font: 8.25pt \"Liberation Sans\";");
+    label(20, QStringLiteral("Taste"), 30, 240, 450, head);
+    label(21, QStringLiteral("Funktion"), 480, 240, 1800, head);
     for (int i = 1; i <= 7; ++i) {
         const double top = 240 + 240 * i;
         QLabel* picture =
@@ -125,8 +141,22 @@ void KeyHelpPanel::TimerTastatur_Timer()
     }
 }
 
+void KeyHelpPanel::showOnFocus(QWidget* control, const QList<KeyHelpRow>& rows)
+{
+    if (!control)
+        return;
+    focusRows_.insert(control, rows);
+    control->installEventFilter(this);
+    connect(control, &QObject::destroyed, this, [this, control] { focusRows_.remove(control); });
+}
+
 bool KeyHelpPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        const auto rows = focusRows_.constFind(watched);
+        if (rows != focusRows_.cend())
+            ShowKeyHelp(*rows);
+    }
     if (watched == FrameTastatur && event->type() == QEvent::MouseButtonRelease)
         FrameTastatur->hide();
     return QObject::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 
 #include "decks/DeckSet.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPixmap>
 #include <array>
@@ -19,6 +20,10 @@ namespace sonavi {
 // space) and, as 0, Image2 (V); 13 x 13 pixels. Null for any other number.
 QPixmap keyPicture(int picture);
 
+// The rows shown when the archive grid or a playlist takes the focus.
+QList<KeyHelpRow> archiveGridKeyHelp();
+QList<KeyHelpRow> playlistKeyHelp();
+
 class KeyHelpPanel : public QObject {
     Q_OBJECT
 public:
@@ -33,12 +38,15 @@ public:
 
     void ShowKeyHelp(const QList<KeyHelpRow>& rows);
     void TimerTastatur_Timer();
+    // Shows rows whenever control takes the focus.
+    void showOnFocus(QWidget* control, const QList<KeyHelpRow>& rows);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* sidePanel_;
+    QHash<const QObject*, QList<KeyHelpRow>> focusRows_;
 };
 
 } // namespace sonavi

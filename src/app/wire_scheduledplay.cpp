@@ -5,16 +5,22 @@
 #include "automation/terminplayrunner.h"
 #include "core/appinfo.h"
 #include "decks/DeckSet.h"
+#include "decks/ScanControls.h"
 #include "decks/crossfader.h"
 #include "app/MenuControls.h"
+#include "app/ShellControls.h"
+#include "playlists/PlaylistControls.h"
 
 #include <QAction>
+#include <QTimer>
 
 namespace sonavi {
 
 // Scheduled play: the list window from "Extras", and the runner that silences the decks while a
 // scheduled title plays and gives them the crossfader's volumes back afterwards. The sample pads report
-// through TerminPlayRunner::setSamplePadSounding (wirePads).
+// through TerminPlayRunner::setSamplePadSounding (wirePads). The runner's timer runs in the wide layout only.
+// The restore leaves alone what another routine is changing right then: the volumes during the fade-out
+// before a pre-listening, the caption while the playability check shows its progress there.
 void wireScheduledPlay(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
@@ -23,6 +29,7 @@ void wireScheduledPlay(Form1& form)
 
     auto* runner = new TerminPlayRunner(&form, nullptr, &form);
     runner->setObjectName(QStringLiteral("TerminPlayRunner"));
+    form.shellControls()->setWideLayoutTimer(runner->Timer6());
     DeckSet& decks = form.deckSet();
     Mix& mix = decks.mix();
     QObject::connect(runner, &TerminPlayRunner::decksSilenced, &form, [&decks] {
@@ -31,12 +38,18 @@ void wireScheduledPlay(Form1& form)
     });
     QObject::connect(runner, &TerminPlayRunner::scheduledTitleChanged, &mix,
                      [&mix](bool playing) { mix.setScheduledTitlePlaying(playing); });
-    QObject::connect(runner, &TerminPlayRunner::decksRestored, &mix,
-                     [&decks] { ApplyCrossfaderLaw(decks, decks.mix().crossfader()); });
+    const ScanControls& scan = *form.scanControls();
+    QObject::connect(runner, &TerminPlayRunner::decksRestored, &mix, [&decks, &scan] {
+        if (!scan.Timer7->isActive())
+            ApplyCrossfaderLaw(decks, decks.mix().crossfader());
+    });
     QObject::connect(runner, &TerminPlayRunner::captionChanged, &form,
                      [&form](const QString& caption) { form.setWindowTitle(caption); });
     QObject::connect(runner, &TerminPlayRunner::normalCaptionRestored, &form,
-                     [&form] { form.setWindowTitle(programName()); });
+                     [&form] {
+                         if (!form.playlistControls()->checkRunning)
+                             form.setWindowTitle(programName());
+                     });
     for (int deck = 1; deck <= 2; ++deck)
         runner->setDeckMuted(deck, mix.muted(deck) == QStringLiteral("1"));
     QObject::connect(&mix, &Mix::muteChanged, runner, &TerminPlayRunner::setDeckMuted);

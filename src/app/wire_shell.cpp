@@ -5,6 +5,10 @@
 #include "decks/TransportControls.h"
 #include "app/keyboardcontrol.h"
 #include "app/keyhelp.h"
+#include "archive/archivegrid.h"
+#include "archive/archivepane.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
 
 namespace sonavi {
 
@@ -19,6 +23,9 @@ void wireShell(Form1& form)
     const auto show = [help](const QList<KeyHelpRow>& rows) { help->ShowKeyHelp(rows); };
     QObject::connect(form.transportControls(), &TransportControls::showKeyHelp, help, show);
     QObject::connect(form.mixerControls(), &MixerControls::showKeyHelp, help, show);
+    help->showOnFocus(form.archivePane()->DataGrid2, archiveGridKeyHelp());
+    for (int n = 1; n <= 2; ++n)
+        help->showOnFocus(form.playlistControls()->List[n], playlistKeyHelp());
 }
 
 } // namespace sonavi

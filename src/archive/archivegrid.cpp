@@ -59,7 +59,7 @@ QList<ArchiveGridColumn> defaultArchiveGridColumns()
         {QStringLiteral("Stil"), Field::Stil, 1000, true},
         {QStringLiteral("Bewertung"), Field::Bewertung, 1000, true},
         {QStringLiteral("Jahr"), Field::Jahr, 500, true},
-        {QStringLiteral("Zeit"), Field::Zeit, 500, true},
+        {QStringLiteral("Zeit"), Field::Zeit, kDefaultColumnWidths[7], true},
         {QStringLiteral("Pfad"), Field::Pfad, 500, false},
         {QStringLiteral("Zuletzt Gespielt"), Field::Extra2, 500, false},
         {QStringLiteral("Track"), Field::Extra3, 500, false},

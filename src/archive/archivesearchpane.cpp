@@ -12,6 +12,7 @@
 #include "core/placecontrol.h"
 #include "core/twips.h"
 #include "core/waitcursor.h"
+#include "look/fonts.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -53,6 +54,7 @@ ArchiveSearch::ArchiveSearch(QWidget* form, QWidget* frame, ArchivePane& pane)
     Label23->setStyleSheet(darkGreen);
     Command13 = placeControl<QPushButton>(frame, QStringLiteral("Command13"), 5640, 0, 1740, 255);
     Command13->setText(QStringLiteral("Suche zurücksetzen"));
+    Command13->setFont(designSansFont());
     Command13->setToolTip(Command13->text());
     lstKopf = placeControl<QListWidget>(frame, QStringLiteral("lstKopf"), 400, 465, 975, 420);
     lstKopf->setSortingEnabled(true);

@@ -26,7 +26,7 @@ frmExplorer::frmExplorer(QWidget* owner, Mode mode)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setFixedSize(twipRect(0, 0, 6405, 1860).size());
-    setStyleSheet(QStringLiteral("frmExplorer { background: black; }"));
+    setStyleSheet(QStringLiteral("#frmExplorer { background: black; }"));
 
     Label1 = new QLabel(QStringLiteral("Sonavi - Explorer durchsucht Ihr Musikarchiv, bitte warten ..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -10,6 +10,7 @@
 #include "core/seams.h"
 #include "core/twips.h"
 #include "core/waitcursor.h"
+#include "look/fonts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -50,13 +51,16 @@ frmSuchen::frmSuchen(ArchiveSearch& search)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipRect(0, 0, 5400, 1905).size());
     setMouseTracking(true);
-    setStyleSheet(QStringLiteral("frmSuchen { background: black; } QRadioButton, QCheckBox { color: rgb(0,255,0); }"));
+    // Coloured by the palette: style sheets on the options would give them the program's wider default font.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    colours.setColor(QPalette::WindowText, QColor(0, 255, 0));
+    setPalette(colours);
+    setAutoFillBackground(true);
 
     Text1 = placeControl<QLineEdit>(this, QStringLiteral("Text1"), 120, 120, 3000, 285);
     Text1->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(0,255,0); background: black; border: 1px solid gray; }"));
-    QFont small(QStringLiteral("MS Sans Serif"));
-    small.setPointSizeF(8.25);
-    setFont(small);
+    setFont(designSansFont());
     Check1 = searchControl<QRadioButton>(this, "Check1", QStringLiteral("Titel"), 120, 480, 850, 255);
     Check2 = searchControl<QRadioButton>(this, "Check2", QStringLiteral("Interpret"), 950, 480, 1150, 255);
     Check4 = searchControl<QRadioButton>(this, "Check4", QStringLiteral("Album"), 2120, 480, 1150, 255);
@@ -73,7 +77,6 @@ frmSuchen::frmSuchen(ArchiveSearch& search)
     lblTitelanzahl = placeControl<QLabel>(this, QStringLiteral("lblTitelanzahl"), 120, 1420, 3000, 400);
     lblTitelanzahl->setAlignment(Qt::AlignCenter);
     lblTitelanzahl->setWordWrap(true);
-    lblTitelanzahl->setStyleSheet(QStringLiteral("color: rgb(0,255,0);"));
 
     const auto button = [this](const char* name, const QString& caption, const QString& tip, double top) {
         auto* b = searchControl<QPushButton>(this, name, caption, 3300, top, 1950, 270);

@@ -41,6 +41,9 @@ const QString closingHint = QStringLiteral("Tipp: Neu hinzugefügte Titel sollte
 
 QPointer<frmTitelEinlesen> loaded;
 
+const QColor kImportGreen(0, 255, 0);
+const QColor kImportRed(255, 0, 0);
+
 const char* const buttonStyle = R"(
 QPushButton, QToolButton { background: rgb(0,0,128); color: rgb(224,224,224); border: 1px solid rgb(0,0,255); }
 QPushButton:focus, QToolButton:focus { background: rgb(0,0,192); }
@@ -60,13 +63,17 @@ W* place(QWidget* parent, const char* name, int left, int top, int width, int he
     return w;
 }
 
-void setColour(QLabel* l, const char* colour)
+// By the palette: a style sheet set again while the window is open gives the label the program's default
+// font instead of the window's.
+void setColour(QLabel* l, const QColor& colour)
 {
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(colour)));
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    l->setPalette(palette);
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height,
-              const char* colour)
+              const QColor& colour)
 {
     auto* l = place<QLabel>(parent, name, left, top, width, height);
     l->setText(text);
@@ -206,11 +213,11 @@ void frmTitelEinlesen::buildControls()
     connect(UStandard, &QAction::triggered, this, &frmTitelEinlesen::standardScan);
     connect(UAlternativ, &QAction::triggered, this, &frmTitelEinlesen::alternativeScan);
 
-    Label1 = label(this, "Label1", QStringLiteral("0 Titel"), 3600, 4395, 1095, 255, "rgb(0,255,0)");
+    Label1 = label(this, "Label1", QStringLiteral("0 Titel"), 3600, 4395, 1095, 255, kImportGreen);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label4 = label(this, "Label4", QStringLiteral("von"), 4800, 4395, 375, 255, "rgb(0,255,0)");
+    Label4 = label(this, "Label4", QStringLiteral("von"), 4800, 4395, 375, 255, kImportGreen);
     Label4->setAlignment(Qt::AlignCenter);
-    lblCount = label(this, "lblCount", QStringLiteral("100000"), 5280, 4395, 615, 255, "rgb(0,255,0)");
+    lblCount = label(this, "lblCount", QStringLiteral("100000"), 5280, 4395, 615, 255, kImportGreen);
 
     Command1 = place<QPushButton>(this, "Command1", 6000, 4320, 2535, 375);
     Command1->setText(QStringLiteral("      zum Musikarchiv hinzufügen"));
@@ -226,14 +233,17 @@ void frmTitelEinlesen::buildControls()
                             static_cast<QWidget*>(Command3)})
         button->setStyleSheet(QLatin1String(buttonStyle));
 
-    Label2 = label(this, "Label2", QStringLiteral("."), 360, 4800, 9855, 255, "rgb(0,255,0)");
-    Label3 = label(this, "Label3", QStringLiteral("."), 360, 5160, 9495, 255, "rgb(0,255,0)");
+    Label2 = label(this, "Label2", QStringLiteral("."), 360, 4800, 9855, 255, kImportGreen);
+    Label3 = label(this, "Label3", QStringLiteral("."), 360, 5160, 9495, 255, kImportGreen);
     ProgressBar1 = place<QProgressBar>(this, "ProgressBar1", 360, 5400, 9735, 225);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setStyleSheet(QStringLiteral(
         "QProgressBar { background: black; border: none; } QProgressBar::chunk { background: rgb(0,255,0); }"));
-    Label6 = label(this, "Label6", QStringLiteral("Label6"), 240, 5880, 975, 255, "black");
-    lblInterpretV1 = label(this, "lblInterpretV1", QStringLiteral("lblInterpretV1"), 1680, 6240, 975, 255, "black");
+    Label6 = label(this, "Label6", QStringLiteral("Label6"), 240, 5880, 975, 255, Qt::black);
+    lblInterpretV1 = label(this, "lblInterpretV1", QStringLiteral("lblInterpretV1"), 1680, 6240, 975, 255, Qt::black);
+    // Carriers that are never seen; the list of refused files would leave a sliver of Label6 showing.
+    Label6->hide();
+    lblInterpretV1->hide();
     List1 = place<QListWidget>(this, "List1", 1800, 6840, 5415, 900);
     connect(List1, &QListWidget::itemDoubleClicked, this, &frmTitelEinlesen::AusgewaehlteTitelEinlesen);
 
@@ -437,7 +447,7 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
     Command1->setEnabled(false);
     Command3->setEnabled(false);
     MyButton1->setEnabled(false);
-    setColour(Label2, "rgb(0,255,0)");
+    setColour(Label2, kImportGreen);
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
@@ -503,7 +513,7 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
     MyButton1->setEnabled(true);
     Command3->setEnabled(true);
     Command1->setEnabled(true);
-    setColour(Label2, "rgb(255,0,0)");
+    setColour(Label2, kImportRed);
     Label2->setText(closingHint);
     setEnabled(true);
     importing_ = false;

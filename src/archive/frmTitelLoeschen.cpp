@@ -55,7 +55,10 @@ frmTitelLoeschen::frmTitelLoeschen(ArchiveView& data1, QLabel* label19, QWidget*
     Check1 = placeControl<QCheckBox>(this, QStringLiteral("Check1"), 240, 960, 3975, 255);
     Check1->setText(QStringLiteral("Titel auch von der Festplatte löschen"));
     Check1->setToolTip(QStringLiteral("Die zum Titel gehörige Mp3-Datei auf Ihrem PC wird unwiderruflich gelöscht"));
-    Check1->setStyleSheet(QStringLiteral("color: rgb(0,255,255); background: black;"));
+    // Coloured by the palette: a style sheet would draw the box black on the black window.
+    QPalette cyan = Check1->palette();
+    cyan.setColor(QPalette::WindowText, QColor(0, 255, 255));
+    Check1->setPalette(cyan);
     Command1 = placeControl<QPushButton>(this, QStringLiteral("Command1"), 240, 1440, 1695, 375);
     Command1->setText(QStringLiteral("      Abbrechen"));
     Command1->setToolTip(QStringLiteral("Abbrechen"));

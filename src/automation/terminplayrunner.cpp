@@ -55,19 +55,15 @@ TerminPlayRunner::TerminPlayRunner(QWidget* mainWindow, std::unique_ptr<TerminPl
     : QObject(parent)
     , mainWindow_(mainWindow)
     , stream_(stream ? std::move(stream) : makeAudioTerminPlayStream())
-    , timer_(std::make_unique<QTimer>())
+    , timer_(new QTimer(this))
     , lastMinute_(wallMinute(seams().clock->now()))
 {
     timer_->setObjectName(QStringLiteral("Timer6"));
     timer_->setInterval(1000);
-    connect(timer_.get(), &QTimer::timeout, this, &TerminPlayRunner::Timer6_Timer);
-    timer_->start();
+    connect(timer_, &QTimer::timeout, this, &TerminPlayRunner::Timer6_Timer);
 }
 
-TerminPlayRunner::~TerminPlayRunner()
-{
-    timer_->stop();
-}
+TerminPlayRunner::~TerminPlayRunner() = default;
 
 void TerminPlayRunner::Timer6_Timer()
 {

@@ -1,5 +1,6 @@
 #pragma once
-// The scheduled-play runner: its timer Timer6 ticks every second. On each change of the wall-clock minute
+// The scheduled-play runner: its timer Timer6 ticks every second while the main window's layout runs it
+// (the wide layout only; it is off until the layout switches it on). On each change of the wall-clock minute
 // it reads "TerminPlayNeu.dll" and starts the entries due at that minute on a stream of its own; while
 // the title plays both decks are silent, the main window is disabled and names it, and the display
 // window frmJingleAnzeige shows its progress and a stop button. Every tick on which nothing scheduled
@@ -40,12 +41,12 @@ class TerminPlayRunner : public QObject {
     Q_OBJECT
 public:
     // mainWindow is disabled while the display is open; stream defaults to the audio engine's. The timer
-    // runs from the start.
+    // is off until the layout starts it.
     explicit TerminPlayRunner(QWidget* mainWindow, std::unique_ptr<TerminPlayStream> stream = nullptr,
                               QObject* parent = nullptr);
     ~TerminPlayRunner() override;
 
-    QTimer* Timer6() const { return timer_.get(); }
+    QTimer* Timer6() const { return timer_; }
     // One tick: the minute check when the minute has changed since the last tick, then the restore step.
     void Timer6_Timer();
     // The display's stop button: the title stops, the display closes and the main window is enabled.
@@ -80,7 +81,7 @@ private:
 
     QPointer<QWidget> mainWindow_;
     std::unique_ptr<TerminPlayStream> stream_;
-    std::unique_ptr<QTimer> timer_; // no child of the main window: the layout does not switch it
+    QTimer* timer_;
     std::unique_ptr<frmJingleAnzeige> display_; // made at the first start, hidden when closed
     qint64 lastMinute_ = 0;
     QSet<qint64> checkedMinutes_;

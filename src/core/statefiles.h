@@ -30,7 +30,8 @@ struct GridLayout {
     QVariant WiedergabelistePfad;
 };
 
-inline constexpr int kDefaultColumnWidths[8] {3000, 2500, 800, 1000, 1000, 1000, 500, 500};
+// "Zeit" is wider than the 500 twips of old: "mm:ss" needs 600 in the grid's font with its cell margins.
+inline constexpr int kDefaultColumnWidths[8] {3000, 2500, 800, 1000, 1000, 1000, 500, 600};
 
 QString gridLayoutPath();
 QString defaultArchivePath();

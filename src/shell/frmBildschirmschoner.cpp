@@ -229,10 +229,7 @@ frmBildschirmschoner::frmBildschirmschoner(const ScreensaverSource& source,
     Label1->move(0, 0);
     Image1->move(W / 2 - Image1->width() / 2, H / 2 - Image1->height() / 2);
     Timer1->start();
-    Label2->move(0, H - Label2->height());
-    Label3->move(W - Label3->width() - twipsToPixels(kBannerRightGap), H - Label3->height());
-    analyzer[1]->move(W / 2 - analyzer[1]->width() / 2, analyzer[1]->y());
-    Frame1->move(W / 2 - Frame1->width() / 2, Frame1->y());
+    placeEdges();
 }
 
 frmBildschirmschoner::~frmBildschirmschoner() = default;
@@ -258,6 +255,7 @@ void frmBildschirmschoner::Timer1_Timer()
 {
     Label2->setText(generalDateTime(seams().clock->now()));
     Label2->adjustSize();
+    placeEdges();
     if (++tickCount_ == kJumpTicks) {
         tickCount_ = 0;
         Random& random = *seams().random;
@@ -299,6 +297,12 @@ void frmBildschirmschoner::Command1_Click()
         return;
     QByteArray password = Text1->text().toUtf8();
     Text1->clear();
+    // An account without a password could never unlock: an empty entry stands for its empty password.
+    if (password.isEmpty() && !passwordCheck_.passwordSet()) {
+        Frame1->hide();
+        closeWindow();
+        return;
+    }
     checking_ = true;
     Command1->setEnabled(false);
     passwordCheck_.check(password, this, [this](bool accepted) {
@@ -370,7 +374,24 @@ void frmBildschirmschoner::closeWindow()
 void frmBildschirmschoner::placeBanner()
 {
     Label3->adjustSize();
-    Label3->move(width() - Label3->width() - twipsToPixels(kBannerRightGap), Label3->y());
+    Label3->move(width() - Label3->width() - twipsToPixels(kBannerRightGap), height() - Label3->height());
+}
+
+void frmBildschirmschoner::placeEdges()
+{
+    const int W = width(), H = height();
+    Label2->move(0, H - Label2->height());
+    placeBanner();
+    analyzer[1]->move(W / 2 - analyzer[1]->width() / 2, analyzer[1]->y());
+    Frame1->move(W / 2 - Frame1->width() / 2, Frame1->y());
+}
+
+void frmBildschirmschoner::resizeEvent(QResizeEvent* event)
+{
+    // The size asked for at loading is not always the one the window gets (full screen by the desktop,
+    // another screen): the lines at the edges follow the real one.
+    QWidget::resizeEvent(event);
+    placeEdges();
 }
 
 } // namespace sonavi

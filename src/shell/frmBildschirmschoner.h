@@ -2,7 +2,7 @@
 // frmBildschirmschoner: the program's full-screen screensaver. A black screen with what is playing, the
 // date and time, the cover jumping every ten seconds, a banner and the level meter of the deck that plays.
 // While it is active the desktop's screen saver is held off. Without the lock a click or a key closes it;
-// with the lock only the user's login password does.
+// with the lock only the user's login password does (an empty entry, for an account that has none).
 
 #include <QPixmap>
 #include <QWidget>
@@ -116,12 +116,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void activated();
     void closeWindow();
     void placeBanner();
+    // The date line, the banner, the meter and the unlock panel at their places for the window's size.
+    void placeEdges();
 
     const ScreensaverSource& source_;
     platform::desktop::ScreenSaverInhibitor& inhibitor_;

@@ -35,7 +35,7 @@ frmInfo::frmInfo(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Info"));
     setFixedSize(twipRect(0, 0, 4680, 2580).size());
-    setStyleSheet(QStringLiteral("frmInfo { background: black; }"));
+    setStyleSheet(QStringLiteral("#frmInfo { background: black; }"));
     setAttribute(Qt::WA_StyledBackground);
     Label1 = infoLabel(this, "Label1", QStringLiteral("Sonavi"), 240, 420,
                        QStringLiteral("color: rgb(0,255,0); font: bold 13.5pt \"Liberation Sans\";"));

@@ -6,6 +6,7 @@
 #include "core/twipgeometry.h"
 #include "core/twips.h"
 #include "app/MenuControls.h"
+#include "support/textfit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +51,7 @@ TEST_F(FullViews, PlaylistFullViewStretchesTheDecksAndEachWayOutGivesItsHeights)
     EXPECT_FALSE(shown("Frame4"));
     EXPECT_TRUE(shown("Command11"));
     EXPECT_EQ(top("Command11"), 4500);
+    EXPECT_EQ(clippedTexts(w("Command11")), "");
     EXPECT_TRUE(shown("Image12(1)") && shown("Image12(2)"));
     EXPECT_FALSE(shown("Image11(1)") || shown("Image11(2)"));
     EXPECT_FALSE(shown("Image17(9)"));
@@ -98,6 +100,17 @@ TEST_F(FullViews, ArchiveFullViewFillsTheWindowAndThePlaylistViewBringsTheCentre
     for (const char* hidden : {"Frame1", "Frame2", "cmdMikro", "Label6(0)", "Label6(1)", "Command5", "Command11",
                                "FrameTastatur", "Image17(7)", "Image17(8)", "Image17(11)"})
         EXPECT_FALSE(shown(QString::fromLatin1(hidden))) << hidden;
+    // The cover and the volume and crossfader groups stay in place, but no row of the grid lies under them.
+    form->show();
+    QApplication::processEvents();
+    QWidget* client = form->centralWidget();
+    QWidget* archive = w("Frame4");
+    QWidget* grid = w("DataGrid2");
+    for (int x = 0; x < grid->width(); x += 8)
+        for (int y = 0; y < grid->height(); y += 8) {
+            QWidget* hit = client->childAt(grid->mapTo(client, QPoint(x, y)));
+            ASSERT_TRUE(hit && archive->isAncestorOf(hit)) << x << "," << y << " " << (hit ? qPrintable(hit->objectName()) : "");
+        }
 
     // Straight to the playlist full view: the centre column and the archive's strips come back.
     WL()->trigger();

@@ -9,7 +9,9 @@
 #include "decks/MixerControls.h"
 #include "decks/TransportControls.h"
 #include "core/twips.h"
+#include "app/Form1Layout.h"
 #include "app/keyhelp.h"
+#include "support/textfit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -126,6 +128,42 @@ TEST_F(KeysAndWheel, KeyHelpShowsTheFocusedControlsKeysForTwentyTicksInTheWideLa
                         Qt::NoModifier);
     QApplication::sendEvent(panel->FrameTastatur, &release);
     EXPECT_TRUE(panel->FrameTastatur->isHidden());
+}
+
+TEST_F(KeysAndWheel, TheGridAndThePlaylistsShowTheirKeysWhenTheyTakeTheFocus)
+{
+    load();
+    auto* panel = form->findChild<KeyHelpPanel*>();
+    ASSERT_NE(panel, nullptr);
+    config().KeyHelpEnabled = QStringLiteral("1");
+    layoutMainWindow(form->frames(), 15500, 8000); // the wide layout
+    const struct {
+        QWidget* control;
+        QStringList texts;
+    } cases[] = {
+        {form->archivePane()->DataGrid2,
+         {"Titel zum Player 2", "Titel zum Player 1", "Auswahl nach unten", "Auswahl nach oben", "Titel abspielen",
+          "Titel vorhören", ""}},
+        {form->playlistControls()->List[1],
+         {"Titel nach unten versch.", "Titel nach oben versch.", "Auswahl nach unten", "Auswahl nach oben",
+          "Titel abspielen", "", ""}},
+        {form->playlistControls()->List[2],
+         {"Titel nach unten versch.", "Titel nach oben versch.", "Auswahl nach unten", "Auswahl nach oben",
+          "Titel abspielen", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        panel->FrameTastatur->hide();
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(c.control, &focus);
+        ASSERT_FALSE(panel->FrameTastatur->isHidden());
+        QStringList shown;
+        for (int row = 1; row <= 7; ++row)
+            shown << panel->Label26[row]->text();
+        EXPECT_EQ(shown, c.texts);
+        EXPECT_EQ(panel->ImageTastatur[5]->isHidden(), c.texts[4].isEmpty());
+        EXPECT_EQ(clippedTexts(panel->FrameTastatur), "");
+    }
 }
 
 } // namespace sonavi::test

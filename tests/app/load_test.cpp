@@ -128,7 +128,7 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     ArchivePane* pane = form->archivePane();
     const QList<ArchiveGridColumn> columns = pane->DataGrid2->archiveColumns();
     ASSERT_EQ(columns.size(), 12);
-    const double widths[8] {3000, 2500, 800, 1000, 1000, 1000, 500, 500};
+    const double widths[8] {3000, 2500, 800, 1000, 1000, 1000, 500, 600};
     for (int i = 0; i < 8; ++i)
         EXPECT_DOUBLE_EQ(columns[i].width, widths[i]) << i;
     EXPECT_FALSE(columns[8].visible);

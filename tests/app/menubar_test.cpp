@@ -5,6 +5,7 @@
 
 #include "app/MenuControls.h"
 #include "shell/frmInfo.h"
+#include "support/textfit.h"
 #include "shell/frmLyrics.h"
 #include "archive/frmZuletztCount.h"
 #include "app/menulaunchers.h"
@@ -260,6 +261,9 @@ TEST_F(MenuBarTest, InfoShowsTheVersionAndOpensTheMakersAddresses)
     EXPECT_TRUE(info->isVisible());
     EXPECT_TRUE(info->Label5->text().startsWith(QStringLiteral("Version ")));
     EXPECT_EQ(info->Label2->textFormat(), Qt::PlainText);
+    const QImage picture = info->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(2, picture.height() - 2), QColor(Qt::black)); // its own black, not the default grey
+    EXPECT_EQ(clippedTexts(info), "");
 
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);

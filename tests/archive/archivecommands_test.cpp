@@ -7,6 +7,7 @@
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
 #include "archive/frmTitelLoeschen.h"
+#include "support/textfit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <memory>
 
 using namespace sonavi;
@@ -587,4 +590,29 @@ TEST_F(ArchiveCommandsTest, TheButtonInTheRowPreListensWithTheLeftButtonAndUsesH
     const int firstTop = commands->Label5->y();
     grid().setCurrentIndex(grid().model()->index(1, 0));
     EXPECT_GT(commands->Label5->y(), firstTop);
+}
+
+// The switch that deletes files must be seen: its box stands out from the window's black, and its text
+// can be read whole.
+TEST_F(ArchiveCommandsTest, TheDeleteWindowShowsItsCheckBoxAndItsTexts)
+{
+    addRecord(QStringLiteral("B"), QStringLiteral("X"), makeFile(QStringLiteral("b.mp3")));
+    open();
+    commands->MarkierteArchivTitelLoeschen();
+    frmTitelLoeschen* window = commands->deleteWindow();
+    ASSERT_TRUE(window);
+    window->show();
+    EXPECT_EQ(clippedTexts(window), "");
+
+    const QImage picture = window->grab().toImage();
+    QStyleOptionButton option;
+    option.initFrom(window->Check1);
+    const QRect box = window->Check1->style()
+                          ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, window->Check1)
+                          .translated(window->Check1->pos());
+    int lightest = 0;
+    for (int x = box.left(); x <= box.right(); ++x)
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            lightest = std::max(lightest, picture.pixelColor(x, y).lightness());
+    EXPECT_GT(lightest, 128);
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -133,7 +134,7 @@ TEST_F(ArchiveGridTest, ColumnResizeWritesTheGridLayoutFileAndSettings)
 
     QFile file(config().DataFolder + QStringLiteral("/mp3tabelle.dll"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray expected = "4,3000,2250,800,1000,1000,1000,500,500,220,\"" + config().ArchivPfad.toUtf8() + "\",\""
+    const QByteArray expected = "4,3000,2250,800,1000,1000,1000,500,600,220,\"" + config().ArchivPfad.toUtf8() + "\",\""
                                 + config().DataFolder.toUtf8() + "/Wiedergabeliste/default.mav\"\r\n";
     EXPECT_EQ(file.readAll(), expected);
     EXPECT_EQ(config().WiedergabelistePfad, config().DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"));
@@ -184,6 +185,24 @@ TEST_F(ArchiveGridTest, StoredWidthsThatAreNotFiniteOrDoNotFitTakeTheDefault)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(layout.columns[i].width, 500) << widths[i];
     EXPECT_EQ(layout.columns[4].width, 700);
+}
+
+// At the widths a new user starts with, a year and a duration are shown whole, not as "00…".
+TEST_F(ArchiveGridTest, YearAndDurationFitTheirColumnsAtTheDefaultWidths)
+{
+    openPane();
+    ArchiveGrid* grid = pane->DataGrid2;
+    grid->applyLayout(readArchiveGridLayout());
+    const QFontMetrics fm(grid->font());
+    // The delegate's text margins on both sides, and the grid line.
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    const struct {
+        int column;
+        const char* widest;
+    } cases[] = {{6, "2024"}, {7, "59:59"}};
+    for (const auto& c : cases)
+        EXPECT_GE(grid->columnWidth(c.column), fm.horizontalAdvance(QString::fromLatin1(c.widest)) + margins)
+            << c.widest;
 }
 
 TEST_F(ArchiveGridTest, DoubleClickHandsTheCurrentTitleToPlayerOne)

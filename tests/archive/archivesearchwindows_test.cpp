@@ -12,6 +12,7 @@
 #include "archive/frmSuchen.h"
 #include "core/twips.h"
 #include "support/filesizelimit.h"
+#include "support/textfit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -280,4 +281,24 @@ TEST_F(ArchiveSearchPaneTest, SearchWindowStaysClosedOnAnEmptyView)
 {
     search->Text1->setText(QStringLiteral("nirgends"));
     EXPECT_EQ(frmSuchen::Suchen_Click(*search), nullptr);
+}
+
+// The search window and the archive's own search controls: black where they are meant to be, and every
+// text readable whole at the design size.
+TEST_F(ArchiveSearchPaneTest, SearchControlsShowTheirTextsWholeOnTheirOwnBackground)
+{
+    frmSuchen* window = frmSuchen::Suchen_Click(*search);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(clippedTexts(window), "");
+    const QImage picture = window->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(2, picture.height() - 2), QColor(Qt::black));
+
+    frame->show();
+    EXPECT_EQ(clippedTexts(frame), "");
+
+    frmExplorer* explorer = frmExplorer::showWindow(&form, frmExplorer::Mode::TreeView);
+    explorer->Timer1->stop();
+    const QImage building = explorer->grab().toImage();
+    EXPECT_EQ(building.pixelColor(2, building.height() - 2), QColor(Qt::black));
+    delete explorer;
 }

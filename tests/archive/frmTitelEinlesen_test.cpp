@@ -6,6 +6,7 @@
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
 #include "import_fixture.h"
+#include "support/textfit.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -127,6 +128,7 @@ TEST_F(ImportWindowTest, ImportsTheSelectedRowsAndCountsEachOutcome)
     EXPECT_EQ(window->Label3->text(),
               QStringLiteral("2 von 3 Songs hinzugefügt, 0 Titel waren bereits vorhanden, 1 Dateien nicht hinzugefügt"));
     EXPECT_EQ(window->Label2->text(), hint);
+    EXPECT_EQ(clippedTexts(window), ""); // the hint too, in its colour for the end
     EXPECT_GT(window->height(), twipsToPixels(6150)); // the refused file is listed
     EXPECT_EQ(window->ProgressBar1->value(), 4);
     EXPECT_TRUE(window->isEnabled());

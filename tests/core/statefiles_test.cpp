@@ -104,7 +104,7 @@ TEST_F(StateFiles, GridLayoutGoldenBytesStoreTheDefaultPlaylistPath)
     g.WiedergabelistePfad = QStringLiteral("/anderswo.mav");
     ASSERT_TRUE(writeGridLayout(g));
     EXPECT_EQ(fileBytes(gridLayoutPath()),
-              ("4,3100,2500,800,1000,1000,1000,500,500,240,\"/daten/archiv.mav\",\"" + config().DataFolder +
+              ("4,3100,2500,800,1000,1000,1000,500,600,240,\"/daten/archiv.mav\",\"" + config().DataFolder +
                "/Wiedergabeliste/default.mav\"\r\n").toUtf8());
     EXPECT_EQ(readGridLayout().ColumnWidth[0].toInt(), 3100);
 }

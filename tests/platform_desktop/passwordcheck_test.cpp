@@ -27,4 +27,21 @@ TEST(PamPasswordCheck, WithoutAServiceFileNothingIsCheckedAndThePasswordIsWiped)
     EXPECT_EQ(answer, false);
 }
 
+TEST(PamPasswordCheck, AccountsWithoutATypeablePasswordAreToldByTheirStatus)
+{
+    struct Case {
+        const char* status;
+        bool set;
+    } cases[] = {
+        {"root L 2025-05-20 0 99999 7 -1\n", false},
+        {"dj LK 2025-05-20 0 99999 7 -1\n", false},
+        {"dj NP 2025-05-20 0 99999 7 -1\n", false},
+        {"dj P 2025-05-20 0 99999 7 -1\n", true},
+        {"", true},
+        {"passwd: unbekannter Benutzer\n", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::desktop::passwordSetInStatus(c.status), c.set) << c.status;
+}
+
 } // namespace sonavi::test

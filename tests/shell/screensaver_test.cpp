@@ -40,8 +40,10 @@ public:
 class FakePasswordCheck final : public platform::desktop::PasswordCheck {
 public:
     bool canCheck = true;
+    bool hasPassword = true;
     int checks = 0;
     bool available() const override { return canCheck; }
+    bool passwordSet() const override { return hasPassword; }
     void check(QByteArray& password, QObject*, std::function<void(bool)> done) override
     {
         ++checks;
@@ -109,6 +111,23 @@ TEST_F(ScreensaverTest, LoadingCoversTheScreenAndPlacesTheControls)
     EXPECT_FALSE(window->Frame1->isVisible());
     EXPECT_EQ(window->Text1->echoMode(), QLineEdit::Password);
     EXPECT_EQ(window->Text1->placeholderText(), QStringLiteral("Bitte Passwort eingeben"));
+}
+
+// The window may get another size than the one asked for at loading (full screen by the desktop, another
+// screen): the date line stays in the lower left corner, the banner in the lower right, the meter centred.
+TEST_F(ScreensaverTest, TheEdgeLinesFollowTheWindowsRealSize)
+{
+    showActive();
+    for (const QSize size : {QSize(900, 500), QSize(1600, 1000)}) {
+        window->resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(window->size(), size);
+        window->Timer1_Timer();
+        EXPECT_EQ(window->Label2->geometry().bottomLeft(), QPoint(0, size.height() - 1));
+        EXPECT_EQ(window->Label3->geometry().bottom(), size.height() - 1);
+        EXPECT_EQ(window->Label3->geometry().right(), size.width() - 1 - 3);
+        EXPECT_EQ(window->analyzer[1]->geometry().center().x(), size.width() / 2 - 1);
+    }
 }
 
 TEST_F(ScreensaverTest, ClockCoverAndNowPlayingFollowTheTicks)
@@ -253,6 +272,38 @@ TEST_F(ScreensaverTest, WithTheLockOnlyTheRightPasswordCloses)
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->Frame1->isVisible());
     EXPECT_FALSE(inhibitor.held());
+}
+
+// An account without a password (none set, or locked) unlocks with an empty entry, and only with that;
+// an account with one never unlocks empty.
+TEST_F(ScreensaverTest, WithTheLockAnEmptyEntryUnlocksOnlyAnAccountWithoutPassword)
+{
+    struct Case {
+        bool hasPassword;
+        const char* entry;
+        bool closes;
+        int checks;
+    } cases[] = {
+        {false, "", true, 0},
+        {false, "falsch", false, 1},
+        {false, "geheim", true, 1},
+        {true, "", false, 1},
+    };
+    config().ScreensaverLocked = QStringLiteral("1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        check.hasPassword = c.hasPassword;
+        check.checks = 0;
+        showActive();
+        sendKey(window.get(), Qt::Key_Space);
+        window->Text1->setText(QString::fromUtf8(c.entry));
+        sendKey(window->Text1, Qt::Key_Return);
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        EXPECT_FALSE(window->Frame1->isVisible());
+        EXPECT_EQ(check.checks, c.checks);
+        EXPECT_EQ(inhibitor.held(), !c.closes);
+        window->hide();
+    }
 }
 
 TEST_F(ScreensaverTest, LockCannotHoldWhereThePasswordCannotBeChecked)

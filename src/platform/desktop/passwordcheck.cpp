@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFutureWatcher>
+#include <QProcess>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -69,6 +70,15 @@ bool pamAuthenticate(const QString& configFolder, const QByteArray& user, const 
 
 } // namespace
 
+bool passwordSetInStatus(const QByteArray& passwdStatus)
+{
+    const QList<QByteArray> fields = passwdStatus.simplified().split(' ');
+    if (fields.size() < 2)
+        return true;
+    const QByteArray& status = fields.at(1);
+    return status != "NP" && status != "L" && status != "LK";
+}
+
 void wipe(QByteArray& bytes)
 {
     if (!bytes.isEmpty())
@@ -95,6 +105,20 @@ PamPasswordCheck::PamPasswordCheck(QString ownConfigFolder)
 }
 
 bool PamPasswordCheck::available() const { return found_ && !currentUser().isEmpty(); }
+
+bool PamPasswordCheck::passwordSet() const
+{
+    const QString user = currentUser();
+    if (user.isEmpty())
+        return true;
+    QProcess passwd;
+    passwd.start(QStringLiteral("passwd"), {QStringLiteral("-S"), user}, QIODevice::ReadOnly);
+    if (!passwd.waitForFinished(3000) || passwd.exitStatus() != QProcess::NormalExit || passwd.exitCode() != 0) {
+        passwd.kill();
+        return true;
+    }
+    return passwordSetInStatus(passwd.readAllStandardOutput());
+}
 
 QString PamPasswordCheck::currentUser()
 {

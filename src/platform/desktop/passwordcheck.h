@@ -19,6 +19,9 @@ public:
     // Checks password for the user running the program. done runs later on the caller's thread with the
     // answer, unless context is gone by then. password is wiped.
     virtual void check(QByteArray& password, QObject* context, std::function<void(bool)> done) = 0;
+    // False when the account has no password that could be typed (none set, or locked): no check can
+    // succeed then, so an empty entry is taken instead.
+    virtual bool passwordSet() const = 0;
 };
 
 class PamPasswordCheck final : public PasswordCheck {
@@ -28,6 +31,8 @@ public:
     explicit PamPasswordCheck(QString ownConfigFolder);
     bool available() const override;
     void check(QByteArray& password, QObject* context, std::function<void(bool)> done) override;
+    // Asks "passwd -S" for the account's status; true where it cannot tell.
+    bool passwordSet() const override;
 
     // The login name of the user running the program; "" when unknown.
     static QString currentUser();
@@ -37,6 +42,10 @@ private:
     QString configFolder_;
     bool found_ = false;
 };
+
+// From the output of "passwd -S": false for an account marked "NP" (no password) or "L"/"LK" (locked);
+// true for any other answer, so that an unknown one leaves the decision to the check.
+bool passwordSetInStatus(const QByteArray& passwdStatus);
 
 // Overwrites the bytes before they are given back.
 void wipe(QByteArray& bytes);

@@ -1,0 +1,12 @@
+#pragma once
+// The small sans serif that the windows are laid out for ("MS Sans Serif" 8.25 pt unless a control asks for
+// another size). The system answers that name with DejaVu Sans, a fifth wider, which cuts captions that
+// fill their controls; Liberation Sans keeps the widths the twip sizes were made for.
+
+#include <QFont>
+
+namespace sonavi {
+
+QFont designSansFont(double points = 8.25);
+
+} // namespace sonavi

@@ -86,6 +86,7 @@ Form1::Form1(QWidget* parent)
     wireAutoDj(*this);
     wireSoundTools(*this);
     wireArchiveTools(*this);
+    wireOptions(*this);
     current = this;
 }
 

@@ -2,12 +2,15 @@
 // The composition root: the one place where the subsystems' signals meet their receivers. The main window
 // calls each part once, after it has made every holder.
 
+#include <QString>
+
 namespace sonavi {
 
 class ArchiveCommands;
 class ArchiveSearch;
 class CoverPicture;
 class Form1;
+class frmOptionen;
 
 void wireDecks(Form1& form);
 void wirePlaylists(Form1& form);
@@ -25,6 +28,15 @@ void wireAutoDj(Form1& form);
 // After wireArchiveCommands: the loudness window answers the archive's command.
 void wireSoundTools(Form1& form);
 void wireArchiveTools(Form1& form);
+void wireOptions(Form1& form);
+
+// The options dialog over the main window, on tab (1 to 6) when given; the headphone window asks for tab 5.
+frmOptionen* showOptions(Form1& form, int tab = 0);
+// The version window, offering what UpdateMode names ("" keeps the mode set before).
+void showUpdateWindow(Form1& form, const QString& UpdateMode = {});
+// The crossfade-mode icons and the font size of the grid and the playlists, as the settings name them.
+void applyCrossfadeMode(Form1& form);
+void applyFontSize(Form1& form);
 
 // The menu bar: every top-level menu in its declared order, the popups among them hidden.
 void buildMenuBar(Form1& form);

@@ -113,14 +113,22 @@ frmOptionen::frmOptionen(const OptionsStart& start, QWidget* parent)
     setObjectName(QStringLiteral("frmOptionen"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Optionen"));
-    QFont dialogFont(QStringLiteral("Liberation Sans"));
+    // A narrow sans font, so that the captions fit the places of the window's fixed size.
+    QFont dialogFont(QStringLiteral("Liberation Sans Narrow"));
     dialogFont.setPointSizeF(8.25);
     setFont(dialogFont);
-    setStyleSheet(QStringLiteral("QPushButton { background: rgb(213,222,236); border: 1px solid rgb(45,80,130); "
-                                 "padding: 1px 4px; }"));
+    setStyleSheet(QStringLiteral("QWidget { font-family: \"Liberation Sans Narrow\"; } "
+                                 "QPushButton { background: rgb(213,222,236); border: 1px solid rgb(45,80,130); "
+                                 "padding: 0px 2px; }"));
     setFixedSize(twipsToPixels(kDialogWidth), twipsToPixels(kDialogHeight));
 
     TabStrip1 = placeControl<QTabBar>(this, QStringLiteral("TabStrip1"), 50, 50, kDialogWidth - 200, 400);
+    // All six tabs in view at once, as on a tab strip.
+    TabStrip1->setUsesScrollButtons(false);
+    TabStrip1->setExpanding(false);
+    TabStrip1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; border: 1px solid gray; border-bottom: none; "
+                                            "background: rgb(225,225,225); } "
+                                            "QTabBar::tab:selected { background: white; font-weight: bold; }"));
     for (const char* caption : {"Allgemein", "Metadaten für Streaming", "Sonavi Charts", "Player - Mixer",
                                 "Soundkarten", "Musikarchiv"})
         TabStrip1->addTab(QString::fromUtf8(caption));
@@ -231,12 +239,12 @@ void frmOptionen::buildNowPlayingPage()
         }
         connect(cboOption[static_cast<size_t>(k)], &QComboBox::currentIndexChanged, this, &frmOptionen::showPreview);
     }
-    optionsLabel(frame, QStringLiteral("Alternativtext:"), 120, 780, 2000);
-    txtAlternativ = placeControl<QLineEdit>(frame, QStringLiteral("txtAlternativ"), 2200, 740, 5300, 315);
-    optionsLabel(frame, QStringLiteral("Text bei Wiedergabestop:"), 120, 1180, 2000);
-    txtStop = placeControl<QLineEdit>(frame, QStringLiteral("txtStop"), 2200, 1140, 5300, 315);
-    optionsLabel(frame, QStringLiteral("Vorschau:"), 120, 1640, 2000);
-    lblVorschau = placeControl<QLabel>(frame, QStringLiteral("lblVorschau"), 2200, 1600, 5300, 315);
+    optionsLabel(frame, QStringLiteral("Alternativtext:"), 120, 780, 2300);
+    txtAlternativ = placeControl<QLineEdit>(frame, QStringLiteral("txtAlternativ"), 2450, 740, 5100, 315);
+    optionsLabel(frame, QStringLiteral("Text bei Wiedergabestop:"), 120, 1180, 2300);
+    txtStop = placeControl<QLineEdit>(frame, QStringLiteral("txtStop"), 2450, 1140, 5100, 315);
+    optionsLabel(frame, QStringLiteral("Vorschau:"), 120, 1640, 2300);
+    lblVorschau = placeControl<QLabel>(frame, QStringLiteral("lblVorschau"), 2450, 1600, 5100, 315);
     lblVorschau->setFrameShape(QFrame::Box);
     lblVorschau->setAlignment(Qt::AlignCenter);
     lblVorschau->setTextFormat(Qt::PlainText);
@@ -267,70 +275,71 @@ void frmOptionen::buildChartsPage()
 void frmOptionen::buildPlayerPage()
 {
     QWidget* p = page[4];
-    QGroupBox* mixer = optionsFrame(p, QStringLiteral("Mixer"), 60, 60, 3900, 1900);
-    optionsLabel(mixer, QStringLiteral("Überblend Geschwindigkeit:"), 120, 300, 1900);
-    Combo3 = optionsCombo(mixer, QStringLiteral("Combo3"), false, crossfadeSpeedTexts(), 2050, 270, 1700);
-    optionsLabel(mixer, QStringLiteral("Überblenden:"), 120, 680, 1900);
-    Check2 = optionsCheck(mixer, QStringLiteral("Check2"), QStringLiteral("automatisch"), 2050, 680, 1700);
-    optionsLabel(mixer, QStringLiteral("Umschaltzeitpunkt:"), 120, 1040, 1900);
-    Combo5 = optionsCombo(mixer, QStringLiteral("Combo5"), true, numberTexts(5, 25), 2050, 1010, 900);
-    optionsLabel(mixer, QStringLiteral("sec"), 3000, 1040, 500);
-    optionsLabel(mixer, QStringLiteral("Überblend Modus:"), 120, 1440, 1900);
+    QGroupBox* mixer = optionsFrame(p, QStringLiteral("Mixer"), 60, 60, 4300, 1900);
+    optionsLabel(mixer, QStringLiteral("Überblend Geschwindigkeit:"), 120, 300, 2200);
+    Combo3 = optionsCombo(mixer, QStringLiteral("Combo3"), false, crossfadeSpeedTexts(), 2350, 270, 1800);
+    optionsLabel(mixer, QStringLiteral("Überblenden:"), 120, 680, 2200);
+    Check2 = optionsCheck(mixer, QStringLiteral("Check2"), QStringLiteral("automatisch"), 2350, 680, 1800);
+    optionsLabel(mixer, QStringLiteral("Umschaltzeitpunkt:"), 120, 1040, 2200);
+    Combo5 = optionsCombo(mixer, QStringLiteral("Combo5"), true, numberTexts(5, 25), 2350, 1010, 900);
+    optionsLabel(mixer, QStringLiteral("sec"), 3300, 1040, 500);
+    optionsLabel(mixer, QStringLiteral("Überblend Modus:"), 120, 1440, 2200);
     Combo7 = optionsCombo(mixer, QStringLiteral("Combo7"), false,
-                          {QStringLiteral("No Fading"), QStringLiteral("Fade-CrossOver")}, 2050, 1410, 1300);
-    Image2 = placeControl<QLabel>(mixer, QStringLiteral("Image2"), 3400, 1380, 400, 400);
+                          {QStringLiteral("No Fading"), QStringLiteral("Fade-CrossOver")}, 2350, 1410, 1500);
+    Image2 = placeControl<QLabel>(mixer, QStringLiteral("Image2"), 3880, 1380, 360, 360);
     Image2->setFrameShape(QFrame::Box);
     Image2->setScaledContents(true);
     connect(Combo7, &QComboBox::currentIndexChanged, this, &frmOptionen::showCrossfadeModePicture);
 
-    QGroupBox* player = optionsFrame(p, QStringLiteral("Player"), 4020, 60, 3900, 1900);
-    optionsLabel(player, QStringLiteral("Wiedergabemodus:"), 120, 300, 1700);
-    Check1 = optionsCheck(player, QStringLiteral("Check1"), QStringLiteral("kontinuierlich"), 1850, 300, 1900);
+    QGroupBox* player = optionsFrame(p, QStringLiteral("Player"), 4420, 60, 3500, 1900);
+    optionsLabel(player, QStringLiteral("Wiedergabemodus:"), 120, 300, 1500);
+    Check1 = optionsCheck(player, QStringLiteral("Check1"), QStringLiteral("kontinuierlich"), 1650, 300, 1750);
     const QString scanTip = QStringLiteral("Legt die Dauer für die Anspielfunktion fest");
-    optionsLabel(player, QStringLiteral("Zeitintervall Scan:"), 120, 640, 1700)->setToolTip(scanTip);
-    Text3 = placeControl<QLineEdit>(player, QStringLiteral("Text3"), 1850, 610, 700, 315);
+    optionsLabel(player, QStringLiteral("Zeitintervall Scan:"), 120, 640, 1500)->setToolTip(scanTip);
+    Text3 = placeControl<QLineEdit>(player, QStringLiteral("Text3"), 1650, 610, 700, 315);
     Text3->setToolTip(scanTip);
-    optionsLabel(player, QStringLiteral("sec"), 2600, 640, 500)->setToolTip(scanTip);
+    optionsLabel(player, QStringLiteral("sec"), 2400, 640, 500)->setToolTip(scanTip);
     connect(Text3, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString corrected = scanIntervalRule(text);
         if (corrected != text)
             Text3->setText(corrected);
     });
-    Check4 = optionsCheck(player, QStringLiteral("Check4"),
-                          QStringLiteral("Abgespielte Titel aus Wiedergabeliste löschen"), 120, 980, 3700);
-    QGroupBox* skin = optionsFrame(player, {}, 60, 1240, 3780, 600);
-    optionsLabel(skin, QStringLiteral("Auswahl vorgefertigter Oberflächengrafik (Skin):"), 60, 60, 3600);
+    QGroupBox* skin = optionsFrame(player, {}, 60, 980, 3380, 860);
+    optionsLabel(skin, QStringLiteral("Auswahl vorgefertigter Oberflächengrafik (Skin):"), 60, 30, 3260, 420);
     QStringList schemes;
     for (const ColourScheme& scheme : colourSchemes())
         schemes << scheme.name;
-    Combo4 = optionsCombo(skin, QStringLiteral("Combo4"), true, schemes, 60, 300, 2400);
+    Combo4 = optionsCombo(skin, QStringLiteral("Combo4"), true, schemes, 60, 480, 2400);
     connect(Combo4, &QComboBox::activated, this, &frmOptionen::skinChosen);
 
-    QGroupBox* other = optionsFrame(p, QStringLiteral("Diverse"), 60, 2020, 7860, 1600);
+    // The long captions need the page's whole width.
+    QGroupBox* other = optionsFrame(p, QStringLiteral("Diverse"), 60, 2020, 7860, 1640);
     optionsLabel(other, QStringLiteral("Schriftgröße:"), 120, 300, 1200);
     Combo8 = optionsCombo(other, QStringLiteral("Combo8"), false,
                           {QStringLiteral("klein"), QStringLiteral("mittel"), QStringLiteral("groß")}, 1350, 270, 1300);
     Check3 = optionsCheck(other, QStringLiteral("Check3"), QStringLiteral("große Button für Play und Stop"), 3000,
                           300, 4700);
+    Check4 = optionsCheck(other, QStringLiteral("Check4"),
+                          QStringLiteral("Abgespielte Titel aus Wiedergabeliste löschen"), 120, 680, 7600);
     Check7 = optionsCheck(other, QStringLiteral("Check7"),
-                          QStringLiteral("Im Modus \"Automixer\" bei fehlendem Titel automatisch per Zufall einen "
-                                         "Titel aus dem Musikarchiv in die Wiedergabeliste nachladen"),
-                          120, 700, 7600, 700);
+                          QStringLiteral("Im Modus \"Automixer\" bei fehlendem Titel automatisch per Zufall einen Titel "
+                                         "aus dem Musikarchiv\nin die Wiedergabeliste nachladen"),
+                          120, 1000, 7600, 520);
 }
 
 void frmOptionen::buildSoundcardPage()
 {
     QWidget* p = page[5];
-    QGroupBox* playback = optionsFrame(p, QStringLiteral("Soundkarte für Wiedergabe"), 60, 60, 7860, 1500);
+    QGroupBox* playback = optionsFrame(p, QStringLiteral("Soundkarte für Wiedergabe"), 60, 60, 7860, 1400);
     cboSoundkarteW = optionsCombo(playback, QStringLiteral("cboSoundkarteW"), true, {}, 120, 280, 7600);
     optionsLabel(playback,
                  QStringLiteral("Dies ist die Soundkarte für Audio-Wiedergabe, abspielen der Samples, den Rekorder und "
                                 "das Mikrofon. Dies sollte die qualitativ hochwertigere Soundkarte sein. Schliessen Sie "
                                 "bitte an den Audio-Ausgang dieser Soundkarte Ihren Verstärker mit den Lautsprechern und "
                                 "das Mikrofon an."),
-                 120, 660, 7600, 780);
-    QGroupBox* headphone = optionsFrame(p, QStringLiteral("Soundkarte für Kopfhörer (Titelvorhören)"), 60, 1620,
-                                        7860, 1560);
+                 120, 640, 7600, 720);
+    QGroupBox* headphone = optionsFrame(p, QStringLiteral("Soundkarte für Kopfhörer (Titelvorhören)"), 60, 1500,
+                                        7860, 1700);
     cboSoundkarteV = optionsCombo(headphone, QStringLiteral("cboSoundkarteV"), true, {}, 120, 280, 7600);
     optionsLabel(headphone,
                  QStringLiteral("Dies ist die Soundkarte (falls vorhanden) für das Vorhören mit Kopfhörer. Hierfür "
@@ -340,7 +349,7 @@ void frmOptionen::buildSoundcardPage()
                                 QStringLiteral("Sollte in der obigen Liste keine Soundkarte zur Auswahl stehen und Sie "
                                                "das Vorhören mit Kopfhörer trotzdem nutzen wollen, müssen Sie eine "
                                                "2.Soundkarte installieren."),
-                                120, 1060, 7600, 420);
+                                120, 1080, 7600, 560);
     note->setStyleSheet(QStringLiteral("color: rgb(0,128,0);"));
     Command20 = optionsButton(p, QStringLiteral("Command20"), QStringLiteral("Hilfe"), QStringLiteral("Hilfe"), 60,
                               3240, 1500, 375);

@@ -235,3 +235,20 @@ TEST_F(OptionsDialogTest, ColumnEditorRebuildsTheGridAndSavesItsLayout)
     EXPECT_EQ(fakes.dialogs.texts().last(), QStringLiteral("Es müssen mindestens 2 Spalten im Musikarchiv angezeigt werden!"));
     d->close();
 }
+
+// The scheme takes effect on SkinName at once and stays after "Abbrechen"; nothing else is kept.
+TEST_F(OptionsDialogTest, SkinChoiceStaysAfterCancel)
+{
+    load();
+    frmOptionen* d = open();
+    d->Combo4->setCurrentText(QStringLiteral("Dark Blue"));
+    emit d->Combo4->activated(d->Combo4->currentIndex());
+    EXPECT_EQ(d->Combo4->palette().color(QPalette::Text), QColor(255, 128, 0));
+    d->Check4->setChecked(true);
+    d->Command6->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmOptionen::loaded(), nullptr);
+    EXPECT_EQ(config().SkinName, QStringLiteral("Dark Blue"));
+    EXPECT_NE(config().RemovePlayed, QStringLiteral("1"));
+    EXPECT_EQ(optSetting("Mixer", "WlLoeschen"), QStringLiteral("<none>"));
+}

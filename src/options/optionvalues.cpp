@@ -36,7 +36,6 @@ void takeOptionValues(const OptionValues& v)
     c.MetaAlternativ = v.MetaAlternativ;
     c.MetaStop = v.MetaStop;
     c.RemovePlayed = flagText(v.RemovePlayed);
-    c.Titelbegrenzung = v.Titelbegrenzung;
     c.SwitchTime = v.SwitchTime;
     c.ScanInterval = v.ScanInterval;
     c.ButtonSize = v.bigButtons ? QStringLiteral("gross") : QStringLiteral("klein");

@@ -42,7 +42,7 @@ struct OptionValues {
 QStringList unstorableOptionTexts(const OptionValues& values);
 
 // The settings of the values become the program's (ButtonSize, MetaStatus, ... ; the devices only when
-// given). The switches and the crossfade speed belong to the main window.
+// given). The switches and the crossfade speed belong to the main window, the chart limit to its file.
 void takeOptionValues(const OptionValues& values);
 
 // Writes the settings of the dialog from the program-wide settings, with the master volume and the

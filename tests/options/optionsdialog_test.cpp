@@ -252,3 +252,17 @@ TEST_F(OptionsDialogTest, SkinChoiceStaysAfterCancel)
     EXPECT_NE(config().RemovePlayed, QStringLiteral("1"));
     EXPECT_EQ(optSetting("Mixer", "WlLoeschen"), QStringLiteral("<none>"));
 }
+
+TEST_F(OptionsDialogTest, AChartLimitFileThatCannotBeWrittenIsReportedAndKeepsTheOldLimit)
+{
+    load();
+    QDir().mkpath(config().DataFolder + QStringLiteral("/optionen.dll")); // a folder in the file's place
+    config().Titelbegrenzung = QStringLiteral("300");
+    frmOptionen* d = open();
+    EXPECT_EQ(d->Text2->text(), QStringLiteral("300"));
+    d->Text2->setText(QStringLiteral("150"));
+    ok(d);
+    EXPECT_EQ(config().Titelbegrenzung.toString(), QStringLiteral("300"));
+    EXPECT_TRUE(fakes.dialogs.texts().last().contains(QStringLiteral("optionen.dll")));
+    EXPECT_EQ(optSetting("Mixer", "Umschaltzeitpunkt"), QStringLiteral("9")); // the settings are still written
+}

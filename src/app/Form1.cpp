@@ -89,6 +89,7 @@ Form1::Form1(QWidget* parent)
     audioCdPlayer_ = wireCd(*this);
     wireSoundFx(*this);
     wirePads(*this);
+    wireOptions(*this);
     current = this;
 }
 

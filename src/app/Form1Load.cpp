@@ -38,6 +38,7 @@
 #include "look/skins.h"
 #include "core/twipgeometry.h"
 #include "app/wheelhook.h"
+#include "app/wiring.h"
 #include "platform/tags/tagfile.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
@@ -112,14 +113,6 @@ private:
             action->setCheckable(true);
             action->setChecked(checked);
         }
-    }
-    static void setPicture(QLabel* target, const QString& picture, const QString& toolTip)
-    {
-        const QLabel* source = steuerElement(picture);
-        if (target && source)
-            target->setPixmap(source->pixmap());
-        if (target)
-            target->setToolTip(toolTip);
     }
 
     void stage(const QString& text);
@@ -257,13 +250,7 @@ bool Loader::windowAndControls()
                 check(QString::fromLatin1(other.second), other.first == interval);
         }
 
-    if (config().CrossfadeMode == QLatin1String("No Fading") || config().CrossfadeMode == QLatin1String("Fade-CrossOver")) {
-        const QString picture = config().CrossfadeMode == QLatin1String("No Fading") ? QStringLiteral("ImgUEModus(1)")
-                                                                            : QStringLiteral("ImgUEModus(3)");
-        if (ArchiveCommands* commands = form_.archiveCommands())
-            for (int icon : {46, 47})
-                setPicture(commands->imgMenue[icon], picture, QStringLiteral("Überblendmodus: ") + config().CrossfadeMode);
-    }
+    applyCrossfadeMode(form_);
 
     const bool continuous = isContinuousPlayOn(config().windowState);
     if (!continuous)
@@ -299,21 +286,7 @@ void Loader::databasesAndGrid()
     if (pane)
         pane->DataGrid2->applyLayout(readArchiveGridLayout());
 
-    static const std::pair<const char*, int> sizes[] = {{"klein", 8}, {"mittel", 10}, {"groß", 12}};
-    for (const auto& [name, points] : sizes) {
-        if (config().FontSizeName != QString::fromUtf8(name))
-            continue;
-        PlaylistControls* playlists = form_.playlistControls();
-        QWidget* const controls[] = {pane ? pane->DataGrid2 : nullptr, playlists ? playlists->List[1] : nullptr,
-                                     playlists ? playlists->List[2] : nullptr};
-        for (QWidget* w : controls) {
-            if (w) {
-                QFont font = w->font();
-                font.setPointSize(points);
-                w->setFont(font);
-            }
-        }
-    }
+    applyFontSize(form_);
 
     if (pane) {
         pane->Data1->setDatabaseName(config().ArchivPfad);

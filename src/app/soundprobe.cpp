@@ -47,7 +47,6 @@ ProbeEngine& ProbeEngine::installed()
     return engine;
 }
 
-QString deviceListPath() { return config().DataFolder + QStringLiteral("/InitSound"); }
 QString testSoundPath() { return ProgramFolder() + QStringLiteral("/resource.mp3"); }
 
 QByteArray soundcardRecord(int device, const QString& description)
@@ -86,33 +85,6 @@ void SoundkartenErmitteln(ProbeEngine& engine, const QString& testSound, const Q
         engine.free();
     }
     engine.restart();
-}
-
-QStringList soundcardEntries(const QString& listPath)
-{
-    QStringList entries;
-    for (const QByteArray& bytes : RecordFile(listPath, kSoundcardRecordLength).readAll()) {
-        RecordReader record(bytes);
-        // The record of a device that failed stays zero and names no device.
-        if (record.int16() == 0)
-            continue;
-        const QString description = record.text(30);
-        const QString number = record.text(2);
-        entries.append(description + u'#' + number);
-    }
-    if (entries.isEmpty())
-        entries = {QStringLiteral("undefiniert#1"), QStringLiteral("keine vorhanden#0")};
-    return entries;
-}
-
-int soundcardEntryDevice(const QString& entry)
-{
-    const qsizetype hash = entry.lastIndexOf(u'#');
-    if (hash < 0)
-        return -1;
-    bool ok = false;
-    const int device = entry.mid(hash + 1).trimmed().toInt(&ok);
-    return ok ? device : -1;
 }
 
 } // namespace sonavi

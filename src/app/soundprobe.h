@@ -2,6 +2,8 @@
 // The sound-card probe: plays the test sound on every output device and lists the ones that work in the
 // device list file "InitSound" of the data folder (records of 36 bytes, record i for device i).
 
+#include "options/soundcards.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,9 +27,6 @@ public:
     static ProbeEngine& installed();
 };
 
-inline constexpr int kSoundcardRecordLength = 36;
-
-QString deviceListPath();   // DataFolder + "/InitSound"
 QString testSoundPath();    // the program folder's "resource.mp3"
 
 // The record of a working device: number, description (30 bytes), number text (2 bytes), two zero bytes.
@@ -35,11 +34,5 @@ QByteArray soundcardRecord(int device, const QString& description);
 
 void SoundkartenErmitteln();
 void SoundkartenErmitteln(ProbeEngine& engine, const QString& testSound, const QString& listPath);
-
-// The entries that the options dialog offers for a device list file: description "#" number text of each
-// record; "undefiniert#1" and "keine vorhanden#0" when it holds none.
-QStringList soundcardEntries(const QString& listPath);
-// The device number of such an entry: the number after its last "#" (-1 when there is none).
-int soundcardEntryDevice(const QString& entry);
 
 } // namespace sonavi

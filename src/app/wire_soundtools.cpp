@@ -2,8 +2,6 @@
 
 #include "app/Form1.h"
 #include "archive/archivecommands.h"
-#include "core/appinfo.h"
-#include "core/seams.h"
 #include "decks/DeckSet.h"
 #include "decks/transport.h"
 #include "playlists/PlaylistControls.h"
@@ -28,9 +26,11 @@ void wireToolsMenu(Form1& form, MenuControls& menus)
         if (TransportControls* transport = form.transportControls())
             cmdStop_Click(*transport, deck);
     });
-    // The CD ripper (XSONAVI 0) and the version query (XSONAVI 4) wait for their windows: their parts connect
-    // cdRipperWindowRequested and updateWindowRequested and mark the items built.
+    // The CD ripper (XSONAVI 0) waits for its window: its part connects cdRipperWindowRequested and marks the
+    // item built.
     menus.markBuilt(menus.XSONAVI[2]);
+    QObject::connect(tools, &ToolsMenu::updateWindowRequested, &form, [&form] { showUpdateWindow(form); });
+    menus.markBuilt(menus.XSONAVI[4]);
 }
 
 void wireLoudness(Form1& form)
@@ -40,13 +40,8 @@ void wireLoudness(Form1& form)
         for (int deck : {1, 2})
             audio::StreamFree(form.deckSet().deck(deck).Stream());
     });
-    // Until the version query is built, the offer to fetch mp3gain names the package to install.
-    QObject::connect(loudness, &LoudnessOpener::updateWindowRequested, &form, [&form](const QString&) {
-        seams().dialogs->messageBox(&form, QMessageBox::Information, programName(),
-                                    QStringLiteral("Sonavi lädt keine Programme herunter. Bitte installieren Sie das "
-                                                   "Paket „mp3gain“ (zum Beispiel mit „sudo apt install mp3gain“)."),
-                                    QMessageBox::Ok, QMessageBox::Ok);
-    });
+    QObject::connect(loudness, &LoudnessOpener::updateWindowRequested, &form,
+                     [&form](const QString& UpdateMode) { showUpdateWindow(form, UpdateMode); });
     if (PlaylistControls* playlists = form.playlistControls()) {
         QObject::connect(playlists->WLGain, &QAction::triggered, loudness, [playlists, loudness] {
             const PlaylistView* list = playlists->list(playlists->AktiveListe);

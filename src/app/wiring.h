@@ -2,6 +2,8 @@
 // The composition root: the one place where the subsystems' signals meet their receivers. The main window
 // calls each part once, after it has made every holder.
 
+#include <QString>
+
 namespace sonavi {
 
 class ArchiveCommands;
@@ -9,6 +11,7 @@ class AudioCdPlayer;
 class ArchiveSearch;
 class CoverPicture;
 class Form1;
+class frmOptionen;
 
 void wireDecks(Form1& form);
 void wirePlaylists(Form1& form);
@@ -32,6 +35,15 @@ AudioCdPlayer* wireCd(Form1& form);
 void wireSoundFx(Form1& form);
 // After wireShell and wireScheduledPlay: the sample pads answer the keys and hold off the runner.
 void wirePads(Form1& form);
+void wireOptions(Form1& form);
+
+// The options dialog over the main window, on tab (1 to 6) when given; the headphone window asks for tab 5.
+frmOptionen* showOptions(Form1& form, int tab = 0);
+// The version window, offering what UpdateMode names ("" keeps the mode set before).
+void showUpdateWindow(Form1& form, const QString& UpdateMode = {});
+// The crossfade-mode icons and the font size of the grid and the playlists, as the settings name them.
+void applyCrossfadeMode(Form1& form);
+void applyFontSize(Form1& form);
 
 // The menu bar: every top-level menu in its declared order, the popups among them hidden.
 void buildMenuBar(Form1& form);

@@ -57,7 +57,7 @@ void BassInit(DeckSet& decks, QWidget* window)
     // The engine is linked into the program, so there is no library file to look for.
     QDir::setCurrent(ProgramFolder());
 
-    const auto init = [window](int device) { return audio::Init(device, kOutputRate, 0, window, nullptr); };
+    const auto init = [&decks, window](int device) { return BassInitDevice(decks, device, window); };
     if (!init(config().PlaybackDevice)) {
         config().PlaybackDevice = 1;
         if (!init(config().PlaybackDevice)) {
@@ -72,9 +72,16 @@ void BassInit(DeckSet& decks, QWidget* window)
             config().PlaybackDevice = 0;
         }
     }
+}
+
+bool BassInitDevice(DeckSet& decks, int device, QWidget* window)
+{
+    if (!audio::Init(device, kOutputRate, 0, window, nullptr))
+        return false;
     audio::EngineInfo info;
     audio::GetInfo(info);
     decks.FxAvailable = info.effectsVersion >= 8 ? 1 : 0;
+    return true;
 }
 
 void BassFreeAll(DeckSet& decks)

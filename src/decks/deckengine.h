@@ -15,6 +15,8 @@ class DeckSet;
 // Starts the output on PlaybackDevice (device 1 when that cannot be opened) for the window; ends the
 // program when neither can. Sets the set's FxAvailable.
 void BassInit(DeckSet& decks, QWidget* window = nullptr);
+// Starts the output on that one device; false when it cannot be opened. Sets the set's FxAvailable.
+bool BassInitDevice(DeckSet& decks, int device, QWidget* window = nullptr);
 // Stops the output, frees both decks' streams and releases the device; the decks keep their handles and states.
 void BassFreeAll(DeckSet& decks);
 

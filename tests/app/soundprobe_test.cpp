@@ -126,7 +126,7 @@ TEST_F(SoundProbe, WithoutTheTestSoundTheListIsEmptyAndTheEngineRuns)
     EXPECT_TRUE(QFile::exists(deviceListPath()));
     EXPECT_TRUE(bytes.isEmpty());
     EXPECT_EQ(engine.log.last(), "restart");
-    EXPECT_EQ(soundcardEntries(deviceListPath()), QStringList({"undefiniert#1", "keine vorhanden#0"}));
+    EXPECT_TRUE(soundcardEntries(deviceListPath()).isEmpty());
 }
 
 TEST_F(SoundProbe, TheOldListIsReplaced)

@@ -12,14 +12,14 @@
 using namespace sonavi;
 using namespace sonavi::test;
 
-// The converter item opens the converter; the ripper and the version query wait for their windows; the
+// The converter item opens the converter; the ripper waits for its window; the version query is built; the
 // archive's loudness command opens the loudness window.
 TEST_F(MainWindowTest, SoundToolsAnswerTheProgramMenuAndTheArchive)
 {
     load();
     MenuControls& menus = *form->menuControls();
     EXPECT_TRUE(menus.unbuilt().contains(menus.XSONAVI[0]));
-    EXPECT_TRUE(menus.unbuilt().contains(menus.XSONAVI[4]));
+    EXPECT_FALSE(menus.unbuilt().contains(menus.XSONAVI[4]));
     ASSERT_TRUE(menus.XSONAVI[2]->isEnabled());
     menus.XSONAVI[2]->trigger();
     auto* converter = form->findChild<frmKonvertieren*>();

@@ -1,0 +1,127 @@
+#pragma once
+// The window "Optionen": every user setting in six tabs. Loading fills it from the program-wide settings
+// and from what the main window shows (handed in as OptionsStart); "OK" hands the edited values on as
+// OptionValues (the composition root applies and saves them) and closes; "Abbrechen" only closes.
+
+#include "options/columneditor.h"
+#include "options/nowplayingline.h"
+#include "options/optionvalues.h"
+
+#include <QColor>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabBar;
+
+namespace sonavi {
+
+// What the dialog shows of the main window.
+struct OptionsStart {
+    bool continuousPlay = false;
+    bool mixerAutomatic = false;
+    QString crossfadeSpeed;  // caption of the marked speed item, "" when none is marked
+    bool wideWindow = false; // wider than 16500 twips: the big buttons may be chosen
+    QList<EditorColumn> gridColumns;
+    QColor gridBack;
+    QColor gridFore;
+};
+
+class frmOptionen : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmOptionen(const OptionsStart& start, QWidget* parent = nullptr);
+
+    // Shows the one dialog, loading it with start when it is not open; tab (1 to 6) is selected when given.
+    static frmOptionen* showWindow(const OptionsStart& start, QWidget* parent, int tab = 0);
+    // The open dialog, nullptr when none is open.
+    static frmOptionen* loaded();
+
+    QTabBar* TabStrip1;
+    std::array<QWidget*, 7> page {}; // 1..6: Picture1, Picture2, Picture3, Picture4, Picture15, Picture16
+    QPushButton* Command5;  // " OK"
+    QPushButton* Command6;  // "Abbrechen"
+    // Tab 1
+    QLabel* Image1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label5;
+    QLabel* Label6;
+    QCheckBox* Check5;
+    QCheckBox* Check6;
+    QCheckBox* Check8;
+    QPushButton* Command10;
+    // Tab 2
+    QLabel* lblPfadMeta;
+    QPushButton* Command33;
+    std::array<QComboBox*, 5> cboOption {}; // 1..4
+    QLineEdit* txtAlternativ;
+    QLineEdit* txtStop;
+    QLabel* lblVorschau;
+    // Tab 3
+    QLineEdit* Text1;
+    QLineEdit* Text2;
+    // Tab 4
+    QComboBox* Combo3;
+    QCheckBox* Check2;
+    QComboBox* Combo5;
+    QComboBox* Combo7;
+    QLabel* Image2;
+    QCheckBox* Check1;
+    QLineEdit* Text3;
+    QCheckBox* Check4;
+    QComboBox* Combo4;
+    QComboBox* Combo8;
+    QCheckBox* Check3;
+    QCheckBox* Check7;
+    // Tab 5
+    QComboBox* cboSoundkarteW;
+    QComboBox* cboSoundkarteV;
+    QPushButton* Command20;
+    // Tab 6
+    QListWidget* List1;
+    QListWidget* List2;
+    QPushButton* Command21; // "Spalte nach unten"
+    QPushButton* Command22; // "Spalte noch oben"
+    QPushButton* Command23; // ">>"
+    QPushButton* Command24; // "<<"
+    QPushButton* Command26; // "Standard"
+    QComboBox* Combo6;
+
+    // What "OK" would take now.
+    OptionValues values() const;
+    // " OK": refuses values the settings file cannot store, else announces them and closes.
+    void OptionenSpeichern();
+
+signals:
+    // " OK" with values that can be stored; the dialog closes afterwards.
+    void accepted(const sonavi::OptionValues& values);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildGeneralPage();
+    void buildNowPlayingPage();
+    void buildChartsPage();
+    void buildPlayerPage();
+    void buildSoundcardPage();
+    void buildColumnsPage();
+    void load(const OptionsStart& start);
+    void tabClicked(int index);
+    void fillSoundcards();
+    void showPreview();
+    void showCrossfadeModePicture();
+    void skinChosen();
+    void showColumns();
+    NowPlayingChoices boxChoices() const;
+
+    ColumnEditor columns_;
+};
+
+} // namespace sonavi

@@ -1,0 +1,134 @@
+#include "options/frmUpgrade.h"
+
+#include "core/placecontrol.h"
+#include "core/twips.h"
+#include "options/optionrules.h"
+#include "options/versionquery.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace sonavi {
+
+namespace {
+
+QPointer<frmUpgrade> openUpgradeWindow;
+
+QLabel* upgradeLabel(QWidget* parent, const QString& name, const QColor& colour, double left, double top, double width,
+                     double height)
+{
+    auto* label = placeControl<QLabel>(parent, name, left, top, width, height);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    // The server's text is shown as it is, never as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    return label;
+}
+
+} // namespace
+
+frmUpgrade::frmUpgrade(QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    , mainWindow_(mainWindow)
+    , query_(new VersionQuery(this))
+{
+    setObjectName(QStringLiteral("frmUpgrade"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Sonavi Versionsabfrage"));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    setFixedSize(twipsToPixels(5160), twipsToPixels(2010));
+
+    lblStatus = upgradeLabel(this, QStringLiteral("lblStatus"), QColor(0, 255, 0), 120, 120, 4935, 255);
+    lblStatus->setFrameShape(QFrame::Box);
+    lblStatus->setStyleSheet(lblStatus->styleSheet() + QStringLiteral(" border: 1px solid gray;"));
+    Label1 = upgradeLabel(this, QStringLiteral("Label1"), QColor(0, 255, 255), 120, 480, 4935, 855);
+    Command1 = placeControl<QPushButton>(this, QStringLiteral("Command1"), 120, 1560, 4935, 375);
+    Command1->setText(QStringLiteral("      Versionsabfrage im Internet starten"));
+    Command1->setToolTip(QStringLiteral("."));
+    Command1->setStyleSheet(QStringLiteral("QPushButton { background: rgb(213,222,236); border: 1px solid rgb(45,80,130); }"
+                                           "QPushButton:disabled { color: gray; }"));
+    // Below the window's edge: never seen, kept for the download that is not offered.
+    Command2 = placeControl<QPushButton>(this, QStringLiteral("Command2"), 3240, 2280, 1815, 375);
+    Command2->setText(QStringLiteral("&Upgrade"));
+    Command2->setEnabled(false);
+    lblProzent = placeControl<QLabel>(this, QStringLiteral("lblProzent"), 0, 2520, 4935, 255);
+    lblProzent->setText(QStringLiteral("."));
+    ProgressBar1 = placeControl<QProgressBar>(this, QStringLiteral("ProgressBar1"), 120, 2880, 4935, 375);
+
+    Label1->setText(QStringLiteral("Starten Sie bitte die Versionsabfrage"));
+    lblStatus->setText(QStringLiteral("Momentan installierte Version: ") + installedVersionText());
+
+    connect(Command1, &QPushButton::clicked, this, &frmUpgrade::Command1_Click);
+    connect(query_, &VersionQuery::connected, this,
+            [this] { lblStatus->setText(QStringLiteral("Version ermitteln...")); });
+    connect(query_, &VersionQuery::finished, this, &frmUpgrade::answered);
+
+    if (mainWindow_) {
+        mainWindow_->setEnabled(false);
+        move(mainWindow_->geometry().center() - rect().center());
+    }
+}
+
+frmUpgrade::~frmUpgrade()
+{
+    // Closed during a query: the query ends with the window.
+    if (querying_) {
+        QApplication::restoreOverrideCursor();
+        updateState().UpdateMode.clear();
+    }
+    if (mainWindow_)
+        mainWindow_->setEnabled(true);
+}
+
+frmUpgrade* frmUpgrade::showWindow(QWidget* mainWindow, const QString& UpdateMode)
+{
+    if (!UpdateMode.isEmpty())
+        updateState().UpdateMode = UpdateMode;
+    if (!openUpgradeWindow)
+        openUpgradeWindow = new frmUpgrade(mainWindow);
+    openUpgradeWindow->show();
+    openUpgradeWindow->raise();
+    openUpgradeWindow->activateWindow();
+    return openUpgradeWindow;
+}
+
+void frmUpgrade::Command1_Click()
+{
+    updateState().UpdateMode = QStringLiteral("normal");
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    querying_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ProgressBar1->setValue(0);
+    lblStatus->setText(QStringLiteral("Mit dem Internet verbinden..."));
+    query_->start(versionFileUrl(downloadServer()));
+}
+
+void frmUpgrade::answered(bool answered, const QByteArray& reply)
+{
+    querying_ = false;
+    QApplication::restoreOverrideCursor();
+    updateState().UpdateMode.clear();
+    if (!answered) {
+        lblStatus->setText(QStringLiteral("Verbindungsfehler! Stellen Sie eine Verbindung zum Internet her."));
+        Command1->setEnabled(true);
+        return;
+    }
+    lblStatus->setText(QStringLiteral("Version ermittelt"));
+    Label1->setText(versionResultText(offeredVersionText(reply), installedVersionText(),
+                                      versionFileUrl(downloadServer()).host()));
+    Command2->setEnabled(false);
+    updateState().VersionChecked = QStringLiteral("1");
+}
+
+} // namespace sonavi

@@ -1,0 +1,45 @@
+#pragma once
+// The window "Sonavi Versionsabfrage": compares the installed version with the one the download server
+// offers. Whatever UpdateMode names, its one working button runs only the version query; the main window
+// takes no input while it is open.
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace sonavi {
+
+class VersionQuery;
+
+class frmUpgrade : public QWidget {
+    Q_OBJECT
+public:
+    // mainWindow is disabled while the window is open.
+    explicit frmUpgrade(QWidget* mainWindow);
+    ~frmUpgrade() override;
+
+    // Shows the one window for UpdateMode (left as it is when empty).
+    static frmUpgrade* showWindow(QWidget* mainWindow, const QString& UpdateMode = {});
+
+    QLabel* lblStatus;
+    QLabel* Label1;
+    QPushButton* Command1; // the query
+    QPushButton* Command2; // "&Upgrade", never enabled
+    QLabel* lblProzent;
+    QProgressBar* ProgressBar1;
+
+    VersionQuery& query() const { return *query_; }
+    void Command1_Click();
+
+private:
+    void answered(bool answered, const QByteArray& reply);
+
+    QPointer<QWidget> mainWindow_;
+    VersionQuery* query_;
+    bool querying_ = false;
+};
+
+} // namespace sonavi

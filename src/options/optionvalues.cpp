@@ -1,0 +1,91 @@
+#include "options/optionvalues.h"
+
+#include "core/config.h"
+#include "core/settings.h"
+
+namespace sonavi {
+
+namespace {
+
+QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+} // namespace
+
+QStringList unstorableOptionTexts(const OptionValues& v)
+{
+    const std::pair<const char*, const QString*> texts[] = {
+        {"Alternativtext", &v.MetaAlternativ}, {"Text bei Wiedergabestop", &v.MetaStop},
+        {"Umschaltzeitpunkt", &v.SwitchTime},  {"Zeitintervall Scan", &v.ScanInterval},
+        {"Skin", &v.SkinName},                 {"Zeilen-Sprung pro Radbewegung", &v.WheelRows},
+        {"Überblend Modus", &v.CrossfadeMode}, {"Schriftgröße", &v.FontSizeName},
+    };
+    QStringList names;
+    for (const auto& [name, text] : texts)
+        if (!EncodeIniValue(*text))
+            names << QString::fromUtf8(name);
+    for (const EditorColumn& column : v.columns)
+        if (!EncodeIniValue(column.caption))
+            names << column.caption;
+    return names;
+}
+
+void takeOptionValues(const OptionValues& v)
+{
+    Config& c = config();
+    c.MetaStatus = v.MetaStatus;
+    c.MetaAlternativ = v.MetaAlternativ;
+    c.MetaStop = v.MetaStop;
+    c.RemovePlayed = flagText(v.RemovePlayed);
+    c.SwitchTime = v.SwitchTime;
+    c.ScanInterval = v.ScanInterval;
+    c.ButtonSize = v.bigButtons ? QStringLiteral("gross") : QStringLiteral("klein");
+    c.ScreensaverLocked = flagText(v.ScreensaverLocked);
+    c.KeyHelpEnabled = flagText(v.KeyHelpEnabled);
+    c.SkinName = v.SkinName;
+    if (v.HeadphoneDevice)
+        c.HeadphoneDevice = *v.HeadphoneDevice;
+    if (v.PlaybackDevice)
+        c.PlaybackDevice = *v.PlaybackDevice;
+    c.WheelRows = v.WheelRows;
+    c.CrossfadeMode = v.CrossfadeMode;
+    c.FontSizeName = v.FontSizeName;
+    c.RefillFromArchive = flagText(v.RefillFromArchive);
+    c.TagTooltips = flagText(v.TagTooltips);
+}
+
+bool writeOptionSettings(int masterVolume, int crossfadeIntervalMs)
+{
+    const Config& c = config();
+    const std::pair<std::pair<const char*, const char*>, QString> entries[] = {
+        {{"Metadata", "Status"}, c.MetaStatus},
+        {{"Metadata", "Alternativ"}, c.MetaAlternativ},
+        {{"Metadata", "Stop"}, c.MetaStop},
+        {{"Mixer", "Nachladen"}, c.RefillFromArchive},
+        {{"Mixer", "ID3WL"}, c.TagTooltips},
+        {{"Style", "Schriftgrad"}, c.FontSizeName},
+        {{"Style", "Buttongroesse"}, c.ButtonSize},
+        {{"Musikarchiv", "Wheel"}, c.WheelRows},
+        {{"Equalizer", "Lautstärke"}, QString::number(masterVolume)},
+        {{"Equalizer", "Pegelabsenkung"}, c.DuckingLevel},
+        {{"Equalizer", "Mikrofonpegel"}, c.MicLevel},
+        {{"VU Meter", "Style"}, c.VuStyle},
+        {{"VU Meter", "Farbe"}, c.VuColor},
+        {{"Bildschirmschoner", "Passwort"}, c.ScreensaverLocked},
+        {{"Bildschirmschoner", "Tastaturfunktion"}, c.KeyHelpEnabled},
+        {{"Mixer", "WlLoeschen"}, c.RemovePlayed},
+        {{"Mixer", "Überblendgeschwindigkeit"}, QString::number(crossfadeIntervalMs)},
+        {{"Mixer", "Umschaltzeitpunkt"}, c.SwitchTime},
+        {{"Mixer", "ScanIntervall"}, c.ScanInterval},
+        {{"Mixer", "Überblendmodus"}, c.CrossfadeMode},
+        {{"Style", "Skin"}, c.SkinName},
+        {{"Soundkarte", "Device"}, QString::number(c.HeadphoneDevice)},
+        {{"Soundkarte", "Index"}, QString::number(c.DeviceIndex)},
+        {{"Soundkarte", "DeviceW"}, QString::number(c.PlaybackDevice)},
+    };
+    bool all = true;
+    for (const auto& [key, value] : entries)
+        all = writeSetting(QString::fromUtf8(key.first), QString::fromUtf8(key.second), value) && all;
+    return all;
+}
+
+} // namespace sonavi

@@ -115,6 +115,28 @@ TEST(Lyrics3, ATagGoesBeforeAnApeTag)
     EXPECT_EQ(again.APETitle(), QString("Ape-Titel"));
 }
 
+// An APE footer whose size is less than the footer itself tells no place before the APE tag: a Lyrics3 tag saved
+// behind it would hide the APE tag from every reader. Such a save fails.
+TEST(Lyrics3, NoTagIsSavedBesideAnApeTagOfImpossibleSize)
+{
+    for (const quint32 apeSize : {quint32(0), quint32(16), quint32(31)}) {
+        const QByteArray footer = "APETAGEX" + test::le32(2000) + test::le32(apeSize) + test::le32(0) + test::le32(0)
+                                  + QByteArray(8, '\0');
+        const QString path = mp3With(footer);
+        ASSERT_FALSE(path.isEmpty());
+        const QByteArray before = readAll(path);
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        const qint16 apeBefore = tags.APEExists();
+        tags.LYRICSTitle("Titel");
+        EXPECT_EQ(tags.LYRICSSaveChanges(), 0) << apeSize;
+        EXPECT_EQ(readAll(path), before) << apeSize << ": a failed save changes nothing";
+        clsAudioGenie fresh;
+        ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+        EXPECT_EQ(fresh.APEExists(), apeBefore) << apeSize;
+    }
+}
+
 TEST(Lyrics3, AFieldFoundTwiceIsRemovedWhole)
 {
     const QByteArray fields = "IND00002" "10" "ETT00004Eins" "EAR00003Wer" "ETT00004Zwei";

@@ -15,6 +15,8 @@ namespace {
 bool writeLyrics3(TagFile& f)
 {
     const Lyrics3Tag& tag = f.lyrics3();
+    if (tag.placeUnknown)
+        return false;
     const QByteArray bytes = serializeLyrics3(tag);
     if (tag.hasFields() && bytes.isEmpty())
         return false;

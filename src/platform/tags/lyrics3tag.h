@@ -14,6 +14,7 @@ namespace sonavi::platform::tags {
 struct Lyrics3Tag {
     bool onDisk = false;   // found in the file when it was read
     bool malformed = false; // a Lyrics3 mark whose sizes don't hold
+    bool placeUnknown = false; // before an APE tag whose size doesn't hold: no tag can be saved
     int version = 0;        // 1 or 2, of the tag on disk
     qint64 start = 0;       // offset of "LYRICSBEGIN"; where a new tag goes when there is none
     qint64 size = 0;        // bytes on disk, marks included

@@ -124,9 +124,13 @@ Lyrics3Tag& TagFile::lyrics3() const
             *lyrics3_ = before(end);
             // Its place is before an APE tag, which readers look for right before the ID3v1 tag.
             if (!lyrics3_->onDisk && !lyrics3_->malformed && mpeg_->hasAPETag()) {
-                const qint64 apeStart = end - qint64(mpeg_->APETag()->footer()->completeTagSize());
-                if (apeStart >= 0)
+                // A tag smaller than its own footer, or larger than the file, tells no place.
+                const TagLib::APE::Footer& footer = *mpeg_->APETag()->footer();
+                const qint64 apeStart = end - qint64(footer.completeTagSize());
+                if (footer.tagSize() >= TagLib::APE::Footer::size() && apeStart >= 0)
                     *lyrics3_ = before(apeStart);
+                else
+                    lyrics3_->placeUnknown = true;
             }
         }
     }

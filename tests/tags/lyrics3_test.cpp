@@ -198,6 +198,11 @@ TEST(Lyrics3, LyingSizesAreRefusedWithAnErrorText)
         EXPECT_EQ(tags.LYRICSLyrics(), QString()) << bytes.constData();
         EXPECT_FALSE(tags.AUDIOGetLastErrorText().isEmpty()) << bytes.constData();
         EXPECT_EQ(tags.ID3V1Title(), QString("Titel"));
+        // A new tag saved behind the broken one would not be found either.
+        const QByteArray before = readAll(path);
+        tags.LYRICSTitle("Neu");
+        EXPECT_EQ(tags.LYRICSSaveChanges(), 0) << bytes.constData();
+        EXPECT_EQ(readAll(path), before) << bytes.constData();
     }
 }
 

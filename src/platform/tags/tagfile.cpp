@@ -130,7 +130,7 @@ Lyrics3Tag& TagFile::lyrics3() const
                 if (footer.tagSize() >= TagLib::APE::Footer::size() && apeStart >= 0)
                     *lyrics3_ = before(apeStart);
                 else
-                    lyrics3_->placeUnknown = true;
+                    lyrics3_->malformed = true;
             }
         }
     }

@@ -86,6 +86,9 @@ Form1::Form1(QWidget* parent)
     wireAutoDj(*this);
     wireSoundTools(*this);
     wireArchiveTools(*this);
+    audioCdPlayer_ = wireCd(*this);
+    wireSoundFx(*this);
+    wirePads(*this);
     current = this;
 }
 

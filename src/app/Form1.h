@@ -14,6 +14,7 @@ namespace sonavi {
 
 class ArchiveCommands;
 class ArchivePlaylists;
+class AudioCdPlayer;
 class ArchivePane;
 class ArchiveSearch;
 class CoverPicture;
@@ -68,6 +69,7 @@ public:
     ArchiveSearch* archiveSearch() const { return archiveSearch_; }
     ArchiveCommands* archiveCommands() const { return archiveCommands_; }
     CoverPicture* coverPicture() const { return coverPicture_; }
+    AudioCdPlayer* audioCdPlayer() const { return audioCdPlayer_; }
 
 signals:
     // Closing, after the user confirmed, in this order: the sample pads' stream, the effects add-on and the
@@ -100,6 +102,7 @@ private:
     ArchiveSearch* archiveSearch_ = nullptr;
     ArchiveCommands* archiveCommands_ = nullptr;
     CoverPicture* coverPicture_ = nullptr;
+    AudioCdPlayer* audioCdPlayer_ = nullptr;
     // The playlists serve the archive and the decks while the window exists; what served before comes back.
     ArchivePlaylists* archivePlaylistsBefore_ = nullptr;
     DeckPlaylist* deckPlaylistsBefore_ = nullptr;

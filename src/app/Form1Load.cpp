@@ -23,6 +23,7 @@
 #include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
 #include "decks/MixerControls.h"
+#include "app/soundfx.h"
 #include "decks/clsVolume.h"
 #include "decks/deckengine.h"
 #include "decks/DeckControls.h"
@@ -217,15 +218,7 @@ void Loader::stage3()
     form_.deckSet().deck(2).setDeckState(StreamState::Stopped);
     SoundkartenErmitteln();
 
-    const bool equalizerOn = fileNumber(config().EqStatus) == 1.0;
-    check(QStringLiteral("Equalizer"), equalizerOn);
-    if (MixerControls* mixer = form_.mixerControls())
-        for (QWidget* w : {static_cast<QWidget*>(mixer->Image7), static_cast<QWidget*>(mixer->Image8)}) {
-            if (!w)
-                continue;
-            w->setVisible(equalizerOn);
-            w->setToolTip(equalizerOn ? QStringLiteral("Equalizer aktiv") : QString());
-        }
+    showEqualizerSwitch(form_, fileNumber(config().EqStatus) == 1.0);
 
     config().windowState = readWindowState();
 }

@@ -98,7 +98,7 @@ void wireMenus(Form1& form)
     wireArchiveMenu(form, menus);
     wireHelpMenu(form, menus);
     wireFullViews(form, menus);
-    // The same as the equalizer icons; it waits for the equalizer window, which marks it built.
+    // The same as the equalizer icons.
     onClickBeforeToggle(menus.Equalizer, &form, [&form] { EqualizerIcon_Click(*form.mixerControls()); });
 }
 

@@ -13,8 +13,8 @@
 namespace sonavi {
 
 // Scheduled play: the list window from "Extras", and the runner that silences the decks while a
-// scheduled title plays and gives them the crossfader's volumes back afterwards. The sample pads, once
-// built, report through TerminPlayRunner::setSamplePadSounding.
+// scheduled title plays and gives them the crossfader's volumes back afterwards. The sample pads report
+// through TerminPlayRunner::setSamplePadSounding (wirePads).
 void wireScheduledPlay(Form1& form)
 {
     MenuControls& menus = *form.menuControls();

@@ -13,7 +13,7 @@ namespace sonavi {
 // once they are built.
 void wireShell(Form1& form)
 {
-    // The window's key preview; its pads wait for the sampler, which connects padPressed and freeSampleStream.
+    // The window's key preview; wirePads connects its padPressed and freeSampleStream to the sample pads.
     new KeyboardControl(&form, *form.transportControls(), *form.mixerControls());
     auto* help = new KeyHelpPanel(form.centralWidget(), form.Picture2[1]);
     const auto show = [help](const QList<KeyHelpRow>& rows) { help->ShowKeyHelp(rows); };

@@ -5,6 +5,7 @@
 namespace sonavi {
 
 class ArchiveCommands;
+class AudioCdPlayer;
 class ArchiveSearch;
 class CoverPicture;
 class Form1;
@@ -25,6 +26,12 @@ void wireAutoDj(Form1& form);
 // After wireArchiveCommands: the loudness window answers the archive's command.
 void wireSoundTools(Form1& form);
 void wireArchiveTools(Form1& form);
+// Player 2's audio CD mode; the window keeps it (the ripper shares its CD state).
+AudioCdPlayer* wireCd(Form1& form);
+// The equalizer, the microphone window and the headphone window.
+void wireSoundFx(Form1& form);
+// After wireShell and wireScheduledPlay: the sample pads answer the keys and hold off the runner.
+void wirePads(Form1& form);
 
 // The menu bar: every top-level menu in its declared order, the popups among them hidden.
 void buildMenuBar(Form1& form);

@@ -5,8 +5,11 @@
 #include "core/rounding.h"
 #include "core/utilities.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
+#include <unordered_map>
 
 namespace sonavi {
 
@@ -38,6 +41,41 @@ std::optional<std::vector<DuplicateRecord>> readDuplicateRecords(const QString& 
     return records;
 }
 
+// Which records' files exist, as DateiExistiert answers. A folder that holds several records is read once:
+// a name listed among its files exists; every other record asks the file system on its own, so a name the
+// listing does not show (a device, a folder, a file that cannot be listed) still gets the exact answer.
+std::vector<bool> existingDuplicateFiles(const std::vector<DuplicateRecord>& records)
+{
+    constexpr int ListedFrom = 4; // records in one folder
+    std::unordered_map<QString, std::vector<size_t>> byFolder;
+    for (size_t r = 0; r < records.size(); ++r) {
+        const QString& path = records[r].pfad;
+        const qsizetype slash = path.lastIndexOf(u'/');
+        if (slash > 0)
+            byFolder[path.left(slash)].push_back(r);
+    }
+    std::vector<bool> exists(records.size(), false);
+    std::vector<bool> known(records.size(), false);
+    QSet<QString> files;
+    for (const auto& [folder, members] : byFolder) {
+        if (members.size() < ListedFrom)
+            continue;
+        files.clear();
+        QDirIterator it(folder, QDir::Files | QDir::Hidden);
+        while (it.hasNext())
+            files.insert(it.nextFileInfo().fileName());
+        for (size_t r : members) {
+            const QString& path = records[r].pfad;
+            if (files.contains(path.mid(path.lastIndexOf(u'/') + 1)))
+                exists[r] = known[r] = true;
+        }
+    }
+    for (size_t r = 0; r < records.size(); ++r)
+        if (!known[r])
+            exists[r] = !records[r].pfad.isNull() && DateiExistiert(records[r].pfad);
+    return exists;
+}
+
 } // namespace
 
 DuplicateOutcome runDuplicateSearch(const QString& archivePath, DuplicateOption option, DuplicateSink& sink)
@@ -55,11 +93,12 @@ DuplicateOutcome runDuplicateSearch(const QString& archivePath, DuplicateOption 
 
     // First pass: the records whose file exists give the values of the second.
     const int total = static_cast<int>(records->size());
+    const std::vector<bool> exists = existingDuplicateFiles(*records);
     std::vector<int> values;
     values.reserve(records->size());
     for (int i = 1; i <= total; ++i) {
         const DuplicateRecord& record = (*records)[static_cast<size_t>(i - 1)];
-        if (!record.pfad.isNull() && DateiExistiert(record.pfad)) {
+        if (exists[static_cast<size_t>(i - 1)]) {
             values.push_back(i - 1);
             sink.showProgress(QStringLiteral("Suche wird vorbereitet  %1%").arg(duplicatePercent(i, total)), duplicateBarWidth(i, total));
             sink.idle();

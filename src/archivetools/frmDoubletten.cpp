@@ -1,5 +1,6 @@
 #include "archivetools/frmDoubletten.h"
 
+#include "archive/archivedatabase.h"
 #include "archive/archivequery.h"
 #include "archive/archiveview.h"
 #include "archivetools/duplicatedetails.h"

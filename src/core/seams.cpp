@@ -121,6 +121,14 @@ public:
         process_.start();
     }
 
+    void writeInput(const QByteArray& data) override
+    {
+        if (process_.state() != QProcess::NotRunning)
+            process_.write(data);
+    }
+    void closeInput() override { process_.closeWriteChannel(); }
+    qint64 inputPending() const override { return process_.bytesToWrite(); }
+
 private:
     void end(int exitCode, const QString& errorText)
     {

@@ -75,6 +75,13 @@ class ChildProcess : public QObject {
 public:
     using QObject::QObject;
 
+    // The program's standard input: written in order, closeInput ends it. Without a program behind it
+    // (a test's stand-in) the data is dropped.
+    virtual void writeInput(const QByteArray& data) { Q_UNUSED(data) }
+    virtual void closeInput() {}
+    // Bytes written but not yet taken by the program.
+    virtual qint64 inputPending() const { return 0; }
+
 signals:
     // exitCode is -1 when the program could not start, crashed or ran past its time limit (it was killed
     // then); errorText is what it wrote to its error output, or why it did not run to its end.

@@ -1,5 +1,7 @@
 #include "decks/transport.h"
 
+#include "core/cuetext.h"
+
 #include "core/utilities.h"
 #include "core/waitcursor.h"
 #include "automation/playcount.h"
@@ -33,16 +35,6 @@ int deckOfButton(int index)
 }
 
 bool cdDeck(const TransportControls& t, int deck) { return deck == 2 && t.decks.deck(2).playsAudioCd(); }
-
-// Seconds in the system's number format, or failing that with a point.
-std::optional<float> cueSeconds(const QString& text)
-{
-    bool ok = false;
-    float seconds = QLocale().toFloat(text.trimmed(), &ok);
-    if (!ok)
-        seconds = QLocale::c().toFloat(text.trimmed(), &ok);
-    return ok ? std::optional<float>(seconds) : std::nullopt;
-}
 
 void jumpToCue(Deck& deck, const QString& cue)
 {

@@ -7,6 +7,7 @@
 #include "core/utilities.h"
 #include "soundtools/levelpictures.h"
 #include "soundtools/soundtooldrives.h"
+#include "soundtools/toolcontrols.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -37,24 +38,6 @@ QLabel* gainLabel(QWidget* parent, const QString& text, const QRect& geometry, c
         label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     return label;
-}
-
-QPushButton* gainButton(QWidget* parent, const char* name, const QString& text, const QString& toolTip,
-                        const QRect& geometry)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(toolTip);
-    button->setGeometry(geometry);
-    return button;
-}
-
-QTimer* gainTimer(QObject* parent, const char* name, int interval)
-{
-    auto* timer = new QTimer(parent);
-    timer->setObjectName(QLatin1String(name));
-    timer->setInterval(interval);
-    return timer;
 }
 
 } // namespace
@@ -110,22 +93,22 @@ frmGain::frmGain(QWidget* parent, const QString& mp3gain)
     lblDB->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     gainLabel(this, QStringLiteral("dB"), QRect(380, 448, 30, 20));
 
-    Command1 = gainButton(this, "Command1", QStringLiteral("      Lautstärke ändern"),
+    Command1 = toolButton(this, "Command1", QStringLiteral("      Lautstärke ändern"),
                           QStringLiteral(" Lautstärke ändern"), QRect(10, 496, 180, 32));
     Command1->setEnabled(false);
-    cmdPlay = gainButton(this, "cmdPlay", QStringLiteral(" >"), QStringLiteral(" Play"), QRect(200, 496, 50, 32));
-    cmdStop = gainButton(this, "cmdStop", QStringLiteral(" stop"), QStringLiteral(" Stop"), QRect(255, 496, 60, 32));
-    cmdAnalyse = gainButton(this, "cmdAnalyse", QStringLiteral("     Analyse"), QStringLiteral(" Analyse"),
+    cmdPlay = toolButton(this, "cmdPlay", QStringLiteral(" >"), QStringLiteral(" Play"), QRect(200, 496, 50, 32));
+    cmdStop = toolButton(this, "cmdStop", QStringLiteral(" stop"), QStringLiteral(" Stop"), QRect(255, 496, 60, 32));
+    cmdAnalyse = toolButton(this, "cmdAnalyse", QStringLiteral("     Analyse"), QStringLiteral(" Analyse"),
                             QRect(325, 496, 120, 32));
-    Command2 = gainButton(this, "Command2", QStringLiteral("     Schliessen"), QStringLiteral(" Anwendung schliessen"),
+    Command2 = toolButton(this, "Command2", QStringLiteral("     Schliessen"), QStringLiteral(" Anwendung schliessen"),
                           QRect(530, 496, 120, 32));
     lblStatus = gainLabel(this, {}, QRect(0, 534, 660, 22), "lblStatus");
     lblStatus->setFrameShape(QFrame::StyledPanel);
     lblStatus->setFrameShadow(QFrame::Sunken);
 
-    Timer1 = gainTimer(this, "Timer1", 50);
-    Timer2 = gainTimer(this, "Timer2", 100);
-    Timer3 = gainTimer(this, "Timer3", 500);
+    Timer1 = toolTimer(this, "Timer1", 50);
+    Timer2 = toolTimer(this, "Timer2", 100);
+    Timer3 = toolTimer(this, "Timer3", 500);
     Timer3->setSingleShot(true);
 
     connect(Slider1, &QSlider::valueChanged, this, &frmGain::Slider1_Change);

@@ -73,6 +73,8 @@ void frmWriteWave::Timer1_Timer()
         if (!alive || closed_)
             return;
     }
+    writer_->finish();
+    converted_ = true;
     close();
 }
 

@@ -33,6 +33,8 @@ public:
     void start(const QString& source, const QString& target);
     // The timer's one tick: opens the source, copies it block by block and closes the window.
     void Timer1_Timer();
+    // True once the whole source has been written to the target.
+    bool converted() const { return converted_; }
 
 signals:
     void KonvertierungFertig();
@@ -48,6 +50,7 @@ private:
     QString target_;
     std::unique_ptr<WaveFileWriter> writer_;
     bool closed_ = false;
+    bool converted_ = false;
 };
 
 } // namespace sonavi

@@ -173,6 +173,21 @@ TEST_F(DuplicateSearchTest, MissingFilesAreListedAndEndTheRun)
                                                                  "gefunden!\nBitte löschen Sie")));
 }
 
+TEST_F(DuplicateSearchTest, MissingFilesInAFolderOfManyRecords)
+{
+    // A folder read as a whole: a missing name and a folder of a file's name count as missing.
+    for (const char* name : {"A/1.mp3", "A/2.mp3", "A/3.mp3"})
+        addTitle(QString::fromLatin1(name), QString::fromLatin1(name));
+    const qint64 gone = addTitle(QStringLiteral("A/4.mp3"), QStringLiteral("4"), true);
+    QDir().mkpath(musicPath(QStringLiteral("A/5.mp3")));
+    const qint64 folder = addRecord(QStringLiteral("5"), QStringLiteral("x"), musicPath(QStringLiteral("A/5.mp3")));
+    const DuplicateOutcome outcome = run(DuplicateOption::FileNames);
+    EXPECT_EQ(outcome.missing, 2);
+    ASSERT_EQ(sink.rows.size(), 2u);
+    EXPECT_EQ(sink.rows[0].nr, gone);
+    EXPECT_EQ(sink.rows[1].nr, folder);
+}
+
 TEST_F(DuplicateSearchTest, CancelInEitherPass)
 {
     for (const char* name : {"A/x.mp3", "B/x.mp3", "C/y.mp3", "D/y.mp3"})

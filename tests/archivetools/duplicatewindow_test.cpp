@@ -178,6 +178,21 @@ TEST_F(DuplicateWindowTest, TrashCommandDeletesOnlyWhenTheFileWent)
     EXPECT_TRUE(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files/x.mp3")));
 }
 
+TEST_F(DuplicateWindowTest, TrashCommandDeletesOnlyTheClickedOfTwoRecordsOfOnePath)
+{
+    const qint64 first = addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
+    const qint64 second = addRecord(QStringLiteral("b"), QStringLiteral("Artist of b"), musicPath(QStringLiteral("A/x.mp3")));
+    frmDoubletten& w = open();
+    w.Command1_Click();
+    click(w.rows->rowOfRecord(first), Qt::RightButton);
+    w.InPapierkorb_Click();
+    EXPECT_FALSE(archiveDatabase().record(first).isValid());
+    EXPECT_TRUE(archiveDatabase().record(second).isValid());
+    EXPECT_EQ(w.rows->rowOfRecord(first), -1);
+    EXPECT_NE(w.rows->rowOfRecord(second), -1);
+    EXPECT_EQ(fakes.files.trashed, QStringList {musicPath(QStringLiteral("A/x.mp3"))});
+}
+
 TEST(DuplicateDetails, LinesAndTimes)
 {
     EXPECT_EQ(duplicatePlayingTime(62 * 60 + 5.4), QStringLiteral("62:05"));

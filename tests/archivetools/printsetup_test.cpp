@@ -149,6 +149,16 @@ TEST_F(PrintSetupTest, WidthButtons)
     EXPECT_EQ(wide.choice(2), Deaktiviert);
     EXPECT_FALSE(wide.borderShown(2));
     EXPECT_EQ(wide.border(2), 10980);
+    // Refused while the border lies at 9230 or beyond: 9240 is refused, 9220 is taken.
+    int chosen = 1;
+    while (wide.choice(2) == Deaktiviert && chosen < 200) {
+        wide.choose(2, QStringLiteral("Titel"));
+        ++chosen;
+    }
+    EXPECT_EQ(chosen, 90);
+    EXPECT_EQ(wide.choice(2), QStringLiteral("Titel"));
+    EXPECT_EQ(wide.border(2), 9220);
+    EXPECT_TRUE(wide.borderShown(2));
 }
 
 TEST(FitTextToWidth, ShortensOrGivesNothing)

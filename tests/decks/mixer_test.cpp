@@ -494,6 +494,8 @@ TEST_F(Mixer, PitchResetsByKeyButtonAndTitleStart)
 TEST_F(Mixer, TheEqualizerIconsOpenTheEqualizerUnderTheHourglass)
 {
     QList<int> cursors;
+    // The equalizer window itself would hold the main window until it closes.
+    QObject::disconnect(m, &MixerControls::showEqualizerWindow, nullptr, nullptr);
     QObject::connect(m, &MixerControls::showEqualizerWindow, &deckSet(), [&] {
         cursors << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
     });

@@ -1,12 +1,12 @@
 #include "control/cDiscwright.h"
 
 #include "control/frmAbout.h"
+#include "iso/isotext.h"
 #include "util/discutil.h"
 
 namespace discwright {
 
 namespace {
-const QString kRoot = QStringLiteral("\\");
 
 struct ErrorText {
     int code;
@@ -121,17 +121,17 @@ bool cDiscwright::FileRemove(const QString& sFileName)
 
 bool cDiscwright::FileAdd(const QString& sFileName)
 {
-    return !busy_ && iso_ && iso_->AddFile(sFileName, kRoot);
+    return !busy_ && iso_ && iso_->AddFile(sFileName, kIsoRoot);
 }
 
 QStringList cDiscwright::FilesGet() const
 {
-    return iso_ ? iso_->GetFiles(kRoot) : QStringList();
+    return iso_ ? iso_->GetFiles(kIsoRoot) : QStringList();
 }
 
 qint32 cDiscwright::FilesCount() const
 {
-    return iso_ ? iso_->FileCount(kRoot) : 0;
+    return iso_ ? iso_->FileCount(kIsoRoot) : 0;
 }
 
 void cDiscwright::Cancel()

@@ -16,7 +16,6 @@ namespace {
 
 constexpr qint64 kDescriptorOffset = 16 * kSectorSize;
 constexpr qint64 kReadPiece = 65536;
-const QString kRootPath = QStringLiteral("\\");
 
 quint32 le32(const QByteArray& bytes, qsizetype at)
 {
@@ -152,7 +151,7 @@ bool parsePathTable(const QByteArray& table, QStringList& dirs)
             const int number = int(dirs.size());
             const int parent = le16(table, pos + 6);
             if (n == 1 && table[pos + 8] == 0) {
-                dirs.append(kRootPath);
+                dirs.append(kIsoRoot);
                 depth.append(0);
             } else if (parent < 1 || parent >= number || depth[parent] + 1 > kMaxIsoDepth) {
                 return false;
@@ -214,7 +213,7 @@ bool VX_ISO9660Reader::ReadISO(const QString& sPath)
     if (tableSize < 10 || !walk.extentInside(tableSector, tableSize)
         || !walk.readAt(tableSector * kSectorSize, tableSize, table) || !parsePathTable(table, next.dirs))
         return false;
-    if (static_cast<unsigned char>(pvd[156]) < 34 || !walk.walk(le32(pvd, 158), le32(pvd, 166), kRootPath, 0))
+    if (static_cast<unsigned char>(pvd[156]) < 34 || !walk.walk(le32(pvd, 158), le32(pvd, 166), kIsoRoot, 0))
         return false;
     state_ = std::move(next);
     lastError_ = IsoError::None;
@@ -231,7 +230,7 @@ QStringList VX_ISO9660Reader::GetSubDirs(const QString& sPath) const
     QStringList result;
     for (qsizetype i = 1; i < state_.dirs.size(); ++i) {
         const QString& dir = state_.dirs[i];
-        if (dir != kRootPath && samePath(parentPathOf(dir), sPath))
+        if (dir != kIsoRoot && samePath(parentPathOf(dir), sPath))
             result.append(dir);
     }
     return result;

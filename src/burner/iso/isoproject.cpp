@@ -17,7 +17,6 @@ namespace discwright {
 
 namespace {
 
-const QString kRoot = QStringLiteral("\\");
 constexpr int kMaxNameLength = 255;
 constexpr int kMaxLocalFolderLength = 4096;
 constexpr qint32 kMaxProjectEntries = 1 << 20;
@@ -113,7 +112,7 @@ IsoError localFileState(const IsoFileEntry& file)
 
 IsoProject::IsoProject()
 {
-    dirs_.append(IsoDirEntry {QString(), kRoot, QString(), kRoot});
+    dirs_.append(IsoDirEntry {QString(), kIsoRoot, QString(), kIsoRoot});
     rebuildIndex();
 }
 
@@ -188,7 +187,7 @@ IsoError IsoProject::checkNewName(int dirIndex, const QString& name) const
     if (!validName(name))
         return IsoError::NameInvalid;
     const QString path = dirs_[dirIndex].isoPath + name;
-    if (fileIndex_.contains(path) || dirIndex_.contains(foldKey(path + kRoot)))
+    if (fileIndex_.contains(path) || dirIndex_.contains(foldKey(path + kIsoRoot)))
         return IsoError::NameExists;
     if (namesOnDisc_.contains(discKey(path)))
         return IsoError::NameClash;
@@ -205,7 +204,7 @@ bool IsoProject::appendDir(int parentIndex, const QString& name, const QString& 
     if (plan.bytes >= kIsoSizeLimit)
         return fail(IsoError::TooLarge);
     const QString parent = dirs_[parentIndex].isoPath;
-    dirs_.append(IsoDirEntry {name, parent, localFolder, parent + name + kRoot});
+    dirs_.append(IsoDirEntry {name, parent, localFolder, parent + name + kIsoRoot});
     indexDir(int(dirs_.size()) - 1);
     size_.apply(plan);
     return succeed();
@@ -267,7 +266,7 @@ bool IsoProject::AddDir(const QString& strLocalDir, const QString& strISOPath)
     const QString name = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
     // Made or already there: the folder's files go into it either way.
     NewDir(basePath, name, withSlash(folder));
-    QString scanBase = basePath + name + kRoot;
+    QString scanBase = basePath + name + kIsoRoot;
     if (const int existing = dirIndexOf(scanBase); existing >= 0)
         scanBase = dirs_[existing].isoPath;
     // Without its directory nothing of the folder could be added.
@@ -305,7 +304,7 @@ void IsoProject::scanLocalFolder(const QString& folder, const QString& isoFolder
             continue;
         visited.insert(canonical);
         appendDir(dir, sub.fileName(), folder + sub.fileName());
-        scanLocalFolder(folder + sub.fileName() + QLatin1Char('/'), isoFolder + sub.fileName() + kRoot, depth + 1,
+        scanLocalFolder(folder + sub.fileName() + QLatin1Char('/'), isoFolder + sub.fileName() + kIsoRoot, depth + 1,
                         visited);
     }
 }
@@ -327,7 +326,7 @@ bool IsoProject::RemDir(const QString& strISOPath)
     if (busy_)
         return fail(IsoError::Busy);
     const QString path = withBackslash(strISOPath);
-    if (path == kRoot)
+    if (path == kIsoRoot)
         return fail(IsoError::RootNotRemovable);
     if (!ISODirExists(path))
         return fail(IsoError::NoSuchDirectory);
@@ -402,7 +401,7 @@ QString IsoProject::GetLocalDir(const QString& ISOPath) const
 {
     const int index = dirIndexOf(withBackslash(ISOPath));
     if (index <= 0 || dirs_[index].localFolder.isEmpty())
-        return kRoot;
+        return kIsoRoot;
     return withSlash(dirs_[index].localFolder);
 }
 
@@ -483,7 +482,7 @@ bool IsoProject::LoadProject(const QString& strLocal)
         const QString name = projectText(fields[0]);
         const QString parentPath = projectText(fields[1]);
         if (i == 0) {
-            if (!name.isEmpty() || parentPath != kRoot)
+            if (!name.isEmpty() || parentPath != kIsoRoot)
                 return fail(IsoError::ProjectFileInvalid);
             continue;
         }

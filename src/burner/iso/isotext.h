@@ -8,6 +8,9 @@ namespace discwright {
 
 constexpr int kSectorSize = 2048;
 
+// The root folder, with which every path inside an image or a project begins.
+inline const QString kIsoRoot = QStringLiteral("\\");
+
 // The smallest positive multiple of 2048 not below n; 0 gives 2048, so that an empty file takes a sector.
 constexpr qint64 RoundUpToSector(qint64 n)
 {

@@ -21,6 +21,7 @@ inline constexpr quint32 kStreamDecode = 0x200000; // StreamCreateFile: decode o
 inline constexpr quint32 kLoop = 4;                // StreamCreateFile, StreamPlay: restart at the end
 inline constexpr quint32 kDataFft512 = 0x80000000; // ChannelGetData: 256 magnitudes of a 512-point FFT
 inline constexpr quint32 kSyncEnd = 2;             // ChannelSetSync: the stream reached its end
+inline constexpr quint32 kSyncCdError = 0x3E8;     // ChannelSetSync: a CD stream could not read its disc (cd.h)
 inline constexpr quint32 kSyncOnetime = 0x80000000; // ChannelSetSync: remove the sync after it fired
 inline constexpr quint32 kFxParamEq = 7;           // ChannelSetFX: parametric equalizer band
 inline constexpr quint32 kFxReverb = 8;            // ChannelSetFX: reverb
@@ -72,6 +73,15 @@ bool Free();                    // releases the current device and every stream 
 bool Stop();                    // stops every stream of the current device
 bool SetVolume(int volume);     // 0 .. 100: gain of the current device's output
 bool GetInfo(EngineInfo& info);
+
+// A second output (the headphones) beside the current device: opened without becoming current, so
+// that the calls above keep acting on the playback device. The calls below name it; an offline one
+// (for tests) moves only when it is rendered.
+bool InitBeside(int device, int freq = 44100, bool offline = false); // fails when it is open already
+bool FreeDevice(int device); // that device and every stream on it
+bool StopDevice(int device);
+bool SetDeviceVolume(int device, int volume); // 0 .. 100
+Handle StreamCreateFileOn(int device, const QString& path, quint32 flags);
 
 // Streams.
 Handle StreamCreateFile(bool fromMemory, const QString& path, quint64 offset, quint64 length,

@@ -34,6 +34,51 @@ bool InitOffline(int device, int freq)
     return device >= 0 && e.open(device, freq, true);
 }
 
+bool InitBeside(int device, int freq, bool offline)
+{
+    Engine& e = Engine::instance();
+    std::lock_guard lock(e.mutex);
+    return device >= 0 && e.open(device, freq, offline, true);
+}
+
+namespace {
+
+// Runs f(engine, device) under the engine's lock for an open device, or answers false.
+template <class F>
+bool withNamedDevice(int number, F&& f)
+{
+    Engine& e = Engine::instance();
+    std::lock_guard lock(e.mutex);
+    Device* d = e.find(number);
+    return d && f(e, *d);
+}
+
+} // namespace
+
+bool FreeDevice(int device)
+{
+    return withNamedDevice(device, [](Engine& e, Device& d) {
+        e.close(&d);
+        return true;
+    });
+}
+
+bool StopDevice(int device)
+{
+    return withNamedDevice(device, [](Engine& e, Device& d) {
+        e.stop(&d);
+        return true;
+    });
+}
+
+bool SetDeviceVolume(int device, int volume)
+{
+    return volume >= 0 && volume <= 100 && withNamedDevice(device, [&](Engine&, Device& d) {
+        d.mixer.setMasterVolume(volume);
+        return true;
+    });
+}
+
 bool Free()
 {
     return withDevice(false, [](Engine& e, Device&) {

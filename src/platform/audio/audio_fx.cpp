@@ -102,10 +102,11 @@ bool FXGetParameters(Handle fx, ReverbParameters& parameters)
 
 Handle ChannelSetSync(Handle channel, quint32 type, quint64, SyncProc proc, void* user)
 {
-    if (!proc || (type & ~kSyncOnetime) != kSyncEnd)
+    const quint32 kind = type & ~kSyncOnetime;
+    if (!proc || (kind != kSyncEnd && kind != kSyncCdError))
         return 0;
     return withStream(channel, Handle(0), [&](Stream& s) -> Handle {
-        if (s.decodeOnly)
+        if (s.decodeOnly && kind == kSyncEnd)
             return 0;
         return Engine::instance().addSync(s, type, proc, user);
     });

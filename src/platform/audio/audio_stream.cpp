@@ -14,26 +14,35 @@ constexpr int kMinRate = 100;
 constexpr int kMaxRate = 100000;
 } // namespace
 
-Handle StreamCreateFile(bool fromMemory, const QString& path, quint64 offset, quint64 length, quint32 flags)
+namespace {
+
+Handle createFileStream(std::optional<int> device, bool fromMemory, const QString& path, quint64 offset,
+                        quint64 length, quint32 flags)
 {
     Engine& e = Engine::instance();
     if (fromMemory || offset != 0 || length != 0 || path.isEmpty())
         return 0;
     {
         std::lock_guard lock(e.mutex);
-        if (!e.current())
+        if (!e.streamDevice(device))
             return 0;
     }
     std::unique_ptr<Decoder> decoder = openDecoder(path); // may read the whole file: not under the lock
     if (!decoder)
         return 0;
-    std::lock_guard lock(e.mutex);
-    Device* device = e.current();
-    if (!device)
-        return 0;
-    auto stream = std::make_shared<Stream>(e.nextHandle(), std::move(decoder), device->mixer.rate,
-                                           flags & (kStreamDecode | kLoop));
-    return e.addStream(std::move(stream));
+    return e.addDecoderStream(std::move(decoder), flags & (kStreamDecode | kLoop), {}, device);
+}
+
+} // namespace
+
+Handle StreamCreateFile(bool fromMemory, const QString& path, quint64 offset, quint64 length, quint32 flags)
+{
+    return createFileStream(std::nullopt, fromMemory, path, offset, length, flags);
+}
+
+Handle StreamCreateFileOn(int device, const QString& path, quint32 flags)
+{
+    return createFileStream(device, false, path, 0, 0, flags);
 }
 
 bool StreamFree(Handle stream)

@@ -30,7 +30,15 @@ bool Engine::isOpen(int number) const
     return false;
 }
 
-bool Engine::open(int number, int rate, bool offline)
+Device* Engine::find(int number) const
+{
+    for (const auto& d : devices_)
+        if (d->number == number)
+            return d.get();
+    return nullptr;
+}
+
+bool Engine::open(int number, int rate, bool offline, bool beside)
 {
     if (isOpen(number) || rate < 1000 || rate > 192000)
         return false;
@@ -41,19 +49,21 @@ bool Engine::open(int number, int rate, bool offline)
         worker_ = std::make_unique<ReadAhead>([](quint32 stream, quint32 count) {
             if (QCoreApplication* app = QCoreApplication::instance())
                 QMetaObject::invokeMethod(
-                    app, [stream, count] { Engine::instance().deliverEnds(stream, count); },
+                    app, [stream, count] { Engine::instance().deliverSyncs(stream, kSyncEnd, count); },
                     Qt::QueuedConnection);
         });
     }
-    devices_.push_back(std::move(device));
+    if (beside && !devices_.empty())
+        devices_.insert(devices_.begin(), std::move(device));
+    else
+        devices_.push_back(std::move(device));
     return true;
 }
 
-void Engine::closeCurrent()
+void Engine::close(Device* device)
 {
-    if (devices_.empty())
+    if (!device)
         return;
-    Device* device = devices_.back().get();
     device->stop();
     for (auto it = streams_.begin(); it != streams_.end();) {
         auto next = std::next(it);
@@ -62,24 +72,37 @@ void Engine::closeCurrent()
         it = next;
     }
     std::erase_if(retired_, [device](const Retired& r) { return r.device == device; });
-    devices_.pop_back();
+    std::erase_if(devices_, [device](const std::unique_ptr<Device>& d) { return d.get() == device; });
     if (devices_.empty())
         worker_.reset();
 }
 
-void Engine::stopCurrent()
+void Engine::stop(Device* device)
 {
     for (auto& [handle, entry] : streams_)
-        if (entry.device == current())
+        if (entry.device == device)
             entry.stream->setState(Stream::Stopped);
 }
 
-Handle Engine::addStream(std::shared_ptr<Stream> stream)
+Handle Engine::addStream(std::shared_ptr<Stream> stream, Device* device)
 {
     reap();
     const Handle h = stream->handle;
-    streams_[h] = StreamEntry{std::move(stream), current()};
+    streams_[h] = StreamEntry{std::move(stream), device};
     return h;
+}
+
+Handle Engine::addDecoderStream(std::unique_ptr<Decoder> decoder, quint32 flags,
+                                const std::function<void(Handle)>& ready, std::optional<int> number)
+{
+    std::lock_guard lock(mutex);
+    Device* device = streamDevice(number);
+    if (!device)
+        return 0;
+    const Handle handle = nextHandle();
+    if (ready)
+        ready(handle);
+    return addStream(std::make_shared<Stream>(handle, std::move(decoder), device->mixer.rate, flags), device);
 }
 
 Stream* Engine::stream(Handle handle) const
@@ -162,7 +185,7 @@ Handle Engine::addSync(Stream& stream, quint32 type, SyncProc proc, void* user)
     return h;
 }
 
-void Engine::deliverEnds(Handle stream, quint32 count)
+void Engine::deliverSyncs(Handle stream, quint32 type, quint32 count)
 {
     for (quint32 i = 0; i < count; ++i) {
         std::vector<std::pair<Handle, SyncEntry>> due;
@@ -170,7 +193,7 @@ void Engine::deliverEnds(Handle stream, quint32 count)
             std::lock_guard lock(mutex);
             for (auto it = syncs_.begin(); it != syncs_.end();) {
                 const SyncEntry& s = it->second;
-                if (s.stream == stream && (s.type & ~kSyncOnetime) == kSyncEnd) {
+                if (s.stream == stream && (s.type & ~kSyncOnetime) == type) {
                     due.emplace_back(it->first, s);
                     if (s.type & kSyncOnetime) {
                         it = syncs_.erase(it);

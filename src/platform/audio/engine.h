@@ -6,6 +6,8 @@
 
 #include "platform/audio/audio.h"
 
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,6 +15,7 @@
 
 namespace sonavi::audio {
 
+class Decoder;
 class Device;
 class Effect;
 class ReadAhead;
@@ -27,13 +30,23 @@ public:
 
     // Devices.
     bool isOpen(int number) const;
-    bool open(int number, int rate, bool offline);
+    // A device opened `beside` the others does not become current (unless it is the only one).
+    bool open(int number, int rate, bool offline, bool beside = false);
     Device* current() const { return devices_.empty() ? nullptr : devices_.back().get(); }
-    void closeCurrent();
-    void stopCurrent(); // every stream of the current device stops
+    Device* find(int number) const; // an open device by its number
+    void close(Device* device);
+    void closeCurrent() { close(current()); }
+    void stop(Device* device); // every stream of the device stops
+    void stopCurrent() { stop(current()); }
 
     // Streams.
-    Handle addStream(std::shared_ptr<Stream> stream); // on the current device
+    Handle addStream(std::shared_ptr<Stream> stream, Device* device); // device: current() unless named
+    // The device a stream is made on: the named one, or the current one when none is named.
+    Device* streamDevice(std::optional<int> number) const { return number ? find(*number) : current(); }
+    // Takes the lock: a stream of the decoder on that device (0 without one); ready(handle) runs before the
+    // stream can be read.
+    Handle addDecoderStream(std::unique_ptr<Decoder> decoder, quint32 flags,
+                            const std::function<void(Handle)>& ready = {}, std::optional<int> device = {});
     Stream* stream(Handle handle) const;
     Device* deviceOf(const Stream& stream) const;
     bool startPlaying(Stream& stream); // puts it in its mixer and on the worker
@@ -46,8 +59,9 @@ public:
 
     // Syncs.
     Handle addSync(Stream& stream, quint32 type, SyncProc proc, void* user);
-    // GUI thread, queued from the worker: runs the end syncs of a stream `count` times.
-    void deliverEnds(Handle stream, quint32 count);
+    // GUI thread, queued from the worker: runs the syncs of `type` (kSyncEnd, kSyncCdError) of a stream
+    // `count` times.
+    void deliverSyncs(Handle stream, quint32 type, quint32 count);
 
 private:
     Engine() = default;

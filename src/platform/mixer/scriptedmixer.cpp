@@ -71,4 +71,54 @@ std::optional<int32_t> ScriptedMixer::mute(const std::string& element) { return 
 
 bool ScriptedMixer::setMute(const std::string& element, int32_t value) { return set("setMute", element, false, value); }
 
+ScriptedCapture* ScriptedMixer::capture(const std::string& input)
+{
+    if (!isOpen)
+        return nullptr;
+    for (ScriptedCapture& c : captures)
+        if (c.name == input)
+            return &c;
+    return nullptr;
+}
+
+std::vector<std::string> ScriptedMixer::captureInputs()
+{
+    calls.push_back("captureInputs");
+    std::vector<std::string> names;
+    if (isOpen)
+        for (const ScriptedCapture& c : captures)
+            names.push_back(c.name);
+    return names;
+}
+
+std::optional<bool> ScriptedMixer::captureOn(const std::string& input)
+{
+    ScriptedCapture* c = capture(input);
+    return c ? std::optional<bool>(c->on) : std::nullopt;
+}
+
+bool ScriptedMixer::setCaptureOn(const std::string& input, bool on)
+{
+    calls.push_back("setCaptureOn " + input + " " + (on ? "1" : "0"));
+    ScriptedCapture* c = capture(input);
+    if (c)
+        c->on = on;
+    return c != nullptr;
+}
+
+std::optional<int> ScriptedMixer::captureLevel(const std::string& input)
+{
+    ScriptedCapture* c = capture(input);
+    return c ? std::optional<int>(c->level) : std::nullopt;
+}
+
+bool ScriptedMixer::setCaptureLevel(const std::string& input, int percent)
+{
+    calls.push_back("setCaptureLevel " + input + " " + std::to_string(percent));
+    ScriptedCapture* c = capture(input);
+    if (c)
+        c->level = percent;
+    return c != nullptr;
+}
+
 } // namespace sonavi::platform

@@ -18,6 +18,12 @@ struct ScriptedElement {
     int32_t mute = 0;
 };
 
+struct ScriptedCapture {
+    std::string name;
+    bool on = false;
+    int level = 0; // percent
+};
+
 class ScriptedMixer final : public SimpleMixer {
 public:
     bool cardPresent = true;
@@ -25,6 +31,7 @@ public:
     // "open", "close", "volumeRange Mic", "setVolume Mic 52000", ... in the order called.
     std::vector<std::string> calls;
     bool isOpen = false;
+    std::vector<ScriptedCapture> captures; // in the card's order
 
     bool open() override;
     void close() override;
@@ -34,8 +41,14 @@ public:
     bool setVolume(const std::string& element, int32_t value) override;
     std::optional<int32_t> mute(const std::string& element) override;
     bool setMute(const std::string& element, int32_t value) override;
+    std::vector<std::string> captureInputs() override;
+    std::optional<bool> captureOn(const std::string& input) override;
+    bool setCaptureOn(const std::string& input, bool on) override;
+    std::optional<int> captureLevel(const std::string& input) override;
+    bool setCaptureLevel(const std::string& input, int percent) override;
 
 private:
+    ScriptedCapture* capture(const std::string& input);
     ScriptedElement* find(const std::string& element, bool wantVolume);
     std::optional<int32_t> get(const std::string& call, const std::string& element, bool wantVolume);
     bool set(const std::string& call, const std::string& element, bool wantVolume, int32_t value);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sonavi::platform {
 
@@ -30,6 +31,15 @@ public:
     // Mute is a boolean mixer value: nonzero is muted.
     virtual std::optional<int32_t> mute(const std::string& element) = 0;
     virtual bool setMute(const std::string& element, int32_t value) = 0;
+
+    // The recording side: the elements that have a capture switch or a capture volume, in the card's order.
+    virtual std::vector<std::string> captureInputs() = 0;
+    // Whether the input records; an input without a capture switch always does.
+    virtual std::optional<bool> captureOn(const std::string& input) = 0;
+    virtual bool setCaptureOn(const std::string& input, bool on) = 0;
+    // The capture volume in percent of its range, 0..100; no value (false) without a capture volume.
+    virtual std::optional<int> captureLevel(const std::string& input) = 0;
+    virtual bool setCaptureLevel(const std::string& input, int percent) = 0;
 };
 
 // A new mixer for the program: the ALSA one, or the one a test has put in its place.

@@ -1,0 +1,210 @@
+// Player 2's audio CD mode meets the decks, the playlists, the menus and the display here.
+#include "app/wiring.h"
+
+#include "app/Form1.h"
+#include "app/MenuControls.h"
+#include "archive/archivecommands.h"
+#include "automation/playcount.h"
+#include "cd/AudioCdPlayer.h"
+#include "cd/frmCDDB.h"
+#include "cd/frmCdDaten.h"
+#include "core/config.h"
+#include "core/statefiles.h"
+#include "decks/DeckClockControls.h"
+#include "decks/DeckControls.h"
+#include "decks/DeckSet.h"
+#include "decks/MeterControls.h"
+#include "decks/MeterPicture.h"
+#include "decks/TransportControls.h"
+#include "decks/mixpoint.h"
+#include "playlists/Playlist.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
+#include "playlists/playlistdatabase.h"
+#include "playlists/playlistrows.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QSlider>
+
+namespace sonavi {
+
+namespace {
+
+// Player 2's list holds the disc's rows while the mode is on; row n is track n.
+void showTrackRows(Playlist& list, const QList<CdTrackRow>& rows)
+{
+    list.clear();
+    for (int n = 1; n <= rows.size(); ++n) {
+        PlaylistEntry e;
+        e.Titel = rows[n - 1].title;
+        e.Interpret = rows[n - 1].artist;
+        e.Sortierschluessel = QString::number(n);
+        list.append(e);
+    }
+}
+
+void restorePlayer2List(Playlist& list)
+{
+    list.clear();
+    readPlaylists(config().WiedergabelistePfad, nullptr, &list);
+}
+
+void wireModeSwitches(Form1& form, AudioCdPlayer& cd)
+{
+    MenuControls& menus = *form.menuControls();
+    DeckSet& decks = form.deckSet();
+    DeckControls& display = *form.deckControls();
+    DeckClockControls& clock = *form.deckClockControls();
+    PlaylistControls& lists = *form.playlistControls();
+    ArchiveCommands* archive = form.archiveCommands();
+
+    QObject::connect(&cd, &AudioCdPlayer::startMenuEnabled, &cd, [&menus](bool on) {
+        menus.AudioCdStarten->setEnabled(on);
+        menus.AudioCdBeenden->setEnabled(!on);
+    });
+    QObject::connect(&cd, &AudioCdPlayer::enteringDisplay, &cd, [&decks, &display, &lists] {
+        if (auto* meter = qobject_cast<MeterPicture*>(display.analyzer[2])) {
+            meter->surface().clear();
+            meter->update();
+        }
+        display.analyzer[2]->show();
+        lists.Label17->setText(audioCdCaption(7));
+        lists.WiedergabelisteSpeichern->setEnabled(false);
+        lists.WiedergabelisteOeffnen->setEnabled(false);
+        decks.deck(2).stop();
+    });
+    QObject::connect(&cd, &AudioCdPlayer::leavingDisplay, &cd, [&display, &lists] {
+        display.analyzer[2]->hide();
+        lists.Label17->setText(playerName(2));
+    });
+    QObject::connect(&cd.state, &CdState::audioCdModeChanged, &cd, [&, archive](bool on) {
+        decks.deck(2).setPlaysAudioCd(on);
+        clock.MAutomatisch->setEnabled(!on);
+        menus.TitelzumPlayer2hinzufuegen->setEnabled(!on);
+        cd.imgCD->setVisible(on);
+        if (on) {
+            SetMixerAutomatic(clock, false);
+            for (QLabel* picture : {clock.Image[3], clock.Image[4]}) {
+                picture->hide();
+                picture->setToolTip(QString());
+            }
+            return;
+        }
+        // The automatic-mix buttons come back, switched off as entering left them.
+        showMixerAutomatic(clock, false);
+        clock.Image[3]->show();
+        clock.Image[4]->show();
+        lists.WiedergabelisteSpeichern->setEnabled(true);
+        lists.WiedergabelisteOeffnen->setEnabled(true);
+        display.analyzer[2]->show();
+        lists.List[2]->setEnabled(true);
+        clock.LTiempo[2]->setText(QStringLiteral("00:00/00:00"));
+        clock.showRemainingTime(2, QStringLiteral("00:00"));
+        display.lblbitrate[2]->setText(QString());
+        clock.SPos[2]->show();
+        if (archive)
+            archive->Label5->setEnabled(true);
+        form.Frame1->setEnabled(true);
+    });
+}
+
+void wireDisplay(Form1& form, AudioCdPlayer& cd)
+{
+    DeckSet& decks = form.deckSet();
+    DeckControls& display = *form.deckControls();
+    DeckClockControls& clock = *form.deckClockControls();
+    MeterControls& meters = *form.meterControls();
+
+    QObject::connect(&cd, &AudioCdPlayer::captions, &cd, [&display](const QString& artist, const QString& song) {
+        setCaption(display.LArtist[2], artist);
+        display.showTitle(2, song);
+        display.LArtist[2]->repaint();
+        display.LSong[2]->repaint();
+    });
+    QObject::connect(&cd, &AudioCdPlayer::positionChanged, &cd, [&clock](int percent) { clock.SPos[2]->setValue(percent); });
+    QObject::connect(&cd, &AudioCdPlayer::clockChanged, &cd, [&clock](const QString& text) { clock.LTiempo[2]->setText(text); });
+    QObject::connect(&cd, &AudioCdPlayer::remainingChanged, &cd,
+                     [&clock](const QString& text) { clock.showRemainingTime(2, text); });
+    QObject::connect(&cd, &AudioCdPlayer::spectrum, &cd, [&decks, &display, &meters](const QVector<float>& values) {
+        auto& bins = decks.deck(2).Spectrum();
+        std::copy_n(values.constBegin(), std::min<qsizetype>(values.size(), 256), bins.begin());
+        if (auto* meter = qobject_cast<MeterPicture*>(display.analyzer[2])) {
+            drawSpectrum(meter->surface(), meters.abuff, meters.gph, bins);
+            meter->update();
+        }
+    });
+    QObject::connect(&clock, &DeckClockControls::switchCdDisplayTimer, &cd, [&cd](bool on) {
+        if (!cd.state.AudioCdMode())
+            return;
+        if (on)
+            cd.Timer8->start();
+        else
+            cd.Timer8->stop();
+    });
+    QObject::connect(&cd, &AudioCdPlayer::focusMainWindow, &form, [&form] { form.setFocus(); });
+}
+
+void wirePlayer2(Form1& form, AudioCdPlayer& cd)
+{
+    DeckSet& decks = form.deckSet();
+    Playlist& list = *form.playlistControls()->playlist(2);
+
+    QObject::connect(&cd, &AudioCdPlayer::stopArchivePlayTiming, &cd, [] { StopArchivePlayTiming(); });
+    QObject::connect(&cd, &AudioCdPlayer::savePlaylists, &cd, [&form] {
+        config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+        form.playlistControls()->ListeSpeichern();
+    });
+    QObject::connect(&cd, &AudioCdPlayer::restorePlaylist, &cd, [&list] { restorePlayer2List(list); });
+    QObject::connect(&cd.state, &CdState::tracksChanged, &cd, [&cd, &list](const QList<CdTrackRow>& rows) {
+        if (cd.state.AudioCdMode())
+            showTrackRows(list, rows);
+    });
+    QObject::connect(&cd.state, &CdState::trackChanged, &cd, [&cd, &list](int n, const CdTrackRow& row) {
+        if (!cd.state.AudioCdMode())
+            return;
+        list.setSubItem(n, SubTitel, row.title);
+        list.setSubItem(n, SubInterpret, row.artist);
+    });
+    QObject::connect(&cd.state, &CdState::cdStreamChanged, &cd,
+                     [&decks](audio::Handle stream) { decks.deck(2).setCdStream(stream); });
+    QObject::connect(form.transportControls(), &TransportControls::playCdTrack, &cd, &AudioCdPlayer::PlayCdTrack);
+    QObject::connect(&cd, &AudioCdPlayer::nextTitleRequested, &cd, [&decks] { decks.deck(2).askNextTitle(); });
+    cd.setCrossfader(decks.mix().crossfader());
+    QObject::connect(&decks.mix(), &Mix::crossfaderChanged, &cd, &AudioCdPlayer::setCrossfader);
+
+    // Closing the program.
+    QObject::connect(&form, &Form1::unlockCdDoor, &cd, &AudioCdPlayer::unlockDoor);
+    QObject::connect(&form, &Form1::stopCdStream, &cd, &AudioCdPlayer::stopStream);
+    QObject::connect(&form, &Form1::restoreCdPlaylist, &cd, [&cd, &list] {
+        if (cd.state.AudioCdMode())
+            restorePlayer2List(list);
+    });
+}
+
+} // namespace
+
+AudioCdPlayer* wireCd(Form1& form)
+{
+    MenuControls& menus = *form.menuControls();
+    auto* state = new CdState(&form);
+    auto* cd = new AudioCdPlayer(*state, form.Frame2, form.Picture4, &form);
+    wireModeSwitches(form, *cd);
+    wireDisplay(form, *cd);
+    wirePlayer2(form, *cd);
+    QObject::connect(menus.AudioCdStarten, &QAction::triggered, cd, &AudioCdPlayer::AudioCdStarten_Click);
+    QObject::connect(menus.AudioCdBeenden, &QAction::triggered, cd, &AudioCdPlayer::AudioCdBeenden_Click);
+    PlaylistControls& lists = *form.playlistControls();
+    QObject::connect(lists.CDTitelBearbeiten, &QAction::triggered, cd,
+                     [cd, &form] { (new frmCdDaten(cd->state, &form))->show(); });
+    QObject::connect(lists.CDDBAufrufen, &QAction::triggered, cd, [cd, &form] {
+        cd->state.setCddbCaller(1);
+        (new frmCDDB(cd->state, cddbServerSetting(), &form))->show();
+    });
+    menus.markBuilt(menus.AudioCdStarten);
+    menus.markBuilt(menus.AudioCdBeenden);
+    menus.AudioCdBeenden->setEnabled(false);
+    return cd;
+}
+
+} // namespace sonavi

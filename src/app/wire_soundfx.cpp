@@ -1,0 +1,225 @@
+#include "app/soundfx.h"
+#include "app/wiring.h"
+
+#include "app/Form1.h"
+#include "app/MenuControls.h"
+#include "archive/archivepane.h"
+#include "archive/archiveview.h"
+#include "core/config.h"
+#include "core/filenumber.h"
+#include "core/rounding.h"
+#include "decks/DeckSet.h"
+#include "decks/MixerControls.h"
+#include "decks/ScanControls.h"
+#include "decks/deckengine.h"
+#include "decks/titlestart.h"
+#include "playlists/Playlist.h"
+#include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
+#include "soundtools/equalizer.h"
+#include "soundtools/frmFXtest.h"
+#include "soundtools/frmKopfhoerer.h"
+#include "soundtools/frmMikro.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+
+namespace sonavi {
+
+bool reloadForEqualizer(DeckSet& decks, int deck, const QString& path)
+{
+    const auto stopped = [&decks](int d) { return decks.deck(d).status() == QLatin1String("stop"); };
+    if ((stopped(1) && stopped(2)) || (deck != 1 && deck != 2))
+        return false;
+    Deck& d = decks.deck(deck);
+    // Where the position slider stands: whole percent of whole seconds.
+    const qint32 length = d.lengthSeconds();
+    const int percent = length > 0 ? roundToInt(d.positionSeconds() * 100.0 / length) : 0;
+    d.stop();
+    d.freeStream();
+    d.load(path);
+    d.seekPercent(percent);
+    d.start();
+    return true;
+}
+
+void showEqualizerSwitch(Form1& form, bool on)
+{
+    if (MenuControls* menus = form.menuControls()) {
+        menus->Equalizer->setCheckable(true);
+        menus->Equalizer->setChecked(on);
+    }
+    if (MixerControls* mixer = form.mixerControls())
+        for (QLabel* icon : {mixer->Image7, mixer->Image8}) {
+            if (!icon)
+                continue;
+            icon->setVisible(on);
+            icon->setToolTip(on ? QStringLiteral("Equalizer aktiv") : QString());
+        }
+}
+
+namespace {
+
+int talkOverLevel(const QString& stored, int fallback)
+{
+    return int(fileNumber(stored, 0, 100).value_or(fallback));
+}
+
+void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
+{
+    DeckSet& decks = form.deckSet();
+    auto* state = new EqualizerState(&form);
+    QObject::connect(state, &EqualizerState::valueChanged, &form, [&decks](int band, int value) {
+        decks.setEqSliderValue(band, value);
+        EqApplyBand(decks, qint16(band));
+    });
+    QObject::connect(state, &EqualizerState::switched, &form, [&form](bool on) {
+        config().EqStatus = on ? QStringLiteral("1") : QStringLiteral("0");
+        showEqualizerSwitch(form, on);
+    });
+    // The values are read from the settings when the equalizer is first needed (the settings file is known
+    // only once the main window has loaded); until then the decks read the stored values themselves.
+    auto loaded = std::make_shared<bool>(false);
+    const auto touch = [state, &decks, loaded] {
+        if (*loaded)
+            return;
+        *loaded = true;
+        state->load();
+        for (int band = 0; band < EqualizerState::kBands; ++band)
+            decks.setEqSliderValue(band, state->value(band));
+    };
+    for (int deck : {1, 2})
+        QObject::connect(&decks.deck(deck), &Deck::titleStarted, state,
+                         [state, &decks, touch](const StartedTitle& title) {
+                             if (!startEffects(decks, title).equalizerTitle)
+                                 return;
+                             touch();
+                             state->titleStarted(title.deck, title.path);
+                         });
+
+    auto window = std::make_shared<QPointer<frmFXtest>>();
+    QObject::connect(&mixer, &MixerControls::showEqualizerWindow, &form, [&form, &decks, state, window, touch] {
+        touch();
+        if (!*window) {
+            *window = new frmFXtest(*state, &form);
+            QObject::connect(*window, &frmFXtest::reloadRequested, &form,
+                             [&decks](int deck, const QString& path) { reloadForEqualizer(decks, deck, path); });
+        }
+        (*window)->show();
+        (*window)->raise();
+        (*window)->activateWindow();
+    });
+    // The closing stores the values once they have been read.
+    QObject::connect(&form, &Form1::freeEffects, state, [state, loaded] {
+        if (*loaded)
+            state->store();
+    });
+    menus.markBuilt(menus.Equalizer);
+}
+
+void wireMicrophone(Form1& form, MixerControls& mixer)
+{
+    auto window = std::make_shared<QPointer<frmMikro>>();
+    QObject::connect(&mixer, &MixerControls::showMicrophoneWindow, &form, [&form, window] {
+        if (!*window) {
+            *window = new frmMikro(talkOverLevel(config().MicLevel, 80), talkOverLevel(config().DuckingLevel, 50),
+                                   &form);
+            QObject::connect(*window, &frmMikro::micLevelChanged, &form,
+                             [](int percent) { config().MicLevel = QString::number(percent); });
+            QObject::connect(*window, &frmMikro::duckingLevelChanged, &form,
+                             [](int percent) { config().DuckingLevel = QString::number(percent); });
+        }
+        (*window)->show();
+        (*window)->raise();
+    });
+}
+
+// What the headphone window plays: the archive's current record, or the selected row of a playlist with
+// its cue and its place on the screen.
+HeadphoneTitle headphoneTitle(Form1& form, int source, const QString& title, const QString& artist)
+{
+    HeadphoneTitle t;
+    t.source = source;
+    t.title = title;
+    t.artist = artist;
+    if (source == 0) {
+        if (ArchivePane* archive = form.archivePane())
+            t.path = archive->Data1->value(Field::Pfad);
+        return t;
+    }
+    PlaylistControls* playlists = form.playlistControls();
+    const PlaylistView* view = playlists ? playlists->list(source) : nullptr;
+    if (!view)
+        return t;
+    const int row = view->selectedRow();
+    t.path = view->playlist().path(row);
+    t.cue = view->playlist().subItem(row, SubCue);
+    const QRect rect = view->rowRect(row);
+    t.row = QRect(view->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+    t.screenBottom = form.frameGeometry().bottom();
+    return t;
+}
+
+void wireHeadphones(Form1& form, MixerControls& mixer)
+{
+    ScanControls& scan = *form.scanControls();
+    PlaylistControls* playlists = form.playlistControls();
+    auto window = std::make_shared<QPointer<frmKopfhoerer>>();
+    const auto close = [window] {
+        if (*window)
+            (*window)->close();
+    };
+    QObject::connect(&scan, &ScanControls::closeHeadphoneWindow, &form, close);
+    for (int deck : {1, 2})
+        QObject::connect(&form.deckSet().deck(deck), &Deck::titleStarting, &form, close);
+    QObject::connect(&form, &Form1::freeEffects, &form, close);
+
+    QObject::connect(&scan, &ScanControls::showHeadphoneWindow, &form,
+                     [&form, &mixer, &scan, playlists, window](int source, const QString& title,
+                                                               const QString& artist) {
+                         if (playlists && source != 0)
+                             if (PlaylistView* list = playlists->list(source))
+                                 list->setEnabled(false);
+                         if (!*window) {
+                             *window = new frmKopfhoerer({config().HeadphoneDevice, config().PlaybackDevice}, &form);
+                             QObject::connect(*window, &frmKopfhoerer::mainControlsLocked, &mixer,
+                                              [&mixer](bool locked) {
+                                                  mixer.hscroll1->setEnabled(!locked);
+                                                  mixer.cmdMikro->setEnabled(!locked);
+                                              });
+                             QObject::connect(*window, &frmKopfhoerer::cueChanged, &form,
+                                              [playlists](int list, const QString& cue) {
+                                                  PlaylistView* view = playlists ? playlists->list(list) : nullptr;
+                                                  if (view)
+                                                      view->playlist().setSubItem(view->selectedRow(), SubCue, cue);
+                                              });
+                             QObject::connect(*window, &frmKopfhoerer::closed, &form, [playlists, &scan] {
+                                 for (int list : {1, 2})
+                                     if (PlaylistView* view = playlists ? playlists->list(list) : nullptr)
+                                         view->setEnabled(true);
+                                 scan.HeadphoneSource = 0;
+                             });
+                         }
+                         (*window)->showTitle(headphoneTitle(form, source, title, artist));
+                         (*window)->show();
+                     });
+}
+
+} // namespace
+
+void wireSoundFx(Form1& form)
+{
+    MenuControls& menus = *form.menuControls();
+    MixerControls* mixer = form.mixerControls();
+    if (!mixer)
+        return;
+    wireEqualizer(form, menus, *mixer);
+    wireMicrophone(form, *mixer);
+    if (form.scanControls())
+        wireHeadphones(form, *mixer);
+}
+
+} // namespace sonavi

@@ -1,0 +1,116 @@
+#include "archivetools/exportfigures.h"
+
+#include "core/rounding.h"
+#include "core/utilities.h"
+#include "playlists/Playlist.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace sonavi {
+
+namespace {
+
+// A number with a fixed count of decimals in the user's format, halves away from zero.
+QString exportFixed(double value, int decimals, const QLocale& locale)
+{
+    const double scale = std::pow(10.0, decimals);
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    // A tiny nudge keeps 4.7625 from printing as 4.7 because of its binary form.
+    return plain.toString(std::round(value * scale * (1 + 1e-12)) / scale, 'f', decimals);
+}
+
+} // namespace
+
+std::optional<qint64> exportDurationSeconds(const QString& zeit)
+{
+    const QStringList parts = zeit.trimmed().split(u':');
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool minutesOk = false;
+    bool secondsOk = false;
+    const qint64 minutes = parts[0].toLongLong(&minutesOk);
+    const qint64 seconds = parts[1].toLongLong(&secondsOk);
+    if (!minutesOk || !secondsOk || minutes < 0 || seconds < 0 || seconds > 59)
+        return std::nullopt;
+    return minutes * 60 + seconds;
+}
+
+QString exportPlayTime(qint64 seconds)
+{
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = (seconds - 3600 * hours) / 60;
+    const qint64 rest = seconds - 3600 * hours - 60 * minutes;
+    return QStringLiteral("%1:%2:%3")
+        .arg(hours, 2, 10, QLatin1Char('0'))
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+QString exportWavNeed(qint64 seconds, const QLocale& locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(static_cast<qint64>(std::floor(static_cast<double>(seconds) * 0.17)))
+           + QStringLiteral(" MB");
+}
+
+QString exportMp3Need(qint64 bytes, const QLocale& locale)
+{
+    return exportFixed(static_cast<double>(bytes) / 1000000.0 * 0.9525, 1, locale) + QStringLiteral(" MB");
+}
+
+QString exportDriveFigure(qint64 bytes, const QLocale& locale)
+{
+    return exportFixed(static_cast<double>(bytes) / 1075000.0, 2, locale) + QStringLiteral(" MB");
+}
+
+QString exportBurnSize(qint64 bytes, const QLocale& locale)
+{
+    return exportFixed(static_cast<double>(bytes) / 1048576.0, 4, locale) + QStringLiteral(" MB");
+}
+
+bool ExportTotals::walk(const Playlist& playlist)
+{
+    const int rows = playlist.count();
+    for (int row = 1; row <= rows; ++row) {
+        const std::optional<PlaylistEntry> entry = playlist.entry(row);
+        if (!entry)
+            break;
+        if (const std::optional<qint64> duration = exportDurationSeconds(entry->Zeit))
+            lastSeconds = *duration;
+        seconds += lastSeconds;
+        const QFileInfo file(entry->Pfad);
+        if (file.isFile())
+            lastBytes = file.size();
+        bytes += lastBytes;
+        if (!DateiExistiert(entry->Pfad))
+            return false;
+    }
+    return true;
+}
+
+ExportGauge exportGauge(double free, double need, int widthTwips)
+{
+    ExportGauge gauge;
+    if (free != 0)
+        gauge.lengthTwips = std::clamp(roundToInt(need / free * widthTwips), 0, widthTwips);
+    gauge.colour = free > need ? QColor(0, 255, 0) : QColor(255, 0, 0);
+    if (free == 0)
+        gauge.colour = Qt::black;
+    return gauge;
+}
+
+QString exportTargetFolder(const QString& path)
+{
+    return path.endsWith(u'/') ? path : path + u'/';
+}
+
+QString exportWavName(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return (dot < 0 ? fileName : fileName.left(dot)) + QStringLiteral(".wav");
+}
+
+} // namespace sonavi

@@ -1,0 +1,53 @@
+#pragma once
+// The figures of the export window: playing time, space needed and free, the space gauge, and the names of
+// the exported files. Plain functions; the window only shows what they return.
+
+#include <QColor>
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+namespace sonavi {
+
+class Playlist;
+
+// The seconds of a playlist duration "mm:ss"; none when the text is no duration. Minutes may reach 60 and
+// more (a title of 75:10 lasts 4510 s).
+std::optional<qint64> exportDurationSeconds(const QString& zeit);
+
+// Seconds as hours:minutes:seconds, each at least two digits ("100:00:00").
+QString exportPlayTime(qint64 seconds);
+
+// The space a WAV export needs: 0.17 MB per second, whole MB.
+QString exportWavNeed(qint64 seconds, const QLocale& locale);
+// The space an MP3 export needs: 0.9525 of the files' megabytes, one decimal.
+QString exportMp3Need(qint64 bytes, const QLocale& locale);
+// A drive figure: bytes / 1075000 with two decimals.
+QString exportDriveFigure(qint64 bytes, const QLocale& locale);
+// A file's size in the burner list: MiB with four decimals.
+QString exportBurnSize(qint64 bytes, const QLocale& locale);
+
+// What one walk over playlists adds up. The running values go on from one playlist to the next.
+struct ExportTotals {
+    qint64 seconds = 0;
+    qint64 bytes = 0;
+    qint64 lastSeconds = 0; // of the last duration read
+    qint64 lastBytes = 0;   // of the last file length read
+    // Walks the rows of a playlist; stops at the first row whose file is missing and answers false then.
+    bool walk(const Playlist& playlist);
+};
+
+// The space gauge: the share of the free space that the export needs, and its colour.
+struct ExportGauge {
+    int lengthTwips = 0;
+    QColor colour;
+};
+// free and need are the leading numbers of the figures' texts; widthTwips the gauge's width.
+ExportGauge exportGauge(double free, double need, int widthTwips);
+
+// The target folder's text: the path with "/" appended unless it ends in one.
+QString exportTargetFolder(const QString& path);
+// The name of the WAV file made from a file name: its extension (from the last dot) replaced by ".wav".
+QString exportWavName(const QString& fileName);
+
+} // namespace sonavi

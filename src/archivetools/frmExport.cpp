@@ -1,0 +1,390 @@
+#include "archivetools/frmExport.h"
+
+#include "archivetools/exportfigures.h"
+#include "archivetools/exportrun.h"
+#include "archivetools/printsetup.h"
+#include "core/appinfo.h"
+#include "core/placecontrol.h"
+#include "core/seams.h"
+#include "core/twips.h"
+#include "core/waitcursor.h"
+#include "playlists/Playlist.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <optional>
+
+namespace sonavi {
+
+namespace {
+
+QPointer<frmExport> loadedExportWindow;
+
+const QString exportMissingText = QStringLiteral(
+    "Eine oder mehrere MP3-Dateien der Wiedergabeliste existieren nicht mehr! Die Titel können nicht exportiert "
+    "werden!");
+const QString exportNoSpaceText
+    = QStringLiteral("Kann nicht exportieren, zu wenig Speicherkapazität auf dem Datenträger!");
+constexpr int exportGaugeWidth = 1215;
+constexpr int exportStripWidth = 2775;
+
+QGroupBox* exportFrame(QWidget* parent, const char* name, const QString& caption, double left, double top,
+                       double width, double height)
+{
+    auto* frame = placeControl<QGroupBox>(parent, QString::fromLatin1(name), left, top, width, height);
+    frame->setTitle(caption);
+    return frame;
+}
+
+QLabel* exportLabel(QWidget* parent, const QString& name, const QString& text, double left, double top,
+                    double width, const char* style = nullptr)
+{
+    auto* label = placeControl<QLabel>(parent, name, left, top, width, 240);
+    label->setText(text);
+    if (style)
+        label->setStyleSheet(QString::fromLatin1(style));
+    return label;
+}
+
+ExportSpace exportStorageSpace(const QString& path)
+{
+    const QStorageInfo storage(path);
+    if (!storage.isValid() || !storage.isReady())
+        return {};
+    return {storage.bytesFree(), storage.bytesTotal()};
+}
+
+} // namespace
+
+void ExportBar::setBar(int lengthTwips, const QColor& colour)
+{
+    length_ = lengthTwips;
+    colour_ = colour;
+    repaint();
+}
+
+void ExportBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(QRect(0, 0, std::min(twipsToPixels(length_), width()), height()), colour_);
+}
+
+frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* mainWindow,
+                     ExportConverter* converter, ExportBurnerList* burner)
+    : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , lists_ {list1, list2}
+    , mainWindow_(mainWindow)
+    , converter_(converter)
+    , burner_(burner)
+{
+    setObjectName(QStringLiteral("frmExport"));
+    setWindowTitle(QStringLiteral("Titel aus Wiedergabeliste exportieren"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setStyleSheet(QStringLiteral("QWidget#frmExport { background: rgb(106,130,219); }"
+                                 "QGroupBox { color: white; font-weight: bold; }"));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(8.25);
+    setFont(arial);
+    diskSpace = exportStorageSpace;
+
+    FrameOptionen = exportFrame(this, "FrameOptionen", QStringLiteral("Exportoptionen"), 120, 120, 6375, 1455);
+    // The option texts are long: a smaller type keeps them whole inside the frame.
+    FrameOptionen->setStyleSheet(QStringLiteral("QRadioButton { font-size: 7pt; }"));
+    Option1 = placeControl<QRadioButton>(FrameOptionen, QStringLiteral("Option1"), 120, 300, 6135, 315);
+    Option1->setText(QStringLiteral("im Mp3 - Format exportieren (z.B. für einen Tragbaren MP3 Player)"));
+    Option1->setChecked(true);
+    Option2 = placeControl<QRadioButton>(FrameOptionen, QStringLiteral("Option2"), 120, 660, 6135, 315);
+    Option2->setText(QStringLiteral("im Wav - Format exportieren (z.B. zum Brennen einer Audio CD geeignet)"));
+    Option3 = placeControl<QRadioButton>(FrameOptionen, QStringLiteral("Option3"), 120, 1020, 6135, 315);
+    Option3->setText(QStringLiteral("MP3-Dateien direkt auf CD oder DVD brennen"));
+
+    FrameListe = exportFrame(this, "FrameListe", QStringLiteral("Auswahl Wiedergabeliste"), 6600, 120, 3375, 1455);
+    List1 = placeControl<QListWidget>(FrameListe, QStringLiteral("List1"), 120, 300, 3135, 1035);
+
+    FrameOrdner = exportFrame(this, "FrameOrdner", QStringLiteral("Ordner für Export"), 120, 1680, 6375, 3855);
+    exportLabel(FrameOrdner, QStringLiteral("Label1"), QStringLiteral("Zielordner:"), 120, 300, 960);
+    lblZielordner = exportLabel(FrameOrdner, QStringLiteral("lblZielordner"), QStringLiteral("lblZielordner"), 1080,
+                                300, 5175, "color: rgb(0,0,192);");
+    folders_ = new QFileSystemModel(this);
+    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    folders_->setRootPath(QString());
+    ExplorerTreeView1 = placeControl<QTreeView>(FrameOrdner, QStringLiteral("ExplorerTreeView1"), 120, 660, 3015,
+                                                2775);
+    ExplorerTreeView1->setModel(folders_);
+    for (int column = 1; column < folders_->columnCount(); ++column)
+        ExplorerTreeView1->hideColumn(column);
+    ExplorerTreeView1->setHeaderHidden(true);
+    ExplorerTreeView1->setCurrentIndex(folders_->index(QDir::homePath()));
+    ExplorerTreeView1->scrollTo(ExplorerTreeView1->currentIndex());
+    files_ = new QFileSystemModel(this);
+    files_->setFilter(QDir::Files);
+    files_->setNameFilterDisables(false);
+    File1 = placeControl<QListView>(FrameOrdner, QStringLiteral("File1"), 3240, 660, 3015, 2820);
+    File1->setModel(files_);
+    File1->setRootIndex(files_->setRootPath(QDir::homePath()));
+
+    FrameExport = exportFrame(this, "FrameExport", QStringLiteral("Export"), 6600, 1680, 3375, 3855);
+    const char* valueStyle = "color: blue;";
+    exportLabel(FrameExport, QStringLiteral("Label2"), QStringLiteral("Speicher insgesamt:"), 120, 300, 1620);
+    lblSpeicherInsgesamt = exportLabel(FrameExport, QStringLiteral("lblSpeicherInsgesamt"),
+                                       QStringLiteral("lblSpeicherInsgesamt"), 1740, 300, 1600, valueStyle);
+    exportLabel(FrameExport, QStringLiteral("Label3"), QStringLiteral("Speicher frei:"), 120, 560, 1620);
+    lblFreierSpeicher = exportLabel(FrameExport, QStringLiteral("lblFreierSpeicher"),
+                                    QStringLiteral("lblFreierSpeicher"), 1740, 560, 1600,
+                                    "color: blue; font-weight: bold;");
+    exportLabel(FrameExport, QStringLiteral("Label4"), QStringLiteral("Titelanzahl:"), 120, 820, 1620);
+    lblTitelanzahl = exportLabel(FrameExport, QStringLiteral("lblTitelanzahl"), {}, 1740, 820, 1600, valueStyle);
+    exportLabel(FrameExport, QStringLiteral("Label5"), QStringLiteral("Gesamtspielzeit:"), 120, 1080, 1620);
+    lblGesamtspielzeit
+        = exportLabel(FrameExport, QStringLiteral("lblGesamtspielzeit"), {}, 1740, 1080, 1600, valueStyle);
+    exportLabel(FrameExport, QStringLiteral("Label8"), QStringLiteral("ungefähr benötigter Speicherplatz:"), 120,
+                1340, 3135);
+    Label7 = exportLabel(FrameExport, QStringLiteral("Label7"), {}, 120, 1600, 1200);
+    Label7->hide();
+    Label6 = exportLabel(FrameExport, QStringLiteral("Label6"), {}, 120, 1600, 1200);
+    Label6->hide();
+    Picture2 = placeControl<ExportBar>(FrameExport, QStringLiteral("Picture2"), 1740, 1620, exportGaugeWidth, 120);
+    lblSpeicher = exportLabel(FrameExport, QStringLiteral("lblSpeicher"), {}, 1740, 1780, 1600,
+                              "color: blue; font-weight: bold;");
+    Picture1 = placeControl<ExportBar>(FrameExport, QStringLiteral("Picture1"), 120, 2180, exportStripWidth, 120);
+    lblStatus = exportLabel(FrameExport, QStringLiteral("lblStatus"), QStringLiteral("0 Titel exportiert"), 120, 2360,
+                            3135);
+    Command2 = placeControl<QPushButton>(FrameExport, QStringLiteral("Command2"), 120, 2760, 3135, 375);
+    Command2->setText(QStringLiteral("      Exportieren"));
+    Command2->setToolTip(QStringLiteral("Exportieren"));
+    Command1 = placeControl<QPushButton>(FrameExport, QStringLiteral("Command1"), 120, 3240, 3135, 375);
+    Command1->setText(QStringLiteral("      Beenden"));
+    Command1->setToolTip(QStringLiteral("Beenden"));
+
+    // Without the converter or the burner their mode cannot run.
+    Option2->setEnabled(converter != nullptr);
+    Option3->setEnabled(burner != nullptr);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { ComputeExportTotals(); });
+    connect(Option1, &QRadioButton::clicked, this, &frmExport::Option1_Click);
+    connect(Option2, &QRadioButton::clicked, this, &frmExport::Option2_Click);
+    connect(Option3, &QRadioButton::clicked, this, &frmExport::Option3_Click);
+    connect(ExplorerTreeView1, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { ExplorerTreeView1_FolderChange(folders_->filePath(index)); });
+    connect(Command2, &QPushButton::clicked, this, &frmExport::ExportStarten);
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+
+    // Loading: over the main window, the lists with the clicked one chosen, the totals.
+    resize(twipsToPixels(10125), twipsToPixels(5670));
+    if (mainWindow) {
+        const QRect main = mainWindow->frameGeometry();
+        move(main.left() + main.width() / 2 - width() / 2,
+             main.top() + main.height() / 2 - height() / 2 - twipsToPixels(1000));
+    }
+    List1->addItems({QStringLiteral("Wiedergabeliste 1"), QStringLiteral("Wiedergabeliste 2"),
+                     QStringLiteral("Wiedergabeliste 1 und 2")});
+    List1->setCurrentRow(activeList == 1 ? 0 : 1);
+    setFileFilter(QStringLiteral("*.mp3"));
+    ComputeExportTotals();
+}
+
+frmExport::~frmExport() = default;
+
+frmExport* frmExport::showWindow(Playlist* list1, Playlist* list2, int activeList, QWidget* mainWindow,
+                                 ExportConverter* converter, ExportBurnerList* burner)
+{
+    if (!loadedExportWindow)
+        loadedExportWindow = new frmExport(list1, list2, activeList, mainWindow, converter, burner);
+    loadedExportWindow->show();
+    loadedExportWindow->raise();
+    loadedExportWindow->activateWindow();
+    return loadedExportWindow;
+}
+
+frmExport* frmExport::loaded() { return loadedExportWindow; }
+
+void frmExport::ComputeExportTotals()
+{
+    exportAllowed_ = true;
+    const WaitCursor hourglass;
+    const int index = List1->currentRow();
+    QList<Playlist*> walked;
+    if (index == 2) {
+        setWindowTitle(QStringLiteral("Titel aus Wiedergabeliste 1 und 2 exportieren"));
+        walked = {lists_[0], lists_[1]};
+    } else {
+        const int n = index == 1 ? 2 : 1;
+        setWindowTitle(QStringLiteral("Titel aus Wiedergabeliste %1 exportieren").arg(n));
+        walked = {lists_[n - 1]};
+    }
+    ExportTotals totals;
+    titles_ = 0;
+    for (Playlist* list : walked) {
+        if (!list)
+            continue;
+        titles_ += list->count();
+        if (!totals.walk(*list)) {
+            seams().dialogs->messageBox(this, QMessageBox::Warning, programName(), exportMissingText,
+                                        QMessageBox::Ok, QMessageBox::Ok);
+            exportAllowed_ = false;
+        }
+    }
+    const QLocale locale;
+    wavNeed_ = exportWavNeed(totals.seconds, locale);
+    mp3Need_ = exportMp3Need(totals.bytes, locale);
+    Label6->setText(wavNeed_);
+    Label7->setText(mp3Need_);
+    lblTitelanzahl->setText(QString::number(titles_));
+    lblGesamtspielzeit->setText(exportPlayTime(totals.seconds));
+    setNeed(Option2->isChecked() ? wavNeed_ : mp3Need_);
+    updateCommand2();
+}
+
+void frmExport::ExplorerTreeView1_FolderChange(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    showDiskSpace(path);
+    files_->setRootPath(path);
+    File1->setRootIndex(files_->index(path));
+    target_ = exportTargetFolder(path);
+    lblZielordner->setText(target_);
+    updateCommand2();
+}
+
+void frmExport::showDiskSpace(const QString& path)
+{
+    const ExportSpace space = diskSpace(path);
+    const QLocale locale;
+    setFree(exportDriveFigure(space.free, locale));
+    lblSpeicherInsgesamt->setText(exportDriveFigure(space.total, locale));
+}
+
+void frmExport::setFree(const QString& text)
+{
+    free_ = text;
+    lblFreierSpeicher->setText(text);
+    drawGauge();
+}
+
+void frmExport::setNeed(const QString& text)
+{
+    need_ = text;
+    lblSpeicher->setText(text);
+    drawGauge();
+}
+
+void frmExport::drawGauge()
+{
+    const ExportGauge gauge = exportGauge(leadingNumber(free_), leadingNumber(need_), exportGaugeWidth);
+    Picture2->setBar(gauge.lengthTwips, gauge.colour);
+}
+
+void frmExport::setFileFilter(const QString& pattern) { files_->setNameFilters({pattern}); }
+
+void frmExport::Option1_Click() { chooseMode(QStringLiteral("*.mp3"), mp3Need_, true); }
+
+void frmExport::Option2_Click() { chooseMode(QStringLiteral("*.wav"), wavNeed_, true); }
+
+// The burner takes the files where they are: no folder, and the file list keeps its pattern.
+void frmExport::Option3_Click() { chooseMode({}, mp3Need_, false); }
+
+void frmExport::chooseMode(const QString& pattern, const QString& need, bool withFolder)
+{
+    if (!pattern.isEmpty())
+        setFileFilter(pattern);
+    setNeed(need);
+    for (QWidget* w : {static_cast<QWidget*>(lblZielordner), static_cast<QWidget*>(ExplorerTreeView1),
+                       static_cast<QWidget*>(File1)})
+        w->setEnabled(withFolder);
+    updateCommand2();
+}
+
+void frmExport::updateCommand2()
+{
+    // Copies and WAV files need a folder; the burner takes the files where they are.
+    const bool hasTarget = Option3->isChecked() || !target_.isEmpty();
+    Command2->setEnabled(exportAllowed_ && !running_ && hasTarget);
+}
+
+void frmExport::ExportStarten()
+{
+    if (running_ || ExportRun::active())
+        return;
+    const double need = leadingNumber(need_);
+    const double free = leadingNumber(free_);
+    if (need > free && free != 0) {
+        seams().dialogs->messageBox(this, QMessageBox::Warning, programName(), exportNoSpaceText, QMessageBox::Ok,
+                                    QMessageBox::Ok);
+        return;
+    }
+    ExportRequest request;
+    request.mode = Option2->isChecked() ? ExportMode::Wav : Option3->isChecked() ? ExportMode::Burn
+                                                                                  : ExportMode::Copy;
+    request.listIndex = List1->currentRow();
+    request.target = target_;
+    request.titles = titles_;
+    request.lists[0] = lists_[0];
+    request.lists[1] = lists_[1];
+    if (request.mode != ExportMode::Burn && target_.isEmpty())
+        return;
+
+    running_ = true;
+    std::optional<WaitCursor> hourglass(std::in_place);
+    for (QWidget* w : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
+                       static_cast<QWidget*>(Option1), static_cast<QWidget*>(Option2),
+                       static_cast<QWidget*>(Option3), static_cast<QWidget*>(ExplorerTreeView1),
+                       static_cast<QWidget*>(File1)})
+        w->setEnabled(false);
+    exportAllowed_ = false;
+    Picture1->setBar(0, QColor(0, 255, 0));
+
+    ExportRun run(request, converter_, burner_);
+    run.window = this;
+    const QString total = QString::number(titles_);
+    run.progress = [this, total](int written, int done) {
+        lblStatus->setText(QStringLiteral("%1 von %2 Dateien exportiert...").arg(written).arg(total));
+        lblStatus->repaint();
+        const int length = titles_ > 0 ? roundToInt(static_cast<double>(done) * exportStripWidth / titles_) : 0;
+        Picture1->setBar(std::min(length, exportStripWidth), QColor(0, 255, 0));
+    };
+    run.stopRequested = [this] { return closeAfterRun_; };
+    run.run();
+    running_ = false;
+    hourglass.reset();
+
+    if (request.mode == ExportMode::Burn) {
+        close();
+        return;
+    }
+    Command1->setEnabled(true);
+    if (!run.failed().isEmpty() && !closeAfterRun_)
+        seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
+                                    QStringLiteral("Diese Titel konnten nicht exportiert werden:\n")
+                                        + run.failed().join(u'\n'),
+                                    QMessageBox::Ok, QMessageBox::Ok);
+    if (closeAfterRun_)
+        deleteLater();
+}
+
+void frmExport::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (loadedExportWindow == this)
+        loadedExportWindow = nullptr;
+    // A WAV run waits inside this window's handler: it ends after its current title and then the window goes.
+    if (running_) {
+        closeAfterRun_ = true;
+        return;
+    }
+    deleteLater();
+}
+
+} // namespace sonavi

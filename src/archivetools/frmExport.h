@@ -1,0 +1,130 @@
+#pragma once
+// The export window "Titel aus Wiedergabeliste exportieren": chooses the playlist, the kind of export and the
+// target folder, shows the titles' count, playing time and the space they need against the target's free
+// space, and starts the export run (exportrun.h). Modeless; one instance.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QFileSystemModel;
+class QGroupBox;
+class QLabel;
+class QListView;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTreeView;
+
+namespace sonavi {
+
+class ExportBurnerList;
+class ExportConverter;
+class Playlist;
+
+// A black strip with a bar along its top from the left: the space gauge and the progress strip.
+class ExportBar : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    void setBar(int lengthTwips, const QColor& colour);
+    int lengthTwips() const { return length_; }
+    QColor colour() const { return colour_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int length_ = 0;
+    QColor colour_ = Qt::black;
+};
+
+struct ExportSpace {
+    qint64 free = 0;
+    qint64 total = 0;
+};
+
+class frmExport : public QWidget {
+    Q_OBJECT
+public:
+    // lists: the two playlists; activeList (1 or 2) is preselected. converter and burner may be missing:
+    // then the WAV or burn mode stays disabled.
+    frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* mainWindow, ExportConverter* converter,
+              ExportBurnerList* burner);
+    ~frmExport() override;
+
+    // Loads the window when it is not loaded, and shows it in front.
+    static frmExport* showWindow(Playlist* list1, Playlist* list2, int activeList, QWidget* mainWindow,
+                                 ExportConverter* converter, ExportBurnerList* burner);
+    static frmExport* loaded();
+
+    QGroupBox* FrameOptionen;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QRadioButton* Option3;
+    QGroupBox* FrameListe;
+    QListWidget* List1;
+    QGroupBox* FrameOrdner;
+    QLabel* lblZielordner;
+    QTreeView* ExplorerTreeView1;
+    QListView* File1;
+    QGroupBox* FrameExport;
+    QLabel* lblSpeicherInsgesamt;
+    QLabel* lblFreierSpeicher;
+    QLabel* lblTitelanzahl;
+    QLabel* lblGesamtspielzeit;
+    QLabel* Label7;
+    QLabel* Label6;
+    QLabel* lblSpeicher;
+    ExportBar* Picture2;
+    ExportBar* Picture1;
+    QLabel* lblStatus;
+    QPushButton* Command2;
+    QPushButton* Command1;
+
+    // The space of the volume that holds a folder; tests replace it.
+    std::function<ExportSpace(const QString&)> diskSpace;
+
+    void ComputeExportTotals();
+    void ExplorerTreeView1_FolderChange(const QString& path);
+    void ExportStarten();
+    void Option1_Click();
+    void Option2_Click();
+    void Option3_Click();
+
+    // What the window shows, as it holds it.
+    QString targetFolder() const { return target_; }
+    QString freeText() const { return free_; }
+    QString needText() const { return need_; }
+    bool running() const { return running_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showDiskSpace(const QString& path);
+    void setNeed(const QString& text);
+    void setFree(const QString& text);
+    void drawGauge();
+    void updateCommand2();
+    void setFileFilter(const QString& pattern);
+    void chooseMode(const QString& pattern, const QString& need, bool withFolder);
+
+    Playlist* lists_[2];
+    QPointer<QWidget> mainWindow_;
+    QPointer<ExportConverter> converter_;
+    ExportBurnerList* burner_;
+    QFileSystemModel* folders_;
+    QFileSystemModel* files_;
+    QString target_;
+    QString free_;
+    QString need_;
+    QString mp3Need_;
+    QString wavNeed_;
+    int titles_ = 0;
+    bool exportAllowed_ = true;
+    bool running_ = false;
+    bool closeAfterRun_ = false;
+};
+
+} // namespace sonavi

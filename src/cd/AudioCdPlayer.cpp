@@ -1,0 +1,255 @@
+#include "cd/AudioCdPlayer.h"
+
+#include "cd/CdTrackStream.h"
+#include "cd/cdarchiv.h"
+#include "cd/cdtime.h"
+#include "core/seams.h"
+#include "core/statefiles.h"
+#include "core/waitcursor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <cmath>
+
+namespace sonavi {
+
+namespace {
+
+// The CD symbol of Player 2's display: a disc with its hole, drawn here.
+QPixmap cdSymbol(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient shine(size / 2.0, size / 2.0, size / 2.0);
+    shine.setColorAt(0.0, QColor(0xE0, 0xE0, 0xF0));
+    shine.setColorAt(0.6, QColor(0xA0, 0xC0, 0xE0));
+    shine.setColorAt(1.0, QColor(0x70, 0x80, 0xA0));
+    p.setBrush(shine);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x50), 1));
+    p.drawEllipse(QRectF(0.5, 0.5, size - 1.0, size - 1.0));
+    p.setBrush(Qt::black);
+    const double hole = size / 5.0;
+    p.drawEllipse(QRectF((size - hole) / 2, (size - hole) / 2, hole, hole));
+    return pixmap;
+}
+
+MessageWindowRequest insertDiscQuestion(const QString& drive)
+{
+    MessageWindowRequest r;
+    r.title = QStringLiteral(" Achtung!");
+    r.text = QStringLiteral("Legen Sie bitte eine Audio-CD ins CD-Laufwerk:") + QStringLiteral("\n\n") + drive +
+             QStringLiteral("\n\n") + QStringLiteral("Soll diese Audio-CD in den Player2 geladen werden?");
+    r.captions[0] = QStringLiteral("Ja");
+    r.captions[1] = QStringLiteral("Nein");
+    r.captions[2] = QStringLiteral("Abbrechen");
+    r.visible[2] = false;
+    return r;
+}
+
+} // namespace
+
+AudioCdPlayer::AudioCdPlayer(CdState& cdState, QWidget* frame, QWidget* display, QObject* parent)
+    : QObject(parent), state(cdState)
+{
+    Timer8 = new QTimer(this);
+    Timer8->setObjectName(QStringLiteral("Timer8"));
+    Timer8->setInterval(40);
+    connect(Timer8, &QTimer::timeout, this, &AudioCdPlayer::Timer8_Timer);
+    cmbCDs = new QComboBox(frame);
+    cmbCDs->setObjectName(QStringLiteral("cmbCDs"));
+    cmbCDs->hide();
+    imgCD = new QLabel(display);
+    imgCD->setObjectName(QStringLiteral("imgCD"));
+    imgCD->setPixmap(cdSymbol(24));
+    imgCD->setGeometry(display ? display->width() - 30 : 0, 4, 26, 26);
+    imgCD->hide();
+    CdBase1 = new CdBase(this);
+    CdBase1->setObjectName(QStringLiteral("CdBase1"));
+}
+
+AudioCdPlayer::~AudioCdPlayer() { unlockDoor(); }
+
+int AudioCdPlayer::crossfaderVolume() const { return crossfader_ > 0 ? 100 : std::abs(crossfader_ + 100); }
+
+void AudioCdPlayer::AudioCdStarten_Click()
+{
+    // There is no driver to install here: the steps about a missing setup program are left out.
+    emit stopArchivePlayTiming();
+    state.setAudioCdDiscId(QStringLiteral("0"));
+    std::optional<WaitCursor> wait(std::in_place);
+    emit captions(QStringLiteral("CD-Rom Laufwerk initialisieren ..."), QString());
+
+    cmbCDs->clear();
+    drives_ = audio::cdDrives();
+    for (size_t i = 0; i < drives_.size(); ++i)
+        cmbCDs->addItem(drives_[i]->source() + QStringLiteral(": ") + drives_[i]->description(), int(i));
+    if (drives_.empty()) {
+        wait.reset();
+        seams().dialogs->messageBox(QApplication::activeWindow(), QMessageBox::Information, QStringLiteral("Sonavi"),
+                                    QStringLiteral("Kein CD-Laufwerk gefunden"), QMessageBox::Ok, QMessageBox::Ok);
+        commonEnd();
+        return;
+    }
+    cmbCDs->setCurrentIndex(0);
+    drive_ = drives_.front();
+    wait.reset();
+    // Closing the question without an answer counts as "Nein".
+    if (seams().dialogs->messageWindow(QApplication::activeWindow(), insertDiscQuestion(cmbCDs->currentText())) !=
+        QLatin1String("Ja")) {
+        commonEnd();
+        return;
+    }
+
+    CdBase1->configure(cddbServerSetting(), 10000);
+    if (!CdBase1->Command(QStringLiteral("Open"))) {
+        errorEnd();
+        return;
+    }
+    if (!CdBase1->DiscPresent()) {
+        MessageWindowRequest r;
+        r.title = QStringLiteral(" Achtung!");
+        r.text = QStringLiteral("Keine CD im Laufwerk");
+        r.captions[0] = QStringLiteral("OK");
+        r.visible[1] = r.visible[2] = false;
+        seams().dialogs->messageWindow(QApplication::activeWindow(), r);
+        commonEnd();
+        return;
+    }
+    state.setAudioCdDiscId(CdBase1->DiscId());
+    CdBase1->Command(QStringLiteral("Close"));
+    doorLocked_ = drive_->setDoorLocked(true);
+    emit enteringDisplay();
+    Timer8->start();
+    emit captions(QStringLiteral("CD-Rom Laufwerk initialisieren"), QString());
+    emit savePlaylists();
+    emit startMenuEnabled(false);
+    state.setAudioCdMode(true);
+
+    // A drive that is not ready has no tracks (not those of an earlier disc).
+    const std::optional<audio::CdToc> toc = drive_->toc();
+    state.setAudioCdTrackCount(toc ? toc->trackCount() : 0);
+    QList<CdTrackRow> rows;
+    for (int n = 1; n <= state.AudioCdTrackCount(); ++n)
+        rows.append({unnamedTrackTitle(n), {}});
+    state.setTracks(rows);
+    emit captions(QStringLiteral("CD-Rom Laufwerk bereit"), QStringLiteral("ID: ") + state.AudioCdDiscId());
+    CdAuslesen();
+}
+
+void AudioCdPlayer::commonEnd()
+{
+    CdBase1->Command(QStringLiteral("Close"));
+    emit startMenuEnabled(true);
+}
+
+void AudioCdPlayer::errorEnd()
+{
+    // A failed start never leaves the disc locked or the display running.
+    commonEnd();
+    if (!state.AudioCdMode()) {
+        unlockDoor();
+        Timer8->stop();
+    }
+}
+
+void AudioCdPlayer::CdAuslesen()
+{
+    if (const auto rows = readCdArchiv(state.AudioCdDiscId(), state.AudioCdTrackCount()))
+        state.setTracks(*rows);
+}
+
+void AudioCdPlayer::dropStream()
+{
+    stream_.reset();
+    state.setCdStream(0);
+}
+
+void AudioCdPlayer::PlayCdTrack(int track)
+{
+    if (stream_)
+        audio::ChannelStop(stream_->handle());
+    dropStream(); // a replaced stream is freed at once
+    if (!drive_)
+        return;
+    stream_ = std::make_unique<CdTrackStream>(*drive_, track, audio::kCdPlay);
+    connect(stream_.get(), &CdTrackStream::readError, this, [this] {
+        if (state.AudioCdMode())
+            CDError();
+    });
+    const audio::Handle h = stream_->handle();
+    state.setCdStream(h);
+    audio::ChannelSetAttributes(h, audio::kLeaveRate, crossfaderVolume(), audio::kLeavePan);
+    audio::StreamPlay(h, true, 0);
+}
+
+void AudioCdPlayer::CDError()
+{
+    if (stream_)
+        audio::ChannelStop(stream_->handle());
+    dropStream();
+    emit captions(QStringLiteral("Keine CD im Laufwerk"), QString());
+    state.setTracks({});
+    emit positionChanged(0);
+    unlockDoor();
+    emit focusMainWindow();
+}
+
+void AudioCdPlayer::Timer8_Timer()
+{
+    const audio::Handle h = state.CdStream();
+    if (audio::ChannelIsActive(h) == audio::kActiveStopped) {
+        emit positionChanged(0);
+        emit clockChanged(QStringLiteral("00:00/00:00"));
+        return;
+    }
+    QVector<float> values(256);
+    if (audio::ChannelGetData(h, values.data(), audio::kDataFft512) > 0)
+        emit spectrum(values);
+    const qint64 len = audio::StreamGetLength(h);
+    const qint64 pos = audio::ChannelGetPosition(h);
+    if (len <= 0 || pos < 0)
+        return;
+    emit positionChanged(int(std::nearbyint(double(pos) / double(len) * 100)));
+    const QString position = Seconds2HMS(audio::ChannelBytes2Seconds(h, quint64(pos)));
+    const QString length = Seconds2HMS(audio::ChannelBytes2Seconds(h, quint64(len)));
+    emit clockChanged(position + QLatin1Char('/') + length);
+    emit remainingChanged(Seconds2HMS(audio::ChannelBytes2Seconds(h, quint64(len - pos))));
+    if (position == length && isContinuousPlayOn(CurrentWindowState))
+        emit nextTitleRequested();
+}
+
+void AudioCdPlayer::AudioCdBeenden_Click()
+{
+    unlockDoor();
+    stopStream();
+    WaitCursor wait;
+    Timer8->stop();
+    emit leavingDisplay();
+    emit captions(QStringLiteral("Audio CD wird beendet ..."), QString());
+    emit startMenuEnabled(true);
+    state.setAudioCdMode(false);
+    state.setTracks({});
+    emit captions(QStringLiteral("Bereit ..."), QString());
+    emit restorePlaylist();
+    emit captions(QStringLiteral("Artist:"), QStringLiteral("Song:"));
+}
+
+void AudioCdPlayer::unlockDoor()
+{
+    if (doorLocked_ && drive_)
+        drive_->setDoorLocked(false);
+    doorLocked_ = false;
+}
+
+void AudioCdPlayer::stopStream()
+{
+    if (stream_)
+        audio::ChannelStop(stream_->handle());
+}
+
+} // namespace sonavi

@@ -1,0 +1,60 @@
+#pragma once
+// The CDDB control: reads the table of contents of a drive's disc, forms its CDDB id and looks its names
+// up on a CDDB server. The members keep the names their callers use; failures come back as a German
+// description instead of a run-time error.
+
+#include "platform/audio/cd.h"
+#include "platform/cddb/cddbclient.h"
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+namespace sonavi {
+
+// Where the lookups go: host and e-mail are settings, the port is what the callers pass.
+struct CddbServer {
+    QString host;
+    quint16 port = 8880;
+    QString email;
+};
+// The settings "Server" and "Email" of section "CDDB".
+CddbServer cddbServerSetting();
+
+class CdBase : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    QString Server;
+    quint16 Port = 8880;
+    QString Email;
+    QString Source; // the drive's device (or image) path
+    int Timeout = 10000; // milliseconds
+    void configure(const CddbServer& server, int timeoutMs);
+
+    // The first CD drive's path; "" without a drive.
+    QString GetDefaultSource() const;
+    // "Open" reads the disc in the drive of Source, "Close" forgets it. False with the reason in error
+    // when the drive cannot be found.
+    bool Command(const QString& command, QString* error = nullptr);
+
+    int DiscPresent() const { return toc_ ? 1 : 0; }
+    QString DiscId() const;
+    // Runs the lookup to its end; false with the reason in error.
+    bool Query(QString* error);
+    int TrackCount() const { return int(album_.tracks.size()); }
+    // i from 1; "" outside.
+    QString TrackTitle(int i) const { return i >= 1 && i <= TrackCount() ? album_.tracks[i - 1] : QString(); }
+    QString AlbumTitle() const { return album_.title; }
+    QString AlbumArtist() const { return album_.artist; }
+
+signals:
+    void Status(const QString& text);
+
+private:
+    std::optional<audio::CdToc> toc_;
+    cddb::Album album_;
+};
+
+} // namespace sonavi

@@ -1,0 +1,51 @@
+#include "cd/CdState.h"
+
+namespace sonavi {
+
+void CdState::setAudioCdMode(bool on)
+{
+    if (mode_ == on)
+        return;
+    mode_ = on;
+    emit audioCdModeChanged(on);
+}
+
+void CdState::setAudioCdDiscId(const QString& id)
+{
+    if (discId_ == id)
+        return;
+    discId_ = id;
+    emit discIdChanged(id);
+}
+
+void CdState::setAudioCdTrackCount(int count)
+{
+    if (trackCount_ == count)
+        return;
+    trackCount_ = count;
+    emit trackCountChanged(count);
+}
+
+void CdState::setCdStream(audio::Handle stream)
+{
+    if (stream_ == stream)
+        return;
+    stream_ = stream;
+    emit cdStreamChanged(stream);
+}
+
+void CdState::setTracks(const QList<CdTrackRow>& rows)
+{
+    tracks_ = rows;
+    emit tracksChanged(rows);
+}
+
+void CdState::setTrack(int n, const CdTrackRow& row)
+{
+    if (n < 1 || n > tracks_.size())
+        return;
+    tracks_[n - 1] = row;
+    emit trackChanged(n, row);
+}
+
+} // namespace sonavi

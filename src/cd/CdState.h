@@ -1,0 +1,61 @@
+#pragma once
+// The audio CD state that Player 2, its playlist, the CD windows and the ripper share: whether Player 2
+// plays a CD, the disc's id and track count, the disc's track rows while the mode is on, the CD stream
+// and who opened the CDDB lookup. Each change is announced; the composition root connects the followers.
+
+#include "platform/audio/audio.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace sonavi {
+
+// One row of Player 2's list in CD mode: row n is track n of the disc.
+struct CdTrackRow {
+    QString title;
+    QString artist;
+    bool operator==(const CdTrackRow&) const = default;
+};
+
+class CdState : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    bool AudioCdMode() const { return mode_; }
+    void setAudioCdMode(bool on);
+    const QString& AudioCdDiscId() const { return discId_; }
+    void setAudioCdDiscId(const QString& id);
+    int AudioCdTrackCount() const { return trackCount_; }
+    void setAudioCdTrackCount(int count);
+    audio::Handle CdStream() const { return stream_; }
+    void setCdStream(audio::Handle stream);
+    // 0 none, 1 Player 2's CD menu, 2 the ripper.
+    int CddbCaller() const { return cddbCaller_; }
+    void setCddbCaller(int caller) { cddbCaller_ = caller; }
+
+    // The disc's rows as Player 2's list shows them in CD mode.
+    const QList<CdTrackRow>& tracks() const { return tracks_; }
+    void setTracks(const QList<CdTrackRow>& rows);
+    // Row n (from 1) takes new names; a row that does not exist is left alone.
+    void setTrack(int n, const CdTrackRow& row);
+
+signals:
+    void audioCdModeChanged(bool on);
+    void discIdChanged(const QString& id);
+    void trackCountChanged(int count);
+    void cdStreamChanged(sonavi::audio::Handle stream);
+    void tracksChanged(const QList<sonavi::CdTrackRow>& rows);
+    void trackChanged(int n, const sonavi::CdTrackRow& row);
+
+private:
+    bool mode_ = false;
+    QString discId_;
+    int trackCount_ = 0;
+    audio::Handle stream_ = 0;
+    int cddbCaller_ = 0;
+    QList<CdTrackRow> tracks_;
+};
+
+} // namespace sonavi

@@ -1,0 +1,70 @@
+#include "cd/cdarchiv.h"
+
+#include "core/config.h"
+#include "core/recordfile.h"
+#include "platform/cddb/cddbdiscid.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace sonavi {
+
+std::optional<QString> cdArchivPath(const QString& discId)
+{
+    if (!cddb::isDiscId(discId))
+        return std::nullopt;
+    return config().DataFolder + QStringLiteral("/CdArchiv/") + discId;
+}
+
+QByteArray encodeCdArchivRecord(const CdArchivRecord& record)
+{
+    RecordWriter w;
+    w.int16(record.Track);
+    w.text(record.Title, kCdArchivTextWidth);
+    w.text(record.Artist, kCdArchivTextWidth);
+    return w.bytes();
+}
+
+QString unnamedTrackTitle(int n) { return QStringLiteral("Track ") + QString::number(n); }
+
+std::optional<QList<CdTrackRow>> readCdArchiv(const QString& discId, int count)
+{
+    const std::optional<QString> path = cdArchivPath(discId);
+    if (!path || !QFileInfo(*path).isFile())
+        return std::nullopt;
+    const RecordFile file(*path, kCdArchivRecordLength);
+    QList<CdTrackRow> rows;
+    for (int n = 1; n <= count; ++n) {
+        const std::optional<QByteArray> bytes = file.read(n);
+        if (!bytes || bytes->size() < kCdArchivRecordLength) {
+            rows.append({unnamedTrackTitle(n), {}});
+            continue;
+        }
+        RecordReader r(*bytes);
+        r.int16(); // the record number decides the track
+        CdTrackRow row;
+        row.title = r.text(kCdArchivTextWidth).trimmed();
+        row.artist = r.text(kCdArchivTextWidth).trimmed();
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool writeCdArchiv(const QString& discId, const QList<CdTrackRow>& rows)
+{
+    const std::optional<QString> path = cdArchivPath(discId);
+    if (!path)
+        return false;
+    QDir().mkpath(QFileInfo(*path).absolutePath());
+    const RecordFile file(*path, kCdArchivRecordLength);
+    if (rows.isEmpty()) {
+        QFile f(*path);
+        return f.open(QIODevice::ReadWrite); // an empty lookup still leaves the disc's file
+    }
+    for (int i = 0; i < rows.size(); ++i)
+        if (!file.write(i + 1, encodeCdArchivRecord({qint16(i + 1), rows[i].title, rows[i].artist})))
+            return false;
+    return true;
+}
+
+} // namespace sonavi

@@ -1,0 +1,169 @@
+#include "cd/frmCDDB.h"
+
+#include "cd/cdarchiv.h"
+#include "cd/internetcheck.h"
+#include "core/placecontrol.h"
+#include "core/seams.h"
+#include "core/twips.h"
+#include "core/waitcursor.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+
+namespace sonavi {
+
+namespace {
+
+const QString kSeparator = QStringLiteral(" / ");
+
+QLineEdit* textBox(QWidget* parent, const QString& name, double top)
+{
+    auto* box = placeControl<QLineEdit>(parent, name, 1000, top, 4800, 315);
+    box->setReadOnly(name == QLatin1String("txtStatus"));
+    return box;
+}
+
+void label(QWidget* parent, const QString& name, const QString& text, double top)
+{
+    placeControl<QLabel>(parent, name, 120, top, 850, 285)->setText(text);
+}
+
+} // namespace
+
+QList<CdTrackRow> cddbTrackRows(const QStringList& entries, const QString& albumArtist)
+{
+    const bool sampler = !entries.isEmpty() && entries.first().contains(kSeparator);
+    QList<CdTrackRow> rows;
+    for (const QString& entry : entries) {
+        const int j = entry.indexOf(kSeparator);
+        if (sampler && j >= 0)
+            rows.append({entry.mid(j + kSeparator.size()).trimmed(), entry.left(j).trimmed()});
+        else
+            rows.append({entry, albumArtist});
+    }
+    return rows;
+}
+
+frmCDDB::frmCDDB(CdState& state, const CddbServer& server, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      state_(state)
+{
+    setObjectName(QStringLiteral("frmCDDB"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Verbinden mit CDDB"));
+    setFixedSize(twipRect(0, 0, 6000, 5200).size());
+    setStyleSheet(QStringLiteral("QDialog { background: black; }"
+                                 "QLineEdit, QListView { background: black; color: #00FF00; }"
+                                 "QLabel { color: #80C0FF; }"));
+
+    CdBase1 = new CdBase(this);
+    CdBase1->setObjectName(QStringLiteral("CdBase1"));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    label(this, QStringLiteral("Label4"), QStringLiteral("Status:"), 150);
+    txtStatus = textBox(this, QStringLiteral("txtStatus"), 120);
+    txtStatus->setText(QStringLiteral("Verbinden mit CDDB, bitte warten..."));
+    label(this, QStringLiteral("Label1"), QStringLiteral("Album:"), 570);
+    txtTitle = textBox(this, QStringLiteral("txtTitle"), 540);
+    label(this, QStringLiteral("Label2"), QStringLiteral("Artist:"), 990);
+    txtArtist = textBox(this, QStringLiteral("txtArtist"), 960);
+    label(this, QStringLiteral("Label3"), QStringLiteral("Titel:"), 1410);
+    lstTracks = placeControl<QListView>(this, QStringLiteral("lstTracks"), 1000, 1380, 4800, 2900);
+    lstTracks->setModel(&tracks);
+    lstTracks->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Command1 = placeControl<QPushButton>(this, QStringLiteral("Command1"), 120, 4450, 800, 450);
+    Command1->hide();
+    Command2 = placeControl<QPushButton>(this, QStringLiteral("Command2"), 2000, 4450, 2200, 450);
+    Command2->setText(QStringLiteral("       Übernehmen"));
+    Command2->setToolTip(QStringLiteral(" Übernehmen"));
+
+    connect(Timer1, &QTimer::timeout, this, &frmCDDB::Timer1_Timer);
+    connect(Command1, &QPushButton::clicked, this, &frmCDDB::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmCDDB::Command2_Click);
+    connect(CdBase1, &CdBase::Status, this, &frmCDDB::CdBase1_Status);
+
+    // The control needs no file of its own here: loading goes straight to opening the disc.
+    CdBase1->configure(server, 20000);
+    if (CdBase1->Command(QStringLiteral("Open")))
+        Timer1->start();
+}
+
+void frmCDDB::closeEvent(QCloseEvent* event)
+{
+    CdBase1->Command(QStringLiteral("Close"));
+    state_.setCddbCaller(0);
+    QDialog::closeEvent(event);
+}
+
+void frmCDDB::Timer1_Timer()
+{
+    Timer1->stop();
+    if (!internetConnected()) {
+        seams().dialogs->messageBox(
+            this, QMessageBox::Information, windowTitle(),
+            QStringLiteral("Es besteht z.Zt. keine Internetverbindung. Die CDDB kann nicht gestartet werden\n"
+                           "Wenn Sie CDDB nutzen wollen stellen Sie bitte eine Internetverbindung her."),
+            QMessageBox::Ok, QMessageBox::Ok);
+        close();
+        return;
+    }
+    txtStatus->setText(QStringLiteral("Es ist eine Internetverbindung eingerichtet."));
+    Command1_Click();
+}
+
+void frmCDDB::Command1_Click()
+{
+    std::optional<WaitCursor> wait(std::in_place);
+    tracks.setStringList({});
+    QString error;
+    if (!CdBase1->Query(&error)) {
+        wait.reset();
+        seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(), error, QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    state_.setAudioCdDiscId(CdBase1->DiscId());
+    QStringList titles;
+    for (int i = 1; i <= CdBase1->TrackCount(); ++i)
+        titles << CdBase1->TrackTitle(i);
+    tracks.setStringList(titles);
+    txtTitle->setText(CdBase1->AlbumTitle());
+    txtArtist->setText(CdBase1->AlbumArtist());
+}
+
+void frmCDDB::CdBase1_Status(const QString& text)
+{
+    txtStatus->setText(text);
+    if (text == QLatin1String("Timeout"))
+        txtStatus->setText(QStringLiteral("Fehler!"));
+    if (text.startsWith(QLatin1String("230"))) {
+        txtStatus->setText(QStringLiteral("Fertig"));
+        Command2->setEnabled(true);
+    }
+}
+
+void frmCDDB::Command2_Click()
+{
+    WaitCursor wait;
+    CdBase1->Command(QStringLiteral("Close"));
+    const QList<CdTrackRow> rows = cddbTrackRows(tracks.stringList(), txtArtist->text());
+    if (state_.CddbCaller() == 1) {
+        if (!writeCdArchiv(state_.AudioCdDiscId(), rows))
+            seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(),
+                                        QStringLiteral("Die Titel der CD konnten nicht gespeichert werden."),
+                                        QMessageBox::Ok, QMessageBox::Ok);
+        // Player 2's rows only while it still shows the disc; never over its own playlist.
+        if (state_.AudioCdMode())
+            for (int n = 1; n <= rows.size(); ++n)
+                state_.setTrack(n, rows[n - 1]);
+    } else if (state_.CddbCaller() == 2) {
+        emit namesForRipper({txtTitle->text(), rows});
+    }
+    close();
+}
+
+} // namespace sonavi

@@ -1,0 +1,62 @@
+#pragma once
+// frmCDDB "Verbinden mit CDDB": looks the disc up on the CDDB server one second after it opens, shows
+// album, artist and track titles, and "Übernehmen" hands the names to whoever opened it (CddbCaller):
+// Player 2's CD mode (its rows and the disc's record file) or the ripper.
+
+#include "cd/CdBase.h"
+#include "cd/CdState.h"
+
+#include <QDialog>
+#include <QStringListModel>
+
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QTimer;
+
+namespace sonavi {
+
+// The names the lookup window hands to the ripper.
+struct CddbNames {
+    QString album;
+    QList<CdTrackRow> rows;
+};
+
+// Entry i of a lookup as title and artist: in the sampler layout (the first entry holds " / ") the
+// entry is "artist / title"; otherwise, and for an entry without " / ", the title is the entry and the
+// artist the album's.
+QList<CdTrackRow> cddbTrackRows(const QStringList& entries, const QString& albumArtist);
+
+class frmCDDB : public QDialog {
+    Q_OBJECT
+public:
+    frmCDDB(CdState& state, const CddbServer& server, QWidget* parent = nullptr);
+
+    CdBase* CdBase1;
+    QTimer* Timer1; // the read step, once, a second after opening
+    QLineEdit* txtStatus;
+    QLineEdit* txtTitle;
+    QLineEdit* txtArtist;
+    QListView* lstTracks;
+    QStringListModel tracks; // what lstTracks shows
+    QPushButton* Command1; // hidden: the read step
+    QPushButton* Command2; // "Übernehmen"
+
+    void Timer1_Timer();
+    void Command1_Click();
+    void Command2_Click();
+    void CdBase1_Status(const QString& text);
+
+protected:
+    // Unloading: the connection ends and the caller is forgotten.
+    void closeEvent(QCloseEvent* event) override;
+
+signals:
+    // CddbCaller 2: the ripper takes the names.
+    void namesForRipper(const sonavi::CddbNames& names);
+
+private:
+    CdState& state_;
+};
+
+} // namespace sonavi

@@ -1,0 +1,72 @@
+#pragma once
+
+// CD drives and CD streams of the audio engine. A drive reads its table of contents and audio sectors
+// through libcdio (a device path or a CUE sheet both serve as its source); door, lock and tray go
+// through MMC commands, which an image answers with failure. Tracks passed to the engine count from 0
+// (the disc's first track is 0); data tracks do not play.
+
+#include "platform/audio/audio.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace sonavi::audio {
+
+inline constexpr quint32 kCdPlay = 0x50000;     // StreamCreateCd: a stream that plays
+inline constexpr int kCdFramesPerSector = 588;  // stereo 16-bit frames in one 2352-byte audio sector
+
+// The disc's table of contents; addresses are logical blocks (75 to a second, 0 = the start of the
+// program area).
+struct CdToc {
+    int firstTrack = 1;
+    QList<int> trackLba; // the start of each track, in disc order
+    QList<bool> audio;   // whether the track holds audio
+    int leadoutLba = 0;
+    int trackCount() const { return int(trackLba.size()); }
+};
+
+class CdDrive {
+public:
+    CdDrive(QString source, QString description);
+    virtual ~CdDrive();
+    CdDrive(const CdDrive&) = delete;
+    CdDrive& operator=(const CdDrive&) = delete;
+
+    // The device path or the CUE sheet the drive reads.
+    const QString& source() const { return source_; }
+    // Vendor and model as the drive names itself.
+    const QString& description() const { return description_; }
+
+    // Nothing when no disc can be read.
+    virtual std::optional<CdToc> toc() const;
+    bool isReady() const { return toc().has_value(); }
+    virtual bool setDoorLocked(bool locked);
+    virtual bool eject();
+    virtual bool closeTray();
+    // 1 open, 0 closed, -1 unknown.
+    virtual int trayStatus() const;
+
+private:
+    QString source_;
+    QString description_;
+    struct LockHandle;
+    std::unique_ptr<LockHandle> lock_; // the door stays locked while its handle is open
+};
+
+using CdDriveList = std::vector<std::shared_ptr<CdDrive>>;
+
+// The machine's CD drives (libcdio's device list), or what a test put in their place.
+CdDriveList cdDrives();
+// Tests: the list cdDrives answers from now on; an empty function restores the machine's drives.
+void setCdDriveSource(std::function<CdDriveList()> source);
+
+// A stream of audio track `track` (from 0) of the drive's disc, 44100 Hz stereo. flags: kCdPlay, or
+// kStreamDecode for a stream that is only read. 0 when the disc, the track or the engine fail.
+// A read error ends the stream and fires its kSyncCdError syncs on the GUI thread.
+Handle StreamCreateCd(const CdDrive& drive, int track, quint32 flags);
+
+} // namespace sonavi::audio

@@ -1,0 +1,153 @@
+#include "platform/audio/cd.h"
+
+#include "platform/audio/cddecoder.h"
+#include "platform/audio/device.h"
+#include "platform/audio/engine.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <cdio/cdio.h>
+#include <cdio/mmc.h>
+#include <cdio/logging.h>
+#include <cdio/mmc_ll_cmds.h>
+
+namespace sonavi::audio {
+
+namespace cddrive {
+struct CdioCloser {
+    void operator()(CdIo_t* p) const { cdio_destroy(p); }
+};
+} // namespace cddrive
+using CdioPtr = std::unique_ptr<CdIo_t, cddrive::CdioCloser>;
+
+namespace {
+
+CdioPtr openSource(const QString& source)
+{
+    return CdioPtr(cdio_open(source.toLocal8Bit().constData(), DRIVER_UNKNOWN));
+}
+
+std::function<CdDriveList()>& driveSource()
+{
+    static std::function<CdDriveList()> source;
+    return source;
+}
+
+QString hardwareName(const char* device)
+{
+    CdioPtr p(cdio_open(device, DRIVER_DEVICE));
+    cdio_hwinfo_t info {};
+    if (!p || !cdio_get_hwinfo(p.get(), &info))
+        return {};
+    return (QString::fromLatin1(info.psz_vendor).trimmed() + QLatin1Char(' ') +
+            QString::fromLatin1(info.psz_model).trimmed()).trimmed();
+}
+
+} // namespace
+
+struct CdDrive::LockHandle {
+    CdioPtr cdio;
+};
+
+CdDrive::CdDrive(QString source, QString description)
+    : source_(std::move(source)), description_(std::move(description))
+{
+    cdio_loglevel_default = CDIO_LOG_ERROR; // an image's layout notes are no errors of ours
+}
+
+CdDrive::~CdDrive() = default;
+
+std::optional<CdToc> CdDrive::toc() const
+{
+    CdioPtr p = openSource(source_);
+    if (!p)
+        return std::nullopt;
+    const track_t first = cdio_get_first_track_num(p.get());
+    const track_t count = cdio_get_num_tracks(p.get());
+    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0)
+        return std::nullopt;
+    CdToc toc;
+    toc.firstTrack = first;
+    for (track_t t = first; t < first + count; ++t) {
+        const lsn_t lsn = cdio_get_track_lsn(p.get(), t);
+        if (lsn == CDIO_INVALID_LSN)
+            return std::nullopt;
+        toc.trackLba.append(lsn);
+        toc.audio.append(cdio_get_track_format(p.get(), t) == TRACK_FORMAT_AUDIO);
+    }
+    const lsn_t leadout = cdio_get_track_lsn(p.get(), CDIO_CDROM_LEADOUT_TRACK);
+    if (leadout == CDIO_INVALID_LSN)
+        return std::nullopt;
+    toc.leadoutLba = leadout;
+    return toc;
+}
+
+bool CdDrive::setDoorLocked(bool locked)
+{
+    if (!locked) {
+        if (!lock_)
+            return true;
+        const bool ok = mmc_prevent_allow_medium_removal(lock_->cdio.get(), false, false, 0) == DRIVER_OP_SUCCESS;
+        lock_.reset();
+        return ok;
+    }
+    auto handle = std::make_unique<LockHandle>(LockHandle {openSource(source_)});
+    if (!handle->cdio || mmc_prevent_allow_medium_removal(handle->cdio.get(), false, true, 0) != DRIVER_OP_SUCCESS)
+        return false;
+    lock_ = std::move(handle);
+    return true;
+}
+
+bool CdDrive::eject()
+{
+    return cdio_eject_media_drive(source_.toLocal8Bit().constData()) == DRIVER_OP_SUCCESS;
+}
+
+bool CdDrive::closeTray()
+{
+    driver_id_t driver = DRIVER_DEVICE;
+    return cdio_close_tray(source_.toLocal8Bit().constData(), &driver) == DRIVER_OP_SUCCESS;
+}
+
+int CdDrive::trayStatus() const
+{
+    CdioPtr p = openSource(source_);
+    if (!p)
+        return -1;
+    const int status = mmc_get_tray_status(p.get());
+    return status == 0 || status == 1 ? status : -1;
+}
+
+CdDriveList cdDrives()
+{
+    if (driveSource())
+        return driveSource()();
+    CdDriveList drives;
+    char** devices = cdio_get_devices(DRIVER_DEVICE);
+    for (char** d = devices; d && *d; ++d)
+        drives.push_back(std::make_shared<CdDrive>(QString::fromLocal8Bit(*d), hardwareName(*d)));
+    cdio_free_device_list(devices);
+    return drives;
+}
+
+void setCdDriveSource(std::function<CdDriveList()> source) { driveSource() = std::move(source); }
+
+Handle StreamCreateCd(const CdDrive& drive, int track, quint32 flags)
+{
+    if (!withDevice(false, [](Engine&, Device&) { return true; }))
+        return 0;
+    std::unique_ptr<CdTrackDecoder> decoder = CdTrackDecoder::open(drive.source(), track);
+    if (!decoder)
+        return 0;
+    CdTrackDecoder* reader = decoder.get();
+    return Engine::instance().addDecoderStream(std::move(decoder), flags & kStreamDecode, [reader](Handle handle) {
+        reader->setReadErrorHandler([handle] {
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app, [handle] { Engine::instance().deliverSyncs(handle, kSyncCdError, 1); },
+                    Qt::QueuedConnection);
+        });
+    });
+}
+
+} // namespace sonavi::audio

@@ -1,0 +1,438 @@
+// The export window's figures and the export run: copies, WAV conversions through a fake converter and the
+// hand-over to a fake burner list, on playlists and files made by each test.
+#include "archivetools/exportfigures.h"
+#include "archivetools/exportrun.h"
+#include "archivetools/frmExport.h"
+#include "playlists/Playlist.h"
+#include "support/fake_seams.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace sonavi::test {
+namespace {
+
+// Converts by writing "WAV" to the target a moment later, unless the source is listed as failing.
+class ExportFakeConverter final : public ExportConverter {
+public:
+    QStringList sources;
+    QStringList targets;
+    QStringList failing;
+    int busy = 0;
+    int mostBusy = 0;
+    void convert(const QString& source, const QString& target, QWidget*) override
+    {
+        sources << QFileInfo(source).fileName();
+        targets << target;
+        mostBusy = std::max(mostBusy, ++busy);
+        QTimer::singleShot(1, this, [this, source, target] {
+            const bool ok = !failing.contains(QFileInfo(source).fileName());
+            if (ok) {
+                QFile file(target);
+                file.open(QIODevice::WriteOnly);
+                file.write("WAV");
+            }
+            --busy;
+            emit finished(ok);
+        });
+    }
+};
+
+class ExportFakeBurner final : public ExportBurnerList {
+public:
+    struct Row {
+        QString name;
+        QString path;
+        QString size;
+    };
+    QList<Row> rows;
+    bool shown = false;
+    bool hasFile(const QString& name) const override
+    {
+        return std::any_of(rows.begin(), rows.end(), [&](const Row& row) { return row.name == name; });
+    }
+    void addFile(const QString& name, const QString& path, const QString& size) override
+    {
+        rows.append({name, path, size});
+    }
+    void showWindow() override { shown = true; }
+};
+
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        source = dir.path() + QStringLiteral("/quelle/");
+        target = dir.path() + QStringLiteral("/ziel");
+        QDir().mkpath(source);
+        QDir().mkpath(target);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        QLocale::setDefault(QLocale::c());
+    }
+    // A file of the given size below the source folder (folders made as needed).
+    QString file(const QString& name, qint64 bytes = 100, const QByteArray& content = "MP3")
+    {
+        const QString path = source + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.resize(std::max<qint64>(bytes, content.size()));
+        return path;
+    }
+    void add(Playlist& list, const QString& path, const QString& zeit = QStringLiteral("03:00"))
+    {
+        list.append({QFileInfo(path).baseName(), QStringLiteral("Artist"), zeit, {}, {}, path});
+    }
+    frmExport& open(int activeList = 1)
+    {
+        window = new frmExport(&one, &two, activeList, nullptr, &converter, &burner);
+        window->diskSpace = [this](const QString&) { return space; };
+        return *window;
+    }
+    void chooseTarget() { window->ExplorerTreeView1_FolderChange(target); }
+    QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    FakeSeams fakes;
+    QTemporaryDir dir;
+    QString source;
+    QString target;
+    Playlist one {1};
+    Playlist two {2};
+    ExportFakeConverter converter;
+    ExportFakeBurner burner;
+    ExportSpace space {1075000000, 2150000000};
+    QPointer<frmExport> window;
+};
+
+const QString exportMissing = QStringLiteral(
+    "Eine oder mehrere MP3-Dateien der Wiedergabeliste existieren nicht mehr! Die Titel können nicht exportiert "
+    "werden!");
+
+TEST(ExportFigures, NumbersAndNames)
+{
+    const QLocale c = QLocale::c();
+    const QLocale german(QLocale::German);
+    EXPECT_EQ(exportDurationSeconds(QStringLiteral("03:45")), 225);
+    EXPECT_EQ(exportDurationSeconds(QStringLiteral("75:10")), 4510);
+    EXPECT_EQ(exportDurationSeconds(QStringLiteral("03:75")), std::nullopt);
+    EXPECT_EQ(exportDurationSeconds(QStringLiteral("")), std::nullopt);
+    EXPECT_EQ(exportDurationSeconds(QStringLiteral("abc")), std::nullopt);
+    EXPECT_EQ(exportPlayTime(300), QStringLiteral("00:05:00"));
+    EXPECT_EQ(exportPlayTime(3725), QStringLiteral("01:02:05"));
+    EXPECT_EQ(exportPlayTime(360000), QStringLiteral("100:00:00"));
+    EXPECT_EQ(exportWavNeed(3600, c), QStringLiteral("612 MB"));
+    EXPECT_EQ(exportWavNeed(0, c), QStringLiteral("0 MB"));
+    EXPECT_EQ(exportWavNeed(360000, german), QStringLiteral("61200 MB"));
+    EXPECT_EQ(exportMp3Need(5000000, c), QStringLiteral("4.8 MB"));
+    EXPECT_EQ(exportMp3Need(5000000, german), QStringLiteral("4,8 MB"));
+    EXPECT_EQ(exportMp3Need(0, c), QStringLiteral("0.0 MB"));
+    EXPECT_EQ(exportDriveFigure(10750000, c), QStringLiteral("10.00 MB"));
+    EXPECT_EQ(exportDriveFigure(10750000, german), QStringLiteral("10,00 MB"));
+    EXPECT_EQ(exportDriveFigure(5000000000000, german), QStringLiteral("4651162,79 MB"));
+    EXPECT_EQ(exportBurnSize(1048576, c), QStringLiteral("1.0000 MB"));
+    EXPECT_EQ(exportBurnSize(0, german), QStringLiteral("0,0000 MB"));
+    EXPECT_EQ(exportTargetFolder(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(exportTargetFolder(QStringLiteral("/home/Musik")), QStringLiteral("/home/Musik/"));
+    EXPECT_EQ(exportWavName(QStringLiteral("x.flac")), QStringLiteral("x.wav"));
+    EXPECT_EQ(exportWavName(QStringLiteral("a.b.mp3")), QStringLiteral("a.b.wav"));
+    EXPECT_EQ(exportWavName(QStringLiteral("ohne")), QStringLiteral("ohne.wav"));
+}
+
+TEST(ExportFigures, GaugeColourAndLength)
+{
+    struct Case {
+        double free, need;
+        int length;
+        QColor colour;
+    } cases[] = {
+        {100, 50, 608, QColor(0, 255, 0)}, // half of 1215, halves to even
+        {100, 100, 1215, QColor(255, 0, 0)},
+        {100, 500, 1215, QColor(255, 0, 0)},
+        {0, 500, 0, Qt::black},
+        {100, 0, 0, QColor(0, 255, 0)},
+    };
+    for (const Case& c : cases) {
+        const ExportGauge gauge = exportGauge(c.free, c.need, 1215);
+        EXPECT_EQ(gauge.lengthTwips, c.length) << c.free << " " << c.need;
+        EXPECT_EQ(gauge.colour, c.colour) << c.free << " " << c.need;
+    }
+}
+
+TEST_F(ExportTest, TotalsOfTheChosenPlaylists)
+{
+    add(one, file(QStringLiteral("a.mp3"), 3000000), QStringLiteral("03:45"));
+    add(one, file(QStringLiteral("b.mp3"), 2000000), QStringLiteral("01:15"));
+    add(two, file(QStringLiteral("c.mp3")), QStringLiteral("75:10"));
+    add(two, file(QStringLiteral("d.mp3")), QStringLiteral("kaputt")); // counts as the row before
+    frmExport& w = open(2);
+    EXPECT_EQ(w.List1->currentRow(), 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Titel aus Wiedergabeliste 2 exportieren"));
+    EXPECT_EQ(w.lblGesamtspielzeit->text(), QStringLiteral("02:30:20"));
+
+    w.List1->setCurrentRow(0);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Titel aus Wiedergabeliste 1 exportieren"));
+    EXPECT_EQ(w.lblTitelanzahl->text(), QStringLiteral("2"));
+    EXPECT_EQ(w.lblGesamtspielzeit->text(), QStringLiteral("00:05:00"));
+    EXPECT_EQ(w.lblSpeicher->text(), QStringLiteral("4.8 MB"));
+    w.Option2->click();
+    EXPECT_EQ(w.lblSpeicher->text(), QStringLiteral("51 MB"));
+    w.Option3->click();
+    EXPECT_EQ(w.lblSpeicher->text(), QStringLiteral("4.8 MB"));
+    EXPECT_FALSE(w.ExplorerTreeView1->isEnabled());
+
+    w.List1->setCurrentRow(2);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Titel aus Wiedergabeliste 1 und 2 exportieren"));
+    EXPECT_EQ(w.lblTitelanzahl->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.lblGesamtspielzeit->text(), QStringLiteral("02:35:20"));
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
+}
+
+TEST_F(ExportTest, MissingFilesBlockTheExport)
+{
+    add(one, file(QStringLiteral("a.mp3")));
+    add(one, source + QStringLiteral("weg.mp3"));
+    add(one, file(QStringLiteral("b.mp3")));
+    add(two, source + QStringLiteral("auch weg.mp3"));
+    frmExport& w = open(2);
+    chooseTarget();
+    // Selecting the list and loading both run the totals.
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList(2, exportMissing));
+    EXPECT_FALSE(w.Command2->isEnabled());
+
+    fakes.dialogs.asked.clear();
+    w.List1->setCurrentRow(2);
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList(2, exportMissing));
+    EXPECT_EQ(w.lblTitelanzahl->text(), QStringLiteral("4"));
+    // Playlist 1 up to its missing row, playlist 2's missing row.
+    EXPECT_EQ(w.lblGesamtspielzeit->text(), QStringLiteral("00:09:00"));
+    EXPECT_FALSE(w.Command2->isEnabled());
+
+    QFile::remove(source + QStringLiteral("b.mp3"));
+    file(QStringLiteral("weg.mp3"));
+    file(QStringLiteral("auch weg.mp3"));
+    file(QStringLiteral("b.mp3"));
+    w.List1->setCurrentRow(0);
+    EXPECT_TRUE(w.Command2->isEnabled());
+}
+
+TEST_F(ExportTest, CopyAndWavNeedAFolderTheBurnerNone)
+{
+    add(one, file(QStringLiteral("a.mp3")));
+    frmExport& w = open();
+    EXPECT_EQ(w.lblZielordner->text(), QStringLiteral("lblZielordner"));
+    EXPECT_FALSE(w.Command2->isEnabled());
+    w.Option3->click();
+    EXPECT_TRUE(w.Command2->isEnabled());
+    w.Option1->click();
+    chooseTarget();
+    EXPECT_EQ(w.lblZielordner->text(), target + u'/');
+    EXPECT_EQ(w.lblFreierSpeicher->text(), QStringLiteral("1000.00 MB"));
+    EXPECT_EQ(w.lblSpeicherInsgesamt->text(), QStringLiteral("2000.00 MB"));
+    EXPECT_TRUE(w.Command2->isEnabled());
+}
+
+TEST_F(ExportTest, SpaceCheckAndGauge)
+{
+    add(one, file(QStringLiteral("a.mp3"), 5000000)); // needs 4.8 MB
+    struct Case {
+        qint64 freeBytes;
+        bool refused;
+        QColor gauge;
+    } cases[] = {
+        {4300000, true, QColor(255, 0, 0)},   // 4.00 MB free
+        {5160000, false, QColor(255, 0, 0)},  // 4.80 MB: equal passes
+        {0, false, Qt::black},                // unknown free space skips the check
+        {10750000, false, QColor(0, 255, 0)}, // 10.00 MB
+    };
+    for (const Case& c : cases) {
+        QFile::remove(target + QStringLiteral("/a.mp3"));
+        fakes.dialogs.asked.clear();
+        space.free = c.freeBytes;
+        frmExport& w = open();
+        chooseTarget();
+        EXPECT_EQ(w.Picture2->colour(), c.gauge) << c.freeBytes;
+        w.Command2->click();
+        EXPECT_EQ(fakes.dialogs.texts().contains(
+                      QStringLiteral("Kann nicht exportieren, zu wenig Speicherkapazität auf dem Datenträger!")),
+                  c.refused)
+            << c.freeBytes;
+        EXPECT_EQ(QFile::exists(target + QStringLiteral("/a.mp3")), !c.refused) << c.freeBytes;
+        EXPECT_EQ(w.Command2->isEnabled(), c.refused) << c.freeBytes;
+        // A refused run changes nothing; after a run the options stay off.
+        EXPECT_EQ(w.Option1->isEnabled(), c.refused) << c.freeBytes;
+        delete window.data();
+    }
+}
+
+TEST_F(ExportTest, CopyFromBothPlaylists)
+{
+    add(one, file(QStringLiteral("1/a.mp3"), 100, "neu a"));
+    add(one, file(QStringLiteral("1/b.mp3")));
+    add(one, file(QStringLiteral("1/c.mp3")));
+    add(two, file(QStringLiteral("2/d.mp3")));
+    QFile old(target + QStringLiteral("/a.mp3"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(5000, 'o'));
+    old.close();
+    frmExport& w = open();
+    w.List1->setCurrentRow(2);
+    chooseTarget();
+    w.Command2->click();
+
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"})
+        EXPECT_TRUE(QFile::exists(target + u'/' + QLatin1String(name))) << name;
+    EXPECT_TRUE(read(target + QStringLiteral("/a.mp3")).startsWith("neu a"));
+    EXPECT_EQ(read(target + QStringLiteral("/a.mp3")).size(), 100);
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("4 von 4 Dateien exportiert..."));
+    EXPECT_EQ(w.Picture1->lengthTwips(), 2775);
+    EXPECT_TRUE(w.Command1->isEnabled());
+    for (QWidget* off : {static_cast<QWidget*>(w.Command2), static_cast<QWidget*>(w.Option1),
+                         static_cast<QWidget*>(w.Option2), static_cast<QWidget*>(w.Option3),
+                         static_cast<QWidget*>(w.ExplorerTreeView1), static_cast<QWidget*>(w.File1)})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    EXPECT_TRUE(w.List1->isEnabled());
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
+
+    // A new choice of playlist offers the export again, the options stay off.
+    w.List1->setCurrentRow(0);
+    EXPECT_TRUE(w.Command2->isEnabled());
+    EXPECT_FALSE(w.Option1->isEnabled());
+}
+
+TEST_F(ExportTest, CopyOntoItselfAndUnwritableTarget)
+{
+    // A title that lies in the target folder already stays whole.
+    source = target + u'/';
+    add(one, file(QStringLiteral("hier.mp3"), 4000, "eigen"));
+    frmExport& w = open();
+    chooseTarget();
+    w.Command2->click();
+    EXPECT_EQ(read(target + QStringLiteral("/hier.mp3")).size(), 4000);
+    EXPECT_TRUE(read(target + QStringLiteral("/hier.mp3")).startsWith("eigen"));
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("1 von 1 Dateien exportiert..."));
+    delete window.data();
+
+    // A file stands where the target folder was.
+    source = dir.path() + QStringLiteral("/quelle/");
+    one.clear();
+    add(one, file(QStringLiteral("a.mp3")));
+    add(one, file(QStringLiteral("b.mp3")));
+    frmExport& again = open();
+    chooseTarget();
+    QDir(target).removeRecursively();
+    QFile blocker(target);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    again.Command2->click();
+    EXPECT_EQ(again.lblStatus->text(), QStringLiteral("0 von 2 Dateien exportiert..."));
+    EXPECT_EQ(again.Picture1->lengthTwips(), 2775);
+    ASSERT_EQ(fakes.dialogs.texts().size(), 1);
+    EXPECT_TRUE(fakes.dialogs.texts().first().contains(QStringLiteral("a.mp3\nb.mp3")));
+}
+
+TEST_F(ExportTest, WavRunInterleavesOneConversionAtATime)
+{
+    add(one, file(QStringLiteral("a.mp3")));
+    add(one, file(QStringLiteral("b.flac")));
+    add(one, file(QStringLiteral("c")));
+    add(two, file(QStringLiteral("d.ogg")));
+    converter.failing << QStringLiteral("b.flac");
+    ExportRequest request;
+    request.mode = ExportMode::Wav;
+    request.listIndex = 2;
+    request.target = target + u'/';
+    request.titles = 4;
+    request.lists[0] = &one;
+    request.lists[1] = &two;
+    ExportRun run(request, &converter, &burner);
+    QList<std::pair<int, int>> progress;
+    run.progress = [&](int written, int done) { progress.append({written, done}); };
+    run.run();
+    EXPECT_EQ(converter.sources,
+              (QStringList {QStringLiteral("a.mp3"), QStringLiteral("d.ogg"), QStringLiteral("b.flac"),
+                            QStringLiteral("c")}));
+    EXPECT_EQ(converter.targets,
+              (QStringList {target + QStringLiteral("/a.wav"), target + QStringLiteral("/d.wav"),
+                            target + QStringLiteral("/b.wav"), target + QStringLiteral("/c.wav")}));
+    EXPECT_EQ(converter.mostBusy, 1);
+    EXPECT_EQ(progress, (QList<std::pair<int, int>> {{1, 1}, {2, 2}, {2, 3}, {3, 4}}));
+    EXPECT_EQ(run.failed(), QStringList {QStringLiteral("b.flac")});
+    EXPECT_FALSE(burner.shown);
+}
+
+TEST_F(ExportTest, WavRunSkipsRowsRemovedMeanwhile)
+{
+    add(one, file(QStringLiteral("a.mp3")));
+    add(one, file(QStringLiteral("b.mp3")));
+    ExportRequest request;
+    request.mode = ExportMode::Wav;
+    request.target = target + u'/';
+    request.titles = 2;
+    request.lists[0] = &one;
+    ExportRun run(request, &converter, nullptr);
+    QObject::connect(&converter, &ExportConverter::finished, [this] { one.removeAt(2); });
+    run.run();
+    EXPECT_EQ(converter.sources, QStringList {QStringLiteral("a.mp3")});
+}
+
+TEST_F(ExportTest, BurnHandsEachFileNameOnceAndCloses)
+{
+    const QString a = file(QStringLiteral("1/a.mp3"), 1048576);
+    add(one, a);
+    add(one, file(QStringLiteral("1/b.mp3"), 524288));
+    add(two, file(QStringLiteral("2/a.mp3"), 10));
+    add(two, a);
+    frmExport& w = open();
+    w.List1->setCurrentRow(2);
+    w.Option3->click();
+    w.Command2->click();
+    ASSERT_EQ(burner.rows.size(), 2);
+    EXPECT_EQ(burner.rows[0].name, QStringLiteral("a.mp3"));
+    EXPECT_EQ(burner.rows[0].path, a);
+    EXPECT_EQ(burner.rows[0].size, QStringLiteral("1.0000 MB"));
+    EXPECT_EQ(burner.rows[1].size, QStringLiteral("0.5000 MB"));
+    EXPECT_TRUE(burner.shown);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(frmExport::loaded(), nullptr);
+}
+
+TEST_F(ExportTest, ClosingDuringAWavRunStopsAfterTheTitle)
+{
+    add(one, file(QStringLiteral("a.mp3")));
+    add(one, file(QStringLiteral("b.mp3")));
+    frmExport& w = open();
+    w.Option2->click();
+    chooseTarget();
+    QObject::connect(&converter, &ExportConverter::finished, &w, [&w] {
+        if (!w.isHidden())
+            w.close();
+    }, Qt::DirectConnection);
+    w.show();
+    w.Command2->click();
+    EXPECT_EQ(converter.sources, QStringList {QStringLiteral("a.mp3")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+} // namespace
+} // namespace sonavi::test

@@ -1,0 +1,55 @@
+#pragma once
+// A disc for the CD tests: a CUE sheet with its BIN file of raw sectors, made in a temporary folder, and a
+// drive over it that records the door, lock and tray commands an image cannot carry out.
+
+#include "platform/audio/cd.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace sonavi::test {
+
+struct CdImageTrack {
+    int sectors = 75; // 75 to a second
+    bool audio = true;
+};
+
+// Writes dir/disc.cue and dir/disc.bin and returns the CUE's path. The left sample of frame i of audio
+// track t (from 0) is cdSample(t, i), the right one its negative.
+QString makeCdImage(const QString& dir, const std::vector<CdImageTrack>& tracks);
+qint16 cdSample(int track, qint64 frame);
+
+class FakeCdDrive : public audio::CdDrive {
+public:
+    explicit FakeCdDrive(const QString& cue) : CdDrive(cue, QStringLiteral("Sonavi Testlaufwerk")) {}
+    bool setDoorLocked(bool locked) override
+    {
+        this->locked = locked;
+        calls << (locked ? QStringLiteral("lock") : QStringLiteral("unlock"));
+        return true;
+    }
+    bool eject() override
+    {
+        calls << QStringLiteral("eject");
+        return true;
+    }
+    bool closeTray() override
+    {
+        calls << QStringLiteral("close");
+        return true;
+    }
+    int trayStatus() const override { return 0; }
+
+    bool locked = false;
+    QStringList calls;
+};
+
+// While it lives, the drive list holds just these drives.
+class CdDrivesForTest {
+public:
+    explicit CdDrivesForTest(audio::CdDriveList drives);
+    ~CdDrivesForTest();
+};
+
+} // namespace sonavi::test

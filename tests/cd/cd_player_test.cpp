@@ -1,0 +1,141 @@
+// Player 2's CD mode: entering, playing, the display timer, continuous play, read errors and leaving.
+#include "cd_player_fixture.h"
+#include "core/statefiles.h"
+#include "platform/cddb/cddbdiscid.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
+namespace sonavi::test {
+namespace {
+
+TEST_F(CdPlayerTest, EnteringListsTheDiscWithItsStoredNamesAndLocksTheDoor)
+{
+    ASSERT_TRUE(writeCdArchiv(discId(), {{"Intro", "Band"}, {"Zwei", "Gast"}}));
+    enter();
+    EXPECT_EQ(seams_.dialogs.asked.at(0).window.text,
+              "Legen Sie bitte eine Audio-CD ins CD-Laufwerk:\n\n" + drive_->source() +
+                  ": Sonavi Testlaufwerk\n\nSoll diese Audio-CD in den Player2 geladen werden?");
+    EXPECT_EQ(state_.AudioCdDiscId(), discId());
+    EXPECT_EQ(state_.AudioCdTrackCount(), 3);
+    const QList<CdTrackRow> rows {{"Intro", "Band"}, {"Zwei", "Gast"}, {"Track 3", ""}};
+    EXPECT_EQ(state_.tracks(), rows);
+    EXPECT_EQ(drive_->calls, QStringList {"lock"});
+    EXPECT_EQ(events_, QStringList({"save", "menu end"}));
+    EXPECT_TRUE(player_->Timer8->isActive());
+    EXPECT_TRUE(captions_.contains("CD-Rom Laufwerk bereit|ID: " + discId()));
+}
+
+TEST_F(CdPlayerTest, WithoutARecordFileTheRowsAreNumbered)
+{
+    enter();
+    const QList<CdTrackRow> rows {{"Track 1", ""}, {"Track 2", ""}, {"Track 3", ""}};
+    EXPECT_EQ(state_.tracks(), rows);
+}
+
+TEST_F(CdPlayerTest, EveryOtherOutcomeOfEnteringLeavesTheNormalMode)
+{
+    struct Case {
+        const char* name;
+        audio::CdDriveList drives;
+        QString answer;
+        QString message;
+    };
+    const auto noDisc = std::make_shared<FakeCdDrive>(dir_.filePath("leer.cue"));
+    const QList<Case> cases {
+        {"no drive", {}, "Ja", "Kein CD-Laufwerk gefunden"},
+        {"no", {drive_}, "Nein", ""},
+        {"closed", {drive_}, "", ""},
+        {"no disc", {noDisc}, "Ja", "Keine CD im Laufwerk"},
+    };
+    for (const Case& c : cases) {
+        drives_.reset();
+        drives_.emplace(c.drives);
+        seams_.dialogs.asked.clear();
+        seams_.dialogs.captions = {c.answer};
+        events_.clear();
+        player_->AudioCdStarten_Click();
+        EXPECT_FALSE(state_.AudioCdMode()) << c.name;
+        EXPECT_EQ(events_, QStringList {"menu start"}) << c.name;
+        EXPECT_FALSE(player_->Timer8->isActive()) << c.name;
+        if (!c.message.isEmpty())
+            EXPECT_EQ(seams_.dialogs.texts().last(), c.message) << c.name;
+    }
+    EXPECT_TRUE(drive_->calls.isEmpty());
+}
+
+TEST_F(CdPlayerTest, ATrackPlaysAtTheCrossfadersVolumeAndTheClockFollowsIt)
+{
+    enter();
+    for (const auto& [fader, volume] : std::vector<std::pair<int, int>> {{-100, 0}, {-40, 60}, {0, 100}, {70, 100}}) {
+        player_->setCrossfader(fader);
+        player_->PlayCdTrack(0);
+        int v = -1;
+        audio::ChannelGetAttributes(state_.CdStream(), nullptr, &v, nullptr);
+        EXPECT_EQ(v, volume) << fader;
+    }
+    const audio::Handle first = state_.CdStream();
+    player_->PlayCdTrack(1);
+    EXPECT_NE(state_.CdStream(), first);
+    EXPECT_EQ(audio::ChannelIsActive(first), audio::kActiveStopped) << "the replaced stream is freed";
+    player_->PlayCdTrack(0);
+    std::vector<float> out(2 * 44100);
+    audio::RenderChannel(state_.CdStream(), out.data(), 44100);
+    player_->Timer8_Timer();
+    EXPECT_EQ(clock_, "00:01/00:02");
+}
+
+TEST_F(CdPlayerTest, ContinuousPlayStartsTheNextTrackOnce)
+{
+    enter();
+    CurrentWindowState.ContinuousPlay = QStringLiteral("kontinuierlich");
+    int next = 0;
+    QObject::connect(player_.get(), &AudioCdPlayer::nextTitleRequested, [&] {
+        ++next;
+        player_->PlayCdTrack(1);
+    });
+    player_->PlayCdTrack(0);
+    const qint64 length = audio::StreamGetLength(state_.CdStream());
+    ASSERT_TRUE(audio::ChannelSetPosition(state_.CdStream(), quint64(length - 2352)));
+    for (int tick = 0; tick < 3; ++tick)
+        player_->Timer8_Timer();
+    EXPECT_EQ(next, 1);
+    EXPECT_EQ(clock_, "00:00/00:01");
+    CurrentWindowState.ContinuousPlay = 0;
+}
+
+TEST_F(CdPlayerTest, AReadErrorEndsPlaybackButNotTheMode)
+{
+    enter();
+    player_->PlayCdTrack(2);
+    QFile::resize(dir_.filePath("disc.bin"), 2352 * 230);
+    std::vector<float> out(2 * 44100);
+    audio::RenderChannel(state_.CdStream(), out.data(), 44100);
+    for (int i = 0; i < 50 && state_.CdStream(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    EXPECT_EQ(state_.CdStream(), 0u);
+    EXPECT_TRUE(state_.tracks().isEmpty());
+    EXPECT_EQ(captions_.last(), "Keine CD im Laufwerk|");
+    EXPECT_EQ(drive_->calls, QStringList({"lock", "unlock"}));
+    EXPECT_TRUE(state_.AudioCdMode());
+}
+
+TEST_F(CdPlayerTest, LeavingUnlocksTheDoorAndGivesPlayer2ItsListBack)
+{
+    enter();
+    player_->PlayCdTrack(0);
+    events_.clear();
+    player_->AudioCdBeenden_Click();
+    EXPECT_FALSE(state_.AudioCdMode());
+    EXPECT_FALSE(player_->Timer8->isActive());
+    EXPECT_EQ(drive_->calls, QStringList({"lock", "unlock"}));
+    EXPECT_EQ(events_, QStringList({"menu start", "restore"}));
+    EXPECT_EQ(captions_.last(), "Artist:|Song:");
+    EXPECT_NE(audio::ChannelIsActive(state_.CdStream()), audio::kActivePlaying);
+}
+
+} // namespace
+} // namespace sonavi::test

@@ -1,0 +1,188 @@
+// The track editor and the CDDB lookup window over a made disc and a loopback CDDB server.
+#include "cd/cdarchiv.h"
+#include "cd/frmCDDB.h"
+#include "cd/frmCdDaten.h"
+#include "cd/internetcheck.h"
+#include "cd_image.h"
+#include "cddb_server.h"
+#include "platform/cddb/cddbdiscid.h"
+#include "support/data_folder.h"
+#include "support/fake_seams.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace sonavi::test {
+namespace {
+
+class CdWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        useFreshDataFolder();
+        QDir().mkpath(config().DataFolder + "/CdArchiv");
+        drive_ = std::make_shared<FakeCdDrive>(makeCdImage(dir_.path(), {{150}, {75}, {75}}));
+        drives_.emplace(audio::CdDriveList {drive_});
+        id_ = cddb::discId(*drive_->toc());
+        state_.setAudioCdDiscId(id_);
+        state_.setAudioCdTrackCount(3);
+        state_.setAudioCdMode(true);
+        state_.setTracks({{" Eins ", " Band "}, {"Zwei", "Band"}, {"Track 3", ""}});
+        setInternetCheck([] { return true; });
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setInternetCheck({});
+    }
+
+    // The lookup window of caller against the test server, one second later.
+    frmCDDB* lookUp(int caller)
+    {
+        state_.setCddbCaller(caller);
+        auto* w = new frmCDDB(state_, {QStringLiteral("127.0.0.1"), server_.port(), QStringLiteral("dj@example.org")});
+        EXPECT_TRUE(w->Timer1->isActive());
+        w->Timer1_Timer();
+        return w;
+    }
+    void serve(const QByteArray& dtitle, const QList<QByteArray>& titles)
+    {
+        server_.reply("cddb query", "200 misc " + id_.toLatin1() + " x\r\n");
+        server_.reply("cddb read", cddbEntry(dtitle, titles).replace("0a0b0c0d", id_.toLatin1()));
+    }
+
+    QTemporaryDir dir_;
+    FakeSeams seams_;
+    std::shared_ptr<FakeCdDrive> drive_;
+    std::optional<CdDrivesForTest> drives_;
+    QString id_;
+    CdState state_;
+    CddbTestServer server_;
+};
+
+TEST_F(CdWindowsTest, TheEditorNamesTheTracksAndWritesThemOnce)
+{
+    frmCdDaten w(state_, nullptr);
+    EXPECT_EQ(w.rows.rowCount(), 3);
+    EXPECT_EQ(w.Text1->text(), "Band");
+    EXPECT_EQ(w.Text2->text(), "Eins");
+
+    w.ListView1->setCurrentIndex(w.rows.index(2, 0));
+    EXPECT_EQ(w.Text2->text(), "Track 3");
+    w.Text2->setText("Drei");
+    w.Text1->setText("Gast");
+    w.Check1->click();
+    EXPECT_EQ(w.rows.item(0, 1)->text(), "Gast");
+    w.Check1->click();
+    EXPECT_EQ(w.rows.item(1, 1)->text(), "");
+    w.Text1->setText("Alle");
+    EXPECT_EQ(w.rows.item(1, 1)->text(), "") << "unticked, only the selected row";
+    w.Check1->click();
+    EXPECT_EQ(w.rows.item(1, 1)->text(), "Alle");
+
+    w.Command1->click();
+    const QByteArray once = fileBytes(config().DataFolder + "/CdArchiv/" + id_);
+    w.Command1->click();
+    EXPECT_EQ(fileBytes(config().DataFolder + "/CdArchiv/" + id_), once);
+    const QList<CdTrackRow> expected {{"Eins", "Alle"}, {"Zwei", "Alle"}, {"Drei", "Alle"}};
+    EXPECT_EQ(readCdArchiv(id_, 3), expected);
+    EXPECT_EQ(state_.tracks(), expected);
+}
+
+TEST_F(CdWindowsTest, TheEditorWritesOnlyTheRowsItHas)
+{
+    state_.setTracks({});
+    frmCdDaten empty(state_, nullptr);
+    EXPECT_EQ(empty.Text1->text(), "");
+    EXPECT_EQ(empty.Text2->text(), "");
+
+    state_.setTracks({{"Eins", "A"}, {"Zwei", "B"}});
+    frmCdDaten w(state_, nullptr);
+    w.Command1->click();
+    EXPECT_EQ(fileBytes(config().DataFolder + "/CdArchiv/" + id_).size(), 2 * 122);
+}
+
+TEST_F(CdWindowsTest, ASamplersEntriesAreTakenApartAtTheSeparator)
+{
+    serve("Various / Hits", {"Anna / Eins", "Bert / Zwei", "Ohne Trenner"});
+    frmCDDB* w = lookUp(1);
+    EXPECT_EQ(w->txtStatus->text(), "Fertig");
+    EXPECT_EQ(w->txtTitle->text(), "Hits");
+    EXPECT_EQ(w->txtArtist->text(), "Various");
+    w->Command2->click();
+    const QList<CdTrackRow> expected {{"Eins", "Anna"}, {"Zwei", "Bert"}, {"Ohne Trenner", "Various"}};
+    EXPECT_EQ(readCdArchiv(id_, 3), expected);
+    EXPECT_EQ(state_.tracks(), expected);
+    EXPECT_EQ(state_.CddbCaller(), 0);
+}
+
+TEST_F(CdWindowsTest, ANormalAlbumGivesEveryRowTheAlbumArtistAndExtraNamesReachOnlyTheFile)
+{
+    state_.setTracks({{"Track 1", ""}});
+    serve("Band / Platte", {"Eins", "Zwei", "Drei"});
+    lookUp(1)->Command2->click();
+    const QList<CdTrackRow> expected {{"Eins", "Band"}, {"Zwei", "Band"}, {"Drei", "Band"}};
+    EXPECT_EQ(readCdArchiv(id_, 3), expected);
+    EXPECT_EQ(state_.tracks(), QList<CdTrackRow> {expected.first()});
+}
+
+TEST_F(CdWindowsTest, TheRipperGetsTheNamesAndNoFile)
+{
+    serve("Band / Platte", {"Eins", "Zwei", "Drei"});
+    frmCDDB* w = lookUp(2);
+    CddbNames got;
+    QObject::connect(w, &frmCDDB::namesForRipper, [&](const CddbNames& n) { got = n; });
+    w->Command2->click();
+    EXPECT_EQ(got.album, "Platte");
+    EXPECT_EQ(got.rows.size(), 3);
+    EXPECT_FALSE(QFile::exists(config().DataFolder + "/CdArchiv/" + id_));
+}
+
+TEST_F(CdWindowsTest, AfterLeavingTheModeOnlyTheFileIsWritten)
+{
+    serve("Band / Platte", {"Eins", "Zwei", "Drei"});
+    frmCDDB* w = lookUp(1);
+    state_.setAudioCdMode(false);
+    const QList<CdTrackRow> before = state_.tracks();
+    int changes = 0;
+    QObject::connect(&state_, &CdState::trackChanged, [&] { ++changes; });
+    w->Command2->click();
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(readCdArchiv(id_, 3));
+}
+
+TEST_F(CdWindowsTest, FailedLookupsAreShownAndNothingIsWritten)
+{
+    server_.reply("cddb query", "202 No match found\r\n");
+    frmCDDB* w = lookUp(1);
+    EXPECT_TRUE(seams_.dialogs.texts().last().contains("nicht gefunden"));
+    EXPECT_EQ(w->tracks.rowCount(), 0);
+    w->close();
+    EXPECT_FALSE(QFile::exists(config().DataFolder + "/CdArchiv/" + id_));
+
+    server_.greeting.clear();
+    state_.setCddbCaller(1);
+    frmCDDB silent(state_, {QStringLiteral("127.0.0.1"), server_.port(), {}});
+    silent.CdBase1->Timeout = 100;
+    silent.Command1_Click();
+    EXPECT_EQ(silent.txtStatus->text(), "Fehler!");
+}
+
+TEST_F(CdWindowsTest, WithoutInternetTheWindowCloses)
+{
+    setInternetCheck([] { return false; });
+    QPointer<frmCDDB> w = new frmCDDB(state_, {QStringLiteral("127.0.0.1"), server_.port(), {}});
+    w->show();
+    w->Timer1_Timer();
+    EXPECT_TRUE(seams_.dialogs.texts().last().startsWith("Es besteht z.Zt. keine Internetverbindung."));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(server_.commands.isEmpty());
+}
+
+} // namespace
+} // namespace sonavi::test

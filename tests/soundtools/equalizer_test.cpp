@@ -1,0 +1,123 @@
+// The equalizer's values, their settings, the value display, the presets, and the window's switch.
+#include "core/settings.h"
+#include "soundtools/equalizer.h"
+#include "soundtools/frmFXtest.h"
+#include "support/data_folder.h"
+#include "support/fake_seams.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace sonavi {
+namespace {
+
+class EqStateTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::useFreshDataFolder(); }
+    test::FakeSeams fakes;
+};
+
+TEST_F(EqStateTest, SettingsRoundTripAndBadValuesKeepTheDesignValue)
+{
+    EqualizerState stored;
+    stored.setValue(0, 3);
+    stored.setValue(9, 17);
+    stored.setValue(EqualizerState::kReverb, 5);
+    stored.setOn(true);
+    stored.store();
+    EqualizerState read;
+    read.load();
+    EXPECT_EQ(read.value(0), 3);
+    EXPECT_EQ(read.value(4), 10);
+    EXPECT_EQ(read.value(9), 17);
+    EXPECT_EQ(read.value(EqualizerState::kReverb), 5);
+    EXPECT_TRUE(read.on());
+
+    writeSetting("Equalizer", "80", "25");
+    writeSetting("Equalizer", "125", "laut");
+    writeSetting("Equalizer", "Hall", "-1");
+    writeSetting("Equalizer", "EQStatus", "0");
+    EqualizerState fresh;
+    fresh.load();
+    EXPECT_EQ(fresh.value(0), 10);
+    EXPECT_EQ(fresh.value(1), 10);
+    EXPECT_EQ(fresh.value(EqualizerState::kReverb), 20);
+    EXPECT_FALSE(fresh.on());
+}
+
+TEST(EqValueText, BandsInDecibelsAndTheReverbInPercent)
+{
+    const struct {
+        int band;
+        int value;
+        const char* text;
+    } cases[] = {{0, 8, "80hz: 2 db"},   {4, 12, "1khz: -2 db"}, {9, 10, "16khz: 0 db"}, {3, 0, "500hz: 10 db"},
+                 {10, 15, "Hall: 25 %"}, {10, 20, "Hall: 0 %"},  {10, 0, "Hall: 100 %"}, {10, 7, "Hall: 65 %"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(eqValueText(c.band, c.value), QString::fromLatin1(c.text)) << c.band << " " << c.value;
+}
+
+TEST_F(EqStateTest, PresetsSetTheBandsAndOnlyTheZeroPresetTheReverb)
+{
+    EqualizerState state;
+    state.setValue(EqualizerState::kReverb, 4);
+    applyEqPreset(state, 4); // Dance
+    EXPECT_EQ(eqPresetName(4), "Dance");
+    const int dance[10] = {4, 6, 8, 10, 12, 10, 8, 7, 6, 4};
+    for (int band = 0; band < 10; ++band)
+        EXPECT_EQ(state.value(band), dance[band]) << band;
+    EXPECT_EQ(state.value(EqualizerState::kReverb), 4);
+    applyEqPreset(state, 0);
+    EXPECT_EQ(eqPresetName(0), "Auf Null setzen");
+    for (int band = 0; band < 10; ++band)
+        EXPECT_EQ(state.value(band), 10) << band;
+    EXPECT_EQ(state.value(EqualizerState::kReverb), 20);
+}
+
+TEST_F(EqStateTest, WindowSlidersSetTheValuesAndTheSwitchLocksThem)
+{
+    EqualizerState state;
+    frmFXtest window(state);
+    EXPECT_FALSE(window.vsEQR[0]->isEnabled());
+    EXPECT_FALSE(window.Combo1->isEnabled());
+    EXPECT_EQ(window.Command2->text(), "Aktivieren");
+    EXPECT_EQ(window.Label7->text(), "deaktiviert");
+
+    QList<std::pair<int, QString>> reloads;
+    QObject::connect(&window, &frmFXtest::reloadRequested,
+                     [&reloads](int deck, const QString& path) { reloads.append({deck, path}); });
+    window.Command2->click(); // no title has started: only the state changes
+    EXPECT_TRUE(state.on());
+    EXPECT_TRUE(window.vsEQR[10]->isEnabled());
+    EXPECT_EQ(window.Command2->text(), "Deaktivieren");
+    EXPECT_EQ(window.Label7->text(), "aktiviert");
+    EXPECT_EQ(reloads.count(), 0);
+
+    int changes = 0;
+    QObject::connect(&state, &EqualizerState::valueChanged, [&changes] { ++changes; });
+    window.vsEQR[0]->setValue(8);
+    EXPECT_EQ(state.value(0), 8);
+    EXPECT_EQ(window.Label8->text(), "80hz: 2 db");
+    window.Combo1_Click(1); // Verlustausgleich: 8 9 9 10 9 8 9 8 8 7, band 0 already at 8
+    EXPECT_EQ(window.vsEQR[9]->value(), 7);
+    EXPECT_EQ(changes, 1 + 8);
+
+    state.titleStarted(2, "/music/a.mp3");
+    window.Command2->click();
+    EXPECT_FALSE(state.on());
+    ASSERT_EQ(reloads.count(), 1);
+    EXPECT_EQ(reloads[0].first, 2);
+    EXPECT_EQ(reloads[0].second, "/music/a.mp3");
+
+    window.show();
+    window.close(); // stores and only hides
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(readSetting("Equalizer", "2000", "10"), "8");
+    EXPECT_EQ(readSetting("Equalizer", "EQStatus", "1"), "0");
+}
+
+} // namespace
+} // namespace sonavi

@@ -1,0 +1,237 @@
+// The sample pads: the pad file, the ducking of the decks, the shared stream, the editor's rules and the
+// sampler window's pads.
+#include "soundtools/frmSample.h"
+#include "soundtools/frmSampleEinstellungen.h"
+#include "soundtools/samplepads.h"
+#include "support/audio_fixtures.h"
+#include "support/data_folder.h"
+#include "support/fake_seams.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace sonavi {
+namespace {
+
+using Volumes = QList<std::pair<int, int>>;
+
+void padMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button)
+{
+    QMouseEvent event(type, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), button,
+                      type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+class PadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::useFreshDataFolder();
+        ASSERT_TRUE(audio::InitOffline(0));
+        tone = dir.filePath("tone.wav");
+        ASSERT_TRUE(test::writeWav(tone, test::sine(0.5, 440)));
+    }
+    void TearDown() override
+    {
+        while (audio::Free()) {
+        }
+    }
+    QTemporaryDir dir;
+    QString tone;
+    test::FakeSeams fakes;
+};
+
+TEST_F(PadTest, PadFileRoundTripsByteExact)
+{
+    const QString file = dir.filePath("sample.dll");
+    QList<PadRow> rows(kPadCount);
+    rows[0] = {"Fünfundzwanzig Zeichen!!", "/music/a.mp3"}; // 25 characters (26 bytes)
+    rows[1] = {"Hupe", ""};
+    rows[9] = {"Zehn", "/music/zehn.ogg"};
+    ASSERT_TRUE(writePadFile(file, rows));
+    const QByteArray bytes = test::fileBytes(file);
+    ASSERT_EQ(bytes.size(), 1720);
+    for (int n = 1; n <= kPadCount; ++n)
+        EXPECT_EQ(bytes[(n - 1) * 172], char(n)) << "pad number of record " << n;
+    EXPECT_EQ(bytes.mid(2, 20), QString("Fünfundzwanzig Zeich").toUtf8().left(20));
+    EXPECT_EQ(bytes.mid(172 + 22, 150), QByteArray(150, ' '));
+
+    const QList<PadRow> back = readPadFile(file);
+    ASSERT_EQ(back.size(), kPadCount);
+    EXPECT_EQ(back[0].title, "Fünfundzwanzig Zeic") << "cut to 20 bytes at a character boundary";
+    EXPECT_EQ(back[0].path, "/music/a.mp3");
+    EXPECT_EQ(back[1], (PadRow {"Hupe", ""})) << "an empty path reads back unassigned";
+    EXPECT_EQ(back[9], rows[9]);
+    ASSERT_TRUE(writePadFile(file, back));
+    EXPECT_EQ(test::fileBytes(file), bytes) << "written again unchanged";
+
+    // A short file and a missing one: the pads beyond are unassigned.
+    QFile short_(file);
+    ASSERT_TRUE(short_.open(QIODevice::WriteOnly));
+    short_.write(bytes.left(2 * 172 + 100)); // two records and part of a third
+    short_.close();
+    const QList<PadRow> cut = readPadFile(file);
+    EXPECT_EQ(cut[0].path, "/music/a.mp3");
+    EXPECT_EQ(cut[1].title, "Hupe");
+    for (int i = 2; i < kPadCount; ++i)
+        EXPECT_EQ(cut[i], PadRow {});
+    EXPECT_EQ(readPadFile(dir.filePath("none.dll")), QList<PadRow>(kPadCount));
+}
+
+TEST_F(PadTest, PressDucksTheAudibleDeckAndReleaseRestoresTheCrossfaderLaw)
+{
+    const struct {
+        int crossfader;
+        int reduction;
+        Volumes press;
+        Volumes release;
+    } cases[] = {
+        {-40, 50, {{1, 50}}, {{2, 60}, {1, 100}}},
+        {-40, 0, {{1, 100}}, {{2, 60}, {1, 100}}},
+        {0, 50, {{1, 50}, {2, 50}}, {{2, 100}, {1, 100}}},
+        {0, 100, {{1, 0}, {2, 0}}, {{2, 100}, {1, 100}}},
+        {40, 100, {{2, 0}}, {{1, 60}, {2, 100}}},
+        {40, 0, {{2, 100}}, {{1, 60}, {2, 100}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.crossfader << " / " << c.reduction);
+        EXPECT_EQ(padPressVolumes(c.crossfader, c.reduction), c.press);
+        EXPECT_EQ(padReleaseVolumes(c.crossfader), c.release);
+    }
+
+    // Through the pads: the reduction in force, a pad without a sound does nothing.
+    SamplePads pads(dir.filePath("sample.dll"));
+    pads.table().setPath(3, tone);
+    pads.setReduction(30);
+    Volumes volumes;
+    QList<bool> sounding;
+    QObject::connect(&pads, &SamplePads::deckVolumeRequested, [&](int deck, int v) { volumes.append({deck, v}); });
+    QObject::connect(&pads, &SamplePads::soundingChanged, [&](bool on) { sounding.append(on); });
+    EXPECT_FALSE(pads.press(4, -40));
+    EXPECT_TRUE(volumes.isEmpty());
+    EXPECT_TRUE(pads.press(3, -40));
+    EXPECT_EQ(volumes, (Volumes {{1, 70}}));
+    EXPECT_TRUE(pads.sounding());
+    pads.release(-40);
+    EXPECT_EQ(volumes, (Volumes {{1, 70}, {2, 60}, {1, 100}}));
+    EXPECT_EQ(pads.stream(), 0u);
+    EXPECT_EQ(sounding, (QList<bool> {true, false})) << "the scheduled-play runner hears the pad start and end";
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+}
+
+TEST_F(PadTest, ANewSoundReplacesTheOneOnTheSharedStreamAndItRepeats)
+{
+    SamplePads pads(dir.filePath("sample.dll"));
+    pads.table().setPath(1, tone);
+    pads.press(1, 0);
+    const audio::Handle first = pads.stream();
+    ASSERT_NE(first, 0u);
+    pads.preview(tone);
+    EXPECT_NE(pads.stream(), first);
+    EXPECT_EQ(audio::ChannelIsActive(first), audio::kActiveStopped) << "the first sound was freed";
+    EXPECT_EQ(audio::ChannelIsActive(pads.stream()), audio::kActivePlaying);
+
+    // Past its end it still plays: the loop timer made it repeat.
+    std::vector<float> out(2 * 44100);
+    audio::RenderMix(out.data(), 44100);
+    pads.tick();
+    EXPECT_TRUE(pads.sounding());
+
+    // A file that does not play is reported, and nothing sounds.
+    pads.preview(dir.filePath("missing.mp3"));
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Kann diese Datei nicht wiedergeben!"});
+    EXPECT_FALSE(pads.sounding());
+}
+
+TEST_F(PadTest, AddingASampleTakesItsTitleFromTheFileName)
+{
+    const struct {
+        QString path;
+        QString title;
+    } cases[] = {
+        {"/home/dj/Sonavi/Sample/Applaus.mp3", "Applaus"},
+        {"/tmp/Applaus.mp3", "Applaus"},
+        {"/a/Vierundzwanzig_Zeichen_.wav", "Vierundzwanzig_Zeich"},
+        {"C:\\Samples\\Hupe.ogg", "Hupe"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(padTitleFromPath(c.path), c.title) << c.path.toStdString();
+
+    SamplePads pads(dir.filePath("sample.dll"));
+    frmSampleEinstellungen editor(pads);
+    editor.selectPad(4);
+    fakes.dialogs.fileNames.push_back("/home/dj/Sonavi/Sample/Applaus.mp3");
+    editor.Command1_Click();
+    EXPECT_EQ(pads.table().row(4), (PadRow {"Applaus", "/home/dj/Sonavi/Sample/Applaus.mp3"}));
+    EXPECT_EQ(editor.txtTitel->text(), "Applaus");
+
+    // Cancelled: the row stays as it was.
+    fakes.dialogs.fileNames.push_back("");
+    editor.Command1_Click();
+    EXPECT_EQ(pads.table().row(4).title, "Applaus");
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
+}
+
+TEST_F(PadTest, APathTooLongForTheFileIsRefusedNotCut)
+{
+    SamplePads pads(dir.filePath("sample.dll"));
+    pads.table().setRows({{"Alt", "/alt.mp3"}});
+    frmSampleEinstellungen editor(pads);
+    const QString tooLong = "/" + QString(140, QChar(u'ä')) + ".mp3"; // 140 characters, 285 bytes
+    fakes.dialogs.fileNames.push_back(tooLong);
+    editor.Command1_Click();
+    EXPECT_EQ(pads.table().row(1), (PadRow {"Alt", "/alt.mp3"}));
+    ASSERT_EQ(fakes.dialogs.texts().size(), 1) << "the chosen file is refused";
+
+    editor.txtTitelPfad->setText(QString(74, QChar(u'ö'))); // 148 bytes: fits
+    EXPECT_EQ(pads.table().row(1).path, QString(74, QChar(u'ö')));
+    editor.txtTitelPfad->insert("ü"); // typed: 150 bytes fit
+    editor.txtTitelPfad->insert("ü"); // 152 bytes: refused
+    EXPECT_EQ(pads.table().row(1).path, QString(74, QChar(u'ö')) + "ü");
+    EXPECT_EQ(editor.txtTitelPfad->text(), pads.table().row(1).path);
+    EXPECT_EQ(fakes.dialogs.texts().size(), 2);
+}
+
+TEST_F(PadTest, ClosingTheEditorWritesTheFileAndTheSamplerFollows)
+{
+    const QString file = dir.filePath("sample.dll");
+    SamplePads pads(file);
+    auto* sampler = new frmSample(pads);
+    EXPECT_EQ(sampler->Label1->text(), "50 % ") << "the stored reduction, 50 by default";
+    EXPECT_FALSE(sampler->cmdSample[2]->isEnabled());
+    EXPECT_EQ(sampler->cmdSample[2]->toolTip(), "Kein Sample zugewiesen");
+
+    auto* editor = new frmSampleEinstellungen(pads);
+    editor->selectPad(2);
+    editor->txtTitelPfad->setText(tone);
+    editor->txtTitel->setText("Ton");
+    editor->close();
+    EXPECT_EQ(readPadFile(file)[1], (PadRow {"Ton", tone}));
+    EXPECT_TRUE(sampler->cmdSample[2]->isEnabled());
+    EXPECT_EQ(sampler->cmdSample[2]->toolTip(), "Ton");
+
+    // A held pad reports press and release; the slider sets the reduction, stored when the sampler closes.
+    QList<int> pressed;
+    QList<int> released;
+    QObject::connect(sampler, &frmSample::padPressed, [&](int pad) { pressed.append(pad); });
+    QObject::connect(sampler, &frmSample::padReleased, [&](int pad) { released.append(pad); });
+    padMouse(sampler->cmdSample[2], QEvent::MouseButtonPress, Qt::RightButton);
+    padMouse(sampler->cmdSample[2], QEvent::MouseButtonRelease, Qt::RightButton);
+    padMouse(sampler->cmdSample[3], QEvent::MouseButtonPress, Qt::LeftButton); // unassigned
+    EXPECT_EQ(pressed, QList<int> {2});
+    EXPECT_EQ(released, QList<int> {2});
+    sampler->Slider1->setValue(80);
+    EXPECT_EQ(sampler->Label1->text(), "80 % ");
+    EXPECT_EQ(pads.reduction(), 80);
+    sampler->close();
+    SamplePads again(file);
+    EXPECT_EQ(again.reduction(), 80);
+    EXPECT_EQ(again.table().row(2).title, "Ton");
+}
+
+} // namespace
+} // namespace sonavi

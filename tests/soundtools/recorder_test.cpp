@@ -1,0 +1,271 @@
+// The recorder: inputs chosen on the card's mixer, recording through lame into temp.mp3, the time display,
+// lame's failures and the saving of a copy.
+#include "platform/audio/capture.h"
+#include "platform/mixer/scriptedmixer.h"
+#include "soundtools/frmRecTest.h"
+#include "soundtools/recorder.h"
+#include "support/audio_fixtures.h"
+#include "support/data_folder.h"
+#include "support/fake_seams.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace sonavi {
+namespace {
+
+// A capture device that records only when the test hands it frames: a 1 kHz tone, or silence.
+class RecorderToneSource final : public audio::CaptureDevice {
+public:
+    explicit RecorderToneSource(RecorderToneSource** self) { *self = this; }
+    bool open(int, Sink sink) override
+    {
+        sink_ = std::move(sink);
+        return true;
+    }
+    bool start() override { return running_ = true; }
+    void stop() override { running_ = false; }
+
+    void deliver(double seconds, double hz = 1000)
+    {
+        const int frames = int(std::lround(seconds * 44100));
+        std::vector<qint16> block(4410 * 2);
+        for (int done = 0; done < frames;) {
+            const int n = std::min(4410, frames - done);
+            for (int i = 0; i < n; ++i) {
+                const auto v = qint16(hz > 0 ? 16000 * std::sin(2 * M_PI * hz * (phase_ + i) / 44100.0) : 0);
+                block[size_t(2 * i)] = v;
+                block[size_t(2 * i + 1)] = qint16(v / 2);
+            }
+            phase_ += n;
+            if (running_)
+                sink_(block.data(), n);
+            done += n;
+        }
+    }
+
+private:
+    Sink sink_;
+    bool running_ = false;
+    qint64 phase_ = 0;
+};
+
+class RecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::useFreshDataFolder();
+        ASSERT_TRUE(audio::InitOffline(0));
+        mixer->captures = {{"Mic", true, 30}, {"Line", true, 40}, {"CD", false, 50}};
+    }
+    void TearDown() override
+    {
+        while (audio::Free()) {
+        }
+    }
+    std::shared_ptr<platform::ScriptedMixer> mixer = std::make_shared<platform::ScriptedMixer>();
+    platform::MixerSubstitute useMixer {mixer};
+    RecorderToneSource* source = nullptr;
+    audio::CaptureSubstitute useSource {[this] { return std::make_unique<RecorderToneSource>(&source); }};
+    QTemporaryDir dir;
+    Processes* real = seams().processes;
+    test::FakeSeams fakes;
+};
+
+TEST_F(RecorderTest, OpeningChoosesTheLastInputThatIsOnAtFullLevel)
+{
+    Recorder recorder(dir.filePath("temp.mp3"));
+    ASSERT_TRUE(recorder.load());
+    EXPECT_EQ(recorder.inputNames(), (QStringList {"Mic", "Line", "CD"}));
+    EXPECT_EQ(recorder.inputIndex(), 1);
+    EXPECT_FALSE(mixer->captures[0].on) << "the earlier input was switched off";
+    EXPECT_TRUE(mixer->captures[1].on);
+    EXPECT_EQ(mixer->captures[1].level, 100);
+    EXPECT_EQ(mixer->captures[0].level, 30);
+    EXPECT_EQ(recorder.inputSetting(2), 50 | kInputOff);
+    for (int outside : {-1, 3}) {
+        EXPECT_FALSE(recorder.inputSetting(outside));
+        EXPECT_FALSE(recorder.setInput(outside, kInputOn));
+    }
+
+    recorder.chooseInput(2);
+    EXPECT_EQ(recorder.inputIndex(), 2);
+    EXPECT_FALSE(mixer->captures[1].on);
+    EXPECT_TRUE(mixer->captures[2].on);
+}
+
+TEST_F(RecorderTest, WithNoInputOnTheListChangesNothingUntilTheFirstRecording)
+{
+    for (auto& input : mixer->captures)
+        input.on = false;
+    Recorder recorder(dir.filePath("temp.mp3"));
+    ASSERT_TRUE(recorder.load());
+    EXPECT_EQ(recorder.inputIndex(), -1);
+    recorder.chooseInput(0);
+    EXPECT_EQ(recorder.inputIndex(), -1);
+    EXPECT_FALSE(mixer->captures[0].on);
+    recorder.record(0);
+    EXPECT_TRUE(mixer->captures[0].on) << "the recording switches the selected input on";
+    EXPECT_EQ(recorder.inputIndex(), 0);
+
+    // Without a card the list is empty; recording still works from the default input.
+    mixer->cardPresent = false;
+    Recorder bare(dir.filePath("temp2.mp3"));
+    ASSERT_TRUE(bare.load());
+    EXPECT_TRUE(bare.inputNames().isEmpty());
+}
+
+TEST_F(RecorderTest, TheTimeIsRoundedToWholeSecondsHalvesToEven)
+{
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {{75.5, "01:16"}, {74.5, "01:14"}, {0.4, "00:00"}, {-3, "00:00"}, {3599.6, "60:00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(recordTimeText(c.seconds), c.text) << c.seconds;
+
+    frmRecTest* window = frmRecTest::open(nullptr, dir.filePath("temp.mp3"));
+    ASSERT_TRUE(window);
+    window->btnRecord_Click();
+    EXPECT_EQ(window->btnRecord->text(), "Stop");
+    source->deliver(75.5, 0);
+    window->UpdateRecDisplay();
+    EXPECT_EQ(window->txtVR->text(), "01:16");
+    delete window;
+}
+
+TEST_F(RecorderTest, ARecordingThroughLameHoldsTheToneAtItsLength)
+{
+    seams().processes = real;
+    const QString file = dir.filePath("temp.mp3");
+    Recorder recorder(file);
+    ASSERT_TRUE(recorder.load());
+    int finished = 0;
+    bool ok = false;
+    QObject::connect(&recorder, &Recorder::recordingFinished, [&](bool good) {
+        ++finished;
+        ok = good;
+    });
+    recorder.record(1);
+    ASSERT_TRUE(recorder.recording());
+    for (int i = 0; i < 20; ++i) { // two seconds, fed as the timer would
+        source->deliver(0.1);
+        recorder.feedEncoder();
+    }
+    EXPECT_GT(recorder.level() & 0xFFFF, 55) << "the left channel's peak of a half-scale tone";
+    recorder.stopRecording();
+    EXPECT_EQ(recorder.state(), Recorder::State::Finishing);
+    const QDeadlineTimer deadline(60000);
+    while (!finished && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(finished, 1);
+    EXPECT_TRUE(ok) << fakes.dialogs.texts().join('\n').toStdString();
+    EXPECT_NE(recorder.previewStream(), 0u) << "the preview opens only on the finished file";
+
+    const audio::Handle stream = audio::StreamCreateFile(false, file, 0, 0, audio::kStreamDecode);
+    audio::ChannelInfo info;
+    ASSERT_TRUE(audio::ChannelGetInfo(stream, info));
+    EXPECT_EQ(info.freq, 44100);
+    EXPECT_EQ(info.chans, 2);
+    std::vector<qint16> pcm;
+    std::vector<qint16> block(8192);
+    for (qint32 n; (n = audio::ChannelGetData(stream, block.data(), quint32(block.size() * 2))) > 0;)
+        pcm.insert(pcm.end(), block.begin(), block.begin() + n / 2);
+    audio::StreamFree(stream);
+    const qint64 frames = qint64(pcm.size()) / 2;
+    EXPECT_NEAR(double(frames), 88200, 3500) << "two seconds, give or take lame's delay and padding";
+    int ups = 0;
+    for (qint64 f = frames / 5 + 1; f < frames * 4 / 5; ++f)
+        ups += pcm[size_t((f - 1) * 2)] < 0 && pcm[size_t(f * 2)] >= 0;
+    EXPECT_NEAR(ups * 44100.0 / double(frames * 3 / 5), 1000, 20);
+}
+
+TEST_F(RecorderTest, AFailingOrKilledLameIsReportedAndTheWindowIsIdleAgain)
+{
+    const struct {
+        const char* what;
+        bool stopFirst;
+        int exitCode;
+    } cases[] = {{"killed while recording", false, -1}, {"failing at the end", true, 1}, {"no file", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakes.dialogs.asked.clear();
+        fakes.processes.started.clear();
+        frmRecTest* window = frmRecTest::open(nullptr, dir.filePath("temp.mp3"));
+        ASSERT_TRUE(window);
+        window->btnRecord_Click();
+        ASSERT_EQ(fakes.processes.started.size(), 1u);
+        EXPECT_EQ(fakes.processes.calls.last().arguments,
+                  (QStringList {"--alt-preset", "standard", "--tt", "Titel", "--ta", "Artist", "--tc", "Mitschnitt",
+                                "-", dir.filePath("temp.mp3")}));
+        source->deliver(0.5);
+        if (c.stopFirst) {
+            window->btnRecord_Click();
+            EXPECT_FALSE(window->btnRecord->isEnabled()) << "a new recording waits for lame";
+        }
+        emit fakes.processes.started[0]->finished(c.exitCode, "lame: bang");
+        EXPECT_EQ(window->btnRecord->text(), "Aufnahme");
+        EXPECT_TRUE(window->btnRecord->isEnabled());
+        EXPECT_FALSE(window->recorder().recording());
+        ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+        EXPECT_EQ(fakes.dialogs.asked[0].title, "Error");
+        EXPECT_TRUE(fakes.dialogs.asked[0].text.endsWith(QStringLiteral("\n\nError Code : %1").arg(c.exitCode)))
+            << fakes.dialogs.asked[0].text.toStdString();
+        EXPECT_EQ(window->recorder().previewStream(), 0u);
+        delete window;
+    }
+}
+
+TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
+{
+    const QString file = dir.filePath("temp.mp3");
+    ASSERT_TRUE(test::writeWav(file, test::sine(0.2, 440))); // what an earlier recording left
+    frmRecTest* window = frmRecTest::open(nullptr, file);
+    ASSERT_TRUE(window);
+    const QString target = dir.filePath("Mitschnitt.mp3");
+    const struct {
+        QString chosen;
+        bool saved;
+    } cases[] = {{"", false}, {dir.filePath("missing/folder/x.mp3"), false}, {target, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        fakes.dialogs.asked.clear();
+        fakes.dialogs.fileNames.push_back(c.chosen);
+        window->cmdSaveRecording_Click();
+        EXPECT_EQ(fakes.dialogs.texts(),
+                  c.saved ? QStringList() : QStringList {"Mittschnitt konnte nicht gespeichert werden!"});
+    }
+    EXPECT_EQ(test::fileBytes(target), test::fileBytes(file));
+    EXPECT_FALSE(QDir(dir.filePath("missing")).exists());
+
+    // During a recording the copy waits until lame has finished the file.
+    fakes.dialogs.asked.clear();
+    window->btnRecord_Click();
+    fakes.dialogs.fileNames.push_back(target);
+    window->cmdSaveRecording_Click();
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+    emit fakes.processes.started.back()->finished(0, {});
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_EQ(fakes.dialogs.asked[0].kind, "saveFileName");
+    EXPECT_TRUE(window->btnPlay->isEnabled());
+    delete window;
+}
+
+TEST_F(RecorderTest, ADeviceThatCannotBeOpenedClosesOnlyTheRecorder)
+{
+    audio::CaptureSubstitute none {[] { return std::unique_ptr<audio::CaptureDevice>(); }};
+    EXPECT_EQ(frmRecTest::open(nullptr), nullptr);
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_EQ(fakes.dialogs.asked[0].title, "Error");
+    EXPECT_EQ(fakes.dialogs.asked[0].text, "Can't initialize device\n\nError Code : ");
+}
+
+} // namespace
+} // namespace sonavi

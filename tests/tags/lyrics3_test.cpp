@@ -137,6 +137,28 @@ TEST(Lyrics3, NoTagIsSavedBesideAnApeTagOfImpossibleSize)
     }
 }
 
+// The bytes right before ID3v1 are the APE tag's when TagLib finds one there, even where its footer's last bytes
+// spell a Lyrics3 mark: the Lyrics3 tag is looked for, and saved, before the APE tag.
+TEST(Lyrics3, AnApeFooterEndingInALyrics3MarkStaysAnApeTag)
+{
+    const QByteArray item = test::le32(3) + test::le32(0) + QByteArray("Title\0", 6) + "Ape";
+    const QByteArray ape = item + "APETAGEX" + test::le32(2000) + test::le32(quint32(item.size() + 32)) + test::le32(1)
+                           + QByteArray("\0\0\0L", 4) + "YRICSEND";
+    for (const QByteArray& before : {QByteArray("LYRICSBEGINalte Zeilen"), QByteArray("ohne Anfang")}) {
+        const QString path = mp3With(before + ape);
+        ASSERT_FALSE(path.isEmpty());
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        ASSERT_EQ(tags.APETitle(), QString("Ape"));
+        tags.LYRICSTitle("Neu");
+        EXPECT_EQ(tags.LYRICSSaveChanges(), 1) << before.constData() << tags.AUDIOGetLastErrorText().toStdString();
+        clsAudioGenie fresh;
+        ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+        EXPECT_EQ(fresh.APETitle(), QString("Ape")) << before.constData();
+        EXPECT_EQ(fresh.LYRICSTitle(), QString("Neu")) << before.constData();
+    }
+}
+
 TEST(Lyrics3, AFieldFoundTwiceIsRemovedWhole)
 {
     const QByteArray fields = "IND00002" "10" "ETT00004Eins" "EAR00003Wer" "ETT00004Zwei";

@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     requireUnchangedOnFailure(removed, before, path, "removal");
     if (removed) {
         clsAudioGenie back;
-        require(back.AUDIOAnalyzeFile(path) == 1 && !back.LYRICSExists(), "a removed Lyrics3 tag is gone");
+        // Without the tag, a file whose only MPEG frames lay inside it reads as no format at all.
+        require(back.AUDIOAnalyzeFile(path) != 1 || !back.LYRICSExists(), "a removed Lyrics3 tag is gone");
     }
     return 0;
 }

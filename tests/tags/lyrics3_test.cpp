@@ -115,12 +115,14 @@ TEST(Lyrics3, ATagGoesBeforeAnApeTag)
     EXPECT_EQ(again.APETitle(), QString("Ape-Titel"));
 }
 
-// An APE footer whose size is less than the footer itself tells no place before the APE tag: a Lyrics3 tag saved
-// behind it would hide the APE tag from every reader. Such a save fails.
+// An APE footer whose size is less than the footer itself, or more than the file (with its header, where TagLib's
+// 32-bit sum wraps to a small number), tells no place before the APE tag: a Lyrics3 tag saved behind it would hide
+// the APE tag from every reader. Such a save fails.
 TEST(Lyrics3, NoTagIsSavedBesideAnApeTagOfImpossibleSize)
 {
-    for (const quint32 apeSize : {quint32(0), quint32(16), quint32(31)}) {
-        const QByteArray footer = "APETAGEX" + test::le32(2000) + test::le32(apeSize) + test::le32(0) + test::le32(0)
+    const std::pair<quint32, quint32> sizeAndFlags[] {{0, 0}, {16, 0}, {31, 0}, {0xFFFFFFFF, 0x80000000}};
+    for (const auto& [apeSize, flags] : sizeAndFlags) {
+        const QByteArray footer = "APETAGEX" + test::le32(2000) + test::le32(apeSize) + test::le32(0) + test::le32(flags)
                                   + QByteArray(8, '\0');
         const QString path = mp3With(footer);
         ASSERT_FALSE(path.isEmpty());

@@ -125,8 +125,10 @@ Lyrics3Tag& TagFile::lyrics3() const
             // are the APE tag's, even where they happen to end in a Lyrics3 mark.
             if (mpeg_->hasAPETag()) {
                 // A tag smaller than its own footer, or larger than the file, tells no place.
+                // TagLib's complete size is 32-bit and wraps for a crafted one: it is summed here in 64 bits.
                 const TagLib::APE::Footer& footer = *mpeg_->APETag()->footer();
-                const qint64 apeStart = end - qint64(footer.completeTagSize());
+                const qint64 apeStart = end - qint64(footer.tagSize())
+                                        - (footer.headerPresent() ? qint64(TagLib::APE::Footer::size()) : 0);
                 if (footer.tagSize() >= TagLib::APE::Footer::size() && apeStart >= 0)
                     *lyrics3_ = before(apeStart);
                 else

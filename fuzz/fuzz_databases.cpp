@@ -3,7 +3,7 @@
 
 #include "archive/archivedatabase.h"
 #include "archive/archivequery.h"
-#include "playlists/PlaylistView.h"
+#include "playlists/Playlist.h"
 #include "playlists/playlistdatabase.h"
 
 #include <QFile>
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace sonavi;
     const QString wil = fuzz::writeInput(QStringLiteral("liste.wil"), data, size);
     if (isPlaylistDatabase(wil)) {
-        PlaylistView list1(1), list2(2);
+        Playlist list1(1), list2(2);
         readPlaylists(wil, &list1, &list2);
     }
     QFile::remove(wil + QStringLiteral("-wal"));

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 
 namespace sonavi::fuzz {
 
@@ -42,6 +44,27 @@ QString writeInput(const QString& name, const uint8_t* data, size_t size)
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes(data, size));
     return path;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void require(bool holds, const char* property, const QString& detail)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "==PROPERTY== %s\n%s\n", property, qPrintable(detail));
+    std::abort();
+}
+
+void trace(const QString& line)
+{
+    static const bool on = qEnvironmentVariableIsSet("SONAVI_FUZZ_TRACE");
+    if (on)
+        std::fprintf(stderr, "%s\n", qPrintable(line));
 }
 
 } // namespace sonavi::fuzz

@@ -14,5 +14,13 @@ QString dataFolder();
 // Writes the input to a file of that name in the data folder and returns its path.
 QString writeInput(const QString& name, const uint8_t* data, size_t size);
 QByteArray bytes(const uint8_t* data, size_t size);
+// The file's bytes; empty when it can't be read.
+QByteArray fileBytes(const QString& path);
+
+// A property the target checks: when it does not hold, says which and why, and stops the run so that libFuzzer
+// keeps the input as a crash.
+void require(bool holds, const char* property, const QString& detail = {});
+// A line on stderr while SONAVI_FUZZ_TRACE is set: shows which paths a seed reaches.
+void trace(const QString& line);
 
 } // namespace sonavi::fuzz

@@ -115,6 +115,52 @@ TEST(Lyrics3, ATagGoesBeforeAnApeTag)
     EXPECT_EQ(again.APETitle(), QString("Ape-Titel"));
 }
 
+// An APE footer whose size is less than the footer itself, or more than the file (with its header, where TagLib's
+// 32-bit sum wraps to a small number), tells no place before the APE tag: a Lyrics3 tag saved behind it would hide
+// the APE tag from every reader. Such a save fails.
+TEST(Lyrics3, NoTagIsSavedBesideAnApeTagOfImpossibleSize)
+{
+    const std::pair<quint32, quint32> sizeAndFlags[] {{0, 0}, {16, 0}, {31, 0}, {0xFFFFFFFF, 0x80000000}};
+    for (const auto& [apeSize, flags] : sizeAndFlags) {
+        const QByteArray footer = "APETAGEX" + test::le32(2000) + test::le32(apeSize) + test::le32(0) + test::le32(flags)
+                                  + QByteArray(8, '\0');
+        const QString path = mp3With(footer);
+        ASSERT_FALSE(path.isEmpty());
+        const QByteArray before = readAll(path);
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        const qint16 apeBefore = tags.APEExists();
+        tags.LYRICSTitle("Titel");
+        EXPECT_EQ(tags.LYRICSSaveChanges(), 0) << apeSize;
+        EXPECT_EQ(readAll(path), before) << apeSize << ": a failed save changes nothing";
+        clsAudioGenie fresh;
+        ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+        EXPECT_EQ(fresh.APEExists(), apeBefore) << apeSize;
+    }
+}
+
+// The bytes right before ID3v1 are the APE tag's when TagLib finds one there, even where its footer's last bytes
+// spell a Lyrics3 mark: the Lyrics3 tag is looked for, and saved, before the APE tag.
+TEST(Lyrics3, AnApeFooterEndingInALyrics3MarkStaysAnApeTag)
+{
+    const QByteArray item = test::le32(3) + test::le32(0) + QByteArray("Title\0", 6) + "Ape";
+    const QByteArray ape = item + "APETAGEX" + test::le32(2000) + test::le32(quint32(item.size() + 32)) + test::le32(1)
+                           + QByteArray("\0\0\0L", 4) + "YRICSEND";
+    for (const QByteArray& before : {QByteArray("LYRICSBEGINalte Zeilen"), QByteArray("ohne Anfang")}) {
+        const QString path = mp3With(before + ape);
+        ASSERT_FALSE(path.isEmpty());
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        ASSERT_EQ(tags.APETitle(), QString("Ape"));
+        tags.LYRICSTitle("Neu");
+        EXPECT_EQ(tags.LYRICSSaveChanges(), 1) << before.constData() << tags.AUDIOGetLastErrorText().toStdString();
+        clsAudioGenie fresh;
+        ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+        EXPECT_EQ(fresh.APETitle(), QString("Ape")) << before.constData();
+        EXPECT_EQ(fresh.LYRICSTitle(), QString("Neu")) << before.constData();
+    }
+}
+
 TEST(Lyrics3, AFieldFoundTwiceIsRemovedWhole)
 {
     const QByteArray fields = "IND00002" "10" "ETT00004Eins" "EAR00003Wer" "ETT00004Zwei";
@@ -176,6 +222,11 @@ TEST(Lyrics3, LyingSizesAreRefusedWithAnErrorText)
         EXPECT_EQ(tags.LYRICSLyrics(), QString()) << bytes.constData();
         EXPECT_FALSE(tags.AUDIOGetLastErrorText().isEmpty()) << bytes.constData();
         EXPECT_EQ(tags.ID3V1Title(), QString("Titel"));
+        // A new tag saved behind the broken one would not be found either.
+        const QByteArray before = readAll(path);
+        tags.LYRICSTitle("Neu");
+        EXPECT_EQ(tags.LYRICSSaveChanges(), 0) << bytes.constData();
+        EXPECT_EQ(readAll(path), before) << bytes.constData();
     }
 }
 

@@ -195,5 +195,31 @@ TEST(SafeSave, InsertAndRemoveMoveTheRestOfTheFile)
     EXPECT_TRUE(test::fileBytes(path) == expected);
 }
 
+// A block that reaches the end (a Lyrics3 or APE tag of a file without ID3v1, the last RIFF chunk) leaves nothing of
+// itself behind when it is removed or replaced by a shorter one.
+TEST(SafeSave, ABlockAtTheEndIsRemovedWhole)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SaveCopy&)> change;
+        QByteArray expected;
+    };
+    const QByteArray original = "0123456789";
+    const std::vector<Case> cases {
+        {"removed", [](SaveCopy& c) { c.removeBlock(6, 4); }, "012345"},
+        {"removed with a length past the end", [](SaveCopy& c) { c.removeBlock(6, 100); }, "012345"},
+        {"replaced by a shorter one", [](SaveCopy& c) { c.insert(TagLib::ByteVector("ab", 2), 6, 4); }, "012345ab"},
+        {"replaced by nothing", [](SaveCopy& c) { c.insert(TagLib::ByteVector(), 0, 10); }, ""},
+    };
+    for (const Case& test : cases) {
+        const QString path = test::writeFile("ende.bin", original);
+        SaveCopy copy(path);
+        test.change(copy);
+        EXPECT_EQ(copy.length(), long(test.expected.size())) << test.name;
+        ASSERT_TRUE(copy.replaceOriginal(nullptr)) << test.name;
+        EXPECT_EQ(test::fileBytes(path), test.expected) << test.name;
+    }
+}
+
 } // namespace
 } // namespace sonavi

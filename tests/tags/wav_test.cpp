@@ -195,6 +195,30 @@ TEST(Wav, ALastChunkThatClaimsMoreThanTheFileIsSavedWithItsRealLength)
     }
 }
 
+// TagLib stops reading a WAV file at a chunk with an unreadable id or a size past the end; an INFO list written
+// behind such a chunk would be lost to every reader. Such a save fails and leaves the file as it was.
+TEST(Wav, AnInfoFieldSavedWhereNoReaderFindsItIsAFailedSave)
+{
+    const QByteArray garbage = QByteArray("\xff\xff\xff\xff", 4) + le32(6) + "xxxxxx";
+    const QByteArray notInfo = chunk("LIST", "adtl" + chunk("labl", "1234"));
+    for (const QByteArray& body : {fmtChunk() + garbage + chunk("data", QByteArray(400, '\1')),
+                                   fmtChunk() + chunk("data", QByteArray(400, '\1')) + notInfo + garbage}) {
+        const QString path = test::writeFile("unlesbar.wav", riff(body));
+        const QByteArray before = test::fileBytes(path);
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 13);
+        tags.WAVName("Neuer Name");
+        const qint16 saved = tags.WAVSaveChanges();
+        clsAudioGenie fresh;
+        ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 13);
+        if (saved)
+            EXPECT_EQ(fresh.WAVName(), QString("Neuer Name")) << "a save reported as done is readable";
+        else
+            EXPECT_EQ(test::fileBytes(path), before) << "a failed save changes nothing";
+        EXPECT_EQ(saved, 0) << "TagLib cannot read a list behind the broken chunk";
+    }
+}
+
 TEST(Wav, CartEntriesOutsideTheTableAndShortChunks)
 {
     const QByteArray shortCart = cartData("").left(100);

@@ -15,6 +15,9 @@ namespace {
 bool writeLyrics3(TagFile& f)
 {
     const Lyrics3Tag& tag = f.lyrics3();
+    // A new tag behind a broken one (or behind an APE tag of unknown size) would be lost to readers.
+    if (tag.malformed)
+        return false;
     const QByteArray bytes = serializeLyrics3(tag);
     if (tag.hasFields() && bytes.isEmpty())
         return false;

@@ -13,7 +13,9 @@ namespace sonavi::platform::tags {
 
 struct Lyrics3Tag {
     bool onDisk = false;   // found in the file when it was read
-    bool malformed = false; // a Lyrics3 mark whose sizes don't hold
+    // A Lyrics3 mark whose sizes don't hold, or an APE tag it would stand before whose size doesn't: it is
+    // neither read nor saved, since its place is unknown.
+    bool malformed = false;
     int version = 0;        // 1 or 2, of the tag on disk
     qint64 start = 0;       // offset of "LYRICSBEGIN"; where a new tag goes when there is none
     qint64 size = 0;        // bytes on disk, marks included

@@ -2,6 +2,7 @@
 
 #include "platform/tags/id3v2_dates.h"
 #include "platform/tags/id3v2_textprops.h"
+#include "platform/tags/riffinfo.h"
 #include "platform/tags/tagfile.h"
 #include "platform/tags/tagtext.h"
 
@@ -11,10 +12,12 @@
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 #include <vector>
 
@@ -129,6 +132,15 @@ QStringList tagValues(const TagFile& file)
             for (const TagLib::String& text : texts)
                 values << fromTagString(key) + u'=' + fromTagString(text);
         values << QStringLiteral("pictures %1").arg(vorbis->tag()->pictureList().size());
+    } else if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(&file.file())) {
+        // The INFO list as TagLib finds it: it stops at a chunk it cannot read, and a list written behind
+        // such a chunk is lost to it (and to other readers).
+        for (const auto& [id, text] : wav->InfoTag()->fieldListMap())
+            values << QStringLiteral("INFO ") + QString::fromLatin1(id.data(), int(id.size())) + u'=' + fromTagString(text);
+        for (const char* id : {"DISP", "cart"}) {
+            bool pending = false;
+            values << QLatin1String(id) + u' ' + QString::fromLatin1(pendingRiffChunk(file, id, &pending).toHex());
+        }
     }
     values.sort();
     return values;

@@ -213,6 +213,11 @@ void SaveCopy::insert(const TagLib::ByteVector& data, unsigned long start, unsig
         return;
     if (!writeAt(at, data.data(), size))
         return;
+    // A block that reached the end has no tail to move, and moving is what cut the file to its new end.
+    if (newLength < length_ && ::ftruncate(fd_, newLength) != 0) {
+        stop(writeError(errno));
+        return;
+    }
     length_ = static_cast<long>(newLength);
     position_ = static_cast<long>(at + size);
 }

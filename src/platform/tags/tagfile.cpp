@@ -121,12 +121,20 @@ Lyrics3Tag& TagFile::lyrics3() const
                 return parseLyrics3(QByteArray(tail.data(), qsizetype(tail.size())), from);
             };
             const qint64 end = qint64(file_->length()) - (mpeg_->hasID3v1Tag() ? 128 : 0);
-            *lyrics3_ = before(end);
-            // Its place is before an APE tag, which readers look for right before the ID3v1 tag.
-            if (!lyrics3_->onDisk && !lyrics3_->malformed && mpeg_->hasAPETag()) {
-                const qint64 apeStart = end - qint64(mpeg_->APETag()->footer()->completeTagSize());
-                if (apeStart >= 0)
+            // Its place is before an APE tag, which readers look for right before the ID3v1 tag: the bytes there
+            // are the APE tag's, even where they happen to end in a Lyrics3 mark.
+            if (mpeg_->hasAPETag()) {
+                // A tag smaller than its own footer, or larger than the file, tells no place.
+                // TagLib's complete size is 32-bit and wraps for a crafted one: it is summed here in 64 bits.
+                const TagLib::APE::Footer& footer = *mpeg_->APETag()->footer();
+                const qint64 apeStart = end - qint64(footer.tagSize())
+                                        - (footer.headerPresent() ? qint64(TagLib::APE::Footer::size()) : 0);
+                if (footer.tagSize() >= TagLib::APE::Footer::size() && apeStart >= 0)
                     *lyrics3_ = before(apeStart);
+                else
+                    lyrics3_->malformed = true;
+            } else {
+                *lyrics3_ = before(end);
             }
         }
     }

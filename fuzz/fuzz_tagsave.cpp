@@ -1,0 +1,146 @@
+// Tags of MP4, WMA, FLAC, WAV, Ogg Vorbis and APE-tagged MPEG files: read as the tag editor reads them, then a
+// field of the file's own tag family and the common title are set and saved.
+//
+// Checked: a save that reports success leaves a file that reads the values that were set; a save that reports
+// failure leaves the file byte-identical.
+#include "fuzz_support.h"
+
+#include "tags/clsAudioGenie.h"
+
+#include <vector>
+
+namespace {
+
+using sonavi::clsAudioGenie;
+
+struct Field {
+    const char* name;
+    void (*set)(clsAudioGenie&, const QString&);
+    QString (*get)(const clsAudioGenie&);
+};
+
+// The fields of one tag kind that one save writes.
+struct Family {
+    qint16 format;
+    const char* name;
+    std::vector<Field> fields;
+    qint16 (*save)(clsAudioGenie&);
+};
+
+const QString kValue = QStringLiteral("Grüße 7");
+const QString kCartValue = QStringLiteral("Cart Größe");
+const QString kDisplayValue = QStringLiteral("Anzeige");
+
+#define FIELD(member) Field {#member, [](clsAudioGenie& g, const QString& v) { g.member(v); }, \
+                             [](const clsAudioGenie& g) { return g.member(); }}
+
+const std::vector<Family>& families()
+{
+    static const std::vector<Family> list {
+        {1, "APE", {FIELD(APETitle)}, [](clsAudioGenie& g) { return g.APESaveChanges(); }},
+        {6, "OGG", {FIELD(OGGTitle)}, [](clsAudioGenie& g) { return g.OGGSaveChanges(); }},
+        {11, "FLAC", {FIELD(FLACTitle)}, [](clsAudioGenie& g) { return g.FLACSaveChanges(); }},
+        {12, "MP4", {FIELD(MP4Title)}, [](clsAudioGenie& g) { return g.MP4SaveChanges(); }},
+        {13, "WAV", {FIELD(WAVName), FIELD(WAVCartTitle), FIELD(WAVDisplayText)},
+         [](clsAudioGenie& g) { return g.WAVSaveChanges(); }},
+        {14, "WMA", {FIELD(WMATitle)}, [](clsAudioGenie& g) { return g.WMASaveChanges(); }},
+    };
+    return list;
+}
+
+const Family kCommon {0, "AUDIO", {FIELD(AUDIOTitle), FIELD(AUDIOArtist)},
+                      [](clsAudioGenie& g) { return g.AUDIOSaveChanges(); }};
+
+#undef FIELD
+
+QString valueFor(const Field& field)
+{
+    const QString name = QString::fromLatin1(field.name);
+    if (name.startsWith(QLatin1String("WAVCart")))
+        return kCartValue;
+    if (name == QLatin1String("WAVDisplayText"))
+        return kDisplayValue;
+    return kValue;
+}
+
+// What the import, the decks and the tag editor read of each format.
+void readFamily(clsAudioGenie& g, qint16 format)
+{
+    g.AUDIOGetBitrate(), g.AUDIOGetSampleRate(), g.AUDIOGetChannels(), g.AUDIOGetDurationMillis();
+    g.AUDIOTitle(), g.AUDIOArtist(), g.AUDIOAlbum(), g.AUDIOYear(), g.AUDIOTrack(), g.AUDIOGenre(), g.AUDIOComment();
+    switch (format) {
+    case 1:
+        g.APEExists(), g.APEGetItemKeys(), g.APEGetSize(), g.APEGetVersion(), g.APETitle(), g.APEArtist(), g.APEYear();
+        break;
+    case 11:
+        g.FLACGetItemKeys(), g.FLACVendor(), g.FLACGetBitsPerSample(), g.FLACGetSamples(), g.FLACGetCompressionRatio();
+        g.FLACGetMinBlockSize(), g.FLACGetMaxFrameSize();
+        for (qint16 i = 1; i <= g.FLACGetPictureCount() && i <= 4; ++i)
+            g.FLACGetPictureArray(i), g.FLACGetPictureMime(i), g.FLACGetPictureDescription(i), g.FLACGetPictureType(i);
+        break;
+    case 12:
+        g.MP4GetAllFrameIDs(), g.MP4GetVersion(), g.MP4Genre(), g.MP4Track(), g.MP4CDSetNumber(), g.MP4Compilation();
+        g.MP4BeatsPerMinute(), g.MP4GetiTuneFrame(QStringLiteral("iTunNORM"));
+        for (qint16 i = 1; i <= g.MP4GetPictureCount() && i <= 4; ++i)
+            g.MP4GetPictureArray(i), g.MP4GetPictureMime(i);
+        break;
+    case 13:
+        g.WAVGetInfoChunkIDs(), g.WAVGetFormat(), g.WAVGetHeaderSize(), g.WAVGetBitsPerSample(), g.WAVArtist();
+        for (qint32 i = 0; i <= 27; ++i)
+            g.WAVCartChunkEntry(i);
+        g.WAVDisplayText();
+        break;
+    case 14:
+        g.WMAGetItemKeys(), g.WMAIsVBR(), g.WMAArtist(), g.WMAAlbum(), g.WMATrackNumber(), g.WMAYear(), g.WMAComment();
+        for (qint16 i = 1; i <= g.WMAGetPictureCount() && i <= 4; ++i)
+            g.WMAGetPictureArray(i), g.WMAGetPictureMime(i), g.WMAGetPictureDescription(i), g.WMAGetPictureType(i);
+        break;
+    default:
+        g.OGGTitle(), g.OGGArtist(), g.OGGDate();
+        break;
+    }
+}
+
+void saveAndReadBack(const QString& path, qint16 format, const Family& family)
+{
+    using sonavi::fuzz::require;
+    const QByteArray before = sonavi::fuzz::fileBytes(path);
+    clsAudioGenie g;
+    if (g.AUDIOAnalyzeFile(path) != format)
+        return;
+    for (const Field& field : family.fields)
+        field.set(g, valueFor(field));
+    const qint16 saved = family.save(g);
+    const QByteArray after = sonavi::fuzz::fileBytes(path);
+    sonavi::fuzz::trace(QStringLiteral("format %1, %2 save: %3 %4").arg(format).arg(QLatin1String(family.name))
+                            .arg(saved).arg(g.AUDIOGetLastErrorText()));
+    if (!saved) {
+        require(after == before, "a failed save leaves the file byte-identical",
+                QStringLiteral("%1: %2 bytes before, %3 after").arg(QLatin1String(family.name)).arg(before.size())
+                    .arg(after.size()));
+        return;
+    }
+    clsAudioGenie back;
+    require(back.AUDIOAnalyzeFile(path) == format, "a saved file reads as its format", QLatin1String(family.name));
+    for (const Field& field : family.fields)
+        require(field.get(back) == valueFor(field), "a saved field reads back as set",
+                QStringLiteral("%1: \"%2\"").arg(QLatin1String(field.name), field.get(back)));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace sonavi;
+    const QString path = fuzz::writeInput(QStringLiteral("titel"), data, size);
+    clsAudioGenie tags;
+    const qint16 format = tags.AUDIOAnalyzeFile(path);
+    if (format == 0)
+        return 0;
+    readFamily(tags, format);
+    for (const Family& family : families())
+        if (family.format == format)
+            saveAndReadBack(path, format, family);
+    saveAndReadBack(path, format, kCommon);
+    return 0;
+}

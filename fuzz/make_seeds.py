@@ -1,0 +1,210 @@
+#!/usr/bin/python3
+"""Writes the seeds of the fuzz targets whose inputs are made by tools: small tagged audio files of every
+format the tag library reads (ffmpeg, flac, lame, oggenc, mutagen), Lyrics3 tags, ISO images (genisoimage),
+burner project files, drive replies and the record files. Run from the repository root:
+
+    fuzz/make_seeds.py            (writes fuzz/seeds/{tagsave,lyrics3,iso,isoproject,mmc,recordtrips})
+
+Each seed stays a few KB: a twentieth of a second of 8 kHz mono sound.
+"""
+import os
+import struct
+import subprocess
+import tempfile
+
+from mutagen.apev2 import APEv2
+from mutagen.flac import FLAC, Picture
+from mutagen.id3 import ID3, TIT2
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "seeds")
+TMP = tempfile.mkdtemp(prefix="sonavi-seeds-")
+TONE = ["-f", "lavfi", "-i", "sine=frequency=440:duration=0.05:sample_rate=8000", "-ac", "1"]
+
+
+def out(target, name, data):
+    folder = os.path.join(ROOT, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def run(*args):
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def ffmpeg(name, *codec):
+    path = os.path.join(TMP, name)
+    run("ffmpeg", "-y", "-loglevel", "error", *TONE, *codec, "-metadata", "title=Grüße", "-metadata",
+        "artist=Die Band", "-metadata", "album=Platte", path)
+    return path
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def mp3():
+    wav = ffmpeg("tone.wav", "-c:a", "pcm_s16le")
+    path = os.path.join(TMP, "tone.mp3")
+    run("lame", "--quiet", "-b", "8", "-m", "m", wav, path)
+    return read(path)
+
+
+def id3v1(title=b"Titel", artist=b"Interpret"):
+    pad = lambda b, n: b[:n].ljust(n, b"\0")
+    return b"TAG" + pad(title, 30) + pad(artist, 30) + pad(b"Album", 30) + b"2001" + pad(b"Kommentar", 28) + b"\0\x07\x11"
+
+
+def ape_tag(items):
+    body = b""
+    for key, value in items:
+        body += struct.pack("<II", len(value), 0) + key + b"\0" + value
+    footer = lambda flags: b"APETAGEX" + struct.pack("<IIII", 2000, len(body) + 32, len(items), flags) + b"\0" * 8
+    return footer(0xA0000000) + body + footer(0x80000000)
+
+
+def lyrics3v2(fields):
+    body = b"LYRICSBEGIN" + b"".join(key + b"%05d" % len(value) + value for key, value in fields)
+    return body + b"%06d" % len(body) + b"LYRICS200"
+
+
+def tagsave():
+    out("tagsave", "tone.m4a", read(ffmpeg("tone.m4a", "-c:a", "aac", "-b:a", "8k")))
+    out("tagsave", "tone.wma", read(ffmpeg("tone.wma", "-c:a", "wmav2", "-b:a", "24k")))
+    out("tagsave", "tone.ogg", read(ffmpeg("tone.ogg", "-c:a", "libvorbis", "-q:a", "0")))
+    flac = ffmpeg("tone.flac", "-c:a", "flac")
+    tagged = FLAC(flac)
+    picture = Picture()
+    picture.type, picture.mime, picture.data = 3, "image/png", b"\x89PNG\r\n\x1a\n" + b"\0" * 24
+    tagged.add_picture(picture)
+    tagged.save(padding=lambda info: 64)
+    out("tagsave", "tone.flac", read(flac))
+    # A FLAC file behind an ID3v2 tag, as some taggers leave it.
+    id3 = os.path.join(TMP, "tag.id3")
+    open(id3, "wb").close()
+    tags = ID3()
+    tags.add(TIT2(encoding=3, text="Vorne"))
+    tags.save(id3, padding=lambda info: 0)
+    out("tagsave", "id3-tone.flac", read(id3) + read(flac))
+    # MPEG with an APE tag (and ID3v1 behind it).
+    ape = os.path.join(TMP, "ape.mp3")
+    with open(ape, "wb") as f:
+        f.write(mp3())
+    apetag = APEv2()
+    apetag["Title"], apetag["Artist"], apetag["Year"] = "Grüße", "Die Band", "2001"
+    apetag.save(ape)
+    out("tagsave", "ape.mp3", read(ape) + id3v1())
+    # WAV with an INFO list, a DISP chunk and a cart chunk.
+    out("tagsave", "info.wav", wav_file())
+
+
+def chunk(cid, data):
+    return cid + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+
+
+def wav_file():
+    samples = b"".join(struct.pack("<h", (i * 997) % 4000 - 2000) for i in range(200))
+    fmt = struct.pack("<HHIIHH", 1, 1, 8000, 16000, 2, 16)
+    info = b"INFO" + chunk(b"INAM", b"Gr\xfc\xdfe\0") + chunk(b"IART", b"Die Band\0") + chunk(b"ICMT", b"Kommentar\0")
+    cart = b"0101" + b"Cart Titel".ljust(64, b"\0") + b"Cart Artist".ljust(64, b"\0") + b"\0" * (2048 - 132)
+    disp = struct.pack("<I", 1) + b"Anzeige\0"
+    body = b"WAVE" + chunk(b"fmt ", fmt) + chunk(b"LIST", info) + chunk(b"DISP", disp) + chunk(b"cart", cart[:512]) \
+        + chunk(b"data", samples)
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def lyrics3():
+    audio = mp3()
+    fields = [(b"IND", b"11"), (b"ETT", b"Gr\xfc\xdfe"), (b"EAR", b"Die Band"), (b"LYR", b"[00:01]Zeile\r\nZwei")]
+    out("lyrics3", "v2.mp3", audio + lyrics3v2(fields) + id3v1())
+    out("lyrics3", "v1.mp3", audio + b"LYRICSBEGIN" + b"Eine Zeile\r\nNoch eine" + b"LYRICSEND" + id3v1())
+    out("lyrics3", "v2-ape.mp3", audio + lyrics3v2(fields) + ape_tag([(b"Title", b"Ape")]) + id3v1())
+    out("lyrics3", "plain.mp3", audio + id3v1())
+
+
+def iso():
+    tree = os.path.join(TMP, "tree")
+    for folder in ("MUSIK/ROCK", "MUSIK/POP", "LEER"):
+        os.makedirs(os.path.join(tree, folder), exist_ok=True)
+    for name, data in (("LIESMICH.TXT", b"Hallo\n"), ("MUSIK/ROCK/A.MP3", b"\xff\xfb" + b"a" * 3000),
+                       ("MUSIK/POP/B.TXT", b"b" * 10)):
+        with open(os.path.join(tree, name), "wb") as f:
+            f.write(data)
+    for name, flags in (("plain", []), ("rock-ridge", ["-R"])):
+        image = os.path.join(TMP, name + ".iso")
+        run("genisoimage", "-quiet", "-V", "SONAVI", "-no-pad", *flags, "-o", image, tree)
+        # The target puts the sixteen system sectors back; the trailing empty sectors carry nothing.
+        out("iso", name + ".bin", read(image)[16 * 2048:].rstrip(b"\0"))
+
+
+def isoproject():
+    def block(entries):
+        data = b"\xff".join(entries)
+        return struct.pack("<ii", len(entries), len(data)) + data
+
+    dirs = [b"\0\\", b"MUSIK\0\\", b"ROCK\0\\MUSIK\\", "GRÜSSE\0\\".encode()]
+    files = [b"a.mp3\0\\MUSIK\\ROCK\\\0/home/dj/Musik/\0" + b"4096", b"liesmich.txt\0\\\0/tmp/\0" + b"12"]
+    out("isoproject", "project.vxp", b"ISO9660" + block(dirs) + block(files))
+    out("isoproject", "empty.vxp", b"ISO9660" + block([b"\0\\"]) + struct.pack("<ii", 0, 0))
+
+
+def mmc():
+    def reply(data, status=0, sense=b""):
+        return bytes([1 | (2 if status else 0), len(sense)]) + sense + struct.pack("<H", len(data)) + data
+
+    inquiry = bytes([5, 0x80, 0, 0x32, 31, 0, 0, 0]) + b"SONAVI  " + b"Brenner DVD-RW  " + b"1.00"
+    disc_info = bytes([0, 32, 0x0E, 1, 1, 1, 1, 0x20, 0, 0, 0, 0, 0, 0, 0, 0]) + bytes([0, 0x61, 0x18, 0]) \
+        + bytes([0, 0x4F, 0x3B, 0x4A]) + bytes(12)
+    page_2a = bytes([0, 40, 0, 0, 0, 0, 0, 0]) + bytes([0x2A, 30, 0x3B, 0x37, 0xF1, 0x77, 0x29, 0x23, 0x1B, 0x90,
+                                                        0, 0xFF, 0x08, 0, 0x1B, 0x90, 0, 0, 0x1B, 0x90, 0x1B, 0x90])
+    atip = bytes([0, 26, 0, 0, 0x80, 0, 0x40, 0, 0, 0x61, 0x18, 0, 0, 0x4F, 0x3B, 0x4A]) + bytes(12)
+    ready = reply(b"")
+    not_ready = reply(b"", 2, bytes([0x70, 0, 2, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x3A, 0]))
+    out("mmc", "drive.bin", reply(inquiry) + reply(disc_info) + reply(atip) + reply(page_2a) * 6 + ready * 8)
+    out("mmc", "no-disc.bin", reply(inquiry) + not_ready * 12)
+    out("mmc", "replies.bin", b"".join(reply(r) for r in (inquiry, disc_info, page_2a, atip, disc_info, page_2a)))
+
+
+def text(value, width):
+    return value[:width].ljust(width, b" ")
+
+
+def recordtrips():
+    wish = lambda n, path, title, name: struct.pack("<h", n) + text(path, 100) + text(title, 100) + text(name, 60) \
+        + text(b"15.12.2026 20:15", 20)
+    out("recordtrips", "wishes.bin", b"\0" + wish(1, b"/home/dj/Musik/a.mp3", b"Band - Lied", b"Anna")
+        + wish(2, "/home/dj/Musik/Grüße.mp3".encode(), "Die Ärzte - Schrei".encode(), b"Ben")
+        + wish(3, b"C:\\Musik\\Gr\xfc\xdfe.mp3", b"Alt - Windows", b"Cem"))
+
+    def termin(n, path, active, mode, day, time):
+        slots = [mode] + [b""] * 4, [day] + [b""] * 4, [time] + [b""] * 4
+        return struct.pack("<h", n) + b"".join(text(m, 12) for m in slots[0]) + b"".join(text(d, 12) for d in slots[1]) \
+            + b"".join(text(t, 5) for t in slots[2]) + text(path, 150) + struct.pack("<h", active)
+
+    out("recordtrips", "terminplay.bin", b"\x01" + termin(1, b"/home/dj/Jingle.mp3", -1, "Täglich".encode(), b" ", b"12:00")
+        + termin(2, b"/home/dj/Nachrichten.mp3", 0, "Wöchentlich".encode(), b"Montag", b"08:30"))
+
+    def chart(n, stamp, path, title, artist, counts, key):
+        return struct.pack("<h", n) + text(stamp, 30) + text(path, 200) + text(title, 50) + text(artist, 50) \
+            + struct.pack("<hhhh", *counts) + text(key, 50) + b"\0\0"
+
+    out("recordtrips", "charts.bin", b"\x02"
+        + chart(1, b"15.12.2026, 20:15 Uhr", b"/home/dj/a.mp3", b"Lied", b"Band", (5, 1, 3, 1), b"2026.12.15, 20:15")
+        + chart(2, b"14.12.2026, 19:00 Uhr", "/home/dj/ü.mp3".encode(), "Grüße".encode(), b"Die", (7, 0, 0, 7),
+                b"2026.12.14, 19:00")
+        + chart(3, b"01.01.2026, 00:00 Uhr", b"/home/dj/c.mp3", b"Neu", b"Alt", (7, 7, 0, 0), b"2026.01.01, 00:00"))
+    out("recordtrips", "category.bin", b"\x03" + "\nABBA\nDie Ärzte\n Leer \nABBA\r\n".encode())
+
+
+if __name__ == "__main__":
+    tagsave()
+    lyrics3()
+    iso()
+    isoproject()
+    mmc()
+    recordtrips()
+    for target in ("tagsave", "lyrics3", "iso", "isoproject", "mmc", "recordtrips"):
+        folder = os.path.join(ROOT, target)
+        for name in sorted(os.listdir(folder)):
+            print("%s/%s: %d bytes" % (target, name, os.path.getsize(os.path.join(folder, name))))

@@ -236,5 +236,14 @@ TEST(DuplicateTexts, SizesAndOutcome)
                     .startsWith(QStringLiteral("Es wurden 3 Doubletten im Titel des ID3Tag gefunden. Es ist möglich")));
 }
 
+// A letter outside the basic plane folds as one character, like its case partner.
+TEST(DuplicateTexts, LettersOutsideTheBasicPlaneFoldTogether)
+{
+    const QString upper = QString::fromUcs4(U"a\U00010400b");
+    const QString lower = QString::fromUcs4(U"A\U00010428B");
+    EXPECT_EQ(foldedText(upper), std::u32string(U"a\U00010428b"));
+    EXPECT_EQ(foldedText(upper), foldedText(lower));
+}
+
 } // namespace
 } // namespace sonavi::test

@@ -6,9 +6,12 @@
 #include "archive/archivedatabase.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
+#include "archive/currentrecord.h"
 #include "archive/archiveschema.h"
 #include "archive/archivestate.h"
 #include "archive/archiveview.h"
+
+#include "benchfigure.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,21 +28,8 @@ using namespace sonavi;
 
 namespace {
 
-void figure(const char* name, double value, const char* unit)
-{
-    std::printf("figure: %s = %.1f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-QString word(QRandomGenerator& random, int length)
-{
-    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüß");
-    QString out;
-    for (int i = 0; i < length; ++i)
-        out += letters.at(random.bounded(letters.size()));
-    out[0] = out[0].toUpper();
-    return out;
-}
+void figure(const char* name, double value, const char* unit) { sonavi::bench::figure(name, value, unit, 1); }
+using sonavi::bench::word;
 
 // One transaction and one prepared statement for every record.
 bool buildArchive(const QString& path, int recordCount)
@@ -126,7 +116,7 @@ bool measure(const QString& path, int recordCount, const char* suffix)
     timer.restart();
     pane.Data1->moveLast();
     pane.DataGrid2->viewport()->repaint();
-    const QString last = pane.boundLabel(Field::Titel)->text();
+    const QString last = pane.currentRecord->value(Field::Titel);
     figure(name("last_record_ms").constData(), static_cast<double>(timer.nsecsElapsed()) / 1e6, "ms");
 
     if (count != recordCount || last.isEmpty()) {

@@ -6,6 +6,8 @@
 #include "transport/clsCDROM.h"
 #include "writer/VX_CDDataWriter.h"
 
+#include "benchfigure.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,11 +25,7 @@ constexpr qint64 kTotalBytes = qint64(200) * 1000 * 1000;
 constexpr double kWriteBytesPerSecond = 7056 * 1024.0;
 constexpr int kRuns = 3;
 
-void figure(const char* name, double value, const char* unit)
-{
-    std::printf("figure: %s = %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
+void figure(const char* name, double value, const char* unit) { sonavi::bench::figure(name, value, unit, 3); }
 
 double median(QList<double> values)
 {

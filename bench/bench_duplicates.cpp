@@ -6,6 +6,8 @@
 #include "archive/archiveschema.h"
 #include "archivetools/duplicatesearch.h"
 
+#include "benchfigure.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,21 +24,8 @@ namespace {
 constexpr int RecordCount = 100000;
 constexpr int Twins = 5000;
 
-void figure(const char* name, double value, const char* unit)
-{
-    std::printf("figure: %s = %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-QString word(QRandomGenerator& random, int length)
-{
-    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüß");
-    QString out;
-    for (int i = 0; i < length; ++i)
-        out += letters.at(random.bounded(letters.size()));
-    out[0] = out[0].toUpper();
-    return out;
-}
+using sonavi::bench::figure;
+using sonavi::bench::word;
 
 double processSeconds()
 {

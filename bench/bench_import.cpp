@@ -8,6 +8,8 @@
 #include "archive/frmTitelEinlesen.h"
 #include "support/tag_fixtures.h"
 
+#include "benchfigure.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,11 +34,7 @@ namespace {
 constexpr int FileCount = 10000;
 constexpr int Runs = 3;
 
-void figure(const char* name, double value, const char* unit)
-{
-    std::printf("figure: %s = %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
+using sonavi::bench::figure;
 
 TagLib::String text(const QString& s)
 {

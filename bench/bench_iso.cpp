@@ -3,6 +3,8 @@
 // the whole image; the tree is made once per run and is in the page cache for both.
 #include "iso/VX_ISO9660Writer.h"
 
+#include "benchfigure.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,11 +22,7 @@ constexpr int kFolders = 40;
 constexpr qint64 kTotalBytes = qint64(200) << 20;
 constexpr int kRuns = 3;
 
-void figure(const char* name, double value, const char* unit)
-{
-    std::printf("figure: %s = %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
+void figure(const char* name, double value, const char* unit) { sonavi::bench::figure(name, value, unit, 3); }
 
 // Sizes around the mean, summing to the total; contents differ per file.
 bool makeTree(const QString& root)

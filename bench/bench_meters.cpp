@@ -2,6 +2,8 @@
 // composed from the bar graphic, the two-channel circles and the vertical bars; prints the time per draw.
 #include "decks/meterdrawing.h"
 
+#include "benchfigure.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <cmath>
@@ -13,11 +15,7 @@ namespace {
 
 constexpr int Draws = 20000;
 
-void figure(const char* name, double value, const char* unit)
-{
-    std::printf("figure: %s = %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
+using sonavi::bench::figure;
 
 double microsecondsPerDraw(const QString& style)
 {

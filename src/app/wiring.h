@@ -11,16 +11,18 @@ class AudioCdPlayer;
 class ArchiveSearch;
 class CoverPicture;
 class Form1;
+class FullViewButtons;
+class KeyHelpPanel;
 class frmOptionen;
 
 void wireDecks(Form1& form);
 void wirePlaylists(Form1& form);
 void wireArchive(Form1& form);
-// These three return the holder they make; the window keeps it.
+// These return the holder they make; the window keeps it.
 ArchiveSearch* wireArchiveSearch(Form1& form);
 ArchiveCommands* wireArchiveCommands(Form1& form);
-void wireShell(Form1& form);
-void wireMenus(Form1& form);
+KeyHelpPanel* wireShell(Form1& form);
+FullViewButtons* wireMenus(Form1& form);
 void wireCharts(Form1& form);
 void wireTagEditor(Form1& form);
 void wireScheduledPlay(Form1& form);

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAction>
+#include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -289,6 +290,26 @@ TEST_F(Layout, MissingControlsAreSkipped)
     EXPECT_DOUBLE_EQ(width("Frame4"), 14490);
     EXPECT_DOUBLE_EQ(left("SFader"), 7425 - width("SFader") / 2);
     EXPECT_TRUE(timer6On());
+}
+
+// A window over the main window carries controls of the same names; the layout moves only the main
+// window's own, also where the main window has no such control.
+TEST_F(Layout, ControlsOfChildWindowsKeepTheirPlaces)
+{
+    delete c("Label2");
+    QWidget dialog(&form, Qt::Dialog);
+    QList<QWidget*> namesakes;
+    for (const char* name : {"Label2", "Label1", "Frame1", "imgV2", "List(1)", "Picture2(1)", "cmdPlay(3)"}) {
+        auto* control = new QLabel(&dialog);
+        control->setObjectName(name);
+        control->setGeometry(3, 4, 50, 20);
+        namesakes << control;
+    }
+    config().ButtonSize = "gross";
+    layout(20000, 9000);
+    for (QWidget* control : namesakes)
+        EXPECT_EQ(control->geometry(), QRect(3, 4, 50, 20)) << control->objectName().toStdString();
+    EXPECT_DOUBLE_EQ(width("imgV2"), 2500);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "core/twips.h"
 #include "core/waitcursor.h"
 
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -131,14 +131,16 @@ bool frmBrenner::event(QEvent* event)
     return QDialog::event(event);
 }
 
-void frmBrenner::closeEvent(QCloseEvent* event)
+void frmBrenner::hideEvent(QHideEvent* event)
 {
+    QDialog::hideEvent(event);
+    // Hidden by the system (a minimised main window) is not closed.
+    if (event->spontaneous())
+        return;
     // The burn runs inside the control; it ends at its next chunk, and the window goes only after that.
     if (burning())
         cDiscwright1->Cancel();
-    QDialog::closeEvent(event);
-    if (event->isAccepted())
-        emit closed();
+    emit closed();
 }
 
 QString frmBrenner::drive() const

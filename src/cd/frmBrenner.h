@@ -51,12 +51,12 @@ public:
     bool burning() const;
 
 signals:
-    // The user has closed the window.
+    // The user has closed the window (its close button or Escape).
     void closed();
 
 protected:
     bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void FillDriveList();

@@ -308,9 +308,10 @@ TEST_F(BurnerWindowTest, ClosingDuringABurnCancelsItAndTheNextExportGetsAFreshWi
     frmBrenner* w = listed({3 * 1048576});
     ASSERT_NE(w, nullptr);
     QPointer<frmBrenner> first(w);
+    // Escape closes the window as its close button does.
     QObject::connect(w->cDiscwright1, &BurnerControl::BurnProgress, w, [w](int) {
         if (w->isVisible())
-            w->close();
+            w->reject();
     });
     w->cmdBurn->click();
     burnToEnd(*w);

@@ -108,7 +108,8 @@ frmCDRipper::frmCDRipper(CdState& state, QWidget* parent)
         "QGroupBox { color: white; font-weight: bold; border: 1px solid rgb(40, 50, 120); border-radius: 4px;"
         " margin-top: 8px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(80, 100, 190),"
         " stop:1 rgb(40, 55, 130)); }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; background: rgb(106, 130, 219);"
+        " border-radius: 3px; }"
         "QLabel { color: white; }"
         "QComboBox#cmbCDDrives, QLineEdit#Text1 { background: black; color: cyan; }"
         "QLineEdit { background: black; color: rgb(0, 255, 0); }"
@@ -230,11 +231,11 @@ void frmCDRipper::buildStatusFrame()
 
 void frmCDRipper::buildRipperFrame()
 {
-    QGroupBox* f = ripperFrame(this, indexed("MyFrame1", 4), QStringLiteral("CD-Ripper"), 120, 5880, 3900, 2520);
+    QGroupBox* f = ripperFrame(this, indexed("MyFrame1", 4), QStringLiteral("CD-Ripper"), 120, 5880, 3180, 2520);
     ripperCaption(f, QStringLiteral("Encode-Bitrate:"), 120, 300, 1500)->setObjectName(QStringLiteral("Label9"));
-    Label10 = ripperCaption(f, QStringLiteral("128 kbit"), 1700, 300, 1500);
+    Label10 = ripperCaption(f, QStringLiteral("128 kbit"), 1700, 300, 1300);
     Label10->setObjectName(QStringLiteral("Label10"));
-    Slider1 = placeControl<QSlider>(f, QStringLiteral("Slider1"), 120, 600, 3660, 330);
+    Slider1 = placeControl<QSlider>(f, QStringLiteral("Slider1"), 120, 600, 2940, 330);
     Slider1->setOrientation(Qt::Horizontal);
     Slider1->setRange(1, 9);
     Slider1->setPageStep(1);
@@ -242,39 +243,39 @@ void frmCDRipper::buildRipperFrame()
     Slider1->setTickPosition(QSlider::TicksBelow);
     Slider1->setToolTip(QStringLiteral("Wähle Sie hier die gewünschte Bitrate für das Encoding aus"));
     QLabel* label7 = ripperCaption(f, QStringLiteral("Ripp-Ordner (hier werden Ihre MP3-Dateien erstellt):"), 120, 990,
-                             3660, 450);
+                             2940, 450);
     label7->setObjectName(QStringLiteral("Label7"));
     label7->setWordWrap(true);
-    Text1 = placeControl<QLineEdit>(f, QStringLiteral("Text1"), 120, 1500, 3150, 315);
+    Text1 = placeControl<QLineEdit>(f, QStringLiteral("Text1"), 120, 1500, 2430, 315);
     Text1->setReadOnly(true);
     Command1 = ripperButton(f, QStringLiteral("Command1"), QStringLiteral(" ..."), QStringLiteral(" Ripp-Ordner wechseln"),
-                      3330, 1485, 450);
+                      2610, 1485, 450);
     cmdButton[7] = ripperButton(f, indexed("cmdButton", 7), QStringLiteral("     Rippen"),
-                          QStringLiteral(" Mit dem Rippen beginnen"), 120, 1980, 3660, 405);
+                          QStringLiteral(" Mit dem Rippen beginnen"), 120, 1980, 2940, 405);
 }
 
 void frmCDRipper::buildPlayerFrame()
 {
-    QGroupBox* f = ripperFrame(this, indexed("MyFrame1", 5), QStringLiteral("CD-Player"), 4110, 5880, 2400, 2520);
-    cmdButton[0] = ripperButton(f, indexed("cmdButton", 0), QStringLiteral(" >"), QStringLiteral(" Wiedergabe"), 120, 330, 690);
-    cmdButton[1] = ripperButton(f, indexed("cmdButton", 1), QStringLiteral(" ||"), QStringLiteral(" Pause"), 855, 330, 690);
-    cmdButton[2] = ripperButton(f, indexed("cmdButton", 2), QStringLiteral(" Stop"), QStringLiteral(" Stop"), 1590, 330, 690);
+    QGroupBox* f = ripperFrame(this, indexed("MyFrame1", 5), QStringLiteral("CD-Player"), 3390, 5880, 2220, 2520);
+    cmdButton[0] = ripperButton(f, indexed("cmdButton", 0), QStringLiteral(" >"), QStringLiteral(" Wiedergabe"), 120, 330, 630);
+    cmdButton[1] = ripperButton(f, indexed("cmdButton", 1), QStringLiteral(" ||"), QStringLiteral(" Pause"), 795, 330, 630);
+    cmdButton[2] = ripperButton(f, indexed("cmdButton", 2), QStringLiteral(" Stop"), QStringLiteral(" Stop"), 1470, 330, 630);
     cmdButton[5] = ripperButton(f, indexed("cmdButton", 5), QStringLiteral(" CD-Fach öffnen"),
-                          QStringLiteral(" Öffnet die CD-Rom Schublade"), 120, 1050, 2160, 405);
+                          QStringLiteral(" Öffnet die CD-Rom Schublade"), 120, 1050, 1980, 405);
     cmdButton[6] = ripperButton(f, indexed("cmdButton", 6), QStringLiteral(" CD-Fach schließen"),
-                          QStringLiteral(" Schließt die CD-Rom Schublade"), 120, 1620, 2160, 405);
+                          QStringLiteral(" Schließt die CD-Rom Schublade"), 120, 1620, 1980, 405);
 }
 
 void frmCDRipper::buildVolumeFrame()
 {
-    Frame2 = ripperFrame(this, QStringLiteral("Frame2"), QStringLiteral("Lautstärke"), 6600, 5880, 1065, 2520);
-    SliderVolume = placeControl<QSlider>(Frame2, QStringLiteral("SliderVolume"), 90, 330, 390, 2070);
+    Frame2 = ripperFrame(this, QStringLiteral("Frame2"), QStringLiteral("Lautstärke"), 5700, 5880, 1965, 2520);
+    SliderVolume = placeControl<QSlider>(Frame2, QStringLiteral("SliderVolume"), 300, 330, 390, 2070);
     SliderVolume->setOrientation(Qt::Vertical);
     SliderVolume->setRange(-100, 0);
     SliderVolume->setInvertedAppearance(true); // -100 at the top
     for (int i = 0; i < 2; ++i) {
-        picVUMeter[size_t(i)] = placeControl<RipperLevelMeter>(Frame2, indexed("picVUMeter", i), 540 + i * 240, 360,
-                                                               195, 2010);
+        picVUMeter[size_t(i)] = placeControl<RipperLevelMeter>(Frame2, indexed("picVUMeter", i), 1050 + i * 360, 360,
+                                                               270, 2010);
     }
 }
 
@@ -507,6 +508,22 @@ void frmCDRipper::takeCddbNames(const CddbNames& names)
         txtCDArtist->setText(tracks.track(0).artist);
         txtCDTitel->setText(tracks.track(0).title);
     }
+}
+
+void frmCDRipper::LoadTrackListFromCDText(const QByteArray& block, int trackCount)
+{
+    int number = 0;
+    QString description;
+    const std::optional<CdTextNames> names = parseCdText(block, trackCount, &number, &description);
+    if (!names) {
+        seams().dialogs->messageBox(
+            this, QMessageBox::Critical, windowTitle(),
+            ripperErrorMessage(QStringLiteral("frmCDRipper"), QStringLiteral("LoadTrackListFromCDText"), number, description),
+            QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    txtCDArtist->setText(names->artist);
+    txtCDAlbum->setText(names->album);
 }
 
 void frmCDRipper::RippOrdnerWaehlen()

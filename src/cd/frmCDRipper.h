@@ -83,6 +83,8 @@ public:
     void Slider1_Change(int step);
     void tmrPlaybackPosition_Timer();
     void CDError();
+    // Album and artist boxes from the disc's CD-Text.
+    void LoadTrackListFromCDText(const QByteArray& block, int trackCount);
     // The names the CDDB window found.
     void takeCddbNames(const CddbNames& names);
     int selectedRow() const;

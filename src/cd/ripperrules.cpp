@@ -58,6 +58,44 @@ QStringList ripLameArguments(const RipTags& tags, const QString& wav, const QStr
             wav, mp3};
 }
 
+std::optional<CdTextNames> parseCdText(const QByteArray& block, int trackCount, int* errorNumber,
+                                       QString* errorText)
+{
+    QStringList titles(trackCount + 1);
+    QStringList performers(trackCount + 1);
+    const auto fail = [&](int number, const char* text) {
+        *errorNumber = number;
+        *errorText = QString::fromLatin1(text);
+        return std::nullopt;
+    };
+    for (const QByteArray& entry : block.split('\0')) {
+        if (entry.isEmpty())
+            break;
+        const QString text = QString::fromLatin1(entry);
+        QStringList* table = text.left(5).toUpper() == QLatin1String("TITLE")       ? &titles
+                             : text.left(9).toUpper() == QLatin1String("PERFORMER") ? &performers
+                                                                                    : nullptr;
+        if (!table)
+            continue;
+        const qsizetype from = table == &titles ? 5 : 9;
+        const qsizetype equals = text.indexOf(QLatin1Char('='), from);
+        bool number = false;
+        const int n = text.mid(from, equals < 0 ? -1 : equals - from).trimmed().toInt(&number);
+        if (!number || equals < 0)
+            return fail(13, "Type mismatch");
+        if (n < 0 || n > trackCount)
+            return fail(9, "Subscript out of range");
+        (*table)[n] = text.mid(equals + 1);
+    }
+    return CdTextNames {performers[0], titles[0]};
+}
+
+QString ripperErrorMessage(const QString& module, const QString& routine, int number, const QString& description)
+{
+    return QStringLiteral("Error in routine : ") + routine + QStringLiteral("in module : ") + module +
+           QStringLiteral("\r\nError #") + QString::number(number) + QStringLiteral("\r\n") + description;
+}
+
 QString& RipFolder()
 {
     static QString folder;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace sonavi {
 
@@ -33,6 +34,19 @@ struct RipTags {
 };
 // lame's arguments: constant bitrate, 44.1 kHz, the tags, then source and target.
 QStringList ripLameArguments(const RipTags& tags, const QString& wav, const QString& mp3);
+
+// What a disc's CD-Text says of the whole disc.
+struct CdTextNames {
+    QString artist; // PERFORMER0
+    QString album;  // TITLE0
+};
+// Reads a block of NUL-ended "TITLE<n>=..." and "PERFORMER<n>=..." texts, ended by an empty one (n = 0 the disc,
+// 1.. the tracks). Nothing, with the run-time error's number and description, when an entry has no number or one
+// above trackCount.
+std::optional<CdTextNames> parseCdText(const QByteArray& block, int trackCount, int* errorNumber,
+                                       QString* errorText);
+// The message of an error in routine of module.
+QString ripperErrorMessage(const QString& module, const QString& routine, int number, const QString& description);
 
 struct RipSettings {
     QString folder;

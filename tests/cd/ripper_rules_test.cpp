@@ -126,3 +126,31 @@ TEST(RipperTracksTest, AudioTracksOnlyWithTheirDiscNumbers)
 
 } // namespace
 } // namespace sonavi
+
+namespace sonavi {
+namespace {
+
+TEST(RipperRulesTest, CdTextGivesDiscArtistAndAlbum)
+{
+    int number = 0;
+    QString text;
+    const QByteArray block("TITLE0=Album\0performer0=Band\0TITLE1=Eins\0GENRE=Pop\0\0TITLE9=danach\0", 66);
+    const auto names = parseCdText(block, 2, &number, &text);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->album, "Album");
+    EXPECT_EQ(names->artist, "Band");
+
+    const struct {
+        QByteArray block;
+        int number;
+    } bad[] = {{QByteArray("TITLE3=zu weit\0\0", 16), 9}, {QByteArray("TITLE=ohne\0\0", 12), 13}};
+    for (const auto& b : bad) {
+        EXPECT_FALSE(parseCdText(b.block, 2, &number, &text));
+        EXPECT_EQ(number, b.number);
+    }
+    EXPECT_EQ(ripperErrorMessage("frmCDRipper", "LoadTrackListFromCDText", 9, "Subscript out of range"),
+              "Error in routine : LoadTrackListFromCDTextin module : frmCDRipper\r\nError #9\r\nSubscript out of range");
+}
+
+} // namespace
+} // namespace sonavi

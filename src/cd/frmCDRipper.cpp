@@ -104,17 +104,17 @@ frmCDRipper::frmCDRipper(CdState& state, QWidget* parent)
     setWindowTitle(QStringLiteral("Sonavi CD-Ripper"));
     setFixedSize(twipRect(0, 0, 7785, 8520).size());
     setStyleSheet(QStringLiteral(
-        "frmCDRipper { background: rgb(106, 130, 219); }"
+        "QDialog#frmCDRipper { background: rgb(106, 130, 219); }"
         "QGroupBox { color: white; font-weight: bold; border: 1px solid rgb(40, 50, 120); border-radius: 4px;"
         " margin-top: 8px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(80, 100, 190),"
         " stop:1 rgb(40, 55, 130)); }"
         "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; background: rgb(106, 130, 219);"
         " border-radius: 3px; }"
-        "QLabel { color: white; }"
+        // Only the window's own frames: message boxes over the window keep their usual look.
+        "QGroupBox QLabel, QGroupBox QCheckBox { color: white; }"
         "QComboBox#cmbCDDrives, QLineEdit#Text1 { background: black; color: cyan; }"
-        "QLineEdit { background: black; color: rgb(0, 255, 0); }"
-        "QLabel#lblStatus, QLabel#lblTrackPosition { background: black; color: rgb(0, 255, 0); }"
-        "QCheckBox { color: white; }"));
+        "QGroupBox QLineEdit { background: black; color: rgb(0, 255, 0); }"
+        "QLabel#lblStatus, QLabel#lblTrackPosition { background: black; color: rgb(0, 255, 0); }"));
 
     ripper = new CdRipper(tracks, this);
     playback = new RipperPlayback(this);
@@ -659,6 +659,11 @@ void frmCDRipper::followBusy(bool busy)
     setPlayButtonsEnabled(!busy && !tracks.tracks().isEmpty());
     cmdButton[7]->setEnabled(!busy);
     cmbCDDrives->setEnabled(!busy);
+}
+
+void frmCDRipper::reject()
+{
+    close();
 }
 
 void frmCDRipper::closeEvent(QCloseEvent* event)

@@ -88,12 +88,15 @@ public:
     // The names the CDDB window found.
     void takeCddbNames(const CddbNames& names);
     int selectedRow() const;
+    // Escape closes the window as its close box does.
+    void reject() override;
 
 signals:
     // "Free DB": the CDDB window is to open for the ripper.
     void cddbWindowRequested();
     // The window has closed; the main window is usable again.
     void closed();
+
 
 protected:
     void closeEvent(QCloseEvent* event) override;

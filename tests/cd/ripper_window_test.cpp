@@ -201,7 +201,7 @@ TEST_F(RipperWindowTest, SettingsComeAndGoWithTheWindow)
     fakes.dialogs.fileNames.push_back(other);
     window->Command1->click();
     EXPECT_EQ(window->Text1->text(), other);
-    window->close();
+    window->reject(); // Escape
 
     window = std::make_unique<frmCDRipper>(state);
     EXPECT_EQ(window->Text1->text(), other);

@@ -89,6 +89,9 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
     if (drive_)
         drive_->setDoorLocked(true);
 
+    lblQuelle = ripWavPath(config().DataFolder, row + 1);
+    lblZiel = ripMp3Path(options.folder, QString::number(track.nr), track.artist, track.title);
+    trackBytes_ = track.bytes;
     // The row's disc track is its number: a data track before it has no row.
     WaveFileWriter writer;
     if (!drive_ || !writer.useSource(audio::StreamCreateCd(*drive_, track.nr - 1, audio::kStreamDecode))) {
@@ -98,9 +101,6 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
         return;
     }
     emit statusChanged(QStringLiteral("CD - Titel [") + n + QStringLiteral("] auslesen ..."));
-    lblQuelle = ripWavPath(config().DataFolder, row + 1);
-    lblZiel = ripMp3Path(options.folder, QString::number(track.nr), track.artist, track.title);
-    trackBytes_ = track.bytes;
     if (!writer.openTarget(lblQuelle, nullptr)) {
         fail();
         return;

@@ -157,6 +157,35 @@ TEST_F(RipperWindowTest, FailingEncoderEndsInErrorWithTheRowStillChecked)
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
 }
 
+TEST_F(RipperWindowTest, UnreadableTrackOrMissingLameEndInError)
+{
+    open({{75}});
+    const struct {
+        const char* what;
+        QStringList messages;
+    } cases[] = {{"unreadable", {"Kann Titel nicht auslesen!"}}, {"no lame", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakes.dialogs.asked.clear();
+        window->tracks.setChecked(0, true);
+        const QByteArray path = qgetenv("PATH");
+        if (QByteArray(c.what) == "unreadable")
+            QFile::rename(dir.filePath("disc.bin"), dir.filePath("weg.bin"));
+        else
+            qputenv("PATH", dir.path().toUtf8());
+        click(7);
+        qputenv("PATH", path);
+        QFile::rename(dir.filePath("weg.bin"), dir.filePath("disc.bin"));
+        EXPECT_EQ(fakes.dialogs.texts(), c.messages);
+        EXPECT_EQ(status(), "Fehler !");
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_TRUE(window->tracks.track(0).checked);
+        EXPECT_FALSE(drive->locked);
+        EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+        EXPECT_TRUE(fakes.processes.calls.isEmpty());
+    }
+}
+
 TEST_F(RipperWindowTest, ForbiddenCharactersStopTheRunBeforeAnythingIsRead)
 {
     open({{75}, {75}, {75}});

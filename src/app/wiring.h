@@ -33,6 +33,8 @@ void wireSoundTools(Form1& form);
 void wireArchiveTools(Form1& form);
 // Player 2's audio CD mode; the window keeps it (the ripper shares its CD state).
 AudioCdPlayer* wireCd(Form1& form);
+// The CD ripper over the main window, which it keeps from input until it closes.
+void showCdRipper(Form1& form);
 // The equalizer, the microphone window and the headphone window.
 void wireSoundFx(Form1& form);
 // After wireShell and wireScheduledPlay: the sample pads answer the keys and hold off the runner.

@@ -48,7 +48,13 @@ void appendFolded(QStringView text, std::u32string& out)
 }
 
 // Where the file name of path begins: after its last "/" or "\".
-qsizetype fileNameStart(QStringView path) { return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1; }
+qsizetype fileNameStart(QStringView path)
+{
+    qsizetype start = path.size();
+    while (start > 0 && path[start - 1] != u'/' && path[start - 1] != u'\\')
+        --start;
+    return start;
+}
 
 } // namespace
 

@@ -90,9 +90,9 @@ void DuplicateNameIndex::addEntry(std::u32string_view letters, int32_t name, int
     const uint64_t key = nameIndexKey(nameIndexHash(letters), letters.size());
     filter_[(key >> filterShift_) / 64] |= uint64_t(1) << ((key >> filterShift_) % 64);
     uint64_t slot = key & slotMask_;
-    while (slots_[slot].length != 0)
+    while (slots_[slot].name >= 0)
         slot = (slot + 1) & slotMask_;
-    slots_[slot] = {key, static_cast<uint32_t>(letters.size()), name, tree};
+    slots_[slot] = {static_cast<uint32_t>(key >> 32), name, tree};
 }
 
 uint32_t DuplicateNameIndex::addTree(size_t lo, size_t hi)
@@ -138,9 +138,12 @@ const DuplicateNameIndex::Entry* DuplicateNameIndex::find(uint64_t key, std::u32
 {
     if (!(filter_[(key >> filterShift_) / 64] >> ((key >> filterShift_) % 64) & 1))
         return nullptr;
-    for (uint64_t slot = key & slotMask_; slots_[slot].length != 0; slot = (slot + 1) & slotMask_) {
+    for (uint64_t slot = key & slotMask_; slots_[slot].name >= 0; slot = (slot + 1) & slotMask_) {
         const Entry& entry = slots_[slot];
-        if (entry.key == key && entry.length == letters.size() && names_[static_cast<size_t>(entry.name)].starts_with(letters))
+        // A whole name is as long as the letters; a tree is met by its first JumpLength letters.
+        const std::u32string_view name = names_[static_cast<size_t>(entry.name)];
+        const size_t length = entry.tree >= 0 ? JumpLength : name.size();
+        if (entry.check == static_cast<uint32_t>(key >> 32) && length == letters.size() && name.starts_with(letters))
             return &entry;
     }
     return nullptr;

@@ -23,11 +23,12 @@ public:
     void namesIn(std::u32string_view text, std::vector<int>& found) const;
 
 private:
+    // A slot of the hash table: the high half of the key, and the name (a short one, or one name of a
+    // tree) that the hashed letters must equal.
     struct Entry {
-        uint64_t key = 0;
-        uint32_t length = 0; // 0: a free slot
-        int32_t name = -1;   // the name, or one name of the tree, that the hashed letters must equal
-        int32_t tree = -1;   // the root of the tree of longer names; -1 for a name hashed whole
+        uint32_t check = 0;
+        int32_t name = -1; // -1: a free slot
+        int32_t tree = -1; // the root of the tree of longer names; -1 for a name hashed whole
     };
     // A node of a tree stands JumpLength or more letters deep; the children of a node lie side by side
     // in the order of their labels. A node of few names lists them instead (firstChild: the first name).

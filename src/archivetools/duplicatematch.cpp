@@ -1,8 +1,11 @@
 #include "archivetools/duplicatematch.h"
 
 #include "archive/sqlitefunctions.h"
+#include "archivetools/duplicatenameindex.h"
 
+#include <QHash>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -10,112 +13,52 @@ namespace sonavi {
 
 namespace {
 
-// The searched file names as a trie laid out node by node, the children of a node side by side in the
-// order of their letters. The trie ends at a depth of Cut letters: a node there holds the (sorted, hence
-// adjacent) names that go on beyond it, which are compared letter by letter; this keeps the trie small.
-class NameTrie {
-public:
-    static constexpr size_t Cut = 12;
-
-    // names: distinct and sorted; a name's number is its place in the list.
-    explicit NameTrie(const std::vector<std::u32string_view>& names)
-        : names_(names)
-    {
-        nodes_.push_back({0, 0, 0, -1, false});
-        struct Range {
-            size_t lo, hi, depth;
-            uint32_t node;
-        };
-        std::vector<Range> pending {{0, names.size(), 0, 0}};
-        while (!pending.empty()) {
-            Range r = pending.back();
-            pending.pop_back();
-            // A name that ends here sorts before every longer one of the range.
-            if (r.lo < r.hi && names[r.lo].size() == r.depth)
-                nodes_[r.node].name = static_cast<int32_t>(r.lo++);
-            if (r.depth == Cut) {
-                nodes_[r.node].firstChild = static_cast<uint32_t>(r.lo);
-                nodes_[r.node].childCount = static_cast<uint32_t>(r.hi - r.lo);
-                nodes_[r.node].longer = true;
-                continue;
-            }
-            nodes_[r.node].firstChild = static_cast<uint32_t>(nodes_.size());
-            uint32_t children = 0;
-            for (size_t i = r.lo; i < r.hi;) {
-                const char32_t letter = names[i][r.depth];
-                size_t end = i + 1;
-                while (end < r.hi && names[end][r.depth] == letter)
-                    ++end;
-                pending.push_back({i, end, r.depth + 1, static_cast<uint32_t>(nodes_.size())});
-                nodes_.push_back({letter, 0, 0, -1, false});
-                ++children;
-                i = end;
-            }
-            nodes_[r.node].childCount = children;
-        }
-    }
-
-    int rootName() const { return nodes_.front().name; }
-
-    // Calls found(name) for every non-empty name that the text continues with at from.
-    template <typename Found>
-    void namesAt(const std::u32string& text, size_t from, Found&& found) const
-    {
-        uint32_t node = 0;
-        for (size_t k = from; k < text.size(); ++k) {
-            const Node& parent = nodes_[node];
-            const Node* first = nodes_.data() + parent.firstChild;
-            const Node* last = first + parent.childCount;
-            const Node* child = std::lower_bound(first, last, text[k],
-                                                 [](const Node& n, char32_t letter) { return n.label < letter; });
-            if (child == last || child->label != text[k])
-                return;
-            node = static_cast<uint32_t>(child - nodes_.data());
-            if (child->name >= 0)
-                found(child->name);
-            if (child->longer) {
-                const std::u32string_view rest = std::u32string_view(text).substr(k + 1);
-                for (uint32_t i = child->firstChild; i < child->firstChild + child->childCount; ++i)
-                    if (rest.starts_with(names_[i].substr(Cut)))
-                        found(static_cast<int>(i));
-                return;
-            }
-        }
-    }
-
-private:
-    struct Node {
-        char32_t label;
-        uint32_t firstChild;
-        uint32_t childCount;
-        int32_t name;
-        bool longer; // at depth Cut: firstChild and childCount give the names that go on
-    };
-    const std::vector<std::u32string_view>& names_;
-    std::vector<Node> nodes_;
-};
-
 bool isPathSeparator(char32_t c) { return c == U'/' || c == U'\\'; }
 
-} // namespace
-
-QString FileNameOnly(const QString& path)
+// The folded forms of the first 256 characters, looked up rather than asked for: most paths hold no others.
+const std::array<char32_t, 256>& latinCaseFolded()
 {
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return cut < 0 ? path : path.mid(cut + 1);
+    static const std::array<char32_t, 256> table = [] {
+        std::array<char32_t, 256> folded {};
+        for (char32_t c = 0; c < folded.size(); ++c)
+            folded[c] = QChar::toCaseFolded(c);
+        return folded;
+    }();
+    return table;
 }
 
-void appendFolded(const QString& text, std::u32string& out)
+void appendFolded(QStringView text, std::u32string& out)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+    const std::array<char32_t, 256>& latin = latinCaseFolded();
+    const QChar* letters = text.data();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = letters[i].unicode();
+        if (unit < latin.size()) {
+            out.push_back(latin[unit]);
+            continue;
+        }
+        char32_t c = unit;
+        if (letters[i].isHighSurrogate() && i + 1 < size && letters[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(letters[i], letters[i + 1]);
             ++i;
         }
         out.push_back(QChar::toCaseFolded(c));
     }
 }
+
+// Where the file name of path begins: after its last "/" or "\".
+qsizetype fileNameStart(QStringView path)
+{
+    qsizetype start = path.size();
+    while (start > 0 && path[start - 1] != u'/' && path[start - 1] != u'\\')
+        --start;
+    return start;
+}
+
+} // namespace
+
+QString FileNameOnly(const QString& path) { return path.mid(fileNameStart(path)); }
 
 std::u32string foldedText(const QString& text)
 {
@@ -128,10 +71,44 @@ std::u32string foldedText(const QString& text)
 DuplicateMatcher::DuplicateMatcher(const std::vector<DuplicateRecord>& records, DuplicateOption option)
     : groupOf_(records.size(), -1)
 {
+    // The folded titles or file names side by side in one buffer; the folder part of a path is kept
+    // apart, once for all the files of the folder.
+    std::vector<QStringView> parts(records.size());
+    std::vector<FoldedValue> values(records.size());
+    std::vector<QStringView> folders;
+    QHash<QStringView, int> folderNumbers;
+    size_t total = 0;
+    for (size_t r = 0; r < records.size(); ++r) {
+        const QString& value = option == DuplicateOption::Titles ? records[r].titel : records[r].pfad;
+        parts[r] = value;
+        if (option == DuplicateOption::FileNames && !value.isNull()) {
+            const qsizetype cut = fileNameStart(value);
+            if (cut > 0) {
+                const QStringView folder = parts[r].left(cut);
+                values[r].folder = folderNumbers.emplace(folder, static_cast<int>(folders.size())).value();
+                if (values[r].folder == static_cast<int>(folders.size()))
+                    folders.push_back(folder);
+                parts[r] = parts[r].mid(cut);
+            }
+        }
+        total += static_cast<size_t>(parts[r].size());
+    }
+    std::u32string letters;
+    letters.reserve(total);
+    for (size_t r = 0; r < records.size(); ++r) {
+        values[r].start = letters.size();
+        appendFolded(parts[r], letters);
+        values[r].end = letters.size();
+    }
+    const auto text = [&letters, &values](size_t r) {
+        return std::u32string_view(letters).substr(values[r].start, values[r].end - values[r].start);
+    };
+
     if (option == DuplicateOption::Titles) {
-        std::unordered_map<std::u32string, int> groups;
+        std::unordered_map<std::u32string_view, int> groups;
+        groups.reserve(records.size());
         for (size_t r = 0; r < records.size(); ++r) {
-            const auto [it, added] = groups.try_emplace(foldedText(records[r].titel), static_cast<int>(groups.size()));
+            const auto [it, added] = groups.try_emplace(text(r), static_cast<int>(groups.size()));
             if (added)
                 members_.emplace_back();
             groupOf_[r] = it->second;
@@ -139,39 +116,52 @@ DuplicateMatcher::DuplicateMatcher(const std::vector<DuplicateRecord>& records, 
                 members_[static_cast<size_t>(it->second)].push_back(static_cast<int>(r));
         }
     } else {
-        // The folded file names side by side in one buffer; records of equal names share a group.
-        std::u32string letters;
-        std::vector<std::pair<size_t, size_t>> spans(records.size());
+        // Records of equal file names share a group.
         std::vector<int> named;
-        for (size_t r = 0; r < records.size(); ++r) {
-            if (records[r].pfad.isNull())
-                continue;
-            const size_t start = letters.size();
-            appendFolded(FileNameOnly(records[r].pfad), letters);
-            spans[r] = {start, letters.size() - start};
-            named.push_back(static_cast<int>(r));
-        }
-        const auto key = [&](int r) {
-            const auto& [start, length] = spans[static_cast<size_t>(r)];
-            return std::u32string_view(letters).substr(start, length);
-        };
-        std::sort(named.begin(), named.end(), [&](int a, int b) { return key(a) < key(b); });
+        named.reserve(records.size());
+        for (size_t r = 0; r < records.size(); ++r)
+            if (!records[r].pfad.isNull())
+                named.push_back(static_cast<int>(r));
+        std::sort(named.begin(), named.end(),
+                  [&text](int a, int b) { return text(static_cast<size_t>(a)) < text(static_cast<size_t>(b)); });
         std::vector<std::u32string_view> names;
         for (int r : named) {
-            if (names.empty() || names.back() != key(r))
-                names.push_back(key(r));
+            const std::u32string_view name = text(static_cast<size_t>(r));
+            if (names.empty() || names.back() != name)
+                names.push_back(name);
             groupOf_[static_cast<size_t>(r)] = static_cast<int>(names.size()) - 1;
         }
         members_.resize(names.size());
-        matchFileNames(records, names);
+        matchFileNames(records, letters, values, folders, names);
     }
     sortMembers(records, option);
 }
 
-void DuplicateMatcher::matchFileNames(const std::vector<DuplicateRecord>& records,
+void DuplicateMatcher::matchFileNames(const std::vector<DuplicateRecord>& records, std::u32string_view letters,
+                                      const std::vector<FoldedValue>& values, const std::vector<QStringView>& folders,
                                       const std::vector<std::u32string_view>& names)
 {
-    const NameTrie trie(names);
+    const DuplicateNameIndex index(names);
+    // The names inside the parts of each folder. A file name holds no separator, so it is found only
+    // inside one part of a path.
+    std::vector<std::vector<int>> folderNames(folders.size());
+    std::u32string folder;
+    for (size_t f = 0; f < folders.size(); ++f) {
+        folder.clear();
+        appendFolded(folders[f], folder);
+        std::vector<int>& found = folderNames[f];
+        for (size_t from = 0; from < folder.size();) {
+            size_t to = from;
+            while (to < folder.size() && !isPathSeparator(folder[to]))
+                ++to;
+            index.namesIn(std::u32string_view(folder).substr(from, to - from), found);
+            from = to + 1;
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+    }
+
+    const bool emptyName = !names.empty() && names.front().empty();
     // The record last added to each group: a name found twice in one path adds its record once.
     std::vector<int> lastAdded(names.size(), -1);
     const auto add = [&](int name, int record) {
@@ -180,36 +170,21 @@ void DuplicateMatcher::matchFileNames(const std::vector<DuplicateRecord>& record
         lastAdded[static_cast<size_t>(name)] = record;
         members_[static_cast<size_t>(name)].push_back(record);
     };
-    // The names inside a folder part, found once for all the files of the folder.
-    std::unordered_map<std::u32string, std::vector<int>> folderNames;
     std::vector<int> found;
-    std::u32string path;
     for (size_t r = 0; r < records.size(); ++r) {
         if (records[r].pfad.isNull())
             continue;
         const int record = static_cast<int>(r);
-        if (trie.rootName() >= 0)
-            add(trie.rootName(), record);
-        path.clear();
-        appendFolded(records[r].pfad, path);
-        size_t fileStart = path.size();
-        while (fileStart > 0 && !isPathSeparator(path[fileStart - 1]))
-            --fileStart;
-        auto folder = folderNames.find(path.substr(0, fileStart));
-        if (folder == folderNames.end()) {
-            found.clear();
-            // A file name holds no separator, so it is found only inside one part of the path.
-            for (size_t from = 0; from < fileStart; ++from)
-                if (!isPathSeparator(path[from]))
-                    trie.namesAt(path, from, [&found](int name) { found.push_back(name); });
-            std::sort(found.begin(), found.end());
-            found.erase(std::unique(found.begin(), found.end()), found.end());
-            folder = folderNames.emplace(path.substr(0, fileStart), found).first;
-        }
-        for (int name : folder->second)
+        if (emptyName)
+            add(0, record);
+        const FoldedValue& value = values[r];
+        if (value.folder >= 0)
+            for (int name : folderNames[static_cast<size_t>(value.folder)])
+                add(name, record);
+        found.clear();
+        index.namesIn(letters.substr(value.start, value.end - value.start), found);
+        for (int name : found)
             add(name, record);
-        for (size_t from = fileStart; from < path.size(); ++from)
-            trie.namesAt(path, from, [&](int name) { add(name, record); });
     }
 }
 

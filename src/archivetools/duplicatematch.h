@@ -9,6 +9,7 @@
 // a search over a large archive does not grow with the square of its records.
 
 #include <QString>
+#include <QStringView>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,15 @@ public:
     int groupCount() const { return static_cast<int>(members_.size()); }
 
 private:
-    void matchFileNames(const std::vector<DuplicateRecord>& records, const std::vector<std::u32string_view>& names);
+    // Where a record's folded title or file name stands in the matcher's buffer, and the folder of its path.
+    struct FoldedValue {
+        size_t start = 0;
+        size_t end = 0;
+        int folder = -1;
+    };
+    void matchFileNames(const std::vector<DuplicateRecord>& records, std::u32string_view letters,
+                        const std::vector<FoldedValue>& values, const std::vector<QStringView>& folders,
+                        const std::vector<std::u32string_view>& names);
     void sortMembers(const std::vector<DuplicateRecord>& records, DuplicateOption option);
 
     std::vector<int> groupOf_;

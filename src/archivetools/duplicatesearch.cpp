@@ -5,11 +5,15 @@
 #include "core/rounding.h"
 #include "core/utilities.h"
 
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
-#include <QSet>
-#include <unordered_map>
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <string_view>
 
 namespace sonavi {
 
@@ -41,32 +45,58 @@ std::optional<std::vector<DuplicateRecord>> readDuplicateRecords(const QString& 
     return records;
 }
 
+// The names of the regular files in folder, sorted, as the file system holds them; none when it cannot be read.
+class DuplicateFolderListing {
+public:
+    explicit DuplicateFolderListing(const QString& folder)
+    {
+        DIR* dir = opendir(QFile::encodeName(folder).constData());
+        if (!dir)
+            return;
+        std::vector<std::pair<size_t, size_t>> spans;
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_type != DT_REG)
+                continue;
+            const size_t length = std::strlen(entry->d_name);
+            spans.emplace_back(letters_.size(), length);
+            letters_.append(entry->d_name, length);
+        }
+        closedir(dir);
+        for (const auto& [start, length] : spans)
+            names_.push_back(std::string_view(letters_).substr(start, length));
+        std::sort(names_.begin(), names_.end());
+    }
+    bool holds(std::string_view name) const { return std::binary_search(names_.begin(), names_.end(), name); }
+
+private:
+    std::string letters_;
+    std::vector<std::string_view> names_;
+};
+
 // Which records' files exist, as DateiExistiert answers. A folder that holds several records is read once:
-// a name listed among its files exists; every other record asks the file system on its own, so a name the
-// listing does not show (a device, a folder, a file that cannot be listed) still gets the exact answer.
+// a name listed there as a regular file exists; every other record asks the file system on its own, so a
+// name the listing does not show (a link, a device, a folder, a file that cannot be listed) still gets the
+// exact answer.
 std::vector<bool> existingDuplicateFiles(const std::vector<DuplicateRecord>& records)
 {
-    constexpr int ListedFrom = 4; // records in one folder
-    std::unordered_map<QString, std::vector<size_t>> byFolder;
+    constexpr size_t ListedFrom = 4; // records in one folder
+    QHash<QStringView, std::vector<size_t>> byFolder;
     for (size_t r = 0; r < records.size(); ++r) {
         const QString& path = records[r].pfad;
         const qsizetype slash = path.lastIndexOf(u'/');
         if (slash > 0)
-            byFolder[path.left(slash)].push_back(r);
+            byFolder[QStringView(path).left(slash)].push_back(r);
     }
     std::vector<bool> exists(records.size(), false);
     std::vector<bool> known(records.size(), false);
-    QSet<QString> files;
-    for (const auto& [folder, members] : byFolder) {
-        if (members.size() < ListedFrom)
+    for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it) {
+        if (it.value().size() < ListedFrom)
             continue;
-        files.clear();
-        QDirIterator it(folder, QDir::Files | QDir::Hidden);
-        while (it.hasNext())
-            files.insert(it.nextFileInfo().fileName());
-        for (size_t r : members) {
-            const QString& path = records[r].pfad;
-            if (files.contains(path.mid(path.lastIndexOf(u'/') + 1)))
+        const DuplicateFolderListing listing(it.key().toString());
+        for (size_t r : it.value()) {
+            // The name as QFile::encodeName gives it, without copying the path first.
+            const QByteArray name = QStringView(records[r].pfad).mid(it.key().size() + 1).toLocal8Bit();
+            if (listing.holds(std::string_view(name.constData(), static_cast<size_t>(name.size()))))
                 exists[r] = known[r] = true;
         }
     }
@@ -75,6 +105,33 @@ std::vector<bool> existingDuplicateFiles(const std::vector<DuplicateRecord>& rec
             exists[r] = !records[r].pfad.isNull() && DateiExistiert(records[r].pfad);
     return exists;
 }
+
+// Tells the sink the progress of a pass when its text or bar changes: a large archive would otherwise
+// make a text for every record that shows nothing new.
+class DuplicateProgress {
+public:
+    DuplicateProgress(DuplicateSink& sink, QString format)
+        : sink_(sink)
+        , format_(std::move(format))
+    {
+    }
+    void show(int done, int total)
+    {
+        const int percent = duplicatePercent(done, total);
+        const int width = duplicateBarWidth(done, total);
+        if (percent == percent_ && width == width_)
+            return;
+        percent_ = percent;
+        width_ = width;
+        sink_.showProgress(format_.arg(percent), width);
+    }
+
+private:
+    DuplicateSink& sink_;
+    const QString format_;
+    int percent_ = -1;
+    int width_ = -1;
+};
 
 } // namespace
 
@@ -94,13 +151,14 @@ DuplicateOutcome runDuplicateSearch(const QString& archivePath, DuplicateOption 
     // First pass: the records whose file exists give the values of the second.
     const int total = static_cast<int>(records->size());
     const std::vector<bool> exists = existingDuplicateFiles(*records);
+    DuplicateProgress preparing(sink, QStringLiteral("Suche wird vorbereitet  %1%"));
     std::vector<int> values;
     values.reserve(records->size());
     for (int i = 1; i <= total; ++i) {
         const DuplicateRecord& record = (*records)[static_cast<size_t>(i - 1)];
         if (exists[static_cast<size_t>(i - 1)]) {
             values.push_back(i - 1);
-            sink.showProgress(QStringLiteral("Suche wird vorbereitet  %1%").arg(duplicatePercent(i, total)), duplicateBarWidth(i, total));
+            preparing.show(i, total);
             sink.idle();
         } else {
             sink.addRow(duplicateRowOf(record));
@@ -121,6 +179,7 @@ DuplicateOutcome runDuplicateSearch(const QString& archivePath, DuplicateOption 
     std::vector<bool> listed(records->size(), false);
     std::vector<bool> groupDone(static_cast<size_t>(matcher.groupCount()), false);
     const int n = static_cast<int>(values.size());
+    DuplicateProgress searching(sink, QStringLiteral("Suche läuft  %1%"));
     for (int i = 0; i < n; ++i) {
         const int group = matcher.groupOf(values[static_cast<size_t>(i)]);
         // A group met before lists nothing new: all of its records were listed then.
@@ -143,7 +202,7 @@ DuplicateOutcome runDuplicateSearch(const QString& archivePath, DuplicateOption 
                 }
             }
         }
-        sink.showProgress(QStringLiteral("Suche läuft  %1%").arg(duplicatePercent(i, n)), duplicateBarWidth(i, n));
+        searching.show(i, n);
         sink.idle();
         if (sink.cancelRequested()) {
             sink.idle();

@@ -175,17 +175,23 @@ TEST_F(DuplicateSearchTest, MissingFilesAreListedAndEndTheRun)
 
 TEST_F(DuplicateSearchTest, MissingFilesInAFolderOfManyRecords)
 {
-    // A folder read as a whole: a missing name and a folder of a file's name count as missing.
+    // A folder read as a whole: a missing name, a folder of a file's name and a link that leads nowhere
+    // count as missing; a link to a file exists.
     for (const char* name : {"A/1.mp3", "A/2.mp3", "A/3.mp3"})
         addTitle(QString::fromLatin1(name), QString::fromLatin1(name));
     const qint64 gone = addTitle(QStringLiteral("A/4.mp3"), QStringLiteral("4"), true);
     QDir().mkpath(musicPath(QStringLiteral("A/5.mp3")));
     const qint64 folder = addRecord(QStringLiteral("5"), QStringLiteral("x"), musicPath(QStringLiteral("A/5.mp3")));
+    ASSERT_TRUE(QFile::link(musicPath(QStringLiteral("A/1.mp3")), musicPath(QStringLiteral("A/6.mp3"))));
+    addRecord(QStringLiteral("6"), QStringLiteral("x"), musicPath(QStringLiteral("A/6.mp3")));
+    ASSERT_TRUE(QFile::link(musicPath(QStringLiteral("A/none.mp3")), musicPath(QStringLiteral("A/7.mp3"))));
+    const qint64 dangling = addRecord(QStringLiteral("7"), QStringLiteral("x"), musicPath(QStringLiteral("A/7.mp3")));
     const DuplicateOutcome outcome = run(DuplicateOption::FileNames);
-    EXPECT_EQ(outcome.missing, 2);
-    ASSERT_EQ(sink.rows.size(), 2u);
+    EXPECT_EQ(outcome.missing, 3);
+    ASSERT_EQ(sink.rows.size(), 3u);
     EXPECT_EQ(sink.rows[0].nr, gone);
     EXPECT_EQ(sink.rows[1].nr, folder);
+    EXPECT_EQ(sink.rows[2].nr, dangling);
 }
 
 TEST_F(DuplicateSearchTest, CancelInEitherPass)

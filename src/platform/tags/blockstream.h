@@ -14,7 +14,7 @@ long readAt(int fd, long offset, char* to, long size);
 
 class BlockReadStream : public TagLib::IOStream {
 public:
-    static constexpr long BlockSize = 64 * 1024;
+    static constexpr long BlockSize = 16 * 1024;
     static constexpr size_t KeptBlocks = 16;
 
     // name as the file system spells it (QFile::encodeName).

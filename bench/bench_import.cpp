@@ -516,7 +516,7 @@ int main(int argc, char** argv)
         const auto [wall, cpu] = bareTagLib(paths, threads);
         bare.keepBest(wall, cpu);
     }
-    figure("import_threads", threads, "", 0);
+    figure("import_threads", threads, "threads", 0);
     figure("import_s", import.wall, "s");
     figure("bare_taglib_parallel_s", bare.wall, "s");
     figure("import_to_parallel_bare", import.wall / bare.wall, "x");

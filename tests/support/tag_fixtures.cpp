@@ -77,7 +77,7 @@ bool makeFlac(const QString& path, int sampleRate, int channels, double seconds)
 {
     QTemporaryDir dir;
     const QString wav = dir.filePath("tone.wav");
-    return writeToneWav(wav, seconds, sampleRate, channels) && run("flac", QStringList{"-s", "-f", "-o", path, wav});
+    return writeToneWav(wav, seconds, sampleRate, channels) && runTool("flac", QStringList{"-s", "-f", "-o", path, wav});
 }
 
 QByteArray makeJpeg(int width, int height)

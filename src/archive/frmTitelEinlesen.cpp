@@ -268,24 +268,25 @@ bool frmTitelEinlesen::rowNameUndecodable(int row) const
     return row >= 0 && row < found_.size() && found_.at(row).undecodable;
 }
 
-void frmTitelEinlesen::addRow(const QString& path, bool undecodable)
+void frmTitelEinlesen::addRows(const QStringList& paths, bool undecodable)
 {
-    auto* row = new QTreeWidgetItem(ListView1, {importRowText(path)});
-    // The hover tooltip: the row's path.
-    row->setData(0, Qt::ToolTipRole, path);
-    found_.append({path, undecodable});
+    // All rows in one insertion: the list announces each insertion to its view.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(paths.size());
+    for (const QString& path : paths) {
+        auto* row = new QTreeWidgetItem({importRowText(path)});
+        // The hover tooltip: the row's path.
+        row->setData(0, Qt::ToolTipRole, path);
+        rows << row;
+        found_.append({path, undecodable});
+    }
+    ListView1->addTopLevelItems(rows);
 }
 
 void frmTitelEinlesen::clearRows()
 {
     ListView1->clear();
     found_.clear();
-}
-
-void frmTitelEinlesen::addUndecodableRows(const QStringList& paths)
-{
-    for (const QString& path : paths)
-        addRow(path, true);
 }
 
 void frmTitelEinlesen::showRefused(const std::vector<RefusedFile>& refused)
@@ -339,9 +340,9 @@ void frmTitelEinlesen::folderChosen(const QString& folder)
         showFolder(withTrailingSlash(folder));
         clearRows();
         letEventsRun();
-        for (const QString& path : listAudioFiles(currentFolder_))
-            addRow(path);
-        addUndecodableRows(undecodableAudioFiles(currentFolder_));
+        QStringList undecodable;
+        addRows(listAudioFiles(currentFolder_, &undecodable));
+        addRows(undecodable, true);
         showFoundCount();
         Label1->setText(QStringLiteral("0 Titel"));
         Command1->setEnabled(false);
@@ -369,14 +370,19 @@ void frmTitelEinlesen::standardScan()
     setEnabled(false);
     letEventsRun();
     QStringList undecodable;
-    const QStringList paths = scanFolderTree(folder, [this, &undecodable](const QString& entered) {
-        showStatus(entered, false);
-        undecodable << undecodableAudioFiles(entered);
-        letEventsRun();
-    });
-    for (const QString& path : paths)
-        addRow(path);
-    addUndecodableRows(undecodable);
+    EventPacer pacer;
+    const QStringList paths = scanFolderTree(
+        folder,
+        [this, &pacer](const QString& entered) {
+            // The status line follows on the pacer's beat: painting it for each of thousands of
+            // folders would cost more than reading them.
+            if (pacer.due())
+                showStatus(entered, false);
+            letEventsRun();
+        },
+        &undecodable);
+    addRows(paths);
+    addRows(undecodable, true);
     Command1->setEnabled(false);
     Command3->setEnabled(ListView1->topLevelItemCount() > 0);
     MyButton1->setEnabled(true);
@@ -405,12 +411,13 @@ void frmTitelEinlesen::alternativeScan()
         folders << List1->item(i)->text();
     for (const QString& folder : folders) {
         Label7->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        for (const QString& path : listAudioFiles(folder)) {
-            addRow(path);
+        QStringList undecodable;
+        for (const QString& path : listAudioFiles(folder, &undecodable)) {
+            addRows({path});
             Label7->setText(path);
             letEventsRun();
         }
-        addUndecodableRows(undecodableAudioFiles(folder));
+        addRows(undecodable, true);
     }
     Picture1->setUpdatesEnabled(true);
     ListView1->viewport()->update();

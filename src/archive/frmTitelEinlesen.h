@@ -94,8 +94,7 @@ protected:
 
 private:
     void buildControls();
-    void addRow(const QString& path, bool undecodable = false);
-    void addUndecodableRows(const QStringList& paths);
+    void addRows(const QStringList& paths, bool undecodable = false);
     void showRefused(const std::vector<RefusedFile>& refused);
     void showStatus(const QString& text, bool rightAligned);
     void showFoundCount();

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -14,8 +13,9 @@ namespace sonavi {
 namespace {
 
 struct FolderEntries {
-    QStringList files;   // names
-    QStringList folders; // names; links to folders are left out
+    QStringList files;       // names
+    QStringList folders;     // names; links to folders are left out
+    QStringList undecodable; // audio file names that are no valid UTF-8, U+FFFD in place of the bad bytes
 };
 
 bool nameLess(const QString& a, const QString& b)
@@ -24,35 +24,71 @@ bool nameLess(const QString& a, const QString& b)
     return folded != 0 ? folded < 0 : a < b;
 }
 
-// One folder's entries, hidden ones included (a file named ".mp3" is listed); a folder that cannot
-// be read has none.
+enum class EntryKind { File, Folder, Other };
+
+// What an entry is, links followed; a link to a folder counts as Other, so that a link loop ends. The
+// listing tells most entries' kinds: only links, and entries of file systems that do not tell, are asked.
+EntryKind entryKind(const QByteArray& path, unsigned char type)
+{
+    if (type == DT_REG)
+        return EntryKind::File;
+    if (type == DT_DIR)
+        return EntryKind::Folder;
+    if (type != DT_LNK && type != DT_UNKNOWN)
+        return EntryKind::Other;
+    struct stat info {};
+    if (type == DT_UNKNOWN && ::lstat(path.constData(), &info) == 0 && !S_ISLNK(info.st_mode))
+        return S_ISREG(info.st_mode) ? EntryKind::File : S_ISDIR(info.st_mode) ? EntryKind::Folder : EntryKind::Other;
+    return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Other;
+}
+
+// One folder's entries in one pass over the listing, hidden ones included (a file named ".mp3" is
+// listed); a folder that cannot be read has none. Special files and broken links are left out.
 FolderEntries readFolder(const QString& folder)
 {
     FolderEntries out;
-    const QFileInfoList infos =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& info : infos) {
-        if (info.isDir()) {
-            if (!info.isSymLink())
-                out.folders << info.fileName();
-        } else {
-            out.files << info.fileName();
-        }
+    const QByteArray native = QFile::encodeName(folder);
+    DIR* dir = ::opendir(native.constData());
+    if (!dir)
+        return out;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QString text = QString::fromUtf8(name);
+        const bool decodable = text.toUtf8() == name;
+        // A name that is no UTF-8 can't be named to the file system: only audio files among them matter.
+        if (!decodable && !isImportExtension(text))
+            continue;
+        const EntryKind kind = entryKind(native + name, entry->d_type);
+        if (kind == EntryKind::File)
+            (decodable ? out.files : out.undecodable) << text;
+        else if (kind == EntryKind::Folder && decodable)
+            out.folders << text;
     }
+    ::closedir(dir);
     std::sort(out.files.begin(), out.files.end(), nameLess);
     std::sort(out.folders.begin(), out.folders.end(), nameLess);
+    std::sort(out.undecodable.begin(), out.undecodable.end(), nameLess);
     return out;
 }
 
-void walkFiles(const QString& folder, QStringList& found, const FolderVisit& visit)
+void appendPaths(QStringList& to, const QString& folder, const QStringList& names)
+{
+    for (const QString& name : names)
+        to << folder + name;
+}
+
+void walkFiles(const QString& folder, QStringList& found, QStringList* undecodable, const FolderVisit& visit)
 {
     if (visit)
         visit(folder);
     const FolderEntries entries = readFolder(folder);
-    for (const QString& name : entries.files)
-        found << folder + name;
+    appendPaths(found, folder, entries.files);
+    if (undecodable)
+        appendPaths(*undecodable, folder, entries.undecodable);
     for (const QString& name : entries.folders)
-        walkFiles(folder + name + u'/', found, visit);
+        walkFiles(folder + name + u'/', found, undecodable, visit);
 }
 
 void walkFolders(const QString& folder, QStringList& found, const FolderVisit& visit)
@@ -90,38 +126,25 @@ bool isScanFolderText(const QString& text)
     return QDir::isAbsolutePath(text);
 }
 
-QStringList listAudioFiles(const QString& folder)
+QStringList listAudioFiles(const QString& folder, QStringList* undecodable)
 {
     const QString base = withTrailingSlash(folder);
+    const FolderEntries entries = readFolder(base);
     QStringList out;
-    for (const QString& name : readFolder(base).files) {
+    for (const QString& name : entries.files) {
         if (isImportExtension(name))
             out << base + name;
     }
+    if (undecodable)
+        appendPaths(*undecodable, base, entries.undecodable);
     return out;
 }
 
 QStringList undecodableAudioFiles(const QString& folder)
 {
     const QString base = withTrailingSlash(folder);
-    const QByteArray native = QFile::encodeName(base);
     QStringList out;
-    DIR* dir = ::opendir(native.constData());
-    if (!dir)
-        return out;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        const QString text = QString::fromUtf8(name);
-        if (text.toUtf8() == name || !isImportExtension(text))
-            continue;
-        struct stat info {};
-        if (::stat((native + name).constData(), &info) == 0 && S_ISREG(info.st_mode))
-            out << text;
-    }
-    ::closedir(dir);
-    std::sort(out.begin(), out.end(), nameLess);
-    for (QString& name : out)
-        name.prepend(base);
+    appendPaths(out, base, readFolder(base).undecodable);
     return out;
 }
 
@@ -130,10 +153,10 @@ QString undecodableNameReason()
     return QStringLiteral("Der Dateiname ist kein gültiges UTF-8 und kann nicht geöffnet werden.");
 }
 
-QStringList scanFolderTree(const QString& folder, const FolderVisit& visit)
+QStringList scanFolderTree(const QString& folder, const FolderVisit& visit, QStringList* undecodable)
 {
     QStringList found;
-    walkFiles(withTrailingSlash(folder), found, visit);
+    walkFiles(withTrailingSlash(folder), found, undecodable, visit);
     QStringList out;
     for (const QString& path : found) {
         if (isImportExtension(path))

@@ -22,8 +22,9 @@ QString withTrailingSlash(const QString& folder);
 // "bitte warten ...").
 bool isScanFolderText(const QString& text);
 
-// Full paths of the audio files directly in folder, sorted by name.
-QStringList listAudioFiles(const QString& folder);
+// Full paths of the audio files directly in folder, sorted by name; those of undecodableAudioFiles go to
+// undecodable when it is given.
+QStringList listAudioFiles(const QString& folder, QStringList* undecodable = nullptr);
 
 // Audio files directly in folder whose names are not valid UTF-8, sorted by name: the program cannot
 // name them to the file system, and the folder listing of Qt leaves them out. Each path shows U+FFFD
@@ -37,8 +38,9 @@ QString undecodableNameReason();
 using FolderVisit = std::function<void(const QString& folder)>;
 
 // Standard scan: every file path of the tree, depth-first, a folder's files before those of its
-// subfolders; the audio files among them, in that order.
-QStringList scanFolderTree(const QString& folder, const FolderVisit& visit = {});
+// subfolders; the audio files among them, in that order. The audio files with names that are no
+// UTF-8 go to undecodable when it is given, in the same order.
+QStringList scanFolderTree(const QString& folder, const FolderVisit& visit = {}, QStringList* undecodable = nullptr);
 
 // Alternative scan, first step: folder and every folder below it, each before the ones below it.
 QStringList scanSubFolders(const QString& folder, const FolderVisit& visit = {});

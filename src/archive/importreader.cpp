@@ -14,13 +14,18 @@ ImportReader::ImportReader(std::vector<QString> paths, int threads, size_t windo
     , read_(std::move(read))
     , slots_(std::min(window_, paths_.size()))
 {
-    // The readers share the processors with the writer and whatever else runs; the writer keeps up with
-    // them as long as it has one to itself.
     if (threads <= 0)
-        threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, MaxThreads);
+        threads = defaultThreads();
     threads = std::min<int>(threads, static_cast<int>(std::max<size_t>(1, paths_.size())));
     for (int i = 0; i < threads; ++i)
         threads_.emplace_back([this] { work(); });
+}
+
+int ImportReader::defaultThreads()
+{
+    // The readers share the processors with the writer and whatever else runs; the writer keeps up with
+    // them as long as it has one to itself.
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, MaxThreads);
 }
 
 ImportReader::~ImportReader()

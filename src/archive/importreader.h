@@ -27,8 +27,10 @@ public:
     static constexpr std::chrono::milliseconds DefaultBound {20000};
     using ReadFunction = std::function<ReadTitle(clsAudioGenie& tags, const QString& path)>;
 
-    // Starts reading paths; an empty path is skipped. threads 0: one for each processor but the
-    // writer's, at least one and at most MaxThreads.
+    // One for each processor but the writer's, at least one and at most MaxThreads.
+    static int defaultThreads();
+
+    // Starts reading paths; an empty path is skipped. threads 0: defaultThreads().
     explicit ImportReader(std::vector<QString> paths, int threads = 0, size_t window = DefaultWindow,
                           std::chrono::milliseconds bound = DefaultBound, ReadFunction read = readTitle);
     ~ImportReader();

@@ -54,9 +54,12 @@ TEST(ImportFiles, BothScansGoDepthFirstAndLeaveLinkedFoldersAlone)
 {
     const QString root = makeTree({"b.mp3", "A.OGG", "notiz.txt", "Alt.mp3/x.mp3", "Alt.mp3/Sub/y.ogg",
                                    "Alt.mp3/Sub/tief/", "z/w.Mp3", "leer/"});
-    // A link back to the root would loop for ever if it were followed; a link to a file is a file.
+    // A link back to the root would loop for ever if it were followed; a link to a file is a file; a
+    // broken link and a pipe are no files.
     ASSERT_TRUE(QFile::link(root, root + QStringLiteral("z/schleife")));
     ASSERT_TRUE(QFile::link(root + QStringLiteral("b.mp3"), root + QStringLiteral("z/verweis.mp3")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("fehlt.mp3"), root + QStringLiteral("z/kaputt.mp3")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + QStringLiteral("z/rohr.mp3")).constData(), 0644), 0);
 
     const QStringList files {"A.OGG",     "b.mp3",   "Alt.mp3/x.mp3", "Alt.mp3/Sub/y.ogg",
                              "z/verweis.mp3", "z/w.Mp3"};
@@ -93,10 +96,21 @@ TEST(ImportFiles, NamesThatAreNotUtf8AreFoundApart)
         ::close(fd);
     }
     ASSERT_EQ(::mkdir((native + "Ordner \xE4.mp3").constData(), 0755), 0);
+    const int inside = ::open((native + "leer/\xF6.mp3").constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(inside, 0);
+    ::close(inside);
 
     EXPECT_EQ(relative(root, listAudioFiles(root)), QStringList({"gut.mp3"}));
     EXPECT_EQ(relative(root, undecodableAudioFiles(root.chopped(1))),
               QStringList({QStringLiteral("Lied \uFFFD.mp3"), QStringLiteral("\uFFFD.OGG")}));
-    EXPECT_TRUE(undecodableAudioFiles(root + QStringLiteral("leer")).isEmpty());
     EXPECT_TRUE(undecodableAudioFiles(root + QStringLiteral("fehlt")).isEmpty());
+
+    // The listing and the walk find them in the same pass, in the order of the folders walked.
+    QStringList apart;
+    EXPECT_EQ(relative(root, listAudioFiles(root, &apart)), QStringList({"gut.mp3"}));
+    EXPECT_EQ(apart, undecodableAudioFiles(root));
+    apart.clear();
+    EXPECT_EQ(relative(root, scanFolderTree(root, {}, &apart)), QStringList({"gut.mp3"}));
+    EXPECT_EQ(relative(root, apart), QStringList({QStringLiteral("Lied \uFFFD.mp3"), QStringLiteral("\uFFFD.OGG"),
+                                                  QStringLiteral("leer/\uFFFD.mp3")}));
 }

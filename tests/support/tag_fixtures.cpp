@@ -73,6 +73,13 @@ bool makeOgg(const QString& path, int sampleRate, int channels, const QStringLis
            && runTool("oggenc", QStringList{"-Q"} + oggencArguments + QStringList{"-o", path, wav});
 }
 
+bool makeFlac(const QString& path, int sampleRate, int channels, double seconds)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("tone.wav");
+    return writeToneWav(wav, seconds, sampleRate, channels) && runTool("flac", QStringList{"-s", "-f", "-o", path, wav});
+}
+
 QByteArray makeJpeg(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);

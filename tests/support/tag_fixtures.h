@@ -23,6 +23,8 @@ bool makeMp3(const QString& path, int sampleRate, int channels, const QStringLis
              double seconds = 1.0);
 bool makeOgg(const QString& path, int sampleRate, int channels, const QStringList& oggencArguments = {},
              double seconds = 1.0);
+// A FLAC file of a tone, made by flac.
+bool makeFlac(const QString& path, int sampleRate, int channels, double seconds = 1.0);
 
 // A small JPEG picture.
 QByteArray makeJpeg(int width = 16, int height = 12);

@@ -14,7 +14,9 @@ long readAt(int fd, long offset, char* to, long size);
 
 class BlockReadStream : public TagLib::IOStream {
 public:
-    static constexpr long BlockSize = 64 * 1024;
+    // Small enough that the ends of a long file cost little more than the few bytes TagLib reads there,
+    // large enough that the tags of a short file come in one read.
+    static constexpr long BlockSize = 16 * 1024;
     static constexpr size_t KeptBlocks = 16;
 
     // name as the file system spells it (QFile::encodeName).

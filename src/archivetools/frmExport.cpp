@@ -137,18 +137,24 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
 
     FrameExport = exportFrame(this, "FrameExport", QStringLiteral("Export"), 6600, 1680, 3375, 3855);
     const char* valueStyle = "color: blue;";
-    exportLabel(FrameExport, QStringLiteral("Label2"), QStringLiteral("Speicher insgesamt:"), 120, 300, 1620);
+    // The values stand further right than the form's 1740: "Speicher insgesamt:" is cut there in the fonts this
+    // system has.
+    const double valueLeft = 1950;
+    const double valueWidth = 1390;
+    exportLabel(FrameExport, QStringLiteral("Label2"), QStringLiteral("Speicher insgesamt:"), 120, 300,
+                valueLeft - 120);
     lblSpeicherInsgesamt = exportLabel(FrameExport, QStringLiteral("lblSpeicherInsgesamt"),
-                                       QStringLiteral("lblSpeicherInsgesamt"), 1740, 300, 1600, valueStyle);
+                                       QStringLiteral("lblSpeicherInsgesamt"), valueLeft, 300, valueWidth, valueStyle);
     exportLabel(FrameExport, QStringLiteral("Label3"), QStringLiteral("Speicher frei:"), 120, 560, 1620);
     lblFreierSpeicher = exportLabel(FrameExport, QStringLiteral("lblFreierSpeicher"),
-                                    QStringLiteral("lblFreierSpeicher"), 1740, 560, 1600,
+                                    QStringLiteral("lblFreierSpeicher"), valueLeft, 560, valueWidth,
                                     "color: blue; font-weight: bold;");
     exportLabel(FrameExport, QStringLiteral("Label4"), QStringLiteral("Titelanzahl:"), 120, 820, 1620);
-    lblTitelanzahl = exportLabel(FrameExport, QStringLiteral("lblTitelanzahl"), {}, 1740, 820, 1600, valueStyle);
+    lblTitelanzahl
+        = exportLabel(FrameExport, QStringLiteral("lblTitelanzahl"), {}, valueLeft, 820, valueWidth, valueStyle);
     exportLabel(FrameExport, QStringLiteral("Label5"), QStringLiteral("Gesamtspielzeit:"), 120, 1080, 1620);
     lblGesamtspielzeit
-        = exportLabel(FrameExport, QStringLiteral("lblGesamtspielzeit"), {}, 1740, 1080, 1600, valueStyle);
+        = exportLabel(FrameExport, QStringLiteral("lblGesamtspielzeit"), {}, valueLeft, 1080, valueWidth, valueStyle);
     exportLabel(FrameExport, QStringLiteral("Label8"), QStringLiteral("ungefähr benötigter Speicherplatz:"), 120,
                 1340, 3135);
     Label7 = exportLabel(FrameExport, QStringLiteral("Label7"), {}, 120, 1600, 1200);

@@ -20,6 +20,7 @@
 #include "decks/ScanControls.h"
 #include "decks/TransportControls.h"
 #include "decks/deckplaylist.h"
+#include "look/skins.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "app/MenuControls.h"
@@ -162,6 +163,24 @@ MainControls Form1::mainControls()
     if (fullViewButtons_)
         m.Command11 = fullViewButtons_->Command11;
     return m;
+}
+
+SkinControls Form1::skinControls()
+{
+    SkinControls s;
+    s.Picture2 = {nullptr, Picture2[1], Picture2[2]};
+    s.Picture3 = Picture3;
+    s.Picture4 = Picture4;
+    s.DataGrid2 = archivePane_->DataGrid2;
+    for (int n = 1; n <= 2; ++n) {
+        s.List[n] = playlistControls_->List[n];
+        s.labels << deckControls_->LArtist[n] << deckControls_->LSong[n] << deckControls_->lblbitrate[n]
+                 << deckControls_->statusLabel(n) << deckClockControls_->LTiempo[n] << deckClockControls_->lblCount[n]
+                 << meterControls_->kbpsLabel(n) << meterControls_->ledLabel(n) << meterControls_->Label24[n]
+                 << meterControls_->Label25[n] << mixerControls_->pitchLabel(n);
+    }
+    s.labels << deckClockControls_->Label8 << deckClockControls_->Label9;
+    return s;
 }
 
 void Form1::closeEvent(QCloseEvent* event)

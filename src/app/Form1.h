@@ -33,6 +33,7 @@ class ScanControls;
 class TransportControls;
 class ShellControls;
 class MenuControls;
+struct SkinControls;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -56,6 +57,8 @@ public:
     MainFrames frames();
     // The controls that the layout and the full views place, taken from the holders that made them.
     MainControls mainControls();
+    // The controls that a colour scheme colours, likewise from their holders.
+    SkinControls skinControls();
 
     // The decks and their mix; they live as long as the window.
     DeckSet& deckSet() const { return *decks_; }

@@ -35,7 +35,7 @@
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "shell/frmHallo.h"
-#include "look/menupictures.h"
+#include "app/MenuControls.h"
 #include "look/pictures.h"
 #include "look/skins.h"
 #include "core/twipgeometry.h"
@@ -286,7 +286,8 @@ void Loader::databasesAndGrid()
     if (MixerControls* mixer = form_.mixerControls())
         mixer->SystemMixer = std::make_unique<clsVolume>();
     audio::SetVolume(form_.deckSet().mix().masterVolume());
-    SetMenuBitmaps(&form_);
+    if (const MenuControls* menus = form_.menuControls())
+        SetMenuBitmaps(*menus, form_.playlistControls());
 }
 
 void Loader::guardedBlock()
@@ -369,7 +370,7 @@ void Loader::run()
     stage1();
 
     stage(kStage2Text);
-    SkinAnwenden(form_);
+    SkinAnwenden(form_.skinControls());
 
     stage(kStage3Text);
     stage3();

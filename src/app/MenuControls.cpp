@@ -1,5 +1,7 @@
 #include "app/MenuControls.h"
 
+#include "look/menupictures.h"
+#include "playlists/PlaylistControls.h"
 #include "shell/frmLyrics.h"
 
 #include <QAction>
@@ -30,6 +32,17 @@ QAction* separator(QMenu* m, const QString& name)
     QAction* action = m->addSeparator();
     action->setObjectName(name);
     return action;
+}
+
+struct MenuItemPicture {
+    QAction* item;
+    int picture;
+};
+
+void attachPictures(std::initializer_list<MenuItemPicture> table)
+{
+    for (const MenuItemPicture& entry : table)
+        setMenuPicture(entry.item, entry.picture);
 }
 
 QMenu* submenu(QMenu* parent, const QString& name, const QString& caption)
@@ -197,6 +210,37 @@ void MenuControls::markBuilt(QAction* item)
 {
     if (unbuilt_.removeAll(item))
         item->setEnabled(true);
+}
+
+void SetMenuBitmaps(const MenuControls& m, const PlaylistControls* playlists, const QString& popupMenuName)
+{
+    attachPictures({{m.XSONAVI[0], 5}, {m.XSONAVI[2], 6}, {m.XSONAVI[4], 7}, {m.XSONAVI[6], 8}});
+    if (popupMenuName.isEmpty()) {
+        attachPictures({{m.Wiedergabemodus->menuAction(), 21}, {m.MMixer->menuAction(), 22},
+                        {m.Charts->menuAction(), 23}, {m.AudioCdStarten, 24}, {m.AudioCdBeenden, 25}});
+    } else if (popupMenuName == QStringLiteral("xMenMusikarchiv")) {
+        attachPictures({{m.TitelzumPlayer1hinzufuegen, 9}, {m.TitelzumPlayer2hinzufuegen, 10},
+                        {m.TitelAufBeidePlayerVerteilen, 11}, {m.TitelZumWunschzettelHinzufuegen, 12},
+                        {m.MAAlleTitelAuswaehlen, 0}, {m.TitelBearbeiten, 3}, {m.GainTitel, 4},
+                        {m.TitelMitKopfhoererVorhoeren, 50}, {m.TitelAusMusikarchivlLoeschen, 2}});
+    } else if (popupMenuName == QStringLiteral("xMenWiedergabeliste") && playlists) {
+        const PlaylistControls& p = *playlists;
+        attachPictures({{p.MarkiertenTitelAusWiedergabelisteLoeschen, 2}, {p.AlleTitelAusWiedergabelisteLoeschen, 15},
+                        {p.TitelzurWL2hinzufuegen, 37}, {p.TitelzurWL1hinzufuegen, 36},
+                        {p.TitelAlsNaechstes[1], 42}, {p.TitelAlsNaechstes[2], 43}, {p.Shuffle, 38},
+                        {p.WLDrucken, 16}, {p.TitelExportieren, 39}, {p.m3uHinzufuegen, 44}, {p.m3uSpeichern, 45},
+                        {p.AbspielbarkeitPruefen, 40}, {p.TitelAnspielen, 41}, {p.WLGain, 4},
+                        {p.EigenschaftenWiedergabeliste, 18}, {p.TitelVorhoerenWL, 50}});
+    }
+    attachPictures({{m.TitelZumMusikarchivHinzufuegen, 1}, {m.Suchen, 13}, {m.AutoDj, 14}, {m.Wunschzettel, 12},
+                    {m.AlleTitelAusMusikarchivLoeschen, 15}, {m.MADrucken, 16}, {m.MAVollansicht, 17},
+                    {m.EigenschaftenMusikarchiv, 18}, {m.SucheDoubletten, 52}, {m.ZuletztGespieltLoeschen, 8}});
+    if (playlists)
+        attachPictures({{playlists->WiedergabelisteSpeichern, 19}, {playlists->WiedergabelisteOeffnen, 20},
+                        {playlists->WLLoeschen, 2}, {playlists->WLVollansicht, 17}});
+    attachPictures({{m.Bildschirmschoner, 26}, {m.Optionen, 18}, {m.SampleAnzeigen, 27}, {m.RekorderAnzeigen, 28},
+                    {m.TerminPlay, -1}, {m.SonaviHilfe, 29}, {m.FAQimInternet, 30}, {m.SONAVIHomepage, 33},
+                    {m.EmailAnDenAutor, 34}, {m.Info, 35}});
 }
 
 } // namespace sonavi

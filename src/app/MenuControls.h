@@ -18,6 +18,7 @@ class QWidget;
 namespace sonavi {
 
 class frmLyrics;
+class PlaylistControls;
 
 class MenuControls : public QObject {
     Q_OBJECT
@@ -103,5 +104,10 @@ private:
     QWidget* form_;
     QList<QAction*> unbuilt_;
 };
+
+// Attaches the pictures to the menu items: the program, archive, playlist, extras and help menus always,
+// the player menu while popupMenuName is "", the archive popup while it is "xMenMusikarchiv", the playlist
+// popup while it is "xMenWiedergabeliste". Without playlists their menus are skipped.
+void SetMenuBitmaps(const MenuControls& menus, const PlaylistControls* playlists, const QString& popupMenuName = {});
 
 } // namespace sonavi

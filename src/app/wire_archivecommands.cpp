@@ -58,10 +58,10 @@ void showArchivePopup(Form1& form, MenuControls& menus, ArchivePane& pane)
     setItemEnabled(menus, menus.TitelAusMusikarchivlLoeschen, states.loeschen);
     MenMusikarchivOpening(menus.GainTitel);
     // The menu pops up as it is; its entry on the menu bar stays hidden meanwhile.
-    SetMenuBitmaps(&form, QStringLiteral("xMenMusikarchiv"));
+    SetMenuBitmaps(menus, form.playlistControls(), QStringLiteral("xMenMusikarchiv"));
     if (PlaylistControls* playlists = form.playlistControls())
         playlists->popup(menus.MenMusikarchiv);
-    SetMenuBitmaps(&form, QString());
+    SetMenuBitmaps(menus, form.playlistControls());
 }
 
 } // namespace

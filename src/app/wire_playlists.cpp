@@ -13,7 +13,7 @@
 #include "decks/transport.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/mixswitches.h"
-#include "look/menupictures.h"
+#include "app/MenuControls.h"
 
 #include <QSlider>
 #include <QLabel>
@@ -95,7 +95,10 @@ void wirePlaylists(Form1& form)
             mixer->hscroll1->setFocus();
     });
     QObject::connect(&playlists, &PlaylistControls::SetMenuBitmaps, &form,
-                     [&form](const QString& popupMenuName) { SetMenuBitmaps(&form, popupMenuName); });
+                     [&form, &playlists](const QString& popupMenuName) {
+                         if (const MenuControls* menus = form.menuControls())
+                             SetMenuBitmaps(*menus, &playlists, popupMenuName);
+                     });
 }
 
 } // namespace sonavi

@@ -20,9 +20,4 @@ ArchivePane::ArchivePane(QWidget* form, ArchiveDatabase& database)
     connect(Data1, &ArchiveView::currentChanged, currentRecord, [this] { currentRecord->setRecord(Data1->current()); });
 }
 
-ArchivePane* ArchivePane::of(QWidget* form)
-{
-    return form ? form->findChild<ArchivePane*>(QStringLiteral("ArchivePane"), Qt::FindDirectChildrenOnly) : nullptr;
-}
-
 } // namespace sonavi

@@ -27,9 +27,6 @@ public:
     QLabel* Label19;
     // Data1's current record, always up to date.
     CurrentRecord* currentRecord;
-
-    // The pane on form, or nullptr.
-    static ArchivePane* of(QWidget* form);
 };
 
 } // namespace sonavi

@@ -3,10 +3,8 @@
 #include <QAction>
 #include <QHash>
 #include <QIcon>
-#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QWidget>
 
 namespace sonavi {
 
@@ -177,89 +175,6 @@ void draw(QPainter& p, Shape shape, const QColor& c)
     }
 }
 
-struct Attachment {
-    const char* menu;
-    const char* item;
-    int picture;
-};
-
-// Tables 1 to 8: the menu whose item it is, the item, its picture.
-const Attachment dateiPictures[] = {
-    {"datei", "XSONAVI(0)", 5}, {"datei", "XSONAVI(2)", 6}, {"datei", "XSONAVI(4)", 7}, {"datei", "XSONAVI(6)", 8},
-};
-const Attachment playerPictures[] = {
-    {"player", "Wiedergabemodus", 21}, {"player", "MMixer", 22}, {"player", "Charts", 23},
-    {"player", "AudioCdStarten", 24},  {"player", "AudioCdBeenden", 25},
-};
-const Attachment archivePopupPictures[] = {
-    {"MenMusikarchiv", "TitelzumPlayer1hinzufuegen", 9},      {"MenMusikarchiv", "TitelzumPlayer2hinzufuegen", 10},
-    {"MenMusikarchiv", "TitelAufBeidePlayerVerteilen", 11},   {"MenMusikarchiv", "TitelZumWunschzettelHinzufuegen", 12},
-    {"MenMusikarchiv", "MAAlleTitelAuswaehlen", 0},           {"MenMusikarchiv", "TitelBearbeiten", 3},
-    {"MenMusikarchiv", "GainTitel", 4},                       {"MenMusikarchiv", "TitelMitKopfhörerVorhören", 50},
-    {"MenMusikarchiv", "TitelAusMusikarchivlLoeschen", 2},
-};
-const Attachment playlistPopupPictures[] = {
-    {"MenWiedergabeliste", "MarkiertenTitelAusWiedergabelisteLoeschen", 2},
-    {"MenWiedergabeliste", "AlleTitelAusWiedergabelisteLoeschen", 15},
-    {"MenWiedergabeliste", "TitelzurWL2hinzufuegen", 37},
-    {"MenWiedergabeliste", "TitelzurWL1hinzufuegen", 36},
-    {"MenWiedergabeliste", "TitelAlsNaechstes(1)", 42},
-    {"MenWiedergabeliste", "TitelAlsNaechstes(2)", 43},
-    {"MenWiedergabeliste", "Shuffle", 38},
-    {"MenWiedergabeliste", "WLDrucken", 16},
-    {"MenWiedergabeliste", "TitelExportieren", 39},
-    {"MenWiedergabeliste", "m3uHinzufuegen", 44},
-    {"MenWiedergabeliste", "m3uSpeichern", 45},
-    {"MenWiedergabeliste", "AbspielbarkeitPruefen", 40},
-    {"MenWiedergabeliste", "TitelAnspielen", 41},
-    {"MenWiedergabeliste", "WLGain", 4},
-    {"MenWiedergabeliste", "EigenschaftenWiedergabeliste", 18},
-    {"MenWiedergabeliste", "TitelVorhoerenWL", 50},
-};
-const Attachment barPictures[] = {
-    {"musikarchiv", "TitelZumMusikarchivHinzufügen", 1},
-    {"musikarchiv", "Suchen", 13},
-    {"musikarchiv", "AutoDj", 14},
-    {"musikarchiv", "Wunschzettel", 12},
-    {"musikarchiv", "AlleTitelAusMusikarchivLoeschen", 15},
-    {"musikarchiv", "MADrucken", 16},
-    {"musikarchiv", "MAVollansicht", 17},
-    {"musikarchiv", "EigenschaftenMusikarchiv", 18},
-    {"musikarchiv", "SucheDoubletten", 52},
-    {"musikarchiv", "ZuletztGespieltLoeschen", 8},
-    {"Wiedergabeliste", "WiedergabelisteSpeichern", 19},
-    {"Wiedergabeliste", "WiedergabelisteOeffnen", 20},
-    {"Wiedergabeliste", "WLLoeschen", 2},
-    {"Wiedergabeliste", "WLVollansicht", 17},
-    {"Extras", "Bildschirmschoner", 26},
-    {"Extras", "Optionen", 18},
-    {"Extras", "SampleAnzeigen", 27},
-    {"Extras", "RekorderAnzeigen", 28},
-    {"Extras", "TerminPlay", -1},
-    {"Hilfe", "SonaviHilfe", 29},
-    {"Hilfe", "FAQimInternet", 30},
-    {"Hilfe", "SONAVIHomepage", 33},
-    {"Hilfe", "EmailAnDenAutor", 34},
-    {"Hilfe", "Info", 35},
-};
-
-template <size_t N>
-void attach(QWidget* form, const Attachment (&table)[N])
-{
-    for (const Attachment& a : table) {
-        auto* menu = form->findChild<QMenu*>(QString::fromUtf8(a.menu));
-        if (!menu)
-            continue;
-        const QString name = QString::fromUtf8(a.item);
-        for (QAction* item : menu->actions()) {
-            if (item->objectName() == name) {
-                item->setIcon(QIcon(menuPicture(a.picture)));
-                break;
-            }
-        }
-    }
-}
-
 } // namespace
 
 QPixmap menuPicture(int index)
@@ -275,18 +190,10 @@ QPixmap menuPicture(int index)
     return picture;
 }
 
-void SetMenuBitmaps(QWidget* form, const QString& popupMenuName)
+void setMenuPicture(QAction* item, int index)
 {
-    if (!form)
-        return;
-    attach(form, dateiPictures);
-    if (popupMenuName.isEmpty())
-        attach(form, playerPictures);
-    else if (popupMenuName == QStringLiteral("xMenMusikarchiv"))
-        attach(form, archivePopupPictures);
-    else if (popupMenuName == QStringLiteral("xMenWiedergabeliste"))
-        attach(form, playlistPopupPictures);
-    attach(form, barPictures);
+    if (item)
+        item->setIcon(QIcon(menuPicture(index)));
 }
 
 } // namespace sonavi

@@ -1,11 +1,10 @@
 #pragma once
-// The pictures beside the items of the main window's menu bar and its two popup menus. Each item is found
-// by its name, so a hidden or moved item never gets another item's picture.
+// The pictures beside the items of the main window's menu bar and its two popup menus. The window hands
+// over the items themselves, so a hidden or moved item never gets another item's picture.
 
 #include <QPixmap>
-#include <QString>
 
-class QWidget;
+class QAction;
 
 namespace sonavi {
 
@@ -13,9 +12,7 @@ namespace sonavi {
 // clock of scheduled play. Null for an index without picture.
 QPixmap menuPicture(int index);
 
-// Attaches the pictures to the items of form's menus: the program, archive, playlist, extras and help
-// menus always, the player menu while popupMenuName is "", the archive popup while it is
-// "xMenMusikarchiv", the playlist popup while it is "xMenWiedergabeliste".
-void SetMenuBitmaps(QWidget* form, const QString& popupMenuName = {});
+// item shows menu picture index beside its caption; an item that is not there (nullptr) is skipped.
+void setMenuPicture(QAction* item, int index);
 
 } // namespace sonavi

@@ -11,8 +11,6 @@ namespace sonavi {
 
 namespace {
 
-QWidget* control(QWidget& form, const QString& name) { return form.findChild<QWidget*>(name); }
-
 void setBackgroundPicture(QWidget* target, const QPixmap& picture)
 {
     if (!target || picture.isNull())
@@ -48,14 +46,6 @@ void setDeckPicture(QWidget* display, const QPixmap& picture)
     }
     display->resize(picture.size());
 }
-
-// The labels and lists that take List(1)'s text colour, in the order they get it.
-const char* const kTextColourTargets[] = {
-    "List(2)",     "LArtist(1)", "LSong(1)",    "LTiempo(1)", "lblCount(1)", "Label8",     "lblbitrate(1)",
-    "Label4",      "LArtist(2)", "LSong(2)",    "LTiempo(2)", "lblCount(2)", "lblbitrate(2)", "Label9",
-    "Label3",      "Label20",    "Label21",     "DataGrid2",  "Label10",     "Label12",    "Label14",
-    "Label15",     "Label24(1)", "Label24(2)",  "Label25(1)", "Label25(2)",
-};
 
 } // namespace
 
@@ -111,33 +101,36 @@ void setTextColour(QWidget* control, const QColor& colour)
     control->setPalette(palette);
 }
 
-void SkinAnwenden(QWidget& form)
+void SkinAnwenden(const SkinControls& controls)
 {
-    QWidget* list1 = control(form, QStringLiteral("List(1)"));
-    if (const ColourScheme* scheme = colourScheme(config().SkinName)) {
+    QWidget* list1 = controls.List[1];
+    const ColourScheme* scheme = colourScheme(config().SkinName);
+    if (scheme) {
         QLabel* tile = schemeTile(scheme->name);
         const QLabel* deck = schemeDeckPicture(scheme->name);
         const QPixmap tilePicture = tile ? tile->pixmap() : QPixmap();
         setBackgroundPicture(list1, tilePicture);
-        setBackgroundPicture(control(form, QStringLiteral("List(2)")), tilePicture);
+        setBackgroundPicture(controls.List[2], tilePicture);
         setTextColour(list1, scheme->text);
-        for (const char* panel : {"Picture2(1)", "Picture2(2)"})
-            BildKacheln(tile, control(form, QString::fromLatin1(panel)));
+        BildKacheln(tile, controls.Picture2[1]);
+        BildKacheln(tile, controls.Picture2[2]);
         const QPixmap deckPicture = deck ? deck->pixmap() : QPixmap();
-        setDeckPicture(control(form, QStringLiteral("Picture3")), deckPicture);
-        setDeckPicture(control(form, QStringLiteral("Picture4")), deckPicture);
-        setBaseColour(control(form, QStringLiteral("DataGrid2")), scheme->background);
+        setDeckPicture(controls.Picture3, deckPicture);
+        setDeckPicture(controls.Picture4, deckPicture);
+        setBaseColour(controls.DataGrid2, scheme->background);
     }
     // Without the playlist the scheme's own text colour is the one to spread.
     QColor colour;
     if (list1)
         colour = textColour(list1);
-    else if (const ColourScheme* scheme = colourScheme(config().SkinName))
+    else if (scheme)
         colour = scheme->text;
     if (!colour.isValid())
         return;
-    for (const char* name : kTextColourTargets)
-        setTextColour(control(form, QString::fromLatin1(name)), colour);
+    setTextColour(controls.List[2], colour);
+    for (QWidget* label : controls.labels)
+        setTextColour(label, colour);
+    setTextColour(controls.DataGrid2, colour);
 }
 
 } // namespace sonavi

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+
 class QLabel;
 class QWidget;
 
@@ -31,10 +33,21 @@ const ColourScheme* colourScheme(const QString& name);
 QLabel* schemeTile(const QString& name);
 QLabel* schemeDeckPicture(const QString& name);
 
+// The main window's controls that a scheme colours, handed over by the window from the parts that made
+// them. A control that is not there is nullptr and is skipped.
+struct SkinControls {
+    std::array<QWidget*, 3> List {};     // the playlists, index 1 and 2: tiled, and List(1) gives the text colour
+    std::array<QWidget*, 3> Picture2 {}; // the side panels, index 1 and 2: tiled
+    QWidget* Picture3 = nullptr;         // the deck displays
+    QWidget* Picture4 = nullptr;
+    QWidget* DataGrid2 = nullptr;        // the archive grid: the scheme's background
+    QList<QWidget*> labels;              // the deck and side panel labels that take List(1)'s text colour
+};
+
 // Applies SkinName to the main window: tile, text colour, deck pictures and grid background of the
-// scheme (nothing of this for an unknown name), then spreads List(1)'s text colour to the deck and side
-// panel labels, List(2) and the grid. Controls that do not exist are skipped.
-void SkinAnwenden(QWidget& form);
+// scheme (nothing of this for an unknown name), then spreads List(1)'s text colour to the labels,
+// List(2) and the grid.
+void SkinAnwenden(const SkinControls& controls);
 
 // The text colour a control shows (labels their window text, lists their item text).
 QColor textColour(const QWidget* control);

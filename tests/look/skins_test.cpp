@@ -1,10 +1,12 @@
 #include "app/Form1.h"
 #include "core/config.h"
+#include "decks/MeterControls.h"
 #include "look/pictures.h"
 #include "look/skins.h"
 #include "core/twipgeometry.h"
 #include "support/form1_standins.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -42,7 +44,7 @@ TEST_F(Skins, EachSchemeColoursTheListsLabelsAndGrid)
     for (const SchemeCase& s : cases) {
         SCOPED_TRACE(s.name);
         config().SkinName = s.name;
-        SkinAnwenden(form);
+        SkinAnwenden(form.skinControls());
         for (const char* name : {"List(1)", "List(2)", "LArtist(1)", "LSong(2)", "LTiempo(1)", "lblCount(2)",
                                  "lblbitrate(1)", "Label3", "Label4", "Label8", "Label9", "Label20", "Label21",
                                  "DataGrid2", "Label10", "Label15", "Label24(2)", "Label25(1)"})
@@ -66,11 +68,11 @@ TEST_F(Skins, EachSchemeColoursTheListsLabelsAndGrid)
 TEST_F(Skins, AnUnknownNameOnlySpreadsTheListColour)
 {
     config().SkinName = "Dark Blue";
-    SkinAnwenden(form);
+    SkinAnwenden(form.skinControls());
     setTextColour(c("List(1)"), QColor(1, 2, 3));
 
     config().SkinName = "dark blue";
-    SkinAnwenden(form);
+    SkinAnwenden(form.skinControls());
     EXPECT_EQ(gridBackground(), QColor(0, 0, 0)); // unchanged
     EXPECT_EQ(textColour(c("List(1)")), QColor(1, 2, 3));
     EXPECT_EQ(textColour(c("LArtist(2)")), QColor(1, 2, 3));
@@ -79,10 +81,39 @@ TEST_F(Skins, AnUnknownNameOnlySpreadsTheListColour)
 
 TEST_F(Skins, WithoutAPlaylistTheSchemeTextColourIsSpread)
 {
-    delete c("List(1)");
+    SkinControls controls = form.skinControls();
+    controls.List[1] = nullptr;
     config().SkinName = "Grey";
-    SkinAnwenden(form);
+    SkinAnwenden(controls);
     EXPECT_EQ(textColour(c("LArtist(1)")), QColor(214, 214, 214));
+}
+
+TEST_F(Skins, AChildWindowsNamesakesKeepTheirColours)
+{
+    QDialog dialog(&form);
+    auto* label = new QLabel(QStringLiteral("kbps"), &dialog);
+    label->setObjectName(QStringLiteral("Label3"));
+    auto* grid = new QTreeWidget(&dialog);
+    grid->setObjectName(QStringLiteral("DataGrid2"));
+    auto* display = new QLabel(&dialog);
+    display->setObjectName(QStringLiteral("Picture3"));
+    display->resize(10, 10);
+    const QColor labelColour = textColour(label);
+    const QPalette gridPalette = grid->palette();
+
+    // The window's own Label3, grid and deck display are missing from what is handed over.
+    SkinControls controls = form.skinControls();
+    controls.labels.removeAll(form.meterControls()->Label3);
+    controls.DataGrid2 = nullptr;
+    controls.Picture3 = nullptr;
+    config().SkinName = "Dark Blue";
+    SkinAnwenden(controls);
+
+    EXPECT_EQ(textColour(label), labelColour);
+    EXPECT_EQ(grid->palette(), gridPalette);
+    EXPECT_EQ(display->size(), QSize(10, 10));
+    EXPECT_TRUE(display->pixmap().isNull());
+    EXPECT_EQ(textColour(form.meterControls()->Label4), QColor(255, 128, 0));
 }
 
 TEST(ShellPictures, EveryPictureIsThere)

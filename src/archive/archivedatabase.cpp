@@ -28,7 +28,7 @@ ArchiveDatabase::~ArchiveDatabase() = default;
 
 bool ArchiveDatabase::open(const QString& path)
 {
-    if (connection_ && connection_->isOpen()
+    if (connection_ && !reader_ && connection_->isOpen()
         && QFileInfo(connection_->path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
         return true;
     close();
@@ -46,7 +46,25 @@ bool ArchiveDatabase::open(const QString& path)
         QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     }
     connection_ = std::move(connection);
+    reader_ = false;
     setBusyTimeout(busyTimeoutMs_);
+    error_.clear();
+    return true;
+}
+
+bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* stop)
+{
+    close();
+    // A plain connection: the order index is there already, and a reader must never write.
+    auto connection = std::make_unique<SqliteConnection>(path);
+    if (!connection->isOpen()) {
+        error_ = connection->errorText();
+        return false;
+    }
+    if (stop)
+        setStopFlag(connection->database(), stop);
+    connection_ = std::move(connection);
+    reader_ = true;
     error_.clear();
     return true;
 }
@@ -114,9 +132,9 @@ std::optional<std::vector<qint64>> ArchiveDatabase::numbersOf(QSqlQuery& sql, co
 }
 
 std::optional<std::vector<qint64>> ArchiveDatabase::selectIds(const ArchiveQuery& query, bool reversed, int limit,
-                                                              bool scan)
+                                                              bool scan, int offset)
 {
-    return selectNumbers(query.selectSql(QStringLiteral("Nr"), reversed, limit, scan), query.boundValues());
+    return selectNumbers(query.selectSql(QStringLiteral("Nr"), reversed, limit, scan, offset), query.boundValues());
 }
 
 std::optional<int> ArchiveDatabase::countIds(const ArchiveQuery& query)
@@ -129,22 +147,10 @@ std::optional<int> ArchiveDatabase::countIds(const ArchiveQuery& query)
 
 std::optional<std::vector<qint64>> ArchiveDatabase::selectIdsApart(const QString& path, const ArchiveQuery& query,
                                                                    QString* error, const std::atomic<bool>* stop,
-                                                                   bool scan)
+                                                                   bool scan, int limit)
 {
-    // A plain connection: the order index is there already, and this reader must never write.
-    const SqliteConnection connection(path);
-    if (!connection.isOpen()) {
-        if (error)
-            *error = connection.errorText();
-        return std::nullopt;
-    }
-    if (stop)
-        setStopFlag(connection.database(), stop);
-    QSqlQuery sql(connection.database());
-    sql.setForwardOnly(true);
-    sql.prepare(query.selectSql(QStringLiteral("Nr"), false, -1, scan));
     ArchiveDatabase reader;
-    auto ids = reader.numbersOf(sql, query.boundValues());
+    auto ids = reader.openReader(path, stop) ? reader.selectIds(query, false, limit, scan) : std::nullopt;
     if (!ids && error)
         *error = reader.lastError();
     return ids;
@@ -241,7 +247,7 @@ std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)
 
 void ArchiveDatabase::fillMissingKeys(const std::vector<qint64>& ids)
 {
-    if (isReadOnly())
+    if (isReadOnly() || reader_)
         return;
     QSqlQuery sql(connection_->database());
     sql.prepare(QStringLiteral("UPDATE Daten SET %1 = %3(Interpret), %2 = %3(Titel) WHERE Nr = ?")

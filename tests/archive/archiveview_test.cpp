@@ -200,7 +200,7 @@ TEST_F(ArchiveViewTest, RowsReadBeforeTheFullKeysetAgreeWithIt)
         const int n = static_cast<int>(all->size());
         data1.setRecordSource(query);
         ASSERT_TRUE(data1.refresh());
-        EXPECT_EQ(data1.count(), n);
+        EXPECT_EQ(data1.recordCount(), n);
         for (int row : {0, 255, n - 1, n - 129, n - 200, n / 2, 300})
             EXPECT_EQ(data1.bookmarkAt(row), all->at(static_cast<size_t>(row))) << row;
         data1.moveLast();

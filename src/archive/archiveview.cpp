@@ -55,7 +55,7 @@ std::shared_ptr<ArchiveView::Read> ArchiveView::startRead(ReadKind kind, quint64
         std::optional<std::vector<qint64>> ids;
         if (reader.openReader(path, &read->stop)) {
             if (read->kind == ReadKind::Head) {
-                ids = reader.selectIds(query, false, HeadRows);
+                ids = reader.selectIds(query, false, SearchHeadRows);
             } else {
                 const bool filtered = !query.conditions.isEmpty();
                 if (!filtered) {
@@ -171,7 +171,7 @@ void ArchiveView::searchProgressed(const std::shared_ptr<Read>& read)
     }
     // The first rows, or the whole result when the scan was there first.
     std::optional<int> count;
-    if (read->kind == ReadKind::Keyset)
+    if (read->kind == ReadKind::Keyset || static_cast<int>(read->ids->size()) < SearchHeadRows)
         count = static_cast<int>(read->ids->size());
     showSearch(std::move(*read->ids), count);
 }
@@ -249,6 +249,8 @@ bool ArchiveView::refresh()
         ok = head.has_value();
         if (ok) {
             open_ = true;
+            if (!total && static_cast<int>(head->size()) < HeadRows)
+                total = static_cast<int>(head->size());
             takeHead(std::move(*head), total);
             if (!loaded_)
                 startRead(ReadKind::Keyset, generation_, database_.path(), recordSource_);
@@ -272,8 +274,6 @@ bool ArchiveView::refresh()
 
 void ArchiveView::takeHead(std::vector<qint64> ids, std::optional<int> count)
 {
-    if (!count && static_cast<int>(ids.size()) < HeadRows)
-        count = static_cast<int>(ids.size());
     if (count && static_cast<int>(ids.size()) >= *count) {
         ids_ = std::move(ids);
         count_ = static_cast<int>(ids_.size());

@@ -132,8 +132,9 @@ signals:
 private:
     static constexpr int PageSize = 128;
     static constexpr size_t PagesKept = 48;
-    // Rows read at a refresh before the full keyset.
+    // Rows read at a refresh before the full keyset; a search shows its first page as soon as it is found.
     static constexpr int HeadRows = 2 * PageSize;
+    static constexpr int SearchHeadRows = PageSize;
     // A filtered query with fewer matches reads its first rows by a scan of the table.
     static constexpr int ScanBelow = 16 * HeadRows;
 
@@ -148,7 +149,7 @@ private:
     // read, else waits for it.
     qint64 idAt(int row) const;
     void ensureCount() const;
-    // Shows ids as the first rows of the record set (all of them when count is known).
+    // Takes ids as the first rows of the record set: all of them when they are count.
     void takeHead(std::vector<qint64> ids, std::optional<int> count);
     void setKnownCount(int count);
     void takeKeyset(std::optional<std::vector<qint64>> ids, const QString& error);

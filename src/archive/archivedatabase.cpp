@@ -13,6 +13,8 @@ namespace sonavi {
 
 namespace {
 const QString notOpenText = QStringLiteral("Musikarchiv nicht geöffnet");
+// How much of the archive file its readers map; a larger file is read as usual past it.
+constexpr qint64 MappedBytes = qint64(1) << 30;
 
 QString allColumns()
 {
@@ -45,6 +47,8 @@ bool ArchiveDatabase::open(const QString& path)
         // commit every few hundred records would otherwise wait for the disk each time.
         QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     }
+    // A jump into the order index before its keyset is read walks half of it.
+    QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
     connection_ = std::move(connection);
     reader_ = false;
     setBusyTimeout(busyTimeoutMs_);
@@ -63,6 +67,9 @@ bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* s
     }
     if (stop)
         setStopFlag(connection->database(), stop);
+    // Each search reads through a new connection, whose own page cache is empty: mapped, the pages come
+    // straight from the system's cache instead of a copy per read.
+    QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
     connection_ = std::move(connection);
     reader_ = true;
     error_.clear();

@@ -193,11 +193,19 @@ void ArchiveView::showSearch(std::vector<qint64> ids, std::optional<int> count)
     emit searchShown();
     if (countKnown_)
         emit recordCountKnown(count_);
-    // What the keyset read brought meanwhile; it is no longer wanted when the first rows were all.
-    if (const auto read = keysetRead(generation_)) {
-        if (loaded_)
+    // The other read of the search is over: the walk for the first rows is not wanted after the scan
+    // brought them all, and the keyset read not when the first rows were all.
+    for (const auto& read : reads_) {
+        if (read->generation == generation_ && read->kind == ReadKind::Head && !read->taken) {
+            read->stop = true;
             read->taken = true;
-        else
+        }
+    }
+    if (const auto read = keysetRead(generation_)) {
+        if (loaded_) {
+            read->stop = true;
+            read->taken = true;
+        } else
             readProgressed(read);
     }
     retireReads();

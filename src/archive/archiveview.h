@@ -130,11 +130,13 @@ signals:
     void openedReadOnly(const QString& path);
 
 private:
-    static constexpr int PageSize = 128;
-    static constexpr size_t PagesKept = 48;
-    // Rows read at a refresh before the full keyset; a search shows its first page as soon as it is found.
-    static constexpr int HeadRows = 2 * PageSize;
-    static constexpr int SearchHeadRows = PageSize;
+    // A page is read in one go; the first one of an archive whose file is not in memory costs a disk
+    // read per record, so it holds little more than a window's rows.
+    static constexpr int PageSize = 64;
+    static constexpr size_t PagesKept = 96;
+    // Rows read at a refresh before the full keyset; a search shows its first rows as soon as they are found.
+    static constexpr int HeadRows = 4 * PageSize;
+    static constexpr int SearchHeadRows = 2 * PageSize;
     // A filtered query with fewer matches reads its first rows by a scan of the table.
     static constexpr int ScanBelow = 16 * HeadRows;
 

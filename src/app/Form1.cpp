@@ -1,6 +1,9 @@
 #include "app/Form1.h"
 
 #include "app/Form1Close.h"
+#include "app/Form1Layout.h"
+#include "app/fullviews.h"
+#include "app/keyhelp.h"
 #include "app/wiring.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
@@ -18,12 +21,16 @@
 #include "decks/TransportControls.h"
 #include "decks/deckplaylist.h"
 #include "playlists/PlaylistControls.h"
+#include "playlists/PlaylistView.h"
 #include "app/MenuControls.h"
 #include "app/ShellControls.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
 
 namespace sonavi {
 
@@ -70,6 +77,8 @@ Form1::Form1(QWidget* parent)
         std::make_unique<DeckClockControls>(containers, *deckControls_, *transportControls_, *decks_);
     meterControls_ = std::make_unique<MeterControls>(containers, *deckControls_, *decks_, archivePane_->DataGrid2);
     shellControls_ = std::make_unique<ShellControls>(containers);
+    connect(shellControls_.get(), &ShellControls::windowResized, this,
+            [this] { Form1_Resize(mainControls(), shellControls_->wideLayoutTimer()); });
     menuControls_ = new MenuControls(this);
     buildMenuBar(*this);
     wireDecks(*this);
@@ -77,8 +86,8 @@ Form1::Form1(QWidget* parent)
     wireArchive(*this);
     archiveSearch_ = wireArchiveSearch(*this);
     archiveCommands_ = wireArchiveCommands(*this);
-    wireShell(*this);
-    wireMenus(*this);
+    keyHelp_ = wireShell(*this);
+    fullViewButtons_ = wireMenus(*this);
     wireCharts(*this);
     wireTagEditor(*this);
     wireScheduledPlay(*this);
@@ -106,6 +115,53 @@ Form1* Form1::instance() { return current; }
 MainFrames Form1::frames()
 {
     return MainFrames {this, centralWidget(), Frame1, Frame2, Frame4, Picture3, Picture4, {nullptr, Picture2[1], Picture2[2]}};
+}
+
+MainControls Form1::mainControls()
+{
+    MainControls m;
+    m.frames = frames();
+    const ShellControls& shell = *shellControls_;
+    m.Image15 = shell.Image15;
+    m.imgV2 = shell.imgV2;
+    m.Image16 = shell.Image16;
+    m.DataGrid2 = archivePane_->DataGrid2;
+    m.Image19 = shell.Image19;
+    m.Image20 = shell.Image20;
+    std::copy(shell.Image17.begin(), shell.Image17.end(), m.Image17.begin());
+    m.sampler = shell.samplerWindow();
+    m.samplerFrame = shell.samplerFrame();
+    if (menuControls_)
+        m.SampleAnzeigen = menuControls_->SampleAnzeigen;
+    m.hscroll1 = mixerControls_->hscroll1;
+    m.cmdMikro = mixerControls_->cmdMikro;
+    const TransportControls& transport = *transportControls_;
+    m.SFader = transport.SFader;
+    m.Command5 = transport.Command5;
+    m.Command6 = transport.Command6;
+    m.Label6 = transport.Label6;
+    m.Command8 = deckClockControls_->Command8;
+    m.Command9 = deckClockControls_->Command9;
+    m.Label1 = deckClockControls_->Label1;
+    if (keyHelp_) {
+        m.FrameTastatur = keyHelp_->FrameTastatur;
+        m.Label26 = keyHelp_->Label26[0];
+    }
+    for (int n = 1; n <= 2; ++n) {
+        m.List[n] = playlistControls_->List[n];
+        m.txtToolTip[n] = playlistControls_->txtToolTip[n];
+        m.largePlay[n] = transport.cmdPlay[n + 2];
+        m.largeStop[n] = transport.cmdStop[n + 2];
+        m.panelLabels[n] = {meterControls_->ledLabel(n), deckControls_->statusLabel(n), meterControls_->Label24[n],
+                            meterControls_->Label25[n]};
+        if (fullViewButtons_) {
+            m.Image11[n] = fullViewButtons_->Image11[n];
+            m.Image12[n] = fullViewButtons_->Image12[n];
+        }
+    }
+    if (fullViewButtons_)
+        m.Command11 = fullViewButtons_->Command11;
+    return m;
 }
 
 void Form1::closeEvent(QCloseEvent* event)

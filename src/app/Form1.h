@@ -3,6 +3,7 @@
 // archive frame, the deck displays and side panels); each subsystem creates its own controls inside them in
 // a holder of its own and keeps its handlers in its own files. Loading, closing and layout live apart.
 
+#include "app/maincontrols.h"
 #include "core/mainframes.h"
 
 #include <QMainWindow>
@@ -23,6 +24,8 @@ class DeckClockControls;
 class DeckControls;
 class DeckPlaylist;
 class DeckSet;
+class FullViewButtons;
+class KeyHelpPanel;
 class MeterControls;
 class MixerControls;
 class PlaylistControls;
@@ -51,6 +54,8 @@ public:
     QWidget* deckDisplay(int deck) const { return deck == 2 ? Picture4 : Picture3; }
     // The containers as the subsystems' holders take them.
     MainFrames frames();
+    // The controls that the layout and the full views place, taken from the holders that made them.
+    MainControls mainControls();
 
     // The decks and their mix; they live as long as the window.
     DeckSet& deckSet() const { return *decks_; }
@@ -98,11 +103,13 @@ private:
     std::unique_ptr<MeterControls> meterControls_;
     ArchivePane* archivePane_; // owned by the window
     std::unique_ptr<ShellControls> shellControls_;
-    MenuControls* menuControls_; // owned by the window, like its menus
+    MenuControls* menuControls_ = nullptr; // owned by the window, like its menus
     ArchiveSearch* archiveSearch_ = nullptr;
     ArchiveCommands* archiveCommands_ = nullptr;
     CoverPicture* coverPicture_ = nullptr;
     AudioCdPlayer* audioCdPlayer_ = nullptr;
+    KeyHelpPanel* keyHelp_ = nullptr;
+    FullViewButtons* fullViewButtons_ = nullptr;
     // The playlists serve the archive and the decks while the window exists; what served before comes back.
     ArchivePlaylists* archivePlaylistsBefore_ = nullptr;
     DeckPlaylist* deckPlaylistsBefore_ = nullptr;

@@ -1,15 +1,13 @@
 #pragma once
 // The main window's layout: fits the deck frames, the cover column, the playlists, the archive and the
 // border strips to the window's outer size, chooses the compact or the wide layout and places the large
-// Play and Stop buttons. Controls are found by name, so that whichever part of the program made them they
-// are placed; a control that does not exist, or that refuses a value, is skipped.
+// Play and Stop buttons. A control that is not there, or that refuses a value, is skipped.
 
 class QTimer;
-class QWidget;
 
 namespace sonavi {
 
-struct MainFrames;
+struct MainControls;
 
 // The narrowest window in which Player 2's frame, the narrower deck frame, holds all its controls.
 inline constexpr double kMinimumWindowWidth = 11900; // twips
@@ -20,14 +18,14 @@ inline constexpr double kMaximumCoverSide = 2500;
 // Lays the window out for an outer size of W x H twips (minimised: only the sampler is hidden). The sampler
 // window frmSample, when there is one, is placed over the cover and shown or hidden with the window. A
 // wideLayoutTimer handed in (the scheduled-play runner's Timer6) runs in the wide layout only.
-void layoutMainWindow(const MainFrames& frames, double W, double H, bool minimised = false,
-                      QWidget* sampler = nullptr, QTimer* wideLayoutTimer = nullptr);
+void layoutMainWindow(const MainControls& controls, double W, double H, bool minimised = false,
+                      QTimer* wideLayoutTimer = nullptr);
 // The Resize handler: the layout for the window's current outer size.
-void Form1_Resize(const MainFrames& frames, QWidget* sampler = nullptr, QTimer* wideLayoutTimer = nullptr);
+void Form1_Resize(const MainControls& controls, QTimer* wideLayoutTimer = nullptr);
 
 // Shows the large Play and Stop buttons in the side panels (W above 16500 and ButtonSize "gross"),
 // or hides them.
-void PlayerButtonsAnordnen(const MainFrames& frames);
-void PlayerButtonsAnordnen(const MainFrames& frames, double W);
+void PlayerButtonsAnordnen(const MainControls& controls);
+void PlayerButtonsAnordnen(const MainControls& controls, double W);
 
 } // namespace sonavi

@@ -29,6 +29,8 @@
 #include "decks/clsVolume.h"
 #include "decks/deckengine.h"
 #include "decks/DeckControls.h"
+#include "decks/MeterControls.h"
+#include "decks/meters.h"
 #include "decks/metadat.h"
 #include "decks/mixpoint.h"
 #include "decks/titlestart.h"
@@ -59,6 +61,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 namespace sonavi {
@@ -71,27 +74,7 @@ constexpr double kMinimumScreenHeight = 8100;
 const char* const kSubfolders[] = {"Musikarchiv", "Wiedergabeliste", "Temp", "CdArchiv", "Musik", "Hintergruende",
                                    "Sample"};
 
-struct NamedCheck {
-    const char* value;
-    const char* item;
-};
-
-const NamedCheck kVuStyles[] = {
-    {"Kein", "KeinVU"},
-    {"Analyzer", "xAnalyzer"},
-    {"Vertikal", "xVertikal"},
-    {"Horizontal", "xHorizontal"},
-    {"Kreis 1Kanal", "Kreis1Kanal"},
-    {"Kreis 2Kanal", "Kreis2Kanal"},
-    {"Ellipse 1Kanal", "Ellipse1Kanal"},
-    {"Ellipse 2Kanal", "Ellipse2Kanal"},
-};
-
-const std::pair<int, const char*> kCrossfadeSpeeds[] = {
-    {5, "UGSehrschnell"}, {15, "UGSchnell"}, {30, "UGMittel"}, {45, "UGLangsam"}, {60, "UGSehrlangsam"},
-};
-
-// Steps ignore a missing control: each looks its control up by name and is skipped when there is none.
+// Steps ignore a missing control: each is skipped when its holder has none.
 class Loader {
 public:
     Loader(Form1& form, const QStringList& arguments)
@@ -108,12 +91,11 @@ private:
         if (label)
             label->setText(text);
     }
-    // The menu items are the main window's own.
-    void check(const QString& item, bool checked) const
+    static void check(QAction* item, bool checked)
     {
-        if (auto* action = form_.findChild<QAction*>(item)) {
-            action->setCheckable(true);
-            action->setChecked(checked);
+        if (item) {
+            item->setCheckable(true);
+            item->setChecked(checked);
         }
     }
 
@@ -190,12 +172,15 @@ void Loader::stage1()
     if (DeckClockControls* clock = form_.deckClockControls())
         setText(clock->Label1, config().SwitchTime + QStringLiteral(" sec"));
 
-    for (const NamedCheck& style : kVuStyles)
-        if (config().VuStyle == QLatin1String(style.value))
-            check(QString::fromLatin1(style.item), true);
-
-    for (const char* blinker : {"BlRot", "BlGruen", "BlBlau"})
-        check(QString::fromLatin1(blinker), false);
+    // The style's item gets its mark; the blinker colours lose theirs.
+    if (const MeterControls* meters = form_.meterControls())
+        for (const MeterStyleItem& style : meterStyleItems()) {
+            QAction* item = meters->styleItem(QString::fromLatin1(style.name));
+            if (style.blinker)
+                check(item, false);
+            else if (config().VuStyle == QLatin1String(style.style))
+                check(item, true);
+        }
     if (const auto colour = fileInt(config().VuColor)) {
         config().CommonDialog1Color = *colour;
         config().CommonDialog1Flags = 1;
@@ -246,11 +231,15 @@ bool Loader::windowAndControls()
     config().CrossfadeIntervalSetting = controls_.crossfadeInterval.value_or(config().CrossfadeIntervalSetting);
     if (QTimer* timer = form_.transportControls() ? form_.transportControls()->TimeDJ : nullptr)
         timer->setInterval(config().CrossfadeIntervalSetting);
-    for (const auto& [interval, item] : kCrossfadeSpeeds)
-        if (interval == config().CrossfadeIntervalSetting) {
-            for (const auto& other : kCrossfadeSpeeds)
-                check(QString::fromLatin1(other.second), other.first == interval);
-        }
+    // An interval that no speed item carries leaves the marks as they are.
+    if (const TransportControls* transport = form_.transportControls()) {
+        const auto carries = [](const QAction* item) {
+            return item && item->data().toInt() == config().CrossfadeIntervalSetting;
+        };
+        if (std::any_of(transport->fadeSpeedItems.begin(), transport->fadeSpeedItems.end(), carries))
+            for (QAction* item : transport->fadeSpeedItems)
+                check(item, carries(item));
+    }
 
     applyCrossfadeMode(form_);
 

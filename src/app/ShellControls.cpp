@@ -1,6 +1,5 @@
 #include "app/ShellControls.h"
 
-#include "app/Form1Layout.h"
 #include "look/pictures.h"
 #include "core/twipgeometry.h"
 
@@ -79,7 +78,7 @@ ShellControls::ShellControls(const MainFrames& frames)
 bool ShellControls::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == frames_.window && (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange))
-        Form1_Resize(frames_, samplerWindow_, wideLayoutTimer_);
+        emit windowResized();
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The shell's own controls on the main window: the cover imgV2, the group pictures Image15 (volume) and
 // Image16 (crossfader), the border strips Image17(0..14) of the frames, the archive's title bar Image19
-// and picture column Image20, and the hidden picture list lstImages. The holder also runs the layout on
-// every resize, minimise and restore of the window.
+// and picture column Image20, and the hidden picture list lstImages. The holder also announces every
+// resize, minimise and restore of the window, for the layout.
 
 #include "core/mainframes.h"
 
@@ -22,9 +22,15 @@ public:
     explicit ShellControls(const MainFrames& frames);
 
     // The sampler window frmSample that the layout places over the cover and hides with the minimised
-    // window; handed in by whoever made it, nullptr while there is none.
-    void setSamplerWindow(QWidget* window) { samplerWindow_ = window; }
+    // window, with its pad frame that the layout centres; handed in by whoever made it, nullptr while
+    // there is none.
+    void setSamplerWindow(QWidget* window, QWidget* padFrame)
+    {
+        samplerWindow_ = window;
+        samplerFrame_ = padFrame;
+    }
     QWidget* samplerWindow() const { return samplerWindow_; }
+    QWidget* samplerFrame() const { return samplerFrame_; }
     // The timer that runs in the wide layout only: the scheduled-play runner's Timer6.
     void setWideLayoutTimer(QTimer* timer) { wideLayoutTimer_ = timer; }
     QTimer* wideLayoutTimer() const { return wideLayoutTimer_; }
@@ -37,12 +43,16 @@ public:
     QLabel* Image20;
     QTreeWidget* lstImages;
 
+signals:
+    void windowResized();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     MainFrames frames_;
     QPointer<QWidget> samplerWindow_;
+    QPointer<QWidget> samplerFrame_;
     QPointer<QTimer> wideLayoutTimer_;
 };
 

@@ -21,18 +21,13 @@ class Steps {
 public:
     explicit Steps(const FullViewControls& c)
         : c_(c)
-        , H(c.form ? pixelsToTwips(c.form->frameGeometry().height()) : 0)
+        , m(c.main)
+        , H(m.frames.window ? pixelsToTwips(m.frames.window->frameGeometry().height()) : 0)
     {
     }
 
-    TwipControl n(const char* name) const
-    {
-        return TwipControl(c_.form ? c_.form->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr);
-    }
-    TwipControl i(const char* name, int index) const
-    {
-        return TwipControl(c_.form ? c_.form->findChild<QWidget*>(indexed(name, index)) : nullptr);
-    }
+    static TwipControl n(QWidget* control) { return TwipControl(control); }
+    TwipControl strip(int index) const { return n(m.Image17[std::size_t(index)]); }
     void show(std::initializer_list<TwipControl> controls, bool visible) const
     {
         for (const TwipControl& control : controls)
@@ -47,78 +42,79 @@ public:
 
     void arrows(bool fullView) const
     {
-        show({i("Image11", 1), i("Image11", 2)}, !fullView);
-        show({i("Image12", 1), i("Image12", 2)}, fullView);
+        show({n(m.Image11[1]), n(m.Image11[2])}, !fullView);
+        show({n(m.Image12[1]), n(m.Image12[2])}, fullView);
     }
     void crossfaderButtons(bool visible) const
     {
-        show({n("Command5"), n("Command6"), n("Command8"), n("Command9")}, visible);
+        show({n(m.Command5), n(m.Command6), n(m.Command8), n(m.Command9)}, visible);
     }
     void archiveAtStandardPlace()
     {
-        TwipControl frame4 = n("Frame4"), grid = n("DataGrid2");
+        TwipControl frame4 = n(m.frames.Frame4), grid = n(m.DataGrid2);
         frame4.setTop(4080);
         frame4.setHeight(Tw(H) - frame4.top() - 900);
         grid.setHeight(frame4.height() - Tw(2) * grid.top() + 120);
     }
     void deckHeights(double frames, double lists)
     {
-        n("Frame1").setHeight(frames);
-        n("Frame2").setHeight(frames);
-        i("List", 1).setHeight(lists);
-        i("List", 2).setHeight(lists);
+        n(m.frames.Frame1).setHeight(frames);
+        n(m.frames.Frame2).setHeight(frames);
+        n(m.List[1]).setHeight(lists);
+        n(m.List[2]).setHeight(lists);
     }
 
     // E
     void enter()
     {
-        show({n("Frame1"), n("Frame2")}, true);
+        show({n(m.frames.Frame1), n(m.frames.Frame2)}, true);
         archiveAtStandardPlace();
         mark(c_.MAVollansicht, false);
-        n("Frame4").setVisible(false);
-        TwipControl frame1 = n("Frame1"), frame2 = n("Frame2"), list1 = i("List", 1);
+        n(m.frames.Frame4).setVisible(false);
+        TwipControl frame1 = n(m.frames.Frame1), frame2 = n(m.frames.Frame2), list1 = n(m.List[1]);
         frame1.setHeight(Tw(H) - 1050);
         frame2.setHeight(Tw(H) - 1050);
         list1.setHeight(frame1.height() - list1.top() - 100);
-        i("List", 2).setHeight(list1.height());
+        n(m.List[2]).setHeight(list1.height());
         mark(c_.WLVollansicht, true);
-        TwipControl button = n("Command11"), cover = n("imgV2");
+        TwipControl button = n(m.Command11), cover = n(m.imgV2);
         button.setLeft(cover.left() + cover.width() / 2 - button.width() / 2);
         button.setTop(4500);
         button.setVisible(true);
-        show({i("Image17", 9), i("Image17", 10)}, false);
+        show({strip(9), strip(10)}, false);
         // Coming from the archive full view, the centre column and the archive's strips come back too.
-        show({n("cmdMikro"), i("Label6", 0), i("Label6", 1), i("Image17", 7), i("Image17", 8), i("Image17", 11)},
+        show({n(m.cmdMikro), n(m.Label6[0]), n(m.Label6[1]), strip(7), strip(8), strip(11)},
              true);
-        i("Image17", 3).setHeight(frame1.height());
-        i("Image17", 5).setHeight(frame1.height());
-        i("Image17", 4).setHeight(frame2.height());
-        i("Image17", 6).setHeight(frame2.height());
+        strip(3).setHeight(frame1.height());
+        strip(5).setHeight(frame1.height());
+        strip(4).setHeight(frame2.height());
+        strip(6).setHeight(frame2.height());
     }
     // S
     void resetStrips() const
     {
-        show({i("Image17", 9), i("Image17", 10)}, true);
+        show({strip(9), strip(10)}, true);
         for (int k : {3, 5, 4, 6})
-            i("Image17", k).setHeight(3975);
+            strip(k).setHeight(3975);
     }
     // C
     void closeSampler() const
     {
-        if (c_.sampler)
-            c_.sampler->close();
-        mark(c_.SampleAnzeigen, false);
+        if (m.sampler)
+            m.sampler->close();
+        mark(m.SampleAnzeigen, false);
     }
     // Leaving the playlist full view, with the deck heights of the way out.
     void leave(double frames, double lists)
     {
-        n("Frame4").setVisible(true);
+        n(m.frames.Frame4).setVisible(true);
         deckHeights(frames, lists);
         mark(c_.WLVollansicht, false);
-        n("Command11").setVisible(false);
+        n(m.Command11).setVisible(false);
     }
 
     const FullViewControls& c_;
+    const MainControls& m;
     double H;
 };
 
@@ -144,7 +140,7 @@ void Image11_Click(const FullViewControls& c)
     Steps s(c);
     s.arrows(true);
     s.crossfaderButtons(true);
-    s.n("cmdMikro").setVisible(true);
+    s.n(s.m.cmdMikro).setVisible(true);
     if (!s.checked(c.WLVollansicht)) {
         s.enter();
         return;
@@ -168,18 +164,18 @@ void Image12_Click(const FullViewControls& c)
     // The shortened lists still show their selected rows.
     Steps s(c);
     for (int k = 1; k <= 2; ++k)
-        if (auto* list = qobject_cast<QAbstractItemView*>(s.i("List", k).widget()))
+        if (auto* list = qobject_cast<QAbstractItemView*>(s.n(s.m.List[k]).widget()))
             list->scrollTo(list->currentIndex());
 }
 
 void MAVollansicht_Click(const FullViewControls& c)
 {
     Steps s(c);
-    TwipControl frame4 = s.n("Frame4"), grid = s.n("DataGrid2");
+    TwipControl frame4 = s.n(s.m.frames.Frame4), grid = s.n(s.m.DataGrid2);
     const bool enter = !s.checked(c.MAVollansicht);
     if (enter) {
         s.closeSampler();
-        s.show({s.n("Frame1"), s.n("Frame2")}, false);
+        s.show({s.n(s.m.frames.Frame1), s.n(s.m.frames.Frame2)}, false);
         frame4.setVisible(true);
         frame4.setTop(100);
         frame4.setHeight(Tw(s.H) - frame4.top() - 900);
@@ -190,23 +186,23 @@ void MAVollansicht_Click(const FullViewControls& c)
         if (QWidget* archive = frame4.widget())
             archive->raise();
         s.crossfaderButtons(false);
-        s.show({s.n("Command11"), s.n("cmdMikro")}, false);
+        s.show({s.n(s.m.Command11), s.n(s.m.cmdMikro)}, false);
     } else {
         s.leave(3855, 2055);
-        s.show({s.n("Frame1"), s.n("Frame2")}, true);
+        s.show({s.n(s.m.frames.Frame1), s.n(s.m.frames.Frame2)}, true);
         s.archiveAtStandardPlace();
         Steps::mark(c.MAVollansicht, false);
         s.crossfaderButtons(true);
-        s.n("cmdMikro").setVisible(true);
+        s.n(s.m.cmdMikro).setVisible(true);
     }
-    s.n("Image20").setHeight(grid.height());
-    s.show({s.i("Label6", 0), s.i("Label6", 1)}, !enter);
+    s.n(s.m.Image20).setHeight(grid.height());
+    s.show({s.n(s.m.Label6[0]), s.n(s.m.Label6[1])}, !enter);
     if (enter) {
-        s.n("FrameTastatur").setVisible(false);
-        if (c.sampler)
-            c.sampler->close();
+        s.n(s.m.FrameTastatur).setVisible(false);
+        if (s.m.sampler)
+            s.m.sampler->close();
     }
-    s.show({s.i("Image17", 11), s.i("Image17", 7), s.i("Image17", 8)}, !enter);
+    s.show({s.strip(11), s.strip(7), s.strip(8)}, !enter);
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #pragma once
 // The full views of the main window: the playlist full view stretches both deck frames over the window's
 // height and hides the archive; the archive full view hides the decks and lets the archive fill the window.
-// The check marks of WLVollansicht and MAVollansicht are the view state. Controls are found by name; a
-// missing control or a refused value skips that step only.
+// The check marks of WLVollansicht and MAVollansicht are the view state. A missing control or a refused
+// value skips that step only.
+
+#include "app/maincontrols.h"
 
 #include <QObject>
 
@@ -14,11 +16,9 @@ class QWidget;
 namespace sonavi {
 
 struct FullViewControls {
-    QWidget* form = nullptr;          // the main window; its outer height is H
+    MainControls main;                // the window, whose outer height is H, and its controls
     QAction* WLVollansicht = nullptr; // check mark: the playlist full view is on
     QAction* MAVollansicht = nullptr; // check mark: the archive full view is on
-    QAction* SampleAnzeigen = nullptr;
-    QWidget* sampler = nullptr;       // frmSample while it is open
 };
 
 // The five click handlers.

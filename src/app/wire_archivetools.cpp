@@ -7,6 +7,7 @@
 #include "archivetools/frmExport.h"
 #include "archivetools/frmPrint.h"
 #include "archivetools/playlistprint.h"
+#include "cd/burnerexportlist.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/Playlist.h"
 #include "app/MenuControls.h"
@@ -67,11 +68,11 @@ void wireArchiveTools(Form1& form)
     QObject::connect(playlists.WLDrucken, &QAction::triggered, &form, [&form, &playlists] {
         WLDrucken_Click(&form, playlistPrintRows(playlists, playlists.AktiveListe), playlists.AktiveListe);
     });
-    // No burner window yet: the burn mode stays disabled until one is handed in here.
     auto* converter = new WriteWaveConverter(&form);
-    QObject::connect(playlists.TitelExportieren, &QAction::triggered, &form, [&form, &playlists, converter] {
+    auto* burner = new BurnerExportList(&form);
+    QObject::connect(playlists.TitelExportieren, &QAction::triggered, &form, [&form, &playlists, converter, burner] {
         frmExport::showWindow(playlists.playlist(1), playlists.playlist(2), playlists.AktiveListe, &form, converter,
-                              nullptr);
+                              burner);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "automation/playcount.h"
 #include "cd/AudioCdPlayer.h"
 #include "cd/frmCDDB.h"
+#include "cd/frmCDRipper.h"
 #include "cd/frmCdDaten.h"
 #include "core/config.h"
 #include "core/statefiles.h"
@@ -183,6 +184,23 @@ void wirePlayer2(Form1& form, AudioCdPlayer& cd)
 }
 
 } // namespace
+
+void showCdRipper(Form1& form)
+{
+    AudioCdPlayer* cd = form.audioCdPlayer();
+    if (!cd)
+        return;
+    auto* ripper = new frmCDRipper(cd->state, &form);
+    ripper->setAttribute(Qt::WA_DeleteOnClose);
+    // The main window takes no input while the ripper is open.
+    ripper->setWindowModality(Qt::WindowModal);
+    QObject::connect(ripper, &frmCDRipper::cddbWindowRequested, ripper, [ripper, cd] {
+        auto* lookup = new frmCDDB(cd->state, cddbServerSetting(), ripper);
+        QObject::connect(lookup, &frmCDDB::namesForRipper, ripper, &frmCDRipper::takeCddbNames);
+        lookup->show();
+    });
+    ripper->show();
+}
 
 AudioCdPlayer* wireCd(Form1& form)
 {

@@ -74,32 +74,33 @@ void onClickBeforeToggle(QAction* item, QObject* context, Handler handler)
     });
 }
 
-void wireFullViews(Form1& form, MenuControls& menus)
+FullViewButtons* wireFullViews(Form1& form, MenuControls& menus)
 {
     PlaylistControls& playlists = *form.playlistControls();
     auto* buttons = new FullViewButtons(form.centralWidget(), form.Picture3, form.Picture4);
     const auto controls = [&form, &menus, &playlists] {
-        return FullViewControls {&form, playlists.WLVollansicht, menus.MAVollansicht, menus.SampleAnzeigen,
-                                 form.shellControls()->samplerWindow()};
+        return FullViewControls {form.mainControls(), playlists.WLVollansicht, menus.MAVollansicht};
     };
     onClickBeforeToggle(playlists.WLVollansicht, &form, [controls] { WLVollansicht_Click(controls()); });
     onClickBeforeToggle(menus.MAVollansicht, &form, [controls] { MAVollansicht_Click(controls()); });
     QObject::connect(buttons, &FullViewButtons::image11Clicked, &form, [controls] { Image11_Click(controls()); });
     QObject::connect(buttons, &FullViewButtons::image12Clicked, &form, [controls] { Image12_Click(controls()); });
     QObject::connect(buttons->Command11, &QPushButton::clicked, &form, [controls] { Command11_Click(controls()); });
+    return buttons;
 }
 
 } // namespace
 
-void wireMenus(Form1& form)
+FullViewButtons* wireMenus(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
     QObject::connect(menus.XSONAVI[6], &QAction::triggered, &form, [&form] { form.close(); });
     wireArchiveMenu(form, menus);
     wireHelpMenu(form, menus);
-    wireFullViews(form, menus);
+    FullViewButtons* buttons = wireFullViews(form, menus);
     // The same as the equalizer icons.
     onClickBeforeToggle(menus.Equalizer, &form, [&form] { EqualizerIcon_Click(*form.mixerControls()); });
+    return buttons;
 }
 
 } // namespace sonavi

@@ -118,7 +118,7 @@ void applyOptions(Form1& form, const OptionValues& values)
         SetContinuousPlay(*clock, values.continuousPlay);
         SetMixerAutomatic(*clock, values.mixerAutomatic);
     }
-    PlayerButtonsAnordnen(form.frames());
+    PlayerButtonsAnordnen(form.mainControls());
     TransportControls* transport = form.transportControls();
     if (const std::optional<int> interval = crossfadeIntervalFor(values.crossfadeSpeed); interval && transport)
         SetFadeSpeed(*transport, *interval);

@@ -38,8 +38,8 @@ public:
             QObject::connect(sampler_, &frmSample::editorRequested, this, &PadWindows::showEditor);
             QObject::connect(sampler_, &QObject::destroyed, this,
                              [this] { form_.menuControls()->SampleAnzeigen->setChecked(false); });
-            form_.shellControls()->setSamplerWindow(sampler_);
-            Form1_Resize(form_.frames(), sampler_);
+            form_.shellControls()->setSamplerWindow(sampler_, sampler_->Frame1);
+            Form1_Resize(form_.mainControls());
         }
         return *sampler_;
     }

@@ -15,7 +15,7 @@ namespace sonavi {
 // The shell's receivers. The main window's loading and closing steps (Form1's signals) and the sampler
 // window for the layout (ShellControls::setSamplerWindow) are taken up here by the parts that own them,
 // once they are built.
-void wireShell(Form1& form)
+KeyHelpPanel* wireShell(Form1& form)
 {
     // The window's key preview; wirePads connects its padPressed and freeSampleStream to the sample pads.
     new KeyboardControl(&form, *form.transportControls(), *form.mixerControls());
@@ -26,6 +26,7 @@ void wireShell(Form1& form)
     help->showOnFocus(form.archivePane()->DataGrid2, archiveGridKeyHelp());
     for (int n = 1; n <= 2; ++n)
         help->showOnFocus(form.playlistControls()->List[n], playlistKeyHelp());
+    return help;
 }
 
 } // namespace sonavi

@@ -26,8 +26,8 @@ void wireToolsMenu(Form1& form, MenuControls& menus)
         if (TransportControls* transport = form.transportControls())
             cmdStop_Click(*transport, deck);
     });
-    // The CD ripper (XSONAVI 0) waits for its window: its part connects cdRipperWindowRequested and marks the
-    // item built.
+    QObject::connect(tools, &ToolsMenu::cdRipperWindowRequested, &form, [&form] { showCdRipper(form); });
+    menus.markBuilt(menus.XSONAVI[0]);
     menus.markBuilt(menus.XSONAVI[2]);
     QObject::connect(tools, &ToolsMenu::updateWindowRequested, &form, [&form] { showUpdateWindow(form); });
     menus.markBuilt(menus.XSONAVI[4]);

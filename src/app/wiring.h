@@ -11,16 +11,18 @@ class AudioCdPlayer;
 class ArchiveSearch;
 class CoverPicture;
 class Form1;
+class FullViewButtons;
+class KeyHelpPanel;
 class frmOptionen;
 
 void wireDecks(Form1& form);
 void wirePlaylists(Form1& form);
 void wireArchive(Form1& form);
-// These three return the holder they make; the window keeps it.
+// These return the holder they make; the window keeps it.
 ArchiveSearch* wireArchiveSearch(Form1& form);
 ArchiveCommands* wireArchiveCommands(Form1& form);
-void wireShell(Form1& form);
-void wireMenus(Form1& form);
+KeyHelpPanel* wireShell(Form1& form);
+FullViewButtons* wireMenus(Form1& form);
 void wireCharts(Form1& form);
 void wireTagEditor(Form1& form);
 void wireScheduledPlay(Form1& form);
@@ -31,6 +33,8 @@ void wireSoundTools(Form1& form);
 void wireArchiveTools(Form1& form);
 // Player 2's audio CD mode; the window keeps it (the ripper shares its CD state).
 AudioCdPlayer* wireCd(Form1& form);
+// The CD ripper over the main window, which it keeps from input until it closes.
+void showCdRipper(Form1& form);
 // The equalizer, the microphone window and the headphone window.
 void wireSoundFx(Form1& form);
 // After wireShell and wireScheduledPlay: the sample pads answer the keys and hold off the runner.

@@ -128,6 +128,11 @@ public:
     }
     void closeInput() override { process_.closeWriteChannel(); }
     qint64 inputPending() const override { return process_.bytesToWrite(); }
+    void kill() override
+    {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
 
 private:
     void end(int exitCode, const QString& errorText)

@@ -81,6 +81,8 @@ public:
     virtual void closeInput() {}
     // Bytes written but not yet taken by the program.
     virtual qint64 inputPending() const { return 0; }
+    // Ends the program at once and returns when it has gone; finished() still comes.
+    virtual void kill() {}
 
 signals:
     // exitCode is -1 when the program could not start, crashed or ran past its time limit (it was killed

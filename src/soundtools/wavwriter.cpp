@@ -48,8 +48,13 @@ WaveFileWriter::~WaveFileWriter() { finish(); }
 
 bool WaveFileWriter::openSource(const QString& path)
 {
+    return useSource(audio::StreamCreateFile(false, path, 0, 0, audio::kStreamDecode));
+}
+
+bool WaveFileWriter::useSource(audio::Handle decoder)
+{
     freeDecoder();
-    decoder_ = audio::StreamCreateFile(false, path, 0, 0, audio::kStreamDecode);
+    decoder_ = decoder;
     if (!decoder_)
         return false;
     audio::ChannelInfo info;

@@ -32,6 +32,8 @@ public:
 
     // Opens the source for decoding; false when the engine cannot decode it.
     bool openSource(const QString& path);
+    // Takes a decode stream that is open already (a CD track); the writer frees it. False for no stream.
+    bool useSource(audio::Handle decoder);
     // Creates the target (an existing file is emptied first) and writes the header with sizes 0; false
     // with the reason in error when it cannot be written.
     bool openTarget(const QString& path, QString* error);

@@ -136,7 +136,7 @@ TEST_F(KeysAndWheel, TheGridAndThePlaylistsShowTheirKeysWhenTheyTakeTheFocus)
     auto* panel = form->findChild<KeyHelpPanel*>();
     ASSERT_NE(panel, nullptr);
     config().KeyHelpEnabled = QStringLiteral("1");
-    layoutMainWindow(form->frames(), 15500, 8000); // the wide layout
+    layoutMainWindow(form->mainControls(), 15500, 8000); // the wide layout
     const struct {
         QWidget* control;
         QStringList texts;

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAction>
+#include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -26,10 +27,10 @@ protected:
         test::addStandInControls(form);
     }
     // The layout as the window's resizing runs it.
-    void layout(double W, double H, bool minimised = false)
+    void layout(double W, double H, bool minimised = false) { layout(form.mainControls(), W, H, minimised); }
+    void layout(const MainControls& controls, double W, double H, bool minimised = false)
     {
-        layoutMainWindow(form.frames(), W, H, minimised, form.shellControls()->samplerWindow(),
-                         form.findChild<QTimer*>("Timer6"));
+        layoutMainWindow(controls, W, H, minimised, form.findChild<QTimer*>("Timer6"));
     }
 
     QWidget* c(const char* name) { return form.findChild<QWidget*>(name); }
@@ -226,7 +227,7 @@ TEST_F(Layout, MinimisingHidesTheSamplerAndRestoringShowsIt)
     auto* frame = new QWidget(&sampler);
     frame->setObjectName("Frame1");
     placeTwips(frame, 120, 0, 1695, 1695);
-    form.shellControls()->setSamplerWindow(&sampler);
+    form.shellControls()->setSamplerWindow(&sampler, frame);
     form.findChild<QAction*>("SampleAnzeigen")->setChecked(true);
 
     layout(14850, 8000);
@@ -254,7 +255,7 @@ TEST_F(Layout, MinimisingHidesTheSamplerAndRestoringShowsIt)
 TEST_F(Layout, ResizingTheWindowLaysItOutWithTheSampler)
 {
     QWidget sampler(nullptr, Qt::FramelessWindowHint);
-    form.shellControls()->setSamplerWindow(&sampler);
+    form.shellControls()->setSamplerWindow(&sampler, nullptr);
     form.findChild<QAction*>("SampleAnzeigen")->setChecked(true);
     form.show();
     setTwips(&form, TwipEdge::Width, 12000);
@@ -280,14 +281,35 @@ TEST_F(Layout, SidePanelsGetTheSchemeTileOnlyForAKnownScheme)
 
 TEST_F(Layout, MissingControlsAreSkipped)
 {
-    delete c("imgV2");
-    delete c("List(2)");
-    layout(14850, 8000);
+    MainControls controls = form.mainControls();
+    controls.imgV2 = nullptr;
+    controls.List[2] = nullptr;
+    layout(controls, 14850, 8000);
     // Without the cover the deck frames keep their width; the rest is laid out.
     EXPECT_DOUBLE_EQ(width("Frame1"), 4935);
     EXPECT_DOUBLE_EQ(width("Frame4"), 14490);
     EXPECT_DOUBLE_EQ(left("SFader"), 7425 - width("SFader") / 2);
     EXPECT_TRUE(timer6On());
+}
+
+// A window over the main window carries controls of the same names; the layout moves only the main
+// window's own, also where the main window has no such control.
+TEST_F(Layout, ControlsOfChildWindowsKeepTheirPlaces)
+{
+    delete c("Label2");
+    QWidget dialog(&form, Qt::Dialog);
+    QList<QWidget*> namesakes;
+    for (const char* name : {"Label2", "Label1", "Frame1", "imgV2", "List(1)", "Picture2(1)", "cmdPlay(3)"}) {
+        auto* control = new QLabel(&dialog);
+        control->setObjectName(name);
+        control->setGeometry(3, 4, 50, 20);
+        namesakes << control;
+    }
+    config().ButtonSize = "gross";
+    layout(20000, 9000);
+    for (QWidget* control : namesakes)
+        EXPECT_EQ(control->geometry(), QRect(3, 4, 50, 20)) << control->objectName().toStdString();
+    EXPECT_DOUBLE_EQ(width("imgV2"), 2500);
 }
 
 } // namespace

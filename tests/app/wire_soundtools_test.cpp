@@ -2,6 +2,7 @@
 
 #include "archive/archivecommands.h"
 #include "app/MenuControls.h"
+#include "cd/frmCDRipper.h"
 #include "soundtools/frmGain.h"
 #include "soundtools/frmKonvertieren.h"
 
@@ -12,14 +13,24 @@
 using namespace sonavi;
 using namespace sonavi::test;
 
-// The converter item opens the converter; the ripper waits for its window; the version query is built; the
-// archive's loudness command opens the loudness window.
+// The converter item opens the converter; the ripper item opens the ripper over the main window; the version
+// query is built; the archive's loudness command opens the loudness window.
 TEST_F(MainWindowTest, SoundToolsAnswerTheProgramMenuAndTheArchive)
 {
     load();
     MenuControls& menus = *form->menuControls();
-    EXPECT_TRUE(menus.unbuilt().contains(menus.XSONAVI[0]));
+    EXPECT_FALSE(menus.unbuilt().contains(menus.XSONAVI[0]));
     EXPECT_FALSE(menus.unbuilt().contains(menus.XSONAVI[4]));
+    audio::setCdDriveSource([] { return audio::CdDriveList {}; });
+    menus.XSONAVI[0]->trigger();
+    audio::setCdDriveSource({});
+    auto* ripper = form->findChild<frmCDRipper*>();
+    ASSERT_NE(ripper, nullptr);
+    EXPECT_TRUE(ripper->isVisible());
+    EXPECT_EQ(ripper->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(fakes.dialogs.texts().last(), QStringLiteral("Kein CD-Laufwerk gefunden"));
+    ripper->close();
+
     ASSERT_TRUE(menus.XSONAVI[2]->isEnabled());
     menus.XSONAVI[2]->trigger();
     auto* converter = form->findChild<frmKonvertieren*>();

@@ -29,19 +29,26 @@ public:
         calls << (locked ? QStringLiteral("lock") : QStringLiteral("unlock"));
         return true;
     }
+    bool doorLocked() const override { return locked; }
     bool eject() override
     {
         calls << QStringLiteral("eject");
+        open = true;
         return true;
     }
     bool closeTray() override
     {
         calls << QStringLiteral("close");
+        open = false;
         return true;
     }
-    int trayStatus() const override { return 0; }
+    int trayStatus() const override { return open ? 1 : 0; }
+    // An open tray holds no disc.
+    std::optional<audio::CdToc> toc() const override { return open ? std::nullopt : CdDrive::toc(); }
+    audio::CdDriveInfo info() const override { return {true, true, 7056, 2048}; }
 
     bool locked = false;
+    bool open = false;
     QStringList calls;
 };
 

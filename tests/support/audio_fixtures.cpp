@@ -53,14 +53,16 @@ void put32(QByteArray& b, quint32 v)
     b.append(bytes, 4);
 }
 
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 } // namespace
+
+bool runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000) || !process.waitForFinished(60000))
+        return false;
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
 
 bool writeWav(const QString& path, const Pcm& pcm, int bits)
 {
@@ -91,12 +93,12 @@ bool writeWav(const QString& path, const Pcm& pcm, int bits)
 
 bool encodeMp3(const QString& wavPath, const QString& mp3Path)
 {
-    return run("lame", {"--quiet", "-b", "128", wavPath, mp3Path});
+    return runTool("lame", {"--quiet", "-b", "128", wavPath, mp3Path});
 }
 
 bool encodeOgg(const QString& wavPath, const QString& oggPath)
 {
-    return run("oggenc", {"--quiet", "-q", "4", "-o", oggPath, wavPath});
+    return runTool("oggenc", {"--quiet", "-q", "4", "-o", oggPath, wavPath});
 }
 
 } // namespace sonavi::test

@@ -4,6 +4,7 @@
 // encoded with the lame and oggenc programs.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <vector>
 
@@ -29,5 +30,7 @@ bool writeWav(const QString& path, const Pcm& pcm, int bits = 16);
 // MP3 and Ogg Vorbis files encoded from a WAV; false when the encoder is missing or failed.
 bool encodeMp3(const QString& wavPath, const QString& mp3Path);
 bool encodeOgg(const QString& wavPath, const QString& oggPath);
+// Runs a tool to its end; true when it exited normally with code 0.
+bool runTool(const QString& program, const QStringList& arguments);
 
 } // namespace sonavi::test

@@ -124,7 +124,7 @@ ChildProcess* FakeProcesses::start(const QString& program, const QStringList& ar
 {
     calls.append({program, arguments, false});
     startTimeouts.append(timeoutMs);
-    started.push_back(std::make_unique<ChildProcess>());
+    started.push_back(std::make_unique<FakeChildProcess>());
     return started.back().get();
 }
 

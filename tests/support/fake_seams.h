@@ -80,6 +80,13 @@ struct ProcessCall {
     bool detached = false;
 };
 
+// A started program that runs until the test ends it; kill() only notes the wish.
+class FakeChildProcess final : public ChildProcess {
+public:
+    bool killed = false;
+    void kill() override { killed = true; }
+};
+
 class FakeProcesses final : public Processes {
 public:
     QList<ProcessCall> calls;

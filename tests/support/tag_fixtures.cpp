@@ -1,4 +1,5 @@
 #include "support/tag_fixtures.h"
+#include "support/audio_fixtures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -19,15 +20,6 @@ void appendLe(QByteArray& out, quint32 value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out.append(char((value >> (8 * i)) & 0xFF));
-}
-
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000) || !process.waitForFinished(60000))
-        return false;
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 QByteArray readAll(const QString& path)
@@ -70,7 +62,7 @@ bool makeMp3(const QString& path, int sampleRate, int channels, const QStringLis
     QTemporaryDir dir;
     const QString wav = dir.filePath("tone.wav");
     return writeToneWav(wav, seconds, sampleRate, channels)
-           && run("lame", QStringList{"--quiet"} + lameArguments + QStringList{wav, path});
+           && runTool("lame", QStringList{"--quiet"} + lameArguments + QStringList{wav, path});
 }
 
 bool makeOgg(const QString& path, int sampleRate, int channels, const QStringList& oggencArguments, double seconds)
@@ -78,7 +70,7 @@ bool makeOgg(const QString& path, int sampleRate, int channels, const QStringLis
     QTemporaryDir dir;
     const QString wav = dir.filePath("tone.wav");
     return writeToneWav(wav, seconds, sampleRate, channels)
-           && run("oggenc", QStringList{"-Q"} + oggencArguments + QStringList{"-o", path, wav});
+           && runTool("oggenc", QStringList{"-Q"} + oggencArguments + QStringList{"-o", path, wav});
 }
 
 QByteArray makeJpeg(int width, int height)

@@ -272,3 +272,8 @@ QObject* discwright_create(QObject* parent)
 {
     return new discwright::cDiscwright(parent);
 }
+
+QObject* discwright_create_on(QObject* parent, void* port)
+{
+    return port ? new discwright::cDiscwright(*static_cast<discwright::ScsiPort*>(port), parent) : nullptr;
+}

@@ -99,3 +99,5 @@ private:
 
 // The factory the host finds with QLibrary::resolve.
 extern "C" Q_DECL_EXPORT QObject* discwright_create(QObject* parent);
+// The same over another road, a discwright::ScsiPort (a test's simulated drive) that must outlive the control.
+extern "C" Q_DECL_EXPORT QObject* discwright_create_on(QObject* parent, void* port);

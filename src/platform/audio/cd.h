@@ -29,6 +29,14 @@ struct CdToc {
     int trackCount() const { return int(trackLba.size()); }
 };
 
+// What a drive can do, as it reports it; zeros when it does not answer (an image never does).
+struct CdDriveInfo {
+    bool canOpen = false; // opens and closes its tray
+    bool canLock = false; // locks its door
+    int maxReadSpeed = 0; // KB/s
+    int cacheSize = 0;    // KB
+};
+
 class CdDrive {
 public:
     CdDrive(QString source, QString description);
@@ -45,6 +53,9 @@ public:
     virtual std::optional<CdToc> toc() const;
     bool isReady() const { return toc().has_value(); }
     virtual bool setDoorLocked(bool locked);
+    // Whether this program holds the door locked.
+    virtual bool doorLocked() const { return lock_ != nullptr; }
+    virtual CdDriveInfo info() const;
     virtual bool eject();
     virtual bool closeTray();
     // 1 open, 0 closed, -1 unknown.

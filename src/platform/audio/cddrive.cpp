@@ -109,6 +109,30 @@ bool CdDrive::closeTray()
     return cdio_close_tray(source_.toLocal8Bit().constData(), &driver) == DRIVER_OP_SUCCESS;
 }
 
+CdDriveInfo CdDrive::info() const
+{
+    CdDriveInfo info;
+    cdio_drive_read_cap_t read = 0;
+    cdio_drive_write_cap_t write = 0;
+    cdio_drive_misc_cap_t misc = 0;
+    cdio_get_drive_cap_dev(source_.toLocal8Bit().constData(), &read, &write, &misc);
+    if (misc != CDIO_DRIVE_CAP_ERROR && misc != CDIO_DRIVE_CAP_UNKNOWN) {
+        info.canOpen = (misc & CDIO_DRIVE_CAP_MISC_CLOSE_TRAY) && (misc & CDIO_DRIVE_CAP_MISC_EJECT);
+        info.canLock = misc & CDIO_DRIVE_CAP_MISC_LOCK;
+    }
+    // The capabilities page (0x2A) holds the maximum read speed and the buffer size, both big-endian.
+    CdioPtr p = openSource(source_);
+    unsigned char page[64] {};
+    if (p && mmc_mode_sense_10(p.get(), page, sizeof page, CDIO_MMC_CAPABILITIES_PAGE) == DRIVER_OP_SUCCESS) {
+        const unsigned char* caps = page + 8; // after the mode parameter header
+        if ((caps[0] & 0x3F) == CDIO_MMC_CAPABILITIES_PAGE) {
+            info.maxReadSpeed = caps[8] << 8 | caps[9];
+            info.cacheSize = caps[12] << 8 | caps[13];
+        }
+    }
+    return info;
+}
+
 int CdDrive::trayStatus() const
 {
     CdioPtr p = openSource(source_);

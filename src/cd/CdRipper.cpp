@@ -1,0 +1,260 @@
+#include "cd/CdRipper.h"
+
+#include "cd/ripperrules.h"
+#include "cd/rippertracks.h"
+#include "core/config.h"
+#include "core/program.h"
+#include "core/seams.h"
+#include "core/utilities.h"
+#include "soundtools/wavwriter.h"
+
+#include <QFile>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace sonavi {
+
+namespace {
+const QColor kRipGreen(0, 255, 0);
+const QColor kRipRed(255, 0, 0);
+} // namespace
+
+CdRipper::CdRipper(RipperTrackModel& tracks, QWidget* dialogParent)
+    : QObject(dialogParent), tracks_(tracks), dialogParent_(dialogParent)
+{
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &CdRipper::Timer1_Timer);
+}
+
+CdRipper::~CdRipper() { cancel(); }
+
+void CdRipper::Rippen(const RipOptions& options)
+{
+    if (busy())
+        return;
+    const auto refuse = [this](const QString& field) {
+        seams().dialogs->messageBox(dialogParent_, QMessageBox::Warning, QStringLiteral("Fehler!"),
+                                    forbiddenRipCharacterMessage(field), QMessageBox::Ok, QMessageBox::Ok);
+    };
+    if (hasForbiddenRipCharacter(options.album)) {
+        refuse(QStringLiteral("Album"));
+        emit focusAlbum();
+        return;
+    }
+    for (int row = 0; row < tracks_.tracks().size(); ++row) {
+        const RipperTrack& t = tracks_.track(row);
+        if (!t.checked)
+            continue;
+        const QString field = hasForbiddenRipCharacter(t.artist) ? QStringLiteral("Interpret")
+                              : hasForbiddenRipCharacter(t.title) ? QStringLiteral("Titel")
+                                                                  : QString();
+        if (!field.isEmpty()) {
+            refuse(field);
+            emit selectRow(row);
+            return;
+        }
+    }
+    emit stopPlayback();
+    freeProbe();
+    const int row = tracks_.firstChecked();
+    if (row < 0) {
+        if (runActive_) {
+            emit statusChanged(QStringLiteral("Rippen beendet"), kRipGreen);
+            runActive_ = false;
+        } else {
+            seams().dialogs->messageBox(dialogParent_, QMessageBox::Information, QStringLiteral("Sonavi"),
+                                        QStringLiteral("Bitte wählen Sie unter Verwendung des Häckchen die Titel "
+                                                       "aus die Sie von der Audio CD rippen möchten."),
+                                        QMessageBox::Ok, QMessageBox::Ok);
+        }
+        return;
+    }
+    RipRow = row;
+    emit selectRow(row);
+    emit statusChanged(QString(), kRipRed);
+    runActive_ = true;
+    RipTrack(row, options);
+}
+
+void CdRipper::RipTrack(int row, const RipOptions& options)
+{
+    const RipperTrack track = tracks_.track(row);
+    const QString n = QString::number(row + 1);
+    cancelled_ = false;
+    setPhase(Phase::Extracting);
+    emit windowEnabled(false);
+    if (drive_)
+        drive_->setDoorLocked(true);
+
+    lblQuelle = ripWavPath(config().DataFolder, row + 1);
+    lblZiel = ripMp3Path(options.folder, QString::number(track.nr), track.artist, track.title);
+    trackBytes_ = track.bytes;
+    // The row's disc track is its number: a data track before it has no row.
+    WaveFileWriter writer;
+    if (!drive_ || !writer.useSource(audio::StreamCreateCd(*drive_, track.nr - 1, audio::kStreamDecode))) {
+        seams().dialogs->messageBox(dialogParent_, QMessageBox::Warning, QStringLiteral("Sonavi"),
+                                    QStringLiteral("Kann Titel nicht auslesen!"), QMessageBox::Ok, QMessageBox::Ok);
+        fail();
+        return;
+    }
+    emit statusChanged(QStringLiteral("CD - Titel [") + n + QStringLiteral("] auslesen ..."));
+    if (!writer.openTarget(lblQuelle, nullptr)) {
+        fail();
+        return;
+    }
+    const QPointer<CdRipper> self(this);
+    const QString wav = lblQuelle;
+    for (;;) {
+        const WaveFileWriter::Step step = writer.copyBlock(nullptr);
+        if (step == WaveFileWriter::Step::Done)
+            break;
+        if (step == WaveFileWriter::Step::Failed) {
+            writer.finish();
+            fail();
+            return;
+        }
+        emit progressChanged(writer.progress() * 100);
+        seams().clock->idle();
+        if (!self || cancelled_) {
+            // The window closed in the middle of the copy: the unfinished WAV goes.
+            writer.finish();
+            QFile::remove(wav);
+            return;
+        }
+    }
+    writer.finish();
+    unlockDoor();
+
+    emit statusChanged(QStringLiteral("Encode CD - Titel [") + n + QStringLiteral("] ..."));
+    const QString lame = findHelperProgram(QStringLiteral("lame"));
+    if (lame.isEmpty()) {
+        fail();
+        return;
+    }
+    RipTags tags;
+    tags.kbit = options.kbit;
+    tags.year = seams().clock->now().date().year();
+    tags.album = options.album;
+    tags.title = track.title;
+    tags.artist = track.artist;
+    tags.nr = QString::number(track.nr);
+    ChildProcess* encoder = seams().processes->start(lame, ripLameArguments(tags, lblQuelle, lblZiel));
+    encoder_ = encoder;
+    // A failed encoder leaves no half MP3, whoever still listens.
+    connect(encoder, &ChildProcess::finished, encoder, [mp3 = lblZiel](int exitCode, const QString&) {
+        if (exitCode != 0)
+            QFile::remove(mp3);
+    });
+    connect(encoder, &ChildProcess::finished, this, [this](int exitCode, const QString&) { encoderEnded(exitCode); });
+    setPhase(Phase::Encoding);
+    Timer1->start();
+}
+
+void CdRipper::Timer1_Timer()
+{
+    freeProbe();
+    ProbeStream = audio::StreamCreateFile(false, lblZiel, 0, 0, audio::kStreamDecode);
+    const qint64 bytes = ProbeStream ? audio::StreamGetLength(ProbeStream) : 0;
+    if (trackBytes_ <= 0 || bytes <= 0)
+        return;
+    // The growing MP3 only shows how far lame is; its end decides when the row is complete.
+    const int percent = int(std::nearbyint(double(bytes) / double(trackBytes_) * 100));
+    emit progressChanged(std::clamp(percent, 0, 100) * 100);
+}
+
+void CdRipper::encoderEnded(int exitCode)
+{
+    encoder_ = nullptr;
+    Timer1->stop();
+    freeProbe();
+    if (exitCode != 0 || !QFile::exists(lblZiel)) {
+        fail();
+        return;
+    }
+    emit progressChanged(10000);
+    const QPointer<CdRipper> self(this);
+    Warten(1.0f);
+    if (!self || cancelled_)
+        return;
+    emit statusChanged(QStringLiteral("ENDE"));
+    QFile::remove(lblQuelle);
+    Warten(1.0f);
+    if (!self || cancelled_)
+        return;
+    tracks_.setChecked(RipRow, false);
+    setPhase(Phase::Idle);
+    emit rowComplete();
+    if (self)
+        emit windowEnabled(true);
+}
+
+void CdRipper::fail()
+{
+    Timer1->stop();
+    freeProbe();
+    unlockDoor();
+    // The row stays checked; nothing half-made of it stays behind.
+    QFile::remove(lblQuelle);
+    if (phase_ == Phase::Encoding)
+        QFile::remove(lblZiel);
+    setPhase(Phase::Idle);
+    emit statusChanged(QStringLiteral("Fehler !"));
+    emit windowEnabled(true);
+}
+
+void CdRipper::stopWatching()
+{
+    Timer1->stop();
+    freeProbe();
+    if (encoder_) {
+        disconnect(encoder_.data(), nullptr, this, nullptr);
+        connect(encoder_.data(), &ChildProcess::finished, encoder_.data(), [wav = lblQuelle] { QFile::remove(wav); });
+        encoder_ = nullptr;
+    }
+    if (phase_ == Phase::Encoding)
+        setPhase(Phase::Idle);
+}
+
+void CdRipper::cancel()
+{
+    cancelled_ = true;
+    Timer1->stop();
+    freeProbe();
+    if (phase_ == Phase::Encoding) {
+        if (encoder_) {
+            disconnect(encoder_.data(), nullptr, this, nullptr);
+            encoder_->kill();
+        }
+        QFile::remove(lblQuelle);
+        QFile::remove(lblZiel);
+    }
+    encoder_ = nullptr;
+    unlockDoor();
+    phase_ = Phase::Idle;
+}
+
+void CdRipper::setPhase(Phase phase)
+{
+    const bool was = busy();
+    phase_ = phase;
+    if (was != busy())
+        emit busyChanged(busy());
+}
+
+void CdRipper::freeProbe()
+{
+    if (ProbeStream)
+        audio::StreamFree(ProbeStream);
+    ProbeStream = 0;
+}
+
+void CdRipper::unlockDoor()
+{
+    if (drive_ && drive_->doorLocked())
+        drive_->setDoorLocked(false);
+}
+
+} // namespace sonavi

@@ -1,0 +1,93 @@
+#pragma once
+// The ripping run: the "Rippen" button's checks, then one checked row at a time: the row's CD track is read
+// into the temporary TRACK<n>.WAV, lame encodes it to the MP3 while Timer1 shows how far the MP3 has grown,
+// and when lame has ended well the WAV goes, the row is unchecked and the run goes on with the next checked
+// row. What the window shows of it goes out as signals.
+
+#include "platform/audio/cd.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QTimer;
+class QWidget;
+
+namespace sonavi {
+
+class ChildProcess;
+class RipperTrackModel;
+
+// What the window holds at the moment "Rippen" is pressed.
+struct RipOptions {
+    QString album;
+    QString folder; // where the MP3 files go
+    int kbit = 128;
+};
+
+class CdRipper : public QObject {
+    Q_OBJECT
+public:
+    // Messages are shown over dialogParent.
+    CdRipper(RipperTrackModel& tracks, QWidget* dialogParent);
+    ~CdRipper() override;
+
+    QTimer* Timer1; // 100 ms while lame runs: the MP3's growth
+
+    void setDrive(std::shared_ptr<audio::CdDrive> drive) { drive_ = std::move(drive); }
+
+    // The click on "Rippen": checks the names, then starts the first checked row, or ends the run when none
+    // is checked.
+    void Rippen(const RipOptions& options);
+    void Timer1_Timer();
+
+    // "1" from the start of a run until a click finds no checked row.
+    bool RipRunActive() const { return runActive_; }
+    // A row is being read or encoded.
+    bool busy() const { return phase_ != Phase::Idle; }
+    bool encoding() const { return phase_ == Phase::Encoding; }
+
+    // The tray was opened: the run stops without a word; lame runs to its end and only its WAV is removed then.
+    void stopWatching();
+    // The window closes: lame is ended, and the temporary WAV and the unfinished MP3 are removed.
+    void cancel();
+
+signals:
+    // An invalid colour keeps the one shown.
+    void statusChanged(const QString& text, const QColor& colour = {});
+    void windowEnabled(bool on);
+    void busyChanged(bool busy);
+    void selectRow(int row);
+    void focusAlbum();
+    // Listening ends before a row is read.
+    void stopPlayback();
+    // 0..10000: the reading's and then the encoding's progress.
+    void progressChanged(int value);
+    // The row's MP3 is complete: "Rippen" is pressed again.
+    void rowComplete();
+
+private:
+    enum class Phase { Idle, Extracting, Encoding };
+    void RipTrack(int row, const RipOptions& options);
+    void encoderEnded(int exitCode);
+    void fail();
+    void setPhase(Phase phase);
+    void freeProbe();
+    void unlockDoor();
+
+    RipperTrackModel& tracks_;
+    QWidget* dialogParent_;
+    std::shared_ptr<audio::CdDrive> drive_;
+    Phase phase_ = Phase::Idle;
+    bool runActive_ = false;
+    bool cancelled_ = false;
+    int RipRow = -1; // from 0
+    QString lblQuelle; // the row's WAV
+    QString lblZiel;   // the row's MP3
+    qint64 trackBytes_ = 0;
+    audio::Handle ProbeStream = 0;
+    QPointer<ChildProcess> encoder_;
+};
+
+} // namespace sonavi

@@ -1,0 +1,85 @@
+#pragma once
+// frmBrenner "Sonavi CD-Brenner": burns the files the export run has listed onto a data CD through the burner
+// control; the user picks writer and speed, moves the tray, starts and cancels, and sees readiness, room,
+// progress and the control's events.
+
+#include "cd/burnfilelist.h"
+
+#include <QDialog>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTreeView;
+
+namespace sonavi {
+
+class BurnerControl;
+
+class frmBrenner : public QDialog {
+    Q_OBJECT
+public:
+    // Loading: the control (owned from here on) is initialised, the writers listed and the first one checked.
+    explicit frmBrenner(std::unique_ptr<BurnerControl> control, QWidget* parent = nullptr);
+    ~frmBrenner() override;
+
+    BurnFileList files; // what lstFiles shows
+    BurnerControl* cDiscwright1;
+    QComboBox* cboDrv;
+    QComboBox* cboSpeed;
+    QPushButton* cmdOpenCD;
+    QPushButton* cmdClose;
+    QLabel* lblDisc;
+    QTreeView* lstFiles;
+    QLabel* lblSize;
+    QLabel* lblAnzahl;
+    QProgressBar* prg;
+    QPushButton* cmdBurn;
+    QPushButton* cmdCancel;
+    QStatusBar* sbar;
+
+    void cmdBurn_Click();
+    void cmdCancel_Click();
+    void cmdOpenTray_Click();
+    void cmdCloseTray_Click();
+    // Totals of the listed files (also on activation: files may have been moved meanwhile).
+    void UpdateFileTotals();
+    // Whether the control is burning; the window then stays until the burn has ended.
+    bool burning() const;
+
+signals:
+    // The user has closed the window (its close button or Escape).
+    void closed();
+
+protected:
+    bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void FillDriveList();
+    void FillSpeedList();
+    void CheckDiscReady();
+    void chooseDrive();
+    void moveTray(const QString& status, bool open);
+    QString drive() const;
+    int speed() const;
+    void setStatus(const QString& text);
+    void setTrayButtons(bool enabled);
+
+    void Burner_StartBurning();
+    void Burner_BurnProgress(int nPercent);
+    void Burner_ClosingSession();
+    void Burner_Finished();
+    void Burner_Error(qint32 ErrNum, const QString& ErrDescription);
+
+    std::unique_ptr<BurnerControl> control_;
+    QStringList drives_;   // the writers as the control lists them, in cboDrv's order
+    QList<int> speeds_;    // the speeds of cboSpeed, "Max." after them
+    double discMiB_ = 0;   // the room shown in lblDisc
+    qint64 filesMiB_ = 0;  // the total shown in lblSize
+};
+
+} // namespace sonavi

@@ -1,0 +1,135 @@
+#include "cd/ripperrules.h"
+
+#include "core/utilities.h"
+#include "core/valuelist.h"
+
+#include <algorithm>
+
+namespace sonavi {
+
+namespace {
+
+const QString kForbiddenRipCharacters = QStringLiteral("?\\/:*<>|");
+
+QString ripFolderFile(const QString& dataFolder) { return dataFolder + QStringLiteral("/ripordner.dll"); }
+QString ripBitrateFile(const QString& dataFolder) { return dataFolder + QStringLiteral("/ripbitrate.dll"); }
+
+} // namespace
+
+int ripBitrate(int step) { return step >= 9 ? 320 : step * 32; }
+
+QString ripBitrateText(int step) { return QString::number(ripBitrate(step)) + QStringLiteral(" kbit"); }
+
+bool hasForbiddenRipCharacter(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return kForbiddenRipCharacters.contains(c); });
+}
+
+QString forbiddenRipCharacterMessage(const QString& field)
+{
+    return QStringLiteral("Sonderzeichen ? \\ / : * < > | dürfen nicht im Feld ") + field +
+           QStringLiteral(" vorhanden sein!");
+}
+
+QString ripWavPath(const QString& dataFolder, int row)
+{
+    return dataFolder + QStringLiteral("/TRACK") + QString::number(row) + QStringLiteral(".WAV");
+}
+
+QString ripMp3Path(const QString& folder, const QString& nr, const QString& artist, const QString& title)
+{
+    bool number = false;
+    const int n = nr.toInt(&number);
+    const QString shown = number ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : nr;
+    return folder + QLatin1Char('/') + shown + QStringLiteral(" - ") + artist + QStringLiteral(" - ") + title +
+           QStringLiteral(".mp3");
+}
+
+QStringList ripLameArguments(const RipTags& tags, const QString& wav, const QString& mp3)
+{
+    return {QStringLiteral("-b"), QString::number(tags.kbit),
+            QStringLiteral("--ty"), QString::number(tags.year),
+            QStringLiteral("--tl"), tags.album,
+            QStringLiteral("--tt"), tags.title,
+            QStringLiteral("--ta"), tags.artist,
+            QStringLiteral("--tn"), tags.nr,
+            QStringLiteral("--tc"), QStringLiteral("Ripped With Sonavi"),
+            QStringLiteral("--resample"), QStringLiteral("44.1"),
+            wav, mp3};
+}
+
+std::optional<CdTextNames> parseCdText(const QByteArray& block, int trackCount, int* errorNumber,
+                                       QString* errorText)
+{
+    QStringList titles(trackCount + 1);
+    QStringList performers(trackCount + 1);
+    const auto fail = [&](int number, const char* text) {
+        *errorNumber = number;
+        *errorText = QString::fromLatin1(text);
+        return std::nullopt;
+    };
+    for (const QByteArray& entry : block.split('\0')) {
+        if (entry.isEmpty())
+            break;
+        const QString text = QString::fromLatin1(entry);
+        QStringList* table = text.left(5).toUpper() == QLatin1String("TITLE")       ? &titles
+                             : text.left(9).toUpper() == QLatin1String("PERFORMER") ? &performers
+                                                                                    : nullptr;
+        if (!table)
+            continue;
+        const qsizetype from = table == &titles ? 5 : 9;
+        const qsizetype equals = text.indexOf(QLatin1Char('='), from);
+        bool number = false;
+        const int n = text.mid(from, equals < 0 ? -1 : equals - from).trimmed().toInt(&number);
+        if (!number || equals < 0)
+            return fail(13, "Type mismatch");
+        if (n < 0 || n > trackCount)
+            return fail(9, "Subscript out of range");
+        (*table)[n] = text.mid(equals + 1);
+    }
+    return CdTextNames {performers[0], titles[0]};
+}
+
+QString ripperErrorMessage(const QString& module, const QString& routine, int number, const QString& description)
+{
+    return QStringLiteral("Error in routine : ") + routine + QStringLiteral("in module : ") + module +
+           QStringLiteral("\r\nError #") + QString::number(number) + QStringLiteral("\r\n") + description;
+}
+
+QString& RipFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+RipSettings loadRipSettings(const QString& dataFolder)
+{
+    const QString music = dataFolder + QStringLiteral("/Musik");
+    const std::optional<QVariantList> stored = readValueListFile(ripFolderFile(dataFolder));
+    if (stored && !isEmptyValue(valueAt(*stored, 0)))
+        RipFolder() = valueAt(*stored, 0).toString();
+    else if (RipFolder().isEmpty())
+        RipFolder() = music;
+    if (!DirExists(RipFolder()))
+        RipFolder() = music;
+
+    RipSettings settings;
+    settings.folder = RipFolder();
+    if (const std::optional<QVariantList> step = readValueListFile(ripBitrateFile(dataFolder))) {
+        bool number = false;
+        const int value = valueAt(*step, 0).toInt(&number);
+        if (number)
+            settings.bitrateStep = std::clamp(value, 1, 9);
+    }
+    return settings;
+}
+
+bool saveRipSettings(const QString& dataFolder, const RipSettings& settings)
+{
+    RipFolder() = settings.folder;
+    const bool folder = writeValueListFile(ripFolderFile(dataFolder), {settings.folder});
+    const bool step = writeValueListFile(ripBitrateFile(dataFolder), {settings.bitrateStep});
+    return folder && step;
+}
+
+} // namespace sonavi

@@ -1,0 +1,71 @@
+#pragma once
+// The ripper window over a made disc in the fake drive, the offline engine and the fake seams.
+
+#include "cd/CdState.h"
+#include "cd/frmCDRipper.h"
+#include "cd/ripperrules.h"
+#include "cd_image.h"
+#include "support/data_folder.h"
+#include "support/fake_seams.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace sonavi::test {
+
+class RipperWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = useFreshDataFolder();
+        QDir(data).removeRecursively();
+        QDir().mkpath(data + "/CdArchiv");
+        QDir().mkpath(data + "/Musik");
+        RipFolder().clear();
+        ASSERT_TRUE(audio::InitOffline(0));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        drives_.reset();
+        while (audio::Free()) {
+        }
+    }
+    // A disc of these tracks in drive 0, then the window.
+    void open(const std::vector<CdImageTrack>& disc, int driveCount = 1)
+    {
+        audio::CdDriveList list;
+        drive = std::make_shared<FakeCdDrive>(makeCdImage(dir.path(), disc));
+        list.push_back(drive);
+        for (int i = 1; i < driveCount; ++i)
+            list.push_back(std::make_shared<FakeCdDrive>(dir.path() + "/none.cue"));
+        drives_.emplace(list);
+        window = std::make_unique<frmCDRipper>(state);
+    }
+    QString status() const { return window->lblStatus->text(); }
+    QString mp3(const QString& name) const { return data + "/Musik/" + name; }
+    void click(int button) { window->cmdButton[size_t(button)]->click(); }
+    // Lets events run until the status reads text (real lame runs outside the fake clock).
+    bool waitForStatus(const QString& text)
+    {
+        const QDeadlineTimer deadline(60000);
+        while (status() != text && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return status() == text;
+    }
+
+    QTemporaryDir dir;
+    QString data;
+    Processes* real = seams().processes;
+    FakeSeams fakes;
+    std::shared_ptr<FakeCdDrive> drive;
+    std::optional<CdDrivesForTest> drives_;
+    CdState state;
+    std::unique_ptr<frmCDRipper> window;
+};
+
+} // namespace sonavi::test

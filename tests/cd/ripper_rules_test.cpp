@@ -1,0 +1,156 @@
+// The ripper's rules without a window: bitrates, names, lame's arguments, side files and the track rows.
+#include "cd/ripperrules.h"
+#include "cd/rippertracks.h"
+#include "core/valuelist.h"
+#include "support/data_folder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace sonavi {
+namespace {
+
+TEST(RipperRulesTest, BitrateStepsEndAt320)
+{
+    const struct {
+        int step, kbit;
+        const char* text;
+    } cases[] = {{1, 32, "32 kbit"}, {4, 128, "128 kbit"}, {8, 256, "256 kbit"}, {9, 320, "320 kbit"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ripBitrate(c.step), c.kbit) << c.step;
+        EXPECT_EQ(ripBitrateText(c.step), c.text) << c.step;
+    }
+}
+
+TEST(RipperRulesTest, EightCharactersAreForbiddenInNames)
+{
+    for (QChar c : QStringLiteral("?\\/:*<>|"))
+        EXPECT_TRUE(hasForbiddenRipCharacter(QStringLiteral("AC") + c + QStringLiteral("DC"))) << c.toLatin1();
+    for (const char* ok : {"", "Titel 1", "Say \"Hi\"", "Ärger & Öl"})
+        EXPECT_FALSE(hasForbiddenRipCharacter(QString::fromUtf8(ok))) << ok;
+    EXPECT_EQ(forbiddenRipCharacterMessage("Interpret"),
+              QStringLiteral("Sonderzeichen ? \\ / : * < > | dürfen nicht im Feld Interpret vorhanden sein!"));
+}
+
+TEST(RipperRulesTest, FileNamesAndLameArguments)
+{
+    EXPECT_EQ(ripWavPath("/d", 3), "/d/TRACK3.WAV");
+    EXPECT_EQ(ripMp3Path("/m", "1", "Interpret 1", "Titel1"), "/m/01 - Interpret 1 - Titel1.mp3");
+    EXPECT_EQ(ripMp3Path("/m", "12", "A", "B"), "/m/12 - A - B.mp3");
+
+    RipTags tags;
+    tags.kbit = 320;
+    tags.year = 2026;
+    tags.album = "";
+    tags.title = "Titel1";
+    tags.artist = "Say \"Hi\"";
+    tags.nr = "1";
+    EXPECT_EQ(ripLameArguments(tags, "/d/TRACK1.WAV", "/m/x.mp3"),
+              QStringList({"-b", "320", "--ty", "2026", "--tl", "", "--tt", "Titel1", "--ta", "Say \"Hi\"", "--tn",
+                           "1", "--tc", "Ripped With Sonavi", "--resample", "44.1", "/d/TRACK1.WAV", "/m/x.mp3"}));
+}
+
+class RipperSideFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = test::useFreshDataFolder();
+        QFile::remove(data + "/ripordner.dll");
+        QFile::remove(data + "/ripbitrate.dll");
+        RipFolder().clear();
+    }
+    QString data;
+};
+
+TEST_F(RipperSideFilesTest, MissingFilesGiveMusicFolderAnd128)
+{
+    const RipSettings s = loadRipSettings(data);
+    EXPECT_EQ(s.folder, data + "/Musik");
+    EXPECT_EQ(s.bitrateStep, 4);
+    EXPECT_EQ(RipFolder(), data + "/Musik");
+}
+
+TEST_F(RipperSideFilesTest, SavedSettingsComeBackAsOneLineEach)
+{
+    const QString folder = data + "/Rips";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(saveRipSettings(data, {folder, 9}));
+    EXPECT_EQ(test::fileBytes(data + "/ripordner.dll"), "\"" + folder.toUtf8() + "\"\r\n");
+    EXPECT_EQ(test::fileBytes(data + "/ripbitrate.dll"), "9\r\n");
+    RipFolder().clear();
+    const RipSettings s = loadRipSettings(data);
+    EXPECT_EQ(s.folder, folder);
+    EXPECT_EQ(s.bitrateStep, 9);
+}
+
+TEST_F(RipperSideFilesTest, GoneFolderAndBadStepFallBack)
+{
+    ASSERT_TRUE(writeValueListFile(data + "/ripordner.dll", {QStringLiteral("/nowhere/at/all")}));
+    ASSERT_TRUE(writeValueListFile(data + "/ripbitrate.dll", {12}));
+    RipSettings s = loadRipSettings(data);
+    EXPECT_EQ(s.folder, data + "/Musik");
+    EXPECT_EQ(s.bitrateStep, 9);
+
+    QFile f(data + "/ripbitrate.dll");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\"schnell\"\r\n");
+    f.close();
+    EXPECT_EQ(loadRipSettings(data).bitrateStep, 4);
+}
+
+TEST_F(RipperSideFilesTest, FolderOfTheRunOutlivesTheWindowWithoutFile)
+{
+    const QString folder = data + "/Zuletzt";
+    QDir().mkpath(folder);
+    RipFolder() = folder;
+    EXPECT_EQ(loadRipSettings(data).folder, folder);
+}
+
+TEST(RipperTracksTest, AudioTracksOnlyWithTheirDiscNumbers)
+{
+    audio::CdToc toc;
+    toc.trackLba = {0, 750, 1500 + 61 * 75 + 37};
+    toc.audio = {false, true, true};
+    toc.leadoutLba = toc.trackLba[2] + 60 * 75 + 38;
+    const QList<RipperTrack> rows = ripperTracksOfToc(toc);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].nr, 2);
+    EXPECT_EQ(rows[0].artist, "Interpret 2");
+    EXPECT_EQ(rows[0].title, "Titel2");
+    EXPECT_EQ(rows[1].nr, 3);
+    // 61.5 s rounds to the even 62, 60.5 s to 60.
+    EXPECT_EQ(ripperTrackTime(176400 * 61 + 88200), "[01:02]");
+    EXPECT_EQ(ripperTrackTime(176400 * 60 + 88200), "[01:00]");
+    EXPECT_EQ(ripperTrackTime(rows[1].bytes), "[01:01]");
+}
+
+} // namespace
+} // namespace sonavi
+
+namespace sonavi {
+namespace {
+
+TEST(RipperRulesTest, CdTextGivesDiscArtistAndAlbum)
+{
+    int number = 0;
+    QString text;
+    const QByteArray block("TITLE0=Album\0performer0=Band\0TITLE1=Eins\0GENRE=Pop\0\0TITLE9=danach\0", 66);
+    const auto names = parseCdText(block, 2, &number, &text);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->album, "Album");
+    EXPECT_EQ(names->artist, "Band");
+
+    const struct {
+        QByteArray block;
+        int number;
+    } bad[] = {{QByteArray("TITLE3=zu weit\0\0", 16), 9}, {QByteArray("TITLE=ohne\0\0", 12), 13}};
+    for (const auto& b : bad) {
+        EXPECT_FALSE(parseCdText(b.block, 2, &number, &text));
+        EXPECT_EQ(number, b.number);
+    }
+    EXPECT_EQ(ripperErrorMessage("frmCDRipper", "LoadTrackListFromCDText", 9, "Subscript out of range"),
+              "Error in routine : LoadTrackListFromCDTextin module : frmCDRipper\r\nError #9\r\nSubscript out of range");
+}
+
+} // namespace
+} // namespace sonavi

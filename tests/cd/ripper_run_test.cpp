@@ -1,0 +1,274 @@
+// Ripping checked rows: the temporary WAV holds the track's samples, lame makes the named and tagged MP3,
+// rows are unchecked as they complete, and failures, forbidden names and closing leave nothing half-made.
+#include "cd/CdRipper.h"
+#include "platform/audio/audio.h"
+#include "ripper_fixture.h"
+
+#include <QLineEdit>
+#include <QSlider>
+#include <QTimer>
+#include <QtEndian>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+
+namespace sonavi::test {
+namespace {
+
+// The samples of a WAV file after its 44-byte header, and the header's sizes.
+struct RipperWavContent {
+    quint32 riffSize = 0;
+    quint32 dataSize = 0;
+    QByteArray pcm;
+};
+
+RipperWavContent readRipperWav(const QString& path)
+{
+    const QByteArray bytes = fileBytes(path);
+    RipperWavContent w;
+    if (bytes.size() < 44)
+        return w;
+    w.riffSize = qFromLittleEndian<quint32>(bytes.constData() + 4);
+    w.dataSize = qFromLittleEndian<quint32>(bytes.constData() + 40);
+    w.pcm = bytes.mid(44);
+    return w;
+}
+
+QByteArray ripperTrackPcm(int track, int sectors)
+{
+    QByteArray pcm(sectors * 2352, '\0');
+    auto* s = reinterpret_cast<qint16*>(pcm.data());
+    for (qint64 i = 0; i < qint64(sectors) * 588; ++i) {
+        s[2 * i] = cdSample(track, i);
+        s[2 * i + 1] = qint16(-cdSample(track, i));
+    }
+    return pcm;
+}
+
+qint64 ripperDecodedFrames(const QString& path)
+{
+    const audio::Handle h = audio::StreamCreateFile(false, path, 0, 0, audio::kStreamDecode);
+    const qint64 bytes = audio::StreamGetLength(h);
+    audio::StreamFree(h);
+    return bytes / 4;
+}
+
+FakeChildProcess* ripperEncoder(FakeSeams& fakes, int i)
+{
+    return static_cast<FakeChildProcess*>(fakes.processes.started.at(size_t(i)).get());
+}
+
+TEST_F(RipperWindowTest, FakeEncoderRunTakesRowsInTurnWithTheTracksSamples)
+{
+    open({{75, false}, {150}, {113}}); // a data track first: the rows are disc tracks 2 and 3
+    ASSERT_EQ(window->tracks.tracks().size(), 2);
+    window->tracks.setAllChecked(true);
+    window->txtCDAlbum->setText("Album");
+    window->Slider1->setValue(9);
+    click(7);
+
+    ASSERT_EQ(fakes.processes.calls.size(), 1);
+    const QString wav1 = data + "/TRACK1.WAV";
+    const QString mp31 = mp3("02 - Interpret 2 - Titel2.mp3");
+    EXPECT_EQ(fakes.processes.calls[0].arguments,
+              ripLameArguments({320, 2026, "Album", "Titel2", "Interpret 2", "2"}, wav1, mp31));
+    RipperWavContent w = readRipperWav(wav1);
+    EXPECT_EQ(w.pcm, ripperTrackPcm(1, 150));
+    EXPECT_EQ(w.dataSize, quint32(150 * 2352));
+    EXPECT_EQ(w.riffSize, w.dataSize + 36);
+    EXPECT_EQ(status(), "Encode CD - Titel [1] ...");
+    EXPECT_FALSE(window->isEnabled()) << "the first row is encoded behind a disabled window";
+    EXPECT_TRUE(window->ripper->Timer1->isActive());
+    EXPECT_FALSE(drive->locked) << "the door is open again once the track is read";
+
+    QFile(mp31).open(QIODevice::WriteOnly);
+    emit ripperEncoder(fakes, 0)->finished(0, QString());
+    EXPECT_FALSE(QFile::exists(wav1));
+    EXPECT_FALSE(window->tracks.track(0).checked);
+    ASSERT_EQ(fakes.processes.calls.size(), 2) << "the next checked row follows by itself";
+    EXPECT_EQ(fakes.processes.calls[1].arguments.mid(16),
+              QStringList({data + "/TRACK2.WAV", mp3("03 - Interpret 3 - Titel3.mp3")}));
+    EXPECT_EQ(readRipperWav(data + "/TRACK2.WAV").pcm, ripperTrackPcm(2, 113));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(window->cmdButton[7]->isEnabled()) << "no second start while lame runs";
+    EXPECT_FALSE(window->cmdButton[0]->isEnabled());
+
+    QFile(mp3("03 - Interpret 3 - Titel3.mp3")).open(QIODevice::WriteOnly);
+    emit ripperEncoder(fakes, 1)->finished(0, QString());
+    EXPECT_EQ(status(), "Rippen beendet");
+    EXPECT_EQ(window->lblStatus->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    EXPECT_EQ(window->tracks.firstChecked(), -1);
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+}
+
+TEST_F(RipperWindowTest, RealLameMakesNamedTaggedMp3sOfTheTracksLength)
+{
+    seams().processes = real;
+    open({{75, false}, {150}, {113}});
+    window->tracks.setAllChecked(true);
+    window->txtCDAlbum->setText("Album");
+    window->tracks.setArtist(1, "Künstler");
+    click(7);
+    ASSERT_TRUE(waitForStatus("Rippen beendet")) << status().toStdString();
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+    const struct {
+        QString file;
+        int sectors;
+        QString artist, title;
+        unsigned nr;
+    } rows[] = {{"02 - Interpret 2 - Titel2.mp3", 150, "Interpret 2", "Titel2", 2},
+                {"03 - Künstler - Titel3.mp3", 113, "Künstler", "Titel3", 3}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.file.toStdString());
+        ASSERT_TRUE(QFile::exists(mp3(r.file)));
+        EXPECT_NEAR(double(ripperDecodedFrames(mp3(r.file))), r.sectors * 588.0, 1152);
+        TagLib::FileRef f(QFile::encodeName(mp3(r.file)).constData());
+        ASSERT_FALSE(f.isNull());
+        EXPECT_EQ(TStringToQString(f.tag()->artist()), r.artist);
+        EXPECT_EQ(TStringToQString(f.tag()->title()), r.title);
+        EXPECT_EQ(TStringToQString(f.tag()->album()), "Album");
+        EXPECT_EQ(f.tag()->track(), r.nr);
+        EXPECT_EQ(TStringToQString(f.tag()->comment()), "Ripped With Sonavi");
+    }
+    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_FALSE(QFile::exists(data + "/TRACK2.WAV"));
+    EXPECT_EQ(window->tracks.firstChecked(), -1);
+}
+
+TEST_F(RipperWindowTest, FailingEncoderEndsInErrorWithTheRowStillChecked)
+{
+    open({{75}});
+    window->tracks.setChecked(0, true);
+    click(7);
+    const QString target = mp3("01 - Interpret 1 - Titel1.mp3");
+    QFile(target).open(QIODevice::WriteOnly); // what lame wrote before it failed
+    emit ripperEncoder(fakes, 0)->finished(1, "Fehler beim Schreiben");
+    EXPECT_EQ(status(), "Fehler !");
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->cmdButton[7]->isEnabled());
+    EXPECT_TRUE(window->tracks.track(0).checked);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_TRUE(window->ripper->RipRunActive());
+
+    // With nothing checked any more, the next click ends the failed run.
+    window->tracks.setChecked(0, false);
+    click(7);
+    EXPECT_EQ(status(), "Rippen beendet");
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+}
+
+TEST_F(RipperWindowTest, UnreadableTrackOrMissingLameEndInError)
+{
+    open({{75}});
+    const struct {
+        const char* what;
+        QStringList messages;
+    } cases[] = {{"unreadable", {"Kann Titel nicht auslesen!"}}, {"no lame", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakes.dialogs.asked.clear();
+        window->tracks.setChecked(0, true);
+        const QByteArray path = qgetenv("PATH");
+        if (QByteArray(c.what) == "unreadable")
+            QFile::rename(dir.filePath("disc.bin"), dir.filePath("weg.bin"));
+        else
+            qputenv("PATH", dir.path().toUtf8());
+        click(7);
+        qputenv("PATH", path);
+        QFile::rename(dir.filePath("weg.bin"), dir.filePath("disc.bin"));
+        EXPECT_EQ(fakes.dialogs.texts(), c.messages);
+        EXPECT_EQ(status(), "Fehler !");
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_TRUE(window->tracks.track(0).checked);
+        EXPECT_FALSE(drive->locked);
+        EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+        EXPECT_TRUE(fakes.processes.calls.isEmpty());
+    }
+}
+
+TEST_F(RipperWindowTest, ForbiddenCharactersStopTheRunBeforeAnythingIsRead)
+{
+    open({{75}, {75}, {75}});
+    const QString album = QStringLiteral("Sonderzeichen ? \\ / : * < > | dürfen nicht im Feld Album vorhanden sein!");
+    // An album with "|" blocks even with nothing checked.
+    window->txtCDAlbum->setText("Live | Studio");
+    click(7);
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {album});
+    EXPECT_EQ(fakes.dialogs.asked.last().title, "Fehler!");
+    window->txtCDAlbum->clear();
+
+    // A slash in an unchecked row passes; in a checked one it stops with that row selected.
+    window->tracks.setArtist(0, "AC/DC");
+    window->tracks.setTitle(2, "Wer? Wie?");
+    window->tracks.setChecked(1, true);
+    window->tracks.setChecked(2, true);
+    fakes.dialogs.asked.clear();
+    click(7);
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {forbiddenRipCharacterMessage("Titel")});
+    EXPECT_EQ(window->selectedRow(), 2);
+    EXPECT_TRUE(fakes.processes.calls.isEmpty());
+    EXPECT_FALSE(QFile::exists(data + "/TRACK2.WAV"));
+
+    window->tracks.setChecked(2, false);
+    click(7);
+    ASSERT_EQ(fakes.processes.calls.size(), 1);
+    EXPECT_TRUE(fakes.processes.calls[0].arguments.last().endsWith("02 - Interpret 2 - Titel2.mp3"));
+}
+
+TEST_F(RipperWindowTest, NothingCheckedAsksForTicks)
+{
+    open({{75}});
+    click(7);
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Bitte wählen Sie unter Verwendung des Häckchen die Titel aus die "
+                                                  "Sie von der Audio CD rippen möchten."});
+    EXPECT_FALSE(window->ripper->RipRunActive());
+}
+
+TEST_F(RipperWindowTest, ClosingDuringEncodingEndsLameAndLeavesNoFiles)
+{
+    open({{75}});
+    window->tracks.setChecked(0, true);
+    click(7);
+    const QString target = mp3("01 - Interpret 1 - Titel1.mp3");
+    QFile(target).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::exists(data + "/TRACK1.WAV"));
+    window->close();
+    EXPECT_TRUE(ripperEncoder(fakes, 0)->killed);
+    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(drive->locked);
+    emit ripperEncoder(fakes, 0)->finished(-1, QString()); // its end continues nothing
+    EXPECT_EQ(fakes.processes.calls.size(), 1);
+}
+
+TEST_F(RipperWindowTest, ClosingWithRealLameRunningLeavesNoFiles)
+{
+    seams().processes = real;
+    open({{75 * 40}});
+    window->tracks.setChecked(0, true);
+    click(7);
+    ASSERT_EQ(status(), "Encode CD - Titel [1] ...");
+    window->close();
+    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_FALSE(QFile::exists(mp3("01 - Interpret 1 - Titel1.mp3")));
+}
+
+TEST_F(RipperWindowTest, OpeningTheTrayStopsTheRunQuietly)
+{
+    open({{75}});
+    window->tracks.setChecked(0, true);
+    click(7);
+    window->setEnabled(true); // the first row's window is disabled; the tray button of a later row is not
+    click(5);
+    EXPECT_EQ(status(), "CD-Fach offen");
+    EXPECT_FALSE(window->ripper->Timer1->isActive());
+    EXPECT_TRUE(window->tracks.tracks().isEmpty());
+    QFile(mp3("01 - Interpret 1 - Titel1.mp3")).open(QIODevice::WriteOnly);
+    emit ripperEncoder(fakes, 0)->finished(0, QString());
+    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_EQ(status(), "CD-Fach offen");
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+}
+
+} // namespace
+} // namespace sonavi::test

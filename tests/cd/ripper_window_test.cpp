@@ -1,0 +1,216 @@
+// The ripper window: drives, reading a disc with its stored names, the editor, the popup menu, listening,
+// the tray and the settings it keeps.
+#include "cd/cdarchiv.h"
+#include "platform/audio/audio.h"
+#include "platform/cddb/cddbdiscid.h"
+#include "ripper_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSlider>
+#include <QTreeView>
+
+namespace sonavi::test {
+namespace {
+
+QString ripperCell(const frmCDRipper& w, int row, int column)
+{
+    return w.tracks.data(w.tracks.index(row, column), Qt::DisplayRole).toString();
+}
+
+TEST_F(RipperWindowTest, DrivesAreListedWithTheirCddbSupport)
+{
+    open({{75}}, 2);
+    ASSERT_EQ(window->cmbCDDrives->count(), 2);
+    EXPECT_EQ(window->cmbCDDrives->itemText(0), drive->source() + ": Sonavi Testlaufwerk  Mit CDDB-Unterstützung");
+    EXPECT_EQ(window->cmbCDDrives->itemText(1),
+              dir.path() + "/none.cue: Sonavi Testlaufwerk  Ohne CDDB-Unterstützung");
+    EXPECT_EQ(window->lblMaxReadSpeed->text(), "7.056 Kbps");
+    EXPECT_TRUE(window->cmdButton[5]->isEnabled());
+
+    // The second drive holds no disc.
+    window->cmbCDDrives->setCurrentIndex(1);
+    window->cmbCDDrives_Click();
+    EXPECT_EQ(status(), "Keine CD gefunden!");
+    EXPECT_TRUE(window->tracks.tracks().isEmpty());
+    EXPECT_FALSE(window->cmdButton[0]->isEnabled());
+    EXPECT_FALSE(window->Command2->isEnabled());
+}
+
+TEST_F(RipperWindowTest, NoDriveSaysSoAndStartsNothing)
+{
+    drives_.emplace(audio::CdDriveList {});
+    window = std::make_unique<frmCDRipper>(state);
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Kein CD-Laufwerk gefunden"});
+    EXPECT_TRUE(fakes.processes.calls.isEmpty());
+    EXPECT_FALSE(window->cmdButton[7]->isEnabled());
+}
+
+TEST_F(RipperWindowTest, ReadingADiscTakesItsStoredNamesTrimmed)
+{
+    const QString cue = makeCdImage(dir.path(), {{150}, {75}, {75, false}});
+    const QString id = cddb::discId(*FakeCdDrive(cue).toc());
+    ASSERT_TRUE(writeCdArchiv(id, {{"  Erster  ", " Band "}}));
+    open({{150}, {75}, {75, false}});
+    EXPECT_EQ(state.AudioCdDiscId(), id);
+    ASSERT_EQ(window->tracks.tracks().size(), 2) << "the data track has no row";
+    EXPECT_EQ(ripperCell(*window, 0, RipperTrackModel::ColInterpret), "Band");
+    EXPECT_EQ(ripperCell(*window, 0, RipperTrackModel::ColTitel), "Erster");
+    EXPECT_EQ(ripperCell(*window, 1, RipperTrackModel::ColInterpret), "Interpret 2") << "beyond the file";
+    EXPECT_EQ(ripperCell(*window, 0, RipperTrackModel::ColZeit), "[00:02]");
+    EXPECT_EQ(window->txtCDArtist->text(), "Band");
+    EXPECT_EQ(window->txtCDTitel->text(), "Erster");
+    EXPECT_EQ(status(), "CD-Laufwerk bereit");
+    EXPECT_TRUE(window->Command2->isEnabled());
+
+    // Closing keeps the edited names in the disc's file.
+    window->ListView1->setCurrentIndex(window->tracks.index(1, 1));
+    window->txtCDTitel->setText("Zweiter");
+    emit window->txtCDTitel->textEdited("Zweiter");
+    window->close();
+    const auto rows = readCdArchiv(id, 2);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ((*rows)[1], (CdTrackRow {"Zweiter", "Interpret 2"}));
+}
+
+TEST_F(RipperWindowTest, ArtistForAllTitlesAndBack)
+{
+    open({{75}, {75}, {75}});
+    window->txtCDArtist->setText("Die Band");
+    window->Check1->click();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(window->tracks.track(row).artist, "Die Band");
+    window->Check1->click();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(window->tracks.track(row).artist, QStringLiteral("Interpret %1").arg(row + 1));
+}
+
+TEST_F(RipperWindowTest, PopupMenuChecksAndOffersWhatFits)
+{
+    open({{75}, {75}});
+    window->ListView1->setCurrentIndex(window->tracks.index(1, 1));
+    window->ListView1_RightClick();
+    EXPECT_TRUE(window->MarkiertenTitelRippen->isEnabled());
+    EXPECT_FALSE(window->MarkierungRueckgaengig->isEnabled());
+    window->RipperMenue->hide();
+    window->MarkiertenTitelRippen->trigger();
+    EXPECT_TRUE(window->tracks.track(1).checked);
+    window->ListView1_RightClick();
+    EXPECT_FALSE(window->MarkiertenTitelRippen->isEnabled());
+    EXPECT_TRUE(window->MarkierungRueckgaengig->isEnabled());
+    window->RipperMenue->hide();
+    window->AlleTitel->trigger();
+    EXPECT_EQ(window->tracks.firstChecked(), 0);
+    window->Rueckgaengig->trigger();
+    EXPECT_EQ(window->tracks.firstChecked(), -1);
+}
+
+TEST_F(RipperWindowTest, ListeningWithPauseVolumeAndSeek)
+{
+    open({{75}, {75 * 4}});
+    window->ListView1->setCurrentIndex(window->tracks.index(1, 1));
+    click(0);
+    EXPECT_EQ(status(), "Wiedergabe Titel [2]");
+    EXPECT_EQ(window->playback->state(), audio::kActivePlaying);
+    click(1);
+    EXPECT_EQ(status(), "Pause");
+    click(1);
+    EXPECT_EQ(status(), "Wiedergabe Titel [2]");
+
+    window->SliderVolume->setValue(-100);
+    EXPECT_EQ(window->Frame2->title(), "Lautstärke : 100");
+    window->SliderVolume->setValue(0);
+    EXPECT_EQ(window->Frame2->title(), "Lautstärke : 0");
+
+    window->playback->seek(5000);
+    window->tmrPlaybackPosition_Timer();
+    EXPECT_EQ(window->SliderPosition->value(), 5000);
+    EXPECT_EQ(window->lblTrackPosition->text(), "00:02 / 00:04");
+
+    click(2);
+    EXPECT_EQ(status(), "Stop");
+    window->tmrPlaybackPosition_Timer();
+    EXPECT_EQ(window->SliderPosition->value(), 0);
+    EXPECT_EQ(window->lblTrackPosition->text(), "");
+}
+
+TEST_F(RipperWindowTest, ClickOnACheckBoxDoesNotPlay)
+{
+    open({{75}});
+    window->show();
+    window->tracks.setData(window->tracks.index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    window->ListView1_Click(window->tracks.index(0, 0));
+    EXPECT_EQ(window->playback->state(), audio::kActiveStopped);
+    window->ListView1_Click(window->tracks.index(0, 2));
+    EXPECT_EQ(window->playback->state(), audio::kActivePlaying);
+}
+
+TEST_F(RipperWindowTest, TrayButtonsAndATrayOpenedByHand)
+{
+    open({{75}, {75}});
+    click(0);
+    click(5);
+    EXPECT_EQ(drive->calls.last(), "eject");
+    EXPECT_EQ(status(), "CD-Fach offen");
+    EXPECT_TRUE(window->tracks.tracks().isEmpty());
+    EXPECT_FALSE(window->cmdButton[0]->isEnabled());
+    window->tmrPlaybackPosition_Timer();
+    EXPECT_EQ(window->chkRWFlags[14]->checkState(), Qt::Checked);
+    EXPECT_TRUE(window->tracks.tracks().isEmpty());
+
+    click(6);
+    EXPECT_EQ(status(), "CD-Fach geschlossen");
+    window->tmrPlaybackPosition_Timer();
+    EXPECT_EQ(window->tracks.tracks().size(), 2) << "the closed tray's disc is read again";
+    EXPECT_EQ(status(), "CD-Laufwerk bereit");
+
+    window->ListView1->setCurrentIndex(window->tracks.index(0, 1));
+    click(0);
+    drive->open = true;
+    window->tmrPlaybackPosition_Timer();
+    EXPECT_TRUE(window->tracks.tracks().isEmpty());
+    EXPECT_EQ(window->playback->state(), audio::kActiveStopped);
+}
+
+TEST_F(RipperWindowTest, ReadErrorWhileListeningEmptiesTheList)
+{
+    open({{75}});
+    click(0);
+    emit window->playback->readError();
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {"There was an error playing back and Audio CD stream. Most probable "
+                                                  "cause is the CD drive was opened."});
+    EXPECT_TRUE(window->tracks.tracks().isEmpty());
+    EXPECT_EQ(window->playback->state(), audio::kActiveStopped);
+}
+
+TEST_F(RipperWindowTest, SettingsComeAndGoWithTheWindow)
+{
+    open({{75}});
+    EXPECT_EQ(window->Text1->text(), data + "/Musik");
+    EXPECT_EQ(window->Label10->text(), "128 kbit");
+    window->Slider1->setValue(9);
+    EXPECT_EQ(window->Label10->text(), "320 kbit");
+    EXPECT_EQ(window->Slider1->toolTip(), "320 kbit");
+
+    const QString other = data + "/Andere";
+    QDir().mkpath(other);
+    fakes.dialogs.fileNames.push_back(other);
+    window->Command1->click();
+    EXPECT_EQ(window->Text1->text(), other);
+    window->reject(); // Escape
+
+    window = std::make_unique<frmCDRipper>(state);
+    EXPECT_EQ(window->Text1->text(), other);
+    EXPECT_EQ(window->Label10->text(), "320 kbit");
+    // Cancelling the picker goes back to the saved folder.
+    window->Text1->setText("zwischendurch");
+    window->Command1->click();
+    EXPECT_EQ(window->Text1->text(), other);
+}
+
+} // namespace
+} // namespace sonavi::test

@@ -1,15 +1,18 @@
-// Searching and sorting a large archive: 100,000 records in the grid of an archive pane, then the quick
-// search typed prefix by prefix, a header click on every column, and the category files built; prints
-// the figures (milliseconds from the change to the repainted first rows, the count known).
+// Searching and sorting a large archive: 100,000 and then 1,000,000 records in the grid of an archive
+// pane, the quick search typed as a user types it (words of random records' artist, title and album, two
+// to eight letters of each, and a word that matches nothing), then, at 100,000, a header click on every
+// column and the category files built; prints the figures.
 #include "core/config.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
-#include "archive/archiveschema.h"
 #include "archive/archivesearchpane.h"
 #include "archive/archivestate.h"
 #include "archive/archiveview.h"
 #include "archive/categoryfiles.h"
+
+#include "bench_archive_build.h"
+#include "benchfigure.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,19 +22,14 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace sonavi;
 
 namespace {
 
-constexpr int RecordCount = 100000;
-
-void printFigure(const char* name, double value, const char* unit)
-{
-    std::printf("figure: %s = %.1f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
+void printFigure(const QByteArray& name, double value, const char* unit) { sonavi::bench::figure(name.constData(), value, unit, 1); }
 
 double median(std::vector<double> values)
 {
@@ -39,124 +37,139 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// A made-up name of syllables, some with umlauts.
-QString name(QRandomGenerator& random, int syllables)
+double msSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+
+// CPU time of the calling thread: the main thread's own work, not the time it waits for events.
+double threadCpuMs()
 {
-    static const char* parts[] = {"ka", "lo", "mü", "ra", "te", "sö", "nik", "bär", "vel", "do", "grü", "an", "ish", "zu"};
-    QString out;
-    for (int i = 0; i < syllables; ++i)
-        out += QString::fromUtf8(parts[random.bounded(static_cast<int>(std::size(parts)))]);
-    out[0] = out[0].toUpper();
-    return out;
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-bool fillArchive(const QString& path)
+// What a user types: for words of random records' artist, title and album, their first two to eight
+// letters, one key after the other; and a word that matches nothing.
+QStringList typedTexts(int recordCount)
 {
-    if (!createDatabaseFile(path, DatabaseKind::Archive) || !archiveDatabase().open(path))
-        return false;
-    QRandomGenerator random(2026);
-    QStringList artists, styles, comments;
-    for (int i = 0; i < 5000; ++i)
-        artists << name(random, 2) + u' ' + name(random, 2 + random.bounded(2));
-    for (int i = 0; i < 40; ++i)
-        styles << name(random, 2);
-    for (int i = 0; i < 300; ++i)
-        comments << name(random, 3);
-    archiveDatabase().beginBatch();
-    for (int i = 0; i < RecordCount; ++i) {
-        const QString artist = artists.at(random.bounded(artists.size()));
-        const QString title = name(random, 2 + random.bounded(3)) + u' ' + name(random, 1 + random.bounded(3));
-        FieldValues values;
-        values.set(Field::Titel, title);
-        values.set(Field::Interpret, artist);
-        values.set(Field::Album, name(random, 3));
-        values.set(Field::Stil, styles.at(random.bounded(styles.size())));
-        values.set(Field::Bewertung, QString::number(1 + random.bounded(5)));
-        values.set(Field::Extra1, comments.at(random.bounded(comments.size())));
-        values.set(Field::Zeit, QStringLiteral("%1:%2").arg(random.bounded(9)).arg(random.bounded(60), 2, 10, QChar(u'0')));
-        values.set(Field::Jahr, QString::number(1960 + random.bounded(66)));
-        values.set(Field::Pfad, QStringLiteral("/musik/%1/%2.mp3").arg(artist, title));
-        values.set(Field::Extra2, QStringLiteral("%1.%2.2026, 12:00 Uhr").arg(1 + random.bounded(28)).arg(1 + random.bounded(12)));
-        values.set(Field::Extra4, QString::number(70 + random.bounded(100)));
-        if (!archiveDatabase().append(values))
-            return false;
+    QRandomGenerator random(99);
+    QStringList words;
+    const Field fields[] = {Field::Interpret, Field::Titel, Field::Album};
+    for (int i = 0; words.size() < 9; ++i) {
+        const ArchiveRecord record = archiveDatabase().record(1 + random.bounded(recordCount));
+        const QStringList parts = record.value(fields[i % 3]).split(u' ', Qt::SkipEmptyParts);
+        if (!parts.isEmpty() && parts.first().size() >= 2)
+            words << parts.at(random.bounded(parts.size()));
     }
-    return archiveDatabase().endBatch();
+    words << QStringLiteral("Qy0xw9zj");
+    QStringList texts;
+    for (const QString& word : words)
+        for (int length = 2; length <= std::min<int>(8, static_cast<int>(word.size())); ++length)
+            texts << word.left(length);
+    return texts;
 }
+
+struct SearchBench {
+    QWidget form;
+    QWidget* frame = new QWidget(&form);
+    ArchivePane pane {&form, archiveDatabase()};
+    ArchiveSearch* search = nullptr;
+
+    explicit SearchBench(const QString& path)
+    {
+        form.resize(1200, 700);
+        frame->setGeometry(0, 0, 1200, 700);
+        pane.DataGrid2->setParent(frame);
+        pane.DataGrid2->setGeometry(0, 40, 1200, 600);
+        search = new ArchiveSearch(&form, frame, pane);
+        config().ArchivPfad = path;
+        pane.Data1->setDatabaseName(path);
+        pane.Data1->setRecordSource(ArchiveQuery::defaultQuery());
+        pane.Data1->refresh();
+        form.show();
+        QApplication::processEvents();
+    }
+    ~SearchBench()
+    {
+        pane.Data1->closeDatabase();
+        archiveDatabase().close();
+    }
+
+    // Each text typed as the next key: the wall time to its first rows painted, and the main thread's
+    // work for it.
+    void type(const QStringList& texts, const QByteArray& suffix)
+    {
+        bool shown = false;
+        QObject::connect(pane.Data1, &ArchiveView::searchShown, &form, [&shown] { shown = true; });
+        QObject::connect(pane.Data1, &ArchiveView::searchFailed, &form, [&shown] { shown = true; });
+        std::vector<double> firstRows, gui;
+        for (const QString& text : texts) {
+            shown = false;
+            const double cpu = threadCpuMs();
+            QElapsedTimer timer;
+            timer.start();
+            search->Text1->setText(text);
+            while (!shown)
+                QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            pane.DataGrid2->viewport()->repaint();
+            firstRows.push_back(msSince(timer));
+            gui.push_back(threadCpuMs() - cpu);
+            std::fprintf(stderr, "%-9s %6.1f ms first rows, %5.1f ms main thread, %d rows at hand\n", qPrintable(text),
+                         firstRows.back(), gui.back(), pane.Data1->count());
+        }
+        printFigure("quicksearch_gui" + suffix + "_ms", median(gui), "ms");
+        printFigure("quicksearch_gui_max" + suffix + "_ms", *std::max_element(gui.begin(), gui.end()), "ms");
+        printFigure("quicksearch_first_rows" + suffix + "_ms", median(firstRows), "ms");
+        printFigure("quicksearch_max" + suffix + "_ms", *std::max_element(firstRows.begin(), firstRows.end()), "ms");
+    }
+
+    void sortEveryColumn()
+    {
+        search->ResetArchiveSearch();
+        while (pane.Data1->searching())
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        std::vector<double> sorts;
+        for (int column = 0; column < ArchiveGridColumnCount; ++column) {
+            for (int click = 0; click < 2; ++click) {
+                QElapsedTimer timer;
+                timer.start();
+                search->ArchiveGrid_HeadClick(column);
+                pane.DataGrid2->viewport()->repaint();
+                sorts.push_back(msSince(timer));
+                std::fprintf(stderr, "sort %-20s %.1f ms\n", qPrintable(pane.DataGrid2->columnCaption(column)),
+                             sorts.back());
+            }
+        }
+        printFigure("sort_ms", *std::max_element(sorts.begin(), sorts.end()), "ms");
+        printFigure("sort_median_ms", median(sorts), "ms");
+    }
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const auto built = sonavi::bench::startArchiveBench(argc, argv))
+        return *built;
     QApplication app(argc, argv);
     QTemporaryDir folder;
     config().DataFolder = folder.path();
-    config().ArchivPfad = folder.filePath(QStringLiteral("archiv.mav"));
-    if (!fillArchive(config().ArchivPfad)) {
-        std::fprintf(stderr, "building the archive failed: %s\n", qPrintable(archiveDatabase().lastError()));
+    const auto archives = sonavi::bench::buildBenchArchives(folder.path());
+    if (!archives)
         return 1;
+    for (const auto& archive : *archives) {
+        SearchBench bench(archive.path);
+        bench.type(typedTexts(archive.records), archive.suffix);
+        if (archive.records == 100000)
+            bench.sortEveryColumn();
     }
-
-    QWidget form;
-    form.resize(1200, 700);
-    auto* frame = new QWidget(&form);
-    frame->setGeometry(0, 0, 1200, 700);
-    ArchivePane pane(&form, archiveDatabase());
-    pane.DataGrid2->setParent(frame);
-    pane.DataGrid2->setGeometry(0, 40, 1200, 600);
-    ArchiveSearch search(&form, frame, pane);
-    pane.Data1->setDatabaseName(config().ArchivPfad);
-    pane.Data1->setRecordSource(ArchiveQuery::defaultQuery());
-    if (!pane.Data1->refresh())
-        return 1;
-    form.show();
-    QApplication::processEvents();
-
-    // Twenty prefixes typed: four words, from their second to their sixth letter.
-    std::vector<double> typed;
-    for (const QString& word : {QStringLiteral("kalo"), QStringLiteral("Bärvel"), QStringLiteral("grüni"),
-                                QStringLiteral("söTE")}) {
-        const QString full = word + QStringLiteral("xyz");
-        for (int length = 2; length <= 6; ++length) {
-            QElapsedTimer timer;
-            timer.start();
-            search.Text1->setText(full.left(length));
-            pane.DataGrid2->viewport()->repaint();
-            typed.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-            std::fprintf(stderr, "%-8s %s (%.1f ms)\n", qPrintable(full.left(length)),
-                         qPrintable(search.Label23->text()), typed.back());
-        }
-    }
-    printFigure("quicksearch_ms", median(typed), "ms");
-    printFigure("quicksearch_max_ms", *std::max_element(typed.begin(), typed.end()), "ms");
-
-    search.ResetArchiveSearch();
-    std::vector<double> sorts;
-    for (int column = 0; column < ArchiveGridColumnCount; ++column) {
-        for (int click = 0; click < 2; ++click) {
-            QElapsedTimer timer;
-            timer.start();
-            search.ArchiveGrid_HeadClick(column);
-            pane.DataGrid2->viewport()->repaint();
-            sorts.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-            std::fprintf(stderr, "sort %-20s %.1f ms\n", qPrintable(pane.DataGrid2->columnCaption(column)),
-                         sorts.back());
-        }
-    }
-    printFigure("sort_ms", *std::max_element(sorts.begin(), sorts.end()), "ms");
-    printFigure("sort_median_ms", median(sorts), "ms");
 
     QElapsedTimer timer;
     timer.start();
     QString error;
-    if (!buildCategoryFiles(config().ArchivPfad, config().DataFolder, {}, &error)) {
+    if (!buildCategoryFiles(archives->front().path, config().DataFolder, {}, &error)) {
         std::fprintf(stderr, "category build failed: %s\n", qPrintable(error));
         return 1;
     }
     printFigure("categories_s", static_cast<double>(timer.nsecsElapsed()) / 1e9, "s");
-    pane.Data1->closeDatabase();
-    archiveDatabase().close();
     return 0;
 }

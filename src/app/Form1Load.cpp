@@ -1,5 +1,7 @@
 #include "app/Form1Load.h"
 
+#include <QPointer>
+
 #include "app/Form1.h"
 #include "core/appinfo.h"
 #include "core/filenumber.h"
@@ -342,17 +344,33 @@ void Loader::playCommandLine(const QString& path)
 void Loader::showCounts()
 {
     ArchivePane* pane = form_.archivePane();
-    const int count = pane ? pane->Data1->recordCount().value_or(0) : 0;
-    if (pane)
-        pane->Label19->setText(archiveCountCaption(count));
-    if (ArchiveSearch* search = form_.archiveSearch())
-        search->Label23->setText(foundText(count));
+    const auto show = [pane, search = QPointer<ArchiveSearch>(form_.archiveSearch())](int count) {
+        if (pane)
+            pane->Label19->setText(archiveCountCaption(count));
+        if (search)
+            search->Label23->setText(foundText(count));
+    };
+    if (!pane || !pane->Data1->hasRecordSet() || pane->Data1->countKnown()) {
+        show(pane ? pane->Data1->recordCount().value_or(0) : 0);
+        return;
+    }
+    // A large archive counts its titles in the background: the labels take the count when it comes,
+    // unless a search has replaced the archive's titles by then.
+    QObject::connect(
+        pane->Data1, &ArchiveView::recordCountKnown, pane,
+        [pane, show](int count) {
+            if (pane->Data1->recordSource() == ArchiveQuery::defaultQuery())
+                show(count);
+        },
+        Qt::SingleShotConnection);
 }
 
 void Loader::stage4()
 {
     ArchivePane* pane = form_.archivePane();
-    stage(stage4Text(pane ? pane->Data1->recordCount().value_or(0) : 0));
+    // The start does not wait for the count of a large archive: the stage then keeps its text.
+    if (!pane || !pane->Data1->hasRecordSet() || pane->Data1->countKnown())
+        stage(stage4Text(pane ? pane->Data1->recordCount().value_or(0) : 0));
     WheelHook(&form_, form_.archivePane() ? form_.archivePane()->DataGrid2 : nullptr);
     // The crossfader's change handling runs at each value; it ends in the centre.
     Mix& mix = form_.deckSet().mix();

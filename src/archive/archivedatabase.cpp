@@ -13,6 +13,8 @@ namespace sonavi {
 
 namespace {
 const QString notOpenText = QStringLiteral("Musikarchiv nicht geöffnet");
+// How much of the archive file its readers map; a larger file is read as usual past it.
+constexpr qint64 MappedBytes = qint64(1) << 30;
 
 QString allColumns()
 {
@@ -28,7 +30,7 @@ ArchiveDatabase::~ArchiveDatabase() = default;
 
 bool ArchiveDatabase::open(const QString& path)
 {
-    if (connection_ && connection_->isOpen()
+    if (connection_ && !reader_ && connection_->isOpen()
         && QFileInfo(connection_->path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
         return true;
     close();
@@ -45,8 +47,31 @@ bool ArchiveDatabase::open(const QString& path)
         // commit every few hundred records would otherwise wait for the disk each time.
         QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     }
+    // A jump into the order index before its keyset is read walks half of it.
+    QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
     connection_ = std::move(connection);
+    reader_ = false;
     setBusyTimeout(busyTimeoutMs_);
+    error_.clear();
+    return true;
+}
+
+bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* stop)
+{
+    close();
+    // A plain connection: the order index is there already, and a reader must never write.
+    auto connection = std::make_unique<SqliteConnection>(path);
+    if (!connection->isOpen()) {
+        error_ = connection->errorText();
+        return false;
+    }
+    if (stop)
+        setStopFlag(connection->database(), stop);
+    // Each search reads through a new connection, whose own page cache is empty: mapped, the pages come
+    // straight from the system's cache instead of a copy per read.
+    QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
+    connection_ = std::move(connection);
+    reader_ = true;
     error_.clear();
     return true;
 }
@@ -114,9 +139,9 @@ std::optional<std::vector<qint64>> ArchiveDatabase::numbersOf(QSqlQuery& sql, co
 }
 
 std::optional<std::vector<qint64>> ArchiveDatabase::selectIds(const ArchiveQuery& query, bool reversed, int limit,
-                                                              bool scan)
+                                                              bool scan, int offset)
 {
-    return selectNumbers(query.selectSql(QStringLiteral("Nr"), reversed, limit, scan), query.boundValues());
+    return selectNumbers(query.selectSql(QStringLiteral("Nr"), reversed, limit, scan, offset), query.boundValues());
 }
 
 std::optional<int> ArchiveDatabase::countIds(const ArchiveQuery& query)
@@ -129,22 +154,10 @@ std::optional<int> ArchiveDatabase::countIds(const ArchiveQuery& query)
 
 std::optional<std::vector<qint64>> ArchiveDatabase::selectIdsApart(const QString& path, const ArchiveQuery& query,
                                                                    QString* error, const std::atomic<bool>* stop,
-                                                                   bool scan)
+                                                                   bool scan, int limit)
 {
-    // A plain connection: the order index is there already, and this reader must never write.
-    const SqliteConnection connection(path);
-    if (!connection.isOpen()) {
-        if (error)
-            *error = connection.errorText();
-        return std::nullopt;
-    }
-    if (stop)
-        setStopFlag(connection.database(), stop);
-    QSqlQuery sql(connection.database());
-    sql.setForwardOnly(true);
-    sql.prepare(query.selectSql(QStringLiteral("Nr"), false, -1, scan));
     ArchiveDatabase reader;
-    auto ids = reader.numbersOf(sql, query.boundValues());
+    auto ids = reader.openReader(path, stop) ? reader.selectIds(query, false, limit, scan) : std::nullopt;
     if (!ids && error)
         *error = reader.lastError();
     return ids;
@@ -241,7 +254,7 @@ std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)
 
 void ArchiveDatabase::fillMissingKeys(const std::vector<qint64>& ids)
 {
-    if (isReadOnly())
+    if (isReadOnly() || reader_)
         return;
     QSqlQuery sql(connection_->database());
     sql.prepare(QStringLiteral("UPDATE Daten SET %1 = %3(Interpret), %2 = %3(Titel) WHERE Nr = ?")

@@ -33,6 +33,9 @@ public:
     // Opens the archive file at path (a missing file is an error); an open connection to another
     // file is closed first, one to the same file is kept.
     bool open(const QString& path);
+    // Opens the archive file at path for reads on the calling thread alone: a plain connection that never
+    // writes (no sort keys filled in). Setting stop ends a running read early; it then fails.
+    bool openReader(const QString& path, const std::atomic<bool>* stop = nullptr);
     void close();
     bool isOpen() const;
     // Open for reading only: the file or its folder may not be written, so every change fails.
@@ -43,16 +46,16 @@ public:
     QString lastError() const { return error_; }
 
     // The record numbers the query yields, in its order (from the last back when reversed, at most limit
-    // of them when limit is 0 or more); none when it cannot run. scan: see ArchiveQuery::selectSql.
+    // of them after offset when limit is 0 or more); none when it cannot run. scan: see ArchiveQuery::selectSql.
     std::optional<std::vector<qint64>> selectIds(const ArchiveQuery& query, bool reversed = false, int limit = -1,
-                                                 bool scan = false);
+                                                 bool scan = false, int offset = 0);
     // The number of records the query yields; none when it cannot run.
     std::optional<int> countIds(const ArchiveQuery& query);
-    // selectIds over a connection of its own to the archive file at path: for a thread other than the
-    // one that owns the archive. Setting stop ends the read early (none).
+    // selectIds over a reader of its own (openReader) to the archive file at path: for a thread other
+    // than the one that owns the archive. Setting stop ends the read early (none).
     static std::optional<std::vector<qint64>> selectIdsApart(const QString& path, const ArchiveQuery& query,
                                                               QString* error, const std::atomic<bool>* stop = nullptr,
-                                                              bool scan = false);
+                                                              bool scan = false, int limit = -1);
     // Reads fields of every record the query yields, in its order, over a connection of its own to the
     // archive file at path: started gets the number of records first, then row the values of each
     // (a missing value as empty text). False, with error telling why, when it cannot run.
@@ -91,6 +94,7 @@ private:
     void fillMissingKeys(const std::vector<qint64>& ids);
 
     std::unique_ptr<SqliteConnection> connection_;
+    bool reader_ = false;
     int busyTimeoutMs_ = 5000;
     // Statements an import runs for every file, prepared once per connection (they go before it).
     std::unique_ptr<SqliteStatement> pathQuery_;

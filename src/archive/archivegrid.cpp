@@ -214,6 +214,7 @@ void ArchiveGrid::MAAlleTitelAuswaehlen()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     AlleTitelAusgewaehlt = 1;
+    data1_.recordCount(); // every row there is, when the count is still on its way
     // Every row, not only those after the current one; one selection range, so no per-row pause is needed.
     if (model_->rowCount() > 0 && model_->columnCount() > 0) {
         const QItemSelection all(model_->index(0, 0), model_->index(model_->rowCount() - 1, model_->columnCount() - 1));

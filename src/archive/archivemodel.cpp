@@ -10,6 +10,9 @@ ArchiveTableModel::ArchiveTableModel(ArchiveView& view, QObject* parent)
 {
     connect(&view_, &ArchiveView::aboutToReset, this, &ArchiveTableModel::beginResetModel);
     connect(&view_, &ArchiveView::reset, this, &ArchiveTableModel::endResetModel);
+    connect(&view_, &ArchiveView::aboutToAppendRows, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(&view_, &ArchiveView::rowsAppended, this, &ArchiveTableModel::endInsertRows);
     connect(&view_, &ArchiveView::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
     connect(&view_, &ArchiveView::rowRemoved, this, &ArchiveTableModel::endRemoveRows);
     connect(&view_, &ArchiveView::rowChanged, this, [this](int row) {

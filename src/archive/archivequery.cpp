@@ -50,7 +50,7 @@ QString ArchiveQuery::countSql() const
     return sql;
 }
 
-QString ArchiveQuery::selectSql(const QString& columns, bool reversed, int limit, bool scan) const
+QString ArchiveQuery::selectSql(const QString& columns, bool reversed, int limit, bool scan, int offset) const
 {
     QString sql = QStringLiteral("SELECT %1 FROM Daten").arg(columns);
     if (scan)
@@ -71,6 +71,8 @@ QString ArchiveQuery::selectSql(const QString& columns, bool reversed, int limit
     sql += QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
     if (limit >= 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
+    if (limit >= 0 && offset > 0)
+        sql += QStringLiteral(" OFFSET %1").arg(offset);
     return sql;
 }
 

@@ -49,10 +49,11 @@ public:
 
     // The statement "SELECT <columns> FROM Daten [WHERE ...] [ORDER BY ...]" with "?" for every value;
     // records of equal sort keys keep the order of their numbers. Reversed gives the same records from
-    // the last one back; a limit of 0 or more keeps only that many.
+    // the last one back; a limit of 0 or more keeps only that many, after skipping offset of them.
     // scan reads the table in its stored order and sorts the matches, never walking an index: for few
     // matches among many records, where an index walk would visit most records one by one.
-    QString selectSql(const QString& columns, bool reversed = false, int limit = -1, bool scan = false) const;
+    QString selectSql(const QString& columns, bool reversed = false, int limit = -1, bool scan = false,
+                      int offset = 0) const;
     // "SELECT COUNT(*) FROM Daten [WHERE ...]".
     QString countSql() const;
     QVariantList boundValues() const;

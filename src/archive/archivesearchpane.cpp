@@ -78,6 +78,20 @@ ArchiveSearch::ArchiveSearch(QWidget* form, QWidget* frame, ArchivePane& pane)
     connect(TreeView1, &CategoryTree::closeChosen, this, &ArchiveSearch::closeCategoryTree);
     connect(TreeView1, &CategoryTree::buildWanted, this, &ArchiveSearch::showExplorer);
     connect(TreeView1, &CategoryTree::valueChosen, this, &ArchiveSearch::valueChosen);
+    ArchiveView* data1 = pane.Data1;
+    connect(data1, &ArchiveView::searchShown, this, [this] { Label23->setToolTip(QString()); });
+    connect(data1, &ArchiveView::searchFailed, this, [this](const QString& error) {
+        countWanted_ = false;
+        Label23->setText(QStringLiteral("Suche fehlgeschlagen"));
+        Label23->setToolTip(error);
+    });
+    // The count of a search follows its first rows; a count of the rows still shown meanwhile is not its.
+    connect(data1, &ArchiveView::recordCountKnown, this, [this, data1](int count) {
+        if (countWanted_ && !data1->searching()) {
+            countWanted_ = false;
+            Label23->setText(foundText(count));
+        }
+    });
 }
 
 void ArchiveSearch::setExplorerControls(QWidget* toggleIcon, QWidget* playButton, QWidget* pictureColumn)
@@ -135,15 +149,16 @@ void ArchiveSearch::Text1_Change()
     const auto query = quickSearchQuery(Text1->text(), visibleFields());
     if (!query)
         return;
+    // Off this thread: the next key cancels it, and Label23 shows the count once it is known.
     Label23->setText(QStringLiteral("Bitte Suche abwarten ..."));
-    Label23->repaint();
-    Command13->setEnabled(false);
-    {
-        WaitCursor wait;
-        applyQuery(*query);
-    }
+    search(*query, true);
     Text1->setFocus();
-    Command13->setEnabled(true);
+}
+
+void ArchiveSearch::search(const ArchiveQuery& query, bool showCount)
+{
+    countWanted_ = showCount;
+    pane_.Data1->search(query);
 }
 
 void ArchiveSearch::ResetArchiveSearch()
@@ -152,8 +167,10 @@ void ArchiveSearch::ResetArchiveSearch()
         Text1_Change(); // an empty box shows every title all the same
     else
         Text1->clear();
-    // The reset shows every title again: the count is the archive's, as Label19 shows it.
-    Label23->setText(archiveCountCaption(pane_.Data1->recordCount()) + QStringLiteral(" gefunden"));
+    // The reset shows every title again: the count is the archive's, as Label19 shows it ("<n> Titel
+    // gefunden", the search's own text, when the search tells it).
+    if (!pane_.Data1->searching())
+        Label23->setText(archiveCountCaption(pane_.Data1->recordCount()) + QStringLiteral(" gefunden"));
     if (SuchfensterOffen != 0) {
         SuchfensterOffen = 0;
         emit searchWindowReleased();
@@ -197,11 +214,9 @@ void ArchiveSearch::lstKopf_Pick()
 {
     QListWidgetItem* item = lstKopf->currentItem();
     if (item) {
-        if (const auto query = valuePickQuery(FilterSpalte, item->text())) {
-            WaitCursor wait;
-            // Label23 and the quick-search text stay as they were.
-            runQuery(*query);
-        }
+        // Label23 and the quick-search text stay as they were.
+        if (const auto query = valuePickQuery(FilterSpalte, item->text()))
+            search(*query, false);
     }
     lstKopf->hide();
 }
@@ -268,8 +283,7 @@ void ArchiveSearch::ArchiveGrid_HeadClick(int column)
 
 void ArchiveSearch::valueChosen(Field field, const QString& value)
 {
-    WaitCursor wait;
-    applyQuery(valueQuery(field, value));
+    search(valueQuery(field, value), true);
 }
 
 void ArchiveSearch::ExplorerUmschalten()

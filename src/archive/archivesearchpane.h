@@ -88,6 +88,9 @@ public:
     std::optional<int> applyQuery(const ArchiveQuery& query);
     // The archive back to every title by artist and title, with its count in Label23.
     void showAllTitles();
+    // Runs query off this thread as the archive's current query (ArchiveView::search); with showCount,
+    // Label23 shows "<n> Titel gefunden" once the count is known.
+    void search(const ArchiveQuery& query, bool showCount);
 
 signals:
     // SuchfensterOffen went back to 0 from outside the search window (the reset button).
@@ -107,6 +110,7 @@ private:
     QPointer<QWidget> playButton_;
     QPointer<QWidget> pictureColumn_;
     QObject* pickerViewport_ = nullptr; // compared only, never called: it may be going
+    bool countWanted_ = false;          // Label23 waits for the count of the running search
     ArchivePane& pane_;
 };
 

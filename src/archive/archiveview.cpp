@@ -2,6 +2,10 @@
 
 #include "archive/archivedatabase.h"
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 
 namespace sonavi {
@@ -13,49 +17,251 @@ ArchiveView::ArchiveView(ArchiveDatabase& database, QObject* parent)
     setObjectName(QStringLiteral("Data1"));
 }
 
-struct ArchiveView::Loading {
+struct ArchiveView::Read {
+    ReadKind kind = ReadKind::Keyset;
+    quint64 generation = 0;
+    std::thread thread;
+    std::atomic<bool> stop {false};
+    std::mutex mutex;
+    // Written by the thread under mutex.
+    std::optional<int> count;
     std::optional<std::vector<qint64>> ids;
     QString error;
-    std::atomic<bool> stop {false};
+    bool done = false;
+    // Marks of the owning thread: what it took already.
+    bool countTaken = false;
+    bool taken = false;
 };
 
 ArchiveView::~ArchiveView()
 {
-    stopLoading();
+    stopReads();
+}
+
+std::shared_ptr<ArchiveView::Read> ArchiveView::startRead(ReadKind kind, quint64 generation, const QString& path,
+                                                          const ArchiveQuery& query)
+{
+    auto read = std::make_shared<Read>();
+    read->kind = kind;
+    read->generation = generation;
+    // The thread only reports; every change of the record set happens on this one. The view joins every
+    // read before it goes, so the reports never outlive it.
+    const auto report = [this, read] {
+        if (!read->stop)
+            QMetaObject::invokeMethod(this, [this, read] { readProgressed(read); }, Qt::QueuedConnection);
+    };
+    read->thread = std::thread([read, report, path, query] {
+        ArchiveDatabase reader;
+        std::optional<std::vector<qint64>> ids;
+        if (reader.openReader(path, &read->stop)) {
+            if (read->kind == ReadKind::Head) {
+                ids = reader.selectIds(query, false, SearchHeadRows);
+            } else {
+                const bool filtered = !query.conditions.isEmpty();
+                if (!filtered) {
+                    // Counting reads far less than the keyset: the rows grow to their number first.
+                    if (const auto count = reader.countIds(query)) {
+                        const std::lock_guard lock(read->mutex);
+                        read->count = count;
+                    }
+                    report();
+                }
+                // A filtered keyset is read by a scan and sorted: no record is visited twice.
+                ids = reader.selectIds(query, false, -1, filtered);
+            }
+        }
+        {
+            const std::lock_guard lock(read->mutex);
+            read->ids = std::move(ids);
+            read->error = reader.lastError();
+            read->done = true;
+        }
+        report();
+    });
+    reads_.push_back(read);
+    return read;
+}
+
+std::shared_ptr<ArchiveView::Read> ArchiveView::keysetRead(quint64 generation) const
+{
+    for (const auto& read : reads_)
+        if (read->generation == generation && read->kind == ReadKind::Keyset)
+            return read;
+    return nullptr;
+}
+
+void ArchiveView::retireReads()
+{
+    for (auto it = reads_.begin(); it != reads_.end();) {
+        Read& read = **it;
+        const bool wanted = read.generation == generation_ || (searchGeneration_ != 0 && read.generation == searchGeneration_);
+        if (!wanted)
+            read.stop = true;
+        bool done = false;
+        {
+            const std::lock_guard lock(read.mutex);
+            done = read.done;
+        }
+        // A read that ended is forgotten once nobody wants what it brought.
+        if (done && (!wanted || read.taken)) {
+            if (read.thread.joinable())
+                read.thread.join();
+            it = reads_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ArchiveView::stopReads()
+{
+    for (const auto& read : reads_)
+        read->stop = true;
+    for (const auto& read : reads_)
+        if (read->thread.joinable())
+            read->thread.join();
+    reads_.clear();
+}
+
+void ArchiveView::readProgressed(const std::shared_ptr<Read>& read)
+{
+    if (searchGeneration_ != 0 && read->generation == searchGeneration_) {
+        searchProgressed(read);
+        return;
+    }
+    if (read->generation == generation_ && read->kind == ReadKind::Keyset && !read->taken) {
+        std::optional<int> count;
+        bool done = false;
+        {
+            const std::lock_guard lock(read->mutex);
+            if (!read->countTaken && read->count) {
+                count = read->count;
+                read->countTaken = true;
+            }
+            done = read->done;
+        }
+        if (count)
+            setKnownCount(*count);
+        if (done) {
+            if (read->thread.joinable())
+                read->thread.join();
+            read->taken = true;
+            takeKeyset(std::move(read->ids), read->error);
+        }
+    }
+    retireReads();
+}
+
+void ArchiveView::searchProgressed(const std::shared_ptr<Read>& read)
+{
+    {
+        // A count before the first rows waits for them in the read.
+        const std::lock_guard lock(read->mutex);
+        if (!read->done || read->taken)
+            return;
+    }
+    if (read->thread.joinable())
+        read->thread.join();
+    read->taken = true;
+    if (!read->ids) {
+        error_ = read->error;
+        cancelSearch();
+        emit searchFailed(error_);
+        return;
+    }
+    // The first rows, or the whole result when the scan was there first.
+    std::optional<int> count;
+    if (read->kind == ReadKind::Keyset || static_cast<int>(read->ids->size()) < SearchHeadRows)
+        count = static_cast<int>(read->ids->size());
+    showSearch(std::move(*read->ids), count);
+}
+
+void ArchiveView::showSearch(std::vector<qint64> ids, std::optional<int> count)
+{
+    emit aboutToReset();
+    clearRows();
+    generation_ = searchGeneration_;
+    searchGeneration_ = 0;
+    recordSource_ = searchQuery_;
+    open_ = true;
+    error_.clear();
+    position_ = 0;
+    noMatch_ = false;
+    takeHead(std::move(ids), count);
+    emit reset();
+    emit currentChanged(absolutePosition());
+    emit searchShown();
+    if (countKnown_)
+        emit recordCountKnown(count_);
+    // The other read of the search is over: the walk for the first rows is not wanted after the scan
+    // brought them all, and the keyset read not when the first rows were all.
+    for (const auto& read : reads_) {
+        if (read->generation == generation_ && read->kind == ReadKind::Head && !read->taken) {
+            read->stop = true;
+            read->taken = true;
+        }
+    }
+    if (const auto read = keysetRead(generation_)) {
+        if (loaded_) {
+            read->stop = true;
+            read->taken = true;
+        } else
+            readProgressed(read);
+    }
+    retireReads();
+}
+
+void ArchiveView::search(const ArchiveQuery& query)
+{
+    cancelSearch();
+    if (!(databaseName_.isEmpty() ? database_.isOpen() : database_.open(databaseName_))) {
+        error_ = database_.lastError();
+        emit searchFailed(error_);
+        return;
+    }
+    searchGeneration_ = ++lastGeneration_;
+    searchQuery_ = query;
+    // Both at once: the walk of the order index finds the first rows of a frequent text soon, the scan
+    // the whole result of a rare one sooner than the walk would.
+    startRead(ReadKind::Head, searchGeneration_, database_.path(), query);
+    startRead(ReadKind::Keyset, searchGeneration_, database_.path(), query);
+}
+
+void ArchiveView::cancelSearch()
+{
+    searchGeneration_ = 0;
+    retireReads();
 }
 
 bool ArchiveView::refresh()
 {
     emit aboutToReset();
-    stopLoading();
-    ids_.clear();
-    head_.clear();
-    tail_.clear();
-    count_ = 0;
-    loaded_ = true;
-    dropPages();
+    cancelSearch();
+    clearRows();
     open_ = false;
+    generation_ = ++lastGeneration_;
     bool ok = databaseName_.isEmpty() ? database_.isOpen() : database_.open(databaseName_);
     if (ok) {
-        const auto total = database_.countIds(recordSource_);
+        std::optional<int> total;
         std::optional<std::vector<qint64>> head;
-        if (total && *total == 0)
-            head.emplace();
-        else if (total) // few matches: a walk of the order index would visit nearly every record for them
-            head = database_.selectIds(recordSource_, false, HeadRows,
-                                       !recordSource_.conditions.isEmpty() && *total < ScanBelow);
-        if (head && total) {
-            open_ = true;
-            if (static_cast<int>(head->size()) >= *total) {
-                ids_ = std::move(*head);
-                count_ = static_cast<int>(ids_.size());
-            } else {
-                head_ = std::move(*head);
-                count_ = *total;
-                startLoading();
-            }
+        if (recordSource_.conditions.isEmpty()) {
+            // Every record: the first rows by the order index at once, the count follows.
+            head = database_.selectIds(recordSource_, false, HeadRows);
         } else {
-            ok = false;
+            total = database_.countIds(recordSource_);
+            if (total && *total == 0)
+                head.emplace();
+            else if (total) // few matches: a walk of the order index would visit nearly every record for them
+                head = database_.selectIds(recordSource_, false, HeadRows, *total < ScanBelow);
+        }
+        ok = head.has_value();
+        if (ok) {
+            open_ = true;
+            if (!total && static_cast<int>(head->size()) < HeadRows)
+                total = static_cast<int>(head->size());
+            takeHead(std::move(*head), total);
+            if (!loaded_)
+                startRead(ReadKind::Keyset, generation_, database_.path(), recordSource_);
         }
     }
     error_ = ok ? QString() : database_.lastError();
@@ -63,6 +269,8 @@ bool ArchiveView::refresh()
     noMatch_ = false;
     emit reset();
     emit currentChanged(absolutePosition());
+    if (open_ && countKnown_)
+        emit recordCountKnown(count_);
     const QString readOnly = database_.isReadOnly() ? database_.path() : QString();
     if (readOnly != readOnlyTold_) {
         readOnlyTold_ = readOnly;
@@ -72,95 +280,149 @@ bool ArchiveView::refresh()
     return ok;
 }
 
-void ArchiveView::startLoading()
+void ArchiveView::takeHead(std::vector<qint64> ids, std::optional<int> count)
 {
-    loaded_ = false;
-    loading_ = std::make_shared<Loading>();
-    const quint64 generation = ++generation_;
-    loader_ = std::thread([this, loading = loading_, path = database_.path(), query = recordSource_, generation] {
-        // A filtered keyset is read by a scan and sorted: no record is visited twice.
-        loading->ids = ArchiveDatabase::selectIdsApart(path, query, &loading->error, &loading->stop,
-                                                       !query.conditions.isEmpty());
-        QMetaObject::invokeMethod(this, [this, generation] { finishLoading(generation); }, Qt::QueuedConnection);
-    });
-}
-
-void ArchiveView::stopLoading()
-{
-    // A new query or the end: the old keyset is no longer wanted, so its read stops where it is.
-    if (loading_)
-        loading_->stop = true;
-    if (loader_.joinable())
-        loader_.join();
-    loading_.reset();
-    ++generation_;
-}
-
-void ArchiveView::finishLoading(quint64 generation)
-{
-    if (generation != generation_ || !loading_)
+    if (count && static_cast<int>(ids.size()) >= *count) {
+        ids_ = std::move(ids);
+        count_ = static_cast<int>(ids_.size());
+        countKnown_ = true;
+        loaded_ = true;
         return;
-    if (loader_.joinable())
-        loader_.join();
-    const std::shared_ptr<Loading> loading = std::move(loading_);
+    }
+    head_ = std::move(ids);
+    count_ = count.value_or(static_cast<int>(head_.size()));
+    countKnown_ = count.has_value();
+    loaded_ = false;
+}
+
+void ArchiveView::setKnownCount(int count)
+{
+    if (countKnown_)
+        return;
+    countKnown_ = true;
+    if (count > count_) {
+        emit aboutToAppendRows(count_, count - 1);
+        count_ = count;
+        emit rowsAppended();
+    } else if (count < count_) {
+        // Records went between the first rows and the count.
+        emit aboutToReset();
+        head_.resize(static_cast<size_t>(count));
+        count_ = count;
+        dropPages();
+        position_ = std::clamp(position_, 0, count_);
+        emit reset();
+        emit currentChanged(absolutePosition());
+    }
+    emit recordCountKnown(count_);
+}
+
+void ArchiveView::takeKeyset(std::optional<std::vector<qint64>> ids, const QString& error)
+{
+    if (ids && !countKnown_ && static_cast<int>(ids->size()) >= count_)
+        setKnownCount(static_cast<int>(ids->size()));
     loaded_ = true;
     head_.clear();
-    tail_.clear();
-    if (loading->ids && static_cast<int>(loading->ids->size()) == count_) {
-        ids_ = std::move(*loading->ids);
+    idPages_.clear();
+    if (ids && static_cast<int>(ids->size()) == count_ && countKnown_) {
+        ids_ = std::move(*ids);
         return;
     }
     // The archive changed between the count and the full read (or the read failed): show what was read.
-    if (!loading->ids)
-        error_ = loading->error;
+    if (!ids)
+        error_ = error;
+    const bool told = countKnown_;
     emit aboutToReset();
-    ids_ = loading->ids ? std::move(*loading->ids) : std::vector<qint64>();
+    ids_ = ids ? std::move(*ids) : std::vector<qint64>();
     count_ = static_cast<int>(ids_.size());
+    countKnown_ = true;
     dropPages();
     position_ = std::clamp(position_, 0, count_);
     emit reset();
     emit currentChanged(absolutePosition());
+    if (!told)
+        emit recordCountKnown(count_);
 }
 
 void ArchiveView::waitForKeyset() const
 {
-    if (!loaded_)
-        const_cast<ArchiveView*>(this)->finishLoading(generation_);
+    if (loaded_)
+        return;
+    auto* self = const_cast<ArchiveView*>(this);
+    if (const auto read = keysetRead(generation_)) {
+        if (read->thread.joinable())
+            read->thread.join();
+        self->readProgressed(read);
+    }
+    if (!loaded_) // no read under way: read here
+        self->takeKeyset(database_.selectIds(recordSource_, false, -1, !recordSource_.conditions.isEmpty()),
+                         database_.lastError());
+}
+
+void ArchiveView::ensureCount() const
+{
+    if (!open_ || countKnown_)
+        return;
+    auto* self = const_cast<ArchiveView*>(this);
+    if (const auto total = database_.countIds(recordSource_))
+        self->setKnownCount(*total);
+    else
+        waitForKeyset();
 }
 
 qint64 ArchiveView::idAt(int row) const
 {
+    if (row >= count_)
+        ensureCount();
     if (row < 0 || row >= count_)
         return 0;
     if (loaded_)
         return ids_[static_cast<size_t>(row)];
     if (row < static_cast<int>(head_.size()))
         return head_[static_cast<size_t>(row)];
-    // The last rows (the page of the last record and the one before it) come from the reversed query.
-    const int tailStart = std::max(0, ((count_ - 1) / PageSize - 1) * PageSize);
-    if (row >= tailStart) {
-        if (tail_.empty()) {
-            if (auto tail = database_.selectIds(recordSource_, true, count_ - tailStart))
-                tail_.assign(tail->rbegin(), tail->rend());
+    // Past the first rows (the count is known then): the page of every record is read by its place in
+    // the order index, from the end in the later half. A narrowed query waits for its keyset instead.
+    if (recordSource_.conditions.isEmpty()) {
+        const int page = row / PageSize;
+        auto it = idPages_.find(page);
+        if (it == idPages_.end()) {
+            const int first = page * PageSize;
+            const int length = std::min(PageSize, count_ - first);
+            const bool fromEnd = first > count_ / 2;
+            auto ids = database_.selectIds(recordSource_, fromEnd, length, false,
+                                           fromEnd ? count_ - first - length : first);
+            if (ids && static_cast<int>(ids->size()) == length) {
+                if (fromEnd)
+                    std::reverse(ids->begin(), ids->end());
+                it = idPages_.emplace(page, std::move(*ids)).first;
+            }
         }
-        const int first = count_ - static_cast<int>(tail_.size());
-        if (row >= first)
-            return tail_[static_cast<size_t>(row - first)];
+        if (it != idPages_.end())
+            return it->second[static_cast<size_t>(row % PageSize)];
     }
     waitForKeyset();
     return row < count_ ? ids_[static_cast<size_t>(row)] : 0;
 }
 
+void ArchiveView::clearRows()
+{
+    ids_.clear();
+    head_.clear();
+    idPages_.clear();
+    count_ = 0;
+    countKnown_ = true;
+    loaded_ = true;
+    dropPages();
+}
+
 void ArchiveView::closeDatabase()
 {
     emit aboutToReset();
-    stopLoading();
-    ids_.clear();
-    head_.clear();
-    tail_.clear();
-    count_ = 0;
-    loaded_ = true;
-    dropPages();
+    // The file may go next: no read of it stays open.
+    searchGeneration_ = 0;
+    generation_ = ++lastGeneration_;
+    stopReads();
+    clearRows();
     open_ = false;
     position_ = 0;
     database_.close();
@@ -172,7 +434,15 @@ std::optional<int> ArchiveView::recordCount() const
 {
     if (!open_)
         return std::nullopt;
+    ensureCount();
     return count();
+}
+
+bool ArchiveView::eof() const
+{
+    if (position_ >= count_)
+        ensureCount();
+    return position_ >= count_;
 }
 
 void ArchiveView::setPosition(int position)
@@ -193,6 +463,7 @@ void ArchiveView::moveFirst()
 
 void ArchiveView::moveLast()
 {
+    ensureCount();
     setPosition(count_ == 0 ? 0 : count_ - 1);
 }
 
@@ -208,11 +479,15 @@ void ArchiveView::movePrevious()
 
 void ArchiveView::move(int rows)
 {
+    if (position_ + rows >= count_)
+        ensureCount();
     setPosition(position_ + rows);
 }
 
 bool ArchiveView::setAbsolutePosition(int row)
 {
+    if (row >= count_)
+        ensureCount();
     if (row < 0 || row >= count())
         return false;
     setPosition(row);
@@ -260,6 +535,8 @@ QString ArchiveView::value(QStringView name) const
 const ArchiveRecord& ArchiveView::recordAt(int row) const
 {
     static const ArchiveRecord none;
+    if (row >= count_)
+        ensureCount();
     if (row < 0 || row >= count())
         return none;
     const int pageNumber = row / PageSize;

@@ -1,9 +1,11 @@
 #pragma once
 // Data1: the archive's record set over the program-wide current archive query. It holds the record
 // numbers of the query's result in order (the keyset) and fetches the records themselves page by
-// page when they are shown or read. A refresh reads only the count and the first rows; the full
-// keyset follows from a thread of its own, and whatever needs it before then waits for it. Record numbers serve as bookmarks. Every change of the current
-// record, or of its values, is announced by currentChanged, which keeps the bound labels true.
+// page when they are shown or read. A refresh reads only the first rows (and, for a narrowed query, the
+// count); the count and the full keyset follow from a thread of its own and grow the rows without a
+// second reset. A search runs on threads of its own altogether, so that typing never waits for it.
+// Record numbers serve as bookmarks. Every change of the current record, or of its values, is
+// announced by currentChanged, which keeps the bound labels true.
 
 #include "archive/archivefields.h"
 #include "archive/archivequery.h"
@@ -12,7 +14,6 @@
 #include <list>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -36,15 +37,24 @@ public:
     const ArchiveQuery& recordSource() const { return recordSource_; }
 
     // Opens the archive file when needed and runs the record source; the first record becomes
-    // current. False (and no record set) when the file or the query fails.
+    // current. False (and no record set) when the file or the query fails. Cancels a running search.
     bool refresh();
+    // Runs query as the record source off this thread: the record set stays as it is until the query's
+    // first rows exist, then they are shown in one reset (searchShown, the first record current) and
+    // the count follows (countKnown). A later search, refresh or close cancels it where it is. When
+    // the query cannot run, searchFailed tells why and the record set stays.
+    void search(const ArchiveQuery& query);
+    bool searching() const { return searchGeneration_ != 0; }
     // Closes the archive file; there is no record set until the next refresh.
     void closeDatabase();
 
     bool hasRecordSet() const { return open_; }
-    // The number of records; none without a record set ("the count cannot be read").
+    // The number of records, counted now when it is not yet known; none without a record set ("the
+    // count cannot be read").
     std::optional<int> recordCount() const;
+    // The rows at hand: the first rows until the count is known, then every record.
     int count() const { return count_; }
+    bool countKnown() const { return countKnown_; }
     // Whether the full keyset is at hand (it is being read in the background until then).
     bool keysetLoaded() const { return loaded_; }
     // Waits for the full keyset.
@@ -54,7 +64,7 @@ public:
     int absolutePosition() const { return hasCurrent() ? position_ : -1; }
     bool hasCurrent() const { return position_ >= 0 && position_ < count(); }
     bool bof() const { return position_ < 0 || count_ == 0; }
-    bool eof() const { return position_ >= count(); }
+    bool eof() const;
     void moveFirst();
     void moveLast();
     void moveNext();
@@ -103,6 +113,14 @@ public:
 signals:
     void aboutToReset();
     void reset();
+    // The count came after the first rows: rows first to last join the end.
+    void aboutToAppendRows(int first, int last);
+    void rowsAppended();
+    // The number of records is known: at a refresh that counts, or when it follows the first rows.
+    void recordCountKnown(int count);
+    // A search's first rows are shown; or it could not run.
+    void searchShown();
+    void searchFailed(const QString& error);
     void currentChanged(int row);
     void rowChanged(int row);
     void aboutToRemoveRow(int row);
@@ -112,35 +130,60 @@ signals:
     void openedReadOnly(const QString& path);
 
 private:
-    static constexpr int PageSize = 128;
-    static constexpr size_t PagesKept = 48;
-    // Rows read at a refresh before the full keyset.
-    static constexpr int HeadRows = 2 * PageSize;
+    // A page is read in one go; the first one of an archive whose file is not in memory costs a disk
+    // read per record, so it holds little more than a window's rows.
+    static constexpr int PageSize = 64;
+    static constexpr size_t PagesKept = 96;
+    // Rows read at a refresh before the full keyset; a search shows its first rows as soon as they are found.
+    static constexpr int HeadRows = 4 * PageSize;
+    static constexpr int SearchHeadRows = 2 * PageSize;
     // A filtered query with fewer matches reads its first rows by a scan of the table.
     static constexpr int ScanBelow = 16 * HeadRows;
 
+    struct Read;
+
     void setPosition(int position);
     bool findFrom(const ArchiveCondition& condition, int firstRow);
+    void clearRows();
     void dropPages();
     void reloadRow(int row);
-    // The record number of row: from the first or last rows while the keyset is read, else waits for it.
+    // The record number of row: from the first rows or a page read by its place while the keyset is
+    // read, else waits for it.
     qint64 idAt(int row) const;
-    void startLoading();
-    void stopLoading();
-    void finishLoading(quint64 generation);
+    void ensureCount() const;
+    // Takes ids as the first rows of the record set: all of them when they are count.
+    void takeHead(std::vector<qint64> ids, std::optional<int> count);
+    void setKnownCount(int count);
+    void takeKeyset(std::optional<std::vector<qint64>> ids, const QString& error);
+
+    // The reads on threads of their own: the first rows of a search, and the count and keyset.
+    enum class ReadKind { Head, Keyset };
+    std::shared_ptr<Read> startRead(ReadKind kind, quint64 generation, const QString& path, const ArchiveQuery& query);
+    void readProgressed(const std::shared_ptr<Read>& read);
+    void searchProgressed(const std::shared_ptr<Read>& read);
+    void showSearch(std::vector<qint64> ids, std::optional<int> count);
+    void cancelSearch();
+    // Stops the reads no longer wanted and forgets those that ended.
+    void retireReads();
+    // Stops every read and waits for its end.
+    void stopReads();
+    std::shared_ptr<Read> keysetRead(quint64 generation) const;
 
     ArchiveDatabase& database_;
     QString databaseName_;
     ArchiveQuery recordSource_ = ArchiveQuery::defaultQuery();
     std::vector<qint64> ids_; // the full keyset once loaded_
     int count_ = 0;
+    bool countKnown_ = true;
     bool loaded_ = true;
-    std::vector<qint64> head_;         // the first rows, until loaded_
-    mutable std::vector<qint64> tail_; // the last rows, read when first needed, until loaded_
-    struct Loading;
-    std::shared_ptr<Loading> loading_;
-    std::thread loader_;
-    quint64 generation_ = 0;
+    std::vector<qint64> head_; // the first rows, until loaded_
+    // Pages of record numbers read by their place, until loaded_.
+    mutable std::unordered_map<int, std::vector<qint64>> idPages_;
+    std::vector<std::shared_ptr<Read>> reads_;
+    quint64 lastGeneration_ = 0;
+    quint64 generation_ = 0;       // of the record set shown
+    quint64 searchGeneration_ = 0; // of the search not yet shown; 0: none
+    ArchiveQuery searchQuery_;
     bool open_ = false;
     int position_ = -1;
     bool noMatch_ = false;

@@ -295,7 +295,7 @@ void frmSuchen::changeEvent(QEvent* event)
 void frmSuchen::activated()
 {
     Text1->setFocus();
-    lblTitelanzahl->setText(QStringLiteral("In %1 Titel suchen").arg(search_.pane().Data1->count()));
+    lblTitelanzahl->setText(QStringLiteral("In %1 Titel suchen").arg(search_.pane().Data1->recordCount().value_or(0)));
 }
 
 void frmSuchen::mouseMoveEvent(QMouseEvent* event)

@@ -7,15 +7,24 @@
 #include "archive/archivedatabases.h"
 #include "archive/archiveschema.h"
 #include "archive/archivestate.h"
+#include "archive/archiveview.h"
 #include "archive/playlistseam.h"
 #include "support/fake_seams.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPoint>
 #include <gtest/gtest.h>
 
 namespace sonavi::test {
+
+// Lets a search of data1 run to its first rows and its count (they come from threads of their own).
+inline void waitForSearch(const ArchiveView& data1)
+{
+    while (data1.searching() || !data1.countKnown())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
 
 class FakePlaylists final : public ArchivePlaylists {
 public:

@@ -79,19 +79,24 @@ protected:
 TEST_F(ArchiveSearchPaneTest, QuickSearchNarrowsFromTheSecondCharacter)
 {
     search->Text1->setText(QStringLiteral("b"));
+    waitForSearch(*pane->Data1);
     EXPECT_EQ(pane->Data1->count(), 5);
     EXPECT_EQ(search->Label23->text(), QStringLiteral("*"));
     search->Text1->setText(QStringLiteral("bE"));
+    waitForSearch(*pane->Data1);
     EXPECT_EQ(shownTitles(), (QStringList {"Beta", "Epsilon"}));
     EXPECT_EQ(search->Label23->text(), QStringLiteral("2 Titel gefunden"));
     search->Text1->setText(QStringLiteral("b"));
+    waitForSearch(*pane->Data1);
     EXPECT_EQ(pane->Data1->count(), 2);
     // A text found only in a hidden column finds nothing.
     search->Text1->setText(QStringLiteral("/m/"));
+    waitForSearch(*pane->Data1);
     EXPECT_EQ(search->Label23->text(), QStringLiteral("0 Titel gefunden"));
 
     search->SuchfensterOffen = 1;
     search->Command13->click();
+    waitForSearch(*pane->Data1);
     EXPECT_EQ(search->Text1->text(), QString());
     EXPECT_EQ(pane->Data1->count(), 5);
     EXPECT_EQ(search->Label23->text(), QStringLiteral("5 Titel gefunden"));
@@ -99,8 +104,10 @@ TEST_F(ArchiveSearchPaneTest, QuickSearchNarrowsFromTheSecondCharacter)
 
     // While the quit question runs, emptying the box runs no search.
     search->Text1->setText(QStringLiteral("Cream"));
+    waitForSearch(*pane->Data1);
     config().ShutdownPending = true;
     search->Text1->clear();
+    waitForSearch(*pane->Data1);
     config().ShutdownPending = false;
     EXPECT_EQ(shownTitles(), QStringList {"Delta"});
 }
@@ -108,11 +115,13 @@ TEST_F(ArchiveSearchPaneTest, QuickSearchNarrowsFromTheSecondCharacter)
 TEST_F(ArchiveSearchPaneTest, RefusedQueryShowsAnErrorNotTheOldCount)
 {
     search->Text1->setText(QStringLiteral("ab"));
+    waitForSearch(*pane->Data1);
     ASSERT_EQ(search->Label23->text(), QStringLiteral("2 Titel gefunden"));
     // The view still reads the pages it has; the new query cannot run.
     pane->Data1->setDatabaseName(config().DataFolder + QStringLiteral("/fehlt.mav"));
     archiveDatabase().close();
     search->Text1->setText(QStringLiteral("abb"));
+    waitForSearch(*pane->Data1);
     EXPECT_FALSE(search->Label23->text().contains(QStringLiteral("Titel gefunden")));
     EXPECT_TRUE(search->Command13->isEnabled());
 }
@@ -124,10 +133,12 @@ TEST_F(ArchiveSearchPaneTest, ValuePickAndHeaderClick)
     search->lstKopf->show();
     search->lstKopf->setCurrentItem(search->lstKopf->findItems(QStringLiteral("POP"), Qt::MatchExactly).front());
     search->lstKopf_Pick();
+    waitForSearch(*pane->Data1);
     EXPECT_EQ(shownTitles(), (QStringList {"Alpha", "Gamma"}));
     EXPECT_TRUE(search->lstKopf->isHidden());
     search->lstKopf->setCurrentItem(search->lstKopf->findItems(QStringLiteral("Rock'n'Roll"), Qt::MatchExactly).front());
     search->lstKopf_Pick();
+    waitForSearch(*pane->Data1);
     EXPECT_EQ(shownTitles(), QStringList {"Delta"});
 
     // Unrestricted: the header sort drops the pick's filter and marks the column.
@@ -140,6 +151,7 @@ TEST_F(ArchiveSearchPaneTest, ValuePickAndHeaderClick)
 
     // Restricted by the quick search: the filter stays, the order changes.
     search->Text1->setText(QStringLiteral("ta"));
+    waitForSearch(*pane->Data1);
     search->ArchiveGrid_HeadClick(1);
     EXPECT_EQ(grid.columnCaption(1), QStringLiteral("Interpret >"));
     EXPECT_EQ(grid.columnCaption(0), QStringLiteral("Titel"));
@@ -196,12 +208,14 @@ TEST_F(ArchiveSearchPaneTest, CategoryTreeBuildsFillsFiltersAndCloses)
     ASSERT_EQ(pop->text(0), QStringLiteral("pop"));
     tree->setCurrentItem(pop);
     emit tree->itemClicked(pop, 0);
+    waitForSearch(*pane->Data1);
     EXPECT_EQ(shownTitles(), (QStringList {"Alpha", "Gamma"}));
     EXPECT_EQ(search->Label23->text(), QStringLiteral("2 Titel gefunden"));
     QTreeWidgetItem* wild = tree->nodeByKey(QStringLiteral("Stil4"));
     ASSERT_NE(wild, nullptr);
     tree->setCurrentItem(wild);
     emit tree->itemClicked(wild, 0);
+    waitForSearch(*pane->Data1);
     EXPECT_EQ(shownTitles(), QStringList {"Epsilon"});
 
     // A header click with the "Schließen" node selected keeps the filter and changes only the order.
@@ -280,6 +294,7 @@ TEST_F(ArchiveSearchPaneTest, SearchWindowFindsContinuesAndStopsAtTheLastMatch)
 TEST_F(ArchiveSearchPaneTest, SearchWindowStaysClosedOnAnEmptyView)
 {
     search->Text1->setText(QStringLiteral("nirgends"));
+    waitForSearch(*pane->Data1);
     EXPECT_EQ(frmSuchen::Suchen_Click(*search), nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "archive_fixture.h"
 
+#include "archive/archivemodel.h"
 #include "archive/archivequery.h"
 #include "archive/archiveview.h"
 #include "archive/sqlitefunctions.h"
@@ -200,7 +201,7 @@ TEST_F(ArchiveViewTest, RowsReadBeforeTheFullKeysetAgreeWithIt)
         const int n = static_cast<int>(all->size());
         data1.setRecordSource(query);
         ASSERT_TRUE(data1.refresh());
-        EXPECT_EQ(data1.count(), n);
+        EXPECT_EQ(data1.recordCount(), n);
         for (int row : {0, 255, n - 1, n - 129, n - 200, n / 2, 300})
             EXPECT_EQ(data1.bookmarkAt(row), all->at(static_cast<size_t>(row))) << row;
         data1.moveLast();
@@ -321,4 +322,38 @@ TEST_F(ArchiveViewTest, AnArchiveInAReadOnlyFolderIsShownReadOnly)
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     EXPECT_EQ(titlesOf(ArchiveQuery::defaultQuery()).size(), 2);
     EXPECT_FALSE(archiveDatabase().isReadOnly());
+}
+
+// More records than the first rows: the grid gets the first rows at once and the rest joins its end when
+// the count comes from the background, with no second reset of the grid.
+TEST_F(ArchiveViewTest, TheCountFollowsTheFirstRowsWithoutASecondReset)
+{
+    archiveDatabase().beginBatch();
+    for (int i = 0; i < 300; ++i)
+        addRecord(QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("A"));
+    archiveDatabase().endBatch();
+    ArchiveTableModel model(data1);
+    model.setColumns({{QStringLiteral("Titel"), Field::Titel}});
+    int resets = 0;
+    QList<QPair<int, int>> inserted;
+    QList<int> told;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&inserted](const QModelIndex&, int first, int last) { inserted.append({first, last}); });
+    QObject::connect(&data1, &ArchiveView::recordCountKnown, [&told](int count) { told << count; });
+
+    ASSERT_TRUE(data1.refresh());
+    EXPECT_FALSE(data1.countKnown());
+    EXPECT_EQ(model.rowCount(), 256);
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("T000"));
+    EXPECT_TRUE(told.isEmpty());
+
+    waitForSearch(data1);
+    EXPECT_EQ(model.rowCount(), 300);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(inserted, (QList<QPair<int, int>> {{256, 299}}));
+    EXPECT_EQ(told, QList<int> {300});
+    EXPECT_EQ(model.index(299, 0).data().toString(), QStringLiteral("T299"));
+    data1.moveLast();
+    EXPECT_EQ(data1.value(Field::Titel), QStringLiteral("T299"));
 }

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
-#include <unordered_set>
 
 namespace sonavi {
 
@@ -28,6 +27,10 @@ struct ArchiveView::Read {
     std::optional<std::vector<qint64>> ids;
     QString error;
     bool done = false;
+    // A find's input and its result: the row of the first match and its record number (row -1: none).
+    FindRequest find;
+    int foundRow = -1;
+    qint64 foundId = 0;
     // Marks of the owning thread: what it took already.
     bool countTaken = false;
     bool taken = false;
@@ -38,12 +41,25 @@ ArchiveView::~ArchiveView()
     stopReads();
 }
 
+namespace archiveview {
+// The first row from firstRow on whose record is one of matches; -1 when there is none.
+int firstMatchingRow(const std::vector<qint64>& ids, std::vector<qint64> matches, int firstRow)
+{
+    std::sort(matches.begin(), matches.end());
+    for (size_t row = static_cast<size_t>(std::max(firstRow, 0)); row < ids.size(); ++row)
+        if (std::binary_search(matches.begin(), matches.end(), ids[row]))
+            return static_cast<int>(row);
+    return -1;
+}
+} // namespace archiveview
+
 std::shared_ptr<ArchiveView::Read> ArchiveView::startRead(ReadKind kind, quint64 generation, const QString& path,
-                                                          const ArchiveQuery& query)
+                                                          const ArchiveQuery& query, FindRequest find)
 {
     auto read = std::make_shared<Read>();
     read->kind = kind;
     read->generation = generation;
+    read->find = std::move(find);
     // The thread only reports; every change of the record set happens on this one. The view joins every
     // read before it goes, so the reports never outlive it.
     const auto report = [this, read] {
@@ -54,7 +70,19 @@ std::shared_ptr<ArchiveView::Read> ArchiveView::startRead(ReadKind kind, quint64
         ArchiveDatabase reader;
         std::optional<std::vector<qint64>> ids;
         if (reader.openReader(path, &read->stop)) {
-            if (read->kind == ReadKind::Head) {
+            if (read->kind == ReadKind::Find) {
+                FindRequest& find = read->find;
+                if (!find.keyset)
+                    find.keyset = reader.selectIds(query, false, -1, !query.conditions.isEmpty());
+                const auto matches = find.keyset ? reader.selectIds(find.match, false, -1, true) : std::nullopt;
+                if (matches) {
+                    const int row = archiveview::firstMatchingRow(*find.keyset, *matches, find.firstRow);
+                    const std::lock_guard lock(read->mutex);
+                    read->foundRow = row;
+                    read->foundId = row < 0 ? 0 : (*find.keyset)[static_cast<size_t>(row)];
+                    ids.emplace();
+                }
+            } else if (read->kind == ReadKind::Head) {
                 ids = reader.selectIds(query, false, SearchHeadRows);
             } else {
                 const bool filtered = !query.conditions.isEmpty();
@@ -94,7 +122,8 @@ void ArchiveView::retireReads()
 {
     for (auto it = reads_.begin(); it != reads_.end();) {
         Read& read = **it;
-        const bool wanted = read.generation == generation_ || (searchGeneration_ != 0 && read.generation == searchGeneration_);
+        const bool wanted = read.generation == generation_ || (searchGeneration_ != 0 && read.generation == searchGeneration_)
+                            || (findGeneration_ != 0 && read.generation == findGeneration_);
         if (!wanted)
             read.stop = true;
         bool done = false;
@@ -125,6 +154,10 @@ void ArchiveView::stopReads()
 
 void ArchiveView::readProgressed(const std::shared_ptr<Read>& read)
 {
+    if (read->kind == ReadKind::Find) {
+        findProgressed(read);
+        return;
+    }
     if (searchGeneration_ != 0 && read->generation == searchGeneration_) {
         searchProgressed(read);
         return;
@@ -182,6 +215,7 @@ void ArchiveView::showSearch(std::vector<qint64> ids, std::optional<int> count)
     clearRows();
     generation_ = searchGeneration_;
     searchGeneration_ = 0;
+    findGeneration_ = 0; // its rows are gone
     recordSource_ = searchQuery_;
     open_ = true;
     error_.clear();
@@ -223,13 +257,14 @@ void ArchiveView::search(const ArchiveQuery& query)
     searchQuery_ = query;
     // Both at once: the walk of the order index finds the first rows of a frequent text soon, the scan
     // the whole result of a rare one sooner than the walk would.
-    startRead(ReadKind::Head, searchGeneration_, database_.path(), query);
-    startRead(ReadKind::Keyset, searchGeneration_, database_.path(), query);
+    startRead(ReadKind::Head, searchGeneration_, database_.path(), query, {});
+    startRead(ReadKind::Keyset, searchGeneration_, database_.path(), query, {});
 }
 
 void ArchiveView::cancelSearch()
 {
     searchGeneration_ = 0;
+    findGeneration_ = 0;
     retireReads();
 }
 
@@ -261,7 +296,7 @@ bool ArchiveView::refresh()
                 total = static_cast<int>(head->size());
             takeHead(std::move(*head), total);
             if (!loaded_)
-                startRead(ReadKind::Keyset, generation_, database_.path(), recordSource_);
+                startRead(ReadKind::Keyset, generation_, database_.path(), recordSource_, {});
         }
     }
     error_ = ok ? QString() : database_.lastError();
@@ -420,6 +455,7 @@ void ArchiveView::closeDatabase()
     emit aboutToReset();
     // The file may go next: no read of it stays open.
     searchGeneration_ = 0;
+    findGeneration_ = 0;
     generation_ = ++lastGeneration_;
     stopReads();
     clearRows();
@@ -577,38 +613,55 @@ void ArchiveView::reloadRow(int row)
         it->second.records[static_cast<size_t>(row % PageSize)] = database_.record(idAt(row));
 }
 
-bool ArchiveView::findFirst(const ArchiveCondition& condition)
+void ArchiveView::find(const ArchiveCondition& condition, int firstRow)
 {
-    return findFrom(condition, 0);
-}
-
-bool ArchiveView::findNext(const ArchiveCondition& condition)
-{
-    return findFrom(condition, position_ + 1);
-}
-
-bool ArchiveView::findFrom(const ArchiveCondition& condition, int firstRow)
-{
+    findGeneration_ = 0;
     noMatch_ = true;
-    if (!open_)
-        return false;
-    ArchiveQuery match;
-    match.where(condition);
-    const auto found = database_.selectIds(match);
-    if (!found) {
-        error_ = database_.lastError();
-        return false;
+    if (!open_) {
+        retireReads();
+        emit findEnded(false);
+        return;
     }
-    waitForKeyset();
-    const std::unordered_set<qint64> matching(found->begin(), found->end());
-    for (size_t row = static_cast<size_t>(std::max(firstRow, 0)); row < ids_.size(); ++row) {
-        if (matching.count(ids_[row])) {
-            noMatch_ = false;
-            setPosition(static_cast<int>(row));
-            return true;
-        }
+    findGeneration_ = ++lastGeneration_;
+    FindRequest request;
+    request.match.where(condition);
+    request.firstRow = firstRow;
+    // The rows as they are shown; a keyset still being read is read by the find as well.
+    if (loaded_)
+        request.keyset = ids_;
+    startRead(ReadKind::Find, findGeneration_, database_.path(), recordSource_, std::move(request));
+    retireReads();
+}
+
+void ArchiveView::findProgressed(const std::shared_ptr<Read>& read)
+{
+    if (findGeneration_ == 0 || read->generation != findGeneration_) {
+        retireReads();
+        return;
     }
-    return false;
+    int row = -1;
+    qint64 id = 0;
+    bool failed = false;
+    {
+        const std::lock_guard lock(read->mutex);
+        if (!read->done)
+            return;
+        failed = !read->ids;
+        row = read->foundRow;
+        id = read->foundId;
+        if (failed)
+            error_ = read->error;
+    }
+    read->taken = true;
+    findGeneration_ = 0;
+    retireReads();
+    // A record deleted meanwhile moved the rows: the match is found again by its number.
+    if (row >= 0 && idAt(row) != id)
+        row = rowOfBookmark(id);
+    noMatch_ = row < 0;
+    if (row >= 0)
+        setPosition(row);
+    emit findEnded(row >= 0);
 }
 
 bool ArchiveView::editCurrent(const FieldValues& values)

@@ -88,11 +88,11 @@ public:
     // until the next call.
     const ArchiveRecord& recordAt(int row) const;
 
-    // Makes the first record of the record set current that matches condition; noMatch() tells
-    // whether none did (the current record then stays).
-    bool findFirst(const ArchiveCondition& condition);
-    // The same from the record after the current one on.
-    bool findNext(const ArchiveCondition& condition);
+    // Looks off this thread for the first record from row firstRow on that matches condition; it becomes
+    // current once found, and findEnded tells whether one did (none leaves the current record as it is,
+    // and noMatch() true). A later find, search, refresh or close cancels it where it is.
+    void find(const ArchiveCondition& condition, int firstRow);
+    bool finding() const { return findGeneration_ != 0; }
     bool noMatch() const { return noMatch_; }
 
     // Edit and update of the current record in one step (fields not set stay as they are).
@@ -121,6 +121,8 @@ signals:
     // A search's first rows are shown; or it could not run.
     void searchShown();
     void searchFailed(const QString& error);
+    // The newest find ended: found tells whether a record matched (it is current then).
+    void findEnded(bool found);
     void currentChanged(int row);
     void rowChanged(int row);
     void aboutToRemoveRow(int row);
@@ -143,7 +145,6 @@ private:
     struct Read;
 
     void setPosition(int position);
-    bool findFrom(const ArchiveCondition& condition, int firstRow);
     void clearRows();
     void dropPages();
     void reloadRow(int row);
@@ -156,10 +157,18 @@ private:
     void setKnownCount(int count);
     void takeKeyset(std::optional<std::vector<qint64>> ids, const QString& error);
 
-    // The reads on threads of their own: the first rows of a search, and the count and keyset.
-    enum class ReadKind { Head, Keyset };
-    std::shared_ptr<Read> startRead(ReadKind kind, quint64 generation, const QString& path, const ArchiveQuery& query);
+    // The reads on threads of their own: the first rows of a search, the count and keyset, and a find.
+    enum class ReadKind { Head, Keyset, Find };
+    // What a find looks for: the matches of match in the keyset (read anew when none is given).
+    struct FindRequest {
+        ArchiveQuery match;
+        std::optional<std::vector<qint64>> keyset;
+        int firstRow = 0;
+    };
+    std::shared_ptr<Read> startRead(ReadKind kind, quint64 generation, const QString& path, const ArchiveQuery& query,
+                                    FindRequest find);
     void readProgressed(const std::shared_ptr<Read>& read);
+    void findProgressed(const std::shared_ptr<Read>& read);
     void searchProgressed(const std::shared_ptr<Read>& read);
     void showSearch(std::vector<qint64> ids, std::optional<int> count);
     void cancelSearch();
@@ -183,6 +192,7 @@ private:
     quint64 lastGeneration_ = 0;
     quint64 generation_ = 0;       // of the record set shown
     quint64 searchGeneration_ = 0; // of the search not yet shown; 0: none
+    quint64 findGeneration_ = 0;   // of the find not yet ended; 0: none
     ArchiveQuery searchQuery_;
     bool open_ = false;
     int position_ = -1;

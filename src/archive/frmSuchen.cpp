@@ -93,6 +93,7 @@ frmSuchen::frmSuchen(ArchiveSearch& search)
     Command1 = button("Command1", QStringLiteral("      Beenden"), QStringLiteral("Beenden"), 1540);
     searchReady();
 
+    connect(search_.pane().Data1, &ArchiveView::findEnded, this, &frmSuchen::findEnded);
     connect(Command2, &QPushButton::clicked, this, &frmSuchen::ArchivSuchen);
     connect(Command3, &QPushButton::clicked, this, &frmSuchen::ArchivWeitersuchen);
     connect(Command4, &QPushButton::clicked, this, [this] { SuchTitelZumPlayer(1); });
@@ -195,16 +196,8 @@ void frmSuchen::ArchivSuchen()
         const QString text = Text1->text();
         if (!text.isEmpty() && !filterMode()) {
             findRunning();
-            if (data1.findFirst(containsText(chosenField(), text))) {
-                showFoundRow();
-            } else {
-                seams().dialogs->messageBox(this, QMessageBox::Information, QStringLiteral(" Sonavi"),
-                                            QStringLiteral("Nicht's gefunden"), QMessageBox::Ok, QMessageBox::Ok);
-                data1.moveFirst();
-                searchReady();
-                Text1->clear();
-                Text1->setFocus();
-            }
+            firstFind_ = true;
+            data1.find(containsText(chosenField(), text), 0);
         } else if (!text.isEmpty()) {
             const auto count = search_.runQuery(searchWindowQuery(chosenField(), text));
             lblTitelanzahl->setText(count ? QStringLiteral("%1 Titel gefunden").arg(*count)
@@ -221,17 +214,32 @@ void frmSuchen::ArchivSuchen()
 
 void frmSuchen::ArchivWeitersuchen()
 {
-    WaitCursor wait;
     if (!filterMode()) {
         Command2->setEnabled(false);
         Command3->setEnabled(true);
         // After the last match the last match stays current.
-        if (search_.pane().Data1->findNext(containsText(chosenField(), Text1->text())))
-            showFoundRow();
+        ArchiveView& data1 = *search_.pane().Data1;
+        firstFind_ = false;
+        data1.find(containsText(chosenField(), Text1->text()), data1.absolutePosition() + 1);
     }
     QCoreApplication::processEvents();
     showCurrentCaption();
     activateWindow();
+}
+
+void frmSuchen::findEnded(bool found)
+{
+    if (found) {
+        showFoundRow();
+    } else if (firstFind_) {
+        seams().dialogs->messageBox(this, QMessageBox::Information, QStringLiteral(" Sonavi"),
+                                    QStringLiteral("Nicht's gefunden"), QMessageBox::Ok, QMessageBox::Ok);
+        search_.pane().Data1->moveFirst();
+        searchReady();
+        Text1->clear();
+        Text1->setFocus();
+    }
+    showCurrentCaption();
 }
 
 void frmSuchen::showFoundRow()

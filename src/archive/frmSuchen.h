@@ -41,6 +41,7 @@ public:
     QPushButton* Command1;
     QLabel* lblTitelanzahl;
 
+    // Find mode looks for the title off this thread: the grid follows when it is found (findEnded).
     void ArchivSuchen();
     void ArchivWeitersuchen();
     void SuchTitelZumPlayer(int player);
@@ -64,8 +65,10 @@ private:
     void showCurrentCaption();
     void showFoundRow();
     void activated();
+    void findEnded(bool found);
 
     ArchiveSearch& search_;
+    bool firstFind_ = false; // the running find is the first of its text: none found tells so
 };
 
 } // namespace sonavi

@@ -26,6 +26,13 @@ inline void waitForSearch(const ArchiveView& data1)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+// Lets a find of data1 end (it runs on a thread of its own).
+inline void waitForFind(const ArchiveView& data1)
+{
+    while (data1.finding())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 class FakePlaylists final : public ArchivePlaylists {
 public:
     FakePlaylists() { saved_ = setArchivePlaylists(this); }

@@ -257,13 +257,16 @@ TEST_F(ArchiveSearchPaneTest, SearchWindowFindsContinuesAndStopsAtTheLastMatch)
     window->Check2->click(); // Interpret
     window->Text1->setText(QStringLiteral("BEAT"));
     window->ArchivSuchen();
+    waitForFind(*pane->Data1);
     EXPECT_EQ(search->SuchfensterOffen, 1);
     EXPECT_EQ(pane->Data1->value(Field::Titel), QStringLiteral("Beta"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Beatles - Beta"));
     EXPECT_FALSE(window->Command2->isEnabled());
     window->ArchivWeitersuchen();
+    waitForFind(*pane->Data1);
     EXPECT_EQ(pane->Data1->value(Field::Titel), QStringLiteral("Epsilon"));
     window->ArchivWeitersuchen();
+    waitForFind(*pane->Data1);
     EXPECT_EQ(pane->Data1->value(Field::Titel), QStringLiteral("Epsilon"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Beatles - Epsilon"));
     window->Command4->click();
@@ -273,6 +276,7 @@ TEST_F(ArchiveSearchPaneTest, SearchWindowFindsContinuesAndStopsAtTheLastMatch)
     // Nothing found: the message, the first record, an empty text.
     window->Text1->setText(QStringLiteral("[zz]"));
     window->ArchivSuchen();
+    waitForFind(*pane->Data1);
     EXPECT_EQ(fakes.dialogs.texts(), QStringList {QStringLiteral("Nicht's gefunden")});
     EXPECT_EQ(pane->Data1->absolutePosition(), 0);
     EXPECT_TRUE(window->Text1->text().isEmpty());

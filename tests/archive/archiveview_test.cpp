@@ -127,21 +127,69 @@ TEST_F(ArchiveViewTest, MovesBookmarksAndCount)
     EXPECT_FALSE(data1.recordCount().has_value());
 }
 
-TEST_F(ArchiveViewTest, FindFirstSearchesTheRecordSetInItsOrder)
+TEST_F(ArchiveViewTest, FindSearchesTheRecordSetInItsOrderFromTheRowAsked)
 {
     addRecord(QStringLiteral("x"), QStringLiteral("B"), QStringLiteral("/m/Rock 'n' Roll.mp3"));
     addRecord(QStringLiteral("y"), QStringLiteral("A"), QStringLiteral("/m/Rock 'n' Roll.mp3"));
     addRecord(QStringLiteral("z"), QStringLiteral("C"), QStringLiteral("/m/other.mp3"));
     data1.refresh();
     data1.moveLast();
+    QList<bool> ended;
+    QObject::connect(&data1, &ArchiveView::findEnded, [&ended](bool found) { ended << found; });
+    const auto rock = ArchiveCondition::like(Field::Pfad, QStringLiteral("/M/Rock *n* Roll.mp3"));
 
-    EXPECT_TRUE(data1.findFirst(ArchiveCondition::like(Field::Pfad, QStringLiteral("/M/Rock *n* Roll.mp3"))));
+    data1.find(rock, 0);
+    EXPECT_TRUE(data1.finding());
+    EXPECT_EQ(data1.value(Field::Titel), QStringLiteral("z")) << "the record moves when the match is found";
+    waitForFind(data1);
+    EXPECT_EQ(ended, QList<bool> {true});
     EXPECT_FALSE(data1.noMatch());
     EXPECT_EQ(data1.value(Field::Titel), QStringLiteral("y"));
 
-    EXPECT_FALSE(data1.findFirst(ArchiveCondition::like(Field::Pfad, QStringLiteral("/nirgends*"))));
-    EXPECT_TRUE(data1.noMatch());
-    EXPECT_EQ(data1.value(Field::Titel), QStringLiteral("y"));
+    data1.find(rock, data1.absolutePosition() + 1);
+    waitForFind(data1);
+    EXPECT_EQ(data1.value(Field::Titel), QStringLiteral("x"));
+
+    // Past the last match, and a text found nowhere: the current record stays.
+    for (const auto& condition : {rock, ArchiveCondition::like(Field::Pfad, QStringLiteral("/nirgends*"))}) {
+        ended.clear();
+        data1.find(condition, data1.absolutePosition() + 1);
+        waitForFind(data1);
+        EXPECT_EQ(ended, QList<bool> {false});
+        EXPECT_TRUE(data1.noMatch());
+        EXPECT_EQ(data1.value(Field::Titel), QStringLiteral("x"));
+    }
+}
+
+TEST_F(ArchiveViewTest, AFindDuringARunningOneEndsOnTheNewestRequest)
+{
+    archiveDatabase().beginBatch();
+    for (int i = 0; i < 600; ++i)
+        addRecord(QStringLiteral("Lied %1").arg(i, 3, 10, QLatin1Char('0')),
+                  i % 2 ? QStringLiteral("Beatles") : QStringLiteral("Abba"));
+    archiveDatabase().endBatch();
+    QList<int> rowsShown;
+    QList<bool> ended;
+    QObject::connect(&data1, &ArchiveView::currentChanged, [&rowsShown](int row) { rowsShown << row; });
+    QObject::connect(&data1, &ArchiveView::findEnded, [&ended](bool found) { ended << found; });
+    const auto titled = [](const char* title) { return ArchiveCondition::like(Field::Titel, QString::fromLatin1(title)); };
+
+    // Right after the refresh (the keyset still on its way), and again with the keyset at hand.
+    for (const bool keysetLoaded : {false, true}) {
+        SCOPED_TRACE(keysetLoaded);
+        ASSERT_TRUE(data1.refresh());
+        if (keysetLoaded)
+            data1.waitForKeyset();
+        rowsShown.clear();
+        ended.clear();
+        data1.find(titled("Lied 002"), 0); // row 1 (Abba comes first)
+        data1.find(titled("Lied 004"), 0); // row 2
+        data1.find(titled("Lied 001"), 0); // row 300, the first of Beatles
+        waitForFind(data1);
+        EXPECT_EQ(ended, QList<bool> {true});
+        EXPECT_EQ(rowsShown, QList<int> {300});
+        EXPECT_EQ(data1.value(Field::Titel), QStringLiteral("Lied 001"));
+    }
 }
 
 TEST_F(ArchiveViewTest, EditAndDeleteOfTheCurrentRecordAnnounceTheChange)

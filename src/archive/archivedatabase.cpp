@@ -15,6 +15,9 @@ namespace {
 const QString notOpenText = QStringLiteral("Musikarchiv nicht geöffnet");
 // How much of the archive file its readers map; a larger file is read as usual past it.
 constexpr qint64 MappedBytes = qint64(1) << 30;
+// Page cache sizes (negative: in KiB) of the connection: SQLite's usual one, and the one of a batch of writes.
+constexpr int UsualCacheKiB = -2000;
+constexpr int BatchCacheKiB = -65536;
 
 QString allColumns()
 {
@@ -79,6 +82,7 @@ bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* s
 void ArchiveDatabase::close()
 {
     pathQuery_.reset();
+    pathsQuery_.reset();
     appendQuery_.reset();
     connection_.reset();
 }
@@ -289,6 +293,41 @@ std::optional<std::vector<qint64>> ArchiveDatabase::idsWithPath(const QString& p
     return ids;
 }
 
+std::optional<std::vector<bool>> ArchiveDatabase::pathsPresent(std::span<const QString> paths)
+{
+    if (!isOpen()) {
+        error_ = notOpenText;
+        return std::nullopt;
+    }
+    if (paths.size() > PathsAtOnce) {
+        error_ = QStringLiteral("Zu viele Pfade für eine Abfrage");
+        return std::nullopt;
+    }
+    if (!pathsQuery_) {
+        // Each path is compared as idsWithPath compares it (Pfad = ?, under the column's own rules), so
+        // the answer is the same; a shorter list leaves the last places NULL, which match nothing.
+        QStringList places;
+        for (size_t i = 0; i < PathsAtOnce; ++i)
+            places << QStringLiteral("(%1, ?)").arg(i);
+        pathsQuery_ = std::make_unique<SqliteStatement>(
+            connection_->database(),
+            QStringLiteral("WITH Gesucht(Stelle, Pfad) AS (VALUES %1) SELECT Stelle FROM Gesucht "
+                           "WHERE EXISTS (SELECT 1 FROM Daten WHERE Daten.Pfad = Gesucht.Pfad)")
+                .arg(places.join(u',')));
+    }
+    std::vector<qint64> found;
+    if (!pathsQuery_->run(paths, &found)) {
+        error_ = pathsQuery_->errorText();
+        return std::nullopt;
+    }
+    std::vector<bool> present(paths.size(), false);
+    for (const qint64 place : found) {
+        if (place >= 0 && static_cast<size_t>(place) < present.size())
+            present[static_cast<size_t>(place)] = true;
+    }
+    return present;
+}
+
 std::optional<qint64> ArchiveDatabase::append(const FieldValues& values)
 {
     if (!isOpen()) {
@@ -386,7 +425,12 @@ bool ArchiveDatabase::clearField(const ArchiveQuery& query, Field field)
 
 bool ArchiveDatabase::beginBatch()
 {
-    return isOpen() && connection_->database().transaction();
+    if (!isOpen())
+        return false;
+    // A batch touches pages all over the order index; with the usual cache, pages it changed are written
+    // out and read back before the commit.
+    QSqlQuery(connection_->database()).exec(QStringLiteral("PRAGMA cache_size = %1").arg(BatchCacheKiB));
+    return connection_->database().transaction();
 }
 
 bool ArchiveDatabase::endBatch()
@@ -394,12 +438,14 @@ bool ArchiveDatabase::endBatch()
     if (!isOpen())
         return false;
     QSqlDatabase db = connection_->database();
-    if (db.commit())
-        return true;
-    error_ = db.lastError().text();
-    // A failed commit must not leave the batch open for the writes that follow.
-    db.rollback();
-    return false;
+    const bool committed = db.commit();
+    if (!committed) {
+        error_ = db.lastError().text();
+        // A failed commit must not leave the batch open for the writes that follow.
+        db.rollback();
+    }
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(UsualCacheKiB));
+    return committed;
 }
 
 } // namespace sonavi

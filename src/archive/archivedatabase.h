@@ -68,6 +68,10 @@ public:
     ArchiveRecord record(qint64 id);
     // The numbers of the records whose path is exactly path (letter case counts, as it does for files here).
     std::optional<std::vector<qint64>> idsWithPath(const QString& path);
+    // For each of paths (at most PathsAtOnce), whether a record has exactly that path (the test of
+    // idsWithPath), in one query; none when it cannot run.
+    std::optional<std::vector<bool>> pathsPresent(std::span<const QString> paths);
+    static constexpr size_t PathsAtOnce = 200;
 
     // Appends a record from the set fields; fields not set stay NULL. The number given, or none.
     std::optional<qint64> append(const FieldValues& values);
@@ -98,6 +102,7 @@ private:
     int busyTimeoutMs_ = 5000;
     // Statements an import runs for every file, prepared once per connection (they go before it).
     std::unique_ptr<SqliteStatement> pathQuery_;
+    std::unique_ptr<SqliteStatement> pathsQuery_;
     std::unique_ptr<RowInserter> appendQuery_;
     QString error_;
 };

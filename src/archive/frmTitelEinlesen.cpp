@@ -481,6 +481,7 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
             if (undecodable[r])
                 toRead[r].clear();
         }
+        run.expect(toRead);
         ImportReader reader(std::move(toRead));
         EventPacer pacer;
         ProgressBar1->setMaximum(rows);

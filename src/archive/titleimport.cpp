@@ -148,7 +148,7 @@ ImportOutcome TitleImport::refuse(const QString& path, const QString& reason)
 void TitleImport::commitIfDue()
 {
     // A crash loses no more than the last second's records, however slowly the files come.
-    if (batchOpen_ && batchStarted_.msecsTo(seams().clock->now()) >= CommitAfterMs)
+    if (batchOpen_ && seams().clock->msecsSinceEpoch() - batchStartedMs_ >= CommitAfterMs)
         finish();
 }
 
@@ -160,14 +160,59 @@ std::optional<ImportOutcome> TitleImport::checkPath(const QString& path)
         return failed(path, QStringLiteral("Pfad zu lang für das Musikarchiv"));
     if (!opened_)
         return failed(path, openError_);
-    const auto ids = archive_.idsWithPath(path);
-    if (!ids)
+    const auto there = present(path);
+    if (!there)
         return failed(path, archive_.lastError());
-    if (!ids->empty()) {
+    if (*there) {
         ++counts_.present;
         return ImportOutcome::Present;
     }
     return std::nullopt;
+}
+
+void TitleImport::expect(std::vector<QString> paths)
+{
+    expected_ = std::move(paths);
+    expectedAt_ = 0;
+    known_.clear();
+}
+
+std::optional<bool> TitleImport::present(const QString& path)
+{
+    auto it = known_.constFind(path);
+    if (it == known_.cend()) {
+        lookUp(path);
+        it = known_.constFind(path);
+    }
+    if (it != known_.cend())
+        return *it;
+    const auto ids = archive_.idsWithPath(path);
+    if (!ids)
+        return std::nullopt;
+    return !ids->empty();
+}
+
+void TitleImport::lookUp(const QString& path)
+{
+    const auto at = std::find(expected_.begin() + static_cast<std::ptrdiff_t>(expectedAt_), expected_.end(), path);
+    if (at == expected_.end())
+        return;
+    std::vector<QString> asked;
+    asked.reserve(ArchiveDatabase::PathsAtOnce);
+    auto next = at;
+    for (; next != expected_.end() && asked.size() < ArchiveDatabase::PathsAtOnce; ++next) {
+        if (!next->isEmpty())
+            asked.push_back(*next);
+    }
+    known_.clear();
+    // A failed look-up leaves the paths to be tested one by one.
+    const auto there = archive_.pathsPresent(asked);
+    if (!there)
+        return;
+    // The next look-up starts here: after a commit, the rest of these paths is asked about again.
+    expectedAt_ = static_cast<size_t>(at - expected_.begin());
+    for (size_t i = 0; i < asked.size(); ++i)
+        known_.insert(asked[i], (*there)[i]);
 }
 
 bool TitleImport::testPath(const QString& path)
@@ -198,11 +243,13 @@ ImportOutcome TitleImport::addRead(const QString& path, const ReadTitle& read)
 
     if (!batchOpen_) {
         batchOpen_ = archive_.beginBatch();
-        batchStarted_ = seams().clock->now();
+        batchStartedMs_ = seams().clock->msecsSinceEpoch();
     }
     QString error;
     if (!TitelInsMusikarchiv(archive_, title, &error))
         return failed(path, error);
+    if (const auto known = known_.find(path); known != known_.end())
+        *known = true;
     if (batchOpen_) {
         pending_.push_back(path);
         if (std::ssize(pending_) >= batchSize_)
@@ -224,6 +271,7 @@ void TitleImport::finish()
     if (!batchOpen_)
         return;
     batchOpen_ = false;
+    known_.clear();
     if (!archive_.endBatch()) {
         // The records of this transaction did not reach the file.
         const QString error = archive_.lastError();

@@ -5,7 +5,7 @@
 
 #include "archive/archivedatabases.h"
 
-#include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -74,6 +74,10 @@ public:
     TitleImport(const TitleImport&) = delete;
     TitleImport& operator=(const TitleImport&) = delete;
 
+    // The paths the run will test, in this order (empty ones are passed by): the archive is asked about a
+    // few hundred of them at a time instead of one by one. A path not among them is tested alone.
+    void expect(std::vector<QString> paths);
+
     // Counts path as processed and tests it: true when it is new to the archive. A path already there
     // counts as present; a path too long for its field, or a failed test, counts as failed (never as
     // present).
@@ -108,6 +112,10 @@ private:
     ImportOutcome failed(const QString& path, const QString& error);
     // Commits the open transaction when it has run for CommitAfterMs.
     void commitIfDue();
+    // Whether a record has path; none when the test fails.
+    std::optional<bool> present(const QString& path);
+    // Asks the archive about path and the expected paths after it.
+    void lookUp(const QString& path);
 
     ArchiveDatabase& archive_;
     int batchSize_;
@@ -117,9 +125,14 @@ private:
     ImportCounts counts_;
     std::vector<QString> pending_; // appended since the last commit
     bool batchOpen_ = false;
-    QDateTime batchStarted_;
+    qint64 batchStartedMs_ = 0;
     QString error_;
     std::vector<RefusedFile> refused_;
+    std::vector<QString> expected_;
+    size_t expectedAt_ = 0; // where the next look-up starts to search for its path
+    // The paths asked about last, and whether the archive has them: records added since count as there.
+    // Forgotten at each commit, so that the answers are never older than the transaction.
+    QHash<QString, bool> known_;
 };
 
 } // namespace sonavi

@@ -81,6 +81,7 @@ public:
 class RealClock final : public Clock {
 public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
+    qint64 msecsSinceEpoch() override { return QDateTime::currentMSecsSinceEpoch(); }
     void idle() override { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
 };
 

@@ -49,6 +49,8 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() = 0;
+    // The same as a count, without the time zone's work: for a loop that asks for every item.
+    virtual qint64 msecsSinceEpoch() { return now().toMSecsSinceEpoch(); }
     // Lets pending window events run once; a busy wait calls it between its tests of the time.
     virtual void idle() = 0;
 };

@@ -5,6 +5,7 @@
 #include "archive/importreader.h"
 #include "tags/clsAudioGenie.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <condition_variable>
 #include <mutex>
@@ -199,6 +200,58 @@ TEST_F(ImportTest, PathsAreComparedExactlySoASecondImportAddsNothing)
     EXPECT_EQ(recordCount(), 6);
     for (const QString& path : all)
         EXPECT_TRUE(recordOf(path).isValid()) << path.toStdString();
+}
+
+// The paths of a run asked about ahead, a few hundred at a time, get the answers of tests one by one:
+// across look-ups and commits, for paths listed twice, paths that differ only in case, and a path that
+// was not announced.
+TEST_F(ImportTest, PathsAskedAboutAheadAnswerAsTestsOneByOne)
+{
+    const auto pathOf = [](int i) { return QStringLiteral("/Musik/Lied %1.mp3").arg(i); };
+    const auto titleOf = [](const QString& path) {
+        ImportedTitle title;
+        title.Titel = path;
+        title.Pfad = path;
+        return ReadTitle {title, QString()};
+    };
+    QSet<QString> have;
+    for (int i = 0; i < 600; i += 3) {
+        ASSERT_TRUE(TitelInsMusikarchiv(archiveDatabase(), *titleOf(pathOf(i)).title));
+        have.insert(pathOf(i));
+    }
+    std::vector<QString> list;
+    for (int i = 0; i < 600; ++i) {
+        if (i % 50 == 7)
+            list.push_back(QString()); // a row not selected
+        else if (i % 11 == 0 && i > 0)
+            list.push_back(pathOf(i - 5)); // listed before: added by then, or there already
+        else if (i == 301)
+            list.push_back(pathOf(300).toUpper()); // another file where letter case counts
+        else
+            list.push_back(pathOf(i));
+    }
+    // A small batch: commits fall within the paths asked about at once.
+    TitleImport run(archiveDatabase(), static_cast<int>(list.size()), 40);
+    run.expect(list);
+    int present = 0;
+    for (const QString& path : list) {
+        if (path.isEmpty())
+            continue;
+        SCOPED_TRACE(path.toStdString());
+        const bool isNew = !have.contains(path);
+        present += isNew ? 0 : 1;
+        ASSERT_EQ(run.testPath(path), isNew);
+        if (isNew) {
+            ASSERT_EQ(run.addRead(path, titleOf(path)), ImportOutcome::Added);
+            have.insert(path);
+        }
+    }
+    EXPECT_FALSE(run.testPath(pathOf(3))); // not announced: tested alone
+    EXPECT_TRUE(run.testPath(pathOf(1000)));
+    run.finish();
+    EXPECT_EQ(run.counts().present, present + 1);
+    EXPECT_EQ(run.counts().failed, 0);
+    EXPECT_EQ(recordCount(), have.size());
 }
 
 TEST_F(ImportTest, FilesThatAreNotTakenAreCountedApart)

@@ -1,5 +1,7 @@
 #include "archivetools/exportrun.h"
 
+#include "core/writewholefile.h"
+
 #include "archivetools/exportfigures.h"
 #include "playlists/Playlist.h"
 
@@ -7,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace sonavi {
 
@@ -100,18 +101,8 @@ bool ExportRun::copyTitle(const QString& source, const QString& target)
     // The file is in the target folder already.
     if (exportSameFile(source, target))
         return true;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
     // Written beside the target and renamed over it: an old copy is replaced whole or not at all.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block;
-    while (!(block = in.read(1 << 20)).isEmpty())
-        if (out.write(block) != block.size())
-            return false;
-    return in.error() == QFileDevice::NoError && out.commit();
+    return copyWholeFile(source, target);
 }
 
 bool ExportRun::convertTitle(const QString& source, const QString& target)

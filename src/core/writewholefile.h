@@ -8,6 +8,8 @@ namespace sonavi {
 // Replaces the file at path by bytes through a temporary file; false, with the old file kept as it was,
 // when anything of it cannot be written.
 bool writeWholeFile(const QString& path, const QByteArray& bytes);
+// Copies source over target the same way: target is replaced whole or stays as it was.
+bool copyWholeFile(const QString& source, const QString& target);
 
 // Whether this process may change the file at path or, for a folder, make files in it: its permissions
 // and those of its file system, as they hold for this process (whoever the user is).

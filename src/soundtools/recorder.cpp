@@ -1,5 +1,7 @@
 #include "soundtools/recorder.h"
 
+#include "core/writewholefile.h"
+
 #include "core/config.h"
 #include "core/program.h"
 #include "core/rounding.h"
@@ -8,7 +10,6 @@
 #include "platform/mixer/simplemixer.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTimer>
 #include <QtEndian>
 
@@ -66,22 +67,7 @@ QStringList recordLameArguments(const QString& target)
 
 bool copyRecording(const QString& source, const QString& target)
 {
-    if (target.isEmpty())
-        return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(1 << 20);
-        if (block.isEmpty() || out.write(block) != block.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    return out.commit();
+    return !target.isEmpty() && copyWholeFile(source, target);
 }
 
 Recorder::Recorder(QString recordingFile, QObject* parent)

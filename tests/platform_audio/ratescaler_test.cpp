@@ -141,67 +141,74 @@ void fillSignal(std::vector<float>& stereo, long from, unsigned& noise)
 
 // Bands in a cascade sound as plain biquads one after the other (transposed direct form, single
 // precision, as the equalizer computed before it ran its bands side by side) within the rounding of
-// 16-bit output: the ten of "Dance" (two at 0 dB), an odd number, more than one pass holds, and blocks
-// shorter than the cascade.
+// 16-bit output: the ten of "Dance" (two at 0 dB), an odd number, more than one pass holds (of either
+// width), and blocks shorter than the cascade; four lanes, and sixteen where the processor has them.
 TEST(EqualizerTest, BandsMatchPlainBiquadsWithinSixteenBitRounding)
 {
-    constexpr int rate = 44100;
-    const float centers[13] = {80, 125, 250, 500, 1000, 2000, 4000, 8000, 12000, 16000, 100, 3000, 6000};
-    struct Case {
-        std::vector<float> gains;
-        std::vector<int> blocks;
-    };
-    const Case cases[] = {{{6, 4, 2, 0, -2, 0, 2, 3, 4, 6}, {1000}},
-                          {{-15, 3, 0, 12, -4}, {1, 2, 5, 1000, 333}},
-                          {{6, 4, 2, 1, -2, -6, 2, 3, 4, 6, 9, -9, 5}, {4, 7, 1024, 999, 30}}};
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.gains.size());
-        std::vector<std::unique_ptr<ParamEq>> bands;
-        std::vector<ParamEq*> chain;
-        struct Plain {
-            float b0, b1, b2, a1, a2;
-            float z1[2] = {0, 0}, z2[2] = {0, 0};
+    for (const bool widest : {false, true}) {
+        if (widest && !widestLanes())
+            continue;
+        SCOPED_TRACE(widest ? "sixteen lanes" : "four lanes");
+        constexpr int rate = 44100;
+        const float centers[18] = {80,  125, 250,  500,  1000, 2000, 4000, 8000, 12000,
+                                   16000, 100, 3000, 6000, 160,  315,  630,  1250, 2500};
+        struct Case {
+            std::vector<float> gains;
+            std::vector<int> blocks;
         };
-        std::vector<Plain> plain;
-        for (std::size_t k = 0; k < test.gains.size(); ++k) {
-            const float gain = test.gains[k];
-            bands.push_back(std::make_unique<ParamEq>(rate));
-            ASSERT_TRUE(bands.back()->set(ParamEqParameters{centers[k], 18, gain}));
-            chain.push_back(bands.back().get());
-            if (gain == 0)
-                continue;
-            const double a = std::pow(10.0, gain / 40.0);
-            const double w0 = 2 * M_PI * centers[k] / rate;
-            const double alpha = std::sin(w0) * std::sinh(std::log(2.0) / 2 * 1.5 * w0 / std::sin(w0));
-            const double a0 = 1 + alpha / a;
-            plain.push_back({float((1 + alpha * a) / a0), float(-2 * std::cos(w0) / a0), float((1 - alpha * a) / a0),
-                             float(-2 * std::cos(w0) / a0), float((1 - alpha / a) / a0)});
-        }
-        double worst = 0;
-        unsigned noise = 1;
-        long at = 0;
-        for (int run = 0; run < 40; ++run) {
-            const int frames = test.blocks[std::size_t(run) % test.blocks.size()];
-            std::vector<float> block(2 * std::size_t(frames));
-            fillSignal(block, at, noise);
-            at += frames;
-            std::vector<float> expected = block;
-            for (int f = 0; f < frames; ++f)
-                for (int c = 0; c < 2; ++c) {
-                    float x = expected[2 * f + c];
-                    for (Plain& p : plain) {
-                        const float y = p.b0 * x + p.z1[c];
-                        p.z1[c] = p.b1 * x - p.a1 * y + p.z2[c];
-                        p.z2[c] = p.b2 * x - p.a2 * y;
-                        x = y;
+        const Case cases[] = {{{6, 4, 2, 0, -2, 0, 2, 3, 4, 6}, {1000}},
+                              {{-15, 3, 0, 12, -4}, {1, 2, 5, 1000, 333}},
+                              {{6, 4, 2, 1, -2, -6, 2, 3, 4, 6, 9, -9, 5}, {4, 7, 1024, 999, 30}},
+                              {{3, -3, 2, 1, -2, -6, 2, 3, 4, 6, 9, -9, 5, 4, -4, 2, 7, -1}, {1024, 17, 300}}};
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.gains.size());
+            std::vector<std::unique_ptr<ParamEq>> bands;
+            std::vector<ParamEq*> chain;
+            struct Plain {
+                float b0, b1, b2, a1, a2;
+                float z1[2] = {0, 0}, z2[2] = {0, 0};
+            };
+            std::vector<Plain> plain;
+            for (std::size_t k = 0; k < test.gains.size(); ++k) {
+                const float gain = test.gains[k];
+                bands.push_back(std::make_unique<ParamEq>(rate));
+                ASSERT_TRUE(bands.back()->set(ParamEqParameters{centers[k], 18, gain}));
+                chain.push_back(bands.back().get());
+                if (gain == 0)
+                    continue;
+                const double a = std::pow(10.0, gain / 40.0);
+                const double w0 = 2 * M_PI * centers[k] / rate;
+                const double alpha = std::sin(w0) * std::sinh(std::log(2.0) / 2 * 1.5 * w0 / std::sin(w0));
+                const double a0 = 1 + alpha / a;
+                plain.push_back({float((1 + alpha * a) / a0), float(-2 * std::cos(w0) / a0), float((1 - alpha * a) / a0),
+                                 float(-2 * std::cos(w0) / a0), float((1 - alpha / a) / a0)});
+            }
+            double worst = 0;
+            unsigned noise = 1;
+            long at = 0;
+            for (int run = 0; run < 40; ++run) {
+                const int frames = test.blocks[std::size_t(run) % test.blocks.size()];
+                std::vector<float> block(2 * std::size_t(frames));
+                fillSignal(block, at, noise);
+                at += frames;
+                std::vector<float> expected = block;
+                for (int f = 0; f < frames; ++f)
+                    for (int c = 0; c < 2; ++c) {
+                        float x = expected[2 * f + c];
+                        for (Plain& p : plain) {
+                            const float y = p.b0 * x + p.z1[c];
+                            p.z1[c] = p.b1 * x - p.a1 * y + p.z2[c];
+                            p.z2[c] = p.b2 * x - p.a2 * y;
+                            x = y;
+                        }
+                        expected[2 * f + c] = x;
                     }
-                    expected[2 * f + c] = x;
-                }
-            ParamEq::processCascade(chain.data(), int(chain.size()), block.data(), frames);
-            for (std::size_t i = 0; i < block.size(); ++i)
-                worst = std::max(worst, double(std::abs(block[i] - expected[i])));
+                ParamEq::processCascade(chain.data(), int(chain.size()), block.data(), frames, widest);
+                for (std::size_t i = 0; i < block.size(); ++i)
+                    worst = std::max(worst, double(std::abs(block[i] - expected[i])));
+            }
+            EXPECT_LT(worst, 0.5 / 32768);
         }
-        EXPECT_LT(worst, 0.5 / 32768);
     }
 }
 

@@ -121,6 +121,93 @@ void cascade(Bands bands, int count, float* stereo, int frames)
     }
 }
 
+#if SONAVI_WIDE_LANES
+// The same wavefront sixteen lanes wide where the processor has them: eight bands to a register, so
+// that ten bands take two registers instead of five, and all of them stay in registers.
+template <int P>
+struct Wavefront16 {
+    static constexpr int kBands = 8 * P;
+    __m512 b0[P], b1[P], b2[P], a2[P], s1[P], s2[P], y[P], band[P];
+};
+
+template <int P, bool Edge>
+SONAVI_WIDEST inline __attribute__((always_inline)) void step16(Wavefront16<P>& w, float* stereo, int frames, int s)
+{
+    // Band 0 takes frame s from the top lanes of `in`, band k the output of band k - 1.
+    const __m512 in = !Edge || s < frames
+        ? _mm512_castpd_ps(_mm512_broadcastsd_pd(_mm_load_sd(reinterpret_cast<const double*>(stereo + 2 * s))))
+        : _mm512_setzero_ps();
+    __m512 x[P];
+    for (int j = 0; j < P; ++j) {
+        const __m512 before = j == 0 ? in : w.y[j - 1];
+        x[j] = _mm512_castsi512_ps(_mm512_alignr_epi32(_mm512_castps_si512(w.y[j]), _mm512_castps_si512(before), 14));
+    }
+    for (int j = 0; j < P; ++j) {
+        const __m512 out = _mm512_add_ps(_mm512_mul_ps(w.b0[j], x[j]), w.s1[j]);
+        const __m512 n1 = _mm512_add_ps(_mm512_sub_ps(_mm512_mul_ps(w.b1[j], x[j]), _mm512_mul_ps(w.b1[j], out)), w.s2[j]);
+        const __m512 n2 = _mm512_sub_ps(_mm512_mul_ps(w.b2[j], x[j]), _mm512_mul_ps(w.a2[j], out));
+        if constexpr (Edge) {
+            const __mmask16 live = _mm512_cmp_ps_mask(w.band[j], _mm512_set1_ps(float(s - frames)), _CMP_GT_OQ)
+                                   & _mm512_cmp_ps_mask(w.band[j], _mm512_set1_ps(float(s)), _CMP_LE_OQ);
+            w.s1[j] = _mm512_mask_mov_ps(w.s1[j], live, n1);
+            w.s2[j] = _mm512_mask_mov_ps(w.s2[j], live, n2);
+        } else {
+            w.s1[j] = n1;
+            w.s2[j] = n2;
+        }
+        w.y[j] = out;
+    }
+    const int done = s - (Wavefront16<P>::kBands - 1);
+    if (!Edge || (done >= 0 && done < frames))
+        _mm_storeh_pi(reinterpret_cast<__m64*>(stereo + 2 * done), _mm512_extractf32x4_ps(w.y[P - 1], 3));
+}
+
+template <int P>
+SONAVI_WIDEST void wavefront16(const Bands& bands, float* stereo, int frames)
+{
+    Wavefront16<P> w;
+    for (int j = 0; j < P; ++j) {
+        w.b0[j] = _mm512_loadu_ps(bands.b0 + 16 * j);
+        w.b1[j] = _mm512_loadu_ps(bands.b1 + 16 * j);
+        w.b2[j] = _mm512_loadu_ps(bands.b2 + 16 * j);
+        w.a2[j] = _mm512_loadu_ps(bands.a2 + 16 * j);
+        w.s1[j] = _mm512_loadu_ps(bands.z1 + 16 * j);
+        w.s2[j] = _mm512_loadu_ps(bands.z2 + 16 * j);
+        w.y[j] = _mm512_setzero_ps();
+        float index[16];
+        for (int l = 0; l < 16; ++l)
+            index[l] = float(8 * j + l / 2);
+        w.band[j] = _mm512_loadu_ps(index);
+    }
+    constexpr int lag = Wavefront16<P>::kBands - 1;
+    int s = 0;
+    for (; s < std::min(lag, frames); ++s)
+        step16<P, true>(w, stereo, frames, s);
+    for (; s < frames; ++s)
+        step16<P, false>(w, stereo, frames, s);
+    for (; s < frames + lag; ++s)
+        step16<P, true>(w, stereo, frames, s);
+    for (int j = 0; j < P; ++j) {
+        _mm512_storeu_ps(bands.z1 + 16 * j, w.s1[j]);
+        _mm512_storeu_ps(bands.z2 + 16 * j, w.s2[j]);
+    }
+}
+
+// Runs `count` bands (a multiple of eight) in passes of up to sixteen.
+void cascade16(Bands bands, int count, float* stereo, int frames)
+{
+    for (int octets = count / 8; octets > 0;) {
+        const int now = std::min(octets, 2);
+        if (now == 1)
+            wavefront16<1>(bands, stereo, frames);
+        else
+            wavefront16<2>(bands, stereo, frames);
+        bands.skip(8 * now);
+        octets -= now;
+    }
+}
+#endif
+
 } // namespace
 
 // ---- parametric equalizer band ------------------------------------------------------------------
@@ -176,6 +263,12 @@ void ParamEq::process(float* stereo, int frames)
 
 void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, int frames)
 {
+    static const bool widest = widestLanes();
+    processCascade(bands, count, stereo, frames, widest);
+}
+
+void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, int frames, bool widest)
+{
     constexpr int kMax = EffectChain::kMaxEffects;
     ParamEq* active[kMax];
     int n = 0;
@@ -187,8 +280,8 @@ void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, in
     }
     if (n == 0 || frames <= 0)
         return;
-    // An odd band out is paired with one that passes its input through unchanged.
-    const int padded = (n + 1) / 2 * 2;
+    // Bands that pass their input through unchanged fill the last register.
+    const int padded = widest ? (n + 7) / 8 * 8 : (n + 1) / 2 * 2;
     float b0[2 * kMax], b1[2 * kMax], b2[2 * kMax], a2[2 * kMax], z1[2 * kMax], z2[2 * kMax];
     for (int k = 0; k < padded; ++k) {
         const ParamEq* band = k < n ? active[k] : nullptr;
@@ -201,7 +294,13 @@ void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, in
             z2[2 * k + c] = band ? band->z2_[c] : 0;
         }
     }
-    cascade(Bands{b0, b1, b2, a2, z1, z2}, padded, stereo, frames);
+    const Bands all{b0, b1, b2, a2, z1, z2};
+#if SONAVI_WIDE_LANES
+    if (widest)
+        cascade16(all, padded, stereo, frames);
+    else
+#endif
+        cascade(all, padded, stereo, frames);
     for (int k = 0; k < n; ++k)
         for (int c = 0; c < 2; ++c) {
             active[k]->z1_[c] = z1[2 * k + c];

@@ -69,8 +69,10 @@ public:
     ParamEqParameters get() const;
     void process(float* stereo, int frames) override;
 
-    // Runs several bands in one pass over the block (mixing thread).
+    // Runs several bands in one pass over the block (mixing thread), sixteen lanes wide where the
+    // processor has them; `widest` only where widestLanes() (quad.h) says so.
     static void processCascade(ParamEq* const* bands, int count, float* stereo, int frames);
+    static void processCascade(ParamEq* const* bands, int count, float* stereo, int frames, bool widest);
 
 private:
     void update(); // takes new parameters, recomputes the coefficients

@@ -13,6 +13,8 @@
 // Code for eight lanes is compiled for AVX function by function and run where the processor has it.
 #define SONAVI_WIDE_LANES 1
 #define SONAVI_WIDE __attribute__((target("avx")))
+// And sixteen lanes with AVX-512.
+#define SONAVI_WIDEST __attribute__((target("avx512f")))
 #else
 #define SONAVI_WIDE_LANES 0
 #endif
@@ -24,6 +26,16 @@ inline bool wideLanes()
 {
 #if SONAVI_WIDE_LANES
     return __builtin_cpu_supports("avx");
+#else
+    return false;
+#endif
+}
+
+// True where sixteen-lane code may run.
+inline bool widestLanes()
+{
+#if SONAVI_WIDE_LANES
+    return __builtin_cpu_supports("avx512f");
 #else
     return false;
 #endif

@@ -145,10 +145,10 @@ void fillSignal(std::vector<float>& stereo, long from, unsigned& noise)
 // width), and blocks shorter than the cascade; four lanes, and sixteen where the processor has them.
 TEST(EqualizerTest, BandsMatchPlainBiquadsWithinSixteenBitRounding)
 {
-    for (const bool widest : {false, true}) {
-        if (widest && !widestLanes())
+    for (const Lanes lanes : {Lanes::Four, Lanes::Sixteen}) {
+        if (lanes > processorLanes())
             continue;
-        SCOPED_TRACE(widest ? "sixteen lanes" : "four lanes");
+        SCOPED_TRACE(int(lanes));
         constexpr int rate = 44100;
         const float centers[18] = {80,  125, 250,  500,  1000, 2000, 4000, 8000, 12000,
                                    16000, 100, 3000, 6000, 160,  315,  630,  1250, 2500};
@@ -203,7 +203,7 @@ TEST(EqualizerTest, BandsMatchPlainBiquadsWithinSixteenBitRounding)
                         }
                         expected[2 * f + c] = x;
                     }
-                ParamEq::processCascade(chain.data(), int(chain.size()), block.data(), frames, widest);
+                ParamEq::processCascade(chain.data(), int(chain.size()), block.data(), frames, lanes);
                 for (std::size_t i = 0; i < block.size(); ++i)
                     worst = std::max(worst, double(std::abs(block[i] - expected[i])));
             }
@@ -225,11 +225,11 @@ TEST(ReverbTest, MatchesPlainFreeverbWithinSixteenBitRounding)
         std::size_t pos = 0;
         float store = 0;
     };
-    // Four lanes, and eight where the processor has them.
-    for (const bool wide : {false, true}) {
-        if (wide && !wideLanes())
+    // Four lanes, and eight and sixteen where the processor has them.
+    for (const Lanes lanes : {Lanes::Four, Lanes::Eight, Lanes::Sixteen}) {
+        if (lanes > processorLanes())
             continue;
-        SCOPED_TRACE(wide ? "eight lanes" : "four lanes");
+        SCOPED_TRACE(int(lanes));
         Line combs[2][8], allpasses[2][4];
         for (int c = 0; c < 2; ++c) {
             for (int i = 0; i < 8; ++i)
@@ -271,7 +271,7 @@ TEST(ReverbTest, MatchesPlainFreeverbWithinSixteenBitRounding)
             }
         };
 
-        Reverb reverb(rate, wide);
+        Reverb reverb(rate, lanes);
         ReverbParameters p;
         p.mixDb = -6;
         p.timeMs = 2500;

@@ -263,12 +263,13 @@ void ParamEq::process(float* stereo, int frames)
 
 void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, int frames)
 {
-    static const bool widest = widestLanes();
-    processCascade(bands, count, stereo, frames, widest);
+    static const Lanes lanes = processorLanes();
+    processCascade(bands, count, stereo, frames, lanes);
 }
 
-void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, int frames, bool widest)
+void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, int frames, Lanes lanes)
 {
+    const bool widest = lanes == Lanes::Sixteen;
     constexpr int kMax = EffectChain::kMaxEffects;
     ParamEq* active[kMax];
     int n = 0;
@@ -438,6 +439,168 @@ SONAVI_WIDE void combsWide(float* const* at, float* store, const float* feedback
 }
 #endif
 
+#if SONAVI_WIDE_LANES
+// Sixteen lanes (AVX-512, chosen when the effect is made): each delay line on its own, sixteen frames at
+// a time and the last few under a mask, so that no line stops at another's end and nothing is turned
+// across registers. A line's sixteen frames may go in one register because every line is longer.
+
+SONAVI_WIDEST inline __mmask16 firstLanes(int m) { return __mmask16((1u << m) - 1); }
+
+// u with every lane moved up by K, zeros coming in.
+template <int K>
+SONAVI_WIDEST inline __m512 laterBy(__m512 u)
+{
+    return _mm512_castsi512_ps(_mm512_alignr_epi32(_mm512_castps_si512(u), _mm512_setzero_si512(), 16 - K));
+}
+
+// Sixteen frames from p, or the first m of them (the rest zero) where Tail.
+template <bool Tail>
+SONAVI_WIDEST inline __m512 load16(const float* p, __mmask16 k)
+{
+    if constexpr (Tail)
+        return _mm512_maskz_loadu_ps(k, p);
+    else
+        return _mm512_loadu_ps(p);
+}
+
+template <bool Tail>
+SONAVI_WIDEST inline void store16(float* p, __mmask16 k, __m512 v)
+{
+    if constexpr (Tail)
+        _mm512_mask_storeu_ps(p, k, v);
+    else
+        _mm512_storeu_ps(p, v);
+}
+
+// One damped comb: its outputs are added to `sum` (written where `first`). Its damping filter, store =
+// y * damp2 + store * damp1 frame by frame, runs sixteen frames at once as a prefix sum: the inputs
+// spread over the lanes after them in four steps, then the store from before comes in by its powers of
+// damp1.
+struct Comb16 {
+    __m512 d2, fb, by1, by2, by4, by8, carry;
+    __m512 before; // the last store, in every lane
+    bool first;
+
+    SONAVI_WIDEST Comb16(float store, float feedback, float damp1, float damp2, bool first) : first(first)
+    {
+        const float p2 = damp1 * damp1, p4 = p2 * p2;
+        float powers[16];
+        for (int i = 0; i < 16; ++i)
+            powers[i] = i == 0 ? damp1 : powers[i - 1] * damp1;
+        d2 = _mm512_set1_ps(damp2);
+        fb = _mm512_set1_ps(feedback);
+        by1 = _mm512_set1_ps(damp1);
+        by2 = _mm512_set1_ps(p2);
+        by4 = _mm512_set1_ps(p4);
+        by8 = _mm512_set1_ps(p4 * p4);
+        carry = _mm512_loadu_ps(powers);
+        before = _mm512_set1_ps(store);
+    }
+
+    // Frames f.. of a run: line holds the comb's outputs and takes its inputs.
+    template <bool Tail>
+    SONAVI_WIDEST inline __attribute__((always_inline)) void step(float* line, const float* in, float* sum, int m)
+    {
+        const __mmask16 k = firstLanes(m);
+        const __m512 y = load16<Tail>(line, k);
+        store16<Tail>(sum, k, first ? y : _mm512_add_ps(load16<Tail>(sum, k), y));
+        __m512 u = _mm512_mul_ps(y, d2);
+        u = _mm512_add_ps(u, _mm512_mul_ps(laterBy<1>(u), by1));
+        u = _mm512_add_ps(u, _mm512_mul_ps(laterBy<2>(u), by2));
+        u = _mm512_add_ps(u, _mm512_mul_ps(laterBy<4>(u), by4));
+        u = _mm512_add_ps(u, _mm512_mul_ps(laterBy<8>(u), by8));
+        const __m512 damped = _mm512_add_ps(u, _mm512_mul_ps(carry, before));
+        store16<Tail>(line, k, _mm512_add_ps(load16<Tail>(in, k), _mm512_mul_ps(damped, fb)));
+        const __m512i last = _mm512_set1_epi32(m - 1);
+        before = _mm512_permutexvar_ps(last, damped);
+    }
+};
+
+SONAVI_WIDEST void comb16(float* buffer, std::size_t size, std::size_t& pos, float& store, float feedback,
+                          float damp1, float damp2, const float* in, float* sum, int n, bool first)
+{
+    Comb16 comb(store, feedback, damp1, damp2, first);
+    for (int done = 0; done < n;) {
+        const int run = int(std::min<std::size_t>(std::size_t(n - done), size - pos));
+        float* const line = buffer + pos;
+        int f = 0;
+        for (; f + 16 <= run; f += 16)
+            comb.template step<false>(line + f, in + done + f, sum + done + f, 16);
+        if (f < run)
+            comb.template step<true>(line + f, in + done + f, sum + done + f, run - f);
+        pos += std::size_t(run);
+        if (pos == size)
+            pos = 0;
+        done += run;
+    }
+    store = _mm512_cvtss_f32(comb.before);
+}
+
+// One allpass over `n` frames: x is its input and becomes its output.
+SONAVI_WIDEST void allpass16(float* buffer, std::size_t size, std::size_t& pos, float* x, int n)
+{
+    const __m512 half = _mm512_set1_ps(0.5f);
+    for (int done = 0; done < n;) {
+        const int run = int(std::min<std::size_t>(std::size_t(n - done), size - pos));
+        float* const line = buffer + pos;
+        for (int f = 0; f < run; f += 16) {
+            const __mmask16 k = firstLanes(std::min(16, run - f));
+            float* const v = x + done + f;
+            const __m512 input = _mm512_maskz_loadu_ps(k, v);
+            const __m512 old = _mm512_maskz_loadu_ps(k, line + f);
+            _mm512_mask_storeu_ps(line + f, k, _mm512_add_ps(input, _mm512_mul_ps(old, half)));
+            _mm512_mask_storeu_ps(v, k, _mm512_sub_ps(old, input));
+        }
+        pos += std::size_t(run);
+        if (pos == size)
+            pos = 0;
+        done += run;
+    }
+}
+
+// Masks for the two registers that hold the first m stereo frames.
+SONAVI_WIDEST inline std::pair<__mmask16, __mmask16> frameLanes(int m)
+{
+    return {firstLanes(std::min(16, 2 * m)), firstLanes(std::max(0, 2 * m - 16))};
+}
+
+// The reverb's input: both sides of each frame added and scaled.
+SONAVI_WIDEST void monoIn16(const float* stereo, float gain, float* in, int n)
+{
+    const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(1));
+    const __m512 g = _mm512_set1_ps(gain);
+    for (int f = 0; f < n; f += 16) {
+        const int m = std::min(16, n - f);
+        const auto [kLow, kHigh] = frameLanes(m);
+        const __m512 low = _mm512_maskz_loadu_ps(kLow, stereo + 2 * f);
+        const __m512 high = _mm512_maskz_loadu_ps(kHigh, stereo + 2 * f + 16);
+        const __m512 left = _mm512_permutex2var_ps(low, even, high);
+        const __m512 right = _mm512_permutex2var_ps(low, odd, high);
+        _mm512_mask_storeu_ps(in + f, firstLanes(m), _mm512_mul_ps(_mm512_add_ps(left, right), g));
+    }
+}
+
+// The reverb's output, scaled by `wet`, added to each side.
+SONAVI_WIDEST void wetOut16(const float* const* out, float wet, float* stereo, int n)
+{
+    const __m512i low = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const __m512i high = _mm512_add_epi32(low, _mm512_set1_epi32(8));
+    const __m512 w = _mm512_set1_ps(wet);
+    for (int f = 0; f < n; f += 16) {
+        const int m = std::min(16, n - f);
+        const __mmask16 k = firstLanes(m);
+        const __m512 left = _mm512_mul_ps(_mm512_maskz_loadu_ps(k, out[0] + f), w);
+        const __m512 right = _mm512_mul_ps(_mm512_maskz_loadu_ps(k, out[1] + f), w);
+        const auto [kLow, kHigh] = frameLanes(m);
+        float* const p = stereo + 2 * f;
+        _mm512_mask_storeu_ps(p, kLow, _mm512_add_ps(_mm512_maskz_loadu_ps(kLow, p), _mm512_permutex2var_ps(left, low, right)));
+        _mm512_mask_storeu_ps(p + 16, kHigh,
+                              _mm512_add_ps(_mm512_maskz_loadu_ps(kHigh, p + 16), _mm512_permutex2var_ps(left, high, right)));
+    }
+}
+#endif
+
 // The four allpasses of one side in series over `n` frames that reach no buffer's end: allpass i
 // reads and writes at[i][f]; x is their input and becomes their output.
 void allpassesPlain(float* const* at, float* x, int from, int n)
@@ -493,9 +656,9 @@ void inRuns(Lines& lines, int n, Work&& work)
 }
 } // namespace
 
-Reverb::Reverb(int outputRate) : Reverb(outputRate, wideLanes()) {}
+Reverb::Reverb(int outputRate) : Reverb(outputRate, processorLanes()) {}
 
-Reverb::Reverb(int outputRate, bool wide) : rate_(outputRate), wide_(wide)
+Reverb::Reverb(int outputRate, Lanes lanes) : rate_(outputRate), lanes_(lanes)
 {
     const double scale = outputRate / 44100.0;
     scratch_.assign(std::size_t(kReverbBlock) * 3, 0.0f);
@@ -572,14 +735,29 @@ void Reverb::processBlock(float* stereo, int n)
     static_assert(kCombs == 8 && kAllpasses == 4);
     float* const in = scratch_.data();
     float* const out[2] = {in + kReverbBlock, in + 2 * kReverbBlock};
-    for (int f = 0; f < n; ++f)
-        in[f] = (stereo[2 * f] + stereo[2 * f + 1]) * inGain_;
     const float damp1 = damp_;
     const float damp2 = 1.0f - damp_;
+#if SONAVI_WIDE_LANES
+    if (lanes_ == Lanes::Sixteen) {
+        monoIn16(stereo, inGain_, in, n);
+        for (int k = 0; k < 2 * kCombs; ++k) {
+            Line& line = combs_[k];
+            comb16(line.buffer.data(), line.buffer.size(), line.pos, combStore_[k], feedback_[k % kCombs], damp1,
+                   damp2, in, out[k / kCombs], n, k % kCombs == 0);
+        }
+        for (int c = 0; c < 2; ++c)
+            for (Line& line : allpasses_[c])
+                allpass16(line.buffer.data(), line.buffer.size(), line.pos, out[c], n);
+        wetOut16(out, wet_, stereo, n);
+        return;
+    }
+#endif
+    for (int f = 0; f < n; ++f)
+        in[f] = (stereo[2 * f] + stereo[2 * f + 1]) * inGain_;
     inRuns(combs_, n, [&](float* const* at, int done, int run) {
         float* const sum[2] = {out[0] + done, out[1] + done};
 #if SONAVI_WIDE_LANES
-        if (wide_) {
+        if (lanes_ == Lanes::Eight) {
             combsWide(at, combStore_.data(), feedback_.data(), damp1, damp2, in + done, sum, run);
             return;
         }

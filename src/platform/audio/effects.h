@@ -5,6 +5,7 @@
 // thread at its next block, without a lock; the effect's buffers are allocated when it is made.
 
 #include "platform/audio/audio.h"
+#include "platform/audio/quad.h"
 
 #include <array>
 #include <atomic>
@@ -69,10 +70,10 @@ public:
     ParamEqParameters get() const;
     void process(float* stereo, int frames) override;
 
-    // Runs several bands in one pass over the block (mixing thread), sixteen lanes wide where the
-    // processor has them; `widest` only where widestLanes() (quad.h) says so.
+    // Runs several bands in one pass over the block (mixing thread), as wide as the processor allows;
+    // the same sound with fewer `lanes` (up to processorLanes()).
     static void processCascade(ParamEq* const* bands, int count, float* stereo, int frames);
-    static void processCascade(ParamEq* const* bands, int count, float* stereo, int frames, bool widest);
+    static void processCascade(ParamEq* const* bands, int count, float* stereo, int frames, Lanes lanes);
 
 private:
     void update(); // takes new parameters, recomputes the coefficients
@@ -89,9 +90,9 @@ private:
 
 class Reverb final : public Effect {
 public:
-    explicit Reverb(int outputRate); // eight lanes at a time where the processor has them
-    // The same sound with `wide` false; true only where wideLanes() (quad.h) says so.
-    Reverb(int outputRate, bool wide);
+    explicit Reverb(int outputRate); // as many lanes at a time as the processor has
+    // The same sound with fewer `lanes` (up to processorLanes()).
+    Reverb(int outputRate, Lanes lanes);
     quint32 type() const override { return kFxReverb; }
     bool set(const ReverbParameters& p);
     ReverbParameters get() const;
@@ -107,7 +108,7 @@ private:
     void processBlock(float* stereo, int frames);
 
     const int rate_;
-    const bool wide_;
+    const Lanes lanes_;
     std::vector<float> scratch_; // input and both sides' output of one block
     static constexpr int kCombs = 8;
     static constexpr int kAllpasses = 4;

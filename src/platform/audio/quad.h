@@ -21,24 +21,19 @@
 
 namespace sonavi::audio {
 
-// True where eight-lane code may run. Asks the processor: call it outside the audio callback.
-inline bool wideLanes()
-{
-#if SONAVI_WIDE_LANES
-    return __builtin_cpu_supports("avx");
-#else
-    return false;
-#endif
-}
+// How many floats the widest registers hold that the processor has: eight with AVX, sixteen with
+// AVX-512. Asks the processor: call it outside the audio callback.
+enum class Lanes { Four = 4, Eight = 8, Sixteen = 16 };
 
-// True where sixteen-lane code may run.
-inline bool widestLanes()
+inline Lanes processorLanes()
 {
 #if SONAVI_WIDE_LANES
-    return __builtin_cpu_supports("avx512f");
-#else
-    return false;
+    if (__builtin_cpu_supports("avx512f"))
+        return Lanes::Sixteen;
+    if (__builtin_cpu_supports("avx"))
+        return Lanes::Eight;
 #endif
+    return Lanes::Four;
 }
 
 #if defined(__SSE2__) || defined(_M_X64)

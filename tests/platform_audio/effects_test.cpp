@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace sonavi::test {
 namespace {
@@ -35,6 +36,41 @@ TEST_F(AudioTest, AnEqualizerBandRaisesASineAtItsCentreByItsGain)
         EXPECT_NEAR(db(rms(render(h, 20000), 0, 10000) / reference), c.expectDb, c.tolerance);
         StreamFree(h);
     }
+}
+
+// The mixer runs the equalizers of two streams side by side: the mix of two such streams (of one and
+// two registers of bands) and one without effects between them sounds as each rendered alone.
+TEST_F(AudioTest, StreamsWithEqualizersMixAsEachAlone)
+{
+    const QString low = make("pairLow", sine(0.3, 220, 0.2));
+    const QString high = make("pairHigh", sine(0.3, 3000, 0.2));
+    const auto start = [&](const QString& path, int bands, bool reverb) {
+        const Handle h = StreamCreateFile(false, path, 0, 0, 0);
+        for (int band = 0; band < bands; ++band)
+            EXPECT_TRUE(FXSetParameters(ChannelSetFX(h, kFxParamEq),
+                                        ParamEqParameters{100.0f + 500.0f * band, 12, band % 2 ? 6.0f : -4.0f}));
+        if (reverb)
+            EXPECT_NE(ChannelSetFX(h, kFxReverb), 0u);
+        EXPECT_TRUE(StreamPlay(h, false, 0));
+        return h;
+    };
+    constexpr int frames = 5000;
+    std::vector<float> alone(2 * frames, 0.0f);
+    for (const auto& [path, bands, reverb] : {std::tuple{low, 3, true}, {high, 0, false}, {high, 12, false}}) {
+        const Handle h = start(path, bands, reverb);
+        const std::vector<float> out = render(h, frames);
+        for (std::size_t i = 0; i < alone.size(); ++i)
+            alone[i] += out[i];
+        StreamFree(h);
+    }
+    for (const auto& [path, bands, reverb] : {std::tuple{low, 3, true}, {high, 0, false}, {high, 12, false}})
+        start(path, bands, reverb);
+    const std::vector<float> mix = renderMix(frames);
+    double worst = 0;
+    for (std::size_t i = 0; i < mix.size(); ++i)
+        worst = std::max(worst, double(std::abs(mix[i] - alone[i])));
+    EXPECT_LT(worst, 1e-6);
+    EXPECT_GT(rms(mix, 0), 0.1);
 }
 
 TEST_F(AudioTest, EffectParametersAreCheckedAndReadBack)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <kiss_fftr.h>
 #include <memory>
 
@@ -36,18 +37,37 @@ const Fft& fft()
 void Tap::write(const float* stereo, int frames)
 {
     quint32 at = written_.load(std::memory_order_relaxed);
-    for (int i = 0; i < frames; ++i, ++at) {
-        const std::size_t slot = (at % kFrames) * 2;
-        samples_[slot].store(stereo[2 * i], std::memory_order_relaxed);
-        samples_[slot + 1].store(stereo[2 * i + 1], std::memory_order_relaxed);
+    // Only the last kFrames frames can be read back.
+    const int skip = std::max(0, frames - kFrames);
+    stereo += 2 * skip;
+    at += quint32(skip);
+    for (int i = skip; i < frames;) {
+        const int slot = int(at % kFrames);
+        const int run = std::min(frames - i, kFrames - slot);
+        for (int k = 0; k < run; ++k) {
+            quint64 both;
+            std::memcpy(&both, stereo + 2 * k, sizeof both);
+            frames_[std::size_t(slot + k)].store(both, std::memory_order_relaxed);
+        }
+        stereo += 2 * run;
+        at += quint32(run);
+        i += run;
     }
     written_.store(at, std::memory_order_release);
 }
 
 void Tap::clear()
 {
-    for (auto& s : samples_)
-        s.store(0, std::memory_order_relaxed);
+    for (auto& f : frames_)
+        f.store(0, std::memory_order_relaxed);
+}
+
+Tap::Frame Tap::frame(quint32 index) const
+{
+    const quint64 both = frames_[index % kFrames].load(std::memory_order_relaxed);
+    Frame f;
+    std::memcpy(&f, &both, sizeof f);
+    return f;
 }
 
 qint32 Tap::level(int frames) const
@@ -56,9 +76,9 @@ qint32 Tap::level(int frames) const
     const quint32 end = written_.load(std::memory_order_acquire);
     float left = 0, right = 0;
     for (int i = 1; i <= frames; ++i) {
-        const std::size_t slot = ((end - quint32(i)) % kFrames) * 2;
-        left = std::max(left, std::abs(samples_[slot].load(std::memory_order_relaxed)));
-        right = std::max(right, std::abs(samples_[slot + 1].load(std::memory_order_relaxed)));
+        const Frame f = frame(end - quint32(i));
+        left = std::max(left, std::abs(f.left));
+        right = std::max(right, std::abs(f.right));
     }
     const auto scaled = [](float peak) { return qint32(std::lround(std::min(peak, 1.0f) * 128.0f)); };
     return scaled(left) | (scaled(right) << 16);
@@ -66,19 +86,18 @@ qint32 Tap::level(int frames) const
 
 void Tap::spectrum(float* out) const
 {
-    const Fft& f = fft();
+    const Fft& transform = fft();
     std::array<kiss_fft_scalar, kFftSize> in{};
     const quint32 end = written_.load(std::memory_order_acquire);
     for (int i = 0; i < kFftSize; ++i) {
-        const std::size_t slot = ((end - quint32(kFftSize - i)) % kFrames) * 2;
-        const float mid = 0.5f * (samples_[slot].load(std::memory_order_relaxed)
-                                  + samples_[slot + 1].load(std::memory_order_relaxed));
-        in[i] = mid * f.window[i];
+        const Frame f = frame(end - quint32(kFftSize - i));
+        const float mid = 0.5f * (f.left + f.right);
+        in[i] = mid * transform.window[i];
     }
     std::array<kiss_fft_cpx, kFftSize / 2 + 1> bins{};
-    kiss_fftr(f.config, in.data(), bins.data());
+    kiss_fftr(transform.config, in.data(), bins.data());
     for (int k = 0; k < kBins; ++k)
-        out[k] = std::hypot(bins[k].r, bins[k].i) * f.scale;
+        out[k] = std::hypot(bins[k].r, bins[k].i) * transform.scale;
 }
 
 } // namespace sonavi::audio

@@ -25,7 +25,13 @@ public:
     void spectrum(float* out) const;
 
 private:
-    std::array<std::atomic<float>, kFrames * 2> samples_{};
+    // Both sides of a frame in one word, so that a frame costs one store.
+    struct Frame {
+        float left, right;
+    };
+    Frame frame(quint32 index) const;
+
+    std::array<std::atomic<quint64>, kFrames> frames_{};
     std::atomic<quint32> written_{0};
 };
 

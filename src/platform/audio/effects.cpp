@@ -163,9 +163,8 @@ SONAVI_WIDEST inline __attribute__((always_inline)) void step16(Wavefront16<P>& 
 }
 
 template <int P>
-SONAVI_WIDEST void wavefront16(const Bands& bands, float* stereo, int frames)
+SONAVI_WIDEST inline __attribute__((always_inline)) void start16(Wavefront16<P>& w, const Bands& bands)
 {
-    Wavefront16<P> w;
     for (int j = 0; j < P; ++j) {
         w.b0[j] = _mm512_loadu_ps(bands.b0 + 16 * j);
         w.b1[j] = _mm512_loadu_ps(bands.b1 + 16 * j);
@@ -179,6 +178,22 @@ SONAVI_WIDEST void wavefront16(const Bands& bands, float* stereo, int frames)
             index[l] = float(8 * j + l / 2);
         w.band[j] = _mm512_loadu_ps(index);
     }
+}
+
+template <int P>
+SONAVI_WIDEST inline __attribute__((always_inline)) void finish16(const Wavefront16<P>& w, const Bands& bands)
+{
+    for (int j = 0; j < P; ++j) {
+        _mm512_storeu_ps(bands.z1 + 16 * j, w.s1[j]);
+        _mm512_storeu_ps(bands.z2 + 16 * j, w.s2[j]);
+    }
+}
+
+template <int P>
+SONAVI_WIDEST void wavefront16(const Bands& bands, float* stereo, int frames)
+{
+    Wavefront16<P> w;
+    start16(w, bands);
     constexpr int lag = Wavefront16<P>::kBands - 1;
     int s = 0;
     for (; s < std::min(lag, frames); ++s)
@@ -187,10 +202,35 @@ SONAVI_WIDEST void wavefront16(const Bands& bands, float* stereo, int frames)
         step16<P, false>(w, stereo, frames, s);
     for (; s < frames + lag; ++s)
         step16<P, true>(w, stereo, frames, s);
-    for (int j = 0; j < P; ++j) {
-        _mm512_storeu_ps(bands.z1 + 16 * j, w.s1[j]);
-        _mm512_storeu_ps(bands.z2 + 16 * j, w.s2[j]);
+    finish16(w, bands);
+}
+
+// The cascades of two streams in one loop: each band waits for its own state from the frame before,
+// so that a lone cascade leaves the processor idle most of the time; two fill it. A step past the end
+// of the shorter cascade changes nothing.
+template <int PA, int PB>
+SONAVI_WIDEST void wavefront16Pair(const Bands& a, float* stereoA, const Bands& b, float* stereoB, int frames)
+{
+    Wavefront16<PA> wa;
+    Wavefront16<PB> wb;
+    start16(wa, a);
+    start16(wb, b);
+    constexpr int lag = std::max(Wavefront16<PA>::kBands, Wavefront16<PB>::kBands) - 1;
+    int s = 0;
+    for (; s < std::min(lag, frames); ++s) {
+        step16<PA, true>(wa, stereoA, frames, s);
+        step16<PB, true>(wb, stereoB, frames, s);
     }
+    for (; s < frames; ++s) {
+        step16<PA, false>(wa, stereoA, frames, s);
+        step16<PB, false>(wb, stereoB, frames, s);
+    }
+    for (; s < frames + lag; ++s) {
+        step16<PA, true>(wa, stereoA, frames, s);
+        step16<PB, true>(wb, stereoB, frames, s);
+    }
+    finish16(wa, a);
+    finish16(wb, b);
 }
 
 // Runs `count` bands (a multiple of eight) in passes of up to sixteen.
@@ -261,51 +301,94 @@ void ParamEq::process(float* stereo, int frames)
     processCascade(&self, 1, stereo, frames);
 }
 
-void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, int frames)
-{
-    static const Lanes lanes = processorLanes();
-    processCascade(bands, count, stereo, frames, lanes);
-}
+// The active bands of one cascade, their coefficients and states laid out for the kernels: band k
+// in elements 2k and 2k + 1 (left and right), padded with bands that pass their input through.
+struct ParamEq::Cascade {
+    static constexpr int kMax = EffectChain::kMaxEffects;
+    ParamEq* active[kMax];
+    int count = 0;
+    int padded = 0;
+    float b0[2 * kMax], b1[2 * kMax], b2[2 * kMax], a2[2 * kMax], z1[2 * kMax], z2[2 * kMax];
+
+    Cascade(ParamEq* const* bands, int n, bool widest)
+    {
+        for (int i = 0; i < n && count < kMax; ++i) {
+            ParamEq* band = bands[i];
+            band->update();
+            if (!band->identity())
+                active[count++] = band;
+        }
+        padded = widest ? (count + 7) / 8 * 8 : (count + 1) / 2 * 2;
+        for (int k = 0; k < padded; ++k) {
+            const ParamEq* band = k < count ? active[k] : nullptr;
+            for (int c = 0; c < 2; ++c) {
+                b0[2 * k + c] = band ? band->b0_ : 1;
+                b1[2 * k + c] = band ? band->b1_ : 0;
+                b2[2 * k + c] = band ? band->b2_ : 0;
+                a2[2 * k + c] = band ? band->a2_ : 0;
+                z1[2 * k + c] = band ? band->z1_[c] : 0;
+                z2[2 * k + c] = band ? band->z2_[c] : 0;
+            }
+        }
+    }
+    Bands bands() { return Bands{b0, b1, b2, a2, z1, z2}; }
+    void run(float* stereo, int frames, bool widest)
+    {
+#if SONAVI_WIDE_LANES
+        if (widest) {
+            cascade16(bands(), padded, stereo, frames);
+            return;
+        }
+#endif
+        cascade(bands(), padded, stereo, frames);
+    }
+    void keepStates()
+    {
+        for (int k = 0; k < count; ++k)
+            for (int c = 0; c < 2; ++c) {
+                active[k]->z1_[c] = z1[2 * k + c];
+                active[k]->z2_[c] = z2[2 * k + c];
+            }
+    }
+};
 
 void ParamEq::processCascade(ParamEq* const* bands, int count, float* stereo, int frames, Lanes lanes)
 {
     const bool widest = lanes == Lanes::Sixteen;
-    constexpr int kMax = EffectChain::kMaxEffects;
-    ParamEq* active[kMax];
-    int n = 0;
-    for (int i = 0; i < count && n < kMax; ++i) {
-        ParamEq* band = bands[i];
-        band->update();
-        if (!band->identity())
-            active[n++] = band;
-    }
-    if (n == 0 || frames <= 0)
+    Cascade cascade(bands, count, widest);
+    if (cascade.count == 0 || frames <= 0)
         return;
-    // Bands that pass their input through unchanged fill the last register.
-    const int padded = widest ? (n + 7) / 8 * 8 : (n + 1) / 2 * 2;
-    float b0[2 * kMax], b1[2 * kMax], b2[2 * kMax], a2[2 * kMax], z1[2 * kMax], z2[2 * kMax];
-    for (int k = 0; k < padded; ++k) {
-        const ParamEq* band = k < n ? active[k] : nullptr;
-        for (int c = 0; c < 2; ++c) {
-            b0[2 * k + c] = band ? band->b0_ : 1;
-            b1[2 * k + c] = band ? band->b1_ : 0;
-            b2[2 * k + c] = band ? band->b2_ : 0;
-            a2[2 * k + c] = band ? band->a2_ : 0;
-            z1[2 * k + c] = band ? band->z1_[c] : 0;
-            z2[2 * k + c] = band ? band->z2_[c] : 0;
-        }
-    }
-    const Bands all{b0, b1, b2, a2, z1, z2};
+    cascade.run(stereo, frames, widest);
+    cascade.keepStates();
+}
+
+void ParamEq::processCascades(ParamEq* const* bandsA, int countA, float* stereoA, ParamEq* const* bandsB,
+                              int countB, float* stereoB, int frames, Lanes lanes)
+{
+    const bool widest = lanes == Lanes::Sixteen;
+    Cascade a(bandsA, countA, widest), b(bandsB, countB, widest);
+    if (frames <= 0)
+        return;
 #if SONAVI_WIDE_LANES
-    if (widest)
-        cascade16(all, padded, stereo, frames);
-    else
+    if (widest && a.count > 0 && b.count > 0 && a.padded <= 16 && b.padded <= 16) {
+        const int octets = a.padded / 8 * 2 + b.padded / 8; // 3 .. 6
+        if (octets == 3)
+            wavefront16Pair<1, 1>(a.bands(), stereoA, b.bands(), stereoB, frames);
+        else if (octets == 4)
+            wavefront16Pair<1, 2>(a.bands(), stereoA, b.bands(), stereoB, frames);
+        else if (octets == 5)
+            wavefront16Pair<2, 1>(a.bands(), stereoA, b.bands(), stereoB, frames);
+        else
+            wavefront16Pair<2, 2>(a.bands(), stereoA, b.bands(), stereoB, frames);
+        a.keepStates();
+        b.keepStates();
+        return;
+    }
 #endif
-        cascade(all, padded, stereo, frames);
-    for (int k = 0; k < n; ++k)
-        for (int c = 0; c < 2; ++c) {
-            active[k]->z1_[c] = z1[2 * k + c];
-            active[k]->z2_[c] = z2[2 * k + c];
+    for (auto [cascade, stereo] : {std::pair{&a, stereoA}, std::pair{&b, stereoB}})
+        if (cascade->count > 0) {
+            cascade->run(stereo, frames, widest);
+            cascade->keepStates();
         }
 }
 
@@ -656,8 +739,6 @@ void inRuns(Lines& lines, int n, Work&& work)
 }
 } // namespace
 
-Reverb::Reverb(int outputRate) : Reverb(outputRate, processorLanes()) {}
-
 Reverb::Reverb(int outputRate, Lanes lanes) : rate_(outputRate), lanes_(lanes)
 {
     const double scale = outputRate / 44100.0;
@@ -785,12 +866,24 @@ Effect* EffectChain::add(std::unique_ptr<Effect> effect)
     return raw;
 }
 
-void EffectChain::process(float* stereo, int frames)
+int EffectChain::leadingBands(ParamEq** bands) const
+{
+    int count = 0;
+    for (const auto& slot : slots_) {
+        Effect* effect = slot.load(std::memory_order_acquire);
+        if (!effect || effect->type() != kFxParamEq)
+            break;
+        bands[count++] = static_cast<ParamEq*>(effect);
+    }
+    return count;
+}
+
+void EffectChain::process(float* stereo, int frames, int from)
 {
     ParamEq* run[kMaxEffects];
     int runLength = 0;
-    for (auto& slot : slots_) {
-        Effect* effect = slot.load(std::memory_order_acquire);
+    for (int i = from; i < kMaxEffects; ++i) {
+        Effect* effect = slots_[std::size_t(i)].load(std::memory_order_acquire);
         if (effect && effect->type() == kFxParamEq) {
             run[runLength++] = static_cast<ParamEq*>(effect);
             continue;

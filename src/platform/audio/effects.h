@@ -71,11 +71,15 @@ public:
     void process(float* stereo, int frames) override;
 
     // Runs several bands in one pass over the block (mixing thread), as wide as the processor allows;
-    // the same sound with fewer `lanes` (up to processorLanes()).
-    static void processCascade(ParamEq* const* bands, int count, float* stereo, int frames);
-    static void processCascade(ParamEq* const* bands, int count, float* stereo, int frames, Lanes lanes);
+    // the same sound with fewer `lanes`.
+    static void processCascade(ParamEq* const* bands, int count, float* stereo, int frames,
+                               Lanes lanes = processorLanes());
+    // The cascades of two streams side by side, each as processCascade() would run it.
+    static void processCascades(ParamEq* const* bandsA, int countA, float* stereoA, ParamEq* const* bandsB,
+                                int countB, float* stereoB, int frames, Lanes lanes = processorLanes());
 
 private:
+    struct Cascade;
     void update(); // takes new parameters, recomputes the coefficients
     bool identity() const { return identity_; }
 
@@ -90,9 +94,8 @@ private:
 
 class Reverb final : public Effect {
 public:
-    explicit Reverb(int outputRate); // as many lanes at a time as the processor has
-    // The same sound with fewer `lanes` (up to processorLanes()).
-    Reverb(int outputRate, Lanes lanes);
+    // As many lanes at a time as the processor has; the same sound with fewer.
+    explicit Reverb(int outputRate, Lanes lanes = processorLanes());
     quint32 type() const override { return kFxReverb; }
     bool set(const ReverbParameters& p);
     ReverbParameters get() const;
@@ -130,7 +133,9 @@ class EffectChain {
 public:
     static constexpr int kMaxEffects = 32;
     Effect* add(std::unique_ptr<Effect> effect); // GUI thread; null when full
-    void process(float* stereo, int frames);     // mixing thread
+    // Mixing thread: the equalizer bands the chain starts with, and the effects from slot `from` on.
+    int leadingBands(ParamEq** bands) const;
+    void process(float* stereo, int frames, int from = 0);
 
 private:
     std::array<std::atomic<Effect*>, kMaxEffects> slots_{};

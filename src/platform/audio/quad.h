@@ -22,18 +22,21 @@
 namespace sonavi::audio {
 
 // How many floats the widest registers hold that the processor has: eight with AVX, sixteen with
-// AVX-512. Asks the processor: call it outside the audio callback.
+// AVX-512.
 enum class Lanes { Four = 4, Eight = 8, Sixteen = 16 };
 
 inline Lanes processorLanes()
 {
+    static const Lanes lanes = [] {
 #if SONAVI_WIDE_LANES
-    if (__builtin_cpu_supports("avx512f"))
-        return Lanes::Sixteen;
-    if (__builtin_cpu_supports("avx"))
-        return Lanes::Eight;
+        if (__builtin_cpu_supports("avx512f"))
+            return Lanes::Sixteen;
+        if (__builtin_cpu_supports("avx"))
+            return Lanes::Eight;
 #endif
-    return Lanes::Four;
+        return Lanes::Four;
+    }();
+    return lanes;
 }
 
 #if defined(__SSE2__) || defined(_M_X64)

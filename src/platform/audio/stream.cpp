@@ -98,6 +98,14 @@ int Stream::pullSource(void* self, float* out, int frames)
 
 bool Stream::render(float* out, int frames, bool offline)
 {
+    if (!renderSource(out, frames, offline))
+        return false;
+    renderRest(out, frames, 0);
+    return true;
+}
+
+bool Stream::renderSource(float* out, int frames, bool offline)
+{
     if (state_.load(std::memory_order_acquire) != Playing)
         return false;
     offline_ = offline;
@@ -110,8 +118,12 @@ bool Stream::render(float* out, int frames, bool offline)
     const int got = scaler_->process(out, frames, ratio, &Stream::pullSource, this);
     std::fill(out + 2 * got, out + 2 * frames, 0.0f);
     scalerLag_.store(std::llround(scaler_->backlog()), std::memory_order_relaxed);
+    return true;
+}
 
-    effects.process(out, frames);
+void Stream::renderRest(float* out, int frames, int fromEffect)
+{
+    effects.process(out, frames, fromEffect);
     tap.write(out, frames);
 
     const float v = volume_.load(std::memory_order_relaxed) / 100.0f;
@@ -148,7 +160,6 @@ bool Stream::render(float* out, int frames, bool offline)
     }
     if (ends)
         endCount_.fetch_add(ends, std::memory_order_release);
-    return true;
 }
 
 } // namespace sonavi::audio

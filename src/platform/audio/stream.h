@@ -56,6 +56,11 @@ public:
     // is missing on the spot.
     static constexpr int kMaxBlock = 1024;
     bool render(float* out, int frames, bool offline);
+    // The same in two halves, so that the mixer can run the equalizer bands that two streams' effects
+    // start with side by side: the frames before the effects (false and nothing written while the
+    // stream does not play), then the effects from slot `fromEffect` on and the rest.
+    bool renderSource(float* out, int frames, bool offline);
+    void renderRest(float* out, int frames, int fromEffect);
 
 private:
     static int pullSource(void* self, float* out, int frames);

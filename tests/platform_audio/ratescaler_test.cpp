@@ -57,8 +57,9 @@ TEST(RateScalerTest, ATonePitchedComesOutAsTheScaledSine)
     }
 }
 
-// Noise pitched up by 3 % comes out as the plain Catmull-Rom formula (single precision, as the
-// scaler computed it before it ran left and right side by side) within the rounding of 16-bit output.
+// Noise pitched up by 3 % (and by 60 %, and slowed to half) comes out as the plain Catmull-Rom formula
+// (single precision, as the scaler computed it before it ran left and right side by side) within the
+// rounding of 16-bit output; four lanes, and sixteen where the processor has them.
 TEST(RateScalerTest, NoisePitchedMatchesThePlainCubicWithinSixteenBitRounding)
 {
     std::vector<float> input(2 * 50000);
@@ -70,7 +71,7 @@ TEST(RateScalerTest, NoisePitchedMatchesThePlainCubicWithinSixteenBitRounding)
     struct Feed {
         const std::vector<float>* input;
         std::size_t at = 0;
-    } feed{&input};
+    };
     const auto pull = [](void* context, float* out, int frames) {
         auto* f = static_cast<Feed*>(context);
         const int n = int(std::min<std::size_t>(std::size_t(frames), (f->input->size() - f->at) / 2));
@@ -80,28 +81,36 @@ TEST(RateScalerTest, NoisePitchedMatchesThePlainCubicWithinSixteenBitRounding)
     };
     // Input frame j of the formula is input[j], with silence before the first one.
     const auto frame = [&](long j, int c) { return j < 0 || 2 * j >= long(input.size()) ? 0.0f : input[2 * j + c]; };
-    const double ratio = 1 / 1.03;
-    RateScaler scaler;
-    std::vector<float> out(2 * 1000);
-    double worst = 0;
-    long produced = 0;
-    for (int block = 0; block < 40; ++block) {
-        ASSERT_EQ(scaler.process(out.data(), 1000, ratio, pull, &feed), 1000);
-        for (int f = 0; f < 1000; ++f, ++produced) {
-            const double at = double(produced) / ratio;
-            const long i = long(at);
-            const float t = float(at - double(i));
-            for (int c = 0; c < 2; ++c) {
-                const float xm1 = frame(i - 1, c), x0 = frame(i, c), x1 = frame(i + 1, c), x2 = frame(i + 2, c);
-                const float c1 = 0.5f * (x1 - xm1);
-                const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
-                const float c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
-                const float expected = ((c3 * t + c2) * t + c1) * t + x0;
-                worst = std::max(worst, double(std::abs(out[2 * f + c] - expected)));
+    for (const Lanes lanes : {Lanes::Four, Lanes::Sixteen}) {
+        if (lanes > processorLanes())
+            continue;
+        for (const double ratio : {1 / 1.03, 1 / 1.6, 2.0}) {
+            SCOPED_TRACE(testing::Message() << int(lanes) << " lanes, ratio " << ratio);
+            Feed feed{&input};
+            RateScaler scaler(lanes);
+            std::vector<float> out(2 * 1000);
+            double worst = 0;
+            long produced = 0;
+            for (int block = 0; block < 25; ++block) {
+                ASSERT_EQ(scaler.process(out.data(), 1000, ratio, pull, &feed), 1000);
+                for (int f = 0; f < 1000; ++f, ++produced) {
+                    const double at = double(produced) / ratio;
+                    const long i = long(at);
+                    const float t = float(at - double(i));
+                    for (int c = 0; c < 2; ++c) {
+                        const float xm1 = frame(i - 1, c), x0 = frame(i, c), x1 = frame(i + 1, c),
+                                    x2 = frame(i + 2, c);
+                        const float c1 = 0.5f * (x1 - xm1);
+                        const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
+                        const float c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
+                        const float expected = ((c3 * t + c2) * t + c1) * t + x0;
+                        worst = std::max(worst, double(std::abs(out[2 * f + c] - expected)));
+                    }
+                }
             }
+            EXPECT_LT(worst, 0.5 / 32768);
         }
     }
-    EXPECT_LT(worst, 0.5 / 32768);
 }
 
 TEST(RateScalerTest, TheEndOfTheSourceEndsTheOutputAndRatioOnePassesFramesUntouched)

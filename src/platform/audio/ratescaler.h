@@ -6,6 +6,8 @@
 // frame by frame. At a ratio of exactly 1 the frames pass untouched, so that unscaled playback
 // stays sample-exact.
 
+#include "platform/audio/quad.h"
+
 #include <memory>
 
 namespace sonavi::audio {
@@ -15,7 +17,8 @@ public:
     // Pulls stereo frames from the source; answers how many it wrote (fewer only at the end).
     using Source = int (*)(void* context, float* out, int frames);
 
-    RateScaler(); // allocates: GUI thread
+    // Allocates: GUI thread. As many lanes at a time as the processor has; the same sound with fewer.
+    explicit RateScaler(Lanes lanes = processorLanes());
     ~RateScaler();
     RateScaler(const RateScaler&) = delete;
     RateScaler& operator=(const RateScaler&) = delete;
@@ -38,6 +41,7 @@ private:
     bool ended_ = false;
     bool fresh_ = true;
     double backlog_ = 0;
+    const bool widest_;
 };
 
 } // namespace sonavi::audio

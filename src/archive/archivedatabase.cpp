@@ -9,6 +9,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <array>
+
 namespace sonavi {
 
 namespace {
@@ -208,6 +211,46 @@ bool ArchiveDatabase::readFieldsApart(const QString& path, const ArchiveQuery& q
     if (sql.lastError().isValid())
         return fail(sql.lastError().text());
     return true;
+}
+
+std::optional<std::pair<qint64, qint64>> ArchiveDatabase::numberRange()
+{
+    QSqlQuery sql(isOpen() ? connection_->database() : QSqlDatabase());
+    if (!isOpen() || !sql.exec(QStringLiteral("SELECT MIN(Nr), MAX(Nr) FROM Daten")) || !sql.next()) {
+        error_ = isOpen() ? sql.lastError().text() : notOpenText;
+        return std::nullopt;
+    }
+    if (sql.value(0).isNull())
+        return std::nullopt;
+    return std::pair(sql.value(0).toLongLong(), sql.value(1).toLongLong());
+}
+
+bool ArchiveDatabase::readTexts(std::span<const Field> fields, qint64 first, qint64 last,
+                                const std::function<void(qint64, std::span<const std::string_view>)>& row)
+{
+    if (!isOpen()) {
+        error_ = notOpenText;
+        return false;
+    }
+    QStringList names {QStringLiteral("Nr")};
+    for (Field field : fields)
+        names << fieldName(field);
+    // The raw texts straight from SQLite, without a copy for each.
+    SqliteStatement sql(connection_->database(),
+                        QStringLiteral("SELECT %1 FROM Daten WHERE Nr BETWEEN %2 AND %3 ORDER BY Nr")
+                            .arg(names.join(u','))
+                            .arg(first)
+                            .arg(last));
+    std::array<std::string_view, FieldCount> values;
+    const size_t columns = std::min(fields.size(), values.size());
+    const bool ok = sql.isValid() && sql.run({}, [&row, &values, columns](sqlite3_stmt* statement) {
+        for (size_t i = 0; i < columns; ++i)
+            values[i] = SqliteStatement::text(statement, static_cast<int>(i) + 1);
+        row(SqliteStatement::number(statement, 0), std::span(values.data(), columns));
+    });
+    if (!ok)
+        error_ = sql.errorText();
+    return ok;
 }
 
 std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)

@@ -53,8 +53,9 @@ bool ArchiveDatabase::open(const QString& path)
         // commit every few hundred records would otherwise wait for the disk each time.
         QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     }
-    // A jump into the order index before its keyset is read walks half of it.
-    QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
+    // Not mapped: this connection reads single records here and there, and a page fault in a mapped file
+    // reads far ahead of the page (as much as the disk's read-ahead, megabytes), which an archive not in
+    // memory pays for every record.
     connection_ = std::move(connection);
     reader_ = false;
     setBusyTimeout(busyTimeoutMs_);
@@ -73,8 +74,8 @@ bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* s
     }
     if (stop)
         setStopFlag(connection->database(), stop);
-    // Each search reads through a new connection, whose own page cache is empty: mapped, the pages come
-    // straight from the system's cache instead of a copy per read.
+    // Readers walk an index or the table from one end: mapped, the pages come straight from the system's
+    // cache instead of a copy per read, and a file not in memory is read ahead.
     QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
     connection_ = std::move(connection);
     reader_ = true;

@@ -520,7 +520,7 @@ qint64 ArchiveView::idAt(int row) const
             const int first = page * PageSize;
             const int length = std::min(PageSize, count_ - first);
             const bool fromEnd = first > count_ / 2;
-            auto ids = database_.selectIds(recordSource_, fromEnd, length, false,
+            auto ids = positionReader().selectIds(recordSource_, fromEnd, length, false,
                                            fromEnd ? count_ - first - length : first);
             if (ids && static_cast<int>(ids->size()) == length) {
                 if (fromEnd)
@@ -533,6 +533,17 @@ qint64 ArchiveView::idAt(int row) const
     }
     waitForKeyset();
     return row < count_ ? ids_[static_cast<size_t>(row)] : 0;
+}
+
+ArchiveDatabase& ArchiveView::positionReader() const
+{
+    // A mapped reader: a place deep in the order index is found by walking it from one end.
+    if (!positionReader_ || positionReader_->path() != database_.path()) {
+        positionReader_ = std::make_unique<ArchiveDatabase>();
+        if (!positionReader_->openReader(database_.path()))
+            return database_;
+    }
+    return *positionReader_;
 }
 
 void ArchiveView::clearRows()
@@ -556,6 +567,7 @@ void ArchiveView::closeDatabase()
     generation_ = ++lastGeneration_;
     stopReads();
     textIndex_.reset();
+    positionReader_.reset();
     clearRows();
     open_ = false;
     position_ = 0;

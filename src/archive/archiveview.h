@@ -157,6 +157,7 @@ private:
     // The record number of row: from the first rows or a page read by its place while the keyset is
     // read, else waits for it.
     qint64 idAt(int row) const;
+    ArchiveDatabase& positionReader() const;
     void ensureCount() const;
     // Takes ids as the first rows of the record set: all of them when they are count.
     void takeHead(std::vector<qint64> ids, std::optional<int> count);
@@ -208,6 +209,7 @@ private:
     quint64 findGeneration_ = 0;   // of the find not yet ended; 0: none
     quint64 indexGeneration_ = 0;  // of the reading of the texts; 0: none
     std::shared_ptr<ArchiveTextIndex> textIndex_;
+    mutable std::unique_ptr<ArchiveDatabase> positionReader_;
     ArchiveQuery searchQuery_;
     bool open_ = false;
     int position_ = -1;

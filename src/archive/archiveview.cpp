@@ -372,6 +372,8 @@ bool ArchiveView::refresh()
     open_ = false;
     generation_ = ++lastGeneration_;
     bool ok = databaseName_.isEmpty() ? database_.isOpen() : database_.open(databaseName_);
+    if (!textSearchReady())
+        textIndex_.reset(); // the texts of another file
     if (ok) {
         std::optional<int> total;
         std::optional<std::vector<qint64>> head;

@@ -619,25 +619,20 @@ SONAVI_WIDEST void comb16(float* buffer, std::size_t size, std::size_t& pos, flo
     store = _mm512_cvtss_f32(comb.before);
 }
 
-// One allpass over `n` frames: x is its input and becomes its output.
-SONAVI_WIDEST void allpass16(float* buffer, std::size_t size, std::size_t& pos, float* x, int n)
+// The four allpasses of one side in series, as allpasses() runs them, sixteen frames at a time and the
+// last few under a mask.
+SONAVI_WIDEST void allpasses16(float* const* at, float* x, int n)
 {
     const __m512 half = _mm512_set1_ps(0.5f);
-    for (int done = 0; done < n;) {
-        const int run = int(std::min<std::size_t>(std::size_t(n - done), size - pos));
-        float* const line = buffer + pos;
-        for (int f = 0; f < run; f += 16) {
-            const __mmask16 k = firstLanes(std::min(16, run - f));
-            float* const v = x + done + f;
-            const __m512 input = _mm512_maskz_loadu_ps(k, v);
-            const __m512 old = _mm512_maskz_loadu_ps(k, line + f);
-            _mm512_mask_storeu_ps(line + f, k, _mm512_add_ps(input, _mm512_mul_ps(old, half)));
-            _mm512_mask_storeu_ps(v, k, _mm512_sub_ps(old, input));
+    for (int f = 0; f < n; f += 16) {
+        const __mmask16 k = firstLanes(std::min(16, n - f));
+        __m512 v = _mm512_maskz_loadu_ps(k, x + f);
+        for (int i = 0; i < 4; ++i) {
+            const __m512 old = _mm512_maskz_loadu_ps(k, at[i] + f);
+            _mm512_mask_storeu_ps(at[i] + f, k, _mm512_add_ps(v, _mm512_mul_ps(old, half)));
+            v = _mm512_sub_ps(old, v);
         }
-        pos += std::size_t(run);
-        if (pos == size)
-            pos = 0;
-        done += run;
+        _mm512_mask_storeu_ps(x + f, k, v);
     }
 }
 
@@ -827,8 +822,7 @@ void Reverb::processBlock(float* stereo, int n)
                    damp2, in, out[k / kCombs], n, k % kCombs == 0);
         }
         for (int c = 0; c < 2; ++c)
-            for (Line& line : allpasses_[c])
-                allpass16(line.buffer.data(), line.buffer.size(), line.pos, out[c], n);
+            inRuns(allpasses_[c], n, [&](float* const* at, int done, int run) { allpasses16(at, out[c] + done, run); });
         wetOut16(out, wet_, stereo, n);
         return;
     }

@@ -21,8 +21,9 @@ constexpr float kDryMixDb = -96.0f;
 // from the step before and all of them run side by side. The first and last steps of a block leave
 // the bands alone that have no frame of this block to work on. Each band computes exactly what a
 // plain biquad in transposed direct form does (a peaking band has a1 == b1), with the filter states
-// in registers for a number of pairs known when compiled. (Wider registers gain nothing here: each
-// band waits for its own state from the frame before.)
+// in registers for a number of pairs known when compiled. Each band waits for its own state from the
+// frame before, so that a cascade takes as long per frame as one band; wider registers (below) save
+// the instructions, and two streams' cascades in one loop share the wait.
 
 // Coefficients and filter states of a cascade, band by band, left and right side by side: band k
 // in elements 2k and 2k + 1.

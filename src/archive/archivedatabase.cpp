@@ -328,7 +328,7 @@ std::optional<std::vector<bool>> ArchiveDatabase::pathsPresent(std::span<const Q
     return present;
 }
 
-std::optional<qint64> ArchiveDatabase::append(const FieldValues& values)
+std::optional<qint64> ArchiveDatabase::append(const FieldValues& values, const RowSortKeys* keys)
 {
     if (!isOpen()) {
         error_ = notOpenText;
@@ -336,7 +336,8 @@ std::optional<qint64> ArchiveDatabase::append(const FieldValues& values)
     }
     if (!appendQuery_)
         appendQuery_ = std::make_unique<RowInserter>(connection_->database(), Table::Daten);
-    return appendQuery_->insert(values, &error_);
+    static const RowSortKeys none;
+    return appendQuery_->insert(values, &error_, keys ? *keys : none);
 }
 
 bool ArchiveDatabase::update(qint64 id, const FieldValues& values)

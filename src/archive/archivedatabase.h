@@ -20,6 +20,7 @@ namespace sonavi {
 
 class ArchiveQuery;
 class RowInserter;
+struct RowSortKeys;
 class SqliteConnection;
 class SqliteStatement;
 
@@ -73,8 +74,9 @@ public:
     std::optional<std::vector<bool>> pathsPresent(std::span<const QString> paths);
     static constexpr size_t PathsAtOnce = 200;
 
-    // Appends a record from the set fields; fields not set stay NULL. The number given, or none.
-    std::optional<qint64> append(const FieldValues& values);
+    // Appends a record from the set fields; fields not set stay NULL. The number given, or none. Sort keys
+    // made ahead spare the writer their work.
+    std::optional<qint64> append(const FieldValues& values, const RowSortKeys* keys = nullptr);
     bool update(qint64 id, const FieldValues& values);
     bool remove(qint64 id);
     // Deletes the records with these numbers in one transaction: all of them, or none when one cannot go

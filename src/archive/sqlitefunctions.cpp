@@ -4,6 +4,7 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -396,6 +397,14 @@ QByteArray germanSortKey(const QString& text)
     return germanSortKey(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
+std::optional<QByteArray> storedSortKey(const QString& text)
+{
+    const bool surrogates = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
+    if (surrogates)
+        return std::nullopt;
+    return germanSortKey(text);
+}
+
 QString likeLiteral(const QString& text)
 {
     QString out;
@@ -522,7 +531,8 @@ char* encodeWithoutSurrogates(const QString& text, char* out)
 }
 } // namespace
 
-bool SqliteStatement::run(std::span<const QString> values, std::vector<qint64>* numbers)
+bool SqliteStatement::run(std::span<const QString> values, std::vector<qint64>* numbers,
+                          std::span<const std::optional<QByteArray>> blobs)
 {
     if (!statement_)
         return false;
@@ -538,7 +548,14 @@ bool SqliteStatement::run(std::span<const QString> values, std::vector<qint64>* 
     const int parameters = sqlite3_bind_parameter_count(statement_);
     for (int i = 0; i < parameters && rc == SQLITE_OK; ++i) {
         if (static_cast<size_t>(i) >= values.size()) {
-            rc = sqlite3_bind_null(statement_, i + 1);
+            const size_t blob = static_cast<size_t>(i) - values.size();
+            if (blob < blobs.size() && blobs[blob]) {
+                // An empty blob too: its pointer is never null, so it binds as no bytes, not as NULL.
+                const QByteArray& bytes = *blobs[blob];
+                rc = sqlite3_bind_blob(statement_, i + 1, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+            } else {
+                rc = sqlite3_bind_null(statement_, i + 1);
+            }
             continue;
         }
         const QString& value = values[static_cast<size_t>(i)];

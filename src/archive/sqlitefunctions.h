@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringView>
 #include <atomic>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ int germanCompare(const QString& a, const QString& b);
 // sorts an archive as the collation does without the collation stored in the file.
 QByteArray germanSortKey(std::string_view utf8);
 QByteArray germanSortKey(const QString& text);
+// The key sonavi_sortkey gives text once it is stored, made ahead of the insert (on another thread,
+// perhaps); none for a text with surrogates, whose stored form SQLite makes itself.
+std::optional<QByteArray> storedSortKey(const QString& text);
 
 // A Like pattern that matches text and nothing else: every pattern character is put into a list of its own.
 QString likeLiteral(const QString& text);
@@ -65,9 +69,10 @@ public:
 
     bool isValid() const { return statement_ != nullptr; }
     // Runs the statement with values bound to its parameters in order (a null text as an empty one, a
-    // parameter left without value as NULL); the first column of each row it yields goes to numbers when
-    // given. False: errorText says why.
-    bool run(std::span<const QString> values, std::vector<qint64>* numbers = nullptr);
+    // parameter left without value as NULL), then blobs to the parameters after them (none as NULL); the
+    // first column of each row it yields goes to numbers when given. False: errorText says why.
+    bool run(std::span<const QString> values, std::vector<qint64>* numbers = nullptr,
+             std::span<const std::optional<QByteArray>> blobs = {});
     // The number of the row the last insert on the connection added.
     qint64 lastInsertId() const;
     QString errorText() const { return error_; }

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <mutex>
+#include <thread>
 
 namespace sonavi {
 
@@ -18,6 +20,8 @@ constexpr qint64 MappedBytes = qint64(1) << 30;
 // Page cache sizes (negative: in KiB) of the connection: SQLite's usual one, and the one of a batch of writes.
 constexpr int UsualCacheKiB = -2000;
 constexpr int BatchCacheKiB = -65536;
+// SQLite's usual size of the log, in pages, at which a commit copies it into the file.
+constexpr int UsualCheckpointPages = 1000;
 
 QString allColumns()
 {
@@ -28,8 +32,59 @@ QString allColumns()
 }
 } // namespace
 
+// Copies the log of the archive file into the file on a thread of its own, once more for each request
+// that comes while it copies, so that the last batch's pages are copied too.
+class ArchiveDatabase::LogCopy {
+public:
+    explicit LogCopy(QString path)
+        : path_(std::move(path))
+    {
+    }
+    ~LogCopy()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    LogCopy(const LogCopy&) = delete;
+    LogCopy& operator=(const LogCopy&) = delete;
+
+    void request()
+    {
+        const std::lock_guard lock(mutex_);
+        wanted_ = true;
+        if (running_)
+            return;
+        running_ = true;
+        if (thread_.joinable())
+            thread_.join(); // it has ended its work already
+        thread_ = std::thread([this] { run(); });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        while (wanted_) {
+            wanted_ = false;
+            lock.unlock();
+            checkpointApart(path_);
+            lock.lock();
+        }
+        running_ = false;
+    }
+
+    const QString path_;
+    std::mutex mutex_;
+    bool wanted_ = false;
+    bool running_ = false;
+    std::thread thread_;
+};
+
 ArchiveDatabase::ArchiveDatabase() = default;
-ArchiveDatabase::~ArchiveDatabase() = default;
+ArchiveDatabase::~ArchiveDatabase()
+{
+    close();
+}
 
 bool ArchiveDatabase::open(const QString& path)
 {
@@ -81,6 +136,7 @@ bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* s
 
 void ArchiveDatabase::close()
 {
+    logCopy_.reset();
     pathQuery_.reset();
     pathsQuery_.reset();
     appendQuery_.reset();
@@ -431,6 +487,8 @@ bool ArchiveDatabase::beginBatch()
     // A batch touches pages all over the order index; with the usual cache, pages it changed are written
     // out and read back before the commit.
     QSqlQuery(connection_->database()).exec(QStringLiteral("PRAGMA cache_size = %1").arg(BatchCacheKiB));
+    // The commit leaves the log as it is: endBatch has it copied into the file apart.
+    QSqlQuery(connection_->database()).exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
     return connection_->database().transaction();
 }
 
@@ -446,6 +504,12 @@ bool ArchiveDatabase::endBatch()
         db.rollback();
     }
     QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(UsualCacheKiB));
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(UsualCheckpointPages));
+    if (committed && !isReadOnly()) {
+        if (!logCopy_)
+            logCopy_ = std::make_unique<LogCopy>(connection_->path());
+        logCopy_->request();
+    }
     return committed;
 }
 

@@ -87,7 +87,8 @@ public:
     bool clearField(const ArchiveQuery& query, Field field);
 
     // Groups many writes (an import, a benchmark) into one transaction; a batch whose commit fails is
-    // rolled back (endBatch false, lastError says why).
+    // rolled back (endBatch false, lastError says why). The log the commit wrote is copied into the file
+    // on a thread of its own, so that the next batch need not wait for it.
     bool beginBatch();
     bool endBatch();
 
@@ -106,6 +107,8 @@ private:
     std::unique_ptr<SqliteStatement> pathQuery_;
     std::unique_ptr<SqliteStatement> pathsQuery_;
     std::unique_ptr<RowInserter> appendQuery_;
+    class LogCopy;
+    std::unique_ptr<LogCopy> logCopy_; // copies the log into the file after each batch
     QString error_;
 };
 

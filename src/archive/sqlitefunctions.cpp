@@ -1,5 +1,6 @@
 #include "archive/sqlitefunctions.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -486,6 +487,18 @@ bool distrustDatabase(const QSqlDatabase& db)
     ok = set(SQLITE_DBCONFIG_ENABLE_VIEW, 0) && ok;
     sqlite3_limit(connection, SQLITE_LIMIT_ATTACHED, 0);
     return ok;
+}
+
+bool checkpointApart(const QString& path)
+{
+    sqlite3* connection = nullptr;
+    bool done = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection, SQLITE_OPEN_READWRITE, nullptr)
+                == SQLITE_OK;
+    // A new connection finds the log only once it has read the file's first page.
+    done = done && sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK
+           && sqlite3_wal_checkpoint_v2(connection, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(connection);
+    return done;
 }
 
 SqliteStatement::SqliteStatement(const QSqlDatabase& db, const QString& sql)

@@ -57,6 +57,11 @@ bool setStopFlag(const QSqlDatabase& db, const std::atomic<bool>* stop);
 // attached databases. False when db is no open SQLite connection or a setting is refused.
 bool distrustDatabase(const QSqlDatabase& db);
 
+// Copies what the write-ahead log of the database file at path holds into the file, on a connection of
+// its own that waits for no other (a passive checkpoint): for a thread other than the writer's. False
+// when the file cannot be opened or the checkpoint fails.
+bool checkpointApart(const QString& path);
+
 // A statement prepared once on db's SQLite connection and run many times with texts bound straight into
 // SQLite: a writer of many rows skips the Qt SQL layer's work per value. It must go before the
 // connection; it holds no lock between runs, so transactions around it commit as usual.

@@ -2,6 +2,7 @@
 // duplicate test by exact path, and the files that are not taken.
 #include "import_fixture.h"
 #include "support/tag_fixtures.h"
+#include "archive/archivequery.h"
 #include "archive/importreader.h"
 #include "archive/sqlitefunctions.h"
 #include "tags/clsAudioGenie.h"
@@ -391,6 +392,28 @@ TEST_F(ImportTest, EveryRecordReachesTheFileAcrossTransactions)
     archiveDatabase().close();
     ASSERT_TRUE(archiveDatabase().open(config().ArchivPfad));
     EXPECT_EQ(recordCount(), files);
+}
+
+// The log a batch wrote is copied into the archive file while the archive stays open: a long import
+// never leaves all its records in an ever longer log.
+TEST_F(ImportTest, ABatchReachesTheArchiveFileItselfBeforeTheClose)
+{
+    // A second connection keeps the close from copying the log itself.
+    ArchiveDatabase other;
+    ASSERT_TRUE(other.openReader(config().ArchivPfad));
+    ASSERT_TRUE(other.selectIds(ArchiveQuery::defaultQuery()));
+    {
+        TitleImport run(archiveDatabase(), 3, 2); // two batches
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("%1.mp3").arg(i))), ImportOutcome::Added);
+    }
+    archiveDatabase().close(); // waits for the copy
+    const QString alone = music + QStringLiteral("ohne Log.mav");
+    ASSERT_TRUE(QFile::copy(config().ArchivPfad, alone));
+    SqliteConnection copy(alone);
+    QSqlQuery count(copy.database());
+    ASSERT_TRUE(count.exec(QStringLiteral("SELECT COUNT(*) FROM Daten")) && count.next());
+    EXPECT_EQ(count.value(0).toInt(), 3);
 }
 
 // The readers on their threads hand out what one binding reading the files one after the other gives,

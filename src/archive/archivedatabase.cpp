@@ -23,6 +23,16 @@ constexpr int BatchCacheKiB = -65536;
 // SQLite's usual size of the log, in pages, at which a commit copies it into the file.
 constexpr int UsualCheckpointPages = 1000;
 
+// The connection's settings for a batch of writes, or back to the usual ones.
+void setBatchMode(const QSqlDatabase& db, bool batch)
+{
+    // A batch touches pages all over the order index; with the usual cache, pages it changed are written
+    // out and read back before the commit.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(batch ? BatchCacheKiB : UsualCacheKiB));
+    // A batch's commit leaves the log as it is: endBatch has it copied into the file apart.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(batch ? 0 : UsualCheckpointPages));
+}
+
 QString allColumns()
 {
     QStringList names;
@@ -484,12 +494,12 @@ bool ArchiveDatabase::beginBatch()
 {
     if (!isOpen())
         return false;
-    // A batch touches pages all over the order index; with the usual cache, pages it changed are written
-    // out and read back before the commit.
-    QSqlQuery(connection_->database()).exec(QStringLiteral("PRAGMA cache_size = %1").arg(BatchCacheKiB));
-    // The commit leaves the log as it is: endBatch has it copied into the file apart.
-    QSqlQuery(connection_->database()).exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
-    return connection_->database().transaction();
+    QSqlDatabase db = connection_->database();
+    setBatchMode(db, true);
+    if (db.transaction())
+        return true;
+    setBatchMode(db, false);
+    return false;
 }
 
 bool ArchiveDatabase::endBatch()
@@ -503,8 +513,7 @@ bool ArchiveDatabase::endBatch()
         // A failed commit must not leave the batch open for the writes that follow.
         db.rollback();
     }
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(UsualCacheKiB));
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(UsualCheckpointPages));
+    setBatchMode(db, false);
     if (committed && !isReadOnly()) {
         if (!logCopy_)
             logCopy_ = std::make_unique<LogCopy>(connection_->path());

@@ -1,13 +1,15 @@
 // Searching and sorting a large archive: 100,000 and then 1,000,000 records in the grid of an archive
 // pane, the quick search typed as a user types it (words of random records' artist, title and album, two
 // to eight letters of each, and a word that matches nothing), then, at 100,000, a header click on every
-// column and the category files built; prints the figures.
+// column and the category files built; and the reading of the texts the quick search looks through; prints
+// the figures.
 #include "core/config.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archivesearchpane.h"
 #include "archive/archivestate.h"
+#include "archive/archivetextindex.h"
 #include "archive/archiveview.h"
 #include "archive/categoryfiles.h"
 
@@ -21,6 +23,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -122,6 +125,22 @@ struct SearchBench {
         printFigure("quicksearch_max" + suffix + "_ms", *std::max_element(firstRows.begin(), firstRows.end()), "ms");
     }
 
+    // The texts the quick search looks through: the time to read them and the memory they take.
+    static void readTexts(const QString& path, const QByteArray& suffix)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const std::atomic<bool> stop {false};
+        QString error;
+        const auto index = ArchiveTextIndex::read(path, stop, &error);
+        if (!index) {
+            std::fprintf(stderr, "reading the texts failed: %s\n", qPrintable(error));
+            return;
+        }
+        printFigure("text_index" + suffix + "_s", static_cast<double>(timer.nsecsElapsed()) / 1e9, "s");
+        printFigure("text_index" + suffix + "_mb", static_cast<double>(index->bytes()) / 1e6, "MB");
+    }
+
     void sortEveryColumn()
     {
         search->ResetArchiveSearch();
@@ -159,6 +178,7 @@ int main(int argc, char** argv)
     for (const auto& archive : *archives) {
         SearchBench bench(archive.path);
         bench.type(typedTexts(archive.records), archive.suffix);
+        SearchBench::readTexts(archive.path, archive.suffix);
         if (archive.records == 100000)
             bench.sortEveryColumn();
     }

@@ -11,6 +11,9 @@
 #include <mutex>
 #include <thread>
 
+#include <algorithm>
+#include <array>
+
 namespace sonavi {
 
 namespace {
@@ -115,8 +118,9 @@ bool ArchiveDatabase::open(const QString& path)
         // commit every few hundred records would otherwise wait for the disk each time.
         QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     }
-    // A jump into the order index before its keyset is read walks half of it.
-    QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
+    // Not mapped: this connection reads single records here and there, and a page fault in a mapped file
+    // reads far ahead of the page (as much as the disk's read-ahead, megabytes), which an archive not in
+    // memory pays for every record.
     connection_ = std::move(connection);
     reader_ = false;
     setBusyTimeout(busyTimeoutMs_);
@@ -135,8 +139,8 @@ bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* s
     }
     if (stop)
         setStopFlag(connection->database(), stop);
-    // Each search reads through a new connection, whose own page cache is empty: mapped, the pages come
-    // straight from the system's cache instead of a copy per read.
+    // Readers walk an index or the table from one end: mapped, the pages come straight from the system's
+    // cache instead of a copy per read, and a file not in memory is read ahead.
     QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
     connection_ = std::move(connection);
     reader_ = true;
@@ -274,6 +278,46 @@ bool ArchiveDatabase::readFieldsApart(const QString& path, const ArchiveQuery& q
     if (sql.lastError().isValid())
         return fail(sql.lastError().text());
     return true;
+}
+
+std::optional<std::pair<qint64, qint64>> ArchiveDatabase::numberRange()
+{
+    QSqlQuery sql(isOpen() ? connection_->database() : QSqlDatabase());
+    if (!isOpen() || !sql.exec(QStringLiteral("SELECT MIN(Nr), MAX(Nr) FROM Daten")) || !sql.next()) {
+        error_ = isOpen() ? sql.lastError().text() : notOpenText;
+        return std::nullopt;
+    }
+    if (sql.value(0).isNull())
+        return std::nullopt;
+    return std::pair(sql.value(0).toLongLong(), sql.value(1).toLongLong());
+}
+
+bool ArchiveDatabase::readTexts(std::span<const Field> fields, qint64 first, qint64 last,
+                                const std::function<void(qint64, std::span<const std::string_view>)>& row)
+{
+    if (!isOpen()) {
+        error_ = notOpenText;
+        return false;
+    }
+    QStringList names {QStringLiteral("Nr")};
+    for (Field field : fields)
+        names << fieldName(field);
+    // The raw texts straight from SQLite, without a copy for each.
+    SqliteStatement sql(connection_->database(),
+                        QStringLiteral("SELECT %1 FROM Daten WHERE Nr BETWEEN %2 AND %3 ORDER BY Nr")
+                            .arg(names.join(u','))
+                            .arg(first)
+                            .arg(last));
+    std::array<std::string_view, FieldCount> values;
+    const size_t columns = std::min(fields.size(), values.size());
+    const bool ok = sql.isValid() && sql.run({}, [&row, &values, columns](sqlite3_stmt* statement) {
+        for (size_t i = 0; i < columns; ++i)
+            values[i] = SqliteStatement::text(statement, static_cast<int>(i) + 1);
+        row(SqliteStatement::number(statement, 0), std::span(values.data(), columns));
+    });
+    if (!ok)
+        error_ = sql.errorText();
+    return ok;
 }
 
 std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)

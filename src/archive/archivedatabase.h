@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class QSqlQuery;
@@ -63,6 +65,13 @@ public:
     static bool readFieldsApart(const QString& path, const ArchiveQuery& query, std::span<const Field> fields,
                                 const std::function<void(int)>& started,
                                 const std::function<void(std::span<const QString>)>& row, QString* error);
+    // The lowest and the highest record number; none for an empty archive or when they cannot be read.
+    std::optional<std::pair<qint64, qint64>> numberRange();
+    // Reads fields of the records numbered first to last as UTF-8 (NULL as empty), by their numbers: row
+    // gets the number and the values of each. False when the read fails or is stopped.
+    bool readTexts(std::span<const Field> fields, qint64 first, qint64 last,
+                   const std::function<void(qint64, std::span<const std::string_view>)>& row);
+
     // The records with the given numbers, in the same order; a number without record gives an
     // invalid (empty) record.
     std::vector<ArchiveRecord> records(std::span<const qint64> ids);

@@ -307,7 +307,7 @@ std::optional<qint64> RowInserter::insert(const FieldValues& values, QString* er
             bound[count++] = *value;
     }
     const std::array<std::optional<QByteArray>, 2> made {keys.interpret, keys.titel};
-    if (!statement_->run(std::span<const QString>(bound.data(), count), nullptr, made)) {
+    if (!statement_->run(std::span<const QString>(bound.data(), count), std::function<void(sqlite3_stmt*)>(), made)) {
         if (error)
             *error = statement_->errorText();
         return std::nullopt;

@@ -193,6 +193,8 @@ bool ArchiveSearch::eventFilter(QObject* watched, QEvent* event)
         const bool focused = event->type() == QEvent::FocusIn;
         SearchBoxFocused = focused ? 1 : 0;
         setBoxLook(focused);
+        if (focused) // the first keys then search through memory
+            pane_.Data1->prepareTextSearch();
     } else if (watched == pickerViewport_) {
         if (event->type() == QEvent::MouseMove)
             lstKopf_Hover(static_cast<QMouseEvent*>(event)->position().toPoint());

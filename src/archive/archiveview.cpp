@@ -1,6 +1,7 @@
 #include "archive/archiveview.h"
 
 #include "archive/archivedatabase.h"
+#include "archive/archivetextindex.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +32,11 @@ struct ArchiveView::Read {
     FindRequest find;
     int foundRow = -1;
     qint64 foundId = 0;
+    // A search through the texts in memory: the texts, what it looks for, and whether it found them outdated.
+    // The reading of the texts: those at hand (none at first) and then the new ones.
+    std::shared_ptr<ArchiveTextIndex> index;
+    std::string text;
+    bool outdated = false;
     // Marks of the owning thread: what it took already.
     bool countTaken = false;
     bool taken = false;
@@ -53,13 +59,21 @@ int firstMatchingRow(const std::vector<qint64>& ids, std::vector<qint64> matches
 }
 } // namespace archiveview
 
-std::shared_ptr<ArchiveView::Read> ArchiveView::startRead(ReadKind kind, quint64 generation, const QString& path,
-                                                          const ArchiveQuery& query, FindRequest find)
+std::shared_ptr<ArchiveView::Read> ArchiveView::newRead(ReadKind kind, quint64 generation)
 {
     auto read = std::make_shared<Read>();
     read->kind = kind;
     read->generation = generation;
-    read->find = std::move(find);
+    return read;
+}
+
+void ArchiveView::startRead(ReadKind kind, quint64 generation, const QString& path, const ArchiveQuery& query)
+{
+    startRead(newRead(kind, generation), path, query);
+}
+
+void ArchiveView::startRead(const std::shared_ptr<Read>& read, const QString& path, const ArchiveQuery& query)
+{
     // The thread only reports; every change of the record set happens on this one. The view joins every
     // read before it goes, so the reports never outlive it.
     const auto report = [this, read] {
@@ -67,47 +81,68 @@ std::shared_ptr<ArchiveView::Read> ArchiveView::startRead(ReadKind kind, quint64
             QMetaObject::invokeMethod(this, [this, read] { readProgressed(read); }, Qt::QueuedConnection);
     };
     read->thread = std::thread([read, report, path, query] {
-        ArchiveDatabase reader;
         std::optional<std::vector<qint64>> ids;
-        if (reader.openReader(path, &read->stop)) {
-            if (read->kind == ReadKind::Find) {
-                FindRequest& find = read->find;
-                if (!find.keyset)
-                    find.keyset = reader.selectIds(query, false, -1, !query.conditions.isEmpty());
-                const auto matches = find.keyset ? reader.selectIds(find.match, false, -1, true) : std::nullopt;
-                if (matches) {
-                    const int row = archiveview::firstMatchingRow(*find.keyset, *matches, find.firstRow);
-                    const std::lock_guard lock(read->mutex);
-                    read->foundRow = row;
-                    read->foundId = row < 0 ? 0 : (*find.keyset)[static_cast<size_t>(row)];
-                    ids.emplace();
-                }
-            } else if (read->kind == ReadKind::Head) {
-                ids = reader.selectIds(query, false, SearchHeadRows);
-            } else {
-                const bool filtered = !query.conditions.isEmpty();
-                if (!filtered) {
-                    // Counting reads far less than the keyset: the rows grow to their number first.
-                    if (const auto count = reader.countIds(query)) {
-                        const std::lock_guard lock(read->mutex);
-                        read->count = count;
-                    }
-                    report();
-                }
-                // A filtered keyset is read by a scan and sorted: no record is visited twice.
-                ids = reader.selectIds(query, false, -1, filtered);
-            }
+        QString error;
+        if (read->kind == ReadKind::TextIndex) {
+            // Texts still true to the file are kept.
+            auto index = read->index && read->index->upToDate() ? read->index
+                                                                : ArchiveTextIndex::read(path, read->stop, &error);
+            if (index)
+                ids.emplace();
+            const std::lock_guard lock(read->mutex);
+            read->index = std::move(index);
+        } else if (read->kind == ReadKind::Texts) {
+            // A change since the texts were read leaves the search to the table.
+            if (read->index->upToDate())
+                ids = read->index->find(read->text, ArchiveTextIndex::fieldsOf(query), read->stop);
+            else
+                read->outdated = true;
+        } else {
+            ArchiveDatabase reader;
+            if (reader.openReader(path, &read->stop))
+                ids = readIds(reader, *read, query, report);
+            error = reader.lastError();
         }
         {
             const std::lock_guard lock(read->mutex);
             read->ids = std::move(ids);
-            read->error = reader.lastError();
+            read->error = error;
             read->done = true;
         }
         report();
     });
     reads_.push_back(read);
-    return read;
+}
+
+std::optional<std::vector<qint64>> ArchiveView::readIds(ArchiveDatabase& reader, Read& read, const ArchiveQuery& query,
+                                                       const std::function<void()>& report)
+{
+    if (read.kind == ReadKind::Find) {
+        FindRequest& find = read.find;
+        if (!find.keyset)
+            find.keyset = reader.selectIds(query, false, -1, !query.conditions.isEmpty());
+        const auto matches = find.keyset ? reader.selectIds(find.match, false, -1, true) : std::nullopt;
+        if (!matches)
+            return std::nullopt;
+        const int row = archiveview::firstMatchingRow(*find.keyset, *matches, find.firstRow);
+        const std::lock_guard lock(read.mutex);
+        read.foundRow = row;
+        read.foundId = row < 0 ? 0 : (*find.keyset)[static_cast<size_t>(row)];
+        return std::vector<qint64>();
+    }
+    if (read.kind == ReadKind::Head)
+        return reader.selectIds(query, false, SearchHeadRows);
+    const bool filtered = !query.conditions.isEmpty();
+    if (!filtered) {
+        // Counting reads far less than the keyset: the rows grow to their number first.
+        if (const auto count = reader.countIds(query)) {
+            const std::lock_guard lock(read.mutex);
+            read.count = count;
+        }
+        report();
+    }
+    // A filtered keyset is read by a scan and sorted: no record is visited twice.
+    return reader.selectIds(query, false, -1, filtered);
 }
 
 std::shared_ptr<ArchiveView::Read> ArchiveView::keysetRead(quint64 generation) const
@@ -123,7 +158,8 @@ void ArchiveView::retireReads()
     for (auto it = reads_.begin(); it != reads_.end();) {
         Read& read = **it;
         const bool wanted = read.generation == generation_ || (searchGeneration_ != 0 && read.generation == searchGeneration_)
-                            || (findGeneration_ != 0 && read.generation == findGeneration_);
+                            || (findGeneration_ != 0 && read.generation == findGeneration_)
+                            || (indexGeneration_ != 0 && read.generation == indexGeneration_);
         if (!wanted)
             read.stop = true;
         bool done = false;
@@ -156,6 +192,10 @@ void ArchiveView::readProgressed(const std::shared_ptr<Read>& read)
 {
     if (read->kind == ReadKind::Find) {
         findProgressed(read);
+        return;
+    }
+    if (read->kind == ReadKind::TextIndex) {
+        textIndexProgressed(read);
         return;
     }
     if (searchGeneration_ != 0 && read->generation == searchGeneration_) {
@@ -196,6 +236,14 @@ void ArchiveView::searchProgressed(const std::shared_ptr<Read>& read)
     if (read->thread.joinable())
         read->thread.join();
     read->taken = true;
+    if (read->outdated) {
+        // The file changed since its texts were read: this search goes to the table, the texts are read anew.
+        textIndex_.reset();
+        prepareTextSearch();
+        startSearchReads(searchQuery_);
+        retireReads();
+        return;
+    }
     if (!read->ids) {
         error_ = read->error;
         cancelSearch();
@@ -204,7 +252,7 @@ void ArchiveView::searchProgressed(const std::shared_ptr<Read>& read)
     }
     // The first rows, or the whole result when the scan was there first.
     std::optional<int> count;
-    if (read->kind == ReadKind::Keyset || static_cast<int>(read->ids->size()) < SearchHeadRows)
+    if (read->kind != ReadKind::Head || static_cast<int>(read->ids->size()) < SearchHeadRows)
         count = static_cast<int>(read->ids->size());
     showSearch(std::move(*read->ids), count);
 }
@@ -255,10 +303,58 @@ void ArchiveView::search(const ArchiveQuery& query)
     }
     searchGeneration_ = ++lastGeneration_;
     searchQuery_ = query;
+    if (auto text = ArchiveTextIndex::plainText(query)) {
+        if (textSearchReady()) {
+            auto read = newRead(ReadKind::Texts, searchGeneration_);
+            read->index = textIndex_;
+            read->text = std::move(*text);
+            startRead(read, database_.path(), query);
+            return;
+        }
+        prepareTextSearch(); // for the keys to come
+    }
+    startSearchReads(query);
+}
+
+void ArchiveView::startSearchReads(const ArchiveQuery& query)
+{
     // Both at once: the walk of the order index finds the first rows of a frequent text soon, the scan
     // the whole result of a rare one sooner than the walk would.
-    startRead(ReadKind::Head, searchGeneration_, database_.path(), query, {});
-    startRead(ReadKind::Keyset, searchGeneration_, database_.path(), query, {});
+    startRead(ReadKind::Head, searchGeneration_, database_.path(), query);
+    startRead(ReadKind::Keyset, searchGeneration_, database_.path(), query);
+}
+
+bool ArchiveView::textSearchReady() const
+{
+    return textIndex_ && textIndex_->path() == database_.path();
+}
+
+void ArchiveView::prepareTextSearch()
+{
+    if (indexGeneration_ != 0 || !database_.isOpen())
+        return;
+    indexGeneration_ = ++lastGeneration_;
+    auto read = newRead(ReadKind::TextIndex, indexGeneration_);
+    if (textSearchReady())
+        read->index = textIndex_;
+    startRead(read, database_.path(), {});
+}
+
+void ArchiveView::textIndexProgressed(const std::shared_ptr<Read>& read)
+{
+    {
+        const std::lock_guard lock(read->mutex);
+        if (!read->done || read->generation != indexGeneration_)
+            return;
+    }
+    if (read->thread.joinable())
+        read->thread.join();
+    read->taken = true;
+    indexGeneration_ = 0;
+    // Texts of a file closed meanwhile are not kept.
+    if (read->index && read->index->path() == database_.path())
+        textIndex_ = read->index;
+    retireReads();
 }
 
 void ArchiveView::cancelSearch()
@@ -276,6 +372,8 @@ bool ArchiveView::refresh()
     open_ = false;
     generation_ = ++lastGeneration_;
     bool ok = databaseName_.isEmpty() ? database_.isOpen() : database_.open(databaseName_);
+    if (!textSearchReady())
+        textIndex_.reset(); // the texts of another file
     if (ok) {
         std::optional<int> total;
         std::optional<std::vector<qint64>> head;
@@ -296,7 +394,7 @@ bool ArchiveView::refresh()
                 total = static_cast<int>(head->size());
             takeHead(std::move(*head), total);
             if (!loaded_)
-                startRead(ReadKind::Keyset, generation_, database_.path(), recordSource_, {});
+                startRead(ReadKind::Keyset, generation_, database_.path(), recordSource_);
         }
     }
     error_ = ok ? QString() : database_.lastError();
@@ -424,7 +522,7 @@ qint64 ArchiveView::idAt(int row) const
             const int first = page * PageSize;
             const int length = std::min(PageSize, count_ - first);
             const bool fromEnd = first > count_ / 2;
-            auto ids = database_.selectIds(recordSource_, fromEnd, length, false,
+            auto ids = positionReader().selectIds(recordSource_, fromEnd, length, false,
                                            fromEnd ? count_ - first - length : first);
             if (ids && static_cast<int>(ids->size()) == length) {
                 if (fromEnd)
@@ -437,6 +535,17 @@ qint64 ArchiveView::idAt(int row) const
     }
     waitForKeyset();
     return row < count_ ? ids_[static_cast<size_t>(row)] : 0;
+}
+
+ArchiveDatabase& ArchiveView::positionReader() const
+{
+    // A mapped reader: a place deep in the order index is found by walking it from one end.
+    if (!positionReader_ || positionReader_->path() != database_.path()) {
+        positionReader_ = std::make_unique<ArchiveDatabase>();
+        if (!positionReader_->openReader(database_.path()))
+            return database_;
+    }
+    return *positionReader_;
 }
 
 void ArchiveView::clearRows()
@@ -456,8 +565,11 @@ void ArchiveView::closeDatabase()
     // The file may go next: no read of it stays open.
     searchGeneration_ = 0;
     findGeneration_ = 0;
+    indexGeneration_ = 0;
     generation_ = ++lastGeneration_;
     stopReads();
+    textIndex_.reset();
+    positionReader_.reset();
     clearRows();
     open_ = false;
     position_ = 0;
@@ -629,7 +741,9 @@ void ArchiveView::find(const ArchiveCondition& condition, int firstRow)
     // The rows as they are shown; a keyset still being read is read by the find as well.
     if (loaded_)
         request.keyset = ids_;
-    startRead(ReadKind::Find, findGeneration_, database_.path(), recordSource_, std::move(request));
+    auto read = newRead(ReadKind::Find, findGeneration_);
+    read->find = std::move(request);
+    startRead(read, database_.path(), recordSource_);
     retireReads();
 }
 

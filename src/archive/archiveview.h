@@ -11,6 +11,7 @@
 #include "archive/archivequery.h"
 
 #include <QObject>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 namespace sonavi {
 
 class ArchiveDatabase;
+class ArchiveTextIndex;
 
 class ArchiveView : public QObject {
     Q_OBJECT
@@ -45,6 +47,10 @@ public:
     // the query cannot run, searchFailed tells why and the record set stays.
     void search(const ArchiveQuery& query);
     bool searching() const { return searchGeneration_ != 0; }
+    // Reads every record's texts for the quick search ahead, when they are not at hand or the file changed
+    // since, so that the next searches for a plain text look through memory instead of the table.
+    void prepareTextSearch();
+    bool textSearchReady() const;
     // Closes the archive file; there is no record set until the next refresh.
     void closeDatabase();
 
@@ -151,24 +157,32 @@ private:
     // The record number of row: from the first rows or a page read by its place while the keyset is
     // read, else waits for it.
     qint64 idAt(int row) const;
+    ArchiveDatabase& positionReader() const;
     void ensureCount() const;
     // Takes ids as the first rows of the record set: all of them when they are count.
     void takeHead(std::vector<qint64> ids, std::optional<int> count);
     void setKnownCount(int count);
     void takeKeyset(std::optional<std::vector<qint64>> ids, const QString& error);
 
-    // The reads on threads of their own: the first rows of a search, the count and keyset, and a find.
-    enum class ReadKind { Head, Keyset, Find };
+    // The reads on threads of their own: the first rows of a search, the count and keyset, a find, a search
+    // through the texts in memory and the reading of those texts.
+    enum class ReadKind { Head, Keyset, Find, Texts, TextIndex };
     // What a find looks for: the matches of match in the keyset (read anew when none is given).
     struct FindRequest {
         ArchiveQuery match;
         std::optional<std::vector<qint64>> keyset;
         int firstRow = 0;
     };
-    std::shared_ptr<Read> startRead(ReadKind kind, quint64 generation, const QString& path, const ArchiveQuery& query,
-                                    FindRequest find);
+    std::shared_ptr<Read> newRead(ReadKind kind, quint64 generation);
+    void startRead(const std::shared_ptr<Read>& read, const QString& path, const ArchiveQuery& query);
+    void startRead(ReadKind kind, quint64 generation, const QString& path, const ArchiveQuery& query);
+    void startSearchReads(const ArchiveQuery& query);
+    // The record numbers a read on the table brings (a find's match goes into read).
+    static std::optional<std::vector<qint64>> readIds(ArchiveDatabase& reader, Read& read, const ArchiveQuery& query,
+                                                      const std::function<void()>& report);
     void readProgressed(const std::shared_ptr<Read>& read);
     void findProgressed(const std::shared_ptr<Read>& read);
+    void textIndexProgressed(const std::shared_ptr<Read>& read);
     void searchProgressed(const std::shared_ptr<Read>& read);
     void showSearch(std::vector<qint64> ids, std::optional<int> count);
     void cancelSearch();
@@ -193,6 +207,9 @@ private:
     quint64 generation_ = 0;       // of the record set shown
     quint64 searchGeneration_ = 0; // of the search not yet shown; 0: none
     quint64 findGeneration_ = 0;   // of the find not yet ended; 0: none
+    quint64 indexGeneration_ = 0;  // of the reading of the texts; 0: none
+    std::shared_ptr<ArchiveTextIndex> textIndex_;
+    mutable std::unique_ptr<ArchiveDatabase> positionReader_;
     ArchiveQuery searchQuery_;
     bool open_ = false;
     int position_ = -1;

@@ -150,29 +150,34 @@ int compareLetters(std::string_view a, std::string_view b, bool primary)
     }
 }
 
+// A code point as UTF-8 at the end of out (a QByteArray or a std::string).
+template <typename Bytes>
+void appendUtf8(char32_t cp, Bytes& out)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
 // The letters of one comparison form, each as its code + 1 in the byte layout of UTF-8: no byte is 0, and
 // bytewise order is the order of the codes.
 void appendLetters(std::string_view text, bool primary, QByteArray& out)
 {
     Letters letters(text, primary);
-    for (int64_t c = letters.next(); c >= 0; c = letters.next()) {
-        const auto v = static_cast<uint32_t>(c) + 1;
-        if (v < 0x80) {
-            out.append(static_cast<char>(v));
-        } else if (v < 0x800) {
-            out.append(static_cast<char>(0xC0 | (v >> 6)));
-            out.append(static_cast<char>(0x80 | (v & 0x3F)));
-        } else if (v < 0x10000) {
-            out.append(static_cast<char>(0xE0 | (v >> 12)));
-            out.append(static_cast<char>(0x80 | ((v >> 6) & 0x3F)));
-            out.append(static_cast<char>(0x80 | (v & 0x3F)));
-        } else {
-            out.append(static_cast<char>(0xF0 | (v >> 18)));
-            out.append(static_cast<char>(0x80 | ((v >> 12) & 0x3F)));
-            out.append(static_cast<char>(0x80 | ((v >> 6) & 0x3F)));
-            out.append(static_cast<char>(0x80 | (v & 0x3F)));
-        }
-    }
+    for (int64_t c = letters.next(); c >= 0; c = letters.next())
+        appendUtf8(static_cast<char32_t>(c) + 1, out);
 }
 
 // ---- Like patterns ----------------------------------------------------------------------------
@@ -337,6 +342,27 @@ int germanCollation(void*, int lengthA, const void* a, int lengthB, const void* 
 
 } // namespace
 
+void appendFolded(std::string_view utf8, std::string& out)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = p + utf8.size();
+    while (p != end) {
+        // A run of plain ASCII is copied at once and lowered in place.
+        const unsigned char* run = p;
+        while (run != end && *run < 0x80)
+            ++run;
+        if (run != p) {
+            const size_t at = out.size();
+            out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(run - p));
+            for (char* c = out.data() + at; c != out.data() + out.size(); ++c)
+                *c = static_cast<char>(*c + ((static_cast<unsigned char>(*c - 'A') < 26) ? 32 : 0));
+            p = run;
+        } else {
+            appendUtf8(caseFolded(nextCodePoint(p, end)), out);
+        }
+    }
+}
+
 bool likeMatch(QStringView value, QStringView pattern)
 {
     return matchPattern(foldedLetters(value), compilePattern(pattern));
@@ -422,7 +448,6 @@ QString likeLiteral(const QString& text)
     return out;
 }
 
-namespace {
 sqlite3* sqliteHandle(const QSqlDatabase& db)
 {
     if (!db.isOpen() || !db.driver())
@@ -432,7 +457,6 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.data());
 }
-} // namespace
 
 bool registerArchiveFunctions(const QSqlDatabase& db)
 {
@@ -501,6 +525,35 @@ bool checkpointApart(const QString& path)
     return done;
 }
 
+DataVersionWatch::DataVersionWatch(const QString& path)
+{
+    const QByteArray file = path.toUtf8();
+    if (sqlite3_open_v2(file.constData(), &connection_, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(connection_);
+        connection_ = nullptr;
+    }
+}
+
+DataVersionWatch::~DataVersionWatch()
+{
+    sqlite3_close(connection_);
+}
+
+std::optional<qint64> DataVersionWatch::version()
+{
+    sqlite3_stmt* statement = nullptr;
+    if (!connection_ || sqlite3_prepare_v2(connection_, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return std::nullopt;
+    }
+    std::optional<qint64> version;
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return version;
+}
+
 SqliteStatement::SqliteStatement(const QSqlDatabase& db, const QString& sql)
 {
     sqlite3* connection = sqliteHandle(db);
@@ -544,7 +597,25 @@ char* encodeWithoutSurrogates(const QString& text, char* out)
 }
 } // namespace
 
-bool SqliteStatement::run(std::span<const QString> values, std::vector<qint64>* numbers,
+bool SqliteStatement::run(std::span<const QString> values, std::vector<qint64>* numbers)
+{
+    if (!numbers)
+        return run(values, std::function<void(sqlite3_stmt*)>());
+    return run(values, [numbers](sqlite3_stmt* row) { numbers->push_back(number(row, 0)); });
+}
+
+std::string_view SqliteStatement::text(sqlite3_stmt* row, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, column)));
+}
+
+qint64 SqliteStatement::number(sqlite3_stmt* row, int column)
+{
+    return sqlite3_column_int64(row, column);
+}
+
+bool SqliteStatement::run(std::span<const QString> values, const std::function<void(sqlite3_stmt*)>& row,
                           std::span<const std::optional<QByteArray>> blobs)
 {
     if (!statement_)
@@ -583,8 +654,8 @@ bool SqliteStatement::run(std::span<const QString> values, std::vector<qint64>* 
     }
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
-            if (numbers)
-                numbers->push_back(sqlite3_column_int64(statement_, 0));
+            if (row)
+                row(statement_);
         }
     }
     const bool done = rc == SQLITE_DONE;

@@ -11,12 +11,14 @@
 #include <QString>
 #include <QStringView>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 class QSqlDatabase;
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace sonavi {
@@ -38,8 +40,15 @@ QByteArray germanSortKey(const QString& text);
 // perhaps); none for a text with surrogates, whose stored form SQLite makes itself.
 std::optional<QByteArray> storedSortKey(const QString& text);
 
+// Appends the letters of a UTF-8 text as the Like compares them (each one case-folded) to out, as UTF-8:
+// a text holds a literal under the Like exactly when its folded bytes hold the literal's folded bytes.
+void appendFolded(std::string_view utf8, std::string& out);
+
 // A Like pattern that matches text and nothing else: every pattern character is put into a list of its own.
 QString likeLiteral(const QString& text);
+
+// The SQLite connection of db; nullptr when db is no open SQLite connection.
+sqlite3* sqliteHandle(const QSqlDatabase& db);
 
 // Registers the function and the collation on the SQLite connection of db; false when db is no
 // open SQLite connection.
@@ -62,6 +71,22 @@ bool distrustDatabase(const QSqlDatabase& db);
 // when the file cannot be opened or the checkpoint fails.
 bool checkpointApart(const QString& path);
 
+// A connection of its own to a database file that tells whether another connection committed a change
+// since it was last asked: PRAGMA data_version. Usable from any thread, by one at a time.
+class DataVersionWatch {
+public:
+    explicit DataVersionWatch(const QString& path);
+    ~DataVersionWatch();
+    DataVersionWatch(const DataVersionWatch&) = delete;
+    DataVersionWatch& operator=(const DataVersionWatch&) = delete;
+
+    // None when the file cannot be read.
+    std::optional<qint64> version();
+
+private:
+    sqlite3* connection_ = nullptr;
+};
+
 // A statement prepared once on db's SQLite connection and run many times with texts bound straight into
 // SQLite: a writer of many rows skips the Qt SQL layer's work per value. It must go before the
 // connection; it holds no lock between runs, so transactions around it commit as usual.
@@ -74,10 +99,16 @@ public:
 
     bool isValid() const { return statement_ != nullptr; }
     // Runs the statement with values bound to its parameters in order (a null text as an empty one, a
-    // parameter left without value as NULL), then blobs to the parameters after them (none as NULL); the
-    // first column of each row it yields goes to numbers when given. False: errorText says why.
-    bool run(std::span<const QString> values, std::vector<qint64>* numbers = nullptr,
+    // parameter left without value as NULL); the first column of each row it yields goes to numbers when
+    // given. False: errorText says why.
+    bool run(std::span<const QString> values, std::vector<qint64>* numbers = nullptr);
+    // The same, handing each row the statement yields to row, which may read it with text and number;
+    // blobs go to the parameters after the texts (none as NULL).
+    bool run(std::span<const QString> values, const std::function<void(sqlite3_stmt*)>& row,
              std::span<const std::optional<QByteArray>> blobs = {});
+    // A column of the row at hand: as UTF-8 ("" for NULL), valid until the next row; as a number.
+    static std::string_view text(sqlite3_stmt* row, int column);
+    static qint64 number(sqlite3_stmt* row, int column);
     // The number of the row the last insert on the connection added.
     qint64 lastInsertId() const;
     QString errorText() const { return error_; }

@@ -463,7 +463,12 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
         window->selectAll();
         window->AusgewaehlteTitelEinlesen();
         pane.DataGrid2->viewport()->repaint();
-        timing.keepBest(double(timer.nsecsElapsed()) / 1e9, cpuSeconds() - cpu);
+        const double wall = double(timer.nsecsElapsed()) / 1e9;
+        // The user waits for none of the work left on other threads (the log's copy into the archive
+        // file), but it is counted: the close waits for it.
+        archiveDatabase().close();
+        timing.keepBest(wall, cpuSeconds() - cpu);
+        archiveDatabase().open(config().ArchivPfad);
 
         const int rows = window->ListView1->topLevelItemCount();
         const QString summary = window->Label3->text();

@@ -347,7 +347,8 @@ void Loader::showCounts()
     const auto show = [pane, search = QPointer<ArchiveSearch>(form_.archiveSearch())](int count) {
         if (pane)
             pane->Label19->setText(archiveCountCaption(count));
-        if (search)
+        // A search typed meanwhile tells its own count there.
+        if (search && !(pane && pane->Data1->searching()))
             search->Label23->setText(foundText(count));
     };
     if (!pane || !pane->Data1->hasRecordSet() || pane->Data1->countKnown()) {

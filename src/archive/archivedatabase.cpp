@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <mutex>
+#include <thread>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +23,18 @@ constexpr qint64 MappedBytes = qint64(1) << 30;
 // Page cache sizes (negative: in KiB) of the connection: SQLite's usual one, and the one of a batch of writes.
 constexpr int UsualCacheKiB = -2000;
 constexpr int BatchCacheKiB = -65536;
+// SQLite's usual size of the log, in pages, at which a commit copies it into the file.
+constexpr int UsualCheckpointPages = 1000;
+
+// The connection's settings for a batch of writes, or back to the usual ones.
+void setBatchMode(const QSqlDatabase& db, bool batch)
+{
+    // A batch touches pages all over the order index; with the usual cache, pages it changed are written
+    // out and read back before the commit.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(batch ? BatchCacheKiB : UsualCacheKiB));
+    // A batch's commit leaves the log as it is: endBatch has it copied into the file apart.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(batch ? 0 : UsualCheckpointPages));
+}
 
 QString allColumns()
 {
@@ -31,8 +45,59 @@ QString allColumns()
 }
 } // namespace
 
+// Copies the log of the archive file into the file on a thread of its own, once more for each request
+// that comes while it copies, so that the last batch's pages are copied too.
+class ArchiveDatabase::LogCopy {
+public:
+    explicit LogCopy(QString path)
+        : path_(std::move(path))
+    {
+    }
+    ~LogCopy()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    LogCopy(const LogCopy&) = delete;
+    LogCopy& operator=(const LogCopy&) = delete;
+
+    void request()
+    {
+        const std::lock_guard lock(mutex_);
+        wanted_ = true;
+        if (running_)
+            return;
+        running_ = true;
+        if (thread_.joinable())
+            thread_.join(); // it has ended its work already
+        thread_ = std::thread([this] { run(); });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        while (wanted_) {
+            wanted_ = false;
+            lock.unlock();
+            checkpointApart(path_);
+            lock.lock();
+        }
+        running_ = false;
+    }
+
+    const QString path_;
+    std::mutex mutex_;
+    bool wanted_ = false;
+    bool running_ = false;
+    std::thread thread_;
+};
+
 ArchiveDatabase::ArchiveDatabase() = default;
-ArchiveDatabase::~ArchiveDatabase() = default;
+ArchiveDatabase::~ArchiveDatabase()
+{
+    close();
+}
 
 bool ArchiveDatabase::open(const QString& path)
 {
@@ -85,6 +150,7 @@ bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* s
 
 void ArchiveDatabase::close()
 {
+    logCopy_.reset();
     pathQuery_.reset();
     pathsQuery_.reset();
     appendQuery_.reset();
@@ -372,7 +438,7 @@ std::optional<std::vector<bool>> ArchiveDatabase::pathsPresent(std::span<const Q
     return present;
 }
 
-std::optional<qint64> ArchiveDatabase::append(const FieldValues& values)
+std::optional<qint64> ArchiveDatabase::append(const FieldValues& values, const RowSortKeys* keys)
 {
     if (!isOpen()) {
         error_ = notOpenText;
@@ -380,7 +446,8 @@ std::optional<qint64> ArchiveDatabase::append(const FieldValues& values)
     }
     if (!appendQuery_)
         appendQuery_ = std::make_unique<RowInserter>(connection_->database(), Table::Daten);
-    return appendQuery_->insert(values, &error_);
+    static const RowSortKeys none;
+    return appendQuery_->insert(values, &error_, keys ? *keys : none);
 }
 
 bool ArchiveDatabase::update(qint64 id, const FieldValues& values)
@@ -471,10 +538,12 @@ bool ArchiveDatabase::beginBatch()
 {
     if (!isOpen())
         return false;
-    // A batch touches pages all over the order index; with the usual cache, pages it changed are written
-    // out and read back before the commit.
-    QSqlQuery(connection_->database()).exec(QStringLiteral("PRAGMA cache_size = %1").arg(BatchCacheKiB));
-    return connection_->database().transaction();
+    QSqlDatabase db = connection_->database();
+    setBatchMode(db, true);
+    if (db.transaction())
+        return true;
+    setBatchMode(db, false);
+    return false;
 }
 
 bool ArchiveDatabase::endBatch()
@@ -488,7 +557,12 @@ bool ArchiveDatabase::endBatch()
         // A failed commit must not leave the batch open for the writes that follow.
         db.rollback();
     }
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(UsualCacheKiB));
+    setBatchMode(db, false);
+    if (committed && !isReadOnly()) {
+        if (!logCopy_)
+            logCopy_ = std::make_unique<LogCopy>(connection_->path());
+        logCopy_->request();
+    }
     return committed;
 }
 

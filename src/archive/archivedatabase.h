@@ -22,6 +22,7 @@ namespace sonavi {
 
 class ArchiveQuery;
 class RowInserter;
+struct RowSortKeys;
 class SqliteConnection;
 class SqliteStatement;
 
@@ -82,8 +83,9 @@ public:
     std::optional<std::vector<bool>> pathsPresent(std::span<const QString> paths);
     static constexpr size_t PathsAtOnce = 200;
 
-    // Appends a record from the set fields; fields not set stay NULL. The number given, or none.
-    std::optional<qint64> append(const FieldValues& values);
+    // Appends a record from the set fields; fields not set stay NULL. The number given, or none. Sort keys
+    // made ahead spare the writer their work.
+    std::optional<qint64> append(const FieldValues& values, const RowSortKeys* keys = nullptr);
     bool update(qint64 id, const FieldValues& values);
     bool remove(qint64 id);
     // Deletes the records with these numbers in one transaction: all of them, or none when one cannot go
@@ -94,7 +96,8 @@ public:
     bool clearField(const ArchiveQuery& query, Field field);
 
     // Groups many writes (an import, a benchmark) into one transaction; a batch whose commit fails is
-    // rolled back (endBatch false, lastError says why).
+    // rolled back (endBatch false, lastError says why). The log the commit wrote is copied into the file
+    // on a thread of its own, so that the next batch need not wait for it.
     bool beginBatch();
     bool endBatch();
 
@@ -113,6 +116,8 @@ private:
     std::unique_ptr<SqliteStatement> pathQuery_;
     std::unique_ptr<SqliteStatement> pathsQuery_;
     std::unique_ptr<RowInserter> appendQuery_;
+    class LogCopy;
+    std::unique_ptr<LogCopy> logCopy_; // copies the log into the file after each batch
     QString error_;
 };
 

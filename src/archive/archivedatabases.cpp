@@ -96,7 +96,8 @@ bool TitelInsMusikarchiv(ArchiveDatabase& archive, const ImportedTitle& t, QStri
     values.set(Field::Pfad, t.Pfad);
     values.set(Field::Extra3, t.Extra3);
     values.set(Field::Extra4, t.Extra4);
-    if (archive.append(values))
+    const RowSortKeys keys {t.OrdnungInterpret, t.OrdnungTitel};
+    if (archive.append(values, &keys))
         return true;
     if (error)
         *error = archive.lastError();

@@ -2,6 +2,7 @@
 // Creating the archive and playlist databases, appending an imported title, deleting the whole
 // archive, and the archive menu's enabling.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -28,6 +29,10 @@ struct ImportedTitle {
     QString Pfad;
     QString Extra3;
     QString Extra4;
+    // The sort keys of Interpret and Titel as they stand (storedSortKey), made by the tag reader's thread;
+    // none: the insert makes them. Whoever changes those two fields afterwards resets these.
+    std::optional<QByteArray> OrdnungInterpret;
+    std::optional<QByteArray> OrdnungTitel;
 };
 
 enum class CreateResult {

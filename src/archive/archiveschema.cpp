@@ -262,14 +262,17 @@ RowInserter::RowInserter(const QSqlDatabase& db, Table table)
 
 RowInserter::~RowInserter() = default;
 
-std::optional<qint64> RowInserter::insert(const FieldValues& values, QString* error)
+std::optional<qint64> RowInserter::insert(const FieldValues& values, QString* error, const RowSortKeys& keys)
 {
     if (!fieldsFit(table_, values, error))
         return std::nullopt;
     std::uint32_t fields = 0;
+    int texts = 0;
     for (int i = 0; i < TextFieldCount; ++i) {
-        if (values.text[static_cast<size_t>(i)])
+        if (values.text[static_cast<size_t>(i)]) {
             fields |= 1u << i;
+            ++texts;
+        }
     }
     if (!statement_ || fields != fields_) {
         QStringList names;
@@ -282,8 +285,10 @@ std::optional<qint64> RowInserter::insert(const FieldValues& values, QString* er
                 names << fieldName(field);
                 marks << mark;
                 if (const auto key = keyColumn(table_, field)) {
+                    // The key made ahead follows the texts; without one the insert makes it.
+                    const int made = texts + (field == Field::Interpret ? 1 : 2);
                     names << *key;
-                    marks << QStringLiteral("%1(%2)").arg(QLatin1String(SortKeyFunctionName), mark);
+                    marks << QStringLiteral("coalesce(?%1, %2(%3))").arg(made).arg(QLatin1String(SortKeyFunctionName), mark);
                 }
             }
         }
@@ -301,7 +306,8 @@ std::optional<qint64> RowInserter::insert(const FieldValues& values, QString* er
         if (value)
             bound[count++] = *value;
     }
-    if (!statement_->run(std::span<const QString>(bound.data(), count))) {
+    const std::array<std::optional<QByteArray>, 2> made {keys.interpret, keys.titel};
+    if (!statement_->run(std::span<const QString>(bound.data(), count), std::function<void(sqlite3_stmt*)>(), made)) {
         if (error)
             *error = statement_->errorText();
         return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "archive/archivefields.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -69,6 +70,13 @@ private:
     bool readOnly_ = false;
 };
 
+// The sort keys of a Daten row, made ahead of its insert (storedSortKey of Interpret and Titel as they
+// are inserted); a key that is none is made by the insert itself.
+struct RowSortKeys {
+    std::optional<QByteArray> interpret;
+    std::optional<QByteArray> titel;
+};
+
 // Appends a row to table from the set fields of values; the number given by the engine, or none.
 std::optional<qint64> insertRow(const QSqlDatabase& db, Table table, const FieldValues& values, QString* error = nullptr);
 // The same for a writer of many rows: the statement is prepared once for each set of fields in turn and
@@ -80,7 +88,7 @@ public:
     RowInserter(const RowInserter&) = delete;
     RowInserter& operator=(const RowInserter&) = delete;
 
-    std::optional<qint64> insert(const FieldValues& values, QString* error = nullptr);
+    std::optional<qint64> insert(const FieldValues& values, QString* error = nullptr, const RowSortKeys& keys = {});
 
 private:
     QSqlDatabase db_;

@@ -42,7 +42,15 @@ ImportReader::~ImportReader()
 void ImportReader::work()
 {
     clsAudioGenie tags;
+    ReadTitle spent; // a title the writer is done with, freed here rather than on the writer's thread
     std::unique_lock lock(mutex_);
+    const auto read = [&](size_t index) {
+        lock.unlock();
+        spent = ReadTitle();
+        ReadTitle title = paths_[index].isEmpty() ? ReadTitle() : read_(tags, paths_[index]);
+        lock.lock();
+        spent = store(index, std::move(title)); // spent is empty: nothing is freed under the lock
+    };
     for (;;) {
         // Files a stuck reader had claimed come first; those read in the meantime are skipped.
         while (!retry_.empty() && !stop_) {
@@ -50,10 +58,7 @@ void ImportReader::work()
             retry_.pop_front();
             if (index < taken_ || slots_[index % window_].index == index)
                 continue;
-            lock.unlock();
-            ReadTitle title = paths_[index].isEmpty() ? ReadTitle() : read_(tags, paths_[index]);
-            lock.lock();
-            store(index, std::move(title));
+            read(index);
         }
         const auto mayRead = [this] { return stop_ || next_ >= paths_.size() || next_ < taken_ + window_ || !retry_.empty(); };
         if (!mayRead()) {
@@ -69,39 +74,29 @@ void ImportReader::work()
         const size_t first = next_;
         next_ = std::min({first + Chunk, paths_.size(), taken_ + window_});
         const size_t end = next_;
-        for (size_t index = first; index < end && !stop_; ++index) {
-            lock.unlock();
-            ReadTitle title = paths_[index].isEmpty() ? ReadTitle() : read_(tags, paths_[index]);
-            lock.lock();
-            store(index, std::move(title));
-        }
+        for (size_t index = first; index < end && !stop_; ++index)
+            read(index);
     }
 }
 
-void ImportReader::store(size_t index, ReadTitle title)
+ReadTitle ImportReader::store(size_t index, ReadTitle title)
 {
     // A slot may hold a later title already when the writer passed this one over while it was read.
     Slot& slot = slots_[index % window_];
     if (slot.index == SIZE_MAX || slot.index < index) {
         slot.index = index;
-        slot.title = std::move(title);
+        std::swap(slot.title, title);
     }
     // Only the writer waits for a title, and only for the one it takes next.
     if (writerWaits_ && taken_ == index)
         titleReady_.notify_one();
+    return title;
 }
 
-ReadTitle ImportReader::take(size_t index)
+const ReadTitle& ImportReader::take(size_t index)
 {
-    // Titles fetched with an earlier one need no lock.
-    while (!fetched_.empty() && fetched_.front().first < index)
-        fetched_.pop_front();
-    if (!fetched_.empty() && fetched_.front().first == index) {
-        ReadTitle title = std::move(fetched_.front().second);
-        fetched_.pop_front();
-        return title;
-    }
-    fetched_.clear();
+    if (index < readyUntil_)
+        return slots_[index % window_].title;
     std::unique_lock lock(mutex_);
     taken_ = std::max(taken_, index);
     if (waitingReaders_ > 0 && next_ < taken_ + window_)
@@ -118,18 +113,18 @@ ReadTitle ImportReader::take(size_t index)
                 retry_.push_back(next);
             threads_.emplace_back([this] { work(); });
             space_.notify_all();
-            return {std::nullopt, QStringLiteral("Die Tags der Datei ließen sich nicht in angemessener Zeit lesen.")};
+            readyUntil_ = 0;
+            passedOver_ = {std::nullopt, QStringLiteral("Die Tags der Datei ließen sich nicht in angemessener Zeit lesen.")};
+            return passedOver_;
         }
     }
-    ReadTitle title = std::move(slot.title);
-    // The titles ready right after it come along; the readers' window moves on when this runs again.
-    for (size_t next = index + 1; next < paths_.size() && next < index + Chunk * 4; ++next) {
-        Slot& following = slots_[next % window_];
-        if (following.index != next)
-            break;
-        fetched_.emplace_back(next, std::move(following.title));
-    }
-    return title;
+    // The titles ready right after it are taken without the lock; the readers' window moves on when this
+    // runs again.
+    size_t next = index + 1;
+    while (next < paths_.size() && next < index + Chunk * 4 && slots_[next % window_].index == next)
+        ++next;
+    readyUntil_ = next;
+    return slot.title;
 }
 
 } // namespace sonavi

@@ -39,8 +39,9 @@ public:
 
     // The title of paths[index], waiting for it at most the bound (then a title with an error, and a new
     // reader takes over the files the stuck one had claimed); indexes are taken in rising order, each once
-    // at most (those not taken are passed over).
-    ReadTitle take(size_t index);
+    // at most (those not taken are passed over). It stays valid until the next take: the title stays in
+    // its slot, and the reader that next fills the slot frees it, so that the writer spends no time on it.
+    const ReadTitle& take(size_t index);
 
 private:
     struct Slot {
@@ -48,7 +49,9 @@ private:
         ReadTitle title;
     };
     void work();
-    void store(size_t index, ReadTitle title);
+    // Puts title into its slot unless a later one is there; gives back the title it displaced (or title,
+    // when it was not stored), for the reader to free once the lock is let go.
+    ReadTitle store(size_t index, ReadTitle title);
 
     std::vector<QString> paths_;
     const size_t window_;
@@ -65,7 +68,10 @@ private:
     std::condition_variable space_;
     std::condition_variable titleReady_;
     std::vector<std::thread> threads_;
-    std::deque<std::pair<size_t, ReadTitle>> fetched_; // the writer's, titles taken out with the last one
+    // The writer's: the titles up to here were found ready with the last one taken under the lock; no
+    // reader writes their slots before the writer moves past them, so they are read without it.
+    size_t readyUntil_ = 0;
+    ReadTitle passedOver_; // the writer's: the title of a file whose reader is stuck
 };
 
 } // namespace sonavi

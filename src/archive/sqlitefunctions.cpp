@@ -1,9 +1,11 @@
 #include "archive/sqlitefunctions.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -422,6 +424,14 @@ QByteArray germanSortKey(const QString& text)
     return germanSortKey(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
+std::optional<QByteArray> storedSortKey(const QString& text)
+{
+    const bool surrogates = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
+    if (surrogates)
+        return std::nullopt;
+    return germanSortKey(text);
+}
+
 QString likeLiteral(const QString& text)
 {
     QString out;
@@ -501,6 +511,18 @@ bool distrustDatabase(const QSqlDatabase& db)
     ok = set(SQLITE_DBCONFIG_ENABLE_VIEW, 0) && ok;
     sqlite3_limit(connection, SQLITE_LIMIT_ATTACHED, 0);
     return ok;
+}
+
+bool checkpointApart(const QString& path)
+{
+    sqlite3* connection = nullptr;
+    bool done = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection, SQLITE_OPEN_READWRITE, nullptr)
+                == SQLITE_OK;
+    // A new connection finds the log only once it has read the file's first page.
+    done = done && sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK
+           && sqlite3_wal_checkpoint_v2(connection, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(connection);
+    return done;
 }
 
 DataVersionWatch::DataVersionWatch(const QString& path)
@@ -593,7 +615,8 @@ qint64 SqliteStatement::number(sqlite3_stmt* row, int column)
     return sqlite3_column_int64(row, column);
 }
 
-bool SqliteStatement::run(std::span<const QString> values, const std::function<void(sqlite3_stmt*)>& row)
+bool SqliteStatement::run(std::span<const QString> values, const std::function<void(sqlite3_stmt*)>& row,
+                          std::span<const std::optional<QByteArray>> blobs)
 {
     if (!statement_)
         return false;
@@ -609,7 +632,14 @@ bool SqliteStatement::run(std::span<const QString> values, const std::function<v
     const int parameters = sqlite3_bind_parameter_count(statement_);
     for (int i = 0; i < parameters && rc == SQLITE_OK; ++i) {
         if (static_cast<size_t>(i) >= values.size()) {
-            rc = sqlite3_bind_null(statement_, i + 1);
+            const size_t blob = static_cast<size_t>(i) - values.size();
+            if (blob < blobs.size() && blobs[blob]) {
+                // An empty blob too: its pointer is never null, so it binds as no bytes, not as NULL.
+                const QByteArray& bytes = *blobs[blob];
+                rc = sqlite3_bind_blob(statement_, i + 1, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+            } else {
+                rc = sqlite3_bind_null(statement_, i + 1);
+            }
             continue;
         }
         const QString& value = values[static_cast<size_t>(i)];

@@ -36,6 +36,9 @@ int germanCompare(const QString& a, const QString& b);
 // sorts an archive as the collation does without the collation stored in the file.
 QByteArray germanSortKey(std::string_view utf8);
 QByteArray germanSortKey(const QString& text);
+// The key sonavi_sortkey gives text once it is stored, made ahead of the insert (on another thread,
+// perhaps); none for a text with surrogates, whose stored form SQLite makes itself.
+std::optional<QByteArray> storedSortKey(const QString& text);
 
 // Appends the letters of a UTF-8 text as the Like compares them (each one case-folded) to out, as UTF-8:
 // a text holds a literal under the Like exactly when its folded bytes hold the literal's folded bytes.
@@ -62,6 +65,11 @@ bool setStopFlag(const QSqlDatabase& db, const std::atomic<bool>* stop);
 // schema (its views and triggers may use no function with side effects), views and triggers off, no
 // attached databases. False when db is no open SQLite connection or a setting is refused.
 bool distrustDatabase(const QSqlDatabase& db);
+
+// Copies what the write-ahead log of the database file at path holds into the file, on a connection of
+// its own that waits for no other (a passive checkpoint): for a thread other than the writer's. False
+// when the file cannot be opened or the checkpoint fails.
+bool checkpointApart(const QString& path);
 
 // A connection of its own to a database file that tells whether another connection committed a change
 // since it was last asked: PRAGMA data_version. Usable from any thread, by one at a time.
@@ -94,8 +102,10 @@ public:
     // parameter left without value as NULL); the first column of each row it yields goes to numbers when
     // given. False: errorText says why.
     bool run(std::span<const QString> values, std::vector<qint64>* numbers = nullptr);
-    // The same, handing each row the statement yields to row, which may read it with text and number.
-    bool run(std::span<const QString> values, const std::function<void(sqlite3_stmt*)>& row);
+    // The same, handing each row the statement yields to row, which may read it with text and number;
+    // blobs go to the parameters after the texts (none as NULL).
+    bool run(std::span<const QString> values, const std::function<void(sqlite3_stmt*)>& row,
+             std::span<const std::optional<QByteArray>> blobs = {});
     // A column of the row at hand: as UTF-8 ("" for NULL), valid until the next row; as a number.
     static std::string_view text(sqlite3_stmt* row, int column);
     static qint64 number(sqlite3_stmt* row, int column);

@@ -6,6 +6,7 @@
 #include "archive/archivedatabase.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivefields.h"
+#include "archive/sqlitefunctions.h"
 #include "platform/tags/tagfile.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
@@ -227,6 +228,9 @@ ReadTitle readTitle(clsAudioGenie& tags, const QString& path)
         return {std::nullopt, withoutPath(tags.AUDIOGetLastErrorText(), path)};
     ImportedTitle title = mergeImportTags(readImportTags(tags, format), path);
     cutToFieldWidths(title);
+    // The keys are made here, on the reader's thread, so that the one writer only inserts.
+    title.OrdnungInterpret = storedSortKey(title.Interpret);
+    title.OrdnungTitel = storedSortKey(title.Titel);
     return {std::move(title), QString()};
 }
 

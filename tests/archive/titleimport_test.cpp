@@ -2,7 +2,9 @@
 // duplicate test by exact path, and the files that are not taken.
 #include "import_fixture.h"
 #include "support/tag_fixtures.h"
+#include "archive/archivequery.h"
 #include "archive/importreader.h"
+#include "archive/sqlitefunctions.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QSet>
@@ -24,7 +26,55 @@ struct MergeCase {
     QString expected;
 };
 
+// Each record's stored sort keys against the keys the archive's own function makes of its texts now:
+// the keys a reader made ahead must be the bytes the insert would have made.
+void expectImportKeysAsTheArchiveMakesThem(const QString& archivePath, int records)
+{
+    SqliteConnection connection(archivePath);
+    QSqlQuery keys(connection.database());
+    ASSERT_TRUE(keys.exec(QStringLiteral(
+        "SELECT Interpret, Titel, quote(OrdnungInterpret), quote(sonavi_sortkey(Interpret)), "
+        "quote(OrdnungTitel), quote(sonavi_sortkey(Titel)) FROM Daten ORDER BY Nr")));
+    int rows = 0;
+    while (keys.next()) {
+        SCOPED_TRACE(keys.value(0).toString().toStdString() + " / " + keys.value(1).toString().toStdString());
+        EXPECT_EQ(keys.value(2).toString().toStdString(), keys.value(3).toString().toStdString());
+        EXPECT_EQ(keys.value(4).toString().toStdString(), keys.value(5).toString().toStdString());
+        ++rows;
+    }
+    EXPECT_EQ(rows, records);
+}
+
 } // namespace
+
+TEST_F(ImportTest, SortKeysMadeAheadAreTheBytesTheInsertMakes)
+{
+    const QString texts[] = {QString(), QStringLiteral(""), QStringLiteral("Die Ärzte"), QStringLiteral("Straße é É e"),
+                             QStringLiteral("ABBA abba"), QStringLiteral("東京 €"), QStringLiteral("Emoji \U0001F3B5 ende"),
+                             QString(QChar(0xD800)) + QStringLiteral("allein"), QStringLiteral("mit") + QChar(0)
+                                 + QStringLiteral("null"),
+                             QString(QChar(0x7FF)) + QChar(0x800)};
+    int n = 0;
+    for (const QString& text : texts) {
+        // Made ahead, as a reader does, and left to the insert, as every other writer does.
+        for (const bool ahead : {true, false}) {
+            ImportedTitle title;
+            title.Interpret = text;
+            title.Titel = QStringLiteral("Ölberg ") + text;
+            title.Pfad = QStringLiteral("/musik/%1.mp3").arg(++n);
+            if (ahead) {
+                title.OrdnungInterpret = storedSortKey(title.Interpret);
+                title.OrdnungTitel = storedSortKey(title.Titel);
+            }
+            ASSERT_TRUE(TitelInsMusikarchiv(archiveDatabase(), title)) << n;
+        }
+    }
+    expectImportKeysAsTheArchiveMakesThem(config().ArchivPfad, n);
+    // The surrogate texts are left to the insert; the others are keyed ahead.
+    EXPECT_FALSE(storedSortKey(texts[6]));
+    EXPECT_FALSE(storedSortKey(texts[7]));
+    EXPECT_TRUE(storedSortKey(texts[0]));
+}
 
 TEST_F(ImportTest, MergesTheTwoTagsFieldByField)
 {
@@ -75,6 +125,8 @@ TEST_F(ImportTest, MergesTheTwoTagsFieldByField)
         EXPECT_EQ(record.value(cases[i].field), cases[i].expected) << cases[i].what;
         EXPECT_TRUE(record.value(Field::Extra2).isEmpty()) << cases[i].what;
     }
+    // The keys are made of the texts as they are stored: after the cut.
+    expectImportKeysAsTheArchiveMakesThem(config().ArchivPfad, static_cast<int>(cases.size()));
 }
 
 // A count of comment frames beyond 16 bits neither hangs the import nor hides the rating.
@@ -340,6 +392,28 @@ TEST_F(ImportTest, EveryRecordReachesTheFileAcrossTransactions)
     archiveDatabase().close();
     ASSERT_TRUE(archiveDatabase().open(config().ArchivPfad));
     EXPECT_EQ(recordCount(), files);
+}
+
+// The log a batch wrote is copied into the archive file while the archive stays open: a long import
+// never leaves all its records in an ever longer log.
+TEST_F(ImportTest, ABatchReachesTheArchiveFileItselfBeforeTheClose)
+{
+    // A second connection keeps the close from copying the log itself.
+    ArchiveDatabase other;
+    ASSERT_TRUE(other.openReader(config().ArchivPfad));
+    ASSERT_TRUE(other.selectIds(ArchiveQuery::defaultQuery()));
+    {
+        TitleImport run(archiveDatabase(), 3, 2); // two batches
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("%1.mp3").arg(i))), ImportOutcome::Added);
+    }
+    archiveDatabase().close(); // waits for the copy
+    const QString alone = music + QStringLiteral("ohne Log.mav");
+    ASSERT_TRUE(QFile::copy(config().ArchivPfad, alone));
+    SqliteConnection copy(alone);
+    QSqlQuery count(copy.database());
+    ASSERT_TRUE(count.exec(QStringLiteral("SELECT COUNT(*) FROM Daten")) && count.next());
+    EXPECT_EQ(count.value(0).toInt(), 3);
 }
 
 // The readers on their threads hand out what one binding reading the files one after the other gives,

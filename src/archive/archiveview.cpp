@@ -32,8 +32,8 @@ struct ArchiveView::Read {
     FindRequest find;
     int foundRow = -1;
     qint64 foundId = 0;
-    // A search through the texts in memory: the texts, what it looks for, and whether it found them outdated.
-    // The reading of the texts: those at hand (none at first) and then the new ones.
+    // A search through the texts in memory: those texts, the folded text it looks for, and whether the file
+    // changed since they were read. The reading of the texts: those at hand (if any), then the new ones.
     std::shared_ptr<ArchiveTextIndex> index;
     std::string text;
     bool outdated = false;

@@ -124,6 +124,7 @@ MainControls Form1::mainControls()
     m.frames = frames();
     const ShellControls& shell = *shellControls_;
     m.Image15 = shell.Image15;
+    m.Label2 = shell.Label2;
     m.imgV2 = shell.imgV2;
     m.Image16 = shell.Image16;
     m.DataGrid2 = archivePane_->DataGrid2;

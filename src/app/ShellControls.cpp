@@ -1,5 +1,6 @@
 #include "app/ShellControls.h"
 
+#include "look/fonts.h"
 #include "look/pictures.h"
 #include "core/twipgeometry.h"
 
@@ -59,6 +60,13 @@ ShellControls::ShellControls(const MainFrames& frames)
     placeTwips(imgV2, 5160, 720, 1455, 1455);
     Image15 = stretched(client, QStringLiteral("Image15"), stripPicture(StripPicture::VolumeGroup), 5040, 150, 1800, 465);
     Image16 = stretched(client, QStringLiteral("Image16"), stripPicture(StripPicture::FaderGroup), 5040, 3280, 1800, 750);
+    Label2 = new QLabel(QStringLiteral("L a u t s t ä r k e"), client);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAlignment(Qt::AlignCenter);
+    // The caption's design room is small: the narrow face keeps the spaced word whole.
+    Label2->setFont(designSansFont(7));
+    Label2->setStyleSheet(QStringLiteral("color: rgb(200, 204, 212); background: transparent;"));
+    placeTwips(Label2, 5280, 450, 1335, 195);
 
     for (const StripDesign& s : kStrips) {
         QWidget* frame = s.frame == 1 ? frames.Frame1 : s.frame == 2 ? frames.Frame2 : frames.Frame4;

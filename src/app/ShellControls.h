@@ -1,6 +1,6 @@
 #pragma once
 // The shell's own controls on the main window: the cover imgV2, the group pictures Image15 (volume) and
-// Image16 (crossfader), the border strips Image17(0..14) of the frames, the archive's title bar Image19
+// Image16 (crossfader) with the volume caption Label2, the border strips Image17(0..14) of the frames, the archive's title bar Image19
 // and picture column Image20, and the hidden picture list lstImages. The holder also announces every
 // resize, minimise and restore of the window, for the layout.
 
@@ -37,6 +37,7 @@ public:
 
     QLabel* imgV2;
     QLabel* Image15;
+    QLabel* Label2; // the volume group's caption
     QLabel* Image16;
     std::array<QLabel*, 15> Image17 {}; // index 2 is not used
     QLabel* Image19;

@@ -150,15 +150,31 @@ frmDoubletten::frmDoubletten(ArchiveView& data1, QWidget* mainWindow)
 
     // Loading: the width of the main window less 100 twips, the options, the bar, the details' tab stops.
     const int width = mainWindow ? pixelsToTwips(mainWindow->frameGeometry().width()) - 100 : 10905;
-    resize(twipsToPixels(std::max(width, 10905)), twipsToPixels(4560));
     Combo1->addItems({QStringLiteral("Datei-Namen"), QStringLiteral("Titel des ID3Tag")});
     Combo1->setCurrentIndex(0);
+    fitTexts();
+    resize(twipsToPixels(std::max(width, 10905)), twipsToPixels(4560));
     ListBoxTabStops(List3, {45, 140, 180, 280, 338, 440});
     if (mainWindow)
         move(mainWindow->frameGeometry().topLeft() + QPoint(twipsToPixels(50), twipsToPixels(600)));
 }
 
 frmDoubletten::~frmDoubletten() = default;
+
+void frmDoubletten::fitTexts()
+{
+    // "Titel des ID3Tag" is wider than the option box's design width: the box and its frame grow, the
+    // note beside them gives way.
+    ensurePolished();
+    const int extra = std::max(0, Combo1->sizeHint().width() - Combo1->width());
+    Combo1->resize(Combo1->width() + extra, Combo1->height());
+    Frame1->resize(Frame1->width() + extra, Frame1->height());
+    Frame3->setGeometry(Frame3->geometry().adjusted(extra, 0, 0, 0));
+    lblHinweis->resize(lblHinweis->width() - extra, lblHinweis->height());
+    hintRight_ = pixelsToTwips(Frame3->geometry().x() + Frame3->width());
+    const int needed = buttonWidthFor(Command1, {duplicateStartCaption, duplicateCancelCaption});
+    buttonWidth_ = std::max(buttonWidth_, double(pixelsToTwips(needed)));
+}
 
 frmDoubletten* frmDoubletten::showWindow(ArchiveView& data1, QWidget* mainWindow)
 {
@@ -343,12 +359,21 @@ void frmDoubletten::resizeEvent(QResizeEvent* event)
     const double side = list / 100 * 21.5;
     setColumnTwips(List1, 1, side);
     setColumnTwips(List1, 2, side);
-    setColumnTwips(List1, 3, 1000);
-    setColumnTwips(List1, 0, list - 2 * side - 1000 - 400);
+    // The last heading, "Dateigröße", needs more than 1000 twips in most fonts.
+    const double size = std::max(1000.0, double(pixelsToTwips(List1->header()->sectionSizeHint(3))));
+    setColumnTwips(List1, 3, size);
+    setColumnTwips(List1, 0, list - 2 * side - size - 400);
     setTwips(Frame2, TwipEdge::Width, w - 340);
     setTwips(List3, TwipEdge::Width, w - 580);
-    setTwips(Command1, TwipEdge::Left, w - 1695 - 220);
-    setTwips(Command2, TwipEdge::Left, w - 1695 - 220);
+    const double buttonLeft = w - buttonWidth_ - 220;
+    for (QPushButton* button : {Command1, Command2}) {
+        setTwips(button, TwipEdge::Left, buttonLeft);
+        setTwips(button, TwipEdge::Width, buttonWidth_);
+    }
+    // Wider buttons take their room from the note, which keeps its gap of 225 to them.
+    const double hintRight = std::min(hintRight_, buttonLeft - 225);
+    setTwips(Frame3, TwipEdge::Width, hintRight - twips(Frame3, TwipEdge::Left));
+    setTwips(lblHinweis, TwipEdge::Width, twips(Frame3, TwipEdge::Width) - 240);
 }
 
 } // namespace sonavi

@@ -76,6 +76,7 @@ private:
     class RunSink;
 
     void setProgress(const QString& text, int width);
+    void fitTexts();
     void endRun();
     // The record of the row last clicked, while a row shows it; 0 otherwise.
     qint64 clickedRecord() const;
@@ -84,6 +85,8 @@ private:
     QPointer<QWidget> mainWindow_;
     bool running_ = false;
     bool closeAfterRun_ = false;
+    double buttonWidth_ = 1695; // twips: the design width, or what the widest caption needs
+    double hintRight_ = 0;      // twips: the right edge of the note frame as designed
     qint64 clickedNr_ = 0;
 };
 

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QStorageInfo>
 #include <QTreeView>
+#include <algorithm>
 #include <optional>
 
 namespace sonavi {
@@ -66,6 +67,26 @@ ExportSpace exportStorageSpace(const QString& path)
 }
 
 } // namespace
+
+void frmExport::fitCaptions(QWidget* frame, const QList<QLabel*>& captions, const QList<QLabel*>& values)
+{
+    // The captions take the type of the frame they stand in (bold in some styles): their column is as wide as
+    // the widest of them needs, and the values, the free space of a large drive in bold among them, start
+    // after it and take the rest of the frame.
+    int widest = 0;
+    for (const QLabel* caption : captions)
+        widest = std::max(widest, caption->fontMetrics().horizontalAdvance(caption->text()) + 2);
+    double valueLeft = 120 + pixelsToTwips(widest) + 60;
+    for (const QLabel* value : values)
+        valueLeft = std::max(valueLeft, twips(value, TwipEdge::Left));
+    const double valueWidth = twips(frame, TwipEdge::Width) - valueLeft - 60;
+    for (QLabel* caption : captions)
+        setTwips(caption, TwipEdge::Width, valueLeft - 60 - 120);
+    for (QLabel* value : values) {
+        setTwips(value, TwipEdge::Left, valueLeft);
+        setTwips(value, TwipEdge::Width, valueWidth);
+    }
+}
 
 void ExportBar::setBar(int lengthTwips, const QColor& colour)
 {
@@ -114,7 +135,8 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
     List1 = placeControl<QListWidget>(FrameListe, QStringLiteral("List1"), 120, 300, 3135, 1035);
 
     FrameOrdner = exportFrame(this, "FrameOrdner", QStringLiteral("Ordner für Export"), 120, 1680, 6375, 3855);
-    exportLabel(FrameOrdner, QStringLiteral("Label1"), QStringLiteral("Zielordner:"), 120, 300, 960);
+    QLabel* folderCaption
+        = exportLabel(FrameOrdner, QStringLiteral("Label1"), QStringLiteral("Zielordner:"), 120, 300, 960);
     lblZielordner = exportLabel(FrameOrdner, QStringLiteral("lblZielordner"), QStringLiteral("lblZielordner"), 1080,
                                 300, 5175, "color: rgb(0,0,192);");
     folders_ = new QFileSystemModel(this);
@@ -137,26 +159,25 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
 
     FrameExport = exportFrame(this, "FrameExport", QStringLiteral("Export"), 6600, 1680, 3375, 3855);
     const char* valueStyle = "color: blue;";
-    // The values stand further right than the form's 1740: "Speicher insgesamt:" is cut there in the fonts this
-    // system has.
-    const double valueLeft = 1950;
-    const double valueWidth = 1390;
-    exportLabel(FrameExport, QStringLiteral("Label2"), QStringLiteral("Speicher insgesamt:"), 120, 300,
-                valueLeft - 120);
+    const QList<QLabel*> figureCaptions {
+        exportLabel(FrameExport, QStringLiteral("Label2"), QStringLiteral("Speicher insgesamt:"), 120, 300, 1620),
+        exportLabel(FrameExport, QStringLiteral("Label3"), QStringLiteral("Speicher frei:"), 120, 560, 1620),
+        exportLabel(FrameExport, QStringLiteral("Label4"), QStringLiteral("Titelanzahl:"), 120, 820, 1620),
+        exportLabel(FrameExport, QStringLiteral("Label5"), QStringLiteral("Gesamtspielzeit:"), 120, 1080, 1620)};
     lblSpeicherInsgesamt = exportLabel(FrameExport, QStringLiteral("lblSpeicherInsgesamt"),
-                                       QStringLiteral("lblSpeicherInsgesamt"), valueLeft, 300, valueWidth, valueStyle);
-    exportLabel(FrameExport, QStringLiteral("Label3"), QStringLiteral("Speicher frei:"), 120, 560, 1620);
+                                       QStringLiteral("lblSpeicherInsgesamt"), 1740, 300, 1500, valueStyle);
     lblFreierSpeicher = exportLabel(FrameExport, QStringLiteral("lblFreierSpeicher"),
-                                    QStringLiteral("lblFreierSpeicher"), valueLeft, 560, valueWidth,
+                                    QStringLiteral("lblFreierSpeicher"), 1740, 560, 1500,
                                     "color: blue; font-weight: bold;");
-    exportLabel(FrameExport, QStringLiteral("Label4"), QStringLiteral("Titelanzahl:"), 120, 820, 1620);
-    lblTitelanzahl
-        = exportLabel(FrameExport, QStringLiteral("lblTitelanzahl"), {}, valueLeft, 820, valueWidth, valueStyle);
-    exportLabel(FrameExport, QStringLiteral("Label5"), QStringLiteral("Gesamtspielzeit:"), 120, 1080, 1620);
+    lblTitelanzahl = exportLabel(FrameExport, QStringLiteral("lblTitelanzahl"), {}, 1740, 820, 1500, valueStyle);
     lblGesamtspielzeit
-        = exportLabel(FrameExport, QStringLiteral("lblGesamtspielzeit"), {}, valueLeft, 1080, valueWidth, valueStyle);
+        = exportLabel(FrameExport, QStringLiteral("lblGesamtspielzeit"), {}, 1740, 1080, 1500, valueStyle);
+    ensurePolished();
+    fitCaptions(FrameOrdner, {folderCaption}, {lblZielordner});
+    fitCaptions(FrameExport, figureCaptions, {lblSpeicherInsgesamt, lblFreierSpeicher, lblTitelanzahl,
+                                              lblGesamtspielzeit});
     exportLabel(FrameExport, QStringLiteral("Label8"), QStringLiteral("ungefähr benötigter Speicherplatz:"), 120,
-                1340, 3135);
+                1340, 3195);
     Label7 = exportLabel(FrameExport, QStringLiteral("Label7"), {}, 120, 1600, 1200);
     Label7->hide();
     Label6 = exportLabel(FrameExport, QStringLiteral("Label6"), {}, 120, 1600, 1200);

@@ -102,6 +102,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void fitCaptions(QWidget* frame, const QList<QLabel*>& captions, const QList<QLabel*>& values);
     void showDiskSpace(const QString& path);
     void setNeed(const QString& text);
     void setFree(const QString& text);

@@ -8,15 +8,19 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace sonavi {
 
@@ -30,6 +34,23 @@ QLabel* printDialogLabel(QWidget* parent, const QString& name, const QString& te
     auto* label = placeControl<QLabel>(parent, name, left, top, width, height);
     label->setText(text);
     return label;
+}
+
+// The part of a column width that its box shows whole: decimals beyond the box's room are left off, as a
+// point locale gives fifteen digits. The printout reads the width itself, not the box.
+QString widthShownIn(const QLabel* box, const QString& text)
+{
+    const QFontMetrics metrics(box->font());
+    const int room = box->contentsRect().width() - std::max(0, box->indent());
+    const qsizetype point = text.indexOf(QLocale().decimalPoint());
+    QString shown = text;
+    if (point < 0)
+        return shown;
+    while (shown.size() > point + 1 && metrics.horizontalAdvance(shown) > room)
+        shown.chop(1);
+    if (shown.size() == point + 1)
+        shown.chop(1);
+    return shown;
 }
 
 } // namespace
@@ -123,6 +144,7 @@ void frmPrint::buildControls()
         lblEBreite[i] = printDialogLabel(this, indexed("lblEBreite", i), {}, 505 + 1560 * (i - 1), 1440, 930);
         lblEBreite[i]->setFrameShape(QFrame::Box);
         lblEBreite[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lblEBreite[i]->setIndent(1);
         cmdRechts[i] = placeControl<QPushButton>(this, indexed("cmdRechts", i), 1440 + 1560 * (i - 1), 1440, 255, 255);
         cmdRechts[i]->setText(QStringLiteral(">"));
         lblspalte[i] = placeControl<QLabel>(Picture1, indexed("lblspalte", i), 0, 0, 1400, 255);
@@ -182,7 +204,8 @@ void frmPrint::showSetup()
             cmdLinks[i]->setEnabled(s.buttonsEnabled(i));
             cmdRechts[i]->setEnabled(s.buttonsEnabled(i));
         }
-        lblEBreite[i]->setText(s.widthText(i));
+        lblEBreite[i]->setText(widthShownIn(lblEBreite[i], s.widthText(i)));
+        lblEBreite[i]->setToolTip(s.widthText(i));
         lblEBreite[i]->setEnabled(s.widthEnabled(i));
         setTwips(Line1[i], TwipEdge::Left, s.border(i));
         Line1[i]->setVisible(s.borderShown(i));

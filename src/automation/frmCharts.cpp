@@ -13,7 +13,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace sonavi {
 
@@ -32,6 +35,27 @@ QAction* chartsItem(QMenu* menu, const char* name, const QString& caption)
     action->setObjectName(QLatin1String(name));
     return action;
 }
+
+// Rows tall enough for the dots of capital umlauts and the tails of g and y: some faces draw them beyond
+// the line height that a row gets by default ("Ökonom" would read "Okonom").
+class ChartsRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QFontMetrics metrics(item.font);
+        const QRect ink = metrics.tightBoundingRect(QStringLiteral("ÄÖÜÅgjpqy"));
+        const int above = std::max(0, -(metrics.ascent() + ink.top()));
+        const int below = std::max(0, ink.bottom() + 1 - metrics.descent());
+        // The text is centred in the row: the row grows on both sides by the larger overhang.
+        size.setHeight(std::max(size.height(), metrics.height() + 2 * std::max(above, below)));
+        return size;
+    }
+};
 
 } // namespace
 
@@ -53,6 +77,7 @@ frmCharts::frmCharts(QWidget* mainWindow)
     lv->setHeaderLabels(captions);
     lv->setRootIsDecorated(false);
     lv->setUniformRowHeights(true);
+    lv->setItemDelegate(new ChartsRowDelegate(lv));
     lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lv->header()->setSectionsClickable(true);
     lv->header()->setStretchLastSection(false);

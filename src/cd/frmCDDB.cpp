@@ -5,6 +5,7 @@
 #include "core/placecontrol.h"
 #include "core/seams.h"
 #include "core/twips.h"
+#include "core/utilities.h"
 #include "core/waitcursor.h"
 
 #include <QCloseEvent>
@@ -131,8 +132,8 @@ void frmCDDB::Command1_Click()
     for (int i = 1; i <= CdBase1->TrackCount(); ++i)
         titles << CdBase1->TrackTitle(i);
     tracks.setStringList(titles);
-    txtTitle->setText(CdBase1->AlbumTitle());
-    txtArtist->setText(CdBase1->AlbumArtist());
+    setTextFromStart(txtTitle, CdBase1->AlbumTitle());
+    setTextFromStart(txtArtist, CdBase1->AlbumArtist());
 }
 
 void frmCDDB::CdBase1_Status(const QString& text)

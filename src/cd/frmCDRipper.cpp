@@ -9,6 +9,7 @@
 #include "core/placecontrol.h"
 #include "core/seams.h"
 #include "core/twips.h"
+#include "core/utilities.h"
 #include "core/waitcursor.h"
 #include "platform/cddb/cddbdiscid.h"
 
@@ -155,7 +156,7 @@ frmCDRipper::frmCDRipper(CdState& state, QWidget* parent)
     loadDrives();
     SliderVolume->setValue(-50);
     const RipSettings settings = loadRipSettings(config().DataFolder);
-    Text1->setText(settings.folder);
+    setTextFromStart(Text1, settings.folder);
     Slider1->setValue(settings.bitrateStep);
     Slider1_Change(Slider1->value());
     tmrPlaybackPosition->start();
@@ -522,15 +523,15 @@ void frmCDRipper::LoadTrackListFromCDText(const QByteArray& block, int trackCoun
             QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
-    txtCDArtist->setText(names->artist);
-    txtCDAlbum->setText(names->album);
+    setTextFromStart(txtCDArtist, names->artist);
+    setTextFromStart(txtCDAlbum, names->album);
 }
 
 void frmCDRipper::RippOrdnerWaehlen()
 {
     const QString folder =
         seams().dialogs->existingDirectory(this, QStringLiteral("Wählen Sie einen Ordner aus"), Text1->text());
-    Text1->setText(folder.isEmpty() ? RipFolder() : folder);
+    setTextFromStart(Text1, folder.isEmpty() ? RipFolder() : folder);
 }
 
 void frmCDRipper::Slider1_Change(int step)

@@ -29,20 +29,35 @@ int Random::between(int low, int high)
 
 namespace {
 
+// A message without an owner while the start's splash window is up belongs to the splash: the splash stays
+// on top of every other window, and a message behind it would make the start look hung.
+QWidget* messageOwner(QWidget* parent)
+{
+    if (parent)
+        return parent;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowType() == Qt::SplashScreen && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 class RealDialogs final : public Dialogs {
 public:
     QMessageBox::StandardButton messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                            const QString& text, QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton) override
     {
-        QMessageBox box(icon, title, text, buttons, parent);
+        QWidget* owner = messageOwner(parent);
+        QMessageBox box(icon, title, text, buttons, owner);
+        if (owner && owner != parent)
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(defaultButton);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
     QString messageWindow(QWidget* parent, const MessageWindowRequest& request) override
     {
-        return xMessageBox::ShowMe(parent, request);
+        return xMessageBox::ShowMe(messageOwner(parent), request);
     }
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override

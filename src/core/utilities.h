@@ -3,9 +3,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QColor;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QListWidget;
 class QTreeWidget;
 class QWidget;
@@ -89,5 +92,12 @@ void BildKacheln(QLabel* source, QWidget* target);
 int TrackHover(QWidget* control);
 // The same, with the widget under the pointer given.
 int TrackHover(QWidget* control, QWidget* underPointer);
+
+// Puts a text into a one-line box showing its start: a path or a name longer than the box is read from
+// the left, where a plain setText would scroll to its end.
+void setTextFromStart(QLineEdit* box, const QString& text);
+
+// The width in pixels a push button needs to show each of the captions it takes in turn whole.
+int buttonWidthFor(const QPushButton* button, const QStringList& captions);
 
 } // namespace sonavi

@@ -4,14 +4,19 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QSet>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace sonavi {
 
@@ -222,6 +227,30 @@ int TrackHover(QWidget* control, QWidget* underPointer)
     }
     tracker.leave(control);
     return 1;
+}
+
+void setTextFromStart(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
+int buttonWidthFor(const QPushButton* button, const QStringList& captions)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    int widest = 0;
+    for (const QString& caption : captions) {
+        option.text = caption;
+        QSize contents = button->fontMetrics().size(Qt::TextShowMnemonic, caption);
+        if (!option.icon.isNull())
+            contents.rwidth() += option.iconSize.width() + 4;
+        widest = std::max(widest,
+                          button->style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, button).width());
+    }
+    return widest;
 }
 
 } // namespace sonavi

@@ -6,9 +6,13 @@
 #include "options/versionquery.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace sonavi {
 
@@ -114,6 +118,26 @@ void frmUpgrade::Command1_Click()
     query_->start(versionFileUrl(downloadServer()));
 }
 
+void frmUpgrade::fitResult()
+{
+    // The offered version is the server's text: up to 64 characters without a blank, or with line ends of
+    // its own, make the result wider or taller than its design place. The window grows with it.
+    const QFontMetrics metrics(Label1->font());
+    int widest = Label1->width();
+    for (const QString& word : Label1->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word) + 2);
+    const int height = std::max(Label1->height(), Label1->heightForWidth(widest));
+    const int grownWidth = widest - Label1->width();
+    const int grownHeight = height - Label1->height();
+    if (grownWidth == 0 && grownHeight == 0)
+        return;
+    Label1->resize(widest, height);
+    lblStatus->resize(lblStatus->width() + grownWidth, lblStatus->height());
+    Command1->setGeometry(Command1->x(), Command1->y() + grownHeight, Command1->width() + grownWidth,
+                          Command1->height());
+    setFixedSize(width() + grownWidth, this->height() + grownHeight);
+}
+
 void frmUpgrade::answered(bool answered, const QByteArray& reply)
 {
     querying_ = false;
@@ -127,6 +151,7 @@ void frmUpgrade::answered(bool answered, const QByteArray& reply)
     lblStatus->setText(QStringLiteral("Version ermittelt"));
     Label1->setText(versionResultText(offeredVersionText(reply), installedVersionText(),
                                       versionFileUrl(downloadServer()).host()));
+    fitResult();
     Command2->setEnabled(false);
     updateState().VersionChecked = QStringLiteral("1");
 }

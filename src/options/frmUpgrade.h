@@ -36,6 +36,7 @@ public:
 
 private:
     void answered(bool answered, const QByteArray& reply);
+    void fitResult();
 
     QPointer<QWidget> mainWindow_;
     VersionQuery* query_;

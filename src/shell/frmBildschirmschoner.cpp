@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace sonavi {
 
 namespace {
@@ -207,6 +209,8 @@ frmBildschirmschoner::frmBildschirmschoner(const ScreensaverSource& source,
     panel->addWidget(Label6);
     panel->addWidget(Text1);
     panel->addWidget(Command1);
+    // The bold heading is wider than the design width in most fonts: the panel grows to what it needs.
+    Frame1->resize(std::max(Frame1->width(), panel->sizeHint().width()), Frame1->height());
     Frame1->hide();
     connect(Command1, &QPushButton::clicked, this, &frmBildschirmschoner::Command1_Click);
 

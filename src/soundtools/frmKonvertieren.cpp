@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStringListModel>
 #include <QTreeView>
@@ -269,10 +270,31 @@ bool frmKonvertieren::selectSourceFile(const QString& name)
 
 void frmKonvertieren::placeWorker(QWidget* worker) const
 {
+    // Inside the converter the worker would cover "Start" and "Beenden" for as long as it runs: it stands
+    // beside the converter instead, below it, right of it, above or left of it, the first place the
+    // screen holds whole, or else the one of which the most is seen.
     const QRect frame = frameGeometry();
     const QSize size = worker->frameGeometry().size();
-    worker->move(frame.left() + frame.width() - size.width() - kWorkerMargin,
-                 frame.top() + frame.height() - size.height() - kWorkerMargin);
+    const int gap = kWorkerMargin;
+    const QPoint places[] = {
+        {frame.right() - size.width() + 1, frame.bottom() + 1 + gap},
+        {frame.right() + 1 + gap, frame.bottom() - size.height() + 1},
+        {frame.right() - size.width() + 1, frame.top() - gap - size.height()},
+        {frame.left() - gap - size.width(), frame.bottom() - size.height() + 1},
+    };
+    const QScreen* screen = this->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    QPoint best = places[0];
+    qint64 bestSeen = -1;
+    for (const QPoint& place : places) {
+        const QRect seen = room.intersected(QRect(place, size));
+        const qint64 area = room.isNull() ? 0 : qint64(seen.width()) * seen.height();
+        if (area > bestSeen) {
+            best = place;
+            bestSeen = area;
+        }
+    }
+    worker->move(best);
 }
 
 void frmKonvertieren::Command1_Click()

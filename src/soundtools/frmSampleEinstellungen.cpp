@@ -19,6 +19,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace sonavi {
 
 frmSampleEinstellungen::frmSampleEinstellungen(SamplePads& pads, QWidget* parent)
@@ -39,7 +41,11 @@ frmSampleEinstellungen::frmSampleEinstellungen(SamplePads& pads, QWidget* parent
     ListView1->setUniformRowHeights(true);
     ListView1->setModel(&pads_.table());
     ListView1->header()->resizeSection(0, 60);
-    ListView1->header()->resizeSection(1, 160);
+    // The "Titel" column holds the longest title the field takes, in the widest letters, with the item's
+    // text margins.
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1;
+    const int longestTitle = ListView1->fontMetrics().horizontalAdvance(QString(kPadTitleWidth, u'W'));
+    ListView1->header()->resizeSection(1, std::max(160, longestTitle + 2 * textMargin));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->setMinimumSize(560, 240);
 

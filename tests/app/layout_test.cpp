@@ -5,6 +5,7 @@
 #include "core/twipgeometry.h"
 #include "core/twips.h"
 #include "support/form1_standins.h"
+#include "support/textfit.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -75,6 +76,13 @@ TEST_F(Layout, FiguresAtTheMinimumWidth)
     EXPECT_DOUBLE_EQ(left("hscroll1"), 5158);
     EXPECT_DOUBLE_EQ(width("hscroll1"), 1184);
     EXPECT_DOUBLE_EQ(left("cmdMikro"), 4998 + 1904 - width("cmdMikro") - 220);
+    // The volume caption is the window's own, centred in the group and read whole.
+    auto* caption = qobject_cast<QLabel*>(form.mainControls().Label2);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("L a u t s t ä r k e"));
+    EXPECT_NEAR(left("Label2"), 4998 + 1904 / 2 - width("Label2") / 2, 15);
+    EXPECT_DOUBLE_EQ(top("Label2"), 450);
+    EXPECT_EQ(test::clippedTexts(caption), "");
     EXPECT_DOUBLE_EQ(left("SFader"), 5950 - width("SFader") / 2);
     EXPECT_DOUBLE_EQ(left("Command5"), left("SFader") - width("Command5"));
     EXPECT_DOUBLE_EQ(left("Command6"), left("SFader") + width("SFader"));
@@ -296,7 +304,8 @@ TEST_F(Layout, MissingControlsAreSkipped)
 // window's own, also where the main window has no such control.
 TEST_F(Layout, ControlsOfChildWindowsKeepTheirPlaces)
 {
-    delete c("Label2");
+    MainControls controls = form.mainControls();
+    controls.Label2 = nullptr;
     QWidget dialog(&form, Qt::Dialog);
     QList<QWidget*> namesakes;
     for (const char* name : {"Label2", "Label1", "Frame1", "imgV2", "List(1)", "Picture2(1)", "cmdPlay(3)"}) {
@@ -306,7 +315,7 @@ TEST_F(Layout, ControlsOfChildWindowsKeepTheirPlaces)
         namesakes << control;
     }
     config().ButtonSize = "gross";
-    layout(20000, 9000);
+    layout(controls, 20000, 9000);
     for (QWidget* control : namesakes)
         EXPECT_EQ(control->geometry(), QRect(3, 4, 50, 20)) << control->objectName().toStdString();
     EXPECT_DOUBLE_EQ(width("imgV2"), 2500);

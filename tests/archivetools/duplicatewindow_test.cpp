@@ -4,8 +4,13 @@
 #include "archivetools/duplicatedetails.h"
 #include "archivetools/duplicatelist.h"
 #include "archivetools/frmDoubletten.h"
+#include "support/textfit.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -58,6 +63,36 @@ TEST_F(DuplicateWindowTest, EmptyArchiveMakesTheSearchImpossible)
     EXPECT_EQ(w.lblHinweis->toPlainText(), QStringLiteral("Suche nicht möglich"));
     EXPECT_FALSE(w.Command1->isEnabled());
     EXPECT_TRUE(w.Command2->isEnabled());
+}
+
+// The option box, the last column's heading and the button's captions of both states are read whole.
+TEST_F(DuplicateWindowTest, TextsFitTheirControls)
+{
+    frmDoubletten& w = open();
+    w.show();
+    QStyleOptionComboBox option;
+    option.initFrom(w.Combo1);
+    option.subControls = QStyle::SC_All;
+    const QRect field = w.Combo1->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                                          w.Combo1);
+    for (int i = 0; i < w.Combo1->count(); ++i)
+        EXPECT_LE(w.Combo1->fontMetrics().horizontalAdvance(w.Combo1->itemText(i)), field.width())
+            << w.Combo1->itemText(i).toStdString();
+    EXPECT_LE(w.Combo1->geometry().right(), w.Frame1->contentsRect().right());
+
+    QHeaderView* header = w.List1->header();
+    EXPECT_EQ(w.rows->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Dateigröße"));
+    EXPECT_GE(header->sectionSize(3), header->sectionSizeHint(3));
+    EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3), w.List1->viewport()->width());
+
+    for (const QString caption : {QStringLiteral("      Suche starten"), QStringLiteral("     Suche abbrechen")}) {
+        w.Command1->setText(caption);
+        EXPECT_EQ(clippedTexts(&w), "") << caption.toStdString();
+    }
+    for (QWidget* button : {static_cast<QWidget*>(w.Command1), static_cast<QWidget*>(w.Command2)}) {
+        EXPECT_FALSE(w.Frame3->geometry().intersects(button->geometry()));
+        EXPECT_LE(button->geometry().right(), w.List1->geometry().right());
+    }
 }
 
 TEST_F(DuplicateWindowTest, FinishedRunColoursTheComparedColumn)

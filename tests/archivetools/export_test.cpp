@@ -5,6 +5,7 @@
 #include "archivetools/frmExport.h"
 #include "playlists/Playlist.h"
 #include "support/fake_seams.h"
+#include "support/textfit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -204,6 +205,22 @@ TEST_F(ExportTest, TotalsOfTheChosenPlaylists)
     EXPECT_EQ(w.lblTitelanzahl->text(), QStringLiteral("4"));
     EXPECT_EQ(w.lblGesamtspielzeit->text(), QStringLiteral("02:35:20"));
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
+}
+
+// The captions and the figures of a large drive are read whole, the free space in bold among them.
+TEST_F(ExportTest, TextsOfALargeDriveFitTheirLabels)
+{
+    add(one, file(QStringLiteral("a.mp3"), 3000000), QStringLiteral("03:45"));
+    space = {243058263250, 2150000000000};
+    frmExport& w = open();
+    w.show();
+    chooseTarget();
+    EXPECT_EQ(w.lblFreierSpeicher->text(), QStringLiteral("226100.71 MB"));
+    EXPECT_EQ(clippedTexts(&w), "");
+    QFont bold = w.lblFreierSpeicher->font();
+    EXPECT_TRUE(bold.bold());
+    EXPECT_LE(QFontMetrics(bold).horizontalAdvance(w.lblFreierSpeicher->text()),
+              w.lblFreierSpeicher->contentsRect().width());
 }
 
 TEST_F(ExportTest, MissingFilesBlockTheExport)

@@ -3,6 +3,7 @@
 
 #include "archivetools/frmPrint.h"
 #include "archivetools/playlistprint.h"
+#include "support/textfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,6 +113,25 @@ TEST_F(ArchivePrintoutTest, SwitchedOffColumnAndLongCells)
     EXPECT_TRUE(text.contains(QStringLiteral("A1003")));
     EXPECT_TRUE(text.contains(QStringLiteral("LLL...")));
     EXPECT_FALSE(text.contains(QString(100, u'L')));
+}
+
+// With a decimal point a width has fifteen digits: its box shows as many as it holds, from the left, and
+// the whole width in its tooltip.
+TEST_F(ArchivePrintoutTest, WidthBoxesShowTheirStartWhole)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    addRecords(1);
+    frmPrint& dialog = openDialog();
+    dialog.show();
+    for (int i = 1; i <= ArchivePrintSetup::Columns; ++i) {
+        QLabel* box = dialog.lblEBreite[i];
+        EXPECT_EQ(clippedTexts(box), "") << i;
+        EXPECT_TRUE(box->toolTip().startsWith(box->text())) << i;
+        EXPECT_TRUE(box->text().contains(u'.')) << "the box has room for decimals";
+    }
+    EXPECT_EQ(dialog.lblEBreite[1]->toolTip(), QStringLiteral("1111.11111111111"));
+    QLocale::setDefault(before);
 }
 
 TEST_F(ArchivePrintoutTest, PrinterThatTakesNothingIsReported)

@@ -112,6 +112,23 @@ TEST_F(ChartsViewer, ThirtyTitlesAreRankedByTotalWithTiesInFileOrder)
     EXPECT_EQ(pathsOf(again.rows()), pathsOf(expected));
 }
 
+// The dots of capital umlauts and the tails of g and y lie inside a row, with the text centred in it.
+TEST_F(ChartsViewer, RowsHoldUmlautDotsAndDescenders)
+{
+    ChartRecord record = chartRecord("/oe", 1, 0, 0, "2026.01.01, 10:00");
+    record.Interpret = QStringLiteral("Ökonom");
+    record.Titel = QStringLiteral("Ärger über Übung, gejagt");
+    store({record});
+    frmCharts window(nullptr);
+    window.show();
+    const QRect row = window.lv->visualItemRect(window.lv->topLevelItem(0));
+    const QFontMetrics metrics(window.lv->font());
+    const QRect ink = metrics.tightBoundingRect(record.Interpret + record.Titel);
+    const int baseline = row.top() + (row.height() - metrics.height()) / 2 + metrics.ascent();
+    EXPECT_GE(baseline + ink.top(), row.top()) << "the dots are cut";
+    EXPECT_LE(baseline + ink.bottom(), row.bottom()) << "the tails are cut";
+}
+
 TEST_F(ChartsViewer, TheLimitDropsTheLeastRecentlyPlayed)
 {
     store(titles(250)); // the last records are the oldest plays

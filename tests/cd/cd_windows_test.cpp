@@ -120,6 +120,19 @@ TEST_F(CdWindowsTest, ASamplersEntriesAreTakenApartAtTheSeparator)
     EXPECT_EQ(state_.CddbCaller(), 0);
 }
 
+// Names longer than the album box are shown from their start.
+TEST_F(CdWindowsTest, LongAlbumNamesShowTheirStart)
+{
+    const QString artist = "Das Orchester der Stadt mit seinen Gaesten aus aller Welt und dem Chor";
+    const QString album = "Die groessten Erfolge aus fuenfzig Jahren, neu aufgenommen und erweitert";
+    serve((artist + " / " + album).toLatin1(), {"Eins"});
+    frmCDDB* w = lookUp(1);
+    EXPECT_EQ(w->txtTitle->text(), album);
+    EXPECT_EQ(w->txtArtist->text(), artist);
+    EXPECT_EQ(w->txtTitle->cursorPosition(), 0);
+    EXPECT_EQ(w->txtArtist->cursorPosition(), 0);
+}
+
 TEST_F(CdWindowsTest, ANormalAlbumGivesEveryRowTheAlbumArtistAndExtraNamesReachOnlyTheFile)
 {
     state_.setTracks({{"Track 1", ""}});

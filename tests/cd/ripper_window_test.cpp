@@ -191,6 +191,7 @@ TEST_F(RipperWindowTest, SettingsComeAndGoWithTheWindow)
 {
     open({{75}});
     EXPECT_EQ(window->Text1->text(), data + "/Musik");
+    EXPECT_EQ(window->Text1->cursorPosition(), 0) << "a long folder shows its start";
     EXPECT_EQ(window->Label10->text(), "128 kbit");
     window->Slider1->setValue(9);
     EXPECT_EQ(window->Label10->text(), "320 kbit");
@@ -201,6 +202,7 @@ TEST_F(RipperWindowTest, SettingsComeAndGoWithTheWindow)
     fakes.dialogs.fileNames.push_back(other);
     window->Command1->click();
     EXPECT_EQ(window->Text1->text(), other);
+    EXPECT_EQ(window->Text1->cursorPosition(), 0);
     window->reject(); // Escape
 
     window = std::make_unique<frmCDRipper>(state);

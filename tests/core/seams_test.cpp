@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -32,6 +33,27 @@ TEST(RealDialogs, SaveDialogAppendsTheDefaultSuffixToANameWithoutExtension)
                                                              QString::fromUtf8(c.suffix));
         EXPECT_EQ(chosen, QDir(dir.path()).filePath(QString::fromUtf8(c.chosen))) << c.typed << " " << c.suffix;
     }
+}
+
+// A message without an owner during the start (no mixer, for one) stands above the splash window, which
+// stays on top of everything else.
+TEST(RealDialogs, AMessageStandsAboveTheSplash)
+{
+    QWidget splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    splash.show();
+    QWidget* owner = nullptr;
+    bool onTop = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        owner = box->parentWidget();
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box->done(QMessageBox::Ok);
+    });
+    seams().dialogs->messageBox(nullptr, QMessageBox::NoIcon, QStringLiteral("Sonavi"),
+                                QStringLiteral("No mixer found!"), QMessageBox::Ok, QMessageBox::Ok);
+    EXPECT_EQ(owner, &splash);
+    EXPECT_TRUE(onTop);
 }
 
 TEST(RealDrives, ListsMountsInOrderAndSearchesNoPseudoFileSystems)

@@ -4,9 +4,11 @@
 #include "options/versionquery.h"
 #include "support/data_folder.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -95,6 +97,23 @@ protected:
     QWidget mainWindow;
 };
 
+namespace {
+
+// The result is read whole: no word wider than its label, no line below it, the button below the text.
+void expectWholeResult(const frmUpgrade* window)
+{
+    const QLabel* result = window->Label1;
+    EXPECT_LE(result->heightForWidth(result->width()), result->height()) << result->text().toStdString();
+    const QFontMetrics metrics(result->font());
+    for (const QString& word : result->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        EXPECT_LE(metrics.horizontalAdvance(word), result->contentsRect().width()) << word.toStdString();
+    EXPECT_LT(result->geometry().bottom(), window->Command1->geometry().top());
+    EXPECT_TRUE(window->rect().contains(window->Command1->geometry()));
+    EXPECT_TRUE(window->rect().contains(result->geometry()));
+}
+
+} // namespace
+
 TEST_F(VersionQueryTest, RepliesAndWhatTheWindowSays)
 {
     const QString installed = installedVersionText();
@@ -128,6 +147,7 @@ TEST_F(VersionQueryTest, RepliesAndWhatTheWindowSays)
         frmUpgrade* window = query();
         EXPECT_EQ(window->Label1->text(), c.label) << c.body.toStdString();
         EXPECT_EQ(window->Label1->textFormat(), Qt::PlainText);
+        expectWholeResult(window);
         EXPECT_EQ(window->lblStatus->text(), QStringLiteral("Version ermittelt"));
         EXPECT_FALSE(window->Command1->isEnabled());
         EXPECT_FALSE(window->Command2->isEnabled());
@@ -148,6 +168,7 @@ TEST_F(VersionQueryTest, OnlyTheFirst64BytesOfALongReplyAreRead)
     frmUpgrade* window = query();
     EXPECT_TRUE(window->Label1->text().contains(QString(64, u'x') + QStringLiteral(" steht auf")));
     EXPECT_FALSE(window->Label1->text().contains(QString(65, u'x')));
+    expectWholeResult(window);
 }
 
 TEST_F(VersionQueryTest, NoSuccessOrNoAnswerIsAConnectionErrorAndMayBeTriedAgain)

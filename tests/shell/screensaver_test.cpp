@@ -7,6 +7,7 @@
 #include "shell/weblinks.h"
 #include "support/fake_seams.h"
 #include "support/fake_session_bus.h"
+#include "support/textfit.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -272,6 +273,21 @@ TEST_F(ScreensaverTest, WithTheLockOnlyTheRightPasswordCloses)
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->Frame1->isVisible());
     EXPECT_FALSE(inhibitor.held());
+}
+
+// The unlock panel is as wide as its bold heading and its button need, and stays centred.
+TEST_F(ScreensaverTest, TheUnlockPanelShowsItsTextsWhole)
+{
+    config().ScreensaverLocked = QStringLiteral("1");
+    showActive();
+    sendKey(window.get(), Qt::Key_Space);
+    ASSERT_TRUE(window->Frame1->isVisible());
+    EXPECT_EQ(clippedTexts(window->Frame1), "");
+    QFont bold = window->Label6->font();
+    EXPECT_TRUE(bold.bold());
+    EXPECT_LE(QFontMetrics(bold).horizontalAdvance(window->Label6->text()), window->Label6->contentsRect().width());
+    EXPECT_LE(window->Label6->geometry().right(), window->Frame1->contentsRect().right());
+    EXPECT_NEAR(window->Frame1->geometry().center().x(), window->width() / 2, 1);
 }
 
 // An account without a password (none set, or locked) unlocks with an empty entry, and only with that;

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -176,6 +177,28 @@ TEST_F(ConverterWindowTest, Mp3ToWavDeletesTheOldTargetAndStartsTheWriter)
     EXPECT_EQ(writer->lblQuelldatei->text(), a + "/music/song.mp3");
     EXPECT_EQ(writer->lblZieldatei->text(), a + "/out/song.wav");
     EXPECT_TRUE(writer->Timer1->isActive()) << "the writer begins a second later";
+}
+
+// The worker window stands beside the converter, so "Start" and "Beenden" stay within reach while it runs.
+TEST_F(ConverterWindowTest, TheWorkerWindowCoversNoControlOfTheConverter)
+{
+    touch(a + "/music/song.mp3");
+    window->Dir1_Change(a + "/music");
+    window->Dir2_Change(a + "/out");
+    window->Combo1->setCurrentText("MP3");
+    window->Combo1_Click();
+    window->move(20, 20);
+    window->show();
+    ASSERT_TRUE(window->selectSourceFile("song.mp3"));
+    window->Command1_Click();
+    frmWriteWave* writer = worker<frmWriteWave>();
+    ASSERT_NE(writer, nullptr);
+    writer->Timer1->stop();
+    const QRect placed = writer->frameGeometry();
+    for (QPushButton* button : {window->Command1, window->Command2})
+        EXPECT_FALSE(placed.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+            << button->text().trimmed().toStdString();
+    EXPECT_FALSE(placed.intersects(window->frameGeometry()));
 }
 
 TEST_F(ConverterWindowTest, WavToMp3StartsLameWithTheSliderBitrate)

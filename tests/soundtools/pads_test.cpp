@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -194,6 +196,21 @@ TEST_F(PadTest, APathTooLongForTheFileIsRefusedNotCut)
     EXPECT_EQ(pads.table().row(1).path, QString(74, QChar(u'ö')) + "ü");
     EXPECT_EQ(editor.txtTitelPfad->text(), pads.table().row(1).path);
     EXPECT_EQ(fakes.dialogs.texts().size(), 2);
+}
+
+// The widest title the field takes fits the list's "Titel" column, with the item's text margins.
+TEST_F(PadTest, TheTitleColumnShowsTheLongestTitleWhole)
+{
+    SamplePads pads(dir.filePath("sample.dll"));
+    const QString title(kPadTitleWidth, u'W');
+    pads.table().setRows({{title, "/w.mp3"}});
+    frmSampleEinstellungen editor(pads);
+    editor.show();
+    QTreeView* list = editor.ListView1;
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const QRect cell = list->visualRect(pads.table().index(0, 1));
+    EXPECT_LE(list->fontMetrics().horizontalAdvance(title) + 2 * margin, cell.width());
+    EXPECT_LE(cell.right(), list->viewport()->width()) << "the column is seen at the window's start size";
 }
 
 TEST_F(PadTest, ClosingTheEditorWritesTheFileAndTheSamplerFollows)

@@ -67,7 +67,6 @@ void addStandInControls(Form1& form)
     make<QPushButton>(client, "Command6", 6360, 3580, 255, 255);
     make<QLabel>(client, "Label6(0)", 5160, 3840, 735, 185);
     make<QLabel>(client, "Label6(1)", 6000, 3840, 735, 185);
-    make<QLabel>(client, "Label2", 5280, 450, 1335, 195);
     if (auto* help = make<QFrame>(client, "FrameTastatur", 8520, 1680, 2415, 2295)) {
         help->hide();
         make<QLabel>(help, "Label26(0)", 240, 0, 1815, 210);

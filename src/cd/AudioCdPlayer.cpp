@@ -38,6 +38,12 @@ QPixmap cdSymbol(int size)
     return pixmap;
 }
 
+bool streamAtEnd(audio::Handle h)
+{
+    const qint64 len = audio::StreamGetLength(h);
+    return len > 0 && audio::ChannelGetPosition(h) >= len;
+}
+
 MessageWindowRequest insertDiscQuestion(const QString& drive)
 {
     MessageWindowRequest r;
@@ -182,6 +188,7 @@ void AudioCdPlayer::PlayCdTrack(int track)
             CDError();
     });
     const audio::Handle h = stream_->handle();
+    trackEnded_ = false;
     state.setCdStream(h);
     audio::ChannelSetAttributes(h, audio::kLeaveRate, crossfaderVolume(), audio::kLeavePan);
     audio::StreamPlay(h, true, 0);
@@ -201,6 +208,13 @@ void AudioCdPlayer::CDError()
 
 void AudioCdPlayer::Timer8_Timer()
 {
+    // A track ends when its stream reaches its length. The rounded clock of position and length agrees
+    // for less than a tick at the end of some tracks, so it cannot tell the end.
+    if (!trackEnded_ && streamAtEnd(state.CdStream())) {
+        trackEnded_ = true;
+        if (isContinuousPlayOn(CurrentWindowState))
+            emit nextTitleRequested();
+    }
     const audio::Handle h = state.CdStream();
     if (audio::ChannelIsActive(h) == audio::kActiveStopped) {
         emit positionChanged(0);
@@ -219,8 +233,6 @@ void AudioCdPlayer::Timer8_Timer()
     const QString length = Seconds2HMS(audio::ChannelBytes2Seconds(h, quint64(len)));
     emit clockChanged(position + QLatin1Char('/') + length);
     emit remainingChanged(Seconds2HMS(audio::ChannelBytes2Seconds(h, quint64(len - pos))));
-    if (position == length && isContinuousPlayOn(CurrentWindowState))
-        emit nextTitleRequested();
 }
 
 void AudioCdPlayer::AudioCdBeenden_Click()

@@ -88,6 +88,7 @@ private:
     std::shared_ptr<audio::CdDrive> drive_; // drive 0 while the mode may use it
     std::unique_ptr<CdTrackStream> stream_;
     bool doorLocked_ = false;
+    bool trackEnded_ = false; // the current stream's end was handled
     int crossfader_ = 0;
 };
 

@@ -187,6 +187,9 @@ void AudioCdPlayer::PlayCdTrack(int track)
         if (state.AudioCdMode())
             CDError();
     });
+    // The stream's own end signal also covers a device whose rate differs from the disc's, where the
+    // heard position may stop short of the length.
+    connect(stream_.get(), &CdTrackStream::ended, this, &AudioCdPlayer::trackEnd);
     const audio::Handle h = stream_->handle();
     trackEnded_ = false;
     state.setCdStream(h);
@@ -210,11 +213,8 @@ void AudioCdPlayer::Timer8_Timer()
 {
     // A track ends when its stream reaches its length. The rounded clock of position and length agrees
     // for less than a tick at the end of some tracks, so it cannot tell the end.
-    if (!trackEnded_ && streamAtEnd(state.CdStream())) {
-        trackEnded_ = true;
-        if (isContinuousPlayOn(CurrentWindowState))
-            emit nextTitleRequested();
-    }
+    if (streamAtEnd(state.CdStream()))
+        trackEnd();
     const audio::Handle h = state.CdStream();
     if (audio::ChannelIsActive(h) == audio::kActiveStopped) {
         emit positionChanged(0);
@@ -233,6 +233,15 @@ void AudioCdPlayer::Timer8_Timer()
     const QString length = Seconds2HMS(audio::ChannelBytes2Seconds(h, quint64(len)));
     emit clockChanged(position + QLatin1Char('/') + length);
     emit remainingChanged(Seconds2HMS(audio::ChannelBytes2Seconds(h, quint64(len - pos))));
+}
+
+void AudioCdPlayer::trackEnd()
+{
+    if (trackEnded_)
+        return;
+    trackEnded_ = true;
+    if (isContinuousPlayOn(CurrentWindowState))
+        emit nextTitleRequested();
 }
 
 void AudioCdPlayer::AudioCdBeenden_Click()

@@ -12,6 +12,7 @@
 #include <cdio/cdio.h>
 #include <cdio/mmc.h>
 #include <cdio/logging.h>
+#include <cdio/memory.h>
 #include <cdio/mmc_ll_cmds.h>
 
 namespace sonavi::audio {
@@ -69,6 +70,18 @@ std::optional<CdToc> readToc(CdIo_t* p)
     return toc;
 }
 
+// TEST UNIT READY answered without a sense key beyond "recovered": a disc is in and spun up.
+bool unitReady(const CdIo_t* p)
+{
+    if (mmc_test_unit_ready(p, 0) != DRIVER_OP_SUCCESS)
+        return false;
+    cdio_mmc_request_sense_t* sense = nullptr;
+    const int bytes = mmc_last_cmd_sense(p, &sense);
+    const bool ready = bytes < 3 || !sense || sense->sense_key <= 1;
+    cdio_free(sense);
+    return ready;
+}
+
 } // namespace
 
 struct CdDrive::LockHandle {
@@ -107,7 +120,7 @@ CdDisc CdDrive::readDisc() const
     if (disc.toc)
         disc.state = CdDiscState::Ready;
     // A drive holds a disc it cannot read only when it says it is ready; one spinning up is not ready yet.
-    else if (image_ || (p && mmc_test_unit_ready(p.get(), 0) == DRIVER_OP_SUCCESS))
+    else if (image_ || (p && unitReady(p.get())))
         disc.state = CdDiscState::Unreadable;
     return disc;
 }

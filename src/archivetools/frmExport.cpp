@@ -8,6 +8,7 @@
 #include "core/seams.h"
 #include "core/twips.h"
 #include "core/waitcursor.h"
+#include "look/fonts.h"
 #include "playlists/Playlist.h"
 
 #include <QCloseEvent>
@@ -52,6 +53,8 @@ QLabel* exportLabel(QWidget* parent, const QString& name, const QString& text, d
                     double width, const char* style = nullptr)
 {
     auto* label = placeControl<QLabel>(parent, name, left, top, width, 240);
+    // The frames' style sheet would give the labels the system's wider type; they keep the window's.
+    label->setFont(designSansFont());
     label->setText(text);
     if (style)
         label->setStyleSheet(QString::fromLatin1(style));
@@ -115,9 +118,7 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
     setAttribute(Qt::WA_DeleteOnClose, false);
     setStyleSheet(QStringLiteral("QWidget#frmExport { background: rgb(106,130,219); }"
                                  "QGroupBox { color: white; font-weight: bold; }"));
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPointSizeF(8.25);
-    setFont(arial);
+    setFont(designSansFont());
     diskSpace = exportStorageSpace;
 
     FrameOptionen = exportFrame(this, "FrameOptionen", QStringLiteral("Exportoptionen"), 120, 120, 6375, 1455);

@@ -526,7 +526,7 @@ void frmCDRipper::takeCddbNames(const CddbNames& names)
         tracks.setArtist(row, names.rows[entry].artist);
         tracks.setTitle(row, names.rows[entry].title);
     }
-    txtCDAlbum->setText(names.album);
+    setTextFromStart(txtCDAlbum, names.album);
     if (!tracks.tracks().isEmpty()) {
         txtCDArtist->setText(tracks.track(0).artist);
         txtCDTitel->setText(tracks.track(0).title);

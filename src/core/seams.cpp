@@ -49,10 +49,14 @@ public:
     {
         QWidget* owner = messageOwner(parent);
         QMessageBox box(icon, title, text, buttons, owner);
-        if (owner && owner != parent)
-            box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(defaultButton);
+        if (owner && owner != parent) {
+            // Over the splash also where no window manager keeps owned windows above their owner.
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
+            box.show();
+            box.raise();
+        }
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
     QString messageWindow(QWidget* parent, const MessageWindowRequest& request) override

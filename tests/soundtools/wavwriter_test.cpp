@@ -29,6 +29,12 @@ TEST(WaveHeader, GoldenBytes)
                          "803e0000" "0200" "0800" "64617461" "00000000"));
 }
 
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 class WavWriterTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(audio::InitOffline(0)); }
@@ -76,11 +82,7 @@ TEST_F(WavWriterTest, WritesTheDecodedSamplesBehindAMatchingHeader)
         }
         // An older, longer file of the target's name loses its tail.
         const QString target = file("target.wav");
-        {
-            QFile old(target);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write(QByteArray(400000, 'x'));
-        }
+        ASSERT_TRUE(writeBytes(target, QByteArray(400000, 'x')));
         WaveFileWriter writer;
         ASSERT_TRUE(writer.openSource(source));
         ASSERT_TRUE(writer.openTarget(target, nullptr));
@@ -110,11 +112,7 @@ TEST_F(WavWriterTest, ATargetThatDoesNotFitLeavesNoFileAndIsNamed)
     const QString source = file("long.wav");
     ASSERT_TRUE(test::writeWav(source, test::sine(1, 440)));
     const QString target = file("out.wav");
-    {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("older");
-    }
+    ASSERT_TRUE(writeBytes(target, "older"));
     auto* window = frmWriteWave::create(nullptr);
     int done = 0;
     QObject::connect(window, &frmWriteWave::KonvertierungFertig, [&done] { ++done; });
@@ -200,11 +198,7 @@ TEST_F(WavWriterTest, FailuresAreReportedAndTheWindowAlwaysFinishes)
     const QString good = file("good.wav");
     ASSERT_TRUE(test::writeWav(good, test::sine(0.2, 440)));
     const QString notSound = file("text.mp3");
-    {
-        QFile f(notSound);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a sound file");
-    }
+    ASSERT_TRUE(writeBytes(notSound, "not a sound file"));
     const struct {
         QString source;
         QString target;

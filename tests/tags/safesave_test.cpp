@@ -113,6 +113,35 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A save killed before its rename leaves its copy; the next save of the same file takes such copies away,
+// and only those.
+TEST(SafeSave, ASaveRemovesTheCopiesThatKilledSavesOfTheFileLeft)
+{
+    const QString path = test::freshMp3("target.mp3");
+    ASSERT_FALSE(path.isEmpty());
+    const QByteArray audio = test::fileBytes(path);
+    for (const char* stale : {".target.mp3.a1B2c3", ".target.mp3.ZZZZZZ"})
+        ASSERT_FALSE(test::writeFile(stale, audio).isEmpty());
+    const QStringList kept {".other.mp3.a1B2c3", ".target.mp3.a1B2c", ".target.mp3.a1B2c3d", ".target.mp3.a1-2c3",
+                            "target.mp3.a1B2c3", ".target.mp3.a1B2c3.bak"};
+    for (const QString& name : kept)
+        ASSERT_FALSE(test::writeFile(name, "keep").isEmpty());
+    ASSERT_TRUE(QDir::home().mkdir(".target.mp3.folder"));
+
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.ID3V1Title("Neu");
+    ASSERT_EQ(tags.ID3V1SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+    QStringList expected = kept;
+    expected << "target.mp3";
+    expected.sort();
+    QStringList entries = folderEntries();
+    entries.sort();
+    EXPECT_EQ(entries, expected);
+    EXPECT_TRUE(QFileInfo(QDir::homePath() + "/.target.mp3.folder").isDir());
+}
+
 TEST(SafeSave, PermissionsStayAndALinkStaysALink)
 {
     const QString path = test::freshMp3("target.mp3");

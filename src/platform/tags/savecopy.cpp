@@ -2,9 +2,11 @@
 
 #include "platform/tags/blockstream.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,6 +38,25 @@ qint64 tagBytesIn(const TagLib::ByteVector& data)
     while (end > 0 && data[static_cast<unsigned int>(end - 1)] == data[data.size() - 1])
         --end;
     return data.size() - end > 16 ? end : qint64(data.size());
+}
+
+// Removes the copies of the file that saves killed before their rename left behind: regular files named as
+// mkostemp names a copy of this file (".NAME." and six letters or digits), nothing else.
+void removeStaleCopies(const QByteArray& folder, const QByteArray& fileName)
+{
+    const QString prefix = u'.' + QFile::decodeName(fileName) + u'.';
+    const QDir dir(QFile::decodeName(folder));
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!entry.startsWith(prefix))
+            continue;
+        const QStringView suffix = QStringView(entry).mid(prefix.size());
+        const bool copyName = suffix.size() == 6 && std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+            return c.unicode() < 128 && std::isalnum(c.unicode());
+        });
+        const QFileInfo info(dir.filePath(entry));
+        if (copyName && info.isFile() && !info.isSymLink())
+            ::unlink(QFile::encodeName(info.filePath()).constData());
+    }
 }
 
 } // namespace
@@ -90,6 +111,7 @@ bool SaveCopy::writable()
     }
     // Hidden and with no audio extension, so that no folder scan takes a copy left by a crash for a title.
     const qsizetype slash = name_.lastIndexOf('/');
+    removeStaleCopies(folderOf(name_), name_.mid(slash + 1));
     QByteArray pattern = folderOf(name_) + "/." + name_.mid(slash + 1) + ".XXXXXX";
     const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (out < 0) {

@@ -106,8 +106,8 @@ TEST_F(SettingsStore, LongValuesInAnyScriptReadBackAsTheirFirst254Characters)
         SCOPED_TRACE(value.toStdString());
         ASSERT_TRUE(writeSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value));
         const QList<uint> first = value.toUcs4().mid(0, 254);
-        EXPECT_EQ(readSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), QString()).value(),
-                  QString::fromUcs4(first.constData(), first.size()));
+        EXPECT_EQ(readSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), QString()).value().toStdString(),
+                  QString::fromUcs4(first.constData(), first.size()).toStdString());
     }
 }
 

@@ -178,6 +178,20 @@ TEST(SafeSave, TheCopyGrowsByTheTagsItIsGivenAndAMarginOnly)
     } cases[] = {
         {"write far past the end", [&](SaveCopy& c) { c.seek(1L << 30); c.writeBlock(tag); }, TagError::SaveTooLarge},
         {"insert past the end", [&](SaveCopy& c) { c.insert(tag, 1UL << 34, 0); }, TagError::SaveTooLarge},
+        {"offsets without end",
+         [&](SaveCopy& c) {
+             c.seek(100);
+             for (int i = 0; i < 100000 && c.failure() == TagError::None; ++i)
+                 c.writeBlock(TagLib::ByteVector::fromUInt(unsigned(i)));
+         },
+         TagError::SaveTooLarge},
+        {"offsets in place", [&](SaveCopy& c) {
+             for (int i = 0; i < 100000; ++i) {
+                 c.seek(100 + 4 * (i % 500));
+                 c.writeBlock(TagLib::ByteVector::fromUInt(unsigned(i)));
+             }
+         },
+         TagError::SaveTooLarge},
         {"padding past the margin",
          [&](SaveCopy& c) { c.insert(tag + TagLib::ByteVector(SaveCopy::GrowthMargin + 100, '\1'), 100, 0); },
          TagError::SaveTooLarge},

@@ -141,7 +141,8 @@ bool SaveCopy::writable()
 
 bool SaveCopy::mayGrowTo(qint64 newLength)
 {
-    if (newLength <= originalLength_ + tagBytes_ + GrowthMargin)
+    const qint64 bound = originalLength_ + tagBytes_ + GrowthMargin;
+    if (newLength <= bound && written_ <= bound)
         return true;
     stop(TagError::SaveTooLarge);
     return false;
@@ -210,9 +211,11 @@ TagLib::ByteVector SaveCopy::readBlock(unsigned long length)
 
 void SaveCopy::writeBlock(const TagLib::ByteVector& data)
 {
+    // Blocks written in place are sizes and offsets (and the 128 bytes of an ID3v1 tag): they raise the
+    // bound by nothing, so that a file that makes TagLib write offsets without end stops at the margin.
     if (!writable())
         return;
-    tagBytes_ += tagBytesIn(data);
+    written_ += data.size();
     const qint64 end = qint64(position_) + data.size();
     if (!mayGrowTo(std::max<qint64>(end, length_)) || !writeAt(position_, data.data(), data.size()))
         return;
@@ -225,6 +228,7 @@ void SaveCopy::insert(const TagLib::ByteVector& data, unsigned long start, unsig
     if (!writable())
         return;
     tagBytes_ += tagBytesIn(data);
+    written_ += data.size();
     const auto at = static_cast<qint64>(start);
     const qint64 replaced = std::clamp<qint64>(static_cast<qint64>(replace), 0, std::max<qint64>(0, length_ - at));
     const qint64 size = data.size();

@@ -7,6 +7,7 @@
 #include "archive/archivepane.h"
 #include "archive/currentrecord.h"
 #include "archive/archiveview.h"
+#include "support/data_folder.h"
 #include "support/filesizelimit.h"
 
 #include <QAction>

@@ -104,7 +104,11 @@ frmBrenner::frmBrenner(std::unique_ptr<BurnerControl> control, QWidget* parent)
     connect(cmdClose, &QPushButton::clicked, this, &frmBrenner::cmdCloseTray_Click);
     connect(cmdBurn, &QPushButton::clicked, this, &frmBrenner::cmdBurn_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmBrenner::cmdCancel_Click);
-    connect(&files, &QAbstractItemModel::rowsInserted, this, &frmBrenner::UpdateFileTotals);
+    // Rows added count once each: a list of thousands is not summed again for every row.
+    connect(&files, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        filesBytes_ += burnFilesBytes(files.paths(first, last));
+        showFileTotals();
+    });
     connect(cDiscwright1, &BurnerControl::StartBurning, this, &frmBrenner::Burner_StartBurning);
     connect(cDiscwright1, &BurnerControl::BurnProgress, this, &frmBrenner::Burner_BurnProgress);
     connect(cDiscwright1, &BurnerControl::ClosingSession, this, &frmBrenner::Burner_ClosingSession);
@@ -208,7 +212,13 @@ void frmBrenner::CheckDiscReady()
 
 void frmBrenner::UpdateFileTotals()
 {
-    filesMiB_ = burnWholeMiB(burnFilesBytes(files.paths()));
+    filesBytes_ = burnFilesBytes(files.paths());
+    showFileTotals();
+}
+
+void frmBrenner::showFileTotals()
+{
+    filesMiB_ = burnWholeMiB(filesBytes_);
     lblSize->setText(QString::number(filesMiB_));
     lblAnzahl->setText(QString::number(files.rowCount()));
 }

@@ -3,7 +3,7 @@
 // costs what reading from the disk costs. burn_over_write_s = the burn's time / the drive's writing time: 1.0
 // when reading the files hides entirely behind writing.
 // burner_list_20k_s: the export run handing 20,000 titles to the burner window's list (each looked up, then
-// added), the window open over the simulated drive.
+// added) and showing the window, over the simulated drive.
 #include "cd/burnercontrol.h"
 #include "cd/burnerexportlist.h"
 #include "simulateddrive.h"
@@ -85,7 +85,8 @@ double burnerList(int titles, const QString& folder)
     sonavi::BurnerExportList list(&main, [&drive](QString* error) {
         return sonavi::BurnerControl::load(error, QStringLiteral(DISCWRIGHT_LIBRARY_FILE), &drive);
     });
-    list.showWindow();
+    // As the export run does: the first access loads the window, the rows come, then the window is shown.
+    list.hasFile(QStringLiteral("-"));
     QElapsedTimer timer;
     timer.start();
     for (const QString& path : paths) {
@@ -93,6 +94,7 @@ double burnerList(int titles, const QString& folder)
         if (!list.hasFile(name))
             list.addFile(name, path, QStringLiteral("0,0010 MB"));
     }
+    list.showWindow();
     QCoreApplication::processEvents();
     const double seconds = timer.nsecsElapsed() / 1e9;
     return list.window() && list.window()->files.rowCount() == titles ? seconds : -1;

@@ -72,6 +72,8 @@ frmBrenner::frmBrenner(std::unique_ptr<BurnerControl> control, QWidget* parent)
     lstFiles = placeControl<QTreeView>(list, QStringLiteral("lstFiles"), 240, 360, 7815, 3000);
     lstFiles->setModel(&files);
     lstFiles->setRootIsDecorated(false);
+    // One line a row: the view need not measure each of thousands of rows.
+    lstFiles->setUniformRowHeights(true);
     lstFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstFiles->setColumnWidth(BurnFileList::ColImage, twipsToPixels(500));
     lstFiles->setColumnWidth(BurnFileList::ColName, twipsToPixels(5400));

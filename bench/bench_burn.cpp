@@ -2,13 +2,17 @@
 // writing at 40x (7056 KB/s). The files are dropped from the page cache before each run, so that reading them
 // costs what reading from the disk costs. burn_over_write_s = the burn's time / the drive's writing time: 1.0
 // when reading the files hides entirely behind writing.
+// burner_list_20k_s: the export run handing 20,000 titles to the burner window's list (each looked up, then
+// added) and showing the window, over the simulated drive.
+#include "cd/burnercontrol.h"
+#include "cd/burnerexportlist.h"
 #include "simulateddrive.h"
 #include "transport/clsCDROM.h"
 #include "writer/VX_CDDataWriter.h"
 
 #include "benchfigure.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,11 +70,52 @@ void dropFromCache(const QStringList& paths)
     }
 }
 
+double burnerList(int titles, const QString& folder)
+{
+    QStringList paths;
+    for (int i = 0; i < titles; ++i) {
+        QFile file(QStringLiteral("%1/liste_%2.mp3").arg(folder).arg(i));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(1000 + i % 1000, 'x')) <= 0)
+            return -1;
+        paths << file.fileName();
+    }
+    discwright::sim::SimulatedDrive drive;
+    drive.disc = discwright::sim::SimDisc::blankCdR();
+    QWidget main;
+    sonavi::BurnerExportList list(&main, [&drive](QString* error) {
+        return sonavi::BurnerControl::load(error, QStringLiteral(DISCWRIGHT_LIBRARY_FILE), &drive);
+    });
+    // As the export run does: the first access loads the window, the rows come, then the window is shown.
+    list.hasFile(QStringLiteral("-"));
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& path : paths) {
+        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+        if (!list.hasFile(name))
+            list.addFile(name, path, QStringLiteral("0,0010 MB"));
+    }
+    list.showWindow();
+    QCoreApplication::processEvents();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    return list.window() && list.window()->files.rowCount() == titles ? seconds : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    {
+        QTemporaryDir listFolder;
+        const double seconds = listFolder.isValid() ? burnerList(20000, listFolder.path()) : -1;
+        if (seconds < 0) {
+            std::fprintf(stderr, "cannot list the titles in the burner window\n");
+            return 1;
+        }
+        figure("burner_list_20k_s", seconds, "s");
+    }
     QTemporaryDir folder;
     const QStringList paths = folder.isValid() ? makeFiles(folder.path()) : QStringList();
     if (paths.isEmpty()) {

@@ -61,6 +61,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 
@@ -220,10 +221,24 @@ bool Loader::windowAndControls()
         }
     }
     const WindowState& s = config().windowState;
-    setTwips(&form_, TwipEdge::Top, s.WindowTop.toDouble());
-    setTwips(&form_, TwipEdge::Left, s.WindowLeft.toDouble());
     setTwips(&form_, TwipEdge::Width, s.WindowWidth.toDouble());
     setTwips(&form_, TwipEdge::Height, s.WindowHeight.toDouble());
+    // The stored place is that of the frame, and it goes onto a screen where the title bar can be reached.
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const QRect frame(QPoint(twipsToPixels(s.WindowLeft.toDouble()), twipsToPixels(s.WindowTop.toDouble())),
+                      form_.frameGeometry().size());
+    const QRect placed = placeWindowFrame(frame, screens);
+    if (QWindow* window = form_.windowHandle()) {
+        // A window that exists may not know its frame yet: moving it would put the inside there and the
+        // title bar above it. The window system places the frame itself.
+        window->setFramePosition(placed.topLeft());
+    } else {
+        setTwips(&form_, TwipEdge::Top, placed.top() == frame.top() ? s.WindowTop.toDouble() : pixelsToTwips(placed.top()));
+        setTwips(&form_, TwipEdge::Left,
+                 placed.left() == frame.left() ? s.WindowLeft.toDouble() : pixelsToTwips(placed.left()));
+    }
 
     config().MasterVolumeSetting = controls_.masterVolume.value_or(config().MasterVolumeSetting);
     form_.deckSet().mix().setMasterVolume(config().MasterVolumeSetting);

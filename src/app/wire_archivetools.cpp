@@ -60,7 +60,11 @@ void wireArchiveTools(Form1& form)
     ArchivePane* pane = form.archivePane();
     PlaylistControls& playlists = *form.playlistControls();
     QObject::connect(menus.SucheDoubletten, &QAction::triggered, &form,
-                     [&form, pane] { frmDoubletten::showWindow(*pane->Data1, &form); });
+                     [&form, pane] {
+                         QObject::connect(frmDoubletten::showWindow(*pane->Data1, &form),
+                                          &frmDoubletten::archiveCountChanged, pane, &ArchivePane::showArchiveCount,
+                                          Qt::UniqueConnection);
+                     });
     menus.markBuilt(menus.SucheDoubletten);
     QObject::connect(menus.MADrucken, &QAction::triggered, &form,
                      [&form, pane] { frmPrint::showWindow(*pane->Data1, &form); });

@@ -130,8 +130,9 @@ void applyOptions(Form1& form, const OptionValues& values)
     const int interval = transport ? transport->TimeDJ->interval() : config().CrossfadeIntervalSetting;
     if (!writeOptionSettings(form.deckSet().mix().masterVolume(), interval))
         failures << config().IniPath;
-    if (ArchivePane* pane = form.archivePane())
-        pane->DataGrid2->SaveArchiveGridLayout();
+    if (ArchivePane* pane = form.archivePane(); pane && !pane->DataGrid2->SaveArchiveGridLayout()
+                                                && !failures.contains(config().IniPath))
+        failures << config().IniPath;
     if (!failures.isEmpty())
         seams().dialogs->messageBox(&form, QMessageBox::Warning, programName(),
                                     QStringLiteral("Die Optionen konnten nicht vollständig gespeichert werden:\n%1")

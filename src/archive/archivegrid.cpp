@@ -223,7 +223,7 @@ void ArchiveGrid::MAAlleTitelAuswaehlen()
     QApplication::restoreOverrideCursor();
 }
 
-void ArchiveGrid::SaveArchiveGridLayout()
+bool ArchiveGrid::SaveArchiveGridLayout()
 {
     GridLayout file;
     file.Value1 = 4;
@@ -233,15 +233,18 @@ void ArchiveGrid::SaveArchiveGridLayout()
     file.ArchivPfad = config().ArchivPfad;
     config().WiedergabelistePfad = defaultPlaylistDatabasePath();
     file.WiedergabelistePfad = config().WiedergabelistePfad;
-    writeGridLayout(file);
+    const bool fileWritten = writeGridLayout(file);
 
+    // One save of the settings file: a kill in between leaves the old layout, never half of the new one.
+    QList<SettingEntry> entries;
     for (int i = 0; i < columns_.size(); ++i) {
         const ArchiveGridColumn& column = columns_[i];
-        writeSetting(section(i), QStringLiteral("Caption"), column.caption);
-        writeSetting(section(i), QStringLiteral("Width"), widthText(column.width));
-        writeSetting(section(i), QStringLiteral("Visible"), column.visible ? QStringLiteral("-1") : QStringLiteral("0"));
-        writeSetting(section(i), QStringLiteral("DataField"), column.field ? fieldName(*column.field) : QString());
+        entries.append({section(i), QStringLiteral("Caption"), column.caption});
+        entries.append({section(i), QStringLiteral("Width"), widthText(column.width)});
+        entries.append({section(i), QStringLiteral("Visible"), column.visible ? QStringLiteral("-1") : QStringLiteral("0")});
+        entries.append({section(i), QStringLiteral("DataField"), column.field ? fieldName(*column.field) : QString()});
     }
+    return writeSettings(entries) && fileWritten;
 }
 
 void ArchiveGrid::ArchiveGrid_AddToPlaylist()

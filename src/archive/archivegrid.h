@@ -75,8 +75,9 @@ public:
 
     // "Alle Titel auswählen": highlights every row and sets AlleTitelAusgewaehlt.
     void MAAlleTitelAuswaehlen();
-    // Writes "mp3tabelle.dll" and the settings sections MA0 to MA11; runs after every column resize.
-    void SaveArchiveGridLayout();
+    // Writes "mp3tabelle.dll" and the settings sections MA0 to MA11 (in one save of the settings file);
+    // runs after every column resize. False when either file could not be written.
+    bool SaveArchiveGridLayout();
     // The double click: hands the current title to Player 1's playlist.
     void ArchiveGrid_AddToPlaylist();
     // The start of a drag of the current title: the playlists learn it (DragQuelle 3, the floating window

@@ -1,5 +1,6 @@
 #include "archive/archivepane.h"
 
+#include "archive/archivedatabases.h"
 #include "archive/archivegrid.h"
 #include "archive/currentrecord.h"
 #include "archive/archiveview.h"
@@ -18,6 +19,12 @@ ArchivePane::ArchivePane(QWidget* form, ArchiveDatabase& database)
     setObjectName(QStringLiteral("ArchivePane"));
     Label19->setObjectName(QStringLiteral("Label19"));
     connect(Data1, &ArchiveView::currentChanged, currentRecord, [this] { currentRecord->setRecord(Data1->current()); });
+}
+
+void ArchivePane::showArchiveCount(std::optional<int> count)
+{
+    Label19->setText(archiveCountCaption(count));
+    Label19->repaint();
 }
 
 } // namespace sonavi

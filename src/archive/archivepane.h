@@ -5,6 +5,7 @@
 #include "archive/archivefields.h"
 
 #include <QObject>
+#include <optional>
 
 class QLabel;
 class QWidget;
@@ -27,6 +28,9 @@ public:
     QLabel* Label19;
     // Data1's current record, always up to date.
     CurrentRecord* currentRecord;
+
+    // Label19 tells the number of titles in the archive ("10 Titel").
+    void showArchiveCount(std::optional<int> count);
 };
 
 } // namespace sonavi

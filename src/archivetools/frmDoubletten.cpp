@@ -296,23 +296,41 @@ void frmDoubletten::List1_MouseUp(Qt::MouseButton button, const QPoint& globalPo
     }
 }
 
+bool frmDoubletten::deleteClickedRecord(qint64 nr, bool fileToo)
+{
+    if (!data1_.deleteRecord(nr)) {
+        seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
+                                    QStringLiteral("Der Titel konnte nicht aus dem Musikarchiv gelöscht werden, das "
+                                                   "Musikarchiv wird von einem anderen Programm benutzt oder ist "
+                                                   "schreibgeschützt.%1")
+                                        .arg(fileToo ? QStringLiteral("\nDie Datei wurde nicht in den Papierkorb "
+                                                                      "verschoben.")
+                                                     : QString()),
+                                    QMessageBox::Ok, QMessageBox::Ok);
+        return false;
+    }
+    rows->removeRowAt(rows->rowOfRecord(nr));
+    emit archiveCountChanged(data1_.database().countIds(ArchiveQuery::defaultQuery()));
+    return true;
+}
+
 void frmDoubletten::InPapierkorb_Click()
 {
     const qint64 nr = clickedRecord();
     if (nr == 0 || !data1_.database().record(nr).isValid())
         return;
+    // The record first, the file only once the record is gone: a locked archive keeps both, and the
+    // archive never names a file that went to the trash.
     const QString path = rows->row(rows->rowOfRecord(nr)).pfad;
+    if (!deleteClickedRecord(nr, true))
+        return;
     QString error;
-    if (!seams().files->moveToTrash(path, &error)) {
+    if (!seams().files->moveToTrash(path, &error))
         seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
-                                    QStringLiteral("Die Datei \"%1\" konnte nicht in den Papierkorb verschoben "
-                                                   "werden:\n%2")
+                                    QStringLiteral("Der Titel wurde aus dem Musikarchiv gelöscht, die Datei \"%1\" "
+                                                   "konnte aber nicht in den Papierkorb verschoben werden:\n%2")
                                         .arg(FileNameOnly(path), error),
                                     QMessageBox::Ok, QMessageBox::Ok);
-        return;
-    }
-    if (data1_.deleteRecord(nr))
-        rows->removeRowAt(rows->rowOfRecord(nr));
 }
 
 void frmDoubletten::AusMAloeschen_Click()
@@ -320,8 +338,7 @@ void frmDoubletten::AusMAloeschen_Click()
     const qint64 nr = clickedRecord();
     if (nr == 0 || !data1_.database().record(nr).isValid())
         return;
-    if (data1_.deleteRecord(nr))
-        rows->removeRowAt(rows->rowOfRecord(nr));
+    deleteClickedRecord(nr, false);
 }
 
 bool frmDoubletten::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -67,12 +68,18 @@ public:
     void InPapierkorb_Click();
     void AusMAloeschen_Click();
 
+signals:
+    // A record went: the number of titles in the whole archive (none when it cannot be counted).
+    void archiveCountChanged(std::optional<int> count);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Deletes the record and its row; a record that cannot go is reported and changes nothing.
+    bool deleteClickedRecord(qint64 nr, bool fileToo);
     class RunSink;
 
     void setProgress(const QString& text, int width);

@@ -1,28 +1,30 @@
 #include "cd/burnfilelist.h"
 
+#include <algorithm>
+
 namespace sonavi {
 
-bool BurnFileList::hasFile(const QString& fileName) const
-{
-    return std::any_of(rows_.begin(), rows_.end(),
-                       [&](const Row& row) { return row.name.compare(fileName, Qt::CaseInsensitive) == 0; });
-}
+bool BurnFileList::hasFile(const QString& fileName) const { return names_.contains(fileName.toCaseFolded()); }
 
 bool BurnFileList::addFile(const QString& fileName, const QString& path, const QString& sizeText)
 {
-    if (hasFile(fileName))
+    const QString name = fileName.toCaseFolded();
+    if (names_.contains(name))
         return false;
+    names_.insert(name);
     beginInsertRows({}, int(rows_.size()), int(rows_.size()));
     rows_.append({fileName, path, sizeText});
     endInsertRows();
     return true;
 }
 
-QStringList BurnFileList::paths() const
+QStringList BurnFileList::paths() const { return paths(0, int(rows_.size()) - 1); }
+
+QStringList BurnFileList::paths(int first, int last) const
 {
     QStringList list;
-    for (const Row& row : rows_)
-        list << row.path;
+    for (int i = std::max(first, 0); i <= last && i < rows_.size(); ++i)
+        list << rows_[i].path;
     return list;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 namespace sonavi {
@@ -17,8 +18,9 @@ public:
     bool hasFile(const QString& fileName) const;
     // False when a row of that name exists already.
     bool addFile(const QString& fileName, const QString& path, const QString& sizeText);
-    // The full paths, in row order.
+    // The full paths, in row order; of the rows first to last.
     QStringList paths() const;
+    QStringList paths(int first, int last) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -32,6 +34,7 @@ private:
         QString sizeText;
     };
     QList<Row> rows_;
+    QSet<QString> names_; // case-folded: a name is looked up once, not against every row
 };
 
 } // namespace sonavi

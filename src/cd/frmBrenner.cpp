@@ -72,6 +72,8 @@ frmBrenner::frmBrenner(std::unique_ptr<BurnerControl> control, QWidget* parent)
     lstFiles = placeControl<QTreeView>(list, QStringLiteral("lstFiles"), 240, 360, 7815, 3000);
     lstFiles->setModel(&files);
     lstFiles->setRootIsDecorated(false);
+    // One line a row: the view need not measure each of thousands of rows.
+    lstFiles->setUniformRowHeights(true);
     lstFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstFiles->setColumnWidth(BurnFileList::ColImage, twipsToPixels(500));
     lstFiles->setColumnWidth(BurnFileList::ColName, twipsToPixels(5400));
@@ -104,7 +106,11 @@ frmBrenner::frmBrenner(std::unique_ptr<BurnerControl> control, QWidget* parent)
     connect(cmdClose, &QPushButton::clicked, this, &frmBrenner::cmdCloseTray_Click);
     connect(cmdBurn, &QPushButton::clicked, this, &frmBrenner::cmdBurn_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmBrenner::cmdCancel_Click);
-    connect(&files, &QAbstractItemModel::rowsInserted, this, &frmBrenner::UpdateFileTotals);
+    // Rows added count once each: a list of thousands is not summed again for every row.
+    connect(&files, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        filesBytes_ += burnFilesBytes(files.paths(first, last));
+        showFileTotals();
+    });
     connect(cDiscwright1, &BurnerControl::StartBurning, this, &frmBrenner::Burner_StartBurning);
     connect(cDiscwright1, &BurnerControl::BurnProgress, this, &frmBrenner::Burner_BurnProgress);
     connect(cDiscwright1, &BurnerControl::ClosingSession, this, &frmBrenner::Burner_ClosingSession);
@@ -208,7 +214,13 @@ void frmBrenner::CheckDiscReady()
 
 void frmBrenner::UpdateFileTotals()
 {
-    filesMiB_ = burnWholeMiB(burnFilesBytes(files.paths()));
+    filesBytes_ = burnFilesBytes(files.paths());
+    showFileTotals();
+}
+
+void frmBrenner::showFileTotals()
+{
+    filesMiB_ = burnWholeMiB(filesBytes_);
     lblSize->setText(QString::number(filesMiB_));
     lblAnzahl->setText(QString::number(files.rowCount()));
 }

@@ -59,6 +59,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void showFileTotals();
     void FillDriveList();
     void FillSpeedList();
     void CheckDiscReady();
@@ -79,6 +80,7 @@ private:
     QStringList drives_;   // the writers as the control lists them, in cboDrv's order
     QList<int> speeds_;    // the speeds of cboSpeed, "Max." after them
     double discMiB_ = 0;   // the room shown in lblDisc
+    qint64 filesBytes_ = 0; // of the listed files that exist
     qint64 filesMiB_ = 0;  // the total shown in lblSize
 };
 

@@ -84,6 +84,30 @@ std::optional<QByteArray> shift(const QByteArray& bytes, int step, bool forFile)
     return result;
 }
 
+// The stored text cut to its first kMaxValueLength characters. A scrambled value holds one character per
+// byte of its UTF-8 text, so the cut counts the characters of the unscrambled UTF-8 and never splits one;
+// bytes that are not UTF-8 (values from the Windows program) count one each.
+QString cutStoredValue(const QString& stored)
+{
+    if (stored.size() <= kMaxValueLength)
+        return stored;
+    auto plainByte = [&](qsizetype k) {
+        const int code = windows1252Code(stored[k]);
+        return code < 0 ? -1 : code + ((k % 2 == 0) ? -1 : +1);
+    };
+    qsizetype at = 0;
+    for (int characters = 0; characters < kMaxValueLength && at < stored.size(); ++characters) {
+        const int lead = plainByte(at);
+        const int length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                                          : lead >= 0xC2 && lead <= 0xDF ? 2 : 1;
+        int n = 1;
+        while (n < length && at + n < stored.size() && (plainByte(at + n) & 0xC0) == 0x80)
+            ++n;
+        at += n == length ? length : 1;
+    }
+    return stored.left(at);
+}
+
 } // namespace
 
 QString DefaultIniPath()
@@ -103,13 +127,13 @@ QString ReadINI(const QString& section, const QString& key, const QString& defau
     int sectionEnd = -1;
     const int at = findKey(lines, section, key, &sectionEnd);
     const QString value = at < 0 ? defaultValue : lines[at].mid(lines[at].indexOf(u'=') + 1);
-    return value.left(kMaxValueLength);
+    return cutStoredValue(value);
 }
 
-bool WriteINI(const QString& section, const QString& key, const QString& value, const QString& file)
+namespace {
+
+void putEntry(QStringList& lines, const QString& section, const QString& key, const QString& value)
 {
-    const QString path = file.isEmpty() ? DefaultIniPath() : file;
-    QStringList lines = readLines(path);
     int sectionEnd = -1;
     const int at = findKey(lines, section, key, &sectionEnd);
     const QString entry = key + u'=' + value;
@@ -121,10 +145,24 @@ bool WriteINI(const QString& section, const QString& key, const QString& value, 
         lines.append(u'[' + section + u']');
         lines.append(entry);
     }
+}
+
+bool writeLines(const QString& path, const QStringList& lines)
+{
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += toSystemBytes(line) + "\r\n";
     return writeWholeFile(path, bytes);
+}
+
+} // namespace
+
+bool WriteINI(const QString& section, const QString& key, const QString& value, const QString& file)
+{
+    const QString path = file.isEmpty() ? DefaultIniPath() : file;
+    QStringList lines = readLines(path);
+    putEntry(lines, section, key, value);
+    return writeLines(path, lines);
 }
 
 std::optional<QString> EncodeIniValue(const QString& value)
@@ -180,6 +218,19 @@ bool writeSetting(const QString& section, const QString& key, const QString& val
     if (!scrambled)
         return false;
     return WriteINI(section, key, *scrambled, config().IniPath);
+}
+
+bool writeSettings(const QList<SettingEntry>& entries)
+{
+    const QString& path = config().IniPath;
+    QStringList lines = readLines(path);
+    for (const SettingEntry& entry : entries) {
+        const auto scrambled = EncodeIniValue(entry.value);
+        if (!scrambled)
+            return false;
+        putEntry(lines, entry.section, entry.key, *scrambled);
+    }
+    return writeLines(path, lines);
 }
 
 } // namespace sonavi

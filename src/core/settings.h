@@ -3,12 +3,14 @@
 // Every read is DecodeIniValue(ReadINI(section, key, EncodeIniValue(default), IniPath)) and every write
 // WriteINI(section, key, EncodeIniValue(value), IniPath); readSetting and writeSetting do exactly that.
 
+#include <QList>
 #include <QString>
 #include <optional>
 
 namespace sonavi {
 
-// The stored value, or the default when the file, section or key is missing; at most 254 characters.
+// The stored value, or the default when the file, section or key is missing; at most 254 characters of
+// the unscrambled text, cut between characters.
 // An empty file name means DefaultIniPath().
 QString ReadINI(const QString& section, const QString& key, const QString& defaultValue, const QString& file);
 // Stores the value, creating file, section and key as needed; false, with the file as it was, when it
@@ -34,5 +36,14 @@ std::optional<QString> readSettingScrambledDefault(const QString& section, const
 std::optional<int> readIntSetting(const QString& section, const QString& key, int plainDefault);
 // False when the value cannot be stored (not scrambled, or the file not written).
 bool writeSetting(const QString& section, const QString& key, const QString& value);
+
+struct SettingEntry {
+    QString section;
+    QString key;
+    QString value; // plain
+};
+// Stores all the values in one save of the file: all of them or, when one cannot be scrambled or the
+// file not written, none.
+bool writeSettings(const QList<SettingEntry>& entries);
 
 } // namespace sonavi

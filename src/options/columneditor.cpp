@@ -1,6 +1,7 @@
 #include "options/columneditor.h"
 
 #include "core/settings.h"
+#include "core/statefiles.h"
 
 #include <array>
 #include <utility>
@@ -10,6 +11,7 @@ namespace sonavi {
 namespace {
 
 constexpr double kHiddenColumnWidth = 1000;
+constexpr double kGridColumnWidth = 500; // a new grid column's width
 
 const std::array<std::pair<const char*, const char*>, 4> kOwnNames {{
     {"Extra1", "Kommentar"}, {"Extra2", "Zuletzt Gespielt"}, {"Extra3", "Track"}, {"Extra4", "BPM"},
@@ -33,10 +35,10 @@ QString columnField(const QString& displayName)
     return displayName;
 }
 
-std::optional<double> storedColumnWidth(int position)
+std::optional<double> storedColumnWidth(int position, double whenMissing)
 {
-    const std::optional<QString> text =
-        readSetting(QStringLiteral("MA%1").arg(position), QStringLiteral("Width"), QStringLiteral("1000"));
+    const std::optional<QString> text = readSetting(QStringLiteral("MA%1").arg(position), QStringLiteral("Width"),
+                                                    QString::number(whenMissing, 'g', 9));
     bool ok = false;
     const double width = text ? text->trimmed().toDouble(&ok) : 0;
     return ok ? std::optional<double>(width) : std::nullopt;
@@ -55,9 +57,12 @@ void ColumnEditor::fill(const QList<EditorColumn>& gridColumns)
 {
     hidden_.clear();
     visible_.clear();
+    presentWidths_.clear();
     hiddenSelection_ = visibleSelection_ = -1;
     for (const EditorColumn& column : gridColumns) {
         const QString name = columnDisplayName(column.dataField);
+        if (column.width)
+            presentWidths_.insert(name, *column.width);
         if (column.visible)
             visible_.append(name);
         else
@@ -127,11 +132,15 @@ void ColumnEditor::SpaltenStandard()
     hiddenSelection_ = visibleSelection_ = -1;
 }
 
-QList<EditorColumn> ColumnEditor::columns(const std::function<std::optional<double>(int position)>& storedWidth) const
+QList<EditorColumn> ColumnEditor::columns(
+    const std::function<std::optional<double>(int position, double whenMissing)>& storedWidth) const
 {
     QList<EditorColumn> result;
-    for (int i = 0; i < visible_.size(); ++i)
-        result.append({visible_[i], columnField(visible_[i]), storedWidth(i), true});
+    for (int i = 0; i < visible_.size(); ++i) {
+        // A position never saved (a fresh install) keeps the column as wide as it is now.
+        const double present = presentWidths_.value(visible_[i], i < 8 ? kDefaultColumnWidths[i] : kGridColumnWidth);
+        result.append({visible_[i], columnField(visible_[i]), storedWidth(i, present), true});
+    }
     for (const QString& name : hidden_)
         result.append({name, columnField(name), kHiddenColumnWidth, false});
     return result;

@@ -3,6 +3,7 @@
 // (in grid order) as two lists of display names, the buttons' operations on them, and the columns that
 // the grid is rebuilt with on "OK".
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,9 +25,9 @@ struct EditorColumn {
 QString columnDisplayName(const QString& field);
 QString columnField(const QString& displayName);
 
-// The width stored in the settings for grid position n ("MA" n, "Width", default 1000); none when it is
-// not a number.
-std::optional<double> storedColumnWidth(int position);
+// The width stored in the settings for grid position n ("MA" n, "Width"), whenMissing when nothing is
+// stored there; none when it is not a number.
+std::optional<double> storedColumnWidth(int position, double whenMissing);
 
 class ColumnEditor {
 public:
@@ -52,15 +53,18 @@ public:
     void SpalteNachOben();
     void SpaltenStandard();
 
-    // SpaltenUebernehmen: the visible columns in order with the width stored for their new position,
-    // then the hidden ones, 1000 twips wide.
-    QList<EditorColumn> columns(const std::function<std::optional<double>(int position)>& storedWidth) const;
+    // SpaltenUebernehmen: the visible columns in order with the width stored for their new position (the
+    // column's width in the grid, or its first-start default, where none is stored), then the hidden ones,
+    // 1000 twips wide.
+    QList<EditorColumn> columns(
+        const std::function<std::optional<double>(int position, double whenMissing)>& storedWidth) const;
 
 private:
     void addHidden(const QString& name);
 
     QStringList hidden_;
     QStringList visible_;
+    QHash<QString, double> presentWidths_; // by display name, as fill() found them
     int hiddenSelection_ = -1;
     int visibleSelection_ = -1;
     bool showEnabled_ = false;

@@ -35,6 +35,7 @@ frmSample::frmSample(SamplePads& pads, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmSample"));
     setAttribute(Qt::WA_DeleteOnClose);
+    pads_.repeatWhileLoaded(this);
     setWindowTitle(QStringLiteral("Sonavi Sampler"));
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("#frmSample { background: #ffffe1; }"));

@@ -132,7 +132,12 @@ SamplePads::SamplePads(QString padFile, QObject* parent)
 {
     timer_->setInterval(100);
     connect(timer_.get(), &QTimer::timeout, this, &SamplePads::tick);
+}
+
+void SamplePads::repeatWhileLoaded(QObject* sampler)
+{
     timer_->start();
+    connect(sampler, &QObject::destroyed, this, [this] { timer_->stop(); });
 }
 
 SamplePads::~SamplePads() { audio::StreamFree(stream_); }
@@ -203,15 +208,18 @@ void SamplePads::freeStream()
 {
     audio::StreamFree(stream_);
     stream_ = 0;
-    tick();
+    follow(false);
 }
 
 bool SamplePads::sounding() const { return audio::ChannelIsActive(stream_) == audio::kActivePlaying; }
 
-void SamplePads::tick()
+void SamplePads::tick() { follow(true); }
+
+void SamplePads::follow(bool repeat)
 {
-    // The loop flag comes with the first tick after a start: every sound on the shared stream repeats.
-    const bool playing = stream_ && audio::StreamPlay(stream_, false, audio::kLoop);
+    // The loop flag comes with the first tick after a start: every sound on the shared stream repeats
+    // while the sampler window is loaded.
+    const bool playing = stream_ && (repeat ? audio::StreamPlay(stream_, false, audio::kLoop) : sounding());
     int percent = 0;
     if (playing) {
         const qint64 length = audio::StreamGetLength(stream_);
@@ -238,7 +246,7 @@ void SamplePads::start(const QString& path, bool setAttributes)
                                     QStringLiteral("Kann diese Datei nicht wiedergeben!"), QMessageBox::Ok,
                                     QMessageBox::Ok);
     }
-    tick();
+    follow(false);
 }
 
 void SamplePads::applyVolumes(const QList<std::pair<int, int>>& volumes)

@@ -96,7 +96,10 @@ public:
     audio::Handle stream() const { return stream_; }
     bool sounding() const;
     QTimer* loopTimer() const { return timer_.get(); }
-    // Every 100 ms: the sound on the shared stream is set to repeat, the progress follows it.
+    // The loop timer runs from now until the sampler window goes.
+    void repeatWhileLoaded(QObject* sampler);
+    // Every 100 ms while the sampler is loaded: the sound on the shared stream is set to repeat, the
+    // progress follows it.
     void tick();
 
 signals:
@@ -110,6 +113,8 @@ signals:
 
 private:
     void start(const QString& path, bool setAttributes);
+    // Progress and sounding state follow the stream; with repeat, the sound is set to repeat first.
+    void follow(bool repeat);
     void applyVolumes(const QList<std::pair<int, int>>& volumes);
 
     QString padFile_;

@@ -14,6 +14,8 @@
 #include "look/skins.h"
 #include "core/twipgeometry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -246,6 +248,19 @@ TEST_F(Loading, StoredStateAndSettingsAreRestored)
     EXPECT_TRUE(checked("WMkontinuierlich"));
     EXPECT_TRUE(checked("MAutomatisch"));
     EXPECT_EQ(textColour(c("LArtist(1)")), QColor(255, 128, 0));
+}
+
+// A window left with its title bar above the screen, or on a screen that is no longer there, comes back
+// where it can be reached.
+TEST_F(Loading, TheWindowComesBackOnTheScreen)
+{
+    QDir().mkpath(config().DataFolder);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(writeValueListFile(config().DataFolder + "/sonavi.dll",
+                                   {40, 40, "", 6000.0, 4500.0, -300.0, 15.0 * (screen.right() + 200), 0, ""}));
+    load();
+    EXPECT_EQ(form->frameGeometry().top(), screen.top());
+    EXPECT_EQ(form->frameGeometry().right(), screen.right());
 }
 
 TEST_F(Loading, AnotherArchiveOfTheGridLayoutIsKeptButNotItsPlaylistDatabase)

@@ -87,6 +87,30 @@ TEST_F(SettingsStore, LongValuesReadBackAsTheirFirst254Characters)
     EXPECT_EQ(readSetting(QStringLiteral("S"), QStringLiteral("K"), QString()).value(), QString(254, u'a'));
 }
 
+// Values in scripts of two to four UTF-8 bytes a character read back whole up to 254 characters, and longer
+// ones as their first 254, never cut inside a character.
+TEST_F(SettingsStore, LongValuesInAnyScriptReadBackAsTheirFirst254Characters)
+{
+    struct Case { QString unit; int characters; };
+    const Case cases[] = {
+        {QStringLiteral("п"), 159}, {QStringLiteral("п"), 300}, {QStringLiteral("写"), 84},
+        {QStringLiteral("写"), 254}, {QStringLiteral("写"), 255}, {QStringLiteral("🎵"), 100},
+        {QStringLiteral("🎵"), 300}, {QStringLiteral("aп写🎵"), 70},
+    };
+    for (const Case& c : cases) {
+        QString value = QStringLiteral("/home/");
+        while (value.toUcs4().size() < c.characters)
+            value += c.unit;
+        const QList<uint> codePoints = value.toUcs4().mid(0, c.characters);
+        value = QString::fromUcs4(codePoints.constData(), codePoints.size());
+        SCOPED_TRACE(value.toStdString());
+        ASSERT_TRUE(writeSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value));
+        const QList<uint> first = value.toUcs4().mid(0, 254);
+        EXPECT_EQ(readSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), QString()).value().toStdString(),
+                  QString::fromUcs4(first.constData(), first.size()).toStdString());
+    }
+}
+
 TEST_F(SettingsStore, ReplacesAValueInPlaceAndKeepsOtherSections)
 {
     WriteINI(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1"), config().IniPath);

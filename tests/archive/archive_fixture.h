@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPoint>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace sonavi::test {
@@ -52,6 +53,20 @@ public:
 
 private:
     ArchivePlaylists* saved_;
+};
+
+// Another program writing to the archive: it holds the write lock for as long as it lives.
+class OtherProgramLock {
+public:
+    OtherProgramLock()
+        : connection_(config().ArchivPfad)
+    {
+        EXPECT_TRUE(QSqlQuery(connection_.database()).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    }
+    ~OtherProgramLock() { QSqlQuery(connection_.database()).exec(QStringLiteral("ROLLBACK")); }
+
+private:
+    SqliteConnection connection_;
 };
 
 class ArchiveTest : public ::testing::Test {

@@ -40,20 +40,6 @@ std::shared_ptr<QList<QVariantList>> record(Object* sender, void (Object::*signa
     return calls;
 }
 
-// Another program writing to the archive: it holds the write lock for as long as it lives.
-class OtherProgramLock {
-public:
-    OtherProgramLock()
-        : connection_(config().ArchivPfad)
-    {
-        EXPECT_TRUE(QSqlQuery(connection_.database()).exec(QStringLiteral("BEGIN IMMEDIATE")));
-    }
-    ~OtherProgramLock() { QSqlQuery(connection_.database()).exec(QStringLiteral("ROLLBACK")); }
-
-private:
-    SqliteConnection connection_;
-};
-
 class RecordingTagEditor final : public TagEditorOpener {
 public:
     bool answer = true;

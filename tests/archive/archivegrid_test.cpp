@@ -7,6 +7,8 @@
 #include "archive/archivepane.h"
 #include "archive/currentrecord.h"
 #include "archive/archiveview.h"
+#include "support/data_folder.h"
+#include "support/filesizelimit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -161,6 +163,22 @@ TEST_F(ArchiveGridTest, ColumnResizeWritesTheGridLayoutFileAndSettings)
     EXPECT_EQ(layout.columns[1].width, 2250);
     EXPECT_FALSE(layout.columns[2].visible);
     EXPECT_EQ(layout.columns[9].field, Field::Extra2);
+}
+
+// The twelve sections reach the settings file in one save or not at all: a save cut short (here a full
+// disk) leaves no column half written, and the grid says that it failed.
+TEST_F(ArchiveGridTest, TheColumnLayoutIsSavedWholeOrNotAtAll)
+{
+    openPane();
+    ASSERT_TRUE(writeSetting(QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("Light Green")));
+    const QByteArray before = fileBytes(config().IniPath);
+    {
+        const FileSizeLimit limit(static_cast<rlim_t>(before.size() + 200));
+        EXPECT_FALSE(pane->DataGrid2->SaveArchiveGridLayout());
+    }
+    EXPECT_EQ(fileBytes(config().IniPath), before);
+    EXPECT_TRUE(pane->DataGrid2->SaveArchiveGridLayout());
+    EXPECT_EQ(readArchiveGridLayout().columns[11].caption, QStringLiteral("BPM"));
 }
 
 TEST_F(ArchiveGridTest, WithoutSettingsTheLayoutComesFromTheGridLayoutFile)

@@ -188,29 +188,83 @@ TEST_F(DuplicateWindowTest, DetailsAndArchiveCommandActOnTheClickedRecord)
     EXPECT_EQ(data1->recordSource(), ArchiveQuery::defaultQuery());
 }
 
-TEST_F(DuplicateWindowTest, TrashCommandDeletesOnlyWhenTheFileWent)
+// The record goes first and the file only after it: a file that cannot go to the trash is reported, its
+// record is gone all the same, as in the delete window.
+TEST_F(DuplicateWindowTest, TrashCommandDeletesTheRecordAndThenMovesTheFile)
 {
     const qint64 keep = addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
     const qint64 trash = addTitle(QStringLiteral("B/x.mp3"), QStringLiteral("b"));
+    const qint64 stuck = addTitle(QStringLiteral("C/x.mp3"), QStringLiteral("c"));
     frmDoubletten& w = open();
     w.Command1_Click();
     const QString path = musicPath(QStringLiteral("B/x.mp3"));
 
-    fakes.files.untrashable << path;
     click(w.rows->rowOfRecord(trash), Qt::RightButton);
-    w.InPapierkorb_Click();
-    EXPECT_TRUE(archiveDatabase().record(trash).isValid());
-    EXPECT_NE(w.rows->rowOfRecord(trash), -1);
-    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
-    EXPECT_TRUE(fakes.dialogs.asked[0].text.contains(QStringLiteral("\"x.mp3\"")));
-
-    fakes.files.untrashable.clear();
     w.InPapierkorb_Click();
     EXPECT_FALSE(archiveDatabase().record(trash).isValid());
     EXPECT_TRUE(archiveDatabase().record(keep).isValid());
     EXPECT_EQ(w.rows->rowOfRecord(trash), -1);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files/x.mp3")));
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+
+    fakes.files.untrashable << musicPath(QStringLiteral("C/x.mp3"));
+    click(w.rows->rowOfRecord(stuck), Qt::RightButton);
+    w.InPapierkorb_Click();
+    EXPECT_FALSE(archiveDatabase().record(stuck).isValid());
+    EXPECT_EQ(w.rows->rowOfRecord(stuck), -1);
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_TRUE(fakes.dialogs.asked[0].text.contains(QStringLiteral("\"x.mp3\"")));
+}
+
+// Another program holds the archive: both commands say so and change nothing, the file stays where it is.
+TEST_F(DuplicateWindowTest, ALockedArchiveIsReportedAndNothingChanges)
+{
+    const qint64 first = addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
+    addTitle(QStringLiteral("B/x.mp3"), QStringLiteral("b"));
+    frmDoubletten& w = open();
+    w.Command1_Click();
+    archiveDatabase().setBusyTimeout(0);
+    const struct {
+        const char* command;
+        void (frmDoubletten::*click)();
+    } commands[] = {{"InPapierkorb", &frmDoubletten::InPapierkorb_Click},
+                    {"AusMAlöschen", &frmDoubletten::AusMAloeschen_Click}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        fakes.dialogs.asked.clear();
+        click(w.rows->rowOfRecord(first), Qt::RightButton);
+        QList<std::optional<int>> counts;
+        QObject::connect(&w, &frmDoubletten::archiveCountChanged, [&counts](std::optional<int> n) { counts << n; });
+        {
+            const OtherProgramLock lock;
+            (w.*c.click)();
+        }
+        EXPECT_TRUE(archiveDatabase().record(first).isValid());
+        EXPECT_NE(w.rows->rowOfRecord(first), -1);
+        EXPECT_TRUE(QFile::exists(musicPath(QStringLiteral("A/x.mp3"))));
+        EXPECT_TRUE(fakes.files.trashed.isEmpty());
+        ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+        EXPECT_TRUE(fakes.dialogs.asked[0].text.startsWith(
+            QStringLiteral("Der Titel konnte nicht aus dem Musikarchiv gelöscht werden")));
+        EXPECT_EQ(counts.size(), 0);
+    }
+}
+
+// The archive's title count follows a removal, counted over the whole archive, not the narrowed grid.
+TEST_F(DuplicateWindowTest, ARemovalTellsTheArchivesNewTitleCount)
+{
+    addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
+    const qint64 second = addTitle(QStringLiteral("B/x.mp3"), QStringLiteral("b"));
+    addTitle(QStringLiteral("C/y.mp3"), QStringLiteral("c"));
+    frmDoubletten& w = open();
+    w.Command1_Click();
+    QList<std::optional<int>> counts;
+    QObject::connect(&w, &frmDoubletten::archiveCountChanged, [&counts](std::optional<int> n) { counts << n; });
+    click(w.rows->rowOfRecord(second), Qt::RightButton);
+    w.AusMAloeschen_Click();
+    ASSERT_EQ(counts.size(), 1);
+    EXPECT_EQ(counts[0], std::optional<int>(2));
 }
 
 TEST_F(DuplicateWindowTest, TrashCommandDeletesOnlyTheClickedOfTwoRecordsOfOnePath)

@@ -8,6 +8,7 @@
 #include "simulateddrive.h"
 #include "support/fake_seams.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -147,6 +148,25 @@ protected:
     QStringList statuses;
 };
 
+// A long list keeps the order the titles came in and one row per name, however its letters are cased.
+TEST(BurnFileListModel, ALongListKeepsItsOrderAndOneRowPerName)
+{
+    BurnFileList list;
+    QStringList expected;
+    for (int i = 0; i < 3000; ++i) {
+        const QString name = QStringLiteral("Lied %1 Übermut.mp3").arg(i);
+        EXPECT_TRUE(list.addFile(name, "/a/" + name, QStringLiteral("x")));
+        expected << "/a/" + name;
+        EXPECT_FALSE(list.addFile(name.toUpper(), "/b/" + name, QStringLiteral("y")));
+        EXPECT_TRUE(list.hasFile(name.toLower()));
+    }
+    EXPECT_FALSE(list.hasFile(QStringLiteral("Lied 3000 Übermut.mp3")));
+    EXPECT_EQ(list.rowCount(), 3000);
+    EXPECT_EQ(list.paths(), expected);
+    EXPECT_EQ(list.paths(2998, 5000), expected.mid(2998));
+    EXPECT_EQ(list.data(list.index(1234, BurnFileList::ColName)).toString(), QStringLiteral("Lied 1234 Übermut.mp3"));
+}
+
 TEST_F(BurnerWindowTest, LoadingListsTheWriterItsSpeedsAndTheReadyDisc)
 {
     ExportBurnerList& asExport = exportList;
@@ -175,6 +195,15 @@ TEST_F(BurnerWindowTest, LoadingListsTheWriterItsSpeedsAndTheReadyDisc)
     EXPECT_TRUE(asExport.hasFile(QStringLiteral("T1.MP3")));
     EXPECT_EQ(w->lblSize->text(), QStringLiteral("2")); // 2.5 MiB, halves to even
     EXPECT_EQ(w->lblAnzahl->text(), QStringLiteral("2"));
+
+    // A file that grew meanwhile counts with its new size when the window comes to the front.
+    QFile grown(dir.filePath(QStringLiteral("t2.mp3")));
+    ASSERT_TRUE(grown.open(QIODevice::Append));
+    grown.write(QByteArray(2 * 1048576, 'z'));
+    grown.close();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+    EXPECT_EQ(w->lblSize->text(), QStringLiteral("4")); // 4.5 MiB
 }
 
 TEST_F(BurnerWindowTest, ABurnWritesTheListedFilesAndShowsItsEventsInOrder)

@@ -139,3 +139,32 @@ TEST_F(StateFiles, TextsWithQuotesAndCommasReadBackUnchanged)
     ASSERT_TRUE(writeWindowState(s));
     EXPECT_TRUE(fileBytes(windowStatePath()).contains(",\"/m/Best \"\"of\"\", 2024\","));
 }
+
+// A window's frame goes back where it was as long as its title bar can be reached, else onto the screen.
+TEST(WindowPlace, TheFrameStaysWhereItWasOrIsMovedOntoAScreen)
+{
+    const QRect left(0, 0, 1920, 1050); // available areas, a panel below
+    const QRect right(1920, 0, 1280, 1024);
+    const struct {
+        const char* name;
+        QRect frame;
+        QList<QRect> screens;
+        QPoint placed;
+    } cases[] = {
+        {"where it was", QRect(100, 50, 800, 600), {left}, {100, 50}},
+        {"title bar above the screen", QRect(100, -20, 800, 600), {left}, {100, 0}},
+        {"partly off the right edge", QRect(1800, 100, 800, 600), {left}, {1800, 100}},
+        {"off the right edge", QRect(1850, 100, 800, 600), {left}, {1120, 100}},
+        {"below the panel", QRect(100, 1040, 800, 600), {left}, {100, 450}},
+        {"on the second screen", QRect(2000, 100, 800, 600), {left, right}, {2000, 100}},
+        {"across both screens", QRect(1500, 100, 800, 600), {left, right}, {1500, 100}},
+        {"on a screen that is gone", QRect(2000, 100, 800, 600), {left}, {1120, 100}},
+        {"larger than the screen", QRect(-50, -30, 2500, 1200), {left}, {0, 0}},
+        {"mostly on the second", QRect(1900, -40, 800, 600), {left, right}, {1920, 0}},
+    };
+    for (const auto& c : cases) {
+        const QRect placed = placeWindowFrame(c.frame, c.screens);
+        EXPECT_EQ(placed.topLeft(), c.placed) << c.name;
+        EXPECT_EQ(placed.size(), c.frame.size()) << c.name;
+    }
+}

@@ -1,5 +1,8 @@
 #include "options/columneditor.h"
 
+#include "core/settings.h"
+#include "support/data_folder.h"
+
 #include <gtest/gtest.h>
 
 using namespace sonavi;
@@ -91,7 +94,7 @@ TEST(ColumnEditor, StandardThenRebuildGivesTheDefaultOrder)
     editor.fill({{QString(), QStringLiteral("Pfad"), 10.0, true}, {QString(), QStringLiteral("Titel"), 10.0, true}});
     editor.SpaltenStandard();
     // Stored widths by position; position 6 holds no number.
-    const QList<EditorColumn> columns = editor.columns([](int position) -> std::optional<double> {
+    const QList<EditorColumn> columns = editor.columns([](int position, double) -> std::optional<double> {
         return position == 6 ? std::nullopt : std::optional<double>(100.0 * position);
     });
     ASSERT_EQ(columns.size(), 12);
@@ -107,4 +110,25 @@ TEST(ColumnEditor, StandardThenRebuildGivesTheDefaultOrder)
     EXPECT_EQ(columns[11].dataField, QStringLiteral("Extra2"));
     EXPECT_EQ(columns[11].width, 1000.0);
     EXPECT_FALSE(columns[11].visible);
+}
+
+// Before the layout was ever saved (a fresh install) no position has a stored width: "OK" keeps each
+// visible column as wide as it is, also where it moved; a stored width still holds for its position.
+TEST(ColumnEditor, PositionsWithoutAStoredWidthKeepTheColumnsPresentWidth)
+{
+    sonavi::test::useFreshDataFolder();
+    QList<EditorColumn> grid = colEdDefaultGrid();
+    const double widths[] = {3000, 2500, 800, 1000, 1000, 1000, 500, 600};
+    for (int i = 0; i < 8; ++i)
+        grid[i].width = widths[i];
+    ColumnEditor editor;
+    editor.fill(grid);
+    editor.clickVisible(1);
+    editor.SpalteNachOben(); // "Interpret" first
+    ASSERT_TRUE(writeSetting(QStringLiteral("MA7"), QStringLiteral("Width"), QStringLiteral("700")));
+
+    const QList<EditorColumn> columns = editor.columns(storedColumnWidth);
+    const double expected[] = {2500, 3000, 800, 1000, 1000, 1000, 500, 700};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(columns[i].width, expected[i]) << columns[i].caption.toStdString();
 }

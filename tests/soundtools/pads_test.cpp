@@ -128,6 +128,7 @@ TEST_F(PadTest, PressDucksTheAudibleDeckAndReleaseRestoresTheCrossfaderLaw)
 TEST_F(PadTest, ANewSoundReplacesTheOneOnTheSharedStreamAndItRepeats)
 {
     SamplePads pads(dir.filePath("sample.dll"));
+    frmSample sampler(pads);
     pads.table().setPath(1, tone);
     pads.press(1, 0);
     const audio::Handle first = pads.stream();
@@ -138,6 +139,7 @@ TEST_F(PadTest, ANewSoundReplacesTheOneOnTheSharedStreamAndItRepeats)
     EXPECT_EQ(audio::ChannelIsActive(pads.stream()), audio::kActivePlaying);
 
     // Past its end it still plays: the loop timer made it repeat.
+    pads.tick();
     std::vector<float> out(2 * 44100);
     audio::RenderMix(out.data(), 44100);
     pads.tick();
@@ -147,6 +149,34 @@ TEST_F(PadTest, ANewSoundReplacesTheOneOnTheSharedStreamAndItRepeats)
     pads.preview(dir.filePath("missing.mp3"));
     EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Kann diese Datei nicht wiedergeben!"});
     EXPECT_FALSE(pads.sounding());
+}
+
+// The loop timer runs while the sampler window is loaded, hidden or shown, and only then: without it a
+// preview or a keyboard pad plays once.
+TEST_F(PadTest, SoundsRepeatOnlyWhileTheSamplerWindowIsLoaded)
+{
+    SamplePads pads(dir.filePath("sample.dll"));
+    pads.table().setPath(1, tone);
+    std::vector<float> out(2 * 44100);
+    const auto soundsPastItsEnd = [&](const std::function<void()>& start) {
+        start();
+        if (pads.loopTimer()->isActive())
+            pads.tick(); // the timer's first tick after the start
+        audio::RenderMix(out.data(), 44100);
+        return pads.sounding();
+    };
+    const std::function<void()> starts[] = {[&] { pads.preview(tone); }, [&] { pads.press(1, 0); }};
+    for (const auto& start : starts) {
+        EXPECT_FALSE(pads.loopTimer()->isActive());
+        EXPECT_FALSE(soundsPastItsEnd(start));
+        {
+            frmSample sampler(pads); // loaded, not shown
+            EXPECT_TRUE(pads.loopTimer()->isActive());
+            EXPECT_TRUE(soundsPastItsEnd(start));
+        }
+        EXPECT_FALSE(pads.loopTimer()->isActive());
+        pads.freeStream();
+    }
 }
 
 TEST_F(PadTest, AddingASampleTakesItsTitleFromTheFileName)

@@ -103,6 +103,30 @@ TEST(Id3v1, WindowsLatinAndUtf8BytesReadAsUmlauts)
     }
 }
 
+// Some Windows-1252 texts make byte runs that are also valid UTF-8 ("ß“" is DF 93): the save writes them as
+// Windows-1252 and takes them as written.
+TEST(Id3v1, TextsWhoseWindowsBytesAreValidUtf8AreSaved)
+{
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {{"Gruß“", "Gru\xDF\x93"}, {"Ã¤rger", "\xC3\xA4rger"}, {"Â€ und Ã©", "\xC2\x80 und \xC3\xA9"}};
+    for (const auto& c : cases) {
+        const QString path = test::freshMp3();
+        ASSERT_FALSE(path.isEmpty());
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        tags.ID3V1Title(c.text);
+        tags.ID3V1Comment(c.text);
+        EXPECT_EQ(tags.ID3V1SaveChangesToFile(path), 1) << c.text.toStdString() << ": "
+                                                        << tags.AUDIOGetLastErrorText().toStdString();
+        const QByteArray tag = test::id3v1TagBytes(path);
+        ASSERT_EQ(tag.size(), 128) << c.text.toStdString();
+        EXPECT_EQ(tag.mid(3, c.bytes.size()), c.bytes);
+        EXPECT_EQ(tag.mid(97, c.bytes.size()), c.bytes);
+    }
+}
+
 TEST(Id3v1, BlanksAroundAFieldDoNotFailTheSave)
 {
     const QString path = test::freshMp3();

@@ -1,6 +1,7 @@
 // The MP4 family: metadata items by atom id, free-form entries, cover pictures and the file type.
 #include "other_formats.h"
 #include "platform/tags/frameid.h"
+#include "support/filesizelimit.h"
 #include "support/tag_fixtures.h"
 #include "tags/clsAudioGenie.h"
 
@@ -126,6 +127,28 @@ TEST(Mp4, ATruncatedFileIsRefusedOrReadWithinItsBounds)
         tags.MP4Title("x");
         tags.MP4SaveChanges();
     }
+}
+
+// A chunk-offset table that claims four billion entries in a few bytes: TagLib would write an offset for
+// each when the tag grows. The save is refused at once and leaves the file as it was.
+TEST(Mp4, AnOffsetTableWithoutEndStopsTheSave)
+{
+    const QString made = test::makeWithFfmpeg("crafted.m4a", {"-c:a", "aac", "-b:a", "8k", "-t", "0.1"});
+    ASSERT_FALSE(made.isEmpty()) << "ffmpeg missing?";
+    QByteArray bytes = test::fileBytes(made);
+    const qsizetype stco = bytes.indexOf("stco");
+    ASSERT_GT(stco, 4);
+    bytes.replace(stco + 8, 4, QByteArray("\xFF\xFF\xFF\xF0", 4)); // the entry count
+    const QString path = test::writeFile("crafted.m4a", bytes);
+
+    clsAudioGenie tags;
+    ASSERT_NE(tags.AUDIOAnalyzeFile(path), 0);
+    tags.MP4Title(QString("Länger als zuvor ").repeated(4));
+    {
+        const test::FileSizeLimit disk(rlim_t(bytes.size() + 4 * 1024 * 1024));
+        EXPECT_EQ(tags.MP4SaveChangesToFile(path), 0);
+    }
+    EXPECT_TRUE(test::fileBytes(path) == bytes);
 }
 
 } // namespace

@@ -113,6 +113,35 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A save killed before its rename leaves its copy; the next save of the same file takes such copies away,
+// and only those.
+TEST(SafeSave, ASaveRemovesTheCopiesThatKilledSavesOfTheFileLeft)
+{
+    const QString path = test::freshMp3("target.mp3");
+    ASSERT_FALSE(path.isEmpty());
+    const QByteArray audio = test::fileBytes(path);
+    for (const char* stale : {".target.mp3.a1B2c3", ".target.mp3.ZZZZZZ"})
+        ASSERT_FALSE(test::writeFile(stale, audio).isEmpty());
+    const QStringList kept {".other.mp3.a1B2c3", ".target.mp3.a1B2c", ".target.mp3.a1B2c3d", ".target.mp3.a1-2c3",
+                            "target.mp3.a1B2c3", ".target.mp3.a1B2c3.bak"};
+    for (const QString& name : kept)
+        ASSERT_FALSE(test::writeFile(name, "keep").isEmpty());
+    ASSERT_TRUE(QDir::home().mkdir(".target.mp3.folder"));
+
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.ID3V1Title("Neu");
+    ASSERT_EQ(tags.ID3V1SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+    QStringList expected = kept;
+    expected << "target.mp3";
+    expected.sort();
+    QStringList entries = folderEntries();
+    entries.sort();
+    EXPECT_EQ(entries, expected);
+    EXPECT_TRUE(QFileInfo(QDir::homePath() + "/.target.mp3.folder").isDir());
+}
+
 TEST(SafeSave, PermissionsStayAndALinkStaysALink)
 {
     const QString path = test::freshMp3("target.mp3");
@@ -149,6 +178,20 @@ TEST(SafeSave, TheCopyGrowsByTheTagsItIsGivenAndAMarginOnly)
     } cases[] = {
         {"write far past the end", [&](SaveCopy& c) { c.seek(1L << 30); c.writeBlock(tag); }, TagError::SaveTooLarge},
         {"insert past the end", [&](SaveCopy& c) { c.insert(tag, 1UL << 34, 0); }, TagError::SaveTooLarge},
+        {"offsets without end",
+         [&](SaveCopy& c) {
+             c.seek(100);
+             for (int i = 0; i < 100000 && c.failure() == TagError::None; ++i)
+                 c.writeBlock(TagLib::ByteVector::fromUInt(unsigned(i)));
+         },
+         TagError::SaveTooLarge},
+        {"offsets in place", [&](SaveCopy& c) {
+             for (int i = 0; i < 100000; ++i) {
+                 c.seek(100 + 4 * (i % 500));
+                 c.writeBlock(TagLib::ByteVector::fromUInt(unsigned(i)));
+             }
+         },
+         TagError::SaveTooLarge},
         {"padding past the margin",
          [&](SaveCopy& c) { c.insert(tag + TagLib::ByteVector(SaveCopy::GrowthMargin + 100, '\1'), 100, 0); },
          TagError::SaveTooLarge},

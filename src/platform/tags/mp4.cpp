@@ -7,6 +7,8 @@
 #include "platform/tags/tagtext.h"
 
 #include <iterator>
+#include <utility>
+#include <taglib/mp4atom.h>
 #include <taglib/id3v1genres.h>
 #include <taglib/mp4coverart.h>
 #include <taglib/mp4file.h>
@@ -25,9 +27,29 @@ TagLib::MP4::File* mp4Of(const TagFile& f)
     return f.format() == FormatMp4 ? dynamic_cast<TagLib::MP4::File*>(&f.file()) : nullptr;
 }
 
+// True when every chunk-offset table holds no more entries than its atom has room for. TagLib rewrites
+// each entry a table claims when a save moves the audio: a count of four billion in a few bytes would
+// keep it writing offsets for hours.
+bool offsetTablesFit(TagLib::MP4::File& file)
+{
+    TagLib::MP4::Atoms atoms(&file);
+    TagLib::MP4::Atom* moov = atoms.find("moov");
+    if (!moov)
+        return true;
+    for (const auto& [name, entrySize] : {std::pair("stco", 4L), std::pair("co64", 8L)}) {
+        for (const TagLib::MP4::Atom* table : moov->findall(name, true)) {
+            file.seek(table->offset + 12);
+            const TagLib::ByteVector count = file.readBlock(4);
+            if (count.size() != 4 || long(count.toUInt()) > (table->length - 16) / entrySize)
+                return false;
+        }
+    }
+    return true;
+}
+
 const TagKind mp4Kind{
     [](const TagFile& f) { return mp4Of(f) != nullptr; },
-    [](TagFile& f) { return !saveRefused(f) && mp4Of(f)->save(); },
+    [](TagFile& f) { return !saveRefused(f) && offsetTablesFit(*mp4Of(f)) && mp4Of(f)->save(); },
 };
 
 const TagLib::MP4::Tag* mp4TagOf(TagSession& s)

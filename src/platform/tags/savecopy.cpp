@@ -2,9 +2,11 @@
 
 #include "platform/tags/blockstream.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,6 +38,25 @@ qint64 tagBytesIn(const TagLib::ByteVector& data)
     while (end > 0 && data[static_cast<unsigned int>(end - 1)] == data[data.size() - 1])
         --end;
     return data.size() - end > 16 ? end : qint64(data.size());
+}
+
+// Removes the copies of the file that saves killed before their rename left behind: regular files named as
+// mkostemp names a copy of this file (".NAME." and six letters or digits), nothing else.
+void removeStaleCopies(const QByteArray& folder, const QByteArray& fileName)
+{
+    const QString prefix = u'.' + QFile::decodeName(fileName) + u'.';
+    const QDir dir(QFile::decodeName(folder));
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!entry.startsWith(prefix))
+            continue;
+        const QStringView suffix = QStringView(entry).mid(prefix.size());
+        const bool copyName = suffix.size() == 6 && std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+            return c.unicode() < 128 && std::isalnum(c.unicode());
+        });
+        const QFileInfo info(dir.filePath(entry));
+        if (copyName && info.isFile() && !info.isSymLink())
+            ::unlink(QFile::encodeName(info.filePath()).constData());
+    }
 }
 
 } // namespace
@@ -90,6 +111,7 @@ bool SaveCopy::writable()
     }
     // Hidden and with no audio extension, so that no folder scan takes a copy left by a crash for a title.
     const qsizetype slash = name_.lastIndexOf('/');
+    removeStaleCopies(folderOf(name_), name_.mid(slash + 1));
     QByteArray pattern = folderOf(name_) + "/." + name_.mid(slash + 1) + ".XXXXXX";
     const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (out < 0) {
@@ -119,7 +141,8 @@ bool SaveCopy::writable()
 
 bool SaveCopy::mayGrowTo(qint64 newLength)
 {
-    if (newLength <= originalLength_ + tagBytes_ + GrowthMargin)
+    const qint64 bound = originalLength_ + tagBytes_ + GrowthMargin;
+    if (newLength <= bound && written_ <= bound)
         return true;
     stop(TagError::SaveTooLarge);
     return false;
@@ -188,9 +211,11 @@ TagLib::ByteVector SaveCopy::readBlock(unsigned long length)
 
 void SaveCopy::writeBlock(const TagLib::ByteVector& data)
 {
+    // Blocks written in place are sizes and offsets (and the 128 bytes of an ID3v1 tag): they raise the
+    // bound by nothing, so that a file that makes TagLib write offsets without end stops at the margin.
     if (!writable())
         return;
-    tagBytes_ += tagBytesIn(data);
+    written_ += data.size();
     const qint64 end = qint64(position_) + data.size();
     if (!mayGrowTo(std::max<qint64>(end, length_)) || !writeAt(position_, data.data(), data.size()))
         return;
@@ -203,6 +228,7 @@ void SaveCopy::insert(const TagLib::ByteVector& data, unsigned long start, unsig
     if (!writable())
         return;
     tagBytes_ += tagBytesIn(data);
+    written_ += data.size();
     const auto at = static_cast<qint64>(start);
     const qint64 replaced = std::clamp<qint64>(static_cast<qint64>(replace), 0, std::max<qint64>(0, length_ - at));
     const qint64 size = data.size();

@@ -4,8 +4,9 @@
 // is whole on disk. An interruption leaves the old file or the new one; a save that fails leaves the file
 // byte for byte as it was.
 //
-// The copy may grow by the size of the tags TagLib hands over to be written and a margin, no more: a crafted
-// file that makes TagLib write far beyond its end, or pad a tag with gigabytes, stops the save.
+// What a save writes, and the copy's length, stay within the file's size, the size of the tags TagLib inserts
+// and a margin: a crafted file that makes TagLib write far beyond its end, pad a tag with gigabytes or
+// update offsets without end stops the save.
 
 #include "platform/tags/errors.h"
 
@@ -48,7 +49,8 @@ public:
 private:
     // Makes the copy on the first write; false (and failure_ set) when it can't.
     bool writable();
-    // False (and failure_ set) when the file would grow to newLength beyond its bound.
+    // False (and failure_ set) when the file would grow to newLength, or the bytes written so far have grown,
+    // beyond the bound.
     bool mayGrowTo(qint64 newLength);
     bool writeAt(qint64 offset, const char* data, qint64 size);
     // Moves the bytes from from to the end to to (the file's end moves with them).
@@ -62,7 +64,8 @@ private:
     bool replaced_ = false;
     unsigned int mode_ = 0;
     qint64 originalLength_ = 0;
-    qint64 tagBytes_ = 0; // bytes TagLib gave to be written, padding left out
+    qint64 tagBytes_ = 0; // bytes TagLib inserted, padding left out
+    qint64 written_ = 0;  // bytes TagLib gave to be written, in place or inserted
     long length_ = 0;
     long position_ = 0;
     TagError failure_ = TagError::None;

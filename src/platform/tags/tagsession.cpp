@@ -140,7 +140,7 @@ qint16 TagSession::write(const TagKind& kind, const QString& path, const std::ve
     // before it takes the file's place.
     TagError readError = TagError::None;
     if (const std::unique_ptr<TagFile> saved = TagFile::open(file->changedPath(), TagFile::Mode::Read, &readError);
-        !saved || tagValues(*saved) != written) {
+        !saved || tagValues(*saved, Id3v1Texts::AsWritten) != written) {
         fail(TagError::SaveNotVerified, path);
         return 0;
     }

@@ -14,6 +14,7 @@
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
+#include "decks/DeckTransport.h"
 #include "decks/MeterControls.h"
 #include "decks/MeterPicture.h"
 #include "decks/TransportControls.h"
@@ -169,7 +170,7 @@ void wirePlayer2(Form1& form, AudioCdPlayer& cd)
     });
     QObject::connect(&cd.state, &CdState::cdStreamChanged, &cd,
                      [&decks](audio::Handle stream) { decks.deck(2).setCdStream(stream); });
-    QObject::connect(form.transportControls(), &TransportControls::playCdTrack, &cd, &AudioCdPlayer::PlayCdTrack);
+    QObject::connect(form.deckTransport(), &DeckTransport::playCdTrack, &cd, &AudioCdPlayer::PlayCdTrack);
     QObject::connect(&cd, &AudioCdPlayer::nextTitleRequested, &cd, [&decks] { decks.deck(2).askNextTitle(); });
     cd.setCrossfader(decks.mix().crossfader());
     QObject::connect(&decks.mix(), &Mix::crossfaderChanged, &cd, &AudioCdPlayer::setCrossfader);

@@ -34,9 +34,8 @@ void wirePlaying(DeckSet& decks, Deck& deck, DeckControls& display, MeterControl
     QObject::connect(&deck, &Deck::playing, &decks,
                      [&menus](const StartedTitle& t) { menus.showLyrics(lyricsText(t), lyricsCaption(t)); });
     QObject::connect(&deck, &Deck::playing, &decks, [&meters](const StartedTitle& t) { meters.takeTickerValues(t); });
-    QObject::connect(&deck, &Deck::playing, &decks, [&display](const StartedTitle& t) {
-        display.lblbitrate[static_cast<std::size_t>(t.deck)]->setText(QString::number(t.bitrate));
-    });
+    QObject::connect(&deck, &Deck::playing, &decks,
+                     [&display](const StartedTitle& t) { display.showBitrate(t.deck, t.bitrate); });
     QObject::connect(&deck, &Deck::playing, &decks, [](const StartedTitle& t) { writeNowPlaying(t); });
     QObject::connect(&deck, &Deck::stopped, &decks, [&decks, &meters] {
         meters.restartTicker();
@@ -93,10 +92,7 @@ void wireDecks(Form1& form)
         QObject::connect(playlists->TitelAnspielen, &QAction::triggered, &decks, [&scan] { TitelAnspielen_Click(scan); });
         QObject::connect(playlists->TitelVorhoerenWL, &QAction::triggered, &decks,
                          [&scan] { TitelVorhoerenWL_Click(scan); });
-        QObject::connect(&scan, &ScanControls::showListCaption, &decks, [playlists](int deck, const QString& text) {
-            if (QLabel* caption = playlists->caption(deck))
-                caption->setText(text);
-        });
+        QObject::connect(&scan, &ScanControls::showListCaption, playlists, &PlaylistControls::showCaption);
     }
 }
 

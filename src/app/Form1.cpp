@@ -15,6 +15,7 @@
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
+#include "decks/DeckTransport.h"
 #include "decks/MeterControls.h"
 #include "decks/MixerControls.h"
 #include "decks/ScanControls.h"
@@ -39,7 +40,7 @@ namespace {
 Form1* current = nullptr;
 } // namespace
 
-Form1::Form1(QWidget* parent)
+Form1::Form1(QWidget* parent, DeckPlaylist* deckLists)
     : QMainWindow(parent)
     , decks_(std::make_unique<DeckSet>())
 {
@@ -69,14 +70,16 @@ Form1::Form1(QWidget* parent)
     archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(containers, *archivePane_->Data1);
     playlistControls_ = std::make_unique<PlaylistControls>(containers);
     archivePlaylistsBefore_ = setArchivePlaylists(&playlistControls_->archiveSide());
-    deckPlaylistsBefore_ = setDeckPlaylists(&playlistControls_->deckSide());
-    transportControls_ = std::make_unique<TransportControls>(containers, *deckControls_, *decks_);
+    DeckPlaylist& playlists = deckLists ? *deckLists : playlistControls_->deckSide();
+    deckTransport_ = std::make_unique<DeckTransport>(*decks_, playlists, *deckControls_);
+    transportControls_ = std::make_unique<TransportControls>(containers, *deckControls_, *decks_, *deckTransport_);
     mixerControls_ = std::make_unique<MixerControls>(containers, *transportControls_, *decks_);
     scanControls_ = std::make_unique<ScanControls>(containers, *transportControls_, *decks_, archivePane_,
                                                    archivePlayTimer_.get());
     deckClockControls_ =
         std::make_unique<DeckClockControls>(containers, *deckControls_, *transportControls_, *decks_);
-    meterControls_ = std::make_unique<MeterControls>(containers, *deckControls_, *decks_, archivePane_->DataGrid2);
+    meterControls_ = std::make_unique<MeterControls>(containers, *deckControls_, *decks_, playlists,
+                                                     archivePane_->DataGrid2);
     shellControls_ = std::make_unique<ShellControls>(containers);
     connect(shellControls_.get(), &ShellControls::windowResized, this,
             [this] { Form1_Resize(mainControls(), shellControls_->wideLayoutTimer()); });
@@ -105,7 +108,6 @@ Form1::Form1(QWidget* parent)
 
 Form1::~Form1()
 {
-    setDeckPlaylists(deckPlaylistsBefore_);
     setArchivePlaylists(archivePlaylistsBefore_);
     if (current == this)
         current = nullptr;

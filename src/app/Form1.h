@@ -24,6 +24,7 @@ class DeckClockControls;
 class DeckControls;
 class DeckPlaylist;
 class DeckSet;
+class DeckTransport;
 class FullViewButtons;
 class KeyHelpPanel;
 class MeterControls;
@@ -38,7 +39,8 @@ struct SkinControls;
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    // The decks work on the window's own playlists, or on deckLists where a test hands its own in.
+    explicit Form1(QWidget* parent = nullptr, DeckPlaylist* deckLists = nullptr);
     ~Form1() override;
 
     // The main window of the run, or nullptr before it exists (tests may create their own).
@@ -65,6 +67,7 @@ public:
     DeckControls* deckControls() const { return deckControls_.get(); }
     ArchivePlayTimer* archivePlayTimer() const { return archivePlayTimer_.get(); }
     PlaylistControls* playlistControls() const { return playlistControls_.get(); }
+    DeckTransport* deckTransport() const { return deckTransport_.get(); }
     TransportControls* transportControls() const { return transportControls_.get(); }
     MixerControls* mixerControls() const { return mixerControls_.get(); }
     ScanControls* scanControls() const { return scanControls_.get(); }
@@ -99,6 +102,7 @@ private:
     std::unique_ptr<DeckControls> deckControls_;
     std::unique_ptr<ArchivePlayTimer> archivePlayTimer_;
     std::unique_ptr<PlaylistControls> playlistControls_;
+    std::unique_ptr<DeckTransport> deckTransport_;
     std::unique_ptr<TransportControls> transportControls_;
     std::unique_ptr<MixerControls> mixerControls_;
     std::unique_ptr<ScanControls> scanControls_;
@@ -113,9 +117,8 @@ private:
     AudioCdPlayer* audioCdPlayer_ = nullptr;
     KeyHelpPanel* keyHelp_ = nullptr;
     FullViewButtons* fullViewButtons_ = nullptr;
-    // The playlists serve the archive and the decks while the window exists; what served before comes back.
+    // The playlists serve the archive while the window exists; what served before comes back.
     ArchivePlaylists* archivePlaylistsBefore_ = nullptr;
-    DeckPlaylist* deckPlaylistsBefore_ = nullptr;
 };
 
 } // namespace sonavi

@@ -212,6 +212,21 @@ void MenuControls::markBuilt(QAction* item)
         item->setEnabled(true);
 }
 
+void MenuControls::markAudioCdBuilt()
+{
+    markBuilt(AudioCdStarten);
+    markBuilt(AudioCdBeenden);
+    AudioCdBeenden->setEnabled(false);
+}
+
+void MenuControls::enableAudioCdStart(bool on)
+{
+    AudioCdStarten->setEnabled(on);
+    AudioCdBeenden->setEnabled(!on);
+}
+
+void MenuControls::showAudioCdMode(bool on) { TitelzumPlayer2hinzufuegen->setEnabled(!on); }
+
 void SetMenuBitmaps(const MenuControls& m, const PlaylistControls* playlists, const QString& popupMenuName)
 {
     attachPictures({{m.XSONAVI[0], 5}, {m.XSONAVI[2], 6}, {m.XSONAVI[4], 7}, {m.XSONAVI[6], 8}});

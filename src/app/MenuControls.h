@@ -92,6 +92,12 @@ public:
     const QList<QAction*>& unbuilt() const { return unbuilt_; }
     // The work of a waiting item is connected: it is enabled and no longer waits.
     void markBuilt(QAction* item);
+    // The audio CD menu items built; ending the mode waits for its start.
+    void markAudioCdBuilt();
+    // AudioCdStarten enabled or not, AudioCdBeenden the other way.
+    void enableAudioCdStart(bool on);
+    // The audio CD mode on or off: adding titles to Player 2 is disabled while it is on.
+    void showAudioCdMode(bool on);
 
 signals:
     // "&Auto DJ" found titles: the Auto DJ window opens and returns the archive to archivePosition when it

@@ -5,7 +5,7 @@
 #include "decks/TransportControls.h"
 #include "decks/crossfader.h"
 #include "decks/talkover.h"
-#include "decks/transport.h"
+#include "decks/DeckTransport.h"
 #include "decks/virtualkey.h"
 
 #include <QAbstractSpinBox>
@@ -110,14 +110,14 @@ void KeyboardControl::functionKey(int n)
     const int deck = n <= 4 ? 1 : 2;
     switch ((n - 1) % 4) {
     case 0:
-        cmdPlay_Click(transport_, deck);
+        transport_.deckTransport.playButton(deck);
         break;
     case 2:
         if (transport_.Command7[static_cast<size_t>(deck)]->isEnabled())
-            PlayFromCue(transport_, deck);
+            transport_.deckTransport.playFromCue(deck);
         break;
     default: // F2 and F4, F6 and F8
-        cmdStop_Click(transport_, deck);
+        transport_.deckTransport.stopButton(deck);
         break;
     }
 }

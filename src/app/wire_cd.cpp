@@ -14,10 +14,10 @@
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
+#include "decks/DeckTransport.h"
 #include "decks/MeterControls.h"
 #include "decks/MeterPicture.h"
 #include "decks/TransportControls.h"
-#include "decks/mixpoint.h"
 #include "playlists/Playlist.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
@@ -60,53 +60,25 @@ void wireModeSwitches(Form1& form, AudioCdPlayer& cd)
     PlaylistControls& lists = *form.playlistControls();
     ArchiveCommands* archive = form.archiveCommands();
 
-    QObject::connect(&cd, &AudioCdPlayer::startMenuEnabled, &cd, [&menus](bool on) {
-        menus.AudioCdStarten->setEnabled(on);
-        menus.AudioCdBeenden->setEnabled(!on);
-    });
+    QObject::connect(&cd, &AudioCdPlayer::startMenuEnabled, &menus, &MenuControls::enableAudioCdStart);
     QObject::connect(&cd, &AudioCdPlayer::enteringDisplay, &cd, [&decks, &display, &lists] {
-        if (auto* meter = qobject_cast<MeterPicture*>(display.analyzer[2])) {
-            meter->surface().clear();
-            meter->update();
-        }
-        display.analyzer[2]->show();
-        lists.Label17->setText(audioCdCaption(7));
-        lists.WiedergabelisteSpeichern->setEnabled(false);
-        lists.WiedergabelisteOeffnen->setEnabled(false);
+        display.showAudioCdDisplay(true);
+        lists.showAudioCdDisplay(true);
         decks.deck(2).stop();
     });
     QObject::connect(&cd, &AudioCdPlayer::leavingDisplay, &cd, [&display, &lists] {
-        display.analyzer[2]->hide();
-        lists.Label17->setText(playerName(2));
+        display.showAudioCdDisplay(false);
+        lists.showAudioCdDisplay(false);
     });
     QObject::connect(&cd.state, &CdState::audioCdModeChanged, &cd, [&, archive](bool on) {
         decks.deck(2).setPlaysAudioCd(on);
-        clock.MAutomatisch->setEnabled(!on);
-        menus.TitelzumPlayer2hinzufuegen->setEnabled(!on);
-        cd.imgCD->setVisible(on);
-        if (on) {
-            SetMixerAutomatic(clock, false);
-            for (QLabel* picture : {clock.Image[3], clock.Image[4]}) {
-                picture->hide();
-                picture->setToolTip(QString());
-            }
-            return;
-        }
-        // The automatic-mix buttons come back, switched off as entering left them.
-        showMixerAutomatic(clock, false);
-        clock.Image[3]->show();
-        clock.Image[4]->show();
-        lists.WiedergabelisteSpeichern->setEnabled(true);
-        lists.WiedergabelisteOeffnen->setEnabled(true);
-        display.analyzer[2]->show();
-        lists.List[2]->setEnabled(true);
-        clock.LTiempo[2]->setText(QStringLiteral("00:00/00:00"));
-        clock.showRemainingTime(2, QStringLiteral("00:00"));
-        display.lblbitrate[2]->setText(QString());
-        clock.SPos[2]->show();
+        clock.showAudioCdMode(on);
+        menus.showAudioCdMode(on);
+        cd.showAudioCdMode(on);
+        lists.showAudioCdMode(on);
+        display.showAudioCdMode(on);
         if (archive)
-            archive->Label5->setEnabled(true);
-        form.Frame1->setEnabled(true);
+            archive->showAudioCdMode(on);
     });
 }
 
@@ -117,14 +89,10 @@ void wireDisplay(Form1& form, AudioCdPlayer& cd)
     DeckClockControls& clock = *form.deckClockControls();
     MeterControls& meters = *form.meterControls();
 
-    QObject::connect(&cd, &AudioCdPlayer::captions, &cd, [&display](const QString& artist, const QString& song) {
-        setCaption(display.LArtist[2], artist);
-        display.showTitle(2, song);
-        display.LArtist[2]->repaint();
-        display.LSong[2]->repaint();
-    });
+    QObject::connect(&cd, &AudioCdPlayer::captions, &cd,
+                     [&display](const QString& artist, const QString& song) { display.showCdCaptions(artist, song); });
     QObject::connect(&cd, &AudioCdPlayer::positionChanged, &cd, [&clock](int percent) { clock.SPos[2]->setValue(percent); });
-    QObject::connect(&cd, &AudioCdPlayer::clockChanged, &cd, [&clock](const QString& text) { clock.LTiempo[2]->setText(text); });
+    QObject::connect(&cd, &AudioCdPlayer::clockChanged, &cd, [&clock](const QString& text) { clock.showClock(2, text); });
     QObject::connect(&cd, &AudioCdPlayer::remainingChanged, &cd,
                      [&clock](const QString& text) { clock.showRemainingTime(2, text); });
     QObject::connect(&cd, &AudioCdPlayer::spectrum, &cd, [&decks, &display, &meters](const QVector<float>& values) {
@@ -135,14 +103,7 @@ void wireDisplay(Form1& form, AudioCdPlayer& cd)
             meter->update();
         }
     });
-    QObject::connect(&clock, &DeckClockControls::switchCdDisplayTimer, &cd, [&cd](bool on) {
-        if (!cd.state.AudioCdMode())
-            return;
-        if (on)
-            cd.Timer8->start();
-        else
-            cd.Timer8->stop();
-    });
+    QObject::connect(&clock, &DeckClockControls::switchCdDisplayTimer, &cd, &AudioCdPlayer::switchDisplayTimer);
     QObject::connect(&cd, &AudioCdPlayer::focusMainWindow, &form, [&form] { form.setFocus(); });
 }
 
@@ -169,7 +130,7 @@ void wirePlayer2(Form1& form, AudioCdPlayer& cd)
     });
     QObject::connect(&cd.state, &CdState::cdStreamChanged, &cd,
                      [&decks](audio::Handle stream) { decks.deck(2).setCdStream(stream); });
-    QObject::connect(form.transportControls(), &TransportControls::playCdTrack, &cd, &AudioCdPlayer::PlayCdTrack);
+    QObject::connect(form.deckTransport(), &DeckTransport::playCdTrack, &cd, &AudioCdPlayer::PlayCdTrack);
     QObject::connect(&cd, &AudioCdPlayer::nextTitleRequested, &cd, [&decks] { decks.deck(2).askNextTitle(); });
     cd.setCrossfader(decks.mix().crossfader());
     QObject::connect(&decks.mix(), &Mix::crossfaderChanged, &cd, &AudioCdPlayer::setCrossfader);
@@ -219,9 +180,7 @@ AudioCdPlayer* wireCd(Form1& form)
         cd->state.setCddbCaller(1);
         (new frmCDDB(cd->state, cddbServerSetting(), &form))->show();
     });
-    menus.markBuilt(menus.AudioCdStarten);
-    menus.markBuilt(menus.AudioCdBeenden);
-    menus.AudioCdBeenden->setEnabled(false);
+    menus.markAudioCdBuilt();
     return cd;
 }
 

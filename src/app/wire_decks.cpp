@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "app/Form1.h"
+#include "automation/playcount.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
@@ -11,7 +12,7 @@
 #include "decks/crossfader.h"
 #include "decks/deckstate.h"
 #include "decks/mixpoint.h"
-#include "decks/nexttitle.h"
+#include "decks/DeckTransport.h"
 #include "decks/prelisten.h"
 #include "decks/scan.h"
 #include "decks/titleanimation.h"
@@ -33,9 +34,8 @@ void wirePlaying(DeckSet& decks, Deck& deck, DeckControls& display, MeterControl
     QObject::connect(&deck, &Deck::playing, &decks,
                      [&menus](const StartedTitle& t) { menus.showLyrics(lyricsText(t), lyricsCaption(t)); });
     QObject::connect(&deck, &Deck::playing, &decks, [&meters](const StartedTitle& t) { meters.takeTickerValues(t); });
-    QObject::connect(&deck, &Deck::playing, &decks, [&display](const StartedTitle& t) {
-        display.lblbitrate[static_cast<std::size_t>(t.deck)]->setText(QString::number(t.bitrate));
-    });
+    QObject::connect(&deck, &Deck::playing, &decks,
+                     [&display](const StartedTitle& t) { display.showBitrate(t.deck, t.bitrate); });
     QObject::connect(&deck, &Deck::playing, &decks, [](const StartedTitle& t) { writeNowPlaying(t); });
     QObject::connect(&deck, &Deck::stopped, &decks, [&decks, &meters] {
         meters.restartTicker();
@@ -49,12 +49,7 @@ void wireDeckControls(DeckSet& decks, Deck& deck, TransportControls& transport, 
     QObject::connect(&deck, &Deck::loaded, &decks, [&transport] { SFader_Change(transport); });
     QObject::connect(&deck, &Deck::pitchSliderSet, &decks,
                      [&mixer](int d, int value) { mixer.pitchSlider(d)->setValue(value); });
-    QObject::connect(&deck, &Deck::nextTitleAsked, &decks, [&transport](int d) {
-        if (d == 2)
-            NextTitlePlayer2(transport);
-        else
-            NextTitlePlayer1(transport);
-    });
+    QObject::connect(&deck, &Deck::nextTitleAsked, &transport.deckTransport, &DeckTransport::nextTitle);
     QObject::connect(&deck, &Deck::clockReset, &decks,
                      [&clock](int d, const QString& text) { clock.resetClock(d, text); });
     QObject::connect(&deck, &Deck::remainingTimeChanged, &decks,
@@ -82,22 +77,22 @@ void wireDecks(Form1& form)
     }
     QObject::connect(&decks.mix(), &Mix::muteMarksHidden, &decks, [&mixer] { mixer.hideMuteMarks(); });
     QObject::connect(&decks.mix(), &Mix::mixPointBlinks, &decks, [&clock] { startBlink(clock); });
-    QObject::connect(&transport, &TransportControls::startTitleAnimation, &decks,
+    DeckTransport& deckTransport = *form.deckTransport();
+    QObject::connect(&deckTransport, &DeckTransport::startTitleAnimation, &decks,
                      [&meters](int deck) { startTitleAnimation(meters.titleAnimation(), deck); });
-    QObject::connect(&transport, &TransportControls::stopTitleAnimation, &decks,
+    QObject::connect(&deckTransport, &DeckTransport::stopTitleAnimation, &decks,
                      [&meters] { stopTitleAnimation(meters.titleAnimation()); });
-    QObject::connect(&transport, &TransportControls::endScan, &decks, [&scan] { StopScan(scan); });
-    QObject::connect(&transport, &TransportControls::releaseArchivePlayButton, &decks,
-                     [&scan] { scan.releaseArchivePlayButton(); });
+    QObject::connect(&deckTransport, &DeckTransport::endScan, &decks, [&scan] { StopScan(scan); });
+    QObject::connect(&deckTransport, &DeckTransport::releaseArchivePlayButton, &scan,
+                     &ScanControls::releaseArchivePlayButton);
+    // A deck's own start or stop drops a pending count of an archive play.
+    QObject::connect(&deckTransport, &DeckTransport::archivePlayEnds, &decks, [] { StopArchivePlayTiming(); });
 
     if (PlaylistControls* playlists = form.playlistControls()) {
         QObject::connect(playlists->TitelAnspielen, &QAction::triggered, &decks, [&scan] { TitelAnspielen_Click(scan); });
         QObject::connect(playlists->TitelVorhoerenWL, &QAction::triggered, &decks,
                          [&scan] { TitelVorhoerenWL_Click(scan); });
-        QObject::connect(&scan, &ScanControls::showListCaption, &decks, [playlists](int deck, const QString& text) {
-            if (QLabel* caption = playlists->caption(deck))
-                caption->setText(text);
-        });
+        QObject::connect(&scan, &ScanControls::showListCaption, playlists, &PlaylistControls::showCaption);
     }
 }
 

@@ -18,7 +18,7 @@
 #include "decks/crossfader.h"
 #include "decks/deckengine.h"
 #include "decks/mixpoint.h"
-#include "decks/transport.h"
+#include "decks/DeckTransport.h"
 #include "look/pictures.h"
 #include "look/skins.h"
 #include "options/frmOptionen.h"
@@ -79,9 +79,9 @@ void rebuildGridColumns(Form1& form, const QList<EditorColumn>& columns)
 void restartEngine(Form1& form, int previousDevice)
 {
     DeckSet& decks = form.deckSet();
-    if (TransportControls* transport = form.transportControls())
+    if (DeckTransport* transport = form.deckTransport())
         for (int deck : {1, 2})
-            cmdStop_Click(*transport, deck);
+            transport->stopButton(deck);
     BassFreeAll(decks);
     if (BassInitDevice(decks, config().PlaybackDevice, &form))
         return;

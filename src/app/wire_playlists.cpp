@@ -10,7 +10,7 @@
 #include "decks/MixerControls.h"
 #include "decks/MeterControls.h"
 #include "decks/titlestart.h"
-#include "decks/transport.h"
+#include "decks/DeckTransport.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/mixswitches.h"
 #include "app/MenuControls.h"
@@ -53,10 +53,8 @@ void wirePlaylists(Form1& form)
     playlists.archiveRecord = form.archivePane()->currentRecord;
     playlists.decks = &form.deckSet();
 
-    QObject::connect(&playlists, &PlaylistControls::PlaySelected, &form, [&decks](int deck) {
-        if (isDeck(deck))
-            PlaySelected(decks, static_cast<qint16>(deck));
-    });
+    DeckTransport& deckTransport = *form.deckTransport();
+    QObject::connect(&playlists, &PlaylistControls::PlaySelected, &deckTransport, &DeckTransport::playSelected);
     QObject::connect(&playlists, &PlaylistControls::showFileNotFound, &form, [&decks](int deck) {
         if (!isDeck(deck))
             return;
@@ -86,9 +84,9 @@ void wirePlaylists(Form1& form)
         if (isDeck(deck))
             form.deckSet().deck(deck).setState(state);
     });
-    QObject::connect(&playlists, &PlaylistControls::enterPressed, &form, [&transport](int deck) {
+    QObject::connect(&playlists, &PlaylistControls::enterPressed, &deckTransport, [&deckTransport](int deck) {
         if (isDeck(deck))
-            cmdPlay_Click(transport, deck);
+            deckTransport.playButton(deck);
     });
     QObject::connect(&playlists, &PlaylistControls::focusMasterVolume, &form, [&form] {
         if (MixerControls* mixer = form.mixerControls())

@@ -3,7 +3,7 @@
 #include "app/Form1.h"
 #include "archive/archivecommands.h"
 #include "decks/DeckSet.h"
-#include "decks/transport.h"
+#include "decks/DeckTransport.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "app/MenuControls.h"
@@ -23,8 +23,8 @@ void wireToolsMenu(Form1& form, MenuControls& menus)
         QObject::connect(menus.XSONAVI[size_t(index)], &QAction::triggered, tools,
                          [tools, index] { tools->XSONAVI_Click(index); });
     QObject::connect(tools, &ToolsMenu::stopDeckRequested, &form, [&form](int deck) {
-        if (TransportControls* transport = form.transportControls())
-            cmdStop_Click(*transport, deck);
+        if (DeckTransport* transport = form.deckTransport())
+            transport->stopButton(deck);
     });
     QObject::connect(tools, &ToolsMenu::cdRipperWindowRequested, &form, [&form] { showCdRipper(form); });
     menus.markBuilt(menus.XSONAVI[0]);

@@ -365,4 +365,10 @@ void ArchiveCommands::showPreListening(bool preListening)
                                                "font-weight: bold; } QLabel:disabled { color: gray; }"));
 }
 
+void ArchiveCommands::showAudioCdMode(bool on)
+{
+    if (!on)
+        Label5->setEnabled(true);
+}
+
 } // namespace sonavi

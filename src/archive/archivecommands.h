@@ -76,6 +76,8 @@ public:
     void imgMenue_Click(int index);
     // A press on Label5 with these buttons: the left one pre-listens, any other press uses the headphones.
     void Label5_MouseDown(Qt::MouseButtons buttons);
+    // The audio CD mode off: Label5 enabled again.
+    void showAudioCdMode(bool on);
 
     // Deletes the selected records after one question, or opens the delete window for the current one.
     void MarkierteArchivTitelLoeschen();

@@ -273,4 +273,16 @@ void AudioCdPlayer::stopStream()
         audio::ChannelStop(stream_->handle());
 }
 
+void AudioCdPlayer::showAudioCdMode(bool on) { imgCD->setVisible(on); }
+
+void AudioCdPlayer::switchDisplayTimer(bool on)
+{
+    if (!state.AudioCdMode())
+        return;
+    if (on)
+        Timer8->start();
+    else
+        Timer8->stop();
+}
+
 } // namespace sonavi

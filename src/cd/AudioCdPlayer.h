@@ -41,6 +41,10 @@ public:
     void PlayCdTrack(int track);
     void CDError();
     void Timer8_Timer();
+    // The CD symbol shows the mode.
+    void showAudioCdMode(bool on);
+    // The display timer off while a position slider is held, and on again; only in the mode.
+    void switchDisplayTimer(bool on);
     // The disc's stored names replace the rows, when it has a record file.
     void CdAuslesen();
 

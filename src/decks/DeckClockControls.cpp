@@ -205,4 +205,27 @@ void DeckClockControls::resetClock(int deck, const QString& clock)
     setRemainingTime(deck, QStringLiteral("00:00"));
 }
 
+void DeckClockControls::showClock(int deck, const QString& clock) { LTiempo[deck]->setText(clock); }
+
+void DeckClockControls::showAudioCdMode(bool on)
+{
+    MAutomatisch->setEnabled(!on);
+    if (on) {
+        SetMixerAutomatic(*this, false);
+        for (QLabel* picture : {Image[3], Image[4]}) {
+            picture->hide();
+            picture->setToolTip(QString());
+        }
+        return;
+    }
+    // The automatic-mix buttons come back, switched off as entering left them.
+    showMixerAutomatic(*this, false);
+    Image[3]->show();
+    Image[4]->show();
+    LTiempo[2]->setText(QStringLiteral("00:00/00:00"));
+    showRemainingTime(2, QStringLiteral("00:00"));
+    SPos[2]->show();
+    frames.Frame1->setEnabled(true);
+}
+
 } // namespace sonavi

@@ -73,6 +73,12 @@ public:
     void showRemainingTime(int deck, const QString& text);
     // The clock of an idle deck: SPos(deck) 0, LTiempo(deck) clock, lblCount(deck) "00:00".
     void resetClock(int deck, const QString& clock);
+    // LTiempo(deck) shows clock.
+    void showClock(int deck, const QString& clock);
+    // The audio CD mode on or off. On: the automatic mix off, its menu item disabled and its pictures
+    // hidden. Off: the automatic mix's controls back (switched off), Player 2's clock idle and its
+    // position slider shown, Player 1's frame enabled.
+    void showAudioCdMode(bool on);
 
 signals:
     // The CD display timer of the audio CD mode off while a position slider is held, and on again.

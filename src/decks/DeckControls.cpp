@@ -62,4 +62,39 @@ DeckControls::~DeckControls()
     decks.deck(2).attachStatusLabel(nullptr);
 }
 
+void DeckControls::showBitrate(int deck, int bitrate)
+{
+    if (deck == 1 || deck == 2)
+        lblbitrate[static_cast<std::size_t>(deck)]->setText(QString::number(bitrate));
+}
+
+void DeckControls::showAudioCdDisplay(bool on)
+{
+    if (!on) {
+        analyzer[2]->hide();
+        return;
+    }
+    if (auto* meter = qobject_cast<MeterPicture*>(analyzer[2])) {
+        meter->surface().clear();
+        meter->update();
+    }
+    analyzer[2]->show();
+}
+
+void DeckControls::showAudioCdMode(bool on)
+{
+    if (on)
+        return;
+    analyzer[2]->show();
+    lblbitrate[2]->setText(QString());
+}
+
+void DeckControls::showCdCaptions(const QString& artist, const QString& song)
+{
+    setCaption(LArtist[2], artist);
+    showTitle(2, song);
+    LArtist[2]->repaint();
+    LSong[2]->repaint();
+}
+
 } // namespace sonavi

@@ -45,6 +45,16 @@ public:
     std::array<DeckTitle, 3> titles {};
     void showTitle(int deck, const QString& text);
 
+    // The deck's bitrate field shows the bitrate.
+    void showBitrate(int deck, int bitrate);
+
+    // Player 2's audio CD display: on, the spectrum cleared and shown; off, hidden.
+    void showAudioCdDisplay(bool on);
+    // The audio CD mode on or off: off, Player 2's spectrum is shown again and its bitrate field cleared.
+    void showAudioCdMode(bool on);
+    // The artist and song of a CD track on Player 2, painted at once.
+    void showCdCaptions(const QString& artist, const QString& song);
+
 DeckSet& decks;
 };
 

@@ -59,10 +59,12 @@ QTimer* timer(QObject* window, const char* name, int intervalMs)
 
 } // namespace
 
-MeterControls::MeterControls(const MainFrames& form, DeckControls& display, DeckSet& decks, QWidget* grid)
+MeterControls::MeterControls(const MainFrames& form, DeckControls& display, DeckSet& decks, DeckPlaylist& playlists,
+                             QWidget* grid)
     : frames(form)
     , display(display)
     , decks(decks)
+    , playlists(playlists)
     , abuff(makeSpectrumBuffer())
     , gph(makeBarGraphic())
     , grid_(grid)
@@ -141,7 +143,10 @@ QAction* MeterControls::styleItem(const QString& name) const
     return nullptr;
 }
 
-TitleAnimationControls MeterControls::titleAnimation() { return {TimerAnim, display.LSong, &display.titles, &titleAnimationState}; }
+TitleAnimationControls MeterControls::titleAnimation()
+{
+    return {TimerAnim, display.LSong, &display.titles, &titleAnimationState, &playlists};
+}
 
 void MeterControls::showRemainingTime(int deck, const QString& text)
 {

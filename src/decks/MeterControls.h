@@ -26,13 +26,14 @@ class QWidget;
 namespace sonavi {
 
 class DeckControls;
+class DeckPlaylist;
 class DeckSet;
 class MeterPicture;
 
 class MeterControls {
 public:
     // grid: the archive grid, whose background the line and circle meters take; may be missing.
-    MeterControls(const MainFrames& frames, DeckControls& display, DeckSet& decks, QWidget* grid);
+    MeterControls(const MainFrames& frames, DeckControls& display, DeckSet& decks, DeckPlaylist& playlists, QWidget* grid);
     ~MeterControls();
     MeterControls(const MeterControls&) = delete;
     MeterControls& operator=(const MeterControls&) = delete;
@@ -40,6 +41,7 @@ public:
     const MainFrames frames;
     DeckControls& display;
     DeckSet& decks;
+    DeckPlaylist& playlists; // the title animation makes its deck's list the active one
 
     // The tag ticker's values per deck ([1] and [2]) and its count.
     std::array<TickerTag, 3> TickerTags {};

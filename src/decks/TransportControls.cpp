@@ -3,9 +3,8 @@
 #include "core/placecontrol.h"
 #include "core/twips.h"
 #include "decks/DeckSet.h"
+#include "decks/DeckTransport.h"
 #include "decks/crossfader.h"
-#include "decks/nexttitle.h"
-#include "decks/transport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,10 +102,12 @@ QColor backColour(const QWidget* control)
 
 QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
 
-TransportControls::TransportControls(const MainFrames& form, DeckControls& display, DeckSet& decks)
+TransportControls::TransportControls(const MainFrames& form, DeckControls& display, DeckSet& decks,
+                                     DeckTransport& transport)
     : frames(form)
     , display(display)
     , decks(decks)
+    , deckTransport(transport)
     , context_(std::make_unique<FaderEvents>(*this))
 {
     QObject* context = context_.get();
@@ -175,16 +176,23 @@ TransportControls::TransportControls(const MainFrames& form, DeckControls& displ
     TimeDJ->start();
 
     for (int index = 1; index <= 4; ++index) {
-        QObject::connect(cmdPlay[index], &QPushButton::clicked, context, [this, index] { cmdPlay_Click(*this, index); });
-        QObject::connect(cmdStop[index], &QPushButton::clicked, context, [this, index] { cmdStop_Click(*this, index); });
+        QObject::connect(cmdPlay[index], &QPushButton::clicked, context, [&transport, index] { transport.playButton(index); });
+        QObject::connect(cmdStop[index], &QPushButton::clicked, context, [&transport, index] { transport.stopButton(index); });
     }
     for (int index = 1; index <= 2; ++index) {
         QObject::connect(cmdPause[index], &QPushButton::clicked, context,
-                         [this, index] { cmdPause_Click(*this, index); });
-        QObject::connect(Command7[index], &QPushButton::clicked, context, [this, index] { PlayFromCue(*this, index); });
+                         [&transport, index] { transport.pauseButton(index); });
+        QObject::connect(Command7[index], &QPushButton::clicked, context,
+                         [&transport, index] { transport.playFromCue(index); });
     }
-    QObject::connect(Command1, &QPushButton::clicked, context, [this] { NextTitlePlayer1(*this); });
-    QObject::connect(Command3, &QPushButton::clicked, context, [this] { NextTitlePlayer2(*this); });
+    QObject::connect(Command1, &QPushButton::clicked, context, [&transport] { transport.nextTitle(1); });
+    QObject::connect(Command3, &QPushButton::clicked, context, [&transport] { transport.nextTitle(2); });
+    // The transport's requests to the buttons.
+    QObject::connect(&transport, &DeckTransport::pauseAndNextReleased, context, [this] { enablePlayer1PauseAndNext(); });
+    QObject::connect(&transport, &DeckTransport::scanLocksLifted, context, [this](int deck) { liftScanLocks(deck); });
+    QObject::connect(&transport, &DeckTransport::fadeButtonFocused, context,
+                     [this](int deck) { fadeButton(deck)->setFocus(); });
+    QObject::connect(&transport, &DeckTransport::windowFocused, context, [this] { frames.window->setFocus(); });
     QObject::connect(Command5, &QPushButton::clicked, context, [this] { FadeToPlayer1(*this); });
     QObject::connect(Command6, &QPushButton::clicked, context, [this] { FadeToPlayer2(*this); });
     // The slider shows the mix's fader value and writes a user's move back before the change handling runs.

@@ -4,7 +4,8 @@
 // (cmdStop(1..4)), next title (Command1, Command3), mute (Command2, Command4; their clicks belong to the
 // mute handling), play from cue (Command7(1..2)), the crossfader SFader with its fade buttons Command5 and
 // Command6, the level bars Label6(0) and Label6(1), the fade timer TimeDJ and the fade-speed menu
-// ueberblendgeschwindigkeit. The composition root lets a deck's load run the crossfader's change handling
+// ueberblendgeschwindigkeit. The buttons run the deck transport, and the transport's requests to the
+// buttons come back here. The composition root lets a deck's load run the crossfader's change handling
 // and a deck's request for its next title press the next-title button.
 
 #include "core/mainframes.h"
@@ -27,11 +28,12 @@ namespace sonavi {
 
 class DeckControls;
 class DeckSet;
+class DeckTransport;
 
 class TransportControls : public QObject {
     Q_OBJECT
 public:
-    TransportControls(const MainFrames& frames, DeckControls& display, DeckSet& decks);
+    TransportControls(const MainFrames& frames, DeckControls& display, DeckSet& decks, DeckTransport& transport);
     ~TransportControls();
     TransportControls(const TransportControls&) = delete;
     TransportControls& operator=(const TransportControls&) = delete;
@@ -39,6 +41,7 @@ public:
     const MainFrames frames;
     DeckControls& display; // captions, status labels and meters of the decks
     DeckSet& decks;
+    DeckTransport& deckTransport; // what the transport buttons do
 
     // Index 1 to 4 (0 unused); 3 and 4 act on deck 1 and 2.
     std::array<QPushButton*, 5> cmdPlay {};
@@ -77,14 +80,7 @@ public:
     void popUpSpeedMenuOn(QWidget* control);
 
 signals:
-    // Requests of the transport routines to parts built apart, connected by the composition root: the
-    // title animation on a deck or off, the end of a running scan and the release of the archive's play
-    // button (Stop), a CD track to play (Player 2 in the audio CD mode), the key help of the crossfader.
-    void startTitleAnimation(int deck);
-    void stopTitleAnimation();
-    void endScan();
-    void releaseArchivePlayButton();
-    void playCdTrack(int track);
+    // The key help of the crossfader, shown by the window shell.
     void showKeyHelp(const QList<sonavi::KeyHelpRow>& rows);
 
 private:

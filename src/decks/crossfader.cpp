@@ -3,6 +3,7 @@
 #include "core/rounding.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
+#include "decks/DeckTransport.h"
 #include "decks/TransportControls.h"
 #include "decks/deckplaylist.h"
 #include "decks/titlestart.h"
@@ -73,13 +74,13 @@ void fadeTo(TransportControls& t, int deck)
         return;
     if (t.decks.deck(deck).DeckState() == StreamState::Playing)
         return;
-    DeckPlaylist& lists = deckPlaylists();
+    DeckPlaylist& lists = t.deckTransport.playlists();
     const int selected = lists.selectedRow(deck);
     if (selected > 0) {
         lists.markPlaying(deck, selected);
         mix.setPlayingRow(selected);
     }
-    PlaySelected(t.display, static_cast<qint16>(deck));
+    t.deckTransport.playSelected(deck);
 }
 
 } // namespace

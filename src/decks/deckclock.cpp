@@ -6,6 +6,7 @@
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
+#include "decks/DeckTransport.h"
 #include "decks/TransportControls.h"
 #include "decks/deckplaylist.h"
 #include "decks/mixpoint.h"
@@ -77,11 +78,12 @@ void stopFinishedTitle(DeckClockControls& c, int deck, qint32 length)
 // The automatic mix at the mix point; true when it has ended the title itself ("No Fading").
 bool mixCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
 {
+    DeckTransport& transport = c.transport.deckTransport;
     if (fadeCrossOver()) {
         if (position + switchTimeSeconds() < length)
             return false;
-        RefillFromArchiveIfLast(c.decks, deck);
-        const bool tookOver = NextSong(c.decks, static_cast<qint16>(deck));
+        RefillFromArchiveIfLast(c.decks, transport.playlists(), deck);
+        const bool tookOver = transport.nextSong(deck);
         noteMixStarted(c, deck);
         c.mixTookOver = tookOver;
         return false;
@@ -90,8 +92,8 @@ bool mixCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
         if (bytesLeft(c.decks.deck(deck)) > kEndBytes)
             return false;
         c.decks.deck(deck).freeStream();
-        RefillFromArchiveIfLast(c.decks, deck);
-        NextSong(c.decks, static_cast<qint16>(deck));
+        RefillFromArchiveIfLast(c.decks, transport.playlists(), deck);
+        transport.nextSong(deck);
         noteMixStarted(c, deck);
         stopFinishedTitle(c, deck, length);
         return true;
@@ -110,7 +112,7 @@ void endCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
             return;
         // A pre-listened title has no row: the red row then belongs to a title played earlier.
         if (isOne(config().RemovePlayed) && !preListening(c)) {
-            DeckPlaylist& lists = deckPlaylists();
+            DeckPlaylist& lists = c.transport.deckTransport.playlists();
             if (const int red = lists.playingRow(deck))
                 lists.removeRow(deck, red);
         }

@@ -130,4 +130,21 @@ void EqApplyBand(DeckSet& decks, qint16 band)
     }
 }
 
+bool reloadForEqualizer(DeckSet& decks, int deck, const QString& path)
+{
+    const auto stopped = [&decks](int d) { return decks.deck(d).state() == PlayState::Stopped; };
+    if ((stopped(1) && stopped(2)) || (deck != 1 && deck != 2))
+        return false;
+    Deck& d = decks.deck(deck);
+    // Where the position slider stands: whole percent of whole seconds.
+    const qint32 length = d.lengthSeconds();
+    const int percent = length > 0 ? roundToInt(d.positionSeconds() * 100.0 / length) : 0;
+    d.stop();
+    d.freeStream();
+    d.load(path);
+    d.seekPercent(percent);
+    d.start();
+    return true;
+}
+
 } // namespace sonavi

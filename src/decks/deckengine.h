@@ -33,4 +33,9 @@ inline constexpr float kEqCentres[10] = {80, 125, 250, 500, 1000, 2000, 4000, 80
 float eqBandGain(int sliderValue);  // dB
 float reverbMix(int sliderValue);   // dB
 
+// The equalizer was switched: the deck's title is loaded again, so that it gets (or loses) the effects, and
+// goes on playing at its whole percent of the length. Nothing happens while both decks are stopped.
+// True when the title was reloaded.
+bool reloadForEqualizer(DeckSet& decks, int deck, const QString& path);
+
 } // namespace sonavi

@@ -1,8 +1,7 @@
 #pragma once
 // What the decks need of the two playlists (List(1) for Player 1, List(2) for Player 2). The playlists
-// install their implementation with setDeckPlaylists; until then a stand-in with empty lists answers.
-// Rows count from 1, as PlayingRow does; a row number outside the list reads as nothing and changes
-// nothing.
+// implement it, and the composition root hands it to the deck transport. Rows count from 1, as
+// PlayingRow does; a row number outside the list reads as nothing and changes nothing.
 
 #include <QString>
 #include <functional>
@@ -59,10 +58,5 @@ public:
 
 // The first row of the deck's list that passes test, 0 when none does.
 int firstRow(const DeckPlaylist& lists, int deck, const std::function<bool(int)>& test);
-
-// The installed playlists, or the stand-in.
-DeckPlaylist& deckPlaylists();
-// Installs playlists (nullptr: the stand-in again); returns the ones installed before.
-DeckPlaylist* setDeckPlaylists(DeckPlaylist* playlists);
 
 } // namespace sonavi

@@ -1,6 +1,7 @@
 #include "decks/mute.h"
 
 #include "decks/DeckSet.h"
+#include "decks/DeckTransport.h"
 #include "decks/MixerControls.h"
 #include "decks/TransportControls.h"
 #include "decks/crossfader.h"
@@ -15,7 +16,7 @@ namespace {
 
 void toggleMute(MixerControls& c, int deck)
 {
-    if (deckPlaylists().rowCount(deck) <= 0)
+    if (c.transport.deckTransport.playlists().rowCount(deck) <= 0)
         return;
     Mix& mix = c.decks.mix();
     const bool muting = mix.muted(deck).isEmpty();

@@ -13,7 +13,7 @@
 #include "decks/crossfader.h"
 #include "decks/deckplaylist.h"
 #include "decks/titlestart.h"
-#include "decks/transport.h"
+#include "decks/DeckTransport.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -64,7 +64,7 @@ bool preListen(ScanControls& s)
     TransportControls& t = s.transport;
     DeckControls& display = t.display;
     s.TimerAnspielen->stop();
-    StopArchivePlayTiming();
+    emit t.deckTransport.archivePlayEnds();
     const QString path = currentRecord(s, Field::Pfad);
     if (path.isEmpty()) {
         showPreListenFailed(s);
@@ -84,15 +84,15 @@ bool preListen(ScanControls& s)
     display.analyzer[1]->show();
     s.decks.mix().setCrossfader(-100);
     s.decks.mix().setPlayMode(QStringLiteral("Probehoeren"));
-    cmdStop_Click(t, 2);
+    t.deckTransport.stopButton(2);
     emit s.showArchivePreListening(true);
     emit s.showListCaption(1, QStringLiteral("Player 1       Probehören aus Musikarchiv"));
     const QString title = currentRecord(s, Field::Titel);
     const QString artist = currentRecord(s, Field::Interpret);
     // The title animation types the captions from the start.
     ShowTitleCaptions(display, 1, artist, title);
-    deckPlaylists().setActiveList(1);
-    emit t.startTitleAnimation(1);
+    t.deckTransport.playlists().setActiveList(1);
+    emit t.deckTransport.startTitleAnimation(1);
 
     // The start announces the archive record's title with the tags of its file; a file that exists but
     // will not load is no pre-listening either.
@@ -159,7 +159,7 @@ void TitelMitKopfhoererVorhoeren_Click(ScanControls& s)
 void TitelVorhoerenWL_Click(ScanControls& s)
 {
     emit s.closeHeadphoneWindow();
-    DeckPlaylist& lists = deckPlaylists();
+    DeckPlaylist& lists = s.transport.deckTransport.playlists();
     const int list = lists.activeList() == 2 ? 2 : 1;
     const std::optional<DeckRow> row = lists.row(list, lists.selectedRow(list));
     if (!row)

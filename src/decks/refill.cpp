@@ -11,11 +11,10 @@
 
 namespace sonavi {
 
-void RefillFromArchiveIfLast(const DeckSet& decks, int deck)
+void RefillFromArchiveIfLast(const DeckSet& decks, DeckPlaylist& lists, int deck)
 {
     if (decks.deck(2).playsAudioCd() || config().RefillFromArchive.trimmed() != QLatin1String("1"))
         return;
-    DeckPlaylist& lists = deckPlaylists();
     const int red = lists.playingRow(deck);
     if (red == 0 || red != lists.rowCount(deck))
         return;

@@ -5,10 +5,9 @@
 #include "core/utilities.h"
 #include "decks/DeckSet.h"
 #include "decks/ScanControls.h"
+#include "decks/DeckTransport.h"
 #include "decks/TransportControls.h"
 #include "decks/deckplaylist.h"
-#include "decks/nexttitle.h"
-#include "decks/titlestart.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -56,7 +55,7 @@ int scanIntervalMs()
 void TitelAnspielen_Click(ScanControls& s)
 {
     TransportControls& t = s.transport;
-    DeckPlaylist& lists = deckPlaylists();
+    DeckPlaylist& lists = t.deckTransport.playlists();
     const int a = lists.activeList() == 2 ? 2 : 1;
     const int o = otherDeck(a);
     s.TimerAnspielen->stop();
@@ -72,7 +71,7 @@ void TitelAnspielen_Click(ScanControls& s)
     s.frames.deckFrame(o)->setEnabled(false);
     s.decks.mix().setCrossfader(a == 2 ? 100 : -100);
     s.decks.deck(o).stop();
-    PlaySelected(t.display, static_cast<qint16>(a));
+    t.deckTransport.playSelected(a);
     t.cmdPause[a]->setEnabled(false);
     t.cmdPlay[a]->setEnabled(false);
     emit s.enableArchivePlayButton(false);
@@ -83,11 +82,12 @@ void TitelAnspielen_Click(ScanControls& s)
 
 void TimerAnspielen_Timer(ScanControls& s)
 {
-    DeckPlaylist& lists = deckPlaylists();
+    DeckTransport& transport = s.transport.deckTransport;
+    DeckPlaylist& lists = transport.playlists();
     const int a = s.scanDeck;
     // Rows whose file is missing are passed over within the same tick.
     for (;;) {
-        HaltForNextStart(s.decks.mix(), s.decks.deck(a));
+        transport.haltForNextStart(a);
         const int next = lists.selectedRow(a) + 1;
         if (next > lists.rowCount(a)) {
             finishScan(s);
@@ -99,7 +99,7 @@ void TimerAnspielen_Timer(ScanControls& s)
         if (row && DateiExistiert(row->path))
             break;
     }
-    PlaySelected(s.transport.display, static_cast<qint16>(a));
+    transport.playSelected(a);
     s.decks.deck(a).setState(PlayState::Scanning);
     s.decks.deck(otherDeck(a)).setState(PlayState::Stopped);
     s.frames.window->setFocus();

@@ -45,7 +45,8 @@ void startTitleAnimation(const TitleAnimationControls& controls, int deck)
         return;
     // The same deck's label holds the new title already.
     endAnimation(controls, controls.state->TitleAnimDeck != deck);
-    deckPlaylists().setActiveList(deck);
+    if (controls.playlists)
+        controls.playlists->setActiveList(deck);
     controls.state->TitleAnimDeck = deck;
     if (controls.TimerAnim)
         controls.TimerAnim->start();

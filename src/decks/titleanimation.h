@@ -13,6 +13,8 @@ class QTimer;
 
 namespace sonavi {
 
+class DeckPlaylist;
+
 // The animation's state: characters of TitleAnimText shown so far (0 when idle), the full title, the
 // deck whose title label it types, and which of that deck's titles it types.
 struct TitleAnimation {
@@ -27,6 +29,7 @@ struct TitleAnimationControls {
     std::array<QLabel*, 3> LSong {}; // index 1 and 2
     const std::array<DeckTitle, 3>* titles = nullptr; // what the labels show
     TitleAnimation* state = nullptr;
+    DeckPlaylist* playlists = nullptr; // the animated deck's list becomes the active one
 };
 
 // Starts typing the title of LSong(deck), which the title start has just written: AktiveListe is the deck,

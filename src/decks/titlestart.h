@@ -1,6 +1,6 @@
 #pragma once
-// Starting titles on the decks: the one start routine, and the main window's PlaySelected, PlayFile and
-// NextSong that use it.
+// Starting titles on the decks: the one start routine (the deck transport's starts use it) and what a
+// started title sets off.
 
 #include "decks/Deck.h"
 
@@ -34,19 +34,6 @@ struct StartEffects {
     QString coverCaption;        // the cover window's caption: the artist
 };
 StartEffects startEffects(const DeckSet& decks, const StartedTitle& title);
-
-// Starts the selected row of the deck's playlist on deck Index (StartedBy::Playlist). Nothing happens when
-// the playlist has no rows or no selected row.
-void PlaySelected(DeckControls& form, qint16 Index);
-
-// Starts row NList of the deck's playlist as the next title (StartedBy::NextTitle), nothing more. False,
-// with nothing done, when the playlist has no such row.
-bool PlayFile(DeckControls& form, qint16 Index, qint16 NList);
-
-// The title on deck ChanFinalizado reaches its mix point: presses the other deck's next-title button
-// until a title sounds there (rows that will not play are passed over) and then aims the crossfader at
-// that deck (by CrossfadeMode; any other mode does nothing). False when no title started: the fader stays.
-bool NextSong(DeckSet& decks, qint16 ChanFinalizado);
 
 // The deck's artist and title captions (LArtist, LSong) show the artist and title.
 void ShowTitleCaptions(DeckControls& form, int deck, const QString& artist, const QString& title);

@@ -259,6 +259,30 @@ void PlaylistControls::popup(QMenu* menu)
         menu->exec(QCursor::pos());
 }
 
+void PlaylistControls::showCaption(int n, const QString& text)
+{
+    if (QLabel* label = caption(n))
+        label->setText(text);
+}
+
+void PlaylistControls::showAudioCdDisplay(bool on)
+{
+    Label17->setText(on ? audioCdCaption(7) : playerName(2));
+    if (!on)
+        return;
+    WiedergabelisteSpeichern->setEnabled(false);
+    WiedergabelisteOeffnen->setEnabled(false);
+}
+
+void PlaylistControls::showAudioCdMode(bool on)
+{
+    if (on)
+        return;
+    WiedergabelisteSpeichern->setEnabled(true);
+    WiedergabelisteOeffnen->setEnabled(true);
+    List[2]->setEnabled(true);
+}
+
 ArchivePlaylists& PlaylistControls::archiveSide() const
 {
     return *archiveSide_;

@@ -92,6 +92,14 @@ public:
     QAction* WLLoeschen = nullptr;
     QAction* WLVollansicht = nullptr;
 
+    // The caption of list n (Label16 or Label17) shows text.
+    void showCaption(int n, const QString& text);
+    // Player 2's audio CD display: on, Label17 names the CD and the playlist database's save and open are
+    // disabled; off, Label17 names the player.
+    void showAudioCdDisplay(bool on);
+    // The audio CD mode off: save, open and List(2) enabled again.
+    void showAudioCdMode(bool on);
+
     // Form1.AddtoList: appends the archive's current record to playlist nList.
     void AddtoList(int nList, const ArchiveRecord& record);
     // Form1.ListeFuellen: appends the records of the playlist database at WiedergabelistePfad to both

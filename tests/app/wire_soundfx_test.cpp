@@ -3,6 +3,7 @@
 
 #include "app/MenuControls.h"
 #include "app/soundfx.h"
+#include "decks/deckengine.h"
 #include "core/settings.h"
 #include "archive/archivecommands.h"
 #include "decks/ScanControls.h"

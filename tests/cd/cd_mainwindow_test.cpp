@@ -5,6 +5,7 @@
 #include "cd/AudioCdPlayer.h"
 #include "cd_image.h"
 #include "core/statefiles.h"
+#include "decks/DeckTransport.h"
 #include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
 #include "decks/deckplaylist.h"
@@ -53,7 +54,7 @@ TEST(CdMainWindowTest, Player2PlaysTheDiscAndGetsItsOwnListBack)
         EXPECT_EQ(list.subItem(2, SubSortierschluessel), "2");
         EXPECT_TRUE(drive->locked);
 
-        deckPlaylists().selectRow(2, 2);
+        form.deckTransport()->playlists().selectRow(2, 2);
         form.transportControls()->cmdPlay[2]->click();
         const audio::Handle cd = form.deckSet().deck(2).cdStream();
         ASSERT_NE(cd, 0u);

@@ -9,7 +9,7 @@
 #include "decks/DeckClockControls.h"
 #include "decks/deckclock.h"
 #include "decks/mixpoint.h"
-#include "decks/transport.h"
+#include "decks/DeckTransport.h"
 
 #include <QCheckBox>
 #include <QSlider>
@@ -51,7 +51,7 @@ protected:
     void play(int deck, int n)
     {
         lists.selected[deck] = n;
-        cmdPlay_Click(*t, deck);
+        tr->playButton(deck);
         ASSERT_EQ(player(deck).DeckState(), StreamState::Playing);
     }
     // The deck's stream held at a byte position; the deck goes on counting as playing.

@@ -1,7 +1,7 @@
 #include "transport_fixture.h"
 
 #include "decks/crossfader.h"
-#include "decks/transport.h"
+#include "decks/DeckTransport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +43,7 @@ protected:
         second = fillList(2, 2, 4.0);
         for (int deck = 1; deck <= 2; ++deck) {
             lists.selected[deck] = 1;
-            cmdPlay_Click(*t, deck);
+            tr->playButton(deck);
             EXPECT_EQ(player(deck).DeckState(), StreamState::Playing);
         }
         hooks.clear();
@@ -143,7 +143,7 @@ TEST_F(Crossfader, DraggingSetsVolumesButNeitherCountsNorStops)
 TEST_F(Crossfader, AFadeButtonFadesOver200TicksAndStopsTheFarDeck)
 {
     moveFader(-100);
-    cmdStop_Click(*t, 2);
+    tr->stopButton(2);
     lists.selected[2] = 2;
     hooks.clear();
 
@@ -193,7 +193,7 @@ TEST_F(Crossfader, TheFarDeckStopsOnlyOnceTheCountIsAboveOne)
 {
     // The fader already at the button's end: the start's own change handling counts 1 and stops nothing.
     moveFader(100);
-    cmdStop_Click(*t, 2);
+    tr->stopButton(2);
     mix().setFaderMoveCount(0);
     t->Command6->click();
     EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
@@ -204,7 +204,7 @@ TEST_F(Crossfader, TheFarDeckStopsOnlyOnceTheCountIsAboveOne)
     EXPECT_EQ(mix().FaderStopsFarDeck(), 0);
 
     // A playing deck only fades; from one step before the end the count reaches 1 there.
-    cmdPlay_Click(*t, 1);
+    tr->playButton(1);
     moveFader(-99);
     mix().setFaderMoveCount(0);
     t->Command5->click();
@@ -249,7 +249,7 @@ TEST_F(Crossfader, AClickOnTheFaderStopsTheFade)
 
 TEST_F(Crossfader, OnAnAudioCdTheFadeButtonOnlyFadesAndTheCdFollowsPlayer2)
 {
-    cmdStop_Click(*t, 2);
+    tr->stopButton(2);
     cd = audio::StreamCreateFile(false, makeWav("cd.wav"), 0, 0, 0);
     setCdStream(cd);
     player(2).setPlaysAudioCd(true);

@@ -48,7 +48,7 @@ TEST_F(DeckClock, ShowsPositionLengthAndRemainingTimeOfPlayingDecksOnly)
     EXPECT_EQ(clock->LTiempo[2]->text(), "00:00/00:00"); // deck 2 does not play
 
     holdAt(1, 7.5f); // 7.5 s rounds to 8 (halves to even)
-    cmdPause_Click(*t, 1);
+    tr->pauseButton(1);
     tick(); // a paused deck keeps its clock
     EXPECT_EQ(clock->LTiempo[1]->text(), "00:03/00:12");
     player(1).resume();
@@ -70,7 +70,7 @@ TEST_F(DeckClock, TheStopButtonResetsTheClockThroughTheHook)
     play(1, 1);
     holdAt(1, 5.0f);
     tick();
-    cmdStop_Click(*t, 1);
+    tr->stopButton(1);
     EXPECT_EQ(clock->LTiempo[1]->text(), "00:00/00:12");
     EXPECT_EQ(clock->lblCount[1]->text(), "00:00");
     EXPECT_EQ(clock->SPos[1]->value(), 0);
@@ -212,7 +212,7 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
             addArchiveTitle(QString("R%1").arg(i), "X", "01:00");
         fillList(1, 2);
         fakes.random.values = {c.draw, 0.0};
-        RefillFromArchiveIfLast(deckSet(), 1);
+        RefillFromArchiveIfLast(deckSet(), lists, 1);
         EXPECT_EQ(lists.rowCount(1), c.added.isEmpty() ? 2 : 3);
         if (!c.added.isEmpty())
             EXPECT_EQ(lists.row(1, 3)->title, c.added);
@@ -235,7 +235,7 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
         fillList(1, 2);
         lists.red[1] = {false, true};
         c.arrange();
-        RefillFromArchiveIfLast(deckSet(), 1);
+        RefillFromArchiveIfLast(deckSet(), lists, 1);
         EXPECT_EQ(lists.rowCount(1), 2);
         config().RefillFromArchive = "1";
         player(2).setPlaysAudioCd(false);
@@ -265,8 +265,8 @@ TEST_F(DeckClock, TitlesEndAtTheirEndUnlessAFadeCrossOverMixEndsThem)
     config().RemovePlayed = "1";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cmdStop_Click(*t, 1);
-        cmdStop_Click(*t, 2);
+        tr->stopButton(1);
+        tr->stopButton(2);
         player1 = fillList(1, 2, 12.0);
         if (c.mode.isEmpty()) {
             SetMixerAutomatic(*clock, false);

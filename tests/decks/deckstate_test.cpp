@@ -93,7 +93,7 @@ protected:
     {
         lists.selected[deck] = n;
         mix().setPlayingRow(static_cast<qint16>(n));
-        PlaySelected(*controls, static_cast<qint16>(deck));
+        transport().playSelected(deck);
     }
     // Every status change leaves the now-playing file's content here.
     void traceMetaDat()

@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 #include "core/config.h"
+#include "decks/DeckTransport.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckSet.h"
@@ -158,11 +159,11 @@ TEST_F(Meters, TheLedLabelsMirrorBothRemainingTimes)
 TEST_F(Meters, TheDeckHooksRunTheTitleAnimation)
 {
     setCaption(form.deckControls()->LSong[2], "Titel");
-    emit form.transportControls()->startTitleAnimation(2);
+    emit form.deckTransport()->startTitleAnimation(2);
     EXPECT_TRUE(m->TimerAnim->isActive());
     EXPECT_TRUE(form.deckControls()->LSong[2]->isHidden());
-    EXPECT_EQ(deckPlaylists().activeList(), 2);
-    emit form.transportControls()->stopTitleAnimation();
+    EXPECT_EQ(form.deckTransport()->playlists().activeList(), 2);
+    emit form.deckTransport()->stopTitleAnimation();
     EXPECT_FALSE(m->TimerAnim->isActive());
     EXPECT_FALSE(form.deckControls()->LSong[2]->isHidden());
 }

@@ -362,9 +362,9 @@ TEST_F(Mixer, AFaderMoveTakesTheMuteMarksAway)
 {
     // A new window, whose holders answer the hooks that the fixture records.
     form.reset();
-    form = std::make_unique<Form1>();
-    setDeckPlaylists(&lists);
+    form = std::make_unique<Form1>(nullptr, &lists);
     t = form->transportControls();
+    tr = form->deckTransport();
     m = form->mixerControls();
     fillList(1, 1);
     fillList(2, 1);

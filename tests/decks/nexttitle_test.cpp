@@ -1,9 +1,8 @@
 #include "transport_fixture.h"
 
 #include "automation/charts.h"
-#include "decks/nexttitle.h"
 #include "decks/titlestart.h"
-#include "decks/transport.h"
+#include "decks/DeckTransport.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 
@@ -78,7 +77,7 @@ TEST_F(NextTitle, ChoosesTheMarkedRowThenTheRowAfterTheRedOne)
         const audio::Handle before = player(1).Stream();
         lists.rowCaptions.clear();
 
-        NextTitlePlayer1(*t);
+        tr->nextTitle(1);
 
         EXPECT_EQ(titles(), c.rowsAfter);
         EXPECT_EQ(mix().PlayMode(), "Player");
@@ -100,7 +99,7 @@ TEST_F(NextTitle, ChoosesTheMarkedRowThenTheRowAfterTheRedOne)
         EXPECT_EQ(lists.redRows(1), QList<int>({r}));
         EXPECT_EQ(lists.mark(1, r), RowPlaying);
         EXPECT_EQ(lists.rowCaptions, (QList<QPair<int, int>>({{1, r}})));
-        EXPECT_EQ(deckPlaylists().activeList(), 1);
+        EXPECT_EQ(lists.activeList(), 1);
         EXPECT_EQ(hooks.last(), "animation 1");
     }
 }
@@ -136,7 +135,7 @@ TEST_F(NextTitle, AFileTheEngineRefusesDoesNotShowAsPlaying)
     bad.close();
     lists.red[1] = {true};
 
-    NextTitlePlayer1(*t);
+    tr->nextTitle(1);
 
     EXPECT_EQ(player(1).status(), "Fehler!");
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
@@ -150,12 +149,12 @@ TEST_F(NextTitle, TheAutomaticMixPressesTheOtherDecksButton)
     lists.red[2] = {true, false};
     config().CrossfadeMode = "Fade-CrossOver";
 
-    NextSong(deckSet(), 1);
+    transport().nextSong(1);
 
     EXPECT_EQ(mix().FadeDirection(), 1);
     EXPECT_EQ(player(2).Path(), second[1]);
     EXPECT_EQ(player(2).status(), "play");
-    EXPECT_EQ(deckPlaylists().activeList(), 2);
+    EXPECT_EQ(lists.activeList(), 2);
 }
 
 TEST_F(NextTitle, TheAutomaticMixPassesOverTitlesThatWillNotPlay)
@@ -182,7 +181,7 @@ TEST_F(NextTitle, TheAutomaticMixPassesOverTitlesThatWillNotPlay)
         config().CrossfadeMode = "Fade-CrossOver";
         mix().setFadeDirection(0);
 
-        const bool tookOver = NextSong(deckSet(), 1);
+        const bool tookOver = transport().nextSong(1);
 
         EXPECT_EQ(tookOver, c.started != nullptr);
         if (c.started) {
@@ -204,7 +203,7 @@ TEST_F(NextTitle, OnAnAudioCdPlayer2StepsToTheNextTrack)
     lists.selected[2] = 2;
     hooks.clear();
 
-    NextTitlePlayer2(*t);
+    tr->nextTitle(2);
     EXPECT_EQ(lists.selected[2], 3);
     EXPECT_EQ(hooks, QStringList({"cd track 2"}));
     EXPECT_EQ(controls->LSong[2]->text(), "T3");
@@ -212,7 +211,7 @@ TEST_F(NextTitle, OnAnAudioCdPlayer2StepsToTheNextTrack)
     EXPECT_EQ(player(2).status(), "bereit");
 
     hooks.clear();
-    NextTitlePlayer2(*t); // the last track: nothing
+    tr->nextTitle(2); // the last track: nothing
     EXPECT_EQ(lists.selected[2], 3);
     EXPECT_TRUE(hooks.isEmpty());
 }
@@ -220,7 +219,9 @@ TEST_F(NextTitle, OnAnAudioCdPlayer2StepsToTheNextTrack)
 TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
 {
     PlaylistControls& playlists = *form->playlistControls();
-    setDeckPlaylists(&playlists.deckSide());
+    // A transport over the window's own playlists in place of the fake ones.
+    DeckTransport own(deckSet(), playlists.deckSide(), *controls);
+    DeckTransport* tr = &own;
     PlaylistView& view = *playlists.List[1];
     Playlist& rows = *playlists.playlist(1);
     paths[0] = makeWav("long.wav", 6.0); // room for its cue point
@@ -230,12 +231,12 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
 
     // Play marks the selected row; play from cue only gives it the playing icon.
     view.selectRow(2);
-    cmdPlay_Click(*t, 1);
+    tr->playButton(1);
     EXPECT_EQ(player(1).Path(), paths[1]);
     EXPECT_EQ(view.rowColor(2), red);
     EXPECT_EQ(rows.mark(2), MarkPlaying);
     view.selectRow(1);
-    PlayFromCue(*t, 1);
+    tr->playFromCue(1);
     EXPECT_EQ(player(1).Path(), paths[0]);
     EXPECT_GE(positionSeconds(1), 0.45f);
     EXPECT_EQ(rows.mark(1), MarkPlaying);
@@ -244,7 +245,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     // Next removes the red row 2, passes over the missing former row 3 and starts the former row 4.
     config().RemovePlayed = "1";
     QFile::remove(paths[2]);
-    NextTitlePlayer1(*t);
+    tr->nextTitle(1);
     ASSERT_EQ(rows.count(), 3);
     EXPECT_EQ(rows.subItem(3, SubTitel), "T4");
     EXPECT_EQ(player(1).Path(), paths[3]);
@@ -256,7 +257,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     // A row marked to play next comes first.
     rows.setMark(1, MarkNext);
     config().RemovePlayed = "0";
-    NextTitlePlayer1(*t);
+    tr->nextTitle(1);
     EXPECT_EQ(player(1).Path(), paths[0]);
     EXPECT_EQ(rows.mark(1), MarkPlaying);
     EXPECT_EQ(view.rowColor(1), red);
@@ -266,7 +267,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
 TEST_F(NextTitle, AnEmptyPlaylistChangesNothing)
 {
     lists.rows[1].clear();
-    NextTitlePlayer1(*t);
+    tr->nextTitle(1);
     EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
     EXPECT_TRUE(player(1).sounds());
 }

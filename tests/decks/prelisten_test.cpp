@@ -8,7 +8,7 @@
 #include "decks/prelisten.h"
 #include "decks/scan.h"
 #include "decks/titlestart.h"
-#include "decks/transport.h"
+#include "decks/DeckTransport.h"
 #include "playlists/PlaylistControls.h"
 
 #include <QAction>
@@ -40,7 +40,7 @@ protected:
     {
         fillList(deck, 1, 6.0);
         lists.selected[deck] = 1;
-        PlaySelected(*controls, static_cast<qint16>(deck));
+        transport().playSelected(deck);
         ASSERT_EQ(player(deck).status(), "play");
     }
     // Ticks Timer7 until the fade-out ends; the number of ticks.
@@ -143,7 +143,7 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
     EXPECT_EQ(controls->lblFormat[1]->text(), "MP3");
     EXPECT_EQ(controls->lblbitrate[1]->text(), QString::number(TagAccess()->AUDIOGetBitrate()));
     EXPECT_FALSE(controls->analyzer[1]->isHidden());
-    EXPECT_EQ(deckPlaylists().activeList(), 1);
+    EXPECT_EQ(lists.activeList(), 1);
     EXPECT_TRUE(form->archivePlayTimer()->Timer3->isActive());
     EXPECT_EQ(form->archivePlayTimer()->GespielteSekunden, 0);
     EXPECT_FALSE(t->cmdPause[1]->isEnabled());
@@ -157,7 +157,7 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
         EXPECT_NE(chart.Pfad, title);
 
     hooks.clear();
-    cmdStop_Click(*t, 1);
+    tr->stopButton(1);
     EXPECT_TRUE(hooks.contains("Label5 colour 0"));
     EXPECT_TRUE(t->cmdPause[1]->isEnabled());
 }

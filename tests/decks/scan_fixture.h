@@ -20,10 +20,10 @@ protected:
         scan = form->scanControls();
         // The scan's own answers in place of the transport tests' recorders.
         DeckSet& d = deckSet();
-        QObject::disconnect(t, &TransportControls::endScan, nullptr, nullptr);
-        QObject::disconnect(t, &TransportControls::releaseArchivePlayButton, nullptr, nullptr);
-        QObject::connect(t, &TransportControls::endScan, &d, [this] { StopScan(*scan); });
-        QObject::connect(t, &TransportControls::releaseArchivePlayButton, &d, [this] { scan->releaseArchivePlayButton(); });
+        QObject::disconnect(tr, &DeckTransport::endScan, nullptr, nullptr);
+        QObject::disconnect(tr, &DeckTransport::releaseArchivePlayButton, nullptr, nullptr);
+        QObject::connect(tr, &DeckTransport::endScan, &d, [this] { StopScan(*scan); });
+        QObject::connect(tr, &DeckTransport::releaseArchivePlayButton, &d, [this] { scan->releaseArchivePlayButton(); });
         QObject::connect(scan, &ScanControls::enableArchivePlayButton, &d,
                          [this](bool on) { hooks << (on ? "Label5 enabled" : "Label5 disabled"); });
         QObject::connect(scan, &ScanControls::showArchivePreListening, &d,

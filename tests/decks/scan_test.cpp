@@ -2,7 +2,7 @@
 
 #include "decks/scan.h"
 #include "decks/titlestart.h"
-#include "decks/transport.h"
+#include "decks/DeckTransport.h"
 #include "playlists/PlaylistControls.h"
 
 #include <QAction>
@@ -66,7 +66,7 @@ TEST_F(Scan, PlaysEachRowWhoseFileExistsUntilTheListEnds)
             QFile::remove(paths[n - 1]);
         fillList(2, 1);
         lists.selected[2] = 1;
-        PlaySelected(*controls, 2);
+        transport().playSelected(2);
         config().ScanInterval = "7";
         lists.active = 1;
         hooks.clear();
@@ -95,7 +95,7 @@ TEST_F(Scan, PlaysEachRowWhoseFileExistsUntilTheListEnds)
         EXPECT_TRUE(disabledControls().isEmpty()) << disabledControls().join(' ').toStdString();
         EXPECT_TRUE(hooks.contains("Label5 disabled"));
         EXPECT_EQ(hooks.last(), "Label5 enabled");
-        cmdStop_Click(*t, 1);
+        tr->stopButton(1);
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(Scan, LocksTheScannedDeckAndTheOtherFrameUntilStop)
         EXPECT_TRUE(hooks.contains("mute marks hidden"));
         hooks.clear();
 
-        cmdStop_Click(*t, deck);
+        tr->stopButton(deck);
 
         EXPECT_FALSE(scan->TimerAnspielen->isActive());
         EXPECT_TRUE(scan->scanMark(deck)->isHidden());

@@ -8,6 +8,7 @@
 #include "core/config.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
+#include "decks/DeckTransport.h"
 #include "decks/MeterControls.h"
 #include "decks/deckengine.h"
 #include "decks/titlestart.h"
@@ -49,11 +50,10 @@ protected:
         config().PlaybackDevice = 0;
         config().EqStatus = QStringLiteral("0");
         // A fresh main window brings fresh decks and mix.
-        form = std::make_unique<Form1>();
+        // The decks of a fresh main window work on the fake playlists in place of the window's own.
+        form = std::make_unique<Form1>(nullptr, &lists);
         BassInit(deckSet());
         NewTagAccess();
-        // The main window's own playlists stand aside for the fake ones.
-        setDeckPlaylists(&lists);
         controls = form->deckControls();
     }
     void TearDown() override
@@ -66,6 +66,7 @@ protected:
     }
 
     DeckSet& deckSet() const { return form->deckSet(); }
+    DeckTransport& transport() const { return *form->deckTransport(); }
     Deck& player(int n) const { return form->deckSet().deck(n); }
     Mix& mix() const { return form->deckSet().mix(); }
     MeterControls& meters() const { return *form->meterControls(); }

@@ -20,6 +20,7 @@ protected:
             controls.LSong[deck] = new QLabel(&display);
         controls.titles = &titles;
         controls.state = &state;
+        controls.playlists = &lists;
     }
 
     // What the title start does: the new title in the label, then the animation.

@@ -58,7 +58,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
     form->archivePlayTimer()->Timer3->start();
     form->archivePlayTimer()->GespielteSekunden = 12;
 
-    PlaySelected(*controls, 2);
+    transport().playSelected(2);
 
     EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
     EXPECT_EQ(audio::ChannelIsActive(player(2).Stream()), audio::kActivePlaying);
@@ -101,7 +101,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
 
     lists.selected[1] = 1;
     lists.rows[1] = {{"Titel B", "Band", b}};
-    PlaySelected(*controls, 1);
+    transport().playSelected(1);
     all = readChartRecords();
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Player1, 1);
@@ -113,14 +113,14 @@ TEST_F(TitleStart, NothingStartsWithoutARowToStart)
 {
     recordHooks();
     form->archivePlayTimer()->Timer3->start();
-    PlaySelected(*controls, 1); // empty playlist
+    transport().playSelected(1); // empty playlist
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(form->archivePlayTimer()->Timer3->isActive());
     EXPECT_EQ(controls->LSong[1]->text(), "Titel:");
 
     lists.rows[1] = {{"A", "B", makeTitle("a.mp3")}};
     lists.selected[1] = 0; // rows, but none selected
-    PlaySelected(*controls, 1);
+    transport().playSelected(1);
     EXPECT_EQ(controls->LSong[1]->text(), "Titel:");
     EXPECT_EQ(player(1).Stream(), 0u);
     EXPECT_FALSE(QFile::exists(chartsPath()));
@@ -135,7 +135,7 @@ TEST_F(TitleStart, AMissingFileIsShownCountedAndStampedButDoesNotPlay)
     lists.rows[1] = {{"Weg", "W", missing}};
     lists.selected[1] = 1;
 
-    PlaySelected(*controls, 1);
+    transport().playSelected(1);
 
     EXPECT_EQ(player(1).Stream(), 0u);
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
@@ -160,7 +160,7 @@ TEST_F(TitleStart, TheFormatFieldFollowsTheTagLibrarysFormatCode)
         SCOPED_TRACE(c.name);
         lists.rows[1] = {{"T", "I", makeTitle(c.name, {}, c.ogg, c.rate)}};
         lists.selected[1] = 1;
-        PlaySelected(*controls, 1);
+        transport().playSelected(1);
         EXPECT_EQ(controls->lblFormat[1]->text(), c.format);
         EXPECT_EQ(deckSet().BaseSampleRate, c.rate);
         EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
@@ -181,7 +181,7 @@ TEST_F(TitleStart, AnOggTitleIsShownWithItsVorbisComment)
     }));
     lists.rows[1] = {{"Nacht", "Band", path}};
     lists.selected[1] = 1;
-    PlaySelected(*controls, 1);
+    transport().playSelected(1);
 
     const StartedTitle& t = player(1).title();
     EXPECT_EQ(t.format, "OGG");
@@ -206,7 +206,7 @@ TEST_F(TitleStart, PlayFileShowsLoadsAndStartsNothingMore)
     calls.clear();
     controls->lblFormat[1]->setText("MP3"); // an MP3 played before
 
-    EXPECT_TRUE(PlayFile(*controls, 1, 2));
+    EXPECT_TRUE(transport().playFile(1, 2));
     EXPECT_EQ(player(1).Path(), b);
     EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
     EXPECT_EQ(controls->LArtist[1]->text(), "Artist B");
@@ -218,7 +218,7 @@ TEST_F(TitleStart, PlayFileShowsLoadsAndStartsNothingMore)
     EXPECT_TRUE(lists.captions.isEmpty());
 
     const audio::Handle stream = player(1).Stream();
-    EXPECT_FALSE(PlayFile(*controls, 1, 3)); // no such row
+    EXPECT_FALSE(transport().playFile(1, 3)); // no such row
     EXPECT_EQ(player(1).Stream(), stream);
     EXPECT_EQ(controls->LSong[1]->text(), "B");
 }
@@ -253,7 +253,7 @@ TEST_F(TitleStart, NextSongAimsTheFaderAndPressesTheOtherDecksNextTitle)
         }
         form->archivePlayTimer()->Timer3->start();
         form->archivePlayTimer()->GespielteSekunden = 30;
-        NextSong(deckSet(), c.ending);
+        transport().nextSong(c.ending);
         EXPECT_EQ(mix().FadeDirection(), c.direction);
         EXPECT_EQ(pressed, c.pressed);
         EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
@@ -271,11 +271,11 @@ TEST_F(TitleStart, NextSongStartsTheNextRowOfPlayer2)
     QObject::connect(&player(2), &Deck::nextTitleAsked, &deckSet(), [this](int deck) {
         mix().setPlayingRow(mix().PlayingRow() + 1);
         player(deck).announcePlay();
-        PlayFile(*controls, static_cast<qint16>(deck), mix().PlayingRow());
+        transport().playFile(deck, mix().PlayingRow());
     });
     config().CrossfadeMode = "Fade-CrossOver";
 
-    NextSong(deckSet(), 1);
+    transport().nextSong(1);
 
     EXPECT_EQ(mix().FadeDirection(), 1);
     EXPECT_EQ(player(2).Path(), second);

@@ -20,19 +20,20 @@ protected:
     {
         TitleStartTest::SetUp();
         t = form->transportControls();
+        tr = form->deckTransport();
         // The requests to parts built apart are recorded in place of their answers.
         DeckSet& d = deckSet();
         Mix& m = d.mix();
         for (int deck = 1; deck <= 2; ++deck)
             QObject::disconnect(&d.deck(deck), &Deck::clockReset, nullptr, nullptr);
-        QObject::disconnect(t, &TransportControls::startTitleAnimation, nullptr, nullptr);
-        QObject::disconnect(t, &TransportControls::stopTitleAnimation, nullptr, nullptr);
-        QObject::disconnect(t, &TransportControls::endScan, nullptr, nullptr);
-        QObject::disconnect(t, &TransportControls::releaseArchivePlayButton, nullptr, nullptr);
+        QObject::disconnect(tr, &DeckTransport::startTitleAnimation, nullptr, nullptr);
+        QObject::disconnect(tr, &DeckTransport::stopTitleAnimation, nullptr, nullptr);
+        QObject::disconnect(tr, &DeckTransport::endScan, nullptr, nullptr);
+        QObject::disconnect(tr, &DeckTransport::releaseArchivePlayButton, nullptr, nullptr);
         QObject::disconnect(&m, &Mix::muteMarksHidden, nullptr, nullptr);
         QObject::disconnect(&m, &Mix::mixPointBlinks, nullptr, nullptr);
-        QObject::connect(t, &TransportControls::startTitleAnimation, &d, [this](int deck) { hooks << QString("animation %1").arg(deck); });
-        QObject::connect(t, &TransportControls::stopTitleAnimation, &d, [this] { hooks << "animation off"; });
+        QObject::connect(tr, &DeckTransport::startTitleAnimation, &d, [this](int deck) { hooks << QString("animation %1").arg(deck); });
+        QObject::connect(tr, &DeckTransport::stopTitleAnimation, &d, [this] { hooks << "animation off"; });
         QObject::connect(&m, &Mix::muteMarksHidden, &d, [this] { hooks << "mute marks hidden"; });
         for (int deck = 1; deck <= 2; ++deck)
             QObject::connect(&d.deck(deck), &Deck::clockReset, &d, [this](int n, const QString& clock) {
@@ -42,10 +43,10 @@ protected:
             QObject::connect(&d.deck(deck), &Deck::titleStarted, &d, [this, &d](const StartedTitle& title) {
                 hooks << "cover caption " + startEffects(d, title).coverCaption;
             });
-        QObject::connect(t, &TransportControls::endScan, &d, [this] { hooks << "scan ended"; });
-        QObject::connect(t, &TransportControls::releaseArchivePlayButton, &d, [this] { hooks << "archive play button released"; });
+        QObject::connect(tr, &DeckTransport::endScan, &d, [this] { hooks << "scan ended"; });
+        QObject::connect(tr, &DeckTransport::releaseArchivePlayButton, &d, [this] { hooks << "archive play button released"; });
         QObject::connect(&m, &Mix::mixPointBlinks, &d, [this] { hooks << "mix point blinks"; });
-        QObject::connect(t, &TransportControls::playCdTrack, &d, [this](int track) { hooks << QString("cd track %1").arg(track); });
+        QObject::connect(tr, &DeckTransport::playCdTrack, &d, [this](int track) { hooks << QString("cd track %1").arg(track); });
     }
     void TearDown() override
     {
@@ -90,6 +91,7 @@ protected:
     }
 
     TransportControls* t = nullptr;
+    DeckTransport* tr = nullptr;
     QStringList hooks;
     audio::Handle cd = 0; // a CD stream made by a test
 };

@@ -1,7 +1,7 @@
 #include "transport_fixture.h"
 
 #include "automation/ArchivePlayTimer.h"
-#include "decks/transport.h"
+#include "decks/DeckTransport.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -24,7 +24,7 @@ protected:
     void playRow(int n)
     {
         lists.selected[1] = n;
-        cmdPlay_Click(*t, 1);
+        tr->playButton(1);
         ASSERT_EQ(player(1).DeckState(), StreamState::Playing);
     }
 
@@ -49,13 +49,13 @@ TEST_F(Transport, PlayDecidesByTheDeckStateAndTheStatusLabel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cmdStop_Click(*t, 1);
+        tr->stopButton(1);
         lists.red[1].clear();
         lists.marks[1].clear();
         if (c.before != Stopped) {
             playRow(1);
             if (c.before != Playing)
-                cmdPause_Click(*t, 1);
+                tr->pauseButton(1);
             if (c.before == PausedThenMuted)
                 player(1).setState(PlayState::Muted);
         }
@@ -91,7 +91,7 @@ TEST_F(Transport, PlayDecidesByTheDeckStateAndTheStatusLabel)
 TEST_F(Transport, PauseAndStopSetTheirStateWhateverTheDeckDid)
 {
     playRow(1);
-    cmdPause_Click(*t, 1);
+    tr->pauseButton(1);
     EXPECT_EQ(player(1).status(), "pause");
     EXPECT_EQ(player(1).DeckState(), StreamState::Paused);
     EXPECT_EQ(active(1), audio::kActivePaused);
@@ -113,7 +113,7 @@ TEST_F(Transport, PauseAndStopSetTheirStateWhateverTheDeckDid)
     EXPECT_EQ(lists.redRows(1), QList<int>({1}));
     EXPECT_EQ(lists.selected[1], 3);
 
-    cmdPause_Click(*t, 1); // a stopped deck
+    tr->pauseButton(1); // a stopped deck
     EXPECT_EQ(player(1).status(), "pause");
     EXPECT_EQ(player(1).DeckState(), StreamState::Paused);
 }
@@ -142,32 +142,32 @@ TEST_F(Transport, PlayNeverShowsSilenceAsPlaying)
         {"paused after Stop freed the stream",
          [this] {
              playRow(1);
-             cmdStop_Click(*t, 1);
-             cmdPause_Click(*t, 1);
+             tr->stopButton(1);
+             tr->pauseButton(1);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         paths = fillList(1, 3, 6.0);
         c.arrange();
-        cmdPlay_Click(*t, 1);
+        tr->playButton(1);
         EXPECT_EQ(player(1).status(), "Fehler!");
         EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
         EXPECT_FALSE(player(1).sounds());
         EXPECT_EQ(controls->LArtist[1]->text(), "Datei nicht gefunden");
         EXPECT_EQ(controls->LSong[1]->text(), "");
         EXPECT_EQ(mix().PlayMode(), "Player");
-        cmdStop_Click(*t, 1);
+        tr->stopButton(1);
     }
 }
 
 TEST_F(Transport, PlayWithoutARowToStartChangesNothing)
 {
     lists.selected[1] = 0;
-    cmdPlay_Click(*t, 1);
+    tr->playButton(1);
     lists.rows[1].clear();
     lists.selected[1] = 1;
-    cmdPlay_Click(*t, 1);
+    tr->playButton(1);
     EXPECT_EQ(player(1).status(), "bereit");
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
     EXPECT_EQ(player(1).Stream(), 0u);
@@ -208,7 +208,7 @@ TEST_F(Transport, StopLiftsTheLocksOfScanAndPreListening)
     hooks.clear();
     lists.captions.clear();
 
-    cmdStop_Click(*t, 2);
+    tr->stopButton(2);
 
     for (QWidget* w : {static_cast<QWidget*>(t->cmdPlay[2]), static_cast<QWidget*>(t->cmdPause[2]),
                        static_cast<QWidget*>(t->cmdPause[1]), static_cast<QWidget*>(t->Command1),
@@ -246,9 +246,9 @@ TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
     EXPECT_EQ(lists.mark(1, 2), RowPlaying);
 
     // Paused: the paused title goes on from the selected row's cue point.
-    cmdPause_Click(*t, 1);
+    tr->pauseButton(1);
     lists.selected[1] = 3;
-    PlayFromCue(*t, 1);
+    tr->playFromCue(1);
     EXPECT_EQ(player(1).Path(), paths[1]);
     EXPECT_GE(positionSeconds(1), 2.45f);
     EXPECT_LT(positionSeconds(1), 4.0f);
@@ -258,17 +258,17 @@ TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
     // A cue that is no number or lies beyond any title starts without a jump; a cue of 0 at the beginning.
     for (const char* cue : {"bald", "0", "1e20", "1e9", "inf", "nan"}) {
         SCOPED_TRACE(cue);
-        cmdStop_Click(*t, 1);
+        tr->stopButton(1);
         lists.rows[1][0].cue = cue;
         lists.selected[1] = 1;
-        PlayFromCue(*t, 1);
+        tr->playFromCue(1);
         EXPECT_EQ(player(1).Path(), paths[0]);
         EXPECT_LT(positionSeconds(1), 1.5f);
     }
 
     // No selected row: the failure of Play.
     lists.selected[1] = 0;
-    PlayFromCue(*t, 1);
+    tr->playFromCue(1);
     EXPECT_EQ(player(1).status(), "Fehler!");
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
 }
@@ -282,7 +282,7 @@ TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
     player(2).setPlaysAudioCd(true);
     lists.selected[2] = 3;
 
-    cmdPlay_Click(*t, 2); // not paused: the selected row's track
+    tr->playButton(2); // not paused: the selected row's track
     EXPECT_EQ(hooks, QStringList({"cd track 2"}));
     EXPECT_EQ(controls->LSong[2]->text(), "T3");
     EXPECT_EQ(controls->LArtist[2]->toolTip(), "A3");
@@ -291,17 +291,17 @@ TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
     EXPECT_EQ(player(2).status(), "bereit");
 
     ASSERT_TRUE(audio::StreamPlay(cd, false, 0));
-    cmdPause_Click(*t, 2);
+    tr->pauseButton(2);
     EXPECT_EQ(player(2).status(), "pause");
     EXPECT_EQ(audio::ChannelIsActive(cd), audio::kActivePaused);
 
     hooks.clear();
-    cmdPlay_Click(*t, 2); // paused: goes on
+    tr->playButton(2); // paused: goes on
     EXPECT_TRUE(hooks.isEmpty());
     EXPECT_NE(audio::ChannelIsActive(cd), audio::kActivePaused);
 
     player(2).setDeckState(StreamState::Paused);
-    cmdStop_Click(*t, 2);
+    tr->stopButton(2);
     EXPECT_EQ(player(2).status(), "CD Audio");
     EXPECT_EQ(audio::ChannelIsActive(cd), audio::kActiveStopped);
     EXPECT_EQ(player(2).DeckState(), StreamState::Paused);

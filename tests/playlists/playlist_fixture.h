@@ -100,16 +100,14 @@ protected:
         frames.Frame2 = frame2;
         controls = std::make_unique<PlaylistControls>(frames);
         controls->decks = &decks;
-        // As the main window does: the lists serve the archive and the decks.
+        // As the main window does: the lists serve the archive.
         archiveBefore = setArchivePlaylists(&controls->archiveSide());
-        decksBefore = setDeckPlaylists(&controls->deckSide());
         hooks.install(*controls);
         timerBefore = setArchivePlayTimer(&playTimer);
         config().TagTooltips = QStringLiteral("0");
     }
     void TearDown() override
     {
-        setDeckPlaylists(decksBefore);
         setArchivePlaylists(archiveBefore);
         controls.reset();
         setArchivePlayTimer(timerBefore);
@@ -120,7 +118,6 @@ protected:
     Deck& player(int n) { return decks.deck(n); }
     Mix& mix() { return decks.mix(); }
     ArchivePlaylists* archiveBefore = nullptr;
-    DeckPlaylist* decksBefore = nullptr;
     PlaylistView& list(int n) { return *controls->List[n]; }
     Playlist& playlist(int n) { return *controls->playlist(n); }
 

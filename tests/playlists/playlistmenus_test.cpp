@@ -1,6 +1,7 @@
 #include "playlist_fixture.h"
 
 #include "app/Form1.h"
+#include "decks/DeckTransport.h"
 #include "decks/deckplaylist.h"
 #include "playlists/playlistmenus.h"
 
@@ -257,7 +258,7 @@ TEST(PlaylistsOnTheMainWindow, Form1HoldsTheListsInItsDeckFramesAndAnswersTheArc
     EXPECT_EQ(archivePlaylists().rowPath(2, 0), QStringLiteral("/a.mp3"));
 
     // The decks read the same rows, counted from 1.
-    DeckPlaylist& decks = deckPlaylists();
+    DeckPlaylist& decks = form.deckTransport()->playlists();
     EXPECT_EQ(decks.rowCount(2), 1);
     EXPECT_EQ(decks.selectedRow(2), 0);
     EXPECT_FALSE(decks.row(2, 0).has_value());

@@ -1,6 +1,6 @@
 #pragma once
-// Playlists for the deck tests: rows, a selected row, row icons and the red row per deck, installed while
-// the object lives.
+// Playlists for the deck tests: rows, a selected row, row icons and the red row per deck, handed to the
+// deck transport in place of the main window's.
 
 #include "decks/deckplaylist.h"
 
@@ -11,9 +11,6 @@ namespace sonavi::test {
 
 class FakeDeckPlaylist final : public DeckPlaylist {
 public:
-    FakeDeckPlaylist() { saved_ = setDeckPlaylists(this); }
-    ~FakeDeckPlaylist() override { setDeckPlaylists(saved_); }
-
     QList<DeckRow> rows[3]; // rows of deck 1 and deck 2, row n at n - 1
     int selected[3] {};     // from 1; 0 none
     QList<int> marks[3];    // small icons by row; rows past the end of the list have none
@@ -122,8 +119,6 @@ private:
         marks[deck].resize(rows[deck].size(), RowUnmarked);
         red[deck].resize(rows[deck].size(), false);
     }
-
-    DeckPlaylist* saved_;
 };
 
 } // namespace sonavi::test

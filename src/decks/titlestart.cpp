@@ -1,10 +1,8 @@
 #include "decks/titlestart.h"
 
 #include "core/config.h"
-#include "automation/playcount.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
-#include "decks/deckplaylist.h"
 #include "platform/tags/tagfile.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
@@ -118,64 +116,6 @@ StartEffects startEffects(const DeckSet& decks, const StartedTitle& title)
         break;
     }
     return e;
-}
-
-void PlaySelected(DeckControls& form, qint16 Index)
-{
-    const int d = Index;
-    DeckPlaylist& lists = deckPlaylists();
-    if ((d != 1 && d != 2) || lists.rowCount(d) <= 0)
-        return;
-    emit form.decks.deck(d).titleStarting(d);
-    StopArchivePlayTiming();
-    form.analyzer[d]->show();
-    // Without a selected row there is nothing to start, and no other title may be counted in its place.
-    const auto r = lists.row(d, lists.selectedRow(d));
-    if (!r)
-        return;
-    StartedTitle title = analyseTitle(r->path, r->artist, r->title);
-    title.deck = d;
-    title.by = StartedBy::Playlist;
-    StartTitle(form, title);
-    lists.showPositionCaption(d);
-}
-
-bool PlayFile(DeckControls& form, qint16 Index, qint16 NList)
-{
-    const auto r = deckPlaylists().row(Index, NList);
-    if ((Index != 1 && Index != 2) || !r)
-        return false;
-    StartedTitle title = analyseTitle(r->path, r->artist, r->title);
-    title.deck = Index;
-    title.by = StartedBy::NextTitle;
-    StartTitle(form, title);
-    return true;
-}
-
-bool NextSong(DeckSet& decks, qint16 ChanFinalizado)
-{
-    StopArchivePlayTiming();
-    int step = 0;
-    if (config().CrossfadeMode == QLatin1String("Fade-CrossOver"))
-        step = 1;
-    else if (config().CrossfadeMode == QLatin1String("No Fading"))
-        step = 100;
-    else
-        return false;
-    const int target = ChanFinalizado == 1 ? 2 : 1;
-    Deck& deck = decks.deck(target);
-    deck.askNextTitle();
-    // A row that will not play gives way to the next one; each press moves on by at least one row, so the
-    // list's length bounds the presses. The CD stream is not the deck's: its track counts as playing.
-    if (!deck.playsAudioCd()) {
-        for (int presses = deckPlaylists().rowCount(target); !deck.sounds() && presses > 0; --presses)
-            deck.askNextTitle();
-        // Fading out onto silence would leave the room quiet.
-        if (!deck.sounds())
-            return false;
-    }
-    decks.mix().setFadeDirection(target == 2 ? step : -step);
-    return true;
 }
 
 } // namespace sonavi

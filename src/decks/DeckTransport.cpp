@@ -1,0 +1,348 @@
+#include "decks/DeckTransport.h"
+
+#include "core/config.h"
+#include "core/cuetext.h"
+#include "core/utilities.h"
+#include "core/waitcursor.h"
+#include "decks/DeckControls.h"
+#include "decks/DeckSet.h"
+#include "decks/deckclock.h"
+#include "decks/deckplaylist.h"
+#include "decks/enginewrappers.h"
+#include "decks/titlestart.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <limits>
+#include <optional>
+
+namespace sonavi {
+
+namespace {
+
+// Rows beyond the chosen one that the list scrolls into view with it.
+constexpr int kRowsShownBelow = 3;
+
+// The large buttons 3 and 4 stand for decks 1 and 2; 0 for no deck.
+int deckOfButton(int index)
+{
+    if (index == 1 || index == 3)
+        return 1;
+    if (index == 2 || index == 4)
+        return 2;
+    return 0;
+}
+
+void jumpToCue(Deck& deck, const QString& cue)
+{
+    const std::optional<float> seconds = cueSeconds(cue);
+    if (!seconds)
+        return;
+    const audio::Handle stream = deck.Stream();
+    const qint64 bytes = audio::ChannelSeconds2Bytes(stream, *seconds);
+    // Positions travel as 32-bit numbers: a cue beyond them starts without a jump.
+    if (bytes >= 0 && bytes <= std::numeric_limits<qint32>::max())
+        ChannelSetPosition(stream, static_cast<qint32>(bytes));
+}
+
+} // namespace
+
+DeckTransport::DeckTransport(DeckSet& decks, DeckPlaylist& playlists, DeckControls& display)
+    : decks_(decks)
+    , lists_(playlists)
+    , display_(display)
+{
+}
+
+bool DeckTransport::cdDeck(int deck) const { return deck == 2 && decks_.deck(2).playsAudioCd(); }
+
+// Player 2 in the audio CD mode: a paused CD goes on, otherwise the selected row's track starts.
+void DeckTransport::playCd(int selected)
+{
+    const audio::Handle cd = decks_.deck(2).cdStream();
+    if (audio::ChannelIsActive(cd) == audio::kActivePaused)
+        audio::ChannelResume(cd);
+    else if (selected > 0)
+        emit playCdTrack(selected - 1);
+    if (const auto row = lists_.row(2, selected))
+        ShowTitleCaptions(display_, 2, row->artist, row->title);
+    display_.lblbitrate[2]->setText(QStringLiteral("1411"));
+    lists_.setMark(2, selected, RowPlaying);
+}
+
+void DeckTransport::play(int deck, PlayFrom from)
+{
+    const int selected = lists_.selectedRow(deck);
+    if (from == PlayFrom::Start && (lists_.rowCount(deck) <= 0 || selected <= 0))
+        return;
+    WaitCursor wait;
+    emit archivePlayEnds();
+    emit pauseAndNextReleased();
+    if (cdDeck(deck)) {
+        playCd(selected);
+        return;
+    }
+    Mix& mix = decks_.mix();
+    mix.setPlayMode(QStringLiteral("Player"));
+    mix.hideMuteMarks();
+    mix.clearMuteFlags();
+    if (from == PlayFrom::Start)
+        mix.setPlayingRow(selected);
+
+    const std::optional<DeckRow> row = lists_.row(deck, selected);
+    if (!row || !DateiExistiert(row->path)) {
+        showStartFailed(deck);
+        return;
+    }
+    Deck& theDeck = decks_.deck(deck);
+    switch (theDeck.DeckState()) {
+    case StreamState::Stopped:
+        playSelected(deck);
+        break;
+    case StreamState::Playing:
+        theDeck.stop();
+        theDeck.seekPercent(0);
+        playSelected(deck);
+        break;
+    case StreamState::Paused:
+        theDeck.resume();
+        break;
+    }
+    // Silence never shows as playing: a file the engine refused, or a paused stream that is gone.
+    if (!theDeck.sounds()) {
+        showStartFailed(deck);
+        return;
+    }
+    if (from == PlayFrom::Cue) {
+        jumpToCue(theDeck, row->cue);
+        lists_.setMark(deck, selected, RowPlaying);
+    } else if (theDeck.state() != PlayState::Paused) {
+        lists_.markPlaying(deck, selected);
+    }
+    theDeck.announcePlay();
+    display_.analyzer[deck]->show();
+    lists_.setActiveList(deck);
+    emit startTitleAnimation(deck);
+    if (mix.autoMixOn()) {
+        mix.setFadeDirection(deck == 2 ? 1 : -1);
+        emit fadeButtonFocused(deck);
+    }
+    theDeck.setDeckState(StreamState::Playing);
+}
+
+void DeckTransport::showStartFailed(int deck)
+{
+    Deck& d = decks_.deck(deck);
+    d.setState(PlayState::Failed);
+    d.stop();
+    display_.showTitle(deck, QString());
+    setCaption(display_.LArtist[deck], QStringLiteral("Datei nicht gefunden"));
+}
+
+void DeckTransport::playButton(int index)
+{
+    if (const int deck = deckOfButton(index))
+        play(deck, PlayFrom::Start);
+}
+
+void DeckTransport::playFromCue(int index)
+{
+    if (const int deck = deckOfButton(index))
+        play(deck, PlayFrom::Cue);
+}
+
+void DeckTransport::pauseButton(int index)
+{
+    if (index != 1 && index != 2)
+        return;
+    Deck& deck = decks_.deck(index);
+    deck.setState(PlayState::Paused);
+    if (cdDeck(index))
+        audio::ChannelPause(deck.cdStream());
+    else
+        deck.pause();
+}
+
+void DeckTransport::stopButton(int index)
+{
+    const int deck = deckOfButton(index);
+    if (!deck)
+        return;
+    decks_.mix().setMixStarted(false);
+    WaitCursor wait;
+    Deck& theDeck = decks_.deck(deck);
+    if (cdDeck(deck)) {
+        audio::ChannelStop(theDeck.cdStream());
+        theDeck.setState(PlayState::CdStopped);
+        return;
+    }
+
+    // A scan or a pre-listening ends here, and the buttons they locked come back.
+    emit endScan();
+    emit scanLocksLifted(deckOfButton(lists_.activeList()));
+    emit releaseArchivePlayButton();
+    emit stopTitleAnimation();
+
+    theDeck.setState(PlayState::Stopped);
+    if (deck == 1)
+        lists_.showPositionCaption(1);
+    emit archivePlayEnds();
+    emit pauseAndNextReleased();
+
+    const QString length = clockText(theDeck.lengthSeconds()); // read before the stream goes
+    theDeck.stop();
+    theDeck.seekPercent(0);
+    theDeck.freeStream();
+    if (decks_.mix().preListening()) {
+        theDeck.resetClock(QStringLiteral("00:00/00:00"));
+        ShowIdleCaptions(display_, 1);
+    } else {
+        theDeck.resetClock(QStringLiteral("00:00/") + length);
+    }
+    display_.analyzer[deck]->hide();
+}
+
+// The row to start next, 0 for none. With RemovePlayed "1" the red row goes first.
+int DeckTransport::chooseNextRow(int deck)
+{
+    const int red = lists_.playingRow(deck);
+    int next = red + 1;
+    if (config().RemovePlayed.trimmed() == QLatin1String("1")) {
+        if (red > 0)
+            lists_.removeRow(deck, red);
+        if (next > 1)
+            --next;
+    }
+    if (const int marked = firstRow(lists_, deck, [&](int n) { return lists_.mark(deck, n) == RowPlayNext; }))
+        next = marked;
+    // A row whose file is missing gives way to the rows after it; after the last row nothing is left.
+    for (; next <= lists_.rowCount(deck); ++next) {
+        lists_.ensureVisible(deck, next + kRowsShownBelow);
+        const std::optional<DeckRow> row = lists_.row(deck, next);
+        if (row && DateiExistiert(row->path))
+            return next;
+    }
+    return 0;
+}
+
+void DeckTransport::startRow(int deck, int r)
+{
+    if (!lists_.row(deck, r))
+        return;
+    decks_.mix().setPlayingRow(r);
+    lists_.markPlaying(deck, r);
+    emit decks_.deck(deck).titleStarting(deck);
+    // playFile reads the file's tags, which leaves it with the tag access for the cover.
+    playFile(deck, r);
+    // A file the engine will not play does not show as playing.
+    if (!decks_.deck(deck).sounds()) {
+        showStartFailed(deck);
+        return;
+    }
+    display_.analyzer[deck]->show();
+    lists_.showRowCaption(deck, r);
+    emit windowFocused();
+    lists_.setActiveList(deck);
+    emit startTitleAnimation(deck);
+}
+
+// Player 2 in the audio CD mode: the row after the selected one is selected and its track plays, also
+// when the CD was paused, so that the row shown is the track heard.
+void DeckTransport::nextCdTrack()
+{
+    emit archivePlayEnds();
+    const int n = lists_.selectedRow(2) + 1;
+    if (n > lists_.rowCount(2))
+        return;
+    lists_.selectRow(2, n);
+    lists_.ensureVisible(2, n + kRowsShownBelow);
+    emit playCdTrack(n - 1);
+    if (const auto row = lists_.row(2, n))
+        ShowTitleCaptions(display_, 2, row->artist, row->title);
+    lists_.setMark(2, n, RowPlaying);
+}
+
+void DeckTransport::nextTitle(int deck)
+{
+    if (deck != 1 && deck != 2)
+        return;
+    if (lists_.rowCount(deck) <= 0)
+        return;
+    if (cdDeck(deck)) {
+        nextCdTrack();
+        return;
+    }
+    haltForNextStart(deck);
+    if (const int r = chooseNextRow(deck))
+        startRow(deck, r);
+}
+
+void DeckTransport::haltForNextStart(int deck)
+{
+    emit archivePlayEnds();
+    Deck& d = decks_.deck(deck);
+    d.stop();
+    d.seekPercent(0);
+    Mix& mix = decks_.mix();
+    mix.setPlayMode(QStringLiteral("Player"));
+    mix.hideMuteMarks();
+    mix.clearMuteFlags();
+}
+
+void DeckTransport::playSelected(int d)
+{
+    if ((d != 1 && d != 2) || lists_.rowCount(d) <= 0)
+        return;
+    emit decks_.deck(d).titleStarting(d);
+    emit archivePlayEnds();
+    display_.analyzer[d]->show();
+    // Without a selected row there is nothing to start, and no other title may be counted in its place.
+    const auto r = lists_.row(d, lists_.selectedRow(d));
+    if (!r)
+        return;
+    StartedTitle title = analyseTitle(r->path, r->artist, r->title);
+    title.deck = d;
+    title.by = StartedBy::Playlist;
+    StartTitle(display_, title);
+    lists_.showPositionCaption(d);
+}
+
+bool DeckTransport::playFile(int deck, int n)
+{
+    const auto r = lists_.row(deck, n);
+    if ((deck != 1 && deck != 2) || !r)
+        return false;
+    StartedTitle title = analyseTitle(r->path, r->artist, r->title);
+    title.deck = deck;
+    title.by = StartedBy::NextTitle;
+    StartTitle(display_, title);
+    return true;
+}
+
+bool DeckTransport::nextSong(int ending)
+{
+    emit archivePlayEnds();
+    int step = 0;
+    if (config().CrossfadeMode == QLatin1String("Fade-CrossOver"))
+        step = 1;
+    else if (config().CrossfadeMode == QLatin1String("No Fading"))
+        step = 100;
+    else
+        return false;
+    const int target = ending == 1 ? 2 : 1;
+    Deck& deck = decks_.deck(target);
+    deck.askNextTitle();
+    // A row that will not play gives way to the next one; each press moves on by at least one row, so the
+    // list's length bounds the presses. The CD stream is not the deck's: its track counts as playing.
+    if (!deck.playsAudioCd()) {
+        for (int presses = lists_.rowCount(target); !deck.sounds() && presses > 0; --presses)
+            deck.askNextTitle();
+        // Fading out onto silence would leave the room quiet.
+        if (!deck.sounds())
+            return false;
+    }
+    decks_.mix().setFadeDirection(target == 2 ? step : -step);
+    return true;
+}
+
+} // namespace sonavi

@@ -1,0 +1,105 @@
+#pragma once
+// The deck transport: what Play, Pause, Stop, play from cue and the next-title buttons do, what a start
+// from a playlist does, and the program's one rule for the title that follows on a deck (at the end of a
+// title, at the mix point, on the next-title button). It works on the decks and the two playlists handed
+// in; what it asks of the buttons and of other parts goes out as signals, connected by the transport
+// controls and the composition root. While Player 2 plays an audio CD, its transport acts on the CD.
+
+#include <QObject>
+#include <QString>
+
+namespace sonavi {
+
+class Deck;
+class DeckControls;
+class DeckPlaylist;
+class DeckSet;
+
+class DeckTransport : public QObject {
+    Q_OBJECT
+public:
+    // display: the decks' captions, status labels and meters.
+    DeckTransport(DeckSet& decks, DeckPlaylist& playlists, DeckControls& display);
+    DeckTransport(const DeckTransport&) = delete;
+    DeckTransport& operator=(const DeckTransport&) = delete;
+
+    DeckSet& decks() const { return decks_; }
+    DeckPlaylist& playlists() const { return lists_; }
+    DeckControls& display() const { return display_; }
+
+    // The buttons by their index: 1 and 3 act on deck 1, 2 and 4 on deck 2 (Pause knows 1 and 2 only).
+    //
+    // Play starts the selected row of the deck's playlist on a stopped deck, restarts it from its
+    // beginning on a playing deck, or resumes a paused deck. A row whose file is missing, or that the
+    // engine will not play, shows "Fehler!" and "Datei nicht gefunden" and leaves the deck stopped.
+    // Nothing happens when the playlist has no rows or no selected row.
+    void playButton(int index);
+    // Play, then the deck's position jumps to the cue point of the selected row (a text that is no number
+    // makes no jump); PlayingRow and the row colours stay.
+    void playFromCue(int index);
+    // Pauses the deck (whatever it was doing).
+    void pauseButton(int index);
+    // Stops the deck, lets its stream go, shows the title's length on the clock and lifts the locks that a
+    // scan or a pre-listening put on the buttons.
+    void stopButton(int index);
+
+    // The next-title button of the deck: halts the deck at the start of its title and starts the row that
+    // follows: the first row marked to play next, else the row after the red (last started) row, else the
+    // first row; with RemovePlayed "1" the red row is removed first. A chosen row whose file is missing
+    // gives way to the rows after it; after the last row nothing starts. In the audio CD mode, Player 2
+    // steps to the track after the selected row.
+    void nextTitle(int deck);
+
+    // The title on deck ending reaches its mix point: presses the other deck's next-title button until a
+    // title sounds there (rows that will not play are passed over) and then aims the crossfader at that
+    // deck (by CrossfadeMode; any other mode does nothing). False when no title started: the fader stays.
+    bool nextSong(int ending);
+
+    // Starts the selected row of the deck's playlist (StartedBy::Playlist). Nothing happens when the
+    // playlist has no rows or no selected row.
+    void playSelected(int deck);
+    // Starts row n of the deck's playlist as the next title (StartedBy::NextTitle), nothing more. False,
+    // with nothing done, when the playlist has no such row.
+    bool playFile(int deck, int n);
+
+    // The deck halts at the start of its title for the title that follows: the archive play clock off, the
+    // play mode "Player", the mute marks hidden and the mute flags cleared.
+    void haltForNextStart(int deck);
+
+    // A start that failed: the status "Fehler!", the deck halted, "Datei nicht gefunden" for the artist and
+    // no title.
+    void showStartFailed(int deck);
+
+signals:
+    // A deck's own start, next title or stop: a pending count of an archive play is dropped.
+    void archivePlayEnds();
+    // The title animation on a deck or off; the end of a running scan and the release of the archive's
+    // play button (Stop); a CD track to play (Player 2 in the audio CD mode).
+    void startTitleAnimation(int deck);
+    void stopTitleAnimation();
+    void endScan();
+    void releaseArchivePlayButton();
+    void playCdTrack(int track);
+    // Requests to the transport buttons: Player 1's pause and next buttons enabled again; the locks of a
+    // scan on the deck lifted (0: on no deck's Play and Pause); the fade button toward the deck takes the
+    // focus; the main window takes the focus.
+    void pauseAndNextReleased();
+    void scanLocksLifted(int deck);
+    void fadeButtonFocused(int deck);
+    void windowFocused();
+
+private:
+    enum class PlayFrom { Start, Cue };
+    void play(int deck, PlayFrom from);
+    void playCd(int selected);
+    void nextCdTrack();
+    int chooseNextRow(int deck);
+    void startRow(int deck, int n);
+    bool cdDeck(int deck) const;
+
+    DeckSet& decks_;
+    DeckPlaylist& lists_;
+    DeckControls& display_;
+};
+
+} // namespace sonavi

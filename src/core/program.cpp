@@ -1,21 +1,11 @@
 #include "core/program.h"
 
+#include "core/seams.h"
+
 #include <QCoreApplication>
 #include <QStandardPaths>
-#include <cstdlib>
-#include <utility>
 
 namespace sonavi {
-
-namespace {
-
-std::function<void()>& endHandler()
-{
-    static std::function<void()> handler;
-    return handler;
-}
-
-} // namespace
 
 QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
 
@@ -27,17 +17,6 @@ QString findHelperProgram(const QString& name, const QString& programFolder)
     return path;
 }
 
-void EndProgramNow()
-{
-    if (endHandler())
-        endHandler()();
-    else
-        std::exit(EXIT_FAILURE);
-}
-
-std::function<void()> setEndProgramHandler(std::function<void()> handler)
-{
-    return std::exchange(endHandler(), std::move(handler));
-}
+void EndProgramNow() { seams().programEnd->endNow(); }
 
 } // namespace sonavi

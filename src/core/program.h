@@ -2,7 +2,6 @@
 // The running program: its folder, its helper programs and its abrupt end.
 
 #include <QString>
-#include <functional>
 
 namespace sonavi {
 
@@ -15,7 +14,5 @@ QString findHelperProgram(const QString& name, const QString& programFolder = Pr
 
 // Ends the program at once, without closing its windows (a start that cannot go on).
 void EndProgramNow();
-// Tests put a handler of their own in place; the previous one is returned. An empty handler restores exit().
-std::function<void()> setEndProgramHandler(std::function<void()> handler);
 
 } // namespace sonavi

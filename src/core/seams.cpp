@@ -12,12 +12,14 @@
 #include <QStorageInfo>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QNetworkInformation>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
+#include <cstdlib>
 
 namespace sonavi {
 
@@ -345,6 +347,21 @@ public:
     }
 };
 
+class RealNetwork final : public Network {
+public:
+    bool internetConnected() override
+    {
+        if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())
+            return true;
+        return QNetworkInformation::instance()->reachability() != QNetworkInformation::Reachability::Disconnected;
+    }
+};
+
+class RealProgramEnd final : public ProgramEnd {
+public:
+    void endNow() override { std::exit(EXIT_FAILURE); }
+};
+
 } // namespace
 
 Seams& seams()
@@ -357,7 +374,9 @@ Seams& seams()
     static RealDrives drives;
     static RealPrinters printers;
     static RealFiles files;
-    static Seams current {&dialogs, &clock, &random, &urls, &processes, &drives, &printers, &files};
+    static RealNetwork network;
+    static RealProgramEnd programEnd;
+    static Seams current {&dialogs, &clock, &random, &urls, &processes, &drives, &printers, &files, &network, &programEnd};
     return current;
 }
 

@@ -140,6 +140,20 @@ public:
     virtual bool moveToTrash(const QString& path, QString* error) = 0;
 };
 
+// Whether the system reaches the Internet; a system that cannot tell counts as connected.
+class Network {
+public:
+    virtual ~Network() = default;
+    virtual bool internetConnected() = 0;
+};
+
+// Ends the program at once, without closing its windows (a start that cannot go on).
+class ProgramEnd {
+public:
+    virtual ~ProgramEnd() = default;
+    virtual void endNow() = 0;
+};
+
 struct Seams {
     Dialogs* dialogs;
     Clock* clock;
@@ -149,6 +163,8 @@ struct Seams {
     Drives* drives;
     Printers* printers;
     Files* files;
+    Network* network;
+    ProgramEnd* programEnd;
 };
 
 // The seams in force; the real ones unless a test has installed others.

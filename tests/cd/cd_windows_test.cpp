@@ -2,7 +2,6 @@
 #include "cd/cdarchiv.h"
 #include "cd/frmCDDB.h"
 #include "cd/frmCdDaten.h"
-#include "cd/internetcheck.h"
 #include "cd_image.h"
 #include "cddb_server.h"
 #include "platform/cddb/cddbdiscid.h"
@@ -33,12 +32,10 @@ protected:
         state_.setAudioCdTrackCount(3);
         state_.setAudioCdMode(true);
         state_.setTracks({{" Eins ", " Band "}, {"Zwei", "Band"}, {"Track 3", ""}});
-        setInternetCheck([] { return true; });
     }
     void TearDown() override
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setInternetCheck({});
     }
 
     // The lookup window of caller against the test server, one second later and to the lookup's end.
@@ -240,7 +237,7 @@ TEST_F(CdWindowsTest, FailedLookupsAreShownAndNothingIsWritten)
 
 TEST_F(CdWindowsTest, WithoutInternetTheWindowCloses)
 {
-    setInternetCheck([] { return false; });
+    seams_.network.connected = false;
     QPointer<frmCDDB> w = new frmCDDB(state_, {QStringLiteral("127.0.0.1"), server_.port(), {}});
     w->show();
     w->Timer1_Timer();

@@ -1,6 +1,5 @@
 // The lookup window opened by the ripper's "Free DB": closing the ripper during the lookup ends it.
 #include "cd/frmCDDB.h"
-#include "cd/internetcheck.h"
 #include "cddb_server.h"
 #include "ripper_fixture.h"
 
@@ -29,11 +28,9 @@ TEST_F(RipperWindowTest, ClosingTheRipperDuringItsLookupEndsTheLookup)
         if (command.startsWith("cddb query") && ripper)
             ripper->close();
     };
-    setInternetCheck([] { return true; });
     lookup->Timer1_Timer();
     EXPECT_TRUE(runUntil([&] { return ripper.isNull() && lookup.isNull() && server.openConnections == 0; }))
         << "both windows are gone and the server's connection closed";
-    setInternetCheck({});
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
 }
 

@@ -241,18 +241,15 @@ TEST_F(DeckEqualizer, NoEffectsWhenTheEqualizerIsOffOrUnavailable)
 TEST(DeckEngineStart, AGoneDeviceFallsBackToDeviceOneThenToNoSound)
 {
     test::FakeSeams fakes;
-    int ended = 0;
-    const auto saved = setEndProgramHandler([&] { ++ended; });
     config().PlaybackDevice = 999;
     DeckSet deckSet;
     BassInit(deckSet);
     const bool hasCard = audio::GetDeviceDescription(1).has_value();
     EXPECT_EQ(config().PlaybackDevice, hasCard ? 1 : 0);
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
-    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(fakes.programEnd.ended, 0);
     while (audio::Free()) {
     }
-    setEndProgramHandler(saved);
 }
 
 } // namespace

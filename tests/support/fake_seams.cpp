@@ -174,7 +174,7 @@ bool FakeFiles::moveToTrash(const QString& path, QString* error)
 FakeSeams::FakeSeams()
     : saved_(seams())
 {
-    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives, &printers, &files};
+    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives, &printers, &files, &network, &programEnd};
 }
 
 FakeSeams::~FakeSeams() { seams() = saved_; }

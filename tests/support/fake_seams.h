@@ -131,6 +131,19 @@ public:
     bool moveToTrash(const QString& path, QString* error) override;
 };
 
+class FakeNetwork final : public Network {
+public:
+    bool connected = true;
+    bool internetConnected() override { return connected; }
+};
+
+// Counts the wishes to end the program; the test runs on.
+class FakeProgramEnd final : public ProgramEnd {
+public:
+    int ended = 0;
+    void endNow() override { ++ended; }
+};
+
 class FakeSeams {
 public:
     FakeSeams();
@@ -146,6 +159,8 @@ public:
     FakeDrives drives;
     FakePrinters printers;
     FakeFiles files;
+    FakeNetwork network;
+    FakeProgramEnd programEnd;
 
 private:
     Seams saved_;

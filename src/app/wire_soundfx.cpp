@@ -151,6 +151,8 @@ void wireHeadphones(Form1& form, MixerControls& mixer)
     ScanControls& scan = *form.scanControls();
     PlaylistControls* playlists = form.playlistControls();
     auto window = std::make_shared<QPointer<frmKopfhoerer>>();
+    // Each opening's window goes on from the last one's play state.
+    auto playState = std::make_shared<HeadphonePlayState>();
     const auto close = [window] {
         if (*window)
             (*window)->close();
@@ -161,13 +163,14 @@ void wireHeadphones(Form1& form, MixerControls& mixer)
     QObject::connect(&form, &Form1::freeEffects, &form, close);
 
     QObject::connect(&scan, &ScanControls::showHeadphoneWindow, &form,
-                     [&form, &mixer, &scan, playlists, window](int source, const QString& title,
+                     [&form, &mixer, &scan, playlists, window, playState](int source, const QString& title,
                                                                const QString& artist) {
                          if (playlists && source != 0)
                              if (PlaylistView* list = playlists->list(source))
                                  list->setEnabled(false);
                          if (!*window) {
                              *window = new frmKopfhoerer({config().HeadphoneDevice, config().PlaybackDevice}, &form);
+                             (*window)->sharePlayState(playState);
                              QObject::connect(*window, &frmKopfhoerer::mainControlsLocked, &mixer,
                                               [&mixer](bool locked) {
                                                   mixer.hscroll1->setEnabled(!locked);

@@ -20,13 +20,10 @@
 
 namespace sonavi {
 
-QString frmKopfhoerer::HeadphonePlayState;
-
 namespace {
 
 const QString kPlay = QStringLiteral("play");
 const QString kPause = QStringLiteral("pause");
-const QString kStop = QStringLiteral("stop");
 constexpr float kNudgeSeconds = 0.1f;
 
 // The two-bar level meter: left and right level, 0..100 of the box's height.
@@ -217,9 +214,9 @@ void frmKopfhoerer::opening()
     }
     Timer1->start();
     if (fromList)
-        lblCue->setText(title_.cue);
+        showCue(title_.cue);
     if (player_->open(title_.path))
-        HeadphonePlayState = kPlay;
+        *playState_ = HeadphonePlayState::Play;
     else
         cannotPlay();
     const std::optional<int> volume = readIntSetting(QStringLiteral("Soundkarte"), QStringLiteral("Volume"), 50);
@@ -293,11 +290,11 @@ void frmKopfhoerer::enableMoving(bool enabled)
 
 void frmKopfhoerer::Command2_Click()
 {
-    if (HeadphonePlayState == kStop && reopen())
-        HeadphonePlayState = kPlay;
-    if (HeadphonePlayState == kPause) {
+    if (*playState_ == HeadphonePlayState::Stop && reopen())
+        *playState_ = HeadphonePlayState::Play;
+    if (*playState_ == HeadphonePlayState::Pause) {
         if (player_->play(false))
-            HeadphonePlayState = kPlay;
+            *playState_ = HeadphonePlayState::Play;
         else
             cannotPlay();
     }
@@ -309,7 +306,7 @@ void frmKopfhoerer::Command2_Click()
 void frmKopfhoerer::Command8_Click()
 {
     player_->pause();
-    HeadphonePlayState = kPause;
+    *playState_ = HeadphonePlayState::Pause;
     lblStatus->setText(kPause);
 }
 
@@ -321,38 +318,38 @@ void frmKopfhoerer::Command1_Click()
     }
     player_->stop();
     player_->freeStream();
-    HeadphonePlayState = kStop;
-    Label9->setText(QStringLiteral("0"));
+    *playState_ = HeadphonePlayState::Stop;
+    showPosition(0);
     lblStatus->setText(QStringLiteral("stopp"));
     enableMoving(false);
 }
 
 void frmKopfhoerer::Command3_Click()
 {
-    const QString cue = Label9->text();
+    const QString cue = cueText(position_);
     if (title_.source != 0)
         emit cueChanged(title_.source, cue);
-    lblCue->setText(cue);
+    showCue(cue);
 }
 
 void frmKopfhoerer::Command9_Click()
 {
     if (title_.source != 0)
         emit cueChanged(title_.source, QString());
-    lblCue->clear();
+    showCue(QString());
 }
 
 void frmKopfhoerer::Command10_Click()
 {
-    const std::optional<float> cue = cueSeconds(lblCue->text());
+    const std::optional<float> cue = cueSeconds(cue_);
     if (!cue)
         return;
-    if (HeadphonePlayState != kStop) {
+    if (*playState_ != HeadphonePlayState::Stop) {
         player_->setPositionSeconds(*cue);
-        HeadphonePlayState = kPlay;
+        *playState_ = HeadphonePlayState::Play;
     } else if (player_->open(title_.path)) {
         player_->setPositionSeconds(*cue);
-        HeadphonePlayState = kPlay;
+        *playState_ = HeadphonePlayState::Play;
     } else {
         cannotPlay();
     }
@@ -363,13 +360,12 @@ void frmKopfhoerer::Command10_Click()
 
 void frmKopfhoerer::nudgeTick(int direction, bool pauseAgain)
 {
-    const std::optional<float> shown = cueSeconds(Label9->text());
-    player_->setPositionSeconds(shown.value_or(0) + direction * kNudgeSeconds);
+    player_->setPositionSeconds(position_ + direction * kNudgeSeconds);
     if (pauseAgain)
         player_->pause();
     const float position = player_->positionSeconds();
     if (position >= 0)
-        Label9->setText(cueText(position));
+        showPosition(position);
 }
 
 void frmKopfhoerer::nudgePressed(int direction)
@@ -384,7 +380,7 @@ void frmKopfhoerer::nudgePressed(int direction)
 void frmKopfhoerer::nudgeReleased(int direction)
 {
     (direction < 0 ? Timer2 : Timer3)->stop();
-    if (HeadphonePlayState != kPause) {
+    if (*playState_ != HeadphonePlayState::Pause) {
         player_->play(false);
         Timer1->start();
         lblStatus->setText(kPlay);
@@ -398,7 +394,7 @@ void frmKopfhoerer::Command7_Pressed()
     Timer1->start();
     player_->play(false);
     player_->halfSpeed();
-    HeadphonePlayState = kPlay;
+    *playState_ = HeadphonePlayState::Play;
     lblStatus->setText(QStringLiteral("0,5 speed"));
 }
 
@@ -407,15 +403,15 @@ void frmKopfhoerer::Command7_Released()
     player_->normalSpeed();
     player_->pause();
     Timer1->stop();
-    HeadphonePlayState = kPause;
+    *playState_ = HeadphonePlayState::Pause;
     lblStatus->setText(kPause);
 }
 
 void frmKopfhoerer::Timer1_Timer()
 {
-    const std::optional<float> cue = cueSeconds(lblCue->text());
+    const std::optional<float> cue = cueSeconds(cue_);
     Command10->setEnabled(cue && *cue > 0);
-    if (HeadphonePlayState == kPause)
+    if (*playState_ == HeadphonePlayState::Pause)
         return;
     auto* meter = static_cast<HeadphoneLevelMeter*>(analyzer);
     if (!player_->play(true)) {
@@ -429,8 +425,20 @@ void frmKopfhoerer::Timer1_Timer()
         const QSignalBlocker quiet(Slider1);
         Slider1->setValue(roundToInt(position * 100.0 / length));
     }
-    Label9->setText(cueText(position));
+    showPosition(position);
     meter->show(player_->level());
+}
+
+void frmKopfhoerer::showCue(const QString& cue)
+{
+    cue_ = cue;
+    lblCue->setText(cue);
+}
+
+void frmKopfhoerer::showPosition(float seconds)
+{
+    position_ = seconds;
+    Label9->setText(cueText(seconds));
 }
 
 void frmKopfhoerer::seekToSlider()
@@ -441,7 +449,7 @@ void frmKopfhoerer::seekToSlider()
     player_->setPositionBytes(llround(Slider1->value() / 100.0 * double(length)));
     const float position = player_->positionSeconds();
     if (position >= 0)
-        Label9->setText(cueText(position));
+        showPosition(position);
 }
 
 void frmKopfhoerer::showVolume(int value)

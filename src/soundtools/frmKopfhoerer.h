@@ -31,6 +31,9 @@ struct HeadphoneTitle {
     int screenBottom = 0; // source 1, 2: the main window's bottom on the screen
 };
 
+// None before the first opening.
+enum class HeadphonePlayState { None, Play, Pause, Stop };
+
 struct HeadphoneDevices {
     int headphone = 0; // 0: none chosen
     int playback = 0;
@@ -43,8 +46,9 @@ public:
     frmKopfhoerer(const HeadphoneDevices& devices, QWidget* parent = nullptr);
     ~frmKopfhoerer() override;
 
-    // The play state across openings: "play", "pause", "stop" or empty before the first.
-    static QString HeadphonePlayState;
+    HeadphonePlayState playState() const { return *playState_; }
+    // The play state lives on across openings: the opener hands each new window the one it keeps.
+    void sharePlayState(std::shared_ptr<HeadphonePlayState> state) { playState_ = std::move(state); }
 
     QLabel* Label1 = nullptr; // artist
     QLabel* Label2 = nullptr; // title
@@ -88,6 +92,9 @@ public:
     void Command7_Pressed();
     void Command7_Released();
     void Timer1_Timer();
+    // The cue shown and used by ">|": the row's cue column, seconds as text.
+    void showCue(const QString& cue);
+    void showPosition(float seconds);
 
 signals:
     // Source 1, 2: the selected row's cue column becomes cue.
@@ -121,6 +128,9 @@ private:
     bool opened_ = false;
     bool active_ = false;
     bool finished_ = false;
+    std::shared_ptr<HeadphonePlayState> playState_ = std::make_shared<HeadphonePlayState>();
+    QString cue_ = QStringLiteral("0");
+    float position_ = 0;
 };
 
 // The window's top beside a playlist row: just under the row when the main window has room for it below,

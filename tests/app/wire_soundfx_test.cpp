@@ -11,6 +11,7 @@
 #include "soundtools/frmKopfhoerer.h"
 #include "soundtools/frmMikro.h"
 
+#include <QLocale>
 #include <QAction>
 #include <QPushButton>
 #include <QScrollBar>
@@ -132,8 +133,11 @@ TEST_F(SoundFxWiringTest, ArchiveAndPlaylistOpenTheHeadphoneWindowAndAStartingDe
     EXPECT_EQ(window->Label2->text(), "Titel");
     EXPECT_FALSE(list(2)->isEnabled());
     EXPECT_TRUE(list(1)->isEnabled());
-    window->Label9->setText("4,5");
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German)); // the position shows as the program's users write it
+    window->showPosition(4.5f);
     window->Command3_Click();
+    QLocale::setDefault(saved);
     EXPECT_EQ(playlist(2)->subItem(1, SubCue), "4,5");
     window->Command9_Click();
     EXPECT_EQ(playlist(2)->subItem(1, SubCue), "");

@@ -23,7 +23,6 @@ protected:
     {
         test::useFreshDataFolder();
         ASSERT_TRUE(audio::InitOffline(0)); // the decks' playback device
-        frmKopfhoerer::HeadphonePlayState.clear();
     }
     void TearDown() override
     {
@@ -143,15 +142,15 @@ TEST_F(HeadphoneWindowTest, CueButtonsWriteTheRowOnlyForAPlaylistAndPlayFromCueN
     QObject::connect(&w, &frmKopfhoerer::cueChanged,
                      [&cues](int source, const QString& cue) { cues.append(QString::number(source) + ":" + cue); });
     for (const char* cue : {"", "0", "x", "-1"}) {
-        w.lblCue->setText(QString::fromLatin1(cue));
+        w.showCue(QString::fromLatin1(cue));
         w.Timer1_Timer();
         EXPECT_FALSE(w.Command10->isEnabled()) << cue;
     }
-    w.lblCue->setText("1.5");
+    w.showCue("1.5");
     w.Timer1_Timer();
     EXPECT_TRUE(w.Command10->isEnabled());
 
-    w.Label9->setText("0.75");
+    w.showPosition(0.75f);
     w.Command3_Click();
     w.Command9_Click();
     EXPECT_EQ(cues, (QStringList {"2:0.75", "2:"}));
@@ -163,7 +162,7 @@ TEST_F(HeadphoneWindowTest, CueButtonsWriteTheRowOnlyForAPlaylistAndPlayFromCueN
     frmKopfhoerer& a = open(archive);
     int archiveCues = 0;
     QObject::connect(&a, &frmKopfhoerer::cueChanged, [&archiveCues] { ++archiveCues; });
-    a.Label9->setText("1.25");
+    a.showPosition(1.25f);
     a.Command3_Click();
     EXPECT_EQ(a.lblCue->text(), "1.25");
     EXPECT_EQ(archiveCues, 0);
@@ -175,10 +174,10 @@ TEST_F(HeadphoneWindowTest, PlayFromCueAfterStopOpensTheTitleAgainAtTheCue)
     EXPECT_EQ(w.lblCue->text(), "1.5");
     w.Command1_Click();
     EXPECT_EQ(w.player().stream(), 0u);
-    EXPECT_EQ(frmKopfhoerer::HeadphonePlayState, "stop");
+    EXPECT_EQ(w.playState(), HeadphonePlayState::Stop);
     EXPECT_EQ(w.lblStatus->text(), "stopp");
     w.Command10_Click();
-    EXPECT_EQ(frmKopfhoerer::HeadphonePlayState, "play");
+    EXPECT_EQ(w.playState(), HeadphonePlayState::Play);
     EXPECT_NEAR(w.player().positionSeconds(), 1.5, 0.001);
 }
 
@@ -195,7 +194,7 @@ TEST_F(HeadphoneWindowTest, HalfSpeedFollowsTheTitlesOwnRate)
         EXPECT_EQ(w.lblStatus->text(), "0,5 speed");
         w.Command7_Released();
         EXPECT_EQ(w.player().rate(), c.rate);
-        EXPECT_EQ(frmKopfhoerer::HeadphonePlayState, "pause");
+        EXPECT_EQ(w.playState(), HeadphonePlayState::Pause);
         w.close();
     }
 }

@@ -185,7 +185,7 @@ void frmRecTest::Error_(QWidget* parent, const QString& message, const QString& 
 
 void frmRecTest::btnRecord_Click()
 {
-    btnPlay->setText(QStringLiteral("Wiedergabe"));
+    showPreviewPlaying(false);
     recorder_->record(cmbInput->currentIndex());
     if (const std::optional<int> level = recorder_->inputLevel())
         sldInputLevel->setValue(*level);
@@ -210,12 +210,12 @@ void frmRecTest::finished(bool ok)
 
 void frmRecTest::btnPlay_Click()
 {
-    if (btnPlay->text() != QStringLiteral("Wiedergabe")) {
-        btnPlay->setText(QStringLiteral("Wiedergabe"));
+    if (previewPlaying_) {
+        showPreviewPlaying(false);
         recorder_->stopPreview();
         return;
     }
-    btnPlay->setText(QStringLiteral("Stop"));
+    showPreviewPlaying(true);
     recorder_->playPreview();
     tmrRecTest->start();
 }
@@ -238,8 +238,14 @@ void frmRecTest::UpdateRecDisplay()
         Slider1->hide();
         txtVR->show();
         txtVR->setText(QStringLiteral("00:00"));
-        btnPlay->setText(QStringLiteral("Wiedergabe"));
+        showPreviewPlaying(false);
     }
+}
+
+void frmRecTest::showPreviewPlaying(bool playing)
+{
+    previewPlaying_ = playing;
+    btnPlay->setText(playing ? QStringLiteral("Stop") : QStringLiteral("Wiedergabe"));
 }
 
 void frmRecTest::Timer1_Timer()

@@ -72,8 +72,10 @@ private:
     frmRecTest(QWidget* parent, const QString& recordingFile);
     void finished(bool ok);
     void save();
+    void showPreviewPlaying(bool playing);
 
     std::unique_ptr<Recorder> recorder_;
+    bool previewPlaying_ = false; // the play button reads "Stop" while it is
     bool saveWaiting_ = false; // "Speichern" during a recording waits for lame
 };
 

@@ -198,7 +198,7 @@ void Loader::stage3()
     form_.deckSet().deck(2).setDeckState(StreamState::Stopped);
     SoundkartenErmitteln();
 
-    showEqualizerSwitch(form_, fileNumber(config().EqStatus) == 1.0);
+    showEqualizerSwitch(form_, config().EqStatus == EqualizerSwitch::On);
 
     config().windowState = readWindowState();
 }

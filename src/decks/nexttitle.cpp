@@ -24,7 +24,7 @@ int chooseNextRow(DeckPlaylist& lists, int deck)
 {
     const int red = lists.playingRow(deck);
     int next = red + 1;
-    if (config().RemovePlayed.trimmed() == QLatin1String("1")) {
+    if (config().RemovePlayed.on()) {
         if (red > 0)
             lists.removeRow(deck, red);
         if (next > 1)

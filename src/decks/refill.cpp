@@ -13,7 +13,7 @@ namespace sonavi {
 
 void RefillFromArchiveIfLast(const DeckSet& decks, int deck)
 {
-    if (decks.deck(2).playsAudioCd() || config().RefillFromArchive.trimmed() != QLatin1String("1"))
+    if (decks.deck(2).playsAudioCd() || !config().RefillFromArchive)
         return;
     DeckPlaylist& lists = deckPlaylists();
     const int red = lists.playingRow(deck);

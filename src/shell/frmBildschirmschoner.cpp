@@ -248,7 +248,7 @@ void frmBildschirmschoner::setCover(const QPixmap& picture)
 
 bool frmBildschirmschoner::locked() const
 {
-    return config().ScreensaverLocked == QStringLiteral("1") && passwordCheck_.available();
+    return config().ScreensaverLocked && passwordCheck_.available();
 }
 
 void frmBildschirmschoner::Timer1_Timer()

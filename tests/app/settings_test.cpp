@@ -245,3 +245,41 @@ TEST_F(SettingsStore, OddValuesAreWrittenBackAtClosingAsTheProgramReadThem)
                   *EncodeIniValue(QString::fromLatin1(c.written)));
     }
 }
+
+// Each flag is read once, the way the program has always read it.
+TEST_F(SettingsStore, FlagsAreReadOnceAsTheProgramTakesThem)
+{
+    struct Case {
+        const char* stored; // nullptr: missing
+        bool removePlayed, refill, tagTooltips, screensaver;
+        EqualizerSwitch equalizer;
+        bool bigButtons;
+    };
+    const Case cases[] = {
+        {nullptr, false, true, false, false, EqualizerSwitch::Off, false},
+        {"1", true, true, true, true, EqualizerSwitch::On, false},
+        {"2", false, false, false, false, EqualizerSwitch::Neither, false},
+        {" 1", true, true, true, false, EqualizerSwitch::On, false},
+        {"01", false, false, true, false, EqualizerSwitch::On, false},
+        {"abc", false, false, false, false, EqualizerSwitch::Neither, false},
+        {"", false, false, false, false, EqualizerSwitch::Neither, false},
+        {"gross", false, false, false, false, EqualizerSwitch::Neither, true},
+    };
+    const std::pair<const char*, const char*> keys[] = {{"Mixer", "WlLoeschen"}, {"Mixer", "Nachladen"},
+                                                        {"Mixer", "ID3WL"}, {"Bildschirmschoner", "Passwort"},
+                                                        {"Equalizer", "EQStatus"}, {"Style", "Buttongroesse"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+        QFile::remove(config().IniPath);
+        if (c.stored)
+            for (const auto& [section, key] : keys)
+                writeSetting(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromLatin1(c.stored));
+        readSettingsTable();
+        EXPECT_EQ(config().RemovePlayed.on(), c.removePlayed);
+        EXPECT_EQ(config().RefillFromArchive, c.refill);
+        EXPECT_EQ(config().TagTooltips, c.tagTooltips);
+        EXPECT_EQ(config().ScreensaverLocked, c.screensaver);
+        EXPECT_EQ(config().EqStatus, c.equalizer);
+        EXPECT_EQ(config().bigButtons, c.bigButtons);
+    }
+}

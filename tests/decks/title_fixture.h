@@ -47,7 +47,7 @@ protected:
         config().MetaStop = QStringLiteral("Pause");
         config().CrossfadeMode = QStringLiteral("Fade-CrossOver");
         config().PlaybackDevice = 0;
-        config().EqStatus = QStringLiteral("0");
+        config().EqStatus = EqualizerSwitch::Off;
         // A fresh main window brings fresh decks and mix.
         form = std::make_unique<Form1>();
         BassInit(deckSet());

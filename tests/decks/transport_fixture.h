@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        config().RemovePlayed.clear();
+        config().RemovePlayed = KeptFlag();
         TitleStartTest::TearDown();
     }
 

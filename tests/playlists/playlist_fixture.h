@@ -105,7 +105,7 @@ protected:
         decksBefore = setDeckPlaylists(&controls->deckSide());
         hooks.install(*controls);
         timerBefore = setArchivePlayTimer(&playTimer);
-        config().TagTooltips = QStringLiteral("0");
+        config().TagTooltips = false;
     }
     void TearDown() override
     {

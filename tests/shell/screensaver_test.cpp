@@ -71,14 +71,14 @@ class ScreensaverTest : public ::testing::Test {
 protected:
     ScreensaverTest() : inhibitor(bus)
     {
-        config().ScreensaverLocked = QStringLiteral("0");
+        config().ScreensaverLocked = false;
         bus.replies[QStringLiteral("org.freedesktop.ScreenSaver.Inhibit")] = {QVariant::fromValue(quint32(7))};
         bus.replies[QStringLiteral("org.freedesktop.ScreenSaver.UnInhibit")] = {};
         cover = QPixmap(40, 20);
         window = std::make_unique<frmBildschirmschoner>(source, inhibitor, check, [this] { return cover; });
         window->Timer1->stop(); // the tests tick by hand
     }
-    ~ScreensaverTest() override { config().ScreensaverLocked.clear(); }
+    ~ScreensaverTest() override { config().ScreensaverLocked = false; }
 
     // Shown and active, as the menu item leaves it.
     void showActive()
@@ -247,7 +247,7 @@ TEST_F(ScreensaverTest, WithoutTheLockAKeyOrAClickCloses)
 
 TEST_F(ScreensaverTest, WithTheLockOnlyTheRightPasswordCloses)
 {
-    config().ScreensaverLocked = QStringLiteral("1");
+    config().ScreensaverLocked = true;
     showActive();
     EXPECT_TRUE(window->Label5->isVisible());
 
@@ -289,7 +289,7 @@ TEST_F(ScreensaverTest, WithTheLockAnEmptyEntryUnlocksOnlyAnAccountWithoutPasswo
         {false, "geheim", true, 1},
         {true, "", false, 1},
     };
-    config().ScreensaverLocked = QStringLiteral("1");
+    config().ScreensaverLocked = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         check.hasPassword = c.hasPassword;
@@ -308,7 +308,7 @@ TEST_F(ScreensaverTest, WithTheLockAnEmptyEntryUnlocksOnlyAnAccountWithoutPasswo
 
 TEST_F(ScreensaverTest, LockCannotHoldWhereThePasswordCannotBeChecked)
 {
-    config().ScreensaverLocked = QStringLiteral("1");
+    config().ScreensaverLocked = true;
     check.canCheck = false;
     showActive();
     EXPECT_FALSE(window->Label5->isVisible());

@@ -389,7 +389,7 @@ void Loader::run()
     stage1();
 
     stage(kStage2Text);
-    SkinAnwenden(form_.skinControls());
+    SkinAnwenden(form_.skinControls(), config().SkinName);
 
     stage(kStage3Text);
     stage3();

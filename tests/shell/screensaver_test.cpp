@@ -75,7 +75,7 @@ protected:
         bus.replies[QStringLiteral("org.freedesktop.ScreenSaver.Inhibit")] = {QVariant::fromValue(quint32(7))};
         bus.replies[QStringLiteral("org.freedesktop.ScreenSaver.UnInhibit")] = {};
         cover = QPixmap(40, 20);
-        window = std::make_unique<frmBildschirmschoner>(source, inhibitor, check, [this] { return cover; });
+        window = std::make_unique<frmBildschirmschoner>(config(), source, inhibitor, check, [this] { return cover; });
         window->Timer1->stop(); // the tests tick by hand
     }
     ~ScreensaverTest() override { config().ScreensaverLocked = false; }

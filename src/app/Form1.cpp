@@ -5,6 +5,7 @@
 #include "app/fullviews.h"
 #include "app/keyhelp.h"
 #include "app/wiring.h"
+#include "core/config.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
 #include "archive/archivegrid.h"
@@ -67,7 +68,7 @@ Form1::Form1(QWidget* parent)
     const MainFrames containers = frames();
     deckControls_ = std::make_unique<DeckControls>(containers, *decks_);
     archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(containers, *archivePane_->Data1);
-    playlistControls_ = std::make_unique<PlaylistControls>(containers);
+    playlistControls_ = std::make_unique<PlaylistControls>(containers, config());
     archivePlaylistsBefore_ = setArchivePlaylists(&playlistControls_->archiveSide());
     deckPlaylistsBefore_ = setDeckPlaylists(&playlistControls_->deckSide());
     transportControls_ = std::make_unique<TransportControls>(containers, *deckControls_, *decks_);

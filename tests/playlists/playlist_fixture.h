@@ -98,7 +98,7 @@ protected:
         frames.window = &form;
         frames.Frame1 = frame1;
         frames.Frame2 = frame2;
-        controls = std::make_unique<PlaylistControls>(frames);
+        controls = std::make_unique<PlaylistControls>(frames, config());
         controls->decks = &decks;
         // As the main window does: the lists serve the archive and the decks.
         archiveBefore = setArchivePlaylists(&controls->archiveSide());

@@ -167,6 +167,7 @@ struct SearchBench {
 
 int main(int argc, char** argv)
 {
+    sonavi::bench::takeShortMode(argc, argv);
     if (const auto built = sonavi::bench::startArchiveBench(argc, argv))
         return *built;
     QApplication app(argc, argv);
@@ -179,7 +180,7 @@ int main(int argc, char** argv)
         SearchBench bench(archive.path);
         bench.type(typedTexts(archive.records), archive.suffix);
         SearchBench::readTexts(archive.path, archive.suffix);
-        if (archive.records == 100000)
+        if (&archive == &archives->front())
             bench.sortEveryColumn();
     }
 

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/socket.h>
 
 namespace sonavi::fuzz {
 
@@ -65,6 +68,35 @@ void trace(const QString& line)
     static const bool on = qEnvironmentVariableIsSet("SONAVI_FUZZ_TRACE");
     if (on)
         std::fprintf(stderr, "%s\n", qPrintable(line));
+}
+
+LoopbackServer::LoopbackServer(QByteArray reply)
+    : server_(std::make_unique<QTcpServer>())
+    , reply_(std::move(reply))
+{
+    server_->listen(QHostAddress::LocalHost);
+    QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] {
+        while (QTcpSocket* socket = server_->nextPendingConnection()) {
+            socket->setParent(server_.get());
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+            const auto endWhenSent = [socket] {
+                if (socket->bytesToWrite() == 0)
+                    ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+            };
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, endWhenSent);
+            if (reply_.isEmpty())
+                endWhenSent();
+            else
+                socket->write(reply_);
+        }
+    });
+}
+
+LoopbackServer::~LoopbackServer() = default;
+
+QUrl LoopbackServer::url() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_->serverPort()));
 }
 
 } // namespace sonavi::fuzz

@@ -4,8 +4,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+class QTcpServer;
 
 namespace sonavi::fuzz {
 
@@ -22,5 +26,19 @@ QByteArray fileBytes(const QString& path);
 void require(bool holds, const char* property, const QString& detail = {});
 // A line on stderr while SONAVI_FUZZ_TRACE is set: shows which paths a seed reaches.
 void trace(const QString& line);
+
+// A server on the loopback interface that answers every connection with reply and then ends its side of the
+// connection (half-closed: what the client sends is still read), as a server that said all it has to say.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(QByteArray reply);
+    ~LoopbackServer();
+    // http://127.0.0.1:<port>
+    QUrl url() const;
+
+private:
+    std::unique_ptr<QTcpServer> server_;
+    QByteArray reply_;
+};
 
 } // namespace sonavi::fuzz

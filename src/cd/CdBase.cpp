@@ -32,16 +32,16 @@ QString CdBase::GetDefaultSource() const
 
 bool CdBase::Command(const QString& command, QString* error)
 {
-    if (command == QLatin1String("Close")) {
-        toc_.reset();
-        return true;
-    }
-    if (command != QLatin1String("Open")) {
+    if (command != QLatin1String("Close") && command != QLatin1String("Open")) {
         if (error)
             *error = QStringLiteral("Unbekannter Befehl");
         return false;
     }
+    // Either ends the connection: a lookup still running is dropped.
+    stopQuery();
     toc_.reset();
+    if (command == QLatin1String("Close"))
+        return true;
     album_ = {};
     for (const auto& drive : audio::cdDrives()) {
         if (drive->source() == Source) {
@@ -58,6 +58,7 @@ QString CdBase::DiscId() const { return toc_ ? cddb::discId(*toc_) : QString(); 
 
 bool CdBase::Query(QString* error)
 {
+    stopQuery();
     if (!toc_) {
         if (error)
             *error = QStringLiteral("Keine CD im Laufwerk");
@@ -69,14 +70,25 @@ bool CdBase::Query(QString* error)
     request.email = Email;
     request.timeoutMs = Timeout;
     request.toc = *toc_;
-    const cddb::LookupResult result = cddb::lookup(request, [this](const QString& text) { emit Status(text); });
-    if (!result.ok) {
-        if (error)
-            *error = result.error;
-        return false;
-    }
-    album_ = result.album;
+    lookup_ = new cddb::Lookup(this);
+    connect(lookup_, &cddb::Lookup::status, this, &CdBase::Status);
+    connect(lookup_, &cddb::Lookup::finished, this, [this](const cddb::LookupResult& result) {
+        stopQuery();
+        if (result.ok)
+            album_ = result.album;
+        emit QueryDone(result.ok, result.error);
+    });
+    lookup_->start(request);
     return true;
+}
+
+void CdBase::stopQuery()
+{
+    if (!lookup_)
+        return;
+    lookup_->cancel();
+    lookup_->deleteLater();
+    lookup_ = nullptr;
 }
 
 } // namespace sonavi

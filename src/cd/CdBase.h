@@ -1,7 +1,8 @@
 #pragma once
 // The CDDB control: reads the table of contents of a drive's disc, forms its CDDB id and looks its names
 // up on a CDDB server. The members keep the names their callers use; failures come back as a German
-// description instead of a run-time error.
+// description instead of a run-time error. The lookup runs in the background: "Close", "Open" or the
+// control's end stop it, and then nothing of it arrives any more.
 
 #include "platform/audio/cd.h"
 #include "platform/cddb/cddbclient.h"
@@ -41,8 +42,10 @@ public:
 
     int DiscPresent() const { return toc_ ? 1 : 0; }
     QString DiscId() const;
-    // Runs the lookup to its end; false with the reason in error.
+    // Starts the lookup and returns; QueryDone reports its end. False with the reason in error when it
+    // cannot start.
     bool Query(QString* error);
+    bool Querying() const { return lookup_ != nullptr; }
     int TrackCount() const { return int(album_.tracks.size()); }
     // i from 1; "" outside.
     QString TrackTitle(int i) const { return i >= 1 && i <= TrackCount() ? album_.tracks[i - 1] : QString(); }
@@ -51,8 +54,13 @@ public:
 
 signals:
     void Status(const QString& text);
+    // The names are there when ok; otherwise error says why.
+    void QueryDone(bool ok, const QString& error);
 
 private:
+    void stopQuery();
+
+    cddb::Lookup* lookup_ = nullptr;
     std::optional<audio::CdToc> toc_;
     cddb::Album album_;
 };

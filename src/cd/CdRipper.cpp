@@ -9,15 +9,32 @@
 #include "soundtools/wavwriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace sonavi {
 
 namespace {
 const QColor kRipGreen(0, 255, 0);
 const QColor kRipRed(255, 0, 0);
+
+// lame's file takes the MP3's place when it holds the whole track; otherwise it goes, and an MP3 of an
+// earlier rip stays as it was.
+bool keepRippedMp3(int exitCode, const QString& part, const QString& target, qint64 trackBytes)
+{
+    std::error_code error;
+    if (exitCode == 0 && ripMp3Complete(part, trackBytes)) {
+        std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
+                                std::filesystem::path(target.toStdU16String()), error);
+        if (!error)
+            return true;
+    }
+    QFile::remove(part);
+    return false;
+}
 } // namespace
 
 CdRipper::CdRipper(RipperTrackModel& tracks, QWidget* dialogParent)
@@ -141,22 +158,35 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
     tags.title = track.title;
     tags.artist = track.artist;
     tags.nr = QString::number(track.nr);
-    ChildProcess* encoder = seams().processes->start(lame, ripLameArguments(tags, lblQuelle, lblZiel));
+    part_ = createRipPartFile(lblZiel);
+    if (part_.isEmpty()) {
+        fail();
+        return;
+    }
+    ChildProcess* encoder = seams().processes->start(lame, ripLameArguments(tags, lblQuelle, part_));
     encoder_ = encoder;
-    // A failed encoder leaves no half MP3, whoever still listens.
-    connect(encoder, &ChildProcess::finished, encoder, [mp3 = lblZiel](int exitCode, const QString&) {
-        if (exitCode != 0)
-            QFile::remove(mp3);
-    });
     connect(encoder, &ChildProcess::finished, this, [this](int exitCode, const QString&) { encoderEnded(exitCode); });
     setPhase(Phase::Encoding);
+    partSize_ = 0;
+    lastGrowthMs_ = seams().clock->msecsSinceEpoch();
     Timer1->start();
 }
 
 void CdRipper::Timer1_Timer()
 {
+    const qint64 size = QFileInfo(part_).size();
+    const qint64 now = seams().clock->msecsSinceEpoch();
+    if (size > partSize_) {
+        partSize_ = size;
+        lastGrowthMs_ = now;
+    } else if (now - lastGrowthMs_ >= kEncoderStallMs) {
+        // lame hangs: without an end the window would stay disabled for good.
+        endEncoder();
+        fail();
+        return;
+    }
     freeProbe();
-    ProbeStream = audio::StreamCreateFile(false, lblZiel, 0, 0, audio::kStreamDecode);
+    ProbeStream = audio::StreamCreateFile(false, part_, 0, 0, audio::kStreamDecode);
     const qint64 bytes = ProbeStream ? audio::StreamGetLength(ProbeStream) : 0;
     if (trackBytes_ <= 0 || bytes <= 0)
         return;
@@ -170,7 +200,8 @@ void CdRipper::encoderEnded(int exitCode)
     encoder_ = nullptr;
     Timer1->stop();
     freeProbe();
-    if (exitCode != 0 || !QFile::exists(lblZiel)) {
+    // lame's exit code alone does not show a half-written file.
+    if (!keepRippedMp3(exitCode, part_, lblZiel, trackBytes_)) {
         fail();
         return;
     }
@@ -196,10 +227,10 @@ void CdRipper::fail()
     Timer1->stop();
     freeProbe();
     unlockDoor();
-    // The row stays checked; nothing half-made of it stays behind.
+    // The row stays checked; nothing half-made of it stays behind, and an earlier MP3 of it is kept.
     QFile::remove(lblQuelle);
     if (phase_ == Phase::Encoding)
-        QFile::remove(lblZiel);
+        QFile::remove(part_);
     setPhase(Phase::Idle);
     emit statusChanged(QStringLiteral("Fehler !"));
     emit windowEnabled(true);
@@ -211,7 +242,11 @@ void CdRipper::stopWatching()
     freeProbe();
     if (encoder_) {
         disconnect(encoder_.data(), nullptr, this, nullptr);
-        connect(encoder_.data(), &ChildProcess::finished, encoder_.data(), [wav = lblQuelle] { QFile::remove(wav); });
+        connect(encoder_.data(), &ChildProcess::finished, encoder_.data(),
+                [wav = lblQuelle, part = part_, mp3 = lblZiel, bytes = trackBytes_](int exitCode, const QString&) {
+                    QFile::remove(wav);
+                    keepRippedMp3(exitCode, part, mp3, bytes);
+                });
         encoder_ = nullptr;
     }
     if (phase_ == Phase::Encoding)
@@ -224,16 +259,22 @@ void CdRipper::cancel()
     Timer1->stop();
     freeProbe();
     if (phase_ == Phase::Encoding) {
-        if (encoder_) {
-            disconnect(encoder_.data(), nullptr, this, nullptr);
-            encoder_->kill();
-        }
+        endEncoder();
         QFile::remove(lblQuelle);
-        QFile::remove(lblZiel);
+        QFile::remove(part_);
     }
     encoder_ = nullptr;
     unlockDoor();
     phase_ = Phase::Idle;
+}
+
+void CdRipper::endEncoder()
+{
+    if (encoder_) {
+        disconnect(encoder_.data(), nullptr, this, nullptr);
+        encoder_->kill();
+    }
+    encoder_ = nullptr;
 }
 
 void CdRipper::setPhase(Phase phase)

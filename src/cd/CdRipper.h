@@ -1,8 +1,9 @@
 #pragma once
 // The ripping run: the "Rippen" button's checks, then one checked row at a time: the row's CD track is read
-// into the temporary TRACK<n>.WAV, lame encodes it to the MP3 while Timer1 shows how far the MP3 has grown,
-// and when lame has ended well the WAV goes, the row is unchecked and the run goes on with the next checked
-// row. What the window shows of it goes out as signals.
+// into the temporary TRACK<n>.WAV, lame encodes it into a file of its own beside the MP3 while Timer1 shows
+// how far it has grown, and when lame has ended well with the whole track the file replaces the MP3, the WAV
+// goes, the row is unchecked and the run goes on with the next checked row. A row that fails or is cancelled
+// removes only its own files. What the window shows of it goes out as signals.
 
 #include "platform/audio/cd.h"
 
@@ -34,6 +35,8 @@ public:
     ~CdRipper() override;
 
     QTimer* Timer1; // 100 ms while lame runs: the MP3's growth
+    // lame's MP3 not growing for this long ends the row as failed.
+    static constexpr qint64 kEncoderStallMs = 60000;
 
     void setDrive(std::shared_ptr<audio::CdDrive> drive) { drive_ = std::move(drive); }
 
@@ -48,9 +51,10 @@ public:
     bool busy() const { return phase_ != Phase::Idle; }
     bool encoding() const { return phase_ == Phase::Encoding; }
 
-    // The tray was opened: the run stops without a word; lame runs to its end and only its WAV is removed then.
+    // The tray was opened: the run stops without a word; lame runs to its end, its WAV is removed then and
+    // its MP3 kept when complete.
     void stopWatching();
-    // The window closes: lame is ended, and the temporary WAV and the unfinished MP3 are removed.
+    // The window closes: lame is ended, and the temporary WAV and lame's unfinished file are removed.
     void cancel();
 
 signals:
@@ -72,6 +76,7 @@ private:
     void RipTrack(int row, const RipOptions& options);
     void encoderEnded(int exitCode);
     void fail();
+    void endEncoder();
     void setPhase(Phase phase);
     void freeProbe();
     void unlockDoor();
@@ -85,6 +90,9 @@ private:
     int RipRow = -1; // from 0
     QString lblQuelle; // the row's WAV
     QString lblZiel;   // the row's MP3
+    QString part_;     // what lame writes until the row is complete
+    qint64 partSize_ = 0;
+    qint64 lastGrowthMs_ = 0;
     qint64 trackBytes_ = 0;
     audio::Handle ProbeStream = 0;
     QPointer<ChildProcess> encoder_;

@@ -52,18 +52,32 @@ std::optional<QList<CdTrackRow>> readCdArchiv(const QString& discId, int count)
 
 bool writeCdArchiv(const QString& discId, const QList<CdTrackRow>& rows)
 {
+    QMap<int, CdTrackRow> tracks;
+    for (int i = 0; i < rows.size(); ++i)
+        tracks.insert(i + 1, rows[i]);
+    return writeCdArchivTracks(discId, tracks);
+}
+
+bool writeCdArchivTracks(const QString& discId, const QMap<int, CdTrackRow>& tracks)
+{
     const std::optional<QString> path = cdArchivPath(discId);
     if (!path)
         return false;
     QDir().mkpath(QFileInfo(*path).absolutePath());
     const RecordFile file(*path, kCdArchivRecordLength);
-    if (rows.isEmpty()) {
+    if (tracks.isEmpty()) {
         QFile f(*path);
         return f.open(QIODevice::ReadWrite); // an empty lookup still leaves the disc's file
     }
-    for (int i = 0; i < rows.size(); ++i)
-        if (!file.write(i + 1, encodeCdArchivRecord({qint16(i + 1), rows[i].title, rows[i].artist})))
+    const int held = file.count();
+    for (int n = 1; n <= tracks.lastKey(); ++n) {
+        // A gap would read as garbage: a track without a row (a data track) is named as an unnamed one is.
+        if (!tracks.contains(n) && n <= held)
+            continue;
+        const CdTrackRow row = tracks.value(n, {unnamedTrackTitle(n), {}});
+        if (!file.write(n, encodeCdArchivRecord({qint16(n), row.title, row.artist})))
             return false;
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "cd/CdState.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -30,6 +31,9 @@ std::optional<QList<CdTrackRow>> readCdArchiv(const QString& discId, int count);
 // Writes record n = 1, 2, ... for each row (created when missing); false when the file could not be
 // written or the id names no file.
 bool writeCdArchiv(const QString& discId, const QList<CdTrackRow>& rows);
+// Writes record n for each track n given; a record between them that the file does not hold yet gets the
+// unnamed default, one it holds stays as it is.
+bool writeCdArchivTracks(const QString& discId, const QMap<int, CdTrackRow>& tracks);
 
 // The row a disc shows for track n before it is named.
 QString unnamedTrackTitle(int n);

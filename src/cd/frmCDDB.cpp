@@ -86,6 +86,7 @@ frmCDDB::frmCDDB(CdState& state, const CddbServer& server, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &frmCDDB::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmCDDB::Command2_Click);
     connect(CdBase1, &CdBase::Status, this, &frmCDDB::CdBase1_Status);
+    connect(CdBase1, &CdBase::QueryDone, this, &frmCDDB::CdBase1_QueryDone);
 
     // The control needs no file of its own here: loading goes straight to opening the disc.
     CdBase1->configure(server, 20000);
@@ -96,6 +97,7 @@ frmCDDB::frmCDDB(CdState& state, const CddbServer& server, QWidget* parent)
 void frmCDDB::closeEvent(QCloseEvent* event)
 {
     CdBase1->Command(QStringLiteral("Close"));
+    wait_.reset();
     state_.setCddbCaller(0);
     QDialog::closeEvent(event);
 }
@@ -118,11 +120,18 @@ void frmCDDB::Timer1_Timer()
 
 void frmCDDB::Command1_Click()
 {
-    std::optional<WaitCursor> wait(std::in_place);
+    wait_.emplace();
     tracks.setStringList({});
     QString error;
-    if (!CdBase1->Query(&error)) {
-        wait.reset();
+    if (!CdBase1->Query(&error))
+        CdBase1_QueryDone(false, error);
+}
+
+// Comes only while the disc is open: "Close" stops the lookup before it can report.
+void frmCDDB::CdBase1_QueryDone(bool ok, const QString& error)
+{
+    wait_.reset();
+    if (!ok) {
         seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(), error, QMessageBox::Ok, QMessageBox::Ok);
         return;
     }

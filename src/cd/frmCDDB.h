@@ -1,13 +1,16 @@
 #pragma once
 // frmCDDB "Verbinden mit CDDB": looks the disc up on the CDDB server one second after it opens, shows
 // album, artist and track titles, and "Übernehmen" hands the names to whoever opened it (CddbCaller):
-// Player 2's CD mode (its rows and the disc's record file) or the ripper.
+// Player 2's CD mode (its rows and the disc's record file) or the ripper. The lookup runs while the window
+// takes events; closing the window, or its owner's end, stops it and writes nothing.
 
 #include "cd/CdBase.h"
 #include "cd/CdState.h"
+#include "core/waitcursor.h"
 
 #include <QDialog>
 #include <QStringListModel>
+#include <optional>
 
 class QLineEdit;
 class QListView;
@@ -46,6 +49,7 @@ public:
     void Command1_Click();
     void Command2_Click();
     void CdBase1_Status(const QString& text);
+    void CdBase1_QueryDone(bool ok, const QString& error);
 
 protected:
     // Unloading: the connection ends and the caller is forgotten.
@@ -57,6 +61,7 @@ signals:
 
 private:
     CdState& state_;
+    std::optional<WaitCursor> wait_; // while the lookup runs
 };
 
 } // namespace sonavi

@@ -414,14 +414,15 @@ void frmCDRipper::RipperCdEinlesen()
             state_.setAudioCdDiscId(CdBase1->DiscId());
         CdBase1->Command(QStringLiteral("Close"));
         state_.setAudioCdDiscId(cddb::discId(*toc));
-        // The disc's stored names; a row beyond a shorter file keeps its default.
-        if (const auto stored = readCdArchiv(state_.AudioCdDiscId(), int(rows.size()))) {
-            for (int k = 0; k < rows.size(); ++k) {
-                const CdTrackRow& row = (*stored)[k];
-                if (row.title == unnamedTrackTitle(k + 1) && row.artist.isEmpty())
+        // The disc's stored names, record n for track n (a data track before has a record, but no row); a
+        // row beyond a shorter file keeps its default.
+        if (const auto stored = readCdArchiv(state_.AudioCdDiscId(), rows.last().nr)) {
+            for (RipperTrack& track : rows) {
+                const CdTrackRow& row = (*stored)[track.nr - 1];
+                if (row.title == unnamedTrackTitle(track.nr) && row.artist.isEmpty())
                     continue;
-                rows[k].artist = row.artist;
-                rows[k].title = row.title;
+                track.artist = row.artist;
+                track.title = row.title;
             }
         }
     }
@@ -479,9 +480,10 @@ void frmCDRipper::ListView1_RightClick()
 
 void frmCDRipper::Check1_Click()
 {
-    for (int row = 0; row < tracks.tracks().size(); ++row)
-        tracks.setArtist(row, Check1->isChecked() ? txtCDArtist->text()
-                                                  : QStringLiteral("Interpret ") + QString::number(row + 1));
+    for (int row = 0; row < tracks.tracks().size(); ++row) {
+        const QString fallback = QStringLiteral("Interpret ") + QString::number(tracks.track(row).nr);
+        tracks.setArtist(row, Check1->isChecked() ? txtCDArtist->text() : fallback);
+    }
 }
 
 void frmCDRipper::CddbAufrufen()
@@ -499,9 +501,13 @@ void frmCDRipper::CddbAufrufen()
 
 void frmCDRipper::takeCddbNames(const CddbNames& names)
 {
-    for (int row = 0; row < tracks.tracks().size() && row < names.rows.size(); ++row) {
-        tracks.setArtist(row, names.rows[row].artist);
-        tracks.setTitle(row, names.rows[row].title);
+    // Entry n - 1 of the lookup names disc track n.
+    for (int row = 0; row < tracks.tracks().size(); ++row) {
+        const int entry = tracks.track(row).nr - 1;
+        if (entry >= names.rows.size())
+            continue;
+        tracks.setArtist(row, names.rows[entry].artist);
+        tracks.setTitle(row, names.rows[entry].title);
     }
     txtCDAlbum->setText(names.album);
     if (!tracks.tracks().isEmpty()) {
@@ -679,10 +685,10 @@ void frmCDRipper::closeEvent(QCloseEvent* event)
             drive->setDoorLocked(false);
     playback->release();
     saveRipSettings(config().DataFolder, {Text1->text(), Slider1->value()});
-    QList<CdTrackRow> rows;
+    QMap<int, CdTrackRow> rows;
     for (const RipperTrack& t : tracks.tracks())
-        rows.append({t.title, t.artist});
-    writeCdArchiv(state_.AudioCdDiscId(), rows);
+        rows.insert(t.nr, {t.title, t.artist});
+    writeCdArchivTracks(state_.AudioCdDiscId(), rows);
     emit closed();
 }
 

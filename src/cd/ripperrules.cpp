@@ -2,7 +2,10 @@
 
 #include "core/utilities.h"
 #include "core/valuelist.h"
+#include "platform/audio/audio.h"
 
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <algorithm>
 
 namespace sonavi {
@@ -43,6 +46,36 @@ QString ripMp3Path(const QString& folder, const QString& nr, const QString& arti
     const QString shown = number ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : nr;
     return folder + QLatin1Char('/') + shown + QStringLiteral(" - ") + artist + QStringLiteral(" - ") + title +
            QStringLiteral(".mp3");
+}
+
+QString createRipPartFile(const QString& target)
+{
+    const QFileInfo info(target);
+    // Hidden, and still ending in ".mp3" for whatever looks at it while it grows.
+    QTemporaryFile part(info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() +
+                        QStringLiteral(".XXXXXX.mp3"));
+    part.setAutoRemove(false);
+    return part.open() ? part.fileName() : QString();
+}
+
+bool ripMp3Complete(const QString& path, qint64 trackBytes)
+{
+    constexpr qint64 kFrameSamples = 1152;
+    const audio::Handle stream = audio::StreamCreateFile(false, path, 0, 0, audio::kStreamDecode);
+    audio::ChannelInfo info;
+    if (!stream || !audio::ChannelGetInfo(stream, info) || info.freq <= 0 || info.chans <= 0) {
+        audio::StreamFree(stream);
+        return false;
+    }
+    // A cut-off MP3 can keep a header that names the whole length: only what decodes counts.
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    qint64 bytes = 0;
+    for (qint32 n; (n = audio::ChannelGetData(stream, buffer.data(), quint32(buffer.size()))) > 0;)
+        bytes += n;
+    audio::StreamFree(stream);
+    // More than the track is lame's delay and padding, which small frames (32 kbit) have no room to note.
+    const qint64 samples = bytes / (2 * info.chans) * 44100 / info.freq;
+    return samples >= trackBytes / 4 - kFrameSamples;
 }
 
 QStringList ripLameArguments(const RipTags& tags, const QString& wav, const QString& mp3)

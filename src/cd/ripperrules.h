@@ -24,6 +24,12 @@ QString ripWavPath(const QString& dataFolder, int row);
 // <folder>/<Nr as at least two digits> - <artist> - <title>.mp3
 QString ripMp3Path(const QString& folder, const QString& nr, const QString& artist, const QString& title);
 
+// An empty file of a name of its own beside the MP3 target, for lame to write into; "" when it cannot be made.
+QString createRipPartFile(const QString& target);
+// Whether the MP3 at path decodes to the track's length (bytes of 44.1 kHz 16-bit stereo), less one MP3 frame
+// at most.
+bool ripMp3Complete(const QString& path, qint64 trackBytes);
+
 struct RipTags {
     int kbit = 128;
     int year = 2000;

@@ -10,6 +10,7 @@
 #include "support/fake_seams.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -40,13 +41,19 @@ protected:
         setInternetCheck({});
     }
 
-    // The lookup window of caller against the test server, one second later.
+    // The lookup window of caller against the test server, one second later and to the lookup's end.
     frmCDDB* lookUp(int caller)
+    {
+        frmCDDB* w = opened(caller);
+        w->Timer1_Timer();
+        EXPECT_TRUE(runUntil([w] { return !w->CdBase1->Querying(); }));
+        return w;
+    }
+    frmCDDB* opened(int caller)
     {
         state_.setCddbCaller(caller);
         auto* w = new frmCDDB(state_, {QStringLiteral("127.0.0.1"), server_.port(), QStringLiteral("dj@example.org")});
         EXPECT_TRUE(w->Timer1->isActive());
-        w->Timer1_Timer();
         return w;
     }
     void serve(const QByteArray& dtitle, const QList<QByteArray>& titles)
@@ -130,6 +137,51 @@ TEST_F(CdWindowsTest, ANormalAlbumGivesEveryRowTheAlbumArtistAndExtraNamesReachO
     EXPECT_EQ(state_.tracks(), QList<CdTrackRow> {expected.first()});
 }
 
+TEST_F(CdWindowsTest, TitlesBeyondTheDiscsTracksReachTheFile)
+{
+    serve("Band / Platte", {"Eins", "Zwei", "Drei", "Bonus"});
+    lookUp(1)->Command2->click();
+    const QList<CdTrackRow> expected {{"Eins", "Band"}, {"Zwei", "Band"}, {"Drei", "Band"}, {"Bonus", "Band"}};
+    EXPECT_EQ(readCdArchiv(id_, 4), expected);
+    EXPECT_EQ(state_.tracks(), expected.mid(0, 3));
+}
+
+TEST_F(CdWindowsTest, NamesOfALevelFiveServerAreReadAsIsoLatin1)
+{
+    server_.reply("proto", "501 Illegal protocol level.\r\n");
+    const QByteArray name = "J\xFCrgen \xDC" "berma\xDF";
+    serve(name + " / Lieder", {"Eins", name, "Drei"});
+    frmCDDB* w = lookUp(1);
+    const QString expected = QStringLiteral("Jürgen Übermaß");
+    EXPECT_EQ(w->txtArtist->text(), expected);
+    w->Command2->click();
+    EXPECT_EQ(state_.tracks().value(1).title, expected);
+    const auto stored = readCdArchiv(id_, 3);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->value(0).artist, expected);
+    EXPECT_EQ(stored->value(1).title, expected);
+}
+
+// The server takes the query and keeps silent while the window is closed: nothing may arrive afterwards.
+TEST_F(CdWindowsTest, ClosingTheWindowDuringALookupEndsItAndWritesNothing)
+{
+    const QList<CdTrackRow> rows = state_.tracks();
+    QPointer<frmCDDB> w = opened(1);
+    server_.onCommand = [&](const QByteArray& command) {
+        if (command.startsWith("cddb query") && w)
+            w->close();
+    };
+    w->show();
+    w->Timer1_Timer();
+    EXPECT_TRUE(runUntil([&] { return w.isNull() && server_.openConnections == 0; }))
+        << "the window is gone and the server's connection closed";
+    EXPECT_FALSE(QFile::exists(config().DataFolder + "/CdArchiv/" + id_));
+    EXPECT_EQ(state_.tracks(), rows);
+    EXPECT_EQ(state_.AudioCdDiscId(), id_);
+    EXPECT_EQ(state_.CddbCaller(), 0);
+    EXPECT_TRUE(seams_.dialogs.texts().isEmpty());
+}
+
 TEST_F(CdWindowsTest, TheRipperGetsTheNamesAndNoFile)
 {
     serve("Band / Platte", {"Eins", "Zwei", "Drei"});
@@ -169,6 +221,7 @@ TEST_F(CdWindowsTest, FailedLookupsAreShownAndNothingIsWritten)
     frmCDDB silent(state_, {QStringLiteral("127.0.0.1"), server_.port(), {}});
     silent.CdBase1->Timeout = 100;
     silent.Command1_Click();
+    runUntil([&] { return !silent.CdBase1->Querying(); });
     EXPECT_EQ(silent.txtStatus->text(), "Fehler!");
 }
 

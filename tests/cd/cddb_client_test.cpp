@@ -8,20 +8,23 @@
 namespace sonavi::test {
 namespace {
 
+// A disc of two tracks asked of server.
+cddb::LookupRequest twoTracksAt(const CddbTestServer& server, int timeoutMs = 5000)
+{
+    cddb::LookupRequest r;
+    r.host = QStringLiteral("127.0.0.1");
+    r.port = server.port();
+    r.email = QStringLiteral("dj@example.org");
+    r.timeoutMs = timeoutMs;
+    r.toc.trackLba = {0, 300};
+    r.toc.audio = {true, true};
+    r.toc.leadoutLba = 600;
+    return r;
+}
+
 class CddbClientTest : public ::testing::Test {
 protected:
-    cddb::LookupResult run(int timeoutMs = 5000)
-    {
-        cddb::LookupRequest r;
-        r.host = QStringLiteral("127.0.0.1");
-        r.port = server_.port();
-        r.email = QStringLiteral("dj@example.org");
-        r.timeoutMs = timeoutMs;
-        r.toc.trackLba = {0, 300};
-        r.toc.audio = {true, true};
-        r.toc.leadoutLba = 600;
-        return cddb::lookup(r, [this](const QString& s) { statuses_ << s; });
-    }
+    cddb::LookupResult run(int timeoutMs = 5000) { return runLookup(twoTracksAt(server_, timeoutMs), &statuses_); }
     CddbTestServer server_;
     QStringList statuses_;
 };
@@ -43,7 +46,7 @@ TEST_F(CddbClientTest, OneOrSeveralMatchesReadTheFirstAndEndWithTheQuitReply)
         r.toc.audio = {true, true};
         r.toc.leadoutLba = 600;
         QStringList statuses;
-        const cddb::LookupResult result = cddb::lookup(r, [&](const QString& s) { statuses << s; });
+        const cddb::LookupResult result = runLookup(r, &statuses);
         ASSERT_TRUE(result.ok) << result.error.toStdString();
         EXPECT_EQ(result.album.artist, "Band");
         EXPECT_EQ(result.album.title, "Al");
@@ -79,7 +82,7 @@ TEST_F(CddbClientTest, FailuresComeBackAsGermanReasons)
         r.toc.trackLba = {0};
         r.toc.audio = {true};
         r.toc.leadoutLba = 300;
-        const cddb::LookupResult result = cddb::lookup(r, {});
+        const cddb::LookupResult result = runLookup(r);
         EXPECT_FALSE(result.ok) << c.name;
         EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.reason))) << c.name << ": " << result.error.toStdString();
         EXPECT_FALSE(server.commands.join('\n').contains("cddb read")) << c.name;
@@ -101,6 +104,85 @@ TEST_F(CddbClientTest, AHelloOnlyCarriesAUserAndAHostWord)
     run();
     ASSERT_GE(server_.commands.size(), 1);
     EXPECT_EQ(server_.commands.at(0), "cddb hello dj example.org Sonavi 1.0");
+}
+
+TEST_F(CddbClientTest, TitlesBeyondTheDiscsTracksAreKept)
+{
+    server_.reply("cddb query", "200 rock 0a0b0c0d Band / Al\r\n");
+    server_.reply("cddb read", cddbEntry("Band / Al", {"Eins", "Zwei", "Drei", "Vier"}));
+    const cddb::LookupResult result = run();
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.album.tracks, QStringList({"Eins", "Zwei", "Drei", "Vier"}));
+}
+
+TEST(CddbDecodingTest, RepliesAreReadByTheProtocolLevelAndNeverGiveReplacementCharacters)
+{
+    const QByteArray latin1 = "J\xFCrgen \xDC" "berma\xDF";
+    const QByteArray utf8 = QStringLiteral("Jürgen Übermaß").toUtf8();
+    struct Case {
+        const char* name;
+        QByteArray proto; // the reply to "proto 6"; empty: level 6 granted
+        QByteArray text;
+    };
+    const QList<Case> cases {
+        {"level 5 server", "501 Illegal protocol level.\r\n", latin1},
+        {"level 6", {}, utf8},
+        {"level 6 already", "502 Protocol level already at 6\r\n", utf8},
+        {"level 6, bytes that are no UTF-8", {}, latin1},
+    };
+    for (const Case& c : cases) {
+        CddbTestServer server;
+        if (!c.proto.isEmpty())
+            server.reply("proto", c.proto);
+        server.reply("cddb query", "200 rock 0a0b0c0d x\r\n");
+        server.reply("cddb read", cddbEntry(c.text + " / Lieder", {c.text, "Zwei"}));
+        const cddb::LookupResult result = runLookup(twoTracksAt(server));
+        ASSERT_TRUE(result.ok) << c.name << ": " << result.error.toStdString();
+        EXPECT_EQ(result.album.artist, QStringLiteral("Jürgen Übermaß")) << c.name;
+        EXPECT_EQ(result.album.tracks.value(0), QStringLiteral("Jürgen Übermaß")) << c.name;
+    }
+}
+
+TEST(CddbSessionTest, AnErrorReplyIsFollowedByQuitBeforeTheConnectionCloses)
+{
+    const QList<QPair<QByteArray, QByteArray>> cases {
+        {"cddb hello", "431 Handshake not successful\r\n"},
+        {"cddb query", "202 No match found\r\n"},
+        {"cddb read", "401 Specified CDDB entry not found.\r\n"},
+    };
+    for (const auto& [command, reply] : cases) {
+        CddbTestServer server;
+        server.reply("cddb query", "200 rock 0a0b0c0d x\r\n");
+        server.reply(command, reply);
+        const cddb::LookupResult result = runLookup(twoTracksAt(server));
+        EXPECT_FALSE(result.ok) << command.constData();
+        ASSERT_TRUE(runUntil([&] { return server.openConnections == 0; })) << command.constData();
+        EXPECT_EQ(server.commands.last(), "quit") << command.constData();
+    }
+}
+
+TEST(CddbSessionTest, AConnectionClosedAfterALineWithoutItsEndEndsTheReplyAtOnce)
+{
+    // The time-out lies beyond what the tests let run: only the connection's end can end these lookups.
+    CddbTestServer cut;
+    cut.reply("cddb query", "200 rock 0a0b0c0d x\r\n");
+    cut.reply("cddb read", "210 rock 0a0b0c0d entry follows\r\nDTITLE=Band / Al\r\nTTITLE0=Er");
+    cut.closingAfter << "cddb read";
+    const cddb::LookupResult unfinished = runLookup(twoTracksAt(cut, 15000));
+    EXPECT_FALSE(unfinished.ok);
+    EXPECT_FALSE(unfinished.timedOut);
+    EXPECT_TRUE(unfinished.error.contains("Verbindung beendet")) << unfinished.error.toStdString();
+
+    // The goodbye without its line end still ends a lookup that has its names.
+    CddbTestServer bye;
+    bye.reply("cddb query", "200 rock 0a0b0c0d x\r\n");
+    bye.reply("cddb read", cddbEntry("Band / Al", {"Eins", "Zwei"}));
+    bye.reply("quit", "230 Goodbye");
+    bye.closingAfter << "quit";
+    QStringList statuses;
+    const cddb::LookupResult done = runLookup(twoTracksAt(bye, 15000), &statuses);
+    EXPECT_TRUE(done.ok) << done.error.toStdString();
+    EXPECT_EQ(statuses.value(statuses.size() - 1), "230 Goodbye");
 }
 
 TEST(CddbEntryTest, TitlesContinueOverLinesAndStayWithinTheTrackCount)

@@ -2,12 +2,20 @@
 // A CDDB server on the loopback interface for the tests: it greets, answers each command by the first
 // scripted reply whose prefix the command starts with, and records the commands it got.
 
+#include "platform/cddb/cddbclient.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <functional>
+#include <optional>
 
 namespace sonavi::test {
 
@@ -18,6 +26,8 @@ public:
         server_.listen(QHostAddress::LocalHost);
         connect(&server_, &QTcpServer::newConnection, this, [this] {
             QTcpSocket* s = server_.nextPendingConnection();
+            ++openConnections;
+            connect(s, &QTcpSocket::disconnected, this, [this] { --openConnections; });
             if (!greeting.isEmpty())
                 s->write(greeting);
             connect(s, &QTcpSocket::readyRead, s, [this, s] {
@@ -27,9 +37,13 @@ public:
                     for (const auto& [prefix, reply] : replies) {
                         if (line.startsWith(prefix)) {
                             s->write(reply);
+                            if (closingAfter.contains(prefix))
+                                s->disconnectFromHost();
                             break;
                         }
                     }
+                    if (onCommand)
+                        onCommand(line);
                 }
             });
         });
@@ -42,7 +56,10 @@ public:
         {"proto", "201 OK, CDDB protocol level now: 6\r\n"},
         {"quit", "230 test Closing connection.  Goodbye.\r\n"},
     };
+    QList<QByteArray> closingAfter; // prefixes whose reply ends the connection
+    std::function<void(const QByteArray&)> onCommand; // after each command's reply
     QStringList commands;
+    int openConnections = 0;
 
     void reply(const QByteArray& prefix, const QByteArray& text) { replies.prepend({prefix, text}); }
 
@@ -57,6 +74,36 @@ inline QByteArray cddbEntry(const QByteArray& dtitle, const QList<QByteArray>& t
     for (int i = 0; i < titles.size(); ++i)
         e += "TTITLE" + QByteArray::number(i) + "=" + titles[i] + "\r\n";
     return e + more + ".\r\n";
+}
+
+// Lets events run until done() holds. The bound is a safety net for a test that fails, not a time the
+// tests wait for.
+template <class Done>
+bool runUntil(Done done)
+{
+    const QDeadlineTimer bound(10000);
+    while (!done() && !bound.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+// A lookup to its end, with the status texts it gave.
+inline cddb::LookupResult runLookup(const cddb::LookupRequest& request, QStringList* statuses = nullptr)
+{
+    cddb::Lookup lookup;
+    std::optional<cddb::LookupResult> result;
+    QObject::connect(&lookup, &cddb::Lookup::status, [statuses](const QString& s) {
+        if (statuses)
+            *statuses << s;
+    });
+    QObject::connect(&lookup, &cddb::Lookup::finished, [&result](const cddb::LookupResult& r) { result = r; });
+    lookup.start(request);
+    if (!runUntil([&result] { return result.has_value(); }))
+        return {false, false, QStringLiteral("(no end of the lookup)"), {}};
+    return *result;
 }
 
 } // namespace sonavi::test

@@ -2,9 +2,12 @@
 #include "cd/ripperrules.h"
 #include "cd/rippertracks.h"
 #include "core/valuelist.h"
+#include "platform/audio/audio.h"
+#include "support/audio_fixtures.h"
 #include "support/data_folder.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace sonavi {
@@ -129,6 +132,37 @@ TEST(RipperTracksTest, AudioTracksOnlyWithTheirDiscNumbers)
 
 namespace sonavi {
 namespace {
+
+TEST(RipperRulesTest, AnMp3IsCompleteWhenItDecodesToTheWholeTrack)
+{
+    ASSERT_TRUE(audio::InitOffline(0));
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("track.wav");
+    const test::Pcm pcm = test::sine(2.0, 440);
+    ASSERT_TRUE(test::writeWav(wav, pcm));
+    const struct {
+        const char* kbit;
+        double keep; // of the file's bytes
+        bool complete;
+    } cases[] = {
+        {"128", 1.0, true},
+        {"32", 1.0, true}, // frames too small for lame's length note: delay and padding stay in
+        {"320", 1.0, true},
+        {"128", 0.5, false},
+        {"320", 0.95, false},
+        {"128", 0.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kbit) + " kbit, " + std::to_string(c.keep));
+        const QString mp3 = dir.filePath(QStringLiteral("track%1.mp3").arg(c.kbit));
+        ASSERT_TRUE(test::runTool("lame", {"--quiet", "-b", c.kbit, "--resample", "44.1", wav, mp3}));
+        QFile file(mp3);
+        ASSERT_TRUE(file.resize(qint64(double(file.size()) * c.keep)));
+        EXPECT_EQ(ripMp3Complete(mp3, pcm.bytes()), c.complete);
+    }
+    while (audio::Free()) {
+    }
+}
 
 TEST(RipperRulesTest, CdTextGivesDiscArtistAndAlbum)
 {

@@ -3,6 +3,7 @@
 #include "cd/CdRipper.h"
 #include "platform/audio/audio.h"
 #include "ripper_fixture.h"
+#include "support/audio_fixtures.h"
 
 #include <QLineEdit>
 #include <QSlider>
@@ -57,6 +58,24 @@ FakeChildProcess* ripperEncoder(FakeSeams& fakes, int i)
     return static_cast<FakeChildProcess*>(fakes.processes.started.at(size_t(i)).get());
 }
 
+void ripperWrite(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(mode));
+    f.write(bytes);
+}
+
+// Stands in for the started encoder i: the real lame, run to its end with the same arguments, then the first
+// `keep` of the MP3 stays (a half-written file), and the encoder reports exitCode.
+void ripperEncode(FakeSeams& fakes, int i, int exitCode, double keep = 1.0)
+{
+    const QStringList arguments = fakes.processes.calls.at(i).arguments;
+    ASSERT_TRUE(runTool("lame", QStringList {"--quiet"} + arguments));
+    QFile mp3(arguments.last());
+    ASSERT_TRUE(mp3.resize(qint64(double(mp3.size()) * keep)));
+    emit ripperEncoder(fakes, i)->finished(exitCode, QString());
+}
+
 TEST_F(RipperWindowTest, FakeEncoderRunTakesRowsInTurnWithTheTracksSamples)
 {
     open({{75, false}, {150}, {113}}); // a data track first: the rows are disc tracks 2 and 3
@@ -69,8 +88,14 @@ TEST_F(RipperWindowTest, FakeEncoderRunTakesRowsInTurnWithTheTracksSamples)
     ASSERT_EQ(fakes.processes.calls.size(), 1);
     const QString wav1 = data + "/TRACK1.WAV";
     const QString mp31 = mp3("02 - Interpret 2 - Titel2.mp3");
-    EXPECT_EQ(fakes.processes.calls[0].arguments,
-              ripLameArguments({320, 2026, "Album", "Titel2", "Interpret 2", "2"}, wav1, mp31));
+    ripperWrite(mp31, "alt"); // an earlier rip of the row
+    // lame writes beside the MP3 under a name of its own; the MP3 is replaced only when complete.
+    const QStringList arguments = fakes.processes.calls[0].arguments;
+    const QString part1 = arguments.last();
+    EXPECT_EQ(arguments.mid(0, 17),
+              ripLameArguments({320, 2026, "Album", "Titel2", "Interpret 2", "2"}, wav1, mp31).mid(0, 17));
+    EXPECT_NE(part1, mp31);
+    EXPECT_EQ(QFileInfo(part1).absolutePath(), data + "/Musik");
     RipperWavContent w = readRipperWav(wav1);
     EXPECT_EQ(w.pcm, ripperTrackPcm(1, 150));
     EXPECT_EQ(w.dataSize, quint32(150 * 2352));
@@ -80,20 +105,22 @@ TEST_F(RipperWindowTest, FakeEncoderRunTakesRowsInTurnWithTheTracksSamples)
     EXPECT_TRUE(window->ripper->Timer1->isActive());
     EXPECT_FALSE(drive->locked) << "the door is open again once the track is read";
 
-    QFile(mp31).open(QIODevice::WriteOnly);
-    emit ripperEncoder(fakes, 0)->finished(0, QString());
+    EXPECT_EQ(fileBytes(mp31), "alt") << "untouched while lame runs";
+    ripperEncode(fakes, 0, 0);
     EXPECT_FALSE(QFile::exists(wav1));
+    EXPECT_FALSE(QFile::exists(part1));
+    EXPECT_EQ(ripperDecodedFrames(mp31), 150 * 588);
     EXPECT_FALSE(window->tracks.track(0).checked);
     ASSERT_EQ(fakes.processes.calls.size(), 2) << "the next checked row follows by itself";
-    EXPECT_EQ(fakes.processes.calls[1].arguments.mid(16),
-              QStringList({data + "/TRACK2.WAV", mp3("03 - Interpret 3 - Titel3.mp3")}));
+    EXPECT_EQ(fakes.processes.calls[1].arguments.at(16), data + "/TRACK2.WAV");
+    EXPECT_TRUE(fakes.processes.calls[1].arguments.at(17).endsWith(".mp3"));
     EXPECT_EQ(readRipperWav(data + "/TRACK2.WAV").pcm, ripperTrackPcm(2, 113));
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(window->cmdButton[7]->isEnabled()) << "no second start while lame runs";
     EXPECT_FALSE(window->cmdButton[0]->isEnabled());
 
-    QFile(mp3("03 - Interpret 3 - Titel3.mp3")).open(QIODevice::WriteOnly);
-    emit ripperEncoder(fakes, 1)->finished(0, QString());
+    ripperEncode(fakes, 1, 0);
+    EXPECT_TRUE(QFile::exists(mp3("03 - Interpret 3 - Titel3.mp3")));
     EXPECT_EQ(status(), "Rippen beendet");
     EXPECT_EQ(window->lblStatus->palette().color(QPalette::WindowText), QColor(0, 255, 0));
     EXPECT_EQ(window->tracks.firstChecked(), -1);
@@ -139,14 +166,15 @@ TEST_F(RipperWindowTest, FailingEncoderEndsInErrorWithTheRowStillChecked)
     open({{75}});
     window->tracks.setChecked(0, true);
     click(7);
-    const QString target = mp3("01 - Interpret 1 - Titel1.mp3");
-    QFile(target).open(QIODevice::WriteOnly); // what lame wrote before it failed
+    const QString part = fakes.processes.calls[0].arguments.last();
+    ripperWrite(part, "halb"); // what lame wrote before it failed
     emit ripperEncoder(fakes, 0)->finished(1, "Fehler beim Schreiben");
     EXPECT_EQ(status(), "Fehler !");
     EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(window->cmdButton[7]->isEnabled());
     EXPECT_TRUE(window->tracks.track(0).checked);
-    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(QFile::exists(part));
+    EXPECT_FALSE(QFile::exists(mp3("01 - Interpret 1 - Titel1.mp3")));
     EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
     EXPECT_TRUE(window->ripper->RipRunActive());
 
@@ -154,6 +182,68 @@ TEST_F(RipperWindowTest, FailingEncoderEndsInErrorWithTheRowStillChecked)
     window->tracks.setChecked(0, false);
     click(7);
     EXPECT_EQ(status(), "Rippen beendet");
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+}
+
+TEST_F(RipperWindowTest, ARipThatDoesNotCompleteKeepsTheEarlierMp3)
+{
+    enum End { Fails, HalfWritten, Hangs, Closed };
+    const struct {
+        const char* what;
+        End end;
+    } cases[] = {{"lame fails", Fails}, {"half written, exit code 0", HalfWritten}, {"lame hangs", Hangs},
+                 {"window closed", Closed}};
+    const QString target = mp3("01 - Interpret 1 - Titel1.mp3");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open({{75 * 3}});
+        ripperWrite(target, "alt"); // the first rip of the row
+        window->tracks.setChecked(0, true);
+        click(7);
+        const int i = int(fakes.processes.started.size()) - 1;
+        const QString part = fakes.processes.calls.at(i).arguments.last();
+        ASSERT_NE(part, target);
+        switch (c.end) {
+        case Fails:
+            ripperWrite(part, "halb");
+            emit ripperEncoder(fakes, i)->finished(1, QString());
+            break;
+        case HalfWritten:
+            ripperEncode(fakes, i, 0, 0.5);
+            break;
+        case Hangs:
+            // Growth resets the bound; a minute without any ends the row.
+            ripperWrite(part, "a");
+            window->ripper->Timer1_Timer();
+            fakes.clock.current = fakes.clock.current.addSecs(59);
+            window->ripper->Timer1_Timer();
+            ripperWrite(part, "b", QIODevice::Append);
+            fakes.clock.current = fakes.clock.current.addSecs(59);
+            window->ripper->Timer1_Timer();
+            EXPECT_EQ(status(), "Encode CD - Titel [1] ...");
+            EXPECT_FALSE(ripperEncoder(fakes, i)->killed);
+            fakes.clock.current = fakes.clock.current.addSecs(60);
+            window->ripper->Timer1_Timer();
+            EXPECT_TRUE(ripperEncoder(fakes, i)->killed);
+            EXPECT_FALSE(window->ripper->Timer1->isActive());
+            emit ripperEncoder(fakes, i)->finished(-1, QString()); // its end after the kill changes nothing
+            break;
+        case Closed:
+            ripperWrite(part, "halb");
+            window->close();
+            EXPECT_TRUE(ripperEncoder(fakes, i)->killed);
+            break;
+        }
+        EXPECT_EQ(fileBytes(target), "alt");
+        EXPECT_FALSE(QFile::exists(part));
+        EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+        if (c.end != Closed) {
+            EXPECT_EQ(status(), "Fehler !");
+            EXPECT_TRUE(window->isEnabled());
+            EXPECT_TRUE(window->cmdButton[7]->isEnabled());
+            EXPECT_TRUE(window->tracks.track(0).checked);
+        }
+    }
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
 }
 
@@ -212,7 +302,7 @@ TEST_F(RipperWindowTest, ForbiddenCharactersStopTheRunBeforeAnythingIsRead)
     window->tracks.setChecked(2, false);
     click(7);
     ASSERT_EQ(fakes.processes.calls.size(), 1);
-    EXPECT_TRUE(fakes.processes.calls[0].arguments.last().endsWith("02 - Interpret 2 - Titel2.mp3"));
+    EXPECT_EQ(fakes.processes.calls[0].arguments.at(7), "Titel2") << "the second row is ripped";
 }
 
 TEST_F(RipperWindowTest, NothingCheckedAsksForTicks)
@@ -229,13 +319,14 @@ TEST_F(RipperWindowTest, ClosingDuringEncodingEndsLameAndLeavesNoFiles)
     open({{75}});
     window->tracks.setChecked(0, true);
     click(7);
-    const QString target = mp3("01 - Interpret 1 - Titel1.mp3");
-    QFile(target).open(QIODevice::WriteOnly);
+    const QString part = fakes.processes.calls[0].arguments.last();
+    ripperWrite(part, "halb");
     ASSERT_TRUE(QFile::exists(data + "/TRACK1.WAV"));
     window->close();
     EXPECT_TRUE(ripperEncoder(fakes, 0)->killed);
     EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
-    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(QFile::exists(part));
+    EXPECT_TRUE(QDir(data + "/Musik").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_FALSE(drive->locked);
     emit ripperEncoder(fakes, 0)->finished(-1, QString()); // its end continues nothing
     EXPECT_EQ(fakes.processes.calls.size(), 1);
@@ -250,7 +341,7 @@ TEST_F(RipperWindowTest, ClosingWithRealLameRunningLeavesNoFiles)
     ASSERT_EQ(status(), "Encode CD - Titel [1] ...");
     window->close();
     EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
-    EXPECT_FALSE(QFile::exists(mp3("01 - Interpret 1 - Titel1.mp3")));
+    EXPECT_TRUE(QDir(data + "/Musik").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST_F(RipperWindowTest, OpeningTheTrayStopsTheRunQuietly)
@@ -263,9 +354,10 @@ TEST_F(RipperWindowTest, OpeningTheTrayStopsTheRunQuietly)
     EXPECT_EQ(status(), "CD-Fach offen");
     EXPECT_FALSE(window->ripper->Timer1->isActive());
     EXPECT_TRUE(window->tracks.tracks().isEmpty());
-    QFile(mp3("01 - Interpret 1 - Titel1.mp3")).open(QIODevice::WriteOnly);
-    emit ripperEncoder(fakes, 0)->finished(0, QString());
+    // lame runs on by itself: what it completes is kept, and its WAV goes.
+    ripperEncode(fakes, 0, 0);
     EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_EQ(ripperDecodedFrames(mp3("01 - Interpret 1 - Titel1.mp3")), 75 * 588);
     EXPECT_EQ(status(), "CD-Fach offen");
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
 }

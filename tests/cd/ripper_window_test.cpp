@@ -1,6 +1,7 @@
 // The ripper window: drives, reading a disc with its stored names, the editor, the popup menu, listening,
 // the tray and the settings it keeps.
 #include "cd/cdarchiv.h"
+#include "cd/frmCDDB.h"
 #include "platform/audio/audio.h"
 #include "platform/cddb/cddbdiscid.h"
 #include "ripper_fixture.h"
@@ -13,6 +14,9 @@
 #include <QMenu>
 #include <QSlider>
 #include <QTreeView>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+#include <tuple>
 
 namespace sonavi::test {
 namespace {
@@ -75,6 +79,56 @@ TEST_F(RipperWindowTest, ReadingADiscTakesItsStoredNamesTrimmed)
     const auto rows = readCdArchiv(id, 2);
     ASSERT_TRUE(rows);
     EXPECT_EQ((*rows)[1], (CdTrackRow {"Zweiter", "Interpret 2"}));
+}
+
+TEST_F(RipperWindowTest, DataFirstDiscNamesFollowTheDiscTrack)
+{
+    // Record n and lookup entry n - 1 belong to disc track n, whatever row shows it.
+    const std::vector<CdImageTrack> disc = {{75, false}, {75}, {113}};
+    const QString id = cddb::discId(*FakeCdDrive(makeCdImage(dir.path(), disc)).toc());
+    ASSERT_TRUE(writeCdArchiv(id, {{"Datenspur", "Mischmodus"}, {"Töne Zwei", "Band"}, {"Töne Drei", "Band"}}));
+    seams().processes = real;
+    open(disc);
+    ASSERT_EQ(window->tracks.tracks().size(), 2);
+    EXPECT_EQ(ripperCell(*window, 0, RipperTrackModel::ColNr), "2");
+    EXPECT_EQ(ripperCell(*window, 0, RipperTrackModel::ColTitel), "Töne Zwei");
+    EXPECT_EQ(ripperCell(*window, 1, RipperTrackModel::ColTitel), "Töne Drei");
+    EXPECT_EQ(window->txtCDTitel->text(), "Töne Zwei");
+
+    window->tracks.setAllChecked(true);
+    click(7);
+    ASSERT_TRUE(waitForStatus("Rippen beendet")) << status().toStdString();
+    for (const auto& [file, title, nr] : {std::tuple {"02 - Band - Töne Zwei.mp3", "Töne Zwei", 2u},
+                                          std::tuple {"03 - Band - Töne Drei.mp3", "Töne Drei", 3u}}) {
+        SCOPED_TRACE(file);
+        TagLib::FileRef f(QFile::encodeName(mp3(QString::fromUtf8(file))).constData());
+        ASSERT_FALSE(f.isNull());
+        EXPECT_EQ(TStringToQString(f.tag()->title()), QString::fromUtf8(title));
+        EXPECT_EQ(f.tag()->track(), nr);
+    }
+
+    // A lookup's entries and the default artists go by the disc track as well.
+    window->takeCddbNames({"Album", {{"Daten", "X"}, {"Zwei", "Y"}, {"Drei", "Z"}}});
+    EXPECT_EQ(ripperCell(*window, 0, RipperTrackModel::ColTitel), "Zwei");
+    EXPECT_EQ(ripperCell(*window, 1, RipperTrackModel::ColInterpret), "Z");
+    EXPECT_EQ(window->txtCDTitel->text(), "Zwei");
+    window->Check1->click();
+    window->Check1->click();
+    EXPECT_EQ(ripperCell(*window, 0, RipperTrackModel::ColInterpret), "Interpret 2");
+    EXPECT_EQ(ripperCell(*window, 1, RipperTrackModel::ColInterpret), "Interpret 3");
+
+    window->close();
+    EXPECT_EQ(readCdArchiv(id, 3),
+              (QList<CdTrackRow> {{"Datenspur", "Mischmodus"}, {"Zwei", "Interpret 2"}, {"Drei", "Interpret 3"}}));
+}
+
+TEST_F(RipperWindowTest, DataFirstDiscWithoutStoredNamesLeavesTheDataTrackUnnamed)
+{
+    const std::vector<CdImageTrack> disc = {{75, false}, {75}};
+    open(disc);
+    window->close();
+    EXPECT_EQ(readCdArchiv(state.AudioCdDiscId(), 2),
+              (QList<CdTrackRow> {{unnamedTrackTitle(1), ""}, {"Titel2", "Interpret 2"}}));
 }
 
 TEST_F(RipperWindowTest, ArtistForAllTitlesAndBack)

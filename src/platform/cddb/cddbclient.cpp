@@ -2,128 +2,15 @@
 
 #include "platform/cddb/cddbdiscid.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTcpSocket>
-#include <QTimer>
 #include <map>
 
 namespace sonavi::cddb {
 
 namespace {
-
-// One exchange over the socket; every failure ends in `error`.
-class Session {
-public:
-    Session(const LookupRequest& request, const std::function<void(const QString&)>& status)
-        : request_(request), status_(status)
-    {
-        clock_.start();
-    }
-
-    bool connect()
-    {
-        socket_.connectToHost(request_.host, request_.port);
-        if (!waitFor([this] { return socket_.state() == QAbstractSocket::ConnectedState; }))
-            return fail(QStringLiteral("Keine Verbindung zum CDDB-Server %1").arg(request_.host));
-        return true;
-    }
-
-    // Sends a command and reads the first line of its reply; its code in `code`.
-    bool command(const QByteArray& text, int* code, QString* line)
-    {
-        if (!text.isEmpty()) {
-            socket_.write(text + "\r\n");
-            socket_.flush();
-        }
-        if (!readLine(line))
-            return false;
-        status(*line);
-        bool ok = false;
-        *code = line->left(3).toInt(&ok);
-        if (!ok || line->size() < 3)
-            return fail(QStringLiteral("Ungültige Antwort des CDDB-Servers"));
-        return true;
-    }
-
-    // The lines of a reply up to its "." line.
-    bool readList(QStringList* lines)
-    {
-        QString line;
-        while (readLine(&line)) {
-            if (line == QLatin1String("."))
-                return true;
-            if (lines->size() >= kMaxReplyLines)
-                return fail(QStringLiteral("Die Antwort des CDDB-Servers ist zu lang"));
-            lines->append(line);
-        }
-        return false;
-    }
-
-    bool fail(const QString& text)
-    {
-        if (error.isEmpty())
-            error = text;
-        return false;
-    }
-
-    void status(const QString& text)
-    {
-        if (status_)
-            status_(text);
-    }
-
-    QString error;
-    bool timedOut = false;
-
-private:
-    bool readLine(QString* line)
-    {
-        if (!waitFor([this] { return socket_.canReadLine() || socket_.bytesAvailable() > kMaxLineBytes; }))
-            return fail(QStringLiteral("Der CDDB-Server hat die Verbindung beendet"));
-        const QByteArray bytes = socket_.readLine(kMaxLineBytes + 1);
-        if (!bytes.endsWith('\n'))
-            return fail(QStringLiteral("Die Antwort des CDDB-Servers ist zu lang"));
-        *line = QString::fromUtf8(bytes).trimmed();
-        return true;
-    }
-
-    template <class Done>
-    bool waitFor(Done done)
-    {
-        while (!done()) {
-            const qint64 left = request_.timeoutMs - clock_.elapsed();
-            if (left <= 0) {
-                if (!timedOut) {
-                    timedOut = true;
-                    status(QStringLiteral("Timeout"));
-                }
-                fail(QStringLiteral("Der CDDB-Server antwortet nicht (Timeout)"));
-                return false;
-            }
-            if (socket_.state() == QAbstractSocket::UnconnectedState && !socket_.bytesAvailable())
-                return false;
-            QEventLoop loop;
-            QTimer timer;
-            timer.setSingleShot(true);
-            QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-            QObject::connect(&socket_, &QTcpSocket::readyRead, &loop, &QEventLoop::quit);
-            QObject::connect(&socket_, &QTcpSocket::connected, &loop, &QEventLoop::quit);
-            QObject::connect(&socket_, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
-            QObject::connect(&socket_, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
-            timer.start(int(std::min<qint64>(left, 50)));
-            loop.exec();
-        }
-        return true;
-    }
-
-    const LookupRequest& request_;
-    const std::function<void(const QString&)>& status_;
-    QTcpSocket socket_;
-    QElapsedTimer clock_;
-};
 
 // "categ discid title" of a match; false when it does not have that form.
 bool parseMatch(const QString& text, QString* category, QString* id)
@@ -149,17 +36,33 @@ QString sanitisedEmail(const QString& email)
     return QStringLiteral("sonavi localhost");
 }
 
+// Whether the reply to "proto 6" leaves the server at level 6 or above, where replies are UTF-8. Below it
+// (501 "Illegal protocol level", or a server that knows no proto at all) they are ISO-8859-1.
+bool utf8Level(int code, const QString& line)
+{
+    if (code != 201 && code != 502)
+        return false;
+    static const QRegularExpression level(QStringLiteral("(\\d+)\\D*$"));
+    const QRegularExpressionMatch m = level.match(line.mid(3));
+    return !m.hasMatch() || m.captured(1).toInt() >= 6;
+}
+
+const QRegularExpression& titleLine()
+{
+    static const QRegularExpression ttitle(QStringLiteral("^TTITLE([0-9]{1,2})=(.*)$"));
+    return ttitle;
+}
+
 } // namespace
 
 Album parseEntry(const QStringList& lines, int trackCount)
 {
     QString dtitle;
     std::map<int, QString> titles;
-    static const QRegularExpression ttitle(QStringLiteral("^TTITLE([0-9]{1,2})=(.*)$"));
     for (const QString& line : lines) {
         if (line.startsWith(QLatin1String("DTITLE="))) {
             dtitle += line.mid(7);
-        } else if (const QRegularExpressionMatch m = ttitle.match(line); m.hasMatch()) {
+        } else if (const QRegularExpressionMatch m = titleLine().match(line); m.hasMatch()) {
             const int n = m.captured(1).toInt();
             if (n < trackCount)
                 titles[n] += m.captured(2);
@@ -174,64 +77,271 @@ Album parseEntry(const QStringList& lines, int trackCount)
     return album;
 }
 
-LookupResult lookup(const LookupRequest& request, const std::function<void(const QString&)>& status)
+int entryTrackCount(const QStringList& lines, int trackCount)
 {
-    LookupResult result;
-    Session s(request, status);
-    int code = 0;
-    QString line;
-    const auto finish = [&](bool ok) {
-        result.ok = ok;
-        result.timedOut = s.timedOut;
-        result.error = ok ? QString() : s.error;
-        if (result.error.isEmpty() && !ok)
-            result.error = QStringLiteral("Die CDDB-Abfrage ist fehlgeschlagen");
-        return result;
-    };
-    if (!s.connect() || !s.command({}, &code, &line))
-        return finish(false);
-    if (code != 200 && code != 201)
-        return finish(s.fail(QStringLiteral("Der CDDB-Server lehnt die Verbindung ab: %1").arg(line)));
-    const QByteArray hello = "cddb hello " + sanitisedEmail(request.email).toLatin1() + " Sonavi 1.0";
-    if (!s.command(hello, &code, &line))
-        return finish(false);
-    if (code != 200 && code != 402)
-        return finish(s.fail(QStringLiteral("Anmeldung am CDDB-Server fehlgeschlagen: %1").arg(line)));
-    if (!s.command("proto 6", &code, &line))
-        return finish(false);
+    for (const QString& line : lines)
+        if (const QRegularExpressionMatch m = titleLine().match(line); m.hasMatch())
+            trackCount = std::max(trackCount, m.captured(1).toInt() + 1);
+    return trackCount;
+}
 
-    if (!s.command("cddb query " + queryArguments(request.toc).toLatin1(), &code, &line))
-        return finish(false);
-    QString category;
-    QString id;
-    if (code == 200) {
-        if (!parseMatch(line.mid(4), &category, &id))
-            return finish(s.fail(QStringLiteral("Ungültige Antwort des CDDB-Servers")));
-    } else if (code == 210 || code == 211) {
-        QStringList matches;
-        if (!s.readList(&matches))
-            return finish(false);
-        if (matches.isEmpty() || !parseMatch(matches.first(), &category, &id))
-            return finish(s.fail(QStringLiteral("Ungültige Antwort des CDDB-Servers")));
-    } else if (code == 202) {
-        return finish(s.fail(QStringLiteral("Die CD wurde in der CDDB nicht gefunden")));
-    } else {
-        return finish(s.fail(QStringLiteral("Die CDDB-Abfrage ist fehlgeschlagen: %1").arg(line)));
+Lookup::Lookup(QObject* parent)
+    : QObject(parent)
+{
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &Lookup::onTimeout);
+}
+
+Lookup::~Lookup()
+{
+    cancel();
+}
+
+void Lookup::start(const LookupRequest& request)
+{
+    cancel();
+    request_ = request;
+    result_ = {};
+    connected_ = false;
+    latin1_ = false;
+    list_.clear();
+    step_ = Step::Greeting;
+    if (socket_)
+        socket_->deleteLater();
+    socket_ = new QTcpSocket(this);
+    connect(socket_, &QTcpSocket::connected, this, [this] { connected_ = true; });
+    connect(socket_, &QTcpSocket::readyRead, this, [this] { takeLines(); });
+    connect(socket_, &QTcpSocket::disconnected, this, &Lookup::onClosed);
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this] {
+        if (!connected_)
+            fail(QStringLiteral("Keine Verbindung zum CDDB-Server %1").arg(request_.host));
+        else if (socket_->state() == QAbstractSocket::UnconnectedState)
+            onClosed();
+    });
+    timer_.start(std::max(request_.timeoutMs, 0));
+    socket_->connectToHost(request_.host, request_.port);
+}
+
+void Lookup::cancel()
+{
+    ++run_; // a finish still on its way is dropped
+    if (running())
+        endConnection();
+    step_ = Step::Done;
+}
+
+bool Lookup::takeLines()
+{
+    while (running()) {
+        if (!socket_->canReadLine()) {
+            if (socket_->bytesAvailable() <= kMaxLineBytes)
+                return true;
+            fail(QStringLiteral("Die Antwort des CDDB-Servers ist zu lang"));
+            return false;
+        }
+        const QByteArray bytes = socket_->readLine(kMaxLineBytes + 1);
+        if (!bytes.endsWith('\n')) {
+            fail(QStringLiteral("Die Antwort des CDDB-Servers ist zu lang"));
+            return false;
+        }
+        if (!takeLine(bytes))
+            return false;
     }
+    return false;
+}
 
-    if (!s.command("cddb read " + category.toLatin1() + ' ' + id.toLatin1(), &code, &line))
-        return finish(false);
-    if (code != 210)
-        return finish(s.fail(QStringLiteral("Der CDDB-Eintrag konnte nicht gelesen werden: %1").arg(line)));
-    QStringList entry;
-    if (!s.readList(&entry))
-        return finish(false);
-    result.album = parseEntry(entry, request.toc.trackCount());
-    result.album.discId = id;
+void Lookup::onClosed()
+{
+    // The end of the connection ends a last line that came without its line end; a reply it leaves
+    // unfinished ends the lookup now rather than at the time-out.
+    if (!takeLines())
+        return;
+    if (socket_->bytesAvailable() > 0 && !takeLine(socket_->readAll()))
+        return;
+    if (running())
+        fail(QStringLiteral("Der CDDB-Server hat die Verbindung beendet"));
+}
 
-    if (!s.command("quit", &code, &line))
-        return finish(false);
-    return finish(true);
+void Lookup::onTimeout()
+{
+    if (!running())
+        return;
+    result_.timedOut = true;
+    const QPointer<Lookup> self(this);
+    emit status(QStringLiteral("Timeout"));
+    if (self && running())
+        fail(QStringLiteral("Der CDDB-Server antwortet nicht (Timeout)"));
+}
+
+QString Lookup::decoded(const QByteArray& bytes) const
+{
+    // Bytes that are no UTF-8 are taken as ISO-8859-1: never a replacement character in a stored name.
+    if (!latin1_) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return QString::fromLatin1(bytes);
+}
+
+bool Lookup::takeLine(const QByteArray& bytes)
+{
+    const QString line = decoded(bytes).trimmed();
+    if (step_ == Step::Matches || step_ == Step::Entry)
+        return listLine(line);
+    const QPointer<Lookup> self(this);
+    emit status(line);
+    if (!self || !running())
+        return false;
+    bool ok = false;
+    const int code = line.left(3).toInt(&ok);
+    if (!ok || line.size() < 3) {
+        fail(QStringLiteral("Ungültige Antwort des CDDB-Servers"));
+        return false;
+    }
+    return reply(code, line);
+}
+
+bool Lookup::reply(int code, const QString& line)
+{
+    switch (step_) {
+    case Step::Greeting:
+        if (code != 200 && code != 201)
+            break;
+        send("cddb hello " + sanitisedEmail(request_.email).toLatin1() + " Sonavi 1.0", Step::Hello);
+        return true;
+    case Step::Hello:
+        if (code != 200 && code != 402)
+            break;
+        send("proto 6", Step::Proto);
+        return true;
+    case Step::Proto:
+        latin1_ = !utf8Level(code, line);
+        send("cddb query " + queryArguments(request_.toc).toLatin1(), Step::Query);
+        return true;
+    case Step::Query:
+        if (code == 200) {
+            if (!parseMatch(line.mid(4), &category_, &id_))
+                break;
+            sendRead();
+        } else if (code == 210 || code == 211) {
+            list_.clear();
+            step_ = Step::Matches;
+        } else {
+            break;
+        }
+        return true;
+    case Step::Read:
+        if (code != 210)
+            break;
+        list_.clear();
+        step_ = Step::Entry;
+        return true;
+    case Step::Quit:
+        finish(true);
+        return false;
+    default:
+        return false;
+    }
+    fail(replyError(code, line));
+    return false;
+}
+
+QString Lookup::replyError(int code, const QString& line) const
+{
+    switch (step_) {
+    case Step::Greeting:
+        return QStringLiteral("Der CDDB-Server lehnt die Verbindung ab: %1").arg(line);
+    case Step::Hello:
+        return QStringLiteral("Anmeldung am CDDB-Server fehlgeschlagen: %1").arg(line);
+    case Step::Query:
+        if (code == 200)
+            return QStringLiteral("Ungültige Antwort des CDDB-Servers");
+        if (code == 202)
+            return QStringLiteral("Die CD wurde in der CDDB nicht gefunden");
+        return QStringLiteral("Die CDDB-Abfrage ist fehlgeschlagen: %1").arg(line);
+    default:
+        return QStringLiteral("Der CDDB-Eintrag konnte nicht gelesen werden: %1").arg(line);
+    }
+}
+
+bool Lookup::listLine(const QString& line)
+{
+    if (line != QLatin1String(".")) {
+        if (list_.size() >= kMaxReplyLines) {
+            fail(QStringLiteral("Die Antwort des CDDB-Servers ist zu lang"));
+            return false;
+        }
+        list_.append(line);
+        return true;
+    }
+    if (step_ == Step::Matches) {
+        if (list_.isEmpty() || !parseMatch(list_.first(), &category_, &id_)) {
+            fail(QStringLiteral("Ungültige Antwort des CDDB-Servers"));
+            return false;
+        }
+        sendRead();
+        return true;
+    }
+    // An entry may name more titles than the disc has tracks: they are kept too.
+    result_.album = parseEntry(list_, entryTrackCount(list_, request_.toc.trackCount()));
+    result_.album.discId = id_;
+    send("quit", Step::Quit);
+    return true;
+}
+
+void Lookup::sendRead()
+{
+    send("cddb read " + category_.toLatin1() + ' ' + id_.toLatin1(), Step::Read);
+}
+
+void Lookup::send(const QByteArray& command, Step next)
+{
+    step_ = next;
+    socket_->write(command + "\r\n");
+    socket_->flush();
+}
+
+void Lookup::fail(const QString& text)
+{
+    if (result_.error.isEmpty())
+        result_.error = text;
+    finish(false);
+}
+
+void Lookup::endConnection()
+{
+    timer_.stop();
+    socket_->disconnect(this);
+    // The session is left with quit, as the protocol asks, before the connection closes.
+    if (step_ != Step::Quit && socket_->state() == QAbstractSocket::ConnectedState) {
+        socket_->write("quit\r\n");
+        socket_->flush();
+    }
+    socket_->disconnectFromHost();
+}
+
+void Lookup::finish(bool ok)
+{
+    if (!running())
+        return;
+    endConnection();
+    step_ = Step::Done;
+    result_.ok = ok;
+    if (ok)
+        result_.error.clear();
+    else if (result_.error.isEmpty())
+        result_.error = QStringLiteral("Die CDDB-Abfrage ist fehlgeschlagen");
+    // From the event loop: whoever listens may close its window or start anew without the socket's
+    // signal still on the stack.
+    QMetaObject::invokeMethod(
+        this,
+        [this, run = run_] {
+            if (run == run_)
+                emit finished(result_);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace sonavi::cddb

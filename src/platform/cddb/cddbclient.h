@@ -3,13 +3,17 @@
 // A CDDB protocol client (CDDBP over TCP): greeting, hello, protocol level 6, query of the disc, read
 // of the first match, quit. Replies are bounded in line length, line count and time and are taken as
 // plain text; nothing in a reply becomes part of a command unless it has the form of a category or a
-// disc id. The lookup runs to its end before it returns, letting window events run meanwhile.
+// disc id. The exchange follows the socket's signals and returns to the event loop between replies, so
+// its owner may go away at any moment: deleting the lookup or cancelling it closes the connection.
 
 #include "platform/audio/cd.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
+#include <QTimer>
+
+class QTcpSocket;
 
 namespace sonavi::cddb {
 
@@ -39,10 +43,58 @@ struct LookupResult {
 inline constexpr int kMaxLineBytes = 4096;
 inline constexpr int kMaxReplyLines = 2000;
 
-// status receives each reply's first line as it arrives, "Timeout" when the time ran out.
-LookupResult lookup(const LookupRequest& request, const std::function<void(const QString&)>& status);
+class Lookup : public QObject {
+    Q_OBJECT
+public:
+    explicit Lookup(QObject* parent = nullptr);
+    ~Lookup() override;
+
+    // Connects and returns at once; finished() follows once, from the event loop, unless the lookup is
+    // cancelled or deleted first.
+    void start(const LookupRequest& request);
+    // Closes the connection; no status() and no finished() come after it.
+    void cancel();
+    bool running() const { return step_ != Step::Idle && step_ != Step::Done; }
+
+signals:
+    // Each reply's first line as it arrives, "Timeout" when the time ran out.
+    void status(const QString& text);
+    void finished(const sonavi::cddb::LookupResult& result);
+
+private:
+    enum class Step { Idle, Greeting, Hello, Proto, Query, Matches, Read, Entry, Quit, Done };
+
+    void onClosed();
+    void onTimeout();
+    // Takes the lines that have arrived; false once the lookup has ended (or its owner went away).
+    bool takeLines();
+    bool takeLine(const QByteArray& bytes);
+    bool reply(int code, const QString& line);
+    QString replyError(int code, const QString& line) const;
+    bool listLine(const QString& line);
+    void send(const QByteArray& command, Step next);
+    void sendRead();
+    QString decoded(const QByteArray& bytes) const;
+    void fail(const QString& text);
+    void endConnection();
+    void finish(bool ok);
+
+    LookupRequest request_;
+    QTcpSocket* socket_ = nullptr;
+    QTimer timer_;
+    Step step_ = Step::Idle;
+    quint64 run_ = 0; // counts starts and cancels
+    bool connected_ = false;
+    bool latin1_ = false; // below protocol level 6 the replies are ISO-8859-1
+    QStringList list_;
+    QString category_;
+    QString id_;
+    LookupResult result_;
+};
 
 // The fields of an xmcd entry: DTITLE "artist / title" and TTITLEn, continued over several lines.
 Album parseEntry(const QStringList& lines, int trackCount);
+// How many tracks an entry names: one past its highest TTITLEn, at least trackCount.
+int entryTrackCount(const QStringList& lines, int trackCount);
 
 } // namespace sonavi::cddb

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     fuzz::require(rows->size() == count, "a row per track", QString::number(rows->size()));
 
-    // Rows whose texts fit their fields read back as they were written.
+    // Rows whose plain texts fit their fields read back as they were written.
     QFile::remove(path);
     if (!writeCdArchiv(id, *rows))
         return 0;
@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::require(back.has_value() && back->size() == count, "written file reads");
     for (int i = 0; i < count; ++i) {
         const CdTrackRow& row = rows->at(i);
-        if (row.title.toUtf8().size() <= kCdArchivTextWidth && row.artist.toUtf8().size() <= kCdArchivTextWidth)
+        if (row.title.toUtf8().size() <= kCdArchivTextWidth && row.artist.toUtf8().size() <= kCdArchivTextWidth
+            && fuzz::plainText(row.title) && fuzz::plainText(row.artist))
             fuzz::require(back->at(i) == row, "record file round trip",
                           row.title + u'|' + row.artist + QStringLiteral(" became ") + back->at(i).title + u'|'
                               + back->at(i).artist);

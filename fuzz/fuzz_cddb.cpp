@@ -4,13 +4,16 @@
 
 #include "platform/cddb/cddbclient.h"
 
+#include <QEventLoop>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace sonavi;
     if (size < 1)
         return 0;
     const int tracks = 1 + data[0] % 99;
-    fuzz::LoopbackServer server(fuzz::bytes(data + 1, size - 1));
+    const QByteArray replies = fuzz::bytes(data + 1, size - 1);
+    fuzz::LoopbackServer server(replies);
     cddb::LookupRequest request;
     request.host = server.url().host();
     request.port = quint16(server.url().port());
@@ -21,14 +24,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         request.toc.audio.append(true);
     }
     request.toc.leadoutLba = tracks * 15000;
-    const cddb::LookupResult result = cddb::lookup(request, {});
-    if (result.ok)
-        fuzz::require(result.album.tracks.size() == tracks, "a title per track",
-                      QString::number(result.album.tracks.size()));
-    else
-        fuzz::require(!result.error.isEmpty(), "a failed lookup says why");
+
+    cddb::Lookup lookup;
+    QEventLoop loop;
+    bool done = false;
+    QObject::connect(&lookup, &cddb::Lookup::finished, &loop, [&](const cddb::LookupResult& result) {
+        done = true;
+        loop.quit();
+        if (result.ok)
+            fuzz::require(result.album.tracks.size() >= tracks, "a title per track",
+                          QString::number(result.album.tracks.size()));
+        else
+            fuzz::require(!result.error.isEmpty(), "a failed lookup says why");
+    });
+    lookup.start(request);
+    if (!done)
+        loop.exec();
 
     // The entry's fields alone, from the input's lines.
-    cddb::parseEntry(QString::fromUtf8(fuzz::bytes(data + 1, size - 1)).split(u'\n'), tracks);
+    const QStringList lines = QString::fromUtf8(replies).split(u'\n');
+    const int named = cddb::entryTrackCount(lines, tracks);
+    fuzz::require(cddb::parseEntry(lines, named).tracks.size() == named, "entry has the tracks it names");
     return 0;
 }

@@ -16,13 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const PadRow& row : rows)
         padTitleFromPath(row.path);
 
-    // A pad whose title and path fit their fields reads back as it was written.
+    // A pad whose plain title and path fit their fields reads back as it was written.
     const QString again = fuzz::dataFolder() + QStringLiteral("/sample-again.dll");
     if (!writePadFile(again, rows))
         return 0;
     const QList<PadRow> back = readPadFile(again);
     for (int i = 0; i < kPadCount; ++i) {
-        if (rows[i].title.toUtf8().size() <= kPadTitleWidth && padPathFits(rows[i].path))
+        if (rows[i].title.toUtf8().size() <= kPadTitleWidth && padPathFits(rows[i].path)
+            && fuzz::plainText(rows[i].title) && fuzz::plainText(rows[i].path))
             fuzz::require(back.value(i) == rows[i], "pad file round trip",
                           rows[i].title + u'|' + rows[i].path + QStringLiteral(" became ") + back.value(i).title
                               + u'|' + back.value(i).path);

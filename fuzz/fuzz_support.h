@@ -21,6 +21,10 @@ QByteArray bytes(const uint8_t* data, size_t size);
 // The file's bytes; empty when it can't be read.
 QByteArray fileBytes(const QString& path);
 
+// Text without control characters: the texts a user, a disc or a server names a title with. NULs and other
+// control characters in a fixed-width field need not survive a write and a read.
+bool plainText(const QString& text);
+
 // A property the target checks: when it does not hold, says which and why, and stops the run so that libFuzzer
 // keeps the input as a crash.
 void require(bool holds, const char* property, const QString& detail = {});

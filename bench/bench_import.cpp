@@ -290,7 +290,9 @@ QString trackPath(const QString& root, int artist, int album, int track)
 QString makeLibrary()
 {
     const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                         + QStringLiteral("/sonavi-bench-import-library/");
+                         // The short mode's small library must never stand in for the full one.
+                         + (sonavi::bench::shortMode() ? QStringLiteral("/sonavi-bench-import-short/")
+                                                       : QStringLiteral("/sonavi-bench-import-library/"));
     const QString done = root + QStringLiteral(".fertig");
     if (QFile::exists(done))
         return root;

@@ -10,11 +10,14 @@
 #include "benchfigure.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <random>
 #include <samplerate.h>
 #include <vector>
 
@@ -153,6 +156,41 @@ void effectsCpu(const std::vector<float>& in, EffectsCpu& best)
     best.reverb = std::min(best.reverb, wet);
 }
 
+// Wall time (what the window waits) of trying to open a ".mp3" that holds no sound: zeros and noise of
+// 100 KB and 10 MB. Each figure is the best of a few tries; the worst of the four files is the headline.
+double openNotAudioMs(const QTemporaryDir& dir)
+{
+    std::mt19937 random(1);
+    double worst = 0;
+    const qint64 large = sonavi::bench::sized(qint64(10) * 1024 * 1024, qint64(1024) * 1024);
+    for (const qint64 size : {qint64(100) * 1024, large}) {
+        for (const bool noise : {false, true}) {
+            QByteArray bytes(size, '\0');
+            if (noise)
+                for (char& c : bytes)
+                    c = char(random());
+            const QString name = QString("%1_%2k.mp3").arg(noise ? "noise" : "zeros").arg(size / 1024);
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != size)
+                return -1;
+            file.close();
+            double best = 1e9;
+            for (int run = 0; run < kRuns(); ++run) {
+                const auto start = std::chrono::steady_clock::now();
+                const Handle h = StreamCreateFile(false, file.fileName(), 0, 0, kStreamDecode);
+                best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                if (h) {
+                    std::fprintf(stderr, "%s opened as sound\n", qPrintable(name));
+                    StreamFree(h);
+                }
+            }
+            std::printf("open %s: %.2f ms\n", qPrintable(name), best);
+            worst = std::max(worst, best);
+        }
+    }
+    return worst;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -191,6 +229,7 @@ int main(int argc, char** argv)
         StreamFree(b);
         renderCpu = std::min(renderCpu, cpuSeconds() - renderStart);
     }
+    const double notAudioMs = openNotAudioMs(dir);
     Free();
 
     const Pcm pcm = music(1);
@@ -213,5 +252,6 @@ int main(int argc, char** argv)
     std::printf("figure: rate_cubic_s = %.4f s\n", cubicCpu);
     std::printf("figure: eq_cpu_s = %.4f s\n", effects.eq);
     std::printf("figure: reverb_cpu_s = %.4f s\n", effects.reverb);
+    std::printf("figure: open_not_audio_ms = %.2f ms\n", notAudioMs);
     return 0;
 }

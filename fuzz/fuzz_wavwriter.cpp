@@ -1,9 +1,10 @@
 // The WAV writer's input: any file the engine decodes, written out as a PCM WAVE file whose header must
-// describe exactly the samples written.
+// describe exactly the samples written; a write that does not finish leaves no file.
 #include "fuzz_support.h"
 
 #include "soundtools/wavwriter.h"
 
+#include <QFile>
 #include <QtEndian>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -11,8 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace sonavi;
     const QString source = fuzz::writeInput(QStringLiteral("quelle.wav"), data, size);
     const QString target = fuzz::dataFolder() + QStringLiteral("/ziel.wav");
+    QFile::remove(target);
     quint32 written = 0;
     WaveFormat format;
+    bool finished = false;
     {
         WaveFileWriter writer;
         if (!writer.openSource(source))
@@ -23,10 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Bounded: a small input still decodes to a few seconds at most.
         for (int block = 0; block < 400 && writer.copyBlock(&error) == WaveFileWriter::Step::More; ++block)
             writer.progress();
-        writer.finish();
+        finished = writer.finish(&error);
         written = writer.dataBytes();
         format = writer.format();
     }
+    // A write that fails leaves no file behind.
+    fuzz::require(finished == QFile::exists(target), "a file only when finished");
+    if (!finished)
+        return 0;
     const QByteArray out = fuzz::fileBytes(target);
     const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(out.constData() + at); };
     const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(out.constData() + at); };

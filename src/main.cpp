@@ -1,10 +1,12 @@
 #include "app/Module2.h"
 #include "app/translations.h"
+#include "core/filesizesignal.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    sonavi::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Sonavi");
     sonavi::installGermanTranslations(app);

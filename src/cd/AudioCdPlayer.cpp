@@ -38,6 +38,12 @@ QPixmap cdSymbol(int size)
     return pixmap;
 }
 
+bool streamAtEnd(audio::Handle h)
+{
+    const qint64 len = audio::StreamGetLength(h);
+    return len > 0 && audio::ChannelGetPosition(h) >= len;
+}
+
 MessageWindowRequest insertDiscQuestion(const QString& drive)
 {
     MessageWindowRequest r;
@@ -181,7 +187,11 @@ void AudioCdPlayer::PlayCdTrack(int track)
         if (state.AudioCdMode())
             CDError();
     });
+    // The stream's own end signal also covers a device whose rate differs from the disc's, where the
+    // heard position may stop short of the length.
+    connect(stream_.get(), &CdTrackStream::ended, this, &AudioCdPlayer::trackEnd);
     const audio::Handle h = stream_->handle();
+    trackEnded_ = false;
     state.setCdStream(h);
     audio::ChannelSetAttributes(h, audio::kLeaveRate, crossfaderVolume(), audio::kLeavePan);
     audio::StreamPlay(h, true, 0);
@@ -201,6 +211,10 @@ void AudioCdPlayer::CDError()
 
 void AudioCdPlayer::Timer8_Timer()
 {
+    // A track ends when its stream reaches its length. The rounded clock of position and length agrees
+    // for less than a tick at the end of some tracks, so it cannot tell the end.
+    if (streamAtEnd(state.CdStream()))
+        trackEnd();
     const audio::Handle h = state.CdStream();
     if (audio::ChannelIsActive(h) == audio::kActiveStopped) {
         emit positionChanged(0);
@@ -219,7 +233,14 @@ void AudioCdPlayer::Timer8_Timer()
     const QString length = Seconds2HMS(audio::ChannelBytes2Seconds(h, quint64(len)));
     emit clockChanged(position + QLatin1Char('/') + length);
     emit remainingChanged(Seconds2HMS(audio::ChannelBytes2Seconds(h, quint64(len - pos))));
-    if (position == length && isContinuousPlayOn(CurrentWindowState))
+}
+
+void AudioCdPlayer::trackEnd()
+{
+    if (trackEnded_)
+        return;
+    trackEnded_ = true;
+    if (isContinuousPlayOn(CurrentWindowState))
         emit nextTitleRequested();
 }
 

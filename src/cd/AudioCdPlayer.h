@@ -83,11 +83,14 @@ private:
     void commonEnd();
     void errorEnd();
     void dropStream();
+    // The current track has ended: continuous play asks for the next title, once for each track.
+    void trackEnd();
 
     audio::CdDriveList drives_;
     std::shared_ptr<audio::CdDrive> drive_; // drive 0 while the mode may use it
     std::unique_ptr<CdTrackStream> stream_;
     bool doorLocked_ = false;
+    bool trackEnded_ = false; // the current stream's end was handled
     int crossfader_ = 0;
 };
 

@@ -24,9 +24,12 @@ public:
 signals:
     // The disc could not be read; the stream has ended.
     void readError();
+    // A playing stream has reached the end of its track.
+    void ended();
 
 private:
     static void CDErrorSyncProc(audio::Handle sync, audio::Handle channel, quint32 data, void* user);
+    static void EndSyncProc(audio::Handle sync, audio::Handle channel, quint32 data, void* user);
     audio::Handle handle_ = 0;
 };
 

@@ -89,12 +89,15 @@ QPushButton* ripperButton(QWidget* parent, const QString& name, const QString& t
     return b;
 }
 
-// One thousands grouping for the drive panel.
-QString ripperGrouped(int value) { return value > 0 ? QLocale(QLocale::German).toString(value) : QString(); }
+// A figure of the drive panel with its thousands grouping and unit; nothing where the drive tells none (an image).
+QString ripperFigure(int value, const QString& unit)
+{
+    return value > 0 ? QLocale(QLocale::German).toString(value) + unit : QString();
+}
 
 } // namespace
 
-QString ripperDriveSpeedText(int kbPerSecond) { return ripperGrouped(kbPerSecond) + QStringLiteral(" Kbps"); }
+QString ripperDriveSpeedText(int kbPerSecond) { return ripperFigure(kbPerSecond, QStringLiteral(" Kbps")); }
 
 frmCDRipper::frmCDRipper(CdState& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -372,6 +375,7 @@ void frmCDRipper::cmbCDDrives_Click()
     setStatus(QStringLiteral("CD-Laufwerk inizialisieren ..."));
     const int i = cmbCDDrives->currentData().toInt();
     drive_ = i >= 0 && size_t(i) < drives_.size() ? drives_[size_t(i)] : nullptr;
+    unreadableShown_ = false;
     playback->release();
     playback->setDrive(drive_);
     ripper->setDrive(drive_);
@@ -388,22 +392,34 @@ void frmCDRipper::LaufwerkInfoZeigen()
                                   : drive_->doorLocked() ? Qt::Checked
                                                          : Qt::Unchecked);
     lblMaxReadSpeed->setText(ripperDriveSpeedText(info.maxReadSpeed));
-    lblCacheSize->setText(ripperGrouped(info.cacheSize) + QStringLiteral(" KB"));
+    lblCacheSize->setText(ripperFigure(info.cacheSize, QStringLiteral(" KB")));
 }
 
 void frmCDRipper::RipperCdEinlesen()
 {
     tracks.clear();
-    const std::optional<audio::CdToc> toc = drive_ ? drive_->toc() : std::nullopt;
-    if (!toc) {
+    const audio::CdDisc disc = drive_ ? drive_->readDisc() : audio::CdDisc();
+    const std::optional<audio::CdToc>& toc = disc.toc;
+    if (disc.state == audio::CdDiscState::NoDisc) {
+        unreadableShown_ = false;
         setStatus(QStringLiteral("Keine CD gefunden!"));
         setPlayButtonsEnabled(false);
         Command2->setEnabled(false);
         return;
     }
-    txtCDArtist->clear();
-    txtCDAlbum->clear();
-    QList<RipperTrack> rows = ripperTracksOfToc(*toc);
+    QList<RipperTrack> rows;
+    if (!toc) {
+        // An empty list is read again at every tick: the message comes once for a disc.
+        if (!unreadableShown_)
+            seams().dialogs->messageBox(this, QMessageBox::Information, windowTitle(),
+                                        QStringLiteral("Kann CD nicht auslesen."), QMessageBox::Ok, QMessageBox::Ok);
+        unreadableShown_ = true;
+    } else {
+        unreadableShown_ = false;
+        txtCDArtist->clear();
+        txtCDAlbum->clear();
+        rows = ripperTracksOfToc(*toc);
+    }
     if (!rows.isEmpty()) {
         state_.setAudioCdDiscId(QString());
         CdBase1->configure(cddbServerSetting(), 10000);
@@ -603,6 +619,8 @@ void frmCDRipper::tmrPlaybackPosition_Timer()
         return;
     const int tray = drive_ ? drive_->trayStatus() : -1;
     chkRWFlags[14]->setCheckState(tray == 1 ? Qt::Checked : Qt::Unchecked);
+    if (tray == 1)
+        unreadableShown_ = false; // the next disc is another one
     chkRWFlags[13]->setCheckState(drive_ && drive_->doorLocked() ? Qt::Checked : Qt::Unchecked);
     if (!tracks.tracks().isEmpty() && tray == 1) {
         playback->stop();

@@ -125,6 +125,7 @@ private:
     std::shared_ptr<audio::CdDrive> drive_;
     bool CheckToggled = false;
     bool PositionDragging = false;
+    bool unreadableShown_ = false; // "Kann CD nicht auslesen." was shown for the disc in the drive
     bool closed_ = false;
 };
 

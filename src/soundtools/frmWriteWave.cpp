@@ -53,9 +53,13 @@ void frmWriteWave::Timer1_Timer()
         close();
         return;
     }
+    // The target's name: what a full disk or a size limit stops is the writing, not the reading.
+    const auto targetFailure = [this](const QString& reason) {
+        return QStringLiteral("Die WAV-Datei konnte nicht geschrieben werden:\n%1\n\n%2").arg(target_, reason);
+    };
     QString error;
     if (!writer_->openTarget(target_, &error)) {
-        fail(QStringLiteral("Die WAV-Datei konnte nicht geschrieben werden:\n%1\n\n%2").arg(target_, error));
+        fail(targetFailure(error));
         return;
     }
     const QPointer<frmWriteWave> alive(this);
@@ -64,7 +68,9 @@ void frmWriteWave::Timer1_Timer()
         if (step == WaveFileWriter::Step::Done)
             break;
         if (step == WaveFileWriter::Step::Failed) {
-            fail(QStringLiteral("Die Datei konnte nicht vollständig konvertiert werden:\n%1\n\n%2").arg(source_, error));
+            fail(writer_->targetFailed()
+                     ? targetFailure(error)
+                     : QStringLiteral("Die Datei konnte nicht vollständig konvertiert werden:\n%1\n\n%2").arg(source_, error));
             return;
         }
         ProgressBar1->setValue(writer_->progress());
@@ -73,7 +79,10 @@ void frmWriteWave::Timer1_Timer()
         if (!alive || closed_)
             return;
     }
-    writer_->finish();
+    if (!writer_->finish(&error)) {
+        fail(targetFailure(error));
+        return;
+    }
     converted_ = true;
     close();
 }

@@ -1,6 +1,7 @@
 #include "soundtools/wavwriter.h"
 
 #include <QtEndian>
+#include <cerrno>
 
 namespace sonavi {
 
@@ -23,6 +24,25 @@ void put32(QByteArray& out, quint32 value)
 constexpr qint64 kRiffSizeOffset = 4;
 constexpr qint64 kDataSizeOffset = 40;
 constexpr quint32 kFormatBytes = 36; // header bytes after the RIFF size that the RIFF size counts
+
+// Why a write failed, in the user's words where the system's are too vague.
+QString writeFailure(int code, const QFileDevice& file)
+{
+    if (code == ENOSPC)
+        return QStringLiteral("Der Datenträger ist voll.");
+    if (code == EFBIG)
+        return QStringLiteral("Die Datei wäre größer, als das Ziel erlaubt.");
+    return file.errorString();
+}
+
+// Writes all of data; the system's error code when it could not.
+int writeAll(QFileDevice& file, const char* data, qint64 size)
+{
+    errno = 0;
+    if (file.write(data, size) == size)
+        return 0;
+    return errno ? errno : EIO;
+}
 
 } // namespace
 
@@ -59,8 +79,8 @@ bool WaveFileWriter::useSource(audio::Handle decoder)
         return false;
     audio::ChannelInfo info;
     audio::ChannelGetInfo(decoder_, info);
-    // The engine always delivers 16-bit samples at the source's own rate.
-    format_ = {info.chans, info.freq, 16};
+    // The engine delivers 16-bit samples at the source's own rate; an 8-bit source keeps its width.
+    format_ = {info.chans, info.freq, (info.flags & audio::kSample8Bits) ? 8 : 16};
     totalBytes_ = std::max<qint64>(0, audio::StreamGetLength(decoder_));
     position_ = 0;
     return true;
@@ -70,40 +90,44 @@ bool WaveFileWriter::openTarget(const QString& path, QString* error)
 {
     target_.setFileName(path);
     dataBytes_ = 0;
-    if (!target_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error)
-            *error = target_.errorString();
-        return false;
-    }
+    failed_ = false;
+    targetFailed_ = false;
+    // Unbuffered, so that a write that does not reach the disk fails at once rather than at the end.
+    if (!target_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(error, target_.errorString(), true);
+    writing_ = true;
     const QByteArray header = waveHeader(format_, 0);
-    if (target_.write(header) != header.size()) {
-        if (error)
-            *error = target_.errorString();
-        target_.close();
-        return false;
-    }
+    if (const int code = writeAll(target_, header.constData(), header.size()))
+        return fail(error, writeFailure(code, target_), true);
     return true;
 }
 
 WaveFileWriter::Step WaveFileWriter::copyBlock(QString* error)
 {
-    if (!decoder_ || !target_.isOpen() || audio::ChannelIsActive(decoder_) == audio::kActiveStopped)
+    if (failed_)
+        return Step::Failed;
+    if (!decoder_ || !writing_ || audio::ChannelIsActive(decoder_) == audio::kActiveStopped)
         return Step::Done;
     block_.resize(kBlockBytes);
-    const qint32 got = audio::ChannelGetData(decoder_, block_.data(), quint32(block_.size()));
+    qint32 got = audio::ChannelGetData(decoder_, block_.data(), quint32(block_.size()));
     if (got <= 0) {
         // The decoder says it has more, yet delivers nothing: the file ends early or cannot be read.
-        if (error)
-            *error = QStringLiteral("Die Quelldatei konnte nicht weitergelesen werden.");
+        fail(error, QStringLiteral("Die Quelldatei konnte nicht weitergelesen werden."), false);
         return Step::Failed;
     }
-    if (target_.write(block_.constData(), got) != got) {
-        if (error)
-            *error = target_.errorString();
+    position_ = audio::ChannelGetPosition(decoder_);
+    if (format_.bits == 8) { // back to the unsigned bytes the 16-bit samples were made from
+        const auto* in = reinterpret_cast<const qint16*>(block_.constData());
+        auto* out = reinterpret_cast<quint8*>(block_.data());
+        got /= 2;
+        for (qint32 i = 0; i < got; ++i)
+            out[i] = quint8((in[i] >> 8) + 128);
+    }
+    if (const int code = writeAll(target_, block_.constData(), got)) {
+        fail(error, writeFailure(code, target_), true);
         return Step::Failed;
     }
     dataBytes_ += quint32(got);
-    position_ = audio::ChannelGetPosition(decoder_);
     return Step::More;
 }
 
@@ -114,20 +138,50 @@ int WaveFileWriter::progress() const
     return int(std::clamp<qint64>(position_ * 100 / totalBytes_, 0, 100));
 }
 
-void WaveFileWriter::finish()
+bool WaveFileWriter::finish(QString* error)
 {
     freeDecoder();
-    if (!target_.isOpen())
-        return;
+    if (!writing_)
+        return !failed_;
+    writing_ = false;
+    if (failed_) {
+        target_.cancelWriting();
+        target_.commit(); // after the cancel: removes the unfinished file
+        return false;
+    }
     QByteArray size;
     put32(size, dataBytes_ + kFormatBytes);
-    if (target_.seek(kRiffSizeOffset))
-        target_.write(size);
+    int code = target_.seek(kRiffSizeOffset) ? writeAll(target_, size.constData(), size.size()) : EIO;
     size.clear();
     put32(size, dataBytes_);
-    if (target_.seek(kDataSizeOffset))
-        target_.write(size);
-    target_.close();
+    if (!code)
+        code = target_.seek(kDataSizeOffset) ? writeAll(target_, size.constData(), size.size()) : EIO;
+    if (code) {
+        failed_ = true;
+        target_.cancelWriting();
+        target_.commit();
+        return fail(error, writeFailure(code, target_), true);
+    }
+    errno = 0;
+    if (!target_.commit()) {
+        failed_ = true;
+        return fail(error, writeFailure(errno, target_), true);
+    }
+    return true;
+}
+
+bool WaveFileWriter::fail(QString* error, const QString& reason, bool target)
+{
+    failed_ = true;
+    targetFailed_ = target;
+    if (error)
+        *error = reason;
+    if (writing_ && target) { // nothing more can reach it
+        writing_ = false;
+        target_.cancelWriting();
+        target_.commit();
+    }
+    return false;
 }
 
 void WaveFileWriter::freeDecoder()

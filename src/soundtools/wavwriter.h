@@ -1,12 +1,13 @@
 #pragma once
 // Decodes one audio file through the audio engine and writes its samples as a PCM RIFF WAVE file, one
-// block at a time, so that a window can show progress and let events run between blocks. The header's
-// sizes always match the data written so far once the writer has finished or gone.
+// block at a time, so that a window can show progress and let events run between blocks. The file is
+// written beside the target and takes the target's name only when it is finished, with header sizes
+// that match its data; a write that fails leaves no file behind (and an older target as it was).
 
 #include "platform/audio/audio.h"
 
 #include <QByteArray>
-#include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 namespace sonavi {
@@ -34,28 +35,36 @@ public:
     bool openSource(const QString& path);
     // Takes a decode stream that is open already (a CD track); the writer frees it. False for no stream.
     bool useSource(audio::Handle decoder);
-    // Creates the target (an existing file is emptied first) and writes the header with sizes 0; false
-    // with the reason in error when it cannot be written.
+    // Starts the file beside the target and writes the header with sizes 0; false with the reason in
+    // error when it cannot be written.
     bool openTarget(const QString& path, QString* error);
-    // Copies one block of decoded samples; Failed with the reason in error when reading or writing fails.
+    // Copies one block of decoded samples; Failed with the reason in error when reading or writing fails
+    // (targetFailed() tells which).
     Step copyBlock(QString* error);
+    // True after a failure to write the target (as opposed to reading the source).
+    bool targetFailed() const { return targetFailed_; }
     // 0..100: how much of the source has been decoded.
     int progress() const;
-    // Writes the final sizes into the header, closes the target and lets the decoder go; a second call
-    // does nothing.
-    void finish();
+    // Writes the final sizes into the header and gives the file the target's name, unless a block failed
+    // or that cannot be done: then the file goes and the answer is false. Lets the decoder go; a second
+    // call does nothing.
+    bool finish(QString* error = nullptr);
 
     const WaveFormat& format() const { return format_; }
     quint32 dataBytes() const { return dataBytes_; }
 
 private:
     void freeDecoder();
+    bool fail(QString* error, const QString& reason, bool target);
 
     audio::Handle decoder_ = 0;
     qint64 totalBytes_ = 0;
     qint64 position_ = 0;
     WaveFormat format_;
-    QFile target_;
+    QSaveFile target_;
+    bool writing_ = false;
+    bool failed_ = false;
+    bool targetFailed_ = false;
     quint32 dataBytes_ = 0;
     QByteArray block_;
 };

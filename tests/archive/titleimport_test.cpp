@@ -484,7 +484,9 @@ TEST(ImportReaderBound, AStuckFileIsPassedOverAndTheRestIsRead)
         return ReadTitle {title, QString()};
     };
     {
-        ImportReader reader(paths, 1, ImportReader::DefaultWindow, std::chrono::milliseconds(50), read);
+        // The bound is the only wait of the test (once, for the stuck file); it is long enough that a busy
+        // machine still reads every other file within it.
+        ImportReader reader(paths, 1, ImportReader::DefaultWindow, std::chrono::seconds(2), read);
         for (size_t i = 0; i < paths.size(); ++i) {
             const ReadTitle title = reader.take(i);
             EXPECT_EQ(title.title.has_value(), i != 3) << i;

@@ -44,7 +44,7 @@ public:
     }
     int trayStatus() const override { return open ? 1 : 0; }
     // An open tray holds no disc.
-    std::optional<audio::CdToc> toc() const override { return open ? std::nullopt : CdDrive::toc(); }
+    audio::CdDisc readDisc() const override { return open ? audio::CdDisc() : CdDrive::readDisc(); }
     audio::CdDriveInfo info() const override { return {true, true, 7056, 2048}; }
 
     bool locked = false;

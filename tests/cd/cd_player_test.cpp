@@ -86,22 +86,37 @@ TEST_F(CdPlayerTest, ATrackPlaysAtTheCrossfadersVolumeAndTheClockFollowsIt)
     EXPECT_EQ(clock_, "00:01/00:02");
 }
 
-TEST_F(CdPlayerTest, ContinuousPlayStartsTheNextTrackOnce)
+TEST_F(CdPlayerTest, ContinuousPlayStartsEachNextTrackOnceAtTheEndOfTheTrack)
 {
+    // 4.493 s, 4.507 s and 4.533 s: the second and third end less than a tick after their rounded
+    // position reaches their rounded length.
+    QTemporaryDir disc;
+    drive_ = std::make_shared<FakeCdDrive>(makeCdImage(disc.path(), {{337}, {338}, {340}}));
+    drives_.reset();
+    drives_.emplace(audio::CdDriveList {drive_});
     enter();
     CurrentWindowState.ContinuousPlay = QStringLiteral("kontinuierlich");
-    int next = 0;
+    int track = 0;
+    int requests = 0;
+    QList<int> started;
     QObject::connect(player_.get(), &AudioCdPlayer::nextTitleRequested, [&] {
-        ++next;
-        player_->PlayCdTrack(1);
+        const audio::Handle h = state_.CdStream();
+        EXPECT_EQ(audio::ChannelGetPosition(h), audio::StreamGetLength(h)) << "track " << track + 1 << " has ended";
+        ++requests;
+        if (track + 1 < 3) { // Player 2's next row, when there is one
+            player_->PlayCdTrack(++track);
+            started << track;
+        }
     });
     player_->PlayCdTrack(0);
-    const qint64 length = audio::StreamGetLength(state_.CdStream());
-    ASSERT_TRUE(audio::ChannelSetPosition(state_.CdStream(), quint64(length - 2352)));
-    for (int tick = 0; tick < 3; ++tick)
+    std::vector<float> out(2 * 1764);
+    for (int tick = 0; tick < 400; ++tick) { // 16 s in steps of 40 ms
+        audio::RenderChannel(state_.CdStream(), out.data(), 1764);
         player_->Timer8_Timer();
-    EXPECT_EQ(next, 1);
-    EXPECT_EQ(clock_, "00:00/00:01");
+    }
+    EXPECT_EQ(started, QList<int>({1, 2}));
+    EXPECT_EQ(requests, 3) << "once per track, the last one's finding no next row";
+    EXPECT_EQ(clock_, "00:00/00:00");
     CurrentWindowState.ContinuousPlay = 0;
 }
 

@@ -27,7 +27,7 @@ TEST_F(AudioTest, WavLengthsAndSamplesMatchWhatWasWritten)
         ASSERT_TRUE(ChannelGetInfo(h, info));
         EXPECT_EQ(info.freq, c.rate);
         EXPECT_EQ(info.chans, c.channels);
-        EXPECT_EQ(info.flags, 0u);
+        EXPECT_EQ(info.flags, QString(c.kind) == "wav8" ? kSample8Bits : 0u); // samples arrive as 16 bits
         EXPECT_FLOAT_EQ(ChannelBytes2Seconds(h, quint64(pcm.bytes())), float(double(pcm.frames()) / c.rate));
 
         const std::vector<qint16> decoded = decodeAll(path);

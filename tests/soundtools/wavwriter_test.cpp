@@ -1,14 +1,18 @@
 // The WAV writer: the header it writes, the samples it copies and how its window ends.
+#include "core/filesizesignal.h"
 #include "soundtools/frmWriteWave.h"
 #include "soundtools/wavwriter.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
 #include "support/fake_seams.h"
+#include "support/filesizelimit.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace sonavi {
 namespace {
@@ -23,6 +27,12 @@ TEST(WaveHeader, GoldenBytes)
     EXPECT_EQ(waveHeader({2, 8000, 8}, 0).toHex(),
               QByteArray("52494646" "24000000" "57415645" "666d7420" "10000000" "0100" "0200" "401f0000"
                          "803e0000" "0200" "0800" "64617461" "00000000"));
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 class WavWriterTest : public ::testing::Test {
@@ -50,28 +60,29 @@ protected:
 
 TEST_F(WavWriterTest, WritesTheDecodedSamplesBehindAMatchingHeader)
 {
+    enum Kind { Wav16, Wav8, Mp3, Module };
     const struct {
         const char* name;
         int rate;
         int channels;
-        bool mp3;
-    } cases[] = {{"mono22.wav", 22050, 1, false}, {"stereo.mp3", 44100, 2, true}};
+        Kind kind;
+    } cases[] = {{"mono22.wav", 22050, 1, Wav16}, {"stereo.mp3", 44100, 2, Mp3}, {"stereo8.wav", 11025, 2, Wav8},
+                 {"mono8.wav", 8000, 1, Wav8}, {"tune.mod", audio::kModuleRate, 2, Module}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString wav = file("source.wav");
-        ASSERT_TRUE(test::writeWav(wav, test::wobble(0.7, c.rate, c.channels)));
+        ASSERT_TRUE(test::writeWav(wav, test::wobble(0.7, c.rate, c.channels), c.kind == Wav8 ? 8 : 16));
         QString source = wav;
-        if (c.mp3) {
+        if (c.kind == Mp3) {
             source = file(c.name);
             ASSERT_TRUE(test::encodeMp3(wav, source));
+        } else if (c.kind == Module) {
+            source = file(c.name);
+            ASSERT_TRUE(test::writeModule(source));
         }
         // An older, longer file of the target's name loses its tail.
         const QString target = file("target.wav");
-        {
-            QFile old(target);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write(QByteArray(400000, 'x'));
-        }
+        ASSERT_TRUE(writeBytes(target, QByteArray(400000, 'x')));
         WaveFileWriter writer;
         ASSERT_TRUE(writer.openSource(source));
         ASSERT_TRUE(writer.openTarget(target, nullptr));
@@ -83,13 +94,74 @@ TEST_F(WavWriterTest, WritesTheDecodedSamplesBehindAMatchingHeader)
         EXPECT_EQ(writer.progress(), 100);
         writer.finish();
 
-        const QByteArray pcm = decoded(source);
+        // An 8-bit source keeps its own bytes; the others are written as the engine decodes them.
+        const QByteArray pcm = c.kind == Wav8 ? test::fileBytes(wav).mid(44) : decoded(source);
         const QByteArray written = test::fileBytes(target);
         ASSERT_GT(pcm.size(), 0);
         EXPECT_EQ(written.size(), 44 + pcm.size());
-        EXPECT_EQ(written.left(44), waveHeader({c.channels, c.rate, 16}, quint32(pcm.size())));
+        EXPECT_EQ(written.left(44), waveHeader({c.channels, c.rate, c.kind == Wav8 ? 8 : 16}, quint32(pcm.size())));
         EXPECT_TRUE(written.mid(44) == pcm);
     }
+}
+
+// A full disk (here a file size limit) stops the copy: the half-written file goes, an older file of the
+// target's name stays as it was, and the message names the target that could not be written.
+TEST_F(WavWriterTest, ATargetThatDoesNotFitLeavesNoFileAndIsNamed)
+{
+    test::FakeSeams fakes;
+    const QString source = file("long.wav");
+    ASSERT_TRUE(test::writeWav(source, test::sine(1, 440)));
+    const QString target = file("out.wav");
+    ASSERT_TRUE(writeBytes(target, "older"));
+    auto* window = frmWriteWave::create(nullptr);
+    int done = 0;
+    QObject::connect(window, &frmWriteWave::KonvertierungFertig, [&done] { ++done; });
+    bool converted = true;
+    QObject::connect(window, &frmWriteWave::KonvertierungFertig, [&] { converted = window->converted(); });
+    window->start(source, target);
+    {
+        const test::FileSizeLimit limit(100000);
+        window->Timer1_Timer();
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(converted);
+    const QString message = fakes.dialogs.texts().value(0);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Die WAV-Datei konnte nicht geschrieben werden:\n") + target))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("Die Datei wäre größer, als das Ziel erlaubt."))) << message.toStdString();
+    EXPECT_EQ(test::fileBytes(target), QByteArray("older"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"long.wav", "out.wav"}));
+}
+
+// With a file size limit (ulimit -f) the kernel ends a process at its first write past the limit, unless
+// the program ignores that signal as it does at start: then the write fails and the writer says so.
+TEST(WavWriterSizeLimit, AWritePastTheLimitIsAFailureNotTheEnd)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const QString source = dir.filePath("long.wav");
+    ASSERT_TRUE(test::writeWav(source, test::sine(1, 440)));
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_DFL);
+            ignoreFileSizeSignal();
+            rlimit small{};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 100000;
+            setrlimit(RLIMIT_FSIZE, &small);
+            audio::InitOffline(0);
+            WaveFileWriter writer;
+            QString error;
+            writer.openSource(source);
+            writer.openTarget(dir.filePath("out.wav"), &error);
+            WaveFileWriter::Step step;
+            while ((step = writer.copyBlock(&error)) == WaveFileWriter::Step::More) {
+            }
+            const bool reported = step == WaveFileWriter::Step::Failed && writer.targetFailed() && !error.isEmpty()
+                                  && !QFile::exists(dir.filePath("out.wav"));
+            std::exit(reported ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WavWriterTest, ClosingDuringTheCopyLeavesAMatchingHeaderAndSaysItIsDone)
@@ -126,11 +198,7 @@ TEST_F(WavWriterTest, FailuresAreReportedAndTheWindowAlwaysFinishes)
     const QString good = file("good.wav");
     ASSERT_TRUE(test::writeWav(good, test::sine(0.2, 440)));
     const QString notSound = file("text.mp3");
-    {
-        QFile f(notSound);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a sound file");
-    }
+    ASSERT_TRUE(writeBytes(notSound, "not a sound file"));
     const struct {
         QString source;
         QString target;

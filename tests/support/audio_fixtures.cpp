@@ -91,6 +91,38 @@ bool writeWav(const QString& path, const Pcm& pcm, int bits)
     return f.open(QIODevice::WriteOnly) && f.write(file) == file.size();
 }
 
+bool writeModule(const QString& path, int rows)
+{
+    constexpr int kSampleBytes = 1000;
+    QByteArray mod(20, '\0'); // title
+    for (int sample = 1; sample <= 31; ++sample) {
+        QByteArray header(30, '\0'); // name, length, finetune, volume, loop start, loop length (words, big-endian)
+        if (sample == 1) {
+            header[22] = char(kSampleBytes / 2 >> 8);
+            header[23] = char(kSampleBytes / 2 & 0xFF);
+            header[25] = 64;
+            header[28] = header[22];
+            header[29] = header[23];
+        }
+        mod += header;
+    }
+    mod += char(1);   // one position in the song
+    mod += char(127);
+    mod += QByteArray(128, '\0'); // every position plays pattern 0
+    mod += "M.K.";
+    QByteArray pattern(64 * 4 * 4, '\0');
+    // Row 0, channel 1: sample 1 at period 428 (C-3). The last row breaks to the position after the last.
+    pattern[0] = 0x01;
+    pattern[1] = char(0xAC);
+    pattern[2] = 0x10;
+    pattern[(rows - 1) * 16 + 2] = 0x0D;
+    mod += pattern;
+    for (int i = 0; i < kSampleBytes; ++i)
+        mod += char((i / 16) % 2 ? 100 : -100);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(mod) == mod.size();
+}
+
 bool encodeMp3(const QString& wavPath, const QString& mp3Path)
 {
     return runTool("lame", {"--quiet", "-b", "128", wavPath, mp3Path});

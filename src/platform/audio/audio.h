@@ -18,6 +18,7 @@ using Handle = quint32; // 0 = none; never reused within a run
 
 // Values the callers pass.
 inline constexpr quint32 kStreamDecode = 0x200000; // StreamCreateFile: decode only, never played
+inline constexpr quint32 kSample8Bits = 1;         // ChannelGetInfo: the source's samples are 8-bit
 inline constexpr quint32 kLoop = 4;                // StreamCreateFile, StreamPlay: restart at the end
 inline constexpr quint32 kDataFft512 = 0x80000000; // ChannelGetData: 256 magnitudes of a 512-point FFT
 inline constexpr quint32 kSyncEnd = 2;             // ChannelSetSync: the stream reached its end
@@ -29,6 +30,7 @@ inline constexpr int kLeaveRate = -1;              // ChannelSetAttributes: keep
 inline constexpr int kOwnRate = 0;                 // ChannelSetAttributes: back to the stream's own rate
 inline constexpr int kLeaveVolume = -1;
 inline constexpr int kLeavePan = -101;
+inline constexpr int kModuleRate = 44100;         // StreamCreateFile: tracker modules are rendered at this rate
 
 // ChannelIsActive answers.
 inline constexpr int kActiveStopped = 0;
@@ -44,7 +46,7 @@ struct EngineInfo {
 struct ChannelInfo {
     int freq = 0;      // the stream's own sample rate
     int chans = 0;     // its channel count
-    quint32 flags = 0; // kStreamDecode, kLoop; samples are always 16-bit
+    quint32 flags = 0; // kStreamDecode, kLoop, kSample8Bits; samples are always delivered as 16-bit
 };
 
 struct ParamEqParameters {
@@ -85,7 +87,7 @@ Handle StreamCreateFileOn(int device, const QString& path, quint32 flags);
 
 // Streams.
 Handle StreamCreateFile(bool fromMemory, const QString& path, quint64 offset, quint64 length,
-                        quint32 flags); // MP3, Ogg Vorbis, WAV; offset and length 0 (whole file)
+                        quint32 flags); // MP3, Ogg Vorbis, WAV, FLAC, modules; offset and length 0 (whole file)
 bool StreamFree(Handle stream);
 qint64 StreamGetLength(Handle stream); // -1 on error
 bool StreamPlay(Handle stream, bool flush, quint32 flags); // flush restarts at 0; kLoop sets looping

@@ -187,7 +187,8 @@ bool ChannelGetInfo(Handle channel, ChannelInfo& info)
     return withStream(channel, false, [&](Stream& s) {
         info.freq = s.reader.rate();
         info.chans = s.reader.channels();
-        info.flags = (s.decodeOnly ? kStreamDecode : 0) | (s.loop() ? kLoop : 0);
+        info.flags = (s.decodeOnly ? kStreamDecode : 0) | (s.loop() ? kLoop : 0)
+                     | (s.reader.sourceBits() == 8 ? kSample8Bits : 0);
         return true;
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // CD drives and CD streams of the audio engine. A drive reads its table of contents and audio sectors
-// through libcdio (a device path or a CUE sheet both serve as its source); door, lock and tray go
-// through MMC commands, which an image answers with failure. Tracks passed to the engine count from 0
+// through libcdio (a device path or a disc image, CUE, TOC or ISO, serves as its source); door, lock and
+// tray go through MMC commands, which an image has none of. Tracks passed to the engine count from 0
 // (the disc's first track is 0); data tracks do not play.
 
 #include "platform/audio/audio.h"
@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QTemporaryFile;
 
 namespace sonavi::audio {
 
@@ -27,6 +29,14 @@ struct CdToc {
     QList<bool> audio;   // whether the track holds audio
     int leadoutLba = 0;
     int trackCount() const { return int(trackLba.size()); }
+};
+
+// What a drive holds: no disc (or one that is not ready yet), a disc whose table of contents cannot be
+// read, or a readable disc with its table.
+enum class CdDiscState { NoDisc, Unreadable, Ready };
+struct CdDisc {
+    CdDiscState state = CdDiscState::NoDisc;
+    std::optional<CdToc> toc; // only when Ready
 };
 
 // What a drive can do, as it reports it; zeros when it does not answer (an image never does).
@@ -44,13 +54,18 @@ public:
     CdDrive(const CdDrive&) = delete;
     CdDrive& operator=(const CdDrive&) = delete;
 
-    // The device path or the CUE sheet the drive reads.
+    // The device path or the image file the drive reads.
     const QString& source() const { return source_; }
-    // Vendor and model as the drive names itself.
+    // Vendor and model as the drive names itself; an image's file name.
     const QString& description() const { return description_; }
+    // A disc image (by its file name's extension): no door, tray or drive figures.
+    bool isImage() const { return image_; }
+    // What libcdio opens: the source, or for an ISO image a TOC sheet that names it.
+    QString cdioSource() const;
 
+    virtual CdDisc readDisc() const;
     // Nothing when no disc can be read.
-    virtual std::optional<CdToc> toc() const;
+    virtual std::optional<CdToc> toc() const { return readDisc().toc; }
     bool isReady() const { return toc().has_value(); }
     virtual bool setDoorLocked(bool locked);
     // Whether this program holds the door locked.
@@ -64,14 +79,19 @@ public:
 private:
     QString source_;
     QString description_;
+    bool image_ = false;
+    std::unique_ptr<QTemporaryFile> isoSheet_;
     struct LockHandle;
     std::unique_ptr<LockHandle> lock_; // the door stays locked while its handle is open
 };
 
 using CdDriveList = std::vector<std::shared_ptr<CdDrive>>;
 
-// The machine's CD drives (libcdio's device list), or what a test put in their place.
+// The machine's CD drives (libcdio's device list) followed by the disc images named in SONAVI_CD_IMAGES
+// (paths separated by ':'), or what a test put in their place.
 CdDriveList cdDrives();
+// The images a SONAVI_CD_IMAGES value names, in its order.
+CdDriveList cdImageDrives(const QString& paths);
 // Tests: the list cdDrives answers from now on; an empty function restores the machine's drives.
 void setCdDriveSource(std::function<CdDriveList()> source);
 

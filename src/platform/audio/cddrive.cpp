@@ -5,10 +5,14 @@
 #include "platform/audio/engine.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
+#include <QTemporaryFile>
 #include <cdio/cdio.h>
 #include <cdio/mmc.h>
 #include <cdio/logging.h>
+#include <cdio/memory.h>
 #include <cdio/mmc_ll_cmds.h>
 
 namespace sonavi::audio {
@@ -43,6 +47,41 @@ QString hardwareName(const char* device)
             QString::fromLatin1(info.psz_model).trimmed()).trimmed();
 }
 
+// The table of contents of an opened source; nothing when it cannot be read.
+std::optional<CdToc> readToc(CdIo_t* p)
+{
+    const track_t first = cdio_get_first_track_num(p);
+    const track_t count = cdio_get_num_tracks(p);
+    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0)
+        return std::nullopt;
+    CdToc toc;
+    toc.firstTrack = first;
+    for (track_t t = first; t < first + count; ++t) {
+        const lsn_t lsn = cdio_get_track_lsn(p, t);
+        if (lsn == CDIO_INVALID_LSN)
+            return std::nullopt;
+        toc.trackLba.append(lsn);
+        toc.audio.append(cdio_get_track_format(p, t) == TRACK_FORMAT_AUDIO);
+    }
+    const lsn_t leadout = cdio_get_track_lsn(p, CDIO_CDROM_LEADOUT_TRACK);
+    if (leadout == CDIO_INVALID_LSN)
+        return std::nullopt;
+    toc.leadoutLba = leadout;
+    return toc;
+}
+
+// TEST UNIT READY answered without a sense key beyond "recovered": a disc is in and spun up.
+bool unitReady(const CdIo_t* p)
+{
+    if (mmc_test_unit_ready(p, 0) != DRIVER_OP_SUCCESS)
+        return false;
+    cdio_mmc_request_sense_t* sense = nullptr;
+    const int bytes = mmc_last_cmd_sense(p, &sense);
+    const bool ready = bytes < 3 || !sense || sense->sense_key <= 1;
+    cdio_free(sense);
+    return ready;
+}
+
 } // namespace
 
 struct CdDrive::LockHandle {
@@ -53,37 +92,43 @@ CdDrive::CdDrive(QString source, QString description)
     : source_(std::move(source)), description_(std::move(description))
 {
     cdio_loglevel_default = CDIO_LOG_ERROR; // an image's layout notes are no errors of ours
+    const QString suffix = QFileInfo(source_).suffix().toLower();
+    image_ = suffix == QLatin1String("cue") || suffix == QLatin1String("toc") || suffix == QLatin1String("iso");
+    if (suffix == QLatin1String("iso")) {
+        // libcdio reads a bare ISO only as the data track of a TOC sheet.
+        isoSheet_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/sonavi-XXXXXX.toc"));
+        if (isoSheet_->open()) {
+            isoSheet_->write("CD_ROM\nTRACK MODE1\nDATAFILE \"" + QFileInfo(source_).absoluteFilePath().toLocal8Bit() +
+                             "\"\n");
+            isoSheet_->close();
+        }
+    }
 }
 
 CdDrive::~CdDrive() = default;
 
-std::optional<CdToc> CdDrive::toc() const
+QString CdDrive::cdioSource() const { return isoSheet_ ? isoSheet_->fileName() : source_; }
+
+CdDisc CdDrive::readDisc() const
 {
-    CdioPtr p = openSource(source_);
-    if (!p)
-        return std::nullopt;
-    const track_t first = cdio_get_first_track_num(p.get());
-    const track_t count = cdio_get_num_tracks(p.get());
-    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0)
-        return std::nullopt;
-    CdToc toc;
-    toc.firstTrack = first;
-    for (track_t t = first; t < first + count; ++t) {
-        const lsn_t lsn = cdio_get_track_lsn(p.get(), t);
-        if (lsn == CDIO_INVALID_LSN)
-            return std::nullopt;
-        toc.trackLba.append(lsn);
-        toc.audio.append(cdio_get_track_format(p.get(), t) == TRACK_FORMAT_AUDIO);
-    }
-    const lsn_t leadout = cdio_get_track_lsn(p.get(), CDIO_CDROM_LEADOUT_TRACK);
-    if (leadout == CDIO_INVALID_LSN)
-        return std::nullopt;
-    toc.leadoutLba = leadout;
-    return toc;
+    CdDisc disc;
+    if (image_ && !QFileInfo(source_).isFile())
+        return disc; // an image that is not there is an empty drive
+    CdioPtr p = openSource(cdioSource());
+    if (p)
+        disc.toc = readToc(p.get());
+    if (disc.toc)
+        disc.state = CdDiscState::Ready;
+    // A drive holds a disc it cannot read only when it says it is ready; one spinning up is not ready yet.
+    else if (image_ || (p && unitReady(p.get())))
+        disc.state = CdDiscState::Unreadable;
+    return disc;
 }
 
 bool CdDrive::setDoorLocked(bool locked)
 {
+    if (image_)
+        return !locked;
     if (!locked) {
         if (!lock_)
             return true;
@@ -100,18 +145,20 @@ bool CdDrive::setDoorLocked(bool locked)
 
 bool CdDrive::eject()
 {
-    return cdio_eject_media_drive(source_.toLocal8Bit().constData()) == DRIVER_OP_SUCCESS;
+    return !image_ && cdio_eject_media_drive(source_.toLocal8Bit().constData()) == DRIVER_OP_SUCCESS;
 }
 
 bool CdDrive::closeTray()
 {
     driver_id_t driver = DRIVER_DEVICE;
-    return cdio_close_tray(source_.toLocal8Bit().constData(), &driver) == DRIVER_OP_SUCCESS;
+    return !image_ && cdio_close_tray(source_.toLocal8Bit().constData(), &driver) == DRIVER_OP_SUCCESS;
 }
 
 CdDriveInfo CdDrive::info() const
 {
     CdDriveInfo info;
+    if (image_)
+        return info;
     cdio_drive_read_cap_t read = 0;
     cdio_drive_write_cap_t write = 0;
     cdio_drive_misc_cap_t misc = 0;
@@ -135,6 +182,8 @@ CdDriveInfo CdDrive::info() const
 
 int CdDrive::trayStatus() const
 {
+    if (image_)
+        return -1;
     CdioPtr p = openSource(source_);
     if (!p)
         return -1;
@@ -151,6 +200,18 @@ CdDriveList cdDrives()
     for (char** d = devices; d && *d; ++d)
         drives.push_back(std::make_shared<CdDrive>(QString::fromLocal8Bit(*d), hardwareName(*d)));
     cdio_free_device_list(devices);
+    for (auto& image : cdImageDrives(qEnvironmentVariable("SONAVI_CD_IMAGES")))
+        drives.push_back(std::move(image));
+    return drives;
+}
+
+CdDriveList cdImageDrives(const QString& paths)
+{
+    CdDriveList drives;
+    for (const QString& path : paths.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QFileInfo file(path);
+        drives.push_back(std::make_shared<CdDrive>(file.absoluteFilePath(), file.fileName()));
+    }
     return drives;
 }
 
@@ -160,7 +221,7 @@ Handle StreamCreateCd(const CdDrive& drive, int track, quint32 flags)
 {
     if (!withDevice(false, [](Engine&, Device&) { return true; }))
         return 0;
-    std::unique_ptr<CdTrackDecoder> decoder = CdTrackDecoder::open(drive.source(), track);
+    std::unique_ptr<CdTrackDecoder> decoder = CdTrackDecoder::open(drive.cdioSource(), track);
     if (!decoder)
         return 0;
     CdTrackDecoder* reader = decoder.get();

@@ -1,8 +1,15 @@
 #include "platform/audio/decoder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <libopenmpt/libopenmpt.h>
 #include <sndfile.h>
+#include <vector>
 #include <vorbis/vorbisfile.h>
 
 namespace sonavi::audio {
@@ -12,15 +19,83 @@ namespace {
 // Rates outside these would make the mixer read absurd amounts per block, or almost nothing.
 bool playableRate(long rate) { return rate >= kLowestRate && rate <= kHighestRate; }
 
+// The file as libsndfile sees it, from `base` on. libsndfile and libmpg123 read a stream they do not
+// recognise a byte at a time while they look for a frame; through stdio's buffer that is a copy, not a
+// system call.
+class BufferedFile {
+public:
+    ~BufferedFile()
+    {
+        if (file_)
+            std::fclose(file_);
+    }
+
+    bool open(const QByteArray& path, qint64 base)
+    {
+        file_ = std::fopen(path.constData(), "rb");
+        if (!file_ || std::setvbuf(file_, nullptr, _IOFBF, 1 << 16) != 0 || fseeko(file_, 0, SEEK_END) != 0)
+            return false;
+        end_ = ftello(file_);
+        base_ = base;
+        return end_ >= base && fseeko(file_, base, SEEK_SET) == 0;
+    }
+
+    static SF_VIRTUAL_IO io()
+    {
+        SF_VIRTUAL_IO v{};
+        v.get_filelen = [](void* self) -> sf_count_t {
+            const auto* f = static_cast<BufferedFile*>(self);
+            return f->end_ - f->base_;
+        };
+        v.seek = [](sf_count_t offset, int whence, void* self) -> sf_count_t {
+            auto* f = static_cast<BufferedFile*>(self);
+            const qint64 from = whence == SEEK_SET ? f->base_ : whence == SEEK_END ? f->end_ : ftello(f->file_);
+            if (from + offset < f->base_ || fseeko(f->file_, from + offset, SEEK_SET) != 0)
+                return -1;
+            return ftello(f->file_) - f->base_;
+        };
+        v.read = [](void* out, sf_count_t count, void* self) -> sf_count_t {
+            return sf_count_t(std::fread(out, 1, size_t(count), static_cast<BufferedFile*>(self)->file_));
+        };
+        v.tell = [](void* self) -> sf_count_t {
+            const auto* f = static_cast<BufferedFile*>(self);
+            return ftello(f->file_) - f->base_;
+        };
+        return v;
+    }
+
+private:
+    FILE* file_ = nullptr;
+    qint64 base_ = 0;
+    qint64 end_ = 0;
+};
+
 class SndfileDecoder final : public Decoder {
 public:
-    explicit SndfileDecoder(SNDFILE* file, const SF_INFO& info) : file_(file)
+    SndfileDecoder(std::unique_ptr<BufferedFile> source, SNDFILE* file, const SF_INFO& info)
+        : source_(std::move(source)), file_(file)
     {
         rate_ = info.samplerate;
         channels_ = info.channels;
         frames_ = info.frames;
+        const int width = info.format & SF_FORMAT_SUBMASK;
+        sourceBits_ = width == SF_FORMAT_PCM_U8 || width == SF_FORMAT_PCM_S8 ? 8 : 16;
     }
     ~SndfileDecoder() override { sf_close(file_); }
+
+    // A stream written to a pipe (sox, flac -c) leaves its length out of the header: libsndfile then
+    // reports the largest count it has, so the frames are counted once by decoding.
+    bool countFramesIfUnknown()
+    {
+        if (frames_ != SF_COUNT_MAX)
+            return true;
+        std::vector<qint16> scratch(std::size_t(8192) * std::size_t(channels_));
+        qint64 total = 0;
+        for (sf_count_t n; (n = sf_readf_short(file_, scratch.data(), 8192)) > 0;)
+            total += n;
+        frames_ = total;
+        return sf_seek(file_, 0, SEEK_SET) == 0;
+    }
 
     int read(qint16* out, int frames) override
     {
@@ -29,6 +104,7 @@ public:
     bool seek(qint64 frame) override { return sf_seek(file_, frame, SEEK_SET) == frame; }
 
 private:
+    std::unique_ptr<BufferedFile> source_;
     SNDFILE* file_;
 };
 
@@ -81,10 +157,174 @@ private:
     bool open_ = false;
 };
 
+// Tracker module music, rendered as stereo at kModuleRate. The length is the player's reckoning of the
+// song's duration; the rendered frames are cut or filled with silence to match it, so that a decode
+// stream ends exactly at its length.
+class ModuleDecoder final : public Decoder {
+public:
+    explicit ModuleDecoder(openmpt_module* module) : module_(module)
+    {
+        rate_ = kModuleRate;
+        channels_ = 2;
+        openmpt_module_ctl_set_integer(module, "dither", 0); // the same file always decodes to the same samples
+        frames_ = std::max<qint64>(0, std::llround(openmpt_module_get_duration_seconds(module) * kModuleRate));
+    }
+    ~ModuleDecoder() override { openmpt_module_destroy(module_); }
+
+    int read(qint16* out, int frames) override
+    {
+        frames = int(std::min<qint64>(frames, frames_ - position_));
+        if (frames <= 0)
+            return 0;
+        const std::size_t got = openmpt_module_read_interleaved_stereo(module_, kModuleRate, size_t(frames), out);
+        std::fill(out + 2 * got, out + 2 * std::size_t(frames), qint16(0));
+        position_ += frames;
+        return frames;
+    }
+
+    bool seek(qint64 frame) override
+    {
+        if (frame < 0 || frame > frames_)
+            return false;
+        openmpt_module_set_position_seconds(module_, double(frame) / kModuleRate);
+        position_ = frame;
+        return true;
+    }
+
+private:
+    openmpt_module* module_;
+    qint64 position_ = 0;
+};
+
 bool startsWithOggMagic(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) && f.read(4) == "OggS";
+}
+
+// Bytes of the MPEG audio frame whose header starts at h (4 bytes), 0 when these bytes are no header;
+// `kind` gets what consecutive frames share (version, layer, sample rate).
+int mpegFrameBytes(const uchar* h, int* kind)
+{
+    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0)
+        return 0;
+    const int version = (h[1] >> 3) & 3; // 0: 2.5, 2: 2, 3: 1
+    const int layer = (h[1] >> 1) & 3;   // 3: I, 2: II, 1: III
+    const int bitrateIndex = h[2] >> 4;
+    const int rateIndex = (h[2] >> 2) & 3;
+    if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3 || (h[3] & 3) == 2)
+        return 0;
+    static constexpr int kBitrates[5][14] = {
+        {32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448}, // 1, I
+        {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},    // 1, II
+        {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},     // 1, III
+        {32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},    // 2 and 2.5, I
+        {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},         // 2 and 2.5, II and III
+    };
+    static constexpr int kRates[3] = {44100, 48000, 32000};
+    const bool v1 = version == 3;
+    const int table = v1 ? 3 - layer : (layer == 3 ? 3 : 4);
+    const int bitrate = kBitrates[table][bitrateIndex - 1] * 1000;
+    const int rate = kRates[rateIndex] >> (v1 ? 0 : version == 2 ? 1 : 2);
+    const int padding = (h[2] >> 1) & 1;
+    *kind = (version << 4) | (layer << 2) | rateIndex;
+    if (layer == 3)
+        return (12 * bitrate / rate + padding) * 4;
+    return (layer == 1 && !v1 ? 72 : 144) * bitrate / rate + padding;
+}
+
+// Offset of the first of three chained MPEG frames among `head`, the start of the file (the whole file
+// when `whole`); -1 when there are none.
+qint64 findMpegFrames(const QByteArray& head, bool whole)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
+    const qint64 size = head.size();
+    for (qint64 start = 0; start + 4 <= size; ++start) {
+        int first = 0;
+        qint64 at = start;
+        int chained = 0;
+        while (chained < 3 && at + 4 <= size) {
+            int kind = 0;
+            const int length = mpegFrameBytes(bytes + at, &kind);
+            if (length < 4 || (chained > 0 && kind != first))
+                break;
+            first = kind;
+            at += length;
+            ++chained;
+        }
+        if (chained == 3 || (chained > 0 && whole && at == size))
+            return start;
+    }
+    return -1;
+}
+
+std::unique_ptr<Decoder> openSndfile(const QByteArray& native, qint64 base)
+{
+    auto source = std::make_unique<BufferedFile>();
+    if (!source->open(native, base))
+        return nullptr;
+    SF_VIRTUAL_IO io = BufferedFile::io();
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, source.get());
+    if (!file)
+        return nullptr;
+    if (info.channels < 1 || !playableRate(info.samplerate) || info.frames < 0) {
+        sf_close(file);
+        return nullptr;
+    }
+    auto decoder = std::make_unique<SndfileDecoder>(std::move(source), file, info);
+    if (!decoder->countFramesIfUnknown())
+        return nullptr;
+    return decoder;
+}
+
+// An MPEG file that starts with something other than a frame or a tag (junk, padding) is known by its
+// name alone. Its first frames are looked for in its first 64 KiB, as libmpg123 would, and the file is
+// handed over from there; a file without them is no sound at all.
+std::unique_ptr<Decoder> openMpegAfterJunk(const QString& path, const QByteArray& native)
+{
+    static const QStringList mpegSuffixes = {QStringLiteral("mp1"), QStringLiteral("mp2"), QStringLiteral("mp3")};
+    if (!mpegSuffixes.contains(QFileInfo(path).suffix().toLower()))
+        return nullptr;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    constexpr qint64 kJunk = 65536;
+    constexpr qint64 kLongestFrame = 2 * 1441 * 3; // three frames of layer III at 320 kbit/s and 32 kHz, and more
+    const QByteArray head = f.read(kJunk + kLongestFrame);
+    const qint64 start = findMpegFrames(head, head.size() == f.size());
+    if (start <= 0 || start > kJunk)
+        return nullptr;
+    return openSndfile(native, start);
+}
+
+std::unique_ptr<Decoder> openModule(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    // The header says whether a module can be; only then is the whole file read.
+    QByteArray data = f.read(qint64(openmpt_probe_file_header_get_recommended_size()));
+    if (openmpt_probe_file_header(OPENMPT_PROBE_FILE_HEADER_FLAGS_MODULES, data.constData(), size_t(data.size()),
+                                  quint64(f.size()), openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
+                                  nullptr, nullptr, nullptr)
+        != OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS)
+        return nullptr;
+    data += f.readAll();
+    openmpt_module* module =
+        openmpt_module_create_from_memory2(data.constData(), size_t(data.size()), openmpt_log_func_silent, nullptr,
+                                           openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    if (!module)
+        return nullptr;
+    auto decoder = std::make_unique<ModuleDecoder>(module);
+    const char* type = openmpt_module_get_metadata(module, "type");
+    static const QStringList kinds = {QStringLiteral("mod"), QStringLiteral("xm"), QStringLiteral("s3m"),
+                                      QStringLiteral("it")};
+    const bool known = type && kinds.contains(QString::fromLatin1(type));
+    openmpt_free_string(type);
+    if (!known || decoder->frames() == 0)
+        return nullptr;
+    return decoder;
 }
 
 } // namespace
@@ -97,15 +337,15 @@ std::unique_ptr<Decoder> openDecoder(const QString& path)
         if (vorbis->open(native))
             return vorbis;
     }
-    SF_INFO info{};
-    SNDFILE* file = sf_open(native.constData(), SFM_READ, &info);
-    if (!file)
+    std::unique_ptr<Decoder> decoder = openSndfile(native, 0);
+    if (!decoder)
+        decoder = openMpegAfterJunk(path, native);
+    if (!decoder)
+        decoder = openModule(path);
+    // Lengths are counted in bytes of 64 bits: a header promising more than that is broken.
+    if (decoder && decoder->frames() > std::numeric_limits<qint64>::max() / (2 * decoder->channels()))
         return nullptr;
-    if (info.channels < 1 || !playableRate(info.samplerate) || info.frames < 0) {
-        sf_close(file);
-        return nullptr;
-    }
-    return std::make_unique<SndfileDecoder>(file, info);
+    return decoder;
 }
 
 } // namespace sonavi::audio

@@ -14,7 +14,7 @@ struct Reader::Chunk {
 
 Reader::Reader(std::unique_ptr<Decoder> decoder)
     : decoder_(std::move(decoder)), rate_(decoder_->rate()), channels_(decoder_->channels()),
-      frames_(decoder_->frames()), pcm_(std::size_t(kChunkFrames) * std::size_t(channels_))
+      frames_(decoder_->frames()), sourceBits_(decoder_->sourceBits()), pcm_(std::size_t(kChunkFrames) * std::size_t(channels_))
 {
 }
 

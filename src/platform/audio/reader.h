@@ -27,6 +27,7 @@ public:
     int rate() const { return rate_; }
     int channels() const { return channels_; }
     qint64 frames() const { return frames_; }
+    int sourceBits() const { return sourceBits_; }
 
     // GUI thread, before the first play: allocates the ring.
     void prepareRing();
@@ -58,6 +59,7 @@ private:
     const int rate_;
     const int channels_;
     const qint64 frames_;
+    const int sourceBits_;
 
     mutable std::mutex mutex_; // decoder and producer state
     std::vector<qint16> pcm_;  // producer scratch

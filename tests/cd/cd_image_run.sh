@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The program itself over a disc image: under Xvfb, with a fresh home and SONAVI_CD_IMAGES naming a
+# two-track CUE/BIN, it is driven by mouse and keys into Player 2's CD mode, plays track 1, opens the
+# ripper and rips track 1 with lame; the MP3 must exist and decode to the track's three seconds.
+# Usage: cd_image_run.sh <sonavi binary>. Exit 77 (skipped) only where Xvfb is missing.
+set -euo pipefail
+
+# ---- inside the virtual display -------------------------------------------------------------------
+if [ "${1:-}" = "--inside" ]; then
+  program=$2
+  work=$3
+  step="start"
+  app=""
+  fail() {
+    echo "FAILED at step '$step': $*"
+    xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
+    tail -n 20 "$work/app.log" 2>/dev/null || true
+    exit 1
+  }
+  finish() { if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; }
+  trap finish EXIT
+
+  # Polls (every 0.1 s) until the command succeeds, at most $1 seconds.
+  wait_for() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 10))
+    while ((tries-- > 0)); do
+      if "$@"; then return 0; fi
+      kill -0 "$app" 2>/dev/null || fail "the program has ended"
+      sleep 0.1
+    done
+    return 1
+  }
+  # The visible window named exactly $1 that is at least $2 pixels wide and is not window $3, in $window.
+  find_window() {
+    window=""
+    local w geometry
+    for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] || continue
+      geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+      eval "$geometry"
+      if [ "$WIDTH" -ge "$2" ] && [ "$w" != "${3:-}" ]; then window=$w; return 0; fi
+    done
+    return 1
+  }
+  # Clicks at x, y of window $1 (negative values count from its right or bottom edge).
+  click() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    local x=$2 y=$3
+    ((x < 0)) && x=$((WIDTH + x))
+    ((y < 0)) && y=$((HEIGHT + y))
+    xdotool mousemove --window "$1" "$x" "$y" click 1
+  }
+  keys() {
+    xdotool windowfocus --sync "$1"
+    shift
+    local k
+    for k in "$@"; do xdotool key "$k"; sleep 0.3; done
+  }
+  # Message boxes of the start ("No mixer found!" where there is no sound card) are answered with Enter.
+  main_window_or_answer() {
+    find_window Sonavi 700 && return 0
+    local w
+    local geometry
+    for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Sonavi ] || continue
+      geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+      eval "$geometry"
+      if [ "$WIDTH" -lt 400 ] && [ "$HEIGHT" -lt 150 ]; then
+        xdotool windowfocus --sync "$w" && xdotool key Return
+      fi
+    done
+    return 1
+  }
+  data_folder() {
+    local archive
+    archive=$(find "$HOME" -maxdepth 3 -type d -name CdArchiv 2>/dev/null | head -n 1)
+    [ -n "$archive" ] && data=$(dirname "$archive")
+  }
+  mp3_done() {
+    mp3=$(find "$data/Musik" -name '*.mp3' 2>/dev/null | head -n 1)
+    [ -n "$mp3" ] && ! ls "$data"/TRACK*.WAV >/dev/null 2>&1
+  }
+
+  "$program" >"$work/app.log" 2>&1 &
+  app=$!
+
+  step="start window"
+  wait_for 60 find_window "Sonavi Startoption Player-Auswahl" 100 || fail "no start window"
+  click "$window" -76 -29 # "Weiter"
+
+  step="main window"
+  wait_for 60 main_window_or_answer || fail "no main window"
+  main=$window
+  wait_for 10 data_folder || fail "no data folder"
+
+  step="Player 2's CD mode"
+  keys "$main" alt+p a # Player > Audio CD starten
+  wait_for 20 find_window Sonavi 250 "$main" || fail "no question to load the disc"
+  click "$window" 49 -23 # "Ja"
+  wait_for 20 test -f "$data/Wiedergabeliste/default.mav" || fail "the playlists were not saved on entering"
+
+  step="play"
+  sleep 0.5
+  click "$main" 495 179 # Player 2's first row, "Track 1"
+  click "$main" 554 143 # Player 2's play button
+  sleep 1
+
+  step="ripper"
+  keys "$main" alt+s r # Sonavi > CD Ripper
+  wait_for 20 find_window "Sonavi CD-Ripper" 300 || fail "no ripper window"
+  ripper=$window
+  sleep 0.5
+  click "$ripper" 27 198 # the check box of row 1
+  click "$ripper" 113 -31 # "Rippen"
+  wait_for 90 mp3_done || fail "no MP3 in $data/Musik"
+
+  step="decode"
+  lame --quiet --decode "$mp3" "$work/decoded.wav" || fail "lame cannot decode $mp3"
+  bytes=$(stat -c %s "$work/decoded.wav")
+  # Three seconds of 44.1 kHz 16-bit stereo, give or take the encoder's padding.
+  if [ "$bytes" -lt $((176400 * 29 / 10)) ] || [ "$bytes" -gt $((176400 * 32 / 10)) ]; then
+    fail "the MP3 decodes to $bytes bytes, not three seconds"
+  fi
+  echo "ripped and decoded: $(basename "$mp3") ($bytes bytes of PCM)"
+  exit 0
+fi
+
+# ---- outside: the image, the home folder and the virtual display ---------------------------------
+program=${1:?usage: cd_image_run.sh <sonavi binary>}
+if ! command -v xvfb-run >/dev/null || ! command -v Xvfb >/dev/null; then
+  echo "SKIPPED: Xvfb is not installed (scripts/install-deps installs it)"
+  exit 77
+fi
+for tool in xdotool xwd lame ffmpeg; do
+  command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/install-deps installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+mkdir -p "$work/home" "$work/run" "$work/image"
+chmod 700 "$work/run"
+
+# Six seconds of a 440 Hz tone as two audio tracks of three seconds (225 sectors each).
+ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=6" -ar 44100 -ac 2 -f s16le "$work/image/demo.bin"
+cat >"$work/image/demo.cue" <<'CUE'
+FILE "demo.bin" BINARY
+  TRACK 01 AUDIO
+    INDEX 01 00:00:00
+  TRACK 02 AUDIO
+    INDEX 01 00:03:00
+CUE
+
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_DOCUMENTS_DIR \
+  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" SONAVI_CD_IMAGES="$work/image/demo.cue" \
+  QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$program" "$work" || status=$?
+if [ "$status" -eq 0 ]; then
+  rm -rf "$work"
+else
+  echo "kept for a look: $work (app.log, screen.xwd)"
+fi
+exit "$status"

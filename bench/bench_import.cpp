@@ -481,8 +481,15 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
             std::fprintf(stderr, "unexpected result: %d rows, %s\n", rows, qPrintable(summary));
             ok = false;
         }
-        // An MP3 of 3:30 (the last one) and an Ogg Vorbis file of 4:00 (the first track of the fourth album).
-        for (const auto& [index, length] : {std::pair{FileCount() - 1, "03:30"}, std::pair{3 * TracksPerAlbum(), "04:00"}}) {
+        // An MP3 of 3:30 (a first track) and an Ogg Vorbis file of 4:00, wherever the folder walk put them at
+        // this size.
+        const auto firstPath = [&paths](const char* suffix) {
+            const auto it = std::find_if(paths.begin(), paths.end(), [suffix](const QString& path) {
+                return path.endsWith(QLatin1String(suffix));
+            });
+            return it == paths.end() ? 0 : int(it - paths.begin());
+        };
+        for (const auto& [index, length] : {std::pair{firstPath("/01 Titel 1.mp3"), "03:30"}, std::pair{firstPath(".ogg"), "04:00"}}) {
             const auto ids = archiveDatabase().idsWithPath(paths.at(index));
             const ArchiveRecord record = ids && ids->size() == 1 ? archiveDatabase().record(ids->front()) : ArchiveRecord();
             if (record.value(Field::Zeit) != QLatin1String(length) || !record.value(Field::Interpret).startsWith(u"Interpret")) {

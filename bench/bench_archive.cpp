@@ -151,6 +151,7 @@ bool measure(const QString& path, int recordCount, const char* suffix)
 
 int main(int argc, char** argv)
 {
+    sonavi::bench::takeShortMode(argc, argv);
     if (const auto built = sonavi::bench::startArchiveBench(argc, argv))
         return *built;
     QApplication app(argc, argv);

@@ -37,7 +37,7 @@ inline bool buildArchive(const QString& path, int recordCount)
         return false;
     QRandomGenerator random(4711);
     QStringList artists;
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < sized(4000, 40); ++i)
         artists << word(random, 4 + random.bounded(10)) + u' ' + word(random, 3 + random.bounded(8));
     {
         QSqlQuery insert(db);
@@ -96,12 +96,12 @@ struct BenchArchive {
     QString path;
 };
 
-// The archives the benchmarks measure, of 100,000 and 1,000,000 records, made in folder with the time each
+// The archives the benchmarks measure, of 100,000 and 1,000,000 records (a few hundred in the short mode), made in folder with the time each
 // took printed; none when one fails.
 inline std::optional<std::vector<BenchArchive>> buildBenchArchives(const QString& folder)
 {
-    std::vector<BenchArchive> archives {{100000, "", folder + QStringLiteral("/default.mav")},
-                                        {1000000, "_1m", folder + QStringLiteral("/million.mav")}};
+    std::vector<BenchArchive> archives {{sized(100000, 300), "", folder + QStringLiteral("/default.mav")},
+                                        {sized(1000000, 600), "_1m", folder + QStringLiteral("/million.mav")}};
     for (const BenchArchive& archive : archives) {
         QElapsedTimer timer;
         timer.start();

@@ -102,8 +102,10 @@ struct SearchBench {
     void type(const QStringList& texts, const QByteArray& suffix)
     {
         bool shown = false;
-        QObject::connect(pane.Data1, &ArchiveView::searchShown, &form, [&shown] { shown = true; });
-        QObject::connect(pane.Data1, &ArchiveView::searchFailed, &form, [&shown] { shown = true; });
+        // Connected for this run only: the flag lives on this call's stack.
+        const QMetaObject::Connection connections[] = {
+            QObject::connect(pane.Data1, &ArchiveView::searchShown, &form, [&shown] { shown = true; }),
+            QObject::connect(pane.Data1, &ArchiveView::searchFailed, &form, [&shown] { shown = true; })};
         std::vector<double> firstRows, gui;
         for (const QString& text : texts) {
             shown = false;
@@ -119,6 +121,8 @@ struct SearchBench {
             std::fprintf(stderr, "%-9s %6.1f ms first rows, %5.1f ms main thread, %d rows at hand\n", qPrintable(text),
                          firstRows.back(), gui.back(), pane.Data1->count());
         }
+        for (const QMetaObject::Connection& connection : connections)
+            QObject::disconnect(connection);
         printFigure("quicksearch_gui" + suffix + "_ms", median(gui), "ms");
         printFigure("quicksearch_gui_max" + suffix + "_ms", *std::max_element(gui.begin(), gui.end()), "ms");
         printFigure("quicksearch_first_rows" + suffix + "_ms", median(firstRows), "ms");
@@ -167,6 +171,7 @@ struct SearchBench {
 
 int main(int argc, char** argv)
 {
+    sonavi::bench::takeShortMode(argc, argv);
     if (const auto built = sonavi::bench::startArchiveBench(argc, argv))
         return *built;
     QApplication app(argc, argv);
@@ -179,7 +184,7 @@ int main(int argc, char** argv)
         SearchBench bench(archive.path);
         bench.type(typedTexts(archive.records), archive.suffix);
         SearchBench::readTexts(archive.path, archive.suffix);
-        if (archive.records == 100000)
+        if (&archive == &archives->front())
             bench.sortEveryColumn();
     }
 

@@ -7,6 +7,8 @@
 #include "platform/audio/ratescaler.h"
 #include "support/audio_fixtures.h"
 
+#include "benchfigure.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,9 +26,9 @@ using namespace sonavi::test;
 
 namespace {
 
-constexpr double kSeconds = 60.0;
+double kSeconds() { return sonavi::bench::sized<double>(60.0, 1.0); }
 constexpr int kRate = 44100;
-constexpr int kRuns = 5;
+int kRuns() { return sonavi::bench::sized<int>(5, 1); }
 // "Dance" on the equalizer window: gains of the ten bands in dB.
 constexpr float kGains[10] = {6, 4, 2, 0, -2, 0, 2, 3, 4, 6};
 constexpr float kCenters[10] = {80, 125, 250, 500, 1000, 2000, 4000, 8000, 12000, 16000};
@@ -40,8 +42,8 @@ double cpuSeconds()
 
 Pcm music(int seed)
 {
-    Pcm a = wobble(kSeconds);
-    const Pcm b = sine(kSeconds, 110.0 * seed, 0.3);
+    Pcm a = wobble(kSeconds());
+    const Pcm b = sine(kSeconds(), 110.0 * seed, 0.3);
     for (std::size_t i = 0; i < a.samples.size(); ++i)
         a.samples[i] = qint16((a.samples[i] + b.samples[i]) / 2);
     return a;
@@ -160,7 +162,8 @@ double openNotAudioMs(const QTemporaryDir& dir)
 {
     std::mt19937 random(1);
     double worst = 0;
-    for (const qint64 size : {qint64(100) * 1024, qint64(10) * 1024 * 1024}) {
+    const qint64 large = sonavi::bench::sized(qint64(10) * 1024 * 1024, qint64(1024) * 1024);
+    for (const qint64 size : {qint64(100) * 1024, large}) {
         for (const bool noise : {false, true}) {
             QByteArray bytes(size, '\0');
             if (noise)
@@ -172,7 +175,7 @@ double openNotAudioMs(const QTemporaryDir& dir)
                 return -1;
             file.close();
             double best = 1e9;
-            for (int run = 0; run < kRuns; ++run) {
+            for (int run = 0; run < kRuns(); ++run) {
                 const auto start = std::chrono::steady_clock::now();
                 const Handle h = StreamCreateFile(false, file.fileName(), 0, 0, kStreamDecode);
                 best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -192,6 +195,7 @@ double openNotAudioMs(const QTemporaryDir& dir)
 
 int main(int argc, char** argv)
 {
+    sonavi::bench::takeShortMode(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QStringList mp3s;
@@ -210,7 +214,7 @@ int main(int argc, char** argv)
     // Each figure is the best of a few runs: the machine is shared, and the least disturbed run
     // is the one that shows the cost.
     double decodeCpu = 1e9, renderCpu = 1e9, decodedBytes = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kRuns(); ++run) {
         const double decodeStart = cpuSeconds();
         decodedBytes = decode(mp3s[0]) + decode(mp3s[1]);
         decodeCpu = std::min(decodeCpu, cpuSeconds() - decodeStart);
@@ -219,7 +223,7 @@ int main(int argc, char** argv)
         const Handle a = deck(mp3s[0], kOwnRate);
         const Handle b = deck(mp3s[1], int(kRate * 1.03));
         std::vector<float> block(2 * 1024);
-        for (qint64 done = 0; done < qint64(kSeconds * kRate); done += 1024)
+        for (qint64 done = 0; done < qint64(kSeconds() * kRate); done += 1024)
             RenderMix(block.data(), 1024);
         StreamFree(a);
         StreamFree(b);
@@ -234,7 +238,7 @@ int main(int argc, char** argv)
         stereo[i] = pcm.samples[i] / 32768.0f;
     double libsamplerateCpu = 1e9, cubicCpu = 1e9;
     EffectsCpu effects;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kRuns(); ++run) {
         libsamplerateCpu = std::min(libsamplerateCpu, rateLibsamplerate(stereo, 1 / 1.03));
         cubicCpu = std::min(cubicCpu, rateCubic(stereo, 1 / 1.03));
         effectsCpu(stereo, effects);

@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr int kFiles = 40;
-constexpr qint64 kTotalBytes = qint64(200) * 1000 * 1000;
+int kFiles() { return sonavi::bench::sized<int>(40, 2); }
+qint64 kTotalBytes() { return sonavi::bench::sized<qint64>(qint64(200) * 1000 * 1000, qint64(2) * 1000 * 1000); }
 constexpr double kWriteBytesPerSecond = 7056 * 1024.0;
-constexpr int kRuns = 3;
+int kRuns() { return sonavi::bench::sized<int>(3, 1); }
 
 void figure(const char* name, double value, const char* unit) { sonavi::bench::figure(name, value, unit, 3); }
 
@@ -41,14 +41,14 @@ double median(QList<double> values)
 QStringList makeFiles(const QString& folder)
 {
     QStringList paths;
-    QByteArray data(2 * kTotalBytes / kFiles, Qt::Uninitialized);
+    QByteArray data(2 * kTotalBytes() / kFiles(), Qt::Uninitialized);
     quint32 x = 4711;
     for (char& c : data) {
         x = x * 1103515245u + 12345u;
         c = char(x >> 24);
     }
-    for (int i = 0; i < kFiles; ++i) {
-        const qint64 size = kTotalBytes / kFiles + (i % 2 ? 1 : -1) * (qint64(i) * 7919 % 100000) + 3;
+    for (int i = 0; i < kFiles(); ++i) {
+        const qint64 size = kTotalBytes() / kFiles() + (i % 2 ? 1 : -1) * (qint64(i) * 7919 % 100000) + 3;
         QFile file(QStringLiteral("%1/titel_%2.mp3").arg(folder).arg(i, 2, 10, QChar('0')));
         if (!file.open(QIODevice::WriteOnly) || file.write(data.constData() + i * 1000, size) != size)
             return {};
@@ -104,12 +104,13 @@ double burnerList(int titles, const QString& folder)
 
 int main(int argc, char** argv)
 {
+    sonavi::bench::takeShortMode(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     {
         QTemporaryDir listFolder;
-        const double seconds = listFolder.isValid() ? burnerList(20000, listFolder.path()) : -1;
+        const double seconds = listFolder.isValid() ? burnerList(sonavi::bench::sized(20000, 200), listFolder.path()) : -1;
         if (seconds < 0) {
             std::fprintf(stderr, "cannot list the titles in the burner window\n");
             return 1;
@@ -123,7 +124,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QList<double> ratios, burns, writes;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kRuns(); ++run) {
         discwright::sim::SimulatedDrive drive;
         drive.disc = discwright::sim::SimDisc::blankCdR();
         drive.writeBytesPerSecond = kWriteBytesPerSecond;

@@ -21,8 +21,8 @@ using namespace sonavi;
 
 namespace {
 
-constexpr int RecordCount = 100000;
-constexpr int Twins = 5000;
+int RecordCount() { return sonavi::bench::sized<int>(100000, 200); }
+int Twins() { return sonavi::bench::sized<int>(5000, 20); }
 
 using sonavi::bench::figure;
 using sonavi::bench::word;
@@ -54,6 +54,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    sonavi::bench::takeShortMode(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     const QString archive = folder.path() + QStringLiteral("/bench.mav");
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
     if (!database.open(archive) || !database.beginBatch())
         return 1;
     QRandomGenerator random(4711);
-    const int folders = 2000;
+    const int folders = sonavi::bench::sized(2000, 20);
     for (int f = 0; f < folders; ++f)
         QDir().mkpath(folder.path() + QStringLiteral("/Musik/Ordner %1").arg(f));
     int made = 0;
@@ -77,14 +78,14 @@ int main(int argc, char** argv)
         values.set(Field::Interpret, artist);
         return touch(path) && database.append(values).has_value() && ++made;
     };
-    for (int i = 0; made < RecordCount; ++i) {
+    for (int i = 0; made < RecordCount(); ++i) {
         const QString artist = word(random, 4 + random.bounded(10));
         const QString title = QStringLiteral("%1 %2 %3").arg(word(random, 3 + random.bounded(10)), word(random, 2 + random.bounded(10))).arg(i);
         const QString name = artist + QStringLiteral(" - ") + title + QStringLiteral(".mp3");
         const QString folderPath = folder.path() + QStringLiteral("/Musik/Ordner %1/").arg(random.bounded(folders));
         if (!add(folderPath + name, title, artist))
             return 1;
-        if (i < Twins) {
+        if (i < Twins()) {
             const QString other = folder.path() + QStringLiteral("/Musik/Ordner %1/").arg((i * 7 + 1) % folders);
             if (other != folderPath && !add(other + name, title.toLower(), artist))
                 return 1;

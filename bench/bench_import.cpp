@@ -53,12 +53,12 @@ using namespace sonavi;
 
 namespace {
 
-constexpr int Artists = 100;
-constexpr int AlbumsPerArtist = 10;
-constexpr int TracksPerAlbum = 10;
-constexpr int FileCount = Artists * AlbumsPerArtist * TracksPerAlbum;
-constexpr int FlacAlbums = 50; // beside the imported files
-constexpr int Runs = 5;
+int Artists() { return sonavi::bench::sized(100, 2); }
+int AlbumsPerArtist() { return sonavi::bench::sized(10, 2); }
+int TracksPerAlbum() { return sonavi::bench::sized(10, 4); }
+int FileCount() { return Artists() * AlbumsPerArtist() * TracksPerAlbum(); }
+int FlacAlbums() { return sonavi::bench::sized(50, 1); } // beside the imported files
+int Runs() { return sonavi::bench::sized(5, 1); }
 // The real bytes kept of each file: the head holds the first frames (or the Ogg header pages), the tail
 // the last ones; the rest is a hole.
 constexpr qint64 HeadBytes = 32 * 1024;
@@ -169,7 +169,7 @@ TrackTags tagsOf(int artist, int album, int track)
 {
     static const char* genres[] = {"Rock", "Pop", "Jazz", "Klassik", "Schlager", "Electronic", "Hip-Hop", "Blues"};
     TrackTags t;
-    const int n = (artist * AlbumsPerArtist + album) * TracksPerAlbum + track;
+    const int n = (artist * AlbumsPerArtist() + album) * TracksPerAlbum() + track;
     t.artist = QStringLiteral("Interpret Nummer %1 & Die Kapelle").arg(artist);
     t.album = QStringLiteral("Album %1 – Gesammelte Werke (Deluxe)").arg(album);
     t.title = QStringLiteral("Titel %1 – Ein Lied über Größe und Übermut (Radio Edit)").arg(n);
@@ -208,7 +208,7 @@ bool tagMp3(const QString& path, const TrackTags& t, const QByteArray& cover)
     addTextFrame(v2, "TALB", t.album);
     addTextFrame(v2, "TYER", QString::number(t.year));
     addTextFrame(v2, "TCON", t.genre);
-    addTextFrame(v2, "TRCK", QStringLiteral("%1/%2").arg(t.track).arg(TracksPerAlbum));
+    addTextFrame(v2, "TRCK", QStringLiteral("%1/%2").arg(t.track).arg(TracksPerAlbum()));
     addTextFrame(v2, "TBPM", QString::number(t.bpm));
     addTextFrame(v2, "TCOM", QStringLiteral("Komponist %1").arg(t.track));
     addTextFrame(v2, "TENC", QStringLiteral("LAME 3.100"));
@@ -274,7 +274,7 @@ QString albumFolder(const QString& root, int artist, int album)
 // One album in seven is Ogg Vorbis.
 bool isOggAlbum(int artist, int album)
 {
-    return (artist * AlbumsPerArtist + album) % 7 == 3;
+    return (artist * AlbumsPerArtist() + album) % 7 == 3;
 }
 
 QString trackPath(const QString& root, int artist, int album, int track)
@@ -290,7 +290,9 @@ QString trackPath(const QString& root, int artist, int album, int track)
 QString makeLibrary()
 {
     const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                         + QStringLiteral("/sonavi-bench-import-library/");
+                         // The short mode's small library must never stand in for the full one.
+                         + (sonavi::bench::shortMode() ? QStringLiteral("/sonavi-bench-import-short/")
+                                                       : QStringLiteral("/sonavi-bench-import-library/"));
     const QString done = root + QStringLiteral(".fertig");
     if (QFile::exists(done))
         return root;
@@ -303,10 +305,10 @@ QString makeLibrary()
     if (!makeSources(work.path(), mp3, ogg, flac))
         return {};
     const QByteArray cover = makeCover();
-    for (int artist = 0; artist < Artists; ++artist) {
-        for (int album = 0; album < AlbumsPerArtist; ++album) {
+    for (int artist = 0; artist < Artists(); ++artist) {
+        for (int album = 0; album < AlbumsPerArtist(); ++album) {
             QDir().mkpath(albumFolder(root, artist, album));
-            for (int track = 0; track < TracksPerAlbum; ++track) {
+            for (int track = 0; track < TracksPerAlbum(); ++track) {
                 const QString path = trackPath(root, artist, album, track);
                 const TrackTags tags = tagsOf(artist, album, track);
                 bool ok = false;
@@ -326,10 +328,10 @@ QString makeLibrary()
             }
         }
     }
-    for (int album = 0; album < FlacAlbums; ++album) {
+    for (int album = 0; album < FlacAlbums(); ++album) {
         const QString folder = root + QStringLiteral("FLAC Interpret %1/Album/").arg(album, 2, 10, QLatin1Char('0'));
         QDir().mkpath(folder);
-        for (int track = 0; track < TracksPerAlbum; ++track) {
+        for (int track = 0; track < TracksPerAlbum(); ++track) {
             const QString path = folder + QStringLiteral("%1 Titel.flac").arg(track + 1, 2, 10, QLatin1Char('0'));
             if (!writeFile(path, flac) || !tagFlac(path, tagsOf(album, 0, track), cover)
                 || !spread(path, 0, 25 * 1024 * 1024))
@@ -344,9 +346,9 @@ QString makeLibrary()
 QStringList importedPaths(const QString& root)
 {
     QStringList paths;
-    for (int artist = 0; artist < Artists; ++artist)
-        for (int album = 0; album < AlbumsPerArtist; ++album)
-            for (int track = 0; track < TracksPerAlbum; ++track)
+    for (int artist = 0; artist < Artists(); ++artist)
+        for (int album = 0; album < AlbumsPerArtist(); ++album)
+            for (int track = 0; track < TracksPerAlbum(); ++track)
                 paths << trackPath(root, artist, album, track);
     return paths;
 }
@@ -474,13 +476,20 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
         const QString summary = window->Label3->text();
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QString expected = QStringLiteral("%1 von %1 Songs hinzugefügt, 0 Titel waren bereits vorhanden").arg(FileCount);
-        if (rows != FileCount || summary != expected || pane.Data1->recordCount().value_or(-1) != FileCount) {
+        const QString expected = QStringLiteral("%1 von %1 Songs hinzugefügt, 0 Titel waren bereits vorhanden").arg(FileCount());
+        if (rows != FileCount() || summary != expected || pane.Data1->recordCount().value_or(-1) != FileCount()) {
             std::fprintf(stderr, "unexpected result: %d rows, %s\n", rows, qPrintable(summary));
             ok = false;
         }
-        // An MP3 of 3:30 (the last one) and an Ogg Vorbis file of 4:00 (the first track of the fourth album).
-        for (const auto& [index, length] : {std::pair{FileCount - 1, "03:30"}, std::pair{3 * TracksPerAlbum, "04:00"}}) {
+        // An MP3 of 3:30 (a first track) and an Ogg Vorbis file of 4:00, wherever the folder walk put them at
+        // this size.
+        const auto firstPath = [&paths](const char* suffix) {
+            const auto it = std::find_if(paths.begin(), paths.end(), [suffix](const QString& path) {
+                return path.endsWith(QLatin1String(suffix));
+            });
+            return it == paths.end() ? 0 : int(it - paths.begin());
+        };
+        for (const auto& [index, length] : {std::pair{firstPath("/01 Titel 1.mp3"), "03:30"}, std::pair{firstPath(".ogg"), "04:00"}}) {
             const auto ids = archiveDatabase().idsWithPath(paths.at(index));
             const ArchiveRecord record = ids && ids->size() == 1 ? archiveDatabase().record(ids->front()) : ArchiveRecord();
             if (record.value(Field::Zeit) != QLatin1String(length) || !record.value(Field::Interpret).startsWith(u"Interpret")) {
@@ -498,6 +507,7 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
 
 int main(int argc, char** argv)
 {
+    sonavi::bench::takeShortMode(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -515,7 +525,7 @@ int main(int argc, char** argv)
     // The machine may be busy with other work: the best of a few runs is the figure.
     Timing import;
     Timing bare;
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < Runs(); ++run) {
         if (!importOnce(root, paths, import))
             return 1;
         const auto [wall, cpu] = bareTagLib(paths, threads);

@@ -17,28 +17,28 @@
 
 namespace {
 
-constexpr int kFiles = 2000;
-constexpr int kFolders = 40;
-constexpr qint64 kTotalBytes = qint64(200) << 20;
-constexpr int kRuns = 3;
+int kFiles() { return sonavi::bench::sized<int>(2000, 20); }
+int kFolders() { return sonavi::bench::sized<int>(40, 4); }
+qint64 kTotalBytes() { return sonavi::bench::sized<qint64>(qint64(200) << 20, qint64(1) << 20); }
+int kRuns() { return sonavi::bench::sized<int>(3, 1); }
 
 void figure(const char* name, double value, const char* unit) { sonavi::bench::figure(name, value, unit, 3); }
 
 // Sizes around the mean, summing to the total; contents differ per file.
 bool makeTree(const QString& root)
 {
-    const qint64 mean = kTotalBytes / kFiles;
-    qint64 left = kTotalBytes;
+    const qint64 mean = kTotalBytes() / kFiles();
+    qint64 left = kTotalBytes();
     QByteArray data(2 * mean, Qt::Uninitialized);
     quint32 x = 12345;
     for (char& c : data) {
         x = x * 1103515245u + 12345u;
         c = char(x >> 24);
     }
-    for (int i = 0; i < kFiles; ++i) {
-        const qint64 size = i == kFiles - 1 ? left : mean / 2 + (qint64(i) * 7919) % mean;
+    for (int i = 0; i < kFiles(); ++i) {
+        const qint64 size = i == kFiles() - 1 ? left : mean / 2 + (qint64(i) * 7919) % mean;
         left -= size;
-        const QString folder = QString("%1/Ordner_%2").arg(root).arg(i % kFolders, 2, 10, QChar('0'));
+        const QString folder = QString("%1/Ordner_%2").arg(root).arg(i % kFolders(), 2, 10, QChar('0'));
         QDir().mkpath(folder);
         QFile file(QString("%1/titel_%2.mp3").arg(folder).arg(i, 4, 10, QChar('0')));
         if (!file.open(QIODevice::WriteOnly) || file.write(data.constData() + i % mean, size) != size)
@@ -57,6 +57,7 @@ double median(QList<double> values)
 
 int main(int argc, char** argv)
 {
+    sonavi::bench::takeShortMode(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
     const QString tree = tmp.path() + "/Baum";
@@ -65,7 +66,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QList<double> own, reference;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kRuns(); ++run) {
         const QString ownImage = tmp.path() + "/own.iso";
         const QString referenceImage = tmp.path() + "/genisoimage.iso";
         QFile::remove(ownImage);

@@ -13,7 +13,7 @@ using namespace sonavi;
 
 namespace {
 
-constexpr int Draws = 20000;
+int Draws() { return sonavi::bench::sized<int>(20000, 50); }
 
 using sonavi::bench::figure;
 
@@ -31,19 +31,20 @@ double microsecondsPerDraw(const QString& style)
     QString vuColor = QStringLiteral("0");
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < Draws; ++i) {
+    for (int i = 0; i < Draws(); ++i) {
         for (std::size_t k = 0; k < bins.size(); ++k)
             bins[k] = 0.25f * std::fabs(std::sin(0.01f * static_cast<float>(i + k)));
         reading.level = (i % 129) | ((128 - i % 129) << 16);
         drawDeckMeter(meter, abuff, gph, reading, style, vuColor);
     }
-    return static_cast<double>(clock.nsecsElapsed()) / 1000.0 / Draws;
+    return static_cast<double>(clock.nsecsElapsed()) / 1000.0 / Draws();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    sonavi::bench::takeShortMode(argc, argv);
     QGuiApplication app(argc, argv);
     figure("meter_draw_analyzer", microsecondsPerDraw(QStringLiteral("Analyzer")), "us");
     figure("meter_draw_circles", microsecondsPerDraw(QStringLiteral("Kreis 2Kanal")), "us");

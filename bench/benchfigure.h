@@ -4,8 +4,30 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <cstdio>
+#include <cstring>
 
 namespace sonavi::bench {
+
+// "--short" on the command line: tiny sizes and a single run, so that the test build sees each benchmark
+// still build and run to its end. Its figures then mean nothing.
+inline bool& shortMode()
+{
+    static bool on = false;
+    return on;
+}
+
+inline void takeShortMode(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        shortMode() = shortMode() || std::strcmp(argv[i], "--short") == 0;
+}
+
+// A size of the benchmark: full, or tiny in the short mode.
+template <typename T>
+T sized(T full, T tiny)
+{
+    return shortMode() ? tiny : full;
+}
 
 inline void figure(const char* name, double value, const char* unit, int decimals = 2)
 {

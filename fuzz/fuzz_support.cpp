@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/socket.h>
 
 namespace sonavi::fuzz {
 
@@ -52,6 +56,11 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool plainText(const QString& text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
 void require(bool holds, const char* property, const QString& detail)
 {
     if (holds)
@@ -65,6 +74,35 @@ void trace(const QString& line)
     static const bool on = qEnvironmentVariableIsSet("SONAVI_FUZZ_TRACE");
     if (on)
         std::fprintf(stderr, "%s\n", qPrintable(line));
+}
+
+LoopbackServer::LoopbackServer(QByteArray reply)
+    : server_(std::make_unique<QTcpServer>())
+    , reply_(std::move(reply))
+{
+    server_->listen(QHostAddress::LocalHost);
+    QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] {
+        while (QTcpSocket* socket = server_->nextPendingConnection()) {
+            socket->setParent(server_.get());
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+            const auto endWhenSent = [socket] {
+                if (socket->bytesToWrite() == 0)
+                    ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+            };
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, endWhenSent);
+            if (reply_.isEmpty())
+                endWhenSent();
+            else
+                socket->write(reply_);
+        }
+    });
+}
+
+LoopbackServer::~LoopbackServer() = default;
+
+QUrl LoopbackServer::url() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_->serverPort()));
 }
 
 } // namespace sonavi::fuzz

@@ -4,8 +4,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+class QTcpServer;
 
 namespace sonavi::fuzz {
 
@@ -17,10 +21,28 @@ QByteArray bytes(const uint8_t* data, size_t size);
 // The file's bytes; empty when it can't be read.
 QByteArray fileBytes(const QString& path);
 
+// Text without control characters: the texts a user, a disc or a server names a title with. NULs and other
+// control characters in a fixed-width field need not survive a write and a read.
+bool plainText(const QString& text);
+
 // A property the target checks: when it does not hold, says which and why, and stops the run so that libFuzzer
 // keeps the input as a crash.
 void require(bool holds, const char* property, const QString& detail = {});
 // A line on stderr while SONAVI_FUZZ_TRACE is set: shows which paths a seed reaches.
 void trace(const QString& line);
+
+// A server on the loopback interface that answers every connection with reply and then ends its side of the
+// connection (half-closed: what the client sends is still read), as a server that said all it has to say.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(QByteArray reply);
+    ~LoopbackServer();
+    // http://127.0.0.1:<port>
+    QUrl url() const;
+
+private:
+    std::unique_ptr<QTcpServer> server_;
+    QByteArray reply_;
+};
 
 } // namespace sonavi::fuzz

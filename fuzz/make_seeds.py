@@ -3,7 +3,8 @@
 format the tag library reads (ffmpeg, flac, lame, oggenc, mutagen), Lyrics3 tags, ISO images (genisoimage),
 burner project files, drive replies and the record files. Run from the repository root:
 
-    fuzz/make_seeds.py            (writes fuzz/seeds/{tagsave,lyrics3,iso,isoproject,mmc,recordtrips})
+    fuzz/make_seeds.py            (writes the seeds of every target named below)
+    fuzz/make_seeds.py cddb cdtext  (only those targets' seeds)
 
 Each seed stays a few KB: a twentieth of a second of 8 kHz mono sound.
 """
@@ -197,14 +198,84 @@ def recordtrips():
     out("recordtrips", "category.bin", b"\x03" + "\nABBA\nDie Ärzte\n Leer \nABBA\r\n".encode())
 
 
+def recordfiles():
+    out("recordfiles", "lines.bin", "Karte 1: Onboard\r\nKarte 2: USB-Gerät\r\n".encode())
+
+
+def samplepads():
+    def pad(n, title, path):
+        return struct.pack("<h", n) + text(title, 20) + text(path, 150)
+    rows = [pad(1, b"Applaus", b"/home/dj/Samples/applaus.wav"), pad(2, "Grüße".encode(), "/home/dj/Grüße.mp3".encode()),
+            pad(3, b"Alt", b"C:\\Samples\\Hupe.wav")]
+    out("samplepads", "three.dll", b"".join(rows) + b"".join(pad(n, b"", b"") for n in range(4, 11)))
+    out("samplepads", "short.dll", rows[0] + rows[1][:40])
+
+
+def cdarchiv():
+    def record(n, title, artist):
+        return struct.pack("<h", n) + text(title, 60) + text(artist, 60)
+    out("cdarchiv", "three.bin", b"\x03" + record(1, b"Erstes Lied", b"Band") + record(2, "Grüße".encode(), "Die Ärzte".encode())
+        + record(3, b"Gr\xfc\xdfe alt", b"Windows"))
+    out("cdarchiv", "short.bin", b"\x05" + record(1, b"Nur eins", b"Band") + b"\x02\x00Halb")
+
+
+def cdtext():
+    out("cdtext", "disc.bin", b"\x02" + b"\0".join([b"TITLE0=Platte", b"PERFORMER0=Band", b"TITLE1=Eins", b"TITLE2=Zwei",
+                                                   b"PERFORMER 2 =Gast", b"", b""]))
+    out("cdtext", "beyond.bin", b"\x01TITLE5=Zu weit\0\0")
+
+
+def cddb():
+    dialog = [b"201 localhost CDDBP server v1.5 ready at Tue Dec 15 16:00:00 2026", b"200 Hello and welcome",
+              b"201 OK, protocol version now: 6", b"211 Found inexact matches, list follows (until terminating `.')",
+              b"rock 0a0b0c03 Band / Platte", b"misc 0a0b0c04 Andere / Platte", b".",
+              b"210 rock 0a0b0c03 CD database entry follows (until terminating `.')", b"# xmcd", b"DISCID=0a0b0c03",
+              b"DTITLE=Band / Platte", b"TTITLE0=Eins", b"TTITLE1=Zwei, erster Teil", b"TTITLE1= und zweiter",
+              b"TTITLE2=Drei", b".", b"230 Goodbye"]
+    out("cddb", "inexact.bin", b"\x02" + b"\r\n".join(dialog) + b"\r\n")
+    exact = dialog[:3] + [b"200 rock 0a0b0c01 Band / Single"] + [b"210 rock 0a0b0c01", b"DTITLE=Band / Single",
+                                                                  b"TTITLE0=Lied", b".", b"230 Bye"]
+    out("cddb", "exact.bin", b"\x00" + b"\n".join(exact) + b"\n")
+    out("cddb", "refused.bin", b"\x00" + b"432 No connections allowed\r\n")
+
+
+def versionquery():
+    out("versionquery", "plain.bin", b"\x00" + b"2.1.0#Sonavi")
+    out("versionquery", "reply.bin", b"\x01" + b"HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n2.0.0#Sonavi")
+    out("versionquery", "missing.bin", b"\x01" + b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")
+
+
+def sound_inputs():
+    wav = ffmpeg("tone.wav", "-c:a", "pcm_s16le")
+    mp3 = ffmpeg("tone.mp3", "-c:a", "libmp3lame")
+    for target in ("wavwriter", "loudness"):
+        out(target, "tone.wav", read(wav))
+        out(target, "tone.mp3", read(mp3))
+    out("wavwriter", "stereo8.wav", read(ffmpeg("stereo8.wav", "-ac", "2", "-c:a", "pcm_u8")))
+
+
+def burnlist():
+    out("burnlist", "files.bin", "Lied.mp3\t/tmp/Lied.mp3\t4,2 MB\nlied.MP3\t/tmp/andere/lied.MP3\t1 MB\n"
+        "Grüße.mp3\t/tmp/Grüße.mp3\t3 MB\n/dev/sr0: HL-DT-ST DVDRAM GH24NSD1 LG00\n".encode())
+
+
+def options():
+    with open(os.path.join(ROOT, "settings", "start.ini"), "rb") as f:
+        ini = f.read()
+    out("options", "start.ini", ini + b"[Metadata]\nStatus=1/11\nAlternativ=Tno`wh\n;" + bytes([9, 17, 3, 2, 12, 4, 5, 6]))
+
+
+GENERATORS = {"tagsave": tagsave, "lyrics3": lyrics3, "iso": iso, "isoproject": isoproject, "mmc": mmc,
+              "recordtrips": recordtrips, "recordfiles": recordfiles, "samplepads": samplepads, "cdarchiv": cdarchiv,
+              "cdtext": cdtext, "cddb": cddb, "versionquery": versionquery, "sound": sound_inputs,
+              "burnlist": burnlist, "options": options}
+
 if __name__ == "__main__":
-    tagsave()
-    lyrics3()
-    iso()
-    isoproject()
-    mmc()
-    recordtrips()
-    for target in ("tagsave", "lyrics3", "iso", "isoproject", "mmc", "recordtrips"):
+    import sys
+    chosen = sys.argv[1:] or list(GENERATORS)
+    for name in chosen:
+        GENERATORS[name]()
+    for target in sorted(os.listdir(ROOT)):
         folder = os.path.join(ROOT, target)
         for name in sorted(os.listdir(folder)):
             print("%s/%s: %d bytes" % (target, name, os.path.getsize(os.path.join(folder, name))))

@@ -5,6 +5,7 @@
 #include "app/fullviews.h"
 #include "app/keyhelp.h"
 #include "app/wiring.h"
+#include "core/config.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
 #include "archive/archivegrid.h"
@@ -68,7 +69,7 @@ Form1::Form1(QWidget* parent, DeckPlaylist* deckLists)
     const MainFrames containers = frames();
     deckControls_ = std::make_unique<DeckControls>(containers, *decks_);
     archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(containers, *archivePane_->Data1);
-    playlistControls_ = std::make_unique<PlaylistControls>(containers);
+    playlistControls_ = std::make_unique<PlaylistControls>(containers, config());
     archivePlaylistsBefore_ = setArchivePlaylists(&playlistControls_->archiveSide());
     DeckPlaylist& playlists = deckLists ? *deckLists : playlistControls_->deckSide();
     deckTransport_ = std::make_unique<DeckTransport>(*decks_, playlists, *deckControls_);

@@ -298,7 +298,7 @@ void PlayerButtonsAnordnen(const MainControls& controls)
 
 void PlayerButtonsAnordnen(const MainControls& controls, double W)
 {
-    const bool show = W > kLargeButtonsWidth && config().ButtonSize == QLatin1String("gross");
+    const bool show = W > kLargeButtonsWidth && config().bigButtons;
     struct Panel {
         TwipControl panel, play, stop;
     };

@@ -199,7 +199,7 @@ void Loader::stage3()
     form_.deckSet().deck(2).setDeckState(StreamState::Stopped);
     SoundkartenErmitteln();
 
-    showEqualizerSwitch(form_, fileNumber(config().EqStatus) == 1.0);
+    showEqualizerSwitch(form_, config().EqStatus == EqualizerSwitch::On);
 
     config().windowState = readWindowState();
 }
@@ -404,7 +404,7 @@ void Loader::run()
     stage1();
 
     stage(kStage2Text);
-    SkinAnwenden(form_.skinControls());
+    SkinAnwenden(form_.skinControls(), config().SkinName);
 
     stage(kStage3Text);
     stage3();

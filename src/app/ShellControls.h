@@ -8,6 +8,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
+#include <QWidget>
 #include <array>
 
 class QLabel;

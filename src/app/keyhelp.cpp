@@ -119,7 +119,7 @@ KeyHelpPanel::KeyHelpPanel(QWidget* client, QWidget* sidePanel)
 
 void KeyHelpPanel::ShowKeyHelp(const QList<KeyHelpRow>& rows)
 {
-    if (!sidePanel_ || sidePanel_->isHidden() || config().KeyHelpEnabled != QStringLiteral("1"))
+    if (!sidePanel_ || sidePanel_->isHidden() || !config().KeyHelpEnabled)
         return;
     for (int i = 1; i <= 7; ++i) {
         const bool filled = i <= rows.size();

@@ -13,6 +13,14 @@ void readInto(QString& target, const char* section, const char* key, const QStri
         target = *v;
 }
 
+// A setting whose text is parsed once here; a text that cannot be decoded leaves the target as it was.
+template <typename T, typename Parse>
+void readInto(T& target, const char* section, const char* key, const QString& plainDefault, Parse parse)
+{
+    if (const auto v = readSetting(QString::fromUtf8(section), QString::fromUtf8(key), plainDefault))
+        target = parse(*v);
+}
+
 void readInto(int& target, const char* section, const char* key, int plainDefault)
 {
     if (const auto v = readIntSetting(QString::fromUtf8(section), QString::fromUtf8(key), plainDefault))
@@ -36,18 +44,18 @@ ControlSettings readSettingsTable()
     readScrambled(config().MetaStop, "Stop", kMetaStopDefault);
     readInto(config().ScanInterval, "Mixer", "ScanIntervall", QStringLiteral("7"));
     readInto(config().SwitchTime, "Mixer", "Umschaltzeitpunkt", QStringLiteral("9"));
-    readInto(config().RemovePlayed, "Mixer", "WlLoeschen", QStringLiteral("0"));
-    readInto(config().RefillFromArchive, "Mixer", "Nachladen", QStringLiteral("1"));
-    readInto(config().TagTooltips, "Mixer", "ID3WL", QStringLiteral("0"));
-    readInto(config().ScreensaverLocked, "Bildschirmschoner", "Passwort", QStringLiteral("0"));
-    readInto(config().KeyHelpEnabled, "Bildschirmschoner", "Tastaturfunktion", QStringLiteral("0"));
+    readInto(config().RemovePlayed, "Mixer", "WlLoeschen", QStringLiteral("0"), KeptFlag::read);
+    readInto(config().RefillFromArchive, "Mixer", "Nachladen", QStringLiteral("1"), isOneTrimmed);
+    readInto(config().TagTooltips, "Mixer", "ID3WL", QStringLiteral("0"), isWholeNumberOne);
+    readInto(config().ScreensaverLocked, "Bildschirmschoner", "Passwort", QStringLiteral("0"), isExactlyOne);
+    readInto(config().KeyHelpEnabled, "Bildschirmschoner", "Tastaturfunktion", QStringLiteral("0"), isExactlyOne);
     readInto(config().VuStyle, "VU Meter", "Style", QStringLiteral("Analyzer"));
     readInto(config().VuColor, "VU Meter", "Farbe", QStringLiteral("255"));
     readInto(config().SkinName, "Style", "Skin", QStringLiteral("Light Green"));
     readInto(config().PlaybackDevice, "Soundkarte", "DeviceW", 1);
     readInto(config().HeadphoneDevice, "Soundkarte", "Device", 0);
     readInto(config().DeviceIndex, "Soundkarte", "Index", 0);
-    readInto(config().EqStatus, "Equalizer", "EQStatus", QStringLiteral("0"));
+    readInto(config().EqStatus, "Equalizer", "EQStatus", QStringLiteral("0"), equalizerSwitch);
     controls.masterVolume = readIntSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35);
     readInto(config().DuckingLevel, "Equalizer", "Pegelabsenkung", QStringLiteral("50"));
     readInto(config().MicLevel, "Equalizer", "Mikrofonpegel", QStringLiteral("80"));
@@ -55,7 +63,7 @@ ControlSettings readSettingsTable()
     readInto(config().CrossfadeMode, "Mixer", "Überblendmodus", QStringLiteral("Fade-CrossOver"));
     // The archive grid reads its column layout [MA0] to [MA11] itself.
     readInto(config().FontSizeName, "Style", "Schriftgrad", QStringLiteral("klein"));
-    readInto(config().ButtonSize, "Style", "Buttongroesse", QStringLiteral("klein"));
+    readInto(config().bigButtons, "Style", "Buttongroesse", QStringLiteral("klein"), isBigButtons);
     readInto(config().WheelRows, "Musikarchiv", "Wheel", QStringLiteral("3"));
     return controls;
 }
@@ -67,7 +75,7 @@ void writeSettingsAtClosing(int masterVolume, int crossfadeInterval)
     writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Mikrofonpegel"), config().MicLevel);
     writeSetting(QStringLiteral("VU Meter"), QStringLiteral("Style"), config().VuStyle);
     writeSetting(QStringLiteral("VU Meter"), QStringLiteral("Farbe"), config().VuColor);
-    writeSetting(QStringLiteral("Mixer"), QStringLiteral("WlLoeschen"), config().RemovePlayed);
+    writeSetting(QStringLiteral("Mixer"), QStringLiteral("WlLoeschen"), config().RemovePlayed.text());
     writeSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"), QString::number(crossfadeInterval));
     writeSetting(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), config().SwitchTime);
 }

@@ -9,6 +9,7 @@
 #include "platform/desktop/screensaverinhibit.h"
 #include "app/MenuControls.h"
 #include "app/ShellControls.h"
+#include "core/config.h"
 #include "shell/coverpicture.h"
 #include "shell/frmBildschirmschoner.h"
 
@@ -33,7 +34,7 @@ public:
     frmBildschirmschoner& window()
     {
         if (!window_)
-            window_ = new frmBildschirmschoner(source_, inhibitor_, passwordCheck_,
+            window_ = new frmBildschirmschoner(config(), source_, inhibitor_, passwordCheck_,
                                                [cover = &cover_] { return cover->picture(); }, &form_);
         return *window_;
     }
@@ -61,7 +62,7 @@ CoverPicture* wireCover(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
     DeckSet& decks = form.deckSet();
-    auto* cover = new CoverPicture(form.shellControls()->imgV2, &form);
+    auto* cover = new CoverPicture(config(), form.shellControls()->imgV2, &form);
     auto* screensaver = new ScreensaverHost(form, *cover);
 
     // A title started: the cover window's caption, its cover, and the screensaver (loaded hidden at the

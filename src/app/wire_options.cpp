@@ -122,7 +122,7 @@ void applyOptions(Form1& form, const OptionValues& values)
     TransportControls* transport = form.transportControls();
     if (const std::optional<int> interval = crossfadeIntervalFor(values.crossfadeSpeed); interval && transport)
         SetFadeSpeed(*transport, *interval);
-    SkinAnwenden(form.skinControls());
+    SkinAnwenden(form.skinControls(), config().SkinName);
     if (values.PlaybackDevice || values.HeadphoneDevice)
         restartEngine(form, previousDevice);
     applyCrossfadeMode(form);

@@ -60,7 +60,7 @@ void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
         EqApplyBand(decks, qint16(band));
     });
     QObject::connect(state, &EqualizerState::switched, &form, [&form](bool on) {
-        config().EqStatus = on ? QStringLiteral("1") : QStringLiteral("0");
+        config().EqStatus = on ? EqualizerSwitch::On : EqualizerSwitch::Off;
         showEqualizerSwitch(form, on);
     });
     // The values are read from the settings when the equalizer is first needed (the settings file is known

@@ -19,6 +19,9 @@ ArchivePane::ArchivePane(QWidget* form, ArchiveDatabase& database)
     setObjectName(QStringLiteral("ArchivePane"));
     Label19->setObjectName(QStringLiteral("Label19"));
     connect(Data1, &ArchiveView::currentChanged, currentRecord, [this] { currentRecord->setRecord(Data1->current()); });
+    // The grid reads Data1 until it is gone, and Data1 goes with this pane: the grid (a child of the form,
+    // which may outlive the pane) goes first.
+    connect(this, &QObject::destroyed, DataGrid2, [grid = DataGrid2] { delete grid; });
 }
 
 void ArchivePane::showArchiveCount(std::optional<int> count)

@@ -20,6 +20,33 @@ struct WindowState {
     QVariant MixerAutomatic; // the number 1 when on, "" when off, empty until first switched
 };
 
+// The equalizer switch as stored: 1, 0, or a text that is neither number.
+enum class EqualizerSwitch { Off, On, Neither };
+
+// A flag whose stored text is written back as it was read until the program sets it, so that a text the
+// program cannot make sense of is not lost.
+class KeptFlag {
+public:
+    KeptFlag() = default;
+    KeptFlag(bool on) : on_(on), text_(flagText(on)) {}
+    static KeptFlag read(const QString& text);
+    bool on() const { return on_; }
+    const QString& text() const { return text_; }
+    static QString flagText(bool on);
+
+private:
+    bool on_ = false;
+    QString text_;
+};
+
+// How the stored texts of the settings are read, each the way the program has always read it.
+bool isExactlyOne(const QString& text);                 // "1"
+bool isOneTrimmed(const QString& text);                 // "1", blanks around allowed
+bool isWholeNumberOne(const QString& text);             // a whole number 1: "1", "01", "+1"
+EqualizerSwitch equalizerSwitch(const QString& text);   // by its number
+bool isBigButtons(const QString& text);                 // "gross"
+QString buttonSizeText(bool big);
+
 struct Config {
     QString DataFolder;          // the user's data folder, set by the start window
     QString IniPath;             // DataFolder + "/sonavi.ini", set while the main window loads
@@ -27,29 +54,29 @@ struct Config {
     QString WiedergabelistePfad; // the playlist database (always the default working copy)
     QString MetaDatPath;         // the now-playing file: DataFolder + "/meta.dat", set while the main window loads
 
-    // Settings read once while the main window loads; texts unless noted.
+    // Settings read once while the main window loads (app/settingstable.cpp parses and formats them).
     QString MetaStatus;
     QString MetaAlternativ;
     QString MetaStop;
     QString ScanInterval;
     QString SwitchTime;
-    QString RemovePlayed;
-    QString RefillFromArchive;
-    QString TagTooltips;
-    QString ScreensaverLocked;
-    QString KeyHelpEnabled;
+    KeptFlag RemovePlayed; // written back at closing
+    bool RefillFromArchive = false;
+    bool TagTooltips = false;
+    bool ScreensaverLocked = false;
+    bool KeyHelpEnabled = false;
     QString VuStyle;
     QString VuColor;
     QString SkinName;
     int PlaybackDevice = 0;
     int HeadphoneDevice = 0;
     int DeviceIndex = 0;
-    QString EqStatus;
+    EqualizerSwitch EqStatus = EqualizerSwitch::Neither;
     QString DuckingLevel;
     QString MicLevel;
     QString CrossfadeMode;
     QString FontSizeName;
-    QString ButtonSize;
+    bool bigButtons = false; // ButtonSize "gross"
     QString WheelRows;
     QVariant Titelbegrenzung; // the chart title limit as last read from or written to optionen.dll
 

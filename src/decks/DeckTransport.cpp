@@ -207,7 +207,7 @@ int DeckTransport::chooseNextRow(int deck)
 {
     const int red = lists_.playingRow(deck);
     int next = red + 1;
-    if (config().RemovePlayed.trimmed() == QLatin1String("1")) {
+    if (config().RemovePlayed.on()) {
         if (red > 0)
             lists_.removeRow(deck, red);
         if (next > 1)

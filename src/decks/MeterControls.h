@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QWidget>
 #include <array>
 #include <memory>
 

@@ -21,7 +21,6 @@ namespace sonavi {
 
 namespace {
 
-bool isOne(const QString& setting) { return setting.trimmed() == QLatin1String("1"); }
 bool preListening(DeckClockControls& c) { return c.decks.mix().preListening(); }
 bool fadeCrossOver() { return config().CrossfadeMode == QLatin1String("Fade-CrossOver"); }
 bool noFading() { return config().CrossfadeMode == QLatin1String("No Fading"); }
@@ -111,7 +110,7 @@ void endCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
         if (position + kFadeEndSeconds < length)
             return;
         // A pre-listened title has no row: the red row then belongs to a title played earlier.
-        if (isOne(config().RemovePlayed) && !preListening(c)) {
+        if (config().RemovePlayed.on() && !preListening(c)) {
             DeckPlaylist& lists = c.transport.deckTransport.playlists();
             if (const int red = lists.playingRow(deck))
                 lists.removeRow(deck, red);

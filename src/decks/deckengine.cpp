@@ -2,7 +2,6 @@
 
 #include "core/program.h"
 #include "core/config.h"
-#include "core/filenumber.h"
 #include "core/rounding.h"
 #include "core/seams.h"
 #include "core/settings.h"
@@ -39,7 +38,7 @@ int sliderValue(const DeckSet& decks, int band)
 
 bool equalizerOff()
 {
-    return fileNumber(config().EqStatus) == 0.0;
+    return config().EqStatus == EqualizerSwitch::Off;
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace sonavi {
 
 void RefillFromArchiveIfLast(const DeckSet& decks, DeckPlaylist& lists, int deck)
 {
-    if (decks.deck(2).playsAudioCd() || config().RefillFromArchive.trimmed() != QLatin1String("1"))
+    if (decks.deck(2).playsAudioCd() || !config().RefillFromArchive)
         return;
     const int red = lists.playingRow(deck);
     if (red == 0 || red != lists.rowCount(deck))

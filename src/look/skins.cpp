@@ -1,6 +1,5 @@
 #include "look/skins.h"
 
-#include "core/config.h"
 #include "core/utilities.h"
 #include "look/pictures.h"
 
@@ -101,10 +100,10 @@ void setTextColour(QWidget* control, const QColor& colour)
     control->setPalette(palette);
 }
 
-void SkinAnwenden(const SkinControls& controls)
+void SkinAnwenden(const SkinControls& controls, const QString& skinName)
 {
     QWidget* list1 = controls.List[1];
-    const ColourScheme* scheme = colourScheme(config().SkinName);
+    const ColourScheme* scheme = colourScheme(skinName);
     if (scheme) {
         QLabel* tile = schemeTile(scheme->name);
         const QLabel* deck = schemeDeckPicture(scheme->name);

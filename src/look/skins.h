@@ -44,10 +44,10 @@ struct SkinControls {
     QList<QWidget*> labels;              // the deck and side panel labels that take List(1)'s text colour
 };
 
-// Applies SkinName to the main window: tile, text colour, deck pictures and grid background of the
+// Applies the scheme named skinName (the setting SkinName) to the main window: tile, text colour, deck pictures and grid background of the
 // scheme (nothing of this for an unknown name), then spreads List(1)'s text colour to the labels,
 // List(2) and the grid.
-void SkinAnwenden(const SkinControls& controls);
+void SkinAnwenden(const SkinControls& controls, const QString& skinName);
 
 // The text colour a control shows (labels their window text, lists their item text).
 QColor textColour(const QWidget* control);

@@ -94,8 +94,6 @@ void showComboText(QComboBox* combo, const QString& text)
 // The help topic of the sound-card settings, beside the program's help page.
 QString soundcardHelpPath() { return QFileInfo(helpFilePath()).absolutePath() + QStringLiteral("/soundkarte.htm"); }
 
-bool isOne(const QString& flag) { return flag.trimmed() == QLatin1String("1"); }
-
 QStringList numberTexts(int from, int to)
 {
     QStringList texts;
@@ -449,17 +447,17 @@ void frmOptionen::load(const OptionsStart& start)
     txtStop->setText(c.MetaStop);
     showPreview();
 
-    Check4->setChecked(isOne(c.RemovePlayed));
-    Check5->setChecked(isOne(c.ScreensaverLocked));
-    Check6->setChecked(isOne(c.KeyHelpEnabled));
-    Check7->setChecked(isOne(c.RefillFromArchive));
-    Check8->setChecked(isOne(c.TagTooltips));
+    Check4->setChecked(c.RemovePlayed.on());
+    Check5->setChecked(c.ScreensaverLocked);
+    Check6->setChecked(c.KeyHelpEnabled);
+    Check7->setChecked(c.RefillFromArchive);
+    Check8->setChecked(c.TagTooltips);
 
     columns_.fill(start.gridColumns);
     showColumns();
 
     Check3->setEnabled(start.wideWindow);
-    Check3->setChecked(start.wideWindow && c.ButtonSize == QLatin1String("gross"));
+    Check3->setChecked(start.wideWindow && c.bigButtons);
 
     showComboText(Combo4, c.SkinName);
     QPalette palette = Combo4->palette();

@@ -5,12 +5,6 @@
 
 namespace sonavi {
 
-namespace {
-
-QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
-
-} // namespace
-
 QStringList unstorableOptionTexts(const OptionValues& v)
 {
     const std::pair<const char*, const QString*> texts[] = {
@@ -35,12 +29,12 @@ void takeOptionValues(const OptionValues& v)
     c.MetaStatus = v.MetaStatus;
     c.MetaAlternativ = v.MetaAlternativ;
     c.MetaStop = v.MetaStop;
-    c.RemovePlayed = flagText(v.RemovePlayed);
+    c.RemovePlayed = v.RemovePlayed;
     c.SwitchTime = v.SwitchTime;
     c.ScanInterval = v.ScanInterval;
-    c.ButtonSize = v.bigButtons ? QStringLiteral("gross") : QStringLiteral("klein");
-    c.ScreensaverLocked = flagText(v.ScreensaverLocked);
-    c.KeyHelpEnabled = flagText(v.KeyHelpEnabled);
+    c.bigButtons = v.bigButtons;
+    c.ScreensaverLocked = v.ScreensaverLocked;
+    c.KeyHelpEnabled = v.KeyHelpEnabled;
     c.SkinName = v.SkinName;
     if (v.HeadphoneDevice)
         c.HeadphoneDevice = *v.HeadphoneDevice;
@@ -49,30 +43,31 @@ void takeOptionValues(const OptionValues& v)
     c.WheelRows = v.WheelRows;
     c.CrossfadeMode = v.CrossfadeMode;
     c.FontSizeName = v.FontSizeName;
-    c.RefillFromArchive = flagText(v.RefillFromArchive);
-    c.TagTooltips = flagText(v.TagTooltips);
+    c.RefillFromArchive = v.RefillFromArchive;
+    c.TagTooltips = v.TagTooltips;
 }
 
 bool writeOptionSettings(int masterVolume, int crossfadeIntervalMs)
 {
     const Config& c = config();
+    const auto flagText = KeptFlag::flagText;
     const std::pair<std::pair<const char*, const char*>, QString> entries[] = {
         {{"Metadata", "Status"}, c.MetaStatus},
         {{"Metadata", "Alternativ"}, c.MetaAlternativ},
         {{"Metadata", "Stop"}, c.MetaStop},
-        {{"Mixer", "Nachladen"}, c.RefillFromArchive},
-        {{"Mixer", "ID3WL"}, c.TagTooltips},
+        {{"Mixer", "Nachladen"}, flagText(c.RefillFromArchive)},
+        {{"Mixer", "ID3WL"}, flagText(c.TagTooltips)},
         {{"Style", "Schriftgrad"}, c.FontSizeName},
-        {{"Style", "Buttongroesse"}, c.ButtonSize},
+        {{"Style", "Buttongroesse"}, buttonSizeText(c.bigButtons)},
         {{"Musikarchiv", "Wheel"}, c.WheelRows},
         {{"Equalizer", "Lautstärke"}, QString::number(masterVolume)},
         {{"Equalizer", "Pegelabsenkung"}, c.DuckingLevel},
         {{"Equalizer", "Mikrofonpegel"}, c.MicLevel},
         {{"VU Meter", "Style"}, c.VuStyle},
         {{"VU Meter", "Farbe"}, c.VuColor},
-        {{"Bildschirmschoner", "Passwort"}, c.ScreensaverLocked},
-        {{"Bildschirmschoner", "Tastaturfunktion"}, c.KeyHelpEnabled},
-        {{"Mixer", "WlLoeschen"}, c.RemovePlayed},
+        {{"Bildschirmschoner", "Passwort"}, flagText(c.ScreensaverLocked)},
+        {{"Bildschirmschoner", "Tastaturfunktion"}, flagText(c.KeyHelpEnabled)},
+        {{"Mixer", "WlLoeschen"}, c.RemovePlayed.text()},
         {{"Mixer", "Überblendgeschwindigkeit"}, QString::number(crossfadeIntervalMs)},
         {{"Mixer", "Umschaltzeitpunkt"}, c.SwitchTime},
         {{"Mixer", "ScanIntervall"}, c.ScanInterval},

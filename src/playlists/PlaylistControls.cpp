@@ -167,8 +167,8 @@ private:
     PlaylistControls& controls_;
 };
 
-PlaylistControls::PlaylistControls(const MainFrames& mainFrames)
-    : form_(mainFrames.window)
+PlaylistControls::PlaylistControls(const MainFrames& mainFrames, Config& settings)
+    : form_(mainFrames.window), settings_(settings)
 {
     setObjectName(QStringLiteral("PlaylistControls"));
     QWidget* frames[3] {nullptr, mainFrames.Frame1, mainFrames.Frame2};
@@ -406,12 +406,12 @@ void PlaylistControls::AddtoList(int nList, const ArchiveRecord& record)
 
 bool PlaylistControls::ListeFuellen(QString* error)
 {
-    return readPlaylists(config().WiedergabelistePfad, playlists_[1], playlists_[2], error);
+    return readPlaylists(settings_.WiedergabelistePfad, playlists_[1], playlists_[2], error);
 }
 
 bool PlaylistControls::ListeSpeichern(QString* error)
 {
-    return writePlaylists(config().WiedergabelistePfad, playlists_[1], playlists_[2], AnhaengenModus, error);
+    return writePlaylists(settings_.WiedergabelistePfad, playlists_[1], playlists_[2], AnhaengenModus, error);
 }
 
 } // namespace sonavi

@@ -36,18 +36,21 @@ class Playlist;
 class PlaylistView;
 class frmWLloeschen;
 struct ArchiveRecord;
+struct Config;
 struct MainFrames;
 
 class PlaylistControls : public QObject {
     Q_OBJECT
 public:
     // The controls go into Frame1 and Frame2; dialogs and menus belong to the window.
-    explicit PlaylistControls(const MainFrames& frames);
+    PlaylistControls(const MainFrames& frames, Config& settings);
     ~PlaylistControls() override;
     PlaylistControls(const PlaylistControls&) = delete;
     PlaylistControls& operator=(const PlaylistControls&) = delete;
 
     QWidget* form() const { return form_; }
+    // The program's settings; the playlist commands change the playlist database in use.
+    Config& settings() const { return settings_; }
 
     // The playlists of Player 1 and Player 2; nullptr unless n is 1 or 2.
     Playlist* playlist(int n) const { return n == 1 || n == 2 ? playlists_[n] : nullptr; }
@@ -204,6 +207,7 @@ private:
     void connectHandlers();
 
     QWidget* form_;
+    Config& settings_;
     std::array<Playlist*, 3> playlists_ {};
     // The views go with the playlists they show, whoever holds their frames.
     std::array<QPointer<PlaylistView>, 3> views_ {};

@@ -1,7 +1,6 @@
 #include "playlists/frmWLloeschen.h"
 
 #include "core/appinfo.h"
-#include "core/config.h"
 #include "core/seams.h"
 #include "core/twips.h"
 
@@ -13,8 +12,9 @@
 
 namespace sonavi {
 
-frmWLloeschen::frmWLloeschen(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+frmWLloeschen::frmWLloeschen(const QString& dataFolder, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      dataFolder_(dataFolder)
 {
     setObjectName(QStringLiteral("frmWLloeschen"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -47,9 +47,9 @@ frmWLloeschen::frmWLloeschen(QWidget* parent)
     refresh();
 }
 
-QString frmWLloeschen::folder()
+QString frmWLloeschen::folder() const
 {
-    return config().DataFolder + QStringLiteral("/Wiedergabeliste");
+    return dataFolder_ + QStringLiteral("/Wiedergabeliste");
 }
 
 void frmWLloeschen::refresh()

@@ -14,10 +14,10 @@ namespace sonavi {
 class frmWLloeschen : public QDialog {
     Q_OBJECT
 public:
-    explicit frmWLloeschen(QWidget* parent = nullptr);
+    explicit frmWLloeschen(const QString& dataFolder, QWidget* parent = nullptr);
 
     // The folder listed: the subfolder "Wiedergabeliste" of the data folder.
-    static QString folder();
+    QString folder() const;
 
     QListWidget* File1;
     QLabel* Label1;
@@ -33,6 +33,7 @@ public:
 private:
     // The file names File1 lists, in its order.
     QStringList names_;
+    QString dataFolder_;
 };
 
 } // namespace sonavi

@@ -33,7 +33,7 @@ bool m3uLesen(PlaylistControls& controls, const QString& path)
 
 void m3uHinzufuegen_Click(PlaylistControls& controls)
 {
-    const QString path = seams().dialogs->openFileName(controls.form(), QStringLiteral("Playlist Öffnen"), config().DataFolder,
+    const QString path = seams().dialogs->openFileName(controls.form(), QStringLiteral("Playlist Öffnen"), controls.settings().DataFolder,
                                                        QStringLiteral("Playlists (*.m3u)"));
     if (path.isEmpty())
         return;
@@ -81,7 +81,7 @@ QList<M3uExportRow> m3uExportRows(const Playlist& list, const std::function<int(
 void m3uSpeichern_Click(PlaylistControls& controls)
 {
     const QString path = seams().dialogs->saveFileName(
-        controls.form(), QStringLiteral("Titel als Playliste (m3u) speichern"), config().DataFolder,
+        controls.form(), QStringLiteral("Titel als Playliste (m3u) speichern"), controls.settings().DataFolder,
         QStringLiteral("Playliste (m3u) (*.m3u)"), QStringLiteral("m3u"));
     if (path.isEmpty())
         return;

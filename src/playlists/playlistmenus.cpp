@@ -100,7 +100,7 @@ void List_MouseMove(PlaylistControls& controls, int i, const QPoint& pos)
     Playlist* playlist = controls.playlist(i);
     if (!playlist)
         return;
-    if (config().TagTooltips.toInt() == 1)
+    if (controls.settings().TagTooltips)
         emit controls.ShowPlaylistToolTip(i, pos);
     controls.AktiveListe = i;
     playlist->setSorted(false);

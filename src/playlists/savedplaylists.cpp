@@ -18,9 +18,9 @@ namespace sonavi {
 
 namespace {
 
-QString playlistFolder()
+QString playlistFolder(const Config& settings)
 {
-    return config().DataFolder + QStringLiteral("/Wiedergabeliste/");
+    return settings.DataFolder + QStringLiteral("/Wiedergabeliste/");
 }
 
 const QString PlaylistFilter = QStringLiteral("Wiedergabeliste (wil) (*.wil)");
@@ -37,7 +37,7 @@ bool askAppend(QWidget* parent, const QString& first, const QString& path, const
 
 void showNewName(PlaylistControls& controls)
 {
-    controls.WiedergabelisteName = WiedergabelisteNameAusPfad(config().WiedergabelistePfad);
+    controls.WiedergabelisteName = WiedergabelisteNameAusPfad(controls.settings().WiedergabelistePfad);
     showPositionCaption(controls, 1);
     showPositionCaption(controls, 2);
 }
@@ -52,7 +52,7 @@ void clearLists(PlaylistControls& controls)
 void backToDefault(PlaylistControls& controls)
 {
     controls.AnhaengenModus = false;
-    config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+    controls.settings().WiedergabelistePfad = defaultPlaylistDatabasePath();
 }
 
 void showProblem(QWidget* parent, const QString& text)
@@ -64,8 +64,8 @@ void showProblem(QWidget* parent, const QString& text)
 
 void preparePlaylistDatabase(PlaylistControls& controls)
 {
-    config().WiedergabelistePfad = defaultPlaylistDatabasePath();
-    if (!DateiExistiert(config().WiedergabelistePfad))
+    controls.settings().WiedergabelistePfad = defaultPlaylistDatabasePath();
+    if (!DateiExistiert(controls.settings().WiedergabelistePfad))
         WiedergabelisteErstellen(controls.form());
     controls.WiedergabelisteName = QStringLiteral("Standard");
     controls.Label16->setText(startCaption(1, controls.WiedergabelisteName));
@@ -77,14 +77,14 @@ void WiedergabelisteSpeichern_Click(PlaylistControls& controls)
     QWidget* parent = controls.form();
     controls.AnhaengenModus = false;
     const QString chosen = seams().dialogs->saveFileName(parent, QStringLiteral("Wiedergabeliste speichern"),
-                                                         playlistFolder(), PlaylistFilter);
+                                                         playlistFolder(controls.settings()), PlaylistFilter);
     if (chosen.isEmpty())
         return;
-    config().WiedergabelistePfad = chosen;
-    if (DateiExistiert(config().WiedergabelistePfad)) {
+    controls.settings().WiedergabelistePfad = chosen;
+    if (DateiExistiert(controls.settings().WiedergabelistePfad)) {
         controls.AnhaengenModus = askAppend(
             parent, QStringLiteral("Die Titel dieser Wiedergabeliste können an die zu speichernde Wiedergabeliste:"),
-            config().WiedergabelistePfad, QStringLiteral("angehängt werden."));
+            controls.settings().WiedergabelistePfad, QStringLiteral("angehängt werden."));
     }
     // A refused overwrite whose other-name dialog was cancelled leaves everything as it was.
     if (controls.AnhaengenModus || WiedergabelisteErstellen(parent) != CreateResult::Cancelled) {
@@ -93,7 +93,7 @@ void WiedergabelisteSpeichern_Click(PlaylistControls& controls)
         QString error;
         if (!controls.ListeSpeichern(&error)) {
             showProblem(parent, QStringLiteral("Die Wiedergabeliste:\n%1\nkonnte nicht gespeichert werden.")
-                                    .arg(config().WiedergabelistePfad));
+                                    .arg(controls.settings().WiedergabelistePfad));
         } else if (controls.AnhaengenModus) {
             clearLists(controls);
             controls.ListeFuellen();
@@ -106,7 +106,7 @@ void WiedergabelisteOeffnen_Click(PlaylistControls& controls)
 {
     QWidget* parent = controls.form();
     const QString chosen = seams().dialogs->openFileName(parent, QStringLiteral("Wiedergabeliste öffnen"),
-                                                         playlistFolder(), PlaylistFilter);
+                                                         playlistFolder(controls.settings()), PlaylistFilter);
     if (chosen.isEmpty())
         return;
     // Check the file before anything changes: a foreign file must not cost the user the lists.
@@ -114,11 +114,11 @@ void WiedergabelisteOeffnen_Click(PlaylistControls& controls)
         showProblem(parent, QStringLiteral("Die Datei:\n%1\nist keine Wiedergabeliste.").arg(chosen));
         return;
     }
-    config().WiedergabelistePfad = chosen;
+    controls.settings().WiedergabelistePfad = chosen;
     showNewName(controls);
     if (controls.playlist(1)->count() > 0 && controls.playlist(2)->count() > 0) {
         controls.AnhaengenModus =
-            askAppend(parent, QStringLiteral("Die Titel der zu öffnenden Wiedergabeliste:"), config().WiedergabelistePfad,
+            askAppend(parent, QStringLiteral("Die Titel der zu öffnenden Wiedergabeliste:"), controls.settings().WiedergabelistePfad,
                       QStringLiteral("können an die vorhandene Wiedergabeliste angehängt werden."));
         if (!controls.AnhaengenModus)
             clearLists(controls);
@@ -133,7 +133,7 @@ void WiedergabelisteOeffnen_Click(PlaylistControls& controls)
 void WLLoeschen_Click(PlaylistControls& controls)
 {
     if (!controls.deleteWindow)
-        controls.deleteWindow = new frmWLloeschen(controls.form());
+        controls.deleteWindow = new frmWLloeschen(controls.settings().DataFolder, controls.form());
     controls.deleteWindow->show();
     controls.deleteWindow->raise();
 }

@@ -39,7 +39,7 @@ std::optional<QPixmap> tagCoverPicture(clsAudioGenie& tags, qint16 index)
     return picture;
 }
 
-QString coverSaveFolder() { return config().DataFolder + QStringLiteral("/Bilder/"); }
+QString coverSaveFolder(const QString& dataFolder) { return dataFolder + QStringLiteral("/Bilder/"); }
 
 QString proposedCoverFileName(const QString& artist)
 {
@@ -82,8 +82,8 @@ bool writeCoverFile(const QImage& picture, const QString& path)
     return writer.write(image);
 }
 
-CoverPicture::CoverPicture(QLabel* imgV2, QWidget* mainWindow)
-    : QObject(mainWindow), imgV2_(imgV2), mainWindow_(mainWindow)
+CoverPicture::CoverPicture(const Config& settings, QLabel* imgV2, QWidget* mainWindow)
+    : QObject(mainWindow), imgV2_(imgV2), settings_(settings), mainWindow_(mainWindow)
 {
     if (imgV2_) {
         picture_ = imgV2_->pixmap();
@@ -139,7 +139,7 @@ void CoverPicture::BildKopieren_Click()
 
 void CoverPicture::BildSpeichern_Click()
 {
-    const QString folder = coverSaveFolder();
+    const QString folder = coverSaveFolder(settings_.DataFolder);
     QDir().mkpath(folder);
     const QString path = seams().dialogs->saveFileName(mainWindow_, QStringLiteral("Bild speichern"),
                                                        folder + proposedCoverFileName(caption_),

@@ -14,6 +14,7 @@ class QLabel;
 namespace sonavi {
 
 class clsAudioGenie;
+struct Config;
 class frmBild;
 
 // The n-th ID3v2 picture of the file the tag access analysed last, decoded; none when the tag has none or
@@ -21,7 +22,7 @@ class frmBild;
 std::optional<QPixmap> tagCoverPicture(clsAudioGenie& tags, qint16 index);
 
 // The folder "Bilder" of the data folder, ending in "/".
-QString coverSaveFolder();
+QString coverSaveFolder(const QString& dataFolder);
 
 // A file name made from an artist: no path separators, "..", control or reserved characters; ".jpg"
 // appended; "" when nothing is left.
@@ -35,7 +36,7 @@ class CoverPicture : public QObject {
     Q_OBJECT
 public:
     // imgV2 shows the cover; frmBild is placed over mainWindow.
-    CoverPicture(QLabel* imgV2, QWidget* mainWindow);
+    CoverPicture(const Config& settings, QLabel* imgV2, QWidget* mainWindow);
 
     const QPixmap& picture() const { return picture_; }
     // The artist of the title started last: frmBild's caption and the proposed file name.
@@ -71,6 +72,7 @@ private:
     frmBild* loadBild();
 
     QLabel* imgV2_;
+    const Config& settings_;
     QWidget* mainWindow_;
     QPixmap picture_;
     QString caption_;

@@ -152,12 +152,12 @@ void ScreensaverMeter::paintEvent(QPaintEvent*)
                      green);
 }
 
-frmBildschirmschoner::frmBildschirmschoner(const ScreensaverSource& source,
+frmBildschirmschoner::frmBildschirmschoner(const Config& settings, const ScreensaverSource& source,
                                            platform::desktop::ScreenSaverInhibitor& inhibitor,
                                            platform::desktop::PasswordCheck& passwordCheck,
                                            std::function<QPixmap()> coverSource, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      source_(source), inhibitor_(inhibitor), passwordCheck_(passwordCheck), coverSource_(std::move(coverSource))
+      source_(source), inhibitor_(inhibitor), settings_(settings), passwordCheck_(passwordCheck), coverSource_(std::move(coverSource))
 {
     setObjectName(QStringLiteral("frmBildschirmschoner"));
     setWindowTitle(QStringLiteral("Bildschirmschoner"));
@@ -252,7 +252,7 @@ void frmBildschirmschoner::setCover(const QPixmap& picture)
 
 bool frmBildschirmschoner::locked() const
 {
-    return config().ScreensaverLocked == QStringLiteral("1") && passwordCheck_.available();
+    return settings_.ScreensaverLocked && passwordCheck_.available();
 }
 
 void frmBildschirmschoner::Timer1_Timer()

@@ -20,6 +20,7 @@ class QTimer;
 namespace sonavi {
 
 class DeckSet;
+struct Config;
 namespace platform::desktop {
 class PasswordCheck;
 class ScreenSaverInhibitor;
@@ -76,7 +77,8 @@ class frmBildschirmschoner : public QWidget {
     Q_OBJECT
 public:
     // coverSource gives the main window's cover at every tick. The window runs its loading steps here.
-    frmBildschirmschoner(const ScreensaverSource& source, platform::desktop::ScreenSaverInhibitor& inhibitor,
+    frmBildschirmschoner(const Config& settings, const ScreensaverSource& source,
+                         platform::desktop::ScreenSaverInhibitor& inhibitor,
                          platform::desktop::PasswordCheck& passwordCheck, std::function<QPixmap()> coverSource,
                          QWidget* parent = nullptr);
     ~frmBildschirmschoner() override;
@@ -128,6 +130,7 @@ private:
 
     const ScreensaverSource& source_;
     platform::desktop::ScreenSaverInhibitor& inhibitor_;
+    const Config& settings_;
     platform::desktop::PasswordCheck& passwordCheck_;
     std::function<QPixmap()> coverSource_;
     int tickCount_ = 0;

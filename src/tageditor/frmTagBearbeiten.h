@@ -4,6 +4,8 @@
 // current file between reading and writing. Each entry of List2 carries the archive path (Pfad) of the
 // record it came from; the writer and the rename update that record only.
 
+#include "archive/archiveview.h"
+#include "decks/DeckSet.h"
 #include "tageditor/frmDateinamenAendern.h"
 #include "tageditor/tagcover.h"
 #include "tageditor/tagwrite.h"

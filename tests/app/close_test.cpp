@@ -79,7 +79,7 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
     config().VuColor = "65280";
     // The meter tick stores Player 1's caption colour as VuColor while the deck plays.
     setTextColour(form->findChild<QWidget*>("LArtist(1)"), QColor(0, 255, 0));
-    config().RemovePlayed = "1";
+    config().RemovePlayed = true;
     config().SwitchTime = "12";
     playlist(1)->append({"Lied", "Sänger", "03:00", "5", "", "/musik/lied.mp3"});
     QWidget other;

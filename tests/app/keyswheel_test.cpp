@@ -106,7 +106,7 @@ TEST_F(KeysAndWheel, KeyHelpShowsTheFocusedControlsKeysForTwentyTicksInTheWideLa
     for (const Case& c : {Case {12000, "1", false}, Case {15500, "0", false}, Case {15500, "1", true}}) {
         form->resize(twipsToPixels(c.width), twipsToPixels(8000));
         QApplication::processEvents();
-        config().KeyHelpEnabled = QString::fromLatin1(c.enabled);
+        config().KeyHelpEnabled = isExactlyOne(QString::fromLatin1(c.enabled));
         panel->FrameTastatur->hide();
         emit form->transportControls()->showKeyHelp(rows);
         EXPECT_EQ(!panel->FrameTastatur->isHidden(), c.shows) << c.width << " " << c.enabled;
@@ -135,7 +135,7 @@ TEST_F(KeysAndWheel, TheGridAndThePlaylistsShowTheirKeysWhenTheyTakeTheFocus)
     load();
     auto* panel = form->findChild<KeyHelpPanel*>();
     ASSERT_NE(panel, nullptr);
-    config().KeyHelpEnabled = QStringLiteral("1");
+    config().KeyHelpEnabled = true;
     layoutMainWindow(form->mainControls(), 15500, 8000); // the wide layout
     const struct {
         QWidget* control;

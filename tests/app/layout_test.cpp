@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         config().SkinName = "Light Green";
-        config().ButtonSize = "klein";
+        config().bigButtons = false;
         test::addStandInControls(form);
     }
     // The layout as the window's resizing runs it.
@@ -175,7 +175,7 @@ TEST_F(Layout, TheCoverStopsGrowingAt2500)
 
 TEST_F(Layout, LargeButtonsOnlyAbove16500WhenGross)
 {
-    config().ButtonSize = "gross";
+    config().bigButtons = true;
     layout(16500, 8000);
     for (const char* button : {"cmdPlay(3)", "cmdPlay(4)", "cmdStop(3)", "cmdStop(4)"})
         EXPECT_TRUE(c(button)->isHidden()) << button;
@@ -192,7 +192,7 @@ TEST_F(Layout, LargeButtonsOnlyAbove16500WhenGross)
     EXPECT_DOUBLE_EQ(left("cmdPlay(3)"), 0);
 
     for (const char* size : {"klein", "Gross", ""}) {
-        config().ButtonSize = size;
+        config().bigButtons = isBigButtons(QString::fromUtf8(size));
         layout(30000, 8000);
         EXPECT_TRUE(c("cmdPlay(3)")->isHidden()) << size;
         EXPECT_TRUE(c("cmdStop(4)")->isHidden()) << size;
@@ -314,7 +314,7 @@ TEST_F(Layout, ControlsOfChildWindowsKeepTheirPlaces)
         control->setGeometry(3, 4, 50, 20);
         namesakes << control;
     }
-    config().ButtonSize = "gross";
+    config().bigButtons = true;
     layout(controls, 20000, 9000);
     for (QWidget* control : namesakes)
         EXPECT_EQ(control->geometry(), QRect(3, 4, 50, 20)) << control->objectName().toStdString();

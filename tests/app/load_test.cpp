@@ -94,11 +94,11 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
 
     // Every setting with its default.
     EXPECT_EQ(config().SkinName, "Light Green");
-    EXPECT_EQ(config().ButtonSize, "klein");
+    EXPECT_FALSE(config().bigButtons);
     EXPECT_EQ(config().CrossfadeMode, "Fade-CrossOver");
     EXPECT_EQ(config().VuStyle, "Analyzer");
     EXPECT_EQ(config().SwitchTime, "9");
-    EXPECT_EQ(config().KeyHelpEnabled, "0");
+    EXPECT_FALSE(config().KeyHelpEnabled);
     EXPECT_EQ(config().DuckingLevel, "50");
     EXPECT_EQ(config().MicLevel, "80");
     EXPECT_EQ(config().WheelRows, "3");

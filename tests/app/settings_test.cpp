@@ -1,9 +1,11 @@
 #include "core/config.h"
 #include "core/settings.h"
 #include "app/settingstable.h"
+#include "options/optionvalues.h"
 #include "support/data_folder.h"
 
 #include <QFile>
+#include <QMap>
 #include <gtest/gtest.h>
 
 using namespace sonavi;
@@ -157,4 +159,151 @@ TEST_F(SettingsStore, DefaultPathIsNamedAfterTheExecutable)
 {
     EXPECT_TRUE(DefaultIniPath().endsWith(QStringLiteral("/Sonavi/test_app.ini"))) << DefaultIniPath().toStdString();
     EXPECT_FALSE(DefaultIniPath().contains(QStringLiteral("//")));
+}
+
+namespace {
+
+struct StoredKey {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+// Every key of the table and of the options' OK, in values other than the defaults.
+const StoredKey kEveryKey[] = {
+    {"Metadata", "Status", "1230"},        {"Metadata", "Alternativ", "Radio"},
+    {"Metadata", "Stop", "Pause"},         {"Mixer", "ScanIntervall", "12"},
+    {"Mixer", "Umschaltzeitpunkt", "11"},  {"Mixer", "WlLoeschen", "1"},
+    {"Mixer", "Nachladen", "0"},           {"Mixer", "ID3WL", "1"},
+    {"Bildschirmschoner", "Passwort", "1"}, {"Bildschirmschoner", "Tastaturfunktion", "1"},
+    {"VU Meter", "Style", "Blinker"},      {"VU Meter", "Farbe", "rot"},
+    {"Style", "Skin", "Dark Blue"},        {"Soundkarte", "DeviceW", "2"},
+    {"Soundkarte", "Device", "3"},         {"Soundkarte", "Index", "4"},
+    {"Equalizer", "EQStatus", "1"},        {"Equalizer", "Lautstärke", "60"},
+    {"Equalizer", "Pegelabsenkung", "40"}, {"Equalizer", "Mikrofonpegel", "70"},
+    {"Mixer", "Überblendgeschwindigkeit", "45"}, {"Mixer", "Überblendmodus", "No Fading"},
+    {"Style", "Schriftgrad", "groß"},      {"Style", "Buttongroesse", "gross"},
+    {"Musikarchiv", "Wheel", "Ganze Seite"},
+};
+
+// Writes the file with every key at once; the one named gets the stored text given (as it stands in the
+// file), or is left out.
+void storeEveryKey(const char* section = "", const char* key = "", std::optional<QString> stored = {})
+{
+    QStringList sections;
+    QMap<QString, QString> lines;
+    for (const StoredKey& k : kEveryKey) {
+        const bool chosen = qstrcmp(section, k.section) == 0 && qstrcmp(key, k.key) == 0;
+        if (chosen && !stored)
+            continue;
+        const QString name = QString::fromUtf8(k.section);
+        if (!sections.contains(name))
+            sections << name;
+        lines[name] += QString::fromUtf8(k.key) + u'=' +
+                       (chosen ? *stored : *EncodeIniValue(QString::fromUtf8(k.value))) + QStringLiteral("\r\n");
+    }
+    QString text;
+    for (const QString& name : sections)
+        text += u'[' + name + QStringLiteral("]\r\n") + lines[name];
+    QFile file(config().IniPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+} // namespace
+
+TEST_F(SettingsStore, EveryKeyReadAndWrittenBackGivesTheSameBytes)
+{
+    storeEveryKey();
+    const QByteArray before = fileBytes(config().IniPath);
+    const ControlSettings controls = readSettingsTable();
+    writeSettingsAtClosing(*controls.masterVolume, *controls.crossfadeInterval);
+    writeOptionSettings(*controls.masterVolume, *controls.crossfadeInterval);
+    EXPECT_EQ(fileBytes(config().IniPath), before);
+}
+
+// Closing writes back what it read, also where the program cannot make sense of it; a value it could not
+// read is written as the value in force. The keys closing does not write stay as they are.
+TEST_F(SettingsStore, OddValuesAreWrittenBackAtClosingAsTheProgramReadThem)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* stored; // plain; nullptr: missing
+        const char* written;
+        bool raw = false;   // stored as it stands, not scrambled
+    };
+    const Case cases[] = {
+        {"Mixer", "WlLoeschen", "2", "2"},
+        {"Mixer", "WlLoeschen", " 1", " 1"},
+        {"Mixer", "WlLoeschen", "abc", "abc"},
+        {"Mixer", "WlLoeschen", nullptr, "0"},
+        {"Mixer", "WlLoeschen", "x\xff", "", true}, // cannot be unscrambled
+        {"Mixer", "Umschaltzeitpunkt", "abc", "abc"},
+        {"Mixer", "Umschaltzeitpunkt", nullptr, "9"},
+        {"Equalizer", "Pegelabsenkung", "abc", "abc"},
+        {"Equalizer", "Mikrofonpegel", "", ""},
+        {"Equalizer", "Lautstärke", "abc", "35"},
+        {"Equalizer", "Lautstärke", "2147483648", "35"},
+        {"Mixer", "Überblendgeschwindigkeit", "abc", "30"},
+        {"Mixer", "Überblendgeschwindigkeit", nullptr, "30"},
+        {"VU Meter", "Farbe", "12.5", "12.5"},
+        {"VU Meter", "Style", nullptr, "Analyzer"},
+        {"Mixer", "ID3WL", "2", "2"},
+        {"Mixer", "Nachladen", "abc", "abc"},
+        {"Bildschirmschoner", "Passwort", " 1", " 1"},
+        {"Equalizer", "EQStatus", "2", "2"},
+        {"Style", "Buttongroesse", "GROSS", "GROSS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + (c.stored ? c.stored : "(missing)"));
+        config() = Config{};
+        sonavi::test::useFreshDataFolder();
+        std::optional<QString> stored;
+        if (c.stored)
+            stored = c.raw ? QString::fromLatin1(c.stored) : *EncodeIniValue(QString::fromLatin1(c.stored));
+        storeEveryKey(c.section, c.key, stored);
+        const ControlSettings controls = readSettingsTable();
+        writeSettingsAtClosing(controls.masterVolume.value_or(35), controls.crossfadeInterval.value_or(30));
+        EXPECT_EQ(ReadINI(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("-"), config().IniPath),
+                  *EncodeIniValue(QString::fromLatin1(c.written)));
+    }
+}
+
+// Each flag is read once, the way the program has always read it.
+TEST_F(SettingsStore, FlagsAreReadOnceAsTheProgramTakesThem)
+{
+    struct Case {
+        const char* stored; // nullptr: missing
+        bool removePlayed, refill, tagTooltips, screensaver;
+        EqualizerSwitch equalizer;
+        bool bigButtons;
+    };
+    const Case cases[] = {
+        {nullptr, false, true, false, false, EqualizerSwitch::Off, false},
+        {"1", true, true, true, true, EqualizerSwitch::On, false},
+        {"2", false, false, false, false, EqualizerSwitch::Neither, false},
+        {" 1", true, true, true, false, EqualizerSwitch::On, false},
+        {"01", false, false, true, false, EqualizerSwitch::On, false},
+        {"abc", false, false, false, false, EqualizerSwitch::Neither, false},
+        {"", false, false, false, false, EqualizerSwitch::Neither, false},
+        {"gross", false, false, false, false, EqualizerSwitch::Neither, true},
+    };
+    const std::pair<const char*, const char*> keys[] = {{"Mixer", "WlLoeschen"}, {"Mixer", "Nachladen"},
+                                                        {"Mixer", "ID3WL"}, {"Bildschirmschoner", "Passwort"},
+                                                        {"Equalizer", "EQStatus"}, {"Style", "Buttongroesse"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+        QFile::remove(config().IniPath);
+        if (c.stored)
+            for (const auto& [section, key] : keys)
+                writeSetting(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromLatin1(c.stored));
+        readSettingsTable();
+        EXPECT_EQ(config().RemovePlayed.on(), c.removePlayed);
+        EXPECT_EQ(config().RefillFromArchive, c.refill);
+        EXPECT_EQ(config().TagTooltips, c.tagTooltips);
+        EXPECT_EQ(config().ScreensaverLocked, c.screensaver);
+        EXPECT_EQ(config().EqStatus, c.equalizer);
+        EXPECT_EQ(config().bigButtons, c.bigButtons);
+    }
 }

@@ -37,13 +37,13 @@ protected:
         QObject::connect(&d.mix(), &Mix::mixPointBlinks, &d, [this] { startBlink(*clock); });
         CurrentWindowState = WindowState {};
         config().SwitchTime = QStringLiteral("9");
-        config().RefillFromArchive = QStringLiteral("0");
+        config().RefillFromArchive = false;
     }
     void TearDown() override
     {
         CurrentWindowState = WindowState {};
         config().SwitchTime.clear();
-        config().RefillFromArchive.clear();
+        config().RefillFromArchive = false;
         TransportTest::TearDown();
     }
 

@@ -80,8 +80,8 @@ TEST_F(DeckClock, TheStopButtonResetsTheClockThroughTheHook)
 // Player 1's list, at 2 s before the end Player 1 stops and its played row goes.
 TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
 {
-    config().RefillFromArchive = "1";
-    config().RemovePlayed = "1";
+    config().RefillFromArchive = true;
+    config().RemovePlayed = true;
     addArchiveTitle("Erstes", "A", "01:00");
     addArchiveTitle("Zweites", "B", "02:00");
     const QString third = addArchiveTitle("  Drittes ", " C  ", " 03:30");
@@ -148,8 +148,8 @@ TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
 
 TEST_F(DeckClock, NoFadingHandsOverAndStopsInTheSameTick)
 {
-    config().RefillFromArchive = "1";
-    config().RemovePlayed = "1";
+    config().RefillFromArchive = true;
+    config().RemovePlayed = true;
     const QString only = addArchiveTitle("Einziges", "E", "02:00");
     fakes.random.values = {0.7, 0.0};
     automaticMix("No Fading");
@@ -188,7 +188,7 @@ TEST_F(DeckClock, NoFadingHandsOverAndStopsInTheSameTick)
 
 TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
 {
-    config().RefillFromArchive = "1";
+    config().RefillFromArchive = true;
     lists.red[1] = {false, true};
     struct Case {
         const char* name;
@@ -225,7 +225,7 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
     } refused[] = {
         {"playing row is not the last", [this] { lists.red[1] = {true, false}; }},
         {"no red row", [this] { lists.red[1] = {false, false}; }},
-        {"refill switched off", [] { config().RefillFromArchive = "0"; }},
+        {"refill switched off", [] { config().RefillFromArchive = false; }},
         {"audio CD mode", [this] { player(2).setPlaysAudioCd(true); }},
         {"archive file missing", [] { config().ArchivPfad = config().DataFolder + "/Musikarchiv/fehlt.mav"; }},
     };
@@ -237,7 +237,7 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
         c.arrange();
         RefillFromArchiveIfLast(deckSet(), lists, 1);
         EXPECT_EQ(lists.rowCount(1), 2);
-        config().RefillFromArchive = "1";
+        config().RefillFromArchive = true;
         player(2).setPlaysAudioCd(false);
         config().ArchivPfad = archive;
     }
@@ -262,7 +262,7 @@ TEST_F(DeckClock, TitlesEndAtTheirEndUnlessAFadeCrossOverMixEndsThem)
         {"pre-listening under No Fading", "No Fading", true, false, false, false, false},
         {"an unknown crossfade mode", "Harter Schnitt", false, false, false, false, false},
     };
-    config().RemovePlayed = "1";
+    config().RemovePlayed = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tr->stopButton(1);
@@ -372,7 +372,7 @@ TEST_F(DeckClock, MixStartedFallsWhenTheFinishingTitleStopsBeforeTheClockEndsIt)
 
 TEST_F(DeckClock, InTheAudioCdModeOnlyPlayer1IsClocked)
 {
-    config().RefillFromArchive = "1";
+    config().RefillFromArchive = true;
     addArchiveTitle("R1", "X", "01:00");
     automaticMix("Fade-CrossOver");
     play(2, 2);

@@ -30,7 +30,7 @@ protected:
     {
         test::useFreshDataFolder();
         config().PlaybackDevice = 0; // "No sound": plays in real time without a card
-        config().EqStatus = "0";
+        config().EqStatus = EqualizerSwitch::Off;
         BassInit(deckSet);
         ASSERT_EQ(config().PlaybackDevice, 0);
     }
@@ -180,7 +180,7 @@ protected:
     {
         DeckEngine::SetUp();
         ASSERT_EQ(deckSet.FxAvailable, 1);
-        config().EqStatus = "1";
+        config().EqStatus = EqualizerSwitch::On;
     }
     static float gain(audio::Handle fx)
     {
@@ -231,7 +231,7 @@ TEST_F(DeckEqualizer, NoEffectsWhenTheEqualizerIsOffOrUnavailable)
     player(1).load(makeTitle(tmp.path(), "a", 2));
     const auto equipped = deckSet.EqFxHandles;
     for (const auto& [status, available] : {std::pair {QString("0"), qint16(1)}, std::pair {QString("1"), qint16(0)}}) {
-        config().EqStatus = status;
+        config().EqStatus = equalizerSwitch(status);
         deckSet.FxAvailable = available;
         player(2).load(makeTitle(tmp.path(), "b", 2));
         EXPECT_EQ(deckSet.EqFxHandles, equipped);

@@ -71,7 +71,7 @@ TEST_F(NextTitle, ChoosesTheMarkedRowThenTheRowAfterTheRedOne)
             lists.marks[1][n - 1] = RowPlayNext;
         for (int n : c.missing)
             QFile::remove(paths[n - 1]);
-        config().RemovePlayed = c.removePlayed ? "1" : "0";
+        config().RemovePlayed = c.removePlayed;
         player(1).load(paths[0]);
         player(1).start();
         const audio::Handle before = player(1).Stream();
@@ -243,7 +243,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     EXPECT_EQ(view.rowColor(1), view.foreColor());
 
     // Next removes the red row 2, passes over the missing former row 3 and starts the former row 4.
-    config().RemovePlayed = "1";
+    config().RemovePlayed = true;
     QFile::remove(paths[2]);
     tr->nextTitle(1);
     ASSERT_EQ(rows.count(), 3);
@@ -256,7 +256,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
 
     // A row marked to play next comes first.
     rows.setMark(1, MarkNext);
-    config().RemovePlayed = "0";
+    config().RemovePlayed = false;
     tr->nextTitle(1);
     EXPECT_EQ(player(1).Path(), paths[0]);
     EXPECT_EQ(rows.mark(1), MarkPlaying);

@@ -48,7 +48,7 @@ protected:
         config().MetaStop = QStringLiteral("Pause");
         config().CrossfadeMode = QStringLiteral("Fade-CrossOver");
         config().PlaybackDevice = 0;
-        config().EqStatus = QStringLiteral("0");
+        config().EqStatus = EqualizerSwitch::Off;
         // A fresh main window brings fresh decks and mix.
         // The decks of a fresh main window work on the fake playlists in place of the window's own.
         form = std::make_unique<Form1>(nullptr, &lists);

@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        config().RemovePlayed.clear();
+        config().RemovePlayed = KeptFlag();
         TitleStartTest::TearDown();
     }
 

@@ -44,7 +44,7 @@ TEST_F(Skins, EachSchemeColoursTheListsLabelsAndGrid)
     for (const SchemeCase& s : cases) {
         SCOPED_TRACE(s.name);
         config().SkinName = s.name;
-        SkinAnwenden(form.skinControls());
+        SkinAnwenden(form.skinControls(), config().SkinName);
         for (const char* name : {"List(1)", "List(2)", "LArtist(1)", "LSong(2)", "LTiempo(1)", "lblCount(2)",
                                  "lblbitrate(1)", "Label3", "Label4", "Label8", "Label9", "Label20", "Label21",
                                  "DataGrid2", "Label10", "Label15", "Label24(2)", "Label25(1)"})
@@ -68,11 +68,11 @@ TEST_F(Skins, EachSchemeColoursTheListsLabelsAndGrid)
 TEST_F(Skins, AnUnknownNameOnlySpreadsTheListColour)
 {
     config().SkinName = "Dark Blue";
-    SkinAnwenden(form.skinControls());
+    SkinAnwenden(form.skinControls(), config().SkinName);
     setTextColour(c("List(1)"), QColor(1, 2, 3));
 
     config().SkinName = "dark blue";
-    SkinAnwenden(form.skinControls());
+    SkinAnwenden(form.skinControls(), config().SkinName);
     EXPECT_EQ(gridBackground(), QColor(0, 0, 0)); // unchanged
     EXPECT_EQ(textColour(c("List(1)")), QColor(1, 2, 3));
     EXPECT_EQ(textColour(c("LArtist(2)")), QColor(1, 2, 3));
@@ -84,7 +84,7 @@ TEST_F(Skins, WithoutAPlaylistTheSchemeTextColourIsSpread)
     SkinControls controls = form.skinControls();
     controls.List[1] = nullptr;
     config().SkinName = "Grey";
-    SkinAnwenden(controls);
+    SkinAnwenden(controls, config().SkinName);
     EXPECT_EQ(textColour(c("LArtist(1)")), QColor(214, 214, 214));
 }
 
@@ -107,7 +107,7 @@ TEST_F(Skins, AChildWindowsNamesakesKeepTheirColours)
     controls.DataGrid2 = nullptr;
     controls.Picture3 = nullptr;
     config().SkinName = "Dark Blue";
-    SkinAnwenden(controls);
+    SkinAnwenden(controls, config().SkinName);
 
     EXPECT_EQ(textColour(label), labelColour);
     EXPECT_EQ(grid->palette(), gridPalette);

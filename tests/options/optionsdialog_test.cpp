@@ -249,7 +249,7 @@ TEST_F(OptionsDialogTest, SkinChoiceStaysAfterCancel)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmOptionen::loaded(), nullptr);
     EXPECT_EQ(config().SkinName, QStringLiteral("Dark Blue"));
-    EXPECT_NE(config().RemovePlayed, QStringLiteral("1"));
+    EXPECT_FALSE(config().RemovePlayed.on());
     EXPECT_EQ(optSetting("Mixer", "WlLoeschen"), QStringLiteral("<none>"));
 }
 

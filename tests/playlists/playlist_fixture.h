@@ -98,13 +98,13 @@ protected:
         frames.window = &form;
         frames.Frame1 = frame1;
         frames.Frame2 = frame2;
-        controls = std::make_unique<PlaylistControls>(frames);
+        controls = std::make_unique<PlaylistControls>(frames, config());
         controls->decks = &decks;
         // As the main window does: the lists serve the archive.
         archiveBefore = setArchivePlaylists(&controls->archiveSide());
         hooks.install(*controls);
         timerBefore = setArchivePlayTimer(&playTimer);
-        config().TagTooltips = QStringLiteral("0");
+        config().TagTooltips = false;
     }
     void TearDown() override
     {

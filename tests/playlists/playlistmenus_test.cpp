@@ -203,7 +203,7 @@ TEST_F(PlaylistMenusTest, MouseMovementMakesTheListActiveAndStopsItsSorting)
     EXPECT_FALSE(playlist(2).sorted());
     EXPECT_FALSE(hooks.calls.contains(QStringLiteral("ShowPlaylistToolTip 2")));
 
-    config().TagTooltips = QStringLiteral("1");
+    config().TagTooltips = true;
     List_MouseMove(*controls, 1, QPoint(4, 4));
     EXPECT_EQ(controls->AktiveListe, 1);
     EXPECT_TRUE(hooks.calls.contains(QStringLiteral("ShowPlaylistToolTip 1")));

@@ -151,7 +151,7 @@ TEST_F(PropertiesTest, HoverRowIsKeptPerListAndPreListeningShowsTheArchiveTitles
 
 TEST_F(PropertiesTest, HoverBoxHidesWhenThePointerLeavesTheList)
 {
-    config().TagTooltips = QStringLiteral("1");
+    config().TagTooltips = true;
     playlist(1).append(row(QStringLiteral("Eins"), QStringLiteral("/fehlt/eins.mp3")));
     form.show();
     QWidget* viewport = list(1).viewport();

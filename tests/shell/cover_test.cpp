@@ -51,7 +51,7 @@ protected:
         imgV2 = new QLabel(&main);
         imgV2->setScaledContents(true);
         imgV2->setGeometry(10, 10, 97, 97);
-        cover = std::make_unique<CoverPicture>(imgV2, &main);
+        cover = std::make_unique<CoverPicture>(config(), imgV2, &main);
     }
     void TearDown() override
     {
@@ -158,7 +158,7 @@ TEST(CoverFileName, ArtistIsMadeSafeInsideTheFolder)
         EXPECT_EQ(proposedCoverFileName(QString::fromUtf8(c.artist)), QString::fromUtf8(c.expected)) << c.artist;
 
     useFreshDataFolder();
-    const QString folder = coverSaveFolder();
+    const QString folder = coverSaveFolder(config().DataFolder);
     const QFileInfo proposed(folder + proposedCoverFileName(QStringLiteral("../../x")));
     EXPECT_EQ(QDir::cleanPath(proposed.absolutePath()) + QLatin1Char('/'), QDir::cleanPath(folder) + QLatin1Char('/'));
 }
@@ -174,10 +174,10 @@ TEST_F(CoverTest, SavedCoverIsARealJpegAndReplacesAFileOnlyWhenTheUserSaysSo)
     cover->BildSpeichern_Click();
     ASSERT_EQ(seams.dialogs.asked.size(), 1);
     EXPECT_EQ(seams.dialogs.asked[0].title, QStringLiteral("Bild speichern"));
-    EXPECT_TRUE(QDir(coverSaveFolder()).exists());
-    EXPECT_TRUE(QDir(coverSaveFolder()).isEmpty());
+    EXPECT_TRUE(QDir(coverSaveFolder(config().DataFolder)).exists());
+    EXPECT_TRUE(QDir(coverSaveFolder(config().DataFolder)).isEmpty());
 
-    const QString target = coverSaveFolder() + QStringLiteral("cover.jpg");
+    const QString target = coverSaveFolder(config().DataFolder) + QStringLiteral("cover.jpg");
     seams.dialogs.fileNames = {target};
     cover->BildSpeichern_Click();
     QImageReader reader(target);

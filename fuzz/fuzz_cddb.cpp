@@ -1,0 +1,49 @@
+// A CDDB server's replies: the loopback server sends the input to a lookup of a disc of 1 to 99 tracks
+// (the first byte), which reads it as greeting, hello, protocol, query and read replies.
+#include "fuzz_support.h"
+
+#include "platform/cddb/cddbclient.h"
+
+#include <QEventLoop>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace sonavi;
+    if (size < 1)
+        return 0;
+    const int tracks = 1 + data[0] % 99;
+    const QByteArray replies = fuzz::bytes(data + 1, size - 1);
+    fuzz::LoopbackServer server(replies);
+    cddb::LookupRequest request;
+    request.host = server.url().host();
+    request.port = quint16(server.url().port());
+    request.email = QStringLiteral("fuzz@localhost");
+    request.timeoutMs = 2000;
+    for (int t = 0; t < tracks; ++t) {
+        request.toc.trackLba.append(t * 15000);
+        request.toc.audio.append(true);
+    }
+    request.toc.leadoutLba = tracks * 15000;
+
+    cddb::Lookup lookup;
+    QEventLoop loop;
+    bool done = false;
+    QObject::connect(&lookup, &cddb::Lookup::finished, &loop, [&](const cddb::LookupResult& result) {
+        done = true;
+        loop.quit();
+        if (result.ok)
+            fuzz::require(result.album.tracks.size() >= tracks, "a title per track",
+                          QString::number(result.album.tracks.size()));
+        else
+            fuzz::require(!result.error.isEmpty(), "a failed lookup says why");
+    });
+    lookup.start(request);
+    if (!done)
+        loop.exec();
+
+    // The entry's fields alone, from the input's lines.
+    const QStringList lines = QString::fromUtf8(replies).split(u'\n');
+    const int named = cddb::entryTrackCount(lines, tracks);
+    fuzz::require(cddb::parseEntry(lines, named).tracks.size() == named, "entry has the tracks it names");
+    return 0;
+}

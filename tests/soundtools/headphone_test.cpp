@@ -181,6 +181,22 @@ TEST_F(HeadphoneWindowTest, PlayFromCueAfterStopOpensTheTitleAgainAtTheCue)
     EXPECT_NEAR(w.player().positionSeconds(), 1.5, 0.001);
 }
 
+TEST_F(HeadphoneWindowTest, AHandedInPlayStateLivesOnInTheNextWindow)
+{
+    const auto shared = std::make_shared<HeadphonePlayState>();
+    const auto openSharing = [&](const QString& path) -> frmKopfhoerer& {
+        window = std::make_unique<frmKopfhoerer>(HeadphoneDevices {kHpDevice, 0, true});
+        window->sharePlayState(shared);
+        window->showTitle(row(path, ""));
+        return *window;
+    };
+    frmKopfhoerer& first = openSharing(title("a"));
+    first.Command8_Click();
+    first.close();
+    EXPECT_EQ(openSharing(dir.filePath("missing.wav")).playState(), HeadphonePlayState::Pause)
+        << "a title that does not open leaves the last window's state";
+}
+
 TEST_F(HeadphoneWindowTest, HalfSpeedFollowsTheTitlesOwnRate)
 {
     const struct {

@@ -460,7 +460,8 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
         const double cpu = cpuSeconds();
         QElapsedTimer timer;
         timer.start();
-        auto* window = frmTitelEinlesen::showWindow(root, &pane, &form);
+        auto* window = new frmTitelEinlesen(root, &pane, &form);
+        window->show();
         window->MyButton1->click();
         window->selectAll();
         window->AusgewaehlteTitelEinlesen();

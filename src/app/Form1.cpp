@@ -4,6 +4,7 @@
 #include "app/Form1Layout.h"
 #include "app/fullviews.h"
 #include "app/keyhelp.h"
+#include "app/openwindows.h"
 #include "app/wiring.h"
 #include "core/config.h"
 #include "core/placecontrol.h"
@@ -37,13 +38,10 @@
 
 namespace sonavi {
 
-namespace {
-Form1* current = nullptr;
-} // namespace
-
 Form1::Form1(QWidget* parent, DeckPlaylist* deckLists)
     : QMainWindow(parent)
     , decks_(std::make_unique<DeckSet>())
+    , windows_(std::make_unique<OpenWindows>())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sonavi"));
@@ -104,17 +102,12 @@ Form1::Form1(QWidget* parent, DeckPlaylist* deckLists)
     wireSoundFx(*this);
     wirePads(*this);
     wireOptions(*this);
-    current = this;
 }
 
 Form1::~Form1()
 {
     setArchivePlaylists(archivePlaylistsBefore_);
-    if (current == this)
-        current = nullptr;
 }
-
-Form1* Form1::instance() { return current; }
 
 MainFrames Form1::frames()
 {

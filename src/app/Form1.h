@@ -35,6 +35,7 @@ class TransportControls;
 class ShellControls;
 class MenuControls;
 struct SkinControls;
+struct OpenWindows;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -42,9 +43,6 @@ public:
     // The decks work on the window's own playlists, or on deckLists where a test hands its own in.
     explicit Form1(QWidget* parent = nullptr, DeckPlaylist* deckLists = nullptr);
     ~Form1() override;
-
-    // The main window of the run, or nullptr before it exists (tests may create their own).
-    static Form1* instance();
 
     QFrame* Frame1;          // Player 1
     QFrame* Frame2;          // Player 2
@@ -81,6 +79,8 @@ public:
     ArchiveCommands* archiveCommands() const { return archiveCommands_; }
     CoverPicture* coverPicture() const { return coverPicture_; }
     AudioCdPlayer* audioCdPlayer() const { return audioCdPlayer_; }
+    // The windows it opens at most once each.
+    OpenWindows& windows() const { return *windows_; }
 
 signals:
     // Closing, after the user confirmed, in this order: the sample pads' stream, the effects add-on and the
@@ -99,6 +99,7 @@ protected:
 
 private:
     std::unique_ptr<DeckSet> decks_; // first made, last gone
+    std::unique_ptr<OpenWindows> windows_;
     std::unique_ptr<DeckControls> deckControls_;
     std::unique_ptr<ArchivePlayTimer> archivePlayTimer_;
     std::unique_ptr<PlaylistControls> playlistControls_;

@@ -197,7 +197,7 @@ void Loader::stage3()
     BassInit(form_.deckSet(), &form_);
     form_.deckSet().deck(1).setDeckState(StreamState::Stopped);
     form_.deckSet().deck(2).setDeckState(StreamState::Stopped);
-    SoundkartenErmitteln();
+    SoundkartenErmitteln(form_);
 
     showEqualizerSwitch(form_, config().EqStatus == EqualizerSwitch::On);
 

@@ -15,8 +15,10 @@ namespace {
 
 class InstalledProbeEngine final : public ProbeEngine {
 public:
+    explicit InstalledProbeEngine(Form1* form) : form_(form) {}
+
     std::optional<QString> deviceDescription(int device) override { return audio::GetDeviceDescription(device); }
-    bool init(int device) override { return audio::Init(device, 44100, 0, Form1::instance(), nullptr); }
+    bool init(int device) override { return audio::Init(device, 44100, 0, form_, nullptr); }
     quint32 streamCreateFile(const QString& path) override { return audio::StreamCreateFile(false, path, 0, 0, 0); }
     bool streamPlay(quint32 stream) override { return audio::StreamPlay(stream, false, 0); }
     void streamFree(quint32 stream) override { audio::StreamFree(stream); }
@@ -29,23 +31,22 @@ public:
     }
     void restart() override
     {
-        if (Form1* form = Form1::instance()) {
-            BassInit(form->deckSet(), form);
+        if (form_) {
+            BassInit(form_->deckSet(), form_);
             return;
         }
         // Without a main window no deck needs to know whether the effects are usable.
         DeckSet none;
         BassInit(none);
     }
+
+private:
+    Form1* form_;
 };
 
 } // namespace
 
-ProbeEngine& ProbeEngine::installed()
-{
-    static InstalledProbeEngine engine;
-    return engine;
-}
+std::unique_ptr<ProbeEngine> installedProbeEngine(Form1* form) { return std::make_unique<InstalledProbeEngine>(form); }
 
 QString testSoundPath() { return ProgramFolder() + QStringLiteral("/resource.mp3"); }
 
@@ -59,7 +60,10 @@ QByteArray soundcardRecord(int device, const QString& description)
     return record.bytes();
 }
 
-void SoundkartenErmitteln() { SoundkartenErmitteln(ProbeEngine::installed(), testSoundPath(), deviceListPath()); }
+void SoundkartenErmitteln(Form1& form)
+{
+    SoundkartenErmitteln(*installedProbeEngine(&form), testSoundPath(), deviceListPath());
+}
 
 void SoundkartenErmitteln(ProbeEngine& engine, const QString& testSound, const QString& listPath)
 {

@@ -6,11 +6,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace sonavi {
 
-// What the probe asks of the audio engine; the program's is ProbeEngine::installed().
+class Form1;
+
+// What the probe asks of the audio engine; the program's is installedProbeEngine().
 class ProbeEngine {
 public:
     virtual ~ProbeEngine() = default;
@@ -23,16 +26,17 @@ public:
     virtual void free() = 0;
     // Starts the engine again on the playback device (BassInit).
     virtual void restart() = 0;
-
-    static ProbeEngine& installed();
 };
+
+// The audio engine over the main window form; without one (nullptr) no deck is told of the restart.
+std::unique_ptr<ProbeEngine> installedProbeEngine(Form1* form);
 
 QString testSoundPath();    // the program folder's "resource.mp3"
 
 // The record of a working device: number, description (30 bytes), number text (2 bytes), two zero bytes.
 QByteArray soundcardRecord(int device, const QString& description);
 
-void SoundkartenErmitteln();
+void SoundkartenErmitteln(Form1& form);
 void SoundkartenErmitteln(ProbeEngine& engine, const QString& testSound, const QString& listPath);
 
 } // namespace sonavi

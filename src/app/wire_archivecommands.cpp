@@ -17,6 +17,7 @@
 #include "playlists/PlaylistControls.h"
 #include "playlists/addfromarchive.h"
 #include "app/MenuControls.h"
+#include "app/openwindows.h"
 #include "app/ShellControls.h"
 #include "look/menupictures.h"
 
@@ -40,7 +41,7 @@ void setItemEnabled(MenuControls& menus, QAction* item, bool enabled)
 void showArchivePopup(Form1& form, MenuControls& menus, ArchivePane& pane)
 {
     // The duplicate window's rows act on the grid's records: no popup while it lists some.
-    if (const frmDoubletten* duplicates = frmDoubletten::loaded(); duplicates && duplicates->rows->rowCount() > 0)
+    if (const frmDoubletten* duplicates = form.windows().duplicates.get(); duplicates && duplicates->rows->rowCount() > 0)
         return;
     const ArchiveGrid& grid = *pane.DataGrid2;
     const ArchivePopupStates states =

@@ -11,7 +11,7 @@
 #include "playlists/PlaylistControls.h"
 #include "playlists/Playlist.h"
 #include "app/MenuControls.h"
-#include "core/twips.h"
+#include "app/openwindows.h"
 #include "soundtools/frmWriteWave.h"
 
 #include <QAction>
@@ -38,17 +38,9 @@ public:
     using ExportConverter::ExportConverter;
     void convert(const QString& source, const QString& target, QWidget* over) override
     {
-        frmWriteWave* worker = frmWriteWave::create(qobject_cast<QWidget*>(parent()));
-        if (over) {
-            const QRect frame = over->frameGeometry();
-            const QSize size = worker->frameGeometry().size();
-            worker->move(frame.right() + 1 - size.width() - twipsToPixels(4000),
-                         frame.bottom() + 1 - size.height() - twipsToPixels(100));
-        }
+        frmWriteWave* worker = frmWriteWave::showConverting(qobject_cast<QWidget*>(parent()), source, target, over);
         connect(worker, &frmWriteWave::KonvertierungFertig, this,
                 [this, worker] { emit finished(worker->converted()); });
-        worker->start(source, target);
-        worker->show();
     }
 };
 
@@ -59,25 +51,33 @@ void wireArchiveTools(Form1& form)
     MenuControls& menus = *form.menuControls();
     ArchivePane* pane = form.archivePane();
     PlaylistControls& playlists = *form.playlistControls();
-    QObject::connect(menus.SucheDoubletten, &QAction::triggered, &form,
-                     [&form, pane] {
-                         QObject::connect(frmDoubletten::showWindow(*pane->Data1, &form),
-                                          &frmDoubletten::archiveCountChanged, pane, &ArchivePane::showArchiveCount,
-                                          Qt::UniqueConnection);
-                     });
+    OpenWindows& windows = form.windows();
+    QObject::connect(menus.SucheDoubletten, &QAction::triggered, &form, [&form, &windows, pane] {
+        windows.duplicates.open([&form, pane] {
+            auto* made = new frmDoubletten(*pane->Data1, &form);
+            QObject::connect(made, &frmDoubletten::archiveCountChanged, pane, &ArchivePane::showArchiveCount);
+            return made;
+        });
+    });
     menus.markBuilt(menus.SucheDoubletten);
-    QObject::connect(menus.MADrucken, &QAction::triggered, &form,
-                     [&form, pane] { frmPrint::showWindow(*pane->Data1, &form); });
+    QObject::connect(menus.MADrucken, &QAction::triggered, &form, [&form, &windows, pane] {
+        windows.print.open([&form, pane] { return new frmPrint(*pane->Data1, &form); });
+    });
     menus.markBuilt(menus.MADrucken);
     QObject::connect(playlists.WLDrucken, &QAction::triggered, &form, [&form, &playlists] {
         WLDrucken_Click(&form, playlistPrintRows(playlists, playlists.AktiveListe), playlists.AktiveListe);
     });
     auto* converter = new WriteWaveConverter(&form);
     auto* burner = new BurnerExportList(&form);
-    QObject::connect(playlists.TitelExportieren, &QAction::triggered, &form, [&form, &playlists, converter, burner] {
-        frmExport::showWindow(playlists.playlist(1), playlists.playlist(2), playlists.AktiveListe, &form, converter,
-                              burner);
-    });
+    QObject::connect(playlists.TitelExportieren, &QAction::triggered, &form,
+                     [&form, &windows, &playlists, converter, burner] {
+                         windows.exporter.open([&form, &windows, &playlists, converter, burner] {
+                             auto* made = new frmExport(playlists.playlist(1), playlists.playlist(2),
+                                                        playlists.AktiveListe, &form, converter, burner);
+                             QObject::connect(made, &frmExport::closed, &form, [&windows] { windows.exporter.forget(); });
+                             return made;
+                         });
+                     });
 }
 
 } // namespace sonavi

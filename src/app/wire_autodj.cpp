@@ -8,9 +8,9 @@
 #include "playlists/PlaylistControls.h"
 #include "playlists/Playlist.h"
 #include "app/MenuControls.h"
+#include "app/openwindows.h"
 
 #include <QAction>
-#include <QPointer>
 
 namespace sonavi {
 
@@ -43,14 +43,10 @@ void wireAutoDj(Form1& form)
     MenuControls& menus = *form.menuControls();
     ArchivePane* pane = form.archivePane();
     auto playlists = std::make_shared<AutoDjPlayerLists>(*form.playlistControls());
-    auto window = std::make_shared<QPointer<frmAutoDj>>();
     // The window runs its own queries, so the archive grid keeps its place: the position is not needed.
-    QObject::connect(&menus, &MenuControls::openAutoDj, &form, [&form, pane, playlists, window](int) {
-        if (!*window)
-            *window = new frmAutoDj(&form, pane->Data1->database(), playlists);
-        (*window)->show();
-        (*window)->raise();
-        (*window)->activateWindow();
+    QObject::connect(&menus, &MenuControls::openAutoDj, &form, [&form, pane, playlists](int) {
+        form.windows().autoDj.open(
+            [&form, pane, playlists] { return new frmAutoDj(&form, pane->Data1->database(), playlists); });
     });
     menus.markBuilt(menus.AutoDj);
 }

@@ -3,6 +3,7 @@
 
 #include "app/Form1.h"
 #include "app/MenuControls.h"
+#include "app/openwindows.h"
 #include "archive/archivecommands.h"
 #include "automation/playcount.h"
 #include "cd/AudioCdPlayer.h"
@@ -151,16 +152,18 @@ void showCdRipper(Form1& form)
     AudioCdPlayer* cd = form.audioCdPlayer();
     if (!cd)
         return;
-    auto* ripper = new frmCDRipper(cd->state, &form);
-    ripper->setAttribute(Qt::WA_DeleteOnClose);
-    // The main window takes no input while the ripper is open.
-    ripper->setWindowModality(Qt::WindowModal);
-    QObject::connect(ripper, &frmCDRipper::cddbWindowRequested, ripper, [ripper, cd] {
-        auto* lookup = new frmCDDB(cd->state, cddbServerSetting(), ripper);
-        QObject::connect(lookup, &frmCDDB::namesForRipper, ripper, &frmCDRipper::takeCddbNames);
-        lookup->show();
+    OpenWindows& windows = form.windows();
+    windows.ripper.open([&form, &windows, cd] {
+        auto* ripper = new frmCDRipper(cd->state, windows.ripFolder, &form);
+        ripper->setAttribute(Qt::WA_DeleteOnClose);
+        // The main window takes no input while the ripper is open.
+        ripper->setWindowModality(Qt::WindowModal);
+        QObject::connect(ripper, &frmCDRipper::cddbWindowRequested, ripper, [ripper, cd] {
+            QObject::connect(frmCDDB::showWindow(cd->state, cddbServerSetting(), ripper), &frmCDDB::namesForRipper,
+                             ripper, &frmCDRipper::takeCddbNames);
+        });
+        return ripper;
     });
-    ripper->show();
 }
 
 AudioCdPlayer* wireCd(Form1& form)
@@ -175,10 +178,10 @@ AudioCdPlayer* wireCd(Form1& form)
     QObject::connect(menus.AudioCdBeenden, &QAction::triggered, cd, &AudioCdPlayer::AudioCdBeenden_Click);
     PlaylistControls& lists = *form.playlistControls();
     QObject::connect(lists.CDTitelBearbeiten, &QAction::triggered, cd,
-                     [cd, &form] { (new frmCdDaten(cd->state, &form))->show(); });
+                     [cd, &form] { frmCdDaten::showWindow(cd->state, &form); });
     QObject::connect(lists.CDDBAufrufen, &QAction::triggered, cd, [cd, &form] {
         cd->state.setCddbCaller(1);
-        (new frmCDDB(cd->state, cddbServerSetting(), &form))->show();
+        frmCDDB::showWindow(cd->state, cddbServerSetting(), &form);
     });
     menus.markAudioCdBuilt();
     return cd;

@@ -14,11 +14,11 @@
 #include "playlists/Playlist.h"
 #include "playlists/playlistrows.h"
 #include "app/MenuControls.h"
+#include "app/openwindows.h"
 #include "archive/frmZuletztCount.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QPointer>
 
 namespace sonavi {
 
@@ -75,26 +75,23 @@ void wireCharts(Form1& form)
     MenuControls& menus = *form.menuControls();
     ArchivePane* pane = form.archivePane();
 
-    auto charts = std::make_shared<QPointer<frmCharts>>();
-    QObject::connect(menus.MeineCharts, &QAction::triggered, &form, [&form, pane, charts] {
-        if (!*charts) {
-            *charts = new frmCharts(&form);
-            QObject::connect(*charts, &frmCharts::addToPlaylist, &form,
+    QObject::connect(menus.MeineCharts, &QAction::triggered, &form, [&form, pane] {
+        form.windows().charts.open([&form, pane] {
+            auto* charts = new frmCharts(&form);
+            QObject::connect(charts, &frmCharts::addToPlaylist, &form,
                              [&form](int player, const QString& title, const QString& artist, const QString& path) {
                                  appendToPlayer(form, player, title, artist, path);
                              });
-            QObject::connect(*charts, &frmCharts::clearLastPlayed, &form,
+            QObject::connect(charts, &frmCharts::clearLastPlayed, &form,
                              [&form, pane] { frmZuletztCount::showWindow(*pane->Data1, &form); });
-        }
-        (*charts)->show();
-        (*charts)->raise();
-        (*charts)->activateWindow();
+            return charts;
+        });
     });
     menus.markBuilt(menus.MeineCharts);
 
     auto* wishes = new WishListWindow(&form);
     wishes->setObjectName(QStringLiteral("WishListWindow"));
-    QObject::connect(menus.Wunschzettel, &QAction::triggered, wishes, [wishes] { wishes->show(); });
+    QObject::connect(menus.Wunschzettel, &QAction::triggered, wishes, [wishes] { wishes->open(); });
     QObject::connect(menus.TitelZumWunschzettelHinzufuegen, &QAction::triggered, wishes, [wishes, pane] {
         const ArchiveView& data1 = *pane->Data1;
         if (data1.hasCurrent())

@@ -10,6 +10,7 @@
 #include "app/MenuControls.h"
 #include "app/ShellControls.h"
 #include "core/config.h"
+#include "core/openwindow.h"
 #include "shell/coverpicture.h"
 #include "shell/frmBildschirmschoner.h"
 
@@ -29,16 +30,17 @@ public:
           passwordCheck_(ProgramFolder() + QStringLiteral("/pam.d")), source_(form.deckSet())
     {
     }
-    ~ScreensaverHost() override { delete window_; }
+    ~ScreensaverHost() override { delete window_.get(); }
 
     frmBildschirmschoner& window()
     {
-        if (!window_)
-            window_ = new frmBildschirmschoner(config(), source_, inhibitor_, passwordCheck_,
-                                               [cover = &cover_] { return cover->picture(); }, &form_);
-        return *window_;
+        return *window_.ensure([this] {
+            return new frmBildschirmschoner(config(), source_, inhibitor_, passwordCheck_,
+                                            [cover = &cover_] { return cover->picture(); }, &form_);
+        });
     }
-    void show()
+    // The whole screen, in front.
+    void open()
     {
         frmBildschirmschoner& w = window();
         w.showFullScreen();
@@ -53,7 +55,7 @@ private:
     platform::desktop::ScreenSaverInhibitor inhibitor_;
     platform::desktop::PamPasswordCheck passwordCheck_;
     DeckScreensaverSource source_;
-    QPointer<frmBildschirmschoner> window_;
+    OpenWindow<frmBildschirmschoner> window_;
 };
 
 } // namespace
@@ -86,7 +88,7 @@ CoverPicture* wireCover(Form1& form)
                      [popup = menus.MenBild](const QPoint& at) { popup->popup(at); });
     QObject::connect(menus.BildKopieren, &QAction::triggered, cover, &CoverPicture::BildKopieren_Click);
     QObject::connect(menus.BildSpeichern, &QAction::triggered, cover, &CoverPicture::BildSpeichern_Click);
-    QObject::connect(menus.Bildschirmschoner, &QAction::triggered, screensaver, [screensaver] { screensaver->show(); });
+    QObject::connect(menus.Bildschirmschoner, &QAction::triggered, screensaver, [screensaver] { screensaver->open(); });
     for (QAction* item : {menus.BildKopieren, menus.BildSpeichern, menus.Bildschirmschoner})
         menus.markBuilt(item);
     return cover;

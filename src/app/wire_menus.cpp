@@ -10,6 +10,7 @@
 #include "playlists/PlaylistControls.h"
 #include "app/MenuControls.h"
 #include "app/ShellControls.h"
+#include "app/openwindows.h"
 #include "shell/frmInfo.h"
 #include "app/fullviews.h"
 #include "archive/frmZuletztCount.h"
@@ -28,11 +29,12 @@ void wireArchiveMenu(Form1& form, MenuControls& menus)
 {
     ArchivePane* pane = form.archivePane();
     QObject::connect(menus.TitelZumMusikarchivHinzufuegen, &QAction::triggered, &form, [&form, pane] {
-        frmTitelEinlesen* window =
-            frmTitelEinlesen::showWindow(config().windowState.ImportFolder.toString(), pane, &form);
-        QObject::disconnect(window, &frmTitelEinlesen::importFolderChanged, &form, nullptr);
-        QObject::connect(window, &frmTitelEinlesen::importFolderChanged, &form,
-                         [](const QString& folder) { config().windowState.ImportFolder = folder; });
+        form.windows().import.open([&form, pane] {
+            auto* made = new frmTitelEinlesen(config().windowState.ImportFolder.toString(), pane, &form);
+            QObject::connect(made, &frmTitelEinlesen::importFolderChanged, &form,
+                             [](const QString& folder) { config().windowState.ImportFolder = folder; });
+            return made;
+        });
     });
     // Opening the menu enables the archive commands that are built by whether the archive shows titles.
     QObject::connect(menus.musikarchiv, &QMenu::aboutToShow, &form, [&form, &menus, pane] {
@@ -59,7 +61,8 @@ void wireHelpMenu(Form1& form, MenuControls& menus)
     QObject::connect(menus.SONAVIHomepage, &QAction::triggered, &form,
                      [] { openWebTarget(QUrl(homePageAddress())); });
     QObject::connect(menus.EmailAnDenAutor, &QAction::triggered, &form, [] { openWebTarget(mailToAuthorUrl()); });
-    QObject::connect(menus.Info, &QAction::triggered, &form, [&form] { frmInfo::showWindow(&form); });
+    QObject::connect(menus.Info, &QAction::triggered, &form,
+                     [&form] { form.windows().info.reopen([&form] { return new frmInfo(&form); }); });
     QObject::connect(menus.AktuelleChartsImWeb, &QAction::triggered, &form, [] { openWebTarget(chartsUrl()); });
 }
 

@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "app/Form1Layout.h"
 #include "app/MenuControls.h"
+#include "app/openwindows.h"
 #include "archive/archivecommands.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
@@ -183,15 +184,22 @@ void applyFontSize(Form1& form)
 
 frmOptionen* showOptions(Form1& form, int tab)
 {
-    const bool fresh = !frmOptionen::loaded();
-    frmOptionen* dialog = frmOptionen::showWindow(optionsStart(form), &form, tab);
-    if (fresh)
-        QObject::connect(dialog, &frmOptionen::accepted, &form,
+    frmOptionen* dialog = form.windows().options.open([&form] {
+        auto* made = new frmOptionen(optionsStart(form), &form);
+        QObject::connect(made, &frmOptionen::accepted, &form,
                          [&form](const OptionValues& values) { applyOptions(form, values); });
+        return made;
+    });
+    dialog->chooseTab(tab);
     return dialog;
 }
 
-void showUpdateWindow(Form1& form, const QString& UpdateMode) { frmUpgrade::showWindow(&form, UpdateMode); }
+void showUpdateWindow(Form1& form, const QString& UpdateMode)
+{
+    OpenWindows& windows = form.windows();
+    windows.update->offer(updateModeNamed(UpdateMode));
+    windows.upgrade.open([&form, state = windows.update] { return new frmUpgrade(&form, state); });
+}
 
 void wireOptions(Form1& form)
 {

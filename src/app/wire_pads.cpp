@@ -7,6 +7,7 @@
 #include "app/keyboardcontrol.h"
 #include "automation/terminplayrunner.h"
 #include "core/config.h"
+#include "core/openwindow.h"
 #include "core/twips.h"
 #include "decks/DeckSet.h"
 #include "soundtools/frmRecTest.h"
@@ -15,7 +16,6 @@
 #include "soundtools/samplepads.h"
 
 #include <QAction>
-#include <QPointer>
 
 namespace sonavi {
 
@@ -29,71 +29,64 @@ public:
     // The sampler over the cover picture, made when it is not loaded.
     frmSample& sampler()
     {
-        if (!sampler_) {
-            sampler_ = new frmSample(pads_, &form_);
-            QObject::connect(sampler_, &frmSample::padPressed, &pads_,
-                             [this](int pad) { pads_.press(pad, form_.deckSet().mix().crossfader()); });
-            QObject::connect(sampler_, &frmSample::padReleased, &pads_,
-                             [this] { pads_.release(form_.deckSet().mix().crossfader()); });
-            QObject::connect(sampler_, &frmSample::editorRequested, this, &PadWindows::showEditor);
-            QObject::connect(sampler_, &QObject::destroyed, this,
-                             [this] { form_.menuControls()->SampleAnzeigen->setChecked(false); });
-            form_.shellControls()->setSamplerWindow(sampler_, sampler_->Frame1);
-            Form1_Resize(form_.mainControls());
-        }
-        return *sampler_;
+        return *sampler_.ensure([this] { return makeSampler(); });
     }
 
     void showSampler()
     {
-        sampler().show();
+        sampler_.show([this] { return makeSampler(); });
         form_.menuControls()->SampleAnzeigen->setChecked(true);
     }
 
-    void closeSampler()
-    {
-        if (sampler_)
-            sampler_->close();
-    }
+    void closeSampler() { sampler_.close(); }
 
     void showEditor()
     {
-        if (!editor_) {
-            editor_ = new frmSampleEinstellungen(pads_, &form_);
-            QObject::connect(editor_, &frmSampleEinstellungen::closed, this, [this] {
+        editor_.open([this] {
+            auto* editor = new frmSampleEinstellungen(pads_, &form_);
+            QObject::connect(editor, &frmSampleEinstellungen::closed, this, [this] {
                 // Closing at the program's end writes the file and shows nothing.
                 if (config().ShutdownPending)
                     return;
                 sampler().refreshPads();
                 showSampler();
             });
-        }
-        editor_->show();
-        editor_->raise();
-        editor_->activateWindow();
+            return editor;
+        });
     }
 
     void showRecorder()
     {
-        if (recorder_) {
-            recorder_->raise();
-            recorder_->activateWindow();
-            return;
-        }
-        recorder_ = frmRecTest::open(&form_);
-        if (!recorder_)
-            return;
-        // Centred over the main window's width, 4750 twips from the top of the screen.
-        recorder_->move(form_.x() + form_.width() / 2 - recorder_->width() / 2, twipsToPixels(4750));
-        recorder_->show();
+        recorder_.open([this] {
+            frmRecTest* recorder = frmRecTest::open(&form_);
+            // Centred over the main window's width, 4750 twips from the top of the screen.
+            if (recorder)
+                recorder->move(form_.x() + form_.width() / 2 - recorder->width() / 2, twipsToPixels(4750));
+            return recorder;
+        });
     }
 
 private:
+    frmSample* makeSampler()
+    {
+        auto* sampler = new frmSample(pads_, &form_);
+        QObject::connect(sampler, &frmSample::padPressed, &pads_,
+                         [this](int pad) { pads_.press(pad, form_.deckSet().mix().crossfader()); });
+        QObject::connect(sampler, &frmSample::padReleased, &pads_,
+                         [this] { pads_.release(form_.deckSet().mix().crossfader()); });
+        QObject::connect(sampler, &frmSample::editorRequested, this, &PadWindows::showEditor);
+        QObject::connect(sampler, &QObject::destroyed, this,
+                         [this] { form_.menuControls()->SampleAnzeigen->setChecked(false); });
+        form_.shellControls()->setSamplerWindow(sampler, sampler->Frame1);
+        Form1_Resize(form_.mainControls());
+        return sampler;
+    }
+
     Form1& form_;
     SamplePads& pads_;
-    QPointer<frmSample> sampler_;
-    QPointer<frmSampleEinstellungen> editor_;
-    QPointer<frmRecTest> recorder_;
+    OpenWindow<frmSample> sampler_;
+    OpenWindow<frmSampleEinstellungen> editor_;
+    OpenWindow<frmRecTest> recorder_;
 };
 
 void wireKeyboardPads(Form1& form, SamplePads& pads)

@@ -9,6 +9,7 @@
 #include "decks/crossfader.h"
 #include "app/MenuControls.h"
 #include "app/ShellControls.h"
+#include "app/openwindows.h"
 #include "playlists/PlaylistControls.h"
 
 #include <QAction>
@@ -24,7 +25,8 @@ namespace sonavi {
 void wireScheduledPlay(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
-    QObject::connect(menus.TerminPlay, &QAction::triggered, &form, [&form] { frmJingle::showWindow(&form); });
+    QObject::connect(menus.TerminPlay, &QAction::triggered, &form,
+                     [&form] { form.windows().scheduledPlay.open([&form] { return new frmJingle(&form); }); });
     menus.markBuilt(menus.TerminPlay);
 
     auto* runner = new TerminPlayRunner(&form, nullptr, &form);

@@ -3,6 +3,7 @@
 
 #include "app/Form1.h"
 #include "app/MenuControls.h"
+#include "app/openwindows.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
 #include "core/config.h"
@@ -23,7 +24,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 
@@ -83,17 +83,14 @@ void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
                              state->titleStarted(title.deck, title.path);
                          });
 
-    auto window = std::make_shared<QPointer<frmFXtest>>();
-    QObject::connect(&mixer, &MixerControls::showEqualizerWindow, &form, [&form, &decks, state, window, touch] {
+    QObject::connect(&mixer, &MixerControls::showEqualizerWindow, &form, [&form, &decks, state, touch] {
         touch();
-        if (!*window) {
-            *window = new frmFXtest(*state, &form);
-            QObject::connect(*window, &frmFXtest::reloadRequested, &form,
+        form.windows().equalizer.open([&form, &decks, state] {
+            auto* window = new frmFXtest(*state, &form);
+            QObject::connect(window, &frmFXtest::reloadRequested, &form,
                              [&decks](int deck, const QString& path) { reloadForEqualizer(decks, deck, path); });
-        }
-        (*window)->show();
-        (*window)->raise();
-        (*window)->activateWindow();
+            return window;
+        });
     });
     // The closing stores the values once they have been read.
     QObject::connect(&form, &Form1::freeEffects, state, [state, loaded] {
@@ -105,18 +102,16 @@ void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
 
 void wireMicrophone(Form1& form, MixerControls& mixer)
 {
-    auto window = std::make_shared<QPointer<frmMikro>>();
-    QObject::connect(&mixer, &MixerControls::showMicrophoneWindow, &form, [&form, window] {
-        if (!*window) {
-            *window = new frmMikro(talkOverLevel(config().MicLevel, 80), talkOverLevel(config().DuckingLevel, 50),
-                                   &form);
-            QObject::connect(*window, &frmMikro::micLevelChanged, &form,
+    QObject::connect(&mixer, &MixerControls::showMicrophoneWindow, &form, [&form] {
+        form.windows().microphone.show([&form] {
+            auto* window = new frmMikro(talkOverLevel(config().MicLevel, 80),
+                                        talkOverLevel(config().DuckingLevel, 50), &form);
+            QObject::connect(window, &frmMikro::micLevelChanged, &form,
                              [](int percent) { config().MicLevel = QString::number(percent); });
-            QObject::connect(*window, &frmMikro::duckingLevelChanged, &form,
+            QObject::connect(window, &frmMikro::duckingLevelChanged, &form,
                              [](int percent) { config().DuckingLevel = QString::number(percent); });
-        }
-        (*window)->show();
-        (*window)->raise();
+            return window;
+        });
     });
 }
 
@@ -150,47 +145,46 @@ void wireHeadphones(Form1& form, MixerControls& mixer)
 {
     ScanControls& scan = *form.scanControls();
     PlaylistControls* playlists = form.playlistControls();
-    auto window = std::make_shared<QPointer<frmKopfhoerer>>();
+    OpenWindow<frmKopfhoerer>& window = form.windows().headphones;
     // Each opening's window goes on from the last one's play state.
     auto playState = std::make_shared<HeadphonePlayState>();
-    const auto close = [window] {
-        if (*window)
-            (*window)->close();
-    };
+    const auto close = [&window] { window.close(); };
     QObject::connect(&scan, &ScanControls::closeHeadphoneWindow, &form, close);
     for (int deck : {1, 2})
         QObject::connect(&form.deckSet().deck(deck), &Deck::titleStarting, &form, close);
     QObject::connect(&form, &Form1::freeEffects, &form, close);
 
     QObject::connect(&scan, &ScanControls::showHeadphoneWindow, &form,
-                     [&form, &mixer, &scan, playlists, window, playState](int source, const QString& title,
-                                                               const QString& artist) {
+                     [&form, &mixer, &scan, playlists, &window, playState](int source, const QString& title,
+                                                                const QString& artist) {
                          if (playlists && source != 0)
                              if (PlaylistView* list = playlists->list(source))
                                  list->setEnabled(false);
-                         if (!*window) {
-                             *window = new frmKopfhoerer({config().HeadphoneDevice, config().PlaybackDevice}, &form);
-                             (*window)->sharePlayState(playState);
-                             QObject::connect(*window, &frmKopfhoerer::mainControlsLocked, &mixer,
+                         frmKopfhoerer* opened = window.ensure([&form, &mixer, &scan, playlists, playState] {
+                             auto* made = new frmKopfhoerer({config().HeadphoneDevice, config().PlaybackDevice}, &form);
+                             made->sharePlayState(playState);
+                             QObject::connect(made, &frmKopfhoerer::mainControlsLocked, &mixer,
                                               [&mixer](bool locked) {
                                                   mixer.hscroll1->setEnabled(!locked);
                                                   mixer.cmdMikro->setEnabled(!locked);
                                               });
-                             QObject::connect(*window, &frmKopfhoerer::cueChanged, &form,
+                             QObject::connect(made, &frmKopfhoerer::cueChanged, &form,
                                               [playlists](int list, const QString& cue) {
                                                   PlaylistView* view = playlists ? playlists->list(list) : nullptr;
                                                   if (view)
                                                       view->playlist().setSubItem(view->selectedRow(), SubCue, cue);
                                               });
-                             QObject::connect(*window, &frmKopfhoerer::closed, &form, [playlists, &scan] {
+                             QObject::connect(made, &frmKopfhoerer::closed, &form, [playlists, &scan] {
                                  for (int list : {1, 2})
                                      if (PlaylistView* view = playlists ? playlists->list(list) : nullptr)
                                          view->setEnabled(true);
                                  scan.HeadphoneSource = 0;
                              });
-                         }
-                         (*window)->showTitle(headphoneTitle(form, source, title, artist));
-                         (*window)->show();
+                             return made;
+                         });
+                         // The title first: a new window places itself by it before it shows.
+                         opened->showTitle(headphoneTitle(form, source, title, artist));
+                         window.show();
                      });
 }
 

@@ -5,6 +5,7 @@
 // query of Data1 and refreshes it.
 
 #include "archive/archivefields.h"
+#include "core/openwindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,6 +22,7 @@ namespace sonavi {
 class ArchivePane;
 class ArchiveQuery;
 class CategoryTree;
+class frmSuchen;
 
 // "<n> Titel gefunden", as Label23 shows the count.
 QString foundText(int count);
@@ -37,6 +39,8 @@ public:
 
     ArchivePane& pane() const { return pane_; }
     QWidget* form() const { return form_; }
+    // The search window of the menu item "&Suchen": at most one.
+    OpenWindow<frmSuchen>& searchWindow() { return searchWindow_; }
 
     QLabel* Label22;
     QLineEdit* Text1;
@@ -112,6 +116,7 @@ private:
     QObject* pickerViewport_ = nullptr; // compared only, never called: it may be going
     bool countWanted_ = false;          // Label23 waits for the count of the running search
     ArchivePane& pane_;
+    OpenWindow<frmSuchen> searchWindow_;
 };
 
 } // namespace sonavi

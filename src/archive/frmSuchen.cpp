@@ -19,7 +19,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -29,7 +28,6 @@
 namespace sonavi {
 
 namespace {
-QPointer<frmSuchen> openSearchWindow;
 
 template <typename W>
 W* searchControl(QWidget* window, const char* name, const QString& text, double left, double top, double width,
@@ -112,28 +110,20 @@ frmSuchen::frmSuchen(ArchiveSearch& search)
         connect(option, &QRadioButton::clicked, this, &frmSuchen::searchReady);
 }
 
-frmSuchen* frmSuchen::instance()
-{
-    return openSearchWindow;
-}
-
 frmSuchen* frmSuchen::Suchen_Click(ArchiveSearch& search)
 {
     ArchiveView& data1 = *search.pane().Data1;
     if (data1.count() == 0)
         return nullptr;
     search.ArchivePosition = std::max(0, data1.absolutePosition());
-    if (!openSearchWindow) {
-        openSearchWindow = new frmSuchen(search);
+    return search.searchWindow().open([&search] {
+        auto* window = new frmSuchen(search);
         // Top right of the screen (a window manager may place it elsewhere).
         if (const QScreen* screen = QGuiApplication::primaryScreen())
-            openSearchWindow->move(screen->availableGeometry().right() - openSearchWindow->frameGeometry().width(),
-                                   screen->availableGeometry().top());
-    }
-    openSearchWindow->show();
-    openSearchWindow->raise();
-    openSearchWindow->activateWindow();
-    return openSearchWindow;
+            window->move(screen->availableGeometry().right() - window->frameGeometry().width(),
+                         screen->availableGeometry().top());
+        return window;
+    });
 }
 
 bool frmSuchen::filterMode() const

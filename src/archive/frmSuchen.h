@@ -23,7 +23,6 @@ public:
     // The menu item: nothing while the archive view is empty; else the archive's position is kept and
     // the window shown (the one that is open comes forward).
     static frmSuchen* Suchen_Click(ArchiveSearch& search);
-    static frmSuchen* instance();
 
     QLineEdit* Text1;
     QRadioButton* Check1; // Titel

@@ -39,7 +39,6 @@ const QString designFolderText = QStringLiteral("bitte warten ...");
 const QString closingHint = QStringLiteral("Tipp: Neu hinzugefügte Titel sollten einer Lautstärkeanpassung unterzogen "
                                            "werden (Musikarchiv Menü: 'Lautstärke Titel bearbeiten')");
 
-QPointer<frmTitelEinlesen> loaded;
 
 const QColor kImportGreen(0, 255, 0);
 const QColor kImportRed(255, 0, 0);
@@ -148,17 +147,6 @@ frmTitelEinlesen::frmTitelEinlesen(const QString& importFolder, ArchivePane* arc
 }
 
 frmTitelEinlesen::~frmTitelEinlesen() = default;
-
-frmTitelEinlesen* frmTitelEinlesen::showWindow(const QString& importFolder, ArchivePane* archive,
-                                               QWidget* mainWindow)
-{
-    if (!loaded)
-        loaded = new frmTitelEinlesen(importFolder, archive, mainWindow);
-    loaded->show();
-    loaded->raise();
-    loaded->activateWindow();
-    return loaded;
-}
 
 void frmTitelEinlesen::buildControls()
 {

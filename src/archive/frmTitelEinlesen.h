@@ -34,10 +34,6 @@ public:
                               QWidget* mainWindow = nullptr);
     ~frmTitelEinlesen() override;
 
-    // Shows the window modeless over the main window, loading it when it is not loaded.
-    static frmTitelEinlesen* showWindow(const QString& importFolder, ArchivePane* archive = nullptr,
-                                        QWidget* mainWindow = nullptr);
-
     // The folder shown last (ending in "/"), or the design text "bitte warten ..." when none was shown;
     // set when the window closes.
     QString ImportFolder;

@@ -34,8 +34,6 @@ const QString duplicateInitialNote = QStringLiteral("Die Doubletten-Suche liegt 
                                            "den Windows-Papierkorb kopiert und können somit \r\n"
                                            "jederzeit wieder hergestellt werden.\r\n");
 
-QPointer<frmDoubletten> loadedWindow;
-
 QGroupBox* duplicateFrame(QWidget* parent, const char* name, const QString& caption, const char* colour, double left,
                           double top, double width, double height)
 {
@@ -175,18 +173,6 @@ void frmDoubletten::fitTexts()
     const int needed = buttonWidthFor(Command1, {duplicateStartCaption, duplicateCancelCaption});
     buttonWidth_ = std::max(buttonWidth_, double(pixelsToTwips(needed)));
 }
-
-frmDoubletten* frmDoubletten::showWindow(ArchiveView& data1, QWidget* mainWindow)
-{
-    if (!loadedWindow)
-        loadedWindow = new frmDoubletten(data1, mainWindow);
-    loadedWindow->show();
-    loadedWindow->raise();
-    loadedWindow->activateWindow();
-    return loadedWindow;
-}
-
-frmDoubletten* frmDoubletten::loaded() { return loadedWindow; }
 
 void frmDoubletten::setProgress(const QString& text, int width)
 {

@@ -30,11 +30,6 @@ public:
     frmDoubletten(ArchiveView& data1, QWidget* mainWindow);
     ~frmDoubletten() override;
 
-    // The one duplicate window of the program, loaded when needed, shown and brought to the front.
-    static frmDoubletten* showWindow(ArchiveView& data1, QWidget* mainWindow);
-    // The loaded window, or nullptr.
-    static frmDoubletten* loaded();
-
     QTreeView* List1;
     DuplicateList* rows; // what List1 shows
     QGroupBox* Frame1;

@@ -31,8 +31,6 @@ namespace sonavi {
 
 namespace {
 
-QPointer<frmExport> loadedExportWindow;
-
 const QString exportMissingText = QStringLiteral(
     "Eine oder mehrere MP3-Dateien der Wiedergabeliste existieren nicht mehr! Die Titel können nicht exportiert "
     "werden!");
@@ -225,19 +223,6 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
 
 frmExport::~frmExport() = default;
 
-frmExport* frmExport::showWindow(Playlist* list1, Playlist* list2, int activeList, QWidget* mainWindow,
-                                 ExportConverter* converter, ExportBurnerList* burner)
-{
-    if (!loadedExportWindow)
-        loadedExportWindow = new frmExport(list1, list2, activeList, mainWindow, converter, burner);
-    loadedExportWindow->show();
-    loadedExportWindow->raise();
-    loadedExportWindow->activateWindow();
-    return loadedExportWindow;
-}
-
-frmExport* frmExport::loaded() { return loadedExportWindow; }
-
 void frmExport::ComputeExportTotals()
 {
     exportAllowed_ = true;
@@ -405,8 +390,7 @@ void frmExport::ExportStarten()
 void frmExport::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    if (loadedExportWindow == this)
-        loadedExportWindow = nullptr;
+    emit closed();
     // A WAV run waits inside this window's handler: it ends after its current title and then the window goes.
     if (running_) {
         closeAfterRun_ = true;

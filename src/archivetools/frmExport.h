@@ -53,11 +53,6 @@ public:
               ExportBurnerList* burner);
     ~frmExport() override;
 
-    // Loads the window when it is not loaded, and shows it in front.
-    static frmExport* showWindow(Playlist* list1, Playlist* list2, int activeList, QWidget* mainWindow,
-                                 ExportConverter* converter, ExportBurnerList* burner);
-    static frmExport* loaded();
-
     QGroupBox* FrameOptionen;
     QRadioButton* Option1;
     QRadioButton* Option2;
@@ -97,6 +92,10 @@ public:
     QString freeText() const { return free_; }
     QString needText() const { return need_; }
     bool running() const { return running_; }
+
+signals:
+    // Closed by the user; a WAV run may still finish its title, but the next opening makes a new window.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

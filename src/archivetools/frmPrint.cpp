@@ -26,8 +26,6 @@ namespace sonavi {
 
 namespace {
 
-QPointer<frmPrint> loadedPrintDialog;
-
 QLabel* printDialogLabel(QWidget* parent, const QString& name, const QString& text, double left, double top, double width,
                    double height = 255)
 {
@@ -82,16 +80,6 @@ frmPrint::frmPrint(ArchiveView& data1, QWidget* mainWindow)
 }
 
 frmPrint::~frmPrint() = default;
-
-frmPrint* frmPrint::showWindow(ArchiveView& data1, QWidget* mainWindow)
-{
-    if (!loadedPrintDialog)
-        loadedPrintDialog = new frmPrint(data1, mainWindow);
-    loadedPrintDialog->show();
-    loadedPrintDialog->raise();
-    loadedPrintDialog->activateWindow();
-    return loadedPrintDialog;
-}
 
 void frmPrint::buildControls()
 {

@@ -29,9 +29,6 @@ public:
     frmPrint(ArchiveView& data1, QWidget* mainWindow);
     ~frmPrint() override;
 
-    // The one print dialog, loaded with the record count of data1 when it is not open, and shown.
-    static frmPrint* showWindow(ArchiveView& data1, QWidget* mainWindow);
-
     const ArchivePrintSetup& setup() const { return *setup_; }
     PrintTarget& target() { return target_; }
 

@@ -20,7 +20,6 @@ namespace sonavi {
 
 namespace {
 
-QPointer<frmJingle> openList;
 
 constexpr int kListWidth = 11175;
 constexpr int kListHeight = 4575;
@@ -94,16 +93,6 @@ frmJingle::frmJingle(QWidget* mainWindow, std::unique_ptr<TerminPlayStream> preL
 frmJingle::~frmJingle() = default;
 
 frmTerminPlay* frmJingle::editor() const { return editor_; }
-
-frmJingle* frmJingle::showWindow(QWidget* mainWindow)
-{
-    if (!openList)
-        openList = new frmJingle(mainWindow);
-    openList->show();
-    openList->raise();
-    openList->activateWindow();
-    return openList;
-}
 
 void frmJingle::loadRows()
 {

@@ -26,9 +26,6 @@ public:
     explicit frmJingle(QWidget* mainWindow, std::unique_ptr<TerminPlayStream> preListen = nullptr);
     ~frmJingle() override;
 
-    // The menu item TerminPlay: the open window comes to the front, else a new one opens.
-    static frmJingle* showWindow(QWidget* mainWindow);
-
     QTreeWidget* ListView1;
     QPushButton* Command1;
     QPushButton* Command2;

@@ -193,20 +193,20 @@ WishListWindow::WishListWindow(QWidget* mainWindow)
 
 frmWunschzettel* WishListWindow::window()
 {
-    if (!window_) {
-        window_ = new frmWunschzettel(mainWindow_);
-        connect(window_, &frmWunschzettel::playWish, this, &WishListWindow::playWish);
-        connect(window_, &frmWunschzettel::addToPlaylist, this, &WishListWindow::addToPlaylist);
-    }
-    return window_;
+    return window_.ensure([this] { return makeWindow(); });
 }
 
-void WishListWindow::show()
+void WishListWindow::open()
 {
-    frmWunschzettel* w = window();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    window_.open([this] { return makeWindow(); });
+}
+
+frmWunschzettel* WishListWindow::makeWindow()
+{
+    auto* window = new frmWunschzettel(mainWindow_);
+    connect(window, &frmWunschzettel::playWish, this, &WishListWindow::playWish);
+    connect(window, &frmWunschzettel::addToPlaylist, this, &WishListWindow::addToPlaylist);
+    return window;
 }
 
 void WishListWindow::TitelZumWunschzettelHinzufuegen(const QString& artist, const QString& title,

@@ -4,8 +4,8 @@
 // window writes all rows back when it closes.
 
 #include "automation/wishlist.h"
+#include "core/openwindow.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -84,7 +84,8 @@ public:
 
     // The loaded window; it loads hidden first when it is not loaded.
     frmWunschzettel* window();
-    void show();
+    // Shown in front, loaded first when it is not loaded.
+    void open();
     // Adds the archive title as a wish, after asking for the name of the person who wished it; Cancel adds
     // nothing. A path longer than its field in the file is refused with a message.
     void TitelZumWunschzettelHinzufuegen(const QString& artist, const QString& title, const QString& path);
@@ -95,8 +96,10 @@ signals:
     void addToPlaylist(int player, const QString& title, const QString& artist, const QString& path);
 
 private:
+    frmWunschzettel* makeWindow();
+
     QWidget* mainWindow_;
-    QPointer<frmWunschzettel> window_;
+    OpenWindow<frmWunschzettel> window_;
 };
 
 } // namespace sonavi

@@ -49,6 +49,13 @@ QList<CdTrackRow> cddbTrackRows(const QStringList& entries, const QString& album
     return rows;
 }
 
+frmCDDB* frmCDDB::showWindow(CdState& state, const CddbServer& server, QWidget* parent)
+{
+    auto* window = new frmCDDB(state, server, parent);
+    window->show();
+    return window;
+}
+
 frmCDDB::frmCDDB(CdState& state, const CddbServer& server, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       state_(state)

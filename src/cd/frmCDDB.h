@@ -34,6 +34,8 @@ class frmCDDB : public QDialog {
     Q_OBJECT
 public:
     frmCDDB(CdState& state, const CddbServer& server, QWidget* parent = nullptr);
+    // A new window, shown; it deletes itself when it closes.
+    static frmCDDB* showWindow(CdState& state, const CddbServer& server, QWidget* parent);
 
     CdBase* CdBase1;
     QTimer* Timer1; // the read step, once, a second after opening

@@ -100,9 +100,9 @@ QString ripperFigure(int value, const QString& unit)
 
 QString ripperDriveSpeedText(int kbPerSecond) { return ripperFigure(kbPerSecond, QStringLiteral(" Kbps")); }
 
-frmCDRipper::frmCDRipper(CdState& state, QWidget* parent)
+frmCDRipper::frmCDRipper(CdState& state, QString& RipFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      state_(state)
+      state_(state), RipFolder_(RipFolder)
 {
     setObjectName(QStringLiteral("frmCDRipper"));
     setWindowTitle(QStringLiteral("Sonavi CD-Ripper"));
@@ -158,7 +158,7 @@ frmCDRipper::frmCDRipper(CdState& state, QWidget* parent)
     // Loading.
     loadDrives();
     SliderVolume->setValue(-50);
-    const RipSettings settings = loadRipSettings(config().DataFolder);
+    const RipSettings settings = loadRipSettings(config().DataFolder, RipFolder_);
     setTextFromStart(Text1, settings.folder);
     Slider1->setValue(settings.bitrateStep);
     Slider1_Change(Slider1->value());
@@ -553,7 +553,7 @@ void frmCDRipper::RippOrdnerWaehlen()
 {
     const QString folder =
         seams().dialogs->existingDirectory(this, QStringLiteral("Wählen Sie einen Ordner aus"), Text1->text());
-    setTextFromStart(Text1, folder.isEmpty() ? RipFolder() : folder);
+    setTextFromStart(Text1, folder.isEmpty() ? RipFolder_ : folder);
 }
 
 void frmCDRipper::Slider1_Change(int step)
@@ -703,7 +703,7 @@ void frmCDRipper::closeEvent(QCloseEvent* event)
         if (drive->doorLocked())
             drive->setDoorLocked(false);
     playback->release();
-    saveRipSettings(config().DataFolder, {Text1->text(), Slider1->value()});
+    saveRipSettings(config().DataFolder, {Text1->text(), Slider1->value()}, RipFolder_);
     QMap<int, CdTrackRow> rows;
     for (const RipperTrack& t : tracks.tracks())
         rows.insert(t.nr, {t.title, t.artist});

@@ -33,7 +33,8 @@ struct CddbNames;
 class frmCDRipper : public QDialog {
     Q_OBJECT
 public:
-    frmCDRipper(CdState& state, QWidget* parent = nullptr);
+    // RipFolder is the rip folder of the program run, kept by whoever opens the window.
+    frmCDRipper(CdState& state, QString& RipFolder, QWidget* parent = nullptr);
     ~frmCDRipper() override;
 
     RipperTrackModel tracks; // what ListView1 shows
@@ -121,6 +122,7 @@ private:
     void loadDrives();
 
     CdState& state_;
+    QString& RipFolder_;
     audio::CdDriveList drives_;
     std::shared_ptr<audio::CdDrive> drive_;
     bool CheckToggled = false;

@@ -19,6 +19,13 @@ namespace {
 enum CdDatenColumn { ColTrack = 0, ColArtist = 1, ColTitle = 2 };
 } // namespace
 
+frmCdDaten* frmCdDaten::showWindow(CdState& state, QWidget* mainWindow)
+{
+    auto* window = new frmCdDaten(state, mainWindow);
+    window->show();
+    return window;
+}
+
 frmCdDaten::frmCdDaten(CdState& state, QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                               Qt::WindowTitleHint | Qt::WindowCloseButtonHint),

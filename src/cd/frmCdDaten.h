@@ -19,6 +19,8 @@ class frmCdDaten : public QDialog {
 public:
     // mainWindow places the window (nullptr: where the system puts it).
     frmCdDaten(CdState& state, QWidget* mainWindow);
+    // A new window, shown; it deletes itself when it closes.
+    static frmCdDaten* showWindow(CdState& state, QWidget* mainWindow);
 
     QTreeView* ListView1;
     QLineEdit* Text1; // artist of the selected row

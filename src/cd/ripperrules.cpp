@@ -129,25 +129,19 @@ QString ripperErrorMessage(const QString& module, const QString& routine, int nu
            QStringLiteral("\r\nError #") + QString::number(number) + QStringLiteral("\r\n") + description;
 }
 
-QString& RipFolder()
-{
-    static QString folder;
-    return folder;
-}
-
-RipSettings loadRipSettings(const QString& dataFolder)
+RipSettings loadRipSettings(const QString& dataFolder, QString& RipFolder)
 {
     const QString music = dataFolder + QStringLiteral("/Musik");
     const std::optional<QVariantList> stored = readValueListFile(ripFolderFile(dataFolder));
     if (stored && !isEmptyValue(valueAt(*stored, 0)))
-        RipFolder() = valueAt(*stored, 0).toString();
-    else if (RipFolder().isEmpty())
-        RipFolder() = music;
-    if (!DirExists(RipFolder()))
-        RipFolder() = music;
+        RipFolder = valueAt(*stored, 0).toString();
+    else if (RipFolder.isEmpty())
+        RipFolder = music;
+    if (!DirExists(RipFolder))
+        RipFolder = music;
 
     RipSettings settings;
-    settings.folder = RipFolder();
+    settings.folder = RipFolder;
     if (const std::optional<QVariantList> step = readValueListFile(ripBitrateFile(dataFolder))) {
         bool number = false;
         const int value = valueAt(*step, 0).toInt(&number);
@@ -157,9 +151,9 @@ RipSettings loadRipSettings(const QString& dataFolder)
     return settings;
 }
 
-bool saveRipSettings(const QString& dataFolder, const RipSettings& settings)
+bool saveRipSettings(const QString& dataFolder, const RipSettings& settings, QString& RipFolder)
 {
-    RipFolder() = settings.folder;
+    RipFolder = settings.folder;
     const bool folder = writeValueListFile(ripFolderFile(dataFolder), {settings.folder});
     const bool step = writeValueListFile(ripBitrateFile(dataFolder), {settings.bitrateStep});
     return folder && step;

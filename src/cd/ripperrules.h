@@ -58,13 +58,13 @@ struct RipSettings {
     QString folder;
     int bitrateStep = 4;
 };
-// The rip folder of this program run ("" until the ripper first opened); it outlives the window.
-QString& RipFolder();
-// Reads the side files of the data folder: a stored folder replaces RipFolder(); without one an empty RipFolder()
-// becomes <data folder>/Musik. A folder that does not exist gives <data folder>/Musik; RipFolder() ends as the
+// RipFolder is the rip folder of this program run ("" until the ripper first opened); whoever opens the ripper
+// keeps it, since it outlives the window.
+// Reads the side files of the data folder: a stored folder replaces RipFolder; without one an empty RipFolder
+// becomes <data folder>/Musik. A folder that does not exist gives <data folder>/Musik; RipFolder ends as the
 // folder returned. A missing or unreadable step gives 4, one outside 1..9 is brought into it.
-RipSettings loadRipSettings(const QString& dataFolder);
-// Keeps folder in RipFolder() and writes both side files; false when one could not be written.
-bool saveRipSettings(const QString& dataFolder, const RipSettings& settings);
+RipSettings loadRipSettings(const QString& dataFolder, QString& RipFolder);
+// Keeps folder in RipFolder and writes both side files; false when one could not be written.
+bool saveRipSettings(const QString& dataFolder, const RipSettings& settings, QString& RipFolder);
 
 } // namespace sonavi

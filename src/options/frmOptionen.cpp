@@ -32,8 +32,6 @@ namespace sonavi {
 
 namespace {
 
-QPointer<frmOptionen> openOptionsDialog;
-
 constexpr int kDialogWidth = 8385; // twips
 constexpr int kDialogHeight = 5385;
 constexpr int kMinimumScreenPixels = 1000;
@@ -154,23 +152,15 @@ frmOptionen::frmOptionen(const OptionsStart& start, QWidget* parent)
     load(start);
 }
 
-frmOptionen* frmOptionen::showWindow(const OptionsStart& start, QWidget* parent, int tab)
+void frmOptionen::chooseTab(int tab)
 {
-    if (!openOptionsDialog)
-        openOptionsDialog = new frmOptionen(start, parent);
-    if (tab >= 1 && tab <= 6) {
-        if (openOptionsDialog->TabStrip1->currentIndex() == tab - 1)
-            openOptionsDialog->tabClicked(tab);
-        else
-            openOptionsDialog->TabStrip1->setCurrentIndex(tab - 1);
-    }
-    openOptionsDialog->show();
-    openOptionsDialog->raise();
-    openOptionsDialog->activateWindow();
-    return openOptionsDialog;
+    if (tab < 1 || tab > 6)
+        return;
+    if (TabStrip1->currentIndex() == tab - 1)
+        tabClicked(tab);
+    else
+        TabStrip1->setCurrentIndex(tab - 1);
 }
-
-frmOptionen* frmOptionen::loaded() { return openOptionsDialog; }
 
 void frmOptionen::buildGeneralPage()
 {

@@ -37,10 +37,8 @@ class frmOptionen : public QWidget {
 public:
     explicit frmOptionen(const OptionsStart& start, QWidget* parent = nullptr);
 
-    // Shows the one dialog, loading it with start when it is not open; tab (1 to 6) is selected when given.
-    static frmOptionen* showWindow(const OptionsStart& start, QWidget* parent, int tab = 0);
-    // The open dialog, nullptr when none is open.
-    static frmOptionen* loaded();
+    // Selects tab (1 to 6); a tab already selected is entered again. Other numbers leave the tab.
+    void chooseTab(int tab);
 
     QTabBar* TabStrip1;
     std::array<QWidget*, 7> page {}; // 1..6: Picture1, Picture2, Picture3, Picture4, Picture15, Picture16

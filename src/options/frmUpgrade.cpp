@@ -18,8 +18,6 @@ namespace sonavi {
 
 namespace {
 
-QPointer<frmUpgrade> openUpgradeWindow;
-
 QLabel* upgradeLabel(QWidget* parent, const QString& name, const QColor& colour, double left, double top, double width,
                      double height)
 {
@@ -34,10 +32,11 @@ QLabel* upgradeLabel(QWidget* parent, const QString& name, const QColor& colour,
 
 } // namespace
 
-frmUpgrade::frmUpgrade(QWidget* mainWindow)
+frmUpgrade::frmUpgrade(QWidget* mainWindow, std::shared_ptr<UpdateState> state)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
     , mainWindow_(mainWindow)
+    , state_(std::move(state))
     , query_(new VersionQuery(this))
 {
     setObjectName(QStringLiteral("frmUpgrade"));
@@ -88,27 +87,15 @@ frmUpgrade::~frmUpgrade()
     // Closed during a query: the query ends with the window.
     if (querying_) {
         QApplication::restoreOverrideCursor();
-        updateState().UpdateMode.clear();
+        state_->mode = UpdateMode::None;
     }
     if (mainWindow_)
         mainWindow_->setEnabled(true);
 }
 
-frmUpgrade* frmUpgrade::showWindow(QWidget* mainWindow, const QString& UpdateMode)
-{
-    if (!UpdateMode.isEmpty())
-        updateState().UpdateMode = UpdateMode;
-    if (!openUpgradeWindow)
-        openUpgradeWindow = new frmUpgrade(mainWindow);
-    openUpgradeWindow->show();
-    openUpgradeWindow->raise();
-    openUpgradeWindow->activateWindow();
-    return openUpgradeWindow;
-}
-
 void frmUpgrade::Command1_Click()
 {
-    updateState().UpdateMode = QStringLiteral("normal");
+    state_->mode = UpdateMode::Normal;
     Command1->setEnabled(false);
     Command2->setEnabled(false);
     querying_ = true;
@@ -142,7 +129,7 @@ void frmUpgrade::answered(bool answered, const QByteArray& reply)
 {
     querying_ = false;
     QApplication::restoreOverrideCursor();
-    updateState().UpdateMode.clear();
+    state_->mode = UpdateMode::None;
     if (!answered) {
         lblStatus->setText(QStringLiteral("Verbindungsfehler! Stellen Sie eine Verbindung zum Internet her."));
         Command1->setEnabled(true);
@@ -153,7 +140,7 @@ void frmUpgrade::answered(bool answered, const QByteArray& reply)
                                       versionFileUrl(downloadServer()).host()));
     fitResult();
     Command2->setEnabled(false);
-    updateState().VersionChecked = QStringLiteral("1");
+    state_->versionChecked = true;
 }
 
 } // namespace sonavi

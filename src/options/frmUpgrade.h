@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -13,16 +14,15 @@ class QPushButton;
 namespace sonavi {
 
 class VersionQuery;
+struct UpdateState;
 
 class frmUpgrade : public QWidget {
     Q_OBJECT
 public:
-    // mainWindow is disabled while the window is open.
-    explicit frmUpgrade(QWidget* mainWindow);
+    // mainWindow is disabled while the window is open. The window may outlive it, so it shares the state
+    // with its opener.
+    frmUpgrade(QWidget* mainWindow, std::shared_ptr<UpdateState> state);
     ~frmUpgrade() override;
-
-    // Shows the one window for UpdateMode (left as it is when empty).
-    static frmUpgrade* showWindow(QWidget* mainWindow, const QString& UpdateMode = {});
 
     QLabel* lblStatus;
     QLabel* Label1;
@@ -39,6 +39,7 @@ private:
     void fitResult();
 
     QPointer<QWidget> mainWindow_;
+    std::shared_ptr<UpdateState> state_;
     VersionQuery* query_;
     bool querying_ = false;
 };

@@ -19,10 +19,15 @@ bool isSuccess(const QNetworkReply* reply)
 
 } // namespace
 
-UpdateState& updateState()
+UpdateMode updateModeNamed(const QString& name)
 {
-    static UpdateState state;
-    return state;
+    static const std::pair<const char*, UpdateMode> names[] = {
+        {"normal", UpdateMode::Normal}, {"quarn", UpdateMode::Quarn}, {"CDDB", UpdateMode::Cddb},
+        {"Gain", UpdateMode::Gain},     {"ASPI", UpdateMode::Aspi},   {"CDRipper", UpdateMode::CdRipper}};
+    for (const auto& [text, mode] : names)
+        if (name == QLatin1String(text))
+            return mode;
+    return UpdateMode::None;
 }
 
 QString downloadServer()

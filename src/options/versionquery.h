@@ -12,12 +12,26 @@ class QNetworkReply;
 
 namespace sonavi {
 
-// What the version window was opened for, and whether a version was compared in this run.
+// What the version window is offered for: a component that is missing or too old, Normal while a query
+// runs, None when nothing is offered.
+enum class UpdateMode { None, Normal, Quarn, Cddb, Gain, Aspi, CdRipper };
+
+// The mode a caller names: "quarn", "CDDB", "Gain", "ASPI", "CDRipper" or "normal"; None for "" and any other.
+UpdateMode updateModeNamed(const QString& name);
+
+// What the version window was opened for, and whether a version was compared in this run. Its owner keeps
+// it between the window's openings.
 struct UpdateState {
-    QString UpdateMode;     // "quarn", "CDDB", "Gain", "ASPI", "CDRipper"; "normal" during a query
-    QString VersionChecked; // "1" after the first answered query
+    UpdateMode mode = UpdateMode::None;
+    bool versionChecked = false; // after the first answered query
+
+    // A named component is offered from now on; None leaves the mode as it was.
+    void offer(UpdateMode offered)
+    {
+        if (offered != UpdateMode::None)
+            mode = offered;
+    }
 };
-UpdateState& updateState();
 
 inline constexpr int kVersionReplyLimit = 64; // bytes
 inline constexpr int kVersionQueryTimeoutMs = 15000;

@@ -7,13 +7,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 
 namespace sonavi {
 
 namespace {
-
-QPointer<frmInfo> openInfo;
 
 QLabel* infoLabel(QWidget* parent, const char* name, const QString& text, int top, int height, const QString& style)
 {
@@ -50,15 +47,6 @@ frmInfo::frmInfo(QWidget* parent)
     for (QLabel* label : {Label1, Label2, Label6, Label5, Label4})
         label->installEventFilter(this);
     move(twipsToPixels(2300), twipsToPixels(2200));
-}
-
-frmInfo* frmInfo::showWindow(QWidget* parent)
-{
-    if (openInfo)
-        openInfo->close();
-    openInfo = new frmInfo(parent);
-    openInfo->show();
-    return openInfo;
 }
 
 bool frmInfo::eventFilter(QObject* watched, QEvent* event)

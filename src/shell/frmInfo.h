@@ -12,8 +12,6 @@ class frmInfo : public QWidget {
     Q_OBJECT
 public:
     explicit frmInfo(QWidget* parent = nullptr);
-    // Loads the box anew (an open one is closed first) and shows it modeless.
-    static frmInfo* showWindow(QWidget* parent);
 
     QLabel* Label1; // "Sonavi"
     QLabel* Label2; // home page

@@ -88,12 +88,6 @@ QStringList filesOfType(const QString& folder, const QString& type)
     return QDir(folder).entryList({QStringLiteral("*.") + type}, QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
-QPointer<frmKonvertieren>& openConverter()
-{
-    static QPointer<frmKonvertieren> window;
-    return window;
-}
-
 } // namespace
 
 frmKonvertieren::frmKonvertieren(QWidget* mainWindow, const QString& startFolder)
@@ -181,19 +175,6 @@ frmKonvertieren::frmKonvertieren(QWidget* mainWindow, const QString& startFolder
 }
 
 frmKonvertieren::~frmKonvertieren() = default;
-
-frmKonvertieren* frmKonvertieren::showWindow(QWidget* mainWindow)
-{
-    QPointer<frmKonvertieren>& window = openConverter();
-    if (!window) {
-        window = new frmKonvertieren(mainWindow, QDir::currentPath());
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
-}
 
 QString frmKonvertieren::sourceType() const { return Combo1->currentText(); }
 QString frmKonvertieren::targetType() const { return Combo2->currentText(); }

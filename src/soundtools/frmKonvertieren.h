@@ -26,9 +26,6 @@ public:
     frmKonvertieren(QWidget* mainWindow, const QString& startFolder);
     ~frmKonvertieren() override;
 
-    // Shows the converter, made once; it deletes itself when it closes.
-    static frmKonvertieren* showWindow(QWidget* mainWindow);
-
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;

@@ -1,6 +1,7 @@
 #include "soundtools/frmWriteWave.h"
 
 #include "core/seams.h"
+#include "core/twips.h"
 #include "soundtools/wavwriter.h"
 #include "soundtools/workerlayout.h"
 
@@ -32,6 +33,21 @@ frmWriteWave* frmWriteWave::create(QWidget* parent)
 {
     auto* window = new frmWriteWave(parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    return window;
+}
+
+frmWriteWave* frmWriteWave::showConverting(QWidget* parent, const QString& source, const QString& target,
+                                           const QWidget* over)
+{
+    frmWriteWave* window = create(parent);
+    if (over) {
+        const QRect frame = over->frameGeometry();
+        const QSize size = window->frameGeometry().size();
+        window->move(frame.right() + 1 - size.width() - twipsToPixels(4000),
+                     frame.bottom() + 1 - size.height() - twipsToPixels(100));
+    }
+    window->start(source, target);
+    window->show();
     return window;
 }
 

@@ -23,6 +23,10 @@ public:
 
     // A new window, not shown yet (its caller places it first); it deletes itself when it closes.
     static frmWriteWave* create(QWidget* parent);
+    // A new window that converts source into target, shown under the lower right corner of over when given
+    // (the export's place for it).
+    static frmWriteWave* showConverting(QWidget* parent, const QString& source, const QString& target,
+                                        const QWidget* over);
 
     QLabel* lblQuelldatei;
     QProgressBar* ProgressBar1;

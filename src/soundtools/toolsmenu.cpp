@@ -2,6 +2,8 @@
 
 #include "soundtools/frmKonvertieren.h"
 
+#include <QDir>
+
 namespace sonavi {
 
 ToolsMenu::ToolsMenu(QWidget* mainWindow)
@@ -21,7 +23,12 @@ void ToolsMenu::XSONAVI_Click(int index)
         emit cdRipperWindowRequested();
         break;
     case 2:
-        frmKonvertieren::showWindow(mainWindow_);
+        // One converter; it deletes itself when it closes.
+        converter_.open([this] {
+            auto* window = new frmKonvertieren(mainWindow_, QDir::currentPath());
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            return window;
+        });
         break;
     case 4:
         emit updateWindowRequested();

@@ -3,11 +3,15 @@
 // The ripper and the version query are windows of other parts: they are asked for by signals, and their
 // items stay disabled until a part answers them.
 
+#include "core/openwindow.h"
+
 #include <QObject>
 
 class QWidget;
 
 namespace sonavi {
+
+class frmKonvertieren;
 
 class ToolsMenu : public QObject {
     Q_OBJECT
@@ -27,6 +31,7 @@ signals:
 
 private:
     QWidget* mainWindow_;
+    OpenWindow<frmKonvertieren> converter_;
 };
 
 } // namespace sonavi

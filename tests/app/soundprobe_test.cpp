@@ -157,7 +157,7 @@ TEST_F(SoundProbe, TheEngineProbesItsDevicesAndRunsAgainAfterwards)
     ASSERT_TRUE(test::writeWav(tmp.path() + "/tone.wav", test::sine(0.5, 880)));
     ASSERT_TRUE(test::encodeMp3(tmp.path() + "/tone.wav", sound));
 
-    SoundkartenErmitteln(ProbeEngine::installed(), sound, deviceListPath());
+    SoundkartenErmitteln(*installedProbeEngine(nullptr), sound, deviceListPath());
 
     // "No sound" is tried but never listed; the machine's own devices may be.
     const QByteArray list = test::fileBytes(deviceListPath());

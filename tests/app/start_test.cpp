@@ -66,11 +66,20 @@ frmStart* shownStartWindow()
     return nullptr;
 }
 
+// The main window of the run, once the start has made it.
+Form1* shownMainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<Form1*>(w))
+            return form;
+    return nullptr;
+}
+
 void closeAllWindows()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         w->close();
-    delete Form1::instance();
+    delete shownMainWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -263,12 +272,12 @@ TEST_F(StartWindow, WeiterShowsTheLoadedMainWindow)
 
     // The loading lets events run, so the closed start window may already be gone.
     EXPECT_TRUE(!window || !window->isVisible());
-    ASSERT_NE(Form1::instance(), nullptr);
-    EXPECT_TRUE(Form1::instance()->isVisible());
+    ASSERT_NE(shownMainWindow(), nullptr);
+    EXPECT_TRUE(shownMainWindow()->isVisible());
     EXPECT_TRUE(QFile::exists(config().DataFolder + "/Musikarchiv/default.mav"));
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
 
-    delete Form1::instance();
+    delete shownMainWindow();
     DeckSet none; // the window's decks are gone with it
     BassFreeAll(none);
     while (audio::Free()) {
@@ -288,7 +297,7 @@ TEST_F(StartWindow, WeiterStartsTheConsoleWithoutAShell)
     window->findChild<QPushButton*>("MyButton1")->click();
 
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(Form1::instance(), nullptr);
+    EXPECT_EQ(shownMainWindow(), nullptr);
     ASSERT_EQ(fakes.processes.calls.size(), 1);
     EXPECT_EQ(fakes.processes.calls[0].program, program.path() + "/1234/1234.exe");
     EXPECT_TRUE(fakes.processes.calls[0].arguments.isEmpty());

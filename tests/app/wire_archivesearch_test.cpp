@@ -21,7 +21,7 @@ TEST_F(MainWindowTest, SuchenOpensTheSearchWindowOnlyOverTitles)
     ArchiveSearch* search = form->findChild<ArchiveSearch*>();
     ASSERT_NE(search, nullptr);
     menus.Suchen->trigger();
-    EXPECT_EQ(frmSuchen::instance(), nullptr);
+    EXPECT_EQ(search->searchWindow().get(), nullptr);
 
     FieldValues values;
     values.set(Field::Titel, QStringLiteral("Halt"));
@@ -29,10 +29,10 @@ TEST_F(MainWindowTest, SuchenOpensTheSearchWindowOnlyOverTitles)
     ASSERT_TRUE(archiveDatabase().append(values).has_value());
     ASSERT_TRUE(form->archivePane()->Data1->refresh());
     menus.Suchen->trigger();
-    ASSERT_NE(frmSuchen::instance(), nullptr);
-    EXPECT_EQ(frmSuchen::instance()->parentWidget(), form.get());
-    frmSuchen::instance()->Text1->setText(QStringLiteral("al"));
-    frmSuchen::instance()->ArchivSuchen();
+    ASSERT_NE(search->searchWindow().get(), nullptr);
+    EXPECT_EQ(search->searchWindow().get()->parentWidget(), form.get());
+    search->searchWindow().get()->Text1->setText(QStringLiteral("al"));
+    search->searchWindow().get()->ArchivSuchen();
     EXPECT_EQ(search->SuchfensterOffen, 1);
     EXPECT_EQ(form->archivePane()->Data1->count(), 1);
 }

@@ -58,7 +58,7 @@ protected:
 
     void TearDown() override
     {
-        delete frmSuchen::instance();
+        delete search->searchWindow().get();
         ArchiveTest::TearDown();
     }
 

@@ -430,7 +430,6 @@ TEST_F(ExportTest, BurnHandsEachFileNameOnceAndCloses)
     EXPECT_TRUE(burner.shown);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(frmExport::loaded(), nullptr);
 }
 
 TEST_F(ExportTest, ClosingDuringAWavRunStopsAfterTheTitle)

@@ -25,7 +25,6 @@ protected:
         QDir(data).removeRecursively();
         QDir().mkpath(data + "/CdArchiv");
         QDir().mkpath(data + "/Musik");
-        RipFolder().clear();
         ASSERT_TRUE(audio::InitOffline(0));
     }
     void TearDown() override
@@ -44,7 +43,7 @@ protected:
         for (int i = 1; i < driveCount; ++i)
             list.push_back(std::make_shared<FakeCdDrive>(dir.path() + "/none.cue"));
         drives_.emplace(list);
-        window = std::make_unique<frmCDRipper>(state);
+        window = std::make_unique<frmCDRipper>(state, ripFolder);
     }
     QString status() const { return window->lblStatus->text(); }
     QString mp3(const QString& name) const { return data + "/Musik/" + name; }
@@ -65,6 +64,7 @@ protected:
     std::shared_ptr<FakeCdDrive> drive;
     std::optional<CdDrivesForTest> drives_;
     CdState state;
+    QString ripFolder; // the run's folder, kept across the windows of one test
     std::unique_ptr<frmCDRipper> window;
 };
 

@@ -60,28 +60,28 @@ protected:
         data = test::useFreshDataFolder();
         QFile::remove(data + "/ripordner.dll");
         QFile::remove(data + "/ripbitrate.dll");
-        RipFolder().clear();
     }
     QString data;
+    QString RipFolder;
 };
 
 TEST_F(RipperSideFilesTest, MissingFilesGiveMusicFolderAnd128)
 {
-    const RipSettings s = loadRipSettings(data);
+    const RipSettings s = loadRipSettings(data, RipFolder);
     EXPECT_EQ(s.folder, data + "/Musik");
     EXPECT_EQ(s.bitrateStep, 4);
-    EXPECT_EQ(RipFolder(), data + "/Musik");
+    EXPECT_EQ(RipFolder, data + "/Musik");
 }
 
 TEST_F(RipperSideFilesTest, SavedSettingsComeBackAsOneLineEach)
 {
     const QString folder = data + "/Rips";
     QDir().mkpath(folder);
-    ASSERT_TRUE(saveRipSettings(data, {folder, 9}));
+    ASSERT_TRUE(saveRipSettings(data, {folder, 9}, RipFolder));
     EXPECT_EQ(test::fileBytes(data + "/ripordner.dll"), "\"" + folder.toUtf8() + "\"\r\n");
     EXPECT_EQ(test::fileBytes(data + "/ripbitrate.dll"), "9\r\n");
-    RipFolder().clear();
-    const RipSettings s = loadRipSettings(data);
+    RipFolder.clear();
+    const RipSettings s = loadRipSettings(data, RipFolder);
     EXPECT_EQ(s.folder, folder);
     EXPECT_EQ(s.bitrateStep, 9);
 }
@@ -90,7 +90,7 @@ TEST_F(RipperSideFilesTest, GoneFolderAndBadStepFallBack)
 {
     ASSERT_TRUE(writeValueListFile(data + "/ripordner.dll", {QStringLiteral("/nowhere/at/all")}));
     ASSERT_TRUE(writeValueListFile(data + "/ripbitrate.dll", {12}));
-    RipSettings s = loadRipSettings(data);
+    RipSettings s = loadRipSettings(data, RipFolder);
     EXPECT_EQ(s.folder, data + "/Musik");
     EXPECT_EQ(s.bitrateStep, 9);
 
@@ -98,15 +98,15 @@ TEST_F(RipperSideFilesTest, GoneFolderAndBadStepFallBack)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\"schnell\"\r\n");
     f.close();
-    EXPECT_EQ(loadRipSettings(data).bitrateStep, 4);
+    EXPECT_EQ(loadRipSettings(data, RipFolder).bitrateStep, 4);
 }
 
 TEST_F(RipperSideFilesTest, FolderOfTheRunOutlivesTheWindowWithoutFile)
 {
     const QString folder = data + "/Zuletzt";
     QDir().mkpath(folder);
-    RipFolder() = folder;
-    EXPECT_EQ(loadRipSettings(data).folder, folder);
+    RipFolder = folder;
+    EXPECT_EQ(loadRipSettings(data, RipFolder).folder, folder);
 }
 
 TEST(RipperTracksTest, AudioTracksOnlyWithTheirDiscNumbers)

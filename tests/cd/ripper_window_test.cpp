@@ -48,7 +48,7 @@ TEST_F(RipperWindowTest, DrivesAreListedWithTheirCddbSupport)
 TEST_F(RipperWindowTest, NoDriveSaysSoAndStartsNothing)
 {
     drives_.emplace(audio::CdDriveList {});
-    window = std::make_unique<frmCDRipper>(state);
+    window = std::make_unique<frmCDRipper>(state, ripFolder);
     EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Kein CD-Laufwerk gefunden"});
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
     EXPECT_FALSE(window->cmdButton[7]->isEnabled());
@@ -259,7 +259,7 @@ TEST_F(RipperWindowTest, SettingsComeAndGoWithTheWindow)
     EXPECT_EQ(window->Text1->cursorPosition(), 0);
     window->reject(); // Escape
 
-    window = std::make_unique<frmCDRipper>(state);
+    window = std::make_unique<frmCDRipper>(state, ripFolder);
     EXPECT_EQ(window->Text1->text(), other);
     EXPECT_EQ(window->Label10->text(), "320 kbit");
     // Cancelling the picker goes back to the saved folder.

@@ -1,6 +1,8 @@
 #include "app/mainwindow_fixture.h"
 
 #include "app/MenuControls.h"
+#include "app/openwindows.h"
+#include "options/frmOptionen.h"
 #include "app/soundprobe.h"
 #include "app/wiring.h"
 #include "archive/archivegrid.h"
@@ -35,7 +37,7 @@ protected:
     frmOptionen* open()
     {
         form->menuControls()->Optionen->trigger();
-        frmOptionen* dialog = frmOptionen::loaded();
+        frmOptionen* dialog = form->windows().options.get();
         EXPECT_NE(dialog, nullptr);
         return dialog;
     }
@@ -43,7 +45,7 @@ protected:
     {
         dialog->Command5->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(frmOptionen::loaded(), nullptr);
+        EXPECT_EQ(form->windows().options.get(), nullptr);
     }
     void writeDevices(const QList<std::pair<int, const char*>>& devices)
     {
@@ -153,7 +155,7 @@ TEST_F(OptionsDialogTest, TextsThatCannotBeStoredAreRefusedBeforeAnythingIsWritt
     d->Check4->setChecked(true);
     d->txtStop->setText(QStringLiteral("\tStop"));
     d->Command5->click();
-    EXPECT_EQ(frmOptionen::loaded(), d);
+    EXPECT_EQ(form->windows().options.get(), d);
     EXPECT_TRUE(fakes.dialogs.texts().last().contains(QStringLiteral("Text bei Wiedergabestop")));
     EXPECT_EQ(optSetting("Mixer", "WlLoeschen"), QStringLiteral("<none>"));
     EXPECT_FALSE(QFile::exists(config().DataFolder + QStringLiteral("/optionen.dll")));
@@ -247,7 +249,7 @@ TEST_F(OptionsDialogTest, SkinChoiceStaysAfterCancel)
     d->Check4->setChecked(true);
     d->Command6->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(frmOptionen::loaded(), nullptr);
+    EXPECT_EQ(form->windows().options.get(), nullptr);
     EXPECT_EQ(config().SkinName, QStringLiteral("Dark Blue"));
     EXPECT_FALSE(config().RemovePlayed.on());
     EXPECT_EQ(optSetting("Mixer", "WlLoeschen"), QStringLiteral("<none>"));

@@ -1,3 +1,4 @@
+#include "core/openwindow.h"
 #include "core/settings.h"
 #include "options/frmUpgrade.h"
 #include "options/optionrules.h"
@@ -58,13 +59,13 @@ protected:
     {
         useFreshDataFolder();
         ASSERT_TRUE(writeSetting(QStringLiteral("Update"), QStringLiteral("Server"), server.address()));
-        updateState() = {};
     }
 
     // Opens the window as the loudness command would, runs one query and waits for its end.
     frmUpgrade* query(int timeoutMs = 10000)
     {
-        frmUpgrade* window = frmUpgrade::showWindow(&mainWindow, QStringLiteral("Gain"));
+        state->offer(UpdateMode::Gain);
+        frmUpgrade* window = opened.open([this] { return new frmUpgrade(&mainWindow, state); });
         window->query().setTimeout(timeoutMs);
         QEventLoop loop;
         bool done = false;
@@ -75,7 +76,7 @@ protected:
         // Only a guard against a hanging test; the query's own timeout ends it first.
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         window->Command1->click();
-        EXPECT_EQ(updateState().UpdateMode, QStringLiteral("normal"));
+        EXPECT_EQ(state->mode, UpdateMode::Normal);
         EXPECT_FALSE(window->Command1->isEnabled());
         if (!done)
             loop.exec();
@@ -95,6 +96,8 @@ protected:
 
     VersionTestServer server;
     QWidget mainWindow;
+    std::shared_ptr<UpdateState> state = std::make_shared<UpdateState>();
+    OpenWindow<frmUpgrade> opened;
 };
 
 namespace {
@@ -151,8 +154,8 @@ TEST_F(VersionQueryTest, RepliesAndWhatTheWindowSays)
         EXPECT_EQ(window->lblStatus->text(), QStringLiteral("Version ermittelt"));
         EXPECT_FALSE(window->Command1->isEnabled());
         EXPECT_FALSE(window->Command2->isEnabled());
-        EXPECT_TRUE(updateState().UpdateMode.isEmpty());
-        EXPECT_EQ(updateState().VersionChecked, QStringLiteral("1"));
+        EXPECT_EQ(state->mode, UpdateMode::None);
+        EXPECT_TRUE(state->versionChecked);
         EXPECT_FALSE(mainWindow.isEnabled());
         window->close();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -179,12 +182,29 @@ TEST_F(VersionQueryTest, NoSuccessOrNoAnswerIsAConnectionErrorAndMayBeTriedAgain
     EXPECT_EQ(window->lblStatus->text(), error);
     EXPECT_EQ(window->Label1->text(), QStringLiteral("Starten Sie bitte die Versionsabfrage"));
     EXPECT_TRUE(window->Command1->isEnabled());
-    EXPECT_TRUE(updateState().UpdateMode.isEmpty());
-    EXPECT_TRUE(updateState().VersionChecked.isEmpty());
+    EXPECT_EQ(state->mode, UpdateMode::None);
+    EXPECT_FALSE(state->versionChecked);
 
     server.reply.clear(); // the server takes the request and says nothing
     window = query(300);
     EXPECT_EQ(window->lblStatus->text(), error);
     EXPECT_TRUE(window->Command1->isEnabled());
-    EXPECT_TRUE(updateState().UpdateMode.isEmpty());
+    EXPECT_EQ(state->mode, UpdateMode::None);
+}
+
+// The names the callers offer; an empty or unknown one leaves the offered mode as it was.
+TEST(UpdateState, NamedModesAreOfferedAndNoneKeepsTheLast)
+{
+    const std::pair<const char*, UpdateMode> names[] = {
+        {"quarn", UpdateMode::Quarn}, {"CDDB", UpdateMode::Cddb},         {"Gain", UpdateMode::Gain},
+        {"ASPI", UpdateMode::Aspi},   {"CDRipper", UpdateMode::CdRipper}, {"normal", UpdateMode::Normal},
+        {"", UpdateMode::None},       {"gain", UpdateMode::None}};
+    for (const auto& [name, mode] : names)
+        EXPECT_EQ(updateModeNamed(QString::fromUtf8(name)), mode) << name;
+    UpdateState state;
+    state.offer(UpdateMode::Cddb);
+    state.offer(updateModeNamed({}));
+    EXPECT_EQ(state.mode, UpdateMode::Cddb);
+    state.offer(UpdateMode::Gain);
+    EXPECT_EQ(state.mode, UpdateMode::Gain);
 }

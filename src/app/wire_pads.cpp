@@ -4,6 +4,7 @@
 #include "app/Form1Layout.h"
 #include "app/MenuControls.h"
 #include "app/ShellControls.h"
+#include "app/openwindows.h"
 #include "app/keyboardcontrol.h"
 #include "automation/terminplayrunner.h"
 #include "core/config.h"
@@ -58,7 +59,7 @@ public:
     void showRecorder()
     {
         recorder_.open([this] {
-            frmRecTest* recorder = frmRecTest::open(&form_);
+            frmRecTest* recorder = frmRecTest::open(&form_, {}, form_.windows().capture);
             // Centred over the main window's width, 4750 twips from the top of the screen.
             if (recorder)
                 recorder->move(form_.x() + form_.width() / 2 - recorder->width() / 2, twipsToPixels(4750));

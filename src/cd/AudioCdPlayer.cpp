@@ -74,7 +74,7 @@ AudioCdPlayer::AudioCdPlayer(CdState& cdState, QWidget* frame, QWidget* display,
     imgCD->setPixmap(cdSymbol(24));
     imgCD->setGeometry(display ? display->width() - 30 : 0, 4, 26, 26);
     imgCD->hide();
-    CdBase1 = new CdBase(this);
+    CdBase1 = new CdBase(state, this);
     CdBase1->setObjectName(QStringLiteral("CdBase1"));
 }
 
@@ -91,7 +91,7 @@ void AudioCdPlayer::AudioCdStarten_Click()
     emit captions(QStringLiteral("CD-Rom Laufwerk initialisieren ..."), QString());
 
     cmbCDs->clear();
-    drives_ = audio::cdDrives();
+    drives_ = state.drives();
     for (size_t i = 0; i < drives_.size(); ++i)
         cmbCDs->addItem(drives_[i]->source() + QStringLiteral(": ") + drives_[i]->description(), int(i));
     if (drives_.empty()) {

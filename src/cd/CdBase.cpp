@@ -1,5 +1,6 @@
 #include "cd/CdBase.h"
 
+#include "cd/CdState.h"
 #include "core/settings.h"
 #include "platform/cddb/cddbdiscid.h"
 
@@ -24,9 +25,11 @@ void CdBase::configure(const CddbServer& server, int timeoutMs)
     Timeout = timeoutMs;
 }
 
+CdBase::CdBase(const CdState& state, QObject* parent) : QObject(parent), state_(state) {}
+
 QString CdBase::GetDefaultSource() const
 {
-    const audio::CdDriveList drives = audio::cdDrives();
+    const audio::CdDriveList drives = state_.drives();
     return drives.empty() ? QString() : drives.front()->source();
 }
 
@@ -43,7 +46,7 @@ bool CdBase::Command(const QString& command, QString* error)
     if (command == QLatin1String("Close"))
         return true;
     album_ = {};
-    for (const auto& drive : audio::cdDrives()) {
+    for (const auto& drive : state_.drives()) {
         if (drive->source() == Source) {
             toc_ = drive->toc();
             return true;

@@ -22,10 +22,13 @@ struct CddbServer {
 // The settings "Server" and "Email" of section "CDDB".
 CddbServer cddbServerSetting();
 
+class CdState;
+
 class CdBase : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // The drives are the state's.
+    explicit CdBase(const CdState& state, QObject* parent = nullptr);
 
     QString Server;
     quint16 Port = 8880;
@@ -60,6 +63,7 @@ signals:
 private:
     void stopQuery();
 
+    const CdState& state_;
     cddb::Lookup* lookup_ = nullptr;
     std::optional<audio::CdToc> toc_;
     cddb::Album album_;

@@ -4,6 +4,7 @@
 // and who opened the CDDB lookup. Each change is announced; the composition root connects the followers.
 
 #include "platform/audio/audio.h"
+#include "platform/audio/cd.h"
 
 #include <QList>
 #include <QObject>
@@ -41,6 +42,10 @@ public:
     // Row n (from 1) takes new names; a row that does not exist is left alone.
     void setTrack(int n, const CdTrackRow& row);
 
+    // The CD drives: the machine's, or those of the source handed in (a test's); empty restores the machine's.
+    audio::CdDriveList drives() const { return driveSource_ ? driveSource_() : audio::cdDrives(); }
+    void setDriveSource(audio::CdDriveSource source) { driveSource_ = std::move(source); }
+
 signals:
     void audioCdModeChanged(bool on);
     void discIdChanged(const QString& id);
@@ -56,6 +61,7 @@ private:
     audio::Handle stream_ = 0;
     int cddbCaller_ = 0;
     QList<CdTrackRow> tracks_;
+    audio::CdDriveSource driveSource_;
 };
 
 } // namespace sonavi

@@ -68,7 +68,7 @@ frmCDDB::frmCDDB(CdState& state, const CddbServer& server, QWidget* parent)
                                  "QLineEdit, QListView { background: black; color: #00FF00; }"
                                  "QLabel { color: #80C0FF; }"));
 
-    CdBase1 = new CdBase(this);
+    CdBase1 = new CdBase(state_, this);
     CdBase1->setObjectName(QStringLiteral("CdBase1"));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -122,7 +122,7 @@ frmCDRipper::frmCDRipper(CdState& state, QString& RipFolder, QWidget* parent)
 
     ripper = new CdRipper(tracks, this);
     playback = new RipperPlayback(this);
-    CdBase1 = new CdBase(this);
+    CdBase1 = new CdBase(state_, this);
     CdBase1->setObjectName(QStringLiteral("CdBase1"));
 
     buildDriveFrame();
@@ -349,7 +349,7 @@ void frmCDRipper::connectControls()
 
 void frmCDRipper::loadDrives()
 {
-    drives_ = audio::cdDrives();
+    drives_ = state_.drives();
     for (size_t i = 0; i < drives_.size(); ++i) {
         const QString support = i == 0 ? QStringLiteral("  Mit CDDB-Unterstützung") : QStringLiteral("  Ohne CDDB-Unterstützung");
         cmbCDDrives->addItem(drives_[i]->source() + QStringLiteral(": ") + drives_[i]->description() + support, int(i));

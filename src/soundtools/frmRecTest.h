@@ -3,6 +3,8 @@
 // meter of both channels, listening to the finished recording and saving a copy of it. The work is the
 // Recorder's; the window shows its state.
 
+#include "platform/audio/capture.h"
+
 #include <QWidget>
 #include <array>
 
@@ -38,8 +40,9 @@ class frmRecTest : public QWidget {
     Q_OBJECT
 public:
     // The window with its recording device and inputs open, not shown; nullptr after Error_ when the
-    // device cannot be opened. It deletes itself when it closes. recordingFile defaults to temp.mp3.
-    static frmRecTest* open(QWidget* parent, const QString& recordingFile = {});
+    // device cannot be opened. It deletes itself when it closes. recordingFile defaults to temp.mp3; the
+    // input comes from capture (the card's when empty).
+    static frmRecTest* open(QWidget* parent, const QString& recordingFile = {}, audio::CaptureFactory capture = {});
     ~frmRecTest() override;
 
     QComboBox* cmbInput;
@@ -69,7 +72,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    frmRecTest(QWidget* parent, const QString& recordingFile);
+    frmRecTest(QWidget* parent, const QString& recordingFile, audio::CaptureFactory capture);
     void finished(bool ok);
     void save();
     void showPreviewPlaying(bool playing);

@@ -70,10 +70,10 @@ bool copyRecording(const QString& source, const QString& target)
     return !target.isEmpty() && copyWholeFile(source, target);
 }
 
-Recorder::Recorder(QString recordingFile, QObject* parent)
+Recorder::Recorder(QString recordingFile, QObject* parent, audio::CaptureFactory capture)
     : QObject(parent),
       file_(recordingFile.isEmpty() ? config().DataFolder + QStringLiteral("/temp.mp3") : std::move(recordingFile)),
-      recording_(std::make_unique<audio::Recording>()), feed_(std::make_unique<QTimer>())
+      recording_(std::make_unique<audio::Recording>(std::move(capture))), feed_(std::make_unique<QTimer>())
 {
     feed_->setInterval(recorder::kFeedMs);
     connect(feed_.get(), &QTimer::timeout, this, &Recorder::feedEncoder);

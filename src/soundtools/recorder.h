@@ -5,6 +5,7 @@
 // only fills the recording's ring buffer; a timer on the GUI thread passes the samples to lame.
 
 #include "platform/audio/audio.h"
+#include "platform/audio/capture.h"
 
 #include <QObject>
 #include <QPointer>
@@ -44,8 +45,9 @@ class Recorder : public QObject {
 public:
     enum class State { Idle, Recording, Finishing };
 
-    // recordingFile defaults to temp.mp3 in the data folder.
-    explicit Recorder(QString recordingFile = {}, QObject* parent = nullptr);
+    // recordingFile defaults to temp.mp3 in the data folder; the input comes from capture (the card's when
+    // empty).
+    explicit Recorder(QString recordingFile = {}, QObject* parent = nullptr, audio::CaptureFactory capture = {});
     ~Recorder() override;
 
     // Opens the recording device and lists the inputs; the last input that is on is chosen and its level

@@ -2,6 +2,8 @@
 
 #include "archive/archivecommands.h"
 #include "app/MenuControls.h"
+#include "cd/AudioCdPlayer.h"
+#include "cd/CdState.h"
 #include "cd/frmCDRipper.h"
 #include "soundtools/frmGain.h"
 #include "soundtools/frmKonvertieren.h"
@@ -21,9 +23,8 @@ TEST_F(MainWindowTest, SoundToolsAnswerTheProgramMenuAndTheArchive)
     MenuControls& menus = *form->menuControls();
     EXPECT_FALSE(menus.unbuilt().contains(menus.XSONAVI[0]));
     EXPECT_FALSE(menus.unbuilt().contains(menus.XSONAVI[4]));
-    audio::setCdDriveSource([] { return audio::CdDriveList {}; });
+    form->audioCdPlayer()->state.setDriveSource([] { return audio::CdDriveList {}; });
     menus.XSONAVI[0]->trigger();
-    audio::setCdDriveSource({});
     auto* ripper = form->findChild<frmCDRipper*>();
     ASSERT_NE(ripper, nullptr);
     EXPECT_TRUE(ripper->isVisible());

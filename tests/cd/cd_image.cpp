@@ -38,11 +38,9 @@ QString makeCdImage(const QString& dir, const std::vector<CdImageTrack>& tracks)
     return file.fileName();
 }
 
-CdDrivesForTest::CdDrivesForTest(audio::CdDriveList drives)
+CdDrivesForTest::CdDrivesForTest(CdState& state, audio::CdDriveList drives)
 {
-    audio::setCdDriveSource([drives] { return drives; });
+    state.setDriveSource([drives] { return drives; });
 }
-
-CdDrivesForTest::~CdDrivesForTest() { audio::setCdDriveSource({}); }
 
 } // namespace sonavi::test

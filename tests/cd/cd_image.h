@@ -2,6 +2,7 @@
 // A disc for the CD tests: a CUE sheet with its BIN file of raw sectors, made in a temporary folder, and a
 // drive over it that records the door, lock and tray commands an image cannot carry out.
 
+#include "cd/CdState.h"
 #include "platform/audio/cd.h"
 
 #include <QString>
@@ -52,11 +53,10 @@ public:
     QStringList calls;
 };
 
-// While it lives, the drive list holds just these drives.
+// The CD windows over state see just these drives.
 class CdDrivesForTest {
 public:
-    explicit CdDrivesForTest(audio::CdDriveList drives);
-    ~CdDrivesForTest();
+    CdDrivesForTest(CdState& state, audio::CdDriveList drives);
 };
 
 } // namespace sonavi::test

@@ -33,10 +33,10 @@ TEST(CdMainWindowTest, Player2PlaysTheDiscAndGetsItsOwnListBack)
     ASSERT_TRUE(audio::InitOffline(0));
     QTemporaryDir dir;
     auto drive = std::make_shared<FakeCdDrive>(makeCdImage(dir.path(), {{150}, {75}, {75}}));
-    CdDrivesForTest drives({drive});
     FakeSeams seams;
     {
         Form1 form;
+        CdDrivesForTest drives(form.audioCdPlayer()->state, {drive});
         MenuControls& menus = *form.menuControls();
         Playlist& list = *form.playlistControls()->playlist(2);
         list.append({"Eigen", "Künstler", "03:00", "5", "", "/musik/eigen.mp3"});

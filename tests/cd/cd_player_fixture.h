@@ -22,7 +22,7 @@ protected:
         QDir().mkpath(config().DataFolder + "/CdArchiv");
         ASSERT_TRUE(audio::InitOffline(0));
         drive_ = std::make_shared<FakeCdDrive>(makeCdImage(dir_.path(), {{150}, {75}, {75}}));
-        drives_.emplace(audio::CdDriveList {drive_});
+        drives_.emplace(state_, audio::CdDriveList {drive_});
         player_ = std::make_unique<AudioCdPlayer>(state_, nullptr, nullptr);
         QObject::connect(player_.get(), &AudioCdPlayer::captions, [this](const QString& a, const QString& s) {
             captions_ << a + "|" + s;

@@ -51,7 +51,7 @@ TEST_F(CdPlayerTest, EveryOtherOutcomeOfEnteringLeavesTheNormalMode)
     };
     for (const Case& c : cases) {
         drives_.reset();
-        drives_.emplace(c.drives);
+        drives_.emplace(state_, c.drives);
         seams_.dialogs.asked.clear();
         seams_.dialogs.captions = {c.answer};
         events_.clear();
@@ -93,7 +93,7 @@ TEST_F(CdPlayerTest, ContinuousPlayStartsEachNextTrackOnceAtTheEndOfTheTrack)
     QTemporaryDir disc;
     drive_ = std::make_shared<FakeCdDrive>(makeCdImage(disc.path(), {{337}, {338}, {340}}));
     drives_.reset();
-    drives_.emplace(audio::CdDriveList {drive_});
+    drives_.emplace(state_, audio::CdDriveList {drive_});
     enter();
     CurrentWindowState.ContinuousPlay = QStringLiteral("kontinuierlich");
     int track = 0;

@@ -26,7 +26,7 @@ protected:
         useFreshDataFolder();
         QDir().mkpath(config().DataFolder + "/CdArchiv");
         drive_ = std::make_shared<FakeCdDrive>(makeCdImage(dir_.path(), {{150}, {75}, {75}}));
-        drives_.emplace(audio::CdDriveList {drive_});
+        drives_.emplace(state_, audio::CdDriveList {drive_});
         id_ = cddb::discId(*drive_->toc());
         state_.setAudioCdDiscId(id_);
         state_.setAudioCdTrackCount(3);

@@ -42,7 +42,7 @@ protected:
         list.push_back(drive);
         for (int i = 1; i < driveCount; ++i)
             list.push_back(std::make_shared<FakeCdDrive>(dir.path() + "/none.cue"));
-        drives_.emplace(list);
+        drives_.emplace(state, list);
         window = std::make_unique<frmCDRipper>(state, ripFolder);
     }
     QString status() const { return window->lblStatus->text(); }

@@ -47,7 +47,7 @@ TEST_F(RipperWindowTest, DrivesAreListedWithTheirCddbSupport)
 
 TEST_F(RipperWindowTest, NoDriveSaysSoAndStartsNothing)
 {
-    drives_.emplace(audio::CdDriveList {});
+    drives_.emplace(state, audio::CdDriveList {});
     window = std::make_unique<frmCDRipper>(state, ripFolder);
     EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Kein CD-Laufwerk gefunden"});
     EXPECT_TRUE(fakes.processes.calls.isEmpty());

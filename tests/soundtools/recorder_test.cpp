@@ -73,7 +73,7 @@ protected:
     std::shared_ptr<platform::ScriptedMixer> mixer = std::make_shared<platform::ScriptedMixer>();
     platform::MixerSubstitute useMixer {mixer};
     RecorderToneSource* source = nullptr;
-    audio::CaptureSubstitute useSource {[this] { return std::make_unique<RecorderToneSource>(&source); }};
+    audio::CaptureFactory useSource {[this] { return std::make_unique<RecorderToneSource>(&source); }};
     QTemporaryDir dir;
     Processes* real = seams().processes;
     test::FakeSeams fakes;
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(RecorderTest, OpeningChoosesTheLastInputThatIsOnAtFullLevel)
 {
-    Recorder recorder(dir.filePath("temp.mp3"));
+    Recorder recorder(dir.filePath("temp.mp3"), nullptr, useSource);
     ASSERT_TRUE(recorder.load());
     EXPECT_EQ(recorder.inputNames(), (QStringList {"Mic", "Line", "CD"}));
     EXPECT_EQ(recorder.inputIndex(), 1);
@@ -105,7 +105,7 @@ TEST_F(RecorderTest, WithNoInputOnTheListChangesNothingUntilTheFirstRecording)
 {
     for (auto& input : mixer->captures)
         input.on = false;
-    Recorder recorder(dir.filePath("temp.mp3"));
+    Recorder recorder(dir.filePath("temp.mp3"), nullptr, useSource);
     ASSERT_TRUE(recorder.load());
     EXPECT_EQ(recorder.inputIndex(), -1);
     recorder.chooseInput(0);
@@ -117,7 +117,7 @@ TEST_F(RecorderTest, WithNoInputOnTheListChangesNothingUntilTheFirstRecording)
 
     // Without a card the list is empty; recording still works from the default input.
     mixer->cardPresent = false;
-    Recorder bare(dir.filePath("temp2.mp3"));
+    Recorder bare(dir.filePath("temp2.mp3"), nullptr, useSource);
     ASSERT_TRUE(bare.load());
     EXPECT_TRUE(bare.inputNames().isEmpty());
 }
@@ -131,7 +131,7 @@ TEST_F(RecorderTest, TheTimeIsRoundedToWholeSecondsHalvesToEven)
     for (const auto& c : cases)
         EXPECT_EQ(recordTimeText(c.seconds), c.text) << c.seconds;
 
-    frmRecTest* window = frmRecTest::open(nullptr, dir.filePath("temp.mp3"));
+    frmRecTest* window = frmRecTest::open(nullptr, dir.filePath("temp.mp3"), useSource);
     ASSERT_TRUE(window);
     window->btnRecord_Click();
     EXPECT_EQ(window->btnRecord->text(), "Stop");
@@ -145,7 +145,7 @@ TEST_F(RecorderTest, ARecordingThroughLameHoldsTheToneAtItsLength)
 {
     seams().processes = real;
     const QString file = dir.filePath("temp.mp3");
-    Recorder recorder(file);
+    Recorder recorder(file, nullptr, useSource);
     ASSERT_TRUE(recorder.load());
     int finished = 0;
     bool ok = false;
@@ -198,7 +198,7 @@ TEST_F(RecorderTest, AFailingOrKilledLameIsReportedAndTheWindowIsIdleAgain)
         SCOPED_TRACE(c.what);
         fakes.dialogs.asked.clear();
         fakes.processes.started.clear();
-        frmRecTest* window = frmRecTest::open(nullptr, dir.filePath("temp.mp3"));
+        frmRecTest* window = frmRecTest::open(nullptr, dir.filePath("temp.mp3"), useSource);
         ASSERT_TRUE(window);
         window->btnRecord_Click();
         ASSERT_EQ(fakes.processes.started.size(), 1u);
@@ -227,7 +227,7 @@ TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
 {
     const QString file = dir.filePath("temp.mp3");
     ASSERT_TRUE(test::writeWav(file, test::sine(0.2, 440))); // what an earlier recording left
-    frmRecTest* window = frmRecTest::open(nullptr, file);
+    frmRecTest* window = frmRecTest::open(nullptr, file, useSource);
     ASSERT_TRUE(window);
     const QString target = dir.filePath("Mitschnitt.mp3");
     const struct {
@@ -260,8 +260,8 @@ TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
 
 TEST_F(RecorderTest, ADeviceThatCannotBeOpenedClosesOnlyTheRecorder)
 {
-    audio::CaptureSubstitute none {[] { return std::unique_ptr<audio::CaptureDevice>(); }};
-    EXPECT_EQ(frmRecTest::open(nullptr), nullptr);
+    const audio::CaptureFactory none {[] { return std::unique_ptr<audio::CaptureDevice>(); }};
+    EXPECT_EQ(frmRecTest::open(nullptr, {}, none), nullptr);
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].title, "Error");
     EXPECT_EQ(fakes.dialogs.asked[0].text, "Can't initialize device\n\nError Code : ");

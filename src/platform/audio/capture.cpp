@@ -11,12 +11,6 @@ namespace sonavi::audio {
 
 namespace capture {
 
-std::function<std::unique_ptr<CaptureDevice>()>& substitute()
-{
-    static std::function<std::unique_ptr<CaptureDevice>()> factory;
-    return factory;
-}
-
 // PortAudio counts its users; this one stays for the life of the process, as the output side does.
 bool portAudioUp()
 {
@@ -81,28 +75,19 @@ constexpr qint64 kRingSeconds = 20;
 
 std::unique_ptr<CaptureDevice> makeCaptureDevice()
 {
-    if (capture::substitute())
-        return capture::substitute()();
     if (!capture::portAudioUp() || Pa_GetDefaultInputDevice() == paNoDevice)
         return nullptr;
     return std::make_unique<capture::PortAudioCapture>();
 }
 
-CaptureSubstitute::CaptureSubstitute(std::function<std::unique_ptr<CaptureDevice>()> factory)
-    : saved_(std::exchange(capture::substitute(), std::move(factory)))
-{
-}
-
-CaptureSubstitute::~CaptureSubstitute() { capture::substitute() = std::move(saved_); }
-
-Recording::Recording() = default;
+Recording::Recording(CaptureFactory capture) : capture_(capture ? std::move(capture) : makeCaptureDevice) {}
 
 Recording::~Recording() { free(); }
 
 bool Recording::init()
 {
     free();
-    device_ = makeCaptureDevice();
+    device_ = capture_();
     return device_ != nullptr;
 }
 

@@ -2,8 +2,8 @@
 
 // Recording from the sound card: the default input through PortAudio at a given rate, two channels of
 // 16-bit samples. The device's thread only copies its blocks into a ring buffer; the GUI thread takes them
-// out for the encoder and reads the position and the level. A test puts a source of its own in place of
-// the card (CaptureSubstitute).
+// out for the encoder and reads the position and the level. Whoever makes the recording may hand in a source
+// of its own in place of the card (a test does).
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -24,19 +24,11 @@ public:
     virtual void stop() = 0; // after it returns the sink is not called any more
 };
 
-// The card's default input, or the substitute's device; null when there is no input device.
+// Makes the input device of a recording; null when there is none.
+using CaptureFactory = std::function<std::unique_ptr<CaptureDevice>()>;
+
+// The card's default input; null when there is no input device.
 std::unique_ptr<CaptureDevice> makeCaptureDevice();
-
-class CaptureSubstitute {
-public:
-    explicit CaptureSubstitute(std::function<std::unique_ptr<CaptureDevice>()> factory);
-    ~CaptureSubstitute();
-    CaptureSubstitute(const CaptureSubstitute&) = delete;
-    CaptureSubstitute& operator=(const CaptureSubstitute&) = delete;
-
-private:
-    std::function<std::unique_ptr<CaptureDevice>()> saved_;
-};
 
 // One recording device and its channel.
 class Recording {
@@ -44,7 +36,8 @@ public:
     static constexpr int kChannels = 2;
     static constexpr int kBytesPerFrame = 4;
 
-    Recording();
+    // The input comes from capture (the card's when empty).
+    explicit Recording(CaptureFactory capture = {});
     ~Recording();
 
     // Opens the input device; false when there is none.
@@ -70,6 +63,7 @@ public:
     void write(const qint16* samples, int frames);
 
 private:
+    CaptureFactory capture_;
     std::unique_ptr<CaptureDevice> device_;
     std::vector<qint16> ring_;
     std::atomic<qint64> writeIndex_ {0}; // in samples, ever growing

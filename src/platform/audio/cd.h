@@ -88,12 +88,12 @@ private:
 using CdDriveList = std::vector<std::shared_ptr<CdDrive>>;
 
 // The machine's CD drives (libcdio's device list) followed by the disc images named in SONAVI_CD_IMAGES
-// (paths separated by ':'), or what a test put in their place.
+// (paths separated by ':').
 CdDriveList cdDrives();
 // The images a SONAVI_CD_IMAGES value names, in its order.
 CdDriveList cdImageDrives(const QString& paths);
-// Tests: the list cdDrives answers from now on; an empty function restores the machine's drives.
-void setCdDriveSource(std::function<CdDriveList()> source);
+// Where a user of the drives takes its list from: cdDrives, or a test's drives.
+using CdDriveSource = std::function<CdDriveList()>;
 
 // A stream of audio track `track` (from 0) of the drive's disc, 44100 Hz stereo. flags: kCdPlay, or
 // kStreamDecode for a stream that is only read. 0 when the disc, the track or the engine fail.

@@ -31,12 +31,6 @@ CdioPtr openSource(const QString& source)
     return CdioPtr(cdio_open(source.toLocal8Bit().constData(), DRIVER_UNKNOWN));
 }
 
-std::function<CdDriveList()>& driveSource()
-{
-    static std::function<CdDriveList()> source;
-    return source;
-}
-
 QString hardwareName(const char* device)
 {
     CdioPtr p(cdio_open(device, DRIVER_DEVICE));
@@ -193,8 +187,6 @@ int CdDrive::trayStatus() const
 
 CdDriveList cdDrives()
 {
-    if (driveSource())
-        return driveSource()();
     CdDriveList drives;
     char** devices = cdio_get_devices(DRIVER_DEVICE);
     for (char** d = devices; d && *d; ++d)
@@ -214,8 +206,6 @@ CdDriveList cdImageDrives(const QString& paths)
     }
     return drives;
 }
-
-void setCdDriveSource(std::function<CdDriveList()> source) { driveSource() = std::move(source); }
 
 Handle StreamCreateCd(const CdDrive& drive, int track, quint32 flags)
 {

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "archive/archivepane.h"
+#include "archive/archivesearchpane.h"
 #include "archive/archiveview.h"
 #include "automation/autodjgenerator.h"
 #include "automation/frmAutoDj.h"
@@ -44,9 +45,11 @@ void wireAutoDj(Form1& form)
     ArchivePane* pane = form.archivePane();
     auto playlists = std::make_shared<AutoDjPlayerLists>(*form.playlistControls());
     // The window runs its own queries, so the archive grid keeps its place: the position is not needed.
-    QObject::connect(&menus, &MenuControls::openAutoDj, &form, [&form, pane, playlists](int) {
-        form.windows().autoDj.open(
-            [&form, pane, playlists] { return new frmAutoDj(&form, pane->Data1->database(), playlists); });
+    ArchiveSearch* search = form.archiveSearch();
+    QObject::connect(&menus, &MenuControls::openAutoDj, &form, [&form, pane, playlists, search](int) {
+        form.windows().autoDj.open([&form, pane, playlists, search] {
+            return new frmAutoDj(&form, pane->Data1->database(), playlists, search->explorerWindow());
+        });
     });
     menus.markBuilt(menus.AutoDj);
 }

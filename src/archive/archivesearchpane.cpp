@@ -335,7 +335,7 @@ void ArchiveSearch::closeCategoryTree()
 void ArchiveSearch::showExplorer()
 {
     const QPoint place = frame_->mapToGlobal(QPoint(0, twipsToPixels(500)));
-    frmExplorer* window = frmExplorer::showWindow(form_, frmExplorer::Mode::TreeView, place);
+    frmExplorer* window = frmExplorer::showWindow(explorerWindow_, form_, frmExplorer::Mode::TreeView, place);
     connect(window, &frmExplorer::built, TreeView1, &CategoryTree::TreeViewFuellen, Qt::UniqueConnection);
 }
 

@@ -22,6 +22,7 @@ namespace sonavi {
 class ArchivePane;
 class ArchiveQuery;
 class CategoryTree;
+class frmExplorer;
 class frmSuchen;
 
 // "<n> Titel gefunden", as Label23 shows the count.
@@ -41,6 +42,8 @@ public:
     QWidget* form() const { return form_; }
     // The search window of the menu item "&Suchen": at most one.
     OpenWindow<frmSuchen>& searchWindow() { return searchWindow_; }
+    // The window that builds the category files: one build at a time, for the tree and the Auto DJ.
+    OpenWindow<frmExplorer>& explorerWindow() { return explorerWindow_; }
 
     QLabel* Label22;
     QLineEdit* Text1;
@@ -117,6 +120,7 @@ private:
     bool countWanted_ = false;          // Label23 waits for the count of the running search
     ArchivePane& pane_;
     OpenWindow<frmSuchen> searchWindow_;
+    OpenWindow<frmExplorer> explorerWindow_;
 };
 
 } // namespace sonavi

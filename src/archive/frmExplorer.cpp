@@ -13,10 +13,6 @@
 
 namespace sonavi {
 
-namespace {
-QPointer<frmExplorer> runningExplorer;
-} // namespace
-
 frmExplorer::frmExplorer(QWidget* owner, Mode mode)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , mode_(mode)
@@ -56,24 +52,20 @@ frmExplorer::frmExplorer(QWidget* owner, Mode mode)
     connect(Timer1, &QTimer::timeout, this, &frmExplorer::KategoriedateienErstellen);
 }
 
-frmExplorer* frmExplorer::instance()
+frmExplorer* frmExplorer::showWindow(OpenWindow<frmExplorer>& one, QWidget* owner, Mode mode, const QPoint& place)
 {
-    return runningExplorer;
-}
-
-frmExplorer* frmExplorer::showWindow(QWidget* owner, Mode mode, const QPoint& place)
-{
-    if (runningExplorer)
-        return runningExplorer;
-    auto* window = new frmExplorer(owner, mode);
-    runningExplorer = window;
-    if (mode == Mode::TreeView || !owner) {
-        window->move(place);
-    } else {
-        const QRect over = owner->frameGeometry();
-        window->move(over.center() - QPoint(window->width() / 2, window->height() / 2));
-    }
-    window->show();
+    if (frmExplorer* running = one.get())
+        return running;
+    frmExplorer* window = one.show([owner, mode, &place] {
+        auto* made = new frmExplorer(owner, mode);
+        if (mode == Mode::TreeView || !owner) {
+            made->move(place);
+        } else {
+            const QRect over = owner->frameGeometry();
+            made->move(over.center() - QPoint(made->width() / 2, made->height() / 2));
+        }
+        return made;
+    });
     window->Timer1->start();
     return window;
 }

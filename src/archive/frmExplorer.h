@@ -3,8 +3,9 @@
 // tree ("TreeView") and by the Auto DJ ("AutoDJ"); it blocks the window that showed it (window-modal),
 // runs the build once 10 ms after it is shown, tells whoever asked (built) and closes itself.
 
+#include "core/openwindow.h"
+
 #include <QDialog>
-#include <QPointer>
 
 class QLabel;
 class QProgressBar;
@@ -18,11 +19,10 @@ public:
     // ExplorerModus: who showed the window and what is refreshed afterwards.
     enum class Mode { TreeView, AutoDJ };
 
-    // Shows the window over owner (the main window or the Auto DJ window). TreeView: at place (in
-    // global pixels, the archive frame's left and its top + 500 twips); AutoDJ: centred over owner.
-    // A window that is already building is returned as it is.
-    static frmExplorer* showWindow(QWidget* owner, Mode mode, const QPoint& place = {});
-    static frmExplorer* instance();
+    // Shows the window over owner (the main window or the Auto DJ window) as the one build of one (both
+    // ask for the same files). TreeView: at place (in global pixels, the archive frame's left and its top
+    // + 500 twips); AutoDJ: centred over owner. A window that is already building is returned as it is.
+    static frmExplorer* showWindow(OpenWindow<frmExplorer>& one, QWidget* owner, Mode mode, const QPoint& place = {});
 
     Mode mode() const { return mode_; }
 

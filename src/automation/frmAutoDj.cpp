@@ -53,10 +53,12 @@ QPushButton* autoDjButton(QWidget* parent, const char* name, const QString& text
 
 } // namespace
 
-frmAutoDj::frmAutoDj(QWidget* mainWindow, ArchiveDatabase& archive, std::shared_ptr<AutoDjPlaylists> playlists)
+frmAutoDj::frmAutoDj(QWidget* mainWindow, ArchiveDatabase& archive, std::shared_ptr<AutoDjPlaylists> playlists,
+                     OpenWindow<frmExplorer>& explorer)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , archive_(archive)
     , playlists_(std::move(playlists))
+    , explorer_(explorer)
 {
     setObjectName(QStringLiteral("frmAutoDj"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -248,7 +250,7 @@ void frmAutoDj::KriterienAktualisieren()
 {
     // The old choice would name values the new files may no longer hold.
     clearChoice();
-    frmExplorer* explorer = frmExplorer::showWindow(this, frmExplorer::Mode::AutoDJ);
+    frmExplorer* explorer = frmExplorer::showWindow(explorer_, this, frmExplorer::Mode::AutoDJ);
     connect(explorer, &frmExplorer::built, this, &frmAutoDj::AutoDjListenFuellen, Qt::UniqueConnection);
 }
 

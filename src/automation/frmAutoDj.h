@@ -4,6 +4,7 @@
 // archive with queries of its own; the archive grid keeps its record set, filter and current record.
 
 #include "archive/archivefields.h"
+#include "core/openwindow.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -24,12 +25,15 @@ namespace sonavi {
 
 class ArchiveDatabase;
 class AutoDjPlaylists;
+class frmExplorer;
 
 class frmAutoDj : public QWidget {
     Q_OBJECT
 public:
-    // Centred over mainWindow; starts with 1 hour, no criterion and empty lists.
-    frmAutoDj(QWidget* mainWindow, ArchiveDatabase& archive, std::shared_ptr<AutoDjPlaylists> playlists);
+    // Centred over mainWindow; starts with 1 hour, no criterion and empty lists. explorer is the category
+    // build it shares with the archive's category tree.
+    frmAutoDj(QWidget* mainWindow, ArchiveDatabase& archive, std::shared_ptr<AutoDjPlaylists> playlists,
+              OpenWindow<frmExplorer>& explorer);
     ~frmAutoDj() override;
 
     QLabel* Label1;
@@ -85,6 +89,7 @@ private:
 
     ArchiveDatabase& archive_;
     std::shared_ptr<AutoDjPlaylists> playlists_;
+    OpenWindow<frmExplorer>& explorer_;
     QButtonGroup* criteria_;
     std::optional<Field> field_;
     QStringList chosen_;

@@ -156,7 +156,7 @@ TEST_F(ArchiveCommandsWiringTest, TheExplorerIconShowsTheCategoryTreeFilled)
     };
     click();
     EXPECT_FALSE(tree->isHidden());
-    frmExplorer* explorer = frmExplorer::instance();
+    frmExplorer* explorer = form->archiveSearch()->explorerWindow().get();
     ASSERT_NE(explorer, nullptr); // no category files yet: they are built
     explorer->KategoriedateienErstellen();
     QApplication::processEvents();
@@ -168,7 +168,7 @@ TEST_F(ArchiveCommandsWiringTest, TheExplorerIconShowsTheCategoryTreeFilled)
     click(); // closed
     EXPECT_TRUE(tree->isHidden());
     click(); // shown again: filled from the files at once
-    EXPECT_EQ(frmExplorer::instance(), nullptr);
+    EXPECT_EQ(form->archiveSearch()->explorerWindow().get(), nullptr);
     ASSERT_NE(tree->nodeByKey(QStringLiteral("Album")), nullptr);
     EXPECT_EQ(tree->topLevelItemCount(), 8);
 }

@@ -187,7 +187,7 @@ TEST_F(ArchiveSearchPaneTest, CategoryTreeBuildsFillsFiltersAndCloses)
     form.show();
     // No category files yet: showing the tree starts the build, which blocks the main window meanwhile.
     search->showCategoryTree();
-    frmExplorer* explorer = frmExplorer::instance();
+    frmExplorer* explorer = search->explorerWindow().get();
     ASSERT_NE(explorer, nullptr);
     EXPECT_EQ(explorer->windowModality(), Qt::WindowModal);
     EXPECT_EQ(search->TreeView1->topLevelItemCount(), 3);
@@ -234,14 +234,14 @@ TEST_F(ArchiveSearchPaneTest, FailedBuildReportsAndClosesTheWindow)
 {
     form.show();
     search->showExplorer();
-    frmExplorer* explorer = frmExplorer::instance();
+    frmExplorer* explorer = search->explorerWindow().get();
     ASSERT_NE(explorer, nullptr);
     {
         const FileSizeLimit full(0); // no file can take a byte
         explorer->KategoriedateienErstellen();
     }
     QApplication::processEvents();
-    EXPECT_EQ(frmExplorer::instance(), nullptr);
+    EXPECT_EQ(search->explorerWindow().get(), nullptr);
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_TRUE(fakes.dialogs.asked.front().text.startsWith(QStringLiteral("Die Kategorien konnten nicht")));
     EXPECT_FALSE(QFile::exists(categoryFilePath(QStringLiteral("Interpret"))));
@@ -315,7 +315,7 @@ TEST_F(ArchiveSearchPaneTest, SearchControlsShowTheirTextsWholeOnTheirOwnBackgro
     frame->show();
     EXPECT_EQ(clippedTexts(frame), "");
 
-    frmExplorer* explorer = frmExplorer::showWindow(&form, frmExplorer::Mode::TreeView);
+    frmExplorer* explorer = frmExplorer::showWindow(search->explorerWindow(), &form, frmExplorer::Mode::TreeView);
     explorer->Timer1->stop();
     const QImage building = explorer->grab().toImage();
     EXPECT_EQ(building.pixelColor(2, building.height() - 2), QColor(Qt::black));

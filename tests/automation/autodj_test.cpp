@@ -283,12 +283,12 @@ protected:
     void SetUp() override
     {
         AutoDjTest::SetUp();
-        window = new frmAutoDj(nullptr, archiveDatabase(), lists);
+        window = new frmAutoDj(nullptr, archiveDatabase(), lists, explorer);
     }
     void TearDown() override
     {
         delete window.data();
-        delete frmExplorer::instance();
+        delete explorer.get();
         AutoDjTest::TearDown();
     }
 
@@ -315,13 +315,14 @@ protected:
     // The build that frmExplorer runs once it is shown.
     void runExplorer()
     {
-        frmExplorer* explorer = frmExplorer::instance();
-        ASSERT_NE(explorer, nullptr);
-        EXPECT_EQ(explorer->mode(), frmExplorer::Mode::AutoDJ);
-        explorer->KategoriedateienErstellen();
+        frmExplorer* running = explorer.get();
+        ASSERT_NE(running, nullptr);
+        EXPECT_EQ(running->mode(), frmExplorer::Mode::AutoDJ);
+        running->KategoriedateienErstellen();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    OpenWindow<frmExplorer> explorer;
     std::shared_ptr<FakeLists> lists = std::make_shared<FakeLists>();
     QPointer<frmAutoDj> window;
 };

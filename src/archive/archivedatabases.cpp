@@ -18,19 +18,18 @@ namespace sonavi {
 
 namespace {
 
-QString creationError;
-
 struct CreationTexts {
     QString folder;
     QString filter;
     QString dialogTitle;
 };
 
-CreateResult createWithQuestion(QString& path, DatabaseKind kind, const CreationTexts& texts, QWidget* parent)
+CreateResult createWithQuestion(QString& path, DatabaseKind kind, const CreationTexts& texts, QWidget* parent,
+                                QString* error)
 {
     bool asked = false;
     for (;;) {
-        if (createDatabaseFile(path, kind, &creationError))
+        if (createDatabaseFile(path, kind, error))
             return CreateResult::Created;
         if (asked)
             return CreateResult::Failed;
@@ -45,7 +44,8 @@ CreateResult createWithQuestion(QString& path, DatabaseKind kind, const Creation
             if (shared.isOpen() && QFileInfo(shared.path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
                 shared.close();
             if (!removeDatabaseFiles(path)) {
-                creationError = QStringLiteral("Datei kann nicht gelöscht werden: %1").arg(path);
+                if (error)
+                    *error = QStringLiteral("Datei kann nicht gelöscht werden: %1").arg(path);
                 return CreateResult::Failed;
             }
         } else {
@@ -60,26 +60,21 @@ CreateResult createWithQuestion(QString& path, DatabaseKind kind, const Creation
 
 } // namespace
 
-CreateResult MusikarchivErstellen(QWidget* parent)
+CreateResult MusikarchivErstellen(QWidget* parent, QString* error)
 {
     return createWithQuestion(config().ArchivPfad, DatabaseKind::Archive,
                               {config().DataFolder + QStringLiteral("/Musikarchiv/"), QStringLiteral("Musikarchiv (mav) (*.mav)"),
                                QStringLiteral("Bitte Namen für neues Musikarchiv eingeben")},
-                              parent);
+                              parent, error);
 }
 
-CreateResult WiedergabelisteErstellen(QWidget* parent)
+CreateResult WiedergabelisteErstellen(QWidget* parent, QString* error)
 {
     return createWithQuestion(config().WiedergabelistePfad, DatabaseKind::Playlists,
                               {config().DataFolder + QStringLiteral("/Wiedergabeliste/"),
                                QStringLiteral("Wiedergabeliste (mav) (*.mav)"),
                                QStringLiteral("Bitte Namen für neue Wiedergabeliste eingeben")},
-                              parent);
-}
-
-QString lastCreationError()
-{
-    return creationError;
+                              parent, error);
 }
 
 bool TitelInsMusikarchiv(ArchiveDatabase& archive, const ImportedTitle& t, QString* error)
@@ -126,7 +121,8 @@ void AlleTitelAusMusikarchivLoeschen(ArchiveView& data1, QLabel* label19, QWidge
     QApplication::setOverrideCursor(Qt::WaitCursor);
     data1.closeDatabase();
     removeDatabaseFiles(config().ArchivPfad);
-    const CreateResult created = MusikarchivErstellen(parent);
+    QString error;
+    const CreateResult created = MusikarchivErstellen(parent, &error);
     data1.setDatabaseName(config().ArchivPfad);
     data1.refresh();
     QApplication::restoreOverrideCursor();
@@ -135,7 +131,7 @@ void AlleTitelAusMusikarchivLoeschen(ArchiveView& data1, QLabel* label19, QWidge
     if (created == CreateResult::Failed) {
         seams().dialogs->messageBox(parent, QMessageBox::Critical, programName(),
                                     QStringLiteral("Das Musikarchiv konnte nicht neu erstellt werden:\n%1")
-                                        .arg(lastCreationError()),
+                                        .arg(error),
                                     QMessageBox::Ok, QMessageBox::Ok);
     }
 }

@@ -38,16 +38,15 @@ struct ImportedTitle {
 enum class CreateResult {
     Created,   // a new, empty database stands at the path in the global (which the user may have changed)
     Cancelled, // the user cancelled the save dialog; nothing created, the global unchanged
-    Failed,    // the second attempt or the deletion failed; see lastCreationError()
+    Failed,    // the second attempt or the deletion failed; the error says why
 };
 
 // Creates an empty archive at ArchivPfad. When that fails (the file exists, the folder is missing),
 // asks once whether to overwrite: Yes deletes the file and tries again, No lets the user name another
-// file in a save dialog.
-CreateResult MusikarchivErstellen(QWidget* parent = nullptr);
+// file in a save dialog. error, when given, takes the reason of a failure.
+CreateResult MusikarchivErstellen(QWidget* parent = nullptr, QString* error = nullptr);
 // The same for the playlist database at WiedergabelistePfad.
-CreateResult WiedergabelisteErstellen(QWidget* parent = nullptr);
-QString lastCreationError();
+CreateResult WiedergabelisteErstellen(QWidget* parent = nullptr, QString* error = nullptr);
 
 // Appends one Daten record from title to the open archive (Bewertung cut to its first 50 characters,
 // Extra2 left empty); false and the reason when it fails, for example for a value longer than its field

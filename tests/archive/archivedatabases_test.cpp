@@ -128,11 +128,12 @@ TEST_F(ArchiveTest, CreationNoAndAnotherExistingFileFailsWithoutASecondQuestion)
     fakes.dialogs.buttons = {QMessageBox::No, QMessageBox::Yes};
     fakes.dialogs.fileNames = {other};
 
-    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Failed);
+    QString error;
+    EXPECT_EQ(MusikarchivErstellen(nullptr, &error), CreateResult::Failed);
 
     EXPECT_EQ(config().ArchivPfad, other);
     EXPECT_EQ(fakes.dialogs.asked.size(), 2); // the question and the save dialog, no second question
-    EXPECT_FALSE(lastCreationError().isEmpty());
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST_F(ArchiveTest, CreationInAMissingFolderAsksTheSameQuestion)

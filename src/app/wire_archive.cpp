@@ -3,7 +3,6 @@
 #include "app/Form1.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
-#include "automation/playcount.h"
 #include "core/appinfo.h"
 #include "core/seams.h"
 
@@ -13,8 +12,6 @@ namespace sonavi {
 
 void wireArchive(Form1& form)
 {
-    // The decks' starts and stops reach the archive's play timing through the installed timer.
-    setArchivePlayTimer(form.archivePlayTimer());
     if (ArchivePane* pane = form.archivePane())
         QObject::connect(pane->Data1, &ArchiveView::openedReadOnly, &form, [&form](const QString& path) {
             seams().dialogs->messageBox(&form, QMessageBox::Information, programName(),

@@ -5,7 +5,7 @@
 #include "app/MenuControls.h"
 #include "app/openwindows.h"
 #include "archive/archivecommands.h"
-#include "automation/playcount.h"
+#include "automation/ArchivePlayTimer.h"
 #include "cd/AudioCdPlayer.h"
 #include "cd/frmCDDB.h"
 #include "cd/frmCDRipper.h"
@@ -113,7 +113,7 @@ void wirePlayer2(Form1& form, AudioCdPlayer& cd)
     DeckSet& decks = form.deckSet();
     Playlist& list = *form.playlistControls()->playlist(2);
 
-    QObject::connect(&cd, &AudioCdPlayer::stopArchivePlayTiming, &cd, [] { StopArchivePlayTiming(); });
+    QObject::connect(&cd, &AudioCdPlayer::stopArchivePlayTiming, form.archivePlayTimer(), &ArchivePlayTimer::stop);
     QObject::connect(&cd, &AudioCdPlayer::savePlaylists, &cd, [&form] {
         config().WiedergabelistePfad = defaultPlaylistDatabasePath();
         form.playlistControls()->ListeSpeichern();

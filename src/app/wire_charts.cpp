@@ -67,9 +67,10 @@ void wireCharts(Form1& form)
     // A title started from a playlist counts in the charts and stamps its archive record.
     DeckSet& decks = form.deckSet();
     for (int n = 1; n <= 2; ++n)
-        QObject::connect(&decks.deck(n), &Deck::titleStarted, &form, [&decks](const StartedTitle& title) {
+        QObject::connect(&decks.deck(n), &Deck::titleStarted, &form, [&form, &decks](const StartedTitle& title) {
             if (startEffects(decks, title).counted)
-                ChartsAktualisieren(static_cast<qint16>(title.deck), title.title, title.artist, title.path);
+                ChartsAktualisieren(form.archivePlayTimer(), static_cast<qint16>(title.deck), title.title,
+                                    title.artist, title.path);
         });
 
     MenuControls& menus = *form.menuControls();

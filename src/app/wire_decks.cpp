@@ -1,7 +1,7 @@
 #include "app/wiring.h"
 
 #include "app/Form1.h"
-#include "automation/playcount.h"
+#include "automation/ArchivePlayTimer.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
@@ -86,7 +86,7 @@ void wireDecks(Form1& form)
     QObject::connect(&deckTransport, &DeckTransport::releaseArchivePlayButton, &scan,
                      &ScanControls::releaseArchivePlayButton);
     // A deck's own start or stop drops a pending count of an archive play.
-    QObject::connect(&deckTransport, &DeckTransport::archivePlayEnds, &decks, [] { StopArchivePlayTiming(); });
+    QObject::connect(&deckTransport, &DeckTransport::archivePlayEnds, form.archivePlayTimer(), &ArchivePlayTimer::stop);
 
     if (PlaylistControls* playlists = form.playlistControls()) {
         QObject::connect(playlists->TitelAnspielen, &QAction::triggered, &decks, [&scan] { TitelAnspielen_Click(scan); });

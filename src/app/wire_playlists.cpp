@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "app/Form1.h"
+#include "automation/ArchivePlayTimer.h"
 #include "archive/archivepane.h"
 #include "archive/currentrecord.h"
 #include "core/statefiles.h"
@@ -68,6 +69,8 @@ void wirePlaylists(Form1& form)
         decks.analyzer[deck]->setVisible(true);
         startTitleAnimation(meters.titleAnimation(), deck);
     });
+    QObject::connect(&playlists, &PlaylistControls::stopArchivePlayTiming, form.archivePlayTimer(),
+                     &ArchivePlayTimer::stop);
     QObject::connect(&playlists, &PlaylistControls::enablePlayer1PauseAndNext, &form,
                      [&transport] { transport.enablePlayer1PauseAndNext(); });
     QObject::connect(&playlists, &PlaylistControls::resetMuteButtonColours, &form,

@@ -52,12 +52,7 @@ ArchivePlayTimer::ArchivePlayTimer(const MainFrames& frames, ArchiveView& data1)
     connect(Timer3, &QTimer::timeout, this, &ArchivePlayTimer::Timer3_Timer);
 }
 
-ArchivePlayTimer::~ArchivePlayTimer()
-{
-    // The play functions of the decks must not reach a timer that is gone.
-    if (installedArchivePlayTimer() == this)
-        setArchivePlayTimer(nullptr);
-}
+ArchivePlayTimer::~ArchivePlayTimer() = default;
 
 void ArchivePlayTimer::stop()
 {

@@ -5,35 +5,17 @@
 
 namespace sonavi {
 
-namespace {
-ArchivePlayTimer* installed = nullptr;
-} // namespace
-
-ArchivePlayTimer* setArchivePlayTimer(ArchivePlayTimer* timer)
-{
-    ArchivePlayTimer* before = installed;
-    installed = timer;
-    return before;
-}
-
-ArchivePlayTimer* installedArchivePlayTimer() { return installed; }
-
-void StopArchivePlayTiming()
-{
-    if (installed)
-        installed->stop();
-}
-
-void ChartsAktualisieren(qint16 deck, const QString& title, const QString& artist, const QString& path)
+void ChartsAktualisieren(ArchivePlayTimer* timer, qint16 deck, const QString& title, const QString& artist,
+                         const QString& path)
 {
     ChartsZaehlen(deck == 1 ? ChartCounter::Player1 : ChartCounter::Player2, title, artist, path);
-    ZuletztGespieltSetzen(path);
+    ZuletztGespieltSetzen(timer, path);
 }
 
-void ZuletztGespieltSetzen(const QString& path)
+void ZuletztGespieltSetzen(ArchivePlayTimer* timer, const QString& path)
 {
-    if (installed)
-        installed->stampLastPlayed(path);
+    if (timer)
+        timer->stampLastPlayed(path);
 }
 
 } // namespace sonavi

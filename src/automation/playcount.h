@@ -1,7 +1,7 @@
 #pragma once
 // Play counting: a deck start counts its playlist row in the charts at once, an archive play counts
-// after 60 seconds; each count stamps the archive record of the same path as last played. The decks
-// call these functions; they work on the ArchivePlayTimer that the composition root installs.
+// after 60 seconds; each count stamps the archive record of the same path as last played. The decks'
+// starts reach these functions with the main window's ArchivePlayTimer.
 
 #include <QString>
 
@@ -9,19 +9,13 @@ namespace sonavi {
 
 class ArchivePlayTimer;
 
-// Timer3 off and GespielteSekunden 0: a pending count of an archive play is dropped.
-void StopArchivePlayTiming();
-
 // Counts the title that a deck started (its playing row's values) on the deck's counter and stamps its
-// archive record.
-void ChartsAktualisieren(qint16 deck, const QString& title, const QString& artist, const QString& path);
+// archive record through timer (none: the charts only).
+void ChartsAktualisieren(ArchivePlayTimer* timer, qint16 deck, const QString& title, const QString& artist,
+                         const QString& path);
 
 // Stamps Extra2 ("Zuletzt Gespielt") of the first record of the archive's current record set whose Pfad
-// is exactly path; then the record set returns to the record that was current.
-void ZuletztGespieltSetzen(const QString& path);
-
-// The timer the functions above work on (none: they count the charts only); returns the one before.
-ArchivePlayTimer* setArchivePlayTimer(ArchivePlayTimer* timer);
-ArchivePlayTimer* installedArchivePlayTimer();
+// is exactly path; then the record set returns to the record that was current. Without a timer nothing.
+void ZuletztGespieltSetzen(ArchivePlayTimer* timer, const QString& path);
 
 } // namespace sonavi

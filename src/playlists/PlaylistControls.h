@@ -174,6 +174,8 @@ signals:
     void showFileNotFound(int deck);
     // Start of the title animation: analyzer(deck) shown, TimerAnim on, LSong(deck) hidden.
     void startTitleAnimation(int deck);
+    // A pending count of an archive play is dropped (a double click starts a row).
+    void stopArchivePlayTiming();
     // Player 1's pause button cmdPause(1) and its next-title button Command1 enabled.
     void enablePlayer1PauseAndNext();
     // The mute buttons Command2 and Command4 back to the button-face colour.

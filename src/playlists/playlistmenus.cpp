@@ -2,7 +2,6 @@
 
 #include "core/config.h"
 #include "core/utilities.h"
-#include "automation/playcount.h"
 #include "decks/DeckSet.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
@@ -17,7 +16,7 @@ void List_DblClick(PlaylistControls& controls, int i)
     PlaylistView* list = controls.list(i);
     if (!list)
         return;
-    StopArchivePlayTiming();
+    emit controls.stopArchivePlayTiming();
     if (i == 1)
         emit controls.enablePlayer1PauseAndNext();
     if (controls.audioCdMode() || !controls.decks)

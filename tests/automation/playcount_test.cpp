@@ -24,12 +24,6 @@ protected:
         ArchiveTest::SetUp();
         createArchive();
         fakes.clock.current = QDateTime(QDate(2026, 5, 4), QTime(21, 7));
-        before = setArchivePlayTimer(&playTimer);
-    }
-    void TearDown() override
-    {
-        setArchivePlayTimer(before);
-        ArchiveTest::TearDown();
     }
 
     // The archive pane over the given query.
@@ -44,7 +38,6 @@ protected:
     QWidget form;
     ArchivePane* pane = new ArchivePane(&form, archiveDatabase());
     ArchivePlayTimer playTimer {MainFrames {}, *pane->Data1};
-    ArchivePlayTimer* before = nullptr;
 };
 
 TEST_F(PlayCount, TheStampLandsOnTheRecordOfExactlyThatPath)
@@ -57,7 +50,7 @@ TEST_F(PlayCount, TheStampLandsOnTheRecordOfExactlyThatPath)
     openPane();
     ASSERT_TRUE(pane->Data1->setBookmark(current));
 
-    ZuletztGespieltSetzen("/m/it's [a].mp3");
+    ZuletztGespieltSetzen(&playTimer, "/m/it's [a].mp3");
 
     EXPECT_EQ(stampOf(target), "04.05.2026, 21:07 Uhr");
     EXPECT_EQ(stampOf(decoy1), "");
@@ -74,8 +67,8 @@ TEST_F(PlayCount, ATitleOutsideTheCurrentViewIsNotStamped)
     search.where(ArchiveCondition::equals(Field::Interpret, "X"));
     openPane(search);
 
-    ZuletztGespieltSetzen("/m/hidden.mp3");
-    ZuletztGespieltSetzen("/m/shown.mp3");
+    ZuletztGespieltSetzen(&playTimer, "/m/hidden.mp3");
+    ZuletztGespieltSetzen(&playTimer, "/m/shown.mp3");
 
     EXPECT_EQ(stampOf(hidden), "");
     EXPECT_EQ(stampOf(shown), "04.05.2026, 21:07 Uhr");
@@ -86,7 +79,7 @@ TEST_F(PlayCount, ChartsAktualisierenCountsTheStartedTitleOnTheDecksCounter)
     const qint64 nr = addRecord("Zwei", "Z", "/m/2.mp3");
     openPane();
 
-    ChartsAktualisieren(2, "Zwei", "Z", "/m/2.mp3");
+    ChartsAktualisieren(&playTimer, 2, "Zwei", "Z", "/m/2.mp3");
 
     const auto all = readChartRecords();
     ASSERT_EQ(all.size(), 1);
@@ -96,7 +89,7 @@ TEST_F(PlayCount, ChartsAktualisierenCountsTheStartedTitleOnTheDecksCounter)
     EXPECT_EQ(all[0].Player1, 0);
     EXPECT_EQ(stampOf(nr), "04.05.2026, 21:07 Uhr");
 
-    ChartsAktualisieren(1, "Zwei", "Z", "/m/2.mp3");
+    ChartsAktualisieren(&playTimer, 1, "Zwei", "Z", "/m/2.mp3");
     ASSERT_EQ(readChartRecords().size(), 1);
     EXPECT_EQ(readChartRecords()[0].Player1, 1);
     EXPECT_EQ(readChartRecords()[0].Gesamt, 2);
@@ -135,7 +128,7 @@ TEST_F(PlayCount, TheSixtiethTickCountsTheArchiveTitleOnce)
     EXPECT_EQ(readChartRecords()[0].Archiv, 1);
 
     timer3->start();
-    StopArchivePlayTiming();
+    playTimer.stop();
     EXPECT_FALSE(timer3->isActive());
     EXPECT_EQ(playTimer.GespielteSekunden, 0);
 }
@@ -169,7 +162,7 @@ TEST_F(PlayCount, ATimedWishCountsItsOwnTitleNotTheArchiveRecord)
 
     // A deck start in between forgets the wish: the next archive play counts the archive's record.
     playTimer.timeTitle("Wish", "W", "/m/wish.mp3");
-    StopArchivePlayTiming();
+    playTimer.stop();
     playTimer.Timer3->start();
     for (int tick = 0; tick < 60; ++tick)
         playTimer.Timer3_Timer();

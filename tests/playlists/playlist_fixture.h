@@ -103,14 +103,14 @@ protected:
         // As the main window does: the lists serve the archive.
         archiveBefore = setArchivePlaylists(&controls->archiveSide());
         hooks.install(*controls);
-        timerBefore = setArchivePlayTimer(&playTimer);
+        // As the composition root does: a double click drops a pending archive count.
+        QObject::connect(controls.get(), &PlaylistControls::stopArchivePlayTiming, &playTimer, &ArchivePlayTimer::stop);
         config().TagTooltips = false;
     }
     void TearDown() override
     {
         setArchivePlaylists(archiveBefore);
         controls.reset();
-        setArchivePlayTimer(timerBefore);
         ArchiveTest::TearDown();
     }
 
@@ -164,7 +164,6 @@ protected:
     // The archive play timing that the playlists stop, over a record set of its own that is never opened.
     ArchiveView playData1 {archiveDatabase()};
     ArchivePlayTimer playTimer {MainFrames {}, playData1};
-    ArchivePlayTimer* timerBefore = nullptr;
 };
 
 } // namespace sonavi::test

@@ -68,7 +68,7 @@ Form1::Form1(QWidget* parent, DeckPlaylist* deckLists)
     deckControls_ = std::make_unique<DeckControls>(containers, *decks_);
     archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(containers, *archivePane_->Data1);
     playlistControls_ = std::make_unique<PlaylistControls>(containers, config());
-    archivePlaylistsBefore_ = setArchivePlaylists(&playlistControls_->archiveSide());
+    archivePane_->DataGrid2->setPlaylists(&playlistControls_->archiveSide());
     DeckPlaylist& playlists = deckLists ? *deckLists : playlistControls_->deckSide();
     deckTransport_ = std::make_unique<DeckTransport>(*decks_, playlists, *deckControls_);
     transportControls_ = std::make_unique<TransportControls>(containers, *deckControls_, *decks_, *deckTransport_);
@@ -106,7 +106,6 @@ Form1::Form1(QWidget* parent, DeckPlaylist* deckLists)
 
 Form1::~Form1()
 {
-    setArchivePlaylists(archivePlaylistsBefore_);
 }
 
 MainFrames Form1::frames()

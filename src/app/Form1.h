@@ -14,7 +14,6 @@ class QFrame;
 namespace sonavi {
 
 class ArchiveCommands;
-class ArchivePlaylists;
 class AudioCdPlayer;
 class ArchivePane;
 class ArchiveSearch;
@@ -118,8 +117,6 @@ private:
     AudioCdPlayer* audioCdPlayer_ = nullptr;
     KeyHelpPanel* keyHelp_ = nullptr;
     FullViewButtons* fullViewButtons_ = nullptr;
-    // The playlists serve the archive while the window exists; what served before comes back.
-    ArchivePlaylists* archivePlaylistsBefore_ = nullptr;
 };
 
 } // namespace sonavi

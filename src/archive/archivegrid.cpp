@@ -257,7 +257,7 @@ void ArchiveGrid::ArchiveGrid_AddToPlaylist()
         showFileMissingMessage(path, this);
         return;
     }
-    ArchivePlaylists& playlists = archivePlaylists();
+    ArchivePlaylists& playlists = this->playlists();
     if (!confirmDespiteDuplicates(playlists, path, record.value(Field::Interpret), record.value(Field::Titel), this))
         return;
     playlists.AddtoList(1, record);
@@ -275,7 +275,7 @@ QMimeData* ArchiveGrid::ArchiveGrid_StartDrag()
     if (data1_.count() == 0 || !data1_.hasCurrent())
         return nullptr;
     const ArchiveRecord record = data1_.current();
-    archivePlaylists().startArchiveDrag(record.value(Field::Titel) + QStringLiteral(" - ")
+    playlists().startArchiveDrag(record.value(Field::Titel) + QStringLiteral(" - ")
                                         + record.value(Field::Interpret));
     auto* data = new QMimeData;
     // The record travels with the drag: the drop adds what was dragged, whatever is current by then.
@@ -318,7 +318,7 @@ void ArchiveGrid::mouseMoveEvent(QMouseEvent* event)
             auto* drag = new QDrag(this);
             drag->setMimeData(data);
             drag->exec(Qt::CopyAction, Qt::CopyAction);
-            archivePlaylists().dragDroppedOnArchive();
+            playlists().dragDroppedOnArchive();
         }
         MausAufAktuellerZeile = 0;
         return;
@@ -337,7 +337,7 @@ void ArchiveGrid::mouseReleaseEvent(QMouseEvent* event)
     // never started ends with its floating window.
     emit valuePickerHidden();
     dragArmed_ = false;
-    archivePlaylists().dragDroppedOnArchive();
+    playlists().dragDroppedOnArchive();
     MausAufAktuellerZeile = 0;
     QTableView::mouseReleaseEvent(event);
 }
@@ -438,20 +438,20 @@ void ArchiveGrid::dragMoveEvent(QDragMoveEvent* event)
 {
     // The drag window stands a little below and right of the pointer (350 and 150 twips).
     const QPoint pointer = viewport()->mapToGlobal(event->position().toPoint());
-    archivePlaylists().dragOverArchive(pointer + QPoint(twipsToPixels(150), twipsToPixels(350)));
+    playlists().dragOverArchive(pointer + QPoint(twipsToPixels(150), twipsToPixels(350)));
     event->accept();
 }
 
 void ArchiveGrid::dragLeaveEvent(QDragLeaveEvent* event)
 {
-    archivePlaylists().dragLeftArchive();
+    playlists().dragLeftArchive();
     event->accept();
 }
 
 void ArchiveGrid::dropEvent(QDropEvent* event)
 {
     // Nothing can be dropped on the archive: the drag ends without a change.
-    archivePlaylists().dragDroppedOnArchive();
+    playlists().dragDroppedOnArchive();
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
 }

@@ -4,6 +4,7 @@
 // current title to Player 1's playlist, and the drag feedback over it.
 
 #include "archive/archivefields.h"
+#include "archive/playlistseam.h"
 
 #include <QList>
 #include <QPoint>
@@ -45,6 +46,10 @@ public:
     explicit ArchiveGrid(ArchiveView& data1, QWidget* parent = nullptr);
 
     ArchiveView& data1() const { return data1_; }
+    // The playlists that the grid's titles are added and dragged to; the stand-in until some are handed in
+    // (nullptr: the stand-in again).
+    ArchivePlaylists& playlists() const { return playlists_ ? *playlists_ : standIn_; }
+    void setPlaylists(ArchivePlaylists* playlists) { playlists_ = playlists; }
     ArchiveTableModel* archiveModel() const { return model_; }
 
     void setArchiveColumns(const QList<ArchiveGridColumn>& columns);
@@ -132,6 +137,8 @@ private:
     bool dragArmed_ = false;
     QPoint pressPos_;
     bool following_ = false;
+    ArchivePlaylists* playlists_ = nullptr;
+    mutable NoArchivePlaylists standIn_;
 };
 
 // "Eigenschaften" of the menu "Musikarchiv": the number of titles of the current query.

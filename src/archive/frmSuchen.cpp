@@ -242,7 +242,7 @@ void frmSuchen::SuchTitelZumPlayer(int player)
 {
     const ArchiveView& data1 = *search_.pane().Data1;
     if (!data1.value(Field::Titel).isEmpty())
-        archivePlaylists().AddtoList(player, data1.current());
+        search_.pane().DataGrid2->playlists().AddtoList(player, data1.current());
     activateWindow();
 }
 

@@ -8,24 +8,6 @@
 
 namespace sonavi {
 
-namespace {
-
-class NoArchivePlaylists final : public ArchivePlaylists {
-public:
-    int rowCount(int) const override { return 0; }
-    QString rowPath(int, int) const override { return {}; }
-    void AddtoList(int, const ArchiveRecord&) override {}
-    void dragOverArchive(const QPoint&) override {}
-    void dragLeftArchive() override {}
-    void dragDroppedOnArchive() override {}
-    void startArchiveDrag(const QString&) override {}
-};
-
-NoArchivePlaylists archiveStandIn;
-ArchivePlaylists* installedArchivePlaylists = nullptr;
-
-} // namespace
-
 QByteArray archiveTitleData(const ArchiveRecord& record)
 {
     QByteArray data;
@@ -46,18 +28,6 @@ std::optional<ArchiveRecord> archiveTitleRecord(const QByteArray& data)
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
     return record;
-}
-
-ArchivePlaylists& archivePlaylists()
-{
-    return installedArchivePlaylists ? *installedArchivePlaylists : archiveStandIn;
-}
-
-ArchivePlaylists* setArchivePlaylists(ArchivePlaylists* playlists)
-{
-    ArchivePlaylists* before = installedArchivePlaylists;
-    installedArchivePlaylists = playlists;
-    return before;
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-// What the archive needs of the two playlists (list 1 = Player 1, list 2 = Player 2). The playlists
-// install their implementation with setArchivePlaylists; until then a stand-in with empty lists
-// answers and adds nothing.
+// What the archive needs of the two playlists (list 1 = Player 1, list 2 = Player 2). The main window hands
+// the playlists' implementation to the archive grid; until then a stand-in with empty lists answers and
+// adds nothing.
 
 #include "archive/archivefields.h"
 
@@ -49,9 +49,16 @@ void showFileMissingMessage(const QString& path, QWidget* parent);
 bool confirmDespiteDuplicates(ArchivePlaylists& playlists, const QString& path, const QString& interpret,
                               const QString& titel, QWidget* parent);
 
-// The installed playlists, or the stand-in.
-ArchivePlaylists& archivePlaylists();
-// Installs playlists (nullptr: the stand-in again); returns the ones installed before.
-ArchivePlaylists* setArchivePlaylists(ArchivePlaylists* playlists);
+// Empty lists that take nothing: what the archive talks to while no playlists are handed to it.
+class NoArchivePlaylists final : public ArchivePlaylists {
+public:
+    int rowCount(int) const override { return 0; }
+    QString rowPath(int, int) const override { return {}; }
+    void AddtoList(int, const ArchiveRecord&) override {}
+    void dragOverArchive(const QPoint&) override {}
+    void dragLeftArchive() override {}
+    void dragDroppedOnArchive() override {}
+    void startArchiveDrag(const QString&) override {}
+};
 
 } // namespace sonavi

@@ -34,11 +34,9 @@ inline void waitForFind(const ArchiveView& data1)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+// What a test hands to the archive grid in place of the playlists.
 class FakePlaylists final : public ArchivePlaylists {
 public:
-    FakePlaylists() { saved_ = setArchivePlaylists(this); }
-    ~FakePlaylists() override { setArchivePlaylists(saved_); }
-
     QStringList lists[3]; // paths of list 1 and list 2
     QList<QPair<int, QString>> added; // list and path of each record added
     QStringList dragEvents;
@@ -50,9 +48,6 @@ public:
     void dragLeftArchive() override { dragEvents << QStringLiteral("left"); }
     void dragDroppedOnArchive() override { dragEvents << QStringLiteral("drop"); }
     void startArchiveDrag(const QString& label) override { dragEvents << QStringLiteral("start:") + label; }
-
-private:
-    ArchivePlaylists* saved_;
 };
 
 // Another program writing to the archive: it holds the write lock for as long as it lives.

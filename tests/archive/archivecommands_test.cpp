@@ -67,6 +67,7 @@ protected:
     void open()
     {
         pane = new ArchivePane(&window, archiveDatabase());
+        pane->DataGrid2->setPlaylists(&playlists);
         pane->Data1->setDatabaseName(config().ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         ASSERT_TRUE(pane->Data1->refresh());

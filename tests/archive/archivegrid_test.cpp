@@ -33,6 +33,7 @@ protected:
     void openPane()
     {
         pane = new ArchivePane(&form, archiveDatabase());
+        pane->DataGrid2->setPlaylists(&playlists);
         pane->Data1->setDatabaseName(config().ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         ASSERT_TRUE(pane->Data1->refresh());

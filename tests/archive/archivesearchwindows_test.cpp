@@ -250,6 +250,7 @@ TEST_F(ArchiveSearchPaneTest, FailedBuildReportsAndClosesTheWindow)
 TEST_F(ArchiveSearchPaneTest, SearchWindowFindsContinuesAndStopsAtTheLastMatch)
 {
     FakePlaylists playlists;
+    pane->DataGrid2->setPlaylists(&playlists);
     frmSuchen* window = frmSuchen::Suchen_Click(*search);
     ASSERT_NE(window, nullptr);
     window->Check3->click(); // find mode

@@ -4,6 +4,7 @@
 
 #include "archive/archive_fixture.h"
 
+#include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archivequery.h"
 #include "archive/archiveview.h"
@@ -100,8 +101,6 @@ protected:
         frames.Frame2 = frame2;
         controls = std::make_unique<PlaylistControls>(frames, config());
         controls->decks = &decks;
-        // As the main window does: the lists serve the archive.
-        archiveBefore = setArchivePlaylists(&controls->archiveSide());
         hooks.install(*controls);
         // As the composition root does: a double click drops a pending archive count.
         QObject::connect(controls.get(), &PlaylistControls::stopArchivePlayTiming, &playTimer, &ArchivePlayTimer::stop);
@@ -109,7 +108,6 @@ protected:
     }
     void TearDown() override
     {
-        setArchivePlaylists(archiveBefore);
         controls.reset();
         ArchiveTest::TearDown();
     }
@@ -117,7 +115,6 @@ protected:
     DeckSet decks; // fresh decks and mix for each test
     Deck& player(int n) { return decks.deck(n); }
     Mix& mix() { return decks.mix(); }
-    ArchivePlaylists* archiveBefore = nullptr;
     PlaylistView& list(int n) { return *controls->List[n]; }
     Playlist& playlist(int n) { return *controls->playlist(n); }
 
@@ -149,6 +146,8 @@ protected:
             ASSERT_TRUE(archiveDatabase().append(values).has_value());
         }
         pane = new ArchivePane(&form, archiveDatabase());
+        // As the main window does: the lists serve the archive.
+        pane->DataGrid2->setPlaylists(&controls->archiveSide());
         pane->Data1->setDatabaseName(config().ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         ASSERT_TRUE(pane->Data1->refresh());

@@ -1,6 +1,8 @@
 #include "playlist_fixture.h"
 
 #include "app/Form1.h"
+#include "archive/archivegrid.h"
+#include "archive/archivepane.h"
 #include "decks/DeckTransport.h"
 #include "decks/deckplaylist.h"
 #include "playlists/playlistmenus.h"
@@ -254,8 +256,8 @@ TEST(PlaylistsOnTheMainWindow, Form1HoldsTheListsInItsDeckFramesAndAnswersTheArc
     EXPECT_EQ(controls->Label16->parentWidget(), form.Frame1);
     EXPECT_EQ(controls->Label17->parentWidget(), form.Frame2);
     controls->playlist(2)->append({QStringLiteral("T"), {}, {}, {}, {}, QStringLiteral("/a.mp3")});
-    EXPECT_EQ(archivePlaylists().rowCount(2), 1);
-    EXPECT_EQ(archivePlaylists().rowPath(2, 0), QStringLiteral("/a.mp3"));
+    EXPECT_EQ(form.archivePane()->DataGrid2->playlists().rowCount(2), 1);
+    EXPECT_EQ(form.archivePane()->DataGrid2->playlists().rowPath(2, 0), QStringLiteral("/a.mp3"));
 
     // The decks read the same rows, counted from 1.
     DeckPlaylist& decks = form.deckTransport()->playlists();

@@ -59,7 +59,7 @@ void saveState(Form1& form)
     QApplication::restoreOverrideCursor();
 
     BassFreeAll(form.deckSet());
-    WheelUnhook();
+    WheelUnhook(&form);
     QCoreApplication::processEvents();
     UnloadAllForms(&form);
     QCoreApplication::processEvents();

@@ -23,7 +23,10 @@ public:
         , window_(window)
         , grid_(grid)
     {
+        setObjectName(filterName());
     }
+
+    static QString filterName() { return QStringLiteral("WheelFilter"); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -58,30 +61,32 @@ private:
     int remainder_ = 0;
 };
 
-QPointer<QWidget> hooked;
-QPointer<WheelFilter> filter;
+// The window's handler is a child of the window: it goes with it.
+QList<QObject*> filtersOf(const QWidget* window)
+{
+    return window ? window->findChildren<QObject*>(WheelFilter::filterName(), Qt::FindDirectChildrenOnly)
+                  : QList<QObject*>();
+}
 
 } // namespace
 
 void WheelHook(QWidget* window, QTableView* grid)
 {
-    WheelUnhook();
     if (!window)
         return;
-    hooked = window;
-    filter = new WheelFilter(window, grid);
-    qApp->installEventFilter(filter);
+    WheelUnhook(window);
+    qApp->installEventFilter(new WheelFilter(window, grid));
 }
 
-void WheelUnhook()
+void WheelUnhook(QWidget* window)
 {
-    if (filter)
+    for (QObject* filter : filtersOf(window)) {
         qApp->removeEventFilter(filter);
-    delete filter.data();
-    hooked = nullptr;
+        delete filter;
+    }
 }
 
-QWidget* wheelHookedWindow() { return hooked.data(); }
+bool wheelHooked(const QWidget* window) { return !filtersOf(window).isEmpty(); }
 
 std::optional<int> wheelStepRows(const QString& wheelRows, int rowsOnScreen)
 {

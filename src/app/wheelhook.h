@@ -13,12 +13,12 @@ class QWidget;
 namespace sonavi {
 
 // Puts the wheel handler in front of the window's own handling of its events; grid is the archive grid
-// that it scrolls.
+// that it scrolls. The window keeps the handler until it goes or WheelUnhook takes it away.
 void WheelHook(QWidget* window, QTableView* grid);
-// Takes it away again; nothing when none is installed.
-void WheelUnhook();
-// The window the handler is installed on, or nullptr.
-QWidget* wheelHookedWindow();
+// Takes the window's handler away again; nothing when none is installed.
+void WheelUnhook(QWidget* window);
+// Whether the window has the handler.
+bool wheelHooked(const QWidget* window);
 
 // Rows to scroll for one step of the wheel turned towards the user (positive: towards the archive's end);
 // none when wheelRows is neither a number nor "Ganze Seite".

@@ -59,7 +59,7 @@ TEST_F(Closing, NeinChangesNothing)
     EXPECT_FALSE(QFile::exists(config().IniPath));
     // The archive search was reset before the question; sampler and effects are untouched.
     EXPECT_EQ(calls, QStringList({"Command13"}));
-    EXPECT_EQ(wheelHookedWindow(), form.get());
+    EXPECT_TRUE(wheelHooked(form.get()));
 }
 
 TEST_F(Closing, AQuestionClosedWithoutAnAnswerIsNoQuit)
@@ -120,7 +120,7 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
     }
 
     EXPECT_FALSE(audio::Free());
-    EXPECT_EQ(wheelHookedWindow(), nullptr);
+    EXPECT_FALSE(wheelHooked(form.get()));
     EXPECT_FALSE(other.isVisible());
 }
 

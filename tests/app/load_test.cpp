@@ -146,7 +146,7 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_EQ(test::fileBytes(config().MetaDatPath), "+++ Sonavi ist bereit... +++\r\n");
     EXPECT_NE(form->mixerControls()->SystemMixer, nullptr);
     EXPECT_FALSE(form->findChild<QLabel*>("imgV2")->pixmap().isNull());
-    EXPECT_EQ(wheelHookedWindow(), form.get());
+    EXPECT_TRUE(wheelHooked(form.get()));
     EXPECT_EQ(faderValues, QList<int>({100, -100, 0}));
     EXPECT_TRUE(mix().PlayMode().isEmpty());
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
@@ -212,7 +212,7 @@ TEST_F(Loading, ABrokenPlaylistDatabaseIsReportedAndTheLoadingGoesOn)
     ASSERT_EQ(reports.size(), 1);
     EXPECT_FALSE(reports[0].isEmpty());
     EXPECT_EQ(player(1).status(), "play");
-    EXPECT_EQ(wheelHookedWindow(), form.get());
+    EXPECT_TRUE(wheelHooked(form.get()));
     EXPECT_EQ(form->findChild<QSlider*>("SFader")->value(), 0);
     EXPECT_EQ(form->archivePane()->Label19->text(), "0 Titel");
 }

@@ -59,7 +59,7 @@ protected:
         BassFreeAll(form->deckSet());
         while (audio::Free()) {
         }
-        WheelUnhook();
+        WheelUnhook(form.get());
         form.reset();
         archiveDatabase().close();
     }

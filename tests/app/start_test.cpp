@@ -282,7 +282,6 @@ TEST_F(StartWindow, WeiterShowsTheLoadedMainWindow)
     BassFreeAll(none);
     while (audio::Free()) {
     }
-    WheelUnhook();
     archiveDatabase().close();
 }
 

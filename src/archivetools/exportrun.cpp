@@ -6,6 +6,7 @@
 #include "playlists/Playlist.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -13,13 +14,6 @@
 namespace sonavi {
 
 namespace {
-
-int exportRunsActive = 0;
-
-struct ExportActiveMark {
-    ExportActiveMark() { ++exportRunsActive; }
-    ~ExportActiveMark() { --exportRunsActive; }
-};
 
 // Source and target are one file: writing would destroy it.
 bool exportSameFile(const QString& source, const QString& target)
@@ -38,11 +32,22 @@ ExportRun::ExportRun(ExportRequest request, ExportConverter* converter, ExportBu
 {
 }
 
-bool ExportRun::active() { return exportRunsActive > 0; }
-
 void ExportRun::run()
 {
-    const ExportActiveMark mark;
+    // The converter is marked in use for the whole run.
+    struct BusyMark {
+        QPointer<ExportConverter> converter;
+        explicit BusyMark(ExportConverter* c) : converter(c)
+        {
+            if (converter)
+                ++converter->runs_;
+        }
+        ~BusyMark()
+        {
+            if (converter)
+                --converter->runs_;
+        }
+    } const mark(converter_);
     auto title = [this](const Playlist* list, int row) {
         if (stopRequested && stopRequested())
             return false;

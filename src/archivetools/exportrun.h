@@ -22,9 +22,16 @@ public:
     using QObject::QObject;
     // over: the export window, under whose lower right corner the converter's window is placed.
     virtual void convert(const QString& source, const QString& target, QWidget* over) = 0;
+    // True while an export run uses it: one converter serves every export window, so a second run must
+    // wait (a closed window may still be finishing its run).
+    bool inUse() const { return runs_ > 0; }
 
 signals:
     void finished(bool converted);
+
+private:
+    friend class ExportRun;
+    int runs_ = 0;
 };
 
 // The burner's list of files to burn; at most one row per file name.
@@ -63,9 +70,6 @@ public:
     // The titles that could not be written, by file name.
     const QStringList& failed() const { return failed_; }
     int written() const { return written_; }
-
-    // True while any run is going on; one converter serves all, so a second run must wait.
-    static bool active();
 
 private:
     void exportTitle(const QString& path);

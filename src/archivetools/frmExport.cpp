@@ -329,7 +329,7 @@ void frmExport::updateCommand2()
 
 void frmExport::ExportStarten()
 {
-    if (running_ || ExportRun::active())
+    if (running_ || (converter_ && converter_->inUse()))
         return;
     const double need = leadingNumber(need_);
     const double free = leadingNumber(free_);

@@ -450,5 +450,32 @@ TEST_F(ExportTest, ClosingDuringAWavRunStopsAfterTheTitle)
     EXPECT_TRUE(window.isNull());
 }
 
+// One converter serves every export window: a second window's start does nothing while a run uses it.
+TEST_F(ExportTest, ASecondWindowWaitsWhileARunUsesTheConverter)
+{
+    add(one, file(QStringLiteral("a.mp3")));
+    frmExport& first = open();
+    first.Option2->click();
+    chooseTarget();
+    QPointer<frmExport> second = new frmExport(&one, &two, 1, nullptr, &converter, &burner);
+    second->diskSpace = [this](const QString&) { return space; };
+    second->Option2->click();
+    QDir().mkpath(target + QStringLiteral("2"));
+    second->ExplorerTreeView1_FolderChange(target + QStringLiteral("2"));
+    bool tried = false;
+    QObject::connect(&converter, &ExportConverter::finished, second, [&] {
+        if (!std::exchange(tried, true))
+            second->Command2->click();
+    }, Qt::DirectConnection);
+    first.Command2->click();
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(converter.sources.size(), 1);
+    EXPECT_FALSE(converter.inUse());
+
+    second->Command2->click();
+    EXPECT_EQ(converter.sources.size(), 2);
+    delete second.data();
+}
+
 } // namespace
 } // namespace sonavi::test

@@ -4,7 +4,7 @@
 
 #include "core/openwindow.h"
 #include "options/versionquery.h"
-#include "platform/audio/capture.h"
+#include "soundtools/recorder.h"
 
 #include <memory>
 
@@ -42,8 +42,8 @@ struct OpenWindows {
     OpenWindow<frmUpgrade> upgrade;
     // The ripper's folder of this run, kept between its openings.
     QString ripFolder;
-    // The recorder's input; the card's when empty (a test hands in its own).
-    audio::CaptureFactory capture;
+    // What the recorder records from; the card's when empty (a test hands in its own).
+    RecorderDevices recorderDevices;
     // What the version window offers, kept between its openings.
     std::shared_ptr<UpdateState> update = std::make_shared<UpdateState>();
 };

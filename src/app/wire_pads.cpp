@@ -59,7 +59,7 @@ public:
     void showRecorder()
     {
         recorder_.open([this] {
-            frmRecTest* recorder = frmRecTest::open(&form_, {}, form_.windows().capture);
+            frmRecTest* recorder = frmRecTest::open(&form_, {}, form_.windows().recorderDevices);
             // Centred over the main window's width, 4750 twips from the top of the screen.
             if (recorder)
                 recorder->move(form_.x() + form_.width() / 2 - recorder->width() / 2, twipsToPixels(4750));

@@ -37,8 +37,8 @@ constexpr uint32_t bitOf(int kind) { return 1U << kind; }
 
 } // namespace
 
-clsVolume::clsVolume()
-    : mixer_(platform::makeSystemMixer())
+clsVolume::clsVolume(std::shared_ptr<platform::SimpleMixer> mixer)
+    : mixer_(mixer ? std::move(mixer) : platform::makeSystemMixer())
 {
     if (!mixer_->open()) {
         seams().dialogs->messageBox(nullptr, QMessageBox::NoIcon, programName(), QStringLiteral("No mixer found!"),

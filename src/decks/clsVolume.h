@@ -15,9 +15,9 @@ class SimpleMixer;
 
 class clsVolume {
 public:
-    // Opens the first card's mixer and looks up every line once; without a card it says "No mixer found!"
-    // and every bound and value stays 0.
-    clsVolume();
+    // Opens the first card's mixer (or the one handed in) and looks up every line once; without a card it
+    // says "No mixer found!" and every bound and value stays 0.
+    explicit clsVolume(std::shared_ptr<platform::SimpleMixer> mixer = nullptr);
     ~clsVolume();
     clsVolume(const clsVolume&) = delete;
     clsVolume& operator=(const clsVolume&) = delete;

@@ -53,9 +53,9 @@ QPushButton* button(const QString& name, const QString& caption, const QString& 
 }
 } // namespace frmrectest
 
-frmRecTest* frmRecTest::open(QWidget* parent, const QString& recordingFile, audio::CaptureFactory capture)
+frmRecTest* frmRecTest::open(QWidget* parent, const QString& recordingFile, RecorderDevices devices)
 {
-    auto* window = new frmRecTest(parent, recordingFile, std::move(capture));
+    auto* window = new frmRecTest(parent, recordingFile, std::move(devices));
     if (!window->recorder_->load()) {
         delete window;
         Error_(parent, QStringLiteral("Can't initialize device"));
@@ -71,9 +71,9 @@ frmRecTest* frmRecTest::open(QWidget* parent, const QString& recordingFile, audi
     return window;
 }
 
-frmRecTest::frmRecTest(QWidget* parent, const QString& recordingFile, audio::CaptureFactory capture)
+frmRecTest::frmRecTest(QWidget* parent, const QString& recordingFile, RecorderDevices devices)
     : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      recorder_(std::make_unique<Recorder>(recordingFile, nullptr, std::move(capture)))
+      recorder_(std::make_unique<Recorder>(recordingFile, nullptr, std::move(devices)))
 {
     using namespace frmrectest;
     setObjectName(QStringLiteral("frmRecTest"));

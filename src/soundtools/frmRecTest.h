@@ -3,7 +3,7 @@
 // meter of both channels, listening to the finished recording and saving a copy of it. The work is the
 // Recorder's; the window shows its state.
 
-#include "platform/audio/capture.h"
+#include "soundtools/recorder.h"
 
 #include <QWidget>
 #include <array>
@@ -40,9 +40,8 @@ class frmRecTest : public QWidget {
     Q_OBJECT
 public:
     // The window with its recording device and inputs open, not shown; nullptr after Error_ when the
-    // device cannot be opened. It deletes itself when it closes. recordingFile defaults to temp.mp3; the
-    // input comes from capture (the card's when empty).
-    static frmRecTest* open(QWidget* parent, const QString& recordingFile = {}, audio::CaptureFactory capture = {});
+    // device cannot be opened. It deletes itself when it closes. recordingFile defaults to temp.mp3.
+    static frmRecTest* open(QWidget* parent, const QString& recordingFile = {}, RecorderDevices devices = {});
     ~frmRecTest() override;
 
     QComboBox* cmbInput;
@@ -72,7 +71,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    frmRecTest(QWidget* parent, const QString& recordingFile, audio::CaptureFactory capture);
+    frmRecTest(QWidget* parent, const QString& recordingFile, RecorderDevices devices);
     void finished(bool ok);
     void save();
     void showPreviewPlaying(bool playing);

@@ -70,10 +70,11 @@ bool copyRecording(const QString& source, const QString& target)
     return !target.isEmpty() && copyWholeFile(source, target);
 }
 
-Recorder::Recorder(QString recordingFile, QObject* parent, audio::CaptureFactory capture)
+Recorder::Recorder(QString recordingFile, QObject* parent, RecorderDevices devices)
     : QObject(parent),
       file_(recordingFile.isEmpty() ? config().DataFolder + QStringLiteral("/temp.mp3") : std::move(recordingFile)),
-      recording_(std::make_unique<audio::Recording>(std::move(capture))), feed_(std::make_unique<QTimer>())
+      recording_(std::make_unique<audio::Recording>(std::move(devices.capture))),
+      givenMixer_(std::move(devices.mixer)), feed_(std::make_unique<QTimer>())
 {
     feed_->setInterval(recorder::kFeedMs);
     connect(feed_.get(), &QTimer::timeout, this, &Recorder::feedEncoder);
@@ -96,7 +97,7 @@ bool Recorder::load()
 {
     if (!recording_->init())
         return false;
-    mixer_ = platform::makeSystemMixer();
+    mixer_ = givenMixer_ ? givenMixer_ : platform::makeSystemMixer();
     inputs_.clear();
     inputIndex_ = -1;
     if (mixer_->open()) {

@@ -25,6 +25,13 @@ class SimpleMixer;
 }
 class ChildProcess;
 
+// What a recording is made from: the input and the card's mixer; empty ones are the card's (a test hands
+// in its own).
+struct RecorderDevices {
+    audio::CaptureFactory capture;
+    std::shared_ptr<platform::SimpleMixer> mixer;
+};
+
 // Input setting flags: the level 0..100 in the low 16 bits.
 inline constexpr int kInputOff = 0x10000;
 inline constexpr int kInputOn = 0x20000;
@@ -45,9 +52,8 @@ class Recorder : public QObject {
 public:
     enum class State { Idle, Recording, Finishing };
 
-    // recordingFile defaults to temp.mp3 in the data folder; the input comes from capture (the card's when
-    // empty).
-    explicit Recorder(QString recordingFile = {}, QObject* parent = nullptr, audio::CaptureFactory capture = {});
+    // recordingFile defaults to temp.mp3 in the data folder.
+    explicit Recorder(QString recordingFile = {}, QObject* parent = nullptr, RecorderDevices devices = {});
     ~Recorder() override;
 
     // Opens the recording device and lists the inputs; the last input that is on is chosen and its level
@@ -102,6 +108,7 @@ private:
     void allInputsOffThenOn(int chosen);
 
     QString file_;
+    std::shared_ptr<platform::SimpleMixer> givenMixer_;
     std::shared_ptr<platform::SimpleMixer> mixer_;
     std::unique_ptr<audio::Recording> recording_;
     std::unique_ptr<QTimer> feed_;

@@ -86,13 +86,13 @@ TEST_F(MainWindowTest, RecorderOpensFromTheMenuOrReportsAMissingDevice)
     load();
     MenuControls& menus = *form->menuControls();
     {
-        form->windows().capture = [] { return std::unique_ptr<audio::CaptureDevice>(); };
+        form->windows().recorderDevices.capture = [] { return std::unique_ptr<audio::CaptureDevice>(); };
         fakes.dialogs.asked.clear(); // the loading's own messages
         menus.RekorderAnzeigen->trigger();
         EXPECT_EQ(form->findChild<frmRecTest*>(), nullptr);
         EXPECT_EQ(fakes.dialogs.texts(), QStringList {QStringLiteral("Can't initialize device\n\nError Code : ")});
     }
-    form->windows().capture = [] { return std::make_unique<PadsWiringSilentInput>(); };
+    form->windows().recorderDevices.capture = [] { return std::make_unique<PadsWiringSilentInput>(); };
     menus.RekorderAnzeigen->trigger();
     menus.RekorderAnzeigen->trigger();
     ASSERT_EQ(form->findChildren<frmRecTest*>().size(), 1);

@@ -58,7 +58,6 @@ class SystemMixerClass : public ::testing::Test {
 protected:
     test::FakeSeams fakes;
     std::shared_ptr<ScriptedMixer> card = std::make_shared<ScriptedMixer>();
-    platform::MixerSubstitute substitute {card};
 
     void micBounds(int32_t min, int32_t max) { card->elements["Mic"] = ScriptedElement {true, min, max}; }
 };
@@ -72,7 +71,7 @@ TEST_F(SystemMixerClass, EachKindAddressesItsOwnElement)
         ++n;
         card->elements[element] = ScriptedElement {true, n, 1000 * n, 0};
     }
-    clsVolume mixer;
+    clsVolume mixer(card);
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
 
     n = 0;
@@ -112,7 +111,7 @@ TEST_F(SystemMixerClass, SecondChoiceElementsStandInForMissingOnes)
         card->elements.clear();
         for (const std::string& e : c.onCard)
             card->elements[e] = ScriptedElement {true, 0, 100};
-        clsVolume mixer;
+        clsVolume mixer(card);
         const Line& l = line(c.kind);
         (mixer.*l.setVolume)(42);
         (mixer.*l.setMute)(1);
@@ -126,7 +125,7 @@ TEST_F(SystemMixerClass, LineWithoutVolumeGivesWayToAuxIncludingItsMute)
 {
     card->elements["Line"] = ScriptedElement {false, 0, 0, 0, true, 0};
     card->elements["Aux"] = ScriptedElement {true, 0, 31, 5, true, 0};
-    clsVolume mixer;
+    clsVolume mixer(card);
     EXPECT_EQ(mixer.MaxLineInVolume(), 31);
     EXPECT_EQ(mixer.LineInVolume(), 5);
     mixer.setLineInMute(1);
@@ -147,7 +146,7 @@ TEST_F(SystemMixerClass, VolumeIsHeldToTheBounds)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " set " << c.set);
         micBounds(c.min, c.max);
-        clsVolume mixer;
+        clsVolume mixer(card);
         mixer.setMicroVolume(c.set);
         EXPECT_EQ(card->elements["Mic"].volume, c.expected);
         EXPECT_EQ(mixer.MicroVolume(), c.expected);
@@ -157,7 +156,7 @@ TEST_F(SystemMixerClass, VolumeIsHeldToTheBounds)
 TEST_F(SystemMixerClass, MuteGoesToTheCardUnchanged)
 {
     micBounds(0, 100);
-    clsVolume mixer;
+    clsVolume mixer(card);
     mixer.setMicroMute(-1);
     EXPECT_EQ(static_cast<uint32_t>(card->elements["Mic"].mute), 0xFFFFFFFFU);
     EXPECT_EQ(mixer.MicroMute(), -1);
@@ -171,7 +170,7 @@ TEST_F(SystemMixerClass, MissingControlsAreLeftAlone)
 {
     card->elements["Mic"] = ScriptedElement {true, 0, 100, 7, false, 0}; // volume, no mute
     card->elements["CD"] = ScriptedElement {false, 0, 0, 0, true, 0};    // mute, no volume: not a line
-    clsVolume mixer;
+    clsVolume mixer(card);
     EXPECT_FALSE(called(*card, "hasMute CD"));
 
     card->calls.clear();
@@ -192,7 +191,7 @@ TEST_F(SystemMixerClass, BoundsAreFoundOnceAndFailingReadsAnswerZero)
 {
     micBounds(0, 100);
     card->elements["Mic"].volume = 60;
-    clsVolume mixer;
+    clsVolume mixer(card);
     card->elements["Mic"].max = 50;
     EXPECT_EQ(mixer.MaxMicVolume(), 100);
     mixer.setMicroVolume(80);
@@ -209,7 +208,7 @@ TEST_F(SystemMixerClass, WithoutACardSaysSoOnceAndEveryCallAnswersZero)
     card->cardPresent = false;
     micBounds(0, 100);
     {
-        clsVolume mixer;
+        clsVolume mixer(card);
         ASSERT_EQ(fakes.dialogs.asked.size(), 1);
         EXPECT_EQ(fakes.dialogs.asked[0].kind, "messageBox");
         EXPECT_EQ(fakes.dialogs.asked[0].text, "No mixer found!");
@@ -234,7 +233,7 @@ TEST_F(SystemMixerClass, WithoutACardSaysSoOnceAndEveryCallAnswersZero)
 TEST_F(SystemMixerClass, TheProgramsMixerClosesTheCardWhenReleased)
 {
     micBounds(0, 100);
-    auto SystemMixer = std::make_unique<clsVolume>(); // as the mixer controls own it
+    auto SystemMixer = std::make_unique<clsVolume>(card); // as the mixer controls own it
     SystemMixer->setMicroVolume(52000);
     EXPECT_EQ(card->elements["Mic"].volume, 100);
     SystemMixer.reset();

@@ -30,7 +30,7 @@ protected:
         m = form->mixerControls();
         ASSERT_NE(m, nullptr);
         card->elements["Mic"] = platform::ScriptedElement {true, 0, 65535, 0};
-        mixer().SystemMixer = std::make_unique<clsVolume>();
+        mixer().SystemMixer = std::make_unique<clsVolume>(card);
         config().DuckingLevel = "50";
         config().MicLevel = "80";
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -78,7 +78,6 @@ protected:
     }
 
     std::shared_ptr<platform::ScriptedMixer> card = std::make_shared<platform::ScriptedMixer>();
-    platform::MixerSubstitute substitute {card};
     MixerControls* m = nullptr;
     QLocale savedLocale;
 };
@@ -136,7 +135,7 @@ TEST_F(Mixer, TheMicrophoneLevelIsHeldToTheLinesBounds)
 {
     mixer().SystemMixer.reset(); // it closes the card
     card->elements["Mic"] = platform::ScriptedElement {true, 0, 32767, 0};
-    mixer().SystemMixer = std::make_unique<clsVolume>();
+    mixer().SystemMixer = std::make_unique<clsVolume>(card);
     TalkOverBegin(*m);
     EXPECT_EQ(mic(), 32767);
     TalkOverEnd(*m);

@@ -77,19 +77,8 @@ TEST(AlsaMixer, WithACardReadsAndWritesBackTheElementsFound)
     }
 }
 
-TEST(MixerSubstitute, StandsInForTheCardWhileItLives)
+TEST(SystemMixer, IsTheAlsaMixer)
 {
-    auto scripted = std::make_shared<ScriptedMixer>();
-    {
-        MixerSubstitute substitute(scripted);
-        EXPECT_EQ(makeSystemMixer(), scripted);
-        {
-            auto inner = std::make_shared<ScriptedMixer>();
-            MixerSubstitute nested(inner);
-            EXPECT_EQ(makeSystemMixer(), inner);
-        }
-        EXPECT_EQ(makeSystemMixer(), scripted);
-    }
     EXPECT_NE(std::dynamic_pointer_cast<AlsaMixer>(makeSystemMixer()), nullptr);
 }
 

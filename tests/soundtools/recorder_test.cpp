@@ -71,9 +71,8 @@ protected:
         }
     }
     std::shared_ptr<platform::ScriptedMixer> mixer = std::make_shared<platform::ScriptedMixer>();
-    platform::MixerSubstitute useMixer {mixer};
     RecorderToneSource* source = nullptr;
-    audio::CaptureFactory useSource {[this] { return std::make_unique<RecorderToneSource>(&source); }};
+    RecorderDevices useSource {[this] { return std::make_unique<RecorderToneSource>(&source); }, mixer};
     QTemporaryDir dir;
     Processes* real = seams().processes;
     test::FakeSeams fakes;
@@ -260,7 +259,7 @@ TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
 
 TEST_F(RecorderTest, ADeviceThatCannotBeOpenedClosesOnlyTheRecorder)
 {
-    const audio::CaptureFactory none {[] { return std::unique_ptr<audio::CaptureDevice>(); }};
+    const RecorderDevices none {[] { return std::unique_ptr<audio::CaptureDevice>(); }, mixer};
     EXPECT_EQ(frmRecTest::open(nullptr, {}, none), nullptr);
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].title, "Error");

@@ -42,19 +42,8 @@ public:
     virtual bool setCaptureLevel(const std::string& input, int percent) = 0;
 };
 
-// A new mixer for the program: the ALSA one, or the one a test has put in its place.
+// A new mixer for the program: the ALSA one. Its users take a mixer handed in instead when they are given
+// one (a test's).
 std::shared_ptr<SimpleMixer> makeSystemMixer();
-
-// Puts a mixer in place of the ALSA one while it lives: every makeSystemMixer() answers that mixer.
-class MixerSubstitute {
-public:
-    explicit MixerSubstitute(std::shared_ptr<SimpleMixer> mixer);
-    ~MixerSubstitute();
-    MixerSubstitute(const MixerSubstitute&) = delete;
-    MixerSubstitute& operator=(const MixerSubstitute&) = delete;
-
-private:
-    std::shared_ptr<SimpleMixer> saved_;
-};
 
 } // namespace sonavi::platform

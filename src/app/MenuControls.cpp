@@ -168,12 +168,12 @@ MenuControls::MenuControls(QWidget* form)
 
 frmLyrics* MenuControls::loadLyrics()
 {
-    if (!lyricsWindow) {
-        lyricsWindow = new frmLyrics(form_);
-        lyricsWindow->placeOver(*form_);
-        connect(lyricsWindow, &frmLyrics::closed, this, [this] { LyricsEinblenden[1]->setChecked(false); });
-    }
-    return lyricsWindow;
+    return lyricsWindow.ensure([this] {
+        auto* window = new frmLyrics(form_);
+        window->placeOver(*form_);
+        connect(window, &frmLyrics::closed, this, [this] { LyricsEinblenden[1]->setChecked(false); });
+        return window;
+    });
 }
 
 void MenuControls::LyricsEinblenden_Click(int index)
@@ -182,8 +182,7 @@ void MenuControls::LyricsEinblenden_Click(int index)
         return;
     if (LyricsEinblenden[1]->isChecked()) {
         LyricsEinblenden[1]->setChecked(false);
-        if (lyricsWindow)
-            lyricsWindow->close();
+        lyricsWindow.close();
         return;
     }
     frmLyrics* window = loadLyrics();

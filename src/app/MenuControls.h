@@ -7,6 +7,8 @@
 // An item whose work is not in the program yet is shown disabled; the part that brings the work connects
 // the item's triggered() and enables it (see unbuilt()).
 
+#include "core/openwindow.h"
+
 #include <QObject>
 #include <QPointer>
 #include <array>
@@ -86,7 +88,7 @@ public:
     void LyricsEinblenden_Click(int index);
     // A deck started a title: the lyrics window gets text and caption, loaded hidden when it is not loaded.
     void showLyrics(const QString& text, const QString& caption);
-    QPointer<frmLyrics> lyricsWindow;
+    OpenWindow<frmLyrics> lyricsWindow;
 
     // The items that wait for their work, disabled until it is connected.
     const QList<QAction*>& unbuilt() const { return unbuilt_; }

@@ -206,8 +206,7 @@ PlaylistControls::PlaylistControls(const MainFrames& mainFrames, Config& setting
 
 PlaylistControls::~PlaylistControls()
 {
-    if (deleteWindow)
-        delete deleteWindow.data();
+    delete deleteWindow.get();
     unloadDragWindow();
     for (const QPointer<PlaylistView>& view : views_)
         delete view.data();

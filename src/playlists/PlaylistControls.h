@@ -8,6 +8,7 @@
 // the decks and the window shell goes out as signals, connected by the composition root.
 
 #include "decks/playstate.h"
+#include "core/openwindow.h"
 
 #include <QObject>
 #include <QPoint>
@@ -131,7 +132,7 @@ public:
     int DragQuelle = 0;
 
     // The window that deletes saved playlists, while it is open.
-    QPointer<frmWLloeschen> deleteWindow;
+    OpenWindow<frmWLloeschen> deleteWindow;
 
     // The playlist the user works on, 1 (Player 1) or 2 (Player 2); the playlist menus act on it.
     int AktiveListe = 1;

@@ -132,10 +132,8 @@ void WiedergabelisteOeffnen_Click(PlaylistControls& controls)
 
 void WLLoeschen_Click(PlaylistControls& controls)
 {
-    if (!controls.deleteWindow)
-        controls.deleteWindow = new frmWLloeschen(controls.settings().DataFolder, controls.form());
-    controls.deleteWindow->show();
-    controls.deleteWindow->raise();
+    controls.deleteWindow.show(
+        [&controls] { return new frmWLloeschen(controls.settings().DataFolder, controls.form()); });
 }
 
 } // namespace sonavi

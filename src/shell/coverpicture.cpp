@@ -97,8 +97,8 @@ CoverPicture::CoverPicture(const Config& settings, QLabel* imgV2, QWidget* mainW
 void CoverPicture::setCaption(const QString& caption)
 {
     caption_ = caption;
-    if (bild_)
-        bild_->setWindowTitle(caption_);
+    if (frmBild* window = bild_.get())
+        window->setWindowTitle(caption_);
 }
 
 void CoverPicture::updatePictures()
@@ -157,12 +157,11 @@ void CoverPicture::BildSpeichern_Click()
     writeCoverFile(picture_.toImage(), path);
 }
 
-frmBild* CoverPicture::bildWindow() const { return bild_.data(); }
+frmBild* CoverPicture::bildWindow() const { return bild_.get(); }
 
 void CoverPicture::closeBildWindow()
 {
-    if (bild_)
-        bild_->close();
+    bild_.close();
 }
 
 bool CoverPicture::eventFilter(QObject* watched, QEvent* event)
@@ -195,11 +194,11 @@ void CoverPicture::show(const QPixmap& picture)
 
 frmBild* CoverPicture::loadBild()
 {
-    if (!bild_) {
-        bild_ = new frmBild(mainWindow_);
-        bild_->setWindowTitle(caption_);
-    }
-    return bild_;
+    return bild_.ensure([this] {
+        auto* window = new frmBild(mainWindow_);
+        window->setWindowTitle(caption_);
+        return window;
+    });
 }
 
 } // namespace sonavi

@@ -2,6 +2,8 @@
 // The cover of the title started last: shown stretched in the main window's imgV2, enlarged in frmBild
 // on a click, copied or saved from the popup MenBild. The picture is kept here; imgV2 and frmBild show it.
 
+#include "core/openwindow.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
@@ -76,7 +78,7 @@ private:
     QWidget* mainWindow_;
     QPixmap picture_;
     QString caption_;
-    QPointer<frmBild> bild_;
+    OpenWindow<frmBild> bild_;
 };
 
 } // namespace sonavi

@@ -295,8 +295,7 @@ void frmTagBearbeiten::closeEvent(QCloseEvent* event)
     if (archiveGrid_)
         archiveGrid_->setEnabled(true);
     writeSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), pictureDialogFile);
-    if (renameDialog_)
-        renameDialog_->close();
+    renameDialog_.close();
     emit closed();
     event->accept();
 }
@@ -537,17 +536,15 @@ void frmTagBearbeiten::Command7_Click()
     const QString newPath = renameProposal(oldPath, txtInterpretV2->currentText(), txtTitelV2->text());
     if (newPath == oldPath)
         return;
-    if (!renameDialog_) {
-        renameDialog_ = new frmDateinamenAendern(this);
+    frmDateinamenAendern* dialog = renameDialog_.ensure([this] {
+        auto* made = new frmDateinamenAendern(this);
         // Coming back from the dialog is an activation: every entry is selected and read again.
-        connect(renameDialog_, &QObject::destroyed, this,
-                [this] { QTimer::singleShot(0, this, &frmTagBearbeiten::Form_Activate); });
-    }
-    renameDialog_->setPaths(oldPath, newPath);
-    renameDialog_->move(geometry().topLeft() + QPoint(twipsToPixels(100), twipsToPixels(1500)));
-    renameDialog_->show();
-    renameDialog_->raise();
-    renameDialog_->activateWindow();
+        connect(made, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &frmTagBearbeiten::Form_Activate); });
+        return made;
+    });
+    dialog->setPaths(oldPath, newPath);
+    dialog->move(geometry().topLeft() + QPoint(twipsToPixels(100), twipsToPixels(1500)));
+    renameDialog_.open();
 }
 
 void frmTagBearbeiten::fileRenamed(const QString& oldPath, const QString& newPath)

@@ -10,6 +10,7 @@
 #include "tageditor/tagcover.h"
 #include "tageditor/tagwrite.h"
 #include "tageditor/websearch.h"
+#include "core/openwindow.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -96,7 +97,7 @@ public:
     clsAudioGenie& tags() const { return *tags_; }
     DeckSet* decks() const { return decks_; }
     ArchiveView* data1() const { return data1_; }
-    frmDateinamenAendern* renameDialog() const { return renameDialog_; }
+    frmDateinamenAendern* renameDialog() const { return renameDialog_.get(); }
 
     // The full path of the file last read successfully.
     QString datei;
@@ -232,7 +233,7 @@ private:
     QPointer<ArchiveView> data1_;
     QPointer<DeckSet> decks_;
     std::unique_ptr<clsAudioGenie> tags_;
-    QPointer<frmDateinamenAendern> renameDialog_;
+    OpenWindow<frmDateinamenAendern> renameDialog_;
     QPointer<QWindow> lastFocusWindow_;
     bool multi_ = false;
     bool writing_ = false;

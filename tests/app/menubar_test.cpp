@@ -288,22 +288,22 @@ TEST_F(MenuBarTest, LyricsWindowTogglesWithItsCheckMarkAndShowsPlainText)
     title.lyric = QStringLiteral("<b>laut</b>");
     player(1).setTitle(title);
     player(1).setState(PlayState::Playing);
-    ASSERT_NE(menus().lyricsWindow, nullptr);
-    EXPECT_FALSE(menus().lyricsWindow->isVisible());
-    EXPECT_EQ(menus().lyricsWindow->Text1->toPlainText(), QStringLiteral("<b>laut</b>"));
-    EXPECT_EQ(menus().lyricsWindow->windowTitle(), QStringLiteral(" Lyrics | A - B"));
+    ASSERT_NE(menus().lyricsWindow.get(), nullptr);
+    EXPECT_FALSE(menus().lyricsWindow.get()->isVisible());
+    EXPECT_EQ(menus().lyricsWindow.get()->Text1->toPlainText(), QStringLiteral("<b>laut</b>"));
+    EXPECT_EQ(menus().lyricsWindow.get()->windowTitle(), QStringLiteral(" Lyrics | A - B"));
 
     item->trigger();
     EXPECT_TRUE(item->isChecked());
-    EXPECT_TRUE(menus().lyricsWindow->isVisible());
+    EXPECT_TRUE(menus().lyricsWindow.get()->isVisible());
 
     // Closed by its own close box: the mark goes, and the next click opens it again.
-    menus().lyricsWindow->close();
+    menus().lyricsWindow.get()->close();
     QApplication::processEvents();
     EXPECT_FALSE(item->isChecked());
     item->trigger();
-    ASSERT_NE(menus().lyricsWindow, nullptr);
-    EXPECT_TRUE(menus().lyricsWindow->isVisible());
+    ASSERT_NE(menus().lyricsWindow.get(), nullptr);
+    EXPECT_TRUE(menus().lyricsWindow.get()->isVisible());
     item->trigger();
     EXPECT_FALSE(item->isChecked());
 }

@@ -138,7 +138,7 @@ TEST_F(DeckState, APlayingDeckShowsItsTagsEverywhere)
     // What the lyrics window shows once a deck plays.
     for (int deck = 1; deck <= 2; ++deck)
         QObject::connect(&player(deck), &Deck::playing, &deckSet(), [&] {
-            const frmLyrics* window = form->menuControls()->lyricsWindow;
+            const frmLyrics* window = form->menuControls()->lyricsWindow.get();
             ASSERT_NE(window, nullptr);
             lyricsText = window->Text1->toPlainText();
             lyricsCaption = window->windowTitle();

@@ -323,7 +323,7 @@ TEST_F(SavedPlaylistsTest, TheDeleteWindowAsksForEachSelectedFileAndDeletesOnYes
     for (const char* name : {"A.wil", "B.wil", "C.wil"})
         ASSERT_TRUE(createDatabaseFile(wil(QString::fromLatin1(name)), DatabaseKind::Playlists));
     WLLoeschen_Click(*controls);
-    frmWLloeschen* window = controls->deleteWindow;
+    frmWLloeschen* window = controls->deleteWindow.get();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isModal());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Wiedergabeliste löschen"));

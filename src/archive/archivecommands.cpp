@@ -137,7 +137,7 @@ QLabel* ArchiveCommands::icon(QWidget* parent, int index, double left, double to
 
 QWidget* ArchiveCommands::window() const { return frames_.window; }
 
-frmTitelLoeschen* ArchiveCommands::deleteWindow() const { return deleteWindow_.data(); }
+frmTitelLoeschen* ArchiveCommands::deleteWindow() const { return deleteWindow_.get(); }
 
 bool ArchiveCommands::hasSelection() const { return !pane.DataGrid2->selectedBookmarks().isEmpty(); }
 
@@ -235,7 +235,7 @@ void ArchiveCommands::MarkierteArchivTitelLoeschen()
     }
     if (data1.recordCount().value_or(0) == 0)
         return;
-    deleteWindow_ = frmTitelLoeschen::showFor(data1, pane.Label19, window());
+    frmTitelLoeschen::showFor(deleteWindow_, data1, pane.Label19, window());
     pane.Label19->setText(archiveCountCaption(data1.recordCount()));
     pane.Label19->repaint();
 }

@@ -6,6 +6,7 @@
 // through a small interface, because the grid waits disabled until it closes.
 
 #include "core/mainframes.h"
+#include "core/openwindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -121,7 +122,7 @@ private:
     void showCrossfadeMode(const QString& mode);
 
     MainFrames frames_;
-    QPointer<frmTitelLoeschen> deleteWindow_;
+    OpenWindow<frmTitelLoeschen> deleteWindow_;
 };
 
 } // namespace sonavi

@@ -70,19 +70,13 @@ frmTitelLoeschen::frmTitelLoeschen(ArchiveView& data1, QLabel* label19, QWidget*
     centreOverMainWindow();
 }
 
-frmTitelLoeschen* frmTitelLoeschen::showFor(ArchiveView& data1, QLabel* label19, QWidget* mainWindow)
+frmTitelLoeschen* frmTitelLoeschen::showFor(OpenWindow<frmTitelLoeschen>& one, ArchiveView& data1, QLabel* label19,
+                                            QWidget* mainWindow)
 {
     if (!data1.hasCurrent())
         return nullptr;
-    auto* window = mainWindow ? mainWindow->findChild<frmTitelLoeschen*>(QStringLiteral("frmTitelLoeschen"),
-                                                                        Qt::FindDirectChildrenOnly)
-                              : nullptr;
-    if (!window)
-        window = new frmTitelLoeschen(data1, label19, mainWindow);
-    window->fill();
-    window->show();
-    window->raise();
-    return window;
+    one.ensure([&] { return new frmTitelLoeschen(data1, label19, mainWindow); })->fill();
+    return one.show();
 }
 
 void frmTitelLoeschen::fill()

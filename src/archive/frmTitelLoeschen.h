@@ -3,6 +3,8 @@
 // disk for good. It is topmost and modeless, so the grid may move meanwhile; the window keeps the
 // record number of the title it shows and deletes exactly that record.
 
+#include "core/openwindow.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -19,9 +21,10 @@ public:
     // label19 is the archive's count label; mainWindow the window it is centred over.
     frmTitelLoeschen(ArchiveView& data1, QLabel* label19, QWidget* mainWindow);
 
-    // The one delete window of mainWindow, filled with data1's current record and shown; a window that
-    // is open already is refilled (its check box keeps its state). Nothing without a current record.
-    static frmTitelLoeschen* showFor(ArchiveView& data1, QLabel* label19, QWidget* mainWindow);
+    // The one delete window of its opener (one), filled with data1's current record and shown; a window
+    // that is open already is refilled (its check box keeps its state). Nothing without a current record.
+    static frmTitelLoeschen* showFor(OpenWindow<frmTitelLoeschen>& one, ArchiveView& data1, QLabel* label19,
+                                     QWidget* mainWindow);
 
     // Takes the current record of data1: its number, "artist - title" and its path.
     void fill();

@@ -39,21 +39,21 @@ QString askToQuit(Form1& form)
 void saveState(Form1& form)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    WriteMetaDat(QStringLiteral("Beendet"), {}, {}, {}, {});
+    WriteMetaDat(config(), QStringLiteral("Beendet"), {}, {}, {}, {});
     emit form.unlockCdDoor();
     emit form.stopCdStream();
     BassFreeAll(form.deckSet());
 
     if (!form.isMinimized()) {
-        writeWindowStateNow(form);
+        writeWindowStateNow(config(), form);
     }
 
     const QTimer* crossfade = form.transportControls() ? form.transportControls()->TimeDJ : nullptr;
-    writeSettingsAtClosing(form.deckSet().mix().masterVolume(),
+    writeSettingsAtClosing(config(), form.deckSet().mix().masterVolume(),
                            crossfade ? crossfade->interval() : config().CrossfadeIntervalSetting);
 
     emit form.restoreCdPlaylist();
-    config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+    config().WiedergabelistePfad = defaultPlaylistDatabasePath(config());
     if (PlaylistControls* playlists = form.playlistControls())
         playlists->ListeSpeichern();
     QApplication::restoreOverrideCursor();

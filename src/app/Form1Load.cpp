@@ -139,7 +139,7 @@ void Loader::stage1()
         box->hide();
     }
 
-    WriteMetaDat(QStringLiteral("Start"), {}, {}, {}, {});
+    WriteMetaDat(config(), QStringLiteral("Start"), {}, {}, {}, {});
 
     config().IniPath = config().DataFolder + QStringLiteral("/sonavi.ini");
     const QString name = QStringLiteral("Standard");
@@ -169,7 +169,7 @@ void Loader::stage1()
                                         .arg(QDir::toNativeSeparators(config().DataFolder)),
                                     QMessageBox::Ok, QMessageBox::Ok);
 
-    controls_ = readSettingsTable();
+    controls_ = readSettingsTable(config());
     if (DeckClockControls* clock = form_.deckClockControls())
         setText(clock->Label1, config().SwitchTime + QStringLiteral(" sec"));
 
@@ -201,7 +201,7 @@ void Loader::stage3()
 
     showEqualizerSwitch(form_, config().EqStatus == EqualizerSwitch::On);
 
-    config().windowState = readWindowState();
+    config().windowState = readWindowState(config());
 }
 
 // Screen check, window placement and the controls of the window state; false when the screen is too
@@ -275,22 +275,22 @@ bool Loader::windowAndControls()
 
 void Loader::databasesAndGrid()
 {
-    const GridLayout grid = readGridLayout();
+    const GridLayout grid = readGridLayout(config());
     config().ArchivPfad = grid.ArchivPfad.toString();
     config().WiedergabelistePfad = grid.WiedergabelistePfad.toString();
-    if (!DateiExistiert(defaultArchivePath())) {
-        config().ArchivPfad = defaultArchivePath();
-        MusikarchivErstellen(&form_);
+    if (!DateiExistiert(defaultArchivePath(config()))) {
+        config().ArchivPfad = defaultArchivePath(config());
+        MusikarchivErstellen(config(), &form_);
     }
-    if (!DateiExistiert(defaultPlaylistDatabasePath())) {
-        config().WiedergabelistePfad = defaultPlaylistDatabasePath();
-        WiedergabelisteErstellen(&form_);
+    if (!DateiExistiert(defaultPlaylistDatabasePath(config()))) {
+        config().WiedergabelistePfad = defaultPlaylistDatabasePath(config());
+        WiedergabelisteErstellen(config(), &form_);
     }
-    config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+    config().WiedergabelistePfad = defaultPlaylistDatabasePath(config());
 
     ArchivePane* pane = form_.archivePane();
     if (pane)
-        pane->DataGrid2->applyLayout(readArchiveGridLayout());
+        pane->DataGrid2->applyLayout(readArchiveGridLayout(config()));
 
     applyFontSize(form_);
 

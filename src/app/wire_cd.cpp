@@ -114,7 +114,7 @@ void wirePlayer2(Form1& form, AudioCdPlayer& cd)
 
     QObject::connect(&cd, &AudioCdPlayer::stopArchivePlayTiming, &cd, [] { StopArchivePlayTiming(); });
     QObject::connect(&cd, &AudioCdPlayer::savePlaylists, &cd, [&form] {
-        config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+        config().WiedergabelistePfad = defaultPlaylistDatabasePath(config());
         form.playlistControls()->ListeSpeichern();
     });
     QObject::connect(&cd, &AudioCdPlayer::restorePlaylist, &cd, [&list] { restorePlayer2List(list); });
@@ -151,12 +151,12 @@ void showCdRipper(Form1& form)
     AudioCdPlayer* cd = form.audioCdPlayer();
     if (!cd)
         return;
-    auto* ripper = new frmCDRipper(cd->state, &form);
+    auto* ripper = new frmCDRipper(cd->state, config(), &form);
     ripper->setAttribute(Qt::WA_DeleteOnClose);
     // The main window takes no input while the ripper is open.
     ripper->setWindowModality(Qt::WindowModal);
     QObject::connect(ripper, &frmCDRipper::cddbWindowRequested, ripper, [ripper, cd] {
-        auto* lookup = new frmCDDB(cd->state, cddbServerSetting(), ripper);
+        auto* lookup = new frmCDDB(cd->state, config(), cddbServerSetting(config()), ripper);
         QObject::connect(lookup, &frmCDDB::namesForRipper, ripper, &frmCDRipper::takeCddbNames);
         lookup->show();
     });
@@ -167,7 +167,7 @@ AudioCdPlayer* wireCd(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
     auto* state = new CdState(&form);
-    auto* cd = new AudioCdPlayer(*state, form.Frame2, form.Picture4, &form);
+    auto* cd = new AudioCdPlayer(*state, config(), form.Frame2, form.Picture4, &form);
     wireModeSwitches(form, *cd);
     wireDisplay(form, *cd);
     wirePlayer2(form, *cd);
@@ -175,10 +175,10 @@ AudioCdPlayer* wireCd(Form1& form)
     QObject::connect(menus.AudioCdBeenden, &QAction::triggered, cd, &AudioCdPlayer::AudioCdBeenden_Click);
     PlaylistControls& lists = *form.playlistControls();
     QObject::connect(lists.CDTitelBearbeiten, &QAction::triggered, cd,
-                     [cd, &form] { (new frmCdDaten(cd->state, &form))->show(); });
+                     [cd, &form] { (new frmCdDaten(cd->state, config(), &form))->show(); });
     QObject::connect(lists.CDDBAufrufen, &QAction::triggered, cd, [cd, &form] {
         cd->state.setCddbCaller(1);
-        (new frmCDDB(cd->state, cddbServerSetting(), &form))->show();
+        (new frmCDDB(cd->state, config(), cddbServerSetting(config()), &form))->show();
     });
     menus.markAudioCdBuilt();
     return cd;

@@ -29,7 +29,7 @@ void wireArchiveMenu(Form1& form, MenuControls& menus)
     ArchivePane* pane = form.archivePane();
     QObject::connect(menus.TitelZumMusikarchivHinzufuegen, &QAction::triggered, &form, [&form, pane] {
         frmTitelEinlesen* window =
-            frmTitelEinlesen::showWindow(config().windowState.ImportFolder.toString(), pane, &form);
+            frmTitelEinlesen::showWindow(config().windowState.ImportFolder.toString(), config(), pane, &form);
         QObject::disconnect(window, &frmTitelEinlesen::importFolderChanged, &form, nullptr);
         QObject::connect(window, &frmTitelEinlesen::importFolderChanged, &form,
                          [](const QString& folder) { config().windowState.ImportFolder = folder; });
@@ -43,7 +43,9 @@ void wireArchiveMenu(Form1& form, MenuControls& menus)
         musikarchivMenuOpening(*pane->Data1, items, &form);
     });
     QObject::connect(menus.AlleTitelAusMusikarchivLoeschen, &QAction::triggered, &form,
-                     [&form, pane] { AlleTitelAusMusikarchivLoeschen(*pane->Data1, pane->Label19, &form); });
+                     [&form, pane] {
+                         AlleTitelAusMusikarchivLoeschen(pane->settings, *pane->Data1, pane->Label19, &form);
+                     });
     QObject::connect(menus.AutoDj, &QAction::triggered, &menus, [&form, &menus, pane] {
         if (const auto position = AutoDj_Click(*pane->Data1, &form))
             emit menus.openAutoDj(*position);

@@ -107,13 +107,13 @@ void applyOptions(Form1& form, const OptionValues& values)
     WaitCursor wait;
     QStringList failures;
     const int previousDevice = config().PlaybackDevice;
-    takeOptionValues(values);
+    takeOptionValues(config(), values);
     rebuildGridColumns(form, values.columns);
     // A limit file that cannot be replaced keeps the old limit, in the file and in force.
-    if (writeChartLimit(optionsPath(), values.Titelbegrenzung))
+    if (writeChartLimit(optionsPath(config().DataFolder), values.Titelbegrenzung))
         config().Titelbegrenzung = values.Titelbegrenzung;
     else
-        failures << optionsPath();
+        failures << optionsPath(config().DataFolder);
     if (DeckClockControls* clock = form.deckClockControls()) {
         SetContinuousPlay(*clock, values.continuousPlay);
         SetMixerAutomatic(*clock, values.mixerAutomatic);
@@ -128,7 +128,7 @@ void applyOptions(Form1& form, const OptionValues& values)
     applyCrossfadeMode(form);
     applyFontSize(form);
     const int interval = transport ? transport->TimeDJ->interval() : config().CrossfadeIntervalSetting;
-    if (!writeOptionSettings(form.deckSet().mix().masterVolume(), interval))
+    if (!writeOptionSettings(config(), form.deckSet().mix().masterVolume(), interval))
         failures << config().IniPath;
     if (ArchivePane* pane = form.archivePane(); pane && !pane->DataGrid2->SaveArchiveGridLayout()
                                                 && !failures.contains(config().IniPath))
@@ -184,14 +184,14 @@ void applyFontSize(Form1& form)
 frmOptionen* showOptions(Form1& form, int tab)
 {
     const bool fresh = !frmOptionen::loaded();
-    frmOptionen* dialog = frmOptionen::showWindow(optionsStart(form), &form, tab);
+    frmOptionen* dialog = frmOptionen::showWindow(optionsStart(form), config(), &form, tab);
     if (fresh)
         QObject::connect(dialog, &frmOptionen::accepted, &form,
                          [&form](const OptionValues& values) { applyOptions(form, values); });
     return dialog;
 }
 
-void showUpdateWindow(Form1& form, const QString& UpdateMode) { frmUpgrade::showWindow(&form, UpdateMode); }
+void showUpdateWindow(Form1& form, const QString& UpdateMode) { frmUpgrade::showWindow(&form, config(), UpdateMode); }
 
 void wireOptions(Form1& form)
 {

@@ -80,7 +80,7 @@ public:
             recorder_->activateWindow();
             return;
         }
-        recorder_ = frmRecTest::open(&form_);
+        recorder_ = frmRecTest::open(&form_, config());
         if (!recorder_)
             return;
         // Centred over the main window's width, 4750 twips from the top of the screen.
@@ -112,7 +112,7 @@ void wireKeyboardPads(Form1& form, SamplePads& pads)
 
 void wirePads(Form1& form)
 {
-    auto* pads = new SamplePads({}, &form);
+    auto* pads = new SamplePads(config(), {}, &form);
     pads->setObjectName(QStringLiteral("SamplePads"));
     DeckSet& decks = form.deckSet();
     QObject::connect(pads, &SamplePads::deckVolumeRequested, &form,

@@ -54,7 +54,7 @@ int talkOverLevel(const QString& stored, int fallback)
 void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
 {
     DeckSet& decks = form.deckSet();
-    auto* state = new EqualizerState(&form);
+    auto* state = new EqualizerState(config(), &form);
     QObject::connect(state, &EqualizerState::valueChanged, &form, [&decks](int band, int value) {
         decks.setEqSliderValue(band, value);
         EqApplyBand(decks, qint16(band));
@@ -169,7 +169,9 @@ void wireHeadphones(Form1& form, MixerControls& mixer)
                              if (PlaylistView* list = playlists->list(source))
                                  list->setEnabled(false);
                          if (!*window) {
-                             *window = new frmKopfhoerer({config().HeadphoneDevice, config().PlaybackDevice}, &form);
+                             const Config& settings = config();
+                             *window = new frmKopfhoerer({settings.HeadphoneDevice, settings.PlaybackDevice}, settings,
+                                                         &form);
                              (*window)->sharePlayState(playState);
                              QObject::connect(*window, &frmKopfhoerer::mainControlsLocked, &mixer,
                                               [&mixer](bool locked) {

@@ -83,7 +83,7 @@ protected:
     void storePlaylists(const QList<PlaylistEntry>& one, const QList<PlaylistEntry>& two)
     {
         QDir().mkpath(config().DataFolder + QStringLiteral("/Wiedergabeliste"));
-        config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+        config().WiedergabelistePfad = defaultPlaylistDatabasePath(config());
         ASSERT_TRUE(createDatabaseFile(config().WiedergabelistePfad, DatabaseKind::Playlists));
         for (const PlaylistEntry& e : one)
             playlist(1)->append(e);

@@ -43,50 +43,50 @@ TEST_F(SettingsStore, AnyTextRoundTripsAndEarlierFilesReadAsBefore)
     for (const QString& value : {QStringLiteral("/home/dj/Картинки/Обложки"), QStringLiteral("/home/dj/写真"),
                                  QStringLiteral("/home/dj/🎵 Cover"), QStringLiteral("Grüße ÿ €"),
                                  QStringLiteral("ÿÿÿ")}) {
-        ASSERT_TRUE(writeSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value))
+        ASSERT_TRUE(writeSetting(config(), QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value))
             << value.toStdString();
-        EXPECT_EQ(readSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), QString()).value(), value);
+        EXPECT_EQ(readSetting(config(), QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), QString()).value(), value);
     }
     // "äb" stored as "åa": in UTF-8, and raw in Windows-1252.
     QFile file(config().IniPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[A]\r\nutf8=\xC3\xA5" "a\r\nansi=\xE5" "a\r\n");
     file.close();
-    EXPECT_EQ(readSetting(QStringLiteral("A"), QStringLiteral("utf8"), QString()).value(), QStringLiteral("äb"));
-    EXPECT_EQ(readSetting(QStringLiteral("A"), QStringLiteral("ansi"), QString()).value(), QStringLiteral("äb"));
+    EXPECT_EQ(readSetting(config(), QStringLiteral("A"), QStringLiteral("utf8"), QString()).value(), QStringLiteral("äb"));
+    EXPECT_EQ(readSetting(config(), QStringLiteral("A"), QStringLiteral("ansi"), QString()).value(), QStringLiteral("äb"));
 }
 
 TEST_F(SettingsStore, StoredValuesAreScrambledOnDiskAndReadBack)
 {
-    ASSERT_TRUE(writeSetting(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral("9")));
-    ASSERT_TRUE(writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QStringLiteral("30")));
-    ASSERT_TRUE(writeSetting(QStringLiteral("Mixer"), QStringLiteral("Leer"), QString()));
+    ASSERT_TRUE(writeSetting(config(), QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral("9")));
+    ASSERT_TRUE(writeSetting(config(), QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QStringLiteral("30")));
+    ASSERT_TRUE(writeSetting(config(), QStringLiteral("Mixer"), QStringLiteral("Leer"), QString()));
     EXPECT_EQ(fileBytes(config().IniPath),
               QByteArray("[Mixer]\r\nUmschaltzeitpunkt=:\r\nLeer=\r\n[Equalizer]\r\nLautst\xc3\xa4rke=4/\r\n"));
-    EXPECT_EQ(readSetting(QStringLiteral("mixer"), QStringLiteral("UMSCHALTZEITPUNKT"), QStringLiteral("7")).value(), "9");
-    EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Leer"), QStringLiteral("x")).value(), "");
-    EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Fehlt"), QStringLiteral("Fade-CrossOver")).value(),
+    EXPECT_EQ(readSetting(config(), QStringLiteral("mixer"), QStringLiteral("UMSCHALTZEITPUNKT"), QStringLiteral("7")).value(), "9");
+    EXPECT_EQ(readSetting(config(), QStringLiteral("Mixer"), QStringLiteral("Leer"), QStringLiteral("x")).value(), "");
+    EXPECT_EQ(readSetting(config(), QStringLiteral("Mixer"), QStringLiteral("Fehlt"), QStringLiteral("Fade-CrossOver")).value(),
               "Fade-CrossOver");
-    EXPECT_EQ(readIntSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).value(), 30);
+    EXPECT_EQ(readIntSetting(config(), QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).value(), 30);
 }
 
 TEST_F(SettingsStore, WholeNumbersThatAreNotFiniteOrDoNotFitCountAsMissing)
 {
     for (const char* stored : {"nan", "-nan", "inf", "-inf", "1e300", "2147483648", "abc"}) {
         SCOPED_TRACE(stored);
-        ASSERT_TRUE(writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QString::fromLatin1(stored)));
-        EXPECT_FALSE(readIntSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).has_value());
+        ASSERT_TRUE(writeSetting(config(), QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QString::fromLatin1(stored)));
+        EXPECT_FALSE(readIntSetting(config(), QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).has_value());
     }
-    ASSERT_TRUE(writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QStringLiteral("2147483647")));
-    EXPECT_EQ(readIntSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).value(), 2147483647);
+    ASSERT_TRUE(writeSetting(config(), QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QStringLiteral("2147483647")));
+    EXPECT_EQ(readIntSetting(config(), QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).value(), 2147483647);
 }
 
 TEST_F(SettingsStore, LongValuesReadBackAsTheirFirst254Characters)
 {
     const QString longValue = QString(300, u'a');
-    ASSERT_TRUE(writeSetting(QStringLiteral("S"), QStringLiteral("K"), longValue));
+    ASSERT_TRUE(writeSetting(config(), QStringLiteral("S"), QStringLiteral("K"), longValue));
     EXPECT_EQ(ReadINI(QStringLiteral("S"), QStringLiteral("K"), QString(), config().IniPath).size(), 254);
-    EXPECT_EQ(readSetting(QStringLiteral("S"), QStringLiteral("K"), QString()).value(), QString(254, u'a'));
+    EXPECT_EQ(readSetting(config(), QStringLiteral("S"), QStringLiteral("K"), QString()).value(), QString(254, u'a'));
 }
 
 // Values in scripts of two to four UTF-8 bytes a character read back whole up to 254 characters, and longer
@@ -106,9 +106,9 @@ TEST_F(SettingsStore, LongValuesInAnyScriptReadBackAsTheirFirst254Characters)
         const QList<uint> codePoints = value.toUcs4().mid(0, c.characters);
         value = QString::fromUcs4(codePoints.constData(), codePoints.size());
         SCOPED_TRACE(value.toStdString());
-        ASSERT_TRUE(writeSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value));
+        ASSERT_TRUE(writeSetting(config(), QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value));
         const QList<uint> first = value.toUcs4().mid(0, 254);
-        EXPECT_EQ(readSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), QString()).value().toStdString(),
+        EXPECT_EQ(readSetting(config(), QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), QString()).value().toStdString(),
                   QString::fromUcs4(first.constData(), first.size()).toStdString());
     }
 }
@@ -124,7 +124,7 @@ TEST_F(SettingsStore, ReplacesAValueInPlaceAndKeepsOtherSections)
 
 TEST_F(SettingsStore, FirstStartGivesTheDefaults)
 {
-    const ControlSettings controls = readSettingsTable();
+    const ControlSettings controls = readSettingsTable(config());
     EXPECT_EQ(config().SwitchTime, "9");
     EXPECT_EQ(config().CrossfadeMode, "Fade-CrossOver");
     EXPECT_EQ(config().PlaybackDevice, 1);
@@ -137,28 +137,28 @@ TEST_F(SettingsStore, FirstStartGivesTheDefaults)
 
 TEST_F(SettingsStore, AValueThatCannotBeStoredLeavesTheOtherKeysWritten)
 {
-    readSettingsTable();
+    readSettingsTable(config());
     config().VuStyle = QStringLiteral("\t"); // cannot be scrambled
     config().DuckingLevel = QStringLiteral("40");
-    writeSettingsAtClosing(60, 15);
+    writeSettingsAtClosing(config(), 60, 15);
     EXPECT_EQ(ReadINI(QStringLiteral("VU Meter"), QStringLiteral("Style"), QStringLiteral("fehlt"), config().IniPath), "fehlt");
-    EXPECT_EQ(readSetting(QStringLiteral("Equalizer"), QStringLiteral("Pegelabsenkung"), QString()).value(), "40");
-    EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QString()).value(), "9");
-    EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"), QString()).value(), "15");
+    EXPECT_EQ(readSetting(config(), QStringLiteral("Equalizer"), QStringLiteral("Pegelabsenkung"), QString()).value(), "40");
+    EXPECT_EQ(readSetting(config(), QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QString()).value(), "9");
+    EXPECT_EQ(readSetting(config(), QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"), QString()).value(), "15");
 }
 
 TEST_F(SettingsStore, ANonNumberLeavesAnIntegerSettingAsItWas)
 {
-    writeSetting(QStringLiteral("Soundkarte"), QStringLiteral("DeviceW"), QStringLiteral("zwei"));
+    writeSetting(config(), QStringLiteral("Soundkarte"), QStringLiteral("DeviceW"), QStringLiteral("zwei"));
     config().PlaybackDevice = 7;
-    readSettingsTable();
+    readSettingsTable(config());
     EXPECT_EQ(config().PlaybackDevice, 7);
 }
 
 TEST_F(SettingsStore, DefaultPathIsNamedAfterTheExecutable)
 {
-    EXPECT_TRUE(DefaultIniPath().endsWith(QStringLiteral("/Sonavi/test_app.ini"))) << DefaultIniPath().toStdString();
-    EXPECT_FALSE(DefaultIniPath().contains(QStringLiteral("//")));
+    EXPECT_TRUE(DefaultIniPath(config().DataFolder).endsWith(QStringLiteral("/Sonavi/test_app.ini"))) << DefaultIniPath(config().DataFolder).toStdString();
+    EXPECT_FALSE(DefaultIniPath(config().DataFolder).contains(QStringLiteral("//")));
 }
 
 namespace {
@@ -216,9 +216,9 @@ TEST_F(SettingsStore, EveryKeyReadAndWrittenBackGivesTheSameBytes)
 {
     storeEveryKey();
     const QByteArray before = fileBytes(config().IniPath);
-    const ControlSettings controls = readSettingsTable();
-    writeSettingsAtClosing(*controls.masterVolume, *controls.crossfadeInterval);
-    writeOptionSettings(*controls.masterVolume, *controls.crossfadeInterval);
+    const ControlSettings controls = readSettingsTable(config());
+    writeSettingsAtClosing(config(), *controls.masterVolume, *controls.crossfadeInterval);
+    writeOptionSettings(config(), *controls.masterVolume, *controls.crossfadeInterval);
     EXPECT_EQ(fileBytes(config().IniPath), before);
 }
 
@@ -263,8 +263,8 @@ TEST_F(SettingsStore, OddValuesAreWrittenBackAtClosingAsTheProgramReadThem)
         if (c.stored)
             stored = c.raw ? QString::fromLatin1(c.stored) : *EncodeIniValue(QString::fromLatin1(c.stored));
         storeEveryKey(c.section, c.key, stored);
-        const ControlSettings controls = readSettingsTable();
-        writeSettingsAtClosing(controls.masterVolume.value_or(35), controls.crossfadeInterval.value_or(30));
+        const ControlSettings controls = readSettingsTable(config());
+        writeSettingsAtClosing(config(), controls.masterVolume.value_or(35), controls.crossfadeInterval.value_or(30));
         EXPECT_EQ(ReadINI(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("-"), config().IniPath),
                   *EncodeIniValue(QString::fromLatin1(c.written)));
     }
@@ -297,8 +297,8 @@ TEST_F(SettingsStore, FlagsAreReadOnceAsTheProgramTakesThem)
         QFile::remove(config().IniPath);
         if (c.stored)
             for (const auto& [section, key] : keys)
-                writeSetting(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromLatin1(c.stored));
-        readSettingsTable();
+                writeSetting(config(), QString::fromUtf8(section), QString::fromUtf8(key), QString::fromLatin1(c.stored));
+        readSettingsTable(config());
         EXPECT_EQ(config().RemovePlayed.on(), c.removePlayed);
         EXPECT_EQ(config().RefillFromArchive, c.refill);
         EXPECT_EQ(config().TagTooltips, c.tagTooltips);

@@ -269,7 +269,7 @@ TEST_F(StartWindow, WeiterShowsTheLoadedMainWindow)
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
 
     delete Form1::instance();
-    DeckSet none; // the window's decks are gone with it
+    DeckSet none {config()}; // the window's decks are gone with it
     BassFreeAll(none);
     while (audio::Free()) {
     }

@@ -77,8 +77,8 @@ protected:
         QDir().mkpath(config().DataFolder + QStringLiteral("/Musikarchiv"));
         QDir().mkpath(config().DataFolder + QStringLiteral("/Wiedergabeliste"));
         config().IniPath = config().DataFolder + QStringLiteral("/sonavi.ini");
-        config().ArchivPfad = defaultArchivePath();
-        config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+        config().ArchivPfad = defaultArchivePath(config());
+        config().WiedergabelistePfad = defaultPlaylistDatabasePath(config());
     }
     void TearDown() override { archiveDatabase().close(); }
 

@@ -66,7 +66,7 @@ protected:
     // The pane on the default query and the commands over it.
     void open()
     {
-        pane = new ArchivePane(&window, archiveDatabase());
+        pane = new ArchivePane(&window, archiveDatabase(), config());
         pane->Data1->setDatabaseName(config().ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         ASSERT_TRUE(pane->Data1->refresh());
@@ -542,12 +542,12 @@ TEST_F(ArchiveCommandsTest, TheCrossfadeIconsSwitchTheModeAndWriteIt)
     open();
     config().CrossfadeMode.clear();
     commands->imgMenue_Click(46);
-    EXPECT_FALSE(readSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendmodus"), QString()).value_or(QString()).size());
+    EXPECT_FALSE(readSetting(config(), QStringLiteral("Mixer"), QStringLiteral("Überblendmodus"), QString()).value_or(QString()).size());
 
     config().CrossfadeMode = QStringLiteral("No Fading");
     commands->imgMenue_Click(47);
     EXPECT_EQ(config().CrossfadeMode, QStringLiteral("Fade-CrossOver"));
-    EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendmodus"), QString()),
+    EXPECT_EQ(readSetting(config(), QStringLiteral("Mixer"), QStringLiteral("Überblendmodus"), QString()),
               QStringLiteral("Fade-CrossOver"));
     for (int index : {46, 47})
         EXPECT_EQ(commands->imgMenue[static_cast<size_t>(index)]->toolTip(),

@@ -50,8 +50,8 @@ QStringList expectedTable(const QString& name, const QString& stilWidth)
 
 TEST_F(ArchiveTest, NewDatabasesHoldExactlyTheSpecifiedTablesAndFields)
 {
-    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Created);
-    EXPECT_EQ(WiedergabelisteErstellen(), CreateResult::Created);
+    EXPECT_EQ(MusikarchivErstellen(config()), CreateResult::Created);
+    EXPECT_EQ(WiedergabelisteErstellen(config()), CreateResult::Created);
     EXPECT_EQ(layoutOf(config().ArchivPfad), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
     EXPECT_EQ(layoutOf(config().WiedergabelistePfad), expectedTable(QStringLiteral("Player1"), QStringLiteral("10"))
                                                  + expectedTable(QStringLiteral("Player2"), QStringLiteral("10")));
@@ -81,12 +81,12 @@ TEST_F(ArchiveTest, CreationOverAnExistingFileAsksAndYesReplacesIt)
     addRecord(QStringLiteral("Alt"), QStringLiteral("Alt"));
     fakes.dialogs.buttons = {QMessageBox::Yes};
 
-    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Created);
+    EXPECT_EQ(MusikarchivErstellen(config()), CreateResult::Created);
 
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].title, QStringLiteral("Musikarchiv erstellen"));
     EXPECT_EQ(fakes.dialogs.asked[0].text, QStringLiteral("Datenbank besteht bereits, soll diese überschrieben werden?"));
-    EXPECT_EQ(config().ArchivPfad, defaultArchivePath());
+    EXPECT_EQ(config().ArchivPfad, defaultArchivePath(config()));
     ASSERT_TRUE(archiveDatabase().open(config().ArchivPfad));
     EXPECT_EQ(archiveDatabase().selectIds(ArchiveQuery::defaultQuery())->size(), 0u);
 }
@@ -98,9 +98,9 @@ TEST_F(ArchiveTest, CreationNoAndCancelLeavesFileAndPath)
     fakes.dialogs.buttons = {QMessageBox::No};
     fakes.dialogs.fileNames = {QString()};
 
-    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Cancelled);
+    EXPECT_EQ(MusikarchivErstellen(config()), CreateResult::Cancelled);
 
-    EXPECT_EQ(config().ArchivPfad, defaultArchivePath());
+    EXPECT_EQ(config().ArchivPfad, defaultArchivePath(config()));
     ASSERT_EQ(fakes.dialogs.asked.size(), 2);
     EXPECT_EQ(fakes.dialogs.asked[1].kind, QStringLiteral("saveFileName"));
     EXPECT_EQ(fakes.dialogs.asked[1].title, QStringLiteral("Bitte Namen für neues Musikarchiv eingeben"));
@@ -114,7 +114,7 @@ TEST_F(ArchiveTest, CreationNoAndANewNameCreatesThereWithoutAddingAnExtension)
     fakes.dialogs.buttons = {QMessageBox::No};
     fakes.dialogs.fileNames = {chosen};
 
-    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Created);
+    EXPECT_EQ(MusikarchivErstellen(config()), CreateResult::Created);
 
     EXPECT_EQ(config().ArchivPfad, chosen);
     EXPECT_EQ(layoutOf(chosen), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
@@ -128,7 +128,7 @@ TEST_F(ArchiveTest, CreationNoAndAnotherExistingFileFailsWithoutASecondQuestion)
     fakes.dialogs.buttons = {QMessageBox::No, QMessageBox::Yes};
     fakes.dialogs.fileNames = {other};
 
-    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Failed);
+    EXPECT_EQ(MusikarchivErstellen(config()), CreateResult::Failed);
 
     EXPECT_EQ(config().ArchivPfad, other);
     EXPECT_EQ(fakes.dialogs.asked.size(), 2); // the question and the save dialog, no second question
@@ -140,7 +140,7 @@ TEST_F(ArchiveTest, CreationInAMissingFolderAsksTheSameQuestion)
     config().ArchivPfad = config().DataFolder + QStringLiteral("/fehlt/default.mav");
     fakes.dialogs.buttons = {QMessageBox::Yes};
 
-    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Failed);
+    EXPECT_EQ(MusikarchivErstellen(config()), CreateResult::Failed);
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].title, QStringLiteral("Musikarchiv erstellen"));
 }
@@ -152,7 +152,7 @@ TEST_F(ArchiveTest, PlaylistCreationOverAWilFileAsksWithTheArchiveTitle)
     fakes.dialogs.buttons = {QMessageBox::No};
     fakes.dialogs.fileNames = {QString()};
 
-    EXPECT_EQ(WiedergabelisteErstellen(), CreateResult::Cancelled);
+    EXPECT_EQ(WiedergabelisteErstellen(config()), CreateResult::Cancelled);
 
     ASSERT_EQ(fakes.dialogs.asked.size(), 2);
     EXPECT_EQ(fakes.dialogs.asked[0].title, QStringLiteral("Musikarchiv erstellen"));
@@ -266,7 +266,7 @@ TEST_F(DeleteAllTest, TwoConfirmationsLeaveAnEmptyArchive)
 {
     fakes.dialogs.captions = {QStringLiteral("Ja"), QStringLiteral("Ja")};
 
-    AlleTitelAusMusikarchivLoeschen(data1, &label19);
+    AlleTitelAusMusikarchivLoeschen(config(), data1, &label19);
 
     ASSERT_EQ(fakes.dialogs.asked.size(), 2);
     EXPECT_EQ(fakes.dialogs.asked[0].window.title, QStringLiteral(" Löschen"));
@@ -284,7 +284,7 @@ TEST_F(DeleteAllTest, AnyOtherAnswerChangesNothing)
     for (const QStringList answers : {QStringList {QStringLiteral("Nein")}, QStringList {QStringLiteral("Ja"), QStringLiteral("Nein")},
                                       QStringList {QString()}}) {
         fakes.dialogs.captions = {answers.begin(), answers.end()};
-        AlleTitelAusMusikarchivLoeschen(data1, &label19);
+        AlleTitelAusMusikarchivLoeschen(config(), data1, &label19);
         EXPECT_EQ(data1.recordCount(), 2);
         EXPECT_EQ(label19.text(), QStringLiteral("2 Titel"));
     }
@@ -294,7 +294,7 @@ TEST_F(DeleteAllTest, AnEmptyQueryAsksNothing)
 {
     data1.setRecordSource(ArchiveQuery().where(ArchiveCondition::equals(Field::Titel, QStringLiteral("Drei"))));
     data1.refresh();
-    AlleTitelAusMusikarchivLoeschen(data1, &label19);
+    AlleTitelAusMusikarchivLoeschen(config(), data1, &label19);
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
     EXPECT_EQ(archiveDatabase().selectIds(ArchiveQuery::defaultQuery())->size(), 2u);
 }
@@ -307,7 +307,7 @@ TEST_F(DeleteAllTest, AFailedRecreationIsReportedNotShownAsSuccess)
     fakes.dialogs.captions = {QStringLiteral("Ja"), QStringLiteral("Ja")};
     fakes.dialogs.buttons = {QMessageBox::Yes};
 
-    AlleTitelAusMusikarchivLoeschen(data1, &label19);
+    AlleTitelAusMusikarchivLoeschen(config(), data1, &label19);
 
     EXPECT_EQ(fakes.dialogs.asked.size(), 4); // two confirmations, the overwrite question, the report
     EXPECT_TRUE(fakes.dialogs.asked.back().text.startsWith(QStringLiteral("Das Musikarchiv konnte nicht neu erstellt werden")));

@@ -32,7 +32,7 @@ protected:
     // Opens the pane on the default query, as the main window's loading does.
     void openPane()
     {
-        pane = new ArchivePane(&form, archiveDatabase());
+        pane = new ArchivePane(&form, archiveDatabase(), config());
         pane->Data1->setDatabaseName(config().ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         ASSERT_TRUE(pane->Data1->refresh());
@@ -142,7 +142,7 @@ TEST_F(ArchiveGridTest, ColumnResizeWritesTheGridLayoutFileAndSettings)
     EXPECT_EQ(config().WiedergabelistePfad, config().DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"));
 
     const auto setting = [](int column, const char* key) {
-        return readSetting(QStringLiteral("MA%1").arg(column), QLatin1String(key), QStringLiteral("?")).value_or(QString());
+        return readSetting(config(), QStringLiteral("MA%1").arg(column), QLatin1String(key), QStringLiteral("?")).value_or(QString());
     };
     EXPECT_EQ(setting(1, "Caption"), QStringLiteral("Interpret"));
     EXPECT_EQ(setting(1, "Width"), QStringLiteral("2250"));
@@ -158,7 +158,7 @@ TEST_F(ArchiveGridTest, ColumnResizeWritesTheGridLayoutFileAndSettings)
     EXPECT_FALSE(ini.readAll().contains("Interpret"));
 
     // The next start takes the layout from the settings.
-    const ArchiveGridLayout layout = readArchiveGridLayout();
+    const ArchiveGridLayout layout = readArchiveGridLayout(config());
     ASSERT_EQ(layout.columns.size(), 12);
     EXPECT_EQ(layout.columns[1].width, 2250);
     EXPECT_FALSE(layout.columns[2].visible);
@@ -170,7 +170,7 @@ TEST_F(ArchiveGridTest, ColumnResizeWritesTheGridLayoutFileAndSettings)
 TEST_F(ArchiveGridTest, TheColumnLayoutIsSavedWholeOrNotAtAll)
 {
     openPane();
-    ASSERT_TRUE(writeSetting(QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("Light Green")));
+    ASSERT_TRUE(writeSetting(config(), QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("Light Green")));
     const QByteArray before = fileBytes(config().IniPath);
     {
         const FileSizeLimit limit(static_cast<rlim_t>(before.size() + 200));
@@ -178,14 +178,14 @@ TEST_F(ArchiveGridTest, TheColumnLayoutIsSavedWholeOrNotAtAll)
     }
     EXPECT_EQ(fileBytes(config().IniPath), before);
     EXPECT_TRUE(pane->DataGrid2->SaveArchiveGridLayout());
-    EXPECT_EQ(readArchiveGridLayout().columns[11].caption, QStringLiteral("BPM"));
+    EXPECT_EQ(readArchiveGridLayout(config()).columns[11].caption, QStringLiteral("BPM"));
 }
 
 TEST_F(ArchiveGridTest, WithoutSettingsTheLayoutComesFromTheGridLayoutFile)
 {
-    EXPECT_EQ(readArchiveGridLayout().columns[0].width, 3000);
-    ASSERT_TRUE(writeValueListFile(gridLayoutPath(), {4, 100, 200, 300, 400, 500, 600, 700, 800, 0, "", ""}));
-    const ArchiveGridLayout layout = readArchiveGridLayout();
+    EXPECT_EQ(readArchiveGridLayout(config()).columns[0].width, 3000);
+    ASSERT_TRUE(writeValueListFile(gridLayoutPath(config()), {4, 100, 200, 300, 400, 500, 600, 700, 800, 0, "", ""}));
+    const ArchiveGridLayout layout = readArchiveGridLayout(config());
     EXPECT_EQ(layout.columns[7].width, 800);
     EXPECT_EQ(layout.rowHeight, 220);
     EXPECT_EQ(layout.columns[8].caption, QStringLiteral("Pfad"));
@@ -195,11 +195,11 @@ TEST_F(ArchiveGridTest, WithoutSettingsTheLayoutComesFromTheGridLayoutFile)
 TEST_F(ArchiveGridTest, StoredWidthsThatAreNotFiniteOrDoNotFitTakeTheDefault)
 {
     for (int i = 0; i < ArchiveGridColumnCount; ++i)
-        ASSERT_TRUE(writeSetting(QStringLiteral("MA%1").arg(i), QStringLiteral("Caption"), QStringLiteral("x")));
+        ASSERT_TRUE(writeSetting(config(), QStringLiteral("MA%1").arg(i), QStringLiteral("Caption"), QStringLiteral("x")));
     const char* widths[] = {"nan", "inf", "-inf", "1e300", "700"};
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(writeSetting(QStringLiteral("MA%1").arg(i), QStringLiteral("Width"), QString::fromLatin1(widths[i])));
-    const ArchiveGridLayout layout = readArchiveGridLayout();
+        ASSERT_TRUE(writeSetting(config(), QStringLiteral("MA%1").arg(i), QStringLiteral("Width"), QString::fromLatin1(widths[i])));
+    const ArchiveGridLayout layout = readArchiveGridLayout(config());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(layout.columns[i].width, 500) << widths[i];
     EXPECT_EQ(layout.columns[4].width, 700);
@@ -210,7 +210,7 @@ TEST_F(ArchiveGridTest, YearAndDurationFitTheirColumnsAtTheDefaultWidths)
 {
     openPane();
     ArchiveGrid* grid = pane->DataGrid2;
-    grid->applyLayout(readArchiveGridLayout());
+    grid->applyLayout(readArchiveGridLayout(config()));
     const QFontMetrics fm(grid->font());
     // The delegate's text margins on both sides, and the grid line.
     const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;

@@ -27,7 +27,7 @@ protected:
                       i % 2 ? QStringLiteral("Beatles") : QStringLiteral("Abba"));
         archiveDatabase().endBatch();
         frame = new QWidget(&form);
-        pane = new ArchivePane(&form, archiveDatabase());
+        pane = new ArchivePane(&form, archiveDatabase(), config());
         pane->DataGrid2->setParent(frame);
         pane->Data1->setDatabaseName(config().ArchivPfad);
         ASSERT_TRUE(pane->Data1->refresh());

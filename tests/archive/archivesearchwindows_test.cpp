@@ -48,7 +48,7 @@ protected:
         form.resize(1200, 600);
         frame = new QWidget(&form);
         frame->setGeometry(0, 300, 1100, 250);
-        pane = new ArchivePane(&form, archiveDatabase());
+        pane = new ArchivePane(&form, archiveDatabase(), config());
         pane->DataGrid2->setParent(frame);
         pane->Data1->setDatabaseName(config().ArchivPfad);
         ASSERT_TRUE(pane->Data1->refresh());
@@ -244,7 +244,7 @@ TEST_F(ArchiveSearchPaneTest, FailedBuildReportsAndClosesTheWindow)
     EXPECT_EQ(frmExplorer::instance(), nullptr);
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_TRUE(fakes.dialogs.asked.front().text.startsWith(QStringLiteral("Die Kategorien konnten nicht")));
-    EXPECT_FALSE(QFile::exists(categoryFilePath(QStringLiteral("Interpret"))));
+    EXPECT_FALSE(QFile::exists(categoryFilePath(config().DataFolder, QStringLiteral("Interpret"))));
 }
 
 TEST_F(ArchiveSearchPaneTest, SearchWindowFindsContinuesAndStopsAtTheLastMatch)
@@ -315,7 +315,7 @@ TEST_F(ArchiveSearchPaneTest, SearchControlsShowTheirTextsWholeOnTheirOwnBackgro
     frame->show();
     EXPECT_EQ(clippedTexts(frame), "");
 
-    frmExplorer* explorer = frmExplorer::showWindow(&form, frmExplorer::Mode::TreeView);
+    frmExplorer* explorer = frmExplorer::showWindow(&form, config(), frmExplorer::Mode::TreeView);
     explorer->Timer1->stop();
     const QImage building = explorer->grab().toImage();
     EXPECT_EQ(building.pixelColor(2, building.height() - 2), QColor(Qt::black));

@@ -59,13 +59,13 @@ TEST_F(CategoryFilesTest, SmallArchiveGivesTheGoldenFiles)
     add("Ärzte", "X", QStringLiteral("Punk"), "3", "");
     add("a", "", QStringLiteral("Rock"), "", "li\u00e9");
     ASSERT_TRUE(build());
-    EXPECT_EQ(bytesOf(categoryFilePath("Interpret")), QByteArray("\nA\na\n\xC3\x84rzte\nB\r\n"));
-    EXPECT_EQ(bytesOf(categoryFilePath("Album")), QByteArray("\nX\nY\r\n"));
-    EXPECT_EQ(bytesOf(categoryFilePath("Stil")), QByteArray("\nRock\nPunk\nrock\r\n"));
-    EXPECT_EQ(bytesOf(categoryFilePath("Bewertung")), QByteArray("\n3\n5\r\n"));
-    EXPECT_EQ(bytesOf(categoryFilePath("Kommentar")), QByteArray("\nlive\nli\xC3\xA9\nlive \nLive\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath(config().DataFolder, "Interpret")), QByteArray("\nA\na\n\xC3\x84rzte\nB\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath(config().DataFolder, "Album")), QByteArray("\nX\nY\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath(config().DataFolder, "Stil")), QByteArray("\nRock\nPunk\nrock\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath(config().DataFolder, "Bewertung")), QByteArray("\n3\n5\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath(config().DataFolder, "Kommentar")), QByteArray("\nlive\nli\xC3\xA9\nlive \nLive\r\n"));
     // The five stand together in the set that the data folder's "Kategorien" names.
-    const QString set = QFileInfo(categoryFilePath("Interpret")).absolutePath();
+    const QString set = QFileInfo(categoryFilePath(config().DataFolder, "Interpret")).absolutePath();
     EXPECT_EQ(QFileInfo(set).fileName(), QString::fromUtf8(bytesOf(config().DataFolder + "/Kategorien")));
     EXPECT_EQ(QDir(set).entryList(QDir::Files).size(), CategoryCount);
 }
@@ -74,8 +74,8 @@ TEST_F(CategoryFilesTest, EmptyArchiveWritesLineEndsOnly)
 {
     ASSERT_TRUE(build());
     for (const Category& category : categories()) {
-        EXPECT_EQ(bytesOf(categoryFilePath(category.name)), QByteArray("\r\n"));
-        EXPECT_EQ(readCategoryFile(categoryFilePath(category.name)), QStringList());
+        EXPECT_EQ(bytesOf(categoryFilePath(config().DataFolder, category.name)), QByteArray("\r\n"));
+        EXPECT_EQ(readCategoryFile(categoryFilePath(config().DataFolder, category.name)), QStringList());
     }
 }
 
@@ -94,15 +94,15 @@ TEST_F(CategoryFilesTest, FailedBuildLeavesThePreviousSet)
         EXPECT_FALSE(build(&error));
     }
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(bytesOf(categoryFilePath("Interpret")), QByteArray("\nA\r\n"));
-    EXPECT_EQ(bytesOf(categoryFilePath("Album")), QByteArray("\nX\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath(config().DataFolder, "Interpret")), QByteArray("\nA\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath(config().DataFolder, "Album")), QByteArray("\nX\r\n"));
     EXPECT_EQ(setsLeft(), 1);
 
     // An archive that cannot be read: the same.
     config().ArchivPfad = config().DataFolder + "/fehlt.mav";
     EXPECT_FALSE(build(&error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(bytesOf(categoryFilePath("Interpret")), QByteArray("\nA\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath(config().DataFolder, "Interpret")), QByteArray("\nA\r\n"));
     EXPECT_EQ(setsLeft(), 1);
 }
 
@@ -112,22 +112,22 @@ TEST_F(CategoryFilesTest, AnInterruptedBuildLeavesTheWholeSetAndIsClearedAtTheNe
 {
     const QString data = config().DataFolder;
     writeBytes(data + "/Interpret", "\nfrueher\r\n");
-    EXPECT_EQ(readCategoryFile(categoryFilePath("Interpret")), QStringList {"frueher"}); // read as before
+    EXPECT_EQ(readCategoryFile(categoryFilePath(config().DataFolder, "Interpret")), QStringList {"frueher"}); // read as before
     add("A", "X");
     ASSERT_TRUE(build());
-    const QString first = QFileInfo(categoryFilePath("Interpret")).absolutePath();
+    const QString first = QFileInfo(categoryFilePath(config().DataFolder, "Interpret")).absolutePath();
     ASSERT_TRUE(QDir().mkpath(data + "/Kategorien.ab12cd"));
     writeBytes(data + "/Kategorien.ab12cd/Interpret", "\nNeu\r\n");
     writeBytes(data + "/Kategorien.ab12cd/Album", "\nNeu\r\n");
     writeBytes(data + "/Kategorien.Xy9Zq1", "Kategorien.ab12cd");
     writeBytes(data + "/Album.Qw3Er5", "\nhal");
     for (const char* name : {"Interpret", "Album"})
-        EXPECT_EQ(readCategoryFile(categoryFilePath(name)), QStringList {name[0] == 'I' ? "A" : "X"}) << name;
+        EXPECT_EQ(readCategoryFile(categoryFilePath(config().DataFolder, name)), QStringList {name[0] == 'I' ? "A" : "X"}) << name;
 
     add("B", "Y");
     ASSERT_TRUE(build());
-    EXPECT_EQ(bytesOf(categoryFilePath("Interpret")), QByteArray("\nA\nB\r\n"));
-    const QString second = QFileInfo(categoryFilePath("Interpret")).absolutePath();
+    EXPECT_EQ(bytesOf(categoryFilePath(config().DataFolder, "Interpret")), QByteArray("\nA\nB\r\n"));
+    const QString second = QFileInfo(categoryFilePath(config().DataFolder, "Interpret")).absolutePath();
     QStringList left = QDir(data).entryList({"Kategorien*", "Interpret*", "Album*"},
                                             QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     left.sort();
@@ -137,14 +137,14 @@ TEST_F(CategoryFilesTest, AnInterruptedBuildLeavesTheWholeSetAndIsClearedAtTheNe
 
 TEST_F(CategoryFilesTest, ReadersSplitTheFirstLine)
 {
-    const QString path = categoryFilePath("Stil");
+    const QString path = categoryFilePath(config().DataFolder, "Stil");
     ASSERT_TRUE(writeBytes(path, QByteArray("\n Rock \n\n  \nPop\rJazz\nBlues\r\n")));
     EXPECT_EQ(readCategoryFile(path), (QStringList {" Rock ", "  ", "Pop"}));
     EXPECT_EQ(pickerEntries(*readCategoryFile(path)), (QStringList {"Rock", "Pop"}));
     // A value from the Windows program in its code page reads as Windows-1252.
     ASSERT_TRUE(writeBytes(path, QByteArray("\nH\xE4rter\r\n")));
     EXPECT_EQ(readCategoryFile(path), QStringList {QStringLiteral("Härter")});
-    EXPECT_FALSE(readCategoryFile(categoryFilePath("fehlt")).has_value());
+    EXPECT_FALSE(readCategoryFile(categoryFilePath(config().DataFolder, "fehlt")).has_value());
     EXPECT_EQ(categoryNameOfCaption("Kommentar >"), QStringLiteral("Kommentar"));
     EXPECT_EQ(categoryField(u"Kommentar"), Field::Extra1);
 }

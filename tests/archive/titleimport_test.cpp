@@ -109,7 +109,7 @@ TEST_F(ImportTest, MergesTheTwoTagsFieldByField)
         {"title cut to its field", {}, {.title = longTitle}, Field::Titel, longTitle.left(200)},
     };
 
-    TitleImport run(archiveDatabase(), static_cast<int>(cases.size()));
+    TitleImport run(archiveDatabase(), config().ArchivPfad, static_cast<int>(cases.size()));
     QStringList paths;
     for (size_t i = 0; i < cases.size(); ++i) {
         const QString path = copyMp3(music + QStringLiteral("fall%1.mp3").arg(i));
@@ -141,7 +141,7 @@ TEST_F(ImportTest, TheLastRatingWinsAmongTensOfThousandsOfCommentFrames)
         v2.comments.append({QStringLiteral("MusicMatch_Preference"), QStringLiteral("sehr gut")});
         const QString path = copyMp3(music + QStringLiteral("viele%1.mp3").arg(count));
         ASSERT_TRUE(writeTags(path, {}, v2));
-        TitleImport run(archiveDatabase(), 1);
+        TitleImport run(archiveDatabase(), config().ArchivPfad, 1);
         ASSERT_EQ(run.importFile(path), ImportOutcome::Added);
         run.finish();
         EXPECT_EQ(recordOf(path).value(Field::Bewertung), QStringLiteral("sehr gut"));
@@ -151,7 +151,7 @@ TEST_F(ImportTest, TheLastRatingWinsAmongTensOfThousandsOfCommentFrames)
 TEST_F(ImportTest, AFileWithoutTagsIsTitledByItsPath)
 {
     const QString path = copyMp3(music + QStringLiteral("ohne Tags.mp3"));
-    TitleImport run(archiveDatabase(), 1);
+    TitleImport run(archiveDatabase(), config().ArchivPfad, 1);
     ASSERT_EQ(run.importFile(path), ImportOutcome::Added);
     run.finish();
     const ArchiveRecord record = recordOf(path);
@@ -178,7 +178,7 @@ TEST_F(ImportTest, AnOggFileIsImportedWithItsVorbisComment)
         c.addField("BPM", TagLib::String("96"));
         c.addField("MUSICMATCH_PREFERENCE", TagLib::String("gut"));
     }));
-    TitleImport run(archiveDatabase(), 1);
+    TitleImport run(archiveDatabase(), config().ArchivPfad, 1);
     ASSERT_EQ(run.importFile(path), ImportOutcome::Added) << run.lastError().toStdString();
     run.finish();
 
@@ -198,7 +198,7 @@ TEST_F(ImportTest, TheDurationBecomesMinutesAndSecondsRoundedHalfToEven)
         qint64 samples; // at 8000 Hz
         const char* zeit;
     } lengths[] = {{476000, "01:00"}, {3725 * 8000, "62:05"}, {6000 * 8000, "100:00"}, {468000, "00:58"}};
-    TitleImport run(archiveDatabase(), 5);
+    TitleImport run(archiveDatabase(), config().ArchivPfad, 5);
     QStringList paths;
     for (const auto& length : lengths) {
         const QString path = copyMp3(music + QStringLiteral("%1.mp3").arg(length.samples));
@@ -232,12 +232,12 @@ TEST_F(ImportTest, PathsAreComparedExactlySoASecondImportAddsNothing)
 
     // Paths that the others would match as patterns are in the archive first.
     {
-        TitleImport run(archiveDatabase(), 2);
+        TitleImport run(archiveDatabase(), config().ArchivPfad, 2);
         EXPECT_EQ(run.importFile(folder + QStringLiteral("1.mp3")), ImportOutcome::Added);
         EXPECT_EQ(run.importFile(folder + QStringLiteral("a.mp3")), ImportOutcome::Added);
     }
     {
-        TitleImport run(archiveDatabase(), static_cast<int>(all.size()));
+        TitleImport run(archiveDatabase(), config().ArchivPfad, static_cast<int>(all.size()));
         for (const QString& path : all)
             run.importFile(path);
         run.finish();
@@ -245,7 +245,7 @@ TEST_F(ImportTest, PathsAreComparedExactlySoASecondImportAddsNothing)
         EXPECT_EQ(run.counts().present, 2);
         EXPECT_EQ(importSummary(run.counts()), QStringLiteral("6 von 6 Songs hinzugefügt, 2 Titel waren bereits vorhanden"));
     }
-    TitleImport again(archiveDatabase(), static_cast<int>(all.size()));
+    TitleImport again(archiveDatabase(), config().ArchivPfad, static_cast<int>(all.size()));
     for (const QString& path : all)
         EXPECT_EQ(again.importFile(path), ImportOutcome::Present) << path.toStdString();
     again.finish();
@@ -283,7 +283,7 @@ TEST_F(ImportTest, PathsAskedAboutAheadAnswerAsTestsOneByOne)
             list.push_back(pathOf(i));
     }
     // A small batch: commits fall within the paths asked about at once.
-    TitleImport run(archiveDatabase(), static_cast<int>(list.size()), 40);
+    TitleImport run(archiveDatabase(), config().ArchivPfad, static_cast<int>(list.size()), 40);
     run.expect(list);
     int present = 0;
     for (const QString& path : list) {
@@ -313,7 +313,7 @@ TEST_F(ImportTest, FilesThatAreNotTakenAreCountedApart)
     const QString longPath = copyMp3(music + QString(120, u'o') + u'/' + QString(90, u'l') + QStringLiteral(".mp3"));
     const QString good = copyMp3(music + QStringLiteral("gut.mp3"));
 
-    TitleImport run(archiveDatabase(), 3);
+    TitleImport run(archiveDatabase(), config().ArchivPfad, 3);
     EXPECT_EQ(run.importFile(garbage), ImportOutcome::Failed);
     EXPECT_EQ(run.importFile(longPath), ImportOutcome::Failed);
     EXPECT_EQ(run.importFile(good), ImportOutcome::Added);
@@ -335,7 +335,7 @@ TEST_F(ImportTest, EveryFileNotTakenIsNamedWithItsReason)
     const QString good = copyMp3(music + QStringLiteral("gut.mp3"));
     const QString unnamed = music + QStringLiteral("Lied \uFFFD.mp3");
 
-    TitleImport run(archiveDatabase(), 4);
+    TitleImport run(archiveDatabase(), config().ArchivPfad, 4);
     run.importFile(garbage);
     run.importFile(longPath);
     run.importFile(good);
@@ -358,7 +358,7 @@ TEST_F(ImportTest, AnArchiveThatCannotBeReadCountsNothingAsPresent)
     const QString path = copyMp3(music + QStringLiteral("lied.mp3"));
     archiveDatabase().close();
     config().ArchivPfad = config().DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
-    TitleImport run(archiveDatabase(), 1);
+    TitleImport run(archiveDatabase(), config().ArchivPfad, 1);
     EXPECT_EQ(run.importFile(path), ImportOutcome::Failed);
     EXPECT_EQ(run.counts().present, 0);
     EXPECT_EQ(run.counts().failed, 1);
@@ -369,7 +369,7 @@ TEST_F(ImportTest, ARunStaysWithTheArchiveItOpened)
 {
     const QString first = copyMp3(music + QStringLiteral("eins.mp3"));
     const QString second = copyMp3(music + QStringLiteral("zwei.mp3"));
-    TitleImport run(archiveDatabase(), 2);
+    TitleImport run(archiveDatabase(), config().ArchivPfad, 2);
     EXPECT_EQ(run.importFile(first), ImportOutcome::Added);
     // Another archive chosen meanwhile takes effect with the next run only.
     const QString opened = config().ArchivPfad;
@@ -385,7 +385,7 @@ TEST_F(ImportTest, EveryRecordReachesTheFileAcrossTransactions)
     const int batch = 200;
     const int files = 2 * batch + 10;
     {
-        TitleImport run(archiveDatabase(), files, batch);
+        TitleImport run(archiveDatabase(), config().ArchivPfad, files, batch);
         for (int i = 0; i < files; ++i)
             ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("%1.mp3").arg(i))), ImportOutcome::Added);
     } // the end of the run commits the rest
@@ -403,7 +403,7 @@ TEST_F(ImportTest, ABatchReachesTheArchiveFileItselfBeforeTheClose)
     ASSERT_TRUE(other.openReader(config().ArchivPfad));
     ASSERT_TRUE(other.selectIds(ArchiveQuery::defaultQuery()));
     {
-        TitleImport run(archiveDatabase(), 3, 2); // two batches
+        TitleImport run(archiveDatabase(), config().ArchivPfad, 3, 2); // two batches
         for (int i = 0; i < 3; ++i)
             ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("%1.mp3").arg(i))), ImportOutcome::Added);
     }
@@ -512,7 +512,7 @@ TEST_F(ImportTest, ASlowRunCommitsAtLeastOnceASecond)
         QSqlQuery query(other.database());
         return query.exec(QStringLiteral("SELECT COUNT(*) FROM Daten")) && query.next() ? query.value(0).toInt() : -1;
     };
-    TitleImport run(archiveDatabase(), 4);
+    TitleImport run(archiveDatabase(), config().ArchivPfad, 4);
     ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("1.mp3"))), ImportOutcome::Added);
     fakes.clock.current = fakes.clock.current.addMSecs(400);
     ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("2.mp3"))), ImportOutcome::Added);

@@ -44,7 +44,7 @@ protected:
         records = QList<TerminPlayRecord>(kTerminPlayEntries);
     }
 
-    void store() { ASSERT_TRUE(writeTerminPlayFile(records)); }
+    void store() { ASSERT_TRUE(writeTerminPlayFile(config().DataFolder, records)); }
 
     // The runner made at the clock's present time.
     void make(const QDateTime& at)
@@ -52,7 +52,7 @@ protected:
         fakes.clock.current = at;
         auto s = std::make_unique<test::FakeTerminPlayStream>();
         stream = s.get();
-        runner = std::make_unique<TerminPlayRunner>(&mainWindow, std::move(s));
+        runner = std::make_unique<TerminPlayRunner>(&mainWindow, config(), std::move(s));
         runner->Timer6()->stop();
         QObject::connect(runner.get(), &TerminPlayRunner::decksSilenced, [this] { ++seen.silences; });
         QObject::connect(runner.get(), &TerminPlayRunner::decksRestored, [this] { ++seen.restores; });

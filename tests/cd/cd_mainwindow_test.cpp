@@ -29,7 +29,7 @@ TEST(CdMainWindowTest, Player2PlaysTheDiscAndGetsItsOwnListBack)
     QDir().mkpath(config().DataFolder + "/Wiedergabeliste");
     QDir().mkpath(config().DataFolder + "/CdArchiv");
     // The main window's loading makes the playlist database.
-    ASSERT_TRUE(createDatabaseFile(defaultPlaylistDatabasePath(), DatabaseKind::Playlists));
+    ASSERT_TRUE(createDatabaseFile(defaultPlaylistDatabasePath(config()), DatabaseKind::Playlists));
     ASSERT_TRUE(audio::InitOffline(0));
     QTemporaryDir dir;
     auto drive = std::make_shared<FakeCdDrive>(makeCdImage(dir.path(), {{150}, {75}, {75}}));

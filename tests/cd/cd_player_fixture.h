@@ -23,7 +23,7 @@ protected:
         ASSERT_TRUE(audio::InitOffline(0));
         drive_ = std::make_shared<FakeCdDrive>(makeCdImage(dir_.path(), {{150}, {75}, {75}}));
         drives_.emplace(audio::CdDriveList {drive_});
-        player_ = std::make_unique<AudioCdPlayer>(state_, nullptr, nullptr);
+        player_ = std::make_unique<AudioCdPlayer>(state_, config(), nullptr, nullptr);
         QObject::connect(player_.get(), &AudioCdPlayer::captions, [this](const QString& a, const QString& s) {
             captions_ << a + "|" + s;
         });

@@ -49,7 +49,8 @@ protected:
     frmCDDB* opened(int caller)
     {
         state_.setCddbCaller(caller);
-        auto* w = new frmCDDB(state_, {QStringLiteral("127.0.0.1"), server_.port(), QStringLiteral("dj@example.org")});
+        auto* w = new frmCDDB(state_, config(),
+                              {QStringLiteral("127.0.0.1"), server_.port(), QStringLiteral("dj@example.org")});
         EXPECT_TRUE(w->Timer1->isActive());
         return w;
     }
@@ -70,7 +71,7 @@ protected:
 
 TEST_F(CdWindowsTest, TheEditorNamesTheTracksAndWritesThemOnce)
 {
-    frmCdDaten w(state_, nullptr);
+    frmCdDaten w(state_, config(), nullptr);
     EXPECT_EQ(w.rows.rowCount(), 3);
     EXPECT_EQ(w.Text1->text(), "Band");
     EXPECT_EQ(w.Text2->text(), "Eins");
@@ -93,19 +94,19 @@ TEST_F(CdWindowsTest, TheEditorNamesTheTracksAndWritesThemOnce)
     w.Command1->click();
     EXPECT_EQ(fileBytes(config().DataFolder + "/CdArchiv/" + id_), once);
     const QList<CdTrackRow> expected {{"Eins", "Alle"}, {"Zwei", "Alle"}, {"Drei", "Alle"}};
-    EXPECT_EQ(readCdArchiv(id_, 3), expected);
+    EXPECT_EQ(readCdArchiv(config().DataFolder, id_, 3), expected);
     EXPECT_EQ(state_.tracks(), expected);
 }
 
 TEST_F(CdWindowsTest, TheEditorWritesOnlyTheRowsItHas)
 {
     state_.setTracks({});
-    frmCdDaten empty(state_, nullptr);
+    frmCdDaten empty(state_, config(), nullptr);
     EXPECT_EQ(empty.Text1->text(), "");
     EXPECT_EQ(empty.Text2->text(), "");
 
     state_.setTracks({{"Eins", "A"}, {"Zwei", "B"}});
-    frmCdDaten w(state_, nullptr);
+    frmCdDaten w(state_, config(), nullptr);
     w.Command1->click();
     EXPECT_EQ(fileBytes(config().DataFolder + "/CdArchiv/" + id_).size(), 2 * 122);
 }
@@ -119,7 +120,7 @@ TEST_F(CdWindowsTest, ASamplersEntriesAreTakenApartAtTheSeparator)
     EXPECT_EQ(w->txtArtist->text(), "Various");
     w->Command2->click();
     const QList<CdTrackRow> expected {{"Eins", "Anna"}, {"Zwei", "Bert"}, {"Ohne Trenner", "Various"}};
-    EXPECT_EQ(readCdArchiv(id_, 3), expected);
+    EXPECT_EQ(readCdArchiv(config().DataFolder, id_, 3), expected);
     EXPECT_EQ(state_.tracks(), expected);
     EXPECT_EQ(state_.CddbCaller(), 0);
 }
@@ -143,7 +144,7 @@ TEST_F(CdWindowsTest, ANormalAlbumGivesEveryRowTheAlbumArtistAndExtraNamesReachO
     serve("Band / Platte", {"Eins", "Zwei", "Drei"});
     lookUp(1)->Command2->click();
     const QList<CdTrackRow> expected {{"Eins", "Band"}, {"Zwei", "Band"}, {"Drei", "Band"}};
-    EXPECT_EQ(readCdArchiv(id_, 3), expected);
+    EXPECT_EQ(readCdArchiv(config().DataFolder, id_, 3), expected);
     EXPECT_EQ(state_.tracks(), QList<CdTrackRow> {expected.first()});
 }
 
@@ -152,7 +153,7 @@ TEST_F(CdWindowsTest, TitlesBeyondTheDiscsTracksReachTheFile)
     serve("Band / Platte", {"Eins", "Zwei", "Drei", "Bonus"});
     lookUp(1)->Command2->click();
     const QList<CdTrackRow> expected {{"Eins", "Band"}, {"Zwei", "Band"}, {"Drei", "Band"}, {"Bonus", "Band"}};
-    EXPECT_EQ(readCdArchiv(id_, 4), expected);
+    EXPECT_EQ(readCdArchiv(config().DataFolder, id_, 4), expected);
     EXPECT_EQ(state_.tracks(), expected.mid(0, 3));
 }
 
@@ -166,7 +167,7 @@ TEST_F(CdWindowsTest, NamesOfALevelFiveServerAreReadAsIsoLatin1)
     EXPECT_EQ(w->txtArtist->text(), expected);
     w->Command2->click();
     EXPECT_EQ(state_.tracks().value(1).title, expected);
-    const auto stored = readCdArchiv(id_, 3);
+    const auto stored = readCdArchiv(config().DataFolder, id_, 3);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->value(0).artist, expected);
     EXPECT_EQ(stored->value(1).title, expected);
@@ -214,7 +215,7 @@ TEST_F(CdWindowsTest, AfterLeavingTheModeOnlyTheFileIsWritten)
     QObject::connect(&state_, &CdState::trackChanged, [&] { ++changes; });
     w->Command2->click();
     EXPECT_EQ(changes, 0);
-    EXPECT_TRUE(readCdArchiv(id_, 3));
+    EXPECT_TRUE(readCdArchiv(config().DataFolder, id_, 3));
 }
 
 TEST_F(CdWindowsTest, FailedLookupsAreShownAndNothingIsWritten)
@@ -228,7 +229,7 @@ TEST_F(CdWindowsTest, FailedLookupsAreShownAndNothingIsWritten)
 
     server_.greeting.clear();
     state_.setCddbCaller(1);
-    frmCDDB silent(state_, {QStringLiteral("127.0.0.1"), server_.port(), {}});
+    frmCDDB silent(state_, config(), {QStringLiteral("127.0.0.1"), server_.port(), {}});
     silent.CdBase1->Timeout = 100;
     silent.Command1_Click();
     runUntil([&] { return !silent.CdBase1->Querying(); });
@@ -238,7 +239,7 @@ TEST_F(CdWindowsTest, FailedLookupsAreShownAndNothingIsWritten)
 TEST_F(CdWindowsTest, WithoutInternetTheWindowCloses)
 {
     seams_.network.connected = false;
-    QPointer<frmCDDB> w = new frmCDDB(state_, {QStringLiteral("127.0.0.1"), server_.port(), {}});
+    QPointer<frmCDDB> w = new frmCDDB(state_, config(), {QStringLiteral("127.0.0.1"), server_.port(), {}});
     w->show();
     w->Timer1_Timer();
     EXPECT_TRUE(seams_.dialogs.texts().last().startsWith("Es besteht z.Zt. keine Internetverbindung."));

@@ -44,7 +44,7 @@ protected:
         for (int i = 1; i < driveCount; ++i)
             list.push_back(std::make_shared<FakeCdDrive>(dir.path() + "/none.cue"));
         drives_.emplace(list);
-        window = std::make_unique<frmCDRipper>(state);
+        window = std::make_unique<frmCDRipper>(state, config());
     }
     QString status() const { return window->lblStatus->text(); }
     QString mp3(const QString& name) const { return data + "/Musik/" + name; }

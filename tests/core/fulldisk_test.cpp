@@ -32,11 +32,11 @@ TEST(FullDisk, ASettingThatDoesNotReachTheFileIsReported)
 {
     useFreshDataFolder();
     QFile::remove(config().IniPath);
-    ASSERT_TRUE(writeSetting(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral("9")));
+    ASSERT_TRUE(writeSetting(config(), QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral("9")));
     const QByteArray before = fileBytes(config().IniPath);
     {
         const FileSizeLimit limit(static_cast<rlim_t>(before.size()));
-        EXPECT_FALSE(writeSetting(QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("Dark Blue")));
+        EXPECT_FALSE(writeSetting(config(), QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("Dark Blue")));
         EXPECT_FALSE(WriteINI(QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("x"), config().IniPath));
     }
     EXPECT_EQ(fileBytes(config().IniPath), before);

@@ -42,7 +42,7 @@ protected:
     }
 
     test::FakeSeams fakes;
-    DeckSet deckSet; // fresh decks for each test
+    DeckSet deckSet {config()}; // fresh decks for each test
     Deck& player(int n) { return deckSet.deck(n); }
     QTemporaryDir tmp;
 };
@@ -192,9 +192,9 @@ protected:
 
 TEST_F(DeckEqualizer, LoadSetsBandsFromTheStoredSliders)
 {
-    writeSetting("Equalizer", "80", "0");
-    writeSetting("Equalizer", "16000", "20");
-    writeSetting("Equalizer", "Hall", "10");
+    writeSetting(config(), "Equalizer", "80", "0");
+    writeSetting(config(), "Equalizer", "16000", "20");
+    writeSetting(config(), "Equalizer", "Hall", "10");
     player(1).load(makeTitle(tmp.path(), "a", 2));
 
     const float centres[10] = {80, 125, 250, 500, 1000, 2000, 4000, 8000, 12000, 16000};
@@ -242,7 +242,7 @@ TEST(DeckEngineStart, AGoneDeviceFallsBackToDeviceOneThenToNoSound)
 {
     test::FakeSeams fakes;
     config().PlaybackDevice = 999;
-    DeckSet deckSet;
+    DeckSet deckSet {config()};
     BassInit(deckSet);
     const bool hasCard = audio::GetDeviceDescription(1).has_value();
     EXPECT_EQ(config().PlaybackDevice, hasCard ? 1 : 0);

@@ -65,24 +65,24 @@ TEST_F(MetaDat, EachEventReplacesTheOneLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
-        WriteMetaDat(c.event, "Tü", "A", "B", "Y");
+        WriteMetaDat(config(), c.event, "Tü", "A", "B", "Y");
         EXPECT_EQ(fileBytes(config().MetaDatPath), c.bytes);
     }
     config().MetaStop.clear();
-    WriteMetaDat("Stop", "", "", "", "");
+    WriteMetaDat(config(), "Stop", "", "", "", "");
     EXPECT_EQ(fileBytes(config().MetaDatPath), "\r\n");
 }
 
 TEST_F(MetaDat, TagTextsCannotBreakTheLine)
 {
-    WriteMetaDat("Play", "Zeile 1\r\nZeile 2", "Art\nist", "Al\rbum", "");
+    WriteMetaDat(config(), "Play", "Zeile 1\r\nZeile 2", "Art\nist", "Al\rbum", "");
     EXPECT_EQ(fileBytes(config().MetaDatPath), "Zeile 1Zeile 2 - Artist - Album\r\n");
 }
 
 TEST_F(MetaDat, AnUnwritablePlaceIsIgnored)
 {
     config().MetaDatPath = config().DataFolder + "/missing/folder/meta.dat";
-    WriteMetaDat("Start", "", "", "", "");
+    WriteMetaDat(config(), "Start", "", "", "", "");
     EXPECT_FALSE(QFile::exists(config().MetaDatPath));
 }
 
@@ -185,7 +185,7 @@ TEST_F(DeckState, Player2PlayingACdCountsAsNotPlaying)
     lists.rows[1] = {{"Eins", "E", makeTitle("1.mp3", {.album = "Alpha"})}};
     start(1, 1);
     player(1).setState(PlayState::Stopped);
-    WriteMetaDat("Start", "", "", "", "");
+    WriteMetaDat(config(), "Start", "", "", "", "");
     player(2).setPlaysAudioCd(true);
     meters().TickerCount = 9;
     meters().TickerTags[2].Album = "vorher";

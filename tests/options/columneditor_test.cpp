@@ -125,9 +125,9 @@ TEST(ColumnEditor, PositionsWithoutAStoredWidthKeepTheColumnsPresentWidth)
     editor.fill(grid);
     editor.clickVisible(1);
     editor.SpalteNachOben(); // "Interpret" first
-    ASSERT_TRUE(writeSetting(QStringLiteral("MA7"), QStringLiteral("Width"), QStringLiteral("700")));
+    ASSERT_TRUE(writeSetting(config(), QStringLiteral("MA7"), QStringLiteral("Width"), QStringLiteral("700")));
 
-    const QList<EditorColumn> columns = editor.columns(storedColumnWidth);
+    const QList<EditorColumn> columns = editor.columns([](int position, double whenMissing) { return storedColumnWidth(config(), position, whenMissing); });
     const double expected[] = {2500, 3000, 800, 1000, 1000, 1000, 500, 700};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(columns[i].width, expected[i]) << columns[i].caption.toStdString();

@@ -25,7 +25,7 @@ namespace {
 
 QString optSetting(const char* section, const char* key)
 {
-    return readSetting(QString::fromUtf8(section), QString::fromUtf8(key), QStringLiteral("<none>")).value_or("?");
+    return readSetting(config(), QString::fromUtf8(section), QString::fromUtf8(key), QStringLiteral("<none>")).value_or("?");
 }
 
 } // namespace
@@ -47,7 +47,7 @@ protected:
     }
     void writeDevices(const QList<std::pair<int, const char*>>& devices)
     {
-        QFile list(deviceListPath());
+        QFile list(deviceListPath(config().DataFolder));
         ASSERT_TRUE(list.open(QIODevice::WriteOnly));
         for (const auto& [number, name] : devices)
             list.write(soundcardRecord(number, QString::fromUtf8(name)));

@@ -25,14 +25,14 @@ TEST(OptionsRules, ChartLimitFileBytesAndCount)
     EXPECT_EQ(chartLimitBytes(QString()), QByteArray::fromHex("22220D0A"));
 
     useFreshDataFolder();
-    QFile::remove(chartsPath());
-    EXPECT_EQ(chartTitleCount(chartsPath()), 0);
-    EXPECT_TRUE(QFile::exists(chartsPath())); // made empty when missing
-    QFile charts(chartsPath());
+    QFile::remove(chartsPath(config().DataFolder));
+    EXPECT_EQ(chartTitleCount(chartsPath(config().DataFolder)), 0);
+    EXPECT_TRUE(QFile::exists(chartsPath(config().DataFolder))); // made empty when missing
+    QFile charts(chartsPath(config().DataFolder));
     ASSERT_TRUE(charts.open(QIODevice::WriteOnly));
     charts.write(QByteArray(392 * 3 + 391, 'x'));
     charts.close();
-    EXPECT_EQ(chartTitleCount(chartsPath()), 3);
+    EXPECT_EQ(chartTitleCount(chartsPath(config().DataFolder)), 3);
 }
 
 TEST(OptionsRules, CrossfadeSpeedsBothWays)

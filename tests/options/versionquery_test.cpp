@@ -57,14 +57,14 @@ protected:
     void SetUp() override
     {
         useFreshDataFolder();
-        ASSERT_TRUE(writeSetting(QStringLiteral("Update"), QStringLiteral("Server"), server.address()));
+        ASSERT_TRUE(writeSetting(config(), QStringLiteral("Update"), QStringLiteral("Server"), server.address()));
         updateState() = {};
     }
 
     // Opens the window as the loudness command would, runs one query and waits for its end.
     frmUpgrade* query(int timeoutMs = 10000)
     {
-        frmUpgrade* window = frmUpgrade::showWindow(&mainWindow, QStringLiteral("Gain"));
+        frmUpgrade* window = frmUpgrade::showWindow(&mainWindow, config(), QStringLiteral("Gain"));
         window->query().setTimeout(timeoutMs);
         QEventLoop loop;
         bool done = false;

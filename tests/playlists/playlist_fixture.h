@@ -114,7 +114,7 @@ protected:
         ArchiveTest::TearDown();
     }
 
-    DeckSet decks; // fresh decks and mix for each test
+    DeckSet decks {config()}; // fresh decks and mix for each test
     Deck& player(int n) { return decks.deck(n); }
     Mix& mix() { return decks.mix(); }
     ArchivePlaylists* archiveBefore = nullptr;
@@ -148,7 +148,7 @@ protected:
             values.set(Field::Pfad, r.value(3));
             ASSERT_TRUE(archiveDatabase().append(values).has_value());
         }
-        pane = new ArchivePane(&form, archiveDatabase());
+        pane = new ArchivePane(&form, archiveDatabase(), config());
         pane->Data1->setDatabaseName(config().ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         ASSERT_TRUE(pane->Data1->refresh());
@@ -163,7 +163,7 @@ protected:
     HookLog hooks;
     // The archive play timing that the playlists stop, over a record set of its own that is never opened.
     ArchiveView playData1 {archiveDatabase()};
-    ArchivePlayTimer playTimer {MainFrames {}, playData1};
+    ArchivePlayTimer playTimer {MainFrames {}, playData1, config()};
     ArchivePlayTimer* timerBefore = nullptr;
 };
 

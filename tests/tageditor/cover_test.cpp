@@ -132,11 +132,11 @@ TEST_F(TagEditorCover, PastingWithNoPictureOnTheClipboardChangesNothing)
     const QString a = titleWithPictures("a.mp3", {red});
     // The picture of an earlier paste still lies in the exchange file; it must not come back.
     const QByteArray stale = test::makeJpeg(9, 9);
-    writeFile(exchangeFilePath(), stale);
+    writeFile(exchangeFilePath(config().DataFolder), stale);
     openEditor({a});
     QGuiApplication::clipboard()->setText(QStringLiteral("nur Text"));
     editor->Command10_Click();
-    QFile exchange(exchangeFilePath());
+    QFile exchange(exchangeFilePath(config().DataFolder));
     ASSERT_TRUE(exchange.open(QIODevice::ReadOnly));
     EXPECT_EQ(exchange.readAll(), stale);
     EXPECT_EQ(editor->imgV2->pixmap().size(), QSize(4, 4));
@@ -157,7 +157,7 @@ TEST_F(TagEditorCover, APastedPictureIsStoredAsARealJpegThroughTheExchangeFile)
     EXPECT_EQ(editor->imgV2->pixmap().size(), QSize(30, 16));
     editor->WriteTags();
 
-    QFile exchange(exchangeFilePath());
+    QFile exchange(exchangeFilePath(config().DataFolder));
     ASSERT_TRUE(exchange.open(QIODevice::ReadOnly));
     const QByteArray written = exchange.readAll();
     EXPECT_TRUE(written.startsWith("\xFF\xD8\xFF")) << "not a JPEG";
@@ -221,7 +221,7 @@ TEST_F(TagEditorCover, BytesThatAreNoPictureShowNothingAndAreNeverCopied)
     editor->WriteTags();
     EXPECT_TRUE(storedPictures(plain).isEmpty());
     EXPECT_EQ(storedPictures(broken).size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(exchangeFilePath()));
+    EXPECT_FALSE(QFileInfo::exists(exchangeFilePath(config().DataFolder)));
 }
 
 TEST(TagCover, TheDialogOffersTheArtistsFilesAndAllPictures)

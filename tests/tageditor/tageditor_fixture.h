@@ -39,7 +39,7 @@ protected:
         ArchiveTest::SetUp();
         createArchive();
         mainWindow = std::make_unique<QWidget>();
-        pane = new ArchivePane(mainWindow.get(), archiveDatabase());
+        pane = new ArchivePane(mainWindow.get(), archiveDatabase(), config());
         pane->Data1->setDatabaseName(config().ArchivPfad);
     }
     void TearDown() override
@@ -71,7 +71,7 @@ protected:
     frmTagBearbeiten* openEditor(const QStringList& paths)
     {
         pane->Data1->refresh();
-        editor = new frmTagBearbeiten(mainWindow.get(), pane->DataGrid2, pane->Data1, &deckSet);
+        editor = new frmTagBearbeiten(mainWindow.get(), pane->DataGrid2, pane->Data1, &deckSet, config());
         for (const QString& path : paths)
             editor->addEntry(path, path);
         editor->Form_Activate();
@@ -101,7 +101,7 @@ protected:
         return t;
     }
 
-    DeckSet deckSet;
+    DeckSet deckSet {config()};
     Deck& player(int n) { return deckSet.deck(n); }
     std::unique_ptr<QWidget> mainWindow;
     ArchivePane* pane = nullptr;

@@ -6,7 +6,7 @@
 //
 // The files are sparse copies of a few real files, each with tags of its own (neither side reads the
 // middle of a file): made once into a cache folder and kept.
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"

@@ -5,7 +5,7 @@
 #include "app/fullviews.h"
 #include "app/keyhelp.h"
 #include "app/wiring.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
 #include "archive/archivegrid.h"

@@ -5,7 +5,7 @@
 #include "decks/TransportControls.h"
 #include "decks/DeckSet.h"
 #include "decks/mixpoint.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/seams.h"
 #include "app/settingstable.h"
 #include "core/statefiles.h"

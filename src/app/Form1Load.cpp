@@ -5,7 +5,7 @@
 #include "app/Form1.h"
 #include "core/appinfo.h"
 #include "core/filenumber.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/seams.h"
 #include "app/settingstable.h"
 #include "app/soundprobe.h"

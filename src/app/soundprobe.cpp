@@ -2,7 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/Module2.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/recordfile.h"
 #include "decks/DeckSet.h"
 #include "decks/deckengine.h"

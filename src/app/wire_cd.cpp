@@ -9,7 +9,7 @@
 #include "cd/frmCDDB.h"
 #include "cd/frmCDRipper.h"
 #include "cd/frmCdDaten.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/statefiles.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"

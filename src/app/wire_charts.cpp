@@ -7,7 +7,7 @@
 #include "automation/frmCharts.h"
 #include "automation/playcount.h"
 #include "automation/frmWunschzettel.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
 #include "decks/titlestart.h"

@@ -4,7 +4,7 @@
 #include "archive/archivedatabases.h"
 #include "archive/archivepane.h"
 #include "archive/frmTitelEinlesen.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
 #include "playlists/PlaylistControls.h"

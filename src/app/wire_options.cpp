@@ -8,7 +8,7 @@
 #include "archive/archivepane.h"
 #include "automation/chartslist.h"
 #include "core/appinfo.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/seams.h"
 #include "core/twips.h"
 #include "core/waitcursor.h"

@@ -6,7 +6,7 @@
 #include "app/ShellControls.h"
 #include "app/keyboardcontrol.h"
 #include "automation/terminplayrunner.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/twips.h"
 #include "decks/DeckSet.h"
 #include "soundtools/frmRecTest.h"

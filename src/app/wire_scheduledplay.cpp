@@ -4,7 +4,7 @@
 #include "automation/frmJingle.h"
 #include "automation/terminplayrunner.h"
 #include "core/appinfo.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "decks/DeckSet.h"
 #include "decks/ScanControls.h"
 #include "decks/crossfader.h"

@@ -5,7 +5,7 @@
 #include "app/MenuControls.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/filenumber.h"
 #include "core/rounding.h"
 #include "decks/DeckSet.h"

@@ -4,7 +4,7 @@
 
 #include "app/Form1.h"
 #include "app/Form1Load.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/statefiles.h"
 #include "archive/archivestate.h"
 #include "archive/archivedatabase.h"

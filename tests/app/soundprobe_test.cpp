@@ -1,4 +1,4 @@
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "app/soundprobe.h"
 #include "decks/DeckSet.h"
 #include "decks/deckengine.h"
@@ -66,7 +66,7 @@ class SoundProbe : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::useFreshDataFolder();
+        test::useFreshDataFolder(config());
         sound = tmp.path() + "/resource.mp3";
         QFile file(sound);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -181,7 +181,7 @@ TEST(SoundcardEntries, TheDeviceIsTheNumberAfterTheHash)
 
 TEST(SoundcardEntries, ListDevicesTenAndAbove)
 {
-    test::useFreshDataFolder();
+    test::useFreshDataFolder(config());
     QFile list(deviceListPath(config().DataFolder));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     for (int device = 1; device <= 11; ++device)

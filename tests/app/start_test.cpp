@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 #include "app/Module2.h"
 #include "app/frmStart.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "app/updatewindow.h"
 #include "archive/archivestate.h"
 #include "archive/archivedatabase.h"

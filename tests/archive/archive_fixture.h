@@ -1,7 +1,7 @@
 #pragma once
 // A data folder with an archive in the test's private HOME, the fake seams, and fake playlists.
 
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/statefiles.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivedatabases.h"

@@ -1,6 +1,7 @@
 // The CD mode on the main window: the menu items, Player 2's list and deck, the play button and leaving.
 #include "app/Form1.h"
 #include "app/MenuControls.h"
+#include "app/programsettings.h"
 #include "archive/archiveschema.h"
 #include "cd/AudioCdPlayer.h"
 #include "cd_image.h"
@@ -25,7 +26,7 @@ namespace {
 
 TEST(CdMainWindowTest, Player2PlaysTheDiscAndGetsItsOwnListBack)
 {
-    useFreshDataFolder();
+    useFreshDataFolder(config());
     QDir().mkpath(config().DataFolder + "/Wiedergabeliste");
     QDir().mkpath(config().DataFolder + "/CdArchiv");
     // The main window's loading makes the playlist database.

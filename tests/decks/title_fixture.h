@@ -5,7 +5,7 @@
 #include "archive/archive_fixture.h"
 
 #include "app/Form1.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
 #include "decks/DeckTransport.h"

@@ -1,6 +1,6 @@
 #include "playlist_fixture.h"
 
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "platform/audio/audio.h"
 #include "playlists/m3ucommands.h"
 #include "support/audio_fixtures.h"

@@ -1,4 +1,4 @@
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "tageditor/tagcover.h"
 #include "tageditor_fixture.h"
 

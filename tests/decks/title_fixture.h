@@ -38,6 +38,9 @@ struct TitleTags {
 
 class TitleStartTest : public ArchiveTest {
 protected:
+    // The main window reads the program's settings.
+    TitleStartTest() : ArchiveTest(config()) {}
+
     void SetUp() override
     {
         ArchiveTest::SetUp();

@@ -46,27 +46,34 @@ TEST_F(SettingsStore, AnyTextRoundTripsAndEarlierFilesReadAsBefore)
                                  QStringLiteral("ÿÿÿ")}) {
         ASSERT_TRUE(writeSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value))
             << value.toStdString();
-        EXPECT_EQ(readSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), QString()).value(), value);
+        EXPECT_EQ(readSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"),
+                              QString()).value(), value);
     }
     // "äb" stored as "åa": in UTF-8, and raw in Windows-1252.
     QFile file(settings.IniPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[A]\r\nutf8=\xC3\xA5" "a\r\nansi=\xE5" "a\r\n");
     file.close();
-    EXPECT_EQ(readSetting(settings, QStringLiteral("A"), QStringLiteral("utf8"), QString()).value(), QStringLiteral("äb"));
-    EXPECT_EQ(readSetting(settings, QStringLiteral("A"), QStringLiteral("ansi"), QString()).value(), QStringLiteral("äb"));
+    EXPECT_EQ(readSetting(settings, QStringLiteral("A"), QStringLiteral("utf8"), QString()).value(),
+              QStringLiteral("äb"));
+    EXPECT_EQ(readSetting(settings, QStringLiteral("A"), QStringLiteral("ansi"), QString()).value(),
+              QStringLiteral("äb"));
 }
 
 TEST_F(SettingsStore, StoredValuesAreScrambledOnDiskAndReadBack)
 {
-    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral("9")));
-    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QStringLiteral("30")));
+    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"),
+                             QStringLiteral("9")));
+    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"),
+                             QStringLiteral("30")));
     ASSERT_TRUE(writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Leer"), QString()));
     EXPECT_EQ(fileBytes(settings.IniPath),
               QByteArray("[Mixer]\r\nUmschaltzeitpunkt=:\r\nLeer=\r\n[Equalizer]\r\nLautst\xc3\xa4rke=4/\r\n"));
-    EXPECT_EQ(readSetting(settings, QStringLiteral("mixer"), QStringLiteral("UMSCHALTZEITPUNKT"), QStringLiteral("7")).value(), "9");
+    EXPECT_EQ(readSetting(settings, QStringLiteral("mixer"), QStringLiteral("UMSCHALTZEITPUNKT"),
+                          QStringLiteral("7")).value(), "9");
     EXPECT_EQ(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Leer"), QStringLiteral("x")).value(), "");
-    EXPECT_EQ(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Fehlt"), QStringLiteral("Fade-CrossOver")).value(),
+    EXPECT_EQ(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Fehlt"),
+                          QStringLiteral("Fade-CrossOver")).value(),
               "Fade-CrossOver");
     EXPECT_EQ(readIntSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).value(), 30);
 }
@@ -75,11 +82,15 @@ TEST_F(SettingsStore, WholeNumbersThatAreNotFiniteOrDoNotFitCountAsMissing)
 {
     for (const char* stored : {"nan", "-nan", "inf", "-inf", "1e300", "2147483648", "abc"}) {
         SCOPED_TRACE(stored);
-        ASSERT_TRUE(writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QString::fromLatin1(stored)));
-        EXPECT_FALSE(readIntSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).has_value());
+        ASSERT_TRUE(writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"),
+                                 QString::fromLatin1(stored)));
+        EXPECT_FALSE(readIntSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"),
+                                    35).has_value());
     }
-    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QStringLiteral("2147483647")));
-    EXPECT_EQ(readIntSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).value(), 2147483647);
+    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"),
+                             QStringLiteral("2147483647")));
+    EXPECT_EQ(readIntSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).value(),
+              2147483647);
 }
 
 TEST_F(SettingsStore, LongValuesReadBackAsTheirFirst254Characters)
@@ -109,7 +120,8 @@ TEST_F(SettingsStore, LongValuesInAnyScriptReadBackAsTheirFirst254Characters)
         SCOPED_TRACE(value.toStdString());
         ASSERT_TRUE(writeSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value));
         const QList<uint> first = value.toUcs4().mid(0, 254);
-        EXPECT_EQ(readSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), QString()).value().toStdString(),
+        EXPECT_EQ(readSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"),
+                              QString()).value().toStdString(),
                   QString::fromUcs4(first.constData(), first.size()).toStdString());
     }
 }
@@ -142,10 +154,14 @@ TEST_F(SettingsStore, AValueThatCannotBeStoredLeavesTheOtherKeysWritten)
     settings.VuStyle = QStringLiteral("\t"); // cannot be scrambled
     settings.DuckingLevel = QStringLiteral("40");
     writeSettingsAtClosing(settings, 60, 15);
-    EXPECT_EQ(ReadINI(QStringLiteral("VU Meter"), QStringLiteral("Style"), QStringLiteral("fehlt"), settings.IniPath), "fehlt");
-    EXPECT_EQ(readSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Pegelabsenkung"), QString()).value(), "40");
-    EXPECT_EQ(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QString()).value(), "9");
-    EXPECT_EQ(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"), QString()).value(), "15");
+    EXPECT_EQ(ReadINI(QStringLiteral("VU Meter"), QStringLiteral("Style"), QStringLiteral("fehlt"), settings.IniPath),
+              "fehlt");
+    EXPECT_EQ(readSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Pegelabsenkung"), QString()).value(),
+              "40");
+    EXPECT_EQ(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QString()).value(),
+              "9");
+    EXPECT_EQ(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"),
+                          QString()).value(), "15");
 }
 
 TEST_F(SettingsStore, ANonNumberLeavesAnIntegerSettingAsItWas)
@@ -267,7 +283,8 @@ TEST_F(SettingsStore, OddValuesAreWrittenBackAtClosingAsTheProgramReadThem)
         storeEveryKey(settings, c.section, c.key, stored);
         const ControlSettings controls = readSettingsTable(settings);
         writeSettingsAtClosing(settings, controls.masterVolume.value_or(35), controls.crossfadeInterval.value_or(30));
-        EXPECT_EQ(ReadINI(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("-"), settings.IniPath),
+        EXPECT_EQ(ReadINI(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("-"),
+                          settings.IniPath),
                   *EncodeIniValue(QString::fromLatin1(c.written)));
     }
 }
@@ -299,7 +316,8 @@ TEST_F(SettingsStore, FlagsAreReadOnceAsTheProgramTakesThem)
         QFile::remove(settings.IniPath);
         if (c.stored)
             for (const auto& [section, key] : keys)
-                writeSetting(settings, QString::fromUtf8(section), QString::fromUtf8(key), QString::fromLatin1(c.stored));
+                writeSetting(settings, QString::fromUtf8(section), QString::fromUtf8(key),
+                             QString::fromLatin1(c.stored));
         readSettingsTable(settings);
         EXPECT_EQ(settings.RemovePlayed.on(), c.removePlayed);
         EXPECT_EQ(settings.RefillFromArchive, c.refill);

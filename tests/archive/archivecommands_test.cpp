@@ -542,7 +542,8 @@ TEST_F(ArchiveCommandsTest, TheCrossfadeIconsSwitchTheModeAndWriteIt)
     open();
     settings.CrossfadeMode.clear();
     commands->imgMenue_Click(46);
-    EXPECT_FALSE(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Überblendmodus"), QString()).value_or(QString()).size());
+    EXPECT_FALSE(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Überblendmodus"),
+                             QString()).value_or(QString()).size());
 
     settings.CrossfadeMode = QStringLiteral("No Fading");
     commands->imgMenue_Click(47);

@@ -196,10 +196,12 @@ TEST_F(ArchiveGridTest, WithoutSettingsTheLayoutComesFromTheGridLayoutFile)
 TEST_F(ArchiveGridTest, StoredWidthsThatAreNotFiniteOrDoNotFitTakeTheDefault)
 {
     for (int i = 0; i < ArchiveGridColumnCount; ++i)
-        ASSERT_TRUE(writeSetting(settings, QStringLiteral("MA%1").arg(i), QStringLiteral("Caption"), QStringLiteral("x")));
+        ASSERT_TRUE(writeSetting(settings, QStringLiteral("MA%1").arg(i), QStringLiteral("Caption"),
+                                 QStringLiteral("x")));
     const char* widths[] = {"nan", "inf", "-inf", "1e300", "700"};
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(writeSetting(settings, QStringLiteral("MA%1").arg(i), QStringLiteral("Width"), QString::fromLatin1(widths[i])));
+        ASSERT_TRUE(writeSetting(settings, QStringLiteral("MA%1").arg(i), QStringLiteral("Width"),
+                                 QString::fromLatin1(widths[i])));
     const ArchiveGridLayout layout = readArchiveGridLayout(settings);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(layout.columns[i].width, 500) << widths[i];

@@ -63,7 +63,8 @@ TEST_F(CategoryFilesTest, SmallArchiveGivesTheGoldenFiles)
     EXPECT_EQ(bytesOf(categoryFilePath(settings.DataFolder, "Album")), QByteArray("\nX\nY\r\n"));
     EXPECT_EQ(bytesOf(categoryFilePath(settings.DataFolder, "Stil")), QByteArray("\nRock\nPunk\nrock\r\n"));
     EXPECT_EQ(bytesOf(categoryFilePath(settings.DataFolder, "Bewertung")), QByteArray("\n3\n5\r\n"));
-    EXPECT_EQ(bytesOf(categoryFilePath(settings.DataFolder, "Kommentar")), QByteArray("\nlive\nli\xC3\xA9\nlive \nLive\r\n"));
+    EXPECT_EQ(bytesOf(categoryFilePath(settings.DataFolder, "Kommentar")),
+              QByteArray("\nlive\nli\xC3\xA9\nlive \nLive\r\n"));
     // The five stand together in the set that the data folder's "Kategorien" names.
     const QString set = QFileInfo(categoryFilePath(settings.DataFolder, "Interpret")).absolutePath();
     EXPECT_EQ(QFileInfo(set).fileName(), QString::fromUtf8(bytesOf(settings.DataFolder + "/Kategorien")));
@@ -112,7 +113,8 @@ TEST_F(CategoryFilesTest, AnInterruptedBuildLeavesTheWholeSetAndIsClearedAtTheNe
 {
     const QString data = settings.DataFolder;
     writeBytes(data + "/Interpret", "\nfrueher\r\n");
-    EXPECT_EQ(readCategoryFile(categoryFilePath(settings.DataFolder, "Interpret")), QStringList {"frueher"}); // read as before
+    EXPECT_EQ(readCategoryFile(categoryFilePath(settings.DataFolder, "Interpret")),
+              QStringList {"frueher"}); // read as before
     add("A", "X");
     ASSERT_TRUE(build());
     const QString first = QFileInfo(categoryFilePath(settings.DataFolder, "Interpret")).absolutePath();
@@ -122,7 +124,8 @@ TEST_F(CategoryFilesTest, AnInterruptedBuildLeavesTheWholeSetAndIsClearedAtTheNe
     writeBytes(data + "/Kategorien.Xy9Zq1", "Kategorien.ab12cd");
     writeBytes(data + "/Album.Qw3Er5", "\nhal");
     for (const char* name : {"Interpret", "Album"})
-        EXPECT_EQ(readCategoryFile(categoryFilePath(settings.DataFolder, name)), QStringList {name[0] == 'I' ? "A" : "X"}) << name;
+        EXPECT_EQ(readCategoryFile(categoryFilePath(settings.DataFolder, name)),
+                  QStringList {name[0] == 'I' ? "A" : "X"}) << name;
 
     add("B", "Y");
     ASSERT_TRUE(build());

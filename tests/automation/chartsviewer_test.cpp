@@ -241,7 +241,8 @@ TEST_F(ChartsViewer, DeletingAllAsksFirst)
     EXPECT_EQ(cleared, 1);
     EXPECT_FALSE(QFile::exists(chartsPath(settings.DataFolder)));
 
-    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "A", "IA", "/a"); // a play after the deletion is a new title
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "A", "IA",
+                  "/a"); // a play after the deletion is a new title
     window.close();
     const auto all = readChartRecords(settings.DataFolder);
     ASSERT_EQ(all.size(), 1);

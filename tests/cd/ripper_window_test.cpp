@@ -86,7 +86,8 @@ TEST_F(RipperWindowTest, DataFirstDiscNamesFollowTheDiscTrack)
     // Record n and lookup entry n - 1 belong to disc track n, whatever row shows it.
     const std::vector<CdImageTrack> disc = {{75, false}, {75}, {113}};
     const QString id = cddb::discId(*FakeCdDrive(makeCdImage(dir.path(), disc)).toc());
-    ASSERT_TRUE(writeCdArchiv(settings.DataFolder, id, {{"Datenspur", "Mischmodus"}, {"Töne Zwei", "Band"}, {"Töne Drei", "Band"}}));
+    ASSERT_TRUE(writeCdArchiv(settings.DataFolder, id, {{"Datenspur", "Mischmodus"}, {"Töne Zwei", "Band"},
+                                                        {"Töne Drei", "Band"}}));
     seams().processes = real;
     open(disc);
     ASSERT_EQ(window->tracks.tracks().size(), 2);

@@ -34,11 +34,13 @@ TEST(FullDisk, ASettingThatDoesNotReachTheFileIsReported)
     Config settings;
     useFreshDataFolder(settings);
     QFile::remove(settings.IniPath);
-    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral("9")));
+    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"),
+                             QStringLiteral("9")));
     const QByteArray before = fileBytes(settings.IniPath);
     {
         const FileSizeLimit limit(static_cast<rlim_t>(before.size()));
-        EXPECT_FALSE(writeSetting(settings, QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("Dark Blue")));
+        EXPECT_FALSE(writeSetting(settings, QStringLiteral("Style"), QStringLiteral("Skin"),
+                                  QStringLiteral("Dark Blue")));
         EXPECT_FALSE(WriteINI(QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("x"), settings.IniPath));
     }
     EXPECT_EQ(fileBytes(settings.IniPath), before);

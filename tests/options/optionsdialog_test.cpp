@@ -25,7 +25,8 @@ namespace {
 
 QString optSetting(const char* section, const char* key)
 {
-    return readSetting(config(), QString::fromUtf8(section), QString::fromUtf8(key), QStringLiteral("<none>")).value_or("?");
+    return readSetting(config(), QString::fromUtf8(section), QString::fromUtf8(key),
+                       QStringLiteral("<none>")).value_or("?");
 }
 
 } // namespace
@@ -232,7 +233,8 @@ TEST_F(OptionsDialogTest, ColumnEditorRebuildsTheGridAndSavesItsLayout)
     }
     d->List2->clearSelection();
     d->Command24->click();
-    EXPECT_EQ(fakes.dialogs.texts().last(), QStringLiteral("Es müssen mindestens 2 Spalten im Musikarchiv angezeigt werden!"));
+    EXPECT_EQ(fakes.dialogs.texts().last(),
+              QStringLiteral("Es müssen mindestens 2 Spalten im Musikarchiv angezeigt werden!"));
     d->close();
 }
 

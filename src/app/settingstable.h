@@ -7,7 +7,7 @@ namespace sonavi {
 
 struct Config;
 
-// Settings that go into controls rather than globals; nullopt leaves the control at its design value.
+// Settings that go into controls rather than into the Config; nullopt leaves the control at its design value.
 struct ControlSettings {
     std::optional<int> masterVolume;      // hscroll1
     std::optional<int> crossfadeInterval; // TimeDJ, ms

@@ -74,7 +74,7 @@ QStringList typedTexts(int recordCount)
 struct SearchBench {
     QWidget form;
     QWidget* frame = new QWidget(&form);
-    ArchivePane pane {&form, archiveDatabase()};
+    ArchivePane pane {&form, archiveDatabase(), config()};
     ArchiveSearch* search = nullptr;
 
     explicit SearchBench(const QString& path)

@@ -450,7 +450,7 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
     {
         QWidget form;
         form.resize(1000, 700);
-        ArchivePane pane(&form, archiveDatabase());
+        ArchivePane pane(&form, archiveDatabase(), config());
         pane.DataGrid2->setGeometry(0, 0, 1000, 600);
         pane.Data1->setDatabaseName(config().ArchivPfad);
         pane.Data1->refresh();
@@ -460,7 +460,7 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
         const double cpu = cpuSeconds();
         QElapsedTimer timer;
         timer.start();
-        auto* window = frmTitelEinlesen::showWindow(root, &pane, &form);
+        auto* window = frmTitelEinlesen::showWindow(root, config(), &pane, &form);
         window->MyButton1->click();
         window->selectAll();
         window->AusgewaehlteTitelEinlesen();

@@ -2,7 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/Module2.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/recordfile.h"
 #include "decks/DeckSet.h"
 #include "decks/deckengine.h"
@@ -36,7 +36,7 @@ public:
             return;
         }
         // Without a main window no deck needs to know whether the effects are usable.
-        DeckSet none;
+        DeckSet none(config());
         BassInit(none);
     }
 
@@ -62,7 +62,7 @@ QByteArray soundcardRecord(int device, const QString& description)
 
 void SoundkartenErmitteln(Form1& form)
 {
-    SoundkartenErmitteln(*installedProbeEngine(&form), testSoundPath(), deviceListPath());
+    SoundkartenErmitteln(*installedProbeEngine(&form), testSoundPath(), deviceListPath(form.settings().DataFolder));
 }
 
 void SoundkartenErmitteln(ProbeEngine& engine, const QString& testSound, const QString& listPath)

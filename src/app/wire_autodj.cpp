@@ -48,7 +48,7 @@ void wireAutoDj(Form1& form)
     ArchiveSearch* search = form.archiveSearch();
     QObject::connect(&menus, &MenuControls::openAutoDj, &form, [&form, pane, playlists, search](int) {
         form.windows().autoDj.open([&form, pane, playlists, search] {
-            return new frmAutoDj(&form, pane->Data1->database(), playlists, search->explorerWindow());
+            return new frmAutoDj(&form, pane->Data1->database(), pane->settings, playlists, search->explorerWindow());
         });
     });
     menus.markBuilt(menus.AutoDj);

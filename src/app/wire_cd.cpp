@@ -10,7 +10,7 @@
 #include "cd/frmCDDB.h"
 #include "cd/frmCDRipper.h"
 #include "cd/frmCdDaten.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/statefiles.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
@@ -115,7 +115,7 @@ void wirePlayer2(Form1& form, AudioCdPlayer& cd)
 
     QObject::connect(&cd, &AudioCdPlayer::stopArchivePlayTiming, form.archivePlayTimer(), &ArchivePlayTimer::stop);
     QObject::connect(&cd, &AudioCdPlayer::savePlaylists, &cd, [&form] {
-        config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+        config().WiedergabelistePfad = defaultPlaylistDatabasePath(config());
         form.playlistControls()->ListeSpeichern();
     });
     QObject::connect(&cd, &AudioCdPlayer::restorePlaylist, &cd, [&list] { restorePlayer2List(list); });
@@ -154,13 +154,13 @@ void showCdRipper(Form1& form)
         return;
     OpenWindows& windows = form.windows();
     windows.ripper.open([&form, &windows, cd] {
-        auto* ripper = new frmCDRipper(cd->state, windows.ripFolder, &form);
+        auto* ripper = new frmCDRipper(cd->state, config(), windows.ripFolder, &form);
         ripper->setAttribute(Qt::WA_DeleteOnClose);
         // The main window takes no input while the ripper is open.
         ripper->setWindowModality(Qt::WindowModal);
         QObject::connect(ripper, &frmCDRipper::cddbWindowRequested, ripper, [ripper, cd] {
-            QObject::connect(frmCDDB::showWindow(cd->state, cddbServerSetting(), ripper), &frmCDDB::namesForRipper,
-                             ripper, &frmCDRipper::takeCddbNames);
+            QObject::connect(frmCDDB::showWindow(cd->state, config(), cddbServerSetting(config()), ripper),
+                             &frmCDDB::namesForRipper, ripper, &frmCDRipper::takeCddbNames);
         });
         return ripper;
     });
@@ -170,7 +170,7 @@ AudioCdPlayer* wireCd(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
     auto* state = new CdState(&form);
-    auto* cd = new AudioCdPlayer(*state, form.Frame2, form.Picture4, &form);
+    auto* cd = new AudioCdPlayer(*state, config(), form.Frame2, form.Picture4, &form);
     wireModeSwitches(form, *cd);
     wireDisplay(form, *cd);
     wirePlayer2(form, *cd);
@@ -178,10 +178,10 @@ AudioCdPlayer* wireCd(Form1& form)
     QObject::connect(menus.AudioCdBeenden, &QAction::triggered, cd, &AudioCdPlayer::AudioCdBeenden_Click);
     PlaylistControls& lists = *form.playlistControls();
     QObject::connect(lists.CDTitelBearbeiten, &QAction::triggered, cd,
-                     [cd, &form] { frmCdDaten::showWindow(cd->state, &form); });
+                     [cd, &form] { frmCdDaten::showWindow(cd->state, config(), &form); });
     QObject::connect(lists.CDDBAufrufen, &QAction::triggered, cd, [cd, &form] {
         cd->state.setCddbCaller(1);
-        frmCDDB::showWindow(cd->state, cddbServerSetting(), &form);
+        frmCDDB::showWindow(cd->state, config(), cddbServerSetting(config()), &form);
     });
     menus.markAudioCdBuilt();
     return cd;

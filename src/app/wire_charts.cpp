@@ -7,6 +7,7 @@
 #include "automation/frmCharts.h"
 #include "automation/playcount.h"
 #include "automation/frmWunschzettel.h"
+#include "app/programsettings.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
 #include "decks/titlestart.h"
@@ -69,8 +70,8 @@ void wireCharts(Form1& form)
     for (int n = 1; n <= 2; ++n)
         QObject::connect(&decks.deck(n), &Deck::titleStarted, &form, [&form, &decks](const StartedTitle& title) {
             if (startEffects(decks, title).counted)
-                ChartsAktualisieren(form.archivePlayTimer(), static_cast<qint16>(title.deck), title.title,
-                                    title.artist, title.path);
+                ChartsAktualisieren(form.archivePlayTimer(), decks.settings().DataFolder,
+                                    static_cast<qint16>(title.deck), title.title, title.artist, title.path);
         });
 
     MenuControls& menus = *form.menuControls();
@@ -78,7 +79,7 @@ void wireCharts(Form1& form)
 
     QObject::connect(menus.MeineCharts, &QAction::triggered, &form, [&form, pane] {
         form.windows().charts.open([&form, pane] {
-            auto* charts = new frmCharts(&form);
+            auto* charts = new frmCharts(&form, config());
             QObject::connect(charts, &frmCharts::addToPlaylist, &form,
                              [&form](int player, const QString& title, const QString& artist, const QString& path) {
                                  appendToPlayer(form, player, title, artist, path);
@@ -90,7 +91,7 @@ void wireCharts(Form1& form)
     });
     menus.markBuilt(menus.MeineCharts);
 
-    auto* wishes = new WishListWindow(&form);
+    auto* wishes = new WishListWindow(&form, config());
     wishes->setObjectName(QStringLiteral("WishListWindow"));
     QObject::connect(menus.Wunschzettel, &QAction::triggered, wishes, [wishes] { wishes->open(); });
     QObject::connect(menus.TitelZumWunschzettelHinzufuegen, &QAction::triggered, wishes, [wishes, pane] {

@@ -4,7 +4,7 @@
 #include "archive/archivedatabases.h"
 #include "archive/archivepane.h"
 #include "archive/frmTitelEinlesen.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
 #include "playlists/PlaylistControls.h"
@@ -30,7 +30,8 @@ void wireArchiveMenu(Form1& form, MenuControls& menus)
     ArchivePane* pane = form.archivePane();
     QObject::connect(menus.TitelZumMusikarchivHinzufuegen, &QAction::triggered, &form, [&form, pane] {
         form.windows().import.open([&form, pane] {
-            auto* made = new frmTitelEinlesen(config().windowState.ImportFolder.toString(), pane, &form);
+            auto* made =
+                new frmTitelEinlesen(config().windowState.ImportFolder.toString(), config(), pane, &form);
             QObject::connect(made, &frmTitelEinlesen::importFolderChanged, &form,
                              [](const QString& folder) { config().windowState.ImportFolder = folder; });
             return made;
@@ -45,7 +46,9 @@ void wireArchiveMenu(Form1& form, MenuControls& menus)
         musikarchivMenuOpening(*pane->Data1, items, &form);
     });
     QObject::connect(menus.AlleTitelAusMusikarchivLoeschen, &QAction::triggered, &form,
-                     [&form, pane] { AlleTitelAusMusikarchivLoeschen(*pane->Data1, pane->Label19, &form); });
+                     [&form, pane] {
+                         AlleTitelAusMusikarchivLoeschen(pane->settings, *pane->Data1, pane->Label19, &form);
+                     });
     QObject::connect(menus.AutoDj, &QAction::triggered, &menus, [&form, &menus, pane] {
         if (const auto position = AutoDj_Click(*pane->Data1, &form))
             emit menus.openAutoDj(*position);

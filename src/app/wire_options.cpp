@@ -9,7 +9,7 @@
 #include "archive/archivepane.h"
 #include "automation/chartslist.h"
 #include "core/appinfo.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/seams.h"
 #include "core/twips.h"
 #include "core/waitcursor.h"
@@ -108,13 +108,13 @@ void applyOptions(Form1& form, const OptionValues& values)
     WaitCursor wait;
     QStringList failures;
     const int previousDevice = config().PlaybackDevice;
-    takeOptionValues(values);
+    takeOptionValues(config(), values);
     rebuildGridColumns(form, values.columns);
     // A limit file that cannot be replaced keeps the old limit, in the file and in force.
-    if (writeChartLimit(optionsPath(), values.Titelbegrenzung))
+    if (writeChartLimit(optionsPath(config().DataFolder), values.Titelbegrenzung))
         config().Titelbegrenzung = values.Titelbegrenzung;
     else
-        failures << optionsPath();
+        failures << optionsPath(config().DataFolder);
     if (DeckClockControls* clock = form.deckClockControls()) {
         SetContinuousPlay(*clock, values.continuousPlay);
         SetMixerAutomatic(*clock, values.mixerAutomatic);
@@ -129,7 +129,7 @@ void applyOptions(Form1& form, const OptionValues& values)
     applyCrossfadeMode(form);
     applyFontSize(form);
     const int interval = transport ? transport->TimeDJ->interval() : config().CrossfadeIntervalSetting;
-    if (!writeOptionSettings(form.deckSet().mix().masterVolume(), interval))
+    if (!writeOptionSettings(config(), form.deckSet().mix().masterVolume(), interval))
         failures << config().IniPath;
     if (ArchivePane* pane = form.archivePane(); pane && !pane->DataGrid2->SaveArchiveGridLayout()
                                                 && !failures.contains(config().IniPath))
@@ -185,7 +185,7 @@ void applyFontSize(Form1& form)
 frmOptionen* showOptions(Form1& form, int tab)
 {
     frmOptionen* dialog = form.windows().options.open([&form] {
-        auto* made = new frmOptionen(optionsStart(form), &form);
+        auto* made = new frmOptionen(optionsStart(form), config(), &form);
         QObject::connect(made, &frmOptionen::accepted, &form,
                          [&form](const OptionValues& values) { applyOptions(form, values); });
         return made;
@@ -198,7 +198,7 @@ void showUpdateWindow(Form1& form, const QString& UpdateMode)
 {
     OpenWindows& windows = form.windows();
     windows.update->offer(updateModeNamed(UpdateMode));
-    windows.upgrade.open([&form, state = windows.update] { return new frmUpgrade(&form, state); });
+    windows.upgrade.open([&form, state = windows.update] { return new frmUpgrade(&form, config(), state); });
 }
 
 void wireOptions(Form1& form)

@@ -7,7 +7,7 @@
 #include "app/openwindows.h"
 #include "app/keyboardcontrol.h"
 #include "automation/terminplayrunner.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/openwindow.h"
 #include "core/twips.h"
 #include "decks/DeckSet.h"
@@ -59,7 +59,7 @@ public:
     void showRecorder()
     {
         recorder_.open([this] {
-            frmRecTest* recorder = frmRecTest::open(&form_, {}, form_.windows().recorderDevices);
+            frmRecTest* recorder = frmRecTest::open(&form_, config(), {}, form_.windows().recorderDevices);
             // Centred over the main window's width, 4750 twips from the top of the screen.
             if (recorder)
                 recorder->move(form_.x() + form_.width() / 2 - recorder->width() / 2, twipsToPixels(4750));
@@ -106,7 +106,7 @@ void wireKeyboardPads(Form1& form, SamplePads& pads)
 
 void wirePads(Form1& form)
 {
-    auto* pads = new SamplePads({}, &form);
+    auto* pads = new SamplePads(config(), {}, &form);
     pads->setObjectName(QStringLiteral("SamplePads"));
     DeckSet& decks = form.deckSet();
     QObject::connect(pads, &SamplePads::deckVolumeRequested, &form,

@@ -4,6 +4,7 @@
 #include "automation/frmJingle.h"
 #include "automation/terminplayrunner.h"
 #include "core/appinfo.h"
+#include "app/programsettings.h"
 #include "decks/DeckSet.h"
 #include "decks/ScanControls.h"
 #include "decks/crossfader.h"
@@ -25,11 +26,12 @@ namespace sonavi {
 void wireScheduledPlay(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
-    QObject::connect(menus.TerminPlay, &QAction::triggered, &form,
-                     [&form] { form.windows().scheduledPlay.open([&form] { return new frmJingle(&form); }); });
+    QObject::connect(menus.TerminPlay, &QAction::triggered, &form, [&form] {
+        form.windows().scheduledPlay.open([&form] { return new frmJingle(&form, config()); });
+    });
     menus.markBuilt(menus.TerminPlay);
 
-    auto* runner = new TerminPlayRunner(&form, nullptr, &form);
+    auto* runner = new TerminPlayRunner(&form, config(), nullptr, &form);
     runner->setObjectName(QStringLiteral("TerminPlayRunner"));
     form.shellControls()->setWideLayoutTimer(runner->Timer6());
     DeckSet& decks = form.deckSet();

@@ -6,7 +6,7 @@
 #include "app/openwindows.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/filenumber.h"
 #include "core/rounding.h"
 #include "decks/DeckSet.h"
@@ -54,7 +54,7 @@ int talkOverLevel(const QString& stored, int fallback)
 void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
 {
     DeckSet& decks = form.deckSet();
-    auto* state = new EqualizerState(&form);
+    auto* state = new EqualizerState(config(), &form);
     QObject::connect(state, &EqualizerState::valueChanged, &form, [&decks](int band, int value) {
         decks.setEqSliderValue(band, value);
         EqApplyBand(decks, qint16(band));
@@ -161,7 +161,9 @@ void wireHeadphones(Form1& form, MixerControls& mixer)
                              if (PlaylistView* list = playlists->list(source))
                                  list->setEnabled(false);
                          frmKopfhoerer* opened = window.ensure([&form, &mixer, &scan, playlists, playState] {
-                             auto* made = new frmKopfhoerer({config().HeadphoneDevice, config().PlaybackDevice}, &form);
+                             const Config& settings = config();
+                             auto* made = new frmKopfhoerer({settings.HeadphoneDevice, settings.PlaybackDevice},
+                                                            settings, &form);
                              made->sharePlayState(playState);
                              QObject::connect(made, &frmKopfhoerer::mainControlsLocked, &mixer,
                                               [&mixer](bool locked) {

@@ -13,8 +13,9 @@
 
 namespace sonavi {
 
-frmExplorer::frmExplorer(QWidget* owner, Mode mode)
+frmExplorer::frmExplorer(QWidget* owner, const Config& settings, Mode mode)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    , settings_(settings)
     , mode_(mode)
 {
     setObjectName(QStringLiteral("frmExplorer"));
@@ -52,12 +53,13 @@ frmExplorer::frmExplorer(QWidget* owner, Mode mode)
     connect(Timer1, &QTimer::timeout, this, &frmExplorer::KategoriedateienErstellen);
 }
 
-frmExplorer* frmExplorer::showWindow(OpenWindow<frmExplorer>& one, QWidget* owner, Mode mode, const QPoint& place)
+frmExplorer* frmExplorer::showWindow(OpenWindow<frmExplorer>& one, QWidget* owner, const Config& settings, Mode mode,
+                                      const QPoint& place)
 {
     if (frmExplorer* running = one.get())
         return running;
-    frmExplorer* window = one.show([owner, mode, &place] {
-        auto* made = new frmExplorer(owner, mode);
+    frmExplorer* window = one.show([owner, &settings, mode, &place] {
+        auto* made = new frmExplorer(owner, settings, mode);
         if (mode == Mode::TreeView || !owner) {
             made->move(place);
         } else {
@@ -81,7 +83,7 @@ void frmExplorer::KategoriedateienErstellen()
     bool ok = false;
     {
         WaitCursor wait;
-        ok = buildCategoryFiles(config().ArchivPfad, config().DataFolder,
+        ok = buildCategoryFiles(settings_.ArchivPfad, settings_.DataFolder,
                                 [this](int done, int total) {
                                     const int percent = total > 0 ? done * 100 / total : 100;
                                     Label2->setText(QStringLiteral("%1 %").arg(percent));

@@ -13,6 +13,8 @@ class QTimer;
 
 namespace sonavi {
 
+struct Config;
+
 class frmExplorer : public QDialog {
     Q_OBJECT
 public:
@@ -22,7 +24,9 @@ public:
     // Shows the window over owner (the main window or the Auto DJ window) as the one build of one (both
     // ask for the same files). TreeView: at place (in global pixels, the archive frame's left and its top
     // + 500 twips); AutoDJ: centred over owner. A window that is already building is returned as it is.
-    static frmExplorer* showWindow(OpenWindow<frmExplorer>& one, QWidget* owner, Mode mode, const QPoint& place = {});
+    // The build reads the archive and writes the data folder of settings.
+    static frmExplorer* showWindow(OpenWindow<frmExplorer>& one, QWidget* owner, const Config& settings, Mode mode,
+                                   const QPoint& place = {});
 
     Mode mode() const { return mode_; }
 
@@ -40,8 +44,9 @@ signals:
     void built(sonavi::frmExplorer::Mode mode);
 
 private:
-    frmExplorer(QWidget* owner, Mode mode);
+    frmExplorer(QWidget* owner, const Config& settings, Mode mode);
 
+    const Config& settings_;
     Mode mode_;
     bool running_ = false;
 };

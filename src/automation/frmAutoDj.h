@@ -26,14 +26,16 @@ namespace sonavi {
 class ArchiveDatabase;
 class AutoDjPlaylists;
 class frmExplorer;
+struct Config;
 
 class frmAutoDj : public QWidget {
     Q_OBJECT
 public:
-    // Centred over mainWindow; starts with 1 hour, no criterion and empty lists. explorer is the category
-    // build it shares with the archive's category tree.
-    frmAutoDj(QWidget* mainWindow, ArchiveDatabase& archive, std::shared_ptr<AutoDjPlaylists> playlists,
-              OpenWindow<frmExplorer>& explorer);
+    // Centred over mainWindow; starts with 1 hour, no criterion and empty lists. The criteria are the
+    // category files in the settings' data folder. explorer is the category build it shares with the
+    // archive's category tree.
+    frmAutoDj(QWidget* mainWindow, ArchiveDatabase& archive, const Config& settings,
+              std::shared_ptr<AutoDjPlaylists> playlists, OpenWindow<frmExplorer>& explorer);
     ~frmAutoDj() override;
 
     QLabel* Label1;
@@ -88,6 +90,7 @@ private:
     void setRunning(bool running);
 
     ArchiveDatabase& archive_;
+    const Config& settings_;
     std::shared_ptr<AutoDjPlaylists> playlists_;
     OpenWindow<frmExplorer>& explorer_;
     QButtonGroup* criteria_;

@@ -15,6 +15,8 @@ class QTreeWidget;
 
 namespace sonavi {
 
+struct Config;
+
 // A wish to play on Player 1.
 struct WishPlay {
     QString name; // who wished it
@@ -26,9 +28,9 @@ struct WishPlay {
 class frmWunschzettel : public QWidget {
     Q_OBJECT
 public:
-    // Loads the wishes of "WZ"; the window stands at the left edge of the screen, 100 twips above the
-    // lower edge of mainWindow.
-    explicit frmWunschzettel(QWidget* mainWindow);
+    // Loads the wishes of "WZ" in the settings' data folder; the window stands at the left edge of the
+    // screen, 100 twips above the lower edge of mainWindow.
+    frmWunschzettel(QWidget* mainWindow, const Config& settings);
     ~frmWunschzettel() override;
 
     QTreeWidget* ListView1;
@@ -70,6 +72,7 @@ private:
     // Row i gone from the list and from the wishes.
     WishRecord takeRow(int i);
 
+    const Config& settings_;
     // The wishes in the order of the rows, which only show them.
     QList<WishRecord> wishes_;
     bool stored_ = false;
@@ -80,7 +83,7 @@ private:
 class WishListWindow : public QObject {
     Q_OBJECT
 public:
-    explicit WishListWindow(QWidget* mainWindow);
+    WishListWindow(QWidget* mainWindow, const Config& settings);
 
     // The loaded window; it loads hidden first when it is not loaded.
     frmWunschzettel* window();
@@ -99,6 +102,7 @@ private:
     frmWunschzettel* makeWindow();
 
     QWidget* mainWindow_;
+    const Config& settings_;
     OpenWindow<frmWunschzettel> window_;
 };
 

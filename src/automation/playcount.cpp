@@ -5,10 +5,10 @@
 
 namespace sonavi {
 
-void ChartsAktualisieren(ArchivePlayTimer* timer, qint16 deck, const QString& title, const QString& artist,
-                         const QString& path)
+void ChartsAktualisieren(ArchivePlayTimer* timer, const QString& dataFolder, qint16 deck, const QString& title,
+                         const QString& artist, const QString& path)
 {
-    ChartsZaehlen(deck == 1 ? ChartCounter::Player1 : ChartCounter::Player2, title, artist, path);
+    ChartsZaehlen(dataFolder, deck == 1 ? ChartCounter::Player1 : ChartCounter::Player2, title, artist, path);
     ZuletztGespieltSetzen(timer, path);
 }
 

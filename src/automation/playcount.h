@@ -9,10 +9,10 @@ namespace sonavi {
 
 class ArchivePlayTimer;
 
-// Counts the title that a deck started (its playing row's values) on the deck's counter and stamps its
-// archive record through timer (none: the charts only).
-void ChartsAktualisieren(ArchivePlayTimer* timer, qint16 deck, const QString& title, const QString& artist,
-                         const QString& path);
+// Counts the title that a deck started (its playing row's values) on the deck's counter in the charts of
+// the data folder and stamps its archive record through timer (none: the charts only).
+void ChartsAktualisieren(ArchivePlayTimer* timer, const QString& dataFolder, qint16 deck, const QString& title,
+                         const QString& artist, const QString& path);
 
 // Stamps Extra2 ("Zuletzt Gespielt") of the first record of the archive's current record set whose Pfad
 // is exactly path; then the record set returns to the record that was current. Without a timer nothing.

@@ -28,13 +28,15 @@ namespace sonavi {
 class CdBase;
 class RipperLevelMeter;
 class CdState;
+struct Config;
 struct CddbNames;
 
 class frmCDRipper : public QDialog {
     Q_OBJECT
 public:
+    // settings: the CDDB server, the data folder's disc files, rip settings and temporary WAV files.
     // RipFolder is the rip folder of the program run, kept by whoever opens the window.
-    frmCDRipper(CdState& state, QString& RipFolder, QWidget* parent = nullptr);
+    frmCDRipper(CdState& state, const Config& settings, QString& RipFolder, QWidget* parent = nullptr);
     ~frmCDRipper() override;
 
     RipperTrackModel tracks; // what ListView1 shows
@@ -122,6 +124,7 @@ private:
     void loadDrives();
 
     CdState& state_;
+    const Config& settings_;
     QString& RipFolder_;
     audio::CdDriveList drives_;
     std::shared_ptr<audio::CdDrive> drive_;

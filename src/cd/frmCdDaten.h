@@ -13,14 +13,15 @@ class QTreeView;
 namespace sonavi {
 
 class CdState;
+struct Config;
 
 class frmCdDaten : public QDialog {
     Q_OBJECT
 public:
     // mainWindow places the window (nullptr: where the system puts it).
-    frmCdDaten(CdState& state, QWidget* mainWindow);
+    frmCdDaten(CdState& state, const Config& settings, QWidget* mainWindow);
     // A new window, shown; it deletes itself when it closes.
-    static frmCdDaten* showWindow(CdState& state, QWidget* mainWindow);
+    static frmCdDaten* showWindow(CdState& state, const Config& settings, QWidget* mainWindow);
 
     QTreeView* ListView1;
     QLineEdit* Text1; // artist of the selected row
@@ -39,6 +40,7 @@ private:
     void setArtists(const QString& text);
 
     CdState& state_;
+    const Config& settings_;
 };
 
 } // namespace sonavi

@@ -21,6 +21,8 @@ class QTabBar;
 
 namespace sonavi {
 
+struct Config;
+
 // What the dialog shows of the main window.
 struct OptionsStart {
     bool continuousPlay = false;
@@ -35,7 +37,8 @@ struct OptionsStart {
 class frmOptionen : public QWidget {
     Q_OBJECT
 public:
-    explicit frmOptionen(const OptionsStart& start, QWidget* parent = nullptr);
+    // The dialog shows and edits settings; a chosen skin takes effect there at once.
+    frmOptionen(const OptionsStart& start, Config& settings, QWidget* parent = nullptr);
 
     // Selects tab (1 to 6); a tab already selected is entered again. Other numbers leave the tab.
     void chooseTab(int tab);
@@ -104,6 +107,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Config& settings_;
+
     void buildGeneralPage();
     void buildNowPlayingPage();
     void buildChartsPage();

@@ -32,10 +32,11 @@ QLabel* upgradeLabel(QWidget* parent, const QString& name, const QColor& colour,
 
 } // namespace
 
-frmUpgrade::frmUpgrade(QWidget* mainWindow, std::shared_ptr<UpdateState> state)
+frmUpgrade::frmUpgrade(QWidget* mainWindow, const Config& settings, std::shared_ptr<UpdateState> state)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
     , mainWindow_(mainWindow)
+    , settings_(settings)
     , state_(std::move(state))
     , query_(new VersionQuery(this))
 {
@@ -102,7 +103,7 @@ void frmUpgrade::Command1_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ProgressBar1->setValue(0);
     lblStatus->setText(QStringLiteral("Mit dem Internet verbinden..."));
-    query_->start(versionFileUrl(downloadServer()));
+    query_->start(versionFileUrl(downloadServer(settings_)));
 }
 
 void frmUpgrade::fitResult()
@@ -137,7 +138,7 @@ void frmUpgrade::answered(bool answered, const QByteArray& reply)
     }
     lblStatus->setText(QStringLiteral("Version ermittelt"));
     Label1->setText(versionResultText(offeredVersionText(reply), installedVersionText(),
-                                      versionFileUrl(downloadServer()).host()));
+                                      versionFileUrl(downloadServer(settings_)).host()));
     fitResult();
     Command2->setEnabled(false);
     state_->versionChecked = true;

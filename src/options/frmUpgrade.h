@@ -14,14 +14,15 @@ class QPushButton;
 namespace sonavi {
 
 class VersionQuery;
+struct Config;
 struct UpdateState;
 
 class frmUpgrade : public QWidget {
     Q_OBJECT
 public:
-    // mainWindow is disabled while the window is open. The window may outlive it, so it shares the state
-    // with its opener.
-    frmUpgrade(QWidget* mainWindow, std::shared_ptr<UpdateState> state);
+    // mainWindow is disabled while the window is open; the server is the one of the settings file. The
+    // window may outlive mainWindow, so it shares the state with its opener.
+    frmUpgrade(QWidget* mainWindow, const Config& settings, std::shared_ptr<UpdateState> state);
     ~frmUpgrade() override;
 
     QLabel* lblStatus;
@@ -39,6 +40,7 @@ private:
     void fitResult();
 
     QPointer<QWidget> mainWindow_;
+    const Config& settings_;
     std::shared_ptr<UpdateState> state_;
     VersionQuery* query_;
     bool querying_ = false;

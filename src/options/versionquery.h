@@ -12,6 +12,8 @@ class QNetworkReply;
 
 namespace sonavi {
 
+struct Config;
+
 // What the version window is offered for: a component that is missing or too old, Normal while a query
 // runs, None when nothing is offered.
 enum class UpdateMode { None, Normal, Quarn, Cddb, Gain, Aspi, CdRipper };
@@ -37,7 +39,7 @@ inline constexpr int kVersionReplyLimit = 64; // bytes
 inline constexpr int kVersionQueryTimeoutMs = 15000;
 
 // The download server: the setting, or the program's own default.
-QString downloadServer();
+QString downloadServer(const Config& settings);
 // The version file's address on a server: server + "/download/versionsonaviexe.txt".
 QUrl versionFileUrl(const QString& server);
 // The offered version: the reply's text before its first "#" (all of it without one).

@@ -53,9 +53,10 @@ QPushButton* button(const QString& name, const QString& caption, const QString& 
 }
 } // namespace frmrectest
 
-frmRecTest* frmRecTest::open(QWidget* parent, const QString& recordingFile, RecorderDevices devices)
+frmRecTest* frmRecTest::open(QWidget* parent, const Config& settings, const QString& recordingFile,
+                             RecorderDevices devices)
 {
-    auto* window = new frmRecTest(parent, recordingFile, std::move(devices));
+    auto* window = new frmRecTest(parent, settings, recordingFile, std::move(devices));
     if (!window->recorder_->load()) {
         delete window;
         Error_(parent, QStringLiteral("Can't initialize device"));
@@ -71,9 +72,12 @@ frmRecTest* frmRecTest::open(QWidget* parent, const QString& recordingFile, Reco
     return window;
 }
 
-frmRecTest::frmRecTest(QWidget* parent, const QString& recordingFile, RecorderDevices devices)
+frmRecTest::frmRecTest(QWidget* parent, const Config& settings, const QString& recordingFile, RecorderDevices devices)
     : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      recorder_(std::make_unique<Recorder>(recordingFile, nullptr, std::move(devices)))
+      settings_(settings),
+      recorder_(std::make_unique<Recorder>(
+          recordingFile.isEmpty() ? settings.DataFolder + QStringLiteral("/temp.mp3") : recordingFile, nullptr,
+          std::move(devices)))
 {
     using namespace frmrectest;
     setObjectName(QStringLiteral("frmRecTest"));
@@ -271,7 +275,7 @@ void frmRecTest::cmdSaveRecording_Click()
 void frmRecTest::save()
 {
     const QString target = seams().dialogs->saveFileName(this, QStringLiteral("Rekorder Mitschnitt als MP3-Datei speichern"),
-                                                         config().DataFolder + QStringLiteral("/Musik/"),
+                                                         settings_.DataFolder + QStringLiteral("/Musik/"),
                                                          QStringLiteral("MP3-Datei (mp3) (*.mp3)"));
     if (!copyRecording(recorder_->recordingFile(), target)) {
         seams().dialogs->messageBox(this, QMessageBox::Information, windowTitle(),

@@ -19,6 +19,7 @@ class QTimer;
 namespace sonavi {
 
 class Recorder;
+struct Config;
 
 // One channel's level: a filled box from the bottom, level / 120 of the height.
 class RecLevelPicture : public QWidget {
@@ -40,8 +41,11 @@ class frmRecTest : public QWidget {
     Q_OBJECT
 public:
     // The window with its recording device and inputs open, not shown; nullptr after Error_ when the
-    // device cannot be opened. It deletes itself when it closes. recordingFile defaults to temp.mp3.
-    static frmRecTest* open(QWidget* parent, const QString& recordingFile = {}, RecorderDevices devices = {});
+    // device cannot be opened. It deletes itself when it closes. recordingFile defaults to temp.mp3 in the
+    // settings' data folder, where saving also starts; the recording is made from devices (the card's where
+    // empty).
+    static frmRecTest* open(QWidget* parent, const Config& settings, const QString& recordingFile = {},
+                            RecorderDevices devices = {});
     ~frmRecTest() override;
 
     QComboBox* cmbInput;
@@ -71,11 +75,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    frmRecTest(QWidget* parent, const QString& recordingFile, RecorderDevices devices);
+    frmRecTest(QWidget* parent, const Config& settings, const QString& recordingFile, RecorderDevices devices);
     void finished(bool ok);
     void save();
     void showPreviewPlaying(bool playing);
 
+    const Config& settings_;
     std::unique_ptr<Recorder> recorder_;
     bool previewPlaying_ = false; // the play button reads "Stop" while it is
     bool saveWaiting_ = false; // "Speichern" during a recording waits for lame

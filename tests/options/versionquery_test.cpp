@@ -55,17 +55,18 @@ private:
 
 class VersionQueryTest : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        useFreshDataFolder();
-        ASSERT_TRUE(writeSetting(QStringLiteral("Update"), QStringLiteral("Server"), server.address()));
+        useFreshDataFolder(settings);
+        ASSERT_TRUE(writeSetting(settings, QStringLiteral("Update"), QStringLiteral("Server"), server.address()));
     }
 
     // Opens the window as the loudness command would, runs one query and waits for its end.
     frmUpgrade* query(int timeoutMs = 10000)
     {
         state->offer(UpdateMode::Gain);
-        frmUpgrade* window = opened.open([this] { return new frmUpgrade(&mainWindow, state); });
+        frmUpgrade* window = opened.open([this] { return new frmUpgrade(&mainWindow, settings, state); });
         window->query().setTimeout(timeoutMs);
         QEventLoop loop;
         bool done = false;

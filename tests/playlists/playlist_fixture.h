@@ -99,12 +99,12 @@ protected:
         frames.window = &form;
         frames.Frame1 = frame1;
         frames.Frame2 = frame2;
-        controls = std::make_unique<PlaylistControls>(frames, config());
+        controls = std::make_unique<PlaylistControls>(frames, settings);
         controls->decks = &decks;
         hooks.install(*controls);
         // As the composition root does: a double click drops a pending archive count.
         QObject::connect(controls.get(), &PlaylistControls::stopArchivePlayTiming, &playTimer, &ArchivePlayTimer::stop);
-        config().TagTooltips = false;
+        settings.TagTooltips = false;
     }
     void TearDown() override
     {
@@ -112,7 +112,7 @@ protected:
         ArchiveTest::TearDown();
     }
 
-    DeckSet decks; // fresh decks and mix for each test
+    DeckSet decks {settings}; // fresh decks and mix for each test
     Deck& player(int n) { return decks.deck(n); }
     Mix& mix() { return decks.mix(); }
     PlaylistView& list(int n) { return *controls->List[n]; }
@@ -145,10 +145,10 @@ protected:
             values.set(Field::Pfad, r.value(3));
             ASSERT_TRUE(archiveDatabase().append(values).has_value());
         }
-        pane = new ArchivePane(&form, archiveDatabase());
+        pane = new ArchivePane(&form, archiveDatabase(), settings);
         // As the main window does: the lists serve the archive.
         pane->DataGrid2->setPlaylists(&controls->archiveSide());
-        pane->Data1->setDatabaseName(config().ArchivPfad);
+        pane->Data1->setDatabaseName(settings.ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         ASSERT_TRUE(pane->Data1->refresh());
         controls->archiveRecord = pane->currentRecord;
@@ -162,7 +162,7 @@ protected:
     HookLog hooks;
     // The archive play timing that the playlists stop, over a record set of its own that is never opened.
     ArchiveView playData1 {archiveDatabase()};
-    ArchivePlayTimer playTimer {MainFrames {}, playData1};
+    ArchivePlayTimer playTimer {MainFrames {}, playData1, settings};
 };
 
 } // namespace sonavi::test

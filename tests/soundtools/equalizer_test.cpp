@@ -16,19 +16,20 @@ namespace {
 
 class EqStateTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::useFreshDataFolder(); }
+    Config settings;
+    void SetUp() override { test::useFreshDataFolder(settings); }
     test::FakeSeams fakes;
 };
 
 TEST_F(EqStateTest, SettingsRoundTripAndBadValuesKeepTheDesignValue)
 {
-    EqualizerState stored;
+    EqualizerState stored {settings};
     stored.setValue(0, 3);
     stored.setValue(9, 17);
     stored.setValue(EqualizerState::kReverb, 5);
     stored.setOn(true);
     stored.store();
-    EqualizerState read;
+    EqualizerState read {settings};
     read.load();
     EXPECT_EQ(read.value(0), 3);
     EXPECT_EQ(read.value(4), 10);
@@ -36,11 +37,11 @@ TEST_F(EqStateTest, SettingsRoundTripAndBadValuesKeepTheDesignValue)
     EXPECT_EQ(read.value(EqualizerState::kReverb), 5);
     EXPECT_TRUE(read.on());
 
-    writeSetting("Equalizer", "80", "25");
-    writeSetting("Equalizer", "125", "laut");
-    writeSetting("Equalizer", "Hall", "-1");
-    writeSetting("Equalizer", "EQStatus", "0");
-    EqualizerState fresh;
+    writeSetting(settings, "Equalizer", "80", "25");
+    writeSetting(settings, "Equalizer", "125", "laut");
+    writeSetting(settings, "Equalizer", "Hall", "-1");
+    writeSetting(settings, "Equalizer", "EQStatus", "0");
+    EqualizerState fresh {settings};
     fresh.load();
     EXPECT_EQ(fresh.value(0), 10);
     EXPECT_EQ(fresh.value(1), 10);
@@ -62,7 +63,7 @@ TEST(EqValueText, BandsInDecibelsAndTheReverbInPercent)
 
 TEST_F(EqStateTest, PresetsSetTheBandsAndOnlyTheZeroPresetTheReverb)
 {
-    EqualizerState state;
+    EqualizerState state {settings};
     state.setValue(EqualizerState::kReverb, 4);
     applyEqPreset(state, 4); // Dance
     EXPECT_EQ(eqPresetName(4), "Dance");
@@ -79,7 +80,7 @@ TEST_F(EqStateTest, PresetsSetTheBandsAndOnlyTheZeroPresetTheReverb)
 
 TEST_F(EqStateTest, WindowSlidersSetTheValuesAndTheSwitchLocksThem)
 {
-    EqualizerState state;
+    EqualizerState state {settings};
     frmFXtest window(state);
     EXPECT_FALSE(window.vsEQR[0]->isEnabled());
     EXPECT_FALSE(window.Combo1->isEnabled());
@@ -115,8 +116,8 @@ TEST_F(EqStateTest, WindowSlidersSetTheValuesAndTheSwitchLocksThem)
     window.show();
     window.close(); // stores and only hides
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(readSetting("Equalizer", "2000", "10"), "8");
-    EXPECT_EQ(readSetting("Equalizer", "EQStatus", "1"), "0");
+    EXPECT_EQ(readSetting(settings, "Equalizer", "2000", "10"), "8");
+    EXPECT_EQ(readSetting(settings, "Equalizer", "EQStatus", "1"), "0");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The sound card's own mixer as the program uses it: the playback volume and the playback mute of a few
 // named elements of the ALSA simple mixer. The system mixer class calls only this interface, so a test
-// can put a scripted mixer in place of the card (MixerSubstitute).
+// can hand it a scripted mixer in place of the card.
 
 #include <cstdint>
 #include <memory>

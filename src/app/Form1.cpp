@@ -5,6 +5,7 @@
 #include "app/fullviews.h"
 #include "app/keyhelp.h"
 #include "app/wiring.h"
+#include "core/appinfo.h"
 #include "core/config.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
@@ -195,6 +196,12 @@ void Form1::closeEvent(QCloseEvent* event)
     }
     event->accept();
     Form1_Unload();
+}
+
+void Form1::showProgramCaption()
+{
+    if (!playlistControls_ || !playlistControls_->checkRunning)
+        setWindowTitle(programName());
 }
 
 } // namespace sonavi

@@ -82,6 +82,9 @@ public:
     CoverPicture* coverPicture() const { return coverPicture_; }
     AudioCdPlayer* audioCdPlayer() const { return audioCdPlayer_; }
 
+    // The caption names the program again, unless the playability check shows its progress there.
+    void showProgramCaption();
+
 signals:
     // Closing, after the user confirmed, in this order: the sample pads' stream, the effects add-on and the
     // sampler window are released; the CD drive's door is unlocked and the CD stream stopped; while Player 2

@@ -25,7 +25,6 @@
 #include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
 #include "decks/MixerControls.h"
-#include "app/soundfx.h"
 #include "decks/clsVolume.h"
 #include "decks/deckengine.h"
 #include "decks/DeckControls.h"
@@ -40,6 +39,7 @@
 #include "app/MenuControls.h"
 #include "look/pictures.h"
 #include "look/skins.h"
+#include "options/optionrules.h"
 #include "core/twipgeometry.h"
 #include "app/wheelhook.h"
 #include "app/wiring.h"
@@ -199,7 +199,11 @@ void Loader::stage3()
     form_.deckSet().deck(2).setDeckState(StreamState::Stopped);
     SoundkartenErmitteln();
 
-    showEqualizerSwitch(form_, config().EqStatus == EqualizerSwitch::On);
+    const bool equalizerOn = config().EqStatus == EqualizerSwitch::On;
+    if (MenuControls* menus = form_.menuControls())
+        menus->showEqualizerSwitch(equalizerOn);
+    if (MixerControls* mixer = form_.mixerControls())
+        mixer->showEqualizerSwitch(equalizerOn);
 
     config().windowState = readWindowState();
 }
@@ -256,7 +260,8 @@ bool Loader::windowAndControls()
                 check(item, carries(item));
     }
 
-    applyCrossfadeMode(form_);
+    if (ArchiveCommands* commands = form_.archiveCommands())
+        commands->showCrossfadeMode(config().CrossfadeMode);
 
     const bool continuous = isContinuousPlayOn(config().windowState);
     if (!continuous)
@@ -292,7 +297,12 @@ void Loader::databasesAndGrid()
     if (pane)
         pane->DataGrid2->applyLayout(readArchiveGridLayout());
 
-    applyFontSize(form_);
+    if (const std::optional<int> points = fontPointSize(config().FontSizeName)) {
+        if (pane)
+            pane->DataGrid2->setFontPointSize(*points);
+        if (PlaylistControls* playlists = form_.playlistControls())
+            playlists->setListFontSize(*points);
+    }
 
     if (pane) {
         pane->Data1->setDatabaseName(config().ArchivPfad);

@@ -1,5 +1,6 @@
 #include "app/MenuControls.h"
 
+#include "archive/archivecommands.h"
 #include "look/menupictures.h"
 #include "playlists/PlaylistControls.h"
 #include "shell/frmLyrics.h"
@@ -226,6 +227,34 @@ void MenuControls::enableAudioCdStart(bool on)
 }
 
 void MenuControls::showAudioCdMode(bool on) { TitelzumPlayer2hinzufuegen->setEnabled(!on); }
+
+void MenuControls::enableBuilt(QAction* item, bool enabled) { item->setEnabled(enabled && !unbuilt_.contains(item)); }
+
+void MenuControls::enableArchivePopup(const ArchivePopupStates& states)
+{
+    enableBuilt(TitelzumPlayer1hinzufuegen, states.player1);
+    enableBuilt(TitelzumPlayer2hinzufuegen, states.player2);
+    enableBuilt(TitelAufBeidePlayerVerteilen, states.beide);
+    enableBuilt(TitelZumWunschzettelHinzufuegen, states.wunschzettel);
+    enableBuilt(MAAlleTitelAuswaehlen, states.alleAuswaehlen);
+    if (states.bearbeiten)
+        enableBuilt(TitelBearbeiten, *states.bearbeiten);
+    enableBuilt(GainTitel, states.gain);
+    enableBuilt(TitelMitKopfhoererVorhoeren, states.kopfhoerer);
+    enableBuilt(TitelAusMusikarchivlLoeschen, states.loeschen);
+}
+
+void MenuControls::showEqualizerSwitch(bool on)
+{
+    Equalizer->setCheckable(true);
+    Equalizer->setChecked(on);
+}
+
+void MenuControls::popUpCoverMenu(const QPoint& at) { MenBild->popup(at); }
+
+void MenuControls::openImportWindow() { TitelZumMusikarchivHinzufuegen->trigger(); }
+
+void MenuControls::showSamplerShown(bool shown) { SampleAnzeigen->setChecked(shown); }
 
 void SetMenuBitmaps(const MenuControls& m, const PlaylistControls* playlists, const QString& popupMenuName)
 {

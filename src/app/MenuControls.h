@@ -13,12 +13,14 @@
 
 class QAction;
 class QMenu;
+class QPoint;
 class QWidget;
 
 namespace sonavi {
 
 class frmLyrics;
 class PlaylistControls;
+struct ArchivePopupStates;
 
 class MenuControls : public QObject {
     Q_OBJECT
@@ -98,6 +100,16 @@ public:
     void enableAudioCdStart(bool on);
     // The audio CD mode on or off: adding titles to Player 2 is disabled while it is on.
     void showAudioCdMode(bool on);
+    // The archive popup's items enabled as states says; an item whose work is missing stays disabled.
+    void enableArchivePopup(const ArchivePopupStates& states);
+    // The cover popup MenBild at the global point at.
+    void popUpCoverMenu(const QPoint& at);
+    // "Titel zum Musikarchiv hinzufügen" as if chosen.
+    void openImportWindow();
+    // "Equalizer" checked while the equalizer is on.
+    void showEqualizerSwitch(bool on);
+    // "Sampler anzeigen" checked while the sampler window is shown.
+    void showSamplerShown(bool shown);
 
 signals:
     // "&Auto DJ" found titles: the Auto DJ window opens and returns the archive to archivePosition when it
@@ -106,6 +118,7 @@ signals:
 
 private:
     QAction* waiting(QAction* item);
+    void enableBuilt(QAction* item, bool enabled);
     frmLyrics* loadLyrics();
     QWidget* form_;
     QList<QAction*> unbuilt_;

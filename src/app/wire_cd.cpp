@@ -70,16 +70,14 @@ void wireModeSwitches(Form1& form, AudioCdPlayer& cd)
         display.showAudioCdDisplay(false);
         lists.showAudioCdDisplay(false);
     });
-    QObject::connect(&cd.state, &CdState::audioCdModeChanged, &cd, [&, archive](bool on) {
-        decks.deck(2).setPlaysAudioCd(on);
-        clock.showAudioCdMode(on);
-        menus.showAudioCdMode(on);
-        cd.showAudioCdMode(on);
-        lists.showAudioCdMode(on);
-        display.showAudioCdMode(on);
-        if (archive)
-            archive->showAudioCdMode(on);
-    });
+    // Each follower in this order; the decks read the mode from their AudioCdSource.
+    QObject::connect(&cd.state, &CdState::audioCdModeChanged, &clock, &DeckClockControls::showAudioCdMode);
+    QObject::connect(&cd.state, &CdState::audioCdModeChanged, &menus, &MenuControls::showAudioCdMode);
+    QObject::connect(&cd.state, &CdState::audioCdModeChanged, &cd, &AudioCdPlayer::showAudioCdMode);
+    QObject::connect(&cd.state, &CdState::audioCdModeChanged, &lists, &PlaylistControls::showAudioCdMode);
+    QObject::connect(&cd.state, &CdState::audioCdModeChanged, &cd, [&display](bool on) { display.showAudioCdMode(on); });
+    if (archive)
+        QObject::connect(&cd.state, &CdState::audioCdModeChanged, archive, &ArchiveCommands::showAudioCdMode);
 }
 
 void wireDisplay(Form1& form, AudioCdPlayer& cd)
@@ -91,7 +89,7 @@ void wireDisplay(Form1& form, AudioCdPlayer& cd)
 
     QObject::connect(&cd, &AudioCdPlayer::captions, &cd,
                      [&display](const QString& artist, const QString& song) { display.showCdCaptions(artist, song); });
-    QObject::connect(&cd, &AudioCdPlayer::positionChanged, &cd, [&clock](int percent) { clock.SPos[2]->setValue(percent); });
+    QObject::connect(&cd, &AudioCdPlayer::positionChanged, &clock, &DeckClockControls::showCdPosition);
     QObject::connect(&cd, &AudioCdPlayer::clockChanged, &cd, [&clock](const QString& text) { clock.showClock(2, text); });
     QObject::connect(&cd, &AudioCdPlayer::remainingChanged, &cd,
                      [&clock](const QString& text) { clock.showRemainingTime(2, text); });
@@ -128,8 +126,6 @@ void wirePlayer2(Form1& form, AudioCdPlayer& cd)
         list.setSubItem(n, SubTitel, row.title);
         list.setSubItem(n, SubInterpret, row.artist);
     });
-    QObject::connect(&cd.state, &CdState::cdStreamChanged, &cd,
-                     [&decks](audio::Handle stream) { decks.deck(2).setCdStream(stream); });
     QObject::connect(form.deckTransport(), &DeckTransport::playCdTrack, &cd, &AudioCdPlayer::PlayCdTrack);
     QObject::connect(&cd, &AudioCdPlayer::nextTitleRequested, &cd, [&decks] { decks.deck(2).askNextTitle(); });
     cd.setCrossfader(decks.mix().crossfader());
@@ -166,7 +162,7 @@ void showCdRipper(Form1& form)
 AudioCdPlayer* wireCd(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
-    auto* state = new CdState(&form);
+    auto* state = new CdState(form.deckSet().audioCd(), &form);
     auto* cd = new AudioCdPlayer(*state, form.Frame2, form.Picture4, &form);
     wireModeSwitches(form, *cd);
     wireDisplay(form, *cd);

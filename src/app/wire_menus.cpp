@@ -63,17 +63,6 @@ void wireHelpMenu(Form1& form, MenuControls& menus)
     QObject::connect(menus.AktuelleChartsImWeb, &QAction::triggered, &form, [] { openWebTarget(chartsUrl()); });
 }
 
-// A checkable item whose click decides from the mark as it was before the click; Qt has already toggled it.
-template <typename Handler>
-void onClickBeforeToggle(QAction* item, QObject* context, Handler handler)
-{
-    item->setCheckable(true);
-    QObject::connect(item, &QAction::triggered, context, [item, handler](bool checked) {
-        item->setChecked(!checked);
-        handler();
-    });
-}
-
 FullViewButtons* wireFullViews(Form1& form, MenuControls& menus)
 {
     PlaylistControls& playlists = *form.playlistControls();

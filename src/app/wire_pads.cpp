@@ -37,7 +37,7 @@ public:
                              [this] { pads_.release(form_.deckSet().mix().crossfader()); });
             QObject::connect(sampler_, &frmSample::editorRequested, this, &PadWindows::showEditor);
             QObject::connect(sampler_, &QObject::destroyed, this,
-                             [this] { form_.menuControls()->SampleAnzeigen->setChecked(false); });
+                             [this] { form_.menuControls()->showSamplerShown(false); });
             form_.shellControls()->setSamplerWindow(sampler_, sampler_->Frame1);
             Form1_Resize(form_.mainControls());
         }
@@ -47,7 +47,7 @@ public:
     void showSampler()
     {
         sampler().show();
-        form_.menuControls()->SampleAnzeigen->setChecked(true);
+        form_.menuControls()->showSamplerShown(true);
     }
 
     void closeSampler()

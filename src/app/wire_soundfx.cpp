@@ -1,4 +1,3 @@
-#include "app/soundfx.h"
 #include "app/wiring.h"
 
 #include "app/Form1.h"
@@ -29,21 +28,6 @@
 
 namespace sonavi {
 
-void showEqualizerSwitch(Form1& form, bool on)
-{
-    if (MenuControls* menus = form.menuControls()) {
-        menus->Equalizer->setCheckable(true);
-        menus->Equalizer->setChecked(on);
-    }
-    if (MixerControls* mixer = form.mixerControls())
-        for (QLabel* icon : {mixer->Image7, mixer->Image8}) {
-            if (!icon)
-                continue;
-            icon->setVisible(on);
-            icon->setToolTip(on ? QStringLiteral("Equalizer aktiv") : QString());
-        }
-}
-
 namespace {
 
 int talkOverLevel(const QString& stored, int fallback)
@@ -59,10 +43,10 @@ void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
         decks.setEqSliderValue(band, value);
         EqApplyBand(decks, qint16(band));
     });
-    QObject::connect(state, &EqualizerState::switched, &form, [&form](bool on) {
-        config().EqStatus = on ? EqualizerSwitch::On : EqualizerSwitch::Off;
-        showEqualizerSwitch(form, on);
-    });
+    QObject::connect(state, &EqualizerState::switched, &form,
+                     [](bool on) { config().EqStatus = on ? EqualizerSwitch::On : EqualizerSwitch::Off; });
+    QObject::connect(state, &EqualizerState::switched, &menus, &MenuControls::showEqualizerSwitch);
+    QObject::connect(state, &EqualizerState::switched, &mixer, &MixerControls::showEqualizerSwitch);
     // The values are read from the settings when the equalizer is first needed (the settings file is known
     // only once the main window has loaded); until then the decks read the stored values themselves.
     auto loaded = std::make_shared<bool>(false);
@@ -162,32 +146,24 @@ void wireHeadphones(Form1& form, MixerControls& mixer)
         QObject::connect(&form.deckSet().deck(deck), &Deck::titleStarting, &form, close);
     QObject::connect(&form, &Form1::freeEffects, &form, close);
 
+    if (playlists)
+        QObject::connect(&scan, &ScanControls::showHeadphoneWindow, playlists, &PlaylistControls::lockForHeadphones);
     QObject::connect(&scan, &ScanControls::showHeadphoneWindow, &form,
                      [&form, &mixer, &scan, playlists, window, playState](int source, const QString& title,
-                                                               const QString& artist) {
-                         if (playlists && source != 0)
-                             if (PlaylistView* list = playlists->list(source))
-                                 list->setEnabled(false);
+                                                                           const QString& artist) {
                          if (!*window) {
                              *window = new frmKopfhoerer({config().HeadphoneDevice, config().PlaybackDevice}, &form);
                              (*window)->sharePlayState(playState);
                              QObject::connect(*window, &frmKopfhoerer::mainControlsLocked, &mixer,
-                                              [&mixer](bool locked) {
-                                                  mixer.hscroll1->setEnabled(!locked);
-                                                  mixer.cmdMikro->setEnabled(!locked);
-                                              });
-                             QObject::connect(*window, &frmKopfhoerer::cueChanged, &form,
-                                              [playlists](int list, const QString& cue) {
-                                                  PlaylistView* view = playlists ? playlists->list(list) : nullptr;
-                                                  if (view)
-                                                      view->playlist().setSubItem(view->selectedRow(), SubCue, cue);
-                                              });
-                             QObject::connect(*window, &frmKopfhoerer::closed, &form, [playlists, &scan] {
-                                 for (int list : {1, 2})
-                                     if (PlaylistView* view = playlists ? playlists->list(list) : nullptr)
-                                         view->setEnabled(true);
-                                 scan.HeadphoneSource = 0;
-                             });
+                                              &MixerControls::setLocked);
+                             if (playlists) {
+                                 QObject::connect(*window, &frmKopfhoerer::cueChanged, playlists,
+                                                  &PlaylistControls::setSelectedCue);
+                                 QObject::connect(*window, &frmKopfhoerer::closed, playlists,
+                                                  &PlaylistControls::unlockFromHeadphones);
+                             }
+                             QObject::connect(*window, &frmKopfhoerer::closed, &scan,
+                                              &ScanControls::headphoneWindowClosed);
                          }
                          (*window)->showTitle(headphoneTitle(form, source, title, artist));
                          (*window)->show();

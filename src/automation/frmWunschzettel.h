@@ -15,14 +15,6 @@ class QTreeWidget;
 
 namespace sonavi {
 
-// A wish to play on Player 1.
-struct WishPlay {
-    QString name; // who wished it
-    QString artist;
-    QString title;
-    QString path;
-};
-
 class frmWunschzettel : public QWidget {
     Q_OBJECT
 public:

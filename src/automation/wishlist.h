@@ -26,6 +26,14 @@ struct WishRecord {
     static WishRecord decode(const QByteArray& bytes);
 };
 
+// A wish to play on Player 1.
+struct WishPlay {
+    QString name; // who wished it
+    QString artist;
+    QString title;
+    QString path;
+};
+
 // The file's place: DataFolder + "/WZ".
 QString wishListPath();
 // The wishes of the file in order; none when it is missing or unreadable.

@@ -207,6 +207,8 @@ void DeckClockControls::resetClock(int deck, const QString& clock)
 
 void DeckClockControls::showClock(int deck, const QString& clock) { LTiempo[deck]->setText(clock); }
 
+void DeckClockControls::showCdPosition(int percent) { SPos[2]->setValue(percent); }
+
 void DeckClockControls::showAudioCdMode(bool on)
 {
     MAutomatisch->setEnabled(!on);

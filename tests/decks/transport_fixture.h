@@ -55,7 +55,7 @@ protected:
     }
 
     // Player 2's audio CD stream (0: none).
-    void setCdStream(audio::Handle stream) { player(2).setCdStream(stream); }
+    void setCdStream(audio::Handle stream) { deckSet().audioCd().setStream(stream); }
 
     // A WAV tone of the given length in DataFolder/Musik.
     QString makeWav(const QString& name, double seconds = 1.0)

@@ -279,7 +279,7 @@ TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
     cd = audio::StreamCreateFile(false, makeWav("cd.wav", 4.0), 0, 0, 0);
     setCdStream(cd);
     ASSERT_NE(cd, 0u);
-    player(2).setPlaysAudioCd(true);
+    audioCd().setOn(true);
     lists.selected[2] = 3;
 
     tr->playButton(2); // not paused: the selected row's track

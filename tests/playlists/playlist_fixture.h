@@ -116,6 +116,7 @@ protected:
 
     DeckSet decks; // fresh decks and mix for each test
     Deck& player(int n) { return decks.deck(n); }
+    AudioCdSource& audioCd() { return decks.audioCd(); }
     Mix& mix() { return decks.mix(); }
     ArchivePlaylists* archiveBefore = nullptr;
     PlaylistView& list(int n) { return *controls->List[n]; }

@@ -155,7 +155,7 @@ TEST_F(PlaylistTest, ClickOnAListWithoutSelectedRowChangesOnlyTheCueButtonAndThe
 
 TEST_F(PlaylistTest, ClickInAudioCdModeWritesOnlyPlayer2sCdCaption)
 {
-    player(2).setPlaysAudioCd(true);
+    audioCd().setOn(true);
     playlist(1).append(row(QStringLiteral("A"), QStringLiteral("/a.mp3")));
     list(1).selectRow(1);
     controls->Label16->setText(QStringLiteral("Player 1       Standard"));

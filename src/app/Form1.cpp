@@ -95,9 +95,10 @@ Form1::Form1(QWidget* parent, DeckPlaylist* deckLists)
     keyHelp_ = wireShell(*this);
     fullViewButtons_ = wireMenus(*this);
     wireCharts(*this);
-    wireTagEditor(*this);
     wireScheduledPlay(*this);
     coverPicture_ = wireCover(*this);
+    // After the cover: the editor's pictures go to its popup.
+    wireTagEditor(*this);
     wireAutoDj(*this);
     wireSoundTools(*this);
     wireArchiveTools(*this);

@@ -228,6 +228,15 @@ void MenuControls::enableAudioCdStart(bool on)
 
 void MenuControls::showAudioCdMode(bool on) { TitelzumPlayer2hinzufuegen->setEnabled(!on); }
 
+QList<QAction*> MenuControls::builtArchiveCommands() const
+{
+    QList<QAction*> items;
+    for (QAction* item : {Suchen, AlleTitelAusMusikarchivLoeschen, MADrucken, AutoDj})
+        if (!unbuilt_.contains(item))
+            items << item;
+    return items;
+}
+
 void MenuControls::enableBuilt(QAction* item, bool enabled) { item->setEnabled(enabled && !unbuilt_.contains(item)); }
 
 void MenuControls::enableArchivePopup(const ArchivePopupStates& states)

@@ -7,6 +7,7 @@
 // An item whose work is not in the program yet is shown disabled; the part that brings the work connects
 // the item's triggered() and enables it (see unbuilt()).
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <array>
@@ -100,6 +101,9 @@ public:
     void enableAudioCdStart(bool on);
     // The audio CD mode on or off: adding titles to Player 2 is disabled while it is on.
     void showAudioCdMode(bool on);
+    // Of the archive menu's commands that depend on titles in the archive (Suchen, delete all, print,
+    // Auto DJ), those whose work is connected.
+    QList<QAction*> builtArchiveCommands() const;
     // The archive popup's items enabled as states says; an item whose work is missing stays disabled.
     void enableArchivePopup(const ArchivePopupStates& states);
     // The cover popup MenBild at the global point at.

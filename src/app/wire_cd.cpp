@@ -9,6 +9,7 @@
 #include "cd/frmCDDB.h"
 #include "cd/frmCDRipper.h"
 #include "cd/frmCdDaten.h"
+#include "cd/cdplaylist.h"
 #include "core/config.h"
 #include "core/statefiles.h"
 #include "decks/DeckClockControls.h"
@@ -16,40 +17,17 @@
 #include "decks/DeckSet.h"
 #include "decks/DeckTransport.h"
 #include "decks/MeterControls.h"
-#include "decks/MeterPicture.h"
 #include "decks/TransportControls.h"
 #include "playlists/Playlist.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/playlistdatabase.h"
-#include "playlists/playlistrows.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QSlider>
 
 namespace sonavi {
 
 namespace {
-
-// Player 2's list holds the disc's rows while the mode is on; row n is track n.
-void showTrackRows(Playlist& list, const QList<CdTrackRow>& rows)
-{
-    list.clear();
-    for (int n = 1; n <= rows.size(); ++n) {
-        PlaylistEntry e;
-        e.Titel = rows[n - 1].title;
-        e.Interpret = rows[n - 1].artist;
-        e.Sortierschluessel = QString::number(n);
-        list.append(e);
-    }
-}
-
-void restorePlayer2List(Playlist& list)
-{
-    list.clear();
-    readPlaylists(config().WiedergabelistePfad, nullptr, &list);
-}
 
 void wireModeSwitches(Form1& form, AudioCdPlayer& cd)
 {
@@ -82,7 +60,6 @@ void wireModeSwitches(Form1& form, AudioCdPlayer& cd)
 
 void wireDisplay(Form1& form, AudioCdPlayer& cd)
 {
-    DeckSet& decks = form.deckSet();
     DeckControls& display = *form.deckControls();
     DeckClockControls& clock = *form.deckClockControls();
     MeterControls& meters = *form.meterControls();
@@ -93,39 +70,25 @@ void wireDisplay(Form1& form, AudioCdPlayer& cd)
     QObject::connect(&cd, &AudioCdPlayer::clockChanged, &cd, [&clock](const QString& text) { clock.showClock(2, text); });
     QObject::connect(&cd, &AudioCdPlayer::remainingChanged, &cd,
                      [&clock](const QString& text) { clock.showRemainingTime(2, text); });
-    QObject::connect(&cd, &AudioCdPlayer::spectrum, &cd, [&decks, &display, &meters](const QVector<float>& values) {
-        auto& bins = decks.deck(2).Spectrum();
-        std::copy_n(values.constBegin(), std::min<qsizetype>(values.size(), 256), bins.begin());
-        if (auto* meter = qobject_cast<MeterPicture*>(display.analyzer[2])) {
-            drawSpectrum(meter->surface(), meters.abuff, meters.gph, bins);
-            meter->update();
-        }
-    });
+    QObject::connect(&cd, &AudioCdPlayer::spectrum, &cd,
+                     [&meters](const QVector<float>& values) { meters.showCdSpectrum(values); });
     QObject::connect(&clock, &DeckClockControls::switchCdDisplayTimer, &cd, &AudioCdPlayer::switchDisplayTimer);
-    QObject::connect(&cd, &AudioCdPlayer::focusMainWindow, &form, [&form] { form.setFocus(); });
+    QObject::connect(&cd, &AudioCdPlayer::focusMainWindow, &form, qOverload<>(&QWidget::setFocus));
 }
 
 void wirePlayer2(Form1& form, AudioCdPlayer& cd)
 {
     DeckSet& decks = form.deckSet();
-    Playlist& list = *form.playlistControls()->playlist(2);
+    auto* list = new CdPlaylist(cd.state, *form.playlistControls()->playlist(2), config(), &cd);
 
     QObject::connect(&cd, &AudioCdPlayer::stopArchivePlayTiming, &cd, [] { StopArchivePlayTiming(); });
     QObject::connect(&cd, &AudioCdPlayer::savePlaylists, &cd, [&form] {
         config().WiedergabelistePfad = defaultPlaylistDatabasePath();
         form.playlistControls()->ListeSpeichern();
     });
-    QObject::connect(&cd, &AudioCdPlayer::restorePlaylist, &cd, [&list] { restorePlayer2List(list); });
-    QObject::connect(&cd.state, &CdState::tracksChanged, &cd, [&cd, &list](const QList<CdTrackRow>& rows) {
-        if (cd.state.AudioCdMode())
-            showTrackRows(list, rows);
-    });
-    QObject::connect(&cd.state, &CdState::trackChanged, &cd, [&cd, &list](int n, const CdTrackRow& row) {
-        if (!cd.state.AudioCdMode())
-            return;
-        list.setSubItem(n, SubTitel, row.title);
-        list.setSubItem(n, SubInterpret, row.artist);
-    });
+    QObject::connect(&cd, &AudioCdPlayer::restorePlaylist, list, &CdPlaylist::restoreOwnRows);
+    QObject::connect(&cd.state, &CdState::tracksChanged, list, &CdPlaylist::showTracks);
+    QObject::connect(&cd.state, &CdState::trackChanged, list, &CdPlaylist::showTrack);
     QObject::connect(form.deckTransport(), &DeckTransport::playCdTrack, &cd, &AudioCdPlayer::PlayCdTrack);
     QObject::connect(&cd, &AudioCdPlayer::nextTitleRequested, &cd, [&decks] { decks.deck(2).askNextTitle(); });
     cd.setCrossfader(decks.mix().crossfader());
@@ -134,10 +97,7 @@ void wirePlayer2(Form1& form, AudioCdPlayer& cd)
     // Closing the program.
     QObject::connect(&form, &Form1::unlockCdDoor, &cd, &AudioCdPlayer::unlockDoor);
     QObject::connect(&form, &Form1::stopCdStream, &cd, &AudioCdPlayer::stopStream);
-    QObject::connect(&form, &Form1::restoreCdPlaylist, &cd, [&cd, &list] {
-        if (cd.state.AudioCdMode())
-            restorePlayer2List(list);
-    });
+    QObject::connect(&form, &Form1::restoreCdPlaylist, list, &CdPlaylist::restoreBeforeClosing);
 }
 
 } // namespace

@@ -64,12 +64,8 @@ void wireCharts(Form1& form)
     auto* wishes = new WishListWindow(&form);
     wishes->setObjectName(QStringLiteral("WishListWindow"));
     QObject::connect(menus.Wunschzettel, &QAction::triggered, wishes, [wishes] { wishes->show(); });
-    QObject::connect(menus.TitelZumWunschzettelHinzufuegen, &QAction::triggered, wishes, [wishes, pane] {
-        const ArchiveView& data1 = *pane->Data1;
-        if (data1.hasCurrent())
-            wishes->TitelZumWunschzettelHinzufuegen(data1.value(Field::Interpret), data1.value(Field::Titel),
-                                                    data1.value(Field::Pfad));
-    });
+    QObject::connect(menus.TitelZumWunschzettelHinzufuegen, &QAction::triggered, wishes,
+                     [wishes, pane] { wishes->addCurrentRecord(*pane->Data1); });
     // The decks first, then the caption that names who wished the title.
     QObject::connect(wishes, &WishListWindow::playWish, &form, [&form](const std::optional<WishPlay>& wish) {
         playWishOnPlayer1(*form.deckControls(), form.archivePlayTimer(), wish);

@@ -36,11 +36,7 @@ void wireArchiveMenu(Form1& form, MenuControls& menus)
     });
     // Opening the menu enables the archive commands that are built by whether the archive shows titles.
     QObject::connect(menus.musikarchiv, &QMenu::aboutToShow, &form, [&form, &menus, pane] {
-        QList<QAction*> items;
-        for (QAction* item : {menus.Suchen, menus.AlleTitelAusMusikarchivLoeschen, menus.MADrucken, menus.AutoDj})
-            if (!menus.unbuilt().contains(item))
-                items << item;
-        musikarchivMenuOpening(*pane->Data1, items, &form);
+        musikarchivMenuOpening(*pane->Data1, menus.builtArchiveCommands(), &form);
     });
     QObject::connect(menus.AlleTitelAusMusikarchivLoeschen, &QAction::triggered, &form,
                      [&form, pane] { AlleTitelAusMusikarchivLoeschen(*pane->Data1, pane->Label19, &form); });

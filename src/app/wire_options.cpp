@@ -32,19 +32,14 @@ OptionsStart optionsStart(const Form1& form)
 {
     OptionsStart start;
     if (const DeckClockControls* clock = form.deckClockControls()) {
-        start.continuousPlay = clock->WMkontinuierlich->isChecked();
-        start.mixerAutomatic = clock->MAutomatisch->isChecked();
+        start.continuousPlay = clock->continuousPlayMarked();
+        start.mixerAutomatic = clock->mixerAutomaticMarked();
     }
-    // The slowest item is tested first, so with several marked the fastest wins.
     if (const TransportControls* transport = form.transportControls())
-        for (auto item = transport->fadeSpeedItems.rbegin(); item != transport->fadeSpeedItems.rend(); ++item)
-            if ((*item)->isChecked())
-                start.crossfadeSpeed = (*item)->text();
+        start.crossfadeSpeed = transport->markedFadeSpeed();
     start.wideWindow = pixelsToTwips(form.frameGeometry().width()) > kLargeButtonsWidth;
     if (const ArchivePane* pane = form.archivePane()) {
-        for (const ArchiveGridColumn& column : pane->DataGrid2->archiveColumns())
-            start.gridColumns.append(
-                {column.caption, column.field ? fieldName(*column.field) : QString(), column.width, column.visible});
+        start.gridColumns = editorColumnsFor(pane->DataGrid2->archiveColumns());
         start.gridBack = pane->DataGrid2->palette().color(QPalette::Base);
         start.gridFore = pane->DataGrid2->palette().color(QPalette::Text);
     }

@@ -56,6 +56,15 @@ public:
             sampler_->close();
     }
 
+    // "Sampler anzeigen" chosen: shows the sampler when the click marked the item, else closes it.
+    void setSamplerShown(bool shown)
+    {
+        if (shown)
+            showSampler();
+        else
+            closeSampler();
+    }
+
     void showEditor()
     {
         if (!editor_) {
@@ -126,12 +135,7 @@ void wirePads(Form1& form)
     auto* windows = new wirepads::PadWindows(form, *pads);
     QObject::connect(&form, &Form1::unloadSampler, windows, &wirepads::PadWindows::closeSampler);
     MenuControls& menus = *form.menuControls();
-    QObject::connect(menus.SampleAnzeigen, &QAction::triggered, windows, [windows](bool checked) {
-        if (checked)
-            windows->showSampler();
-        else
-            windows->closeSampler();
-    });
+    QObject::connect(menus.SampleAnzeigen, &QAction::triggered, windows, &wirepads::PadWindows::setSamplerShown);
     menus.markBuilt(menus.SampleAnzeigen);
     QObject::connect(menus.RekorderAnzeigen, &QAction::triggered, windows, &wirepads::PadWindows::showRecorder);
     menus.markBuilt(menus.RekorderAnzeigen);

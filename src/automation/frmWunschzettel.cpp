@@ -1,5 +1,7 @@
 #include "automation/frmWunschzettel.h"
 
+#include "archive/archiveview.h"
+
 #include "core/seams.h"
 #include "core/trimblanks.h"
 #include "core/twips.h"
@@ -238,6 +240,13 @@ void WishListWindow::TitelZumWunschzettelHinzufuegen(const QString& artist, cons
                            QStringLiteral("Der Wunsch konnte nicht gespeichert werden, der Datenträger ist voll oder "
                                           "schreibgeschützt."),
                            QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void WishListWindow::addCurrentRecord(const ArchiveView& data1)
+{
+    if (data1.hasCurrent())
+        TitelZumWunschzettelHinzufuegen(data1.value(Field::Interpret), data1.value(Field::Titel),
+                                        data1.value(Field::Pfad));
 }
 
 } // namespace sonavi

@@ -209,6 +209,10 @@ void DeckClockControls::showClock(int deck, const QString& clock) { LTiempo[deck
 
 void DeckClockControls::showCdPosition(int percent) { SPos[2]->setValue(percent); }
 
+bool DeckClockControls::continuousPlayMarked() const { return WMkontinuierlich->isChecked(); }
+
+bool DeckClockControls::mixerAutomaticMarked() const { return MAutomatisch->isChecked(); }
+
 void DeckClockControls::showAudioCdMode(bool on)
 {
     MAutomatisch->setEnabled(!on);

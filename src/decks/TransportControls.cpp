@@ -236,6 +236,15 @@ void TransportControls::resetMuteButtonColours()
 
 int TransportControls::fadeInterval() const { return TimeDJ->interval(); }
 
+QString TransportControls::markedFadeSpeed() const
+{
+    // The items run from the fastest to the slowest.
+    for (const QAction* item : fadeSpeedItems)
+        if (item && item->isChecked())
+            return item->text();
+    return {};
+}
+
 void TransportControls::setCueButton(int deck, bool enabled, const std::optional<QString>& toolTip)
 {
     if (deck != 1 && deck != 2)

@@ -78,6 +78,8 @@ public:
     void resetMuteButtonColours();
     // TimeDJ's interval: the fade speed in force.
     int fadeInterval() const;
+    // The caption of the marked fade-speed item, "" when none is marked; of several, the fastest.
+    QString markedFadeSpeed() const;
     // Command7(deck) enabled or not, with a new tool tip when one is given.
     void setCueButton(int deck, bool enabled, const std::optional<QString>& toolTip);
 

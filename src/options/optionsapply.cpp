@@ -27,6 +27,15 @@ QList<ArchiveGridColumn> gridColumnsFor(const QList<EditorColumn>& columns)
     return grid;
 }
 
+QList<EditorColumn> editorColumnsFor(const QList<ArchiveGridColumn>& columns)
+{
+    QList<EditorColumn> editor;
+    for (const ArchiveGridColumn& column : columns)
+        editor.append(
+            {column.caption, column.field ? fieldName(*column.field) : QString(), column.width, column.visible});
+    return editor;
+}
+
 OptionsApply::OptionsApply(Config& config, const OptionsParts& parts, QWidget* window)
     : QObject(window), config_(config), parts_(parts), window_(window)
 {

@@ -24,6 +24,8 @@ struct Config;
 // The archive grid's columns as the column editor gave them back: a data field that names no field of
 // Daten keeps its caption without a field, a column without a width takes a new column's width.
 QList<ArchiveGridColumn> gridColumnsFor(const QList<EditorColumn>& columns);
+// The other way, as the column editor starts: a column without a field has no data field.
+QList<EditorColumn> editorColumnsFor(const QList<ArchiveGridColumn>& columns);
 
 // The main window's parts the apply reads from: the master volume, the fade timer (without it the
 // interval setting counts) and the grid whose layout is stored with the settings. Missing parts are

@@ -293,6 +293,12 @@ void PlaylistControls::setListFontSize(int points)
     }
 }
 
+QString PlaylistControls::selectedPath(int n) const
+{
+    const PlaylistView* view = list(n);
+    return view ? view->playlist().path(view->selectedRow()) : QString();
+}
+
 void PlaylistControls::setSelectedCue(int n, const QString& cue)
 {
     if (PlaylistView* view = list(n))

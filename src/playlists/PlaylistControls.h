@@ -111,6 +111,8 @@ public:
     void unlockFromHeadphones();
     // Both lists' font takes the point size.
     void setListFontSize(int points);
+    // The path of list n's selected row; empty without one.
+    QString selectedPath(int n) const;
     // The selected row of list n takes cue as its cue point.
     void setSelectedCue(int n, const QString& cue);
 

@@ -159,6 +159,12 @@ void CoverPicture::BildSpeichern_Click()
 
 frmBild* CoverPicture::bildWindow() const { return bild_.data(); }
 
+void CoverPicture::showInBildWindow(const QPixmap& picture)
+{
+    if (bild_ && !picture.isNull())
+        bild_->showPicture(picture);
+}
+
 void CoverPicture::closeBildWindow()
 {
     if (bild_)

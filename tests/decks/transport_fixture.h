@@ -30,6 +30,7 @@ protected:
         QObject::disconnect(tr, &DeckTransport::stopTitleAnimation, nullptr, nullptr);
         QObject::disconnect(tr, &DeckTransport::endScan, nullptr, nullptr);
         QObject::disconnect(tr, &DeckTransport::releaseArchivePlayButton, nullptr, nullptr);
+        QObject::disconnect(tr, &DeckTransport::playCdTrack, nullptr, nullptr);
         QObject::disconnect(&m, &Mix::muteMarksHidden, nullptr, nullptr);
         QObject::disconnect(&m, &Mix::mixPointBlinks, nullptr, nullptr);
         QObject::connect(tr, &DeckTransport::startTitleAnimation, &d, [this](int deck) { hooks << QString("animation %1").arg(deck); });

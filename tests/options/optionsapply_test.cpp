@@ -105,5 +105,23 @@ TEST_F(OptionsApplyTest, WhatCouldNotBeStoredIsNamedAndTheOldLimitStays)
                                                + optionsPath() + "\n" + config().IniPath);
 }
 
+// The grid's columns go to the column editor and come back alike, but for a field Daten does not have.
+TEST(OptionsColumns, GridAndEditorColumnsBothWays)
+{
+    const QList<ArchiveGridColumn> grid {{"Titel", Field::Titel, 900, true}, {"Leer", std::nullopt, 500, false}};
+    const QList<EditorColumn> editor = editorColumnsFor(grid);
+    ASSERT_EQ(editor.size(), 2);
+    EXPECT_EQ(editor[0].dataField, "Titel");
+    EXPECT_EQ(editor[0].width, 900);
+    EXPECT_EQ(editor[1].dataField, "");
+    EXPECT_FALSE(editor[1].visible);
+    const QList<ArchiveGridColumn> back = gridColumnsFor(editor);
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0].field, Field::Titel);
+    EXPECT_EQ(back[0].width, 900);
+    EXPECT_EQ(back[1].caption, "Leer");
+    EXPECT_EQ(back[1].field, std::nullopt);
+}
+
 } // namespace
 } // namespace sonavi::test

@@ -47,29 +47,23 @@ void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
                      [](bool on) { config().EqStatus = on ? EqualizerSwitch::On : EqualizerSwitch::Off; });
     QObject::connect(state, &EqualizerState::switched, &menus, &MenuControls::showEqualizerSwitch);
     QObject::connect(state, &EqualizerState::switched, &mixer, &MixerControls::showEqualizerSwitch);
-    // The values are read from the settings when the equalizer is first needed (the settings file is known
-    // only once the main window has loaded); until then the decks read the stored values themselves.
-    auto loaded = std::make_shared<bool>(false);
-    const auto touch = [state, &decks, loaded] {
-        if (*loaded)
-            return;
-        *loaded = true;
-        state->load();
+    // Until the equalizer has read its values the decks read the stored ones themselves.
+    QObject::connect(state, &EqualizerState::loaded, &form, [state, &decks] {
         for (int band = 0; band < EqualizerState::kBands; ++band)
             decks.setEqSliderValue(band, state->value(band));
-    };
+    });
     for (int deck : {1, 2})
         QObject::connect(&decks.deck(deck), &Deck::titleStarted, state,
-                         [state, &decks, touch](const StartedTitle& title) {
+                         [state, &decks](const StartedTitle& title) {
                              if (!startEffects(decks, title).equalizerTitle)
                                  return;
-                             touch();
+                             state->loadOnce();
                              state->titleStarted(title.deck, title.path);
                          });
 
     auto window = std::make_shared<QPointer<frmFXtest>>();
-    QObject::connect(&mixer, &MixerControls::showEqualizerWindow, &form, [&form, &decks, state, window, touch] {
-        touch();
+    QObject::connect(&mixer, &MixerControls::showEqualizerWindow, &form, [&form, &decks, state, window] {
+        state->loadOnce();
         if (!*window) {
             *window = new frmFXtest(*state, &form);
             QObject::connect(*window, &frmFXtest::reloadRequested, &form,
@@ -79,11 +73,7 @@ void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
         (*window)->raise();
         (*window)->activateWindow();
     });
-    // The closing stores the values once they have been read.
-    QObject::connect(&form, &Form1::freeEffects, state, [state, loaded] {
-        if (*loaded)
-            state->store();
-    });
+    QObject::connect(&form, &Form1::freeEffects, state, &EqualizerState::storeIfLoaded);
     menus.markBuilt(menus.Equalizer);
 }
 

@@ -110,10 +110,9 @@ void wireKeyboardPads(Form1& form, SamplePads& pads)
     auto* keys = form.findChild<KeyboardControl*>();
     if (!keys)
         return;
-    QObject::connect(keys, &KeyboardControl::padPressed, &pads, [&form, &pads](int pad) {
-        if (pads.press(pad, form.deckSet().mix().crossfader()))
-            form.setWindowTitle(QStringLiteral("Name des Sampler: ") + pads.table().row(pad).title);
-    });
+    QObject::connect(keys, &KeyboardControl::padPressed, &pads,
+                     [&form, &pads](int pad) { pads.pressKey(pad, form.deckSet().mix().crossfader()); });
+    QObject::connect(&pads, &SamplePads::captionAsked, &form, &Form1::setWindowTitle);
     QObject::connect(keys, &KeyboardControl::freeSampleStream, &pads, &SamplePads::freeStream);
 }
 

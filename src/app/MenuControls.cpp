@@ -1,5 +1,6 @@
 #include "app/MenuControls.h"
 
+#include "app/menulaunchers.h"
 #include "archive/archivecommands.h"
 #include "look/menupictures.h"
 #include "playlists/PlaylistControls.h"
@@ -257,6 +258,12 @@ void MenuControls::showEqualizerSwitch(bool on)
 {
     Equalizer->setCheckable(true);
     Equalizer->setChecked(on);
+}
+
+void MenuControls::AutoDj_Click(const ArchiveView& data1)
+{
+    if (const std::optional<int> position = sonavi::AutoDj_Click(data1, form_))
+        emit openAutoDj(*position);
 }
 
 void MenuControls::popUpCoverMenu(const QPoint& at) { MenBild->popup(at); }

@@ -19,6 +19,7 @@ class QWidget;
 
 namespace sonavi {
 
+class ArchiveView;
 class frmLyrics;
 class PlaylistControls;
 struct ArchivePopupStates;
@@ -106,6 +107,8 @@ public:
     QList<QAction*> builtArchiveCommands() const;
     // The archive popup's items enabled as states says; an item whose work is missing stays disabled.
     void enableArchivePopup(const ArchivePopupStates& states);
+    // "&Auto DJ" over the archive's records: with titles, openAutoDj asks for the window.
+    void AutoDj_Click(const ArchiveView& data1);
     // The cover popup MenBild at the global point at.
     void popUpCoverMenu(const QPoint& at);
     // "Titel zum Musikarchiv hinzufügen" as if chosen.

@@ -40,10 +40,7 @@ void wireArchiveMenu(Form1& form, MenuControls& menus)
     });
     QObject::connect(menus.AlleTitelAusMusikarchivLoeschen, &QAction::triggered, &form,
                      [&form, pane] { AlleTitelAusMusikarchivLoeschen(*pane->Data1, pane->Label19, &form); });
-    QObject::connect(menus.AutoDj, &QAction::triggered, &menus, [&form, &menus, pane] {
-        if (const auto position = AutoDj_Click(*pane->Data1, &form))
-            emit menus.openAutoDj(*position);
-    });
+    QObject::connect(menus.AutoDj, &QAction::triggered, &menus, [&menus, pane] { menus.AutoDj_Click(*pane->Data1); });
     QObject::connect(menus.ZuletztGespieltLoeschen, &QAction::triggered, &form,
                      [&form, pane] { frmZuletztCount::showWindow(*pane->Data1, &form); });
 }

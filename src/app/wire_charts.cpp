@@ -10,8 +10,6 @@
 #include "decks/titlestart.h"
 #include "decks/wishstart.h"
 #include "playlists/PlaylistControls.h"
-#include "playlists/Playlist.h"
-#include "playlists/playlistrows.h"
 #include "app/MenuControls.h"
 #include "archive/frmZuletztCount.h"
 
@@ -19,17 +17,6 @@
 #include <QPointer>
 
 namespace sonavi {
-
-namespace {
-
-// Charts and wishes go to a playlist as they are: no test of the file, no duplicate check, no caption.
-void appendToPlayer(Form1& form, int player, const QString& title, const QString& artist, const QString& path)
-{
-    if (Playlist* playlist = form.playlistControls()->playlist(player))
-        playlist->append(PlaylistEntry {title, artist, {}, newSortKey(), {}, path});
-}
-
-} // namespace
 
 void wireCharts(Form1& form)
 {
@@ -44,14 +31,12 @@ void wireCharts(Form1& form)
     MenuControls& menus = *form.menuControls();
     ArchivePane* pane = form.archivePane();
 
+    PlaylistControls* playlists = form.playlistControls();
     auto charts = std::make_shared<QPointer<frmCharts>>();
-    QObject::connect(menus.MeineCharts, &QAction::triggered, &form, [&form, pane, charts] {
+    QObject::connect(menus.MeineCharts, &QAction::triggered, &form, [&form, pane, playlists, charts] {
         if (!*charts) {
             *charts = new frmCharts(&form);
-            QObject::connect(*charts, &frmCharts::addToPlaylist, &form,
-                             [&form](int player, const QString& title, const QString& artist, const QString& path) {
-                                 appendToPlayer(form, player, title, artist, path);
-                             });
+            QObject::connect(*charts, &frmCharts::addToPlaylist, playlists, &PlaylistControls::appendAsIs);
             QObject::connect(*charts, &frmCharts::clearLastPlayed, &form,
                              [&form, pane] { frmZuletztCount::showWindow(*pane->Data1, &form); });
         }
@@ -70,11 +55,8 @@ void wireCharts(Form1& form)
     QObject::connect(wishes, &WishListWindow::playWish, &form, [&form](const std::optional<WishPlay>& wish) {
         playWishOnPlayer1(*form.deckControls(), form.archivePlayTimer(), wish);
     });
-    QObject::connect(wishes, &WishListWindow::playWish, form.playlistControls(), &PlaylistControls::showWish);
-    QObject::connect(wishes, &WishListWindow::addToPlaylist, &form,
-                     [&form](int player, const QString& title, const QString& artist, const QString& path) {
-                         appendToPlayer(form, player, title, artist, path);
-                     });
+    QObject::connect(wishes, &WishListWindow::playWish, playlists, &PlaylistControls::showWish);
+    QObject::connect(wishes, &WishListWindow::addToPlaylist, playlists, &PlaylistControls::appendAsIs);
     menus.markBuilt(menus.Wunschzettel);
     menus.markBuilt(menus.TitelZumWunschzettelHinzufuegen);
 }

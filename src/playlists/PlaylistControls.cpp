@@ -293,6 +293,12 @@ void PlaylistControls::setListFontSize(int points)
     }
 }
 
+void PlaylistControls::appendAsIs(int n, const QString& title, const QString& artist, const QString& path)
+{
+    if (Playlist* list = playlist(n))
+        list->append(PlaylistEntry {title, artist, {}, newSortKey(), {}, path});
+}
+
 QString PlaylistControls::selectedPath(int n) const
 {
     const PlaylistView* view = list(n);

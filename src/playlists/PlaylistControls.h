@@ -111,6 +111,8 @@ public:
     void unlockFromHeadphones();
     // Both lists' font takes the point size.
     void setListFontSize(int points);
+    // Charts and wishes go to playlist n as they are: no test of the file, no duplicate check, no caption.
+    void appendAsIs(int n, const QString& title, const QString& artist, const QString& path);
     // The path of list n's selected row; empty without one.
     QString selectedPath(int n) const;
     // The selected row of list n takes cue as its cue point.

@@ -3,7 +3,7 @@
 // to eight letters of each, and a word that matches nothing), then, at 100,000, a header click on every
 // column and the category files built; and the reading of the texts the quick search looks through; prints
 // the figures.
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
@@ -74,7 +74,7 @@ QStringList typedTexts(int recordCount)
 struct SearchBench {
     QWidget form;
     QWidget* frame = new QWidget(&form);
-    ArchivePane pane {&form, archiveDatabase()};
+    ArchivePane pane {&form, archiveDatabase(), config()};
     ArchiveSearch* search = nullptr;
 
     explicit SearchBench(const QString& path)

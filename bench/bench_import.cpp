@@ -6,7 +6,7 @@
 //
 // The files are sparse copies of a few real files, each with tags of its own (neither side reads the
 // middle of a file): made once into a cache folder and kept.
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
@@ -450,7 +450,7 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
     {
         QWidget form;
         form.resize(1000, 700);
-        ArchivePane pane(&form, archiveDatabase());
+        ArchivePane pane(&form, archiveDatabase(), config());
         pane.DataGrid2->setGeometry(0, 0, 1000, 600);
         pane.Data1->setDatabaseName(config().ArchivPfad);
         pane.Data1->refresh();
@@ -460,7 +460,7 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
         const double cpu = cpuSeconds();
         QElapsedTimer timer;
         timer.start();
-        auto* window = frmTitelEinlesen::showWindow(root, &pane, &form);
+        auto* window = frmTitelEinlesen::showWindow(root, config(), &pane, &form);
         window->MyButton1->click();
         window->selectAll();
         window->AusgewaehlteTitelEinlesen();

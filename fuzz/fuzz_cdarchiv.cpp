@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const int count = 1 + data[0] % 99;
     const QString id = QStringLiteral("7a0b1c0d");
-    const QString path = *cdArchivPath(id);
+    const QString path = *cdArchivPath(fuzz::dataFolder(), id);
     QDir().mkpath(QFileInfo(path).path());
     {
         QFile file(path);
@@ -22,16 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         file.write(fuzz::bytes(data + 1, size - 1));
     }
-    const std::optional<QList<CdTrackRow>> rows = readCdArchiv(id, count);
+    const std::optional<QList<CdTrackRow>> rows = readCdArchiv(fuzz::dataFolder(), id, count);
     if (!rows)
         return 0;
     fuzz::require(rows->size() == count, "a row per track", QString::number(rows->size()));
 
     // Rows whose plain texts fit their fields read back as they were written.
     QFile::remove(path);
-    if (!writeCdArchiv(id, *rows))
+    if (!writeCdArchiv(fuzz::dataFolder(), id, *rows))
         return 0;
-    const std::optional<QList<CdTrackRow>> back = readCdArchiv(id, count);
+    const std::optional<QList<CdTrackRow>> back = readCdArchiv(fuzz::dataFolder(), id, count);
     fuzz::require(back.has_value() && back->size() == count, "written file reads");
     for (int i = 0; i < count; ++i) {
         const CdTrackRow& row = rows->at(i);

@@ -33,9 +33,8 @@ void pressButtons(ColumnEditor& editor, const uint8_t* data, size_t size)
     }
 }
 
-QStringList storedTexts()
+QStringList storedTexts(const Config& c)
 {
-    const Config& c = config();
     return {c.MetaStatus,   c.MetaAlternativ, c.MetaStop, c.SwitchTime,    c.ScanInterval, c.SkinName,
             c.WheelRows,    c.CrossfadeMode,  c.FontSizeName, KeptFlag::flagText(c.RemovePlayed.on()),
             KeptFlag::flagText(c.TagTooltips), KeptFlag::flagText(c.RefillFromArchive)};
@@ -47,13 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::writeInput(QStringLiteral("sonavi.ini"), data, size);
     // Each input starts from the settings a fresh start has.
-    config() = Config();
-    config().DataFolder = fuzz::dataFolder();
-    config().IniPath = fuzz::dataFolder() + QStringLiteral("/sonavi.ini");
-    readSettingsTable();
+    Config& settings = fuzz::settings();
+    settings = Config();
+    settings.DataFolder = fuzz::dataFolder();
+    settings.IniPath = fuzz::dataFolder() + QStringLiteral("/sonavi.ini");
+    readSettingsTable(settings);
 
     QList<EditorColumn> columns;
-    for (const ArchiveGridColumn& column : readArchiveGridLayout().columns)
+    for (const ArchiveGridColumn& column : readArchiveGridLayout(settings).columns)
         columns.append({column.caption, column.field ? fieldName(*column.field) : QString(), column.width,
                         column.visible});
     ColumnEditor editor;
@@ -62,10 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::require(editor.hidden().size() + editor.visible().size() == columns.size(), "every column listed once",
                   QStringLiteral("%1 + %2 of %3").arg(editor.hidden().size()).arg(editor.visible().size())
                       .arg(columns.size()));
-    for (const EditorColumn& column : editor.columns(storedColumnWidth))
+    const auto storedWidth = [&settings](int position, double whenMissing) {
+        return storedColumnWidth(settings, position, whenMissing);
+    };
+    for (const EditorColumn& column : editor.columns(storedWidth))
         columnField(column.caption);
 
-    const Config& c = config();
+    const Config& c = settings;
     nowPlayingChoices(c.MetaStatus);
     scanIntervalRule(c.ScanInterval);
     chartLimitText(c.Titelbegrenzung);
@@ -86,12 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     values.columns = columns;
     if (!unstorableOptionTexts(values).isEmpty())
         return 0;
-    takeOptionValues(values);
-    const QStringList before = storedTexts();
-    if (!writeOptionSettings(35, 1000))
+    takeOptionValues(settings, values);
+    const QStringList before = storedTexts(settings);
+    if (!writeOptionSettings(settings, 35, 1000))
         return 0;
-    readSettingsTable();
-    const QStringList after = storedTexts();
+    readSettingsTable(settings);
+    const QStringList after = storedTexts(settings);
     for (qsizetype i = 0; i < before.size(); ++i)
         fuzz::require(after[i] == before[i], "options read as written",
                       QStringLiteral("%1: %2 became %3").arg(i).arg(before[i], after[i]));

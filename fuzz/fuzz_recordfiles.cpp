@@ -7,9 +7,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace sonavi;
-    const QString charts = chartsPath();
+    const QString charts = chartsPath(fuzz::dataFolder());
     fuzz::writeInput(charts.mid(charts.lastIndexOf(u'/') + 1), data, size);
-    readChartRecords();
+    readChartRecords(fuzz::dataFolder());
     for (const QString& entry : soundcardEntries(fuzz::writeInput(QStringLiteral("InitSound"), data, size)))
         soundcardEntryDevice(entry);
     return 0;

@@ -36,11 +36,11 @@ QString wishText(const WishRecord& w)
 
 void wishes(const uint8_t* data, size_t size)
 {
-    fuzz::writeInput(fileName(wishListPath()), data, size);
-    const QList<WishRecord> read = readWishes();
-    if (!storeWishes(read))
+    fuzz::writeInput(fileName(wishListPath(fuzz::dataFolder())), data, size);
+    const QList<WishRecord> read = readWishes(fuzz::dataFolder());
+    if (!storeWishes(fuzz::dataFolder(), read))
         return;
-    const QList<WishRecord> again = readWishes();
+    const QList<WishRecord> again = readWishes(fuzz::dataFolder());
     require(again.size() == read.size(), "stored wishes keep their count");
     for (qsizetype i = 0; i < read.size(); ++i) {
         WishRecord expected;
@@ -75,17 +75,17 @@ TerminPlayRecord terminStored(const TerminPlayRecord& r)
 
 void terminPlay(const uint8_t* data, size_t size)
 {
-    fuzz::writeInput(fileName(terminPlayPath()), data, size);
-    const auto read = readTerminPlayFile();
+    fuzz::writeInput(fileName(terminPlayPath(fuzz::dataFolder())), data, size);
+    const auto read = readTerminPlayFile(fuzz::dataFolder());
     if (!read)
         return;
     // As the list window stores it: through its rows of cells.
     QList<TerminPlayRecord> fromRows;
     for (qsizetype i = 0; i < read->size(); ++i)
         fromRows << terminPlayRecordFromCells(terminPlayCells(read->at(i), int(i + 1)), int(i + 1));
-    if (!writeTerminPlayFile(fromRows))
+    if (!writeTerminPlayFile(fuzz::dataFolder(), fromRows))
         return;
-    const auto again = readTerminPlayFile();
+    const auto again = readTerminPlayFile(fuzz::dataFolder());
     require(again && again->size() == fromRows.size(), "a written scheduled-play file keeps its entries");
     for (qsizetype i = 0; i < fromRows.size(); ++i) {
         const QString expected = terminText(terminStored(fromRows[i]));
@@ -114,8 +114,8 @@ ChartRecord chartStored(const ChartRecord& r)
 
 void charts(const uint8_t* data, size_t size)
 {
-    fuzz::writeInput(fileName(chartsPath()), data, size);
-    ChartsList list;
+    fuzz::writeInput(fileName(chartsPath(fuzz::dataFolder())), data, size);
+    ChartsList list(fuzz::dataFolder());
     list.load(QVariant());
     for (const ChartRow& row : list.rows())
         for (int c = 0; c <= int(ChartsColumn::SortKey); ++c)
@@ -123,7 +123,7 @@ void charts(const uint8_t* data, size_t size)
     const QList<ChartRow> shown = list.rows();
     if (!list.store())
         return;
-    ChartsList again;
+    ChartsList again(fuzz::dataFolder());
     again.load(QVariant());
     require(again.rows().size() == shown.size(), "stored charts keep their titles");
     for (qsizetype i = 0; i < shown.size(); ++i) {
@@ -151,7 +151,7 @@ void categoryFile(const uint8_t* data, size_t size)
     if (!writeCategoryFiles(folder, lists, &error))
         return;
     for (const Category& category : categories()) {
-        const auto back = readCategoryFile(categoryFilePath(category.name));
+        const auto back = readCategoryFile(categoryFilePath(folder, category.name));
         require(back && *back == lists.values(0), "a written category file reads back its values",
                 category.name + u' ' + error);
     }

@@ -12,9 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace sonavi;
     fuzz::writeInput(QStringLiteral("sonavi.ini"), data, size);
-    readSettingsTable();
-    readArchiveGridLayout();
-    scanIntervalMs();
-    readIntSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35);
+    Config& settings = fuzz::settings();
+    readSettingsTable(settings);
+    readArchiveGridLayout(settings);
+    scanIntervalMs(settings);
+    readIntSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35);
     return 0;
 }

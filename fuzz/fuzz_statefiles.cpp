@@ -11,12 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     parseValueList(fuzz::bytes(data, size));
     fuzz::writeInput(QStringLiteral("sonavi.dll"), data, size);
     fuzz::writeInput(QStringLiteral("mp3tabelle.dll"), data, size);
-    const WindowState s = readWindowState();
+    const WindowState s = readWindowState(fuzz::settings());
     for (const QVariant* twips : {&s.WindowWidth, &s.WindowHeight, &s.WindowTop, &s.WindowLeft})
         twipsToPixels(twips->toDouble());
     isContinuousPlayOn(s);
     isMixerAutomaticOn(s);
-    const GridLayout g = readGridLayout();
+    const GridLayout g = readGridLayout(fuzz::settings());
     for (const QVariant& width : g.ColumnWidth)
         twipsToPixels(width.toDouble());
     twipsToPixels(g.RowHeight.toDouble());

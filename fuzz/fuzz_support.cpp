@@ -18,16 +18,17 @@ namespace sonavi::fuzz {
 namespace {
 
 QTemporaryDir* folder = nullptr;
+Config processSettings;
 
-// The application object (offscreen) and a data folder of this process; config() points at it.
+// The application object (offscreen) and a data folder of this process; the settings point at it.
 void setUp(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Never destroyed: at exit Qt's SQL registry may be gone before a static application would be.
     new QApplication(*argc, *argv);
     folder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/sonavi-fuzz-XXXXXX"));
-    config().DataFolder = folder->path();
-    config().IniPath = folder->path() + QStringLiteral("/sonavi.ini");
+    processSettings.DataFolder = folder->path();
+    processSettings.IniPath = folder->path() + QStringLiteral("/sonavi.ini");
     for (const char* sub : {"Musikarchiv", "Wiedergabeliste"})
         QDir(folder->path()).mkpath(QString::fromLatin1(sub));
 }
@@ -35,6 +36,8 @@ void setUp(int* argc, char*** argv)
 } // namespace
 
 QString dataFolder() { return folder->path(); }
+
+Config& settings() { return processSettings; }
 
 QByteArray bytes(const uint8_t* data, size_t size)
 {

@@ -11,10 +11,16 @@
 
 class QTcpServer;
 
+namespace sonavi {
+struct Config;
+}
+
 namespace sonavi::fuzz {
 
 // The data folder of this process.
 QString dataFolder();
+// The settings of this process: their data folder and settings file are the ones here.
+Config& settings();
 // Writes the input to a file of that name in the data folder and returns its path.
 QString writeInput(const QString& name, const uint8_t* data, size_t size);
 QByteArray bytes(const uint8_t* data, size_t size);

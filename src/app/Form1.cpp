@@ -5,8 +5,8 @@
 #include "app/fullviews.h"
 #include "app/keyhelp.h"
 #include "app/wiring.h"
+#include "app/programsettings.h"
 #include "core/appinfo.h"
-#include "core/config.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
 #include "archive/archivegrid.h"
@@ -44,7 +44,8 @@ Form1* current = nullptr;
 
 Form1::Form1(QWidget* parent, DeckPlaylist* deckLists)
     : QMainWindow(parent)
-    , decks_(std::make_unique<DeckSet>())
+    , settings_(config())
+    , decks_(std::make_unique<DeckSet>(settings_))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sonavi"));
@@ -60,7 +61,7 @@ Form1::Form1(QWidget* parent, DeckPlaylist* deckLists)
     Picture4 = placeControl<QWidget>(Frame2, QStringLiteral("Picture4"), 70, 240, 4500, 1410);
     Picture2[1] = placeControl<QWidget>(Frame1, QStringLiteral("Picture2(1)"), 4620, 280, 255, 1400);
     Picture2[2] = placeControl<QWidget>(Frame2, QStringLiteral("Picture2(2)"), 4620, 280, 255, 1400);
-    archivePane_ = new ArchivePane(this, archiveDatabase());
+    archivePane_ = new ArchivePane(this, archiveDatabase(), settings_);
     archivePane_->DataGrid2->setParent(Frame4);
     placeTwips(archivePane_->DataGrid2, 400, 250, 8775, 975);
     archivePane_->Label19->setParent(Frame4);
@@ -69,18 +70,18 @@ Form1::Form1(QWidget* parent, DeckPlaylist* deckLists)
     archivePane_->Label19->show();
     const MainFrames containers = frames();
     deckControls_ = std::make_unique<DeckControls>(containers, *decks_);
-    archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(containers, *archivePane_->Data1);
-    playlistControls_ = std::make_unique<PlaylistControls>(containers, config());
+    archivePlayTimer_ = std::make_unique<ArchivePlayTimer>(containers, *archivePane_->Data1, settings_);
+    playlistControls_ = std::make_unique<PlaylistControls>(containers, settings_);
     archivePlaylistsBefore_ = setArchivePlaylists(&playlistControls_->archiveSide());
     DeckPlaylist& playlists = deckLists ? *deckLists : playlistControls_->deckSide();
-    deckTransport_ = std::make_unique<DeckTransport>(*decks_, playlists, *deckControls_);
+    deckTransport_ = std::make_unique<DeckTransport>(*decks_, settings_, playlists, *deckControls_);
     transportControls_ = std::make_unique<TransportControls>(containers, *deckControls_, *decks_, *deckTransport_);
-    mixerControls_ = std::make_unique<MixerControls>(containers, *transportControls_, *decks_);
-    scanControls_ = std::make_unique<ScanControls>(containers, *transportControls_, *decks_, archivePane_,
-                                                   archivePlayTimer_.get());
+    mixerControls_ = std::make_unique<MixerControls>(containers, *transportControls_, *decks_, settings_);
+    scanControls_ = std::make_unique<ScanControls>(containers, *transportControls_, *decks_, settings_,
+                                                   archivePane_, archivePlayTimer_.get());
     deckClockControls_ =
-        std::make_unique<DeckClockControls>(containers, *deckControls_, *transportControls_, *decks_);
-    meterControls_ = std::make_unique<MeterControls>(containers, *deckControls_, *decks_, playlists,
+        std::make_unique<DeckClockControls>(containers, *deckControls_, *transportControls_, *decks_, settings_);
+    meterControls_ = std::make_unique<MeterControls>(containers, *deckControls_, *decks_, settings_, playlists,
                                                      archivePane_->DataGrid2);
     shellControls_ = std::make_unique<ShellControls>(containers);
     connect(shellControls_.get(), &ShellControls::windowResized, this,

@@ -34,6 +34,7 @@ class ScanControls;
 class TransportControls;
 class ShellControls;
 class MenuControls;
+struct Config;
 struct SkinControls;
 
 class Form1 : public QMainWindow {
@@ -62,6 +63,8 @@ public:
     // The controls that a colour scheme colours, likewise from their holders.
     SkinControls skinControls();
 
+    // The program's settings, which the window hands to the parts it makes.
+    Config& settings() const { return settings_; }
     // The decks and their mix; they live as long as the window.
     DeckSet& deckSet() const { return *decks_; }
     DeckControls* deckControls() const { return deckControls_.get(); }
@@ -101,6 +104,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Config& settings_;
     std::unique_ptr<DeckSet> decks_; // first made, last gone
     std::unique_ptr<DeckControls> deckControls_;
     std::unique_ptr<ArchivePlayTimer> archivePlayTimer_;

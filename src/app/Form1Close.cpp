@@ -39,21 +39,21 @@ QString askToQuit(Form1& form)
 void saveState(Form1& form)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    WriteMetaDat(QStringLiteral("Beendet"), {}, {}, {}, {});
+    WriteMetaDat(form.settings(), QStringLiteral("Beendet"), {}, {}, {}, {});
     emit form.unlockCdDoor();
     emit form.stopCdStream();
     BassFreeAll(form.deckSet());
 
     if (!form.isMinimized()) {
-        writeWindowStateNow(form);
+        writeWindowStateNow(form.settings(), form);
     }
 
     const QTimer* crossfade = form.transportControls() ? form.transportControls()->TimeDJ : nullptr;
-    writeSettingsAtClosing(form.deckSet().mix().masterVolume(),
-                           crossfade ? crossfade->interval() : config().CrossfadeIntervalSetting);
+    writeSettingsAtClosing(form.settings(), form.deckSet().mix().masterVolume(),
+                           crossfade ? crossfade->interval() : form.settings().CrossfadeIntervalSetting);
 
     emit form.restoreCdPlaylist();
-    config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+    form.settings().WiedergabelistePfad = defaultPlaylistDatabasePath(form.settings());
     if (PlaylistControls* playlists = form.playlistControls())
         playlists->ListeSpeichern();
     QApplication::restoreOverrideCursor();
@@ -69,7 +69,7 @@ void saveState(Form1& form)
 
 bool Form1_QueryUnload(Form1& form)
 {
-    config().ShutdownPending = true;
+    form.settings().ShutdownPending = true;
     form.Frame4->show();
     if (QAbstractButton* reset = form.archiveSearch() ? form.archiveSearch()->Command13 : nullptr) {
         reset->show();
@@ -80,7 +80,7 @@ bool Form1_QueryUnload(Form1& form)
 
     const QString answer = askToQuit(form);
     if (answer == QLatin1String("Nein") || answer.isEmpty()) {
-        config().ShutdownPending = false;
+        form.settings().ShutdownPending = false;
         return true;
     }
     // Released only now: a "Nein" leaves the sample pads, the sampler and the effects as they were.

@@ -1,7 +1,7 @@
 #include "app/Form1Layout.h"
 
 #include "app/maincontrols.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/utilities.h"
 #include "look/pictures.h"
 #include "look/skins.h"

@@ -80,6 +80,7 @@ class Loader {
 public:
     Loader(Form1& form, const QStringList& arguments)
         : form_(form)
+        , settings_(form.settings())
         , arguments_(arguments)
     {
     }
@@ -111,6 +112,7 @@ private:
     void stage4();
 
     Form1& form_;
+    Config& settings_;
     QStringList arguments_;
     std::unique_ptr<frmHallo> splash_;
     ControlSettings controls_;
@@ -125,8 +127,8 @@ void Loader::stage(const QString& text)
 
 void Loader::stage1()
 {
-    QDir().mkpath(config().DataFolder);
-    config().MetaDatPath = config().DataFolder + QStringLiteral("/meta.dat");
+    QDir().mkpath(settings_.DataFolder);
+    settings_.MetaDatPath = settings_.DataFolder + QStringLiteral("/meta.dat");
 
     PlaylistControls* playlists = form_.playlistControls();
     for (int n = 1; playlists && n <= 2; ++n) {
@@ -139,9 +141,9 @@ void Loader::stage1()
         box->hide();
     }
 
-    WriteMetaDat(QStringLiteral("Start"), {}, {}, {}, {});
+    WriteMetaDat(settings_, QStringLiteral("Start"), {}, {}, {}, {});
 
-    config().IniPath = config().DataFolder + QStringLiteral("/sonavi.ini");
+    settings_.IniPath = settings_.DataFolder + QStringLiteral("/sonavi.ini");
     const QString name = QStringLiteral("Standard");
     if (playlists) {
         playlists->WiedergabelisteName = name;
@@ -155,23 +157,23 @@ void Loader::stage1()
 
     // The playlists draw their row icons themselves.
 
-    config().SystemFolder = QLibraryInfo::path(QLibraryInfo::LibrariesPath);
-    if (!config().SystemFolder.endsWith(u'/'))
-        config().SystemFolder += u'/';
+    settings_.SystemFolder = QLibraryInfo::path(QLibraryInfo::LibrariesPath);
+    if (!settings_.SystemFolder.endsWith(u'/'))
+        settings_.SystemFolder += u'/';
 
     for (const char* folder : kSubfolders)
-        QDir(config().DataFolder).mkdir(QString::fromLatin1(folder));
+        QDir(settings_.DataFolder).mkdir(QString::fromLatin1(folder));
     // Nothing of this run could be kept: said once, before the user changes anything.
-    if (!canWrite(config().DataFolder))
+    if (!canWrite(settings_.DataFolder))
         seams().dialogs->messageBox(&form_, QMessageBox::Warning, programName(),
                                     QStringLiteral("Der Datenordner „%1“ ist schreibgeschützt: Einstellungen, "
                                                    "Wiedergabelisten und Statistiken können nicht gespeichert werden.")
-                                        .arg(QDir::toNativeSeparators(config().DataFolder)),
+                                        .arg(QDir::toNativeSeparators(settings_.DataFolder)),
                                     QMessageBox::Ok, QMessageBox::Ok);
 
-    controls_ = readSettingsTable();
+    controls_ = readSettingsTable(settings_);
     if (DeckClockControls* clock = form_.deckClockControls())
-        setText(clock->Label1, config().SwitchTime + QStringLiteral(" sec"));
+        setText(clock->Label1, settings_.SwitchTime + QStringLiteral(" sec"));
 
     // The style's item gets its mark; the blinker colours lose theirs.
     if (const MeterControls* meters = form_.meterControls())
@@ -179,12 +181,12 @@ void Loader::stage1()
             QAction* item = meters->styleItem(QString::fromLatin1(style.name));
             if (style.blinker)
                 check(item, false);
-            else if (config().VuStyle == QLatin1String(style.style))
+            else if (settings_.VuStyle == QLatin1String(style.style))
                 check(item, true);
         }
-    if (const auto colour = fileInt(config().VuColor)) {
-        config().CommonDialog1Color = *colour;
-        config().CommonDialog1Flags = 1;
+    if (const auto colour = fileInt(settings_.VuColor)) {
+        settings_.CommonDialog1Color = *colour;
+        settings_.CommonDialog1Flags = 1;
     }
 
     form_.deckSet().mix().setFaderStopsFarDeck(0);
@@ -199,13 +201,13 @@ void Loader::stage3()
     form_.deckSet().deck(2).setDeckState(StreamState::Stopped);
     SoundkartenErmitteln();
 
-    const bool equalizerOn = config().EqStatus == EqualizerSwitch::On;
+    const bool equalizerOn = settings_.EqStatus == EqualizerSwitch::On;
     if (MenuControls* menus = form_.menuControls())
         menus->showEqualizerSwitch(equalizerOn);
     if (MixerControls* mixer = form_.mixerControls())
         mixer->showEqualizerSwitch(equalizerOn);
 
-    config().windowState = readWindowState();
+    settings_.windowState = readWindowState(settings_);
 }
 
 // Screen check, window placement and the controls of the window state; false when the screen is too
@@ -224,7 +226,7 @@ bool Loader::windowAndControls()
             return false;
         }
     }
-    const WindowState& s = config().windowState;
+    const WindowState& s = settings_.windowState;
     setTwips(&form_, TwipEdge::Width, s.WindowWidth.toDouble());
     setTwips(&form_, TwipEdge::Height, s.WindowHeight.toDouble());
     // The stored place is that of the frame, and it goes onto a screen where the title bar can be reached.
@@ -244,16 +246,16 @@ bool Loader::windowAndControls()
                  placed.left() == frame.left() ? s.WindowLeft.toDouble() : pixelsToTwips(placed.left()));
     }
 
-    config().MasterVolumeSetting = controls_.masterVolume.value_or(config().MasterVolumeSetting);
-    form_.deckSet().mix().setMasterVolume(config().MasterVolumeSetting);
+    settings_.MasterVolumeSetting = controls_.masterVolume.value_or(settings_.MasterVolumeSetting);
+    form_.deckSet().mix().setMasterVolume(settings_.MasterVolumeSetting);
 
-    config().CrossfadeIntervalSetting = controls_.crossfadeInterval.value_or(config().CrossfadeIntervalSetting);
+    settings_.CrossfadeIntervalSetting = controls_.crossfadeInterval.value_or(settings_.CrossfadeIntervalSetting);
     if (QTimer* timer = form_.transportControls() ? form_.transportControls()->TimeDJ : nullptr)
-        timer->setInterval(config().CrossfadeIntervalSetting);
+        timer->setInterval(settings_.CrossfadeIntervalSetting);
     // An interval that no speed item carries leaves the marks as they are.
     if (const TransportControls* transport = form_.transportControls()) {
-        const auto carries = [](const QAction* item) {
-            return item && item->data().toInt() == config().CrossfadeIntervalSetting;
+        const auto carries = [this](const QAction* item) {
+            return item && item->data().toInt() == settings_.CrossfadeIntervalSetting;
         };
         if (std::any_of(transport->fadeSpeedItems.begin(), transport->fadeSpeedItems.end(), carries))
             for (QAction* item : transport->fadeSpeedItems)
@@ -261,17 +263,17 @@ bool Loader::windowAndControls()
     }
 
     if (ArchiveCommands* commands = form_.archiveCommands())
-        commands->showCrossfadeMode(config().CrossfadeMode);
+        commands->showCrossfadeMode(settings_.CrossfadeMode);
 
-    const bool continuous = isContinuousPlayOn(config().windowState);
+    const bool continuous = isContinuousPlayOn(settings_.windowState);
     if (!continuous)
-        config().windowState.ContinuousPlay = 0;
+        settings_.windowState.ContinuousPlay = 0;
     DeckClockControls* clock = form_.deckClockControls();
     if (clock)
         showContinuousPlay(*clock, continuous);
 
-    const QVariant& automatic = config().windowState.MixerAutomatic;
-    const bool automaticOn = isMixerAutomaticOn(config().windowState);
+    const QVariant& automatic = settings_.windowState.MixerAutomatic;
+    const bool automaticOn = isMixerAutomaticOn(settings_.windowState);
     // Any value but 1 and empty leaves the design state.
     if ((automaticOn || automatic.toString().isEmpty()) && clock)
         showMixerAutomatic(*clock, automaticOn);
@@ -280,24 +282,24 @@ bool Loader::windowAndControls()
 
 void Loader::databasesAndGrid()
 {
-    const GridLayout grid = readGridLayout();
-    config().ArchivPfad = grid.ArchivPfad.toString();
-    config().WiedergabelistePfad = grid.WiedergabelistePfad.toString();
-    if (!DateiExistiert(defaultArchivePath())) {
-        config().ArchivPfad = defaultArchivePath();
-        MusikarchivErstellen(&form_);
+    const GridLayout grid = readGridLayout(settings_);
+    settings_.ArchivPfad = grid.ArchivPfad.toString();
+    settings_.WiedergabelistePfad = grid.WiedergabelistePfad.toString();
+    if (!DateiExistiert(defaultArchivePath(settings_))) {
+        settings_.ArchivPfad = defaultArchivePath(settings_);
+        MusikarchivErstellen(settings_, &form_);
     }
-    if (!DateiExistiert(defaultPlaylistDatabasePath())) {
-        config().WiedergabelistePfad = defaultPlaylistDatabasePath();
-        WiedergabelisteErstellen(&form_);
+    if (!DateiExistiert(defaultPlaylistDatabasePath(settings_))) {
+        settings_.WiedergabelistePfad = defaultPlaylistDatabasePath(settings_);
+        WiedergabelisteErstellen(settings_, &form_);
     }
-    config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+    settings_.WiedergabelistePfad = defaultPlaylistDatabasePath(settings_);
 
     ArchivePane* pane = form_.archivePane();
     if (pane)
-        pane->DataGrid2->applyLayout(readArchiveGridLayout());
+        pane->DataGrid2->applyLayout(readArchiveGridLayout(settings_));
 
-    if (const std::optional<int> points = fontPointSize(config().FontSizeName)) {
+    if (const std::optional<int> points = fontPointSize(settings_.FontSizeName)) {
         if (pane)
             pane->DataGrid2->setFontPointSize(*points);
         if (PlaylistControls* playlists = form_.playlistControls())
@@ -305,7 +307,7 @@ void Loader::databasesAndGrid()
     }
 
     if (pane) {
-        pane->Data1->setDatabaseName(config().ArchivPfad);
+        pane->Data1->setDatabaseName(settings_.ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         pane->Data1->refresh();
     }
@@ -414,7 +416,7 @@ void Loader::run()
     stage1();
 
     stage(kStage2Text);
-    SkinAnwenden(form_.skinControls(), config().SkinName);
+    SkinAnwenden(form_.skinControls(), settings_.SkinName);
 
     stage(kStage3Text);
     stage3();

@@ -1,7 +1,7 @@
 #include "app/frmStart.h"
 
 #include "app/Form1Load.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/rounding.h"
 #include "core/seams.h"
 #include "core/twips.h"

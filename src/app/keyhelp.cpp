@@ -1,6 +1,6 @@
 #include "app/keyhelp.h"
 
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/placecontrol.h"
 
 #include <QFrame>

@@ -7,77 +7,82 @@ namespace sonavi {
 
 namespace {
 
-void readInto(QString& target, const char* section, const char* key, const QString& plainDefault)
+void readInto(const Config& settings, QString& target, const char* section, const char* key,
+              const QString& plainDefault)
 {
-    if (const auto v = readSetting(QString::fromUtf8(section), QString::fromUtf8(key), plainDefault))
+    if (const auto v = readSetting(settings, QString::fromUtf8(section), QString::fromUtf8(key), plainDefault))
         target = *v;
 }
 
 // A setting whose text is parsed once here; a text that cannot be decoded leaves the target as it was.
 template <typename T, typename Parse>
-void readInto(T& target, const char* section, const char* key, const QString& plainDefault, Parse parse)
+void readInto(const Config& settings, T& target, const char* section, const char* key, const QString& plainDefault,
+              Parse parse)
 {
-    if (const auto v = readSetting(QString::fromUtf8(section), QString::fromUtf8(key), plainDefault))
+    if (const auto v = readSetting(settings, QString::fromUtf8(section), QString::fromUtf8(key), plainDefault))
         target = parse(*v);
 }
 
-void readInto(int& target, const char* section, const char* key, int plainDefault)
+void readInto(const Config& settings, int& target, const char* section, const char* key, int plainDefault)
 {
-    if (const auto v = readIntSetting(QString::fromUtf8(section), QString::fromUtf8(key), plainDefault))
+    if (const auto v = readIntSetting(settings, QString::fromUtf8(section), QString::fromUtf8(key), plainDefault))
         target = *v;
 }
 
-void readScrambled(QString& target, const char* key, const char* scrambledDefault)
+void readScrambled(const Config& settings, QString& target, const char* key, const char* scrambledDefault)
 {
-    if (const auto v = readSettingScrambledDefault(QStringLiteral("Metadata"), QString::fromUtf8(key),
+    if (const auto v = readSettingScrambledDefault(settings, QStringLiteral("Metadata"), QString::fromUtf8(key),
                                                    QString::fromLatin1(scrambledDefault)))
         target = *v;
 }
 
 } // namespace
 
-ControlSettings readSettingsTable()
+ControlSettings readSettingsTable(Config& settings)
 {
     ControlSettings controls;
-    readScrambled(config().MetaStatus, "Status", kMetaStatusDefault);
-    readScrambled(config().MetaAlternativ, "Alternativ", kMetaAlternativDefault);
-    readScrambled(config().MetaStop, "Stop", kMetaStopDefault);
-    readInto(config().ScanInterval, "Mixer", "ScanIntervall", QStringLiteral("7"));
-    readInto(config().SwitchTime, "Mixer", "Umschaltzeitpunkt", QStringLiteral("9"));
-    readInto(config().RemovePlayed, "Mixer", "WlLoeschen", QStringLiteral("0"), KeptFlag::read);
-    readInto(config().RefillFromArchive, "Mixer", "Nachladen", QStringLiteral("1"), isOneTrimmed);
-    readInto(config().TagTooltips, "Mixer", "ID3WL", QStringLiteral("0"), isWholeNumberOne);
-    readInto(config().ScreensaverLocked, "Bildschirmschoner", "Passwort", QStringLiteral("0"), isExactlyOne);
-    readInto(config().KeyHelpEnabled, "Bildschirmschoner", "Tastaturfunktion", QStringLiteral("0"), isExactlyOne);
-    readInto(config().VuStyle, "VU Meter", "Style", QStringLiteral("Analyzer"));
-    readInto(config().VuColor, "VU Meter", "Farbe", QStringLiteral("255"));
-    readInto(config().SkinName, "Style", "Skin", QStringLiteral("Light Green"));
-    readInto(config().PlaybackDevice, "Soundkarte", "DeviceW", 1);
-    readInto(config().HeadphoneDevice, "Soundkarte", "Device", 0);
-    readInto(config().DeviceIndex, "Soundkarte", "Index", 0);
-    readInto(config().EqStatus, "Equalizer", "EQStatus", QStringLiteral("0"), equalizerSwitch);
-    controls.masterVolume = readIntSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35);
-    readInto(config().DuckingLevel, "Equalizer", "Pegelabsenkung", QStringLiteral("50"));
-    readInto(config().MicLevel, "Equalizer", "Mikrofonpegel", QStringLiteral("80"));
-    controls.crossfadeInterval = readIntSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"), 30);
-    readInto(config().CrossfadeMode, "Mixer", "Überblendmodus", QStringLiteral("Fade-CrossOver"));
+    readScrambled(settings, settings.MetaStatus, "Status", kMetaStatusDefault);
+    readScrambled(settings, settings.MetaAlternativ, "Alternativ", kMetaAlternativDefault);
+    readScrambled(settings, settings.MetaStop, "Stop", kMetaStopDefault);
+    readInto(settings, settings.ScanInterval, "Mixer", "ScanIntervall", QStringLiteral("7"));
+    readInto(settings, settings.SwitchTime, "Mixer", "Umschaltzeitpunkt", QStringLiteral("9"));
+    readInto(settings, settings.RemovePlayed, "Mixer", "WlLoeschen", QStringLiteral("0"), KeptFlag::read);
+    readInto(settings, settings.RefillFromArchive, "Mixer", "Nachladen", QStringLiteral("1"), isOneTrimmed);
+    readInto(settings, settings.TagTooltips, "Mixer", "ID3WL", QStringLiteral("0"), isWholeNumberOne);
+    readInto(settings, settings.ScreensaverLocked, "Bildschirmschoner", "Passwort", QStringLiteral("0"), isExactlyOne);
+    readInto(settings, settings.KeyHelpEnabled, "Bildschirmschoner", "Tastaturfunktion", QStringLiteral("0"),
+             isExactlyOne);
+    readInto(settings, settings.VuStyle, "VU Meter", "Style", QStringLiteral("Analyzer"));
+    readInto(settings, settings.VuColor, "VU Meter", "Farbe", QStringLiteral("255"));
+    readInto(settings, settings.SkinName, "Style", "Skin", QStringLiteral("Light Green"));
+    readInto(settings, settings.PlaybackDevice, "Soundkarte", "DeviceW", 1);
+    readInto(settings, settings.HeadphoneDevice, "Soundkarte", "Device", 0);
+    readInto(settings, settings.DeviceIndex, "Soundkarte", "Index", 0);
+    readInto(settings, settings.EqStatus, "Equalizer", "EQStatus", QStringLiteral("0"), equalizerSwitch);
+    controls.masterVolume = readIntSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35);
+    readInto(settings, settings.DuckingLevel, "Equalizer", "Pegelabsenkung", QStringLiteral("50"));
+    readInto(settings, settings.MicLevel, "Equalizer", "Mikrofonpegel", QStringLiteral("80"));
+    controls.crossfadeInterval =
+        readIntSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"), 30);
+    readInto(settings, settings.CrossfadeMode, "Mixer", "Überblendmodus", QStringLiteral("Fade-CrossOver"));
     // The archive grid reads its column layout [MA0] to [MA11] itself.
-    readInto(config().FontSizeName, "Style", "Schriftgrad", QStringLiteral("klein"));
-    readInto(config().bigButtons, "Style", "Buttongroesse", QStringLiteral("klein"), isBigButtons);
-    readInto(config().WheelRows, "Musikarchiv", "Wheel", QStringLiteral("3"));
+    readInto(settings, settings.FontSizeName, "Style", "Schriftgrad", QStringLiteral("klein"));
+    readInto(settings, settings.bigButtons, "Style", "Buttongroesse", QStringLiteral("klein"), isBigButtons);
+    readInto(settings, settings.WheelRows, "Musikarchiv", "Wheel", QStringLiteral("3"));
     return controls;
 }
 
-void writeSettingsAtClosing(int masterVolume, int crossfadeInterval)
+void writeSettingsAtClosing(const Config& settings, int masterVolume, int crossfadeInterval)
 {
-    writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QString::number(masterVolume));
-    writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Pegelabsenkung"), config().DuckingLevel);
-    writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Mikrofonpegel"), config().MicLevel);
-    writeSetting(QStringLiteral("VU Meter"), QStringLiteral("Style"), config().VuStyle);
-    writeSetting(QStringLiteral("VU Meter"), QStringLiteral("Farbe"), config().VuColor);
-    writeSetting(QStringLiteral("Mixer"), QStringLiteral("WlLoeschen"), config().RemovePlayed.text());
-    writeSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"), QString::number(crossfadeInterval));
-    writeSetting(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), config().SwitchTime);
+    writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QString::number(masterVolume));
+    writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Pegelabsenkung"), settings.DuckingLevel);
+    writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Mikrofonpegel"), settings.MicLevel);
+    writeSetting(settings, QStringLiteral("VU Meter"), QStringLiteral("Style"), settings.VuStyle);
+    writeSetting(settings, QStringLiteral("VU Meter"), QStringLiteral("Farbe"), settings.VuColor);
+    writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("WlLoeschen"), settings.RemovePlayed.text());
+    writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"),
+                 QString::number(crossfadeInterval));
+    writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), settings.SwitchTime);
 }
 
 } // namespace sonavi

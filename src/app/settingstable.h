@@ -5,7 +5,9 @@
 
 namespace sonavi {
 
-// Settings that go into controls rather than globals; nullopt leaves the control at its design value.
+struct Config;
+
+// Settings that go into controls rather than into the Config; nullopt leaves the control at its design value.
 struct ControlSettings {
     std::optional<int> masterVolume;      // hscroll1
     std::optional<int> crossfadeInterval; // TimeDJ, ms
@@ -17,11 +19,11 @@ inline constexpr const char* kMetaStatusDefault = "1/11";
 inline constexpr const char* kMetaAlternativDefault = "Tno`wh";
 inline constexpr const char* kMetaStopDefault = "Tno`wh";
 
-// Reads the table into the settings globals in the order of loading; a value that cannot be decoded
+// Reads the table into the settings in the order of loading; a value that cannot be decoded
 // leaves its target as it was.
-ControlSettings readSettingsTable();
+ControlSettings readSettingsTable(Config& settings);
 
 // Writes the eight keys of closing in their order; a value that cannot be stored is skipped.
-void writeSettingsAtClosing(int masterVolume, int crossfadeInterval);
+void writeSettingsAtClosing(const Config& settings, int masterVolume, int crossfadeInterval);
 
 } // namespace sonavi

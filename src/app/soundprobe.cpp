@@ -2,7 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/Module2.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/recordfile.h"
 #include "decks/DeckSet.h"
 #include "decks/deckengine.h"
@@ -34,7 +34,7 @@ public:
             return;
         }
         // Without a main window no deck needs to know whether the effects are usable.
-        DeckSet none;
+        DeckSet none(config());
         BassInit(none);
     }
 };
@@ -59,7 +59,10 @@ QByteArray soundcardRecord(int device, const QString& description)
     return record.bytes();
 }
 
-void SoundkartenErmitteln() { SoundkartenErmitteln(ProbeEngine::installed(), testSoundPath(), deviceListPath()); }
+void SoundkartenErmitteln()
+{
+    SoundkartenErmitteln(ProbeEngine::installed(), testSoundPath(), deviceListPath(config().DataFolder));
+}
 
 void SoundkartenErmitteln(ProbeEngine& engine, const QString& testSound, const QString& listPath)
 {

@@ -1,6 +1,6 @@
 #include "app/wheelhook.h"
 
-#include "core/config.h"
+#include "app/programsettings.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -47,7 +47,7 @@ void wireAutoDj(Form1& form)
     // The window runs its own queries, so the archive grid keeps its place: the position is not needed.
     QObject::connect(&menus, &MenuControls::openAutoDj, &form, [&form, pane, playlists, window](int) {
         if (!*window)
-            *window = new frmAutoDj(&form, pane->Data1->database(), playlists);
+            *window = new frmAutoDj(&form, pane->Data1->database(), pane->settings, playlists);
         (*window)->show();
         (*window)->raise();
         (*window)->activateWindow();

@@ -9,8 +9,8 @@
 #include "cd/frmCDDB.h"
 #include "cd/frmCDRipper.h"
 #include "cd/frmCdDaten.h"
+#include "app/programsettings.h"
 #include "cd/cdplaylist.h"
-#include "core/config.h"
 #include "core/statefiles.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
@@ -83,7 +83,7 @@ void wirePlayer2(Form1& form, AudioCdPlayer& cd)
 
     QObject::connect(&cd, &AudioCdPlayer::stopArchivePlayTiming, &cd, [] { StopArchivePlayTiming(); });
     QObject::connect(&cd, &AudioCdPlayer::savePlaylists, &cd, [&form] {
-        config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+        config().WiedergabelistePfad = defaultPlaylistDatabasePath(config());
         form.playlistControls()->ListeSpeichern();
     });
     QObject::connect(&cd, &AudioCdPlayer::restorePlaylist, list, &CdPlaylist::restoreOwnRows);
@@ -107,12 +107,12 @@ void showCdRipper(Form1& form)
     AudioCdPlayer* cd = form.audioCdPlayer();
     if (!cd)
         return;
-    auto* ripper = new frmCDRipper(cd->state, &form);
+    auto* ripper = new frmCDRipper(cd->state, config(), &form);
     ripper->setAttribute(Qt::WA_DeleteOnClose);
     // The main window takes no input while the ripper is open.
     ripper->setWindowModality(Qt::WindowModal);
     QObject::connect(ripper, &frmCDRipper::cddbWindowRequested, ripper, [ripper, cd] {
-        auto* lookup = new frmCDDB(cd->state, cddbServerSetting(), ripper);
+        auto* lookup = new frmCDDB(cd->state, config(), cddbServerSetting(config()), ripper);
         QObject::connect(lookup, &frmCDDB::namesForRipper, ripper, &frmCDRipper::takeCddbNames);
         lookup->show();
     });
@@ -123,7 +123,7 @@ AudioCdPlayer* wireCd(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
     auto* state = new CdState(form.deckSet().audioCd(), &form);
-    auto* cd = new AudioCdPlayer(*state, form.Frame2, form.Picture4, &form);
+    auto* cd = new AudioCdPlayer(*state, config(), form.Frame2, form.Picture4, &form);
     wireModeSwitches(form, *cd);
     wireDisplay(form, *cd);
     wirePlayer2(form, *cd);
@@ -131,10 +131,10 @@ AudioCdPlayer* wireCd(Form1& form)
     QObject::connect(menus.AudioCdBeenden, &QAction::triggered, cd, &AudioCdPlayer::AudioCdBeenden_Click);
     PlaylistControls& lists = *form.playlistControls();
     QObject::connect(lists.CDTitelBearbeiten, &QAction::triggered, cd,
-                     [cd, &form] { (new frmCdDaten(cd->state, &form))->show(); });
+                     [cd, &form] { (new frmCdDaten(cd->state, config(), &form))->show(); });
     QObject::connect(lists.CDDBAufrufen, &QAction::triggered, cd, [cd, &form] {
         cd->state.setCddbCaller(1);
-        (new frmCDDB(cd->state, cddbServerSetting(), &form))->show();
+        (new frmCDDB(cd->state, config(), cddbServerSetting(config()), &form))->show();
     });
     menus.markAudioCdBuilt();
     return cd;

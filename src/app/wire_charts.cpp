@@ -6,6 +6,7 @@
 #include "automation/frmCharts.h"
 #include "automation/playcount.h"
 #include "automation/frmWunschzettel.h"
+#include "app/programsettings.h"
 #include "decks/DeckSet.h"
 #include "decks/titlestart.h"
 #include "decks/wishstart.h"
@@ -25,7 +26,8 @@ void wireCharts(Form1& form)
     for (int n = 1; n <= 2; ++n)
         QObject::connect(&decks.deck(n), &Deck::titleStarted, &form, [&decks](const StartedTitle& title) {
             if (startEffects(decks, title).counted)
-                ChartsAktualisieren(static_cast<qint16>(title.deck), title.title, title.artist, title.path);
+                ChartsAktualisieren(decks.settings().DataFolder, static_cast<qint16>(title.deck), title.title,
+                                    title.artist, title.path);
         });
 
     MenuControls& menus = *form.menuControls();
@@ -35,7 +37,7 @@ void wireCharts(Form1& form)
     auto charts = std::make_shared<QPointer<frmCharts>>();
     QObject::connect(menus.MeineCharts, &QAction::triggered, &form, [&form, pane, playlists, charts] {
         if (!*charts) {
-            *charts = new frmCharts(&form);
+            *charts = new frmCharts(&form, config());
             QObject::connect(*charts, &frmCharts::addToPlaylist, playlists, &PlaylistControls::appendAsIs);
             QObject::connect(*charts, &frmCharts::clearLastPlayed, &form,
                              [&form, pane] { frmZuletztCount::showWindow(*pane->Data1, &form); });
@@ -46,7 +48,7 @@ void wireCharts(Form1& form)
     });
     menus.markBuilt(menus.MeineCharts);
 
-    auto* wishes = new WishListWindow(&form);
+    auto* wishes = new WishListWindow(&form, config());
     wishes->setObjectName(QStringLiteral("WishListWindow"));
     QObject::connect(menus.Wunschzettel, &QAction::triggered, wishes, [wishes] { wishes->show(); });
     QObject::connect(menus.TitelZumWunschzettelHinzufuegen, &QAction::triggered, wishes,

@@ -9,7 +9,7 @@
 #include "platform/desktop/screensaverinhibit.h"
 #include "app/MenuControls.h"
 #include "app/ShellControls.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "shell/coverpicture.h"
 #include "shell/frmBildschirmschoner.h"
 

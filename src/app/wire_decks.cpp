@@ -36,7 +36,8 @@ void wirePlaying(DeckSet& decks, Deck& deck, DeckControls& display, MeterControl
     QObject::connect(&deck, &Deck::playing, &decks, [&meters](const StartedTitle& t) { meters.takeTickerValues(t); });
     QObject::connect(&deck, &Deck::playing, &decks,
                      [&display](const StartedTitle& t) { display.showBitrate(t.deck, t.bitrate); });
-    QObject::connect(&deck, &Deck::playing, &decks, [](const StartedTitle& t) { writeNowPlaying(t); });
+    QObject::connect(&deck, &Deck::playing, &decks,
+                     [&decks](const StartedTitle& t) { writeNowPlaying(decks.settings(), t); });
     QObject::connect(&deck, &Deck::stopped, &decks, [&decks, &meters] {
         meters.restartTicker();
         writeNowPlayingUnlessPlaying(decks);

@@ -4,7 +4,7 @@
 #include "archive/archivedatabases.h"
 #include "archive/archivepane.h"
 #include "archive/frmTitelEinlesen.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
 #include "playlists/PlaylistControls.h"
@@ -29,7 +29,7 @@ void wireArchiveMenu(Form1& form, MenuControls& menus)
     ArchivePane* pane = form.archivePane();
     QObject::connect(menus.TitelZumMusikarchivHinzufuegen, &QAction::triggered, &form, [&form, pane] {
         frmTitelEinlesen* window =
-            frmTitelEinlesen::showWindow(config().windowState.ImportFolder.toString(), pane, &form);
+            frmTitelEinlesen::showWindow(config().windowState.ImportFolder.toString(), config(), pane, &form);
         QObject::disconnect(window, &frmTitelEinlesen::importFolderChanged, &form, nullptr);
         QObject::connect(window, &frmTitelEinlesen::importFolderChanged, &form,
                          [](const QString& folder) { config().windowState.ImportFolder = folder; });
@@ -39,7 +39,9 @@ void wireArchiveMenu(Form1& form, MenuControls& menus)
         musikarchivMenuOpening(*pane->Data1, menus.builtArchiveCommands(), &form);
     });
     QObject::connect(menus.AlleTitelAusMusikarchivLoeschen, &QAction::triggered, &form,
-                     [&form, pane] { AlleTitelAusMusikarchivLoeschen(*pane->Data1, pane->Label19, &form); });
+                     [&form, pane] {
+                         AlleTitelAusMusikarchivLoeschen(pane->settings, *pane->Data1, pane->Label19, &form);
+                     });
     QObject::connect(menus.AutoDj, &QAction::triggered, &menus, [&menus, pane] { menus.AutoDj_Click(*pane->Data1); });
     QObject::connect(menus.ZuletztGespieltLoeschen, &QAction::triggered, &form,
                      [&form, pane] { frmZuletztCount::showWindow(*pane->Data1, &form); });

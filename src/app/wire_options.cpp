@@ -6,7 +6,7 @@
 #include "archive/archivecommands.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/twips.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckSet.h"
@@ -51,14 +51,14 @@ OptionsStart optionsStart(const Form1& form)
 frmOptionen* showOptions(Form1& form, int tab)
 {
     const bool fresh = !frmOptionen::loaded();
-    frmOptionen* dialog = frmOptionen::showWindow(optionsStart(form), &form, tab);
+    frmOptionen* dialog = frmOptionen::showWindow(optionsStart(form), config(), &form, tab);
     if (fresh)
         if (auto* apply = form.findChild<OptionsApply*>())
             QObject::connect(dialog, &frmOptionen::accepted, apply, &OptionsApply::apply);
     return dialog;
 }
 
-void showUpdateWindow(Form1& form, const QString& UpdateMode) { frmUpgrade::showWindow(&form, UpdateMode); }
+void showUpdateWindow(Form1& form, const QString& UpdateMode) { frmUpgrade::showWindow(&form, config(), UpdateMode); }
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/ShellControls.h"
 #include "app/keyboardcontrol.h"
 #include "automation/terminplayrunner.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/twips.h"
 #include "decks/DeckSet.h"
 #include "soundtools/frmRecTest.h"
@@ -89,7 +89,7 @@ public:
             recorder_->activateWindow();
             return;
         }
-        recorder_ = frmRecTest::open(&form_);
+        recorder_ = frmRecTest::open(&form_, config());
         if (!recorder_)
             return;
         // Centred over the main window's width, 4750 twips from the top of the screen.
@@ -120,7 +120,7 @@ void wireKeyboardPads(Form1& form, SamplePads& pads)
 
 void wirePads(Form1& form)
 {
-    auto* pads = new SamplePads({}, &form);
+    auto* pads = new SamplePads(config(), {}, &form);
     pads->setObjectName(QStringLiteral("SamplePads"));
     DeckSet& decks = form.deckSet();
     QObject::connect(pads, &SamplePads::deckVolumeRequested, &form,

@@ -33,13 +33,15 @@ bool isDeck(int deck)
 // It lives as long as the main window that holds the mix.
 class MainWindowSwitches final : public QObject, public MixSwitches {
 public:
-    MainWindowSwitches(const Mix& mix, QObject* parent) : QObject(parent), mix_(mix) {}
+    MainWindowSwitches(const Mix& mix, const Config& settings, QObject* parent)
+        : QObject(parent), mix_(mix), settings_(settings) {}
     bool autoDjOn() const override { return mix_.autoMixOn(); }
-    bool continuousPlay() const override { return isContinuousPlayOn(CurrentWindowState); }
+    bool continuousPlay() const override { return isContinuousPlayOn(settings_.windowState); }
     bool preListening() const override { return mix_.preListening(); }
 
 private:
     const Mix& mix_;
+    const Config& settings_;
 };
 
 } // namespace
@@ -49,7 +51,7 @@ void wirePlaylists(Form1& form)
     PlaylistControls& playlists = *form.playlistControls();
     DeckControls& decks = *form.deckControls();
     TransportControls& transport = *form.transportControls();
-    playlists.mixSwitches = new MainWindowSwitches(form.deckSet().mix(), &form);
+    playlists.mixSwitches = new MainWindowSwitches(form.deckSet().mix(), form.deckSet().settings(), &form);
     playlists.archiveRecord = form.archivePane()->currentRecord;
     playlists.decks = &form.deckSet();
 

@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "automation/frmJingle.h"
 #include "automation/terminplayrunner.h"
+#include "app/programsettings.h"
 #include "decks/DeckSet.h"
 #include "decks/ScanControls.h"
 #include "app/MenuControls.h"
@@ -20,10 +21,10 @@ namespace sonavi {
 void wireScheduledPlay(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
-    QObject::connect(menus.TerminPlay, &QAction::triggered, &form, [&form] { frmJingle::showWindow(&form); });
+    QObject::connect(menus.TerminPlay, &QAction::triggered, &form, [&form] { frmJingle::showWindow(&form, config()); });
     menus.markBuilt(menus.TerminPlay);
 
-    auto* runner = new TerminPlayRunner(&form, nullptr, &form);
+    auto* runner = new TerminPlayRunner(&form, config(), nullptr, &form);
     runner->setObjectName(QStringLiteral("TerminPlayRunner"));
     form.shellControls()->setWideLayoutTimer(runner->Timer6());
     DeckSet& decks = form.deckSet();

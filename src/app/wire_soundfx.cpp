@@ -4,7 +4,7 @@
 #include "app/MenuControls.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/filenumber.h"
 #include "core/rounding.h"
 #include "decks/DeckSet.h"
@@ -38,7 +38,7 @@ int talkOverLevel(const QString& stored, int fallback)
 void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
 {
     DeckSet& decks = form.deckSet();
-    auto* state = new EqualizerState(&form);
+    auto* state = new EqualizerState(config(), &form);
     QObject::connect(state, &EqualizerState::valueChanged, &form, [&decks](int band, int value) {
         decks.setEqSliderValue(band, value);
         EqApplyBand(decks, qint16(band));
@@ -142,7 +142,9 @@ void wireHeadphones(Form1& form, MixerControls& mixer)
                      [&form, &mixer, &scan, playlists, window, playState](int source, const QString& title,
                                                                            const QString& artist) {
                          if (!*window) {
-                             *window = new frmKopfhoerer({config().HeadphoneDevice, config().PlaybackDevice}, &form);
+                             const Config& settings = config();
+                             *window = new frmKopfhoerer({settings.HeadphoneDevice, settings.PlaybackDevice}, settings,
+                                                         &form);
                              (*window)->sharePlayState(playState);
                              QObject::connect(*window, &frmKopfhoerer::mainControlsLocked, &mixer,
                                               &MixerControls::setLocked);

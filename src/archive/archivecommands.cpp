@@ -96,8 +96,8 @@ ArchiveCommands::ArchiveCommands(ArchivePane& archive, const MainFrames& frames)
     icon(bar, 50, 10400, 30, 195, 195, QStringLiteral("Titel mit Kopfhörer vorhören"));
     icon(bar, 48, 10740, 30, 195, 195, QStringLiteral("Explorer einblenden"));
     for (int deck = 1; deck <= 2; ++deck)
-        icon(frames.deckFrame(deck), 45 + deck, 3855, 360, 195, 165, crossfadeToolTip(config().CrossfadeMode));
-    showCrossfadeMode(config().CrossfadeMode);
+        icon(frames.deckFrame(deck), 45 + deck, 3855, 360, 195, 165, crossfadeToolTip(pane.settings.CrossfadeMode));
+    showCrossfadeMode(pane.settings.CrossfadeMode);
 
     Label5 = placeControl<QLabel>(bar, QStringLiteral("Label5"), 120, 250, 195, 195);
     Label5->setText(QStringLiteral(">"));
@@ -312,7 +312,7 @@ void ArchiveCommands::ArchivTitelAnspielen() { emit preListenRequested(); }
 
 void ArchiveCommands::UeberblendmodusUmschalten()
 {
-    QString& mode = config().CrossfadeMode;
+    QString& mode = pane.settings.CrossfadeMode;
     if (mode == QLatin1String("No Fading"))
         mode = QStringLiteral("Fade-CrossOver");
     else if (mode == QLatin1String("Fade-CrossOver"))
@@ -320,7 +320,7 @@ void ArchiveCommands::UeberblendmodusUmschalten()
     else
         return;
     showCrossfadeMode(mode);
-    writeSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendmodus"), mode);
+    writeSetting(pane.settings, QStringLiteral("Mixer"), QStringLiteral("Überblendmodus"), mode);
 }
 
 void ArchiveCommands::showCrossfadeMode(const QString& mode)

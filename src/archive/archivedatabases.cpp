@@ -60,18 +60,19 @@ CreateResult createWithQuestion(QString& path, DatabaseKind kind, const Creation
 
 } // namespace
 
-CreateResult MusikarchivErstellen(QWidget* parent)
+CreateResult MusikarchivErstellen(Config& settings, QWidget* parent)
 {
-    return createWithQuestion(config().ArchivPfad, DatabaseKind::Archive,
-                              {config().DataFolder + QStringLiteral("/Musikarchiv/"), QStringLiteral("Musikarchiv (mav) (*.mav)"),
+    return createWithQuestion(settings.ArchivPfad, DatabaseKind::Archive,
+                              {settings.DataFolder + QStringLiteral("/Musikarchiv/"),
+                               QStringLiteral("Musikarchiv (mav) (*.mav)"),
                                QStringLiteral("Bitte Namen für neues Musikarchiv eingeben")},
                               parent);
 }
 
-CreateResult WiedergabelisteErstellen(QWidget* parent)
+CreateResult WiedergabelisteErstellen(Config& settings, QWidget* parent)
 {
-    return createWithQuestion(config().WiedergabelistePfad, DatabaseKind::Playlists,
-                              {config().DataFolder + QStringLiteral("/Wiedergabeliste/"),
+    return createWithQuestion(settings.WiedergabelistePfad, DatabaseKind::Playlists,
+                              {settings.DataFolder + QStringLiteral("/Wiedergabeliste/"),
                                QStringLiteral("Wiedergabeliste (mav) (*.mav)"),
                                QStringLiteral("Bitte Namen für neue Wiedergabeliste eingeben")},
                               parent);
@@ -109,7 +110,7 @@ QString archiveCountCaption(std::optional<int> count)
     return QStringLiteral("%1 Titel").arg(count.value_or(0));
 }
 
-void AlleTitelAusMusikarchivLoeschen(ArchiveView& data1, QLabel* label19, QWidget* parent)
+void AlleTitelAusMusikarchivLoeschen(Config& settings, ArchiveView& data1, QLabel* label19, QWidget* parent)
 {
     const auto count = data1.recordCount();
     if (!count || *count == 0)
@@ -125,9 +126,9 @@ void AlleTitelAusMusikarchivLoeschen(ArchiveView& data1, QLabel* label19, QWidge
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     data1.closeDatabase();
-    removeDatabaseFiles(config().ArchivPfad);
-    const CreateResult created = MusikarchivErstellen(parent);
-    data1.setDatabaseName(config().ArchivPfad);
+    removeDatabaseFiles(settings.ArchivPfad);
+    const CreateResult created = MusikarchivErstellen(settings, parent);
+    data1.setDatabaseName(settings.ArchivPfad);
     data1.refresh();
     QApplication::restoreOverrideCursor();
     if (label19)

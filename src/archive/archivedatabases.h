@@ -15,6 +15,7 @@ namespace sonavi {
 
 class ArchiveDatabase;
 class ArchiveView;
+struct Config;
 
 // One imported title's record (Extra2 has no value: a title is not played by being imported).
 struct ImportedTitle {
@@ -41,12 +42,12 @@ enum class CreateResult {
     Failed,    // the second attempt or the deletion failed; see lastCreationError()
 };
 
-// Creates an empty archive at ArchivPfad. When that fails (the file exists, the folder is missing),
+// Creates an empty archive at the settings' ArchivPfad. When that fails (the file exists, the folder is missing),
 // asks once whether to overwrite: Yes deletes the file and tries again, No lets the user name another
 // file in a save dialog.
-CreateResult MusikarchivErstellen(QWidget* parent = nullptr);
+CreateResult MusikarchivErstellen(Config& settings, QWidget* parent = nullptr);
 // The same for the playlist database at WiedergabelistePfad.
-CreateResult WiedergabelisteErstellen(QWidget* parent = nullptr);
+CreateResult WiedergabelisteErstellen(Config& settings, QWidget* parent = nullptr);
 QString lastCreationError();
 
 // Appends one Daten record from title to the open archive (Bewertung cut to its first 50 characters,
@@ -60,7 +61,8 @@ QString archiveCountCaption(std::optional<int> count);
 // "Alle Titel aus dem Musikarchiv löschen": after two confirmations replaces the archive file by an
 // empty one and refreshes data1; label19 then shows the count the archive really holds, and a failed
 // re-creation is reported.
-void AlleTitelAusMusikarchivLoeschen(ArchiveView& data1, QLabel* label19, QWidget* parent = nullptr);
+void AlleTitelAusMusikarchivLoeschen(Config& settings, ArchiveView& data1, QLabel* label19,
+                                     QWidget* parent = nullptr);
 
 // Opening the menu "Musikarchiv": enables Suchen, AlleTitelAusMusikarchivLoeschen, MADrucken and AutoDj
 // (items) when the current query holds records, disables them when it holds none, and reports an

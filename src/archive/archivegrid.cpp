@@ -68,26 +68,26 @@ QList<ArchiveGridColumn> defaultArchiveGridColumns()
     };
 }
 
-ArchiveGridLayout readArchiveGridLayout()
+ArchiveGridLayout readArchiveGridLayout(const Config& settings)
 {
     const QString fehler = QStringLiteral("Fehler");
     ArchiveGridLayout layout;
-    if (readSetting(section(11), QStringLiteral("Caption"), fehler).value_or(fehler) != fehler) {
+    if (readSetting(settings, section(11), QStringLiteral("Caption"), fehler).value_or(fehler) != fehler) {
         for (int i = 0; i < ArchiveGridColumnCount; ++i) {
             ArchiveGridColumn column;
-            column.caption = readSetting(section(i), QStringLiteral("Caption"), fehler).value_or(fehler);
-            column.width =
-                fileNumber(readSetting(section(i), QStringLiteral("Width"), QStringLiteral("500")).value_or(QString()),
-                           kTwipLow, kTwipHigh)
-                    .value_or(500);
-            column.visible =
-                isTrueText(readSetting(section(i), QStringLiteral("Visible"), QStringLiteral("1")).value_or(QString()));
-            column.field = fieldByName(readSetting(section(i), QStringLiteral("DataField"), QString()).value_or(QString()));
+            column.caption = readSetting(settings, section(i), QStringLiteral("Caption"), fehler).value_or(fehler);
+            const auto text = [&settings, i](const QString& key, const QString& plainDefault) {
+                return readSetting(settings, section(i), key, plainDefault).value_or(QString());
+            };
+            column.width = fileNumber(text(QStringLiteral("Width"), QStringLiteral("500")), kTwipLow, kTwipHigh)
+                               .value_or(500);
+            column.visible = isTrueText(text(QStringLiteral("Visible"), QStringLiteral("1")));
+            column.field = fieldByName(text(QStringLiteral("DataField"), QString()));
             layout.columns << column;
         }
         return layout;
     }
-    const GridLayout file = readGridLayout();
+    const GridLayout file = readGridLayout(settings);
     layout.columns = defaultArchiveGridColumns();
     for (int i = 0; i < 8; ++i)
         layout.columns[i].width = file.ColumnWidth[i].toDouble();
@@ -95,9 +95,10 @@ ArchiveGridLayout readArchiveGridLayout()
     return layout;
 }
 
-ArchiveGrid::ArchiveGrid(ArchiveView& data1, QWidget* parent)
+ArchiveGrid::ArchiveGrid(ArchiveView& data1, Config& settings, QWidget* parent)
     : QTableView(parent)
     , data1_(data1)
+    , settings_(settings)
     , model_(new ArchiveTableModel(data1, this))
 {
     setObjectName(QStringLiteral("DataGrid2"));
@@ -231,10 +232,10 @@ bool ArchiveGrid::SaveArchiveGridLayout()
     for (int i = 0; i < 8; ++i)
         file.ColumnWidth[i] = i < columns_.size() ? static_cast<float>(columns_[i].width) : 0.0f;
     file.RowHeight = static_cast<float>(rowHeight_);
-    file.ArchivPfad = config().ArchivPfad;
-    config().WiedergabelistePfad = defaultPlaylistDatabasePath();
-    file.WiedergabelistePfad = config().WiedergabelistePfad;
-    const bool fileWritten = writeGridLayout(file);
+    file.ArchivPfad = settings_.ArchivPfad;
+    settings_.WiedergabelistePfad = defaultPlaylistDatabasePath(settings_);
+    file.WiedergabelistePfad = settings_.WiedergabelistePfad;
+    const bool fileWritten = writeGridLayout(settings_, file);
 
     // One save of the settings file: a kill in between leaves the old layout, never half of the new one.
     QList<SettingEntry> entries;
@@ -245,7 +246,7 @@ bool ArchiveGrid::SaveArchiveGridLayout()
         entries.append({section(i), QStringLiteral("Visible"), column.visible ? QStringLiteral("-1") : QStringLiteral("0")});
         entries.append({section(i), QStringLiteral("DataField"), column.field ? fieldName(*column.field) : QString()});
     }
-    return writeSettings(entries) && fileWritten;
+    return writeSettings(settings_, entries) && fileWritten;
 }
 
 void ArchiveGrid::ArchiveGrid_AddToPlaylist()

@@ -16,6 +16,7 @@ namespace sonavi {
 
 class ArchiveTableModel;
 class ArchiveView;
+struct Config;
 
 struct ArchiveGridColumn {
     QString caption;
@@ -37,12 +38,12 @@ struct ArchiveGridLayout {
 };
 // The layout at start: from the settings sections MA0 to MA11 when [MA11] holds a caption other than
 // "Fehler", else the default columns with the widths and row height of "mp3tabelle.dll".
-ArchiveGridLayout readArchiveGridLayout();
+ArchiveGridLayout readArchiveGridLayout(const Config& settings);
 
 class ArchiveGrid : public QTableView {
     Q_OBJECT
 public:
-    explicit ArchiveGrid(ArchiveView& data1, QWidget* parent = nullptr);
+    ArchiveGrid(ArchiveView& data1, Config& settings, QWidget* parent = nullptr);
 
     ArchiveView& data1() const { return data1_; }
     ArchiveTableModel* archiveModel() const { return model_; }
@@ -125,6 +126,7 @@ private:
     void columnResized(int column, int oldSize, int newSize);
 
     ArchiveView& data1_;
+    Config& settings_;
     ArchiveTableModel* model_;
     QList<ArchiveGridColumn> columns_;
     double rowHeight_ = DefaultRowHeight;

@@ -9,10 +9,11 @@
 
 namespace sonavi {
 
-ArchivePane::ArchivePane(QWidget* form, ArchiveDatabase& database)
+ArchivePane::ArchivePane(QWidget* form, ArchiveDatabase& database, Config& settings)
     : QObject(form)
+    , settings(settings)
     , Data1(new ArchiveView(database, this))
-    , DataGrid2(new ArchiveGrid(*Data1, form))
+    , DataGrid2(new ArchiveGrid(*Data1, settings, form))
     , Label19(new QLabel(QStringLiteral("Label19"), form))
     , currentRecord(new CurrentRecord(this))
 {

@@ -16,12 +16,16 @@ class ArchiveDatabase;
 class ArchiveGrid;
 class ArchiveView;
 class CurrentRecord;
+struct Config;
 
 class ArchivePane : public QObject {
     Q_OBJECT
 public:
     // Creates the controls as children of form (the grid and Label19 shown); Data1 works on database.
-    ArchivePane(QWidget* form, ArchiveDatabase& database);
+    ArchivePane(QWidget* form, ArchiveDatabase& database, Config& settings);
+
+    // The program's settings: the archive and playlist databases in use, the data folder, the fading mode.
+    Config& settings;
 
     ArchiveView* Data1;
     ArchiveGrid* DataGrid2;

@@ -61,7 +61,7 @@ ArchiveSearch::ArchiveSearch(QWidget* form, QWidget* frame, ArchivePane& pane)
     lstKopf->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255,255,192); color: black; }"));
     lstKopf->setMouseTracking(true);
     lstKopf->hide();
-    TreeView1 = new CategoryTree(frame);
+    TreeView1 = new CategoryTree(pane.settings, frame);
     TreeView1->setPalette(pane.DataGrid2->palette());
     setBoxLook(false);
     for (QWidget* control : {static_cast<QWidget*>(Label22), static_cast<QWidget*>(Text1),
@@ -144,7 +144,7 @@ void ArchiveSearch::showAllTitles()
 
 void ArchiveSearch::Text1_Change()
 {
-    if (config().ShutdownPending)
+    if (pane_.settings.ShutdownPending)
         return;
     const auto query = quickSearchQuery(Text1->text(), visibleFields());
     if (!query)
@@ -239,7 +239,7 @@ void ArchiveSearch::openValuePicker(int column)
         return;
     }
     lstKopf->addItem(QStringLiteral("<alle>"));
-    if (const auto entries = readCategoryFile(categoryFilePath(name)))
+    if (const auto entries = readCategoryFile(categoryFilePath(pane_.settings.DataFolder, name)))
         lstKopf->addItems(pickerEntries(*entries));
     FilterSpalte = name;
     FitListBoxHeight(lstKopf, 200, pixelsToTwips(grid.height()) - 300);
@@ -337,7 +337,7 @@ void ArchiveSearch::closeCategoryTree()
 void ArchiveSearch::showExplorer()
 {
     const QPoint place = frame_->mapToGlobal(QPoint(0, twipsToPixels(500)));
-    frmExplorer* window = frmExplorer::showWindow(form_, frmExplorer::Mode::TreeView, place);
+    frmExplorer* window = frmExplorer::showWindow(form_, pane_.settings, frmExplorer::Mode::TreeView, place);
     connect(window, &frmExplorer::built, TreeView1, &CategoryTree::TreeViewFuellen, Qt::UniqueConnection);
 }
 

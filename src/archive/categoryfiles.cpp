@@ -3,7 +3,6 @@
 #include "archive/archivedatabase.h"
 #include "archive/archivequery.h"
 
-#include "core/config.h"
 #include "core/textcodec.h"
 
 #include "core/writewholefile.h"
@@ -83,10 +82,10 @@ void removeLeftovers(const QString& dataFolder, const QString& keep)
 
 } // namespace
 
-QString categoryFilePath(const QString& name)
+QString categoryFilePath(const QString& dataFolder, const QString& name)
 {
-    const QString set = currentSet(config().DataFolder);
-    return config().DataFolder + u'/' + (set.isEmpty() ? QString() : set + u'/') + name;
+    const QString set = currentSet(dataFolder);
+    return dataFolder + u'/' + (set.isEmpty() ? QString() : set + u'/') + name;
 }
 
 QByteArray formatCategoryFile(const QStringList& values)

@@ -34,7 +34,7 @@ std::optional<Field> categoryField(QStringView name);
 QString categoryNameOfCaption(const QString& caption);
 
 // The file of a category in the data folder's current set.
-QString categoryFilePath(const QString& name);
+QString categoryFilePath(const QString& dataFolder, const QString& name);
 
 // The file's bytes for the values in their order.
 QByteArray formatCategoryFile(const QStringList& values);

@@ -2,6 +2,7 @@
 
 #include "archive/categoryfiles.h"
 #include "archive/sqlitefunctions.h"
+#include "core/config.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -59,8 +60,9 @@ QIcon treePicture(TreePicture kind)
 
 } // namespace
 
-CategoryTree::CategoryTree(QWidget* parent)
+CategoryTree::CategoryTree(const Config& settings, QWidget* parent)
     : QTreeWidget(parent)
+    , settings_(settings)
 {
     setObjectName(QStringLiteral("TreeView1"));
     setHeaderHidden(true);
@@ -104,7 +106,7 @@ void CategoryTree::TreeViewFuellen()
     addNode(nullptr, closeKey, closeKey, treePicture(TreePicture::Schliessen));
     addNode(nullptr, buildKey, buildKey, treePicture(TreePicture::Aktualisieren));
     addNode(nullptr, QStringLiteral(" "), QStringLiteral(" "), QIcon());
-    if (!QFileInfo::exists(categoryFilePath(QStringLiteral("Interpret")))) {
+    if (!QFileInfo::exists(categoryFilePath(settings_.DataFolder, QStringLiteral("Interpret")))) {
         emit buildWanted();
         return;
     }
@@ -112,7 +114,7 @@ void CategoryTree::TreeViewFuellen()
     const QIcon value = treePicture(TreePicture::Auswahl);
     for (const Category& category : categories()) {
         QTreeWidgetItem* node = addNode(nullptr, category.name, category.name, folder);
-        const auto entries = readCategoryFile(categoryFilePath(category.name));
+        const auto entries = readCategoryFile(categoryFilePath(settings_.DataFolder, category.name));
         if (!entries)
             continue;
         // Keys count the entries of the line, the empty first one being 0.

@@ -10,10 +10,13 @@
 
 namespace sonavi {
 
+struct Config;
+
 class CategoryTree : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit CategoryTree(QWidget* parent = nullptr);
+    // The category files lie in the settings' data folder.
+    explicit CategoryTree(const Config& settings, QWidget* parent = nullptr);
 
     // The node's key ("Schließen", "Interpret", "Album3", ...).
     QString key(const QTreeWidgetItem* node) const;
@@ -32,6 +35,8 @@ signals:
     void valueChosen(Field field, const QString& value);
 
 private:
+    const Config& settings_;
+
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QIcon& icon);
     void nodeClicked(QTreeWidgetItem* node);
     void treeClicked();

@@ -17,8 +17,9 @@ namespace {
 QPointer<frmExplorer> runningExplorer;
 } // namespace
 
-frmExplorer::frmExplorer(QWidget* owner, Mode mode)
+frmExplorer::frmExplorer(QWidget* owner, const Config& settings, Mode mode)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    , settings_(settings)
     , mode_(mode)
 {
     setObjectName(QStringLiteral("frmExplorer"));
@@ -61,11 +62,11 @@ frmExplorer* frmExplorer::instance()
     return runningExplorer;
 }
 
-frmExplorer* frmExplorer::showWindow(QWidget* owner, Mode mode, const QPoint& place)
+frmExplorer* frmExplorer::showWindow(QWidget* owner, const Config& settings, Mode mode, const QPoint& place)
 {
     if (runningExplorer)
         return runningExplorer;
-    auto* window = new frmExplorer(owner, mode);
+    auto* window = new frmExplorer(owner, settings, mode);
     runningExplorer = window;
     if (mode == Mode::TreeView || !owner) {
         window->move(place);
@@ -89,7 +90,7 @@ void frmExplorer::KategoriedateienErstellen()
     bool ok = false;
     {
         WaitCursor wait;
-        ok = buildCategoryFiles(config().ArchivPfad, config().DataFolder,
+        ok = buildCategoryFiles(settings_.ArchivPfad, settings_.DataFolder,
                                 [this](int done, int total) {
                                     const int percent = total > 0 ? done * 100 / total : 100;
                                     Label2->setText(QStringLiteral("%1 %").arg(percent));

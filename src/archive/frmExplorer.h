@@ -12,6 +12,8 @@ class QTimer;
 
 namespace sonavi {
 
+struct Config;
+
 class frmExplorer : public QDialog {
     Q_OBJECT
 public:
@@ -20,8 +22,9 @@ public:
 
     // Shows the window over owner (the main window or the Auto DJ window). TreeView: at place (in
     // global pixels, the archive frame's left and its top + 500 twips); AutoDJ: centred over owner.
-    // A window that is already building is returned as it is.
-    static frmExplorer* showWindow(QWidget* owner, Mode mode, const QPoint& place = {});
+    // A window that is already building is returned as it is. The build reads the archive and writes the
+    // data folder of settings.
+    static frmExplorer* showWindow(QWidget* owner, const Config& settings, Mode mode, const QPoint& place = {});
     static frmExplorer* instance();
 
     Mode mode() const { return mode_; }
@@ -40,8 +43,9 @@ signals:
     void built(sonavi::frmExplorer::Mode mode);
 
 private:
-    frmExplorer(QWidget* owner, Mode mode);
+    frmExplorer(QWidget* owner, const Config& settings, Mode mode);
 
+    const Config& settings_;
     Mode mode_;
     bool running_ = false;
 };

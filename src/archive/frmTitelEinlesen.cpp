@@ -2,6 +2,7 @@
 
 #include "archive/importreader.h"
 
+#include "core/config.h"
 #include "core/twips.h"
 #include "core/utilities.h"
 #include "archive/archivedatabases.h"
@@ -120,10 +121,12 @@ struct ImportWaitCursor {
 
 } // namespace
 
-frmTitelEinlesen::frmTitelEinlesen(const QString& importFolder, ArchivePane* archive, QWidget* mainWindow)
+frmTitelEinlesen::frmTitelEinlesen(const QString& importFolder, const Config& settings, ArchivePane* archive,
+                                   QWidget* mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::WindowStaysOnTopHint)
     , ImportFolder(importFolder)
+    , settings_(settings)
     , archive_(archive)
 {
     setObjectName(QStringLiteral("frmTitelEinlesen"));
@@ -149,11 +152,11 @@ frmTitelEinlesen::frmTitelEinlesen(const QString& importFolder, ArchivePane* arc
 
 frmTitelEinlesen::~frmTitelEinlesen() = default;
 
-frmTitelEinlesen* frmTitelEinlesen::showWindow(const QString& importFolder, ArchivePane* archive,
-                                               QWidget* mainWindow)
+frmTitelEinlesen* frmTitelEinlesen::showWindow(const QString& importFolder, const Config& settings,
+                                               ArchivePane* archive, QWidget* mainWindow)
 {
     if (!loaded)
-        loaded = new frmTitelEinlesen(importFolder, archive, mainWindow);
+        loaded = new frmTitelEinlesen(importFolder, settings, archive, mainWindow);
     loaded->show();
     loaded->raise();
     loaded->activateWindow();
@@ -471,7 +474,7 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
             ++selected;
         }
     }
-    TitleImport run(archiveDatabase(), selected);
+    TitleImport run(archiveDatabase(), settings_.ArchivPfad, selected);
     if (rows > 0)
         Label3->setText(QStringLiteral("0 von %1 Songs hinzugefügt").arg(selected));
     if (selected > 0) {

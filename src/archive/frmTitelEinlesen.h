@@ -22,6 +22,7 @@ class QTreeWidgetItem;
 namespace sonavi {
 
 class ArchivePane;
+struct Config;
 struct RefusedFile;
 
 class frmTitelEinlesen : public QWidget {
@@ -30,13 +31,14 @@ public:
     // Builds the window and runs its load steps: the tree opens at importFolder (the program's folder
     // when that is gone), which lists that folder at once. An import refreshes archive's Data1, closing
     // shows its count in Label19; the window stands centred over mainWindow.
-    explicit frmTitelEinlesen(const QString& importFolder, ArchivePane* archive = nullptr,
-                              QWidget* mainWindow = nullptr);
+    // The titles go into the archive at the settings' ArchivPfad.
+    frmTitelEinlesen(const QString& importFolder, const Config& settings, ArchivePane* archive = nullptr,
+                     QWidget* mainWindow = nullptr);
     ~frmTitelEinlesen() override;
 
     // Shows the window modeless over the main window, loading it when it is not loaded.
-    static frmTitelEinlesen* showWindow(const QString& importFolder, ArchivePane* archive = nullptr,
-                                        QWidget* mainWindow = nullptr);
+    static frmTitelEinlesen* showWindow(const QString& importFolder, const Config& settings,
+                                        ArchivePane* archive = nullptr, QWidget* mainWindow = nullptr);
 
     // The folder shown last (ending in "/"), or the design text "bitte warten ..." when none was shown;
     // set when the window closes.
@@ -100,6 +102,7 @@ private:
     void showFoundCount();
     void selectTreeFolder(const QString& folder);
 
+    const Config& settings_;
     QPointer<ArchivePane> archive_; // the main window's pane may go first
     QFileSystemModel* folders_ = nullptr;
     bool importing_ = false;

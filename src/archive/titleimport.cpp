@@ -1,6 +1,5 @@
 #include "archive/titleimport.h"
 
-#include "core/config.h"
 #include "core/rounding.h"
 #include "core/seams.h"
 #include "archive/archivedatabase.h"
@@ -116,10 +115,10 @@ QString importSummary(const ImportCounts& counts)
     return text;
 }
 
-TitleImport::TitleImport(ArchiveDatabase& archive, int selected, int batchSize)
+TitleImport::TitleImport(ArchiveDatabase& archive, const QString& archivePath, int selected, int batchSize)
     : archive_(archive)
     , batchSize_(std::max(batchSize, 1))
-    , opened_(archive.open(config().ArchivPfad))
+    , opened_(archive.open(archivePath))
     , openError_(opened_ ? QString() : archive.lastError())
     , tags_(NewTagAccess())
 {

@@ -67,9 +67,9 @@ struct RefusedFile {
 
 class TitleImport {
 public:
-    // A run over selected rows into archive, which is opened at ArchivPfad here, batchSize records to a
+    // A run over selected rows into archive, which is opened at archivePath here, batchSize records to a
     // transaction; the tag binding is replaced by a fresh one.
-    TitleImport(ArchiveDatabase& archive, int selected, int batchSize = BatchSize);
+    TitleImport(ArchiveDatabase& archive, const QString& archivePath, int selected, int batchSize = BatchSize);
     ~TitleImport(); // commits what is still pending
     TitleImport(const TitleImport&) = delete;
     TitleImport& operator=(const TitleImport&) = delete;

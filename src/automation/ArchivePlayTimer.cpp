@@ -1,5 +1,6 @@
 #include "automation/ArchivePlayTimer.h"
 
+#include "core/config.h"
 #include "core/mainframes.h"
 #include "core/seams.h"
 #include "archive/archivedatabase.h"
@@ -43,9 +44,10 @@ void stampRow(ArchiveView& view, int row)
 
 } // namespace
 
-ArchivePlayTimer::ArchivePlayTimer(const MainFrames& frames, ArchiveView& data1)
+ArchivePlayTimer::ArchivePlayTimer(const MainFrames& frames, ArchiveView& data1, const Config& settings)
     : Timer3(new QTimer(frames.window ? static_cast<QObject*>(frames.window) : this))
     , data1_(data1)
+    , settings_(settings)
 {
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(1000);
@@ -83,7 +85,7 @@ void ArchivePlayTimer::Timer3_Timer()
     if (timed_) {
         const TimedTitle t = *timed_;
         timed_.reset();
-        ChartsZaehlen(ChartCounter::Archiv, t.title, t.artist, t.path);
+        ChartsZaehlen(settings_.DataFolder, ChartCounter::Archiv, t.title, t.artist, t.path);
         stampLastPlayed(t.path);
         Timer3->stop();
         return;
@@ -92,7 +94,8 @@ void ArchivePlayTimer::Timer3_Timer()
     if (data1_.hasRecordSet() && data1_.hasCurrent()) {
         const ArchiveRecord record = data1_.current();
         const QString path = record.value(Field::Pfad);
-        ChartsZaehlen(ChartCounter::Archiv, record.value(Field::Titel), record.value(Field::Interpret), path);
+        ChartsZaehlen(settings_.DataFolder, ChartCounter::Archiv, record.value(Field::Titel),
+                      record.value(Field::Interpret), path);
         // The record set ends on the stamped record, or on its first record when none matched.
         data1_.moveFirst();
         const int row = firstRowWithPath(data1_, path);

@@ -12,14 +12,15 @@ class QTimer;
 namespace sonavi {
 
 class ArchiveView;
+struct Config;
 struct MainFrames;
 
 class ArchivePlayTimer : public QObject {
     Q_OBJECT
 public:
     // Timer3 belongs to the main window (to this object without one); plays are counted and stamped on
-    // data1, the archive's record set.
-    ArchivePlayTimer(const MainFrames& frames, ArchiveView& data1);
+    // data1, the archive's record set, in the charts of the settings' data folder.
+    ArchivePlayTimer(const MainFrames& frames, ArchiveView& data1, const Config& settings);
     ~ArchivePlayTimer() override;
 
     QTimer* Timer3;
@@ -47,6 +48,7 @@ private:
         QString path;
     };
     ArchiveView& data1_;
+    const Config& settings_;
     std::optional<TimedTitle> timed_;
 };
 

@@ -1,6 +1,5 @@
 #include "automation/charts.h"
 
-#include "core/config.h"
 #include "core/recordfile.h"
 #include "core/seams.h"
 
@@ -75,12 +74,12 @@ ChartRecord ChartRecord::decode(const QByteArray& bytes)
     return c;
 }
 
-QString chartsPath() { return config().DataFolder + QStringLiteral("/Charts"); }
+QString chartsPath(const QString& dataFolder) { return dataFolder + QStringLiteral("/Charts"); }
 
-QList<ChartRecord> readChartRecords()
+QList<ChartRecord> readChartRecords(const QString& dataFolder)
 {
     QList<ChartRecord> records;
-    for (const QByteArray& bytes : RecordFile(chartsPath(), ChartRecord::Length).readAll())
+    for (const QByteArray& bytes : RecordFile(chartsPath(dataFolder), ChartRecord::Length).readAll())
         records.append(ChartRecord::decode(bytes));
     return records;
 }
@@ -92,14 +91,15 @@ QString lastPlayedStamp(const QDateTime& when)
 
 QString chartsSortKey(const QDateTime& when) { return when.toString(QStringLiteral("yyyy.MM.dd, hh:mm")); }
 
-bool ChartsZaehlen(ChartCounter counter, const QString& title, const QString& artist, const QString& path)
+bool ChartsZaehlen(const QString& dataFolder, ChartCounter counter, const QString& title, const QString& artist,
+                   const QString& path)
 {
-    const RecordFile file(chartsPath(), ChartRecord::Length);
+    const RecordFile file(chartsPath(dataFolder), ChartRecord::Length);
     const QDateTime now = seams().clock->now();
     // A path longer than the field, or with blanks at its ends, is found as the record holds it.
     const QString key = asStored(path, ChartRecord::PfadWidth);
 
-    const QList<ChartRecord> stored = readChartRecords();
+    const QList<ChartRecord> stored = readChartRecords(dataFolder);
     int n = 0;
     ChartRecord record;
     for (int i = 1; i <= stored.size(); ++i) {

@@ -32,10 +32,10 @@ struct ChartRecord {
 
 enum class ChartCounter { Player1, Player2, Archiv };
 
-// The file's place: DataFolder + "/Charts".
-QString chartsPath();
+// The file's place: the data folder + "/Charts".
+QString chartsPath(const QString& dataFolder);
 // The whole records of the file, in order (a partial last slot is no record); none when it can't be read.
-QList<ChartRecord> readChartRecords();
+QList<ChartRecord> readChartRecords(const QString& dataFolder);
 
 // "dd.mm.yyyy, hh:mm Uhr": the last-played stamp of the charts and of the archive's Extra2.
 QString lastPlayedStamp(const QDateTime& when);
@@ -46,6 +46,7 @@ QString chartsSortKey(const QDateTime& when);
 // the new title, artist and time; a path without record gets a new record at the end. The path is
 // compared as the record stores it (cut to the field, blanks trimmed), letter case counting. False when
 // the count did not reach the file (a full disk); the file stays as it was, and playback takes no notice.
-bool ChartsZaehlen(ChartCounter counter, const QString& title, const QString& artist, const QString& path);
+bool ChartsZaehlen(const QString& dataFolder, ChartCounter counter, const QString& title, const QString& artist,
+                   const QString& path);
 
 } // namespace sonavi

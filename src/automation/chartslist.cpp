@@ -1,6 +1,5 @@
 #include "automation/chartslist.h"
 
-#include "core/config.h"
 #include "core/recordfile.h"
 #include "core/valuelist.h"
 
@@ -78,11 +77,11 @@ QString chartsCell(const ChartRow& row, ChartsColumn column)
     return r.SortKey;
 }
 
-QString optionsPath() { return config().DataFolder + QStringLiteral("/optionen.dll"); }
+QString optionsPath(const QString& dataFolder) { return dataFolder + QStringLiteral("/optionen.dll"); }
 
-QVariant readTitelbegrenzung(const QVariant& before)
+QVariant readTitelbegrenzung(const QString& dataFolder, const QVariant& before)
 {
-    const auto values = readValueListFile(optionsPath());
+    const auto values = readValueListFile(optionsPath(dataFolder));
     return values ? valueAt(*values, 0) : before;
 }
 
@@ -106,13 +105,18 @@ QString chartsCaption(int titleCount, const QVariant& Titelbegrenzung)
 
 int distributedPlayer(int position) { return position % 2 == 0 ? 1 : 2; }
 
+ChartsList::ChartsList(QString dataFolder)
+    : dataFolder_(std::move(dataFolder))
+{
+}
+
 void ChartsList::load(const QVariant& Titelbegrenzung)
 {
     rows_.clear();
-    QFile file(chartsPath());
+    QFile file(chartsPath(dataFolder_));
     if (!file.exists() && file.open(QIODevice::WriteOnly))
         file.close();
-    baseline_ = readChartRecords();
+    baseline_ = readChartRecords(dataFolder_);
     titleCount_ = static_cast<int>(baseline_.size());
     nextOrder_ = titleCount_;
     for (int i = 0; i < baseline_.size(); ++i)
@@ -187,12 +191,12 @@ bool ChartsList::clearAll()
 {
     rows_.clear();
     baseline_.clear();
-    return !QFile::exists(chartsPath()) || QFile::remove(chartsPath());
+    return !QFile::exists(chartsPath(dataFolder_)) || QFile::remove(chartsPath(dataFolder_));
 }
 
 void ChartsList::takeNewCounts()
 {
-    const QList<ChartRecord> now = readChartRecords();
+    const QList<ChartRecord> now = readChartRecords(dataFolder_);
     const QHash<QString, ChartRecord> before = firstByPath(baseline_);
     const QHash<QString, ChartRecord> current = firstByPath(now);
     QSet<QString> merged;
@@ -242,7 +246,7 @@ bool ChartsList::write()
         records.append(r.encode());
         written.append(ChartRecord::decode(records.last()));
     }
-    if (!RecordFile(chartsPath(), ChartRecord::Length).rewrite(records))
+    if (!RecordFile(chartsPath(dataFolder_), ChartRecord::Length).rewrite(records))
         return false;
     baseline_ = written;
     return true;

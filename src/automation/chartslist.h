@@ -26,9 +26,9 @@ QString rightAligned(qint64 number, int width);
 QString chartsCell(const ChartRow& row, ChartsColumn column);
 
 // The file "optionen.dll" in the data folder: its first value is the chart title limit.
-QString optionsPath();
+QString optionsPath(const QString& dataFolder);
 // The first value of optionen.dll; before when the file cannot be read.
-QVariant readTitelbegrenzung(const QVariant& before);
+QVariant readTitelbegrenzung(const QString& dataFolder, const QVariant& before);
 // The limit that drops titles: a number greater than 0; none for 0, no value, an empty text or letters.
 std::optional<double> titleLimit(const QVariant& Titelbegrenzung);
 // "Sonavi - Charts  << Titelanzahl: n >>  << Titelbegrenzung: limit >>".
@@ -40,6 +40,9 @@ int distributedPlayer(int position);
 
 class ChartsList {
 public:
+    // The list of the file "Charts" in the data folder.
+    explicit ChartsList(QString dataFolder);
+
     // Reads "Charts" (a missing file is created empty), drops the least recently played titles while
     // more than the limit are left, ranks the rest by total plays (ties in file order) and numbers them.
     void load(const QVariant& Titelbegrenzung);
@@ -70,6 +73,7 @@ private:
     void takeNewCounts();
     bool write();
 
+    QString dataFolder_;
     QList<ChartRow> rows_;
     QList<ChartRecord> baseline_; // the file as loaded or last written
     int titleCount_ = 0;

@@ -5,6 +5,7 @@
 #include "automation/autodjcriteria.h"
 #include "automation/autodjgenerator.h"
 #include "core/appinfo.h"
+#include "core/config.h"
 #include "core/placecontrol.h"
 #include "core/seams.h"
 #include "core/twips.h"
@@ -53,9 +54,11 @@ QPushButton* autoDjButton(QWidget* parent, const char* name, const QString& text
 
 } // namespace
 
-frmAutoDj::frmAutoDj(QWidget* mainWindow, ArchiveDatabase& archive, std::shared_ptr<AutoDjPlaylists> playlists)
+frmAutoDj::frmAutoDj(QWidget* mainWindow, ArchiveDatabase& archive, const Config& settings,
+                     std::shared_ptr<AutoDjPlaylists> playlists)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , archive_(archive)
+    , settings_(settings)
     , playlists_(std::move(playlists))
 {
     setObjectName(QStringLiteral("frmAutoDj"));
@@ -172,7 +175,7 @@ void frmAutoDj::StundenPlus()
 void frmAutoDj::KriteriumLaden(int criterion)
 {
     const Category& category = categories()[static_cast<size_t>(criterion)];
-    const auto values = criterionValues(categoryFilePath(category.name));
+    const auto values = criterionValues(categoryFilePath(settings_.DataFolder, category.name));
     if (!values) {
         KriterienAktualisieren();
         return;
@@ -248,7 +251,7 @@ void frmAutoDj::KriterienAktualisieren()
 {
     // The old choice would name values the new files may no longer hold.
     clearChoice();
-    frmExplorer* explorer = frmExplorer::showWindow(this, frmExplorer::Mode::AutoDJ);
+    frmExplorer* explorer = frmExplorer::showWindow(this, settings_, frmExplorer::Mode::AutoDJ);
     connect(explorer, &frmExplorer::built, this, &frmAutoDj::AutoDjListenFuellen, Qt::UniqueConnection);
 }
 
@@ -256,7 +259,8 @@ void frmAutoDj::AutoDjListenFuellen()
 {
     clearChoice();
     for (int c = 0; c < CategoryCount; ++c)
-        hidden_[static_cast<size_t>(c)] = storedCriterionValues(categoryFilePath(categories()[static_cast<size_t>(c)].name));
+        hidden_[static_cast<size_t>(c)] = storedCriterionValues(
+            categoryFilePath(settings_.DataFolder, categories()[static_cast<size_t>(c)].name));
     setEnabled(true);
     raise();
     activateWindow();

@@ -24,12 +24,15 @@ namespace sonavi {
 
 class ArchiveDatabase;
 class AutoDjPlaylists;
+struct Config;
 
 class frmAutoDj : public QWidget {
     Q_OBJECT
 public:
-    // Centred over mainWindow; starts with 1 hour, no criterion and empty lists.
-    frmAutoDj(QWidget* mainWindow, ArchiveDatabase& archive, std::shared_ptr<AutoDjPlaylists> playlists);
+    // Centred over mainWindow; starts with 1 hour, no criterion and empty lists. The criteria are the
+    // category files in the settings' data folder.
+    frmAutoDj(QWidget* mainWindow, ArchiveDatabase& archive, const Config& settings,
+              std::shared_ptr<AutoDjPlaylists> playlists);
     ~frmAutoDj() override;
 
     QLabel* Label1;
@@ -84,6 +87,7 @@ private:
     void setRunning(bool running);
 
     ArchiveDatabase& archive_;
+    const Config& settings_;
     std::shared_ptr<AutoDjPlaylists> playlists_;
     QButtonGroup* criteria_;
     std::optional<Field> field_;

@@ -59,9 +59,11 @@ public:
 
 } // namespace
 
-frmCharts::frmCharts(QWidget* mainWindow)
+frmCharts::frmCharts(QWidget* mainWindow, Config& settings)
     : QWidget(mainWindow, Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
+    , settings_(settings)
+    , list_(settings.DataFolder)
 {
     setObjectName(QStringLiteral("frmCharts"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -129,10 +131,10 @@ frmCharts::frmCharts(QWidget* mainWindow)
         resize(design.size());
     }
 
-    config().Titelbegrenzung = readTitelbegrenzung(config().Titelbegrenzung);
-    list_.load(config().Titelbegrenzung);
+    settings_.Titelbegrenzung = readTitelbegrenzung(settings_.DataFolder, settings_.Titelbegrenzung);
+    list_.load(settings_.Titelbegrenzung);
     fillList();
-    setWindowTitle(chartsCaption(list_.titleCount(), config().Titelbegrenzung));
+    setWindowTitle(chartsCaption(list_.titleCount(), settings_.Titelbegrenzung));
     lv->show();
 }
 

@@ -13,11 +13,14 @@ class QTreeWidget;
 
 namespace sonavi {
 
+struct Config;
+
 class frmCharts : public QWidget {
     Q_OBJECT
 public:
-    // Loads the charts; the window takes mainWindow's left, top and width.
-    explicit frmCharts(QWidget* mainWindow);
+    // Loads the charts of the settings' data folder, limited by the title limit read anew into the
+    // settings; the window takes mainWindow's left, top and width.
+    frmCharts(QWidget* mainWindow, Config& settings);
     ~frmCharts() override;
 
     QTreeWidget* lv;
@@ -58,6 +61,7 @@ private:
     void fillList();
     void storeOnce();
 
+    Config& settings_;
     ChartsList list_;
     bool stored_ = false;
 };

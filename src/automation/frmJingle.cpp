@@ -3,6 +3,7 @@
 #include "automation/frmTerminPlay.h"
 #include "automation/terminplayfile.h"
 #include "automation/terminplaystream.h"
+#include "core/config.h"
 #include "core/appinfo.h"
 #include "core/placecontrol.h"
 #include "core/seams.h"
@@ -37,8 +38,9 @@ QStringList listHeaders()
 
 } // namespace
 
-frmJingle::frmJingle(QWidget* mainWindow, std::unique_ptr<TerminPlayStream> preListen)
+frmJingle::frmJingle(QWidget* mainWindow, const Config& settings, std::unique_ptr<TerminPlayStream> preListen)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , settings_(settings)
     , preListen_(preListen ? std::move(preListen) : makeAudioTerminPlayStream())
 {
     setObjectName(QStringLiteral("frmJingle"));
@@ -95,10 +97,10 @@ frmJingle::~frmJingle() = default;
 
 frmTerminPlay* frmJingle::editor() const { return editor_; }
 
-frmJingle* frmJingle::showWindow(QWidget* mainWindow)
+frmJingle* frmJingle::showWindow(QWidget* mainWindow, const Config& settings)
 {
     if (!openList)
-        openList = new frmJingle(mainWindow);
+        openList = new frmJingle(mainWindow, settings);
     openList->show();
     openList->raise();
     openList->activateWindow();
@@ -107,7 +109,7 @@ frmJingle* frmJingle::showWindow(QWidget* mainWindow)
 
 void frmJingle::loadRows()
 {
-    const auto records = readTerminPlayFile();
+    const auto records = readTerminPlayFile(settings_.DataFolder);
     if (!records)
         seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
                                     QStringLiteral("Die Termin-Play-Datei kann nicht gelesen werden."),
@@ -192,7 +194,7 @@ void frmJingle::Eigenschaften_Click()
         return;
     preListen_->free();
     setEnabled(false);
-    editor_ = new frmTerminPlay(this);
+    editor_ = new frmTerminPlay(this, settings_);
     editor_->show();
 }
 
@@ -215,7 +217,7 @@ void frmJingle::closeEvent(QCloseEvent* event)
     QList<TerminPlayRecord> records;
     for (int i = 0; i < kTerminPlayEntries; ++i)
         records.append(terminPlayRecordFromCells(rowCells(i), i + 1));
-    if (!writeTerminPlayFile(records)) {
+    if (!writeTerminPlayFile(settings_.DataFolder, records)) {
         seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
                                     QStringLiteral("Die Termin-Play-Einträge konnten nicht gespeichert werden."),
                                     QMessageBox::Ok, QMessageBox::Ok);

@@ -18,16 +18,18 @@ class QTreeWidget;
 namespace sonavi {
 
 class frmTerminPlay;
+struct Config;
 
 class frmJingle : public QWidget {
     Q_OBJECT
 public:
-    // Loads the rows from the file; placed beside mainWindow. preListen defaults to the audio engine's.
-    explicit frmJingle(QWidget* mainWindow, std::unique_ptr<TerminPlayStream> preListen = nullptr);
+    // Loads the rows from the file in the settings' data folder; placed beside mainWindow. preListen
+    // defaults to the audio engine's.
+    frmJingle(QWidget* mainWindow, const Config& settings, std::unique_ptr<TerminPlayStream> preListen = nullptr);
     ~frmJingle() override;
 
     // The menu item TerminPlay: the open window comes to the front, else a new one opens.
-    static frmJingle* showWindow(QWidget* mainWindow);
+    static frmJingle* showWindow(QWidget* mainWindow, const Config& settings);
 
     QTreeWidget* ListView1;
     QPushButton* Command1;
@@ -64,6 +66,7 @@ protected:
 private:
     void loadRows();
     // The cells of every row, which the list only shows.
+    const Config& settings_;
     QList<QStringList> cells_;
     std::unique_ptr<TerminPlayStream> preListen_;
     QPointer<frmTerminPlay> editor_;

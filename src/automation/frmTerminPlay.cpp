@@ -148,9 +148,10 @@ void TerminPlayTimeBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 // --- the editor ---
 
-frmTerminPlay::frmTerminPlay(frmJingle* list)
+frmTerminPlay::frmTerminPlay(frmJingle* list, const Config& settings)
     : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , list_(list)
+    , settings_(settings)
 {
     setObjectName(QStringLiteral("frmTerminPlay"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -296,7 +297,7 @@ void frmTerminPlay::SaveTerminPlay()
 void frmTerminPlay::Command3_Click()
 {
     const QString path = seams().dialogs->openFileName(
-        this, QStringLiteral("Sampler zu Termin-Play hinzufügen"), config().DataFolder + QStringLiteral("/Sample/"),
+        this, QStringLiteral("Sampler zu Termin-Play hinzufügen"), settings_.DataFolder + QStringLiteral("/Sample/"),
         QStringLiteral("Audio-Dateien  (MP3/OGG/WAV) (*.mp3 *.ogg *.wav)"));
     if (path.isEmpty())
         return;

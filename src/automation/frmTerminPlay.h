@@ -17,6 +17,7 @@ class QPushButton;
 namespace sonavi {
 
 class frmJingle;
+struct Config;
 struct TimeBoxEdit;
 
 // Why an active entry cannot be stored, and where the focus goes.
@@ -51,8 +52,9 @@ protected:
 class frmTerminPlay : public QWidget {
     Q_OBJECT
 public:
-    // Opens on list's selected row (none: the controls stay empty and saving stores nothing).
-    explicit frmTerminPlay(frmJingle* list);
+    // Opens on list's selected row (none: the controls stay empty and saving stores nothing); the sample
+    // choice starts in the settings' data folder.
+    frmTerminPlay(frmJingle* list, const Config& settings);
 
     QGroupBox* Frame1;
     QLineEdit* Text2;
@@ -92,6 +94,7 @@ private:
     void freePreListen();
 
     QPointer<frmJingle> list_;
+    const Config& settings_;
     int row_ = -1;
     bool AllowClose = false;
 };

@@ -1,7 +1,7 @@
 #include "automation/frmWunschzettel.h"
 
 #include "archive/archiveview.h"
-
+#include "core/config.h"
 #include "core/seams.h"
 #include "core/trimblanks.h"
 #include "core/twips.h"
@@ -29,8 +29,9 @@ QAction* wishItem(QMenu* menu, const QString& name, const QString& caption)
 
 } // namespace
 
-frmWunschzettel::frmWunschzettel(QWidget* mainWindow)
+frmWunschzettel::frmWunschzettel(QWidget* mainWindow, const Config& settings)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , settings_(settings)
 {
     setObjectName(QStringLiteral("frmWunschzettel"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -73,7 +74,7 @@ frmWunschzettel::frmWunschzettel(QWidget* mainWindow)
         const int top = mainWindow->frameGeometry().height() - frameGeometry().height() - twipsToPixels(100);
         move(0, top);
     }
-    for (const WishRecord& wish : readWishes())
+    for (const WishRecord& wish : readWishes(settings_.DataFolder))
         appendRow(wish);
 }
 
@@ -102,7 +103,7 @@ QList<WishRecord> frmWunschzettel::wishes() const
 bool frmWunschzettel::addWish(const WishRecord& wish)
 {
     // Shown only once it is stored: a row that did not reach the file would be gone at the next start.
-    if (!appendWish(wish))
+    if (!appendWish(settings_.DataFolder, wish))
         return false;
     appendRow(wish);
     return true;
@@ -156,7 +157,7 @@ void frmWunschzettel::TitelLoeschen_Click()
 
 void frmWunschzettel::AlleTitelLoeschen_Click()
 {
-    QFile::remove(wishListPath());
+    QFile::remove(wishListPath(settings_.DataFolder));
     ListView1->clear();
     wishes_.clear();
 }
@@ -184,19 +185,20 @@ void frmWunschzettel::storeOnce()
     if (stored_)
         return;
     stored_ = true;
-    storeWishes(wishes());
+    storeWishes(settings_.DataFolder, wishes());
 }
 
-WishListWindow::WishListWindow(QWidget* mainWindow)
+WishListWindow::WishListWindow(QWidget* mainWindow, const Config& settings)
     : QObject(mainWindow)
     , mainWindow_(mainWindow)
+    , settings_(settings)
 {
 }
 
 frmWunschzettel* WishListWindow::window()
 {
     if (!window_) {
-        window_ = new frmWunschzettel(mainWindow_);
+        window_ = new frmWunschzettel(mainWindow_, settings_);
         connect(window_, &frmWunschzettel::playWish, this, &WishListWindow::playWish);
         connect(window_, &frmWunschzettel::addToPlaylist, this, &WishListWindow::addToPlaylist);
     }

@@ -16,13 +16,14 @@ class QTreeWidget;
 namespace sonavi {
 
 class ArchiveView;
+struct Config;
 
 class frmWunschzettel : public QWidget {
     Q_OBJECT
 public:
-    // Loads the wishes of "WZ"; the window stands at the left edge of the screen, 100 twips above the
-    // lower edge of mainWindow.
-    explicit frmWunschzettel(QWidget* mainWindow);
+    // Loads the wishes of "WZ" in the settings' data folder; the window stands at the left edge of the
+    // screen, 100 twips above the lower edge of mainWindow.
+    frmWunschzettel(QWidget* mainWindow, const Config& settings);
     ~frmWunschzettel() override;
 
     QTreeWidget* ListView1;
@@ -64,6 +65,7 @@ private:
     // Row i gone from the list and from the wishes.
     WishRecord takeRow(int i);
 
+    const Config& settings_;
     // The wishes in the order of the rows, which only show them.
     QList<WishRecord> wishes_;
     bool stored_ = false;
@@ -74,7 +76,7 @@ private:
 class WishListWindow : public QObject {
     Q_OBJECT
 public:
-    explicit WishListWindow(QWidget* mainWindow);
+    WishListWindow(QWidget* mainWindow, const Config& settings);
 
     // The loaded window; it loads hidden first when it is not loaded.
     frmWunschzettel* window();
@@ -92,6 +94,7 @@ signals:
 
 private:
     QWidget* mainWindow_;
+    const Config& settings_;
     QPointer<frmWunschzettel> window_;
 };
 

@@ -24,9 +24,10 @@ void StopArchivePlayTiming()
         installed->stop();
 }
 
-void ChartsAktualisieren(qint16 deck, const QString& title, const QString& artist, const QString& path)
+void ChartsAktualisieren(const QString& dataFolder, qint16 deck, const QString& title, const QString& artist,
+                         const QString& path)
 {
-    ChartsZaehlen(deck == 1 ? ChartCounter::Player1 : ChartCounter::Player2, title, artist, path);
+    ChartsZaehlen(dataFolder, deck == 1 ? ChartCounter::Player1 : ChartCounter::Player2, title, artist, path);
     ZuletztGespieltSetzen(path);
 }
 

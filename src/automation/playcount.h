@@ -12,9 +12,10 @@ class ArchivePlayTimer;
 // Timer3 off and GespielteSekunden 0: a pending count of an archive play is dropped.
 void StopArchivePlayTiming();
 
-// Counts the title that a deck started (its playing row's values) on the deck's counter and stamps its
-// archive record.
-void ChartsAktualisieren(qint16 deck, const QString& title, const QString& artist, const QString& path);
+// Counts the title that a deck started (its playing row's values) on the deck's counter in the charts of
+// the data folder and stamps its archive record.
+void ChartsAktualisieren(const QString& dataFolder, qint16 deck, const QString& title, const QString& artist,
+                         const QString& path);
 
 // Stamps Extra2 ("Zuletzt Gespielt") of the first record of the archive's current record set whose Pfad
 // is exactly path; then the record set returns to the record that was current.

@@ -1,6 +1,5 @@
 #include "automation/terminplayfile.h"
 
-#include "core/config.h"
 #include "core/recordfile.h"
 
 #include <QFile>
@@ -54,12 +53,12 @@ QString germanWeekday(int dayOfWeek)
     return terminPlayWeekdays().at(dayOfWeek - 1);
 }
 
-QString terminPlayPath() { return config().DataFolder + QStringLiteral("/TerminPlayNeu.dll"); }
+QString terminPlayPath(const QString& dataFolder) { return dataFolder + QStringLiteral("/TerminPlayNeu.dll"); }
 
-std::optional<QList<TerminPlayRecord>> readTerminPlayFile()
+std::optional<QList<TerminPlayRecord>> readTerminPlayFile(const QString& dataFolder)
 {
     QList<TerminPlayRecord> records;
-    const QString path = terminPlayPath();
+    const QString path = terminPlayPath(dataFolder);
     if (QFile::exists(path)) {
         QFile probe(path);
         if (!probe.open(QIODevice::ReadOnly))
@@ -74,7 +73,7 @@ std::optional<QList<TerminPlayRecord>> readTerminPlayFile()
     return records;
 }
 
-bool writeTerminPlayFile(const QList<TerminPlayRecord>& records)
+bool writeTerminPlayFile(const QString& dataFolder, const QList<TerminPlayRecord>& records)
 {
     QList<QByteArray> raw;
     for (int i = 0; i < records.size(); ++i) {
@@ -82,7 +81,7 @@ bool writeTerminPlayFile(const QList<TerminPlayRecord>& records)
         r.Nr = static_cast<qint16>(i + 1);
         raw.append(r.encode());
     }
-    return RecordFile(terminPlayPath(), TerminPlayRecord::Length).rewrite(raw);
+    return RecordFile(terminPlayPath(dataFolder), TerminPlayRecord::Length).rewrite(raw);
 }
 
 QStringList terminPlayCells(const TerminPlayRecord& record, int number)

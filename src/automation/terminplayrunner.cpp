@@ -2,6 +2,7 @@
 
 #include "automation/frmJingleAnzeige.h"
 #include "automation/terminplaystream.h"
+#include "core/config.h"
 #include "core/appinfo.h"
 #include "core/seams.h"
 
@@ -51,9 +52,11 @@ QList<TerminPlayStart> dueTerminPlays(const QList<TerminPlayRecord>& records, co
     return starts;
 }
 
-TerminPlayRunner::TerminPlayRunner(QWidget* mainWindow, std::unique_ptr<TerminPlayStream> stream, QObject* parent)
+TerminPlayRunner::TerminPlayRunner(QWidget* mainWindow, const Config& settings,
+                                   std::unique_ptr<TerminPlayStream> stream, QObject* parent)
     : QObject(parent)
     , mainWindow_(mainWindow)
+    , settings_(settings)
     , stream_(stream ? std::move(stream) : makeAudioTerminPlayStream())
     , timer_(new QTimer(this))
     , lastMinute_(wallMinute(seams().clock->now()))
@@ -86,7 +89,7 @@ void TerminPlayRunner::Timer6_Timer()
 
 void TerminPlayRunner::minuteCheck(const QDateTime& now)
 {
-    const auto records = readTerminPlayFile();
+    const auto records = readTerminPlayFile(settings_.DataFolder);
     if (!records)
         return;
     const QList<TerminPlayStart> starts = dueTerminPlays(*records, now.date(), now.time().hour(), now.time().minute());

@@ -22,6 +22,7 @@ class QWidget;
 namespace sonavi {
 
 class frmJingleAnzeige;
+struct Config;
 
 struct TerminPlayStart {
     QString path;
@@ -42,8 +43,9 @@ class TerminPlayRunner : public QObject {
 public:
     // mainWindow is disabled while the display is open; stream defaults to the audio engine's. The timer
     // is off until the layout starts it.
-    explicit TerminPlayRunner(QWidget* mainWindow, std::unique_ptr<TerminPlayStream> stream = nullptr,
-                              QObject* parent = nullptr);
+    // The entries are read from the file in the settings' data folder.
+    TerminPlayRunner(QWidget* mainWindow, const Config& settings, std::unique_ptr<TerminPlayStream> stream = nullptr,
+                     QObject* parent = nullptr);
     ~TerminPlayRunner() override;
 
     QTimer* Timer6() const { return timer_; }
@@ -80,6 +82,7 @@ private:
     void closeDisplay();
 
     QPointer<QWidget> mainWindow_;
+    const Config& settings_;
     std::unique_ptr<TerminPlayStream> stream_;
     QTimer* timer_;
     std::unique_ptr<frmJingleAnzeige> display_; // made at the first start, hidden when closed

@@ -1,6 +1,5 @@
 #include "automation/wishlist.h"
 
-#include "core/config.h"
 #include "core/recordfile.h"
 
 namespace sonavi {
@@ -28,25 +27,25 @@ WishRecord WishRecord::decode(const QByteArray& bytes)
     return w;
 }
 
-QString wishListPath() { return config().DataFolder + QStringLiteral("/WZ"); }
+QString wishListPath(const QString& dataFolder) { return dataFolder + QStringLiteral("/WZ"); }
 
-QList<WishRecord> readWishes()
+QList<WishRecord> readWishes(const QString& dataFolder)
 {
     QList<WishRecord> wishes;
-    for (const QByteArray& bytes : RecordFile(wishListPath(), WishRecord::Length).readAll())
+    for (const QByteArray& bytes : RecordFile(wishListPath(dataFolder), WishRecord::Length).readAll())
         wishes.append(WishRecord::decode(bytes));
     return wishes;
 }
 
-bool appendWish(WishRecord wish)
+bool appendWish(const QString& dataFolder, WishRecord wish)
 {
-    const RecordFile file(wishListPath(), WishRecord::Length);
+    const RecordFile file(wishListPath(dataFolder), WishRecord::Length);
     const int n = file.count() + 1;
     wish.Nr = static_cast<qint16>(n);
     return file.write(n, wish.encode());
 }
 
-bool storeWishes(const QList<WishRecord>& wishes)
+bool storeWishes(const QString& dataFolder, const QList<WishRecord>& wishes)
 {
     QList<QByteArray> records;
     for (int i = 0; i < wishes.size(); ++i) {
@@ -54,7 +53,7 @@ bool storeWishes(const QList<WishRecord>& wishes)
         w.Nr = static_cast<qint16>(i + 1);
         records.append(w.encode());
     }
-    return RecordFile(wishListPath(), WishRecord::Length).rewrite(records);
+    return RecordFile(wishListPath(dataFolder), WishRecord::Length).rewrite(records);
 }
 
 bool fitsWishPath(const QString& path) { return path.toUtf8().size() <= WishRecord::PfadWidth; }

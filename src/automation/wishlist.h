@@ -34,14 +34,14 @@ struct WishPlay {
     QString path;
 };
 
-// The file's place: DataFolder + "/WZ".
-QString wishListPath();
+// The file's place: the data folder + "/WZ".
+QString wishListPath(const QString& dataFolder);
 // The wishes of the file in order; none when it is missing or unreadable.
-QList<WishRecord> readWishes();
+QList<WishRecord> readWishes(const QString& dataFolder);
 // Appends the wish as the next record (its Nr is set); the file is created when missing.
-bool appendWish(WishRecord wish);
+bool appendWish(const QString& dataFolder, WishRecord wish);
 // Replaces the file with these wishes, numbered from 1.
-bool storeWishes(const QList<WishRecord>& wishes);
+bool storeWishes(const QString& dataFolder, const QList<WishRecord>& wishes);
 
 // True when the path fits its field whole: a longer one would name another file once cut.
 bool fitsWishPath(const QString& path);

@@ -59,8 +59,9 @@ MessageWindowRequest insertDiscQuestion(const QString& drive)
 
 } // namespace
 
-AudioCdPlayer::AudioCdPlayer(CdState& cdState, QWidget* frame, QWidget* display, QObject* parent)
-    : QObject(parent), state(cdState)
+AudioCdPlayer::AudioCdPlayer(CdState& cdState, const Config& settings, QWidget* frame, QWidget* display,
+                             QObject* parent)
+    : QObject(parent), state(cdState), settings(settings)
 {
     Timer8 = new QTimer(this);
     Timer8->setObjectName(QStringLiteral("Timer8"));
@@ -111,7 +112,7 @@ void AudioCdPlayer::AudioCdStarten_Click()
         return;
     }
 
-    CdBase1->configure(cddbServerSetting(), 10000);
+    CdBase1->configure(cddbServerSetting(settings), 10000);
     if (!CdBase1->Command(QStringLiteral("Open"))) {
         errorEnd();
         return;
@@ -165,7 +166,7 @@ void AudioCdPlayer::errorEnd()
 
 void AudioCdPlayer::CdAuslesen()
 {
-    if (const auto rows = readCdArchiv(state.AudioCdDiscId(), state.AudioCdTrackCount()))
+    if (const auto rows = readCdArchiv(settings.DataFolder, state.AudioCdDiscId(), state.AudioCdTrackCount()))
         state.setTracks(*rows);
 }
 
@@ -240,7 +241,7 @@ void AudioCdPlayer::trackEnd()
     if (trackEnded_)
         return;
     trackEnded_ = true;
-    if (isContinuousPlayOn(CurrentWindowState))
+    if (isContinuousPlayOn(settings.windowState))
         emit nextTitleRequested();
 }
 

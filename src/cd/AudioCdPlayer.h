@@ -20,15 +20,18 @@ class QWidget;
 namespace sonavi {
 
 class CdTrackStream;
+struct Config;
 
 class AudioCdPlayer : public QObject {
     Q_OBJECT
 public:
     // The hidden drive list cmbCDs goes into Player 2's frame, the CD symbol imgCD into its display.
-    AudioCdPlayer(CdState& state, QWidget* frame, QWidget* display, QObject* parent = nullptr);
+    // settings: the CDDB server, the data folder's disc files and the continuous play switch.
+    AudioCdPlayer(CdState& state, const Config& settings, QWidget* frame, QWidget* display, QObject* parent = nullptr);
     ~AudioCdPlayer() override;
 
     CdState& state;
+    const Config& settings;
     QTimer* Timer8 = nullptr; // 40 ms while the mode is on
     QComboBox* cmbCDs = nullptr;
     QLabel* imgCD = nullptr;

@@ -5,13 +5,14 @@
 
 namespace sonavi {
 
-CddbServer cddbServerSetting()
+CddbServer cddbServerSetting(const Config& settings)
 {
+    const auto read = [&settings](const QString& key, const QString& fallback) {
+        return readSetting(settings, QStringLiteral("CDDB"), key, fallback).value_or(fallback);
+    };
     CddbServer server;
-    server.host = readSetting(QStringLiteral("CDDB"), QStringLiteral("Server"), QStringLiteral("gnudb.gnudb.org"))
-                      .value_or(QStringLiteral("gnudb.gnudb.org"));
-    server.email = readSetting(QStringLiteral("CDDB"), QStringLiteral("Email"), QStringLiteral("sonavi@localhost"))
-                       .value_or(QStringLiteral("sonavi@localhost"));
+    server.host = read(QStringLiteral("Server"), QStringLiteral("gnudb.gnudb.org"));
+    server.email = read(QStringLiteral("Email"), QStringLiteral("sonavi@localhost"));
     return server;
 }
 

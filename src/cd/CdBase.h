@@ -14,13 +14,15 @@
 namespace sonavi {
 
 // Where the lookups go: host and e-mail are settings, the port is what the callers pass.
+struct Config;
+
 struct CddbServer {
     QString host;
     quint16 port = 8880;
     QString email;
 };
 // The settings "Server" and "Email" of section "CDDB".
-CddbServer cddbServerSetting();
+CddbServer cddbServerSetting(const Config& settings);
 
 class CdBase : public QObject {
     Q_OBJECT

@@ -37,8 +37,8 @@ bool keepRippedMp3(int exitCode, const QString& part, const QString& target, qin
 }
 } // namespace
 
-CdRipper::CdRipper(RipperTrackModel& tracks, QWidget* dialogParent)
-    : QObject(dialogParent), tracks_(tracks), dialogParent_(dialogParent)
+CdRipper::CdRipper(RipperTrackModel& tracks, const Config& settings, QWidget* dialogParent)
+    : QObject(dialogParent), tracks_(tracks), settings_(settings), dialogParent_(dialogParent)
 {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -106,7 +106,7 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
     if (drive_)
         drive_->setDoorLocked(true);
 
-    lblQuelle = ripWavPath(config().DataFolder, row + 1);
+    lblQuelle = ripWavPath(settings_.DataFolder, row + 1);
     lblZiel = ripMp3Path(options.folder, QString::number(track.nr), track.artist, track.title);
     trackBytes_ = track.bytes;
     // The row's disc track is its number: a data track before it has no row.

@@ -19,6 +19,7 @@ namespace sonavi {
 
 class ChildProcess;
 class RipperTrackModel;
+struct Config;
 
 // What the window holds at the moment "Rippen" is pressed.
 struct RipOptions {
@@ -30,8 +31,8 @@ struct RipOptions {
 class CdRipper : public QObject {
     Q_OBJECT
 public:
-    // Messages are shown over dialogParent.
-    CdRipper(RipperTrackModel& tracks, QWidget* dialogParent);
+    // Messages are shown over dialogParent; the WAV files go to the settings' data folder.
+    CdRipper(RipperTrackModel& tracks, const Config& settings, QWidget* dialogParent);
     ~CdRipper() override;
 
     QTimer* Timer1; // 100 ms while lame runs: the MP3's growth
@@ -82,6 +83,7 @@ private:
     void unlockDoor();
 
     RipperTrackModel& tracks_;
+    const Config& settings_;
     QWidget* dialogParent_;
     std::shared_ptr<audio::CdDrive> drive_;
     Phase phase_ = Phase::Idle;

@@ -1,6 +1,5 @@
 #include "cd/cdarchiv.h"
 
-#include "core/config.h"
 #include "core/recordfile.h"
 #include "platform/cddb/cddbdiscid.h"
 
@@ -9,11 +8,11 @@
 
 namespace sonavi {
 
-std::optional<QString> cdArchivPath(const QString& discId)
+std::optional<QString> cdArchivPath(const QString& dataFolder, const QString& discId)
 {
     if (!cddb::isDiscId(discId))
         return std::nullopt;
-    return config().DataFolder + QStringLiteral("/CdArchiv/") + discId;
+    return dataFolder + QStringLiteral("/CdArchiv/") + discId;
 }
 
 QByteArray encodeCdArchivRecord(const CdArchivRecord& record)
@@ -27,9 +26,9 @@ QByteArray encodeCdArchivRecord(const CdArchivRecord& record)
 
 QString unnamedTrackTitle(int n) { return QStringLiteral("Track ") + QString::number(n); }
 
-std::optional<QList<CdTrackRow>> readCdArchiv(const QString& discId, int count)
+std::optional<QList<CdTrackRow>> readCdArchiv(const QString& dataFolder, const QString& discId, int count)
 {
-    const std::optional<QString> path = cdArchivPath(discId);
+    const std::optional<QString> path = cdArchivPath(dataFolder, discId);
     if (!path || !QFileInfo(*path).isFile())
         return std::nullopt;
     const RecordFile file(*path, kCdArchivRecordLength);
@@ -50,17 +49,17 @@ std::optional<QList<CdTrackRow>> readCdArchiv(const QString& discId, int count)
     return rows;
 }
 
-bool writeCdArchiv(const QString& discId, const QList<CdTrackRow>& rows)
+bool writeCdArchiv(const QString& dataFolder, const QString& discId, const QList<CdTrackRow>& rows)
 {
     QMap<int, CdTrackRow> tracks;
     for (int i = 0; i < rows.size(); ++i)
         tracks.insert(i + 1, rows[i]);
-    return writeCdArchivTracks(discId, tracks);
+    return writeCdArchivTracks(dataFolder, discId, tracks);
 }
 
-bool writeCdArchivTracks(const QString& discId, const QMap<int, CdTrackRow>& tracks)
+bool writeCdArchivTracks(const QString& dataFolder, const QString& discId, const QMap<int, CdTrackRow>& tracks)
 {
-    const std::optional<QString> path = cdArchivPath(discId);
+    const std::optional<QString> path = cdArchivPath(dataFolder, discId);
     if (!path)
         return false;
     QDir().mkpath(QFileInfo(*path).absolutePath());

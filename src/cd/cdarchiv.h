@@ -21,19 +21,20 @@ struct CdArchivRecord {
     QString Artist;
 };
 
-// The record file of a disc; nothing when the id could not name a file (only CDDB ids do).
-std::optional<QString> cdArchivPath(const QString& discId);
+// The record file of a disc in the data folder; nothing when the id could not name a file (only CDDB ids
+// do).
+std::optional<QString> cdArchivPath(const QString& dataFolder, const QString& discId);
 QByteArray encodeCdArchivRecord(const CdArchivRecord& record);
 
 // Form1.CdAuslesen: the rows 1..count from the disc's file; nothing when it has none. A record beyond
 // the end of a shorter file leaves its row "Track n".
-std::optional<QList<CdTrackRow>> readCdArchiv(const QString& discId, int count);
+std::optional<QList<CdTrackRow>> readCdArchiv(const QString& dataFolder, const QString& discId, int count);
 // Writes record n = 1, 2, ... for each row (created when missing); false when the file could not be
 // written or the id names no file.
-bool writeCdArchiv(const QString& discId, const QList<CdTrackRow>& rows);
+bool writeCdArchiv(const QString& dataFolder, const QString& discId, const QList<CdTrackRow>& rows);
 // Writes record n for each track n given; a record between them that the file does not hold yet gets the
 // unnamed default, one it holds stays as it is.
-bool writeCdArchivTracks(const QString& discId, const QMap<int, CdTrackRow>& tracks);
+bool writeCdArchivTracks(const QString& dataFolder, const QString& discId, const QMap<int, CdTrackRow>& tracks);
 
 // The row a disc shows for track n before it is named.
 QString unnamedTrackTitle(int n);

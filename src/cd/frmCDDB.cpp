@@ -2,6 +2,7 @@
 
 #include "cd/cdarchiv.h"
 #include "cd/internetcheck.h"
+#include "core/config.h"
 #include "core/placecontrol.h"
 #include "core/seams.h"
 #include "core/twips.h"
@@ -49,9 +50,10 @@ QList<CdTrackRow> cddbTrackRows(const QStringList& entries, const QString& album
     return rows;
 }
 
-frmCDDB::frmCDDB(CdState& state, const CddbServer& server, QWidget* parent)
+frmCDDB::frmCDDB(CdState& state, const Config& settings, const CddbServer& server, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      state_(state)
+      state_(state),
+      settings_(settings)
 {
     setObjectName(QStringLiteral("frmCDDB"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -162,7 +164,7 @@ void frmCDDB::Command2_Click()
     CdBase1->Command(QStringLiteral("Close"));
     const QList<CdTrackRow> rows = cddbTrackRows(tracks.stringList(), txtArtist->text());
     if (state_.CddbCaller() == 1) {
-        if (!writeCdArchiv(state_.AudioCdDiscId(), rows))
+        if (!writeCdArchiv(settings_.DataFolder, state_.AudioCdDiscId(), rows))
             seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(),
                                         QStringLiteral("Die Titel der CD konnten nicht gespeichert werden."),
                                         QMessageBox::Ok, QMessageBox::Ok);

@@ -33,7 +33,8 @@ QList<CdTrackRow> cddbTrackRows(const QStringList& entries, const QString& album
 class frmCDDB : public QDialog {
     Q_OBJECT
 public:
-    frmCDDB(CdState& state, const CddbServer& server, QWidget* parent = nullptr);
+    // The names found are stored in the disc's file in the settings' data folder.
+    frmCDDB(CdState& state, const Config& settings, const CddbServer& server, QWidget* parent = nullptr);
 
     CdBase* CdBase1;
     QTimer* Timer1; // the read step, once, a second after opening
@@ -61,6 +62,7 @@ signals:
 
 private:
     CdState& state_;
+    const Config& settings_;
     std::optional<WaitCursor> wait_; // while the lookup runs
 };
 

@@ -100,9 +100,10 @@ QString ripperFigure(int value, const QString& unit)
 
 QString ripperDriveSpeedText(int kbPerSecond) { return ripperFigure(kbPerSecond, QStringLiteral(" Kbps")); }
 
-frmCDRipper::frmCDRipper(CdState& state, QWidget* parent)
+frmCDRipper::frmCDRipper(CdState& state, const Config& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      state_(state)
+      state_(state),
+      settings_(settings)
 {
     setObjectName(QStringLiteral("frmCDRipper"));
     setWindowTitle(QStringLiteral("Sonavi CD-Ripper"));
@@ -120,7 +121,7 @@ frmCDRipper::frmCDRipper(CdState& state, QWidget* parent)
         "QGroupBox QLineEdit { background: black; color: rgb(0, 255, 0); }"
         "QLabel#lblStatus, QLabel#lblTrackPosition { background: black; color: rgb(0, 255, 0); }"));
 
-    ripper = new CdRipper(tracks, this);
+    ripper = new CdRipper(tracks, settings_, this);
     playback = new RipperPlayback(this);
     CdBase1 = new CdBase(this);
     CdBase1->setObjectName(QStringLiteral("CdBase1"));
@@ -158,9 +159,9 @@ frmCDRipper::frmCDRipper(CdState& state, QWidget* parent)
     // Loading.
     loadDrives();
     SliderVolume->setValue(-50);
-    const RipSettings settings = loadRipSettings(config().DataFolder);
-    setTextFromStart(Text1, settings.folder);
-    Slider1->setValue(settings.bitrateStep);
+    const RipSettings rip = loadRipSettings(settings_.DataFolder);
+    setTextFromStart(Text1, rip.folder);
+    Slider1->setValue(rip.bitrateStep);
     Slider1_Change(Slider1->value());
     tmrPlaybackPosition->start();
 }
@@ -423,7 +424,7 @@ void frmCDRipper::RipperCdEinlesen()
     }
     if (!rows.isEmpty()) {
         state_.setAudioCdDiscId(QString());
-        CdBase1->configure(cddbServerSetting(), 10000);
+        CdBase1->configure(cddbServerSetting(settings_), 10000);
         CdBase1->Source = drive_->source();
         CdBase1->Command(QStringLiteral("Open"));
         Command2->setEnabled(CdBase1->DiscPresent() != 0);
@@ -433,7 +434,7 @@ void frmCDRipper::RipperCdEinlesen()
         state_.setAudioCdDiscId(cddb::discId(*toc));
         // The disc's stored names, record n for track n (a data track before has a record, but no row); a
         // row beyond a shorter file keeps its default.
-        if (const auto stored = readCdArchiv(state_.AudioCdDiscId(), rows.last().nr)) {
+        if (const auto stored = readCdArchiv(settings_.DataFolder, state_.AudioCdDiscId(), rows.last().nr)) {
             for (RipperTrack& track : rows) {
                 const CdTrackRow& row = (*stored)[track.nr - 1];
                 if (row.title == unnamedTrackTitle(track.nr) && row.artist.isEmpty())
@@ -703,11 +704,11 @@ void frmCDRipper::closeEvent(QCloseEvent* event)
         if (drive->doorLocked())
             drive->setDoorLocked(false);
     playback->release();
-    saveRipSettings(config().DataFolder, {Text1->text(), Slider1->value()});
+    saveRipSettings(settings_.DataFolder, {Text1->text(), Slider1->value()});
     QMap<int, CdTrackRow> rows;
     for (const RipperTrack& t : tracks.tracks())
         rows.insert(t.nr, {t.title, t.artist});
-    writeCdArchivTracks(state_.AudioCdDiscId(), rows);
+    writeCdArchivTracks(settings_.DataFolder, state_.AudioCdDiscId(), rows);
     emit closed();
 }
 

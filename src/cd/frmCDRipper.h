@@ -28,12 +28,14 @@ namespace sonavi {
 class CdBase;
 class RipperLevelMeter;
 class CdState;
+struct Config;
 struct CddbNames;
 
 class frmCDRipper : public QDialog {
     Q_OBJECT
 public:
-    frmCDRipper(CdState& state, QWidget* parent = nullptr);
+    // settings: the CDDB server, the data folder's disc files, rip settings and temporary WAV files.
+    frmCDRipper(CdState& state, const Config& settings, QWidget* parent = nullptr);
     ~frmCDRipper() override;
 
     RipperTrackModel tracks; // what ListView1 shows
@@ -121,6 +123,7 @@ private:
     void loadDrives();
 
     CdState& state_;
+    const Config& settings_;
     audio::CdDriveList drives_;
     std::shared_ptr<audio::CdDrive> drive_;
     bool CheckToggled = false;

@@ -2,6 +2,7 @@
 
 #include "cd/CdState.h"
 #include "cd/cdarchiv.h"
+#include "core/config.h"
 #include "core/placecontrol.h"
 #include "core/seams.h"
 #include "core/twips.h"
@@ -19,10 +20,11 @@ namespace {
 enum CdDatenColumn { ColTrack = 0, ColArtist = 1, ColTitle = 2 };
 } // namespace
 
-frmCdDaten::frmCdDaten(CdState& state, QWidget* mainWindow)
+frmCdDaten::frmCdDaten(CdState& state, const Config& settings, QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                               Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      state_(state)
+      state_(state),
+      settings_(settings)
 {
     setObjectName(QStringLiteral("frmCdDaten"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -105,7 +107,7 @@ void frmCdDaten::Command1_Click()
     QList<CdTrackRow> names;
     for (int r = 0; r < count; ++r)
         names.append({rows.item(r, ColTitle)->text(), rows.item(r, ColArtist)->text()});
-    if (!writeCdArchiv(state_.AudioCdDiscId(), names))
+    if (!writeCdArchiv(settings_.DataFolder, state_.AudioCdDiscId(), names))
         seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(),
                                     QStringLiteral("Die Titel der CD konnten nicht gespeichert werden."),
                                     QMessageBox::Ok, QMessageBox::Ok);

@@ -13,12 +13,13 @@ class QTreeView;
 namespace sonavi {
 
 class CdState;
+struct Config;
 
 class frmCdDaten : public QDialog {
     Q_OBJECT
 public:
     // mainWindow places the window (nullptr: where the system puts it).
-    frmCdDaten(CdState& state, QWidget* mainWindow);
+    frmCdDaten(CdState& state, const Config& settings, QWidget* mainWindow);
 
     QTreeView* ListView1;
     QLineEdit* Text1; // artist of the selected row
@@ -37,6 +38,7 @@ private:
     void setArtists(const QString& text);
 
     CdState& state_;
+    const Config& settings_;
 };
 
 } // namespace sonavi

@@ -32,10 +32,4 @@ bool isBigButtons(const QString& text) { return text == QLatin1String("gross"); 
 
 QString buttonSizeText(bool big) { return big ? QStringLiteral("gross") : QStringLiteral("klein"); }
 
-Config& config()
-{
-    static Config store;
-    return store;
-}
-
 } // namespace sonavi

@@ -1,6 +1,7 @@
 #pragma once
-// The program's paths and the settings read once while the main window loads: one store for the whole
-// program, filled by the start window and the loading, read by every part.
+// The program's paths and the settings read once while the main window loads, as typed fields: parsed
+// when the settings file is read and formatted when it is written. The composition root owns the one set
+// and hands it to whatever needs it.
 
 #include <QString>
 #include <QVariant>
@@ -96,8 +97,5 @@ struct Config {
     // The window-state file's values of this run: read while the main window loads, written when it closes.
     WindowState windowState;
 };
-
-// The program's one store.
-Config& config();
 
 } // namespace sonavi

@@ -110,20 +110,17 @@ QString cutStoredValue(const QString& stored)
 
 } // namespace
 
-QString DefaultIniPath()
+QString DefaultIniPath(const QString& dataFolder)
 {
-    static const QString path = [] {
-        QString folder = config().DataFolder;
-        if (!folder.endsWith(u'/'))
-            folder += u'/';
-        return folder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini";
-    }();
-    return path;
+    QString folder = dataFolder;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini";
 }
 
 QString ReadINI(const QString& section, const QString& key, const QString& defaultValue, const QString& file)
 {
-    const QStringList lines = readLines(file.isEmpty() ? DefaultIniPath() : file);
+    const QStringList lines = readLines(file);
     int sectionEnd = -1;
     const int at = findKey(lines, section, key, &sectionEnd);
     const QString value = at < 0 ? defaultValue : lines[at].mid(lines[at].indexOf(u'=') + 1);
@@ -159,10 +156,9 @@ bool writeLines(const QString& path, const QStringList& lines)
 
 bool WriteINI(const QString& section, const QString& key, const QString& value, const QString& file)
 {
-    const QString path = file.isEmpty() ? DefaultIniPath() : file;
-    QStringList lines = readLines(path);
+    QStringList lines = readLines(file);
     putEntry(lines, section, key, value);
-    return writeLines(path, lines);
+    return writeLines(file, lines);
 }
 
 std::optional<QString> EncodeIniValue(const QString& value)
@@ -190,39 +186,41 @@ std::optional<QString> DecodeIniValue(const QString& value)
     return fromSystemBytes(*bytes);
 }
 
-std::optional<QString> readSettingScrambledDefault(const QString& section, const QString& key,
-                                                   const QString& scrambledDefault)
+std::optional<QString> readSettingScrambledDefault(const Config& settings, const QString& section,
+                                                   const QString& key, const QString& scrambledDefault)
 {
-    return DecodeIniValue(ReadINI(section, key, scrambledDefault, config().IniPath));
+    return DecodeIniValue(ReadINI(section, key, scrambledDefault, settings.IniPath));
 }
 
-std::optional<QString> readSetting(const QString& section, const QString& key, const QString& plainDefault)
+std::optional<QString> readSetting(const Config& settings, const QString& section, const QString& key,
+                                   const QString& plainDefault)
 {
     const auto scrambled = EncodeIniValue(plainDefault);
     if (!scrambled)
         return std::nullopt;
-    return readSettingScrambledDefault(section, key, *scrambled);
+    return readSettingScrambledDefault(settings, section, key, *scrambled);
 }
 
-std::optional<int> readIntSetting(const QString& section, const QString& key, int plainDefault)
+std::optional<int> readIntSetting(const Config& settings, const QString& section, const QString& key,
+                                  int plainDefault)
 {
-    const auto text = readSetting(section, key, QString::number(plainDefault));
+    const auto text = readSetting(settings, section, key, QString::number(plainDefault));
     if (!text)
         return std::nullopt;
     return fileInt(*text);
 }
 
-bool writeSetting(const QString& section, const QString& key, const QString& value)
+bool writeSetting(const Config& settings, const QString& section, const QString& key, const QString& value)
 {
     const auto scrambled = EncodeIniValue(value);
     if (!scrambled)
         return false;
-    return WriteINI(section, key, *scrambled, config().IniPath);
+    return WriteINI(section, key, *scrambled, settings.IniPath);
 }
 
-bool writeSettings(const QList<SettingEntry>& entries)
+bool writeSettings(const Config& settings, const QList<SettingEntry>& entries)
 {
-    const QString& path = config().IniPath;
+    const QString& path = settings.IniPath;
     QStringList lines = readLines(path);
     for (const SettingEntry& entry : entries) {
         const auto scrambled = EncodeIniValue(entry.value);

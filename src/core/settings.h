@@ -9,15 +9,16 @@
 
 namespace sonavi {
 
+struct Config;
+
 // The stored value, or the default when the file, section or key is missing; at most 254 characters of
 // the unscrambled text, cut between characters.
-// An empty file name means DefaultIniPath().
 QString ReadINI(const QString& section, const QString& key, const QString& defaultValue, const QString& file);
 // Stores the value, creating file, section and key as needed; false, with the file as it was, when it
 // cannot be written.
 bool WriteINI(const QString& section, const QString& key, const QString& value, const QString& file);
-// DataFolder, "/", the executable's name without extension, ".ini"; fixed at the first call.
-QString DefaultIniPath();
+// The data folder, "/", the executable's name without extension, ".ini".
+QString DefaultIniPath(const QString& dataFolder);
 
 // The scrambled form: every byte of the value's UTF-8 text shifted, each shown as the Windows-1252
 // character of its code; nullopt when a byte cannot be shifted (it would leave the range 0..255, or become
@@ -27,15 +28,18 @@ std::optional<QString> EncodeIniValue(const QString& value);
 std::optional<QString> EncodeIniValue(long long number);
 std::optional<QString> DecodeIniValue(const QString& value);
 
+// The settings file is the one at IniPath of the settings handed in.
 // A setting's plain value, or nullopt when it cannot be decoded (the caller keeps its earlier value).
-std::optional<QString> readSetting(const QString& section, const QString& key, const QString& plainDefault);
+std::optional<QString> readSetting(const Config& settings, const QString& section, const QString& key,
+                                   const QString& plainDefault);
 // Like readSetting, for a default that the program holds in scrambled form.
-std::optional<QString> readSettingScrambledDefault(const QString& section, const QString& key,
-                                                   const QString& scrambledDefault);
+std::optional<QString> readSettingScrambledDefault(const Config& settings, const QString& section,
+                                                   const QString& key, const QString& scrambledDefault);
 // A setting that must be a whole number; nullopt when it is not one.
-std::optional<int> readIntSetting(const QString& section, const QString& key, int plainDefault);
+std::optional<int> readIntSetting(const Config& settings, const QString& section, const QString& key,
+                                  int plainDefault);
 // False when the value cannot be stored (not scrambled, or the file not written).
-bool writeSetting(const QString& section, const QString& key, const QString& value);
+bool writeSetting(const Config& settings, const QString& section, const QString& key, const QString& value);
 
 struct SettingEntry {
     QString section;
@@ -44,6 +48,6 @@ struct SettingEntry {
 };
 // Stores all the values in one save of the file: all of them or, when one cannot be scrambled or the
 // file not written, none.
-bool writeSettings(const QList<SettingEntry>& entries);
+bool writeSettings(const Config& settings, const QList<SettingEntry>& entries);
 
 } // namespace sonavi

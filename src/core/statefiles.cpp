@@ -23,21 +23,27 @@ void dropUnlessTwips(QVariant& value)
 }
 } // namespace
 
-QString windowStatePath() { return config().DataFolder + QStringLiteral("/sonavi.dll"); }
-QString gridLayoutPath() { return config().DataFolder + QStringLiteral("/mp3tabelle.dll"); }
-QString defaultArchivePath() { return config().DataFolder + QStringLiteral("/Musikarchiv/default.mav"); }
-QString defaultPlaylistDatabasePath() { return config().DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"); }
-
-WindowState readWindowState()
+QString windowStatePath(const Config& settings) { return settings.DataFolder + QStringLiteral("/sonavi.dll"); }
+QString gridLayoutPath(const Config& settings) { return settings.DataFolder + QStringLiteral("/mp3tabelle.dll"); }
+QString defaultArchivePath(const Config& settings)
 {
-    const QVariantList v = readValueListFile(windowStatePath()).value_or(QVariantList());
+    return settings.DataFolder + QStringLiteral("/Musikarchiv/default.mav");
+}
+QString defaultPlaylistDatabasePath(const Config& settings)
+{
+    return settings.DataFolder + QStringLiteral("/Wiedergabeliste/default.mav");
+}
+
+WindowState readWindowState(const Config& settings)
+{
+    const QVariantList v = readValueListFile(windowStatePath(settings)).value_or(QVariantList());
     WindowState s {valueAt(v, 0), valueAt(v, 1), valueAt(v, 2), valueAt(v, 3), valueAt(v, 4),
                    valueAt(v, 5), valueAt(v, 6), valueAt(v, 7), valueAt(v, 8)};
     for (QVariant* twips : {&s.WindowWidth, &s.WindowHeight, &s.WindowTop, &s.WindowLeft})
         dropUnlessTwips(*twips);
     defaultIfEmpty(s.StateValue1, 40);
     defaultIfEmpty(s.StateValue2, 40);
-    defaultIfEmpty(s.ImportFolder, config().DataFolder);
+    defaultIfEmpty(s.ImportFolder, settings.DataFolder);
     defaultIfEmpty(s.WindowWidth, 11000);
     defaultIfEmpty(s.WindowHeight, 8000);
     if (!isContinuousPlayOn(s))
@@ -45,9 +51,9 @@ WindowState readWindowState()
     return s;
 }
 
-bool writeWindowState(const WindowState& s)
+bool writeWindowState(const Config& settings, const WindowState& s)
 {
-    return writeValueListFile(windowStatePath(), {s.StateValue1, s.StateValue2, s.ImportFolder, s.WindowWidth,
+    return writeValueListFile(windowStatePath(settings), {s.StateValue1, s.StateValue2, s.ImportFolder, s.WindowWidth,
                                                   s.WindowHeight, s.WindowTop, s.WindowLeft, s.ContinuousPlay,
                                                   s.MixerAutomatic});
 }
@@ -99,9 +105,9 @@ bool isMixerAutomaticOn(const WindowState& s)
     return !isEmptyValue(s.MixerAutomatic) && s.MixerAutomatic.toDouble() == 1;
 }
 
-GridLayout readGridLayout()
+GridLayout readGridLayout(const Config& settings)
 {
-    const QVariantList v = readValueListFile(gridLayoutPath()).value_or(QVariantList());
+    const QVariantList v = readValueListFile(gridLayoutPath(settings)).value_or(QVariantList());
     GridLayout g;
     g.Value1 = valueAt(v, 0);
     for (int i = 0; i < 8; ++i)
@@ -109,8 +115,8 @@ GridLayout readGridLayout()
     g.RowHeight = valueAt(v, 9);
     g.ArchivPfad = valueAt(v, 10);
     g.WiedergabelistePfad = valueAt(v, 11);
-    defaultIfEmpty(g.ArchivPfad, defaultArchivePath());
-    defaultIfEmpty(g.WiedergabelistePfad, defaultPlaylistDatabasePath());
+    defaultIfEmpty(g.ArchivPfad, defaultArchivePath(settings));
+    defaultIfEmpty(g.WiedergabelistePfad, defaultPlaylistDatabasePath(settings));
     if (isEmptyValue(g.Value1)) {
         g.Value1 = 300;
         for (int i = 0; i < 8; ++i)
@@ -126,14 +132,14 @@ GridLayout readGridLayout()
     return g;
 }
 
-bool writeGridLayout(GridLayout g)
+bool writeGridLayout(const Config& settings, GridLayout g)
 {
-    g.WiedergabelistePfad = defaultPlaylistDatabasePath();
+    g.WiedergabelistePfad = defaultPlaylistDatabasePath(settings);
     QVariantList values {g.Value1};
     for (const auto& w : g.ColumnWidth)
         values.append(w);
     values << g.RowHeight << g.ArchivPfad << g.WiedergabelistePfad;
-    return writeValueListFile(gridLayoutPath(), values);
+    return writeValueListFile(gridLayoutPath(settings), values);
 }
 
 } // namespace sonavi

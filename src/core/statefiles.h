@@ -11,14 +11,12 @@
 
 namespace sonavi {
 
-// The window-state values of this run, held by the program's store (config().windowState). The name stays
-// as a thin accessor for the parts that read the switches of continuous play and the automatic mix.
-inline WindowState& CurrentWindowState = config().windowState;
-
-QString windowStatePath();
+// The files lie in the data folder of the settings handed in; the window-state values of this run live in
+// the settings (Config::windowState).
+QString windowStatePath(const Config& settings);
 // The file's values with the defaults of the first start for values 1 to 5 (missing file: all defaults).
-WindowState readWindowState();
-bool writeWindowState(const WindowState& state);
+WindowState readWindowState(const Config& settings);
+bool writeWindowState(const Config& settings, const WindowState& state);
 // Sets values 4 to 7 from a window geometry in pixels (15 twips a pixel), as they are taken before a write.
 void takeWindowGeometry(WindowState& state, int left, int top, int width, int height);
 // Where a window's frame goes back to: where it was when its title bar can be reached on the screens'
@@ -39,13 +37,13 @@ struct GridLayout {
 // "Zeit" is wider than the 500 twips of old: "mm:ss" needs 600 in the grid's font with its cell margins.
 inline constexpr int kDefaultColumnWidths[8] {3000, 2500, 800, 1000, 1000, 1000, 500, 600};
 
-QString gridLayoutPath();
-QString defaultArchivePath();
-QString defaultPlaylistDatabasePath();
+QString gridLayoutPath(const Config& settings);
+QString defaultArchivePath(const Config& settings);
+QString defaultPlaylistDatabasePath(const Config& settings);
 // The file's values; empty paths become the default database paths, and with value 1 empty the widths
 // and row height take their defaults (a row height of 0 or empty is 220).
-GridLayout readGridLayout();
+GridLayout readGridLayout(const Config& settings);
 // Writes the layout; the playlist database path is always stored as the default one.
-bool writeGridLayout(GridLayout layout);
+bool writeGridLayout(const Config& settings, GridLayout layout);
 
 } // namespace sonavi

@@ -91,11 +91,12 @@ QAction* menuItem(QMainWindow* window, const QString& name, const QString& capti
 } // namespace
 
 DeckClockControls::DeckClockControls(const MainFrames& form, DeckControls& display, TransportControls& transport,
-                                     DeckSet& decks)
+                                     DeckSet& decks, Config& settings)
     : frames(form)
     , display(display)
     , transport(transport)
     , decks(decks)
+    , settings(settings)
     , context_(std::make_unique<SwitchPictureEvents>(*this))
 {
     QObject* context = context_.get();
@@ -152,11 +153,11 @@ DeckClockControls::DeckClockControls(const MainFrames& form, DeckControls& displ
     // Qt has checked or unchecked the item before it reports the click: the new state is the one asked for.
     QObject::connect(MAutomatisch, &QAction::triggered, context, [this](bool on) {
         SetMixerAutomatic(*this, on);
-        writeWindowStateNow(*frames.window);
+        writeWindowStateNow(this->settings, *frames.window);
     });
     QObject::connect(WMkontinuierlich, &QAction::triggered, context, [this](bool on) {
         SetContinuousPlay(*this, on);
-        writeWindowStateNow(*frames.window);
+        writeWindowStateNow(this->settings, *frames.window);
     });
 
     Timer1 = new QTimer(form.window);

@@ -27,11 +27,13 @@ namespace sonavi {
 class DeckControls;
 class DeckSet;
 class TransportControls;
+struct Config;
 
 class DeckClockControls : public QObject {
     Q_OBJECT
 public:
-    DeckClockControls(const MainFrames& frames, DeckControls& display, TransportControls& transport, DeckSet& decks);
+    DeckClockControls(const MainFrames& frames, DeckControls& display, TransportControls& transport, DeckSet& decks,
+                      Config& settings);
     ~DeckClockControls();
     DeckClockControls(const DeckClockControls&) = delete;
     DeckClockControls& operator=(const DeckClockControls&) = delete;
@@ -40,6 +42,7 @@ public:
     DeckControls& display;       // captions and meters of the decks
     TransportControls& transport; // Player 1's pause and next buttons, the fade button Command5
     DeckSet& decks;
+    Config& settings; // the fading mode, the mix point and the switches of the window-state file
 
     QTimer* Timer1 = nullptr; // 100 ms, running: the deck clock
     QTimer* Timer9 = nullptr; // 200 ms, off: the blink of Label1

@@ -3,8 +3,9 @@
 
 namespace sonavi {
 
-DeckSet::DeckSet(QObject* parent)
+DeckSet::DeckSet(Config& settings, QObject* parent)
     : QObject(parent)
+    , settings_(settings)
 {
 }
 

@@ -12,10 +12,15 @@
 
 namespace sonavi {
 
+struct Config;
+
 class DeckSet : public QObject {
     Q_OBJECT
 public:
-    explicit DeckSet(QObject* parent = nullptr);
+    // settings: the playback device and the equalizer's switch and stored sliders.
+    explicit DeckSet(Config& settings, QObject* parent = nullptr);
+
+    Config& settings() const { return settings_; }
 
     // deck(1) is Player 1, deck(2) Player 2.
     Deck& deck(int number) { return number == 2 ? deck2_ : deck1_; }
@@ -40,6 +45,7 @@ public:
     void setEqSliderValue(int band, std::optional<int> value);
 
 private:
+    Config& settings_;
     Deck deck1_ {1, *this};
     Deck deck2_ {2, *this};
     Mix mix_;

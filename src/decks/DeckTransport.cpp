@@ -47,8 +47,9 @@ void jumpToCue(Deck& deck, const QString& cue)
 
 } // namespace
 
-DeckTransport::DeckTransport(DeckSet& decks, DeckPlaylist& playlists, DeckControls& display)
+DeckTransport::DeckTransport(DeckSet& decks, const Config& settings, DeckPlaylist& playlists, DeckControls& display)
     : decks_(decks)
+    , settings_(settings)
     , lists_(playlists)
     , display_(display)
 {
@@ -207,7 +208,7 @@ int DeckTransport::chooseNextRow(int deck)
 {
     const int red = lists_.playingRow(deck);
     int next = red + 1;
-    if (config().RemovePlayed.on()) {
+    if (settings_.RemovePlayed.on()) {
         if (red > 0)
             lists_.removeRow(deck, red);
         if (next > 1)
@@ -323,9 +324,9 @@ bool DeckTransport::nextSong(int ending)
 {
     emit archivePlayEnds();
     int step = 0;
-    if (config().CrossfadeMode == QLatin1String("Fade-CrossOver"))
+    if (settings_.CrossfadeMode == QLatin1String("Fade-CrossOver"))
         step = 1;
-    else if (config().CrossfadeMode == QLatin1String("No Fading"))
+    else if (settings_.CrossfadeMode == QLatin1String("No Fading"))
         step = 100;
     else
         return false;

@@ -14,12 +14,14 @@ class Deck;
 class DeckControls;
 class DeckPlaylist;
 class DeckSet;
+struct Config;
 
 class DeckTransport : public QObject {
     Q_OBJECT
 public:
     // display: the decks' captions, status labels and meters.
-    DeckTransport(DeckSet& decks, DeckPlaylist& playlists, DeckControls& display);
+    // settings: the removal of played rows and the fading mode.
+    DeckTransport(DeckSet& decks, const Config& settings, DeckPlaylist& playlists, DeckControls& display);
     DeckTransport(const DeckTransport&) = delete;
     DeckTransport& operator=(const DeckTransport&) = delete;
 
@@ -98,6 +100,7 @@ private:
     bool cdDeck(int deck) const;
 
     DeckSet& decks_;
+    const Config& settings_;
     DeckPlaylist& lists_;
     DeckControls& display_;
 };

@@ -59,11 +59,12 @@ QTimer* timer(QObject* window, const char* name, int intervalMs)
 
 } // namespace
 
-MeterControls::MeterControls(const MainFrames& form, DeckControls& display, DeckSet& decks, DeckPlaylist& playlists,
-                             QWidget* grid)
+MeterControls::MeterControls(const MainFrames& form, DeckControls& display, DeckSet& decks, Config& settings,
+                             DeckPlaylist& playlists, QWidget* grid)
     : frames(form)
     , display(display)
     , decks(decks)
+    , settings(settings)
     , playlists(playlists)
     , abuff(makeSpectrumBuffer())
     , gph(makeBarGraphic())

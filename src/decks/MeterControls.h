@@ -31,11 +31,13 @@ class DeckControls;
 class DeckPlaylist;
 class DeckSet;
 class MeterPicture;
+struct Config;
 
 class MeterControls {
 public:
     // grid: the archive grid, whose background the line and circle meters take; may be missing.
-    MeterControls(const MainFrames& frames, DeckControls& display, DeckSet& decks, DeckPlaylist& playlists, QWidget* grid);
+    MeterControls(const MainFrames& frames, DeckControls& display, DeckSet& decks, Config& settings,
+                  DeckPlaylist& playlists, QWidget* grid);
     ~MeterControls();
     MeterControls(const MeterControls&) = delete;
     MeterControls& operator=(const MeterControls&) = delete;
@@ -43,6 +45,7 @@ public:
     const MainFrames frames;
     DeckControls& display;
     DeckSet& decks;
+    Config& settings; // the meter style and colour
     DeckPlaylist& playlists; // the title animation makes its deck's list the active one
 
     // The tag ticker's values per deck ([1] and [2]) and its count.

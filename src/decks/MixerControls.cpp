@@ -122,10 +122,11 @@ private:
 
 } // namespace
 
-MixerControls::MixerControls(const MainFrames& form, TransportControls& transport, DeckSet& decks)
+MixerControls::MixerControls(const MainFrames& form, TransportControls& transport, DeckSet& decks, Config& settings)
     : frames(form)
     , transport(transport)
     , decks(decks)
+    , settings(settings)
     , context_(std::make_unique<MixerEvents>(*this))
 {
     QWidget* client = form.client;

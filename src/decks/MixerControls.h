@@ -22,12 +22,13 @@ namespace sonavi {
 
 class DeckSet;
 class TransportControls;
+struct Config;
 class clsVolume;
 
 class MixerControls : public QObject {
     Q_OBJECT
 public:
-    MixerControls(const MainFrames& frames, TransportControls& transport, DeckSet& decks);
+    MixerControls(const MainFrames& frames, TransportControls& transport, DeckSet& decks, Config& settings);
     ~MixerControls();
     MixerControls(const MixerControls&) = delete;
     MixerControls& operator=(const MixerControls&) = delete;
@@ -35,6 +36,7 @@ public:
     const MainFrames frames;
     TransportControls& transport; // the mute buttons and the crossfader
     DeckSet& decks;
+    Config& settings; // the microphone and ducking levels
 
     // The sound card's own mixer; none until the loading makes it.
     std::unique_ptr<clsVolume> SystemMixer;

@@ -49,11 +49,12 @@ QPixmap scanMarkPicture(const QSize& size)
 
 } // namespace
 
-ScanControls::ScanControls(const MainFrames& form, TransportControls& transport, DeckSet& decks,
+ScanControls::ScanControls(const MainFrames& form, TransportControls& transport, DeckSet& decks, Config& settings,
                            ArchivePane* archive, ArchivePlayTimer* playTimer)
     : frames(form)
     , transport(transport)
     , decks(decks)
+    , settings(settings)
     , archive(archive)
     , playTimer(playTimer)
     , context_(std::make_unique<QObject>())

@@ -21,13 +21,14 @@ class ArchivePane;
 class ArchivePlayTimer;
 class DeckSet;
 class TransportControls;
+struct Config;
 
 class ScanControls : public QObject {
     Q_OBJECT
 public:
     // archive (the current record) and playTimer (Timer3 that counts an archive play) may be missing.
-    ScanControls(const MainFrames& frames, TransportControls& transport, DeckSet& decks, ArchivePane* archive,
-                 ArchivePlayTimer* playTimer);
+    ScanControls(const MainFrames& frames, TransportControls& transport, DeckSet& decks, Config& settings,
+                 ArchivePane* archive, ArchivePlayTimer* playTimer);
     ~ScanControls();
     ScanControls(const ScanControls&) = delete;
     ScanControls& operator=(const ScanControls&) = delete;
@@ -35,6 +36,7 @@ public:
     const MainFrames frames;
     TransportControls& transport; // the deck buttons, the crossfader and the deck displays
     DeckSet& decks;
+    Config& settings; // the scan interval
     ArchivePane* archive;
     ArchivePlayTimer* playTimer;
 

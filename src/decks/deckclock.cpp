@@ -22,8 +22,8 @@ namespace sonavi {
 namespace {
 
 bool preListening(DeckClockControls& c) { return c.decks.mix().preListening(); }
-bool fadeCrossOver() { return config().CrossfadeMode == QLatin1String("Fade-CrossOver"); }
-bool noFading() { return config().CrossfadeMode == QLatin1String("No Fading"); }
+bool fadeCrossOver(const DeckClockControls& c) { return c.settings.CrossfadeMode == QLatin1String("Fade-CrossOver"); }
+bool noFading(const DeckClockControls& c) { return c.settings.CrossfadeMode == QLatin1String("No Fading"); }
 
 qint64 bytesLeft(const Deck& deck)
 {
@@ -70,7 +70,7 @@ void stopFinishedTitle(DeckClockControls& c, int deck, qint32 length)
         ShowIdleCaptions(c.display, 1);
         c.transport.enablePlayer1PauseAndNext();
     }
-    if (isContinuousPlayOn(CurrentWindowState) && !c.CAutoDJ->isChecked() && !preListening(c))
+    if (isContinuousPlayOn(c.settings.windowState) && !c.CAutoDJ->isChecked() && !preListening(c))
         d.askNextTitle();
 }
 
@@ -78,20 +78,20 @@ void stopFinishedTitle(DeckClockControls& c, int deck, qint32 length)
 bool mixCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
 {
     DeckTransport& transport = c.transport.deckTransport;
-    if (fadeCrossOver()) {
-        if (position + switchTimeSeconds() < length)
+    if (fadeCrossOver(c)) {
+        if (position + switchTimeSeconds(c.settings) < length)
             return false;
-        RefillFromArchiveIfLast(c.decks, transport.playlists(), deck);
+        RefillFromArchiveIfLast(c.decks, c.settings, transport.playlists(), deck);
         const bool tookOver = transport.nextSong(deck);
         noteMixStarted(c, deck);
         c.mixTookOver = tookOver;
         return false;
     }
-    if (noFading()) {
+    if (noFading(c)) {
         if (bytesLeft(c.decks.deck(deck)) > kEndBytes)
             return false;
         c.decks.deck(deck).freeStream();
-        RefillFromArchiveIfLast(c.decks, transport.playlists(), deck);
+        RefillFromArchiveIfLast(c.decks, c.settings, transport.playlists(), deck);
         transport.nextSong(deck);
         noteMixStarted(c, deck);
         stopFinishedTitle(c, deck, length);
@@ -106,11 +106,11 @@ void endCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
     // will take over) ends at its end instead of looping.
     // A title that no mix could take over plays to its end.
     const bool mixFailed = c.decks.mix().MixStarted() && c.mixDeck == deck && !c.mixTookOver;
-    if (isMixerAutomaticOn(CurrentWindowState) && fadeCrossOver() && !mixFailed) {
+    if (isMixerAutomaticOn(c.settings.windowState) && fadeCrossOver(c) && !mixFailed) {
         if (position + kFadeEndSeconds < length)
             return;
         // A pre-listened title has no row: the red row then belongs to a title played earlier.
-        if (config().RemovePlayed.on() && !preListening(c)) {
+        if (c.settings.RemovePlayed.on() && !preListening(c)) {
             DeckPlaylist& lists = c.transport.deckTransport.playlists();
             if (const int red = lists.playingRow(deck))
                 lists.removeRow(deck, red);

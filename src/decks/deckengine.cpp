@@ -21,12 +21,12 @@ constexpr float kEqBandwidthSemitones = 18;
 constexpr int kReverbBand = 10;
 
 // The stored value that the equalizer window gives a slider when it is created.
-int storedSliderValue(int band)
+int storedSliderValue(const Config& settings, int band)
 {
     static const char* const keys[11] = {"80", "125", "250", "500", "1000", "2000", "4000", "8000", "12000",
                                          "16000", "Hall"};
     const int fallback = band == kReverbBand ? 20 : 10;
-    const auto text = readSetting(QStringLiteral("Equalizer"), QString::fromLatin1(keys[band]),
+    const auto text = readSetting(settings, QStringLiteral("Equalizer"), QString::fromLatin1(keys[band]),
                                   QString::number(fallback));
     bool ok = false;
     const int value = text ? text->trimmed().toInt(&ok) : 0;
@@ -35,12 +35,12 @@ int storedSliderValue(int band)
 
 int sliderValue(const DeckSet& decks, int band)
 {
-    return decks.eqSliderValue(band).value_or(storedSliderValue(band));
+    return decks.eqSliderValue(band).value_or(storedSliderValue(decks.settings(), band));
 }
 
-bool equalizerOff()
+bool equalizerOff(const Config& settings)
 {
-    return config().EqStatus == EqualizerSwitch::Off;
+    return settings.EqStatus == EqualizerSwitch::Off;
 }
 
 } // namespace
@@ -59,9 +59,10 @@ void BassInit(DeckSet& decks, QWidget* window)
     QDir::setCurrent(ProgramFolder());
 
     const auto init = [&decks, window](int device) { return BassInitDevice(decks, device, window); };
-    if (!init(config().PlaybackDevice)) {
-        config().PlaybackDevice = 1;
-        if (!init(config().PlaybackDevice)) {
+    int& device = decks.settings().PlaybackDevice;
+    if (!init(device)) {
+        device = 1;
+        if (!init(device)) {
             // A machine without a sound card still plays, on the "No sound" device.
             if (!init(0)) {
                 seams().dialogs->messageBox(window, QMessageBox::Critical, QStringLiteral("Digital output"),
@@ -70,7 +71,7 @@ void BassInit(DeckSet& decks, QWidget* window)
                 EndProgramNow();
                 return;
             }
-            config().PlaybackDevice = 0;
+            device = 0;
         }
     }
 }
@@ -95,7 +96,7 @@ void BassFreeAll(DeckSet& decks)
 
 void equipWithEffects(DeckSet& decks, audio::Handle stream)
 {
-    if (equalizerOff() || decks.FxAvailable != 1)
+    if (equalizerOff(decks.settings()) || decks.FxAvailable != 1)
         return;
     auto& EqFxHandles = decks.EqFxHandles;
     for (int band = 0; band < kReverbBand; ++band)

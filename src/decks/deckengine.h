@@ -14,7 +14,7 @@ class DeckSet;
 class DeckTransport;
 struct Config;
 
-// Starts the output on PlaybackDevice (device 1 when that cannot be opened) for the window; ends the
+// Starts the output on the settings' PlaybackDevice (device 1 when that cannot be opened) for the window; ends the
 // program when neither can. Sets the set's FxAvailable.
 void BassInit(DeckSet& decks, QWidget* window = nullptr);
 // Starts the output on that one device; false when it cannot be opened. Sets the set's FxAvailable.

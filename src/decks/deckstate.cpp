@@ -15,15 +15,15 @@ QString lyricsCaption(const StartedTitle& title)
     return QStringLiteral(" Lyrics | ") + title.artist + QStringLiteral(" - ") + title.title;
 }
 
-void writeNowPlaying(const StartedTitle& title)
+void writeNowPlaying(const Config& settings, const StartedTitle& title)
 {
-    WriteMetaDat(QStringLiteral("Play"), title.title, title.artist, title.album, title.year);
+    WriteMetaDat(settings, QStringLiteral("Play"), title.title, title.artist, title.album, title.year);
 }
 
 void writeNowPlayingUnlessPlaying(const DeckSet& decks)
 {
     if (decks.deck(1).state() != PlayState::Playing && decks.deck(2).state() != PlayState::Playing)
-        WriteMetaDat(QStringLiteral("Stop"), {}, {}, {}, {});
+        WriteMetaDat(decks.settings(), QStringLiteral("Stop"), {}, {}, {}, {});
 }
 
 } // namespace sonavi

@@ -8,13 +8,14 @@
 namespace sonavi {
 
 class DeckSet;
+struct Config;
 struct StartedTitle;
 
 // The lyrics window's text and caption for the title.
 QString lyricsText(const StartedTitle& title);
 QString lyricsCaption(const StartedTitle& title);
 // The now-playing file shows the title.
-void writeNowPlaying(const StartedTitle& title);
+void writeNowPlaying(const Config& settings, const StartedTitle& title);
 // The now-playing file shows the stop text unless a deck's state is still Playing (on an audio CD too).
 void writeNowPlayingUnlessPlaying(const DeckSet& decks);
 

@@ -34,8 +34,8 @@ QString metaPlayLine(const QString& status, const QString& alternative, const QS
     return line;
 }
 
-void WriteMetaDat(const QString& event, const QString& title, const QString& artist, const QString& album,
-                  const QString& year)
+void WriteMetaDat(const Config& settings, const QString& event, const QString& title, const QString& artist,
+                  const QString& album, const QString& year)
 {
     QString line;
     if (event == QLatin1String("Start"))
@@ -43,16 +43,16 @@ void WriteMetaDat(const QString& event, const QString& title, const QString& art
     else if (event == QLatin1String("Beendet"))
         line = QStringLiteral("+++ Sonavi wurde beendet... +++");
     else if (event == QLatin1String("Stop"))
-        line = config().MetaStop;
+        line = settings.MetaStop;
     else if (event == QLatin1String("Play"))
-        line = metaPlayLine(config().MetaStatus, config().MetaAlternativ, title, artist, album, year);
+        line = metaPlayLine(settings.MetaStatus, settings.MetaAlternativ, title, artist, album, year);
     else
         return;
     // Tag texts may hold line breaks; the file stays one line.
     line.remove(QLatin1Char('\r'));
     line.remove(QLatin1Char('\n'));
 
-    writeWholeFile(config().MetaDatPath, toSystemBytes(line) + "\r\n");
+    writeWholeFile(settings.MetaDatPath, toSystemBytes(line) + "\r\n");
 }
 
 } // namespace sonavi

@@ -5,10 +5,13 @@
 
 namespace sonavi {
 
+struct Config;
+
 // event "Start", "Beendet", "Stop" or "Play" (any other text writes nothing); the four texts are used
-// by "Play" only. The file is replaced by the one line and CR LF; failures are not reported.
-void WriteMetaDat(const QString& event, const QString& title, const QString& artist, const QString& album,
-                  const QString& year);
+// by "Play" only. The file (the settings' MetaDatPath) is replaced by the one line and CR LF; failures
+// are not reported.
+void WriteMetaDat(const Config& settings, const QString& event, const QString& title, const QString& artist,
+                  const QString& album, const QString& year);
 
 // The "Play" line: up to four fields chosen by the characters of status (MetaStatus), the alternative
 // text being alternative (MetaAlternativ).

@@ -32,7 +32,7 @@ const std::array<MeterStyleItem, 11>& meterStyleItems()
 
 void Timer2_Timer(MeterControls& meters)
 {
-    if (config().VuStyle == u"Kein")
+    if (meters.settings.VuStyle == u"Kein")
         return;
     for (int deck = 1; deck <= 2; ++deck) {
         // The audio CD display draws Player 2's meter itself.
@@ -46,7 +46,7 @@ void Timer2_Timer(MeterControls& meters)
         reading.active = audio::ChannelIsActive(stream) != audio::kActiveStopped;
         if (reading.active) {
             reading.level = audio::ChannelGetLevel(stream);
-            if (config().VuStyle == u"Analyzer") {
+            if (meters.settings.VuStyle == u"Analyzer") {
                 meters.decks.deck(deck).fetchSpectrum();
                 reading.spectrum = &meters.decks.deck(deck).Spectrum();
             }
@@ -55,7 +55,8 @@ void Timer2_Timer(MeterControls& meters)
             if (const QWidget* grid = meters.grid())
                 reading.gridColour = grid->palette().color(QPalette::Base);
         }
-        drawDeckMeter(picture->surface(), meters.abuff, meters.gph, reading, config().VuStyle, config().VuColor);
+        drawDeckMeter(picture->surface(), meters.abuff, meters.gph, reading, meters.settings.VuStyle,
+                      meters.settings.VuColor);
         picture->update();
     }
 }
@@ -66,9 +67,9 @@ void ChooseMeterStyle(MeterControls& meters, int item)
     if (item < 0 || item >= static_cast<int>(items.size()))
         return;
     const MeterStyleItem& chosen = items[static_cast<std::size_t>(item)];
-    config().VuStyle = QString::fromUtf8(chosen.style);
+    meters.settings.VuStyle = QString::fromUtf8(chosen.style);
     if (chosen.colour)
-        config().VuColor = QString::fromUtf8(chosen.colour);
+        meters.settings.VuColor = QString::fromUtf8(chosen.colour);
     if (chosen.fill != MeterFill::Keep)
         for (int deck = 1; deck <= 2; ++deck)
             if (MeterPicture* picture = meters.analyzer[deck])

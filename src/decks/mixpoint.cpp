@@ -31,7 +31,7 @@ void setTextColour(QLabel* label, const QColor& colour)
 
 void setSwitchTime(DeckClockControls& c, double seconds)
 {
-    config().SwitchTime = QString::number(seconds);
+    c.settings.SwitchTime = QString::number(seconds);
     showMixPoint(c);
 }
 
@@ -44,16 +44,16 @@ void showSwitchPicture(QLabel* picture, const QString& name, const QString& tool
 
 } // namespace
 
-double switchTimeSeconds()
+double switchTimeSeconds(const Config& settings)
 {
     static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch match = number.match(config().SwitchTime);
+    const QRegularExpressionMatch match = number.match(settings.SwitchTime);
     return match.hasMatch() ? QLocale::c().toDouble(match.captured(0).trimmed()) : 0;
 }
 
 void showMixPoint(DeckClockControls& c)
 {
-    c.Label1->setText(config().SwitchTime + QStringLiteral(" sec"));
+    c.Label1->setText(c.settings.SwitchTime + QStringLiteral(" sec"));
     c.AutomatikShown = false;
     setTextColour(c.Label1, QColor(0, 255, 0));
 }
@@ -61,13 +61,13 @@ void showMixPoint(DeckClockControls& c)
 // The label reads "Automatik" while it blinks, so the mix point is taken from SwitchTime, never from it.
 void DecreaseSwitchTime(DeckClockControls& c)
 {
-    const double n = switchTimeSeconds();
+    const double n = switchTimeSeconds(c.settings);
     setSwitchTime(c, n > kEarliestMixPoint ? n - 1 : n);
 }
 
 void IncreaseSwitchTime(DeckClockControls& c)
 {
-    const double n = switchTimeSeconds();
+    const double n = switchTimeSeconds(c.settings);
     setSwitchTime(c, n < kLatestMixPoint ? n + 1 : n);
 }
 
@@ -115,7 +115,7 @@ void showContinuousPlay(DeckClockControls& c, bool on)
 void SetMixerAutomatic(DeckClockControls& c, bool on)
 {
     c.BlinkCount = 0;
-    CurrentWindowState.MixerAutomatic = on ? QVariant(1) : QVariant(QString());
+    c.settings.windowState.MixerAutomatic = on ? QVariant(1) : QVariant(QString());
     showMixerAutomatic(c, on);
     if (on) {
         c.Timer9->start();
@@ -129,16 +129,16 @@ void ToggleMixerAutomatic(DeckClockControls& c) { SetMixerAutomatic(c, !c.MAutom
 
 void SetContinuousPlay(DeckClockControls& c, bool on)
 {
-    CurrentWindowState.ContinuousPlay = on ? QVariant(QStringLiteral("kontinuierlich")) : QVariant(0);
+    c.settings.windowState.ContinuousPlay = on ? QVariant(QStringLiteral("kontinuierlich")) : QVariant(0);
     showContinuousPlay(c, on);
 }
 
 void ToggleContinuousPlay(DeckClockControls& c) { SetContinuousPlay(c, !c.WMkontinuierlich->isChecked()); }
 
-bool writeWindowStateNow(const QWidget& window)
+bool writeWindowStateNow(Config& settings, const QWidget& window)
 {
-    takeWindowGeometry(CurrentWindowState, window.x(), window.y(), window.width(), window.height());
-    return writeWindowState(CurrentWindowState);
+    takeWindowGeometry(settings.windowState, window.x(), window.y(), window.width(), window.height());
+    return writeWindowState(settings, settings.windowState);
 }
 
 } // namespace sonavi

@@ -9,9 +9,10 @@ class QWidget;
 namespace sonavi {
 
 class DeckClockControls;
+struct Config;
 
 // The mix point in seconds: the number SwitchTime begins with (0 when it begins with none).
-double switchTimeSeconds();
+double switchTimeSeconds(const Config& settings);
 
 // Label1 shows SwitchTime & " sec" in green.
 void showMixPoint(DeckClockControls& controls);
@@ -41,6 +42,6 @@ void ToggleContinuousPlay(DeckClockControls& controls);
 
 // The window-state file rewritten at once with the window's present place and size (the menu items of
 // the two switches do this); false when it cannot be written.
-bool writeWindowStateNow(const QWidget& window);
+bool writeWindowStateNow(Config& settings, const QWidget& window);
 
 } // namespace sonavi

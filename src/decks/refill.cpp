@@ -11,16 +11,16 @@
 
 namespace sonavi {
 
-void RefillFromArchiveIfLast(const DeckSet& decks, DeckPlaylist& lists, int deck)
+void RefillFromArchiveIfLast(const DeckSet& decks, const Config& settings, DeckPlaylist& lists, int deck)
 {
-    if (decks.deck(2).playsAudioCd() || !config().RefillFromArchive)
+    if (decks.deck(2).playsAudioCd() || !settings.RefillFromArchive)
         return;
     const int red = lists.playingRow(deck);
     if (red == 0 || red != lists.rowCount(deck))
         return;
 
     ArchiveDatabase& archive = archiveDatabase();
-    if (!archive.open(config().ArchivPfad))
+    if (!archive.open(settings.ArchivPfad))
         return;
     // Every record in the table's own order; each one, the last included, can be drawn.
     const auto ids = archive.selectIds(ArchiveQuery {});

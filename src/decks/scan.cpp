@@ -38,15 +38,15 @@ void finishScan(ScanControls& s)
 
 } // namespace
 
-int scanIntervalMs()
+int scanIntervalMs(Config& settings)
 {
-    const QString text = config().ScanInterval.trimmed();
+    const QString text = settings.ScanInterval.trimmed();
     bool ok = false;
     double seconds = QLocale().toDouble(text, &ok);
     if (!ok)
         seconds = QLocale::c().toDouble(text, &ok);
     if (!ok || !(seconds >= 1 && seconds <= kLongestScanSeconds)) {
-        config().ScanInterval = QString::number(kDefaultScanSeconds);
+        settings.ScanInterval = QString::number(kDefaultScanSeconds);
         seconds = kDefaultScanSeconds;
     }
     return roundToInt(1000 * seconds);
@@ -76,7 +76,7 @@ void TitelAnspielen_Click(ScanControls& s)
     t.cmdPlay[a]->setEnabled(false);
     emit s.enableArchivePlayButton(false);
 
-    s.TimerAnspielen->setInterval(scanIntervalMs());
+    s.TimerAnspielen->setInterval(scanIntervalMs(s.settings));
     s.TimerAnspielen->start();
 }
 

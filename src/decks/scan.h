@@ -6,6 +6,7 @@
 namespace sonavi {
 
 class ScanControls;
+struct Config;
 
 // Click of TitelAnspielen: starts the first row of List(AktiveListe) and the scan timer. An empty list
 // starts nothing.
@@ -20,6 +21,6 @@ void StopScan(ScanControls& scan);
 
 // The scan timer's interval in ms from ScanInterval: 1 to 60 seconds are taken as they are; anything else
 // (empty, 0, no number, out of range) is taken as 6 seconds, and ScanInterval becomes "6".
-int scanIntervalMs();
+int scanIntervalMs(Config& settings);
 
 } // namespace sonavi

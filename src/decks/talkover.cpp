@@ -48,7 +48,7 @@ void applyMaster(MixerControls& c) { audio::SetVolume(mixOf(c).masterVolume()); 
 
 void openMicrophone(MixerControls& c)
 {
-    const auto level = number(config().MicLevel);
+    const auto level = number(c.settings.MicLevel);
     if (!c.SystemMixer || !level)
         return;
     const auto volume = roundedWithin(kMicrophoneStep * *level, std::numeric_limits<qint32>::min(),
@@ -58,16 +58,16 @@ void openMicrophone(MixerControls& c)
 }
 
 // A ducking level of 0 would silence the music completely; it becomes 1 and is kept so.
-void raiseZeroDucking()
+void raiseZeroDucking(Config& settings)
 {
-    if (number(config().DuckingLevel) == 0.0)
-        config().DuckingLevel = QStringLiteral("1");
+    if (number(settings.DuckingLevel) == 0.0)
+        settings.DuckingLevel = QStringLiteral("1");
 }
 
 void duckMaster(MixerControls& c)
 {
-    raiseZeroDucking();
-    if (const auto level = number(config().DuckingLevel))
+    raiseZeroDucking(c.settings);
+    if (const auto level = number(c.settings.DuckingLevel))
         setMaster(c, *level * mixOf(c).masterVolume() / 100);
     applyMaster(c);
 }
@@ -110,7 +110,7 @@ void hscroll1_KeyDown(MixerControls& c, int keyCode)
     } else if (keyCode == kVkSpace) {
         c.KeyHeld = true;
         saveMasterVolume(c);
-        raiseZeroDucking();
+        raiseZeroDucking(c.settings);
         mixOf(c).setMasterVolume(0);
         applyMaster(c);
     }

@@ -35,10 +35,10 @@ QString columnField(const QString& displayName)
     return displayName;
 }
 
-std::optional<double> storedColumnWidth(int position, double whenMissing)
+std::optional<double> storedColumnWidth(const Config& settings, int position, double whenMissing)
 {
-    const std::optional<QString> text = readSetting(QStringLiteral("MA%1").arg(position), QStringLiteral("Width"),
-                                                    QString::number(whenMissing, 'g', 9));
+    const std::optional<QString> text = readSetting(settings, QStringLiteral("MA%1").arg(position),
+                                                    QStringLiteral("Width"), QString::number(whenMissing, 'g', 9));
     bool ok = false;
     const double width = text ? text->trimmed().toDouble(&ok) : 0;
     return ok ? std::optional<double>(width) : std::nullopt;

@@ -12,6 +12,8 @@
 
 namespace sonavi {
 
+struct Config;
+
 // A column of the archive grid as the editor reads it and rebuilds it.
 struct EditorColumn {
     QString caption;
@@ -27,7 +29,7 @@ QString columnField(const QString& displayName);
 
 // The width stored in the settings for grid position n ("MA" n, "Width"), whenMissing when nothing is
 // stored there; none when it is not a number.
-std::optional<double> storedColumnWidth(int position, double whenMissing);
+std::optional<double> storedColumnWidth(const Config& settings, int position, double whenMissing);
 
 class ColumnEditor {
 public:

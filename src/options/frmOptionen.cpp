@@ -104,9 +104,10 @@ QStringList numberTexts(int from, int to)
 
 } // namespace
 
-frmOptionen::frmOptionen(const OptionsStart& start, QWidget* parent)
+frmOptionen::frmOptionen(const OptionsStart& start, Config& settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , settings_(settings)
 {
     setObjectName(QStringLiteral("frmOptionen"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -154,10 +155,10 @@ frmOptionen::frmOptionen(const OptionsStart& start, QWidget* parent)
     load(start);
 }
 
-frmOptionen* frmOptionen::showWindow(const OptionsStart& start, QWidget* parent, int tab)
+frmOptionen* frmOptionen::showWindow(const OptionsStart& start, Config& settings, QWidget* parent, int tab)
 {
     if (!openOptionsDialog)
-        openOptionsDialog = new frmOptionen(start, parent);
+        openOptionsDialog = new frmOptionen(start, settings, parent);
     if (tab >= 1 && tab <= 6) {
         if (openOptionsDialog->TabStrip1->currentIndex() == tab - 1)
             openOptionsDialog->tabClicked(tab);
@@ -437,7 +438,7 @@ void frmOptionen::showColumns()
 
 void frmOptionen::load(const OptionsStart& start)
 {
-    const Config& c = config();
+    const Config& c = settings_;
     // The now-playing line.
     lblPfadMeta->setText(c.MetaDatPath);
     const NowPlayingChoices choices = sonavi::nowPlayingChoices(c.MetaStatus);
@@ -478,13 +479,13 @@ void frmOptionen::load(const OptionsStart& start)
     Check2->setChecked(start.mixerAutomatic);
     showComboText(Combo3, start.crossfadeSpeed);
 
-    Text1->setText(QString::number(chartTitleCount(chartsPath())));
+    Text1->setText(QString::number(chartTitleCount(chartsPath(c.DataFolder))));
     Label5->setText(QStringLiteral("Produkt-Version: ") + installedVersionText());
     Label6->setText(QStringLiteral("Ort der Datei: ") + ProgramFolder());
     Label6->setToolTip(ProgramFolder());
 
-    config().Titelbegrenzung = readTitelbegrenzung(config().Titelbegrenzung);
-    Text2->setText(chartLimitText(config().Titelbegrenzung));
+    settings_.Titelbegrenzung = readTitelbegrenzung(c.DataFolder, settings_.Titelbegrenzung);
+    Text2->setText(chartLimitText(settings_.Titelbegrenzung));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QSize size = screen->geometry().size();
@@ -514,7 +515,7 @@ void frmOptionen::fillSoundcards()
     cboSoundkarteV->clear();
     cboSoundkarteW->setEnabled(true);
     cboSoundkarteV->setEnabled(true);
-    const QStringList entries = soundcardEntries(deviceListPath());
+    const QStringList entries = soundcardEntries(deviceListPath(settings_.DataFolder));
     cboSoundkarteW->addItems(entries);
     cboSoundkarteV->addItems(entries);
     cboSoundkarteW->setCurrentIndex(-1);
@@ -525,9 +526,9 @@ void frmOptionen::fillSoundcards()
     }
     for (int j = 0; j < entries.size(); ++j) {
         const int device = soundcardEntryDevice(entries[j]);
-        if (device == config().PlaybackDevice)
+        if (device == settings_.PlaybackDevice)
             cboSoundkarteW->setCurrentIndex(j);
-        if (device == config().HeadphoneDevice && cboSoundkarteV->isEnabled())
+        if (device == settings_.HeadphoneDevice && cboSoundkarteV->isEnabled())
             cboSoundkarteV->setCurrentIndex(j);
     }
     if (entries.isEmpty()) {
@@ -560,8 +561,8 @@ void frmOptionen::showCrossfadeModePicture()
 
 void frmOptionen::skinChosen()
 {
-    config().SkinName = Combo4->currentText();
-    if (const ColourScheme* scheme = colourScheme(config().SkinName)) {
+    settings_.SkinName = Combo4->currentText();
+    if (const ColourScheme* scheme = colourScheme(settings_.SkinName)) {
         QPalette palette = Combo4->palette();
         palette.setColor(QPalette::Base, scheme->background);
         palette.setColor(QPalette::Text, scheme->text);
@@ -600,7 +601,8 @@ OptionValues frmOptionen::values() const
     v.FontSizeName = Combo8->currentText();
     v.RefillFromArchive = Check7->isChecked();
     v.TagTooltips = Check8->isChecked();
-    v.columns = columns_.columns(storedColumnWidth);
+    v.columns = columns_.columns(
+        [this](int position, double whenMissing) { return storedColumnWidth(settings_, position, whenMissing); });
     return v;
 }
 

@@ -21,6 +21,8 @@ class QTabBar;
 
 namespace sonavi {
 
+struct Config;
+
 // What the dialog shows of the main window.
 struct OptionsStart {
     bool continuousPlay = false;
@@ -35,10 +37,11 @@ struct OptionsStart {
 class frmOptionen : public QWidget {
     Q_OBJECT
 public:
-    explicit frmOptionen(const OptionsStart& start, QWidget* parent = nullptr);
+    // The dialog shows and edits settings; a chosen skin takes effect there at once.
+    frmOptionen(const OptionsStart& start, Config& settings, QWidget* parent = nullptr);
 
     // Shows the one dialog, loading it with start when it is not open; tab (1 to 6) is selected when given.
-    static frmOptionen* showWindow(const OptionsStart& start, QWidget* parent, int tab = 0);
+    static frmOptionen* showWindow(const OptionsStart& start, Config& settings, QWidget* parent, int tab = 0);
     // The open dialog, nullptr when none is open.
     static frmOptionen* loaded();
 
@@ -106,6 +109,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Config& settings_;
+
     void buildGeneralPage();
     void buildNowPlayingPage();
     void buildChartsPage();

@@ -34,10 +34,11 @@ QLabel* upgradeLabel(QWidget* parent, const QString& name, const QColor& colour,
 
 } // namespace
 
-frmUpgrade::frmUpgrade(QWidget* mainWindow)
+frmUpgrade::frmUpgrade(QWidget* mainWindow, const Config& settings)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
     , mainWindow_(mainWindow)
+    , settings_(settings)
     , query_(new VersionQuery(this))
 {
     setObjectName(QStringLiteral("frmUpgrade"));
@@ -94,12 +95,12 @@ frmUpgrade::~frmUpgrade()
         mainWindow_->setEnabled(true);
 }
 
-frmUpgrade* frmUpgrade::showWindow(QWidget* mainWindow, const QString& UpdateMode)
+frmUpgrade* frmUpgrade::showWindow(QWidget* mainWindow, const Config& settings, const QString& UpdateMode)
 {
     if (!UpdateMode.isEmpty())
         updateState().UpdateMode = UpdateMode;
     if (!openUpgradeWindow)
-        openUpgradeWindow = new frmUpgrade(mainWindow);
+        openUpgradeWindow = new frmUpgrade(mainWindow, settings);
     openUpgradeWindow->show();
     openUpgradeWindow->raise();
     openUpgradeWindow->activateWindow();
@@ -115,7 +116,7 @@ void frmUpgrade::Command1_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ProgressBar1->setValue(0);
     lblStatus->setText(QStringLiteral("Mit dem Internet verbinden..."));
-    query_->start(versionFileUrl(downloadServer()));
+    query_->start(versionFileUrl(downloadServer(settings_)));
 }
 
 void frmUpgrade::fitResult()
@@ -150,7 +151,7 @@ void frmUpgrade::answered(bool answered, const QByteArray& reply)
     }
     lblStatus->setText(QStringLiteral("Version ermittelt"));
     Label1->setText(versionResultText(offeredVersionText(reply), installedVersionText(),
-                                      versionFileUrl(downloadServer()).host()));
+                                      versionFileUrl(downloadServer(settings_)).host()));
     fitResult();
     Command2->setEnabled(false);
     updateState().VersionChecked = QStringLiteral("1");

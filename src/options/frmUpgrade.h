@@ -13,16 +13,17 @@ class QPushButton;
 namespace sonavi {
 
 class VersionQuery;
+struct Config;
 
 class frmUpgrade : public QWidget {
     Q_OBJECT
 public:
-    // mainWindow is disabled while the window is open.
-    explicit frmUpgrade(QWidget* mainWindow);
+    // mainWindow is disabled while the window is open; the server is the one of the settings file.
+    frmUpgrade(QWidget* mainWindow, const Config& settings);
     ~frmUpgrade() override;
 
     // Shows the one window for UpdateMode (left as it is when empty).
-    static frmUpgrade* showWindow(QWidget* mainWindow, const QString& UpdateMode = {});
+    static frmUpgrade* showWindow(QWidget* mainWindow, const Config& settings, const QString& UpdateMode = {});
 
     QLabel* lblStatus;
     QLabel* Label1;
@@ -39,6 +40,7 @@ private:
     void fitResult();
 
     QPointer<QWidget> mainWindow_;
+    const Config& settings_;
     VersionQuery* query_;
     bool querying_ = false;
 };

@@ -46,13 +46,13 @@ void OptionsApply::apply(const OptionValues& values)
     WaitCursor wait;
     QStringList failures;
     const int previousDevice = config_.PlaybackDevice;
-    takeOptionValues(values);
+    takeOptionValues(config_, values);
     emit gridColumnsChanged(gridColumnsFor(values.columns));
     // A limit file that cannot be replaced keeps the old limit, in the file and in force.
-    if (writeChartLimit(optionsPath(), values.Titelbegrenzung))
+    if (writeChartLimit(optionsPath(config_.DataFolder), values.Titelbegrenzung))
         config_.Titelbegrenzung = values.Titelbegrenzung;
     else
-        failures << optionsPath();
+        failures << optionsPath(config_.DataFolder);
     emit switchesChanged(values.continuousPlay, values.mixerAutomatic);
     emit buttonSizeChanged();
     const std::optional<int> interval = crossfadeIntervalFor(values.crossfadeSpeed);
@@ -67,7 +67,7 @@ void OptionsApply::apply(const OptionValues& values)
 
     const int inForce = parts_.transport ? parts_.transport->fadeInterval() : config_.CrossfadeIntervalSetting;
     const int masterVolume = parts_.mix ? parts_.mix->masterVolume() : Mix::kDesignMasterVolume;
-    if (!writeOptionSettings(masterVolume, inForce))
+    if (!writeOptionSettings(config_, masterVolume, inForce))
         failures << config_.IniPath;
     if (parts_.grid && !parts_.grid->SaveArchiveGridLayout() && !failures.contains(config_.IniPath))
         failures << config_.IniPath;

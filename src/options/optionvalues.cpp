@@ -23,9 +23,8 @@ QStringList unstorableOptionTexts(const OptionValues& v)
     return names;
 }
 
-void takeOptionValues(const OptionValues& v)
+void takeOptionValues(Config& c, const OptionValues& v)
 {
-    Config& c = config();
     c.MetaStatus = v.MetaStatus;
     c.MetaAlternativ = v.MetaAlternativ;
     c.MetaStop = v.MetaStop;
@@ -47,9 +46,8 @@ void takeOptionValues(const OptionValues& v)
     c.TagTooltips = v.TagTooltips;
 }
 
-bool writeOptionSettings(int masterVolume, int crossfadeIntervalMs)
+bool writeOptionSettings(const Config& c, int masterVolume, int crossfadeIntervalMs)
 {
-    const Config& c = config();
     const auto flagText = KeptFlag::flagText;
     const std::pair<std::pair<const char*, const char*>, QString> entries[] = {
         {{"Metadata", "Status"}, c.MetaStatus},
@@ -79,7 +77,7 @@ bool writeOptionSettings(int masterVolume, int crossfadeIntervalMs)
     };
     bool all = true;
     for (const auto& [key, value] : entries)
-        all = writeSetting(QString::fromUtf8(key.first), QString::fromUtf8(key.second), value) && all;
+        all = writeSetting(c, QString::fromUtf8(key.first), QString::fromUtf8(key.second), value) && all;
     return all;
 }
 

@@ -11,6 +11,8 @@
 
 namespace sonavi {
 
+struct Config;
+
 struct OptionValues {
     QString MetaStatus;
     QString MetaAlternativ;
@@ -41,12 +43,12 @@ struct OptionValues {
 // can be stored.
 QStringList unstorableOptionTexts(const OptionValues& values);
 
-// The settings of the values become the program's (ButtonSize, MetaStatus, ... ; the devices only when
+// The settings of the values become the program's, in settings (ButtonSize, MetaStatus, ... ; the devices only when
 // given). The switches and the crossfade speed belong to the main window, the chart limit to its file.
-void takeOptionValues(const OptionValues& values);
+void takeOptionValues(Config& settings, const OptionValues& values);
 
-// Writes the settings of the dialog from the program-wide settings, with the master volume and the
+// Writes the settings of the dialog from the program's settings, with the master volume and the
 // crossfade interval in force; false when a value could not be written (the others are still written).
-bool writeOptionSettings(int masterVolume, int crossfadeIntervalMs);
+bool writeOptionSettings(const Config& settings, int masterVolume, int crossfadeIntervalMs);
 
 } // namespace sonavi

@@ -1,11 +1,10 @@
 #include "options/soundcards.h"
 
-#include "core/config.h"
 #include "core/recordfile.h"
 
 namespace sonavi {
 
-QString deviceListPath() { return config().DataFolder + QStringLiteral("/InitSound"); }
+QString deviceListPath(const QString& dataFolder) { return dataFolder + QStringLiteral("/InitSound"); }
 
 QStringList soundcardEntries(const QString& listPath)
 {

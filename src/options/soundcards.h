@@ -9,7 +9,7 @@ namespace sonavi {
 
 inline constexpr int kSoundcardRecordLength = 36;
 
-QString deviceListPath(); // DataFolder + "/InitSound"
+QString deviceListPath(const QString& dataFolder); // the data folder + "/InitSound"
 
 // The entries of the device records in the file, in file order; none when it holds no device.
 QStringList soundcardEntries(const QString& listPath);

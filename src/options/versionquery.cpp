@@ -25,10 +25,10 @@ UpdateState& updateState()
     return state;
 }
 
-QString downloadServer()
+QString downloadServer(const Config& settings)
 {
-    return readSetting(QStringLiteral("Update"), QStringLiteral("Server"), QStringLiteral("https://www.sonavi.example"))
-        .value_or(QStringLiteral("https://www.sonavi.example"));
+    const QString fallback = QStringLiteral("https://www.sonavi.example");
+    return readSetting(settings, QStringLiteral("Update"), QStringLiteral("Server"), fallback).value_or(fallback);
 }
 
 QUrl versionFileUrl(const QString& server)

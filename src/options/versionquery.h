@@ -12,6 +12,8 @@ class QNetworkReply;
 
 namespace sonavi {
 
+struct Config;
+
 // What the version window was opened for, and whether a version was compared in this run.
 struct UpdateState {
     QString UpdateMode;     // "quarn", "CDDB", "Gain", "ASPI", "CDRipper"; "normal" during a query
@@ -23,7 +25,7 @@ inline constexpr int kVersionReplyLimit = 64; // bytes
 inline constexpr int kVersionQueryTimeoutMs = 15000;
 
 // The download server: the setting, or the program's own default.
-QString downloadServer();
+QString downloadServer(const Config& settings);
 // The version file's address on a server: server + "/download/versionsonaviexe.txt".
 QUrl versionFileUrl(const QString& server);
 // The offered version: the reply's text before its first "#" (all of it without one).

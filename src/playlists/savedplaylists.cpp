@@ -52,7 +52,7 @@ void clearLists(PlaylistControls& controls)
 void backToDefault(PlaylistControls& controls)
 {
     controls.AnhaengenModus = false;
-    controls.settings().WiedergabelistePfad = defaultPlaylistDatabasePath();
+    controls.settings().WiedergabelistePfad = defaultPlaylistDatabasePath(controls.settings());
 }
 
 void showProblem(QWidget* parent, const QString& text)
@@ -64,9 +64,9 @@ void showProblem(QWidget* parent, const QString& text)
 
 void preparePlaylistDatabase(PlaylistControls& controls)
 {
-    controls.settings().WiedergabelistePfad = defaultPlaylistDatabasePath();
+    controls.settings().WiedergabelistePfad = defaultPlaylistDatabasePath(controls.settings());
     if (!DateiExistiert(controls.settings().WiedergabelistePfad))
-        WiedergabelisteErstellen(controls.form());
+        WiedergabelisteErstellen(controls.settings(), controls.form());
     controls.WiedergabelisteName = QStringLiteral("Standard");
     controls.Label16->setText(startCaption(1, controls.WiedergabelisteName));
     controls.Label17->setText(startCaption(2, controls.WiedergabelisteName));
@@ -87,7 +87,7 @@ void WiedergabelisteSpeichern_Click(PlaylistControls& controls)
             controls.settings().WiedergabelistePfad, QStringLiteral("angehängt werden."));
     }
     // A refused overwrite whose other-name dialog was cancelled leaves everything as it was.
-    if (controls.AnhaengenModus || WiedergabelisteErstellen(parent) != CreateResult::Cancelled) {
+    if (controls.AnhaengenModus || WiedergabelisteErstellen(controls.settings(), parent) != CreateResult::Cancelled) {
         // The name of the file really written (the creation may have let the user choose another).
         showNewName(controls);
         QString error;

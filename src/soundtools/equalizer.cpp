@@ -31,7 +31,9 @@ bool eqBandValid(int band) { return band >= 0 && band < EqualizerState::kBands; 
 
 } // namespace
 
-EqualizerState::EqualizerState(QObject* parent) : QObject(parent)
+EqualizerState::EqualizerState(const Config& settings, QObject* parent)
+    : QObject(parent)
+    , settings_(settings)
 {
     for (int band = 0; band < kBands; ++band)
         values_[size_t(band)] = designValue(band);
@@ -67,21 +69,22 @@ void EqualizerState::load()
 {
     for (int band = 0; band < kBands; ++band) {
         const std::optional<QString> text =
-            readSetting(kEqSection, eqSettingsKey(band), QString::number(designValue(band)));
+            readSetting(settings_, kEqSection, eqSettingsKey(band), QString::number(designValue(band)));
         bool ok = false;
         const int stored = text ? text->trimmed().toInt(&ok) : 0;
         if (ok)
             setValue(band, stored);
     }
-    const std::optional<QString> status = readSetting(kEqSection, QStringLiteral("EQStatus"), QStringLiteral("0"));
+    const std::optional<QString> status =
+        readSetting(settings_, kEqSection, QStringLiteral("EQStatus"), QStringLiteral("0"));
     setOn(status && status->trimmed() == QLatin1String("1"));
 }
 
 void EqualizerState::store() const
 {
     for (int band = 0; band < kBands; ++band)
-        writeSetting(kEqSection, eqSettingsKey(band), QString::number(value(band)));
-    writeSetting(kEqSection, QStringLiteral("EQStatus"), on_ ? QStringLiteral("1") : QStringLiteral("0"));
+        writeSetting(settings_, kEqSection, eqSettingsKey(band), QString::number(value(band)));
+    writeSetting(settings_, kEqSection, QStringLiteral("EQStatus"), on_ ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void EqualizerState::loadOnce()

@@ -11,6 +11,8 @@
 
 namespace sonavi {
 
+struct Config;
+
 class EqualizerState : public QObject {
     Q_OBJECT
 public:
@@ -18,7 +20,8 @@ public:
     static constexpr int kReverb = 10;
     static constexpr int kMaxValue = 20;
 
-    explicit EqualizerState(QObject* parent = nullptr);
+    // The values persist in the settings file of settings.
+    explicit EqualizerState(const Config& settings, QObject* parent = nullptr);
 
     // 10 for a band (0 dB), 20 for the reverb (none).
     static int designValue(int band);
@@ -49,6 +52,7 @@ signals:
     void loaded();
 
 private:
+    const Config& settings_;
     std::array<int, kBands> values_ {};
     bool on_ = false;
     bool loaded_ = false;

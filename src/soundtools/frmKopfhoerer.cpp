@@ -77,9 +77,10 @@ int headphoneWindowTop(const QRect& row, int screenBottom, int windowHeight)
     return row.top() - windowHeight;
 }
 
-frmKopfhoerer::frmKopfhoerer(const HeadphoneDevices& devices, QWidget* parent)
+frmKopfhoerer::frmKopfhoerer(const HeadphoneDevices& devices, const Config& settings, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
     , devices_(devices)
+    , settings_(settings)
     , player_(std::make_unique<HeadphonePlayer>(devices.headphone, devices.offline))
 {
     setObjectName(QStringLiteral("frmKopfhoerer"));
@@ -219,7 +220,8 @@ void frmKopfhoerer::opening()
         *playState_ = HeadphonePlayState::Play;
     else
         cannotPlay();
-    const std::optional<int> volume = readIntSetting(QStringLiteral("Soundkarte"), QStringLiteral("Volume"), 50);
+    const std::optional<int> volume =
+        readIntSetting(settings_, QStringLiteral("Soundkarte"), QStringLiteral("Volume"), 50);
     VScroll1->setValue(volume && *volume >= 0 && *volume <= 100 ? *volume : 50);
     showVolume(VScroll1->value());
     lblStatus->setText(kPlay);
@@ -467,7 +469,8 @@ void frmKopfhoerer::finish(bool announce)
         t->stop();
     if (active_) {
         player_->release();
-        writeSetting(QStringLiteral("Soundkarte"), QStringLiteral("Volume"), QString::number(VScroll1->value()));
+        writeSetting(settings_, QStringLiteral("Soundkarte"), QStringLiteral("Volume"),
+                     QString::number(VScroll1->value()));
     }
     if (announce) {
         emit mainControlsLocked(false);

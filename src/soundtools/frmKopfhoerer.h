@@ -19,6 +19,7 @@ class QTimer;
 namespace sonavi {
 
 class HeadphonePlayer;
+struct Config;
 
 // What an opener hands the window.
 struct HeadphoneTitle {
@@ -43,7 +44,8 @@ struct HeadphoneDevices {
 class frmKopfhoerer : public QWidget {
     Q_OBJECT
 public:
-    frmKopfhoerer(const HeadphoneDevices& devices, QWidget* parent = nullptr);
+    // The headphone volume is kept in the settings file of settings.
+    frmKopfhoerer(const HeadphoneDevices& devices, const Config& settings, QWidget* parent = nullptr);
     ~frmKopfhoerer() override;
 
     HeadphonePlayState playState() const { return *playState_; }
@@ -123,6 +125,7 @@ private:
     void finish(bool announce);
 
     HeadphoneDevices devices_;
+    const Config& settings_;
     std::unique_ptr<HeadphonePlayer> player_;
     HeadphoneTitle title_;
     bool opened_ = false;

@@ -53,9 +53,9 @@ QPushButton* button(const QString& name, const QString& caption, const QString& 
 }
 } // namespace frmrectest
 
-frmRecTest* frmRecTest::open(QWidget* parent, const QString& recordingFile)
+frmRecTest* frmRecTest::open(QWidget* parent, const Config& settings, const QString& recordingFile)
 {
-    auto* window = new frmRecTest(parent, recordingFile);
+    auto* window = new frmRecTest(parent, settings, recordingFile);
     if (!window->recorder_->load()) {
         delete window;
         Error_(parent, QStringLiteral("Can't initialize device"));
@@ -71,9 +71,11 @@ frmRecTest* frmRecTest::open(QWidget* parent, const QString& recordingFile)
     return window;
 }
 
-frmRecTest::frmRecTest(QWidget* parent, const QString& recordingFile)
+frmRecTest::frmRecTest(QWidget* parent, const Config& settings, const QString& recordingFile)
     : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      recorder_(std::make_unique<Recorder>(recordingFile))
+      settings_(settings),
+      recorder_(std::make_unique<Recorder>(
+          recordingFile.isEmpty() ? settings.DataFolder + QStringLiteral("/temp.mp3") : recordingFile))
 {
     using namespace frmrectest;
     setObjectName(QStringLiteral("frmRecTest"));
@@ -271,7 +273,7 @@ void frmRecTest::cmdSaveRecording_Click()
 void frmRecTest::save()
 {
     const QString target = seams().dialogs->saveFileName(this, QStringLiteral("Rekorder Mitschnitt als MP3-Datei speichern"),
-                                                         config().DataFolder + QStringLiteral("/Musik/"),
+                                                         settings_.DataFolder + QStringLiteral("/Musik/"),
                                                          QStringLiteral("MP3-Datei (mp3) (*.mp3)"));
     if (!copyRecording(recorder_->recordingFile(), target)) {
         seams().dialogs->messageBox(this, QMessageBox::Information, windowTitle(),

@@ -17,6 +17,7 @@ class QTimer;
 namespace sonavi {
 
 class Recorder;
+struct Config;
 
 // One channel's level: a filled box from the bottom, level / 120 of the height.
 class RecLevelPicture : public QWidget {
@@ -38,8 +39,9 @@ class frmRecTest : public QWidget {
     Q_OBJECT
 public:
     // The window with its recording device and inputs open, not shown; nullptr after Error_ when the
-    // device cannot be opened. It deletes itself when it closes. recordingFile defaults to temp.mp3.
-    static frmRecTest* open(QWidget* parent, const QString& recordingFile = {});
+    // device cannot be opened. It deletes itself when it closes. recordingFile defaults to temp.mp3 in the
+    // settings' data folder, where saving also starts.
+    static frmRecTest* open(QWidget* parent, const Config& settings, const QString& recordingFile = {});
     ~frmRecTest() override;
 
     QComboBox* cmbInput;
@@ -69,11 +71,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    frmRecTest(QWidget* parent, const QString& recordingFile);
+    frmRecTest(QWidget* parent, const Config& settings, const QString& recordingFile);
     void finished(bool ok);
     void save();
     void showPreviewPlaying(bool playing);
 
+    const Config& settings_;
     std::unique_ptr<Recorder> recorder_;
     bool previewPlaying_ = false; // the play button reads "Stop" while it is
     bool saveWaiting_ = false; // "Speichern" during a recording waits for lame

@@ -156,7 +156,7 @@ void frmSampleEinstellungen::Command1_Click()
 {
     const int pad = selected_;
     const QString path = seams().dialogs->openFileName(
-        this, QStringLiteral("Titel zu Sample hinzufügen"), config().DataFolder + QStringLiteral("/Sample/"),
+        this, QStringLiteral("Titel zu Sample hinzufügen"), pads_.settings().DataFolder + QStringLiteral("/Sample/"),
         QStringLiteral("Audio-Dateien  (MP3/OGG/WAV) (*.mp3 *.ogg *.wav)"));
     if (path.isEmpty())
         return;

@@ -2,7 +2,6 @@
 
 #include "core/writewholefile.h"
 
-#include "core/config.h"
 #include "core/program.h"
 #include "core/rounding.h"
 #include "core/seams.h"
@@ -72,7 +71,7 @@ bool copyRecording(const QString& source, const QString& target)
 
 Recorder::Recorder(QString recordingFile, QObject* parent)
     : QObject(parent),
-      file_(recordingFile.isEmpty() ? config().DataFolder + QStringLiteral("/temp.mp3") : std::move(recordingFile)),
+      file_(std::move(recordingFile)),
       recording_(std::make_unique<audio::Recording>()), feed_(std::make_unique<QTimer>())
 {
     feed_->setInterval(recorder::kFeedMs);

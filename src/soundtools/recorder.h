@@ -44,8 +44,8 @@ class Recorder : public QObject {
 public:
     enum class State { Idle, Recording, Finishing };
 
-    // recordingFile defaults to temp.mp3 in the data folder.
-    explicit Recorder(QString recordingFile = {}, QObject* parent = nullptr);
+    // Records into recordingFile.
+    explicit Recorder(QString recordingFile, QObject* parent = nullptr);
     ~Recorder() override;
 
     // Opens the recording device and lists the inputs; the last input that is on is chosen and its level

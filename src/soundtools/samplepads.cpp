@@ -125,9 +125,10 @@ void PadTable::setPath(int pad, const QString& path)
     emit dataChanged(index(pad - 1, 2), index(pad - 1, 2));
 }
 
-SamplePads::SamplePads(QString padFile, QObject* parent)
+SamplePads::SamplePads(const Config& settings, QString padFile, QObject* parent)
     : QObject(parent),
-      padFile_(padFile.isEmpty() ? config().DataFolder + QStringLiteral("/sample.dll") : std::move(padFile)),
+      settings_(settings),
+      padFile_(padFile.isEmpty() ? settings.DataFolder + QStringLiteral("/sample.dll") : std::move(padFile)),
       timer_(std::make_unique<QTimer>())
 {
     timer_->setInterval(100);
@@ -161,8 +162,9 @@ bool SamplePads::save()
 int SamplePads::reduction()
 {
     if (reduction_ < 0) {
-        const int stored = readIntSetting(samplepads::kSection, samplepads::kReductionKey, samplepads::kDefaultReduction)
-                               .value_or(samplepads::kDefaultReduction);
+        const int stored =
+            readIntSetting(settings_, samplepads::kSection, samplepads::kReductionKey, samplepads::kDefaultReduction)
+                .value_or(samplepads::kDefaultReduction);
         reduction_ = std::clamp(stored, 0, 100);
     }
     return reduction_;
@@ -179,7 +181,7 @@ void SamplePads::setReduction(int percent)
 
 void SamplePads::storeReduction()
 {
-    writeSetting(samplepads::kSection, samplepads::kReductionKey, QString::number(reduction()));
+    writeSetting(settings_, samplepads::kSection, samplepads::kReductionKey, QString::number(reduction()));
 }
 
 void SamplePads::pressKey(int pad, int crossfader)

@@ -21,6 +21,8 @@ inline constexpr int kPadRecordLength = 172;
 inline constexpr int kPadTitleWidth = 20;  // bytes in the file, characters in the editor
 inline constexpr int kPadPathWidth = 150;
 
+struct Config;
+
 struct PadRow {
     QString title;
     QString path; // empty: the pad is unassigned
@@ -69,8 +71,9 @@ private:
 class SamplePads : public QObject {
     Q_OBJECT
 public:
-    // padFile defaults to "sample.dll" in the data folder.
-    explicit SamplePads(QString padFile = {}, QObject* parent = nullptr);
+    // padFile defaults to "sample.dll" in the settings' data folder; the reduction is stored in their
+    // settings file.
+    explicit SamplePads(const Config& settings, QString padFile = {}, QObject* parent = nullptr);
     ~SamplePads() override;
 
     // Read from the pad file at the first call.
@@ -78,6 +81,7 @@ public:
     // Writes the table into the pad file (false when it could not be written); the pads follow the table.
     bool save();
     QString padFile() const { return padFile_; }
+    const Config& settings() const { return settings_; }
 
     // The level reduction in percent, 0..100; read from the settings at the first call.
     int reduction();
@@ -121,6 +125,7 @@ private:
     void follow(bool repeat);
     void applyVolumes(const QList<std::pair<int, int>>& volumes);
 
+    const Config& settings_;
     QString padFile_;
     PadTable* table_ = nullptr; // made at the first call of table()
     int reduction_ = -1;        // -1: not read yet

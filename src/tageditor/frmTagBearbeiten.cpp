@@ -44,13 +44,15 @@ constexpr int kEntryPfadRole = Qt::UserRole + 1;
 
 } // namespace
 
-frmTagBearbeiten::frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, ArchiveView* data1, DeckSet* decks)
+frmTagBearbeiten::frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, ArchiveView* data1, DeckSet* decks,
+                                   const Config& settings)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint)
     , mainWindow_(mainWindow)
     , archiveGrid_(archiveGrid)
     , data1_(data1)
     , decks_(decks)
+    , settings_(settings)
 {
     setObjectName(QStringLiteral("frmTagBearbeiten"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -272,14 +274,14 @@ void frmTagBearbeiten::Command12_Click()
 {
     setFixedWidth(twipsToPixels(kTagEditorNarrowWidth - 105));
     List2->resize(twipsToPixels(9015), List2->height());
-    writeSetting(QStringLiteral("Style"), QStringLiteral("Bearbeitung"), QStringLiteral("klein"));
+    writeSetting(settings_, QStringLiteral("Style"), QStringLiteral("Bearbeitung"), QStringLiteral("klein"));
 }
 
 void frmTagBearbeiten::Command13_Click()
 {
     setFixedWidth(twipsToPixels(kTagEditorWidth - 105));
     List2->resize(twipsToPixels(11895), List2->height());
-    writeSetting(QStringLiteral("Style"), QStringLiteral("Bearbeitung"), QStringLiteral("groß"));
+    writeSetting(settings_, QStringLiteral("Style"), QStringLiteral("Bearbeitung"), QStringLiteral("groß"));
 }
 
 void frmTagBearbeiten::closeEvent(QCloseEvent* event)
@@ -294,7 +296,7 @@ void frmTagBearbeiten::closeEvent(QCloseEvent* event)
         mainWindow_->setEnabled(true);
     if (archiveGrid_)
         archiveGrid_->setEnabled(true);
-    writeSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), pictureDialogFile);
+    writeSetting(settings_, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), pictureDialogFile);
     if (renameDialog_)
         renameDialog_->close();
     emit closed();
@@ -456,8 +458,8 @@ void frmTagBearbeiten::writeSeveralFiles()
     const TickedFields ticked = tickedFields();
     // The shown cover travels as it is stored: a picture read from a tag keeps its bytes and type.
     QString pictureFile;
-    if (writeExchangeFile(cover_))
-        pictureFile = exchangeFilePath();
+    if (writeExchangeFile(settings_.DataFolder, cover_))
+        pictureFile = exchangeFilePath(settings_.DataFolder);
     const FieldValues record = tickedRecordValues(values, ticked);
     if (const QString overlong = overlongValueText(record); !overlong.isEmpty()) {
         writeFailed(overlong);

@@ -35,6 +35,7 @@ namespace sonavi {
 
 class ArchiveView;
 class DeckSet;
+struct Config;
 struct EditorTags;
 class TempoDetection;
 class clsAudioGenie;
@@ -43,8 +44,10 @@ class frmTagBearbeiten : public QWidget {
     Q_OBJECT
 public:
     // mainWindow and archiveGrid are disabled while the window is open; data1 holds the records, decks
-    // the players that may hold an edited file. The window is no child of the main window.
-    frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, ArchiveView* data1, DeckSet* decks);
+    // the players that may hold an edited file; settings give the data folder and the settings file. The
+    // window is no child of the main window.
+    frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, ArchiveView* data1, DeckSet* decks,
+                     const Config& settings);
     ~frmTagBearbeiten() override;
 
     // The entries to edit: each shown path with the archive Pfad of its record.
@@ -231,6 +234,7 @@ private:
     QPointer<QWidget> archiveGrid_;
     QPointer<ArchiveView> data1_;
     QPointer<DeckSet> decks_;
+    const Config& settings_;
     std::unique_ptr<clsAudioGenie> tags_;
     QPointer<frmDateinamenAendern> renameDialog_;
     QPointer<QWindow> lastFocusWindow_;

@@ -393,7 +393,7 @@ void frmTagBearbeiten::LoadFieldHistory()
                    {"Bewertung", txtBewertungV2},
                    {"Kommentar", txtKommentarV2}};
     for (const auto& source : sources) {
-        const QString path = config().DataFolder + QLatin1Char('/') + QString::fromLatin1(source.name);
+        const QString path = settings_.DataFolder + QLatin1Char('/') + QString::fromLatin1(source.name);
         source.box->addItems(sortedForBox(categoryValues(path)));
         source.box->setCurrentIndex(-1);
     }

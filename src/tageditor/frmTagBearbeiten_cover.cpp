@@ -49,8 +49,8 @@ void frmTagBearbeiten::Command2_Click()
     const QString artist = txtInterpretV2->currentText();
     QString start = pictureDialogFile;
     if (start.isEmpty())
-        start = readSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"),
-                            config().DataFolder + QStringLiteral("/Bilder"))
+        start = readSetting(settings_, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"),
+                            settings_.DataFolder + QStringLiteral("/Bilder"))
                     .value_or(QString());
     const QString chosen = seams().dialogs->openFileName(this, QStringLiteral("Bild aus Datei hinzufügen"), start,
                                                          pictureDialogFilter(artist));
@@ -79,7 +79,7 @@ void frmTagBearbeiten::Command10_Click()
     if (pasted.isNull())
         return;
     const WaitCursor wait;
-    const EditorCover pastedCoverPicture = pastedCover(pasted);
+    const EditorCover pastedCoverPicture = pastedCover(settings_.DataFolder, pasted);
     if (pastedCoverPicture.isNull())
         return;
     replaceTagPictures(*tags_, pastedCoverPicture);

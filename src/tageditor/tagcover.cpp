@@ -1,6 +1,5 @@
 #include "tageditor/tagcover.h"
 
-#include "core/config.h"
 #include "core/writewholefile.h"
 #include "shell/coverpicture.h"
 #include "tags/clsAudioGenie.h"
@@ -55,18 +54,18 @@ bool replaceTagPictures(clsAudioGenie& tags, const EditorCover& cover)
 
 EditorCover pictureFileCover(const QString& path) { return EditorCover::fromBytes(fileBytes(path)); }
 
-EditorCover pastedCover(const QImage& picture)
+EditorCover pastedCover(const QString& dataFolder, const QImage& picture)
 {
-    if (picture.isNull() || !writeCoverFile(picture, exchangeFilePath()))
+    if (picture.isNull() || !writeCoverFile(picture, exchangeFilePath(dataFolder)))
         return {};
-    return EditorCover::fromBytes(fileBytes(exchangeFilePath()));
+    return EditorCover::fromBytes(fileBytes(exchangeFilePath(dataFolder)));
 }
 
-QString exchangeFilePath() { return config().DataFolder + QStringLiteral("/temp.jpg"); }
+QString exchangeFilePath(const QString& dataFolder) { return dataFolder + QStringLiteral("/temp.jpg"); }
 
-bool writeExchangeFile(const EditorCover& cover)
+bool writeExchangeFile(const QString& dataFolder, const EditorCover& cover)
 {
-    return !cover.isNull() && writeWholeFile(exchangeFilePath(), cover.bytes);
+    return !cover.isNull() && writeWholeFile(exchangeFilePath(dataFolder), cover.bytes);
 }
 
 QString pictureDialogFilter(const QString& artist)

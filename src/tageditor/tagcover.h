@@ -35,12 +35,12 @@ bool replaceTagPictures(clsAudioGenie& tags, const EditorCover& cover);
 EditorCover pictureFileCover(const QString& path);
 // A picture from the clipboard, encoded as JPEG through the exchange file (which it replaces); none when
 // the picture is empty or the file cannot be written.
-EditorCover pastedCover(const QImage& picture);
+EditorCover pastedCover(const QString& dataFolder, const QImage& picture);
 
 // "temp.jpg" in the data folder.
-QString exchangeFilePath();
+QString exchangeFilePath(const QString& dataFolder);
 // Writes the cover's bytes into the exchange file; false when there is no cover or it cannot be written.
-bool writeExchangeFile(const EditorCover& cover);
+bool writeExchangeFile(const QString& dataFolder, const EditorCover& cover);
 
 // The file types of the picture dialog: the artist's own (files beginning with its first two characters)
 // and "Alle Bilddateien", each for JPEG, BMP and GIF files.

@@ -10,7 +10,7 @@ namespace sonavi {
 frmTagBearbeiten* showTagEditor(const QStringList& paths, const QString& current, bool readOnly, ArchivePane& pane,
                                 DeckSet& decks, QWidget* mainWindow)
 {
-    auto* editor = new frmTagBearbeiten(mainWindow, pane.DataGrid2, pane.Data1, &decks);
+    auto* editor = new frmTagBearbeiten(mainWindow, pane.DataGrid2, pane.Data1, &decks, pane.settings);
     for (const QString& path : paths)
         editor->addEntry(path, path);
     pane.DataGrid2->setEnabled(false);

@@ -113,7 +113,7 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
     for (size_t i = 0; i < std::size(keys); ++i) {
         const QString key = QString::fromUtf8(keys[i].first);
         const QString value = QString::fromUtf8(keys[i].second);
-        EXPECT_EQ(readSetting(sections[i], key, "-").value_or("?"), value) << keys[i].first;
+        EXPECT_EQ(readSetting(config(), sections[i], key, "-").value_or("?"), value) << keys[i].first;
         // Stored scrambled.
         EXPECT_TRUE(text.contains(key + "=" + *EncodeIniValue(value))) << keys[i].first;
         EXPECT_FALSE(text.contains(key + "=" + value + "\n")) << keys[i].first;

@@ -1,5 +1,5 @@
 #include "app/Form1.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "app/Form1Layout.h"
 #include "app/ShellControls.h"
 #include "core/twipgeometry.h"

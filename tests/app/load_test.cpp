@@ -221,11 +221,11 @@ TEST_F(Loading, StoredStateAndSettingsAreRestored)
 {
     QDir().mkpath(config().DataFolder);
     config().IniPath = config().DataFolder + "/sonavi.ini";
-    writeSetting("Mixer", "Überblendgeschwindigkeit", "20");
-    writeSetting("Style", "Skin", "Dark Blue");
-    writeSetting("VU Meter", "Style", "Kein");
-    writeSetting("Equalizer", "EQStatus", "1");
-    writeSetting("Equalizer", "Lautstärke", "70");
+    writeSetting(config(), "Mixer", "Überblendgeschwindigkeit", "20");
+    writeSetting(config(), "Style", "Skin", "Dark Blue");
+    writeSetting(config(), "VU Meter", "Style", "Kein");
+    writeSetting(config(), "Equalizer", "EQStatus", "1");
+    writeSetting(config(), "Equalizer", "Lautstärke", "70");
     ASSERT_TRUE(writeValueListFile(config().DataFolder + "/sonavi.dll",
                                    {40, 40, "/musik/", 12000.0, 9000.0, 300.0, 450.0, "kontinuierlich", 1}));
     QStringList speedsBefore;

@@ -4,7 +4,7 @@
 
 #include "app/Form1.h"
 #include "app/Form1Load.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "core/statefiles.h"
 #include "archive/archivestate.h"
 #include "archive/archivedatabase.h"
@@ -83,7 +83,7 @@ protected:
     void storePlaylists(const QList<PlaylistEntry>& one, const QList<PlaylistEntry>& two)
     {
         QDir().mkpath(config().DataFolder + QStringLiteral("/Wiedergabeliste"));
-        config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+        config().WiedergabelistePfad = defaultPlaylistDatabasePath(config());
         ASSERT_TRUE(createDatabaseFile(config().WiedergabelistePfad, DatabaseKind::Playlists));
         for (const PlaylistEntry& e : one)
             playlist(1)->append(e);

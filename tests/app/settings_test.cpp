@@ -13,7 +13,8 @@ using sonavi::test::fileBytes;
 
 class SettingsStore : public ::testing::Test {
 protected:
-    void SetUp() override { sonavi::test::useFreshDataFolder(); }
+    Config settings;
+    void SetUp() override { sonavi::test::useFreshDataFolder(settings); }
 };
 
 TEST_F(SettingsStore, ScramblesAndUnscramblesByAlternatingShift)
@@ -43,50 +44,61 @@ TEST_F(SettingsStore, AnyTextRoundTripsAndEarlierFilesReadAsBefore)
     for (const QString& value : {QStringLiteral("/home/dj/Картинки/Обложки"), QStringLiteral("/home/dj/写真"),
                                  QStringLiteral("/home/dj/🎵 Cover"), QStringLiteral("Grüße ÿ €"),
                                  QStringLiteral("ÿÿÿ")}) {
-        ASSERT_TRUE(writeSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value))
+        ASSERT_TRUE(writeSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value))
             << value.toStdString();
-        EXPECT_EQ(readSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), QString()).value(), value);
+        EXPECT_EQ(readSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"),
+                              QString()).value(), value);
     }
     // "äb" stored as "åa": in UTF-8, and raw in Windows-1252.
-    QFile file(config().IniPath);
+    QFile file(settings.IniPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[A]\r\nutf8=\xC3\xA5" "a\r\nansi=\xE5" "a\r\n");
     file.close();
-    EXPECT_EQ(readSetting(QStringLiteral("A"), QStringLiteral("utf8"), QString()).value(), QStringLiteral("äb"));
-    EXPECT_EQ(readSetting(QStringLiteral("A"), QStringLiteral("ansi"), QString()).value(), QStringLiteral("äb"));
+    EXPECT_EQ(readSetting(settings, QStringLiteral("A"), QStringLiteral("utf8"), QString()).value(),
+              QStringLiteral("äb"));
+    EXPECT_EQ(readSetting(settings, QStringLiteral("A"), QStringLiteral("ansi"), QString()).value(),
+              QStringLiteral("äb"));
 }
 
 TEST_F(SettingsStore, StoredValuesAreScrambledOnDiskAndReadBack)
 {
-    ASSERT_TRUE(writeSetting(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral("9")));
-    ASSERT_TRUE(writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QStringLiteral("30")));
-    ASSERT_TRUE(writeSetting(QStringLiteral("Mixer"), QStringLiteral("Leer"), QString()));
-    EXPECT_EQ(fileBytes(config().IniPath),
+    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"),
+                             QStringLiteral("9")));
+    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"),
+                             QStringLiteral("30")));
+    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Leer"), QString()));
+    EXPECT_EQ(fileBytes(settings.IniPath),
               QByteArray("[Mixer]\r\nUmschaltzeitpunkt=:\r\nLeer=\r\n[Equalizer]\r\nLautst\xc3\xa4rke=4/\r\n"));
-    EXPECT_EQ(readSetting(QStringLiteral("mixer"), QStringLiteral("UMSCHALTZEITPUNKT"), QStringLiteral("7")).value(), "9");
-    EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Leer"), QStringLiteral("x")).value(), "");
-    EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Fehlt"), QStringLiteral("Fade-CrossOver")).value(),
+    EXPECT_EQ(readSetting(settings, QStringLiteral("mixer"), QStringLiteral("UMSCHALTZEITPUNKT"),
+                          QStringLiteral("7")).value(), "9");
+    EXPECT_EQ(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Leer"), QStringLiteral("x")).value(), "");
+    EXPECT_EQ(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Fehlt"),
+                          QStringLiteral("Fade-CrossOver")).value(),
               "Fade-CrossOver");
-    EXPECT_EQ(readIntSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).value(), 30);
+    EXPECT_EQ(readIntSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).value(), 30);
 }
 
 TEST_F(SettingsStore, WholeNumbersThatAreNotFiniteOrDoNotFitCountAsMissing)
 {
     for (const char* stored : {"nan", "-nan", "inf", "-inf", "1e300", "2147483648", "abc"}) {
         SCOPED_TRACE(stored);
-        ASSERT_TRUE(writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QString::fromLatin1(stored)));
-        EXPECT_FALSE(readIntSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).has_value());
+        ASSERT_TRUE(writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"),
+                                 QString::fromLatin1(stored)));
+        EXPECT_FALSE(readIntSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"),
+                                    35).has_value());
     }
-    ASSERT_TRUE(writeSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QStringLiteral("2147483647")));
-    EXPECT_EQ(readIntSetting(QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).value(), 2147483647);
+    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"),
+                             QStringLiteral("2147483647")));
+    EXPECT_EQ(readIntSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), 35).value(),
+              2147483647);
 }
 
 TEST_F(SettingsStore, LongValuesReadBackAsTheirFirst254Characters)
 {
     const QString longValue = QString(300, u'a');
-    ASSERT_TRUE(writeSetting(QStringLiteral("S"), QStringLiteral("K"), longValue));
-    EXPECT_EQ(ReadINI(QStringLiteral("S"), QStringLiteral("K"), QString(), config().IniPath).size(), 254);
-    EXPECT_EQ(readSetting(QStringLiteral("S"), QStringLiteral("K"), QString()).value(), QString(254, u'a'));
+    ASSERT_TRUE(writeSetting(settings, QStringLiteral("S"), QStringLiteral("K"), longValue));
+    EXPECT_EQ(ReadINI(QStringLiteral("S"), QStringLiteral("K"), QString(), settings.IniPath).size(), 254);
+    EXPECT_EQ(readSetting(settings, QStringLiteral("S"), QStringLiteral("K"), QString()).value(), QString(254, u'a'));
 }
 
 // Values in scripts of two to four UTF-8 bytes a character read back whole up to 254 characters, and longer
@@ -106,59 +118,64 @@ TEST_F(SettingsStore, LongValuesInAnyScriptReadBackAsTheirFirst254Characters)
         const QList<uint> codePoints = value.toUcs4().mid(0, c.characters);
         value = QString::fromUcs4(codePoints.constData(), codePoints.size());
         SCOPED_TRACE(value.toStdString());
-        ASSERT_TRUE(writeSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value));
+        ASSERT_TRUE(writeSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value));
         const QList<uint> first = value.toUcs4().mid(0, 254);
-        EXPECT_EQ(readSetting(QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), QString()).value().toStdString(),
+        EXPECT_EQ(readSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"),
+                              QString()).value().toStdString(),
                   QString::fromUcs4(first.constData(), first.size()).toStdString());
     }
 }
 
 TEST_F(SettingsStore, ReplacesAValueInPlaceAndKeepsOtherSections)
 {
-    WriteINI(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1"), config().IniPath);
-    WriteINI(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("2"), config().IniPath);
-    WriteINI(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3"), config().IniPath);
-    WriteINI(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("4"), config().IniPath);
-    EXPECT_EQ(fileBytes(config().IniPath), QByteArray("[A]\r\nx=4\r\nz=3\r\n[B]\r\ny=2\r\n"));
+    WriteINI(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1"), settings.IniPath);
+    WriteINI(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("2"), settings.IniPath);
+    WriteINI(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3"), settings.IniPath);
+    WriteINI(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("4"), settings.IniPath);
+    EXPECT_EQ(fileBytes(settings.IniPath), QByteArray("[A]\r\nx=4\r\nz=3\r\n[B]\r\ny=2\r\n"));
 }
 
 TEST_F(SettingsStore, FirstStartGivesTheDefaults)
 {
-    const ControlSettings controls = readSettingsTable();
-    EXPECT_EQ(config().SwitchTime, "9");
-    EXPECT_EQ(config().CrossfadeMode, "Fade-CrossOver");
-    EXPECT_EQ(config().PlaybackDevice, 1);
+    const ControlSettings controls = readSettingsTable(settings);
+    EXPECT_EQ(settings.SwitchTime, "9");
+    EXPECT_EQ(settings.CrossfadeMode, "Fade-CrossOver");
+    EXPECT_EQ(settings.PlaybackDevice, 1);
     EXPECT_EQ(controls.masterVolume.value(), 35);
     EXPECT_EQ(controls.crossfadeInterval.value(), 30);
-    EXPECT_EQ(config().VuColor, "255");
-    EXPECT_EQ(config().MetaStatus, "0002");
-    EXPECT_EQ(config().MetaStop, "Sonavi");
+    EXPECT_EQ(settings.VuColor, "255");
+    EXPECT_EQ(settings.MetaStatus, "0002");
+    EXPECT_EQ(settings.MetaStop, "Sonavi");
 }
 
 TEST_F(SettingsStore, AValueThatCannotBeStoredLeavesTheOtherKeysWritten)
 {
-    readSettingsTable();
-    config().VuStyle = QStringLiteral("\t"); // cannot be scrambled
-    config().DuckingLevel = QStringLiteral("40");
-    writeSettingsAtClosing(60, 15);
-    EXPECT_EQ(ReadINI(QStringLiteral("VU Meter"), QStringLiteral("Style"), QStringLiteral("fehlt"), config().IniPath), "fehlt");
-    EXPECT_EQ(readSetting(QStringLiteral("Equalizer"), QStringLiteral("Pegelabsenkung"), QString()).value(), "40");
-    EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QString()).value(), "9");
-    EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"), QString()).value(), "15");
+    readSettingsTable(settings);
+    settings.VuStyle = QStringLiteral("\t"); // cannot be scrambled
+    settings.DuckingLevel = QStringLiteral("40");
+    writeSettingsAtClosing(settings, 60, 15);
+    EXPECT_EQ(ReadINI(QStringLiteral("VU Meter"), QStringLiteral("Style"), QStringLiteral("fehlt"), settings.IniPath),
+              "fehlt");
+    EXPECT_EQ(readSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Pegelabsenkung"), QString()).value(),
+              "40");
+    EXPECT_EQ(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QString()).value(),
+              "9");
+    EXPECT_EQ(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"),
+                          QString()).value(), "15");
 }
 
 TEST_F(SettingsStore, ANonNumberLeavesAnIntegerSettingAsItWas)
 {
-    writeSetting(QStringLiteral("Soundkarte"), QStringLiteral("DeviceW"), QStringLiteral("zwei"));
-    config().PlaybackDevice = 7;
-    readSettingsTable();
-    EXPECT_EQ(config().PlaybackDevice, 7);
+    writeSetting(settings, QStringLiteral("Soundkarte"), QStringLiteral("DeviceW"), QStringLiteral("zwei"));
+    settings.PlaybackDevice = 7;
+    readSettingsTable(settings);
+    EXPECT_EQ(settings.PlaybackDevice, 7);
 }
 
 TEST_F(SettingsStore, DefaultPathIsNamedAfterTheExecutable)
 {
-    EXPECT_TRUE(DefaultIniPath().endsWith(QStringLiteral("/Sonavi/test_app.ini"))) << DefaultIniPath().toStdString();
-    EXPECT_FALSE(DefaultIniPath().contains(QStringLiteral("//")));
+    EXPECT_TRUE(DefaultIniPath(settings.DataFolder).endsWith(QStringLiteral("/Sonavi/test_app.ini"))) << DefaultIniPath(settings.DataFolder).toStdString();
+    EXPECT_FALSE(DefaultIniPath(settings.DataFolder).contains(QStringLiteral("//")));
 }
 
 namespace {
@@ -188,7 +205,8 @@ const StoredKey kEveryKey[] = {
 
 // Writes the file with every key at once; the one named gets the stored text given (as it stands in the
 // file), or is left out.
-void storeEveryKey(const char* section = "", const char* key = "", std::optional<QString> stored = {})
+void storeEveryKey(const Config& settings, const char* section = "", const char* key = "",
+                   std::optional<QString> stored = {})
 {
     QStringList sections;
     QMap<QString, QString> lines;
@@ -205,7 +223,7 @@ void storeEveryKey(const char* section = "", const char* key = "", std::optional
     QString text;
     for (const QString& name : sections)
         text += u'[' + name + QStringLiteral("]\r\n") + lines[name];
-    QFile file(config().IniPath);
+    QFile file(settings.IniPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text.toUtf8());
 }
@@ -214,12 +232,12 @@ void storeEveryKey(const char* section = "", const char* key = "", std::optional
 
 TEST_F(SettingsStore, EveryKeyReadAndWrittenBackGivesTheSameBytes)
 {
-    storeEveryKey();
-    const QByteArray before = fileBytes(config().IniPath);
-    const ControlSettings controls = readSettingsTable();
-    writeSettingsAtClosing(*controls.masterVolume, *controls.crossfadeInterval);
-    writeOptionSettings(*controls.masterVolume, *controls.crossfadeInterval);
-    EXPECT_EQ(fileBytes(config().IniPath), before);
+    storeEveryKey(settings);
+    const QByteArray before = fileBytes(settings.IniPath);
+    const ControlSettings controls = readSettingsTable(settings);
+    writeSettingsAtClosing(settings, *controls.masterVolume, *controls.crossfadeInterval);
+    writeOptionSettings(settings, *controls.masterVolume, *controls.crossfadeInterval);
+    EXPECT_EQ(fileBytes(settings.IniPath), before);
 }
 
 // Closing writes back what it read, also where the program cannot make sense of it; a value it could not
@@ -257,15 +275,16 @@ TEST_F(SettingsStore, OddValuesAreWrittenBackAtClosingAsTheProgramReadThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + (c.stored ? c.stored : "(missing)"));
-        config() = Config{};
-        sonavi::test::useFreshDataFolder();
+        settings = Config{};
+        sonavi::test::useFreshDataFolder(settings);
         std::optional<QString> stored;
         if (c.stored)
             stored = c.raw ? QString::fromLatin1(c.stored) : *EncodeIniValue(QString::fromLatin1(c.stored));
-        storeEveryKey(c.section, c.key, stored);
-        const ControlSettings controls = readSettingsTable();
-        writeSettingsAtClosing(controls.masterVolume.value_or(35), controls.crossfadeInterval.value_or(30));
-        EXPECT_EQ(ReadINI(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("-"), config().IniPath),
+        storeEveryKey(settings, c.section, c.key, stored);
+        const ControlSettings controls = readSettingsTable(settings);
+        writeSettingsAtClosing(settings, controls.masterVolume.value_or(35), controls.crossfadeInterval.value_or(30));
+        EXPECT_EQ(ReadINI(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("-"),
+                          settings.IniPath),
                   *EncodeIniValue(QString::fromLatin1(c.written)));
     }
 }
@@ -294,16 +313,17 @@ TEST_F(SettingsStore, FlagsAreReadOnceAsTheProgramTakesThem)
                                                         {"Equalizer", "EQStatus"}, {"Style", "Buttongroesse"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(missing)");
-        QFile::remove(config().IniPath);
+        QFile::remove(settings.IniPath);
         if (c.stored)
             for (const auto& [section, key] : keys)
-                writeSetting(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromLatin1(c.stored));
-        readSettingsTable();
-        EXPECT_EQ(config().RemovePlayed.on(), c.removePlayed);
-        EXPECT_EQ(config().RefillFromArchive, c.refill);
-        EXPECT_EQ(config().TagTooltips, c.tagTooltips);
-        EXPECT_EQ(config().ScreensaverLocked, c.screensaver);
-        EXPECT_EQ(config().EqStatus, c.equalizer);
-        EXPECT_EQ(config().bigButtons, c.bigButtons);
+                writeSetting(settings, QString::fromUtf8(section), QString::fromUtf8(key),
+                             QString::fromLatin1(c.stored));
+        readSettingsTable(settings);
+        EXPECT_EQ(settings.RemovePlayed.on(), c.removePlayed);
+        EXPECT_EQ(settings.RefillFromArchive, c.refill);
+        EXPECT_EQ(settings.TagTooltips, c.tagTooltips);
+        EXPECT_EQ(settings.ScreensaverLocked, c.screensaver);
+        EXPECT_EQ(settings.EqStatus, c.equalizer);
+        EXPECT_EQ(settings.bigButtons, c.bigButtons);
     }
 }

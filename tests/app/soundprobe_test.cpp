@@ -1,4 +1,4 @@
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "app/soundprobe.h"
 #include "decks/DeckSet.h"
 #include "decks/deckengine.h"
@@ -66,15 +66,15 @@ class SoundProbe : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::useFreshDataFolder();
+        test::useFreshDataFolder(config());
         sound = tmp.path() + "/resource.mp3";
         QFile file(sound);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     QByteArray probe(ScriptedEngine& engine, const QString& testSound)
     {
-        SoundkartenErmitteln(engine, testSound, deviceListPath());
-        return test::fileBytes(deviceListPath());
+        SoundkartenErmitteln(engine, testSound, deviceListPath(config().DataFolder));
+        return test::fileBytes(deviceListPath(config().DataFolder));
     }
 
     QTemporaryDir tmp;
@@ -102,7 +102,7 @@ TEST_F(SoundProbe, AFailingDeviceLeavesAZeroRecord)
     ASSERT_EQ(bytes.size(), 72);
     EXPECT_EQ(bytes.left(36), QByteArray(36, '\0'));
     EXPECT_EQ(bytes.mid(36), record(2, "Karte B" + QByteArray(23, ' '), "2 "));
-    EXPECT_EQ(soundcardEntries(deviceListPath()), QStringList({"Karte B#2"}));
+    EXPECT_EQ(soundcardEntries(deviceListPath(config().DataFolder)), QStringList({"Karte B#2"}));
 }
 
 TEST_F(SoundProbe, ALongDescriptionIsCutTo30Bytes)
@@ -114,7 +114,7 @@ TEST_F(SoundProbe, ALongDescriptionIsCutTo30Bytes)
     ASSERT_EQ(bytes.size(), 36);
     const QByteArray cut = longName.toUtf8().left(30);
     EXPECT_EQ(bytes, record(1, cut, "1 "));
-    EXPECT_EQ(soundcardEntries(deviceListPath()), QStringList({QString::fromUtf8(cut) + "#1"}));
+    EXPECT_EQ(soundcardEntries(deviceListPath(config().DataFolder)), QStringList({QString::fromUtf8(cut) + "#1"}));
 }
 
 TEST_F(SoundProbe, WithoutTheTestSoundTheListIsEmptyAndTheEngineRuns)
@@ -123,15 +123,15 @@ TEST_F(SoundProbe, WithoutTheTestSoundTheListIsEmptyAndTheEngineRuns)
     QFile::remove(sound);
     const QByteArray bytes = probe(engine, sound);
 
-    EXPECT_TRUE(QFile::exists(deviceListPath()));
+    EXPECT_TRUE(QFile::exists(deviceListPath(config().DataFolder)));
     EXPECT_TRUE(bytes.isEmpty());
     EXPECT_EQ(engine.log.last(), "restart");
-    EXPECT_TRUE(soundcardEntries(deviceListPath()).isEmpty());
+    EXPECT_TRUE(soundcardEntries(deviceListPath(config().DataFolder)).isEmpty());
 }
 
 TEST_F(SoundProbe, TheOldListIsReplaced)
 {
-    QFile old(deviceListPath());
+    QFile old(deviceListPath(config().DataFolder));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(5 * 36, 'x'));
     old.close();
@@ -152,16 +152,16 @@ TEST_F(SoundProbe, TheEngineProbesItsDevicesAndRunsAgainAfterwards)
 {
     test::FakeSeams fakes;
     config().PlaybackDevice = 0;
-    DeckSet decks;
+    DeckSet decks {config()};
     BassInit(decks);
     ASSERT_TRUE(test::writeWav(tmp.path() + "/tone.wav", test::sine(0.5, 880)));
     ASSERT_TRUE(test::encodeMp3(tmp.path() + "/tone.wav", sound));
 
-    SoundkartenErmitteln(ProbeEngine::installed(), sound, deviceListPath());
+    SoundkartenErmitteln(ProbeEngine::installed(), sound, deviceListPath(config().DataFolder));
 
     // "No sound" is tried but never listed; the machine's own devices may be.
-    const QByteArray list = test::fileBytes(deviceListPath());
-    EXPECT_TRUE(QFile::exists(deviceListPath()));
+    const QByteArray list = test::fileBytes(deviceListPath(config().DataFolder));
+    EXPECT_TRUE(QFile::exists(deviceListPath(config().DataFolder)));
     EXPECT_EQ(list.size() % kSoundcardRecordLength, 0);
     audio::EngineInfo info;
     EXPECT_TRUE(audio::GetInfo(info));
@@ -181,13 +181,13 @@ TEST(SoundcardEntries, TheDeviceIsTheNumberAfterTheHash)
 
 TEST(SoundcardEntries, ListDevicesTenAndAbove)
 {
-    test::useFreshDataFolder();
-    QFile list(deviceListPath());
+    test::useFreshDataFolder(config());
+    QFile list(deviceListPath(config().DataFolder));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     for (int device = 1; device <= 11; ++device)
         list.write(soundcardRecord(device, QStringLiteral("Gerät %1").arg(device)));
     list.close();
-    const QStringList entries = soundcardEntries(deviceListPath());
+    const QStringList entries = soundcardEntries(deviceListPath(config().DataFolder));
     ASSERT_EQ(entries.size(), 11);
     EXPECT_EQ(entries[9], "Gerät 10#10");
     EXPECT_EQ(soundcardEntryDevice(entries[9]), 10);

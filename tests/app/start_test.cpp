@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 #include "app/Module2.h"
 #include "app/frmStart.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "app/updatewindow.h"
 #include "archive/archivestate.h"
 #include "archive/archivedatabase.h"
@@ -269,7 +269,7 @@ TEST_F(StartWindow, WeiterShowsTheLoadedMainWindow)
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
 
     delete Form1::instance();
-    DeckSet none; // the window's decks are gone with it
+    DeckSet none {config()}; // the window's decks are gone with it
     BassFreeAll(none);
     while (audio::Free()) {
     }

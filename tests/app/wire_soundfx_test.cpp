@@ -47,7 +47,7 @@ TEST_F(SoundFxWiringTest, EqualizerSlidersReachTheEffectsOfTheTitleLoadedLast)
 {
     MenuControls& menus = *form->menuControls();
     ASSERT_TRUE(menus.Equalizer->isEnabled());
-    writeSetting("Equalizer", "16000", "13");
+    writeSetting(config(), "Equalizer", "16000", "13");
     frmFXtest* window = openEqualizer();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());

@@ -58,8 +58,8 @@ private:
 // Another program writing to the archive: it holds the write lock for as long as it lives.
 class OtherProgramLock {
 public:
-    OtherProgramLock()
-        : connection_(config().ArchivPfad)
+    explicit OtherProgramLock(const QString& archivePath)
+        : connection_(archivePath)
     {
         EXPECT_TRUE(QSqlQuery(connection_.database()).exec(QStringLiteral("BEGIN IMMEDIATE")));
     }
@@ -71,22 +71,26 @@ private:
 
 class ArchiveTest : public ::testing::Test {
 protected:
+    // The test's own settings; a test of the main window hands in the program's, which the window reads.
+    ArchiveTest() : settings(ownSettings_) {}
+    explicit ArchiveTest(Config& programSettings) : settings(programSettings) {}
+
     void SetUp() override
     {
-        config().DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
-        QDir().mkpath(config().DataFolder + QStringLiteral("/Musikarchiv"));
-        QDir().mkpath(config().DataFolder + QStringLiteral("/Wiedergabeliste"));
-        config().IniPath = config().DataFolder + QStringLiteral("/sonavi.ini");
-        config().ArchivPfad = defaultArchivePath();
-        config().WiedergabelistePfad = defaultPlaylistDatabasePath();
+        settings.DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
+        QDir().mkpath(settings.DataFolder + QStringLiteral("/Musikarchiv"));
+        QDir().mkpath(settings.DataFolder + QStringLiteral("/Wiedergabeliste"));
+        settings.IniPath = settings.DataFolder + QStringLiteral("/sonavi.ini");
+        settings.ArchivPfad = defaultArchivePath(settings);
+        settings.WiedergabelistePfad = defaultPlaylistDatabasePath(settings);
     }
     void TearDown() override { archiveDatabase().close(); }
 
     // A new archive at ArchivPfad, open in the shared connection.
     void createArchive()
     {
-        ASSERT_TRUE(createDatabaseFile(config().ArchivPfad, DatabaseKind::Archive));
-        ASSERT_TRUE(archiveDatabase().open(config().ArchivPfad));
+        ASSERT_TRUE(createDatabaseFile(settings.ArchivPfad, DatabaseKind::Archive));
+        ASSERT_TRUE(archiveDatabase().open(settings.ArchivPfad));
     }
 
     qint64 addRecord(const QString& titel, const QString& interpret, const QString& pfad = {})
@@ -103,14 +107,19 @@ protected:
     // An existing audio file for records whose file must be found.
     QString makeFile(const QString& name)
     {
-        const QString path = config().DataFolder + QStringLiteral("/Musik/") + name;
-        QDir().mkpath(config().DataFolder + QStringLiteral("/Musik"));
+        const QString path = settings.DataFolder + QStringLiteral("/Musik/") + name;
+        QDir().mkpath(settings.DataFolder + QStringLiteral("/Musik"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("ID3");
         return path;
     }
 
+private:
+    Config ownSettings_;
+
+protected:
+    Config& settings;
     FakeSeams fakes;
 };
 

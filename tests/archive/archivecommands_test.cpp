@@ -66,8 +66,8 @@ protected:
     // The pane on the default query and the commands over it.
     void open()
     {
-        pane = new ArchivePane(&window, archiveDatabase());
-        pane->Data1->setDatabaseName(config().ArchivPfad);
+        pane = new ArchivePane(&window, archiveDatabase(), settings);
+        pane->Data1->setDatabaseName(settings.ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         ASSERT_TRUE(pane->Data1->refresh());
         pane->DataGrid2->setParent(frames[2]);
@@ -260,7 +260,7 @@ TEST_F(ArchiveCommandsTest, DeletingThreeOfTenSelectedRecordsLeavesExactlyTheSev
     EXPECT_EQ(fakes.dialogs.asked[1].text,
               QStringLiteral("Achtung+++ Die markierten Titel aus dem Musikarchiv löschen? +++Achtung"));
     // The files stay on disk.
-    EXPECT_TRUE(QFile::exists(config().DataFolder + QStringLiteral("/Musik/4.mp3")));
+    EXPECT_TRUE(QFile::exists(settings.DataFolder + QStringLiteral("/Musik/4.mp3")));
     EXPECT_EQ(commands->deleteWindow(), nullptr);
 }
 
@@ -273,7 +273,7 @@ TEST_F(ArchiveCommandsTest, SelectedRecordsGoAllOrNone)
     open();
     archiveDatabase().setBusyTimeout(0);
     {
-        const SqliteConnection other(config().ArchivPfad);
+        const SqliteConnection other(settings.ArchivPfad);
         ASSERT_TRUE(QSqlQuery(other.database())
                         .exec(QStringLiteral("CREATE TRIGGER Bleibt BEFORE DELETE ON Daten WHEN OLD.Titel = 'T4' "
                                              "BEGIN SELECT RAISE(ABORT, 'bleibt'); END")));
@@ -286,7 +286,7 @@ TEST_F(ArchiveCommandsTest, SelectedRecordsGoAllOrNone)
     deleteRows({1, 4, 8});
     EXPECT_EQ(titles().size(), 10);
     {
-        const OtherProgramLock lock;
+        const OtherProgramLock lock(settings.ArchivPfad);
         deleteRows({1, 2, 3, 5});
     }
     EXPECT_EQ(titles().size(), 10);
@@ -314,7 +314,7 @@ TEST_F(ArchiveCommandsTest, TheDeleteWindowKeepsTheFileOfARecordThatCannotGo)
         ASSERT_TRUE(window);
         window->Check1->setChecked(fileToo);
         {
-            const OtherProgramLock lock;
+            const OtherProgramLock lock(settings.ArchivPfad);
             window->Command2->click();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -380,7 +380,7 @@ TEST_F(ArchiveCommandsTest, AFileThatCannotGoIsReportedByNameAndTheRecordGoesAll
 {
     const QString locked = makeFile(QStringLiteral("locked.mp3"));
     addRecord(QStringLiteral("L"), QStringLiteral("X"), locked);
-    addRecord(QStringLiteral("M"), QStringLiteral("X"), config().DataFolder + QStringLiteral("/Musik/weg.mp3"));
+    addRecord(QStringLiteral("M"), QStringLiteral("X"), settings.DataFolder + QStringLiteral("/Musik/weg.mp3"));
     open();
     fakes.files.undeletable << locked;
     for (int row : {0, 0}) {
@@ -454,7 +454,7 @@ TEST_F(ArchiveCommandsTest, TheTagEditorGetsTheExistingFilesAndTheGridWaitsOnlyW
 {
     const QString a = makeFile(QStringLiteral("a.MP3"));
     addRecord(QStringLiteral("A"), QStringLiteral("X"), a);
-    addRecord(QStringLiteral("B"), QStringLiteral("X"), config().DataFolder + QStringLiteral("/Musik/weg.mp3"));
+    addRecord(QStringLiteral("B"), QStringLiteral("X"), settings.DataFolder + QStringLiteral("/Musik/weg.mp3"));
     addRecord(QStringLiteral("C"), QStringLiteral("X"), makeFile(QStringLiteral("c.wav")));
     open();
     RecordingTagEditor editor;
@@ -508,7 +508,7 @@ TEST_F(ArchiveCommandsTest, TheValuePickerListsTheCategoryOfTheHeader)
 {
     addRecord(QStringLiteral("A"), QStringLiteral("X"));
     open();
-    QFile file(config().DataFolder + QStringLiteral("/Stil"));
+    QFile file(settings.DataFolder + QStringLiteral("/Stil"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("\n Rock \n  \nPop\r\n");
     file.close();
@@ -540,14 +540,15 @@ TEST_F(ArchiveCommandsTest, TheValuePickerListsTheCategoryOfTheHeader)
 TEST_F(ArchiveCommandsTest, TheCrossfadeIconsSwitchTheModeAndWriteIt)
 {
     open();
-    config().CrossfadeMode.clear();
+    settings.CrossfadeMode.clear();
     commands->imgMenue_Click(46);
-    EXPECT_FALSE(readSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendmodus"), QString()).value_or(QString()).size());
+    EXPECT_FALSE(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Überblendmodus"),
+                             QString()).value_or(QString()).size());
 
-    config().CrossfadeMode = QStringLiteral("No Fading");
+    settings.CrossfadeMode = QStringLiteral("No Fading");
     commands->imgMenue_Click(47);
-    EXPECT_EQ(config().CrossfadeMode, QStringLiteral("Fade-CrossOver"));
-    EXPECT_EQ(readSetting(QStringLiteral("Mixer"), QStringLiteral("Überblendmodus"), QString()),
+    EXPECT_EQ(settings.CrossfadeMode, QStringLiteral("Fade-CrossOver"));
+    EXPECT_EQ(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Überblendmodus"), QString()),
               QStringLiteral("Fade-CrossOver"));
     for (int index : {46, 47})
         EXPECT_EQ(commands->imgMenue[static_cast<size_t>(index)]->toolTip(),

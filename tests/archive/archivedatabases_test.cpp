@@ -50,14 +50,14 @@ QStringList expectedTable(const QString& name, const QString& stilWidth)
 
 TEST_F(ArchiveTest, NewDatabasesHoldExactlyTheSpecifiedTablesAndFields)
 {
-    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Created);
-    EXPECT_EQ(WiedergabelisteErstellen(), CreateResult::Created);
-    EXPECT_EQ(layoutOf(config().ArchivPfad), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
-    EXPECT_EQ(layoutOf(config().WiedergabelistePfad), expectedTable(QStringLiteral("Player1"), QStringLiteral("10"))
+    EXPECT_EQ(MusikarchivErstellen(settings), CreateResult::Created);
+    EXPECT_EQ(WiedergabelisteErstellen(settings), CreateResult::Created);
+    EXPECT_EQ(layoutOf(settings.ArchivPfad), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
+    EXPECT_EQ(layoutOf(settings.WiedergabelistePfad), expectedTable(QStringLiteral("Player1"), QStringLiteral("10"))
                                                  + expectedTable(QStringLiteral("Player2"), QStringLiteral("10")));
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
     // nothing but the database itself is left in the folder
-    EXPECT_EQ(QDir(config().DataFolder + QStringLiteral("/Musikarchiv")).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(settings.DataFolder + QStringLiteral("/Musikarchiv")).entryList(QDir::Files | QDir::Hidden),
               QStringList {QStringLiteral("default.mav")});
 }
 
@@ -69,7 +69,7 @@ TEST_F(ArchiveTest, SharedConnectionWritesAheadAndFindsPathsExactly)
     EXPECT_EQ(archiveDatabase().idsWithPath(QStringLiteral("/Musik/[Live] #1 'b'.mp3")), std::vector<qint64> {b});
     EXPECT_TRUE(archiveDatabase().idsWithPath(QStringLiteral("/musik/a.mp3"))->empty());
 
-    SqliteConnection other(config().ArchivPfad);
+    SqliteConnection other(settings.ArchivPfad);
     QSqlQuery mode(other.database());
     ASSERT_TRUE(mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next());
     EXPECT_EQ(mode.value(0).toString(), QStringLiteral("wal"));
@@ -81,13 +81,13 @@ TEST_F(ArchiveTest, CreationOverAnExistingFileAsksAndYesReplacesIt)
     addRecord(QStringLiteral("Alt"), QStringLiteral("Alt"));
     fakes.dialogs.buttons = {QMessageBox::Yes};
 
-    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Created);
+    EXPECT_EQ(MusikarchivErstellen(settings), CreateResult::Created);
 
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].title, QStringLiteral("Musikarchiv erstellen"));
     EXPECT_EQ(fakes.dialogs.asked[0].text, QStringLiteral("Datenbank besteht bereits, soll diese überschrieben werden?"));
-    EXPECT_EQ(config().ArchivPfad, defaultArchivePath());
-    ASSERT_TRUE(archiveDatabase().open(config().ArchivPfad));
+    EXPECT_EQ(settings.ArchivPfad, defaultArchivePath(settings));
+    ASSERT_TRUE(archiveDatabase().open(settings.ArchivPfad));
     EXPECT_EQ(archiveDatabase().selectIds(ArchiveQuery::defaultQuery())->size(), 0u);
 }
 
@@ -98,9 +98,9 @@ TEST_F(ArchiveTest, CreationNoAndCancelLeavesFileAndPath)
     fakes.dialogs.buttons = {QMessageBox::No};
     fakes.dialogs.fileNames = {QString()};
 
-    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Cancelled);
+    EXPECT_EQ(MusikarchivErstellen(settings), CreateResult::Cancelled);
 
-    EXPECT_EQ(config().ArchivPfad, defaultArchivePath());
+    EXPECT_EQ(settings.ArchivPfad, defaultArchivePath(settings));
     ASSERT_EQ(fakes.dialogs.asked.size(), 2);
     EXPECT_EQ(fakes.dialogs.asked[1].kind, QStringLiteral("saveFileName"));
     EXPECT_EQ(fakes.dialogs.asked[1].title, QStringLiteral("Bitte Namen für neues Musikarchiv eingeben"));
@@ -110,54 +110,54 @@ TEST_F(ArchiveTest, CreationNoAndCancelLeavesFileAndPath)
 TEST_F(ArchiveTest, CreationNoAndANewNameCreatesThereWithoutAddingAnExtension)
 {
     createArchive();
-    const QString chosen = config().DataFolder + QStringLiteral("/Musikarchiv/zweites");
+    const QString chosen = settings.DataFolder + QStringLiteral("/Musikarchiv/zweites");
     fakes.dialogs.buttons = {QMessageBox::No};
     fakes.dialogs.fileNames = {chosen};
 
-    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Created);
+    EXPECT_EQ(MusikarchivErstellen(settings), CreateResult::Created);
 
-    EXPECT_EQ(config().ArchivPfad, chosen);
+    EXPECT_EQ(settings.ArchivPfad, chosen);
     EXPECT_EQ(layoutOf(chosen), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
 }
 
 TEST_F(ArchiveTest, CreationNoAndAnotherExistingFileFailsWithoutASecondQuestion)
 {
     createArchive();
-    const QString other = config().DataFolder + QStringLiteral("/Musikarchiv/other.mav");
+    const QString other = settings.DataFolder + QStringLiteral("/Musikarchiv/other.mav");
     ASSERT_TRUE(createDatabaseFile(other, DatabaseKind::Archive));
     fakes.dialogs.buttons = {QMessageBox::No, QMessageBox::Yes};
     fakes.dialogs.fileNames = {other};
 
-    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Failed);
+    EXPECT_EQ(MusikarchivErstellen(settings), CreateResult::Failed);
 
-    EXPECT_EQ(config().ArchivPfad, other);
+    EXPECT_EQ(settings.ArchivPfad, other);
     EXPECT_EQ(fakes.dialogs.asked.size(), 2); // the question and the save dialog, no second question
     EXPECT_FALSE(lastCreationError().isEmpty());
 }
 
 TEST_F(ArchiveTest, CreationInAMissingFolderAsksTheSameQuestion)
 {
-    config().ArchivPfad = config().DataFolder + QStringLiteral("/fehlt/default.mav");
+    settings.ArchivPfad = settings.DataFolder + QStringLiteral("/fehlt/default.mav");
     fakes.dialogs.buttons = {QMessageBox::Yes};
 
-    EXPECT_EQ(MusikarchivErstellen(), CreateResult::Failed);
+    EXPECT_EQ(MusikarchivErstellen(settings), CreateResult::Failed);
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].title, QStringLiteral("Musikarchiv erstellen"));
 }
 
 TEST_F(ArchiveTest, PlaylistCreationOverAWilFileAsksWithTheArchiveTitle)
 {
-    config().WiedergabelistePfad = config().DataFolder + QStringLiteral("/Wiedergabeliste/party.wil");
-    ASSERT_TRUE(createDatabaseFile(config().WiedergabelistePfad, DatabaseKind::Playlists));
+    settings.WiedergabelistePfad = settings.DataFolder + QStringLiteral("/Wiedergabeliste/party.wil");
+    ASSERT_TRUE(createDatabaseFile(settings.WiedergabelistePfad, DatabaseKind::Playlists));
     fakes.dialogs.buttons = {QMessageBox::No};
     fakes.dialogs.fileNames = {QString()};
 
-    EXPECT_EQ(WiedergabelisteErstellen(), CreateResult::Cancelled);
+    EXPECT_EQ(WiedergabelisteErstellen(settings), CreateResult::Cancelled);
 
     ASSERT_EQ(fakes.dialogs.asked.size(), 2);
     EXPECT_EQ(fakes.dialogs.asked[0].title, QStringLiteral("Musikarchiv erstellen"));
     EXPECT_EQ(fakes.dialogs.asked[1].title, QStringLiteral("Bitte Namen für neue Wiedergabeliste eingeben"));
-    EXPECT_EQ(config().WiedergabelistePfad, config().DataFolder + QStringLiteral("/Wiedergabeliste/party.wil"));
+    EXPECT_EQ(settings.WiedergabelistePfad, settings.DataFolder + QStringLiteral("/Wiedergabeliste/party.wil"));
 }
 
 TEST_F(ArchiveTest, AppendedTitleHasRatingCutTo50AndNoLastPlayed)
@@ -194,15 +194,15 @@ TEST_F(ArchiveTest, AppendFailsForAValueLongerThanItsField)
     EXPECT_EQ(archiveDatabase().selectIds(ArchiveQuery::defaultQuery())->size(), 0u);
 
     archiveDatabase().close();
-    config().ArchivPfad = config().DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
+    settings.ArchivPfad = settings.DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
     title.Titel = QStringLiteral("kurz");
     EXPECT_FALSE(TitelInsMusikarchiv(archiveDatabase(), title, &error));
 }
 
 TEST_F(ArchiveTest, PlaylistStilHoldsTenCharacters)
 {
-    ASSERT_TRUE(createDatabaseFile(config().WiedergabelistePfad, DatabaseKind::Playlists));
-    SqliteConnection connection(config().WiedergabelistePfad);
+    ASSERT_TRUE(createDatabaseFile(settings.WiedergabelistePfad, DatabaseKind::Playlists));
+    SqliteConnection connection(settings.WiedergabelistePfad);
     FieldValues values;
     values.set(Field::Stil, QString(10, u'x'));
     EXPECT_TRUE(insertRow(connection.database(), Table::Player2, values));
@@ -214,8 +214,8 @@ TEST_F(ArchiveTest, PlaylistStilHoldsTenCharacters)
 // whatever the text: other programs read the file as before.
 TEST_F(ArchiveTest, TextsAreStoredAsTheQtLayerStoresThem)
 {
-    ASSERT_TRUE(createDatabaseFile(config().WiedergabelistePfad, DatabaseKind::Playlists));
-    SqliteConnection connection(config().WiedergabelistePfad);
+    ASSERT_TRUE(createDatabaseFile(settings.WiedergabelistePfad, DatabaseKind::Playlists));
+    SqliteConnection connection(settings.WiedergabelistePfad);
     const QString texts[] = {QString(), QStringLiteral(""), QStringLiteral("Lied"), QStringLiteral("Größe ß é"),
                              QStringLiteral("東京 €"), QStringLiteral("Emoji \U0001F3B5 ende"),
                              QString(QChar(0xD800)) + QStringLiteral("allein"), QStringLiteral("a") + QChar(0xDC00),
@@ -254,7 +254,7 @@ protected:
         createArchive();
         addRecord(QStringLiteral("Eins"), QStringLiteral("A"));
         addRecord(QStringLiteral("Zwei"), QStringLiteral("B"));
-        data1.setDatabaseName(config().ArchivPfad);
+        data1.setDatabaseName(settings.ArchivPfad);
         ASSERT_TRUE(data1.refresh());
         label19.setText(QStringLiteral("2 Titel"));
     }
@@ -266,7 +266,7 @@ TEST_F(DeleteAllTest, TwoConfirmationsLeaveAnEmptyArchive)
 {
     fakes.dialogs.captions = {QStringLiteral("Ja"), QStringLiteral("Ja")};
 
-    AlleTitelAusMusikarchivLoeschen(data1, &label19);
+    AlleTitelAusMusikarchivLoeschen(settings, data1, &label19);
 
     ASSERT_EQ(fakes.dialogs.asked.size(), 2);
     EXPECT_EQ(fakes.dialogs.asked[0].window.title, QStringLiteral(" Löschen"));
@@ -276,7 +276,7 @@ TEST_F(DeleteAllTest, TwoConfirmationsLeaveAnEmptyArchive)
     EXPECT_FALSE(fakes.dialogs.asked[0].window.visible[2]);
     EXPECT_EQ(data1.recordCount(), 0);
     EXPECT_EQ(label19.text(), QStringLiteral("0 Titel"));
-    EXPECT_EQ(layoutOf(config().ArchivPfad), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
+    EXPECT_EQ(layoutOf(settings.ArchivPfad), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
 }
 
 TEST_F(DeleteAllTest, AnyOtherAnswerChangesNothing)
@@ -284,7 +284,7 @@ TEST_F(DeleteAllTest, AnyOtherAnswerChangesNothing)
     for (const QStringList answers : {QStringList {QStringLiteral("Nein")}, QStringList {QStringLiteral("Ja"), QStringLiteral("Nein")},
                                       QStringList {QString()}}) {
         fakes.dialogs.captions = {answers.begin(), answers.end()};
-        AlleTitelAusMusikarchivLoeschen(data1, &label19);
+        AlleTitelAusMusikarchivLoeschen(settings, data1, &label19);
         EXPECT_EQ(data1.recordCount(), 2);
         EXPECT_EQ(label19.text(), QStringLiteral("2 Titel"));
     }
@@ -294,7 +294,7 @@ TEST_F(DeleteAllTest, AnEmptyQueryAsksNothing)
 {
     data1.setRecordSource(ArchiveQuery().where(ArchiveCondition::equals(Field::Titel, QStringLiteral("Drei"))));
     data1.refresh();
-    AlleTitelAusMusikarchivLoeschen(data1, &label19);
+    AlleTitelAusMusikarchivLoeschen(settings, data1, &label19);
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
     EXPECT_EQ(archiveDatabase().selectIds(ArchiveQuery::defaultQuery())->size(), 2u);
 }
@@ -302,12 +302,12 @@ TEST_F(DeleteAllTest, AnEmptyQueryAsksNothing)
 TEST_F(DeleteAllTest, AFailedRecreationIsReportedNotShownAsSuccess)
 {
     // A path that can be neither deleted nor created over (a folder with content stands there).
-    config().ArchivPfad = config().DataFolder + QStringLiteral("/Musikarchiv/ordner.mav");
-    QDir().mkpath(config().ArchivPfad + QStringLiteral("/inhalt"));
+    settings.ArchivPfad = settings.DataFolder + QStringLiteral("/Musikarchiv/ordner.mav");
+    QDir().mkpath(settings.ArchivPfad + QStringLiteral("/inhalt"));
     fakes.dialogs.captions = {QStringLiteral("Ja"), QStringLiteral("Ja")};
     fakes.dialogs.buttons = {QMessageBox::Yes};
 
-    AlleTitelAusMusikarchivLoeschen(data1, &label19);
+    AlleTitelAusMusikarchivLoeschen(settings, data1, &label19);
 
     EXPECT_EQ(fakes.dialogs.asked.size(), 4); // two confirmations, the overwrite question, the report
     EXPECT_TRUE(fakes.dialogs.asked.back().text.startsWith(QStringLiteral("Das Musikarchiv konnte nicht neu erstellt werden")));

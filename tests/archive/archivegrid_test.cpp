@@ -32,8 +32,8 @@ protected:
     // Opens the pane on the default query, as the main window's loading does.
     void openPane()
     {
-        pane = new ArchivePane(&form, archiveDatabase());
-        pane->Data1->setDatabaseName(config().ArchivPfad);
+        pane = new ArchivePane(&form, archiveDatabase(), settings);
+        pane->Data1->setDatabaseName(settings.ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         ASSERT_TRUE(pane->Data1->refresh());
         pane->DataGrid2->resize(800, 400);
@@ -129,20 +129,21 @@ TEST_F(ArchiveGridTest, TheCurrentRecordObjectFollowsTheCurrentRecord)
 TEST_F(ArchiveGridTest, ColumnResizeWritesTheGridLayoutFileAndSettings)
 {
     openPane();
-    config().WiedergabelistePfad = config().DataFolder + QStringLiteral("/Wiedergabeliste/party.wil");
+    settings.WiedergabelistePfad = settings.DataFolder + QStringLiteral("/Wiedergabeliste/party.wil");
     pane->DataGrid2->setColumnVisible(2, false);
 
     pane->DataGrid2->horizontalHeader()->resizeSection(1, 150); // 2250 twips
 
-    QFile file(config().DataFolder + QStringLiteral("/mp3tabelle.dll"));
+    QFile file(settings.DataFolder + QStringLiteral("/mp3tabelle.dll"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray expected = "4,3000,2250,800,1000,1000,1000,500,600,220,\"" + config().ArchivPfad.toUtf8() + "\",\""
-                                + config().DataFolder.toUtf8() + "/Wiedergabeliste/default.mav\"\r\n";
+    const QByteArray expected = "4,3000,2250,800,1000,1000,1000,500,600,220,\"" + settings.ArchivPfad.toUtf8() + "\",\""
+                                + settings.DataFolder.toUtf8() + "/Wiedergabeliste/default.mav\"\r\n";
     EXPECT_EQ(file.readAll(), expected);
-    EXPECT_EQ(config().WiedergabelistePfad, config().DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"));
+    EXPECT_EQ(settings.WiedergabelistePfad, settings.DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"));
 
-    const auto setting = [](int column, const char* key) {
-        return readSetting(QStringLiteral("MA%1").arg(column), QLatin1String(key), QStringLiteral("?")).value_or(QString());
+    const auto setting = [this](int column, const char* key) {
+        return readSetting(settings, QStringLiteral("MA%1").arg(column), QLatin1String(key), QStringLiteral("?"))
+            .value_or(QString());
     };
     EXPECT_EQ(setting(1, "Caption"), QStringLiteral("Interpret"));
     EXPECT_EQ(setting(1, "Width"), QStringLiteral("2250"));
@@ -153,12 +154,12 @@ TEST_F(ArchiveGridTest, ColumnResizeWritesTheGridLayoutFileAndSettings)
     EXPECT_EQ(setting(11, "Caption"), QStringLiteral("BPM"));
     EXPECT_EQ(setting(11, "Visible"), QStringLiteral("0"));
     // the raw file holds the values scrambled
-    QFile ini(config().IniPath);
+    QFile ini(settings.IniPath);
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_FALSE(ini.readAll().contains("Interpret"));
 
     // The next start takes the layout from the settings.
-    const ArchiveGridLayout layout = readArchiveGridLayout();
+    const ArchiveGridLayout layout = readArchiveGridLayout(settings);
     ASSERT_EQ(layout.columns.size(), 12);
     EXPECT_EQ(layout.columns[1].width, 2250);
     EXPECT_FALSE(layout.columns[2].visible);
@@ -170,22 +171,22 @@ TEST_F(ArchiveGridTest, ColumnResizeWritesTheGridLayoutFileAndSettings)
 TEST_F(ArchiveGridTest, TheColumnLayoutIsSavedWholeOrNotAtAll)
 {
     openPane();
-    ASSERT_TRUE(writeSetting(QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("Light Green")));
-    const QByteArray before = fileBytes(config().IniPath);
+    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("Light Green")));
+    const QByteArray before = fileBytes(settings.IniPath);
     {
         const FileSizeLimit limit(static_cast<rlim_t>(before.size() + 200));
         EXPECT_FALSE(pane->DataGrid2->SaveArchiveGridLayout());
     }
-    EXPECT_EQ(fileBytes(config().IniPath), before);
+    EXPECT_EQ(fileBytes(settings.IniPath), before);
     EXPECT_TRUE(pane->DataGrid2->SaveArchiveGridLayout());
-    EXPECT_EQ(readArchiveGridLayout().columns[11].caption, QStringLiteral("BPM"));
+    EXPECT_EQ(readArchiveGridLayout(settings).columns[11].caption, QStringLiteral("BPM"));
 }
 
 TEST_F(ArchiveGridTest, WithoutSettingsTheLayoutComesFromTheGridLayoutFile)
 {
-    EXPECT_EQ(readArchiveGridLayout().columns[0].width, 3000);
-    ASSERT_TRUE(writeValueListFile(gridLayoutPath(), {4, 100, 200, 300, 400, 500, 600, 700, 800, 0, "", ""}));
-    const ArchiveGridLayout layout = readArchiveGridLayout();
+    EXPECT_EQ(readArchiveGridLayout(settings).columns[0].width, 3000);
+    ASSERT_TRUE(writeValueListFile(gridLayoutPath(settings), {4, 100, 200, 300, 400, 500, 600, 700, 800, 0, "", ""}));
+    const ArchiveGridLayout layout = readArchiveGridLayout(settings);
     EXPECT_EQ(layout.columns[7].width, 800);
     EXPECT_EQ(layout.rowHeight, 220);
     EXPECT_EQ(layout.columns[8].caption, QStringLiteral("Pfad"));
@@ -195,11 +196,13 @@ TEST_F(ArchiveGridTest, WithoutSettingsTheLayoutComesFromTheGridLayoutFile)
 TEST_F(ArchiveGridTest, StoredWidthsThatAreNotFiniteOrDoNotFitTakeTheDefault)
 {
     for (int i = 0; i < ArchiveGridColumnCount; ++i)
-        ASSERT_TRUE(writeSetting(QStringLiteral("MA%1").arg(i), QStringLiteral("Caption"), QStringLiteral("x")));
+        ASSERT_TRUE(writeSetting(settings, QStringLiteral("MA%1").arg(i), QStringLiteral("Caption"),
+                                 QStringLiteral("x")));
     const char* widths[] = {"nan", "inf", "-inf", "1e300", "700"};
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(writeSetting(QStringLiteral("MA%1").arg(i), QStringLiteral("Width"), QString::fromLatin1(widths[i])));
-    const ArchiveGridLayout layout = readArchiveGridLayout();
+        ASSERT_TRUE(writeSetting(settings, QStringLiteral("MA%1").arg(i), QStringLiteral("Width"),
+                                 QString::fromLatin1(widths[i])));
+    const ArchiveGridLayout layout = readArchiveGridLayout(settings);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(layout.columns[i].width, 500) << widths[i];
     EXPECT_EQ(layout.columns[4].width, 700);
@@ -210,7 +213,7 @@ TEST_F(ArchiveGridTest, YearAndDurationFitTheirColumnsAtTheDefaultWidths)
 {
     openPane();
     ArchiveGrid* grid = pane->DataGrid2;
-    grid->applyLayout(readArchiveGridLayout());
+    grid->applyLayout(readArchiveGridLayout(settings));
     const QFontMetrics fm(grid->font());
     // The delegate's text margins on both sides, and the grid line.
     const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
@@ -263,14 +266,14 @@ TEST_F(ArchiveGridTest, DoubleClickAsksOncePerPlaylistRowHoldingThePath)
 
 TEST_F(ArchiveGridTest, DoubleClickOnAMissingFileReportsItAndAddsNothing)
 {
-    addRecord(QStringLiteral("Weg"), QStringLiteral("A"), config().DataFolder + QStringLiteral("/weg.mp3"));
+    addRecord(QStringLiteral("Weg"), QStringLiteral("A"), settings.DataFolder + QStringLiteral("/weg.mp3"));
     openPane();
 
     pane->DataGrid2->ArchiveGrid_AddToPlaylist();
 
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].text,
-              QStringLiteral("Datei:\n") + config().DataFolder + QStringLiteral("/weg.mp3\nist nicht mehr vorhanden!"));
+              QStringLiteral("Datei:\n") + settings.DataFolder + QStringLiteral("/weg.mp3\nist nicht mehr vorhanden!"));
     EXPECT_EQ(fakes.dialogs.asked[0].window.captions[0], QStringLiteral("ok"));
     EXPECT_FALSE(fakes.dialogs.asked[0].window.visible[1]);
     EXPECT_TRUE(playlists.added.isEmpty());

@@ -255,11 +255,11 @@ TEST_F(ArchiveSearchQueryTest, StoppedReadGivesUpAndAScanKeepsTheOrder)
     archiveDatabase().endBatch();
     std::atomic<bool> stop {true};
     QString error;
-    EXPECT_FALSE(ArchiveDatabase::selectIdsApart(config().ArchivPfad, ArchiveQuery::defaultQuery(), &error, &stop));
+    EXPECT_FALSE(ArchiveDatabase::selectIdsApart(settings.ArchivPfad, ArchiveQuery::defaultQuery(), &error, &stop));
     stop = false;
     ArchiveQuery sevens = *quickSearchQuery("6*", {Field::Titel});
-    const auto walked = ArchiveDatabase::selectIdsApart(config().ArchivPfad, sevens, &error, &stop, false);
-    const auto scanned = ArchiveDatabase::selectIdsApart(config().ArchivPfad, sevens, &error, &stop, true);
+    const auto walked = ArchiveDatabase::selectIdsApart(settings.ArchivPfad, sevens, &error, &stop, false);
+    const auto scanned = ArchiveDatabase::selectIdsApart(settings.ArchivPfad, sevens, &error, &stop, true);
     ASSERT_TRUE(walked && scanned);
     EXPECT_EQ(walked->size(), 428u);
     EXPECT_EQ(*walked, *scanned);

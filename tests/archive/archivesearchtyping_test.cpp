@@ -27,9 +27,9 @@ protected:
                       i % 2 ? QStringLiteral("Beatles") : QStringLiteral("Abba"));
         archiveDatabase().endBatch();
         frame = new QWidget(&form);
-        pane = new ArchivePane(&form, archiveDatabase());
+        pane = new ArchivePane(&form, archiveDatabase(), settings);
         pane->DataGrid2->setParent(frame);
-        pane->Data1->setDatabaseName(config().ArchivPfad);
+        pane->Data1->setDatabaseName(settings.ArchivPfad);
         ASSERT_TRUE(pane->Data1->refresh());
         waitForSearch(*pane->Data1);
         search = new ArchiveSearch(&form, frame, *pane);

@@ -48,9 +48,9 @@ protected:
         form.resize(1200, 600);
         frame = new QWidget(&form);
         frame->setGeometry(0, 300, 1100, 250);
-        pane = new ArchivePane(&form, archiveDatabase());
+        pane = new ArchivePane(&form, archiveDatabase(), settings);
         pane->DataGrid2->setParent(frame);
-        pane->Data1->setDatabaseName(config().ArchivPfad);
+        pane->Data1->setDatabaseName(settings.ArchivPfad);
         ASSERT_TRUE(pane->Data1->refresh());
         pane->Label19->setText(QStringLiteral("5 Titel"));
         search = new ArchiveSearch(&form, frame, *pane);
@@ -105,10 +105,10 @@ TEST_F(ArchiveSearchPaneTest, QuickSearchNarrowsFromTheSecondCharacter)
     // While the quit question runs, emptying the box runs no search.
     search->Text1->setText(QStringLiteral("Cream"));
     waitForSearch(*pane->Data1);
-    config().ShutdownPending = true;
+    settings.ShutdownPending = true;
     search->Text1->clear();
     waitForSearch(*pane->Data1);
-    config().ShutdownPending = false;
+    settings.ShutdownPending = false;
     EXPECT_EQ(shownTitles(), QStringList {"Delta"});
 }
 
@@ -118,7 +118,7 @@ TEST_F(ArchiveSearchPaneTest, RefusedQueryShowsAnErrorNotTheOldCount)
     waitForSearch(*pane->Data1);
     ASSERT_EQ(search->Label23->text(), QStringLiteral("2 Titel gefunden"));
     // The view still reads the pages it has; the new query cannot run.
-    pane->Data1->setDatabaseName(config().DataFolder + QStringLiteral("/fehlt.mav"));
+    pane->Data1->setDatabaseName(settings.DataFolder + QStringLiteral("/fehlt.mav"));
     archiveDatabase().close();
     search->Text1->setText(QStringLiteral("abb"));
     waitForSearch(*pane->Data1);
@@ -244,7 +244,7 @@ TEST_F(ArchiveSearchPaneTest, FailedBuildReportsAndClosesTheWindow)
     EXPECT_EQ(frmExplorer::instance(), nullptr);
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_TRUE(fakes.dialogs.asked.front().text.startsWith(QStringLiteral("Die Kategorien konnten nicht")));
-    EXPECT_FALSE(QFile::exists(categoryFilePath(QStringLiteral("Interpret"))));
+    EXPECT_FALSE(QFile::exists(categoryFilePath(settings.DataFolder, QStringLiteral("Interpret"))));
 }
 
 TEST_F(ArchiveSearchPaneTest, SearchWindowFindsContinuesAndStopsAtTheLastMatch)
@@ -315,7 +315,7 @@ TEST_F(ArchiveSearchPaneTest, SearchControlsShowTheirTextsWholeOnTheirOwnBackgro
     frame->show();
     EXPECT_EQ(clippedTexts(frame), "");
 
-    frmExplorer* explorer = frmExplorer::showWindow(&form, frmExplorer::Mode::TreeView);
+    frmExplorer* explorer = frmExplorer::showWindow(&form, settings, frmExplorer::Mode::TreeView);
     explorer->Timer1->stop();
     const QImage building = explorer->grab().toImage();
     EXPECT_EQ(building.pixelColor(2, building.height() - 2), QColor(Qt::black));

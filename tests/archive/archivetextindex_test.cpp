@@ -33,7 +33,7 @@ protected:
     {
         const std::atomic<bool> stop {false};
         QString error;
-        auto index = ArchiveTextIndex::read(config().ArchivPfad, stop, &error);
+        auto index = ArchiveTextIndex::read(settings.ArchivPfad, stop, &error);
         EXPECT_TRUE(index) << error.toStdString();
         return index;
     }
@@ -53,7 +53,7 @@ TEST_F(TextIndexTest, FindsWhatTheTableFindsInItsOrder)
     add({{Field::Titel, QStringLiteral("Lied")}, {Field::Interpret, QStringLiteral("abba")}, {Field::Extra4, QStringLiteral("128")}});
     {
         // Numbers far apart are read in several parts at once.
-        SqliteConnection other(config().ArchivPfad);
+        SqliteConnection other(settings.ArchivPfad);
         QSqlQuery insert(other.database());
         for (const auto& [nr, title] : {std::pair(60000, "Kilo Fern"), std::pair(130000, "Abbey")})
             ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO Daten (Nr, Titel, Interpret) VALUES (%1, '%2', 'Zed')")
@@ -121,7 +121,7 @@ TEST_F(TextIndexTest, AChangeElsewhereSendsTheNextSearchToTheTable)
     add({{Field::Titel, QStringLiteral("Alpha")}, {Field::Interpret, QStringLiteral("Eins")}});
     add({{Field::Titel, QStringLiteral("Beta")}, {Field::Interpret, QStringLiteral("Zwei")}});
     ArchiveView data1(archiveDatabase());
-    data1.setDatabaseName(config().ArchivPfad);
+    data1.setDatabaseName(settings.ArchivPfad);
     ASSERT_TRUE(data1.refresh());
     data1.prepareTextSearch();
     while (!data1.textSearchReady())

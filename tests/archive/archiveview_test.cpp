@@ -19,7 +19,7 @@ protected:
     {
         ArchiveTest::SetUp();
         createArchive();
-        data1.setDatabaseName(config().ArchivPfad);
+        data1.setDatabaseName(settings.ArchivPfad);
     }
 
     QStringList titles()
@@ -303,7 +303,7 @@ TEST_F(ArchiveViewTest, AnEarlierArchiveIsMigratedAndOutsideToolsCanCheckAndWrit
     archiveDatabase().close();
     {
         // The earlier form: no key columns, the index over the collation.
-        const SqliteConnection earlier(config().ArchivPfad);
+        const SqliteConnection earlier(settings.ArchivPfad);
         QSqlQuery query(earlier.database());
         for (const char* statement :
              {"DROP INDEX DatenOrdnung", "ALTER TABLE Daten DROP COLUMN OrdnungInterpret",
@@ -312,7 +312,7 @@ TEST_F(ArchiveViewTest, AnEarlierArchiveIsMigratedAndOutsideToolsCanCheckAndWrit
             ASSERT_TRUE(query.exec(QString::fromLatin1(statement))) << statement << query.lastError().text().toStdString();
     }
     {
-        OutsideTool tool(config().ArchivPfad);
+        OutsideTool tool(settings.ArchivPfad);
         ASSERT_TRUE(tool.run(QStringLiteral("PRAGMA integrity_check")).startsWith(QStringLiteral("error")));
     }
 
@@ -323,7 +323,7 @@ TEST_F(ArchiveViewTest, AnEarlierArchiveIsMigratedAndOutsideToolsCanCheckAndWrit
     data1.closeDatabase();
     archiveDatabase().close();
     {
-        OutsideTool tool(config().ArchivPfad);
+        OutsideTool tool(settings.ArchivPfad);
         EXPECT_EQ(tool.run(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         EXPECT_FALSE(tool.run(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'DatenOrdnung'"))
                          .contains(QStringLiteral("COLLATE")));
@@ -331,13 +331,13 @@ TEST_F(ArchiveViewTest, AnEarlierArchiveIsMigratedAndOutsideToolsCanCheckAndWrit
         EXPECT_EQ(tool.run(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     }
     // Read once (the keyless record sorts first), it has its key and stands in its place.
-    ASSERT_TRUE(archiveDatabase().open(config().ArchivPfad));
+    ASSERT_TRUE(archiveDatabase().open(settings.ArchivPfad));
     QStringList withOil = german;
     withOil.insert(3, QStringLiteral("Ölig"));
     EXPECT_EQ(titlesOf(ArchiveQuery::defaultQuery()), withOil);
     // The same while the archive stays open: the record read gets its key.
     {
-        OutsideTool tool(config().ArchivPfad);
+        OutsideTool tool(settings.ArchivPfad);
         EXPECT_EQ(tool.run(QStringLiteral("INSERT INTO Daten (Titel, Interpret) VALUES ('Bach', 'Bach')")), QString());
     }
     titlesOf(ArchiveQuery::defaultQuery());
@@ -352,7 +352,7 @@ TEST_F(ArchiveViewTest, AnArchiveInAReadOnlyFolderIsShownReadOnly)
     addRecord(QStringLiteral("Eins"), QStringLiteral("B"));
     addRecord(QStringLiteral("Zwei"), QStringLiteral("A"));
     archiveDatabase().close();
-    const QString folder = QFileInfo(config().ArchivPfad).absolutePath();
+    const QString folder = QFileInfo(settings.ArchivPfad).absolutePath();
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     QStringList told;
     QObject::connect(&data1, &ArchiveView::openedReadOnly, [&told](const QString& path) { told << path; });
@@ -361,7 +361,7 @@ TEST_F(ArchiveViewTest, AnArchiveInAReadOnlyFolderIsShownReadOnly)
         EXPECT_EQ(titlesOf(ArchiveQuery::defaultQuery()), (QStringList {QStringLiteral("Zwei"), QStringLiteral("Eins")}));
         EXPECT_TRUE(archiveDatabase().isReadOnly());
         titlesOf(ArchiveQuery::defaultQuery());
-        EXPECT_EQ(told, QStringList {config().ArchivPfad});
+        EXPECT_EQ(told, QStringList {settings.ArchivPfad});
         EXPECT_FALSE(data1.deleteRecord(data1.bookmark()));
         data1.closeDatabase();
         archiveDatabase().close();

@@ -37,7 +37,7 @@ protected:
     // The window at the folder last shown (by default the test's music folder).
     frmTitelEinlesen* open(const QString& importFolder = {}, ArchivePane* archive = nullptr)
     {
-        window = new frmTitelEinlesen(importFolder.isNull() ? music : importFolder, archive);
+        window = new frmTitelEinlesen(importFolder.isNull() ? music : importFolder, settings, archive);
         return window;
     }
 
@@ -207,8 +207,8 @@ TEST_F(ImportWindowTest, WithoutASelectionNothingIsStored)
 TEST_F(ImportWindowTest, SelectAllAndClosingUpdateTheCounts)
 {
     QWidget form;
-    auto* pane = new ArchivePane(&form, archiveDatabase());
-    pane->Data1->setDatabaseName(config().ArchivPfad);
+    auto* pane = new ArchivePane(&form, archiveDatabase(), settings);
+    pane->Data1->setDatabaseName(settings.ArchivPfad);
     ASSERT_TRUE(pane->Data1->refresh());
     copyMp3(music + QStringLiteral("eins.mp3"));
     copyMp3(music + QStringLiteral("zwei.ogg.mp3"));

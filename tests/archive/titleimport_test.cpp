@@ -69,7 +69,7 @@ TEST_F(ImportTest, SortKeysMadeAheadAreTheBytesTheInsertMakes)
             ASSERT_TRUE(TitelInsMusikarchiv(archiveDatabase(), title)) << n;
         }
     }
-    expectImportKeysAsTheArchiveMakesThem(config().ArchivPfad, n);
+    expectImportKeysAsTheArchiveMakesThem(settings.ArchivPfad, n);
     // The surrogate texts are left to the insert; the others are keyed ahead.
     EXPECT_FALSE(storedSortKey(texts[6]));
     EXPECT_FALSE(storedSortKey(texts[7]));
@@ -109,7 +109,7 @@ TEST_F(ImportTest, MergesTheTwoTagsFieldByField)
         {"title cut to its field", {}, {.title = longTitle}, Field::Titel, longTitle.left(200)},
     };
 
-    TitleImport run(archiveDatabase(), static_cast<int>(cases.size()));
+    TitleImport run(archiveDatabase(), settings.ArchivPfad, static_cast<int>(cases.size()));
     QStringList paths;
     for (size_t i = 0; i < cases.size(); ++i) {
         const QString path = copyMp3(music + QStringLiteral("fall%1.mp3").arg(i));
@@ -126,7 +126,7 @@ TEST_F(ImportTest, MergesTheTwoTagsFieldByField)
         EXPECT_TRUE(record.value(Field::Extra2).isEmpty()) << cases[i].what;
     }
     // The keys are made of the texts as they are stored: after the cut.
-    expectImportKeysAsTheArchiveMakesThem(config().ArchivPfad, static_cast<int>(cases.size()));
+    expectImportKeysAsTheArchiveMakesThem(settings.ArchivPfad, static_cast<int>(cases.size()));
 }
 
 // A count of comment frames beyond 16 bits neither hangs the import nor hides the rating.
@@ -141,7 +141,7 @@ TEST_F(ImportTest, TheLastRatingWinsAmongTensOfThousandsOfCommentFrames)
         v2.comments.append({QStringLiteral("MusicMatch_Preference"), QStringLiteral("sehr gut")});
         const QString path = copyMp3(music + QStringLiteral("viele%1.mp3").arg(count));
         ASSERT_TRUE(writeTags(path, {}, v2));
-        TitleImport run(archiveDatabase(), 1);
+        TitleImport run(archiveDatabase(), settings.ArchivPfad, 1);
         ASSERT_EQ(run.importFile(path), ImportOutcome::Added);
         run.finish();
         EXPECT_EQ(recordOf(path).value(Field::Bewertung), QStringLiteral("sehr gut"));
@@ -151,7 +151,7 @@ TEST_F(ImportTest, TheLastRatingWinsAmongTensOfThousandsOfCommentFrames)
 TEST_F(ImportTest, AFileWithoutTagsIsTitledByItsPath)
 {
     const QString path = copyMp3(music + QStringLiteral("ohne Tags.mp3"));
-    TitleImport run(archiveDatabase(), 1);
+    TitleImport run(archiveDatabase(), settings.ArchivPfad, 1);
     ASSERT_EQ(run.importFile(path), ImportOutcome::Added);
     run.finish();
     const ArchiveRecord record = recordOf(path);
@@ -178,7 +178,7 @@ TEST_F(ImportTest, AnOggFileIsImportedWithItsVorbisComment)
         c.addField("BPM", TagLib::String("96"));
         c.addField("MUSICMATCH_PREFERENCE", TagLib::String("gut"));
     }));
-    TitleImport run(archiveDatabase(), 1);
+    TitleImport run(archiveDatabase(), settings.ArchivPfad, 1);
     ASSERT_EQ(run.importFile(path), ImportOutcome::Added) << run.lastError().toStdString();
     run.finish();
 
@@ -198,7 +198,7 @@ TEST_F(ImportTest, TheDurationBecomesMinutesAndSecondsRoundedHalfToEven)
         qint64 samples; // at 8000 Hz
         const char* zeit;
     } lengths[] = {{476000, "01:00"}, {3725 * 8000, "62:05"}, {6000 * 8000, "100:00"}, {468000, "00:58"}};
-    TitleImport run(archiveDatabase(), 5);
+    TitleImport run(archiveDatabase(), settings.ArchivPfad, 5);
     QStringList paths;
     for (const auto& length : lengths) {
         const QString path = copyMp3(music + QStringLiteral("%1.mp3").arg(length.samples));
@@ -232,12 +232,12 @@ TEST_F(ImportTest, PathsAreComparedExactlySoASecondImportAddsNothing)
 
     // Paths that the others would match as patterns are in the archive first.
     {
-        TitleImport run(archiveDatabase(), 2);
+        TitleImport run(archiveDatabase(), settings.ArchivPfad, 2);
         EXPECT_EQ(run.importFile(folder + QStringLiteral("1.mp3")), ImportOutcome::Added);
         EXPECT_EQ(run.importFile(folder + QStringLiteral("a.mp3")), ImportOutcome::Added);
     }
     {
-        TitleImport run(archiveDatabase(), static_cast<int>(all.size()));
+        TitleImport run(archiveDatabase(), settings.ArchivPfad, static_cast<int>(all.size()));
         for (const QString& path : all)
             run.importFile(path);
         run.finish();
@@ -245,7 +245,7 @@ TEST_F(ImportTest, PathsAreComparedExactlySoASecondImportAddsNothing)
         EXPECT_EQ(run.counts().present, 2);
         EXPECT_EQ(importSummary(run.counts()), QStringLiteral("6 von 6 Songs hinzugefügt, 2 Titel waren bereits vorhanden"));
     }
-    TitleImport again(archiveDatabase(), static_cast<int>(all.size()));
+    TitleImport again(archiveDatabase(), settings.ArchivPfad, static_cast<int>(all.size()));
     for (const QString& path : all)
         EXPECT_EQ(again.importFile(path), ImportOutcome::Present) << path.toStdString();
     again.finish();
@@ -283,7 +283,7 @@ TEST_F(ImportTest, PathsAskedAboutAheadAnswerAsTestsOneByOne)
             list.push_back(pathOf(i));
     }
     // A small batch: commits fall within the paths asked about at once.
-    TitleImport run(archiveDatabase(), static_cast<int>(list.size()), 40);
+    TitleImport run(archiveDatabase(), settings.ArchivPfad, static_cast<int>(list.size()), 40);
     run.expect(list);
     int present = 0;
     for (const QString& path : list) {
@@ -313,7 +313,7 @@ TEST_F(ImportTest, FilesThatAreNotTakenAreCountedApart)
     const QString longPath = copyMp3(music + QString(120, u'o') + u'/' + QString(90, u'l') + QStringLiteral(".mp3"));
     const QString good = copyMp3(music + QStringLiteral("gut.mp3"));
 
-    TitleImport run(archiveDatabase(), 3);
+    TitleImport run(archiveDatabase(), settings.ArchivPfad, 3);
     EXPECT_EQ(run.importFile(garbage), ImportOutcome::Failed);
     EXPECT_EQ(run.importFile(longPath), ImportOutcome::Failed);
     EXPECT_EQ(run.importFile(good), ImportOutcome::Added);
@@ -335,7 +335,7 @@ TEST_F(ImportTest, EveryFileNotTakenIsNamedWithItsReason)
     const QString good = copyMp3(music + QStringLiteral("gut.mp3"));
     const QString unnamed = music + QStringLiteral("Lied \uFFFD.mp3");
 
-    TitleImport run(archiveDatabase(), 4);
+    TitleImport run(archiveDatabase(), settings.ArchivPfad, 4);
     run.importFile(garbage);
     run.importFile(longPath);
     run.importFile(good);
@@ -357,23 +357,23 @@ TEST_F(ImportTest, AnArchiveThatCannotBeReadCountsNothingAsPresent)
 {
     const QString path = copyMp3(music + QStringLiteral("lied.mp3"));
     archiveDatabase().close();
-    config().ArchivPfad = config().DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
-    TitleImport run(archiveDatabase(), 1);
+    settings.ArchivPfad = settings.DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
+    TitleImport run(archiveDatabase(), settings.ArchivPfad, 1);
     EXPECT_EQ(run.importFile(path), ImportOutcome::Failed);
     EXPECT_EQ(run.counts().present, 0);
     EXPECT_EQ(run.counts().failed, 1);
-    EXPECT_FALSE(QFileInfo::exists(config().ArchivPfad));
+    EXPECT_FALSE(QFileInfo::exists(settings.ArchivPfad));
 }
 
 TEST_F(ImportTest, ARunStaysWithTheArchiveItOpened)
 {
     const QString first = copyMp3(music + QStringLiteral("eins.mp3"));
     const QString second = copyMp3(music + QStringLiteral("zwei.mp3"));
-    TitleImport run(archiveDatabase(), 2);
+    TitleImport run(archiveDatabase(), settings.ArchivPfad, 2);
     EXPECT_EQ(run.importFile(first), ImportOutcome::Added);
     // Another archive chosen meanwhile takes effect with the next run only.
-    const QString opened = config().ArchivPfad;
-    config().ArchivPfad = config().DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
+    const QString opened = settings.ArchivPfad;
+    settings.ArchivPfad = settings.DataFolder + QStringLiteral("/Musikarchiv/fehlt.mav");
     EXPECT_EQ(run.importFile(second), ImportOutcome::Added) << run.lastError().toStdString();
     run.finish();
     EXPECT_EQ(archiveDatabase().path(), opened);
@@ -385,12 +385,12 @@ TEST_F(ImportTest, EveryRecordReachesTheFileAcrossTransactions)
     const int batch = 200;
     const int files = 2 * batch + 10;
     {
-        TitleImport run(archiveDatabase(), files, batch);
+        TitleImport run(archiveDatabase(), settings.ArchivPfad, files, batch);
         for (int i = 0; i < files; ++i)
             ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("%1.mp3").arg(i))), ImportOutcome::Added);
     } // the end of the run commits the rest
     archiveDatabase().close();
-    ASSERT_TRUE(archiveDatabase().open(config().ArchivPfad));
+    ASSERT_TRUE(archiveDatabase().open(settings.ArchivPfad));
     EXPECT_EQ(recordCount(), files);
 }
 
@@ -400,16 +400,16 @@ TEST_F(ImportTest, ABatchReachesTheArchiveFileItselfBeforeTheClose)
 {
     // A second connection keeps the close from copying the log itself.
     ArchiveDatabase other;
-    ASSERT_TRUE(other.openReader(config().ArchivPfad));
+    ASSERT_TRUE(other.openReader(settings.ArchivPfad));
     ASSERT_TRUE(other.selectIds(ArchiveQuery::defaultQuery()));
     {
-        TitleImport run(archiveDatabase(), 3, 2); // two batches
+        TitleImport run(archiveDatabase(), settings.ArchivPfad, 3, 2); // two batches
         for (int i = 0; i < 3; ++i)
             ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("%1.mp3").arg(i))), ImportOutcome::Added);
     }
     archiveDatabase().close(); // waits for the copy
     const QString alone = music + QStringLiteral("ohne Log.mav");
-    ASSERT_TRUE(QFile::copy(config().ArchivPfad, alone));
+    ASSERT_TRUE(QFile::copy(settings.ArchivPfad, alone));
     SqliteConnection copy(alone);
     QSqlQuery count(copy.database());
     ASSERT_TRUE(count.exec(QStringLiteral("SELECT COUNT(*) FROM Daten")) && count.next());
@@ -507,12 +507,12 @@ TEST(ImportReaderBound, AStuckFileIsPassedOverAndTheRestIsRead)
 // the last second, and a re-import gets past the point it reached.
 TEST_F(ImportTest, ASlowRunCommitsAtLeastOnceASecond)
 {
-    const auto committed = [] {
-        const SqliteConnection other(config().ArchivPfad);
+    const auto committed = [this] {
+        const SqliteConnection other(settings.ArchivPfad);
         QSqlQuery query(other.database());
         return query.exec(QStringLiteral("SELECT COUNT(*) FROM Daten")) && query.next() ? query.value(0).toInt() : -1;
     };
-    TitleImport run(archiveDatabase(), 4);
+    TitleImport run(archiveDatabase(), settings.ArchivPfad, 4);
     ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("1.mp3"))), ImportOutcome::Added);
     fakes.clock.current = fakes.clock.current.addMSecs(400);
     ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("2.mp3"))), ImportOutcome::Added);

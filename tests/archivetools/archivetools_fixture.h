@@ -27,15 +27,15 @@ protected:
         data1.reset();
         archiveDatabase().close();
         for (const char* suffix : {"", "-wal", "-shm"})
-            QFile::remove(config().ArchivPfad + QLatin1String(suffix));
-        QDir(config().DataFolder + QStringLiteral("/Musik")).removeRecursively();
+            QFile::remove(settings.ArchivPfad + QLatin1String(suffix));
+        QDir(settings.DataFolder + QStringLiteral("/Musik")).removeRecursively();
         createArchive();
     }
 
     // A record whose file (below the data folder's "Musik", folders made as needed) exists unless missing.
     qint64 addTitle(const QString& relativePath, const QString& titel, bool missing = false)
     {
-        const QString path = config().DataFolder + QStringLiteral("/Musik/") + relativePath;
+        const QString path = settings.DataFolder + QStringLiteral("/Musik/") + relativePath;
         if (!missing) {
             QDir().mkpath(QFileInfo(path).absolutePath());
             QFile file(path);
@@ -46,18 +46,18 @@ protected:
     }
     QString musicPath(const QString& relativePath) const
     {
-        return config().DataFolder + QStringLiteral("/Musik/") + relativePath;
+        return settings.DataFolder + QStringLiteral("/Musik/") + relativePath;
     }
     // The path below "Musik", as the tables of cases give it.
     QString relative(const QString& path) const
     {
-        return path.mid(config().DataFolder.size() + QStringLiteral("/Musik/").size());
+        return path.mid(settings.DataFolder.size() + QStringLiteral("/Musik/").size());
     }
 
     ArchiveView& openData1()
     {
         data1 = std::make_unique<ArchiveView>(archiveDatabase());
-        data1->setDatabaseName(config().ArchivPfad);
+        data1->setDatabaseName(settings.ArchivPfad);
         EXPECT_TRUE(data1->refresh());
         return *data1;
     }

@@ -39,7 +39,7 @@ class DuplicateSearchTest : public ArchiveToolsTest {
 protected:
     DuplicateOutcome run(DuplicateOption option)
     {
-        return runDuplicateSearch(config().ArchivPfad, option, sink);
+        return runDuplicateSearch(settings.ArchivPfad, option, sink);
     }
     // The rows as paths below "Musik", "-" for a separator.
     QStringList shown() const
@@ -223,7 +223,7 @@ TEST_F(DuplicateSearchTest, CancelInEitherPass)
 TEST_F(DuplicateSearchTest, EmptyAndUnreadableArchive)
 {
     EXPECT_EQ(run(DuplicateOption::Titles).end, DuplicateOutcome::End::Empty);
-    const DuplicateOutcome failed = runDuplicateSearch(config().DataFolder + QStringLiteral("/none.mav"),
+    const DuplicateOutcome failed = runDuplicateSearch(settings.DataFolder + QStringLiteral("/none.mav"),
                                                        DuplicateOption::Titles, sink);
     EXPECT_EQ(failed.end, DuplicateOutcome::End::Failed);
     EXPECT_FALSE(failed.error.isEmpty());

@@ -237,7 +237,7 @@ TEST_F(DuplicateWindowTest, ALockedArchiveIsReportedAndNothingChanges)
         QList<std::optional<int>> counts;
         QObject::connect(&w, &frmDoubletten::archiveCountChanged, [&counts](std::optional<int> n) { counts << n; });
         {
-            const OtherProgramLock lock;
+            const OtherProgramLock lock(settings.ArchivPfad);
             (w.*c.click)();
         }
         EXPECT_TRUE(archiveDatabase().record(first).isValid());

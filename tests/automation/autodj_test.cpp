@@ -283,7 +283,7 @@ protected:
     void SetUp() override
     {
         AutoDjTest::SetUp();
-        window = new frmAutoDj(nullptr, archiveDatabase(), lists);
+        window = new frmAutoDj(nullptr, archiveDatabase(), settings, lists);
     }
     void TearDown() override
     {
@@ -294,7 +294,7 @@ protected:
 
     void writeCategory(const QString& name, const QByteArray& bytes)
     {
-        QSaveFile file(categoryFilePath(name));
+        QSaveFile file(categoryFilePath(settings.DataFolder, name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         ASSERT_TRUE(file.commit());
@@ -418,8 +418,8 @@ TEST_F(AutoDjWindowTest, CriterionListsRoundTripThroughTheirFiles)
 TEST_F(AutoDjWindowTest, ARunFillsPlayer1TellsTheTimeAndLeavesTheGridAlone)
 {
     QWidget form;
-    auto* pane = new ArchivePane(&form, archiveDatabase());
-    pane->Data1->setDatabaseName(config().ArchivPfad);
+    auto* pane = new ArchivePane(&form, archiveDatabase(), settings);
+    pane->Data1->setDatabaseName(settings.ArchivPfad);
     ArchiveQuery filter = ArchiveQuery::defaultQuery();
     filter.where(ArchiveCondition::equals(Field::Interpret, QStringLiteral("Queen")));
     pane->Data1->setRecordSource(filter);

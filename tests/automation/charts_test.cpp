@@ -16,14 +16,15 @@ namespace {
 
 class Charts : public ::testing::Test {
 protected:
-    void SetUp() override { test::useFreshDataFolder(); }
+    Config settings;
+    void SetUp() override { test::useFreshDataFolder(settings); }
 
     void store(const QList<ChartRecord>& all) const
     {
         QList<QByteArray> records;
         for (const auto& r : all)
             records.append(r.encode());
-        ASSERT_TRUE(RecordFile(chartsPath(), ChartRecord::Length).rewrite(records));
+        ASSERT_TRUE(RecordFile(chartsPath(settings.DataFolder), ChartRecord::Length).rewrite(records));
     }
 
     test::FakeSeams fakes;
@@ -32,24 +33,24 @@ protected:
 TEST_F(Charts, FirstCountWritesANewRecordByteForByte)
 {
     fakes.clock.current = QDateTime(QDate(2026, 3, 7), QTime(9, 5, 41));
-    ChartsZaehlen(ChartCounter::Player2, "Titel", "Künstler", "/musik/a.mp3");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player2, "Titel", "Künstler", "/musik/a.mp3");
 
     const QByteArray expected = int16(1) + field("07.03.2026, 09:05 Uhr", 30) + field("/musik/a.mp3", 200) +
                                 field("Titel", 50) + field("K\xC3\xBCnstler", 50) + int16(1) + int16(0) + int16(0) +
                                 int16(1) + field("2026.03.07, 09:05", 50) + QByteArray(2, '\0');
     ASSERT_EQ(expected.size(), 392);
-    EXPECT_EQ(test::fileBytes(chartsPath()), expected);
+    EXPECT_EQ(test::fileBytes(chartsPath(settings.DataFolder)), expected);
 }
 
 TEST_F(Charts, LaterCountsRaiseTheSameRecord)
 {
-    ChartsZaehlen(ChartCounter::Player1, "Alt", "A", "/m/x.mp3");
-    ChartsZaehlen(ChartCounter::Player1, "Other", "B", "/m/y.mp3");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "Alt", "A", "/m/x.mp3");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "Other", "B", "/m/y.mp3");
     fakes.clock.current = QDateTime(QDate(2026, 12, 31), QTime(23, 59));
-    ChartsZaehlen(ChartCounter::Player2, "Neu", "N", "/m/x.mp3");
-    ChartsZaehlen(ChartCounter::Archiv, "Neu", "N", "/m/x.mp3");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player2, "Neu", "N", "/m/x.mp3");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Archiv, "Neu", "N", "/m/x.mp3");
 
-    const auto all = readChartRecords();
+    const auto all = readChartRecords(settings.DataFolder);
     ASSERT_EQ(all.size(), 2);
     const ChartRecord& r = all[0];
     EXPECT_EQ(r.Nr, 1);
@@ -87,8 +88,8 @@ TEST_F(Charts, CountersStopAt32767)
         r.Archiv = c.archiv;
         r.Gesamt = c.gesamt;
         store({r});
-        ChartsZaehlen(c.counter, "T", "I", "/p");
-        const auto all = readChartRecords();
+        ChartsZaehlen(settings.DataFolder, c.counter, "T", "I", "/p");
+        const auto all = readChartRecords(settings.DataFolder);
         ASSERT_EQ(all.size(), 1);
         EXPECT_EQ(all[0].Player1, c.wantPlayer1);
         EXPECT_EQ(all[0].Player2, c.wantPlayer2);
@@ -100,12 +101,12 @@ TEST_F(Charts, CountersStopAt32767)
 TEST_F(Charts, PathsAreComparedAsStored)
 {
     const QString longPath = "/" + QString(260, QChar(u'ä')) + ".mp3"; // over 200 bytes
-    ChartsZaehlen(ChartCounter::Player1, "T", "I", longPath);
-    ChartsZaehlen(ChartCounter::Player1, "T", "I", longPath);
-    ChartsZaehlen(ChartCounter::Player1, "T", "I", "/Musik/A.mp3");
-    ChartsZaehlen(ChartCounter::Player1, "T", "I", "/musik/a.mp3"); // letter case counts
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "T", "I", longPath);
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "T", "I", longPath);
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "T", "I", "/Musik/A.mp3");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "T", "I", "/musik/a.mp3"); // letter case counts
 
-    const auto all = readChartRecords();
+    const auto all = readChartRecords(settings.DataFolder);
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[0].Player1, 2);
     EXPECT_EQ(all[0].Pfad.toUtf8().size(), 199); // cut at a character boundary
@@ -123,15 +124,15 @@ TEST_F(Charts, FirstMatchWinsAndAPartialSlotIsOverwritten)
     b.Player2 = 5;
     store({a, b});
     {
-        QFile f(chartsPath());
+        QFile f(chartsPath(settings.DataFolder));
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write(QByteArray(100, 'x'));
     }
-    ChartsZaehlen(ChartCounter::Player1, "T", "I", "/same");
-    ChartsZaehlen(ChartCounter::Player1, "T", "I", "/new");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "T", "I", "/same");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "T", "I", "/new");
 
-    EXPECT_EQ(QFile(chartsPath()).size(), 3 * 392);
-    const auto all = readChartRecords();
+    EXPECT_EQ(QFile(chartsPath(settings.DataFolder)).size(), 3 * 392);
+    const auto all = readChartRecords(settings.DataFolder);
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[0].Player1, 1);
     EXPECT_EQ(all[1].Player1, 0);
@@ -142,23 +143,23 @@ TEST_F(Charts, FirstMatchWinsAndAPartialSlotIsOverwritten)
 
 TEST_F(Charts, AnUnwritableFileIsLeftAlone)
 {
-    QDir().mkpath(chartsPath()); // a folder where the file should be
-    ChartsZaehlen(ChartCounter::Player1, "T", "I", "/p");
-    EXPECT_TRUE(QFileInfo(chartsPath()).isDir());
+    QDir().mkpath(chartsPath(settings.DataFolder)); // a folder where the file should be
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "T", "I", "/p");
+    EXPECT_TRUE(QFileInfo(chartsPath(settings.DataFolder)).isDir());
 }
 
 // A count that does not reach the file (a full disk) is no count: the file keeps what it had.
 TEST_F(Charts, ACountThatDoesNotReachTheFileIsReportedAsFailed)
 {
-    ASSERT_TRUE(ChartsZaehlen(ChartCounter::Player1, "Alt", "A", "/m/x.mp3"));
-    const QByteArray before = test::fileBytes(chartsPath());
+    ASSERT_TRUE(ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "Alt", "A", "/m/x.mp3"));
+    const QByteArray before = test::fileBytes(chartsPath(settings.DataFolder));
     {
         const test::FileSizeLimit limit(static_cast<rlim_t>(before.size()) + 100);
-        EXPECT_FALSE(ChartsZaehlen(ChartCounter::Player2, "Neu", "B", "/m/y.mp3"));
-        EXPECT_TRUE(ChartsZaehlen(ChartCounter::Player2, "Alt", "A", "/m/x.mp3")); // in place
+        EXPECT_FALSE(ChartsZaehlen(settings.DataFolder, ChartCounter::Player2, "Neu", "B", "/m/y.mp3"));
+        EXPECT_TRUE(ChartsZaehlen(settings.DataFolder, ChartCounter::Player2, "Alt", "A", "/m/x.mp3")); // in place
     }
-    EXPECT_EQ(readChartRecords().size(), 1);
-    EXPECT_EQ(test::fileBytes(chartsPath()).size(), before.size());
+    EXPECT_EQ(readChartRecords(settings.DataFolder).size(), 1);
+    EXPECT_EQ(test::fileBytes(chartsPath(settings.DataFolder)).size(), before.size());
 }
 
 } // namespace

@@ -46,9 +46,10 @@ QStringList pdfPages(const QString& pdf)
 
 class ChartsPrint : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        test::useFreshDataFolder();
+        test::useFreshDataFolder(settings);
         fakes.clock.current = QDateTime(QDate(2026, 2, 3), QTime(18, 30));
         pdf = dir.filePath("charts.pdf");
     }

@@ -50,21 +50,22 @@ QStringList pathsOf(const QList<ChartRecord>& records)
 
 class ChartsViewer : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        test::useFreshDataFolder();
-        config().Titelbegrenzung = QVariant();
+        test::useFreshDataFolder(settings);
+        settings.Titelbegrenzung = QVariant();
     }
-    void TearDown() override { config().Titelbegrenzung = QVariant(); }
+    void TearDown() override { settings.Titelbegrenzung = QVariant(); }
 
     void store(const QList<ChartRecord>& all) const
     {
         QList<QByteArray> records;
         for (const auto& r : all)
             records.append(r.encode());
-        ASSERT_TRUE(RecordFile(chartsPath(), ChartRecord::Length).rewrite(records));
+        ASSERT_TRUE(RecordFile(chartsPath(settings.DataFolder), ChartRecord::Length).rewrite(records));
     }
-    void setLimit(const QVariant& limit) { ASSERT_TRUE(writeValueListFile(optionsPath(), {limit})); }
+    void setLimit(const QVariant& limit) { ASSERT_TRUE(writeValueListFile(optionsPath(settings.DataFolder), {limit})); }
 
     // n titles /t01 ... whose totals repeat (ties) and whose last plays run backwards through the file.
     QList<ChartRecord> titles(int n) const
@@ -87,7 +88,7 @@ TEST_F(ChartsViewer, ThirtyTitlesAreRankedByTotalWithTiesInFileOrder)
     std::stable_sort(expected.begin(), expected.end(),
                      [](const ChartRecord& a, const ChartRecord& b) { return a.Gesamt > b.Gesamt; });
 
-    frmCharts window(nullptr);
+    frmCharts window(nullptr, settings);
     const ChartsList& list = window.list();
     ASSERT_EQ(list.rows().size(), 30);
     EXPECT_EQ(pathsOf(list.rows()), pathsOf(expected));
@@ -106,8 +107,8 @@ TEST_F(ChartsViewer, ThirtyTitlesAreRankedByTotalWithTiesInFileOrder)
 
     // Reproducible: a second viewing after the first one's write shows the same order.
     window.close();
-    EXPECT_EQ(pathsOf(readChartRecords()), pathsOf(expected));
-    ChartsList again;
+    EXPECT_EQ(pathsOf(readChartRecords(settings.DataFolder)), pathsOf(expected));
+    ChartsList again(settings.DataFolder);
     again.load({});
     EXPECT_EQ(pathsOf(again.rows()), pathsOf(expected));
 }
@@ -119,7 +120,7 @@ TEST_F(ChartsViewer, RowsHoldUmlautDotsAndDescenders)
     record.Interpret = QStringLiteral("Ökonom");
     record.Titel = QStringLiteral("Ärger über Übung, gejagt");
     store({record});
-    frmCharts window(nullptr);
+    frmCharts window(nullptr, settings);
     window.show();
     const QRect row = window.lv->visualItemRect(window.lv->topLevelItem(0));
     const QFontMetrics metrics(window.lv->font());
@@ -134,14 +135,14 @@ TEST_F(ChartsViewer, TheLimitDropsTheLeastRecentlyPlayed)
     store(titles(250)); // the last records are the oldest plays
     setLimit("200");
     {
-        frmCharts window(nullptr);
+        frmCharts window(nullptr, settings);
         EXPECT_EQ(window.windowTitle(), "Sonavi - Charts  << Titelanzahl: 250 >>  << Titelbegrenzung: 200 >>");
         ASSERT_EQ(window.list().rows().size(), 200);
         for (const ChartRow& row : window.list().rows())
             EXPECT_LE(row.record.Pfad, "/t200");
         window.close();
     }
-    const auto written = readChartRecords();
+    const auto written = readChartRecords(settings.DataFolder);
     ASSERT_EQ(written.size(), 200);
     for (int i = 0; i < written.size(); ++i)
         EXPECT_EQ(written[i].Nr, i + 1);
@@ -155,13 +156,13 @@ TEST_F(ChartsViewer, TheLimitDropsTheLeastRecentlyPlayed)
     const Case cases[] = {{QVariant(0), 200}, {QVariant(""), 200}, {QVariant("abc"), 200}, {QVariant("150"), 150}};
     for (const Case& c : cases) {
         setLimit(c.limit);
-        config().Titelbegrenzung = readTitelbegrenzung(config().Titelbegrenzung);
-        ChartsList list;
-        list.load(config().Titelbegrenzung);
+        settings.Titelbegrenzung = readTitelbegrenzung(settings.DataFolder, settings.Titelbegrenzung);
+        ChartsList list(settings.DataFolder);
+        list.load(settings.Titelbegrenzung);
         EXPECT_EQ(list.rows().size(), c.shown) << c.limit.toString().toStdString();
     }
-    QFile::remove(optionsPath());
-    EXPECT_EQ(readTitelbegrenzung(QVariant("150")), QVariant("150"));
+    QFile::remove(optionsPath(settings.DataFolder));
+    EXPECT_EQ(readTitelbegrenzung(settings.DataFolder, QVariant("150")), QVariant("150"));
 }
 
 TEST_F(ChartsViewer, CountsMadeWhileOpenSurviveTheClose)
@@ -170,17 +171,17 @@ TEST_F(ChartsViewer, CountsMadeWhileOpenSurviveTheClose)
            chartRecord("/old", 9, 0, 0, "2020.01.01, 10:00")});
     setLimit(2);
     fakes.clock.current = QDateTime(QDate(2026, 2, 1), QTime(20, 15));
-    auto window = std::make_unique<frmCharts>(nullptr);
+    auto window = std::make_unique<frmCharts>(nullptr, settings);
     ASSERT_EQ(pathsOf(window->list().rows()), QStringList({"/a", "/b"}));
 
-    ChartsZaehlen(ChartCounter::Player2, "B neu", "IB", "/b");
-    ChartsZaehlen(ChartCounter::Archiv, "B neu", "IB", "/b");
-    ChartsZaehlen(ChartCounter::Player1, "Neu", "N", "/new");
-    ChartsZaehlen(ChartCounter::Player1, "Old", "O", "/old"); // dropped by the limit: stays out
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player2, "B neu", "IB", "/b");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Archiv, "B neu", "IB", "/b");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "Neu", "N", "/new");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "Old", "O", "/old"); // dropped by the limit: stays out
     window->close();
     window.reset();
 
-    const auto all = readChartRecords();
+    const auto all = readChartRecords(settings.DataFolder);
     ASSERT_EQ(pathsOf(all), QStringList({"/a", "/b", "/new"}));
     EXPECT_EQ(all[1].Player1, 3);
     EXPECT_EQ(all[1].Player2, 1);
@@ -196,24 +197,24 @@ TEST_F(ChartsViewer, DeletingMarkedTitlesKeepsNewCountsAndBringsNothingBack)
 {
     store({chartRecord("/a", 5, 0, 0, "2026.01.05, 10:00"), chartRecord("/b", 3, 0, 0, "2026.01.04, 10:00"),
            chartRecord("/c", 1, 0, 0, "2026.01.03, 10:00")});
-    frmCharts window(nullptr);
+    frmCharts window(nullptr, settings);
     window.lv->topLevelItem(0)->setSelected(true); // /a
-    ChartsZaehlen(ChartCounter::Player1, "C", "IC", "/c");
-    ChartsZaehlen(ChartCounter::Player1, "C", "IC", "/c");
-    ChartsZaehlen(ChartCounter::Player1, "C", "IC", "/c");
-    ChartsZaehlen(ChartCounter::Player1, "A", "IA", "/a"); // counted, but deleted right after
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "C", "IC", "/c");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "C", "IC", "/c");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "C", "IC", "/c");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "A", "IA", "/a"); // counted, but deleted right after
 
     window.MarkierteTitelLoeschen_Click();
 
     // At once in the file, ranked anew: /c has 4 plays now, /b 3.
-    EXPECT_EQ(pathsOf(readChartRecords()), QStringList({"/c", "/b"}));
+    EXPECT_EQ(pathsOf(readChartRecords(settings.DataFolder)), QStringList({"/c", "/b"}));
     EXPECT_EQ(window.lv->topLevelItemCount(), 2);
     EXPECT_EQ(window.lv->topLevelItem(0)->text(0), "   1");
     EXPECT_EQ(window.lv->topLevelItem(0)->text(6), "    4");
 
-    ChartsZaehlen(ChartCounter::Player2, "B", "IB", "/b");
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player2, "B", "IB", "/b");
     window.close();
-    const auto all = readChartRecords();
+    const auto all = readChartRecords(settings.DataFolder);
     ASSERT_EQ(pathsOf(all), QStringList({"/c", "/b"}));
     EXPECT_EQ(all[0].Player1, 4);
     EXPECT_EQ(all[1].Player2, 1);
@@ -222,7 +223,7 @@ TEST_F(ChartsViewer, DeletingMarkedTitlesKeepsNewCountsAndBringsNothingBack)
 TEST_F(ChartsViewer, DeletingAllAsksFirst)
 {
     store({chartRecord("/a", 1, 0, 0, "2026.01.05, 10:00")});
-    frmCharts window(nullptr);
+    frmCharts window(nullptr, settings);
     int cleared = 0;
     QObject::connect(&window, &frmCharts::clearLastPlayed, [&cleared] { ++cleared; });
 
@@ -238,11 +239,12 @@ TEST_F(ChartsViewer, DeletingAllAsksFirst)
     window.AlleTitelLoeschen_Click();
     EXPECT_EQ(window.lv->topLevelItemCount(), 0);
     EXPECT_EQ(cleared, 1);
-    EXPECT_FALSE(QFile::exists(chartsPath()));
+    EXPECT_FALSE(QFile::exists(chartsPath(settings.DataFolder)));
 
-    ChartsZaehlen(ChartCounter::Player1, "A", "IA", "/a"); // a play after the deletion is a new title
+    ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "A", "IA",
+                  "/a"); // a play after the deletion is a new title
     window.close();
-    const auto all = readChartRecords();
+    const auto all = readChartRecords(settings.DataFolder);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Player1, 1);
 }
@@ -256,7 +258,7 @@ TEST_F(ChartsViewer, ColumnClicksSortAndMarksFollowTheirTitles)
     ChartRecord c = chartRecord("/c", 0, 2, 0, "2024.06.01, 12:00");
     c.Interpret = "gamma";
     store({b, a, c});
-    frmCharts window(nullptr);
+    frmCharts window(nullptr, settings);
     ASSERT_EQ(pathsOf(window.list().rows()), QStringList({"/c", "/b", "/a"}));
     window.lv->topLevelItem(2)->setSelected(true); // /a
 
@@ -275,7 +277,7 @@ TEST_F(ChartsViewer, ColumnClicksSortAndMarksFollowTheirTitles)
 TEST_F(ChartsViewer, MarkedTitlesGoToThePlayers)
 {
     store(titles(4));
-    frmCharts window(nullptr);
+    frmCharts window(nullptr, settings);
     QList<std::pair<int, QString>> added;
     QObject::connect(&window, &frmCharts::addToPlaylist,
                      [&added](int player, const QString&, const QString&, const QString& path) {
@@ -311,8 +313,8 @@ TEST_F(ChartsViewer, MarkedTitlesGoToThePlayers)
 
 TEST_F(ChartsViewer, AnEmptyViewerDisablesThePopupAndCreatesTheFile)
 {
-    frmCharts window(nullptr);
-    EXPECT_TRUE(QFile::exists(chartsPath()));
+    frmCharts window(nullptr, settings);
+    EXPECT_TRUE(QFile::exists(chartsPath(settings.DataFolder)));
     EXPECT_EQ(window.windowTitle(), "Sonavi - Charts  << Titelanzahl: 0 >>  << Titelbegrenzung:  >>");
     window.showMenu(QPoint(0, 0));
     for (QAction* item : window.Menue->actions())

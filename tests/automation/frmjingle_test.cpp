@@ -22,17 +22,18 @@ namespace {
 
 class ListWindow : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        test::useFreshDataFolder();
-        QFile::remove(terminPlayPath());
+        test::useFreshDataFolder(settings);
+        QFile::remove(terminPlayPath(settings.DataFolder));
     }
 
     frmJingle* open()
     {
         auto s = std::make_unique<test::FakeTerminPlayStream>();
         stream = s.get();
-        list = new frmJingle(nullptr, std::move(s));
+        list = new frmJingle(nullptr, settings, std::move(s));
         list->show();
         return list;
     }
@@ -72,7 +73,7 @@ TEST_F(ListWindow, OpeningAndClosingWritesTwentyTrimmedRecords)
     r.Aktiv = -1;
     r.Modus[0] = kModeDaily;
     r.Uhrzeit[0] = "08:15";
-    ASSERT_TRUE(writeTerminPlayFile({r}));
+    ASSERT_TRUE(writeTerminPlayFile(settings.DataFolder, {r}));
     open();
     ASSERT_EQ(list->ListView1->topLevelItemCount(), 20);
     EXPECT_EQ(list->rowCells(0).mid(0, 5), (QStringList {"1", "/m/a.mp3", "Ja", "08:15", kModeDaily}));
@@ -81,10 +82,10 @@ TEST_F(ListWindow, OpeningAndClosingWritesTwentyTrimmedRecords)
     EXPECT_FALSE(list);
     QList<TerminPlayRecord> expected(20);
     expected[0] = r;
-    const QByteArray written = test::fileBytes(terminPlayPath());
+    const QByteArray written = test::fileBytes(terminPlayPath(settings.DataFolder));
     ASSERT_EQ(written.size(), 5980);
-    ASSERT_TRUE(writeTerminPlayFile(expected));
-    EXPECT_EQ(written, test::fileBytes(terminPlayPath()));
+    ASSERT_TRUE(writeTerminPlayFile(settings.DataFolder, expected));
+    EXPECT_EQ(written, test::fileBytes(terminPlayPath(settings.DataFolder)));
 }
 
 TEST_F(ListWindow, ClearingAllSavesBlankInactiveEntries)
@@ -92,12 +93,12 @@ TEST_F(ListWindow, ClearingAllSavesBlankInactiveEntries)
     TerminPlayRecord r;
     r.Pfad = "/m/a.mp3";
     r.Aktiv = -1;
-    ASSERT_TRUE(writeTerminPlayFile(QList<TerminPlayRecord>(20, r)));
+    ASSERT_TRUE(writeTerminPlayFile(settings.DataFolder, QList<TerminPlayRecord>(20, r)));
     open();
     list->Command1->click();
     EXPECT_EQ(list->selectedRow(), 0);
     closeList();
-    const auto read = readTerminPlayFile();
+    const auto read = readTerminPlayFile(settings.DataFolder);
     ASSERT_TRUE(read);
     for (const TerminPlayRecord& e : *read) {
         EXPECT_TRUE(e.Pfad.isEmpty());
@@ -182,7 +183,7 @@ TEST_F(ListWindow, TheEditorStoresItsEntryInTheRowOnlyWhenSaved)
     EXPECT_EQ(cleared.mid(0, 3), (QStringList {"4", "", "Nein"}));
     EXPECT_EQ(cleared.mid(6, 3), (QStringList {"", kModeOff, " "}));
     closeList();
-    EXPECT_EQ(readTerminPlayFile()->at(3).Modus[1], kModeOff);
+    EXPECT_EQ(readTerminPlayFile(settings.DataFolder)->at(3).Modus[1], kModeOff);
 }
 
 TEST_F(ListWindow, EntryChecksOfAnActiveEntry)
@@ -226,7 +227,7 @@ TEST_F(ListWindow, TheEditorRefusesToCloseButNotAtTheProgramsEnd)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(guard);
     EXPECT_FALSE(list);
-    EXPECT_EQ(readTerminPlayFile()->at(0).Aktiv, 0);
+    EXPECT_EQ(readTerminPlayFile(settings.DataFolder)->at(0).Aktiv, 0);
 }
 
 TEST_F(ListWindow, ALongPathIsRefusedAndThePreListenFollowsTheButton)

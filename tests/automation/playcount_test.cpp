@@ -35,15 +35,15 @@ protected:
     // The archive pane over the given query.
     void openPane(const ArchiveQuery& query = ArchiveQuery::defaultQuery())
     {
-        pane->Data1->setDatabaseName(config().ArchivPfad);
+        pane->Data1->setDatabaseName(settings.ArchivPfad);
         pane->Data1->setRecordSource(query);
         ASSERT_TRUE(pane->Data1->refresh());
     }
     QString stampOf(qint64 nr) { return archiveDatabase().record(nr).value(Field::Extra2); }
 
     QWidget form;
-    ArchivePane* pane = new ArchivePane(&form, archiveDatabase());
-    ArchivePlayTimer playTimer {MainFrames {}, *pane->Data1};
+    ArchivePane* pane = new ArchivePane(&form, archiveDatabase(), settings);
+    ArchivePlayTimer playTimer {MainFrames {}, *pane->Data1, settings};
     ArchivePlayTimer* before = nullptr;
 };
 
@@ -86,9 +86,9 @@ TEST_F(PlayCount, ChartsAktualisierenCountsTheStartedTitleOnTheDecksCounter)
     const qint64 nr = addRecord("Zwei", "Z", "/m/2.mp3");
     openPane();
 
-    ChartsAktualisieren(2, "Zwei", "Z", "/m/2.mp3");
+    ChartsAktualisieren(settings.DataFolder, 2, "Zwei", "Z", "/m/2.mp3");
 
-    const auto all = readChartRecords();
+    const auto all = readChartRecords(settings.DataFolder);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Pfad, "/m/2.mp3");
     EXPECT_EQ(all[0].Titel, "Zwei");
@@ -96,10 +96,10 @@ TEST_F(PlayCount, ChartsAktualisierenCountsTheStartedTitleOnTheDecksCounter)
     EXPECT_EQ(all[0].Player1, 0);
     EXPECT_EQ(stampOf(nr), "04.05.2026, 21:07 Uhr");
 
-    ChartsAktualisieren(1, "Zwei", "Z", "/m/2.mp3");
-    ASSERT_EQ(readChartRecords().size(), 1);
-    EXPECT_EQ(readChartRecords()[0].Player1, 1);
-    EXPECT_EQ(readChartRecords()[0].Gesamt, 2);
+    ChartsAktualisieren(settings.DataFolder, 1, "Zwei", "Z", "/m/2.mp3");
+    ASSERT_EQ(readChartRecords(settings.DataFolder).size(), 1);
+    EXPECT_EQ(readChartRecords(settings.DataFolder)[0].Player1, 1);
+    EXPECT_EQ(readChartRecords(settings.DataFolder)[0].Gesamt, 2);
 }
 
 TEST_F(PlayCount, TheSixtiethTickCountsTheArchiveTitleOnce)
@@ -116,10 +116,10 @@ TEST_F(PlayCount, TheSixtiethTickCountsTheArchiveTitleOnce)
 
     for (int tick = 1; tick < 60; ++tick)
         playTimer.Timer3_Timer();
-    EXPECT_FALSE(QFile::exists(chartsPath()));
+    EXPECT_FALSE(QFile::exists(chartsPath(settings.DataFolder)));
     playTimer.Timer3_Timer();
 
-    const auto all = readChartRecords();
+    const auto all = readChartRecords(settings.DataFolder);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Pfad, "/m/b.mp3");
     EXPECT_EQ(all[0].Titel, "B");
@@ -132,7 +132,7 @@ TEST_F(PlayCount, TheSixtiethTickCountsTheArchiveTitleOnce)
     EXPECT_EQ(playTimer.GespielteSekunden, 60);
 
     playTimer.Timer3_Timer(); // later ticks count nothing until a start resets the count
-    EXPECT_EQ(readChartRecords()[0].Archiv, 1);
+    EXPECT_EQ(readChartRecords(settings.DataFolder)[0].Archiv, 1);
 
     timer3->start();
     StopArchivePlayTiming();
@@ -158,7 +158,7 @@ TEST_F(PlayCount, ATimedWishCountsItsOwnTitleNotTheArchiveRecord)
     for (int tick = 0; tick < 60; ++tick)
         playTimer.Timer3_Timer();
 
-    const auto all = readChartRecords();
+    const auto all = readChartRecords(settings.DataFolder);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Pfad, "/m/wish.mp3");
     EXPECT_EQ(all[0].Archiv, 1);
@@ -173,9 +173,9 @@ TEST_F(PlayCount, ATimedWishCountsItsOwnTitleNotTheArchiveRecord)
     playTimer.Timer3->start();
     for (int tick = 0; tick < 60; ++tick)
         playTimer.Timer3_Timer();
-    ASSERT_EQ(readChartRecords().size(), 2);
-    EXPECT_EQ(readChartRecords()[0].Archiv, 1);
-    EXPECT_EQ(readChartRecords()[1].Pfad, "/m/current.mp3");
+    ASSERT_EQ(readChartRecords(settings.DataFolder).size(), 2);
+    EXPECT_EQ(readChartRecords(settings.DataFolder)[0].Archiv, 1);
+    EXPECT_EQ(readChartRecords(settings.DataFolder)[1].Pfad, "/m/current.mp3");
 }
 
 } // namespace

@@ -38,18 +38,19 @@ QByteArray emptyBytes(int nr) { return int16(nr) + QByteArray(295, ' ') + int16(
 
 TEST(TerminPlayFile, WritesTwentyRecordsByteForByteAndReadsThemBack)
 {
-    test::useFreshDataFolder();
+    Config settings;
+    test::useFreshDataFolder(settings);
     QList<TerminPlayRecord> records(kTerminPlayEntries);
     records[1] = sampleRecord();
-    ASSERT_TRUE(writeTerminPlayFile(records));
+    ASSERT_TRUE(writeTerminPlayFile(settings.DataFolder, records));
 
     QByteArray expected;
     for (int i = 1; i <= 20; ++i)
         expected += i == 2 ? sampleBytes(2) : emptyBytes(i);
     ASSERT_EQ(expected.size(), 5980);
-    EXPECT_EQ(test::fileBytes(terminPlayPath()), expected);
+    EXPECT_EQ(test::fileBytes(terminPlayPath(settings.DataFolder)), expected);
 
-    const auto read = readTerminPlayFile();
+    const auto read = readTerminPlayFile(settings.DataFolder);
     ASSERT_TRUE(read);
     ASSERT_EQ(read->size(), 20);
     EXPECT_EQ(read->at(1).Pfad, QStringLiteral("/musik/jingle.mp3"));
@@ -61,27 +62,28 @@ TEST(TerminPlayFile, WritesTwentyRecordsByteForByteAndReadsThemBack)
 
 TEST(TerminPlayFile, MissingOrShortFileGivesEmptyEntriesAndALongerFileIsCutToTwenty)
 {
-    test::useFreshDataFolder();
-    QFile::remove(terminPlayPath());
-    auto read = readTerminPlayFile();
+    Config settings;
+    test::useFreshDataFolder(settings);
+    QFile::remove(terminPlayPath(settings.DataFolder));
+    auto read = readTerminPlayFile(settings.DataFolder);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->size(), 20);
     EXPECT_EQ(read->at(0).Aktiv, 0);
 
     // Two records and half a third.
-    QFile f(terminPlayPath());
+    QFile f(terminPlayPath(settings.DataFolder));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(sampleBytes(7) + sampleBytes(1) + sampleBytes(3).left(100));
     f.close();
-    read = readTerminPlayFile();
+    read = readTerminPlayFile(settings.DataFolder);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->size(), 20);
     EXPECT_EQ(read->at(1).Pfad, QStringLiteral("/musik/jingle.mp3"));
     EXPECT_TRUE(read->at(2).Pfad.isEmpty());
 
     QList<TerminPlayRecord> many(25, sampleRecord());
-    ASSERT_TRUE(writeTerminPlayFile(many.mid(0, 20)));
-    EXPECT_EQ(QFileInfo(terminPlayPath()).size(), 5980);
+    ASSERT_TRUE(writeTerminPlayFile(settings.DataFolder, many.mid(0, 20)));
+    EXPECT_EQ(QFileInfo(terminPlayPath(settings.DataFolder)).size(), 5980);
 }
 
 TEST(TerminPlayFile, CellsAndRecordsMapByColumnRule)

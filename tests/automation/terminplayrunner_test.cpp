@@ -38,13 +38,14 @@ struct Announced {
 
 class Runner : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        test::useFreshDataFolder();
+        test::useFreshDataFolder(settings);
         records = QList<TerminPlayRecord>(kTerminPlayEntries);
     }
 
-    void store() { ASSERT_TRUE(writeTerminPlayFile(records)); }
+    void store() { ASSERT_TRUE(writeTerminPlayFile(settings.DataFolder, records)); }
 
     // The runner made at the clock's present time.
     void make(const QDateTime& at)
@@ -52,7 +53,7 @@ protected:
         fakes.clock.current = at;
         auto s = std::make_unique<test::FakeTerminPlayStream>();
         stream = s.get();
-        runner = std::make_unique<TerminPlayRunner>(&mainWindow, std::move(s));
+        runner = std::make_unique<TerminPlayRunner>(&mainWindow, settings, std::move(s));
         runner->Timer6()->stop();
         QObject::connect(runner.get(), &TerminPlayRunner::decksSilenced, [this] { ++seen.silences; });
         QObject::connect(runner.get(), &TerminPlayRunner::decksRestored, [this] { ++seen.restores; });

@@ -18,9 +18,10 @@ QByteArray padded(const QByteArray& text, int width) { return text + QByteArray(
 
 class WishList : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        test::useFreshDataFolder();
+        test::useFreshDataFolder(settings);
         fakes.clock.current = QDateTime(QDate(2026, 4, 9), QTime(22, 5));
     }
     // Asks for a wish of the archive title with this answer to the name question.
@@ -33,7 +34,7 @@ protected:
 
     test::FakeSeams fakes;
     QWidget main;
-    WishListWindow holder {&main};
+    WishListWindow holder {&main, settings};
 };
 
 TEST_F(WishList, TheFirstWishWritesItsRecordByteForByte)
@@ -48,7 +49,7 @@ TEST_F(WishList, TheFirstWishWritesItsRecordByteForByte)
                                 padded("K\xC3\xBCnstler - Lied", 100) + padded("Anna", 60) +
                                 padded("09.04.2026 22:05", 20);
     ASSERT_EQ(expected.size(), 282);
-    EXPECT_EQ(test::fileBytes(wishListPath()), expected);
+    EXPECT_EQ(test::fileBytes(wishListPath(settings.DataFolder)), expected);
     // Loaded hidden, with the wish as a row that keeps its date.
     ASSERT_EQ(rows().topLevelItemCount(), 1);
     EXPECT_FALSE(holder.window()->isVisible());
@@ -61,11 +62,11 @@ TEST_F(WishList, CancelAddsNothingAndAnEmptyNameIsAWish)
 {
     fakes.dialogs.inputAccepted = {false};
     wish("A", "T", "/m/a.mp3", "Bob");
-    EXPECT_FALSE(QFile::exists(wishListPath()));
+    EXPECT_FALSE(QFile::exists(wishListPath(settings.DataFolder)));
 
     wish("A", "T", "/m/a.mp3", "");
     wish("A", "T", "/m/a.mp3", "Carl"); // the same title twice: two wishes
-    const auto stored = readWishes();
+    const auto stored = readWishes(settings.DataFolder);
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0].GewuenschtVon, "");
     EXPECT_EQ(stored[1].Nr, 2);
@@ -80,12 +81,12 @@ TEST_F(WishList, AnOverLongPathIsRefused)
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].kind, "messageBox"); // no name asked
     EXPECT_TRUE(fakes.dialogs.asked[0].text.contains(tooLong));
-    EXPECT_FALSE(QFile::exists(wishListPath()));
+    EXPECT_FALSE(QFile::exists(wishListPath(settings.DataFolder)));
 
     fakes.dialogs.fileNames.clear();
     wish("A", "T", fits, "Dora");
-    ASSERT_EQ(readWishes().size(), 1);
-    EXPECT_EQ(readWishes()[0].Pfad, fits);
+    ASSERT_EQ(readWishes(settings.DataFolder).size(), 1);
+    EXPECT_EQ(readWishes(settings.DataFolder)[0].Pfad, fits);
 }
 
 TEST_F(WishList, TheRowsRoundTripThroughTheFile)
@@ -157,8 +158,8 @@ TEST_F(WishList, PlayingMovingAndDeleting)
     EXPECT_EQ(w.ListView1->topLevelItemCount(), 1);
 
     w.close();
-    ASSERT_EQ(readWishes().size(), 1);
-    EXPECT_EQ(readWishes()[0].Titel, "A - Fünf");
+    ASSERT_EQ(readWishes(settings.DataFolder).size(), 1);
+    EXPECT_EQ(readWishes(settings.DataFolder)[0].Titel, "A - Fünf");
 }
 
 TEST_F(WishList, DeletingAllLeavesAnEmptyFileAndAnEmptyPopup)
@@ -170,15 +171,15 @@ TEST_F(WishList, DeletingAllLeavesAnEmptyFileAndAnEmptyPopup)
     w.Menue->hide();
 
     w.AlleTitelLoeschen_Click();
-    EXPECT_FALSE(QFile::exists(wishListPath()));
+    EXPECT_FALSE(QFile::exists(wishListPath(settings.DataFolder)));
     w.showMenu(QPoint(0, 0));
     for (QAction* item : w.Menue->actions())
         if (!item->isSeparator())
             EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     w.Menue->hide();
     w.close();
-    EXPECT_TRUE(QFile::exists(wishListPath()));
-    EXPECT_EQ(QFile(wishListPath()).size(), 0);
+    EXPECT_TRUE(QFile::exists(wishListPath(settings.DataFolder)));
+    EXPECT_EQ(QFile(wishListPath(settings.DataFolder)).size(), 0);
 }
 
 // A wish that does not reach the file (a full disk) is said to be lost and shows no row that the next
@@ -186,15 +187,15 @@ TEST_F(WishList, DeletingAllLeavesAnEmptyFileAndAnEmptyPopup)
 TEST_F(WishList, AWishThatCannotBeStoredIsReportedAndNotShown)
 {
     wish("A", "Eins", "/m/1.mp3", "Anna");
-    const QByteArray before = test::fileBytes(wishListPath());
+    const QByteArray before = test::fileBytes(wishListPath(settings.DataFolder));
     fakes.dialogs.asked.clear();
     {
         const test::FileSizeLimit limit(static_cast<rlim_t>(before.size()) + 100);
         for (int i = 0; i < 3; ++i)
             wish("B", QStringLiteral("Zwei %1").arg(i), "/m/2.mp3", "Bert");
     }
-    EXPECT_EQ(test::fileBytes(wishListPath()), before);
-    EXPECT_EQ(readWishes().size(), 1);
+    EXPECT_EQ(test::fileBytes(wishListPath(settings.DataFolder)), before);
+    EXPECT_EQ(readWishes(settings.DataFolder).size(), 1);
     EXPECT_EQ(rows().topLevelItemCount(), 1);
     int told = 0;
     for (const auto& asked : fakes.dialogs.asked)

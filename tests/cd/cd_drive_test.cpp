@@ -73,7 +73,7 @@ TEST(CdDriveTest, ImagesAreDrivesWithoutDoorOrFigures)
 TEST_F(RipperWindowTest, AnImageShowsItsNameAndNoDriveFigures)
 {
     drives_.emplace(audio::cdImageDrives(makeCdImage(dir.path(), {{75}, {75}})));
-    window = std::make_unique<frmCDRipper>(state);
+    window = std::make_unique<frmCDRipper>(state, settings);
     EXPECT_EQ(window->cmbCDDrives->itemText(0), dir.filePath("disc.cue") + ": disc.cue  Mit CDDB-Unterstützung");
     EXPECT_EQ(window->tracks.tracks().size(), 2);
     EXPECT_EQ(window->lblMaxReadSpeed->text(), "");

@@ -1,6 +1,7 @@
 // The CD mode on the main window: the menu items, Player 2's list and deck, the play button and leaving.
 #include "app/Form1.h"
 #include "app/MenuControls.h"
+#include "app/programsettings.h"
 #include "archive/archiveschema.h"
 #include "cd/AudioCdPlayer.h"
 #include "cd_image.h"
@@ -25,11 +26,11 @@ namespace {
 
 TEST(CdMainWindowTest, Player2PlaysTheDiscAndGetsItsOwnListBack)
 {
-    useFreshDataFolder();
+    useFreshDataFolder(config());
     QDir().mkpath(config().DataFolder + "/Wiedergabeliste");
     QDir().mkpath(config().DataFolder + "/CdArchiv");
     // The main window's loading makes the playlist database.
-    ASSERT_TRUE(createDatabaseFile(defaultPlaylistDatabasePath(), DatabaseKind::Playlists));
+    ASSERT_TRUE(createDatabaseFile(defaultPlaylistDatabasePath(config()), DatabaseKind::Playlists));
     ASSERT_TRUE(audio::InitOffline(0));
     QTemporaryDir dir;
     auto drive = std::make_shared<FakeCdDrive>(makeCdImage(dir.path(), {{150}, {75}, {75}}));

@@ -16,14 +16,15 @@ namespace sonavi::test {
 
 class CdPlayerTest : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        useFreshDataFolder();
-        QDir().mkpath(config().DataFolder + "/CdArchiv");
+        useFreshDataFolder(settings);
+        QDir().mkpath(settings.DataFolder + "/CdArchiv");
         ASSERT_TRUE(audio::InitOffline(0));
         drive_ = std::make_shared<FakeCdDrive>(makeCdImage(dir_.path(), {{150}, {75}, {75}}));
         drives_.emplace(audio::CdDriveList {drive_});
-        player_ = std::make_unique<AudioCdPlayer>(state_, nullptr, nullptr);
+        player_ = std::make_unique<AudioCdPlayer>(state_, settings, nullptr, nullptr);
         QObject::connect(player_.get(), &AudioCdPlayer::captions, [this](const QString& a, const QString& s) {
             captions_ << a + "|" + s;
         });

@@ -12,7 +12,7 @@ namespace {
 
 TEST_F(CdPlayerTest, EnteringListsTheDiscWithItsStoredNamesAndLocksTheDoor)
 {
-    ASSERT_TRUE(writeCdArchiv(discId(), {{"Intro", "Band"}, {"Zwei", "Gast"}}));
+    ASSERT_TRUE(writeCdArchiv(settings.DataFolder, discId(), {{"Intro", "Band"}, {"Zwei", "Gast"}}));
     enter();
     EXPECT_EQ(seams_.dialogs.asked.at(0).window.text,
               "Legen Sie bitte eine Audio-CD ins CD-Laufwerk:\n\n" + drive_->source() +
@@ -95,7 +95,7 @@ TEST_F(CdPlayerTest, ContinuousPlayStartsEachNextTrackOnceAtTheEndOfTheTrack)
     drives_.reset();
     drives_.emplace(audio::CdDriveList {drive_});
     enter();
-    CurrentWindowState.ContinuousPlay = QStringLiteral("kontinuierlich");
+    settings.windowState.ContinuousPlay = QStringLiteral("kontinuierlich");
     int track = 0;
     int requests = 0;
     QList<int> started;
@@ -117,7 +117,7 @@ TEST_F(CdPlayerTest, ContinuousPlayStartsEachNextTrackOnceAtTheEndOfTheTrack)
     EXPECT_EQ(started, QList<int>({1, 2}));
     EXPECT_EQ(requests, 3) << "once per track, the last one's finding no next row";
     EXPECT_EQ(clock_, "00:00/00:00");
-    CurrentWindowState.ContinuousPlay = 0;
+    settings.windowState.ContinuousPlay = 0;
 }
 
 TEST_F(CdPlayerTest, AReadErrorEndsPlaybackButNotTheMode)

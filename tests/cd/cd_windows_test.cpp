@@ -21,10 +21,11 @@ namespace {
 
 class CdWindowsTest : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        useFreshDataFolder();
-        QDir().mkpath(config().DataFolder + "/CdArchiv");
+        useFreshDataFolder(settings);
+        QDir().mkpath(settings.DataFolder + "/CdArchiv");
         drive_ = std::make_shared<FakeCdDrive>(makeCdImage(dir_.path(), {{150}, {75}, {75}}));
         drives_.emplace(audio::CdDriveList {drive_});
         id_ = cddb::discId(*drive_->toc());
@@ -49,7 +50,8 @@ protected:
     frmCDDB* opened(int caller)
     {
         state_.setCddbCaller(caller);
-        auto* w = new frmCDDB(state_, {QStringLiteral("127.0.0.1"), server_.port(), QStringLiteral("dj@example.org")});
+        auto* w = new frmCDDB(state_, settings,
+                              {QStringLiteral("127.0.0.1"), server_.port(), QStringLiteral("dj@example.org")});
         EXPECT_TRUE(w->Timer1->isActive());
         return w;
     }
@@ -71,7 +73,7 @@ protected:
 
 TEST_F(CdWindowsTest, TheEditorNamesTheTracksAndWritesThemOnce)
 {
-    frmCdDaten w(state_, nullptr);
+    frmCdDaten w(state_, settings, nullptr);
     EXPECT_EQ(w.rows.rowCount(), 3);
     EXPECT_EQ(w.Text1->text(), "Band");
     EXPECT_EQ(w.Text2->text(), "Eins");
@@ -90,25 +92,25 @@ TEST_F(CdWindowsTest, TheEditorNamesTheTracksAndWritesThemOnce)
     EXPECT_EQ(w.rows.item(1, 1)->text(), "Alle");
 
     w.Command1->click();
-    const QByteArray once = fileBytes(config().DataFolder + "/CdArchiv/" + id_);
+    const QByteArray once = fileBytes(settings.DataFolder + "/CdArchiv/" + id_);
     w.Command1->click();
-    EXPECT_EQ(fileBytes(config().DataFolder + "/CdArchiv/" + id_), once);
+    EXPECT_EQ(fileBytes(settings.DataFolder + "/CdArchiv/" + id_), once);
     const QList<CdTrackRow> expected {{"Eins", "Alle"}, {"Zwei", "Alle"}, {"Drei", "Alle"}};
-    EXPECT_EQ(readCdArchiv(id_, 3), expected);
+    EXPECT_EQ(readCdArchiv(settings.DataFolder, id_, 3), expected);
     EXPECT_EQ(state_.tracks(), expected);
 }
 
 TEST_F(CdWindowsTest, TheEditorWritesOnlyTheRowsItHas)
 {
     state_.setTracks({});
-    frmCdDaten empty(state_, nullptr);
+    frmCdDaten empty(state_, settings, nullptr);
     EXPECT_EQ(empty.Text1->text(), "");
     EXPECT_EQ(empty.Text2->text(), "");
 
     state_.setTracks({{"Eins", "A"}, {"Zwei", "B"}});
-    frmCdDaten w(state_, nullptr);
+    frmCdDaten w(state_, settings, nullptr);
     w.Command1->click();
-    EXPECT_EQ(fileBytes(config().DataFolder + "/CdArchiv/" + id_).size(), 2 * 122);
+    EXPECT_EQ(fileBytes(settings.DataFolder + "/CdArchiv/" + id_).size(), 2 * 122);
 }
 
 TEST_F(CdWindowsTest, ASamplersEntriesAreTakenApartAtTheSeparator)
@@ -120,7 +122,7 @@ TEST_F(CdWindowsTest, ASamplersEntriesAreTakenApartAtTheSeparator)
     EXPECT_EQ(w->txtArtist->text(), "Various");
     w->Command2->click();
     const QList<CdTrackRow> expected {{"Eins", "Anna"}, {"Zwei", "Bert"}, {"Ohne Trenner", "Various"}};
-    EXPECT_EQ(readCdArchiv(id_, 3), expected);
+    EXPECT_EQ(readCdArchiv(settings.DataFolder, id_, 3), expected);
     EXPECT_EQ(state_.tracks(), expected);
     EXPECT_EQ(state_.CddbCaller(), 0);
 }
@@ -144,7 +146,7 @@ TEST_F(CdWindowsTest, ANormalAlbumGivesEveryRowTheAlbumArtistAndExtraNamesReachO
     serve("Band / Platte", {"Eins", "Zwei", "Drei"});
     lookUp(1)->Command2->click();
     const QList<CdTrackRow> expected {{"Eins", "Band"}, {"Zwei", "Band"}, {"Drei", "Band"}};
-    EXPECT_EQ(readCdArchiv(id_, 3), expected);
+    EXPECT_EQ(readCdArchiv(settings.DataFolder, id_, 3), expected);
     EXPECT_EQ(state_.tracks(), QList<CdTrackRow> {expected.first()});
 }
 
@@ -153,7 +155,7 @@ TEST_F(CdWindowsTest, TitlesBeyondTheDiscsTracksReachTheFile)
     serve("Band / Platte", {"Eins", "Zwei", "Drei", "Bonus"});
     lookUp(1)->Command2->click();
     const QList<CdTrackRow> expected {{"Eins", "Band"}, {"Zwei", "Band"}, {"Drei", "Band"}, {"Bonus", "Band"}};
-    EXPECT_EQ(readCdArchiv(id_, 4), expected);
+    EXPECT_EQ(readCdArchiv(settings.DataFolder, id_, 4), expected);
     EXPECT_EQ(state_.tracks(), expected.mid(0, 3));
 }
 
@@ -167,7 +169,7 @@ TEST_F(CdWindowsTest, NamesOfALevelFiveServerAreReadAsIsoLatin1)
     EXPECT_EQ(w->txtArtist->text(), expected);
     w->Command2->click();
     EXPECT_EQ(state_.tracks().value(1).title, expected);
-    const auto stored = readCdArchiv(id_, 3);
+    const auto stored = readCdArchiv(settings.DataFolder, id_, 3);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->value(0).artist, expected);
     EXPECT_EQ(stored->value(1).title, expected);
@@ -186,7 +188,7 @@ TEST_F(CdWindowsTest, ClosingTheWindowDuringALookupEndsItAndWritesNothing)
     w->Timer1_Timer();
     EXPECT_TRUE(runUntil([&] { return w.isNull() && server_.openConnections == 0; }))
         << "the window is gone and the server's connection closed";
-    EXPECT_FALSE(QFile::exists(config().DataFolder + "/CdArchiv/" + id_));
+    EXPECT_FALSE(QFile::exists(settings.DataFolder + "/CdArchiv/" + id_));
     EXPECT_EQ(state_.tracks(), rows);
     EXPECT_EQ(state_.AudioCdDiscId(), id_);
     EXPECT_EQ(state_.CddbCaller(), 0);
@@ -202,7 +204,7 @@ TEST_F(CdWindowsTest, TheRipperGetsTheNamesAndNoFile)
     w->Command2->click();
     EXPECT_EQ(got.album, "Platte");
     EXPECT_EQ(got.rows.size(), 3);
-    EXPECT_FALSE(QFile::exists(config().DataFolder + "/CdArchiv/" + id_));
+    EXPECT_FALSE(QFile::exists(settings.DataFolder + "/CdArchiv/" + id_));
 }
 
 TEST_F(CdWindowsTest, AfterLeavingTheModeOnlyTheFileIsWritten)
@@ -215,7 +217,7 @@ TEST_F(CdWindowsTest, AfterLeavingTheModeOnlyTheFileIsWritten)
     QObject::connect(&state_, &CdState::trackChanged, [&] { ++changes; });
     w->Command2->click();
     EXPECT_EQ(changes, 0);
-    EXPECT_TRUE(readCdArchiv(id_, 3));
+    EXPECT_TRUE(readCdArchiv(settings.DataFolder, id_, 3));
 }
 
 TEST_F(CdWindowsTest, FailedLookupsAreShownAndNothingIsWritten)
@@ -225,11 +227,11 @@ TEST_F(CdWindowsTest, FailedLookupsAreShownAndNothingIsWritten)
     EXPECT_TRUE(seams_.dialogs.texts().last().contains("nicht gefunden"));
     EXPECT_EQ(w->tracks.rowCount(), 0);
     w->close();
-    EXPECT_FALSE(QFile::exists(config().DataFolder + "/CdArchiv/" + id_));
+    EXPECT_FALSE(QFile::exists(settings.DataFolder + "/CdArchiv/" + id_));
 
     server_.greeting.clear();
     state_.setCddbCaller(1);
-    frmCDDB silent(state_, {QStringLiteral("127.0.0.1"), server_.port(), {}});
+    frmCDDB silent(state_, settings, {QStringLiteral("127.0.0.1"), server_.port(), {}});
     silent.CdBase1->Timeout = 100;
     silent.Command1_Click();
     runUntil([&] { return !silent.CdBase1->Querying(); });
@@ -239,7 +241,7 @@ TEST_F(CdWindowsTest, FailedLookupsAreShownAndNothingIsWritten)
 TEST_F(CdWindowsTest, WithoutInternetTheWindowCloses)
 {
     seams_.network.connected = false;
-    QPointer<frmCDDB> w = new frmCDDB(state_, {QStringLiteral("127.0.0.1"), server_.port(), {}});
+    QPointer<frmCDDB> w = new frmCDDB(state_, settings, {QStringLiteral("127.0.0.1"), server_.port(), {}});
     w->show();
     w->Timer1_Timer();
     EXPECT_TRUE(seams_.dialogs.texts().last().startsWith("Es besteht z.Zt. keine Internetverbindung."));

@@ -10,18 +10,19 @@ namespace {
 
 class CdArchivTest : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        useFreshDataFolder();
-        QDir().mkpath(config().DataFolder + "/CdArchiv");
+        useFreshDataFolder(settings);
+        QDir().mkpath(settings.DataFolder + "/CdArchiv");
     }
-    static QString path(const QString& id) { return config().DataFolder + "/CdArchiv/" + id; }
+    QString path(const QString& id) const { return settings.DataFolder + "/CdArchiv/" + id; }
 };
 
 TEST_F(CdArchivTest, RecordsHaveTheirFixedLayout)
 {
     const QString longTitle = QString(58, QLatin1Char('x')) + QStringLiteral("äö"); // 62 bytes in UTF-8
-    ASSERT_TRUE(writeCdArchiv("0a0b0c0d", {{"Eins", "Künstler"}, {longTitle, ""}}));
+    ASSERT_TRUE(writeCdArchiv(settings.DataFolder, "0a0b0c0d", {{"Eins", "Künstler"}, {longTitle, ""}}));
     const QByteArray bytes = fileBytes(path("0a0b0c0d"));
     ASSERT_EQ(bytes.size(), 2 * 122);
     QByteArray golden;
@@ -32,11 +33,11 @@ TEST_F(CdArchivTest, RecordsHaveTheirFixedLayout)
 
 TEST_F(CdArchivTest, WritingKeepsRecordsBeyondAndReadingFillsMissingOnes)
 {
-    ASSERT_TRUE(writeCdArchiv("11223344", {{"A", "a"}, {"B", "b"}, {"C", "c"}}));
-    ASSERT_TRUE(writeCdArchiv("11223344", {{"Neu", "n"}}));
+    ASSERT_TRUE(writeCdArchiv(settings.DataFolder, "11223344", {{"A", "a"}, {"B", "b"}, {"C", "c"}}));
+    ASSERT_TRUE(writeCdArchiv(settings.DataFolder, "11223344", {{"Neu", "n"}}));
     EXPECT_EQ(fileBytes(path("11223344")).size(), 3 * 122);
 
-    const auto rows = readCdArchiv("11223344", 4);
+    const auto rows = readCdArchiv(settings.DataFolder, "11223344", 4);
     ASSERT_TRUE(rows);
     const QList<CdTrackRow> expected {{"Neu", "n"}, {"B", "b"}, {"C", "c"}, {"Track 4", ""}};
     EXPECT_EQ(*rows, expected);
@@ -48,7 +49,7 @@ TEST_F(CdArchivTest, TheRecordNumberNotTheTrackFieldDecidesTheRow)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(encodeCdArchivRecord({7, "  Zweite  ", " X "}).prepend(encodeCdArchivRecord({9, "Erste", "Y"})));
     f.close();
-    const auto rows = readCdArchiv("55667788", 2);
+    const auto rows = readCdArchiv(settings.DataFolder, "55667788", 2);
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->at(0), (CdTrackRow {"Erste", "Y"}));
     EXPECT_EQ(rows->at(1), (CdTrackRow {"Zweite", "X"}));
@@ -56,10 +57,10 @@ TEST_F(CdArchivTest, TheRecordNumberNotTheTrackFieldDecidesTheRow)
 
 TEST_F(CdArchivTest, NoFileOrAForeignIdGivesNothing)
 {
-    EXPECT_FALSE(readCdArchiv("99999999", 3));
-    EXPECT_FALSE(writeCdArchiv("../../evil", {{"x", "y"}}));
-    EXPECT_FALSE(writeCdArchiv("0", {{"x", "y"}}));
-    EXPECT_FALSE(QFile::exists(config().DataFolder + "/evil"));
+    EXPECT_FALSE(readCdArchiv(settings.DataFolder, "99999999", 3));
+    EXPECT_FALSE(writeCdArchiv(settings.DataFolder, "../../evil", {{"x", "y"}}));
+    EXPECT_FALSE(writeCdArchiv(settings.DataFolder, "0", {{"x", "y"}}));
+    EXPECT_FALSE(QFile::exists(settings.DataFolder + "/evil"));
 }
 
 } // namespace

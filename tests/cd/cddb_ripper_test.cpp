@@ -17,7 +17,7 @@ TEST_F(RipperWindowTest, ClosingTheRipperDuringItsLookupEndsTheLookup)
     CddbTestServer server;
     QPointer<frmCDDB> lookup;
     QObject::connect(ripper, &frmCDRipper::cddbWindowRequested, ripper, [&] {
-        lookup = new frmCDDB(state, {QStringLiteral("127.0.0.1"), server.port(), {}}, ripper);
+        lookup = new frmCDDB(state, settings, {QStringLiteral("127.0.0.1"), server.port(), {}}, ripper);
         QObject::connect(lookup, &frmCDDB::namesForRipper, ripper, &frmCDRipper::takeCddbNames);
         lookup->show();
     });

@@ -40,9 +40,9 @@ TEST(CdStateTest, ModeAndStreamLiveInTheSourceAndEachChangeIsAnnouncedOnce)
 
 TEST(CdPlaylistTest, Player2sListShowsTheDiscOnlyInTheModeAndGetsItsOwnRowsBack)
 {
-    useFreshDataFolder();
     Config settings;
-    settings.WiedergabelistePfad = config().DataFolder + "/default.mav";
+    useFreshDataFolder(settings);
+    settings.WiedergabelistePfad = settings.DataFolder + "/default.mav";
     const PlaylistEntry own {"Eigen", "Künstler", "03:00", "5", "", "/musik/eigen.mp3"};
     Playlist stored(2);
     stored.append(own);

@@ -19,9 +19,10 @@ namespace sonavi::test {
 
 class RipperWindowTest : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        data = useFreshDataFolder();
+        data = useFreshDataFolder(settings);
         QDir(data).removeRecursively();
         QDir().mkpath(data + "/CdArchiv");
         QDir().mkpath(data + "/Musik");
@@ -44,7 +45,7 @@ protected:
         for (int i = 1; i < driveCount; ++i)
             list.push_back(std::make_shared<FakeCdDrive>(dir.path() + "/none.cue"));
         drives_.emplace(list);
-        window = std::make_unique<frmCDRipper>(state);
+        window = std::make_unique<frmCDRipper>(state, settings);
     }
     QString status() const { return window->lblStatus->text(); }
     QString mp3(const QString& name) const { return data + "/Musik/" + name; }

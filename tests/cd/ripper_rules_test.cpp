@@ -55,9 +55,10 @@ TEST(RipperRulesTest, FileNamesAndLameArguments)
 
 class RipperSideFilesTest : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        data = test::useFreshDataFolder();
+        data = test::useFreshDataFolder(settings);
         QFile::remove(data + "/ripordner.dll");
         QFile::remove(data + "/ripbitrate.dll");
         RipFolder().clear();

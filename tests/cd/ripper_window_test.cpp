@@ -48,7 +48,7 @@ TEST_F(RipperWindowTest, DrivesAreListedWithTheirCddbSupport)
 TEST_F(RipperWindowTest, NoDriveSaysSoAndStartsNothing)
 {
     drives_.emplace(audio::CdDriveList {});
-    window = std::make_unique<frmCDRipper>(state);
+    window = std::make_unique<frmCDRipper>(state, settings);
     EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Kein CD-Laufwerk gefunden"});
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
     EXPECT_FALSE(window->cmdButton[7]->isEnabled());
@@ -58,7 +58,7 @@ TEST_F(RipperWindowTest, ReadingADiscTakesItsStoredNamesTrimmed)
 {
     const QString cue = makeCdImage(dir.path(), {{150}, {75}, {75, false}});
     const QString id = cddb::discId(*FakeCdDrive(cue).toc());
-    ASSERT_TRUE(writeCdArchiv(id, {{"  Erster  ", " Band "}}));
+    ASSERT_TRUE(writeCdArchiv(settings.DataFolder, id, {{"  Erster  ", " Band "}}));
     open({{150}, {75}, {75, false}});
     EXPECT_EQ(state.AudioCdDiscId(), id);
     ASSERT_EQ(window->tracks.tracks().size(), 2) << "the data track has no row";
@@ -76,7 +76,7 @@ TEST_F(RipperWindowTest, ReadingADiscTakesItsStoredNamesTrimmed)
     window->txtCDTitel->setText("Zweiter");
     emit window->txtCDTitel->textEdited("Zweiter");
     window->close();
-    const auto rows = readCdArchiv(id, 2);
+    const auto rows = readCdArchiv(settings.DataFolder, id, 2);
     ASSERT_TRUE(rows);
     EXPECT_EQ((*rows)[1], (CdTrackRow {"Zweiter", "Interpret 2"}));
 }
@@ -86,7 +86,8 @@ TEST_F(RipperWindowTest, DataFirstDiscNamesFollowTheDiscTrack)
     // Record n and lookup entry n - 1 belong to disc track n, whatever row shows it.
     const std::vector<CdImageTrack> disc = {{75, false}, {75}, {113}};
     const QString id = cddb::discId(*FakeCdDrive(makeCdImage(dir.path(), disc)).toc());
-    ASSERT_TRUE(writeCdArchiv(id, {{"Datenspur", "Mischmodus"}, {"Töne Zwei", "Band"}, {"Töne Drei", "Band"}}));
+    ASSERT_TRUE(writeCdArchiv(settings.DataFolder, id, {{"Datenspur", "Mischmodus"}, {"Töne Zwei", "Band"},
+                                                        {"Töne Drei", "Band"}}));
     seams().processes = real;
     open(disc);
     ASSERT_EQ(window->tracks.tracks().size(), 2);
@@ -118,7 +119,7 @@ TEST_F(RipperWindowTest, DataFirstDiscNamesFollowTheDiscTrack)
     EXPECT_EQ(ripperCell(*window, 1, RipperTrackModel::ColInterpret), "Interpret 3");
 
     window->close();
-    EXPECT_EQ(readCdArchiv(id, 3),
+    EXPECT_EQ(readCdArchiv(settings.DataFolder, id, 3),
               (QList<CdTrackRow> {{"Datenspur", "Mischmodus"}, {"Zwei", "Interpret 2"}, {"Drei", "Interpret 3"}}));
 }
 
@@ -127,7 +128,7 @@ TEST_F(RipperWindowTest, DataFirstDiscWithoutStoredNamesLeavesTheDataTrackUnname
     const std::vector<CdImageTrack> disc = {{75, false}, {75}};
     open(disc);
     window->close();
-    EXPECT_EQ(readCdArchiv(state.AudioCdDiscId(), 2),
+    EXPECT_EQ(readCdArchiv(settings.DataFolder, state.AudioCdDiscId(), 2),
               (QList<CdTrackRow> {{unnamedTrackTitle(1), ""}, {"Titel2", "Interpret 2"}}));
 }
 
@@ -259,7 +260,7 @@ TEST_F(RipperWindowTest, SettingsComeAndGoWithTheWindow)
     EXPECT_EQ(window->Text1->cursorPosition(), 0);
     window->reject(); // Escape
 
-    window = std::make_unique<frmCDRipper>(state);
+    window = std::make_unique<frmCDRipper>(state, settings);
     EXPECT_EQ(window->Text1->text(), other);
     EXPECT_EQ(window->Label10->text(), "320 kbit");
     // Cancelling the picker goes back to the saved folder.

@@ -14,7 +14,8 @@ using namespace sonavi::test;
 
 TEST(FullDisk, ARecordThatDoesNotFitIsRefusedAndLeavesNoPieceBehind)
 {
-    const QString path = useFreshDataFolder() + QStringLiteral("/WZ");
+    Config settings;
+    const QString path = useFreshDataFolder(settings) + QStringLiteral("/WZ");
     QFile::remove(path);
     const RecordFile file(path, 100);
     ASSERT_TRUE(file.append(QByteArray(100, 'a')));
@@ -30,14 +31,17 @@ TEST(FullDisk, ARecordThatDoesNotFitIsRefusedAndLeavesNoPieceBehind)
 
 TEST(FullDisk, ASettingThatDoesNotReachTheFileIsReported)
 {
-    useFreshDataFolder();
-    QFile::remove(config().IniPath);
-    ASSERT_TRUE(writeSetting(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral("9")));
-    const QByteArray before = fileBytes(config().IniPath);
+    Config settings;
+    useFreshDataFolder(settings);
+    QFile::remove(settings.IniPath);
+    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"),
+                             QStringLiteral("9")));
+    const QByteArray before = fileBytes(settings.IniPath);
     {
         const FileSizeLimit limit(static_cast<rlim_t>(before.size()));
-        EXPECT_FALSE(writeSetting(QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("Dark Blue")));
-        EXPECT_FALSE(WriteINI(QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("x"), config().IniPath));
+        EXPECT_FALSE(writeSetting(settings, QStringLiteral("Style"), QStringLiteral("Skin"),
+                                  QStringLiteral("Dark Blue")));
+        EXPECT_FALSE(WriteINI(QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("x"), settings.IniPath));
     }
-    EXPECT_EQ(fileBytes(config().IniPath), before);
+    EXPECT_EQ(fileBytes(settings.IniPath), before);
 }

@@ -35,13 +35,13 @@ protected:
         }
         QObject::disconnect(&d.mix(), &Mix::mixPointBlinks, nullptr, nullptr);
         QObject::connect(&d.mix(), &Mix::mixPointBlinks, &d, [this] { startBlink(*clock); });
-        CurrentWindowState = WindowState {};
+        config().windowState = WindowState {};
         config().SwitchTime = QStringLiteral("9");
         config().RefillFromArchive = false;
     }
     void TearDown() override
     {
-        CurrentWindowState = WindowState {};
+        config().windowState = WindowState {};
         config().SwitchTime.clear();
         config().RefillFromArchive = false;
         TransportTest::TearDown();

@@ -212,7 +212,7 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
             addArchiveTitle(QString("R%1").arg(i), "X", "01:00");
         fillList(1, 2);
         fakes.random.values = {c.draw, 0.0};
-        RefillFromArchiveIfLast(deckSet(), lists, 1);
+        RefillFromArchiveIfLast(deckSet(), config(), lists, 1);
         EXPECT_EQ(lists.rowCount(1), c.added.isEmpty() ? 2 : 3);
         if (!c.added.isEmpty())
             EXPECT_EQ(lists.row(1, 3)->title, c.added);
@@ -235,7 +235,7 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
         fillList(1, 2);
         lists.red[1] = {false, true};
         c.arrange();
-        RefillFromArchiveIfLast(deckSet(), lists, 1);
+        RefillFromArchiveIfLast(deckSet(), config(), lists, 1);
         EXPECT_EQ(lists.rowCount(1), 2);
         config().RefillFromArchive = true;
         audioCd().setOn(false);

@@ -26,13 +26,14 @@ QString makeTitle(const QString& folder, const QString& name, double seconds)
 
 class DeckEngine : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        test::useFreshDataFolder();
-        config().PlaybackDevice = 0; // "No sound": plays in real time without a card
-        config().EqStatus = EqualizerSwitch::Off;
+        test::useFreshDataFolder(settings);
+        settings.PlaybackDevice = 0; // "No sound": plays in real time without a card
+        settings.EqStatus = EqualizerSwitch::Off;
         BassInit(deckSet);
-        ASSERT_EQ(config().PlaybackDevice, 0);
+        ASSERT_EQ(settings.PlaybackDevice, 0);
     }
     void TearDown() override
     {
@@ -42,7 +43,7 @@ protected:
     }
 
     test::FakeSeams fakes;
-    DeckSet deckSet; // fresh decks for each test
+    DeckSet deckSet {settings}; // fresh decks for each test
     Deck& player(int n) { return deckSet.deck(n); }
     QTemporaryDir tmp;
 };
@@ -180,7 +181,7 @@ protected:
     {
         DeckEngine::SetUp();
         ASSERT_EQ(deckSet.FxAvailable, 1);
-        config().EqStatus = EqualizerSwitch::On;
+        settings.EqStatus = EqualizerSwitch::On;
     }
     static float gain(audio::Handle fx)
     {
@@ -192,9 +193,9 @@ protected:
 
 TEST_F(DeckEqualizer, LoadSetsBandsFromTheStoredSliders)
 {
-    writeSetting("Equalizer", "80", "0");
-    writeSetting("Equalizer", "16000", "20");
-    writeSetting("Equalizer", "Hall", "10");
+    writeSetting(settings, "Equalizer", "80", "0");
+    writeSetting(settings, "Equalizer", "16000", "20");
+    writeSetting(settings, "Equalizer", "Hall", "10");
     player(1).load(makeTitle(tmp.path(), "a", 2));
 
     const float centres[10] = {80, 125, 250, 500, 1000, 2000, 4000, 8000, 12000, 16000};
@@ -231,7 +232,7 @@ TEST_F(DeckEqualizer, NoEffectsWhenTheEqualizerIsOffOrUnavailable)
     player(1).load(makeTitle(tmp.path(), "a", 2));
     const auto equipped = deckSet.EqFxHandles;
     for (const auto& [status, available] : {std::pair {QString("0"), qint16(1)}, std::pair {QString("1"), qint16(0)}}) {
-        config().EqStatus = equalizerSwitch(status);
+        settings.EqStatus = equalizerSwitch(status);
         deckSet.FxAvailable = available;
         player(2).load(makeTitle(tmp.path(), "b", 2));
         EXPECT_EQ(deckSet.EqFxHandles, equipped);
@@ -241,11 +242,12 @@ TEST_F(DeckEqualizer, NoEffectsWhenTheEqualizerIsOffOrUnavailable)
 TEST(DeckEngineStart, AGoneDeviceFallsBackToDeviceOneThenToNoSound)
 {
     test::FakeSeams fakes;
-    config().PlaybackDevice = 999;
-    DeckSet deckSet;
+    Config settings;
+    settings.PlaybackDevice = 999;
+    DeckSet deckSet {settings};
     BassInit(deckSet);
     const bool hasCard = audio::GetDeviceDescription(1).has_value();
-    EXPECT_EQ(config().PlaybackDevice, hasCard ? 1 : 0);
+    EXPECT_EQ(settings.PlaybackDevice, hasCard ? 1 : 0);
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
     EXPECT_EQ(fakes.programEnd.ended, 0);
     while (audio::Free()) {
@@ -301,20 +303,17 @@ TEST_F(DeckEngine, EqualizerReloadOnlyWhileADeckIsNotStopped)
 // and a device other than 1 is told.
 TEST_F(DeckEngine, RestartFallsBackAndTellsAnyDeviceButTheFirst)
 {
-    config().PlaybackDevice = 0;
-    restartEngine(deckSet, nullptr, config(), 0);
-    EXPECT_EQ(config().PlaybackDevice, 0);
+    settings.PlaybackDevice = 0;
+    restartEngine(deckSet, nullptr, settings, 0);
+    EXPECT_EQ(settings.PlaybackDevice, 0);
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
 
-    config().PlaybackDevice = -5; // can never open
-    restartEngine(deckSet, nullptr, config(), -3);
-    const int opened = config().PlaybackDevice;
-    ASSERT_TRUE(opened == 1 || opened == 0) << opened;
-    if (opened == 1) {
-        EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
-    } else {
-        ASSERT_EQ(fakes.dialogs.asked.size(), 1);
-        EXPECT_EQ(fakes.dialogs.asked[0].text, "Die Soundkarte -5 konnte nicht geöffnet werden. Die Wiedergabe "
-                                               "läuft weiter über die Soundkarte 0.");
-    }
+    settings.PlaybackDevice = -5; // can never open
+    restartEngine(deckSet, nullptr, settings, -3);
+    const bool hasCard = audio::GetDeviceDescription(1).has_value();
+    EXPECT_EQ(settings.PlaybackDevice, hasCard ? 1 : 0);
+    EXPECT_EQ(fakes.dialogs.texts(),
+              hasCard ? QStringList {}
+                      : QStringList {"Die Soundkarte -5 konnte nicht geöffnet werden. Die Wiedergabe läuft weiter "
+                                     "über die Soundkarte 0."});
 }

@@ -41,12 +41,13 @@ TEST(MetaPlayLine, FieldsFollowTheStatusCharacters)
 
 class MetaDat : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        config().MetaDatPath = useFreshDataFolder() + "/meta.dat";
-        config().MetaStatus = "1103";
-        config().MetaAlternativ = "Alt";
-        config().MetaStop = "Gleich geht's weiter";
+        settings.MetaDatPath = useFreshDataFolder(settings) + "/meta.dat";
+        settings.MetaStatus = "1103";
+        settings.MetaAlternativ = "Alt";
+        settings.MetaStop = "Gleich geht's weiter";
     }
 };
 
@@ -65,25 +66,25 @@ TEST_F(MetaDat, EachEventReplacesTheOneLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
-        WriteMetaDat(c.event, "Tü", "A", "B", "Y");
-        EXPECT_EQ(fileBytes(config().MetaDatPath), c.bytes);
+        WriteMetaDat(settings, c.event, "Tü", "A", "B", "Y");
+        EXPECT_EQ(fileBytes(settings.MetaDatPath), c.bytes);
     }
-    config().MetaStop.clear();
-    WriteMetaDat("Stop", "", "", "", "");
-    EXPECT_EQ(fileBytes(config().MetaDatPath), "\r\n");
+    settings.MetaStop.clear();
+    WriteMetaDat(settings, "Stop", "", "", "", "");
+    EXPECT_EQ(fileBytes(settings.MetaDatPath), "\r\n");
 }
 
 TEST_F(MetaDat, TagTextsCannotBreakTheLine)
 {
-    WriteMetaDat("Play", "Zeile 1\r\nZeile 2", "Art\nist", "Al\rbum", "");
-    EXPECT_EQ(fileBytes(config().MetaDatPath), "Zeile 1Zeile 2 - Artist - Album\r\n");
+    WriteMetaDat(settings, "Play", "Zeile 1\r\nZeile 2", "Art\nist", "Al\rbum", "");
+    EXPECT_EQ(fileBytes(settings.MetaDatPath), "Zeile 1Zeile 2 - Artist - Album\r\n");
 }
 
 TEST_F(MetaDat, AnUnwritablePlaceIsIgnored)
 {
-    config().MetaDatPath = config().DataFolder + "/missing/folder/meta.dat";
-    WriteMetaDat("Start", "", "", "", "");
-    EXPECT_FALSE(QFile::exists(config().MetaDatPath));
+    settings.MetaDatPath = settings.DataFolder + "/missing/folder/meta.dat";
+    WriteMetaDat(settings, "Start", "", "", "", "");
+    EXPECT_FALSE(QFile::exists(settings.MetaDatPath));
 }
 
 class DeckState : public TitleStartTest {
@@ -185,7 +186,7 @@ TEST_F(DeckState, Player2PlayingACdCountsAsNotPlaying)
     lists.rows[1] = {{"Eins", "E", makeTitle("1.mp3", {.album = "Alpha"})}};
     start(1, 1);
     player(1).setState(PlayState::Stopped);
-    WriteMetaDat("Start", "", "", "", "");
+    WriteMetaDat(config(), "Start", "", "", "", "");
     audioCd().setOn(true);
     meters().TickerCount = 9;
     meters().TickerTags[2].Album = "vorher";

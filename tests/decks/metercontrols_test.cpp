@@ -1,5 +1,5 @@
 #include "app/Form1.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "decks/DeckTransport.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckClockControls.h"

@@ -99,7 +99,7 @@ protected:
             QApplication::sendEvent(picture, &event);
         }
     }
-    bool stateFileExists() const { return QFile::exists(windowStatePath()); }
+    bool stateFileExists() const { return QFile::exists(windowStatePath(config())); }
 };
 
 TEST_F(Switches, PicturesSwitchTheAutomaticMixWithoutWritingTheStateFile)
@@ -109,7 +109,7 @@ TEST_F(Switches, PicturesSwitchTheAutomaticMixWithoutWritingTheStateFile)
         EXPECT_TRUE(clock->MAutomatisch->isChecked());
         EXPECT_TRUE(clock->CAutoDJ->isChecked());
         EXPECT_TRUE(mix().autoMixOn());
-        EXPECT_TRUE(isMixerAutomaticOn(CurrentWindowState));
+        EXPECT_TRUE(isMixerAutomaticOn(config().windowState));
         EXPECT_TRUE(clock->Timer9->isActive());
         for (QLabel* both : {clock->Image[3], clock->Image[4]})
             EXPECT_EQ(both->toolTip(), "Mixerautomatik Aktiv");
@@ -117,17 +117,17 @@ TEST_F(Switches, PicturesSwitchTheAutomaticMixWithoutWritingTheStateFile)
         click(picture);
         EXPECT_FALSE(clock->MAutomatisch->isChecked());
         EXPECT_FALSE(mix().autoMixOn());
-        EXPECT_EQ(CurrentWindowState.MixerAutomatic, QVariant(QString()));
+        EXPECT_EQ(config().windowState.MixerAutomatic, QVariant(QString()));
         EXPECT_EQ(clock->Image[3]->toolTip(), "Mixerautomatik Nicht Aktiv");
     }
     for (QLabel* picture : {clock->Image[1], clock->Image[2]}) {
         click(picture);
         EXPECT_TRUE(clock->WMkontinuierlich->isChecked());
-        EXPECT_TRUE(isContinuousPlayOn(CurrentWindowState));
+        EXPECT_TRUE(isContinuousPlayOn(config().windowState));
         EXPECT_EQ(clock->Image[2]->toolTip(), "Kontinuierliche Wiedergabe");
         click(picture);
-        EXPECT_FALSE(isContinuousPlayOn(CurrentWindowState));
-        EXPECT_EQ(CurrentWindowState.ContinuousPlay, QVariant(0));
+        EXPECT_FALSE(isContinuousPlayOn(config().windowState));
+        EXPECT_EQ(config().windowState.ContinuousPlay, QVariant(0));
         EXPECT_EQ(clock->Image[1]->toolTip(), "Keine Kontinuierliche Wiedergabe");
     }
     EXPECT_FALSE(stateFileExists());
@@ -136,12 +136,12 @@ TEST_F(Switches, PicturesSwitchTheAutomaticMixWithoutWritingTheStateFile)
 TEST_F(Switches, MenuItemsSwitchAndWriteTheStateFileAtOnce)
 {
     form->setGeometry(40, 60, 800, 600);
-    CurrentWindowState.StateValue1 = 40;
+    config().windowState.StateValue1 = 40;
     clock->MAutomatisch->trigger();
     clock->WMkontinuierlich->trigger();
     EXPECT_TRUE(clock->CAutoDJ->isChecked());
     EXPECT_TRUE(clock->Timer9->isActive());
-    WindowState saved = readWindowState();
+    WindowState saved = readWindowState(config());
     EXPECT_EQ(saved.MixerAutomatic.toInt(), 1);
     EXPECT_EQ(saved.ContinuousPlay.toString(), "kontinuierlich");
     EXPECT_EQ(saved.WindowWidth.toDouble(), form->width() * 15.0);
@@ -150,7 +150,7 @@ TEST_F(Switches, MenuItemsSwitchAndWriteTheStateFileAtOnce)
     clock->MAutomatisch->trigger();
     clock->WMkontinuierlich->trigger();
     EXPECT_FALSE(clock->CAutoDJ->isChecked());
-    saved = readWindowState();
+    saved = readWindowState(config());
     EXPECT_FALSE(isMixerAutomaticOn(saved));
     EXPECT_EQ(saved.MixerAutomatic.toString(), "");
     EXPECT_FALSE(isContinuousPlayOn(saved));

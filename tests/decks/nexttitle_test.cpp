@@ -120,7 +120,7 @@ TEST_F(NextTitle, StartsCountsAndShowsTheChosenRow)
     EXPECT_EQ(mix().muted(1), "");
     EXPECT_EQ(mix().FadeDirection(), 0);
     EXPECT_TRUE(hooks.contains("cover caption A2"));
-    const auto charts = readChartRecords();
+    const auto charts = readChartRecords(config().DataFolder);
     ASSERT_EQ(charts.size(), 1);
     EXPECT_EQ(charts[0].Pfad, paths[1]);
     EXPECT_EQ(charts[0].Player1, 1);
@@ -220,7 +220,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
 {
     PlaylistControls& playlists = *form->playlistControls();
     // A transport over the window's own playlists in place of the fake ones.
-    DeckTransport own(deckSet(), playlists.deckSide(), *controls);
+    DeckTransport own(deckSet(), config(), playlists.deckSide(), *controls);
     DeckTransport* tr = &own;
     PlaylistView& view = *playlists.List[1];
     Playlist& rows = *playlists.playlist(1);

@@ -153,7 +153,7 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
                                 "equalizer 1 " + title})
         EXPECT_TRUE(hooks.contains(line)) << line.toStdString();
     // Only the scan's start was counted; the pre-listening counts after 60 s of play.
-    for (const ChartRecord& chart : readChartRecords())
+    for (const ChartRecord& chart : readChartRecords(config().DataFolder))
         EXPECT_NE(chart.Pfad, title);
 
     hooks.clear();

@@ -163,7 +163,7 @@ TEST_F(Scan, IntervalTakesOneToSixtySecondsAndElseSix)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         config().ScanInterval = c.stored;
-        EXPECT_EQ(scanIntervalMs(), c.ms);
+        EXPECT_EQ(scanIntervalMs(config()), c.ms);
         EXPECT_EQ(config().ScanInterval, c.after);
     }
 }

@@ -5,7 +5,7 @@
 #include "archive/archive_fixture.h"
 
 #include "app/Form1.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
 #include "decks/DeckTransport.h"
@@ -38,6 +38,9 @@ struct TitleTags {
 
 class TitleStartTest : public ArchiveTest {
 protected:
+    // The main window reads the program's settings.
+    TitleStartTest() : ArchiveTest(config()) {}
+
     void SetUp() override
     {
         ArchiveTest::SetUp();

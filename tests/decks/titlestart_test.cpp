@@ -86,7 +86,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
                          "equalizer 2 " + b,
                      }));
 
-    auto all = readChartRecords();
+    auto all = readChartRecords(config().DataFolder);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Pfad, b);
     EXPECT_EQ(all[0].Titel, "Titel B");
@@ -103,7 +103,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
     lists.selected[1] = 1;
     lists.rows[1] = {{"Titel B", "Band", b}};
     transport().playSelected(1);
-    all = readChartRecords();
+    all = readChartRecords(config().DataFolder);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Player1, 1);
     EXPECT_EQ(all[0].Player2, 1);
@@ -124,7 +124,7 @@ TEST_F(TitleStart, NothingStartsWithoutARowToStart)
     transport().playSelected(1);
     EXPECT_EQ(controls->LSong[1]->text(), "Titel:");
     EXPECT_EQ(player(1).Stream(), 0u);
-    EXPECT_FALSE(QFile::exists(chartsPath()));
+    EXPECT_FALSE(QFile::exists(chartsPath(config().DataFolder)));
     EXPECT_EQ(player(1).status(), "bereit");
 }
 
@@ -143,8 +143,8 @@ TEST_F(TitleStart, AMissingFileIsShownCountedAndStampedButDoesNotPlay)
     EXPECT_EQ(player(1).status(), "play");
     EXPECT_EQ(controls->LSong[1]->text(), "Weg");
     EXPECT_EQ(deckSet().BaseSampleRate, 44100);
-    ASSERT_EQ(readChartRecords().size(), 1);
-    EXPECT_EQ(readChartRecords()[0].Player1, 1);
+    ASSERT_EQ(readChartRecords(config().DataFolder).size(), 1);
+    EXPECT_EQ(readChartRecords(config().DataFolder)[0].Player1, 1);
     EXPECT_FALSE(archiveDatabase().record(record).value(Field::Extra2).isEmpty());
 }
 
@@ -215,7 +215,7 @@ TEST_F(TitleStart, PlayFileShowsLoadsAndStartsNothingMore)
     EXPECT_EQ(controls->lblFormat[1]->text(), "OGG") << "the format of the title started, not of the one before";
     EXPECT_EQ(controls->lblbitrate[1]->text(), QString::number(player(1).title().bitrate));
     EXPECT_EQ(calls, QStringList({"volumes"}));
-    EXPECT_FALSE(QFile::exists(chartsPath()));
+    EXPECT_FALSE(QFile::exists(chartsPath(config().DataFolder)));
     EXPECT_TRUE(lists.captions.isEmpty());
 
     const audio::Handle stream = player(1).Stream();

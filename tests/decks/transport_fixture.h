@@ -4,7 +4,7 @@
 
 #include "title_fixture.h"
 
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "decks/TransportControls.h"
 #include "decks/enginewrappers.h"
 #include "support/tag_fixtures.h"

@@ -1,5 +1,5 @@
 #include "app/Form1.h"
-#include "core/config.h"
+#include "app/programsettings.h"
 #include "decks/MeterControls.h"
 #include "look/pictures.h"
 #include "look/skins.h"

@@ -116,7 +116,8 @@ TEST(ColumnEditor, StandardThenRebuildGivesTheDefaultOrder)
 // visible column as wide as it is, also where it moved; a stored width still holds for its position.
 TEST(ColumnEditor, PositionsWithoutAStoredWidthKeepTheColumnsPresentWidth)
 {
-    sonavi::test::useFreshDataFolder();
+    Config settings;
+    sonavi::test::useFreshDataFolder(settings);
     QList<EditorColumn> grid = colEdDefaultGrid();
     const double widths[] = {3000, 2500, 800, 1000, 1000, 1000, 500, 600};
     for (int i = 0; i < 8; ++i)
@@ -125,9 +126,10 @@ TEST(ColumnEditor, PositionsWithoutAStoredWidthKeepTheColumnsPresentWidth)
     editor.fill(grid);
     editor.clickVisible(1);
     editor.SpalteNachOben(); // "Interpret" first
-    ASSERT_TRUE(writeSetting(QStringLiteral("MA7"), QStringLiteral("Width"), QStringLiteral("700")));
+    ASSERT_TRUE(writeSetting(settings, QStringLiteral("MA7"), QStringLiteral("Width"), QStringLiteral("700")));
 
-    const QList<EditorColumn> columns = editor.columns(storedColumnWidth);
+    const QList<EditorColumn> columns = editor.columns(
+        [&settings](int position, double whenMissing) { return storedColumnWidth(settings, position, whenMissing); });
     const double expected[] = {2500, 3000, 800, 1000, 1000, 1000, 500, 700};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(columns[i].width, expected[i]) << columns[i].caption.toStdString();

@@ -19,8 +19,7 @@ class OptionsApplyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        config() = Config {};
-        useFreshDataFolder();
+        useFreshDataFolder(settings);
         mix.setMasterVolume(57);
         // Each signal as a line, in the order they come.
         QObject::connect(&apply, &OptionsApply::gridColumnsChanged, [this](const QList<ArchiveGridColumn>& columns) {
@@ -45,21 +44,23 @@ protected:
         QObject::connect(&apply, &OptionsApply::fontSizeChanged,
                          [this](int points) { log << QStringLiteral("font %1").arg(points); });
     }
-    static QString setting(const char* section, const char* key)
+    QString setting(const char* section, const char* key) const
     {
-        return readSetting(QString::fromUtf8(section), QString::fromUtf8(key), QStringLiteral("<none>")).value_or("?");
+        return readSetting(settings, QString::fromUtf8(section), QString::fromUtf8(key), QStringLiteral("<none>"))
+            .value_or("?");
     }
 
+    Config settings;
     FakeSeams fakes;
     Mix mix;
-    OptionsApply apply {config(), {&mix, nullptr, nullptr}, nullptr};
+    OptionsApply apply {settings, {&mix, nullptr, nullptr}, nullptr};
     QStringList log;
 };
 
 TEST_F(OptionsApplyTest, TheSettingsTakeTheValuesAndEachPartIsToldInOrder)
 {
-    config().PlaybackDevice = 3;
-    config().CrossfadeIntervalSetting = 30;
+    settings.PlaybackDevice = 3;
+    settings.CrossfadeIntervalSetting = 30;
     OptionValues v;
     v.Titelbegrenzung = "150";
     v.continuousPlay = true;
@@ -73,10 +74,10 @@ TEST_F(OptionsApplyTest, TheSettingsTakeTheValuesAndEachPartIsToldInOrder)
 
     EXPECT_EQ(log, QStringList({"columns Titel/Titel/900/1 Alt/-/500/0", "switches 1 0", "buttons", "fade 5",
                                 "skin Nacht", "devices after 3", "mode No Fading", "font 12"}));
-    EXPECT_EQ(config().SkinName, "Nacht");
-    EXPECT_EQ(config().PlaybackDevice, 0);
-    EXPECT_EQ(config().Titelbegrenzung.toString(), "150");
-    EXPECT_EQ(fileBytes(optionsPath()), chartLimitBytes("150"));
+    EXPECT_EQ(settings.SkinName, "Nacht");
+    EXPECT_EQ(settings.PlaybackDevice, 0);
+    EXPECT_EQ(settings.Titelbegrenzung.toString(), "150");
+    EXPECT_EQ(fileBytes(optionsPath(settings.DataFolder)), chartLimitBytes("150"));
     EXPECT_EQ(setting("Equalizer", "Lautstärke"), "57");
     EXPECT_EQ(setting("Mixer", "Überblendgeschwindigkeit"), "30") << "no fade timer: the interval setting counts";
     EXPECT_EQ(setting("Style", "Skin"), "Nacht");
@@ -87,10 +88,10 @@ TEST_F(OptionsApplyTest, TheSettingsTakeTheValuesAndEachPartIsToldInOrder)
 // stays in force. Parts whose value is unknown or not given hear nothing.
 TEST_F(OptionsApplyTest, WhatCouldNotBeStoredIsNamedAndTheOldLimitStays)
 {
-    config().Titelbegrenzung = "200";
-    ASSERT_TRUE(QDir().mkpath(optionsPath())); // a folder where the file should be
-    config().IniPath = config().DataFolder + "/ini";
-    ASSERT_TRUE(QDir().mkpath(config().IniPath));
+    settings.Titelbegrenzung = "200";
+    ASSERT_TRUE(QDir().mkpath(optionsPath(settings.DataFolder))); // a folder where the file should be
+    settings.IniPath = settings.DataFolder + "/ini";
+    ASSERT_TRUE(QDir().mkpath(settings.IniPath));
     OptionValues v;
     v.Titelbegrenzung = "150";
     v.crossfadeSpeed = "Mittel";
@@ -99,10 +100,10 @@ TEST_F(OptionsApplyTest, WhatCouldNotBeStoredIsNamedAndTheOldLimitStays)
     apply.apply(v);
 
     EXPECT_EQ(log, QStringList({"columns ", "switches 0 0", "buttons", "skin ", "mode Fade-CrossOver"}));
-    EXPECT_EQ(config().Titelbegrenzung.toString(), "200");
+    EXPECT_EQ(settings.Titelbegrenzung.toString(), "200");
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].text, "Die Optionen konnten nicht vollständig gespeichert werden:\n"
-                                               + optionsPath() + "\n" + config().IniPath);
+                                               + optionsPath(settings.DataFolder) + "\n" + settings.IniPath);
 }
 
 // The grid's columns go to the column editor and come back alike, but for a field Daten does not have.

@@ -25,7 +25,8 @@ namespace {
 
 QString optSetting(const char* section, const char* key)
 {
-    return readSetting(QString::fromUtf8(section), QString::fromUtf8(key), QStringLiteral("<none>")).value_or("?");
+    return readSetting(config(), QString::fromUtf8(section), QString::fromUtf8(key),
+                       QStringLiteral("<none>")).value_or("?");
 }
 
 } // namespace
@@ -47,7 +48,7 @@ protected:
     }
     void writeDevices(const QList<std::pair<int, const char*>>& devices)
     {
-        QFile list(deviceListPath());
+        QFile list(deviceListPath(config().DataFolder));
         ASSERT_TRUE(list.open(QIODevice::WriteOnly));
         for (const auto& [number, name] : devices)
             list.write(soundcardRecord(number, QString::fromUtf8(name)));
@@ -232,7 +233,8 @@ TEST_F(OptionsDialogTest, ColumnEditorRebuildsTheGridAndSavesItsLayout)
     }
     d->List2->clearSelection();
     d->Command24->click();
-    EXPECT_EQ(fakes.dialogs.texts().last(), QStringLiteral("Es müssen mindestens 2 Spalten im Musikarchiv angezeigt werden!"));
+    EXPECT_EQ(fakes.dialogs.texts().last(),
+              QStringLiteral("Es müssen mindestens 2 Spalten im Musikarchiv angezeigt werden!"));
     d->close();
 }
 

@@ -24,15 +24,16 @@ TEST(OptionsRules, ChartLimitFileBytesAndCount)
     EXPECT_EQ(chartLimitBytes(QStringLiteral("200")), QByteArray::fromHex("22323030220D0A"));
     EXPECT_EQ(chartLimitBytes(QString()), QByteArray::fromHex("22220D0A"));
 
-    useFreshDataFolder();
-    QFile::remove(chartsPath());
-    EXPECT_EQ(chartTitleCount(chartsPath()), 0);
-    EXPECT_TRUE(QFile::exists(chartsPath())); // made empty when missing
-    QFile charts(chartsPath());
+    Config settings;
+    useFreshDataFolder(settings);
+    QFile::remove(chartsPath(settings.DataFolder));
+    EXPECT_EQ(chartTitleCount(chartsPath(settings.DataFolder)), 0);
+    EXPECT_TRUE(QFile::exists(chartsPath(settings.DataFolder))); // made empty when missing
+    QFile charts(chartsPath(settings.DataFolder));
     ASSERT_TRUE(charts.open(QIODevice::WriteOnly));
     charts.write(QByteArray(392 * 3 + 391, 'x'));
     charts.close();
-    EXPECT_EQ(chartTitleCount(chartsPath()), 3);
+    EXPECT_EQ(chartTitleCount(chartsPath(settings.DataFolder)), 3);
 }
 
 TEST(OptionsRules, CrossfadeSpeedsBothWays)

@@ -54,17 +54,18 @@ private:
 
 class VersionQueryTest : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        useFreshDataFolder();
-        ASSERT_TRUE(writeSetting(QStringLiteral("Update"), QStringLiteral("Server"), server.address()));
+        useFreshDataFolder(settings);
+        ASSERT_TRUE(writeSetting(settings, QStringLiteral("Update"), QStringLiteral("Server"), server.address()));
         updateState() = {};
     }
 
     // Opens the window as the loudness command would, runs one query and waits for its end.
     frmUpgrade* query(int timeoutMs = 10000)
     {
-        frmUpgrade* window = frmUpgrade::showWindow(&mainWindow, QStringLiteral("Gain"));
+        frmUpgrade* window = frmUpgrade::showWindow(&mainWindow, settings, QStringLiteral("Gain"));
         window->query().setTimeout(timeoutMs);
         QEventLoop loop;
         bool done = false;

@@ -16,7 +16,7 @@ protected:
     {
         QList<QStringList> records;
         for (const QString& name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
-            const QString path = missing.contains(name) ? config().DataFolder + QStringLiteral("/weg/") + name + QStringLiteral(".mp3")
+            const QString path = missing.contains(name) ? settings.DataFolder + QStringLiteral("/weg/") + name + QStringLiteral(".mp3")
                                                         : makeFile(name + QStringLiteral(".mp3"));
             paths[name] = path;
             records << QStringList {QStringLiteral("Titel ") + name, QStringLiteral("Artist ") + name,

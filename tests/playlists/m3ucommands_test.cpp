@@ -19,7 +19,7 @@ class M3uCommandTest : public PlaylistTest {
 protected:
     QString writeFile(const QString& name, const QByteArray& content)
     {
-        const QString path = QDir(config().DataFolder).filePath(name);
+        const QString path = QDir(settings.DataFolder).filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
@@ -48,7 +48,7 @@ TEST_F(M3uCommandTest, ImportMessages)
 {
     fakes.dialogs.fileNames.push_back(writeFile(QStringLiteral("leer.m3u"), "/m/a.wav\r\n/m/b.wma\r\n"));
     controls->m3uHinzufuegen->trigger();
-    fakes.dialogs.fileNames.push_back(QDir(config().DataFolder).filePath(QStringLiteral("fehlt.m3u")));
+    fakes.dialogs.fileNames.push_back(QDir(settings.DataFolder).filePath(QStringLiteral("fehlt.m3u")));
     controls->m3uHinzufuegen->trigger();
     controls->m3uHinzufuegen->trigger(); // cancelled
     EXPECT_EQ(fakes.dialogs.texts(), (QStringList {QStringLiteral("Keine gültige m3u Datei!"),
@@ -88,13 +88,13 @@ TEST_F(M3uCommandTest, MeasuredSecondsRoundHalfToEven)
     {
         LengthMeasurement measurement;
         for (const Case c : {Case {2.5, 2}, Case {3.5, 4}, Case {1.2, 1}}) {
-            const QString path = QDir(config().DataFolder).filePath(QStringLiteral("t%1.wav").arg(c.seconds));
+            const QString path = QDir(settings.DataFolder).filePath(QStringLiteral("t%1.wav").arg(c.seconds));
             ASSERT_TRUE(writeWav(path, sine(c.seconds, 440, 0.5, 8000, 1)));
             EXPECT_EQ(measurement.measureSeconds(path), c.expected) << c.seconds;
             EXPECT_EQ(measurement.CurrentFilePath, path);
             EXPECT_NE(measurement.TempStream, 0u);
         }
-        EXPECT_EQ(measurement.measureSeconds(QDir(config().DataFolder).filePath(QStringLiteral("fehlt.mp3"))), -1);
+        EXPECT_EQ(measurement.measureSeconds(QDir(settings.DataFolder).filePath(QStringLiteral("fehlt.mp3"))), -1);
     }
     while (audio::Free()) {
     }
@@ -132,7 +132,7 @@ TEST_F(M3uCommandTest, ExportRefusesAPathWithALineBreak)
     playlist(1).append({QStringLiteral("Gut"), QStringLiteral("A"), {}, {}, {}, QStringLiteral("/m/gut.mp3")});
     playlist(1).append({QStringLiteral("LF"), QStringLiteral("B"), {}, {}, {}, QStringLiteral("/m/zwei\n/m/andere.mp3")});
     playlist(1).append({QStringLiteral("CR"), QStringLiteral("C"), {}, {}, {}, QStringLiteral("/m/drei\r.mp3")});
-    const QString target = QDir(config().DataFolder).filePath(QStringLiteral("umbruch.m3u"));
+    const QString target = QDir(settings.DataFolder).filePath(QStringLiteral("umbruch.m3u"));
     fakes.dialogs.fileNames.push_back(target);
     controls->m3uSpeichern->trigger();
 

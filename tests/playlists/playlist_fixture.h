@@ -98,13 +98,13 @@ protected:
         frames.window = &form;
         frames.Frame1 = frame1;
         frames.Frame2 = frame2;
-        controls = std::make_unique<PlaylistControls>(frames, config());
+        controls = std::make_unique<PlaylistControls>(frames, settings);
         controls->decks = &decks;
         // As the main window does: the lists serve the archive.
         archiveBefore = setArchivePlaylists(&controls->archiveSide());
         hooks.install(*controls);
         timerBefore = setArchivePlayTimer(&playTimer);
-        config().TagTooltips = false;
+        settings.TagTooltips = false;
     }
     void TearDown() override
     {
@@ -114,7 +114,7 @@ protected:
         ArchiveTest::TearDown();
     }
 
-    DeckSet decks; // fresh decks and mix for each test
+    DeckSet decks {settings}; // fresh decks and mix for each test
     Deck& player(int n) { return decks.deck(n); }
     AudioCdSource& audioCd() { return decks.audioCd(); }
     Mix& mix() { return decks.mix(); }
@@ -149,8 +149,8 @@ protected:
             values.set(Field::Pfad, r.value(3));
             ASSERT_TRUE(archiveDatabase().append(values).has_value());
         }
-        pane = new ArchivePane(&form, archiveDatabase());
-        pane->Data1->setDatabaseName(config().ArchivPfad);
+        pane = new ArchivePane(&form, archiveDatabase(), settings);
+        pane->Data1->setDatabaseName(settings.ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
         ASSERT_TRUE(pane->Data1->refresh());
         controls->archiveRecord = pane->currentRecord;
@@ -164,7 +164,7 @@ protected:
     HookLog hooks;
     // The archive play timing that the playlists stop, over a record set of its own that is never opened.
     ArchiveView playData1 {archiveDatabase()};
-    ArchivePlayTimer playTimer {MainFrames {}, playData1};
+    ArchivePlayTimer playTimer {MainFrames {}, playData1, settings};
     ArchivePlayTimer* timerBefore = nullptr;
 };
 

@@ -79,7 +79,7 @@ TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
 
 TEST_F(PlaylistMenusTest, DoubleClickOnAMissingFileStopsTheDeckAndShowsFileNotFound)
 {
-    playlist(1).append(row(QStringLiteral("Weg"), config().DataFolder + QStringLiteral("/weg.mp3")));
+    playlist(1).append(row(QStringLiteral("Weg"), settings.DataFolder + QStringLiteral("/weg.mp3")));
     list(1).selectRow(1);
     mix().setPlayingRow(7);
     player(1).setDeckState(StreamState::Playing);
@@ -203,7 +203,7 @@ TEST_F(PlaylistMenusTest, MouseMovementMakesTheListActiveAndStopsItsSorting)
     EXPECT_FALSE(playlist(2).sorted());
     EXPECT_FALSE(hooks.calls.contains(QStringLiteral("ShowPlaylistToolTip 2")));
 
-    config().TagTooltips = true;
+    settings.TagTooltips = true;
     List_MouseMove(*controls, 1, QPoint(4, 4));
     EXPECT_EQ(controls->AktiveListe, 1);
     EXPECT_TRUE(hooks.calls.contains(QStringLiteral("ShowPlaylistToolTip 1")));

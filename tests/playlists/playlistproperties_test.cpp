@@ -19,7 +19,7 @@ class PropertiesTest : public PlaylistTest {
 protected:
     QString sizedFile(const QString& name, qint64 bytes)
     {
-        const QString path = QDir(config().DataFolder).filePath(name);
+        const QString path = QDir(settings.DataFolder).filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(bytes));
         return path;
@@ -28,7 +28,7 @@ protected:
     // An MP3 whose ID3v2 tag holds album, year, genre and ratings, and whose ID3v1 tag holds comment.
     QString taggedMp3(const QString& name, const QString& album, const QStringList& ratings, const QString& comment)
     {
-        const QString path = QDir(config().DataFolder).filePath(name);
+        const QString path = QDir(settings.DataFolder).filePath(name);
         EXPECT_TRUE(makeMp3(path, 44100, 1, {}, 0.2));
         clsAudioGenie writer;
         writer.AUDIOAnalyzeFile(path);
@@ -151,7 +151,7 @@ TEST_F(PropertiesTest, HoverRowIsKeptPerListAndPreListeningShowsTheArchiveTitles
 
 TEST_F(PropertiesTest, HoverBoxHidesWhenThePointerLeavesTheList)
 {
-    config().TagTooltips = true;
+    settings.TagTooltips = true;
     playlist(1).append(row(QStringLiteral("Eins"), QStringLiteral("/fehlt/eins.mp3")));
     form.show();
     QWidget* viewport = list(1).viewport();

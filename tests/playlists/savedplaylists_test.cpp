@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         PlaylistTest::SetUp();
-        ASSERT_TRUE(createDatabaseFile(config().WiedergabelistePfad, DatabaseKind::Playlists));
+        ASSERT_TRUE(createDatabaseFile(settings.WiedergabelistePfad, DatabaseKind::Playlists));
         playlist(1).append(row(QStringLiteral("Eins"), QStringLiteral("/m/1.mp3"), QStringLiteral("12,5")));
         playlist(1).append({QStringLiteral("Zwei"), {}, {}, {}, {}, QStringLiteral("/m/2.mp3")});
         playlist(2).append(row(QStringLiteral("Drei"), QStringLiteral("/m/3.mp3")));
@@ -68,11 +68,11 @@ protected:
         saved2 = rowsOf(playlist(2));
     }
 
-    QString wil(const QString& name) { return config().DataFolder + QStringLiteral("/Wiedergabeliste/") + name; }
+    QString wil(const QString& name) { return settings.DataFolder + QStringLiteral("/Wiedergabeliste/") + name; }
 
     void expectBackOnTheDefault()
     {
-        EXPECT_EQ(config().WiedergabelistePfad, config().DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"));
+        EXPECT_EQ(settings.WiedergabelistePfad, settings.DataFolder + QStringLiteral("/Wiedergabeliste/default.mav"));
         EXPECT_FALSE(controls->AnhaengenModus);
     }
 
@@ -268,14 +268,14 @@ TEST_F(SavedPlaylistsTest, AFailedSaveLeavesTheStoredListsAsTheyWere)
 {
     ASSERT_TRUE(controls->ListeSpeichern());
     // Player2 of this file lacks a field: Player1 is already rewritten when writing Player2 fails.
-    runSql(config().WiedergabelistePfad, {QStringLiteral("ALTER TABLE Player2 DROP COLUMN Extra1")});
+    runSql(settings.WiedergabelistePfad, {QStringLiteral("ALTER TABLE Player2 DROP COLUMN Extra1")});
     playlist(1).clear();
     playlist(1).append(row(QStringLiteral("Anders"), QStringLiteral("/m/x.mp3")));
     QString error;
     EXPECT_FALSE(controls->ListeSpeichern(&error));
     EXPECT_FALSE(error.isEmpty());
     Playlist back(1);
-    readPlaylists(config().WiedergabelistePfad, &back, nullptr);
+    readPlaylists(settings.WiedergabelistePfad, &back, nullptr);
     EXPECT_EQ(rowsOf(back), saved1);
 }
 
@@ -287,7 +287,7 @@ TEST_F(SavedPlaylistsTest, OverlongTextsAreCutButAPathThatDoesNotFitLeavesOnlyIt
     playlist(2).append(row(QStringLiteral("Danach"), QStringLiteral("/m/danach.mp3")));
     ASSERT_TRUE(controls->ListeSpeichern());
     Playlist back(2);
-    ASSERT_TRUE(readPlaylists(config().WiedergabelistePfad, nullptr, &back));
+    ASSERT_TRUE(readPlaylists(settings.WiedergabelistePfad, nullptr, &back));
     ASSERT_EQ(back.count(), 2);
     EXPECT_EQ(back.subItem(1, SubTitel), QString(200, u'T'));
     EXPECT_EQ(back.path(2), QStringLiteral("/m/danach.mp3"));
@@ -307,12 +307,12 @@ TEST_F(SavedPlaylistsTest, AForeignFilesTriggersDoNotRunWhenRowsAreAppended)
 
 TEST_F(SavedPlaylistsTest, StartUsesTheDefaultDatabaseCreatedWhenMissing)
 {
-    removeDatabaseFiles(config().WiedergabelistePfad);
-    config().WiedergabelistePfad = QStringLiteral("/anderswo.mav");
+    removeDatabaseFiles(settings.WiedergabelistePfad);
+    settings.WiedergabelistePfad = QStringLiteral("/anderswo.mav");
     controls->WiedergabelisteName = QStringLiteral("Party");
     preparePlaylistDatabase(*controls);
     expectBackOnTheDefault();
-    EXPECT_TRUE(isPlaylistDatabase(config().WiedergabelistePfad));
+    EXPECT_TRUE(isPlaylistDatabase(settings.WiedergabelistePfad));
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1       Standard"));
     EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       Standard"));
     EXPECT_EQ(controls->WiedergabelisteName, QStringLiteral("Standard"));

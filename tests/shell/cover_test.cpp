@@ -44,14 +44,15 @@ void click(QWidget* w, Qt::MouseButton button, QEvent::Type type = QEvent::Mouse
 
 class CoverTest : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        useFreshDataFolder();
+        useFreshDataFolder(settings);
         main.resize(800, 600);
         imgV2 = new QLabel(&main);
         imgV2->setScaledContents(true);
         imgV2->setGeometry(10, 10, 97, 97);
-        cover = std::make_unique<CoverPicture>(config(), imgV2, &main);
+        cover = std::make_unique<CoverPicture>(settings, imgV2, &main);
     }
     void TearDown() override
     {
@@ -157,8 +158,9 @@ TEST(CoverFileName, ArtistIsMadeSafeInsideTheFolder)
     for (const Case& c : cases)
         EXPECT_EQ(proposedCoverFileName(QString::fromUtf8(c.artist)), QString::fromUtf8(c.expected)) << c.artist;
 
-    useFreshDataFolder();
-    const QString folder = coverSaveFolder(config().DataFolder);
+    Config settings;
+    useFreshDataFolder(settings);
+    const QString folder = coverSaveFolder(settings.DataFolder);
     const QFileInfo proposed(folder + proposedCoverFileName(QStringLiteral("../../x")));
     EXPECT_EQ(QDir::cleanPath(proposed.absolutePath()) + QLatin1Char('/'), QDir::cleanPath(folder) + QLatin1Char('/'));
 }
@@ -174,10 +176,10 @@ TEST_F(CoverTest, SavedCoverIsARealJpegAndReplacesAFileOnlyWhenTheUserSaysSo)
     cover->BildSpeichern_Click();
     ASSERT_EQ(seams.dialogs.asked.size(), 1);
     EXPECT_EQ(seams.dialogs.asked[0].title, QStringLiteral("Bild speichern"));
-    EXPECT_TRUE(QDir(coverSaveFolder(config().DataFolder)).exists());
-    EXPECT_TRUE(QDir(coverSaveFolder(config().DataFolder)).isEmpty());
+    EXPECT_TRUE(QDir(coverSaveFolder(settings.DataFolder)).exists());
+    EXPECT_TRUE(QDir(coverSaveFolder(settings.DataFolder)).isEmpty());
 
-    const QString target = coverSaveFolder(config().DataFolder) + QStringLiteral("cover.jpg");
+    const QString target = coverSaveFolder(settings.DataFolder) + QStringLiteral("cover.jpg");
     seams.dialogs.fileNames = {target};
     cover->BildSpeichern_Click();
     QImageReader reader(target);

@@ -70,16 +70,17 @@ void sendClick(QWidget* w)
 
 class ScreensaverTest : public ::testing::Test {
 protected:
+    Config settings;
     ScreensaverTest() : inhibitor(bus)
     {
-        config().ScreensaverLocked = false;
+        settings.ScreensaverLocked = false;
         bus.replies[QStringLiteral("org.freedesktop.ScreenSaver.Inhibit")] = {QVariant::fromValue(quint32(7))};
         bus.replies[QStringLiteral("org.freedesktop.ScreenSaver.UnInhibit")] = {};
         cover = QPixmap(40, 20);
-        window = std::make_unique<frmBildschirmschoner>(config(), source, inhibitor, check, [this] { return cover; });
+        window = std::make_unique<frmBildschirmschoner>(settings, source, inhibitor, check, [this] { return cover; });
         window->Timer1->stop(); // the tests tick by hand
     }
-    ~ScreensaverTest() override { config().ScreensaverLocked = false; }
+    ~ScreensaverTest() override { settings.ScreensaverLocked = false; }
 
     // Shown and active, as the menu item leaves it.
     void showActive()
@@ -248,7 +249,7 @@ TEST_F(ScreensaverTest, WithoutTheLockAKeyOrAClickCloses)
 
 TEST_F(ScreensaverTest, WithTheLockOnlyTheRightPasswordCloses)
 {
-    config().ScreensaverLocked = true;
+    settings.ScreensaverLocked = true;
     showActive();
     EXPECT_TRUE(window->Label5->isVisible());
 
@@ -278,7 +279,7 @@ TEST_F(ScreensaverTest, WithTheLockOnlyTheRightPasswordCloses)
 // The unlock panel is as wide as its bold heading and its button need, and stays centred.
 TEST_F(ScreensaverTest, TheUnlockPanelShowsItsTextsWhole)
 {
-    config().ScreensaverLocked = true;
+    settings.ScreensaverLocked = true;
     showActive();
     sendKey(window.get(), Qt::Key_Space);
     ASSERT_TRUE(window->Frame1->isVisible());
@@ -305,7 +306,7 @@ TEST_F(ScreensaverTest, WithTheLockAnEmptyEntryUnlocksOnlyAnAccountWithoutPasswo
         {false, "geheim", true, 1},
         {true, "", false, 1},
     };
-    config().ScreensaverLocked = true;
+    settings.ScreensaverLocked = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         check.hasPassword = c.hasPassword;
@@ -324,7 +325,7 @@ TEST_F(ScreensaverTest, WithTheLockAnEmptyEntryUnlocksOnlyAnAccountWithoutPasswo
 
 TEST_F(ScreensaverTest, LockCannotHoldWhereThePasswordCannotBeChecked)
 {
-    config().ScreensaverLocked = true;
+    settings.ScreensaverLocked = true;
     check.canCheck = false;
     showActive();
     EXPECT_FALSE(window->Label5->isVisible());

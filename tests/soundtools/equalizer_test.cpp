@@ -16,19 +16,20 @@ namespace {
 
 class EqStateTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::useFreshDataFolder(); }
+    Config settings;
+    void SetUp() override { test::useFreshDataFolder(settings); }
     test::FakeSeams fakes;
 };
 
 TEST_F(EqStateTest, SettingsRoundTripAndBadValuesKeepTheDesignValue)
 {
-    EqualizerState stored;
+    EqualizerState stored {settings};
     stored.setValue(0, 3);
     stored.setValue(9, 17);
     stored.setValue(EqualizerState::kReverb, 5);
     stored.setOn(true);
     stored.store();
-    EqualizerState read;
+    EqualizerState read {settings};
     read.load();
     EXPECT_EQ(read.value(0), 3);
     EXPECT_EQ(read.value(4), 10);
@@ -36,11 +37,11 @@ TEST_F(EqStateTest, SettingsRoundTripAndBadValuesKeepTheDesignValue)
     EXPECT_EQ(read.value(EqualizerState::kReverb), 5);
     EXPECT_TRUE(read.on());
 
-    writeSetting("Equalizer", "80", "25");
-    writeSetting("Equalizer", "125", "laut");
-    writeSetting("Equalizer", "Hall", "-1");
-    writeSetting("Equalizer", "EQStatus", "0");
-    EqualizerState fresh;
+    writeSetting(settings, "Equalizer", "80", "25");
+    writeSetting(settings, "Equalizer", "125", "laut");
+    writeSetting(settings, "Equalizer", "Hall", "-1");
+    writeSetting(settings, "Equalizer", "EQStatus", "0");
+    EqualizerState fresh {settings};
     fresh.load();
     EXPECT_EQ(fresh.value(0), 10);
     EXPECT_EQ(fresh.value(1), 10);
@@ -51,23 +52,23 @@ TEST_F(EqStateTest, SettingsRoundTripAndBadValuesKeepTheDesignValue)
 // The values are read at the first need only, and the closing stores nothing that was never read.
 TEST_F(EqStateTest, StoredValuesAreReadOnceAndStoredOnlyOnceRead)
 {
-    writeSetting("Equalizer", "80", "4");
-    EqualizerState state;
+    writeSetting(settings, "Equalizer", "80", "4");
+    EqualizerState state {settings};
     int loads = 0;
     QObject::connect(&state, &EqualizerState::loaded, [&loads] { ++loads; });
     state.setValue(1, 7);
     state.storeIfLoaded();
-    EXPECT_EQ(readSetting("Equalizer", "125", "none").value_or("?"), "none") << "nothing read, nothing stored";
+    EXPECT_EQ(readSetting(settings, "Equalizer", "125", "none").value_or("?"), "none") << "nothing read, nothing stored";
 
     state.loadOnce();
     EXPECT_EQ(state.value(0), 4);
-    writeSetting("Equalizer", "80", "6");
+    writeSetting(settings, "Equalizer", "80", "6");
     state.loadOnce();
     EXPECT_EQ(state.value(0), 4) << "read once";
     EXPECT_EQ(loads, 1);
     state.setValue(0, 2);
     state.storeIfLoaded();
-    EXPECT_EQ(readSetting("Equalizer", "80", "none").value_or("?"), "2");
+    EXPECT_EQ(readSetting(settings, "Equalizer", "80", "none").value_or("?"), "2");
 }
 
 TEST(EqValueText, BandsInDecibelsAndTheReverbInPercent)
@@ -84,7 +85,7 @@ TEST(EqValueText, BandsInDecibelsAndTheReverbInPercent)
 
 TEST_F(EqStateTest, PresetsSetTheBandsAndOnlyTheZeroPresetTheReverb)
 {
-    EqualizerState state;
+    EqualizerState state {settings};
     state.setValue(EqualizerState::kReverb, 4);
     applyEqPreset(state, 4); // Dance
     EXPECT_EQ(eqPresetName(4), "Dance");
@@ -101,7 +102,7 @@ TEST_F(EqStateTest, PresetsSetTheBandsAndOnlyTheZeroPresetTheReverb)
 
 TEST_F(EqStateTest, WindowSlidersSetTheValuesAndTheSwitchLocksThem)
 {
-    EqualizerState state;
+    EqualizerState state {settings};
     frmFXtest window(state);
     EXPECT_FALSE(window.vsEQR[0]->isEnabled());
     EXPECT_FALSE(window.Combo1->isEnabled());
@@ -137,8 +138,8 @@ TEST_F(EqStateTest, WindowSlidersSetTheValuesAndTheSwitchLocksThem)
     window.show();
     window.close(); // stores and only hides
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(readSetting("Equalizer", "2000", "10"), "8");
-    EXPECT_EQ(readSetting("Equalizer", "EQStatus", "1"), "0");
+    EXPECT_EQ(readSetting(settings, "Equalizer", "2000", "10"), "8");
+    EXPECT_EQ(readSetting(settings, "Equalizer", "EQStatus", "1"), "0");
 }
 
 } // namespace

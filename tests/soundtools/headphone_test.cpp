@@ -19,9 +19,10 @@ constexpr int kHpDevice = 3;
 
 class HeadphoneWindowTest : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        test::useFreshDataFolder();
+        test::useFreshDataFolder(settings);
         ASSERT_TRUE(audio::InitOffline(0)); // the decks' playback device
     }
     void TearDown() override
@@ -39,7 +40,7 @@ protected:
     }
     frmKopfhoerer& open(const HeadphoneTitle& t, HeadphoneDevices devices = {kHpDevice, 0, true})
     {
-        window = std::make_unique<frmKopfhoerer>(devices);
+        window = std::make_unique<frmKopfhoerer>(devices, settings);
         window->showTitle(t);
         return *window;
     }
@@ -71,7 +72,7 @@ TEST_F(HeadphoneWindowTest, PlaysOnItsOwnDeviceWhileTheDecksPlayOn)
     HeadphoneTitle archive;
     archive.path = title("archiv");
     archive.title = "Titel";
-    window = std::make_unique<frmKopfhoerer>(HeadphoneDevices {kHpDevice, 0, true});
+    window = std::make_unique<frmKopfhoerer>(HeadphoneDevices {kHpDevice, 0, true}, settings);
     QList<bool> locks;
     QObject::connect(window.get(), &frmKopfhoerer::mainControlsLocked, [&locks](bool on) { locks.append(on); });
     window->showTitle(archive);
@@ -92,7 +93,7 @@ TEST_F(HeadphoneWindowTest, PlaysOnItsOwnDeviceWhileTheDecksPlayOn)
         EXPECT_EQ(audio::ChannelIsActive(deck), audio::kActivePlaying);
     EXPECT_GT(audio::StreamGetLength(loaded), 0);
     EXPECT_FALSE(audio::FreeDevice(kHpDevice)) << "closing freed the headphone device";
-    EXPECT_EQ(readSetting("Soundkarte", "Volume", "50"), "70");
+    EXPECT_EQ(readSetting(settings, "Soundkarte", "Volume", "50"), "70");
     EXPECT_EQ(locks, (QList<bool> {true, false}));
 }
 
@@ -104,7 +105,7 @@ TEST_F(HeadphoneWindowTest, WithoutASecondDeviceItSaysSoAndOpensNone)
     } cases[] = {{0, 0}, {kHpDevice, kHpDevice}};
     for (const auto& c : cases) {
         fakes.dialogs.asked.clear();
-        writeSetting("Soundkarte", "Volume", "40");
+        writeSetting(settings, "Soundkarte", "Volume", "40");
         frmKopfhoerer& w = open(row(title("a"), "5"), {c.headphone, c.playback, true});
         ASSERT_EQ(fakes.dialogs.texts().size(), 1);
         EXPECT_TRUE(fakes.dialogs.texts()[0].startsWith("Es ist keine 2.Soundkarte"));
@@ -115,7 +116,7 @@ TEST_F(HeadphoneWindowTest, WithoutASecondDeviceItSaysSoAndOpensNone)
         w.showTitle(row(title("b"), "")); // a title change plays nothing
         EXPECT_EQ(w.player().stream(), 0u);
         w.close();
-        EXPECT_EQ(readSetting("Soundkarte", "Volume", "50"), "40");
+        EXPECT_EQ(readSetting(settings, "Soundkarte", "Volume", "50"), "40");
         EXPECT_FALSE(audio::FreeDevice(kHpDevice)) << "no device was opened";
     }
 }
@@ -123,7 +124,7 @@ TEST_F(HeadphoneWindowTest, WithoutASecondDeviceItSaysSoAndOpensNone)
 TEST_F(HeadphoneWindowTest, AFailedInitialisationLeavesTheWindowInert)
 {
     ASSERT_TRUE(audio::InitBeside(kHpDevice, 44100, true)); // taken: the window's own opening fails
-    writeSetting("Soundkarte", "Volume", "40");
+    writeSetting(settings, "Soundkarte", "Volume", "40");
     frmKopfhoerer& w = open(row(title("a"), ""));
     EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Soundkarte existiert an Device: 3 nicht!"});
     EXPECT_FALSE(w.active());
@@ -131,7 +132,7 @@ TEST_F(HeadphoneWindowTest, AFailedInitialisationLeavesTheWindowInert)
     w.showTitle(row(title("b"), ""));
     EXPECT_EQ(w.player().stream(), 0u);
     w.close();
-    EXPECT_EQ(readSetting("Soundkarte", "Volume", "50"), "40");
+    EXPECT_EQ(readSetting(settings, "Soundkarte", "Volume", "50"), "40");
     EXPECT_TRUE(audio::FreeDevice(kHpDevice)) << "the window freed no device it did not have";
 }
 
@@ -185,7 +186,7 @@ TEST_F(HeadphoneWindowTest, AHandedInPlayStateLivesOnInTheNextWindow)
 {
     const auto shared = std::make_shared<HeadphonePlayState>();
     const auto openSharing = [&](const QString& path) -> frmKopfhoerer& {
-        window = std::make_unique<frmKopfhoerer>(HeadphoneDevices {kHpDevice, 0, true});
+        window = std::make_unique<frmKopfhoerer>(HeadphoneDevices {kHpDevice, 0, true}, settings);
         window->sharePlayState(shared);
         window->showTitle(row(path, ""));
         return *window;

@@ -30,9 +30,10 @@ void padMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button)
 
 class PadTest : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        test::useFreshDataFolder();
+        test::useFreshDataFolder(settings);
         ASSERT_TRUE(audio::InitOffline(0));
         tone = dir.filePath("tone.wav");
         ASSERT_TRUE(test::writeWav(tone, test::sine(0.5, 440)));
@@ -106,7 +107,7 @@ TEST_F(PadTest, PressDucksTheAudibleDeckAndReleaseRestoresTheCrossfaderLaw)
     }
 
     // Through the pads: the reduction in force, a pad without a sound does nothing.
-    SamplePads pads(dir.filePath("sample.dll"));
+    SamplePads pads(settings, dir.filePath("sample.dll"));
     pads.table().setPath(3, tone);
     pads.setReduction(30);
     Volumes volumes;
@@ -136,7 +137,7 @@ TEST_F(PadTest, PressDucksTheAudibleDeckAndReleaseRestoresTheCrossfaderLaw)
 
 TEST_F(PadTest, ANewSoundReplacesTheOneOnTheSharedStreamAndItRepeats)
 {
-    SamplePads pads(dir.filePath("sample.dll"));
+    SamplePads pads(settings, dir.filePath("sample.dll"));
     frmSample sampler(pads);
     pads.table().setPath(1, tone);
     pads.press(1, 0);
@@ -164,7 +165,7 @@ TEST_F(PadTest, ANewSoundReplacesTheOneOnTheSharedStreamAndItRepeats)
 // preview or a keyboard pad plays once.
 TEST_F(PadTest, SoundsRepeatOnlyWhileTheSamplerWindowIsLoaded)
 {
-    SamplePads pads(dir.filePath("sample.dll"));
+    SamplePads pads(settings, dir.filePath("sample.dll"));
     pads.table().setPath(1, tone);
     std::vector<float> out(2 * 44100);
     const auto soundsPastItsEnd = [&](const std::function<void()>& start) {
@@ -202,7 +203,7 @@ TEST_F(PadTest, AddingASampleTakesItsTitleFromTheFileName)
     for (const auto& c : cases)
         EXPECT_EQ(padTitleFromPath(c.path), c.title) << c.path.toStdString();
 
-    SamplePads pads(dir.filePath("sample.dll"));
+    SamplePads pads(settings, dir.filePath("sample.dll"));
     frmSampleEinstellungen editor(pads);
     editor.selectPad(4);
     fakes.dialogs.fileNames.push_back("/home/dj/Sonavi/Sample/Applaus.mp3");
@@ -219,7 +220,7 @@ TEST_F(PadTest, AddingASampleTakesItsTitleFromTheFileName)
 
 TEST_F(PadTest, APathTooLongForTheFileIsRefusedNotCut)
 {
-    SamplePads pads(dir.filePath("sample.dll"));
+    SamplePads pads(settings, dir.filePath("sample.dll"));
     pads.table().setRows({{"Alt", "/alt.mp3"}});
     frmSampleEinstellungen editor(pads);
     const QString tooLong = "/" + QString(140, QChar(u'ä')) + ".mp3"; // 140 characters, 285 bytes
@@ -240,7 +241,7 @@ TEST_F(PadTest, APathTooLongForTheFileIsRefusedNotCut)
 // The widest title the field takes fits the list's "Titel" column, with the item's text margins.
 TEST_F(PadTest, TheTitleColumnShowsTheLongestTitleWhole)
 {
-    SamplePads pads(dir.filePath("sample.dll"));
+    SamplePads pads(settings, dir.filePath("sample.dll"));
     const QString title(kPadTitleWidth, u'W');
     pads.table().setRows({{title, "/w.mp3"}});
     frmSampleEinstellungen editor(pads);
@@ -255,7 +256,7 @@ TEST_F(PadTest, TheTitleColumnShowsTheLongestTitleWhole)
 TEST_F(PadTest, ClosingTheEditorWritesTheFileAndTheSamplerFollows)
 {
     const QString file = dir.filePath("sample.dll");
-    SamplePads pads(file);
+    SamplePads pads(settings, file);
     auto* sampler = new frmSample(pads);
     EXPECT_EQ(sampler->Label1->text(), "50 % ") << "the stored reduction, 50 by default";
     EXPECT_FALSE(sampler->cmdSample[2]->isEnabled());
@@ -284,7 +285,7 @@ TEST_F(PadTest, ClosingTheEditorWritesTheFileAndTheSamplerFollows)
     EXPECT_EQ(sampler->Label1->text(), "80 % ");
     EXPECT_EQ(pads.reduction(), 80);
     sampler->close();
-    SamplePads again(file);
+    SamplePads again(settings, file);
     EXPECT_EQ(again.reduction(), 80);
     EXPECT_EQ(again.table().row(2).title, "Ton");
 }

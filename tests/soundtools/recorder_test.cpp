@@ -59,9 +59,10 @@ private:
 
 class RecorderTest : public ::testing::Test {
 protected:
+    Config settings;
     void SetUp() override
     {
-        test::useFreshDataFolder();
+        test::useFreshDataFolder(settings);
         ASSERT_TRUE(audio::InitOffline(0));
         mixer->captures = {{"Mic", true, 30}, {"Line", true, 40}, {"CD", false, 50}};
     }
@@ -131,7 +132,7 @@ TEST_F(RecorderTest, TheTimeIsRoundedToWholeSecondsHalvesToEven)
     for (const auto& c : cases)
         EXPECT_EQ(recordTimeText(c.seconds), c.text) << c.seconds;
 
-    frmRecTest* window = frmRecTest::open(nullptr, dir.filePath("temp.mp3"));
+    frmRecTest* window = frmRecTest::open(nullptr, settings, dir.filePath("temp.mp3"));
     ASSERT_TRUE(window);
     window->btnRecord_Click();
     EXPECT_EQ(window->btnRecord->text(), "Stop");
@@ -198,7 +199,7 @@ TEST_F(RecorderTest, AFailingOrKilledLameIsReportedAndTheWindowIsIdleAgain)
         SCOPED_TRACE(c.what);
         fakes.dialogs.asked.clear();
         fakes.processes.started.clear();
-        frmRecTest* window = frmRecTest::open(nullptr, dir.filePath("temp.mp3"));
+        frmRecTest* window = frmRecTest::open(nullptr, settings, dir.filePath("temp.mp3"));
         ASSERT_TRUE(window);
         window->btnRecord_Click();
         ASSERT_EQ(fakes.processes.started.size(), 1u);
@@ -227,7 +228,7 @@ TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
 {
     const QString file = dir.filePath("temp.mp3");
     ASSERT_TRUE(test::writeWav(file, test::sine(0.2, 440))); // what an earlier recording left
-    frmRecTest* window = frmRecTest::open(nullptr, file);
+    frmRecTest* window = frmRecTest::open(nullptr, settings, file);
     ASSERT_TRUE(window);
     const QString target = dir.filePath("Mitschnitt.mp3");
     const struct {
@@ -261,7 +262,7 @@ TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
 TEST_F(RecorderTest, ADeviceThatCannotBeOpenedClosesOnlyTheRecorder)
 {
     audio::CaptureSubstitute none {[] { return std::unique_ptr<audio::CaptureDevice>(); }};
-    EXPECT_EQ(frmRecTest::open(nullptr), nullptr);
+    EXPECT_EQ(frmRecTest::open(nullptr, settings), nullptr);
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].title, "Error");
     EXPECT_EQ(fakes.dialogs.asked[0].text, "Can't initialize device\n\nError Code : ");

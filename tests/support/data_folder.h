@@ -1,5 +1,5 @@
 #pragma once
-// Points the program's data folder and settings file at a fresh folder inside the test's private HOME.
+// Points the settings' data folder and settings file at a fresh folder inside the test's private HOME.
 
 #include "core/config.h"
 
@@ -7,12 +7,12 @@
 
 namespace sonavi::test {
 
-inline QString useFreshDataFolder()
+inline QString useFreshDataFolder(Config& settings)
 {
-    config().DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
-    QDir().mkpath(config().DataFolder);
-    config().IniPath = config().DataFolder + QStringLiteral("/sonavi.ini");
-    return config().DataFolder;
+    settings.DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
+    QDir().mkpath(settings.DataFolder);
+    settings.IniPath = settings.DataFolder + QStringLiteral("/sonavi.ini");
+    return settings.DataFolder;
 }
 
 inline QByteArray fileBytes(const QString& path)

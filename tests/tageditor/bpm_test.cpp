@@ -39,7 +39,7 @@ class Tempo : public test::TagEditorAudioTest {
 protected:
     QString wav(const QString& name, const test::Pcm& pcm)
     {
-        const QString path = config().DataFolder + QLatin1Char('/') + name;
+        const QString path = settings.DataFolder + QLatin1Char('/') + name;
         EXPECT_TRUE(test::writeWav(path, pcm));
         return path;
     }
@@ -68,7 +68,7 @@ TEST_F(Tempo, ClickTracksAreDetectedAtTheirTempoAndSilenceAsNone)
 TEST_F(Tempo, StartRunsInStepsWithProgressAndTheLabelTakesTheResult)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString mp3 = config().DataFolder + "/a.mp3";
+    const QString mp3 = settings.DataFolder + "/a.mp3";
     ASSERT_TRUE(test::encodeMp3(wav("a.wav", clickTrack(120, 20)), mp3));
     addRecord("Titel", "Band", mp3);
     openEditor({mp3});
@@ -118,7 +118,7 @@ TEST_F(Tempo, ClosingWaitsForTheRunningDetection)
 TEST_F(Tempo, AFileThatDoesNotOpenGivesFehler1AndKeepsTheButtons)
 {
     openEditor({addTitle("a.mp3", "Titel", "Band")});
-    editor->datei = config().DataFolder + "/fehlt.mp3";
+    editor->datei = settings.DataFolder + "/fehlt.mp3";
     editor->lblBPM->setText("99");
     editor->MyButton1_Click();
     EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Fehler1"});

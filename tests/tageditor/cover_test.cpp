@@ -91,10 +91,10 @@ TEST_F(TagEditorCover, APictureFileReplacesEveryPictureAndReachesTheFileAsItsOwn
     openEditor({a});
     EXPECT_EQ(editor->imgV2->pixmap().size(), QSize(4, 4)); // picture 1 of the file
     const QByteArray jpeg = test::makeJpeg(20, 10);
-    fakes.dialogs.fileNames.push_back(writeFile(config().DataFolder + "/Umschlag.jpg", jpeg));
+    fakes.dialogs.fileNames.push_back(writeFile(settings.DataFolder + "/Umschlag.jpg", jpeg));
     editor->Command2_Click();
     EXPECT_EQ(editor->imgV2->pixmap().size(), QSize(20, 10));
-    EXPECT_EQ(editor->pictureDialogFile, config().DataFolder + "/Umschlag.jpg");
+    EXPECT_EQ(editor->pictureDialogFile, settings.DataFolder + "/Umschlag.jpg");
     editor->WriteTags();
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
@@ -111,7 +111,7 @@ TEST_F(TagEditorCover, AFileThatIsNoPictureIsRefusedAndTheOldPicturesStay)
     const QByteArray red = pngBytes(4, 4, Qt::red);
     const QString a = titleWithPictures("a.mp3", {red, pngBytes(5, 5, Qt::green)});
     openEditor({a});
-    fakes.dialogs.fileNames.push_back(writeFile(config().DataFolder + "/kaputt.jpg", QByteArray(500, 'x')));
+    fakes.dialogs.fileNames.push_back(writeFile(settings.DataFolder + "/kaputt.jpg", QByteArray(500, 'x')));
     editor->Command2_Click();
     ASSERT_EQ(fakes.dialogs.texts().size(), 1);
     EXPECT_TRUE(fakes.dialogs.texts()[0].contains("kein lesbares Bild"));
@@ -132,11 +132,11 @@ TEST_F(TagEditorCover, PastingWithNoPictureOnTheClipboardChangesNothing)
     const QString a = titleWithPictures("a.mp3", {red});
     // The picture of an earlier paste still lies in the exchange file; it must not come back.
     const QByteArray stale = test::makeJpeg(9, 9);
-    writeFile(exchangeFilePath(), stale);
+    writeFile(exchangeFilePath(settings.DataFolder), stale);
     openEditor({a});
     QGuiApplication::clipboard()->setText(QStringLiteral("nur Text"));
     editor->Command10_Click();
-    QFile exchange(exchangeFilePath());
+    QFile exchange(exchangeFilePath(settings.DataFolder));
     ASSERT_TRUE(exchange.open(QIODevice::ReadOnly));
     EXPECT_EQ(exchange.readAll(), stale);
     EXPECT_EQ(editor->imgV2->pixmap().size(), QSize(4, 4));
@@ -157,7 +157,7 @@ TEST_F(TagEditorCover, APastedPictureIsStoredAsARealJpegThroughTheExchangeFile)
     EXPECT_EQ(editor->imgV2->pixmap().size(), QSize(30, 16));
     editor->WriteTags();
 
-    QFile exchange(exchangeFilePath());
+    QFile exchange(exchangeFilePath(settings.DataFolder));
     ASSERT_TRUE(exchange.open(QIODevice::ReadOnly));
     const QByteArray written = exchange.readAll();
     EXPECT_TRUE(written.startsWith("\xFF\xD8\xFF")) << "not a JPEG";
@@ -221,7 +221,7 @@ TEST_F(TagEditorCover, BytesThatAreNoPictureShowNothingAndAreNeverCopied)
     editor->WriteTags();
     EXPECT_TRUE(storedPictures(plain).isEmpty());
     EXPECT_EQ(storedPictures(broken).size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(exchangeFilePath()));
+    EXPECT_FALSE(QFileInfo::exists(exchangeFilePath(settings.DataFolder)));
 }
 
 TEST(TagCover, TheDialogOffersTheArtistsFilesAndAllPictures)

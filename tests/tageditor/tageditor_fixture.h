@@ -39,8 +39,8 @@ protected:
         ArchiveTest::SetUp();
         createArchive();
         mainWindow = std::make_unique<QWidget>();
-        pane = new ArchivePane(mainWindow.get(), archiveDatabase());
-        pane->Data1->setDatabaseName(config().ArchivPfad);
+        pane = new ArchivePane(mainWindow.get(), archiveDatabase(), settings);
+        pane->Data1->setDatabaseName(settings.ArchivPfad);
     }
     void TearDown() override
     {
@@ -53,7 +53,7 @@ protected:
     // An MP3 file with an ID3v2 title and artist and its archive record.
     QString addTitle(const QString& name, const QString& title, const QString& artist)
     {
-        const QString folder = config().DataFolder + QStringLiteral("/Musik");
+        const QString folder = settings.DataFolder + QStringLiteral("/Musik");
         QDir().mkpath(folder);
         const QString path = folder + QLatin1Char('/') + name;
         EXPECT_TRUE(QFile::copy(templateMp3_, path));
@@ -71,7 +71,7 @@ protected:
     frmTagBearbeiten* openEditor(const QStringList& paths)
     {
         pane->Data1->refresh();
-        editor = new frmTagBearbeiten(mainWindow.get(), pane->DataGrid2, pane->Data1, &deckSet);
+        editor = new frmTagBearbeiten(mainWindow.get(), pane->DataGrid2, pane->Data1, &deckSet, settings);
         for (const QString& path : paths)
             editor->addEntry(path, path);
         editor->Form_Activate();
@@ -101,7 +101,7 @@ protected:
         return t;
     }
 
-    DeckSet deckSet;
+    DeckSet deckSet {settings};
     Deck& player(int n) { return deckSet.deck(n); }
     std::unique_ptr<QWidget> mainWindow;
     ArchivePane* pane = nullptr;

@@ -80,7 +80,7 @@ TEST(TagEditorLogic, CategoryFilesAndYears)
 
 TEST_F(TagEditorTest, HistoryFillsTheBoxesFromTheCategoryFiles)
 {
-    QFile f(config().DataFolder + "/Interpret");
+    QFile f(settings.DataFolder + "/Interpret");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\nZeta\n\nAlpha\r\n");
     f.close();

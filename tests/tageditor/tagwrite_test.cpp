@@ -163,7 +163,7 @@ TEST_F(TagEditorTest, UntickingGreysTheFieldAndKeepsTheWriteButton)
 TEST_F(TagEditorTest, AFileThatCannotBeReadIsReportedAndLeavesTheList)
 {
     const QString good = addTitle("gut.mp3", "Gut", "Band");
-    const QString bad = config().DataFolder + "/Musik/kaputt.mp3";
+    const QString bad = settings.DataFolder + "/Musik/kaputt.mp3";
     {
         QFile f(bad);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -237,7 +237,7 @@ TEST_F(TagEditorTest, RenameMovesOnlyTheShownFileAndItsOwnRecord)
     editor->addEntry(b, b);
     editor->Command7_Click();
     ASSERT_NE(editor->renameDialog(), nullptr);
-    const QString expected = config().DataFolder + "/Musik/Band - Intro.mp3";
+    const QString expected = settings.DataFolder + "/Musik/Band - Intro.mp3";
     EXPECT_EQ(editor->renameDialog()->lblDateinameAlt->text(), a);
     EXPECT_EQ(editor->renameDialog()->lblDateinameNeu->text(), expected);
     editor->renameDialog()->Command1_Click();
@@ -263,7 +263,7 @@ TEST_F(TagEditorTest, RenameMovesOnlyTheShownFileAndItsOwnRecord)
 TEST_F(TagEditorTest, RenameOntoAnExistingFileChangesNothing)
 {
     const QString a = addTitle("track01.mp3", "Intro", "Band");
-    const QString clash = config().DataFolder + "/Musik/Band - Intro.mp3";
+    const QString clash = settings.DataFolder + "/Musik/Band - Intro.mp3";
     {
         QFile f(clash);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

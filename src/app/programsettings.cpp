@@ -1,0 +1,11 @@
+#include "app/programsettings.h"
+
+namespace sonavi {
+
+Config& config()
+{
+    static Config store;
+    return store;
+}
+
+} // namespace sonavi

@@ -7,6 +7,7 @@
 #include "app/openwindows.h"
 #include "app/wiring.h"
 #include "app/programsettings.h"
+#include "core/appinfo.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
 #include "archive/archivegrid.h"
@@ -93,9 +94,10 @@ Form1::Form1(QWidget* parent, DeckPlaylist* deckLists)
     keyHelp_ = wireShell(*this);
     fullViewButtons_ = wireMenus(*this);
     wireCharts(*this);
-    wireTagEditor(*this);
     wireScheduledPlay(*this);
     coverPicture_ = wireCover(*this);
+    // After the cover: the editor's pictures go to its popup.
+    wireTagEditor(*this);
     wireAutoDj(*this);
     wireSoundTools(*this);
     wireArchiveTools(*this);
@@ -188,6 +190,12 @@ void Form1::closeEvent(QCloseEvent* event)
     }
     event->accept();
     Form1_Unload();
+}
+
+void Form1::showProgramCaption()
+{
+    if (!playlistControls_ || !playlistControls_->checkRunning)
+        setWindowTitle(programName());
 }
 
 } // namespace sonavi

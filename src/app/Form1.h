@@ -84,6 +84,9 @@ public:
     // The windows it opens at most once each.
     OpenWindows& windows() const { return *windows_; }
 
+    // The caption names the program again, unless the playability check shows its progress there.
+    void showProgramCaption();
+
 signals:
     // Closing, after the user confirmed, in this order: the sample pads' stream, the effects add-on and the
     // sampler window are released; the CD drive's door is unlocked and the CD stream stopped; while Player 2

@@ -25,7 +25,6 @@
 #include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
 #include "decks/MixerControls.h"
-#include "app/soundfx.h"
 #include "decks/clsVolume.h"
 #include "decks/deckengine.h"
 #include "decks/DeckControls.h"
@@ -40,6 +39,7 @@
 #include "app/MenuControls.h"
 #include "look/pictures.h"
 #include "look/skins.h"
+#include "options/optionrules.h"
 #include "core/twipgeometry.h"
 #include "app/wheelhook.h"
 #include "app/wiring.h"
@@ -201,7 +201,11 @@ void Loader::stage3()
     form_.deckSet().deck(2).setDeckState(StreamState::Stopped);
     SoundkartenErmitteln(form_);
 
-    showEqualizerSwitch(form_, settings_.EqStatus == EqualizerSwitch::On);
+    const bool equalizerOn = settings_.EqStatus == EqualizerSwitch::On;
+    if (MenuControls* menus = form_.menuControls())
+        menus->showEqualizerSwitch(equalizerOn);
+    if (MixerControls* mixer = form_.mixerControls())
+        mixer->showEqualizerSwitch(equalizerOn);
 
     settings_.windowState = readWindowState(settings_);
 }
@@ -258,7 +262,8 @@ bool Loader::windowAndControls()
                 check(item, carries(item));
     }
 
-    applyCrossfadeMode(form_);
+    if (ArchiveCommands* commands = form_.archiveCommands())
+        commands->showCrossfadeMode(settings_.CrossfadeMode);
 
     const bool continuous = isContinuousPlayOn(settings_.windowState);
     if (!continuous)
@@ -294,7 +299,12 @@ void Loader::databasesAndGrid()
     if (pane)
         pane->DataGrid2->applyLayout(readArchiveGridLayout(settings_));
 
-    applyFontSize(form_);
+    if (const std::optional<int> points = fontPointSize(settings_.FontSizeName)) {
+        if (pane)
+            pane->DataGrid2->setFontPointSize(*points);
+        if (PlaylistControls* playlists = form_.playlistControls())
+            playlists->setListFontSize(*points);
+    }
 
     if (pane) {
         pane->Data1->setDatabaseName(settings_.ArchivPfad);

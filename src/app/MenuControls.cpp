@@ -1,5 +1,7 @@
 #include "app/MenuControls.h"
 
+#include "app/menulaunchers.h"
+#include "archive/archivecommands.h"
 #include "look/menupictures.h"
 #include "playlists/PlaylistControls.h"
 #include "shell/frmLyrics.h"
@@ -225,6 +227,49 @@ void MenuControls::enableAudioCdStart(bool on)
 }
 
 void MenuControls::showAudioCdMode(bool on) { TitelzumPlayer2hinzufuegen->setEnabled(!on); }
+
+QList<QAction*> MenuControls::builtArchiveCommands() const
+{
+    QList<QAction*> items;
+    for (QAction* item : {Suchen, AlleTitelAusMusikarchivLoeschen, MADrucken, AutoDj})
+        if (!unbuilt_.contains(item))
+            items << item;
+    return items;
+}
+
+void MenuControls::enableBuilt(QAction* item, bool enabled) { item->setEnabled(enabled && !unbuilt_.contains(item)); }
+
+void MenuControls::enableArchivePopup(const ArchivePopupStates& states)
+{
+    enableBuilt(TitelzumPlayer1hinzufuegen, states.player1);
+    enableBuilt(TitelzumPlayer2hinzufuegen, states.player2);
+    enableBuilt(TitelAufBeidePlayerVerteilen, states.beide);
+    enableBuilt(TitelZumWunschzettelHinzufuegen, states.wunschzettel);
+    enableBuilt(MAAlleTitelAuswaehlen, states.alleAuswaehlen);
+    if (states.bearbeiten)
+        enableBuilt(TitelBearbeiten, *states.bearbeiten);
+    enableBuilt(GainTitel, states.gain);
+    enableBuilt(TitelMitKopfhoererVorhoeren, states.kopfhoerer);
+    enableBuilt(TitelAusMusikarchivlLoeschen, states.loeschen);
+}
+
+void MenuControls::showEqualizerSwitch(bool on)
+{
+    Equalizer->setCheckable(true);
+    Equalizer->setChecked(on);
+}
+
+void MenuControls::AutoDj_Click(const ArchiveView& data1)
+{
+    if (const std::optional<int> position = sonavi::AutoDj_Click(data1, form_))
+        emit openAutoDj(*position);
+}
+
+void MenuControls::popUpCoverMenu(const QPoint& at) { MenBild->popup(at); }
+
+void MenuControls::openImportWindow() { TitelZumMusikarchivHinzufuegen->trigger(); }
+
+void MenuControls::showSamplerShown(bool shown) { SampleAnzeigen->setChecked(shown); }
 
 void SetMenuBitmaps(const MenuControls& m, const PlaylistControls* playlists, const QString& popupMenuName)
 {

@@ -9,18 +9,22 @@
 
 #include "core/openwindow.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <array>
 
 class QAction;
 class QMenu;
+class QPoint;
 class QWidget;
 
 namespace sonavi {
 
+class ArchiveView;
 class frmLyrics;
 class PlaylistControls;
+struct ArchivePopupStates;
 
 class MenuControls : public QObject {
     Q_OBJECT
@@ -100,6 +104,21 @@ public:
     void enableAudioCdStart(bool on);
     // The audio CD mode on or off: adding titles to Player 2 is disabled while it is on.
     void showAudioCdMode(bool on);
+    // Of the archive menu's commands that depend on titles in the archive (Suchen, delete all, print,
+    // Auto DJ), those whose work is connected.
+    QList<QAction*> builtArchiveCommands() const;
+    // The archive popup's items enabled as states says; an item whose work is missing stays disabled.
+    void enableArchivePopup(const ArchivePopupStates& states);
+    // "&Auto DJ" over the archive's records: with titles, openAutoDj asks for the window.
+    void AutoDj_Click(const ArchiveView& data1);
+    // The cover popup MenBild at the global point at.
+    void popUpCoverMenu(const QPoint& at);
+    // "Titel zum Musikarchiv hinzufügen" as if chosen.
+    void openImportWindow();
+    // "Equalizer" checked while the equalizer is on.
+    void showEqualizerSwitch(bool on);
+    // "Sampler anzeigen" checked while the sampler window is shown.
+    void showSamplerShown(bool shown);
 
 signals:
     // "&Auto DJ" found titles: the Auto DJ window opens and returns the archive to archivePosition when it
@@ -108,6 +127,7 @@ signals:
 
 private:
     QAction* waiting(QAction* item);
+    void enableBuilt(QAction* item, bool enabled);
     frmLyrics* loadLyrics();
     QWidget* form_;
     QList<QAction*> unbuilt_;

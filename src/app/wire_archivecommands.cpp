@@ -6,9 +6,6 @@
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archivesearchpane.h"
-#include "archive/archiveview.h"
-#include "archivetools/duplicatelist.h"
-#include "archivetools/frmDoubletten.h"
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
@@ -18,54 +15,13 @@
 #include "playlists/addfromarchive.h"
 #include "app/MenuControls.h"
 #include "app/openwindows.h"
+#include "app/menulaunchers.h"
 #include "app/ShellControls.h"
-#include "look/menupictures.h"
+#include "archive/archiveview.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QSlider>
-#include <QTimer>
 
 namespace sonavi {
-
-namespace {
-
-void setItemEnabled(MenuControls& menus, QAction* item, bool enabled)
-{
-    // An item whose work is missing stays disabled whatever the selection.
-    item->setEnabled(enabled && !menus.unbuilt().contains(item));
-}
-
-// The archive popup: its items enabled by the archive, the selection and the audio CD mode, then shown at
-// the pointer with its pictures.
-void showArchivePopup(Form1& form, MenuControls& menus, ArchivePane& pane)
-{
-    // The duplicate window's rows act on the grid's records: no popup while it lists some.
-    if (const frmDoubletten* duplicates = form.windows().duplicates.get(); duplicates && duplicates->rows->rowCount() > 0)
-        return;
-    const ArchiveGrid& grid = *pane.DataGrid2;
-    const ArchivePopupStates states =
-        archivePopupStates(pane.Data1->recordCount().value_or(0) == 0, grid.AlleTitelAusgewaehlt == 1,
-                           grid.selectedBookmarks().size() > 1, form.deckSet().deck(2).playsAudioCd());
-    setItemEnabled(menus, menus.TitelzumPlayer1hinzufuegen, states.player1);
-    setItemEnabled(menus, menus.TitelzumPlayer2hinzufuegen, states.player2);
-    setItemEnabled(menus, menus.TitelAufBeidePlayerVerteilen, states.beide);
-    setItemEnabled(menus, menus.TitelZumWunschzettelHinzufuegen, states.wunschzettel);
-    setItemEnabled(menus, menus.MAAlleTitelAuswaehlen, states.alleAuswaehlen);
-    if (states.bearbeiten)
-        setItemEnabled(menus, menus.TitelBearbeiten, *states.bearbeiten);
-    setItemEnabled(menus, menus.GainTitel, states.gain);
-    setItemEnabled(menus, menus.TitelMitKopfhoererVorhoeren, states.kopfhoerer);
-    setItemEnabled(menus, menus.TitelAusMusikarchivlLoeschen, states.loeschen);
-    MenMusikarchivOpening(menus.GainTitel);
-    // The menu pops up as it is; its entry on the menu bar stays hidden meanwhile.
-    SetMenuBitmaps(menus, form.playlistControls(), QStringLiteral("xMenMusikarchiv"));
-    if (PlaylistControls* playlists = form.playlistControls())
-        playlists->popup(menus.MenMusikarchiv);
-    SetMenuBitmaps(menus, form.playlistControls());
-}
-
-} // namespace
 
 ArchiveCommands* wireArchiveCommands(Form1& form)
 {
@@ -87,23 +43,20 @@ ArchiveCommands* wireArchiveCommands(Form1& form)
                      [&scan] { StartArchivePreListening(scan); });
     QObject::connect(commands, &ArchiveCommands::headphoneWindowRequested, &form,
                      [&scan] { TitelMitKopfhoererVorhoeren_Click(scan); });
-    QObject::connect(commands, &ArchiveCommands::importWindowRequested, &form,
-                     [&menus] { menus.TitelZumMusikarchivHinzufuegen->trigger(); });
+    QObject::connect(commands, &ArchiveCommands::importWindowRequested, &menus, &MenuControls::openImportWindow);
     QObject::connect(&scan, &ScanControls::enableArchivePlayButton, commands, &ArchiveCommands::enablePlayButton);
     QObject::connect(&scan, &ScanControls::showArchivePreListening, commands, &ArchiveCommands::showPreListening);
 
     QObject::connect(grid, &ArchiveGrid::addToPlayerRequested, &form,
                      [&playlists, &pane](int player) { TitelzumPlayerHinzufuegen(playlists, pane, player); });
-    QObject::connect(grid, &ArchiveGrid::focusMasterVolumeRequested, &form, [&form] {
-        if (MixerControls* mixer = form.mixerControls())
-            mixer->hscroll1->setFocus();
+    if (MixerControls* mixer = form.mixerControls())
+        QObject::connect(grid, &ArchiveGrid::focusMasterVolumeRequested, mixer, &MixerControls::focusMasterVolume);
+    if (ArchivePlayTimer* timer = form.archivePlayTimer())
+        QObject::connect(grid, &ArchiveGrid::plainRowChange, timer, &ArchivePlayTimer::holdCount);
+    QObject::connect(grid, &ArchiveGrid::popupRequested, &form, [&form, &menus, &pane] {
+        showArchivePopup(menus, form.playlistControls(), pane, form.deckSet().deck(2).playsAudioCd(),
+                         form.windows().duplicates.get());
     });
-    QObject::connect(grid, &ArchiveGrid::plainRowChange, &form, [&form] {
-        if (ArchivePlayTimer* timer = form.archivePlayTimer())
-            timer->Timer3->stop();
-    });
-    QObject::connect(grid, &ArchiveGrid::popupRequested, &form,
-                     [&form, &menus, &pane] { showArchivePopup(form, menus, pane); });
 
     const auto item = [&form, &menus](QAction* action, auto handler) {
         QObject::connect(action, &QAction::triggered, &form, handler);

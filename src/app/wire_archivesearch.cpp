@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QFrame>
-#include <QListWidget>
 
 namespace sonavi {
 
@@ -21,7 +20,7 @@ ArchiveSearch* wireArchiveSearch(Form1& form)
         return nullptr;
     auto* search = new ArchiveSearch(&form, form.Frame4, *pane);
     QObject::connect(pane->DataGrid2, &ArchiveGrid::valuePickerRequested, search, &ArchiveSearch::openValuePicker);
-    QObject::connect(pane->DataGrid2, &ArchiveGrid::valuePickerHidden, search->lstKopf, &QWidget::hide);
+    QObject::connect(pane->DataGrid2, &ArchiveGrid::valuePickerHidden, search, &ArchiveSearch::closeValuePicker);
     QObject::connect(menus->Suchen, &QAction::triggered, search, [search] { frmSuchen::Suchen_Click(*search); });
     menus->markBuilt(menus->Suchen);
     return search;

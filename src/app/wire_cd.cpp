@@ -11,46 +11,24 @@
 #include "cd/frmCDRipper.h"
 #include "cd/frmCdDaten.h"
 #include "app/programsettings.h"
+#include "cd/cdplaylist.h"
 #include "core/statefiles.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
 #include "decks/DeckTransport.h"
 #include "decks/MeterControls.h"
-#include "decks/MeterPicture.h"
 #include "decks/TransportControls.h"
 #include "playlists/Playlist.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/playlistdatabase.h"
-#include "playlists/playlistrows.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QSlider>
 
 namespace sonavi {
 
 namespace {
-
-// Player 2's list holds the disc's rows while the mode is on; row n is track n.
-void showTrackRows(Playlist& list, const QList<CdTrackRow>& rows)
-{
-    list.clear();
-    for (int n = 1; n <= rows.size(); ++n) {
-        PlaylistEntry e;
-        e.Titel = rows[n - 1].title;
-        e.Interpret = rows[n - 1].artist;
-        e.Sortierschluessel = QString::number(n);
-        list.append(e);
-    }
-}
-
-void restorePlayer2List(Playlist& list)
-{
-    list.clear();
-    readPlaylists(config().WiedergabelistePfad, nullptr, &list);
-}
 
 void wireModeSwitches(Form1& form, AudioCdPlayer& cd)
 {
@@ -71,66 +49,47 @@ void wireModeSwitches(Form1& form, AudioCdPlayer& cd)
         display.showAudioCdDisplay(false);
         lists.showAudioCdDisplay(false);
     });
-    QObject::connect(&cd.state, &CdState::audioCdModeChanged, &cd, [&, archive](bool on) {
-        decks.deck(2).setPlaysAudioCd(on);
-        clock.showAudioCdMode(on);
-        menus.showAudioCdMode(on);
-        cd.showAudioCdMode(on);
-        lists.showAudioCdMode(on);
-        display.showAudioCdMode(on);
-        if (archive)
-            archive->showAudioCdMode(on);
-    });
+    // Each follower in this order; the decks read the mode from their AudioCdSource.
+    QObject::connect(&cd.state, &CdState::audioCdModeChanged, &clock, &DeckClockControls::showAudioCdMode);
+    QObject::connect(&cd.state, &CdState::audioCdModeChanged, &menus, &MenuControls::showAudioCdMode);
+    QObject::connect(&cd.state, &CdState::audioCdModeChanged, &cd, &AudioCdPlayer::showAudioCdMode);
+    QObject::connect(&cd.state, &CdState::audioCdModeChanged, &lists, &PlaylistControls::showAudioCdMode);
+    QObject::connect(&cd.state, &CdState::audioCdModeChanged, &cd, [&display](bool on) { display.showAudioCdMode(on); });
+    if (archive)
+        QObject::connect(&cd.state, &CdState::audioCdModeChanged, archive, &ArchiveCommands::showAudioCdMode);
 }
 
 void wireDisplay(Form1& form, AudioCdPlayer& cd)
 {
-    DeckSet& decks = form.deckSet();
     DeckControls& display = *form.deckControls();
     DeckClockControls& clock = *form.deckClockControls();
     MeterControls& meters = *form.meterControls();
 
     QObject::connect(&cd, &AudioCdPlayer::captions, &cd,
                      [&display](const QString& artist, const QString& song) { display.showCdCaptions(artist, song); });
-    QObject::connect(&cd, &AudioCdPlayer::positionChanged, &cd, [&clock](int percent) { clock.SPos[2]->setValue(percent); });
+    QObject::connect(&cd, &AudioCdPlayer::positionChanged, &clock, &DeckClockControls::showCdPosition);
     QObject::connect(&cd, &AudioCdPlayer::clockChanged, &cd, [&clock](const QString& text) { clock.showClock(2, text); });
     QObject::connect(&cd, &AudioCdPlayer::remainingChanged, &cd,
                      [&clock](const QString& text) { clock.showRemainingTime(2, text); });
-    QObject::connect(&cd, &AudioCdPlayer::spectrum, &cd, [&decks, &display, &meters](const QVector<float>& values) {
-        auto& bins = decks.deck(2).Spectrum();
-        std::copy_n(values.constBegin(), std::min<qsizetype>(values.size(), 256), bins.begin());
-        if (auto* meter = qobject_cast<MeterPicture*>(display.analyzer[2])) {
-            drawSpectrum(meter->surface(), meters.abuff, meters.gph, bins);
-            meter->update();
-        }
-    });
+    QObject::connect(&cd, &AudioCdPlayer::spectrum, &cd,
+                     [&meters](const QVector<float>& values) { meters.showCdSpectrum(values); });
     QObject::connect(&clock, &DeckClockControls::switchCdDisplayTimer, &cd, &AudioCdPlayer::switchDisplayTimer);
-    QObject::connect(&cd, &AudioCdPlayer::focusMainWindow, &form, [&form] { form.setFocus(); });
+    QObject::connect(&cd, &AudioCdPlayer::focusMainWindow, &form, qOverload<>(&QWidget::setFocus));
 }
 
 void wirePlayer2(Form1& form, AudioCdPlayer& cd)
 {
     DeckSet& decks = form.deckSet();
-    Playlist& list = *form.playlistControls()->playlist(2);
+    auto* list = new CdPlaylist(cd.state, *form.playlistControls()->playlist(2), config(), &cd);
 
     QObject::connect(&cd, &AudioCdPlayer::stopArchivePlayTiming, form.archivePlayTimer(), &ArchivePlayTimer::stop);
     QObject::connect(&cd, &AudioCdPlayer::savePlaylists, &cd, [&form] {
         config().WiedergabelistePfad = defaultPlaylistDatabasePath(config());
         form.playlistControls()->ListeSpeichern();
     });
-    QObject::connect(&cd, &AudioCdPlayer::restorePlaylist, &cd, [&list] { restorePlayer2List(list); });
-    QObject::connect(&cd.state, &CdState::tracksChanged, &cd, [&cd, &list](const QList<CdTrackRow>& rows) {
-        if (cd.state.AudioCdMode())
-            showTrackRows(list, rows);
-    });
-    QObject::connect(&cd.state, &CdState::trackChanged, &cd, [&cd, &list](int n, const CdTrackRow& row) {
-        if (!cd.state.AudioCdMode())
-            return;
-        list.setSubItem(n, SubTitel, row.title);
-        list.setSubItem(n, SubInterpret, row.artist);
-    });
-    QObject::connect(&cd.state, &CdState::cdStreamChanged, &cd,
-                     [&decks](audio::Handle stream) { decks.deck(2).setCdStream(stream); });
+    QObject::connect(&cd, &AudioCdPlayer::restorePlaylist, list, &CdPlaylist::restoreOwnRows);
+    QObject::connect(&cd.state, &CdState::tracksChanged, list, &CdPlaylist::showTracks);
+    QObject::connect(&cd.state, &CdState::trackChanged, list, &CdPlaylist::showTrack);
     QObject::connect(form.deckTransport(), &DeckTransport::playCdTrack, &cd, &AudioCdPlayer::PlayCdTrack);
     QObject::connect(&cd, &AudioCdPlayer::nextTitleRequested, &cd, [&decks] { decks.deck(2).askNextTitle(); });
     cd.setCrossfader(decks.mix().crossfader());
@@ -139,10 +98,7 @@ void wirePlayer2(Form1& form, AudioCdPlayer& cd)
     // Closing the program.
     QObject::connect(&form, &Form1::unlockCdDoor, &cd, &AudioCdPlayer::unlockDoor);
     QObject::connect(&form, &Form1::stopCdStream, &cd, &AudioCdPlayer::stopStream);
-    QObject::connect(&form, &Form1::restoreCdPlaylist, &cd, [&cd, &list] {
-        if (cd.state.AudioCdMode())
-            restorePlayer2List(list);
-    });
+    QObject::connect(&form, &Form1::restoreCdPlaylist, list, &CdPlaylist::restoreBeforeClosing);
 }
 
 } // namespace
@@ -169,7 +125,7 @@ void showCdRipper(Form1& form)
 AudioCdPlayer* wireCd(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
-    auto* state = new CdState(&form);
+    auto* state = new CdState(form.deckSet().audioCd(), &form);
     auto* cd = new AudioCdPlayer(*state, config(), form.Frame2, form.Picture4, &form);
     wireModeSwitches(form, *cd);
     wireDisplay(form, *cd);

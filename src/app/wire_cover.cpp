@@ -15,7 +15,6 @@
 #include "shell/frmBildschirmschoner.h"
 
 #include <QAction>
-#include <QMenu>
 
 namespace sonavi {
 
@@ -84,8 +83,7 @@ CoverPicture* wireCover(Form1& form)
     // A double click on a playlist row names the row's artist before the start.
     QObject::connect(form.playlistControls(), &PlaylistControls::setCoverCaption, cover, &CoverPicture::setCaption);
 
-    QObject::connect(cover, &CoverPicture::popupAsked, menus.MenBild,
-                     [popup = menus.MenBild](const QPoint& at) { popup->popup(at); });
+    QObject::connect(cover, &CoverPicture::popupAsked, &menus, &MenuControls::popUpCoverMenu);
     QObject::connect(menus.BildKopieren, &QAction::triggered, cover, &CoverPicture::BildKopieren_Click);
     QObject::connect(menus.BildSpeichern, &QAction::triggered, cover, &CoverPicture::BildSpeichern_Click);
     QObject::connect(menus.Bildschirmschoner, &QAction::triggered, screensaver, [screensaver] { screensaver->open(); });

@@ -48,8 +48,7 @@ void wireDeckControls(DeckSet& decks, Deck& deck, TransportControls& transport, 
                       DeckClockControls& clock, MeterControls& meters)
 {
     QObject::connect(&deck, &Deck::loaded, &decks, [&transport] { SFader_Change(transport); });
-    QObject::connect(&deck, &Deck::pitchSliderSet, &decks,
-                     [&mixer](int d, int value) { mixer.pitchSlider(d)->setValue(value); });
+    QObject::connect(&deck, &Deck::pitchSliderSet, &mixer, &MixerControls::showPitch);
     QObject::connect(&deck, &Deck::nextTitleAsked, &transport.deckTransport, &DeckTransport::nextTitle);
     QObject::connect(&deck, &Deck::clockReset, &decks,
                      [&clock](int d, const QString& text) { clock.resetClock(d, text); });

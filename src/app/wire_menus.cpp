@@ -39,20 +39,13 @@ void wireArchiveMenu(Form1& form, MenuControls& menus)
     });
     // Opening the menu enables the archive commands that are built by whether the archive shows titles.
     QObject::connect(menus.musikarchiv, &QMenu::aboutToShow, &form, [&form, &menus, pane] {
-        QList<QAction*> items;
-        for (QAction* item : {menus.Suchen, menus.AlleTitelAusMusikarchivLoeschen, menus.MADrucken, menus.AutoDj})
-            if (!menus.unbuilt().contains(item))
-                items << item;
-        musikarchivMenuOpening(*pane->Data1, items, &form);
+        musikarchivMenuOpening(*pane->Data1, menus.builtArchiveCommands(), &form);
     });
     QObject::connect(menus.AlleTitelAusMusikarchivLoeschen, &QAction::triggered, &form,
                      [&form, pane] {
                          AlleTitelAusMusikarchivLoeschen(pane->settings, *pane->Data1, pane->Label19, &form);
                      });
-    QObject::connect(menus.AutoDj, &QAction::triggered, &menus, [&form, &menus, pane] {
-        if (const auto position = AutoDj_Click(*pane->Data1, &form))
-            emit menus.openAutoDj(*position);
-    });
+    QObject::connect(menus.AutoDj, &QAction::triggered, &menus, [&menus, pane] { menus.AutoDj_Click(*pane->Data1); });
     QObject::connect(menus.ZuletztGespieltLoeschen, &QAction::triggered, &form,
                      [&form, pane] { frmZuletztCount::showWindow(*pane->Data1, &form); });
 }
@@ -67,17 +60,6 @@ void wireHelpMenu(Form1& form, MenuControls& menus)
     QObject::connect(menus.Info, &QAction::triggered, &form,
                      [&form] { form.windows().info.reopen([&form] { return new frmInfo(&form); }); });
     QObject::connect(menus.AktuelleChartsImWeb, &QAction::triggered, &form, [] { openWebTarget(chartsUrl()); });
-}
-
-// A checkable item whose click decides from the mark as it was before the click; Qt has already toggled it.
-template <typename Handler>
-void onClickBeforeToggle(QAction* item, QObject* context, Handler handler)
-{
-    item->setCheckable(true);
-    QObject::connect(item, &QAction::triggered, context, [item, handler](bool checked) {
-        item->setChecked(!checked);
-        handler();
-    });
 }
 
 FullViewButtons* wireFullViews(Form1& form, MenuControls& menus)

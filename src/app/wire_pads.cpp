@@ -36,10 +36,19 @@ public:
     void showSampler()
     {
         sampler_.show([this] { return makeSampler(); });
-        form_.menuControls()->SampleAnzeigen->setChecked(true);
+        form_.menuControls()->showSamplerShown(true);
     }
 
     void closeSampler() { sampler_.close(); }
+
+    // "Sampler anzeigen" chosen: shows the sampler when the click marked the item, else closes it.
+    void setSamplerShown(bool shown)
+    {
+        if (shown)
+            showSampler();
+        else
+            closeSampler();
+    }
 
     void showEditor()
     {
@@ -77,7 +86,7 @@ private:
                          [this] { pads_.release(form_.deckSet().mix().crossfader()); });
         QObject::connect(sampler, &frmSample::editorRequested, this, &PadWindows::showEditor);
         QObject::connect(sampler, &QObject::destroyed, this,
-                         [this] { form_.menuControls()->SampleAnzeigen->setChecked(false); });
+                         [this] { form_.menuControls()->showSamplerShown(false); });
         form_.shellControls()->setSamplerWindow(sampler, sampler->Frame1);
         Form1_Resize(form_.mainControls());
         return sampler;
@@ -95,10 +104,9 @@ void wireKeyboardPads(Form1& form, SamplePads& pads)
     auto* keys = form.findChild<KeyboardControl*>();
     if (!keys)
         return;
-    QObject::connect(keys, &KeyboardControl::padPressed, &pads, [&form, &pads](int pad) {
-        if (pads.press(pad, form.deckSet().mix().crossfader()))
-            form.setWindowTitle(QStringLiteral("Name des Sampler: ") + pads.table().row(pad).title);
-    });
+    QObject::connect(keys, &KeyboardControl::padPressed, &pads,
+                     [&form, &pads](int pad) { pads.pressKey(pad, form.deckSet().mix().crossfader()); });
+    QObject::connect(&pads, &SamplePads::captionAsked, &form, &Form1::setWindowTitle);
     QObject::connect(keys, &KeyboardControl::freeSampleStream, &pads, &SamplePads::freeStream);
 }
 
@@ -120,12 +128,7 @@ void wirePads(Form1& form)
     auto* windows = new wirepads::PadWindows(form, *pads);
     QObject::connect(&form, &Form1::unloadSampler, windows, &wirepads::PadWindows::closeSampler);
     MenuControls& menus = *form.menuControls();
-    QObject::connect(menus.SampleAnzeigen, &QAction::triggered, windows, [windows](bool checked) {
-        if (checked)
-            windows->showSampler();
-        else
-            windows->closeSampler();
-    });
+    QObject::connect(menus.SampleAnzeigen, &QAction::triggered, windows, &wirepads::PadWindows::setSamplerShown);
     menus.markBuilt(menus.SampleAnzeigen);
     QObject::connect(menus.RekorderAnzeigen, &QAction::triggered, windows, &wirepads::PadWindows::showRecorder);
     menus.markBuilt(menus.RekorderAnzeigen);

@@ -58,33 +58,20 @@ void wirePlaylists(Form1& form)
 
     DeckTransport& deckTransport = *form.deckTransport();
     QObject::connect(&playlists, &PlaylistControls::PlaySelected, &deckTransport, &DeckTransport::playSelected);
-    QObject::connect(&playlists, &PlaylistControls::showFileNotFound, &form, [&decks](int deck) {
-        if (!isDeck(deck))
-            return;
-        decks.showTitle(deck, QString());
-        setCaption(decks.LArtist[deck], QStringLiteral("Datei nicht gefunden"));
-    });
+    QObject::connect(&playlists, &PlaylistControls::showFileNotFound, &form,
+                     [&decks](int deck) { decks.showFileNotFound(deck); });
     MeterControls& meters = *form.meterControls();
-    QObject::connect(&playlists, &PlaylistControls::startTitleAnimation, &form, [&decks, &meters](int deck) {
-        if (!isDeck(deck))
-            return;
-        decks.analyzer[deck]->setVisible(true);
-        startTitleAnimation(meters.titleAnimation(), deck);
-    });
+    QObject::connect(&playlists, &PlaylistControls::startTitleAnimation, &form,
+                     [&decks](int deck) { decks.showAnalyzer(deck); });
+    QObject::connect(&playlists, &PlaylistControls::startTitleAnimation, &form,
+                     [&meters](int deck) { startTitleAnimation(meters.titleAnimation(), deck); });
     QObject::connect(&playlists, &PlaylistControls::stopArchivePlayTiming, form.archivePlayTimer(),
                      &ArchivePlayTimer::stop);
-    QObject::connect(&playlists, &PlaylistControls::enablePlayer1PauseAndNext, &form,
-                     [&transport] { transport.enablePlayer1PauseAndNext(); });
-    QObject::connect(&playlists, &PlaylistControls::resetMuteButtonColours, &form,
-                     [&transport] { transport.resetMuteButtonColours(); });
-    QObject::connect(&playlists, &PlaylistControls::setCueButton, &form,
-                     [&transport](int deck, bool enabled, const std::optional<QString>& toolTip) {
-                         if (!isDeck(deck))
-                             return;
-                         transport.Command7[deck]->setEnabled(enabled);
-                         if (toolTip)
-                             transport.Command7[deck]->setToolTip(*toolTip);
-                     });
+    QObject::connect(&playlists, &PlaylistControls::enablePlayer1PauseAndNext, &transport,
+                     &TransportControls::enablePlayer1PauseAndNext);
+    QObject::connect(&playlists, &PlaylistControls::resetMuteButtonColours, &transport,
+                     &TransportControls::resetMuteButtonColours);
+    QObject::connect(&playlists, &PlaylistControls::setCueButton, &transport, &TransportControls::setCueButton);
     QObject::connect(&playlists, &PlaylistControls::setDeckStatus, &form, [&form](int deck, PlayState state) {
         if (isDeck(deck))
             form.deckSet().deck(deck).setState(state);
@@ -93,10 +80,8 @@ void wirePlaylists(Form1& form)
         if (isDeck(deck))
             deckTransport.playButton(deck);
     });
-    QObject::connect(&playlists, &PlaylistControls::focusMasterVolume, &form, [&form] {
-        if (MixerControls* mixer = form.mixerControls())
-            mixer->hscroll1->setFocus();
-    });
+    if (MixerControls* mixer = form.mixerControls())
+        QObject::connect(&playlists, &PlaylistControls::focusMasterVolume, mixer, &MixerControls::focusMasterVolume);
     QObject::connect(&playlists, &PlaylistControls::SetMenuBitmaps, &form,
                      [&form, &playlists](const QString& popupMenuName) {
                          if (const MenuControls* menus = form.menuControls())

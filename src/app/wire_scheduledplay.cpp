@@ -3,18 +3,15 @@
 #include "app/Form1.h"
 #include "automation/frmJingle.h"
 #include "automation/terminplayrunner.h"
-#include "core/appinfo.h"
 #include "app/programsettings.h"
 #include "decks/DeckSet.h"
 #include "decks/ScanControls.h"
-#include "decks/crossfader.h"
 #include "app/MenuControls.h"
 #include "app/ShellControls.h"
 #include "app/openwindows.h"
 #include "playlists/PlaylistControls.h"
 
 #include <QAction>
-#include <QTimer>
 
 namespace sonavi {
 
@@ -40,22 +37,13 @@ void wireScheduledPlay(Form1& form)
         decks.deck(1).setVolume(0);
         decks.deck(2).setVolume(0);
     });
-    QObject::connect(runner, &TerminPlayRunner::scheduledTitleChanged, &mix,
-                     [&mix](bool playing) { mix.setScheduledTitlePlaying(playing); });
-    const ScanControls& scan = *form.scanControls();
-    QObject::connect(runner, &TerminPlayRunner::decksRestored, &mix, [&decks, &scan] {
-        if (!scan.Timer7->isActive())
-            ApplyCrossfaderLaw(decks, decks.mix().crossfader());
-    });
-    QObject::connect(runner, &TerminPlayRunner::captionChanged, &form,
-                     [&form](const QString& caption) { form.setWindowTitle(caption); });
-    QObject::connect(runner, &TerminPlayRunner::normalCaptionRestored, &form,
-                     [&form] {
-                         if (!form.playlistControls()->checkRunning)
-                             form.setWindowTitle(programName());
-                     });
+    QObject::connect(runner, &TerminPlayRunner::scheduledTitleChanged, &mix, &Mix::setScheduledTitlePlaying);
+    QObject::connect(runner, &TerminPlayRunner::decksRestored, form.scanControls(),
+                     &ScanControls::restoreCrossfaderVolumes);
+    QObject::connect(runner, &TerminPlayRunner::captionChanged, &form, &Form1::setWindowTitle);
+    QObject::connect(runner, &TerminPlayRunner::normalCaptionRestored, &form, &Form1::showProgramCaption);
     for (int deck = 1; deck <= 2; ++deck)
-        runner->setDeckMuted(deck, mix.muted(deck) == QStringLiteral("1"));
+        runner->setDeckMuted(deck, mix.isMuted(deck));
     QObject::connect(&mix, &Mix::muteChanged, runner, &TerminPlayRunner::setDeckMuted);
 }
 

@@ -1,4 +1,3 @@
-#include "app/soundfx.h"
 #include "app/wiring.h"
 
 #include "app/Form1.h"
@@ -29,21 +28,6 @@
 
 namespace sonavi {
 
-void showEqualizerSwitch(Form1& form, bool on)
-{
-    if (MenuControls* menus = form.menuControls()) {
-        menus->Equalizer->setCheckable(true);
-        menus->Equalizer->setChecked(on);
-    }
-    if (MixerControls* mixer = form.mixerControls())
-        for (QLabel* icon : {mixer->Image7, mixer->Image8}) {
-            if (!icon)
-                continue;
-            icon->setVisible(on);
-            icon->setToolTip(on ? QStringLiteral("Equalizer aktiv") : QString());
-        }
-}
-
 namespace {
 
 int talkOverLevel(const QString& stored, int fallback)
@@ -59,32 +43,26 @@ void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
         decks.setEqSliderValue(band, value);
         EqApplyBand(decks, qint16(band));
     });
-    QObject::connect(state, &EqualizerState::switched, &form, [&form](bool on) {
-        config().EqStatus = on ? EqualizerSwitch::On : EqualizerSwitch::Off;
-        showEqualizerSwitch(form, on);
-    });
-    // The values are read from the settings when the equalizer is first needed (the settings file is known
-    // only once the main window has loaded); until then the decks read the stored values themselves.
-    auto loaded = std::make_shared<bool>(false);
-    const auto touch = [state, &decks, loaded] {
-        if (*loaded)
-            return;
-        *loaded = true;
-        state->load();
+    QObject::connect(state, &EqualizerState::switched, &form,
+                     [](bool on) { config().EqStatus = on ? EqualizerSwitch::On : EqualizerSwitch::Off; });
+    QObject::connect(state, &EqualizerState::switched, &menus, &MenuControls::showEqualizerSwitch);
+    QObject::connect(state, &EqualizerState::switched, &mixer, &MixerControls::showEqualizerSwitch);
+    // Until the equalizer has read its values the decks read the stored ones themselves.
+    QObject::connect(state, &EqualizerState::loaded, &form, [state, &decks] {
         for (int band = 0; band < EqualizerState::kBands; ++band)
             decks.setEqSliderValue(band, state->value(band));
-    };
+    });
     for (int deck : {1, 2})
         QObject::connect(&decks.deck(deck), &Deck::titleStarted, state,
-                         [state, &decks, touch](const StartedTitle& title) {
+                         [state, &decks](const StartedTitle& title) {
                              if (!startEffects(decks, title).equalizerTitle)
                                  return;
-                             touch();
+                             state->loadOnce();
                              state->titleStarted(title.deck, title.path);
                          });
 
-    QObject::connect(&mixer, &MixerControls::showEqualizerWindow, &form, [&form, &decks, state, touch] {
-        touch();
+    QObject::connect(&mixer, &MixerControls::showEqualizerWindow, &form, [&form, &decks, state] {
+        state->loadOnce();
         form.windows().equalizer.open([&form, &decks, state] {
             auto* window = new frmFXtest(*state, &form);
             QObject::connect(window, &frmFXtest::reloadRequested, &form,
@@ -92,11 +70,7 @@ void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
             return window;
         });
     });
-    // The closing stores the values once they have been read.
-    QObject::connect(&form, &Form1::freeEffects, state, [state, loaded] {
-        if (*loaded)
-            state->store();
-    });
+    QObject::connect(&form, &Form1::freeEffects, state, &EqualizerState::storeIfLoaded);
     menus.markBuilt(menus.Equalizer);
 }
 
@@ -154,34 +128,26 @@ void wireHeadphones(Form1& form, MixerControls& mixer)
         QObject::connect(&form.deckSet().deck(deck), &Deck::titleStarting, &form, close);
     QObject::connect(&form, &Form1::freeEffects, &form, close);
 
+    if (playlists)
+        QObject::connect(&scan, &ScanControls::showHeadphoneWindow, playlists, &PlaylistControls::lockForHeadphones);
     QObject::connect(&scan, &ScanControls::showHeadphoneWindow, &form,
                      [&form, &mixer, &scan, playlists, &window, playState](int source, const QString& title,
                                                                 const QString& artist) {
-                         if (playlists && source != 0)
-                             if (PlaylistView* list = playlists->list(source))
-                                 list->setEnabled(false);
                          frmKopfhoerer* opened = window.ensure([&form, &mixer, &scan, playlists, playState] {
                              const Config& settings = config();
                              auto* made = new frmKopfhoerer({settings.HeadphoneDevice, settings.PlaybackDevice},
                                                             settings, &form);
                              made->sharePlayState(playState);
                              QObject::connect(made, &frmKopfhoerer::mainControlsLocked, &mixer,
-                                              [&mixer](bool locked) {
-                                                  mixer.hscroll1->setEnabled(!locked);
-                                                  mixer.cmdMikro->setEnabled(!locked);
-                                              });
-                             QObject::connect(made, &frmKopfhoerer::cueChanged, &form,
-                                              [playlists](int list, const QString& cue) {
-                                                  PlaylistView* view = playlists ? playlists->list(list) : nullptr;
-                                                  if (view)
-                                                      view->playlist().setSubItem(view->selectedRow(), SubCue, cue);
-                                              });
-                             QObject::connect(made, &frmKopfhoerer::closed, &form, [playlists, &scan] {
-                                 for (int list : {1, 2})
-                                     if (PlaylistView* view = playlists ? playlists->list(list) : nullptr)
-                                         view->setEnabled(true);
-                                 scan.HeadphoneSource = 0;
-                             });
+                                              &MixerControls::setLocked);
+                             if (playlists) {
+                                 QObject::connect(made, &frmKopfhoerer::cueChanged, playlists,
+                                                  &PlaylistControls::setSelectedCue);
+                                 QObject::connect(made, &frmKopfhoerer::closed, playlists,
+                                                  &PlaylistControls::unlockFromHeadphones);
+                             }
+                             QObject::connect(made, &frmKopfhoerer::closed, &scan,
+                                              &ScanControls::headphoneWindowClosed);
                              return made;
                          });
                          // The title first: a new window places itself by it before it shows.

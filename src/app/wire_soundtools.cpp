@@ -5,7 +5,6 @@
 #include "decks/DeckSet.h"
 #include "decks/DeckTransport.h"
 #include "playlists/PlaylistControls.h"
-#include "playlists/PlaylistView.h"
 #include "app/MenuControls.h"
 #include "soundtools/frmGain.h"
 #include "soundtools/toolsmenu.h"
@@ -22,10 +21,8 @@ void wireToolsMenu(Form1& form, MenuControls& menus)
     for (int index : {0, 2, 4})
         QObject::connect(menus.XSONAVI[size_t(index)], &QAction::triggered, tools,
                          [tools, index] { tools->XSONAVI_Click(index); });
-    QObject::connect(tools, &ToolsMenu::stopDeckRequested, &form, [&form](int deck) {
-        if (DeckTransport* transport = form.deckTransport())
-            transport->stopButton(deck);
-    });
+    if (DeckTransport* transport = form.deckTransport())
+        QObject::connect(tools, &ToolsMenu::stopDeckRequested, transport, &DeckTransport::stopButton);
     QObject::connect(tools, &ToolsMenu::cdRipperWindowRequested, &form, [&form] { showCdRipper(form); });
     menus.markBuilt(menus.XSONAVI[0]);
     menus.markBuilt(menus.XSONAVI[2]);
@@ -44,8 +41,7 @@ void wireLoudness(Form1& form)
                      [&form](const QString& UpdateMode) { showUpdateWindow(form, UpdateMode); });
     if (PlaylistControls* playlists = form.playlistControls()) {
         QObject::connect(playlists->WLGain, &QAction::triggered, loudness, [playlists, loudness] {
-            const PlaylistView* list = playlists->list(playlists->AktiveListe);
-            loudness->WLGain_Click(list ? list->playlist().path(list->selectedRow()) : QString());
+            loudness->WLGain_Click(playlists->selectedPath(playlists->AktiveListe));
         });
     }
     if (ArchiveCommands* archive = form.archiveCommands()) {

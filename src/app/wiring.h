@@ -45,9 +45,6 @@ void wireOptions(Form1& form);
 frmOptionen* showOptions(Form1& form, int tab = 0);
 // The version window, offering what UpdateMode names ("" keeps the mode set before).
 void showUpdateWindow(Form1& form, const QString& UpdateMode = {});
-// The crossfade-mode icons and the font size of the grid and the playlists, as the settings name them.
-void applyCrossfadeMode(Form1& form);
-void applyFontSize(Form1& form);
 
 // The menu bar: every top-level menu in its declared order, the popups among them hidden.
 void buildMenuBar(Form1& form);

@@ -79,6 +79,9 @@ public:
     void Label5_MouseDown(Qt::MouseButtons buttons);
     // The audio CD mode off: Label5 enabled again.
     void showAudioCdMode(bool on);
+    // The crossfade mode's icons 46 and 47: the picture of "No Fading" or "Fade-CrossOver" with the mode as
+    // their tool tip; any other mode leaves them as they are.
+    void showCrossfadeMode(const QString& mode);
 
     // Deletes the selected records after one question, or opens the delete window for the current one.
     void MarkierteArchivTitelLoeschen();
@@ -119,7 +122,6 @@ private:
                  const QString& toolTip);
     QWidget* window() const;
     bool hasSelection() const;
-    void showCrossfadeMode(const QString& mode);
 
     MainFrames frames_;
     OpenWindow<frmTitelLoeschen> deleteWindow_;

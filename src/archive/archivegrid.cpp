@@ -1,6 +1,7 @@
 #include "archive/archivegrid.h"
 
 #include "core/config.h"
+#include "look/fonts.h"
 #include "core/filenumber.h"
 #include "core/settings.h"
 #include "core/statefiles.h"
@@ -501,5 +502,7 @@ void EigenschaftenMusikarchiv(const ArchiveView& data1, QWidget* parent)
     askMessageWindow(parent, QStringLiteral(" Sonavi"), text, false, true, false, QStringLiteral("Ja"),
                      QStringLiteral("OK"));
 }
+
+void ArchiveGrid::setFontPointSize(int points) { sonavi::setFontPointSize(this, points); }
 
 } // namespace sonavi

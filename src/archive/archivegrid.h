@@ -54,6 +54,7 @@ public:
     ArchiveTableModel* archiveModel() const { return model_; }
 
     void setArchiveColumns(const QList<ArchiveGridColumn>& columns);
+    void setFontPointSize(int points);
     QList<ArchiveGridColumn> archiveColumns() const { return columns_; }
     void setColumnCaption(int column, const QString& caption);
     QString columnCaption(int column) const;

@@ -223,6 +223,8 @@ void ArchiveSearch::lstKopf_Pick()
     lstKopf->hide();
 }
 
+void ArchiveSearch::closeValuePicker() { lstKopf->hide(); }
+
 void ArchiveSearch::openValuePicker(int column)
 {
     ArchiveGrid& grid = *pane_.DataGrid2;

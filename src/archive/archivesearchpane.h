@@ -76,6 +76,7 @@ public:
     // A right click on the header of grid column: lstKopf opens below it with "<alle>" and the values of the
     // column's category file, and FilterSpalte names the category; a column without a category closes it.
     void openValuePicker(int column);
+    void closeValuePicker();
 
     // A click on the header of grid column.
     void ArchiveGrid_HeadClick(int column);

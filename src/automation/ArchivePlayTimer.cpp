@@ -63,6 +63,8 @@ void ArchivePlayTimer::stop()
     timed_.reset();
 }
 
+void ArchivePlayTimer::holdCount() { Timer3->stop(); }
+
 void ArchivePlayTimer::timeTitle(const QString& title, const QString& artist, const QString& path)
 {
     stop();

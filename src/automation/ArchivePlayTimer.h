@@ -29,6 +29,8 @@ public:
 
     // Timer3 off and GespielteSekunden 0: a pending count of an archive play is dropped.
     void stop();
+    // Timer3 off, the seconds counted so far kept (a plain move in the archive grid).
+    void holdCount();
     // A tick of Timer3: at the 60th second the archive's current record is counted on Archiv and
     // stamped, and the timer stops; GespielteSekunden stays at 60 until a start resets it.
     void Timer3_Timer();

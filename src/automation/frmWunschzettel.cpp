@@ -1,5 +1,6 @@
 #include "automation/frmWunschzettel.h"
 
+#include "archive/archiveview.h"
 #include "core/config.h"
 #include "core/seams.h"
 #include "core/trimblanks.h"
@@ -241,6 +242,13 @@ void WishListWindow::TitelZumWunschzettelHinzufuegen(const QString& artist, cons
                            QStringLiteral("Der Wunsch konnte nicht gespeichert werden, der Datenträger ist voll oder "
                                           "schreibgeschützt."),
                            QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void WishListWindow::addCurrentRecord(const ArchiveView& data1)
+{
+    if (data1.hasCurrent())
+        TitelZumWunschzettelHinzufuegen(data1.value(Field::Interpret), data1.value(Field::Titel),
+                                        data1.value(Field::Pfad));
 }
 
 } // namespace sonavi

@@ -15,15 +15,8 @@ class QTreeWidget;
 
 namespace sonavi {
 
+class ArchiveView;
 struct Config;
-
-// A wish to play on Player 1.
-struct WishPlay {
-    QString name; // who wished it
-    QString artist;
-    QString title;
-    QString path;
-};
 
 class frmWunschzettel : public QWidget {
     Q_OBJECT
@@ -92,6 +85,8 @@ public:
     // Adds the archive title as a wish, after asking for the name of the person who wished it; Cancel adds
     // nothing. A path longer than its field in the file is refused with a message.
     void TitelZumWunschzettelHinzufuegen(const QString& artist, const QString& title, const QString& path);
+    // The same for the archive's current record; nothing without one.
+    void addCurrentRecord(const ArchiveView& data1);
 
 signals:
     // The window's requests, whichever window is loaded.

@@ -26,6 +26,14 @@ struct WishRecord {
     static WishRecord decode(const QByteArray& bytes);
 };
 
+// A wish to play on Player 1.
+struct WishPlay {
+    QString name; // who wished it
+    QString artist;
+    QString title;
+    QString path;
+};
+
 // The file's place: the data folder + "/WZ".
 QString wishListPath(const QString& dataFolder);
 // The wishes of the file in order; none when it is missing or unreadable.

@@ -4,9 +4,9 @@ namespace sonavi {
 
 void CdState::setAudioCdMode(bool on)
 {
-    if (mode_ == on)
+    if (source_.on() == on)
         return;
-    mode_ = on;
+    source_.setOn(on);
     emit audioCdModeChanged(on);
 }
 
@@ -28,9 +28,9 @@ void CdState::setAudioCdTrackCount(int count)
 
 void CdState::setCdStream(audio::Handle stream)
 {
-    if (stream_ == stream)
+    if (source_.stream() == stream)
         return;
-    stream_ = stream;
+    source_.setStream(stream);
     emit cdStreamChanged(stream);
 }
 

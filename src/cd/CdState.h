@@ -2,7 +2,9 @@
 // The audio CD state that Player 2, its playlist, the CD windows and the ripper share: whether Player 2
 // plays a CD, the disc's id and track count, the disc's track rows while the mode is on, the CD stream
 // and who opened the CDDB lookup. Each change is announced; the composition root connects the followers.
+// The mode and the stream are kept in the decks' AudioCdSource, which the decks read.
 
+#include "decks/audiocdsource.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/cd.h"
 
@@ -22,15 +24,15 @@ struct CdTrackRow {
 class CdState : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit CdState(AudioCdSource& source, QObject* parent = nullptr) : QObject(parent), source_(source) {}
 
-    bool AudioCdMode() const { return mode_; }
+    bool AudioCdMode() const { return source_.on(); }
     void setAudioCdMode(bool on);
     const QString& AudioCdDiscId() const { return discId_; }
     void setAudioCdDiscId(const QString& id);
     int AudioCdTrackCount() const { return trackCount_; }
     void setAudioCdTrackCount(int count);
-    audio::Handle CdStream() const { return stream_; }
+    audio::Handle CdStream() const { return source_.stream(); }
     void setCdStream(audio::Handle stream);
     // 0 none, 1 Player 2's CD menu, 2 the ripper.
     int CddbCaller() const { return cddbCaller_; }
@@ -55,10 +57,9 @@ signals:
     void trackChanged(int n, const sonavi::CdTrackRow& row);
 
 private:
-    bool mode_ = false;
+    AudioCdSource& source_;
     QString discId_;
     int trackCount_ = 0;
-    audio::Handle stream_ = 0;
     int cddbCaller_ = 0;
     QList<CdTrackRow> tracks_;
     audio::CdDriveSource driveSource_;

@@ -124,7 +124,11 @@ void Deck::attachStatusLabel(QLabel* label)
         label->setText(status());
 }
 
-bool Deck::isPlaying() const { return state_ == PlayState::Playing && !(number_ == 2 && audioCd_); }
+bool Deck::isPlaying() const { return state_ == PlayState::Playing && !playsAudioCd(); }
+
+bool Deck::playsAudioCd() const { return number_ == 2 && set_.audioCd().on(); }
+
+audio::Handle Deck::cdStream() const { return number_ == 2 ? set_.audioCd().stream() : 0; }
 
 void Deck::setTitle(const StartedTitle& title)
 {

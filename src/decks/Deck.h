@@ -126,11 +126,10 @@ public:
     // 0..255: the last spectrum; 256 is never written.
     std::array<float, 257>& Spectrum() { return spectrum_; }
 
-    // Player 2 plays an audio CD (its list then holds the CD's tracks); the CD stream, 0 when none.
-    bool playsAudioCd() const { return audioCd_; }
-    void setPlaysAudioCd(bool on) { audioCd_ = on; }
-    audio::Handle cdStream() const { return cdStream_; }
-    void setCdStream(audio::Handle stream) { cdStream_ = stream; }
+    // Player 2 plays an audio CD (its list then holds the CD's tracks); the CD stream, 0 when none. Both
+    // are asked of the set's AudioCdSource; Player 1 never plays a CD.
+    bool playsAudioCd() const;
+    audio::Handle cdStream() const;
 
     // The remaining time "mm:ss" that lblCount shows; a real change is announced.
     const QString& remainingTime() const { return remainingTime_; }
@@ -177,8 +176,6 @@ private:
     StartedTitle title_;
     double pitchRate_ = 44100;
     std::array<float, 257> spectrum_ {};
-    bool audioCd_ = false;
-    audio::Handle cdStream_ = 0;
     QString remainingTime_ = QStringLiteral("00:00");
 };
 

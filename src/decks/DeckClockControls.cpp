@@ -208,6 +208,12 @@ void DeckClockControls::resetClock(int deck, const QString& clock)
 
 void DeckClockControls::showClock(int deck, const QString& clock) { LTiempo[deck]->setText(clock); }
 
+void DeckClockControls::showCdPosition(int percent) { SPos[2]->setValue(percent); }
+
+bool DeckClockControls::continuousPlayMarked() const { return WMkontinuierlich->isChecked(); }
+
+bool DeckClockControls::mixerAutomaticMarked() const { return MAutomatisch->isChecked(); }
+
 void DeckClockControls::showAudioCdMode(bool on)
 {
     MAutomatisch->setEnabled(!on);

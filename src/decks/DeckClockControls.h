@@ -78,6 +78,11 @@ public:
     void resetClock(int deck, const QString& clock);
     // LTiempo(deck) shows clock.
     void showClock(int deck, const QString& clock);
+    // The switches as their menu items are marked.
+    bool continuousPlayMarked() const;
+    bool mixerAutomaticMarked() const;
+    // SPos(2) stands at the CD track's position, in percent.
+    void showCdPosition(int percent);
     // The audio CD mode on or off. On: the automatic mix off, its menu item disabled and its pictures
     // hidden. Off: the automatic mix's controls back (switched off), Player 2's clock idle and its
     // position slider shown, Player 1's frame enabled.

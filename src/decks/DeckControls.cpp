@@ -68,6 +68,20 @@ void DeckControls::showBitrate(int deck, int bitrate)
         lblbitrate[static_cast<std::size_t>(deck)]->setText(QString::number(bitrate));
 }
 
+void DeckControls::showAnalyzer(int deck)
+{
+    if (deck == 1 || deck == 2)
+        analyzer[static_cast<std::size_t>(deck)]->setVisible(true);
+}
+
+void DeckControls::showFileNotFound(int deck)
+{
+    if (deck != 1 && deck != 2)
+        return;
+    showTitle(deck, QString());
+    setCaption(LArtist[static_cast<std::size_t>(deck)], QStringLiteral("Datei nicht gefunden"));
+}
+
 void DeckControls::showAudioCdDisplay(bool on)
 {
     if (!on) {

@@ -47,6 +47,10 @@ public:
 
     // The deck's bitrate field shows the bitrate.
     void showBitrate(int deck, int bitrate);
+    // The deck's level meter picture is shown.
+    void showAnalyzer(int deck);
+    // The deck's title is cleared and its artist reads "Datei nicht gefunden".
+    void showFileNotFound(int deck);
 
     // Player 2's audio CD display: on, the spectrum cleared and shown; off, hidden.
     void showAudioCdDisplay(bool on);

@@ -4,6 +4,7 @@
 
 #include "decks/Deck.h"
 #include "decks/Mix.h"
+#include "decks/audiocdsource.h"
 #include "decks/keyhelprow.h"
 
 #include <array>
@@ -26,6 +27,9 @@ public:
     const Deck& deck(int number) const { return number == 2 ? deck2_ : deck1_; }
     Mix& mix() { return mix_; }
     const Mix& mix() const { return mix_; }
+    // Player 2's audio CD mode and CD stream, written by the CD state.
+    AudioCdSource& audioCd() { return audioCd_; }
+    const AudioCdSource& audioCd() const { return audioCd_; }
 
     // 1 when the engine's effects are usable (set by BassInit).
     qint16 FxAvailable = 0;
@@ -45,6 +49,7 @@ private:
     Deck deck1_ {1, *this};
     Deck deck2_ {2, *this};
     Mix mix_;
+    AudioCdSource audioCd_;
     std::array<std::optional<int>, 11> eqSliderValues_ {};
 };
 

@@ -161,4 +161,14 @@ void MeterControls::takeTickerValues(const StartedTitle& title)
         TickerTags[static_cast<std::size_t>(title.deck)] = tickerTagOf(title);
 }
 
+void MeterControls::showCdSpectrum(const QVector<float>& values)
+{
+    auto& bins = decks.deck(2).Spectrum();
+    std::copy_n(values.constBegin(), std::min<qsizetype>(values.size(), 256), bins.begin());
+    if (auto* meter = qobject_cast<MeterPicture*>(display.analyzer[2])) {
+        drawSpectrum(meter->surface(), abuff, gph, bins);
+        meter->update();
+    }
+}
+
 } // namespace sonavi

@@ -12,6 +12,7 @@
 #include "decks/titleanimation.h"
 
 #include <QImage>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -86,6 +87,8 @@ public:
     // A deck that plays gives the ticker its values; a deck that leaves play restarts the count.
     void takeTickerValues(const StartedTitle& title);
     void restartTicker() { TickerCount = 0; }
+    // The CD's spectrum (up to 256 values) becomes Player 2's and is drawn in its meter picture.
+    void showCdSpectrum(const QVector<float>& values);
 
 private:
     QPointer<QWidget> grid_;

@@ -67,6 +67,7 @@ public:
 
     // Mute flags: "" or "1".
     const QString& muted(int deck) const { return deck == 2 ? Player2Muted : Player1Muted; }
+    bool isMuted(int deck) const { return !muted(deck).isEmpty(); }
     void setMuted(int deck, bool on)
     {
         QString& flag = deck == 2 ? Player2Muted : Player1Muted;

@@ -191,6 +191,26 @@ MixerControls::MixerControls(const MainFrames& form, TransportControls& transpor
 
 MixerControls::~MixerControls() = default;
 
+void MixerControls::showPitch(int deck, int value) { pitchSlider(deck)->setValue(value); }
+
+void MixerControls::setLocked(bool locked)
+{
+    hscroll1->setEnabled(!locked);
+    cmdMikro->setEnabled(!locked);
+}
+
+void MixerControls::focusMasterVolume() { hscroll1->setFocus(); }
+
+void MixerControls::showEqualizerSwitch(bool on)
+{
+    for (QLabel* icon : {Image7, Image8}) {
+        if (!icon)
+            continue;
+        icon->setVisible(on);
+        icon->setToolTip(on ? QStringLiteral("Equalizer aktiv") : QString());
+    }
+}
+
 void MixerControls::hideMuteMarks()
 {
     Image5->hide();

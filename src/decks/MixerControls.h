@@ -64,6 +64,13 @@ public:
 
     // The mute marks Image5 and Image6 hidden.
     void hideMuteMarks();
+    // The deck's pitch slider stands at value.
+    void showPitch(int deck, int value);
+    // The master volume and the talk-over button take no input while the headphone window holds them.
+    void setLocked(bool locked);
+    void focusMasterVolume();
+    // The equalizer icons of both players shown, with their tool tip, while the equalizer is on.
+    void showEqualizerSwitch(bool on);
 
 signals:
     // Requests to windows built apart: the key help of a focused slider, the equalizer window (the

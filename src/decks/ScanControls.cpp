@@ -4,6 +4,7 @@
 #include "core/twips.h"
 #include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
+#include "decks/crossfader.h"
 #include "decks/prelisten.h"
 #include "decks/scan.h"
 
@@ -90,6 +91,12 @@ void ScanControls::releaseArchivePlayButton()
 {
     emit enableArchivePlayButton(true);
     emit showArchivePreListening(false);
+}
+
+void ScanControls::restoreCrossfaderVolumes()
+{
+    if (!Timer7->isActive())
+        ApplyCrossfaderLaw(decks, decks.mix().crossfader());
 }
 
 } // namespace sonavi

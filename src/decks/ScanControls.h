@@ -59,6 +59,11 @@ public:
 
     // A stop of a deck: the archive's play button enabled and out of its pre-listen colour.
     void releaseArchivePlayButton();
+    // The crossfader's volumes back on the decks, unless the fade-out before a pre-listening (Timer7) is
+    // changing them right then.
+    void restoreCrossfaderVolumes();
+    // The headphone window closed: it plays no source any more.
+    void headphoneWindowClosed() { HeadphoneSource = 0; }
 
 signals:
     // The archive's play button Label5: enabled or locked (by a scan), in the pre-listen colour or not.

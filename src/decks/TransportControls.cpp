@@ -234,6 +234,26 @@ void TransportControls::resetMuteButtonColours()
     setBackColour(Command4, buttonFace());
 }
 
+int TransportControls::fadeInterval() const { return TimeDJ->interval(); }
+
+QString TransportControls::markedFadeSpeed() const
+{
+    // The items run from the fastest to the slowest.
+    for (const QAction* item : fadeSpeedItems)
+        if (item && item->isChecked())
+            return item->text();
+    return {};
+}
+
+void TransportControls::setCueButton(int deck, bool enabled, const std::optional<QString>& toolTip)
+{
+    if (deck != 1 && deck != 2)
+        return;
+    Command7[deck]->setEnabled(enabled);
+    if (toolTip)
+        Command7[deck]->setToolTip(*toolTip);
+}
+
 void TransportControls::popUpSpeedMenuOn(QWidget* control)
 {
     auto* events = static_cast<FaderEvents*>(context_.get());

@@ -14,8 +14,10 @@
 #include <QObject>
 
 #include <QColor>
+#include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -74,6 +76,12 @@ public:
     void liftScanLocks(int deck);
     // The mute buttons Command2 and Command4 back to the button face.
     void resetMuteButtonColours();
+    // TimeDJ's interval: the fade speed in force.
+    int fadeInterval() const;
+    // The caption of the marked fade-speed item, "" when none is marked; of several, the fastest.
+    QString markedFadeSpeed() const;
+    // Command7(deck) enabled or not, with a new tool tip when one is given.
+    void setCueButton(int deck, bool enabled, const std::optional<QString>& toolTip);
 
     // A right mouse button pressed on the control pops up the fade-speed menu (the mix-point label Label1
     // asks for it too).

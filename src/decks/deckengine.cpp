@@ -1,11 +1,13 @@
 #include "decks/deckengine.h"
 
+#include "core/appinfo.h"
 #include "core/program.h"
 #include "core/config.h"
 #include "core/rounding.h"
 #include "core/seams.h"
 #include "core/settings.h"
 #include "decks/DeckSet.h"
+#include "decks/DeckTransport.h"
 #include "decks/enginewrappers.h"
 
 #include <QDir>
@@ -127,6 +129,31 @@ void EqApplyBand(DeckSet& decks, qint16 band)
         audio::FXGetParameters(fx, parameters);
         parameters.mixDb = reverbMix(v);
         audio::FXSetParameters(fx, parameters);
+    }
+}
+
+void restartEngine(DeckSet& decks, DeckTransport* transport, Config& config, int previousDevice, QWidget* window)
+{
+    if (transport)
+        for (int deck : {1, 2})
+            transport->stopButton(deck);
+    BassFreeAll(decks);
+    if (BassInitDevice(decks, config.PlaybackDevice, window))
+        return;
+    const int chosen = config.PlaybackDevice;
+    for (int device : {1, previousDevice, 0}) {
+        if (!BassInitDevice(decks, device, window))
+            continue;
+        config.PlaybackDevice = device;
+        if (device != 1)
+            seams().dialogs->messageBox(
+                window, QMessageBox::Warning, programName(),
+                QStringLiteral("Die Soundkarte %1 konnte nicht geöffnet werden. Die Wiedergabe läuft weiter über "
+                               "die Soundkarte %2.")
+                    .arg(chosen)
+                    .arg(device),
+                QMessageBox::Ok, QMessageBox::Ok);
+        return;
     }
 }
 

@@ -11,12 +11,19 @@ class QWidget;
 namespace sonavi {
 
 class DeckSet;
+class DeckTransport;
+struct Config;
 
 // Starts the output on the settings' PlaybackDevice (device 1 when that cannot be opened) for the window; ends the
 // program when neither can. Sets the set's FxAvailable.
 void BassInit(DeckSet& decks, QWidget* window = nullptr);
 // Starts the output on that one device; false when it cannot be opened. Sets the set's FxAvailable.
 bool BassInitDevice(DeckSet& decks, int device, QWidget* window = nullptr);
+// The sound devices were changed: the decks stop as their Stop buttons do (without transport, they are
+// only freed), then the output starts on PlaybackDevice, else on device 1, else on previousDevice, else on
+// "No sound" (0). The device that opened becomes PlaybackDevice; one other than 1 is told to the user.
+void restartEngine(DeckSet& decks, DeckTransport* transport, Config& config, int previousDevice,
+                   QWidget* window = nullptr);
 // Stops the output, frees both decks' streams and releases the device; the decks keep their handles and states.
 void BassFreeAll(DeckSet& decks);
 

@@ -19,7 +19,7 @@ void toggleMute(MixerControls& c, int deck)
     if (c.transport.deckTransport.playlists().rowCount(deck) <= 0)
         return;
     Mix& mix = c.decks.mix();
-    const bool muting = mix.muted(deck).isEmpty();
+    const bool muting = !mix.isMuted(deck);
     int volume = 0;
     if (!muting) {
         const CrossfaderVolumes law = crossfaderVolumes(mix.crossfader());

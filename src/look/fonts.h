@@ -5,8 +5,13 @@
 
 #include <QFont>
 
+class QWidget;
+
 namespace sonavi {
 
 QFont designSansFont(double points = 8.25);
+
+// The widget's own font at another point size.
+void setFontPointSize(QWidget* widget, int points);
 
 } // namespace sonavi

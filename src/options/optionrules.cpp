@@ -98,4 +98,13 @@ QString installedVersionText()
     return parts.mid(0, 3).join(u'.');
 }
 
+std::optional<int> fontPointSize(const QString& fontSizeName)
+{
+    static const std::pair<const char*, int> sizes[] = {{"klein", 8}, {"mittel", 10}, {"groß", 12}};
+    for (const auto& [name, points] : sizes)
+        if (fontSizeName == QString::fromUtf8(name))
+            return points;
+    return std::nullopt;
+}
+
 } // namespace sonavi

@@ -19,6 +19,10 @@ std::optional<int> crossfadeIntervalFor(const QString& speed);
 // The caption of an interval, "" for any other interval.
 QString crossfadeSpeedFor(int intervalMs);
 
+// The point size of the grid's and the playlists' font size name ("klein" 8, "mittel" 10, "groß" 12);
+// none for any other name.
+std::optional<int> fontPointSize(const QString& fontSizeName);
+
 // Titles counted in the charts file: its length divided by 392; the file is made empty when missing.
 int chartTitleCount(const QString& path);
 // The chart limit file's content: the text in double quotes, CR LF.

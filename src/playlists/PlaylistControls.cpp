@@ -4,6 +4,7 @@
 #include "core/mainframes.h"
 #include "core/twipgeometry.h"
 #include "core/twips.h"
+#include "look/fonts.h"
 #include "archive/playlistseam.h"
 #include "decks/DeckSet.h"
 #include "decks/deckplaylist.h"
@@ -262,6 +263,51 @@ void PlaylistControls::showCaption(int n, const QString& text)
 {
     if (QLabel* label = caption(n))
         label->setText(text);
+}
+
+void PlaylistControls::showWish(const std::optional<WishPlay>& wish)
+{
+    if (wish)
+        showCaption(1, QStringLiteral("Player 1       gewünscht von: ") + wish->name);
+}
+
+void PlaylistControls::lockForHeadphones(int source)
+{
+    if (PlaylistView* view = list(source))
+        view->setEnabled(false);
+}
+
+void PlaylistControls::unlockFromHeadphones()
+{
+    for (int n : {1, 2})
+        if (PlaylistView* view = list(n))
+            view->setEnabled(true);
+}
+
+void PlaylistControls::setListFontSize(int points)
+{
+    for (int n : {1, 2}) {
+        if (PlaylistView* view = list(n))
+            setFontPointSize(view, points);
+    }
+}
+
+void PlaylistControls::appendAsIs(int n, const QString& title, const QString& artist, const QString& path)
+{
+    if (Playlist* list = playlist(n))
+        list->append(PlaylistEntry {title, artist, {}, newSortKey(), {}, path});
+}
+
+QString PlaylistControls::selectedPath(int n) const
+{
+    const PlaylistView* view = list(n);
+    return view ? view->playlist().path(view->selectedRow()) : QString();
+}
+
+void PlaylistControls::setSelectedCue(int n, const QString& cue)
+{
+    if (PlaylistView* view = list(n))
+        view->playlist().setSubItem(view->selectedRow(), SubCue, cue);
 }
 
 void PlaylistControls::showAudioCdDisplay(bool on)

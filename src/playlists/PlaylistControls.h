@@ -7,6 +7,7 @@
 // its lists answer the archive's and the decks' questions about the playlists. What the playlists ask of
 // the decks and the window shell goes out as signals, connected by the composition root.
 
+#include "automation/wishlist.h"
 #include "decks/playstate.h"
 #include "core/openwindow.h"
 
@@ -98,11 +99,25 @@ public:
 
     // The caption of list n (Label16 or Label17) shows text.
     void showCaption(int n, const QString& text);
+    // A wish plays on Player 1: its caption names who wished it. Without a wish it stays as it is.
+    void showWish(const std::optional<sonavi::WishPlay>& wish);
     // Player 2's audio CD display: on, Label17 names the CD and the playlist database's save and open are
     // disabled; off, Label17 names the player.
     void showAudioCdDisplay(bool on);
     // The audio CD mode off: save, open and List(2) enabled again.
     void showAudioCdMode(bool on);
+    // The headphone window plays the selected row of list source (1 or 2): that list takes no input
+    // until the window closes; source 0 (the archive) leaves both lists alone.
+    void lockForHeadphones(int source);
+    void unlockFromHeadphones();
+    // Both lists' font takes the point size.
+    void setListFontSize(int points);
+    // Charts and wishes go to playlist n as they are: no test of the file, no duplicate check, no caption.
+    void appendAsIs(int n, const QString& title, const QString& artist, const QString& path);
+    // The path of list n's selected row; empty without one.
+    QString selectedPath(int n) const;
+    // The selected row of list n takes cue as its cue point.
+    void setSelectedCue(int n, const QString& cue);
 
     // Form1.AddtoList: appends the archive's current record to playlist nList.
     void AddtoList(int nList, const ArchiveRecord& record);

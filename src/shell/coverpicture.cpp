@@ -159,6 +159,12 @@ void CoverPicture::BildSpeichern_Click()
 
 frmBild* CoverPicture::bildWindow() const { return bild_.get(); }
 
+void CoverPicture::showInBildWindow(const QPixmap& picture)
+{
+    if (frmBild* window = bild_.get(); window && !picture.isNull())
+        window->showPicture(picture);
+}
+
 void CoverPicture::closeBildWindow()
 {
     bild_.close();

@@ -60,6 +60,9 @@ public:
     // The enlargement window while it is loaded, else nullptr.
     frmBild* bildWindow() const;
     void closeBildWindow();
+    // The loaded enlargement window is sized to picture (the tag editor's pictures); a null picture, or
+    // no window, changes nothing.
+    void showInBildWindow(const QPixmap& picture);
 
 signals:
     void pictureChanged(const QPixmap& picture);

@@ -87,6 +87,21 @@ void EqualizerState::store() const
     writeSetting(settings_, kEqSection, QStringLiteral("EQStatus"), on_ ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+void EqualizerState::loadOnce()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    load();
+    emit loaded();
+}
+
+void EqualizerState::storeIfLoaded() const
+{
+    if (loaded_)
+        store();
+}
+
 QString eqSettingsKey(int band)
 {
     return eqBandValid(band) ? QString::fromLatin1(kEqBandTexts[band].key) : QString();

@@ -40,15 +40,22 @@ public:
     // From the settings: a stored value that is no number or lies outside 0..20 keeps the design value.
     void load();
     void store() const;
+    // The stored values are read when the equalizer is first needed (the settings file is known only once
+    // the main window has loaded): the first call reads them and announces loaded(), later calls do
+    // nothing. The closing stores them only once they were read.
+    void loadOnce();
+    void storeIfLoaded() const;
 
 signals:
     void valueChanged(int band, int value);
     void switched(bool on);
+    void loaded();
 
 private:
     const Config& settings_;
     std::array<int, kBands> values_ {};
     bool on_ = false;
+    bool loaded_ = false;
     int titleDeck_ = 0;
     QString titlePath_;
 };

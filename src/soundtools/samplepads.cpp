@@ -184,6 +184,12 @@ void SamplePads::storeReduction()
     writeSetting(settings_, samplepads::kSection, samplepads::kReductionKey, QString::number(reduction()));
 }
 
+void SamplePads::pressKey(int pad, int crossfader)
+{
+    if (press(pad, crossfader))
+        emit captionAsked(QStringLiteral("Name des Sampler: ") + table().row(pad).title);
+}
+
 bool SamplePads::press(int pad, int crossfader)
 {
     const QString path = table().row(pad).path;

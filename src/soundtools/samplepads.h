@@ -91,6 +91,9 @@ public:
     // A pad is pressed with the crossfader at `crossfader`: the audible deck is pulled down and the pad's
     // sound starts on the shared stream. False when the pad has no sound.
     bool press(int pad, int crossfader);
+    // The pad's key on the keyboard: pressed as above; a pad that sounds names itself in the main window's
+    // caption ("Name des Sampler: " and the pad's title).
+    void pressKey(int pad, int crossfader);
     // The pad is released: the decks get the crossfader's volumes back and the sound ends.
     void release(int crossfader);
     // The editor's preview: plays the file once (the loop below repeats it), the decks untouched.
@@ -111,6 +114,7 @@ signals:
     // 0..100 through the sound, 0 when none plays.
     void progressChanged(int percent);
     void soundingChanged(bool sounding);
+    void captionAsked(const QString& caption);
     void reductionChanged(int percent);
     // The pad editor stored the table: the pads show the new assignments.
     void padsSaved();

@@ -2,7 +2,6 @@
 #include "mainwindow_fixture.h"
 
 #include "app/MenuControls.h"
-#include "app/soundfx.h"
 #include "decks/deckengine.h"
 #include "core/settings.h"
 #include "archive/archivecommands.h"

@@ -52,7 +52,8 @@ protected:
     FakeSeams seams_;
     std::shared_ptr<FakeCdDrive> drive_;
     std::optional<CdDrivesForTest> drives_;
-    CdState state_;
+    AudioCdSource source_;
+    CdState state_ {source_};
     std::unique_ptr<AudioCdPlayer> player_;
     QStringList captions_;
     QStringList events_;

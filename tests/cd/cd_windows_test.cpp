@@ -66,7 +66,8 @@ protected:
     std::shared_ptr<FakeCdDrive> drive_;
     std::optional<CdDrivesForTest> drives_;
     QString id_;
-    CdState state_;
+    AudioCdSource source_;
+    CdState state_ {source_};
     CddbTestServer server_;
 };
 

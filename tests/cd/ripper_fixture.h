@@ -64,7 +64,8 @@ protected:
     FakeSeams fakes;
     std::shared_ptr<FakeCdDrive> drive;
     std::optional<CdDrivesForTest> drives_;
-    CdState state;
+    AudioCdSource source;
+    CdState state {source};
     QString ripFolder; // the run's folder, kept across the windows of one test
     std::unique_ptr<frmCDRipper> window;
 };

@@ -252,7 +252,7 @@ TEST_F(Crossfader, OnAnAudioCdTheFadeButtonOnlyFadesAndTheCdFollowsPlayer2)
     tr->stopButton(2);
     cd = audio::StreamCreateFile(false, makeWav("cd.wav"), 0, 0, 0);
     setCdStream(cd);
-    player(2).setPlaysAudioCd(true);
+    audioCd().setOn(true);
     const audio::Handle before = player(2).Stream();
 
     t->Command6->click();

@@ -226,7 +226,7 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
         {"playing row is not the last", [this] { lists.red[1] = {true, false}; }},
         {"no red row", [this] { lists.red[1] = {false, false}; }},
         {"refill switched off", [] { config().RefillFromArchive = false; }},
-        {"audio CD mode", [this] { player(2).setPlaysAudioCd(true); }},
+        {"audio CD mode", [this] { audioCd().setOn(true); }},
         {"archive file missing", [] { config().ArchivPfad = config().DataFolder + "/Musikarchiv/fehlt.mav"; }},
     };
     const QString archive = config().ArchivPfad;
@@ -238,7 +238,7 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
         RefillFromArchiveIfLast(deckSet(), config(), lists, 1);
         EXPECT_EQ(lists.rowCount(1), 2);
         config().RefillFromArchive = true;
-        player(2).setPlaysAudioCd(false);
+        audioCd().setOn(false);
         config().ArchivPfad = archive;
     }
 }
@@ -377,7 +377,7 @@ TEST_F(DeckClock, InTheAudioCdModeOnlyPlayer1IsClocked)
     automaticMix("Fade-CrossOver");
     play(2, 2);
     holdAt(2, 3.0f);
-    player(2).setPlaysAudioCd(true);
+    audioCd().setOn(true);
     const QString before = clock->LTiempo[2]->text();
     tick();
     EXPECT_EQ(clock->LTiempo[2]->text(), before);
@@ -427,7 +427,7 @@ TEST_F(Seeking, InTheAudioCdModeOnlyPlayer2sSliderMovesTheCd)
     setCdStream(cd);
     ASSERT_NE(cd, 0u);
     const qint64 length = audio::StreamGetLength(cd);
-    player(2).setPlaysAudioCd(true);
+    audioCd().setOn(true);
     QStringList cdTimer;
     QObject::connect(clock, &DeckClockControls::switchCdDisplayTimer, &deckSet(),
                      [&](bool on) { cdTimer << (on ? "on" : "off"); });

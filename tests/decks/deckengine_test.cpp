@@ -255,3 +255,65 @@ TEST(DeckEngineStart, AGoneDeviceFallsBackToDeviceOneThenToNoSound)
 }
 
 } // namespace
+
+// Player 2 asks the set's audio CD source; Player 1 never plays a CD.
+TEST_F(DeckEngine, OnlyPlayer2FollowsTheAudioCdSource)
+{
+    const audio::Handle stream = player(1).load(makeTitle(tmp.path(), "a", 2));
+    deckSet.audioCd().setOn(true);
+    deckSet.audioCd().setStream(stream);
+    EXPECT_TRUE(player(2).playsAudioCd());
+    EXPECT_EQ(player(2).cdStream(), stream);
+    EXPECT_FALSE(player(1).playsAudioCd());
+    EXPECT_EQ(player(1).cdStream(), 0u);
+    player(2).setState(PlayState::Playing);
+    EXPECT_FALSE(player(2).isPlaying()) << "a CD plays beside the deck's own stream";
+    deckSet.audioCd().setOn(false);
+    EXPECT_FALSE(player(2).playsAudioCd());
+    EXPECT_TRUE(player(2).isPlaying());
+}
+
+// The equalizer's reload goes by the decks' play states: nothing while both stop, nor for a deck that
+// does not exist.
+TEST_F(DeckEngine, EqualizerReloadOnlyWhileADeckIsNotStopped)
+{
+    const QString path = makeTitle(tmp.path(), "a", 20);
+    player(1).load(path);
+    struct Case {
+        PlayState one, two;
+        int deck;
+        bool reloaded;
+    };
+    const Case cases[] = {
+        {PlayState::Stopped, PlayState::Stopped, 1, false},
+        {PlayState::Playing, PlayState::Stopped, 3, false},
+        {PlayState::Stopped, PlayState::Paused, 1, true},
+        {PlayState::Playing, PlayState::Stopped, 1, true},
+    };
+    for (const Case& c : cases) {
+        player(1).setState(c.one);
+        player(2).setState(c.two);
+        const audio::Handle before = player(1).Stream();
+        EXPECT_EQ(reloadForEqualizer(deckSet, c.deck, path), c.reloaded) << c.deck << int(c.one) << int(c.two);
+        EXPECT_EQ(player(1).Stream() != before, c.reloaded);
+    }
+}
+
+// New sound devices: the chosen one when it opens; else device 1, else the one before, else "No sound",
+// and a device other than 1 is told.
+TEST_F(DeckEngine, RestartFallsBackAndTellsAnyDeviceButTheFirst)
+{
+    settings.PlaybackDevice = 0;
+    restartEngine(deckSet, nullptr, settings, 0);
+    EXPECT_EQ(settings.PlaybackDevice, 0);
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+
+    settings.PlaybackDevice = -5; // can never open
+    restartEngine(deckSet, nullptr, settings, -3);
+    const bool hasCard = audio::GetDeviceDescription(1).has_value();
+    EXPECT_EQ(settings.PlaybackDevice, hasCard ? 1 : 0);
+    EXPECT_EQ(fakes.dialogs.texts(),
+              hasCard ? QStringList {}
+                      : QStringList {"Die Soundkarte -5 konnte nicht geöffnet werden. Die Wiedergabe läuft weiter "
+                                     "über die Soundkarte 0."});
+}

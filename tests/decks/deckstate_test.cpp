@@ -187,7 +187,7 @@ TEST_F(DeckState, Player2PlayingACdCountsAsNotPlaying)
     start(1, 1);
     player(1).setState(PlayState::Stopped);
     WriteMetaDat(config(), "Start", "", "", "", "");
-    player(2).setPlaysAudioCd(true);
+    audioCd().setOn(true);
     meters().TickerCount = 9;
     meters().TickerTags[2].Album = "vorher";
 

@@ -71,6 +71,7 @@ protected:
     Form1 form;
     MeterControls* m = nullptr;
     Deck& player(int n) { return form.deckSet().deck(n); }
+    AudioCdSource& audioCd() { return form.deckSet().audioCd(); }
 };
 
 TEST_F(Meters, ControlsOfTheDeckDisplaysAndSideStrips)
@@ -180,7 +181,7 @@ TEST_F(Meters, TheTickLeavesMetersAloneWithoutAStyleOrWhileTheCdPlays)
     EXPECT_EQ(pixel(1, 1, 1), kMeterCaption);
 
     config().VuStyle = "Vertikal";
-    player(2).setPlaysAudioCd(true);
+    audioCd().setOn(true);
     Timer2_Timer(*m);
     EXPECT_EQ(pixel(1, 1, 1), kMeterGrid); // no stream: cleared
     EXPECT_EQ(pixel(2, 1, 1), kMeterCaption);

@@ -382,7 +382,7 @@ TEST_F(Mixer, OnAnAudioCdPlayer2sMuteActsOnTheCdStream)
     player(2).load(makeWav("deck2.wav"));
     cd = audio::StreamCreateFile(false, makeWav("cd.wav"), 0, 0, 0);
     setCdStream(cd);
-    player(2).setPlaysAudioCd(true);
+    audioCd().setOn(true);
     t->SFader->setValue(-30);
     const auto cdVolume = [this] {
         int v = -1;

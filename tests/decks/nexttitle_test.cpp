@@ -199,7 +199,7 @@ TEST_F(NextTitle, TheAutomaticMixPassesOverTitlesThatWillNotPlay)
 TEST_F(NextTitle, OnAnAudioCdPlayer2StepsToTheNextTrack)
 {
     fillList(2, 3);
-    player(2).setPlaysAudioCd(true);
+    audioCd().setOn(true);
     lists.selected[2] = 2;
     hooks.clear();
 

@@ -71,6 +71,7 @@ protected:
     DeckSet& deckSet() const { return form->deckSet(); }
     DeckTransport& transport() const { return *form->deckTransport(); }
     Deck& player(int n) const { return form->deckSet().deck(n); }
+    AudioCdSource& audioCd() const { return form->deckSet().audioCd(); }
     Mix& mix() const { return form->deckSet().mix(); }
     MeterControls& meters() const { return *form->meterControls(); }
 

@@ -5,6 +5,7 @@
 #include "automation/ArchivePlayTimer.h"
 #include "automation/charts.h"
 #include "decks/titlestart.h"
+#include "decks/wishstart.h"
 
 #include <QTimer>
 #include <taglib/xiphcomment.h>
@@ -285,3 +286,37 @@ TEST_F(TitleStart, NextSongStartsTheNextRowOfPlayer2)
 }
 
 } // namespace
+
+// A wish: both decks stop, the fader opens Player 1 and the wish plays there as a wish-list start, timed
+// for its archive count; without one the decks are made ready and a pending archive count is dropped.
+TEST_F(TitleStart, AWishPlaysOnPlayer1AndIsTimedForTheArchiveCount)
+{
+    ArchivePlayTimer& timing = *form->archivePlayTimer();
+    player(2).load(makeTitle("other.mp3"));
+    player(2).start();
+    controls->analyzer[1]->hide();
+    timing.Timer3->start();
+    timing.GespielteSekunden = 30;
+
+    playWishOnPlayer1(*controls, &timing, std::nullopt);
+    EXPECT_NE(player(2).DeckState(), StreamState::Playing);
+    EXPECT_FALSE(controls->analyzer[1]->isHidden());
+    EXPECT_EQ(mix().crossfader(), -100);
+    EXPECT_EQ(mix().PlayingRow(), 1);
+    EXPECT_FALSE(timing.Timer3->isActive());
+    EXPECT_EQ(timing.GespielteSekunden, 0);
+
+    QList<StartedTitle> started;
+    QObject::connect(&player(1), &Deck::titleStarted, [&started](const StartedTitle& t) { started << t; });
+    const QString wish = makeTitle("wish.mp3");
+    timing.GespielteSekunden = 30;
+    playWishOnPlayer1(*controls, &timing, WishPlay {"Anna", "Artist W", "Wunsch", wish});
+    EXPECT_EQ(player(1).Path(), wish);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].by, StartedBy::WishList);
+    EXPECT_EQ(started[0].deck, 1);
+    EXPECT_EQ(controls->LArtist[1]->text(), "Artist W");
+    EXPECT_TRUE(timing.Timer3->isActive());
+    EXPECT_EQ(timing.GespielteSekunden, 0);
+}

@@ -30,6 +30,7 @@ protected:
         QObject::disconnect(tr, &DeckTransport::stopTitleAnimation, nullptr, nullptr);
         QObject::disconnect(tr, &DeckTransport::endScan, nullptr, nullptr);
         QObject::disconnect(tr, &DeckTransport::releaseArchivePlayButton, nullptr, nullptr);
+        QObject::disconnect(tr, &DeckTransport::playCdTrack, nullptr, nullptr);
         QObject::disconnect(&m, &Mix::muteMarksHidden, nullptr, nullptr);
         QObject::disconnect(&m, &Mix::mixPointBlinks, nullptr, nullptr);
         QObject::connect(tr, &DeckTransport::startTitleAnimation, &d, [this](int deck) { hooks << QString("animation %1").arg(deck); });
@@ -55,7 +56,7 @@ protected:
     }
 
     // Player 2's audio CD stream (0: none).
-    void setCdStream(audio::Handle stream) { player(2).setCdStream(stream); }
+    void setCdStream(audio::Handle stream) { deckSet().audioCd().setStream(stream); }
 
     // A WAV tone of the given length in DataFolder/Musik.
     QString makeWav(const QString& name, double seconds = 1.0)

@@ -3,6 +3,7 @@
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckTransport.h"
 
+#include <QAction>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QRawFont>
@@ -279,7 +280,7 @@ TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
     cd = audio::StreamCreateFile(false, makeWav("cd.wav", 4.0), 0, 0, 0);
     setCdStream(cd);
     ASSERT_NE(cd, 0u);
-    player(2).setPlaysAudioCd(true);
+    audioCd().setOn(true);
     lists.selected[2] = 3;
 
     tr->playButton(2); // not paused: the selected row's track
@@ -334,3 +335,16 @@ TEST_F(Transport, EveryButtonSymbolHasAGlyphInTheInstalledFonts)
 }
 
 } // namespace
+
+// The options dialog starts from the marked fade speed: none gives "", of several the fastest counts.
+TEST_F(Transport, TheMarkedFadeSpeedIsTheFastestMarkedItem)
+{
+    for (QAction* item : t->fadeSpeedItems)
+        item->setChecked(false);
+    EXPECT_EQ(t->markedFadeSpeed(), "");
+    t->fadeSpeedItems[3]->setChecked(true);
+    t->fadeSpeedItems[1]->setChecked(true);
+    EXPECT_EQ(t->markedFadeSpeed(), "schnell");
+    t->fadeSpeedItems[1]->setChecked(false);
+    EXPECT_EQ(t->markedFadeSpeed(), "langsam");
+}

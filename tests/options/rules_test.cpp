@@ -44,6 +44,15 @@ TEST(OptionsRules, CrossfadeSpeedsBothWays)
     EXPECT_EQ(crossfadeSpeedFor(45), QStringLiteral("langsam"));
 }
 
+TEST(OptionsRules, FontSizeNamesGivePointSizes)
+{
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"klein", 8}, {"mittel", 10}, {"groß", 12}, {"Groß", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& [name, points] : cases)
+        EXPECT_EQ(fontPointSize(QString::fromUtf8(name)), points) << name;
+}
+
 // The boxes chosen by the status digits and the preview they give.
 TEST(OptionsNowPlaying, StatusDigitsGiveBoxesAndPreview)
 {

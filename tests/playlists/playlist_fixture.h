@@ -114,6 +114,7 @@ protected:
 
     DeckSet decks {settings}; // fresh decks and mix for each test
     Deck& player(int n) { return decks.deck(n); }
+    AudioCdSource& audioCd() { return decks.audioCd(); }
     Mix& mix() { return decks.mix(); }
     PlaylistView& list(int n) { return *controls->List[n]; }
     Playlist& playlist(int n) { return *controls->playlist(n); }

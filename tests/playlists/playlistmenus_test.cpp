@@ -102,7 +102,7 @@ TEST_F(PlaylistMenusTest, DoubleClickOnAMissingFileStopsTheDeckAndShowsFileNotFo
 
 TEST_F(PlaylistMenusTest, DoubleClickInAudioCdModePlaysNothingOnEitherList)
 {
-    player(2).setPlaysAudioCd(true);
+    audioCd().setOn(true);
     playlist(1).append(row(QStringLiteral("Eins"), song1));
     list(1).selectRow(1);
     playTimer.GespielteSekunden = 9;
@@ -148,7 +148,7 @@ TEST_F(PlaylistMenusTest, PopupItemsAreEnabledAndShownByTheListAndTheModes)
             playlist(k.list).append(row(QStringLiteral("T"), song1));
         hooks.continuous = k.continuous;
         hooks.autoDj = k.autoDj;
-        player(2).setPlaysAudioCd(k.audioCd);
+        audioCd().setOn(k.audioCd);
         // The mouse movement over the list comes first and makes it the active one.
         List_MouseMove(c, k.list, QPoint(3, 3));
         hooks.popped = nullptr;
@@ -173,7 +173,7 @@ TEST_F(PlaylistMenusTest, PopupItemsAreEnabledAndShownByTheListAndTheModes)
 TEST_F(PlaylistMenusTest, MouseButtonsOverTheListsPopUpTheRightMenuOrNone)
 {
     playlist(2).append(row(QStringLiteral("Track 1"), QString()));
-    player(2).setPlaysAudioCd(true);
+    audioCd().setOn(true);
     release(2, Qt::RightButton);
     EXPECT_EQ(hooks.popped, controls->MenCD);
     EXPECT_EQ(hooks.calls.first(), QStringLiteral("endDrag"));
@@ -184,7 +184,7 @@ TEST_F(PlaylistMenusTest, MouseButtonsOverTheListsPopUpTheRightMenuOrNone)
     EXPECT_EQ(hooks.popped, nullptr);
     EXPECT_TRUE(hooks.calls.contains(QStringLiteral("endDrag")));
 
-    player(2).setPlaysAudioCd(false);
+    audioCd().setOn(false);
     release(2, Qt::RightButton);
     EXPECT_EQ(hooks.popped, controls->MenWiedergabeliste);
     // The hidden menu's entry on the menu bar stays hidden while it pops up, and after.
@@ -234,7 +234,7 @@ TEST_F(PlaylistMenusTest, SaveIsOfferedWhileAListHasRowsAndNoCdPlays)
             playlist(1).append(row(QStringLiteral("A"), song1));
         if (k.rows2)
             playlist(2).append(row(QStringLiteral("B"), song2));
-        player(2).setPlaysAudioCd(k.audioCd);
+        audioCd().setOn(k.audioCd);
         controls->WiedergabelisteSpeichern->setEnabled(k.before);
         emit controls->Wiedergabeliste->aboutToShow();
         EXPECT_EQ(controls->WiedergabelisteSpeichern->isEnabled(), k.after);

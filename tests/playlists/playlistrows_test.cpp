@@ -109,6 +109,21 @@ TEST_F(PlaylistTest, SortKeysSortAsTextWhenTheListSortsOnThem)
     EXPECT_EQ(playlist(1).subItem(3, SubSortierschluessel), QStringLiteral("2"));
 }
 
+// Charts and wishes: the row goes to the list as it is, with a new sort key; a missing file, or a row the
+// list holds already, is taken all the same, and no list but 1 and 2 takes one.
+TEST_F(PlaylistTest, ChartsAndWishesAppendTheirRowsAsTheyAre)
+{
+    controls->appendAsIs(2, QStringLiteral("Wunsch"), QStringLiteral("Band"), QStringLiteral("/nicht/da.mp3"));
+    controls->appendAsIs(2, QStringLiteral("Wunsch"), QStringLiteral("Band"), QStringLiteral("/nicht/da.mp3"));
+    controls->appendAsIs(3, QStringLiteral("Nirgends"), QString(), QStringLiteral("/x.mp3"));
+    ASSERT_EQ(playlist(2).count(), 2);
+    EXPECT_EQ(playlist(2).path(2), QStringLiteral("/nicht/da.mp3"));
+    EXPECT_EQ(playlist(2).subItem(1, SubInterpret), QStringLiteral("Band"));
+    EXPECT_FALSE(playlist(2).subItem(1, SubSortierschluessel).isEmpty());
+    EXPECT_EQ(playlist(1).count(), 0);
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+}
+
 TEST_F(PlaylistTest, ClickSetsCueButtonToolTipActiveListAndCaption)
 {
     playlist(2).append(row(QStringLiteral("Ohne"), QStringLiteral("/o.mp3")));
@@ -155,7 +170,7 @@ TEST_F(PlaylistTest, ClickOnAListWithoutSelectedRowChangesOnlyTheCueButtonAndThe
 
 TEST_F(PlaylistTest, ClickInAudioCdModeWritesOnlyPlayer2sCdCaption)
 {
-    player(2).setPlaysAudioCd(true);
+    audioCd().setOn(true);
     playlist(1).append(row(QStringLiteral("A"), QStringLiteral("/a.mp3")));
     list(1).selectRow(1);
     controls->Label16->setText(QStringLiteral("Player 1       Standard"));

@@ -49,6 +49,28 @@ TEST_F(EqStateTest, SettingsRoundTripAndBadValuesKeepTheDesignValue)
     EXPECT_FALSE(fresh.on());
 }
 
+// The values are read at the first need only, and the closing stores nothing that was never read.
+TEST_F(EqStateTest, StoredValuesAreReadOnceAndStoredOnlyOnceRead)
+{
+    writeSetting(settings, "Equalizer", "80", "4");
+    EqualizerState state {settings};
+    int loads = 0;
+    QObject::connect(&state, &EqualizerState::loaded, [&loads] { ++loads; });
+    state.setValue(1, 7);
+    state.storeIfLoaded();
+    EXPECT_EQ(readSetting(settings, "Equalizer", "125", "none").value_or("?"), "none") << "nothing read, nothing stored";
+
+    state.loadOnce();
+    EXPECT_EQ(state.value(0), 4);
+    writeSetting(settings, "Equalizer", "80", "6");
+    state.loadOnce();
+    EXPECT_EQ(state.value(0), 4) << "read once";
+    EXPECT_EQ(loads, 1);
+    state.setValue(0, 2);
+    state.storeIfLoaded();
+    EXPECT_EQ(readSetting(settings, "Equalizer", "80", "none").value_or("?"), "2");
+}
+
 TEST(EqValueText, BandsInDecibelsAndTheReverbInPercent)
 {
     const struct {

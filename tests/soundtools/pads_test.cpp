@@ -124,6 +124,15 @@ TEST_F(PadTest, PressDucksTheAudibleDeckAndReleaseRestoresTheCrossfaderLaw)
     EXPECT_EQ(pads.stream(), 0u);
     EXPECT_EQ(sounding, (QList<bool> {true, false})) << "the scheduled-play runner hears the pad start and end";
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+
+    // A pad's key names the pad in the caption, but only when it sounds.
+    QStringList captions;
+    QObject::connect(&pads, &SamplePads::captionAsked, [&captions](const QString& c) { captions << c; });
+    pads.table().setTitle(3, "Ton");
+    pads.pressKey(4, 0);
+    pads.pressKey(3, 0);
+    pads.release(0);
+    EXPECT_EQ(captions, QStringList {"Name des Sampler: Ton"});
 }
 
 TEST_F(PadTest, ANewSoundReplacesTheOneOnTheSharedStreamAndItRepeats)

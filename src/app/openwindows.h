@@ -24,6 +24,7 @@ class frmOptionen;
 class frmPrint;
 class frmTitelEinlesen;
 class frmUpgrade;
+class OptionsApply;
 
 struct OpenWindows {
     OpenWindow<frmAutoDj> autoDj;
@@ -40,6 +41,8 @@ struct OpenWindows {
     OpenWindow<frmPrint> print;
     OpenWindow<frmTitelEinlesen> import;
     OpenWindow<frmUpgrade> upgrade;
+    // Takes up an accepted options dialog; a child of the main window.
+    OptionsApply* optionsApply = nullptr;
     // The ripper's folder of this run, kept between its openings.
     QString ripFolder;
     // What the recorder records from; the card's when empty (a test hands in its own).

@@ -53,7 +53,7 @@ frmOptionen* showOptions(Form1& form, int tab)
 {
     frmOptionen* dialog = form.windows().options.open([&form] {
         auto* made = new frmOptionen(optionsStart(form), config(), &form);
-        if (auto* apply = form.findChild<OptionsApply*>())
+        if (OptionsApply* apply = form.windows().optionsApply)
             QObject::connect(made, &frmOptionen::accepted, apply, &OptionsApply::apply);
         return made;
     });
@@ -77,7 +77,7 @@ void wireApply(Form1& form)
     TransportControls* transport = form.transportControls();
     auto* apply = new OptionsApply(config(), {&form.deckSet().mix(), transport, pane ? pane->DataGrid2 : nullptr},
                                    &form);
-    apply->setObjectName(QStringLiteral("OptionsApply"));
+    form.windows().optionsApply = apply;
     if (pane)
         QObject::connect(apply, &OptionsApply::gridColumnsChanged, pane->DataGrid2, &ArchiveGrid::setArchiveColumns);
     if (DeckClockControls* clock = form.deckClockControls())

@@ -120,6 +120,7 @@ MainControls Form1::mainControls()
 {
     MainControls m;
     m.frames = frames();
+    m.settings = &settings_;
     const ShellControls& shell = *shellControls_;
     m.Image15 = shell.Image15;
     m.Label2 = shell.Label2;

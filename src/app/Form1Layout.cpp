@@ -1,7 +1,7 @@
 #include "app/Form1Layout.h"
 
 #include "app/maincontrols.h"
-#include "app/programsettings.h"
+#include "core/config.h"
 #include "core/utilities.h"
 #include "look/pictures.h"
 #include "look/skins.h"
@@ -219,7 +219,7 @@ void Layout::backgrounds()
 {
     QWidget* client = m_.frames.client ? m_.frames.client : &form_;
     BildKacheln(steuerElement(QStringLiteral("PicHintergrund")), client);
-    if (QLabel* tile = schemeTile(config().SkinName)) {
+    if (QLabel* tile = m_.settings ? schemeTile(m_.settings->SkinName) : nullptr) {
         BildKacheln(tile, c(m_.frames.Picture2[1]).widget());
         BildKacheln(tile, c(m_.frames.Picture2[2]).widget());
     }
@@ -298,7 +298,7 @@ void PlayerButtonsAnordnen(const MainControls& controls)
 
 void PlayerButtonsAnordnen(const MainControls& controls, double W)
 {
-    const bool show = W > kLargeButtonsWidth && config().bigButtons;
+    const bool show = W > kLargeButtonsWidth && controls.settings && controls.settings->bigButtons;
     struct Panel {
         TwipControl panel, play, stop;
     };

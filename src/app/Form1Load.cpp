@@ -399,7 +399,7 @@ void Loader::stage4()
     // The start does not wait for the count of a large archive: the stage then keeps its text.
     if (!pane || !pane->Data1->hasRecordSet() || pane->Data1->countKnown())
         stage(stage4Text(pane ? pane->Data1->recordCount().value_or(0) : 0));
-    WheelHook(&form_, form_.archivePane() ? form_.archivePane()->DataGrid2 : nullptr);
+    WheelHook(&form_, form_.archivePane() ? form_.archivePane()->DataGrid2 : nullptr, form_.settings());
     // The crossfader's change handling runs at each value; it ends in the centre.
     Mix& mix = form_.deckSet().mix();
     for (const int value : {100, -100, 0})

@@ -1,6 +1,6 @@
 #include "app/keyhelp.h"
 
-#include "app/programsettings.h"
+#include "core/config.h"
 #include "core/placecontrol.h"
 
 #include <QFrame>
@@ -76,9 +76,10 @@ QList<KeyHelpRow> playlistKeyHelp()
             {57, QStringLiteral("Titel abspielen")}};
 }
 
-KeyHelpPanel::KeyHelpPanel(QWidget* client, QWidget* sidePanel)
+KeyHelpPanel::KeyHelpPanel(QWidget* client, QWidget* sidePanel, const Config& settings)
     : QObject(client)
     , sidePanel_(sidePanel)
+    , settings_(settings)
 {
     FrameTastatur = placeControl<QFrame>(client, QStringLiteral("FrameTastatur"), 8520, 1680, 2415, 2295);
     FrameTastatur->setStyleSheet(QStringLiteral("#FrameTastatur { background: black; border: none; }"));
@@ -119,7 +120,7 @@ KeyHelpPanel::KeyHelpPanel(QWidget* client, QWidget* sidePanel)
 
 void KeyHelpPanel::ShowKeyHelp(const QList<KeyHelpRow>& rows)
 {
-    if (!sidePanel_ || sidePanel_->isHidden() || !config().KeyHelpEnabled)
+    if (!sidePanel_ || sidePanel_->isHidden() || !settings_.KeyHelpEnabled)
         return;
     for (int i = 1; i <= 7; ++i) {
         const bool filled = i <= rows.size();

@@ -28,7 +28,7 @@ class KeyHelpPanel : public QObject {
     Q_OBJECT
 public:
     // The panel goes into the window's client area; sidePanel is Picture2(1), shown only in the wide layout.
-    KeyHelpPanel(QWidget* client, QWidget* sidePanel);
+    KeyHelpPanel(QWidget* client, QWidget* sidePanel, const Config& settings);
 
     QFrame* FrameTastatur = nullptr;
     std::array<QLabel*, 22> Label26 {}; // 0 the title, 1..7 the rows' texts, 20 and 21 the column heads
@@ -46,6 +46,7 @@ protected:
 
 private:
     QWidget* sidePanel_;
+    const Config& settings_; // whether the options allow the panel
     QHash<const QObject*, QList<KeyHelpRow>> focusRows_;
 };
 

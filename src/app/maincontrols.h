@@ -13,8 +13,11 @@ class QWidget;
 
 namespace sonavi {
 
+struct Config;
+
 struct MainControls {
     MainFrames frames; // the window, its client area, the frames and the side panels Picture2(1..2)
+    const Config* settings = nullptr; // the colour scheme and the large buttons' switch; none: neither
 
     // The centre column: volume group, cover and crossfader group.
     QWidget* Image15 = nullptr;

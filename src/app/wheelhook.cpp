@@ -1,6 +1,6 @@
 #include "app/wheelhook.h"
 
-#include "app/programsettings.h"
+#include "core/config.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -18,10 +18,11 @@ constexpr int kWheelStep = 120;
 
 class WheelFilter final : public QObject {
 public:
-    WheelFilter(QWidget* window, QTableView* grid)
+    WheelFilter(QWidget* window, QTableView* grid, const Config& settings)
         : QObject(window)
         , window_(window)
         , grid_(grid)
+        , settings_(settings)
     {
         setObjectName(filterName());
     }
@@ -48,7 +49,7 @@ private:
         if (!grid || steps == 0)
             return;
         const int rowHeight = qMax(1, grid->verticalHeader()->defaultSectionSize());
-        const auto rows = wheelStepRows(config().WheelRows, grid->viewport()->height() / rowHeight);
+        const auto rows = wheelStepRows(settings_.WheelRows, grid->viewport()->height() / rowHeight);
         if (!rows)
             return;
         QScrollBar* bar = grid->verticalScrollBar();
@@ -58,6 +59,7 @@ private:
 
     QPointer<QWidget> window_;
     QPointer<QTableView> grid_;
+    const Config& settings_;
     int remainder_ = 0;
 };
 
@@ -70,12 +72,12 @@ QList<QObject*> filtersOf(const QWidget* window)
 
 } // namespace
 
-void WheelHook(QWidget* window, QTableView* grid)
+void WheelHook(QWidget* window, QTableView* grid, const Config& settings)
 {
     if (!window)
         return;
     WheelUnhook(window);
-    qApp->installEventFilter(new WheelFilter(window, grid));
+    qApp->installEventFilter(new WheelFilter(window, grid, settings));
 }
 
 void WheelUnhook(QWidget* window)

@@ -11,10 +11,14 @@ class QString;
 class QWidget;
 
 namespace sonavi {
+struct Config;
+}
+
+namespace sonavi {
 
 // Puts the wheel handler in front of the window's own handling of its events; grid is the archive grid
 // that it scrolls. The window keeps the handler until it goes or WheelUnhook takes it away.
-void WheelHook(QWidget* window, QTableView* grid);
+void WheelHook(QWidget* window, QTableView* grid, const Config& settings);
 // Takes the window's handler away again; nothing when none is installed.
 void WheelUnhook(QWidget* window);
 // Whether the window has the handler.

@@ -10,8 +10,8 @@
 #include "cd/frmCDDB.h"
 #include "cd/frmCDRipper.h"
 #include "cd/frmCdDaten.h"
-#include "app/programsettings.h"
 #include "cd/cdplaylist.h"
+#include "core/config.h"
 #include "core/statefiles.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
@@ -80,11 +80,11 @@ void wireDisplay(Form1& form, AudioCdPlayer& cd)
 void wirePlayer2(Form1& form, AudioCdPlayer& cd)
 {
     DeckSet& decks = form.deckSet();
-    auto* list = new CdPlaylist(cd.state, *form.playlistControls()->playlist(2), config(), &cd);
+    auto* list = new CdPlaylist(cd.state, *form.playlistControls()->playlist(2), form.settings(), &cd);
 
     QObject::connect(&cd, &AudioCdPlayer::stopArchivePlayTiming, form.archivePlayTimer(), &ArchivePlayTimer::stop);
     QObject::connect(&cd, &AudioCdPlayer::savePlaylists, &cd, [&form] {
-        config().WiedergabelistePfad = defaultPlaylistDatabasePath(config());
+        form.settings().WiedergabelistePfad = defaultPlaylistDatabasePath(form.settings());
         form.playlistControls()->ListeSpeichern();
     });
     QObject::connect(&cd, &AudioCdPlayer::restorePlaylist, list, &CdPlaylist::restoreOwnRows);
@@ -110,12 +110,12 @@ void showCdRipper(Form1& form)
         return;
     OpenWindows& windows = form.windows();
     windows.ripper.open([&form, &windows, cd] {
-        auto* ripper = new frmCDRipper(cd->state, config(), windows.ripFolder, &form);
+        auto* ripper = new frmCDRipper(cd->state, form.settings(), windows.ripFolder, &form);
         ripper->setAttribute(Qt::WA_DeleteOnClose);
         // The main window takes no input while the ripper is open.
         ripper->setWindowModality(Qt::WindowModal);
-        QObject::connect(ripper, &frmCDRipper::cddbWindowRequested, ripper, [ripper, cd] {
-            QObject::connect(frmCDDB::showWindow(cd->state, config(), cddbServerSetting(config()), ripper),
+        QObject::connect(ripper, &frmCDRipper::cddbWindowRequested, ripper, [ripper, cd, &form] {
+            QObject::connect(frmCDDB::showWindow(cd->state, form.settings(), cddbServerSetting(form.settings()), ripper),
                              &frmCDDB::namesForRipper, ripper, &frmCDRipper::takeCddbNames);
         });
         return ripper;
@@ -126,7 +126,7 @@ AudioCdPlayer* wireCd(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
     auto* state = new CdState(form.deckSet().audioCd(), &form);
-    auto* cd = new AudioCdPlayer(*state, config(), form.Frame2, form.Picture4, &form);
+    auto* cd = new AudioCdPlayer(*state, form.settings(), form.Frame2, form.Picture4, &form);
     wireModeSwitches(form, *cd);
     wireDisplay(form, *cd);
     wirePlayer2(form, *cd);
@@ -134,10 +134,10 @@ AudioCdPlayer* wireCd(Form1& form)
     QObject::connect(menus.AudioCdBeenden, &QAction::triggered, cd, &AudioCdPlayer::AudioCdBeenden_Click);
     PlaylistControls& lists = *form.playlistControls();
     QObject::connect(lists.CDTitelBearbeiten, &QAction::triggered, cd,
-                     [cd, &form] { frmCdDaten::showWindow(cd->state, config(), &form); });
+                     [cd, &form] { frmCdDaten::showWindow(cd->state, form.settings(), &form); });
     QObject::connect(lists.CDDBAufrufen, &QAction::triggered, cd, [cd, &form] {
         cd->state.setCddbCaller(1);
-        frmCDDB::showWindow(cd->state, config(), cddbServerSetting(config()), &form);
+        frmCDDB::showWindow(cd->state, form.settings(), cddbServerSetting(form.settings()), &form);
     });
     menus.markAudioCdBuilt();
     return cd;

@@ -6,7 +6,6 @@
 #include "automation/frmCharts.h"
 #include "automation/playcount.h"
 #include "automation/frmWunschzettel.h"
-#include "app/programsettings.h"
 #include "decks/DeckSet.h"
 #include "decks/titlestart.h"
 #include "decks/wishstart.h"
@@ -38,7 +37,7 @@ void wireCharts(Form1& form)
     PlaylistControls* playlists = form.playlistControls();
     QObject::connect(menus.MeineCharts, &QAction::triggered, &form, [&form, pane, playlists] {
         form.windows().charts.open([&form, pane, playlists] {
-            auto* charts = new frmCharts(&form, config());
+            auto* charts = new frmCharts(&form, form.settings());
             QObject::connect(charts, &frmCharts::addToPlaylist, playlists, &PlaylistControls::appendAsIs);
             QObject::connect(charts, &frmCharts::clearLastPlayed, &form,
                              [&form, pane] { frmZuletztCount::showWindow(*pane->Data1, &form); });
@@ -47,7 +46,7 @@ void wireCharts(Form1& form)
     });
     menus.markBuilt(menus.MeineCharts);
 
-    auto* wishes = new WishListWindow(&form, config());
+    auto* wishes = new WishListWindow(&form, form.settings());
     wishes->setObjectName(QStringLiteral("WishListWindow"));
     QObject::connect(menus.Wunschzettel, &QAction::triggered, wishes, [wishes] { wishes->open(); });
     QObject::connect(menus.TitelZumWunschzettelHinzufuegen, &QAction::triggered, wishes,

@@ -9,7 +9,6 @@
 #include "platform/desktop/screensaverinhibit.h"
 #include "app/MenuControls.h"
 #include "app/ShellControls.h"
-#include "app/programsettings.h"
 #include "core/openwindow.h"
 #include "shell/coverpicture.h"
 #include "shell/frmBildschirmschoner.h"
@@ -34,7 +33,7 @@ public:
     frmBildschirmschoner& window()
     {
         return *window_.ensure([this] {
-            return new frmBildschirmschoner(config(), source_, inhibitor_, passwordCheck_,
+            return new frmBildschirmschoner(form_.settings(), source_, inhibitor_, passwordCheck_,
                                             [cover = &cover_] { return cover->picture(); }, &form_);
         });
     }
@@ -63,7 +62,7 @@ CoverPicture* wireCover(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
     DeckSet& decks = form.deckSet();
-    auto* cover = new CoverPicture(config(), form.shellControls()->imgV2, &form);
+    auto* cover = new CoverPicture(form.settings(), form.shellControls()->imgV2, &form);
     auto* screensaver = new ScreensaverHost(form, *cover);
 
     // A title started: the cover window's caption, its cover, and the screensaver (loaded hidden at the

@@ -4,7 +4,7 @@
 #include "archive/archivedatabases.h"
 #include "archive/archivepane.h"
 #include "archive/frmTitelEinlesen.h"
-#include "app/programsettings.h"
+#include "core/config.h"
 #include "decks/DeckSet.h"
 #include "decks/MixerControls.h"
 #include "playlists/PlaylistControls.h"
@@ -31,9 +31,9 @@ void wireArchiveMenu(Form1& form, MenuControls& menus)
     QObject::connect(menus.TitelZumMusikarchivHinzufuegen, &QAction::triggered, &form, [&form, pane] {
         form.windows().import.open([&form, pane] {
             auto* made =
-                new frmTitelEinlesen(config().windowState.ImportFolder.toString(), config(), pane, &form);
+                new frmTitelEinlesen(form.settings().windowState.ImportFolder.toString(), form.settings(), pane, &form);
             QObject::connect(made, &frmTitelEinlesen::importFolderChanged, &form,
-                             [](const QString& folder) { config().windowState.ImportFolder = folder; });
+                             [&form](const QString& folder) { form.settings().windowState.ImportFolder = folder; });
             return made;
         });
     });

@@ -7,7 +7,6 @@
 #include "archive/archivecommands.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
-#include "app/programsettings.h"
 #include "core/twips.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckSet.h"
@@ -52,7 +51,7 @@ OptionsStart optionsStart(const Form1& form)
 frmOptionen* showOptions(Form1& form, int tab)
 {
     frmOptionen* dialog = form.windows().options.open([&form] {
-        auto* made = new frmOptionen(optionsStart(form), config(), &form);
+        auto* made = new frmOptionen(optionsStart(form), form.settings(), &form);
         if (OptionsApply* apply = form.windows().optionsApply)
             QObject::connect(made, &frmOptionen::accepted, apply, &OptionsApply::apply);
         return made;
@@ -65,7 +64,7 @@ void showUpdateWindow(Form1& form, const QString& UpdateMode)
 {
     OpenWindows& windows = form.windows();
     windows.update->offer(updateModeNamed(UpdateMode));
-    windows.upgrade.open([&form, state = windows.update] { return new frmUpgrade(&form, config(), state); });
+    windows.upgrade.open([&form, state = windows.update] { return new frmUpgrade(&form, form.settings(), state); });
 }
 
 namespace {
@@ -75,7 +74,7 @@ void wireApply(Form1& form)
 {
     ArchivePane* pane = form.archivePane();
     TransportControls* transport = form.transportControls();
-    auto* apply = new OptionsApply(config(), {&form.deckSet().mix(), transport, pane ? pane->DataGrid2 : nullptr},
+    auto* apply = new OptionsApply(form.settings(), {&form.deckSet().mix(), transport, pane ? pane->DataGrid2 : nullptr},
                                    &form);
     form.windows().optionsApply = apply;
     if (pane)
@@ -93,7 +92,7 @@ void wireApply(Form1& form)
     QObject::connect(apply, &OptionsApply::skinChanged, &form,
                      [&form](const QString& skinName) { SkinAnwenden(form.skinControls(), skinName); });
     QObject::connect(apply, &OptionsApply::soundDevicesChanged, &form, [&form](int previousDevice) {
-        restartEngine(form.deckSet(), form.deckTransport(), config(), previousDevice, &form);
+        restartEngine(form.deckSet(), form.deckTransport(), form.settings(), previousDevice, &form);
     });
     if (ArchiveCommands* commands = form.archiveCommands())
         QObject::connect(apply, &OptionsApply::crossfadeModeChanged, commands, &ArchiveCommands::showCrossfadeMode);

@@ -7,7 +7,7 @@
 #include "app/openwindows.h"
 #include "app/keyboardcontrol.h"
 #include "automation/terminplayrunner.h"
-#include "app/programsettings.h"
+#include "core/config.h"
 #include "core/openwindow.h"
 #include "core/twips.h"
 #include "decks/DeckSet.h"
@@ -56,7 +56,7 @@ public:
             auto* editor = new frmSampleEinstellungen(pads_, &form_);
             QObject::connect(editor, &frmSampleEinstellungen::closed, this, [this] {
                 // Closing at the program's end writes the file and shows nothing.
-                if (config().ShutdownPending)
+                if (form_.settings().ShutdownPending)
                     return;
                 sampler().refreshPads();
                 showSampler();
@@ -68,7 +68,7 @@ public:
     void showRecorder()
     {
         recorder_.open([this] {
-            frmRecTest* recorder = frmRecTest::open(&form_, config(), {}, form_.windows().recorderDevices);
+            frmRecTest* recorder = frmRecTest::open(&form_, form_.settings(), {}, form_.windows().recorderDevices);
             // Centred over the main window's width, 4750 twips from the top of the screen.
             if (recorder)
                 recorder->move(form_.x() + form_.width() / 2 - recorder->width() / 2, twipsToPixels(4750));
@@ -114,7 +114,7 @@ void wireKeyboardPads(Form1& form, SamplePads& pads)
 
 void wirePads(Form1& form)
 {
-    auto* pads = new SamplePads(config(), {}, &form);
+    auto* pads = new SamplePads(form.settings(), {}, &form);
     pads->setObjectName(QStringLiteral("SamplePads"));
     DeckSet& decks = form.deckSet();
     QObject::connect(pads, &SamplePads::deckVolumeRequested, &form,

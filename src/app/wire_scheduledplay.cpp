@@ -3,7 +3,6 @@
 #include "app/Form1.h"
 #include "automation/frmJingle.h"
 #include "automation/terminplayrunner.h"
-#include "app/programsettings.h"
 #include "decks/DeckSet.h"
 #include "decks/ScanControls.h"
 #include "app/MenuControls.h"
@@ -24,11 +23,11 @@ void wireScheduledPlay(Form1& form)
 {
     MenuControls& menus = *form.menuControls();
     QObject::connect(menus.TerminPlay, &QAction::triggered, &form, [&form] {
-        form.windows().scheduledPlay.open([&form] { return new frmJingle(&form, config()); });
+        form.windows().scheduledPlay.open([&form] { return new frmJingle(&form, form.settings()); });
     });
     menus.markBuilt(menus.TerminPlay);
 
-    auto* runner = new TerminPlayRunner(&form, config(), nullptr, &form);
+    auto* runner = new TerminPlayRunner(&form, form.settings(), nullptr, &form);
     runner->setObjectName(QStringLiteral("TerminPlayRunner"));
     form.shellControls()->setWideLayoutTimer(runner->Timer6());
     DeckSet& decks = form.deckSet();

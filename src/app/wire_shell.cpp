@@ -19,7 +19,7 @@ KeyHelpPanel* wireShell(Form1& form)
 {
     // The window's key preview; wirePads connects its padPressed and freeSampleStream to the sample pads.
     new KeyboardControl(&form, *form.transportControls(), *form.mixerControls());
-    auto* help = new KeyHelpPanel(form.centralWidget(), form.Picture2[1]);
+    auto* help = new KeyHelpPanel(form.centralWidget(), form.Picture2[1], form.settings());
     const auto show = [help](const QList<KeyHelpRow>& rows) { help->ShowKeyHelp(rows); };
     QObject::connect(form.transportControls(), &TransportControls::showKeyHelp, help, show);
     QObject::connect(form.mixerControls(), &MixerControls::showKeyHelp, help, show);

@@ -5,7 +5,7 @@
 #include "app/openwindows.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
-#include "app/programsettings.h"
+#include "core/config.h"
 #include "core/filenumber.h"
 #include "core/rounding.h"
 #include "decks/DeckSet.h"
@@ -38,13 +38,13 @@ int talkOverLevel(const QString& stored, int fallback)
 void wireEqualizer(Form1& form, MenuControls& menus, MixerControls& mixer)
 {
     DeckSet& decks = form.deckSet();
-    auto* state = new EqualizerState(config(), &form);
+    auto* state = new EqualizerState(form.settings(), &form);
     QObject::connect(state, &EqualizerState::valueChanged, &form, [&decks](int band, int value) {
         decks.setEqSliderValue(band, value);
         EqApplyBand(decks, qint16(band));
     });
     QObject::connect(state, &EqualizerState::switched, &form,
-                     [](bool on) { config().EqStatus = on ? EqualizerSwitch::On : EqualizerSwitch::Off; });
+                     [&form](bool on) { form.settings().EqStatus = on ? EqualizerSwitch::On : EqualizerSwitch::Off; });
     QObject::connect(state, &EqualizerState::switched, &menus, &MenuControls::showEqualizerSwitch);
     QObject::connect(state, &EqualizerState::switched, &mixer, &MixerControls::showEqualizerSwitch);
     // Until the equalizer has read its values the decks read the stored ones themselves.
@@ -78,12 +78,12 @@ void wireMicrophone(Form1& form, MixerControls& mixer)
 {
     QObject::connect(&mixer, &MixerControls::showMicrophoneWindow, &form, [&form] {
         form.windows().microphone.show([&form] {
-            auto* window = new frmMikro(talkOverLevel(config().MicLevel, 80),
-                                        talkOverLevel(config().DuckingLevel, 50), &form);
+            auto* window = new frmMikro(talkOverLevel(form.settings().MicLevel, 80),
+                                        talkOverLevel(form.settings().DuckingLevel, 50), &form);
             QObject::connect(window, &frmMikro::micLevelChanged, &form,
-                             [](int percent) { config().MicLevel = QString::number(percent); });
+                             [&form](int percent) { form.settings().MicLevel = QString::number(percent); });
             QObject::connect(window, &frmMikro::duckingLevelChanged, &form,
-                             [](int percent) { config().DuckingLevel = QString::number(percent); });
+                             [&form](int percent) { form.settings().DuckingLevel = QString::number(percent); });
             return window;
         });
     });
@@ -134,7 +134,7 @@ void wireHeadphones(Form1& form, MixerControls& mixer)
                      [&form, &mixer, &scan, playlists, &window, playState](int source, const QString& title,
                                                                 const QString& artist) {
                          frmKopfhoerer* opened = window.ensure([&form, &mixer, &scan, playlists, playState] {
-                             const Config& settings = config();
+                             const Config& settings = form.settings();
                              auto* made = new frmKopfhoerer({settings.HeadphoneDevice, settings.PlaybackDevice},
                                                             settings, &form);
                              made->sharePlayState(playState);

@@ -2,7 +2,7 @@
 // Order By Interpret, Titel" as at start-up (once with the file's pages evicted, once in memory), then
 // the count that follows, a jump to the middle and one to the last record; prints the figures. The archives are made by a child process of the same program, so that the peak memory is
 // the grid's alone.
-#include "app/programsettings.h"
+#include "core/config.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
@@ -47,7 +47,8 @@ void evict(const QString& path)
 // A main window's archive grid, already painted empty, as the program has it before the archive opens.
 struct BenchArchiveWindow {
     QWidget form;
-    ArchivePane pane {&form, archiveDatabase(), config()};
+    Config settings;
+    ArchivePane pane {&form, archiveDatabase(), settings};
 
     BenchArchiveWindow()
     {

@@ -3,7 +3,7 @@
 // to eight letters of each, and a word that matches nothing), then, at 100,000, a header click on every
 // column and the category files built; and the reading of the texts the quick search looks through; prints
 // the figures.
-#include "app/programsettings.h"
+#include "core/config.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
@@ -74,17 +74,19 @@ QStringList typedTexts(int recordCount)
 struct SearchBench {
     QWidget form;
     QWidget* frame = new QWidget(&form);
-    ArchivePane pane {&form, archiveDatabase(), config()};
+    Config settings;
+    ArchivePane pane {&form, archiveDatabase(), settings};
     ArchiveSearch* search = nullptr;
 
-    explicit SearchBench(const QString& path)
+    SearchBench(const QString& path, const QString& dataFolder)
     {
+        settings.DataFolder = dataFolder;
         form.resize(1200, 700);
         frame->setGeometry(0, 0, 1200, 700);
         pane.DataGrid2->setParent(frame);
         pane.DataGrid2->setGeometry(0, 40, 1200, 600);
         search = new ArchiveSearch(&form, frame, pane);
-        config().ArchivPfad = path;
+        settings.ArchivPfad = path;
         pane.Data1->setDatabaseName(path);
         pane.Data1->setRecordSource(ArchiveQuery::defaultQuery());
         pane.Data1->refresh();
@@ -176,12 +178,11 @@ int main(int argc, char** argv)
         return *built;
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    config().DataFolder = folder.path();
     const auto archives = sonavi::bench::buildBenchArchives(folder.path());
     if (!archives)
         return 1;
     for (const auto& archive : *archives) {
-        SearchBench bench(archive.path);
+        SearchBench bench(archive.path, folder.path());
         bench.type(typedTexts(archive.records), archive.suffix);
         SearchBench::readTexts(archive.path, archive.suffix);
         if (&archive == &archives->front())
@@ -191,7 +192,7 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     QString error;
-    if (!buildCategoryFiles(archives->front().path, config().DataFolder, {}, &error)) {
+    if (!buildCategoryFiles(archives->front().path, folder.path(), {}, &error)) {
         std::fprintf(stderr, "category build failed: %s\n", qPrintable(error));
         return 1;
     }

@@ -6,7 +6,7 @@
 //
 // The files are sparse copies of a few real files, each with tags of its own (neither side reads the
 // middle of a file): made once into a cache folder and kept.
-#include "app/programsettings.h"
+#include "core/config.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
@@ -441,8 +441,9 @@ std::pair<double, double> bareTagLib(const QStringList& paths, int threads)
 bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
 {
     QTemporaryDir data;
-    config().ArchivPfad = data.filePath(QStringLiteral("default.mav"));
-    if (!createDatabaseFile(config().ArchivPfad, DatabaseKind::Archive) || !archiveDatabase().open(config().ArchivPfad)) {
+    Config settings;
+    settings.ArchivPfad = data.filePath(QStringLiteral("default.mav"));
+    if (!createDatabaseFile(settings.ArchivPfad, DatabaseKind::Archive) || !archiveDatabase().open(settings.ArchivPfad)) {
         std::fprintf(stderr, "creating the archive failed\n");
         return false;
     }
@@ -450,9 +451,9 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
     {
         QWidget form;
         form.resize(1000, 700);
-        ArchivePane pane(&form, archiveDatabase(), config());
+        ArchivePane pane(&form, archiveDatabase(), settings);
         pane.DataGrid2->setGeometry(0, 0, 1000, 600);
-        pane.Data1->setDatabaseName(config().ArchivPfad);
+        pane.Data1->setDatabaseName(settings.ArchivPfad);
         pane.Data1->refresh();
         form.show();
         QApplication::processEvents();
@@ -460,7 +461,7 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
         const double cpu = cpuSeconds();
         QElapsedTimer timer;
         timer.start();
-        auto* window = new frmTitelEinlesen(root, config(), &pane, &form);
+        auto* window = new frmTitelEinlesen(root, settings, &pane, &form);
         window->show();
         window->MyButton1->click();
         window->selectAll();
@@ -471,7 +472,7 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
         // file), but it is counted: the close waits for it.
         archiveDatabase().close();
         timing.keepBest(wall, cpuSeconds() - cpu);
-        archiveDatabase().open(config().ArchivPfad);
+        archiveDatabase().open(settings.ArchivPfad);
 
         const int rows = window->ListView1->topLevelItemCount();
         const QString summary = window->Label3->text();

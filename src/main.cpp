@@ -1,5 +1,6 @@
 #include "app/Module2.h"
 #include "app/translations.h"
+#include "core/config.h"
 #include "core/filesizesignal.h"
 
 #include <QApplication>
@@ -7,10 +8,13 @@
 int main(int argc, char** argv)
 {
     sonavi::ignoreFileSizeSignal();
+    // The program's settings: filled by the start window and the main window's loading, handed to every object
+    // that needs them. Made before the application so that they outlive every window.
+    sonavi::Config settings;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Sonavi");
     sonavi::installGermanTranslations(app);
-    if (sonavi::Module2::Main() == sonavi::Module2::StartOutcome::Ended)
+    if (sonavi::Module2::Main(settings) == sonavi::Module2::StartOutcome::Ended)
         return 0;
     const int result = QApplication::exec();
     sonavi::Module2::ReleaseInstanceLock();

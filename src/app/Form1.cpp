@@ -6,7 +6,6 @@
 #include "app/keyhelp.h"
 #include "app/openwindows.h"
 #include "app/wiring.h"
-#include "app/programsettings.h"
 #include "core/appinfo.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
@@ -39,9 +38,9 @@
 
 namespace sonavi {
 
-Form1::Form1(QWidget* parent, DeckPlaylist* deckLists)
+Form1::Form1(Config& settings, QWidget* parent, DeckPlaylist* deckLists)
     : QMainWindow(parent)
-    , settings_(config())
+    , settings_(settings)
     , decks_(std::make_unique<DeckSet>(settings_))
     , windows_(std::make_unique<OpenWindows>())
 {

@@ -41,7 +41,7 @@ class Form1 : public QMainWindow {
     Q_OBJECT
 public:
     // The decks work on the window's own playlists, or on deckLists where a test hands its own in.
-    explicit Form1(QWidget* parent = nullptr, DeckPlaylist* deckLists = nullptr);
+    explicit Form1(Config& settings, QWidget* parent = nullptr, DeckPlaylist* deckLists = nullptr);
     ~Form1() override;
 
     QFrame* Frame1;          // Player 1

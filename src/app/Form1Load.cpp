@@ -450,9 +450,9 @@ QString stage4Text(int titles) { return QStringLiteral("%1 Titel im Musikarchiv.
 
 void Form1_Load(Form1& form, const QStringList& arguments) { Loader(form, arguments).run(); }
 
-Form1* ShowMainWindow()
+Form1* ShowMainWindow(Config& settings)
 {
-    auto* form = new Form1;
+    auto* form = new Form1(settings);
     form->setAttribute(Qt::WA_DeleteOnClose);
     Form1_Load(*form, QCoreApplication::arguments().mid(1));
     form->show();

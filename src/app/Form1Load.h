@@ -8,6 +8,7 @@
 
 namespace sonavi {
 
+struct Config;
 class Form1;
 
 // The file named on the command line: nothing without arguments; the long form of the one path given
@@ -27,6 +28,6 @@ QString stage4Text(int titles); // "<n> Titel im Musikarchiv..."
 void Form1_Load(Form1& form, const QStringList& arguments);
 
 // The start window's "Weiter": makes the main window, loads it and shows it.
-Form1* ShowMainWindow();
+Form1* ShowMainWindow(Config& settings);
 
 } // namespace sonavi

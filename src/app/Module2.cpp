@@ -94,9 +94,9 @@ QString instanceLockPath()
 
 void ReleaseInstanceLock() { instanceLock().reset(); }
 
-StartOutcome Main() { return Main(ComponentChecks::installed()); }
+StartOutcome Main(Config& settings) { return Main(settings, ComponentChecks::installed()); }
 
-StartOutcome Main(const ComponentChecks& checks, UpdateWindow* updateWindow)
+StartOutcome Main(Config& settings, const ComponentChecks& checks, UpdateWindow* updateWindow)
 {
     if (!claimInstanceLock())
         return StartOutcome::Ended;
@@ -118,7 +118,7 @@ StartOutcome Main(const ComponentChecks& checks, UpdateWindow* updateWindow)
                            QStringLiteral("CDDB"), QStringLiteral("die fehlende Komponente"));
     }
 
-    auto* start = new frmStart(ProgramFolder());
+    auto* start = new frmStart(ProgramFolder(), settings);
     start->setAttribute(Qt::WA_DeleteOnClose);
     start->show();
     return StartOutcome::StartWindow;

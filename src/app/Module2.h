@@ -8,6 +8,7 @@
 
 namespace sonavi {
 
+struct Config;
 class UpdateWindow;
 
 // The outside components that the program needs before it can start.
@@ -33,9 +34,9 @@ enum class StartOutcome {
 
 // The program's start routine. It runs before any window exists; unless it answers Ended, a window is shown
 // and the program lives as long as one of its windows is open. A failed check offers the update window;
-// without one (nullptr: none is built yet) the start ends.
-StartOutcome Main();
-StartOutcome Main(const ComponentChecks& checks, UpdateWindow* updateWindow = nullptr);
+// without one (nullptr: none is built yet) the start ends. The settings go to the start window.
+StartOutcome Main(Config& settings);
+StartOutcome Main(Config& settings, const ComponentChecks& checks, UpdateWindow* updateWindow = nullptr);
 
 // The lock file that keeps the program to one instance (in the user's runtime folder).
 QString instanceLockPath();

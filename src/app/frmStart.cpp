@@ -1,7 +1,7 @@
 #include "app/frmStart.h"
 
 #include "app/Form1Load.h"
-#include "app/programsettings.h"
+#include "core/config.h"
 #include "core/rounding.h"
 #include "core/seams.h"
 #include "core/twips.h"
@@ -96,10 +96,11 @@ QString ConsoleRefusalReason(int screenWidthPx, const QString& programFolder, co
     return {};
 }
 
-frmStart::frmStart(const QString& programFolder, QWidget* parent)
+frmStart::frmStart(const QString& programFolder, Config& settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , programFolder_(programFolder)
+    , settings_(settings)
 {
     setObjectName(QStringLiteral("frmStart"));
     setWindowTitle(QStringLiteral("Sonavi Startoption Player-Auswahl"));
@@ -166,9 +167,9 @@ void frmStart::Form_Load()
     ScreenWidthPx = GetScreenWidth();
     const QString documents = GetSpecialFolder(kMyDocuments);
     Label19_->setText(documents);
-    config().DataFolder = documents + QStringLiteral("/Sonavi");
+    settings_.DataFolder = documents + QStringLiteral("/Sonavi");
 
-    const QString reason = ConsoleRefusalReason(ScreenWidthPx, programFolder_, config().DataFolder);
+    const QString reason = ConsoleRefusalReason(ScreenWidthPx, programFolder_, settings_.DataFolder);
     if (!reason.isEmpty()) {
         Option2_->setEnabled(false);
         Label2_->setText(reason);
@@ -185,7 +186,7 @@ void frmStart::MyButton1_Click()
         // does not count): the program must not end there.
         QGuiApplication::setQuitOnLastWindowClosed(false);
         close();
-        ShowMainWindow();
+        ShowMainWindow(settings_);
         QGuiApplication::setQuitOnLastWindowClosed(true);
         return;
     }

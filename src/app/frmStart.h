@@ -9,6 +9,8 @@ class QRadioButton;
 
 namespace sonavi {
 
+struct Config;
+
 // Width of the primary screen in pixels (0 without a screen).
 int GetScreenWidth();
 
@@ -21,7 +23,7 @@ QString ConsoleRefusalReason(int screenWidthPx, const QString& programFolder, co
 class frmStart : public QWidget {
     Q_OBJECT
 public:
-    explicit frmStart(const QString& programFolder, QWidget* parent = nullptr);
+    frmStart(const QString& programFolder, Config& settings, QWidget* parent = nullptr);
 
     // "Weiter".
     void MyButton1_Click();
@@ -34,6 +36,7 @@ private:
     QLabel* descriptionLabel(const QString& name, const QString& text, const QRect& geometry);
 
     QString programFolder_;
+    Config& settings_;
     QRadioButton* Option1_;
     QRadioButton* Option2_;
     QLabel* Label1_;

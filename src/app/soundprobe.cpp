@@ -2,7 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/Module2.h"
-#include "app/programsettings.h"
+#include "core/config.h"
 #include "core/recordfile.h"
 #include "decks/DeckSet.h"
 #include "decks/deckengine.h"
@@ -15,7 +15,7 @@ namespace {
 
 class InstalledProbeEngine final : public ProbeEngine {
 public:
-    explicit InstalledProbeEngine(Form1* form) : form_(form) {}
+    InstalledProbeEngine(Config& settings, Form1* form) : settings_(settings), form_(form) {}
 
     std::optional<QString> deviceDescription(int device) override { return audio::GetDeviceDescription(device); }
     bool init(int device) override { return audio::Init(device, 44100, 0, form_, nullptr); }
@@ -36,17 +36,21 @@ public:
             return;
         }
         // Without a main window no deck needs to know whether the effects are usable.
-        DeckSet none(config());
+        DeckSet none(settings_);
         BassInit(none);
     }
 
 private:
+    Config& settings_;
     Form1* form_;
 };
 
 } // namespace
 
-std::unique_ptr<ProbeEngine> installedProbeEngine(Form1* form) { return std::make_unique<InstalledProbeEngine>(form); }
+std::unique_ptr<ProbeEngine> installedProbeEngine(Config& settings, Form1* form)
+{
+    return std::make_unique<InstalledProbeEngine>(settings, form);
+}
 
 QString testSoundPath() { return ProgramFolder() + QStringLiteral("/resource.mp3"); }
 
@@ -62,7 +66,7 @@ QByteArray soundcardRecord(int device, const QString& description)
 
 void SoundkartenErmitteln(Form1& form)
 {
-    SoundkartenErmitteln(*installedProbeEngine(&form), testSoundPath(), deviceListPath(form.settings().DataFolder));
+    SoundkartenErmitteln(*installedProbeEngine(form.settings(), &form), testSoundPath(), deviceListPath(form.settings().DataFolder));
 }
 
 void SoundkartenErmitteln(ProbeEngine& engine, const QString& testSound, const QString& listPath)

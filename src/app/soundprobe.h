@@ -11,6 +11,7 @@
 
 namespace sonavi {
 
+struct Config;
 class Form1;
 
 // What the probe asks of the audio engine; the program's is installedProbeEngine().
@@ -29,7 +30,7 @@ public:
 };
 
 // The audio engine over the main window form; without one (nullptr) no deck is told of the restart.
-std::unique_ptr<ProbeEngine> installedProbeEngine(Form1* form);
+std::unique_ptr<ProbeEngine> installedProbeEngine(Config& settings, Form1* form = nullptr);
 
 QString testSoundPath();    // the program folder's "resource.mp3"
 

@@ -27,7 +27,7 @@ protected:
         QObject::connect(reset, &QPushButton::clicked, [this] { calls << "Command13"; });
     }
 
-    QString iniText() { return QString::fromUtf8(test::fileBytes(config().IniPath)); }
+    QString iniText() { return QString::fromUtf8(test::fileBytes(testSettings().IniPath)); }
 
     QString title;
 };
@@ -52,11 +52,11 @@ TEST_F(Closing, NeinChangesNothing)
     fakes.dialogs.captions = {"Nein"};
     EXPECT_TRUE(Form1_QueryUnload(*form));
 
-    EXPECT_FALSE(config().ShutdownPending);
+    EXPECT_FALSE(testSettings().ShutdownPending);
     EXPECT_EQ(player(1).status(), "play");
     EXPECT_EQ(audio::ChannelIsActive(player(1).Stream()), audio::kActivePlaying);
-    EXPECT_FALSE(QFile::exists(config().DataFolder + "/sonavi.dll"));
-    EXPECT_FALSE(QFile::exists(config().IniPath));
+    EXPECT_FALSE(QFile::exists(testSettings().DataFolder + "/sonavi.dll"));
+    EXPECT_FALSE(QFile::exists(testSettings().IniPath));
     // The archive search was reset before the question; sampler and effects are untouched.
     EXPECT_EQ(calls, QStringList({"Command13"}));
     EXPECT_TRUE(wheelHooked(form.get()));
@@ -73,14 +73,14 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
 {
     form->findChild<QSlider*>("hscroll1")->setValue(64);
     form->findChild<QTimer*>("TimeDJ")->setInterval(45);
-    config().DuckingLevel = "40";
-    config().MicLevel = "90";
-    config().VuStyle = "Vertikal";
-    config().VuColor = "65280";
+    testSettings().DuckingLevel = "40";
+    testSettings().MicLevel = "90";
+    testSettings().VuStyle = "Vertikal";
+    testSettings().VuColor = "65280";
     // The meter tick stores Player 1's caption colour as VuColor while the deck plays.
     setTextColour(form->findChild<QWidget*>("LArtist(1)"), QColor(0, 255, 0));
-    config().RemovePlayed = true;
-    config().SwitchTime = "12";
+    testSettings().RemovePlayed = true;
+    testSettings().SwitchTime = "12";
     playlist(1)->append({"Lied", "Sänger", "03:00", "5", "", "/musik/lied.mp3"});
     QWidget other;
     other.show();
@@ -92,17 +92,17 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
                                   "UnlockCdDoor", "StopCdStream"}));
     // Both playlists are in the default playlist database.
     playlist(1)->clear();
-    config().WiedergabelistePfad = config().DataFolder + "/Wiedergabeliste/default.mav";
+    testSettings().WiedergabelistePfad = testSettings().DataFolder + "/Wiedergabeliste/default.mav";
     ASSERT_TRUE(form->playlistControls()->ListeFuellen());
     ASSERT_EQ(playlist(1)->count(), 1);
     EXPECT_EQ(playlist(1)->path(1), "/musik/lied.mp3");
-    EXPECT_EQ(test::fileBytes(config().MetaDatPath), "+++ Sonavi wurde beendet... +++\r\n");
-    const std::optional<QVariantList> state = readValueListFile(config().DataFolder + "/sonavi.dll");
+    EXPECT_EQ(test::fileBytes(testSettings().MetaDatPath), "+++ Sonavi wurde beendet... +++\r\n");
+    const std::optional<QVariantList> state = readValueListFile(testSettings().DataFolder + "/sonavi.dll");
     ASSERT_TRUE(state.has_value());
     ASSERT_EQ(state->size(), 9);
     EXPECT_DOUBLE_EQ(state->at(3).toDouble(), form->width() * 15.0);
     EXPECT_DOUBLE_EQ(state->at(4).toDouble(), form->height() * 15.0);
-    EXPECT_EQ(state->at(2).toString(), config().DataFolder);
+    EXPECT_EQ(state->at(2).toString(), testSettings().DataFolder);
 
     const std::pair<const char*, const char*> keys[] = {
         {"Lautstärke", "64"}, {"Pegelabsenkung", "40"}, {"Mikrofonpegel", "90"},      {"Style", "Vertikal"},
@@ -113,7 +113,7 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
     for (size_t i = 0; i < std::size(keys); ++i) {
         const QString key = QString::fromUtf8(keys[i].first);
         const QString value = QString::fromUtf8(keys[i].second);
-        EXPECT_EQ(readSetting(config(), sections[i], key, "-").value_or("?"), value) << keys[i].first;
+        EXPECT_EQ(readSetting(testSettings(), sections[i], key, "-").value_or("?"), value) << keys[i].first;
         // Stored scrambled.
         EXPECT_TRUE(text.contains(key + "=" + *EncodeIniValue(value))) << keys[i].first;
         EXPECT_FALSE(text.contains(key + "=" + value + "\n")) << keys[i].first;
@@ -126,17 +126,17 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
 
 TEST_F(Closing, AMinimisedWindowKeepsTheWindowStateFile)
 {
-    ASSERT_TRUE(writeValueListFile(config().DataFolder + "/sonavi.dll", {1, 2, "x", 1, 2, 3, 4, 0, ""}));
-    const QByteArray before = test::fileBytes(config().DataFolder + "/sonavi.dll");
+    ASSERT_TRUE(writeValueListFile(testSettings().DataFolder + "/sonavi.dll", {1, 2, "x", 1, 2, 3, 4, 0, ""}));
+    const QByteArray before = test::fileBytes(testSettings().DataFolder + "/sonavi.dll");
     form->show();
     form->setWindowState(Qt::WindowMinimized);
     ASSERT_TRUE(form->isMinimized());
     fakes.dialogs.captions = {"Ja"};
 
     EXPECT_FALSE(Form1_QueryUnload(*form));
-    EXPECT_EQ(test::fileBytes(config().DataFolder + "/sonavi.dll"), before);
-    EXPECT_TRUE(QFile::exists(config().IniPath));
-    EXPECT_GT(QFileInfo(config().DataFolder + "/Wiedergabeliste/default.mav").size(), 0);
+    EXPECT_EQ(test::fileBytes(testSettings().DataFolder + "/sonavi.dll"), before);
+    EXPECT_TRUE(QFile::exists(testSettings().IniPath));
+    EXPECT_GT(QFileInfo(testSettings().DataFolder + "/Wiedergabeliste/default.mav").size(), 0);
 }
 
 TEST_F(Closing, ClosingTheWindowAsksAndNeinKeepsItOpen)

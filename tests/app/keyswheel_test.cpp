@@ -40,7 +40,7 @@ TEST_F(KeysAndWheel, HeldMTalksOverThroughItsRepeatsAndGivesTheVolumeBack)
     load();
     Mix& mix = form->deckSet().mix();
     form->mixerControls()->hscroll1->setValue(80);
-    config().DuckingLevel = QStringLiteral("50");
+    testSettings().DuckingLevel = QStringLiteral("50");
 
     key(QEvent::KeyRelease, Qt::Key_M); // a release without talk-over leaves the volume alone
     EXPECT_EQ(mix.masterVolume(), 80);
@@ -76,14 +76,14 @@ TEST_F(KeysAndWheel, WheelOverAnyPartOfTheWindowScrollsTheArchiveGrid)
     QScrollBar* bar = form->archivePane()->DataGrid2->verticalScrollBar();
     bar->setValue(10);
 
-    config().WheelRows = QStringLiteral("3");
+    testSettings().WheelRows = QStringLiteral("3");
     wheel(list(1)->viewport(), -120); // over a playlist: the archive moves on
     EXPECT_EQ(bar->value(), 13);
     wheel(form->archivePane()->DataGrid2->viewport(), 120);
     EXPECT_EQ(bar->value(), 10);
     wheel(form->centralWidget(), 0);
     EXPECT_EQ(bar->value(), 10);
-    config().WheelRows = QStringLiteral("10");
+    testSettings().WheelRows = QStringLiteral("10");
     wheel(form->mixerControls()->hscroll1, -240);
     EXPECT_EQ(bar->value(), 30);
     EXPECT_EQ(list(1)->verticalScrollBar()->value(), 0);
@@ -106,7 +106,7 @@ TEST_F(KeysAndWheel, KeyHelpShowsTheFocusedControlsKeysForTwentyTicksInTheWideLa
     for (const Case& c : {Case {12000, "1", false}, Case {15500, "0", false}, Case {15500, "1", true}}) {
         form->resize(twipsToPixels(c.width), twipsToPixels(8000));
         QApplication::processEvents();
-        config().KeyHelpEnabled = isExactlyOne(QString::fromLatin1(c.enabled));
+        testSettings().KeyHelpEnabled = isExactlyOne(QString::fromLatin1(c.enabled));
         panel->FrameTastatur->hide();
         emit form->transportControls()->showKeyHelp(rows);
         EXPECT_EQ(!panel->FrameTastatur->isHidden(), c.shows) << c.width << " " << c.enabled;
@@ -135,7 +135,7 @@ TEST_F(KeysAndWheel, TheGridAndThePlaylistsShowTheirKeysWhenTheyTakeTheFocus)
     load();
     auto* panel = form->findChild<KeyHelpPanel*>();
     ASSERT_NE(panel, nullptr);
-    config().KeyHelpEnabled = true;
+    testSettings().KeyHelpEnabled = true;
     layoutMainWindow(form->mainControls(), 15500, 8000); // the wide layout
     const struct {
         QWidget* control;

@@ -1,5 +1,5 @@
 #include "app/Form1.h"
-#include "app/programsettings.h"
+#include "support/test_settings.h"
 #include "app/Form1Layout.h"
 #include "app/ShellControls.h"
 #include "core/twipgeometry.h"
@@ -23,8 +23,8 @@ class Layout : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        config().SkinName = "Light Green";
-        config().bigButtons = false;
+        testSettings().SkinName = "Light Green";
+        testSettings().bigButtons = false;
         test::addStandInControls(form);
     }
     // The layout as the window's resizing runs it.
@@ -43,7 +43,7 @@ protected:
     double column(const char* list, int col) { return columnTwips(form.findChild<QAbstractItemView*>(list), col); }
     bool timer6On() { return form.findChild<QTimer*>("Timer6")->isActive(); }
 
-    Form1 form;
+    Form1 form {testSettings()};
 };
 
 TEST_F(Layout, FiguresAtTheMinimumWidth)
@@ -175,7 +175,7 @@ TEST_F(Layout, TheCoverStopsGrowingAt2500)
 
 TEST_F(Layout, LargeButtonsOnlyAbove16500WhenGross)
 {
-    config().bigButtons = true;
+    testSettings().bigButtons = true;
     layout(16500, 8000);
     for (const char* button : {"cmdPlay(3)", "cmdPlay(4)", "cmdStop(3)", "cmdStop(4)"})
         EXPECT_TRUE(c(button)->isHidden()) << button;
@@ -192,7 +192,7 @@ TEST_F(Layout, LargeButtonsOnlyAbove16500WhenGross)
     EXPECT_DOUBLE_EQ(left("cmdPlay(3)"), 0);
 
     for (const char* size : {"klein", "Gross", ""}) {
-        config().bigButtons = isBigButtons(QString::fromUtf8(size));
+        testSettings().bigButtons = isBigButtons(QString::fromUtf8(size));
         layout(30000, 8000);
         EXPECT_TRUE(c("cmdPlay(3)")->isHidden()) << size;
         EXPECT_TRUE(c("cmdStop(4)")->isHidden()) << size;
@@ -276,12 +276,12 @@ TEST_F(Layout, ResizingTheWindowLaysItOutWithTheSampler)
 
 TEST_F(Layout, SidePanelsGetTheSchemeTileOnlyForAKnownScheme)
 {
-    config().SkinName = "light green";
+    testSettings().SkinName = "light green";
     layout(14850, 8000);
     EXPECT_FALSE(c("Picture2(1)")->autoFillBackground());
     EXPECT_TRUE(form.centralWidget()->autoFillBackground()); // the window's background regardless
 
-    config().SkinName = "Grey";
+    testSettings().SkinName = "Grey";
     layout(14850, 8000);
     EXPECT_TRUE(c("Picture2(1)")->autoFillBackground());
     EXPECT_TRUE(c("Picture2(2)")->autoFillBackground());
@@ -314,7 +314,7 @@ TEST_F(Layout, ControlsOfChildWindowsKeepTheirPlaces)
         control->setGeometry(3, 4, 50, 20);
         namesakes << control;
     }
-    config().bigButtons = true;
+    testSettings().bigButtons = true;
     layout(controls, 20000, 9000);
     for (QWidget* control : namesakes)
         EXPECT_EQ(control->geometry(), QRect(3, 4, 50, 20)) << control->objectName().toStdString();

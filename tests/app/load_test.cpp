@@ -85,31 +85,31 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_FALSE(splashShown());
     for (const char* folder : {"Musikarchiv", "Wiedergabeliste", "Temp", "CdArchiv", "Musik", "Hintergruende",
                                "Sample"})
-        EXPECT_TRUE(QDir(config().DataFolder + "/" + folder).exists()) << folder;
-    EXPECT_TRUE(QFile::exists(config().DataFolder + "/Musikarchiv/default.mav"));
-    EXPECT_TRUE(QFile::exists(config().DataFolder + "/Wiedergabeliste/default.mav"));
-    EXPECT_EQ(config().ArchivPfad, config().DataFolder + "/Musikarchiv/default.mav");
-    EXPECT_EQ(config().IniPath, config().DataFolder + "/sonavi.ini");
-    EXPECT_EQ(config().MetaDatPath, config().DataFolder + "/meta.dat");
+        EXPECT_TRUE(QDir(testSettings().DataFolder + "/" + folder).exists()) << folder;
+    EXPECT_TRUE(QFile::exists(testSettings().DataFolder + "/Musikarchiv/default.mav"));
+    EXPECT_TRUE(QFile::exists(testSettings().DataFolder + "/Wiedergabeliste/default.mav"));
+    EXPECT_EQ(testSettings().ArchivPfad, testSettings().DataFolder + "/Musikarchiv/default.mav");
+    EXPECT_EQ(testSettings().IniPath, testSettings().DataFolder + "/sonavi.ini");
+    EXPECT_EQ(testSettings().MetaDatPath, testSettings().DataFolder + "/meta.dat");
 
     // Every setting with its default.
-    EXPECT_EQ(config().SkinName, "Light Green");
-    EXPECT_FALSE(config().bigButtons);
-    EXPECT_EQ(config().CrossfadeMode, "Fade-CrossOver");
-    EXPECT_EQ(config().VuStyle, "Analyzer");
-    EXPECT_EQ(config().SwitchTime, "9");
-    EXPECT_FALSE(config().KeyHelpEnabled);
-    EXPECT_EQ(config().DuckingLevel, "50");
-    EXPECT_EQ(config().MicLevel, "80");
-    EXPECT_EQ(config().WheelRows, "3");
-    EXPECT_EQ(config().FontSizeName, "klein");
+    EXPECT_EQ(testSettings().SkinName, "Light Green");
+    EXPECT_FALSE(testSettings().bigButtons);
+    EXPECT_EQ(testSettings().CrossfadeMode, "Fade-CrossOver");
+    EXPECT_EQ(testSettings().VuStyle, "Analyzer");
+    EXPECT_EQ(testSettings().SwitchTime, "9");
+    EXPECT_FALSE(testSettings().KeyHelpEnabled);
+    EXPECT_EQ(testSettings().DuckingLevel, "50");
+    EXPECT_EQ(testSettings().MicLevel, "80");
+    EXPECT_EQ(testSettings().WheelRows, "3");
+    EXPECT_EQ(testSettings().FontSizeName, "klein");
     EXPECT_EQ(form->findChild<QSlider*>("hscroll1")->value(), 35);
     EXPECT_EQ(form->findChild<QTimer*>("TimeDJ")->interval(), 30);
     EXPECT_TRUE(checked("UGMittel"));
     EXPECT_FALSE(checked("UGSchnell"));
     EXPECT_TRUE(checked("xAnalyzer"));
     EXPECT_FALSE(checked("KeinVU"));
-    EXPECT_EQ(config().CommonDialog1Color, 255);
+    EXPECT_EQ(testSettings().CommonDialog1Color, 255);
     EXPECT_FALSE(checked("Equalizer"));
     EXPECT_EQ(caption("Label1"), "9 sec");
     EXPECT_EQ(caption("Label16"), "Player 1       Standard");
@@ -121,8 +121,8 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Width), 11000);
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Height), 8000);
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Left), 0);
-    EXPECT_EQ(config().windowState.StateValue1.toInt(), 40);
-    EXPECT_EQ(config().windowState.ImportFolder.toString(), config().DataFolder);
+    EXPECT_EQ(testSettings().windowState.StateValue1.toInt(), 40);
+    EXPECT_EQ(testSettings().windowState.ImportFolder.toString(), testSettings().DataFolder);
     EXPECT_FALSE(checked("WMkontinuierlich"));
     EXPECT_FALSE(checked("MAutomatisch"));
 
@@ -143,7 +143,7 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     // Playlists from the default playlist database; the now-playing file says "Start"; no command line.
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(playlist(1)->count(), 0);
-    EXPECT_EQ(test::fileBytes(config().MetaDatPath), "+++ Sonavi ist bereit... +++\r\n");
+    EXPECT_EQ(test::fileBytes(testSettings().MetaDatPath), "+++ Sonavi ist bereit... +++\r\n");
     EXPECT_NE(form->mixerControls()->SystemMixer, nullptr);
     EXPECT_FALSE(form->findChild<QLabel*>("imgV2")->pixmap().isNull());
     EXPECT_TRUE(wheelHooked(form.get()));
@@ -197,8 +197,8 @@ TEST_F(Loading, BothPlaylistsAreFilledFromTheDatabase)
 
 TEST_F(Loading, ABrokenPlaylistDatabaseIsReportedAndTheLoadingGoesOn)
 {
-    QDir().mkpath(config().DataFolder + "/Wiedergabeliste");
-    QFile broken(config().DataFolder + "/Wiedergabeliste/default.mav");
+    QDir().mkpath(testSettings().DataFolder + "/Wiedergabeliste");
+    QFile broken(testSettings().DataFolder + "/Wiedergabeliste/default.mav");
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("Das ist keine Datenbank");
     broken.close();
@@ -219,14 +219,14 @@ TEST_F(Loading, ABrokenPlaylistDatabaseIsReportedAndTheLoadingGoesOn)
 
 TEST_F(Loading, StoredStateAndSettingsAreRestored)
 {
-    QDir().mkpath(config().DataFolder);
-    config().IniPath = config().DataFolder + "/sonavi.ini";
-    writeSetting(config(), "Mixer", "Überblendgeschwindigkeit", "20");
-    writeSetting(config(), "Style", "Skin", "Dark Blue");
-    writeSetting(config(), "VU Meter", "Style", "Kein");
-    writeSetting(config(), "Equalizer", "EQStatus", "1");
-    writeSetting(config(), "Equalizer", "Lautstärke", "70");
-    ASSERT_TRUE(writeValueListFile(config().DataFolder + "/sonavi.dll",
+    QDir().mkpath(testSettings().DataFolder);
+    testSettings().IniPath = testSettings().DataFolder + "/sonavi.ini";
+    writeSetting(testSettings(), "Mixer", "Überblendgeschwindigkeit", "20");
+    writeSetting(testSettings(), "Style", "Skin", "Dark Blue");
+    writeSetting(testSettings(), "VU Meter", "Style", "Kein");
+    writeSetting(testSettings(), "Equalizer", "EQStatus", "1");
+    writeSetting(testSettings(), "Equalizer", "Lautstärke", "70");
+    ASSERT_TRUE(writeValueListFile(testSettings().DataFolder + "/sonavi.dll",
                                    {40, 40, "/musik/", 12000.0, 9000.0, 300.0, 450.0, "kontinuierlich", 1}));
     QStringList speedsBefore;
     for (const char* speed : {"UGSehrschnell", "UGSchnell", "UGMittel", "UGLangsam", "UGSehrlangsam"})
@@ -254,9 +254,9 @@ TEST_F(Loading, StoredStateAndSettingsAreRestored)
 // where it can be reached.
 TEST_F(Loading, TheWindowComesBackOnTheScreen)
 {
-    QDir().mkpath(config().DataFolder);
+    QDir().mkpath(testSettings().DataFolder);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_TRUE(writeValueListFile(config().DataFolder + "/sonavi.dll",
+    ASSERT_TRUE(writeValueListFile(testSettings().DataFolder + "/sonavi.dll",
                                    {40, 40, "", 6000.0, 4500.0, -300.0, 15.0 * (screen.right() + 200), 0, ""}));
     load();
     EXPECT_EQ(form->frameGeometry().top(), screen.top());
@@ -265,17 +265,17 @@ TEST_F(Loading, TheWindowComesBackOnTheScreen)
 
 TEST_F(Loading, AnotherArchiveOfTheGridLayoutIsKeptButNotItsPlaylistDatabase)
 {
-    QDir().mkpath(config().DataFolder + "/Musikarchiv");
-    QDir().mkpath(config().DataFolder + "/Wiedergabeliste");
-    const QString other = config().DataFolder + "/Musikarchiv/Party.mav";
-    ASSERT_TRUE(createDatabaseFile(config().DataFolder + "/Musikarchiv/default.mav", DatabaseKind::Archive));
+    QDir().mkpath(testSettings().DataFolder + "/Musikarchiv");
+    QDir().mkpath(testSettings().DataFolder + "/Wiedergabeliste");
+    const QString other = testSettings().DataFolder + "/Musikarchiv/Party.mav";
+    ASSERT_TRUE(createDatabaseFile(testSettings().DataFolder + "/Musikarchiv/default.mav", DatabaseKind::Archive));
     ASSERT_TRUE(createDatabaseFile(other, DatabaseKind::Archive));
-    ASSERT_TRUE(writeValueListFile(config().DataFolder + "/mp3tabelle.dll",
+    ASSERT_TRUE(writeValueListFile(testSettings().DataFolder + "/mp3tabelle.dll",
                                    {4, 300, 3000, 2500, 800, 1000, 1000, 1000, 500, 220, other,
-                                    config().DataFolder + "/Wiedergabeliste/Party.wil"}));
+                                    testSettings().DataFolder + "/Wiedergabeliste/Party.wil"}));
     load();
-    EXPECT_EQ(config().ArchivPfad, other);
-    EXPECT_EQ(config().WiedergabelistePfad, config().DataFolder + "/Wiedergabeliste/default.mav");
+    EXPECT_EQ(testSettings().ArchivPfad, other);
+    EXPECT_EQ(testSettings().WiedergabelistePfad, testSettings().DataFolder + "/Wiedergabeliste/default.mav");
     EXPECT_EQ(form->archivePane()->Data1->databaseName(), other);
 }
 
@@ -304,15 +304,15 @@ TEST(LoadingRules, ScreenSize)
 TEST_F(Loading, AReadOnlyDataFolderIsToldOnce)
 {
     for (const char* folder : {"Musikarchiv", "Wiedergabeliste", "Temp", "CdArchiv", "Musik", "Hintergruende", "Sample"})
-        QDir().mkpath(config().DataFolder + "/" + folder);
-    ASSERT_TRUE(createDatabaseFile(config().DataFolder + "/Musikarchiv/default.mav", DatabaseKind::Archive));
-    ASSERT_TRUE(createDatabaseFile(config().DataFolder + "/Wiedergabeliste/default.mav", DatabaseKind::Playlists));
-    ASSERT_TRUE(QFile::setPermissions(config().DataFolder, QFile::ReadOwner | QFile::ExeOwner));
+        QDir().mkpath(testSettings().DataFolder + "/" + folder);
+    ASSERT_TRUE(createDatabaseFile(testSettings().DataFolder + "/Musikarchiv/default.mav", DatabaseKind::Archive));
+    ASSERT_TRUE(createDatabaseFile(testSettings().DataFolder + "/Wiedergabeliste/default.mav", DatabaseKind::Playlists));
+    ASSERT_TRUE(QFile::setPermissions(testSettings().DataFolder, QFile::ReadOwner | QFile::ExeOwner));
     {
         const test::PermissionsEnforced enforced;
         load();
     }
-    ASSERT_TRUE(QFile::setPermissions(config().DataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(testSettings().DataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QStringList told;
     for (const test::AskedDialog& d : fakes.dialogs.asked)
         if (d.text.contains("schreibgeschützt"))

@@ -4,7 +4,7 @@
 
 #include "app/Form1.h"
 #include "app/Form1Load.h"
-#include "app/programsettings.h"
+#include "support/test_settings.h"
 #include "core/statefiles.h"
 #include "archive/archivestate.h"
 #include "archive/archivedatabase.h"
@@ -33,9 +33,9 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        config() = Config {};
-        config().DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
-        form = std::make_unique<Form1>(); // with fresh decks
+        testSettings() = Config {};
+        testSettings().DataFolder = QDir::homePath() + QStringLiteral("/Documents/Sonavi");
+        form = std::make_unique<Form1>(testSettings()); // with fresh decks
         addStandInControls(*form);
 
         const std::pair<void (Form1::*)(), const char*> closingSteps[] = {
@@ -82,9 +82,9 @@ protected:
     // Rows of both playlists stored in the default playlist database, the lists left empty.
     void storePlaylists(const QList<PlaylistEntry>& one, const QList<PlaylistEntry>& two)
     {
-        QDir().mkpath(config().DataFolder + QStringLiteral("/Wiedergabeliste"));
-        config().WiedergabelistePfad = defaultPlaylistDatabasePath(config());
-        ASSERT_TRUE(createDatabaseFile(config().WiedergabelistePfad, DatabaseKind::Playlists));
+        QDir().mkpath(testSettings().DataFolder + QStringLiteral("/Wiedergabeliste"));
+        testSettings().WiedergabelistePfad = defaultPlaylistDatabasePath(testSettings());
+        ASSERT_TRUE(createDatabaseFile(testSettings().WiedergabelistePfad, DatabaseKind::Playlists));
         for (const PlaylistEntry& e : one)
             playlist(1)->append(e);
         for (const PlaylistEntry& e : two)

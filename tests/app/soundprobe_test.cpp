@@ -1,4 +1,4 @@
-#include "app/programsettings.h"
+#include "support/test_settings.h"
 #include "app/soundprobe.h"
 #include "decks/DeckSet.h"
 #include "decks/deckengine.h"
@@ -66,15 +66,15 @@ class SoundProbe : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::useFreshDataFolder(config());
+        test::useFreshDataFolder(testSettings());
         sound = tmp.path() + "/resource.mp3";
         QFile file(sound);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     QByteArray probe(ScriptedEngine& engine, const QString& testSound)
     {
-        SoundkartenErmitteln(engine, testSound, deviceListPath(config().DataFolder));
-        return test::fileBytes(deviceListPath(config().DataFolder));
+        SoundkartenErmitteln(engine, testSound, deviceListPath(testSettings().DataFolder));
+        return test::fileBytes(deviceListPath(testSettings().DataFolder));
     }
 
     QTemporaryDir tmp;
@@ -102,7 +102,7 @@ TEST_F(SoundProbe, AFailingDeviceLeavesAZeroRecord)
     ASSERT_EQ(bytes.size(), 72);
     EXPECT_EQ(bytes.left(36), QByteArray(36, '\0'));
     EXPECT_EQ(bytes.mid(36), record(2, "Karte B" + QByteArray(23, ' '), "2 "));
-    EXPECT_EQ(soundcardEntries(deviceListPath(config().DataFolder)), QStringList({"Karte B#2"}));
+    EXPECT_EQ(soundcardEntries(deviceListPath(testSettings().DataFolder)), QStringList({"Karte B#2"}));
 }
 
 TEST_F(SoundProbe, ALongDescriptionIsCutTo30Bytes)
@@ -114,7 +114,7 @@ TEST_F(SoundProbe, ALongDescriptionIsCutTo30Bytes)
     ASSERT_EQ(bytes.size(), 36);
     const QByteArray cut = longName.toUtf8().left(30);
     EXPECT_EQ(bytes, record(1, cut, "1 "));
-    EXPECT_EQ(soundcardEntries(deviceListPath(config().DataFolder)), QStringList({QString::fromUtf8(cut) + "#1"}));
+    EXPECT_EQ(soundcardEntries(deviceListPath(testSettings().DataFolder)), QStringList({QString::fromUtf8(cut) + "#1"}));
 }
 
 TEST_F(SoundProbe, WithoutTheTestSoundTheListIsEmptyAndTheEngineRuns)
@@ -123,15 +123,15 @@ TEST_F(SoundProbe, WithoutTheTestSoundTheListIsEmptyAndTheEngineRuns)
     QFile::remove(sound);
     const QByteArray bytes = probe(engine, sound);
 
-    EXPECT_TRUE(QFile::exists(deviceListPath(config().DataFolder)));
+    EXPECT_TRUE(QFile::exists(deviceListPath(testSettings().DataFolder)));
     EXPECT_TRUE(bytes.isEmpty());
     EXPECT_EQ(engine.log.last(), "restart");
-    EXPECT_TRUE(soundcardEntries(deviceListPath(config().DataFolder)).isEmpty());
+    EXPECT_TRUE(soundcardEntries(deviceListPath(testSettings().DataFolder)).isEmpty());
 }
 
 TEST_F(SoundProbe, TheOldListIsReplaced)
 {
-    QFile old(deviceListPath(config().DataFolder));
+    QFile old(deviceListPath(testSettings().DataFolder));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(5 * 36, 'x'));
     old.close();
@@ -151,21 +151,21 @@ TEST_F(SoundProbe, AListThatCannotBeMadeIsSkippedAndTheEngineStillRestarts)
 TEST_F(SoundProbe, TheEngineProbesItsDevicesAndRunsAgainAfterwards)
 {
     test::FakeSeams fakes;
-    config().PlaybackDevice = 0;
-    DeckSet decks {config()};
+    testSettings().PlaybackDevice = 0;
+    DeckSet decks {testSettings()};
     BassInit(decks);
     ASSERT_TRUE(test::writeWav(tmp.path() + "/tone.wav", test::sine(0.5, 880)));
     ASSERT_TRUE(test::encodeMp3(tmp.path() + "/tone.wav", sound));
 
-    SoundkartenErmitteln(*installedProbeEngine(nullptr), sound, deviceListPath(config().DataFolder));
+    SoundkartenErmitteln(*installedProbeEngine(testSettings()), sound, deviceListPath(testSettings().DataFolder));
 
     // "No sound" is tried but never listed; the machine's own devices may be.
-    const QByteArray list = test::fileBytes(deviceListPath(config().DataFolder));
-    EXPECT_TRUE(QFile::exists(deviceListPath(config().DataFolder)));
+    const QByteArray list = test::fileBytes(deviceListPath(testSettings().DataFolder));
+    EXPECT_TRUE(QFile::exists(deviceListPath(testSettings().DataFolder)));
     EXPECT_EQ(list.size() % kSoundcardRecordLength, 0);
     audio::EngineInfo info;
     EXPECT_TRUE(audio::GetInfo(info));
-    EXPECT_EQ(config().PlaybackDevice, 0);
+    EXPECT_EQ(testSettings().PlaybackDevice, 0);
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
     while (audio::Free()) {
     }
@@ -181,13 +181,13 @@ TEST(SoundcardEntries, TheDeviceIsTheNumberAfterTheHash)
 
 TEST(SoundcardEntries, ListDevicesTenAndAbove)
 {
-    test::useFreshDataFolder(config());
-    QFile list(deviceListPath(config().DataFolder));
+    test::useFreshDataFolder(testSettings());
+    QFile list(deviceListPath(testSettings().DataFolder));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     for (int device = 1; device <= 11; ++device)
         list.write(soundcardRecord(device, QStringLiteral("Gerät %1").arg(device)));
     list.close();
-    const QStringList entries = soundcardEntries(deviceListPath(config().DataFolder));
+    const QStringList entries = soundcardEntries(deviceListPath(testSettings().DataFolder));
     ASSERT_EQ(entries.size(), 11);
     EXPECT_EQ(entries[9], "Gerät 10#10");
     EXPECT_EQ(soundcardEntryDevice(entries[9]), 10);

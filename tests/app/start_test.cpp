@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 #include "app/Module2.h"
 #include "app/frmStart.h"
-#include "app/programsettings.h"
+#include "support/test_settings.h"
 #include "app/updatewindow.h"
 #include "archive/archivestate.h"
 #include "archive/archivedatabase.h"
@@ -92,7 +92,7 @@ protected:
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
-        config().DataFolder.clear();
+        testSettings().DataFolder.clear();
     }
     void TearDown() override
     {
@@ -110,18 +110,18 @@ TEST_F(ProgramEntry, ASecondInstanceEndsAtOnceAndSilently)
     QLockFile other(Module2::instanceLockPath());
     ASSERT_TRUE(other.tryLock(0));
 
-    EXPECT_EQ(Module2::Main(checks("2.0", true, true)), StartOutcome::Ended);
+    EXPECT_EQ(Module2::Main(testSettings(), checks("2.0", true, true)), StartOutcome::Ended);
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
     EXPECT_EQ(shownStartWindow(), nullptr);
 
     other.unlock();
-    EXPECT_EQ(Module2::Main(checks("2.0", true, true)), StartOutcome::StartWindow);
+    EXPECT_EQ(Module2::Main(testSettings(), checks("2.0", true, true)), StartOutcome::StartWindow);
     EXPECT_NE(shownStartWindow(), nullptr);
 }
 
 TEST_F(ProgramEntry, TheRunningInstanceKeepsOthersOut)
 {
-    ASSERT_EQ(Module2::Main(checks("2.0", true, true)), StartOutcome::StartWindow);
+    ASSERT_EQ(Module2::Main(testSettings(), checks("2.0", true, true)), StartOutcome::StartWindow);
     QLockFile second(Module2::instanceLockPath());
     EXPECT_FALSE(second.tryLock(0));
 }
@@ -164,12 +164,12 @@ TEST_F(ProgramEntry, AFailedCheckOffersTheUpdateWindowOrEnds)
         if (c.texts.first() == kAskCddb)
             local.dialogs.buttons.pop_front();
 
-        EXPECT_EQ(Module2::Main(c.checks, &update), c.outcome);
+        EXPECT_EQ(Module2::Main(testSettings(), c.checks, &update), c.outcome);
         EXPECT_EQ(local.dialogs.texts(), c.texts);
         EXPECT_EQ(update.mode, c.mode);
         EXPECT_EQ(update.shown, c.outcome == StartOutcome::UpdateWindow ? 1 : 0);
         EXPECT_EQ(shownStartWindow(), nullptr);
-        EXPECT_TRUE(config().DataFolder.isEmpty());
+        EXPECT_TRUE(testSettings().DataFolder.isEmpty());
         Module2::ReleaseInstanceLock();
     }
 }
@@ -177,7 +177,7 @@ TEST_F(ProgramEntry, AFailedCheckOffersTheUpdateWindowOrEnds)
 TEST_F(ProgramEntry, YesWithoutAnUpdateWindowEnds)
 {
     fakes.dialogs.buttons = {QMessageBox::Ok, QMessageBox::Yes};
-    EXPECT_EQ(Module2::Main(checks("2.1", true, true), nullptr), StartOutcome::Ended);
+    EXPECT_EQ(Module2::Main(testSettings(), checks("2.1", true, true), nullptr), StartOutcome::Ended);
     EXPECT_EQ(fakes.dialogs.texts(), QStringList({kOutdated, kAskLibrary}));
     EXPECT_EQ(shownStartWindow(), nullptr);
 }
@@ -185,7 +185,7 @@ TEST_F(ProgramEntry, YesWithoutAnUpdateWindowEnds)
 TEST_F(ProgramEntry, TheOutdatedMessageCarriesTheLibraryTitle)
 {
     fakes.dialogs.buttons = {QMessageBox::Ok, QMessageBox::No};
-    Module2::Main(checks("2.1", true, true));
+    Module2::Main(testSettings(), checks("2.1", true, true));
     ASSERT_GE(fakes.dialogs.asked.size(), 2);
     EXPECT_EQ(fakes.dialogs.asked[0].title, "bass.dll");
     EXPECT_EQ(fakes.dialogs.asked[1].title, "Sonavi");
@@ -239,24 +239,24 @@ TEST_F(StartWindow, TheDataFolderLiesInTheDocumentsFolder)
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QDir().mkpath(documents);
-    frmStart window(program.path());
-    EXPECT_EQ(config().DataFolder, documents + "/Sonavi");
+    frmStart window(program.path(), testSettings());
+    EXPECT_EQ(testSettings().DataFolder, documents + "/Sonavi");
     EXPECT_EQ(window.findChild<QLabel*>("Label19")->text(), documents);
     EXPECT_FALSE(window.findChild<QLabel*>("Label19")->isVisibleTo(&window));
 }
 
 TEST_F(StartWindow, WithoutADocumentsFolderTheDataFolderLiesInHome)
 {
-    frmStart window(program.path());
-    EXPECT_EQ(config().DataFolder, QDir::homePath() + "/Sonavi");
+    frmStart window(program.path(), testSettings());
+    EXPECT_EQ(testSettings().DataFolder, QDir::homePath() + "/Sonavi");
 }
 
 TEST_F(StartWindow, ARefusalDisablesTheConsoleAndShowsItsReason)
 {
-    frmStart window(program.path());
+    frmStart window(program.path(), testSettings());
     EXPECT_EQ(window.windowTitle(), "Sonavi Startoption Player-Auswahl");
     ASSERT_GT(window.ScreenWidthPx, 0);
-    const QString reason = ConsoleRefusalReason(window.ScreenWidthPx, program.path(), config().DataFolder);
+    const QString reason = ConsoleRefusalReason(window.ScreenWidthPx, program.path(), testSettings().DataFolder);
     ASSERT_FALSE(reason.isEmpty());
     EXPECT_FALSE(window.findChild<QRadioButton*>("Option2")->isEnabled());
     EXPECT_TRUE(window.findChild<QRadioButton*>("Option1")->isChecked());
@@ -265,7 +265,7 @@ TEST_F(StartWindow, ARefusalDisablesTheConsoleAndShowsItsReason)
 
 TEST_F(StartWindow, WeiterShowsTheLoadedMainWindow)
 {
-    QPointer<frmStart> window = new frmStart(program.path());
+    QPointer<frmStart> window = new frmStart(program.path(), testSettings());
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->findChild<QPushButton*>("MyButton1")->click();
@@ -274,11 +274,11 @@ TEST_F(StartWindow, WeiterShowsTheLoadedMainWindow)
     EXPECT_TRUE(!window || !window->isVisible());
     ASSERT_NE(shownMainWindow(), nullptr);
     EXPECT_TRUE(shownMainWindow()->isVisible());
-    EXPECT_TRUE(QFile::exists(config().DataFolder + "/Musikarchiv/default.mav"));
+    EXPECT_TRUE(QFile::exists(testSettings().DataFolder + "/Musikarchiv/default.mav"));
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
 
     delete shownMainWindow();
-    DeckSet none {config()}; // the window's decks are gone with it
+    DeckSet none {testSettings()}; // the window's decks are gone with it
     BassFreeAll(none);
     while (audio::Free()) {
     }
@@ -287,7 +287,7 @@ TEST_F(StartWindow, WeiterShowsTheLoadedMainWindow)
 
 TEST_F(StartWindow, WeiterStartsTheConsoleWithoutAShell)
 {
-    auto* window = new frmStart(program.path());
+    auto* window = new frmStart(program.path(), testSettings());
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     auto* console = window->findChild<QRadioButton*>("Option2");

@@ -23,7 +23,7 @@ TEST_F(MainWindowTest, PadsAnswerTheMenuTheKeysAndScheduledPlay)
 {
     load();
     const QString title = makeTitle();
-    ASSERT_TRUE(writePadFile(config().DataFolder + QStringLiteral("/sample.dll"), {{QStringLiteral("Ton"), title}}));
+    ASSERT_TRUE(writePadFile(testSettings().DataFolder + QStringLiteral("/sample.dll"), {{QStringLiteral("Ton"), title}}));
     MenuControls& menus = *form->menuControls();
     EXPECT_FALSE(menus.unbuilt().contains(menus.SampleAnzeigen));
     EXPECT_FALSE(menus.unbuilt().contains(menus.RekorderAnzeigen));

@@ -47,7 +47,7 @@ TEST_F(SoundFxWiringTest, EqualizerSlidersReachTheEffectsOfTheTitleLoadedLast)
 {
     MenuControls& menus = *form->menuControls();
     ASSERT_TRUE(menus.Equalizer->isEnabled());
-    writeSetting(config(), "Equalizer", "16000", "13");
+    writeSetting(testSettings(), "Equalizer", "16000", "13");
     frmFXtest* window = openEqualizer();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -105,8 +105,8 @@ TEST_F(SoundFxWiringTest, MicrophoneWindowSetsTheTalkOverLevels)
     EXPECT_EQ(window->Label4->text(), "50 %");
     window->Slider1->setValue(65);
     window->Slider2->setValue(20);
-    EXPECT_EQ(config().MicLevel, "65");
-    EXPECT_EQ(config().DuckingLevel, "20");
+    EXPECT_EQ(testSettings().MicLevel, "65");
+    EXPECT_EQ(testSettings().DuckingLevel, "20");
     EXPECT_EQ(window->Label3->text(), "65 %");
 }
 

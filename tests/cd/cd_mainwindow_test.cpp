@@ -1,7 +1,7 @@
 // The CD mode on the main window: the menu items, Player 2's list and deck, the play button and leaving.
 #include "app/Form1.h"
 #include "app/MenuControls.h"
-#include "app/programsettings.h"
+#include "support/test_settings.h"
 #include "archive/archiveschema.h"
 #include "cd/AudioCdPlayer.h"
 #include "cd_image.h"
@@ -26,17 +26,17 @@ namespace {
 
 TEST(CdMainWindowTest, Player2PlaysTheDiscAndGetsItsOwnListBack)
 {
-    useFreshDataFolder(config());
-    QDir().mkpath(config().DataFolder + "/Wiedergabeliste");
-    QDir().mkpath(config().DataFolder + "/CdArchiv");
+    useFreshDataFolder(testSettings());
+    QDir().mkpath(testSettings().DataFolder + "/Wiedergabeliste");
+    QDir().mkpath(testSettings().DataFolder + "/CdArchiv");
     // The main window's loading makes the playlist database.
-    ASSERT_TRUE(createDatabaseFile(defaultPlaylistDatabasePath(config()), DatabaseKind::Playlists));
+    ASSERT_TRUE(createDatabaseFile(defaultPlaylistDatabasePath(testSettings()), DatabaseKind::Playlists));
     ASSERT_TRUE(audio::InitOffline(0));
     QTemporaryDir dir;
     auto drive = std::make_shared<FakeCdDrive>(makeCdImage(dir.path(), {{150}, {75}, {75}}));
     FakeSeams seams;
     {
-        Form1 form;
+        Form1 form {testSettings()};
         CdDrivesForTest drives(form.audioCdPlayer()->state, {drive});
         MenuControls& menus = *form.menuControls();
         Playlist& list = *form.playlistControls()->playlist(2);

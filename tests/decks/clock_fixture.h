@@ -35,15 +35,15 @@ protected:
         }
         QObject::disconnect(&d.mix(), &Mix::mixPointBlinks, nullptr, nullptr);
         QObject::connect(&d.mix(), &Mix::mixPointBlinks, &d, [this] { startBlink(*clock); });
-        config().windowState = WindowState {};
-        config().SwitchTime = QStringLiteral("9");
-        config().RefillFromArchive = false;
+        testSettings().windowState = WindowState {};
+        testSettings().SwitchTime = QStringLiteral("9");
+        testSettings().RefillFromArchive = false;
     }
     void TearDown() override
     {
-        config().windowState = WindowState {};
-        config().SwitchTime.clear();
-        config().RefillFromArchive = false;
+        testSettings().windowState = WindowState {};
+        testSettings().SwitchTime.clear();
+        testSettings().RefillFromArchive = false;
         TransportTest::TearDown();
     }
 
@@ -68,7 +68,7 @@ protected:
     // The automatic mix switched on (as the loading restores it) in the given mode.
     void automaticMix(const QString& mode)
     {
-        config().CrossfadeMode = mode;
+        testSettings().CrossfadeMode = mode;
         SetMixerAutomatic(*clock, true);
     }
     void continuousPlay(bool on) { SetContinuousPlay(*clock, on); }

@@ -80,8 +80,8 @@ TEST_F(DeckClock, TheStopButtonResetsTheClockThroughTheHook)
 // Player 1's list, at 2 s before the end Player 1 stops and its played row goes.
 TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
 {
-    config().RefillFromArchive = true;
-    config().RemovePlayed = true;
+    testSettings().RefillFromArchive = true;
+    testSettings().RemovePlayed = true;
     addArchiveTitle("Erstes", "A", "01:00");
     addArchiveTitle("Zweites", "B", "02:00");
     const QString third = addArchiveTitle("  Drittes ", " C  ", " 03:30");
@@ -148,8 +148,8 @@ TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
 
 TEST_F(DeckClock, NoFadingHandsOverAndStopsInTheSameTick)
 {
-    config().RefillFromArchive = true;
-    config().RemovePlayed = true;
+    testSettings().RefillFromArchive = true;
+    testSettings().RemovePlayed = true;
     const QString only = addArchiveTitle("Einziges", "E", "02:00");
     fakes.random.values = {0.7, 0.0};
     automaticMix("No Fading");
@@ -188,7 +188,7 @@ TEST_F(DeckClock, NoFadingHandsOverAndStopsInTheSameTick)
 
 TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
 {
-    config().RefillFromArchive = true;
+    testSettings().RefillFromArchive = true;
     lists.red[1] = {false, true};
     struct Case {
         const char* name;
@@ -206,13 +206,13 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         archiveDatabase().close();
-        QFile::remove(config().ArchivPfad);
+        QFile::remove(testSettings().ArchivPfad);
         createArchive();
         for (int i = 1; i <= c.records; ++i)
             addArchiveTitle(QString("R%1").arg(i), "X", "01:00");
         fillList(1, 2);
         fakes.random.values = {c.draw, 0.0};
-        RefillFromArchiveIfLast(deckSet(), config(), lists, 1);
+        RefillFromArchiveIfLast(deckSet(), testSettings(), lists, 1);
         EXPECT_EQ(lists.rowCount(1), c.added.isEmpty() ? 2 : 3);
         if (!c.added.isEmpty())
             EXPECT_EQ(lists.row(1, 3)->title, c.added);
@@ -225,21 +225,21 @@ TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)
     } refused[] = {
         {"playing row is not the last", [this] { lists.red[1] = {true, false}; }},
         {"no red row", [this] { lists.red[1] = {false, false}; }},
-        {"refill switched off", [] { config().RefillFromArchive = false; }},
+        {"refill switched off", [] { testSettings().RefillFromArchive = false; }},
         {"audio CD mode", [this] { audioCd().setOn(true); }},
-        {"archive file missing", [] { config().ArchivPfad = config().DataFolder + "/Musikarchiv/fehlt.mav"; }},
+        {"archive file missing", [] { testSettings().ArchivPfad = testSettings().DataFolder + "/Musikarchiv/fehlt.mav"; }},
     };
-    const QString archive = config().ArchivPfad;
+    const QString archive = testSettings().ArchivPfad;
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         fillList(1, 2);
         lists.red[1] = {false, true};
         c.arrange();
-        RefillFromArchiveIfLast(deckSet(), config(), lists, 1);
+        RefillFromArchiveIfLast(deckSet(), testSettings(), lists, 1);
         EXPECT_EQ(lists.rowCount(1), 2);
-        config().RefillFromArchive = true;
+        testSettings().RefillFromArchive = true;
         audioCd().setOn(false);
-        config().ArchivPfad = archive;
+        testSettings().ArchivPfad = archive;
     }
 }
 
@@ -262,7 +262,7 @@ TEST_F(DeckClock, TitlesEndAtTheirEndUnlessAFadeCrossOverMixEndsThem)
         {"pre-listening under No Fading", "No Fading", true, false, false, false, false},
         {"an unknown crossfade mode", "Harter Schnitt", false, false, false, false, false},
     };
-    config().RemovePlayed = true;
+    testSettings().RemovePlayed = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tr->stopButton(1);
@@ -270,7 +270,7 @@ TEST_F(DeckClock, TitlesEndAtTheirEndUnlessAFadeCrossOverMixEndsThem)
         player1 = fillList(1, 2, 12.0);
         if (c.mode.isEmpty()) {
             SetMixerAutomatic(*clock, false);
-            config().CrossfadeMode = "Fade-CrossOver";
+            testSettings().CrossfadeMode = "Fade-CrossOver";
         } else {
             automaticMix(c.mode);
         }
@@ -372,7 +372,7 @@ TEST_F(DeckClock, MixStartedFallsWhenTheFinishingTitleStopsBeforeTheClockEndsIt)
 
 TEST_F(DeckClock, InTheAudioCdModeOnlyPlayer1IsClocked)
 {
-    config().RefillFromArchive = true;
+    testSettings().RefillFromArchive = true;
     addArchiveTitle("R1", "X", "01:00");
     automaticMix("Fade-CrossOver");
     play(2, 2);

@@ -186,7 +186,7 @@ TEST_F(DeckState, Player2PlayingACdCountsAsNotPlaying)
     lists.rows[1] = {{"Eins", "E", makeTitle("1.mp3", {.album = "Alpha"})}};
     start(1, 1);
     player(1).setState(PlayState::Stopped);
-    WriteMetaDat(config(), "Start", "", "", "", "");
+    WriteMetaDat(testSettings(), "Start", "", "", "", "");
     audioCd().setOn(true);
     meters().TickerCount = 9;
     meters().TickerTags[2].Album = "vorher";

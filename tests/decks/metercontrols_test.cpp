@@ -1,5 +1,5 @@
 #include "app/Form1.h"
-#include "app/programsettings.h"
+#include "support/test_settings.h"
 #include "decks/DeckTransport.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckClockControls.h"
@@ -33,8 +33,8 @@ class Meters : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        config().VuStyle = QStringLiteral("Analyzer");
-        config().VuColor = QStringLiteral("255");
+        testSettings().VuStyle = QStringLiteral("Analyzer");
+        testSettings().VuColor = QStringLiteral("255");
         m = form.meterControls();
     }
     void TearDown() override
@@ -68,7 +68,7 @@ protected:
         return stream;
     }
 
-    Form1 form;
+    Form1 form {testSettings()};
     MeterControls* m = nullptr;
     Deck& player(int n) { return form.deckSet().deck(n); }
     AudioCdSource& audioCd() { return form.deckSet().audioCd(); }
@@ -124,8 +124,8 @@ TEST_F(Meters, EachItemSetsTheStyleItsColourAndItsCheckMarkAlone)
     };
     for (const Step& s : steps) {
         m->styleItem(s.item)->trigger();
-        EXPECT_EQ(config().VuStyle, s.style) << s.item;
-        EXPECT_EQ(config().VuColor, s.colour) << s.item;
+        EXPECT_EQ(testSettings().VuStyle, s.style) << s.item;
+        EXPECT_EQ(testSettings().VuColor, s.colour) << s.item;
         for (int deck = 1; deck <= 2; ++deck)
             EXPECT_EQ(surface(deck).solidFill, s.solid) << s.item;
         for (const QAction* item : m->styleItems)
@@ -176,11 +176,11 @@ TEST_F(Meters, TheTickLeavesMetersAloneWithoutAStyleOrWhileTheCdPlays)
     surface(1).image.setPixelColor(1, 1, kMeterCaption);
     surface(2).image.setPixelColor(1, 1, kMeterCaption);
 
-    config().VuStyle = "Kein";
+    testSettings().VuStyle = "Kein";
     Timer2_Timer(*m);
     EXPECT_EQ(pixel(1, 1, 1), kMeterCaption);
 
-    config().VuStyle = "Vertikal";
+    testSettings().VuStyle = "Vertikal";
     audioCd().setOn(true);
     Timer2_Timer(*m);
     EXPECT_EQ(pixel(1, 1, 1), kMeterGrid); // no stream: cleared
@@ -197,16 +197,16 @@ TEST_F(Meters, TheTickDrawsThePlayingDeckInTheCaptionAndGridColours)
     grid->setPalette(palette);
     player(1).setLoaded(playingSine(1000), player(1).Path()); // left at full scale, right at half
 
-    config().VuStyle = "Vertikal";
+    testSettings().VuStyle = "Vertikal";
     Timer2_Timer(*m);
-    EXPECT_EQ(config().VuColor, colourNumber(kMeterCaption));
+    EXPECT_EQ(testSettings().VuColor, colourNumber(kMeterCaption));
     EXPECT_EQ(pixel(1, 10, 0), kMeterCaption);  // left above 100: full height
     EXPECT_EQ(pixel(1, 80, 23), kMeterCaption); // right about 64
     EXPECT_EQ(pixel(1, 80, 0), kMeterGrid);
     EXPECT_EQ(pixel(2, 10, 23), QColor(Qt::black)); // Player 2 has no stream
 
     // 1 kHz lies in bin 11 or 12 of the 512-point spectrum: columns 33 and 36.
-    config().VuStyle = "Analyzer";
+    testSettings().VuStyle = "Analyzer";
     Timer2_Timer(*m);
     EXPECT_TRUE(pixel(1, 33, 15) != QColor(Qt::black) || pixel(1, 36, 15) != QColor(Qt::black));
     EXPECT_EQ(pixel(1, 90, 15), QColor(Qt::black));

@@ -31,8 +31,8 @@ protected:
         ASSERT_NE(m, nullptr);
         card->elements["Mic"] = platform::ScriptedElement {true, 0, 65535, 0};
         mixer().SystemMixer = std::make_unique<clsVolume>(card);
-        config().DuckingLevel = "50";
-        config().MicLevel = "80";
+        testSettings().DuckingLevel = "50";
+        testSettings().MicLevel = "80";
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
     void TearDown() override
@@ -71,8 +71,8 @@ protected:
     }
     QString tone(const QString& name, int rate)
     {
-        const QString path = config().DataFolder + "/Musik/" + name;
-        QDir().mkpath(config().DataFolder + "/Musik");
+        const QString path = testSettings().DataFolder + "/Musik/" + name;
+        QDir().mkpath(testSettings().DataFolder + "/Musik");
         EXPECT_TRUE(writeWav(path, sine(1.0, 440, 0.3, rate, 2)));
         return path;
     }
@@ -101,13 +101,13 @@ TEST_F(Mixer, TalkOverDucksToTheLevelAndGivesEverythingBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.master << " at " << c.ducking);
-        config().DuckingLevel = c.ducking;
+        testSettings().DuckingLevel = c.ducking;
         m->hscroll1->setValue(c.master);
         TalkOverBegin(*m);
         EXPECT_EQ(master(), c.ducked);
         EXPECT_EQ(mixer().SavedMasterVolume, c.master);
         EXPECT_EQ(mic(), 52000);
-        EXPECT_EQ(config().DuckingLevel, c.duckingAfter);
+        EXPECT_EQ(testSettings().DuckingLevel, c.duckingAfter);
         TalkOverEnd(*m);
         EXPECT_EQ(master(), c.master);
         EXPECT_EQ(mic(), 0);
@@ -116,7 +116,7 @@ TEST_F(Mixer, TalkOverDucksToTheLevelAndGivesEverythingBack)
 
 TEST_F(Mixer, TalkOverEndsOnlyWhatItBeganAndASecondBeginKeepsTheSavedVolume)
 {
-    config().DuckingLevel = "50";
+    testSettings().DuckingLevel = "50";
     m->hscroll1->setValue(60);
     // An end without a begin would put back the volume saved at start (0) and silence the program.
     TalkOverEnd(*m);
@@ -139,7 +139,7 @@ TEST_F(Mixer, TheMicrophoneLevelIsHeldToTheLinesBounds)
     TalkOverBegin(*m);
     EXPECT_EQ(mic(), 32767);
     TalkOverEnd(*m);
-    config().MicLevel = "10";
+    testSettings().MicLevel = "10";
     TalkOverBegin(*m);
     EXPECT_EQ(mic(), 6500);
 }
@@ -147,25 +147,25 @@ TEST_F(Mixer, TheMicrophoneLevelIsHeldToTheLinesBounds)
 TEST_F(Mixer, AStepThatCannotBeDoneIsSkippedAndTheOthersRun)
 {
     m->hscroll1->setValue(40);
-    config().MicLevel = "laut";
+    testSettings().MicLevel = "laut";
     TalkOverBegin(*m);
     EXPECT_EQ(mic(), 0);
     EXPECT_EQ(master(), 20);
     TalkOverEnd(*m);
 
-    config().DuckingLevel = "viel";
-    config().MicLevel = "80";
+    testSettings().DuckingLevel = "viel";
+    testSettings().MicLevel = "80";
     TalkOverBegin(*m);
     EXPECT_EQ(mic(), 52000);
     EXPECT_EQ(master(), 40);
     TalkOverEnd(*m);
 
-    config().DuckingLevel = "300"; // 120 lies beyond the slider
+    testSettings().DuckingLevel = "300"; // 120 lies beyond the slider
     TalkOverBegin(*m);
     EXPECT_EQ(master(), 40);
     TalkOverEnd(*m);
 
-    config().DuckingLevel = "50";
+    testSettings().DuckingLevel = "50";
     mixer().SystemMixer.reset();
     TalkOverBegin(*m);
     EXPECT_EQ(master(), 20);
@@ -194,13 +194,13 @@ TEST_F(Mixer, HoldingMOnTheMasterSliderDucksOnceAndTheReleaseRestores)
 
 TEST_F(Mixer, SpaceOnTheMasterSliderSilencesWhileHeld)
 {
-    config().DuckingLevel = "0";
+    testSettings().DuckingLevel = "0";
     m->hscroll1->setValue(42);
     key(m->hscroll1, QEvent::KeyPress, Qt::Key_Space);
     key(m->hscroll1, QEvent::KeyPress, Qt::Key_Space, true);
     EXPECT_EQ(master(), 0);
     EXPECT_EQ(mixer().SavedMasterVolume, 42);
-    EXPECT_EQ(config().DuckingLevel, "1");
+    EXPECT_EQ(testSettings().DuckingLevel, "1");
     EXPECT_EQ(mic(), 0);
     key(m->hscroll1, QEvent::KeyRelease, Qt::Key_Space);
     EXPECT_EQ(master(), 42);
@@ -361,7 +361,7 @@ TEST_F(Mixer, AFaderMoveTakesTheMuteMarksAway)
 {
     // A new window, whose holders answer the hooks that the fixture records.
     form.reset();
-    form = std::make_unique<Form1>(nullptr, &lists);
+    form = std::make_unique<Form1>(testSettings(), nullptr, &lists);
     t = form->transportControls();
     tr = form->deckTransport();
     m = form->mixerControls();

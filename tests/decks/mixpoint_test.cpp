@@ -27,29 +27,29 @@ TEST_F(MixPoint, ButtonsStepTheMixPointWithinThreeToTwentyFiveSeconds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.before) + (c.plus ? " +" : " -"));
-        config().SwitchTime = c.before;
+        testSettings().SwitchTime = c.before;
         (c.plus ? clock->Command9 : clock->Command8)->click();
-        EXPECT_EQ(config().SwitchTime, c.after);
+        EXPECT_EQ(testSettings().SwitchTime, c.after);
         EXPECT_EQ(clock->Label1->text(), QString(c.after) + " sec");
         EXPECT_EQ(textColour(clock->Label1), QColor(0, 255, 0));
     }
 
     // While the label blinks "Automatik" the buttons still step from the mix point.
-    config().SwitchTime = "9";
+    testSettings().SwitchTime = "9";
     clock->Label1->setText("Automatik");
     IncreaseSwitchTime(*clock);
-    EXPECT_EQ(config().SwitchTime, "10");
+    EXPECT_EQ(testSettings().SwitchTime, "10");
 }
 
 TEST_F(MixPoint, TheMixPointTakesEffectAtTheNextTick)
 {
     fillList(1, 1, 12.0);
     fillList(2, 1, 12.0);
-    config().CrossfadeMode = "Fade-CrossOver";
+    testSettings().CrossfadeMode = "Fade-CrossOver";
     SetMixerAutomatic(*clock, true);
     play(1, 1);
     holdAt(1, 4.0f);
-    config().SwitchTime = "7";
+    testSettings().SwitchTime = "7";
     tick();
     EXPECT_FALSE(mix().MixStarted());
     clock->Command9->click();
@@ -99,7 +99,7 @@ protected:
             QApplication::sendEvent(picture, &event);
         }
     }
-    bool stateFileExists() const { return QFile::exists(windowStatePath(config())); }
+    bool stateFileExists() const { return QFile::exists(windowStatePath(testSettings())); }
 };
 
 TEST_F(Switches, PicturesSwitchTheAutomaticMixWithoutWritingTheStateFile)
@@ -109,7 +109,7 @@ TEST_F(Switches, PicturesSwitchTheAutomaticMixWithoutWritingTheStateFile)
         EXPECT_TRUE(clock->MAutomatisch->isChecked());
         EXPECT_TRUE(clock->CAutoDJ->isChecked());
         EXPECT_TRUE(mix().autoMixOn());
-        EXPECT_TRUE(isMixerAutomaticOn(config().windowState));
+        EXPECT_TRUE(isMixerAutomaticOn(testSettings().windowState));
         EXPECT_TRUE(clock->Timer9->isActive());
         for (QLabel* both : {clock->Image[3], clock->Image[4]})
             EXPECT_EQ(both->toolTip(), "Mixerautomatik Aktiv");
@@ -117,17 +117,17 @@ TEST_F(Switches, PicturesSwitchTheAutomaticMixWithoutWritingTheStateFile)
         click(picture);
         EXPECT_FALSE(clock->MAutomatisch->isChecked());
         EXPECT_FALSE(mix().autoMixOn());
-        EXPECT_EQ(config().windowState.MixerAutomatic, QVariant(QString()));
+        EXPECT_EQ(testSettings().windowState.MixerAutomatic, QVariant(QString()));
         EXPECT_EQ(clock->Image[3]->toolTip(), "Mixerautomatik Nicht Aktiv");
     }
     for (QLabel* picture : {clock->Image[1], clock->Image[2]}) {
         click(picture);
         EXPECT_TRUE(clock->WMkontinuierlich->isChecked());
-        EXPECT_TRUE(isContinuousPlayOn(config().windowState));
+        EXPECT_TRUE(isContinuousPlayOn(testSettings().windowState));
         EXPECT_EQ(clock->Image[2]->toolTip(), "Kontinuierliche Wiedergabe");
         click(picture);
-        EXPECT_FALSE(isContinuousPlayOn(config().windowState));
-        EXPECT_EQ(config().windowState.ContinuousPlay, QVariant(0));
+        EXPECT_FALSE(isContinuousPlayOn(testSettings().windowState));
+        EXPECT_EQ(testSettings().windowState.ContinuousPlay, QVariant(0));
         EXPECT_EQ(clock->Image[1]->toolTip(), "Keine Kontinuierliche Wiedergabe");
     }
     EXPECT_FALSE(stateFileExists());
@@ -136,12 +136,12 @@ TEST_F(Switches, PicturesSwitchTheAutomaticMixWithoutWritingTheStateFile)
 TEST_F(Switches, MenuItemsSwitchAndWriteTheStateFileAtOnce)
 {
     form->setGeometry(40, 60, 800, 600);
-    config().windowState.StateValue1 = 40;
+    testSettings().windowState.StateValue1 = 40;
     clock->MAutomatisch->trigger();
     clock->WMkontinuierlich->trigger();
     EXPECT_TRUE(clock->CAutoDJ->isChecked());
     EXPECT_TRUE(clock->Timer9->isActive());
-    WindowState saved = readWindowState(config());
+    WindowState saved = readWindowState(testSettings());
     EXPECT_EQ(saved.MixerAutomatic.toInt(), 1);
     EXPECT_EQ(saved.ContinuousPlay.toString(), "kontinuierlich");
     EXPECT_EQ(saved.WindowWidth.toDouble(), form->width() * 15.0);
@@ -150,7 +150,7 @@ TEST_F(Switches, MenuItemsSwitchAndWriteTheStateFileAtOnce)
     clock->MAutomatisch->trigger();
     clock->WMkontinuierlich->trigger();
     EXPECT_FALSE(clock->CAutoDJ->isChecked());
-    saved = readWindowState(config());
+    saved = readWindowState(testSettings());
     EXPECT_FALSE(isMixerAutomaticOn(saved));
     EXPECT_EQ(saved.MixerAutomatic.toString(), "");
     EXPECT_FALSE(isContinuousPlayOn(saved));

@@ -71,7 +71,7 @@ TEST_F(NextTitle, ChoosesTheMarkedRowThenTheRowAfterTheRedOne)
             lists.marks[1][n - 1] = RowPlayNext;
         for (int n : c.missing)
             QFile::remove(paths[n - 1]);
-        config().RemovePlayed = c.removePlayed;
+        testSettings().RemovePlayed = c.removePlayed;
         player(1).load(paths[0]);
         player(1).start();
         const audio::Handle before = player(1).Stream();
@@ -120,7 +120,7 @@ TEST_F(NextTitle, StartsCountsAndShowsTheChosenRow)
     EXPECT_EQ(mix().muted(1), "");
     EXPECT_EQ(mix().FadeDirection(), 0);
     EXPECT_TRUE(hooks.contains("cover caption A2"));
-    const auto charts = readChartRecords(config().DataFolder);
+    const auto charts = readChartRecords(testSettings().DataFolder);
     ASSERT_EQ(charts.size(), 1);
     EXPECT_EQ(charts[0].Pfad, paths[1]);
     EXPECT_EQ(charts[0].Player1, 1);
@@ -147,7 +147,7 @@ TEST_F(NextTitle, TheAutomaticMixPressesTheOtherDecksButton)
 {
     const QStringList second = fillList(2, 2);
     lists.red[2] = {true, false};
-    config().CrossfadeMode = "Fade-CrossOver";
+    testSettings().CrossfadeMode = "Fade-CrossOver";
 
     transport().nextSong(1);
 
@@ -178,7 +178,7 @@ TEST_F(NextTitle, TheAutomaticMixPassesOverTitlesThatWillNotPlay)
                 bad.write("no sound in here");
         }
         lists.red[2] = QList<bool>(3, false);
-        config().CrossfadeMode = "Fade-CrossOver";
+        testSettings().CrossfadeMode = "Fade-CrossOver";
         mix().setFadeDirection(0);
 
         const bool tookOver = transport().nextSong(1);
@@ -220,7 +220,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
 {
     PlaylistControls& playlists = *form->playlistControls();
     // A transport over the window's own playlists in place of the fake ones.
-    DeckTransport own(deckSet(), config(), playlists.deckSide(), *controls);
+    DeckTransport own(deckSet(), testSettings(), playlists.deckSide(), *controls);
     DeckTransport* tr = &own;
     PlaylistView& view = *playlists.List[1];
     Playlist& rows = *playlists.playlist(1);
@@ -243,7 +243,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     EXPECT_EQ(view.rowColor(1), view.foreColor());
 
     // Next removes the red row 2, passes over the missing former row 3 and starts the former row 4.
-    config().RemovePlayed = true;
+    testSettings().RemovePlayed = true;
     QFile::remove(paths[2]);
     tr->nextTitle(1);
     ASSERT_EQ(rows.count(), 3);
@@ -256,7 +256,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
 
     // A row marked to play next comes first.
     rows.setMark(1, MarkNext);
-    config().RemovePlayed = false;
+    testSettings().RemovePlayed = false;
     tr->nextTitle(1);
     EXPECT_EQ(player(1).Path(), paths[0]);
     EXPECT_EQ(rows.mark(1), MarkPlaying);

@@ -31,7 +31,7 @@ protected:
     void openArchiveAt(qint64 current)
     {
         ArchiveView* data1 = form->archivePane()->Data1;
-        data1->setDatabaseName(config().ArchivPfad);
+        data1->setDatabaseName(testSettings().ArchivPfad);
         ASSERT_TRUE(data1->refresh());
         ASSERT_TRUE(data1->setBookmark(current));
     }
@@ -153,7 +153,7 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
                                 "equalizer 1 " + title})
         EXPECT_TRUE(hooks.contains(line)) << line.toStdString();
     // Only the scan's start was counted; the pre-listening counts after 60 s of play.
-    for (const ChartRecord& chart : readChartRecords(config().DataFolder))
+    for (const ChartRecord& chart : readChartRecords(testSettings().DataFolder))
         EXPECT_NE(chart.Pfad, title);
 
     hooks.clear();
@@ -209,7 +209,7 @@ TEST_F(PreListen, AFailedStartShowsFileNotFoundAndGivesPlayer2ItsVolumeBack)
     };
     const Case cases[] = {
         {"empty path", "", true},
-        {"missing file", config().DataFolder + "/Musik/weg.mp3", true},
+        {"missing file", testSettings().DataFolder + "/Musik/weg.mp3", true},
         {"file that will not load", makeFile("kaputt.mp3"), false},
     };
     for (const Case& c : cases) {

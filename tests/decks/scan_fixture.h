@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        config().ScanInterval.clear();
+        testSettings().ScanInterval.clear();
         TransportTest::TearDown();
     }
 

@@ -67,7 +67,7 @@ TEST_F(Scan, PlaysEachRowWhoseFileExistsUntilTheListEnds)
         fillList(2, 1);
         lists.selected[2] = 1;
         transport().playSelected(2);
-        config().ScanInterval = "7";
+        testSettings().ScanInterval = "7";
         lists.active = 1;
         hooks.clear();
 
@@ -162,9 +162,9 @@ TEST_F(Scan, IntervalTakesOneToSixtySecondsAndElseSix)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        config().ScanInterval = c.stored;
-        EXPECT_EQ(scanIntervalMs(config()), c.ms);
-        EXPECT_EQ(config().ScanInterval, c.after);
+        testSettings().ScanInterval = c.stored;
+        EXPECT_EQ(scanIntervalMs(testSettings()), c.ms);
+        EXPECT_EQ(testSettings().ScanInterval, c.after);
     }
 }
 

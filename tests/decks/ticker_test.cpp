@@ -2,6 +2,7 @@
 #include "decks/DeckSet.h"
 #include "decks/MeterControls.h"
 #include "decks/ticker.h"
+#include "support/test_settings.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -52,7 +53,7 @@ protected:
     }
 
     // A fresh main window: its decks, and the ticker's labels and values in its meter controls.
-    Form1 form;
+    Form1 form {testSettings()};
     MeterControls& m = *form.meterControls();
     Deck& player(int n) { return form.deckSet().deck(n); }
     std::array<QLabel*, 3>& caption = m.Label24;

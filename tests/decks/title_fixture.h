@@ -5,7 +5,7 @@
 #include "archive/archive_fixture.h"
 
 #include "app/Form1.h"
-#include "app/programsettings.h"
+#include "support/test_settings.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
 #include "decks/DeckTransport.h"
@@ -39,22 +39,22 @@ struct TitleTags {
 class TitleStartTest : public ArchiveTest {
 protected:
     // The main window reads the program's settings.
-    TitleStartTest() : ArchiveTest(config()) {}
+    TitleStartTest() : ArchiveTest(testSettings()) {}
 
     void SetUp() override
     {
         ArchiveTest::SetUp();
         createArchive();
-        config().MetaDatPath = config().DataFolder + QStringLiteral("/meta.dat");
-        config().MetaStatus = QStringLiteral("1103");
-        config().MetaAlternativ = QStringLiteral("Radio Sonavi");
-        config().MetaStop = QStringLiteral("Pause");
-        config().CrossfadeMode = QStringLiteral("Fade-CrossOver");
-        config().PlaybackDevice = 0;
-        config().EqStatus = EqualizerSwitch::Off;
+        testSettings().MetaDatPath = testSettings().DataFolder + QStringLiteral("/meta.dat");
+        testSettings().MetaStatus = QStringLiteral("1103");
+        testSettings().MetaAlternativ = QStringLiteral("Radio Sonavi");
+        testSettings().MetaStop = QStringLiteral("Pause");
+        testSettings().CrossfadeMode = QStringLiteral("Fade-CrossOver");
+        testSettings().PlaybackDevice = 0;
+        testSettings().EqStatus = EqualizerSwitch::Off;
         // A fresh main window brings fresh decks and mix.
         // The decks of a fresh main window work on the fake playlists in place of the window's own.
-        form = std::make_unique<Form1>(nullptr, &lists);
+        form = std::make_unique<Form1>(testSettings(), nullptr, &lists);
         BassInit(deckSet());
         NewTagAccess();
         controls = form->deckControls();
@@ -78,7 +78,7 @@ protected:
     // A one-second tone in DataFolder/Musik, with the given tags.
     QString makeTitle(const QString& name, const TitleTags& tags = {}, bool ogg = false, int rate = 44100)
     {
-        const QString folder = config().DataFolder + QStringLiteral("/Musik");
+        const QString folder = testSettings().DataFolder + QStringLiteral("/Musik");
         QDir().mkpath(folder);
         const QString path = folder + QLatin1Char('/') + name;
         const bool made = ogg ? makeOgg(path, rate, 2) : makeMp3(path, rate, 2);
@@ -120,7 +120,7 @@ protected:
             });
     }
 
-    QString metaDat() const { return QString::fromUtf8(fileBytes(config().MetaDatPath)); }
+    QString metaDat() const { return QString::fromUtf8(fileBytes(testSettings().MetaDatPath)); }
 
     std::unique_ptr<Form1> form;
     DeckControls* controls = nullptr;

@@ -20,7 +20,7 @@ protected:
     void openArchive()
     {
         pane = form->archivePane(); // the main window's own pane
-        pane->Data1->setDatabaseName(config().ArchivPfad);
+        pane->Data1->setDatabaseName(testSettings().ArchivPfad);
         ASSERT_TRUE(pane->Data1->refresh());
     }
     // Records every hook call as a line, in order.
@@ -86,7 +86,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
                          "equalizer 2 " + b,
                      }));
 
-    auto all = readChartRecords(config().DataFolder);
+    auto all = readChartRecords(testSettings().DataFolder);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Pfad, b);
     EXPECT_EQ(all[0].Titel, "Titel B");
@@ -103,7 +103,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
     lists.selected[1] = 1;
     lists.rows[1] = {{"Titel B", "Band", b}};
     transport().playSelected(1);
-    all = readChartRecords(config().DataFolder);
+    all = readChartRecords(testSettings().DataFolder);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Player1, 1);
     EXPECT_EQ(all[0].Player2, 1);
@@ -124,13 +124,13 @@ TEST_F(TitleStart, NothingStartsWithoutARowToStart)
     transport().playSelected(1);
     EXPECT_EQ(controls->LSong[1]->text(), "Titel:");
     EXPECT_EQ(player(1).Stream(), 0u);
-    EXPECT_FALSE(QFile::exists(chartsPath(config().DataFolder)));
+    EXPECT_FALSE(QFile::exists(chartsPath(testSettings().DataFolder)));
     EXPECT_EQ(player(1).status(), "bereit");
 }
 
 TEST_F(TitleStart, AMissingFileIsShownCountedAndStampedButDoesNotPlay)
 {
-    const QString missing = config().DataFolder + "/Musik/weg.mp3";
+    const QString missing = testSettings().DataFolder + "/Musik/weg.mp3";
     const qint64 record = addRecord("Weg", "W", missing);
     openArchive();
     lists.rows[1] = {{"Weg", "W", missing}};
@@ -143,8 +143,8 @@ TEST_F(TitleStart, AMissingFileIsShownCountedAndStampedButDoesNotPlay)
     EXPECT_EQ(player(1).status(), "play");
     EXPECT_EQ(controls->LSong[1]->text(), "Weg");
     EXPECT_EQ(deckSet().BaseSampleRate, 44100);
-    ASSERT_EQ(readChartRecords(config().DataFolder).size(), 1);
-    EXPECT_EQ(readChartRecords(config().DataFolder)[0].Player1, 1);
+    ASSERT_EQ(readChartRecords(testSettings().DataFolder).size(), 1);
+    EXPECT_EQ(readChartRecords(testSettings().DataFolder)[0].Player1, 1);
     EXPECT_FALSE(archiveDatabase().record(record).value(Field::Extra2).isEmpty());
 }
 
@@ -215,7 +215,7 @@ TEST_F(TitleStart, PlayFileShowsLoadsAndStartsNothingMore)
     EXPECT_EQ(controls->lblFormat[1]->text(), "OGG") << "the format of the title started, not of the one before";
     EXPECT_EQ(controls->lblbitrate[1]->text(), QString::number(player(1).title().bitrate));
     EXPECT_EQ(calls, QStringList({"volumes"}));
-    EXPECT_FALSE(QFile::exists(chartsPath(config().DataFolder)));
+    EXPECT_FALSE(QFile::exists(chartsPath(testSettings().DataFolder)));
     EXPECT_TRUE(lists.captions.isEmpty());
 
     const audio::Handle stream = player(1).Stream();
@@ -240,7 +240,7 @@ TEST_F(TitleStart, NextSongAimsTheFaderAndPressesTheOtherDecksNextTitle)
     const QString next = makeTitle("next.mp3");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.ending));
-        config().CrossfadeMode = c.mode;
+        testSettings().CrossfadeMode = c.mode;
         mix().setFadeDirection(0);
         int pressed = 0;
         // The pressed button starts a title that sounds.
@@ -274,7 +274,7 @@ TEST_F(TitleStart, NextSongStartsTheNextRowOfPlayer2)
         player(deck).announcePlay();
         transport().playFile(deck, mix().PlayingRow());
     });
-    config().CrossfadeMode = "Fade-CrossOver";
+    testSettings().CrossfadeMode = "Fade-CrossOver";
 
     transport().nextSong(1);
 

@@ -4,7 +4,7 @@
 
 #include "title_fixture.h"
 
-#include "app/programsettings.h"
+#include "support/test_settings.h"
 #include "decks/TransportControls.h"
 #include "decks/enginewrappers.h"
 #include "support/tag_fixtures.h"
@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        config().RemovePlayed = KeptFlag();
+        testSettings().RemovePlayed = KeptFlag();
         TitleStartTest::TearDown();
     }
 
@@ -61,7 +61,7 @@ protected:
     // A WAV tone of the given length in DataFolder/Musik.
     QString makeWav(const QString& name, double seconds = 1.0)
     {
-        const QString folder = config().DataFolder + QStringLiteral("/Musik");
+        const QString folder = testSettings().DataFolder + QStringLiteral("/Musik");
         QDir().mkpath(folder);
         const QString path = folder + QLatin1Char('/') + name;
         EXPECT_TRUE(writeToneWav(path, seconds, 44100, 2)) << path.toStdString();

@@ -1,5 +1,5 @@
 #include "app/Form1.h"
-#include "app/programsettings.h"
+#include "support/test_settings.h"
 #include "decks/MeterControls.h"
 #include "look/pictures.h"
 #include "look/skins.h"
@@ -22,7 +22,7 @@ protected:
     QWidget* c(const char* name) { return form.findChild<QWidget*>(name); }
     QColor gridBackground() { return c("DataGrid2")->palette().color(QPalette::Base); }
 
-    Form1 form;
+    Form1 form {testSettings()};
 };
 
 struct SchemeCase {
@@ -43,8 +43,8 @@ TEST_F(Skins, EachSchemeColoursTheListsLabelsAndGrid)
     };
     for (const SchemeCase& s : cases) {
         SCOPED_TRACE(s.name);
-        config().SkinName = s.name;
-        SkinAnwenden(form.skinControls(), config().SkinName);
+        testSettings().SkinName = s.name;
+        SkinAnwenden(form.skinControls(), testSettings().SkinName);
         for (const char* name : {"List(1)", "List(2)", "LArtist(1)", "LSong(2)", "LTiempo(1)", "lblCount(2)",
                                  "lblbitrate(1)", "Label3", "Label4", "Label8", "Label9", "Label20", "Label21",
                                  "DataGrid2", "Label10", "Label15", "Label24(2)", "Label25(1)"})
@@ -67,12 +67,12 @@ TEST_F(Skins, EachSchemeColoursTheListsLabelsAndGrid)
 
 TEST_F(Skins, AnUnknownNameOnlySpreadsTheListColour)
 {
-    config().SkinName = "Dark Blue";
-    SkinAnwenden(form.skinControls(), config().SkinName);
+    testSettings().SkinName = "Dark Blue";
+    SkinAnwenden(form.skinControls(), testSettings().SkinName);
     setTextColour(c("List(1)"), QColor(1, 2, 3));
 
-    config().SkinName = "dark blue";
-    SkinAnwenden(form.skinControls(), config().SkinName);
+    testSettings().SkinName = "dark blue";
+    SkinAnwenden(form.skinControls(), testSettings().SkinName);
     EXPECT_EQ(gridBackground(), QColor(0, 0, 0)); // unchanged
     EXPECT_EQ(textColour(c("List(1)")), QColor(1, 2, 3));
     EXPECT_EQ(textColour(c("LArtist(2)")), QColor(1, 2, 3));
@@ -83,8 +83,8 @@ TEST_F(Skins, WithoutAPlaylistTheSchemeTextColourIsSpread)
 {
     SkinControls controls = form.skinControls();
     controls.List[1] = nullptr;
-    config().SkinName = "Grey";
-    SkinAnwenden(controls, config().SkinName);
+    testSettings().SkinName = "Grey";
+    SkinAnwenden(controls, testSettings().SkinName);
     EXPECT_EQ(textColour(c("LArtist(1)")), QColor(214, 214, 214));
 }
 
@@ -106,8 +106,8 @@ TEST_F(Skins, AChildWindowsNamesakesKeepTheirColours)
     controls.labels.removeAll(form.meterControls()->Label3);
     controls.DataGrid2 = nullptr;
     controls.Picture3 = nullptr;
-    config().SkinName = "Dark Blue";
-    SkinAnwenden(controls, config().SkinName);
+    testSettings().SkinName = "Dark Blue";
+    SkinAnwenden(controls, testSettings().SkinName);
 
     EXPECT_EQ(textColour(label), labelColour);
     EXPECT_EQ(grid->palette(), gridPalette);

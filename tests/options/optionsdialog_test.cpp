@@ -27,7 +27,7 @@ namespace {
 
 QString optSetting(const char* section, const char* key)
 {
-    return readSetting(config(), QString::fromUtf8(section), QString::fromUtf8(key),
+    return readSetting(testSettings(), QString::fromUtf8(section), QString::fromUtf8(key),
                        QStringLiteral("<none>")).value_or("?");
 }
 
@@ -50,7 +50,7 @@ protected:
     }
     void writeDevices(const QList<std::pair<int, const char*>>& devices)
     {
-        QFile list(deviceListPath(config().DataFolder));
+        QFile list(deviceListPath(testSettings().DataFolder));
         ASSERT_TRUE(list.open(QIODevice::WriteOnly));
         for (const auto& [number, name] : devices)
             list.write(soundcardRecord(number, QString::fromUtf8(name)));
@@ -123,9 +123,9 @@ TEST_F(OptionsDialogTest, EveryOptionIsAppliedSavedAndShownAgain)
     for (const auto& [key, value] : stored)
         EXPECT_EQ(optSetting(key.first, key.second), QString::fromUtf8(value)) << key.first << "/" << key.second;
     // Tab 5 was not open: the device keys are rewritten with the devices in force.
-    EXPECT_EQ(optSetting("Soundkarte", "DeviceW"), QString::number(config().PlaybackDevice));
-    EXPECT_EQ(optSetting("Soundkarte", "Device"), QString::number(config().HeadphoneDevice));
-    EXPECT_EQ(fileBytes(config().DataFolder + QStringLiteral("/optionen.dll")), QByteArray("\"150\"\r\n"));
+    EXPECT_EQ(optSetting("Soundkarte", "DeviceW"), QString::number(testSettings().PlaybackDevice));
+    EXPECT_EQ(optSetting("Soundkarte", "Device"), QString::number(testSettings().HeadphoneDevice));
+    EXPECT_EQ(fileBytes(testSettings().DataFolder + QStringLiteral("/optionen.dll")), QByteArray("\"150\"\r\n"));
 
     frmOptionen* again = open();
     EXPECT_TRUE(again->Check1->isChecked());
@@ -146,7 +146,7 @@ TEST_F(OptionsDialogTest, EveryOptionIsAppliedSavedAndShownAgain)
     EXPECT_FALSE(clock.CAutoDJ->isChecked());
     EXPECT_FALSE(clock.Timer9->isActive());
     EXPECT_EQ(clock.Label1->text(), QStringLiteral("12 sec"));
-    EXPECT_EQ(fileBytes(config().DataFolder + QStringLiteral("/optionen.dll")), QByteArray("\"\"\r\n"));
+    EXPECT_EQ(fileBytes(testSettings().DataFolder + QStringLiteral("/optionen.dll")), QByteArray("\"\"\r\n"));
 }
 
 TEST_F(OptionsDialogTest, TextsThatCannotBeStoredAreRefusedBeforeAnythingIsWritten)
@@ -159,7 +159,7 @@ TEST_F(OptionsDialogTest, TextsThatCannotBeStoredAreRefusedBeforeAnythingIsWritt
     EXPECT_EQ(form->windows().options.get(), d);
     EXPECT_TRUE(fakes.dialogs.texts().last().contains(QStringLiteral("Text bei Wiedergabestop")));
     EXPECT_EQ(optSetting("Mixer", "WlLoeschen"), QStringLiteral("<none>"));
-    EXPECT_FALSE(QFile::exists(config().DataFolder + QStringLiteral("/optionen.dll")));
+    EXPECT_FALSE(QFile::exists(testSettings().DataFolder + QStringLiteral("/optionen.dll")));
     d->close();
 }
 
@@ -168,8 +168,8 @@ TEST_F(OptionsDialogTest, SoundDevicesOnlyFromTheOpenSoundcardTab)
 {
     load();
     writeDevices({{1, "Karte A"}, {12, "Karte B"}});
-    config().PlaybackDevice = 12;
-    config().HeadphoneDevice = 1;
+    testSettings().PlaybackDevice = 12;
+    testSettings().HeadphoneDevice = 1;
 
     frmOptionen* d = showOptions(*form, 5);
     EXPECT_EQ(d->cboSoundkarteW->currentText(), QStringLiteral("Karte B#12"));
@@ -178,16 +178,16 @@ TEST_F(OptionsDialogTest, SoundDevicesOnlyFromTheOpenSoundcardTab)
     d->cboSoundkarteV->setEditText(QStringLiteral("kein Gerät"));
     d->TabStrip1->setCurrentIndex(0); // left again: no device is taken
     ok(d);
-    EXPECT_EQ(config().PlaybackDevice, 12);
+    EXPECT_EQ(testSettings().PlaybackDevice, 12);
     EXPECT_EQ(optSetting("Soundkarte", "DeviceW"), QStringLiteral("12"));
 
     d = showOptions(*form, 5);
     d->cboSoundkarteW->setCurrentIndex(0);
     d->cboSoundkarteV->setEditText(QStringLiteral("kein Gerät")); // no number: the setting stays
     ok(d);
-    EXPECT_EQ(config().HeadphoneDevice, 1);
+    EXPECT_EQ(testSettings().HeadphoneDevice, 1);
     // Device 1 of the machine is the first one the engine has; the decks stand stopped.
-    EXPECT_EQ(optSetting("Soundkarte", "DeviceW"), QString::number(config().PlaybackDevice));
+    EXPECT_EQ(optSetting("Soundkarte", "DeviceW"), QString::number(testSettings().PlaybackDevice));
     EXPECT_EQ(player(1).state(), PlayState::Stopped);
 
     // One device: no headphone choice; none: both fixed texts, disabled.
@@ -252,21 +252,21 @@ TEST_F(OptionsDialogTest, SkinChoiceStaysAfterCancel)
     d->Command6->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form->windows().options.get(), nullptr);
-    EXPECT_EQ(config().SkinName, QStringLiteral("Dark Blue"));
-    EXPECT_FALSE(config().RemovePlayed.on());
+    EXPECT_EQ(testSettings().SkinName, QStringLiteral("Dark Blue"));
+    EXPECT_FALSE(testSettings().RemovePlayed.on());
     EXPECT_EQ(optSetting("Mixer", "WlLoeschen"), QStringLiteral("<none>"));
 }
 
 TEST_F(OptionsDialogTest, AChartLimitFileThatCannotBeWrittenIsReportedAndKeepsTheOldLimit)
 {
     load();
-    QDir().mkpath(config().DataFolder + QStringLiteral("/optionen.dll")); // a folder in the file's place
-    config().Titelbegrenzung = QStringLiteral("300");
+    QDir().mkpath(testSettings().DataFolder + QStringLiteral("/optionen.dll")); // a folder in the file's place
+    testSettings().Titelbegrenzung = QStringLiteral("300");
     frmOptionen* d = open();
     EXPECT_EQ(d->Text2->text(), QStringLiteral("300"));
     d->Text2->setText(QStringLiteral("150"));
     ok(d);
-    EXPECT_EQ(config().Titelbegrenzung.toString(), QStringLiteral("300"));
+    EXPECT_EQ(testSettings().Titelbegrenzung.toString(), QStringLiteral("300"));
     EXPECT_TRUE(fakes.dialogs.texts().last().contains(QStringLiteral("optionen.dll")));
     EXPECT_EQ(optSetting("Mixer", "Umschaltzeitpunkt"), QStringLiteral("9")); // the settings are still written
 }

@@ -1,6 +1,7 @@
 #include "playlist_fixture.h"
 
 #include "app/Form1.h"
+#include "support/test_settings.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "decks/DeckTransport.h"
@@ -244,7 +245,7 @@ TEST_F(PlaylistMenusTest, SaveIsOfferedWhileAListHasRowsAndNoCdPlays)
 TEST(PlaylistsOnTheMainWindow, Form1HoldsTheListsInItsDeckFramesAndAnswersTheArchive)
 {
     FakeSeams fakes;
-    Form1 form;
+    Form1 form {testSettings()};
     PlaylistControls* controls = form.playlistControls();
     ASSERT_NE(controls, nullptr);
     for (int n = 1; n <= 2; ++n) {

@@ -2,12 +2,15 @@
 #include "app/translations.h"
 #include "core/config.h"
 #include "core/filesizesignal.h"
+#include "platform/audio/cd.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     sonavi::ignoreFileSizeSignal();
+    // Disc images named relative to the folder the user started from; the program moves to its own folder later.
+    sonavi::audio::anchorCdImages();
     // The program's settings: filled by the start window and the main window's loading, handed to every object
     // that needs them. Made before the application so that they outlive every window.
     sonavi::Config settings;

@@ -60,7 +60,8 @@ frmCDDB* frmCDDB::showWindow(CdState& state, const Config& settings, const CddbS
 frmCDDB::frmCDDB(CdState& state, const Config& settings, const CddbServer& server, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       state_(state),
-      settings_(settings)
+      settings_(settings),
+      caller_(state.CddbCaller())
 {
     setObjectName(QStringLiteral("frmCDDB"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -170,7 +171,7 @@ void frmCDDB::Command2_Click()
     WaitCursor wait;
     CdBase1->Command(QStringLiteral("Close"));
     const QList<CdTrackRow> rows = cddbTrackRows(tracks.stringList(), txtArtist->text());
-    if (state_.CddbCaller() == 1) {
+    if (caller_ == 1) {
         if (!writeCdArchiv(settings_.DataFolder, state_.AudioCdDiscId(), rows))
             seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(),
                                         QStringLiteral("Die Titel der CD konnten nicht gespeichert werden."),
@@ -179,7 +180,7 @@ void frmCDDB::Command2_Click()
         if (state_.AudioCdMode())
             for (int n = 1; n <= rows.size(); ++n)
                 state_.setTrack(n, rows[n - 1]);
-    } else if (state_.CddbCaller() == 2) {
+    } else if (caller_ == 2) {
         emit namesForRipper({txtTitle->text(), rows});
     }
     close();

@@ -1,8 +1,9 @@
 #pragma once
 // frmCDDB "Verbinden mit CDDB": looks the disc up on the CDDB server one second after it opens, shows
-// album, artist and track titles, and "Übernehmen" hands the names to whoever opened it (CddbCaller):
-// Player 2's CD mode (its rows and the disc's record file) or the ripper. The lookup runs while the window
-// takes events; closing the window, or its owner's end, stops it and writes nothing.
+// album, artist and track titles, and "Übernehmen" hands the names to whoever opened it (CddbCaller as it
+// stood then: another lookup window's closing cannot change it): Player 2's CD mode (its rows and the disc's
+// record file) or the ripper. The lookup runs while the window takes events; closing the window, or its
+// owner's end, stops it and writes nothing.
 
 #include "cd/CdBase.h"
 #include "cd/CdState.h"
@@ -65,6 +66,7 @@ signals:
 private:
     CdState& state_;
     const Config& settings_;
+    int caller_; // who opened this window
     std::optional<WaitCursor> wait_; // while the lookup runs
 };
 

@@ -412,11 +412,12 @@ void frmCDRipper::RipperCdEinlesen()
     }
     QList<RipperTrack> rows;
     if (!toc) {
-        // An empty list is read again at every tick: the message comes once for a disc.
-        if (!unreadableShown_)
+        // An empty list is read again at every tick, also while the message is open: it comes once for a disc.
+        if (!unreadableShown_) {
+            unreadableShown_ = true;
             seams().dialogs->messageBox(this, QMessageBox::Information, windowTitle(),
                                         QStringLiteral("Kann CD nicht auslesen."), QMessageBox::Ok, QMessageBox::Ok);
-        unreadableShown_ = true;
+        }
     } else {
         unreadableShown_ = false;
         txtCDArtist->clear();

@@ -6,20 +6,35 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 namespace sonavi {
+
+namespace {
+
+// The design's places, in twips; extra pixels of text height push the buttons and the bottom edge down.
+QSize windowSize(int extra) { return twipRect(0, 0, 4695, 2310).size() + QSize(0, extra); }
+QRect shapeRect(int extra) { return twipRect(0, 0, 4695, 2295).adjusted(0, 0, 0, extra); }
+QRect textRect(int extra) { return twipRect(960, 480, 3615, 1215).adjusted(0, 0, 0, extra); }
+QRect buttonRect(int index, int extra)
+{
+    const int lefts[3] {120, 1680, 3240};
+    return twipRect(lefts[index], 1800, 1260, 375).translated(0, extra);
+}
+
+} // namespace
 
 xMessageBox::xMessageBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("xMessageBox"));
     setModal(true);
-    setFixedSize(twipRect(0, 0, 4695, 2310).size());
+    setFixedSize(windowSize(0));
 
-    auto* shape = new QFrame(this);
-    shape->setObjectName(QStringLiteral("Shape1"));
-    shape->setGeometry(twipRect(0, 0, 4695, 2295));
-    shape->setStyleSheet(QStringLiteral("background: white; border: 1px solid rgb(45,80,130);"));
+    Shape1_ = new QFrame(this);
+    Shape1_->setObjectName(QStringLiteral("Shape1"));
+    Shape1_->setGeometry(shapeRect(0));
+    Shape1_->setStyleSheet(QStringLiteral("background: white; border: 1px solid rgb(45,80,130);"));
 
     lblTitel_ = new QLabel(this);
     lblTitel_->setObjectName(QStringLiteral("lblTitel"));
@@ -37,16 +52,15 @@ xMessageBox::xMessageBox(QWidget* parent)
     lblText_->setObjectName(QStringLiteral("lblText"));
     // Texts carry titles and paths from files: shown as they stand, never as markup.
     lblText_->setTextFormat(Qt::PlainText);
-    lblText_->setGeometry(twipRect(960, 480, 3615, 1215));
+    lblText_->setGeometry(textRect(0));
     lblText_->setWordWrap(true);
     lblText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblText_->setStyleSheet(QStringLiteral("background: white; font-family: Arial; font-size: 8pt;"));
 
-    const int lefts[3] {120, 1680, 3240};
     for (int i = 0; i < 3; ++i) {
         auto* button = new QPushButton(QStringLiteral("OK"), this);
         button->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        button->setGeometry(twipRect(lefts[i], 1800, 1260, 375));
+        button->setGeometry(buttonRect(i, 0));
         button->setToolTip(QStringLiteral(" "));
         button->setStyleSheet(QStringLiteral(
             "QPushButton { background: rgb(213,222,236); border: 1px solid rgb(45,80,130);"
@@ -63,10 +77,17 @@ void xMessageBox::prepare(const MessageWindowRequest& request)
 {
     lblTitel_->setText(request.title);
     lblText_->setText(request.text);
+    // Measured in the label's own font, which its style sheet sets.
+    lblText_->ensurePolished();
+    const int extra = std::max(0, lblText_->heightForWidth(textRect(0).width()) - textRect(0).height());
+    setFixedSize(windowSize(extra));
+    Shape1_->setGeometry(shapeRect(extra));
+    lblText_->setGeometry(textRect(extra));
     for (int i = 0; i < 3; ++i) {
         Command1_[i]->setText(request.captions[i]);
         Command1_[i]->setToolTip(request.captions[i]);
         Command1_[i]->setVisible(request.visible[i]);
+        Command1_[i]->setGeometry(buttonRect(i, extra));
     }
 }
 

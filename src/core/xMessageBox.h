@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -16,7 +17,8 @@ class xMessageBox : public QDialog {
 public:
     explicit xMessageBox(QWidget* parent = nullptr);
 
-    // Fills the window from the request (each visible button shows its caption as tool tip).
+    // Fills the window from the request (each visible button shows its caption as tool tip). A text taller
+    // than the design's room makes the window taller, so that none of its lines is cut.
     void prepare(const MessageWindowRequest& request);
     // The caption of the button pressed; "" until one is pressed.
     QString result() const { return result_; }
@@ -25,6 +27,7 @@ public:
     static QString ShowMe(QWidget* parent, const MessageWindowRequest& request);
 
 private:
+    QFrame* Shape1_;
     QLabel* lblTitel_;
     QLabel* lblText_;
     QPushButton* Command1_[3];

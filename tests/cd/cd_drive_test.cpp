@@ -2,9 +2,12 @@
 // window over a disc whose table of contents cannot be read.
 #include "ripper_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace sonavi::test {
 namespace {
@@ -23,6 +26,8 @@ TEST(CdDriveTest, TellsAnEmptyDriveFromAnUnreadableDisc)
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write("kein CUE-Blatt\n");
     garbage.close();
+    // A BIN without a CUE of its name: libcdio reports an error, which must not end the program.
+    QFile::copy(dir.filePath("disc.bin"), dir.filePath("einsam.bin"));
 
     struct Case {
         QString source;
@@ -34,6 +39,8 @@ TEST(CdDriveTest, TellsAnEmptyDriveFromAnUnreadableDisc)
         {iso.fileName(), CdDiscState::Ready, 1},
         {dir.filePath("fehlt.cue"), CdDiscState::NoDisc, 0},
         {garbage.fileName(), CdDiscState::Unreadable, 0},
+        {dir.filePath("disc.bin"), CdDiscState::Ready, 2},
+        {dir.filePath("einsam.bin"), CdDiscState::Unreadable, 0},
     };
     for (const Case& c : cases) {
         const audio::CdDisc disc = audio::CdDrive(c.source, {}).readDisc();
@@ -42,6 +49,57 @@ TEST(CdDriveTest, TellsAnEmptyDriveFromAnUnreadableDisc)
     }
     QFile::remove(dir.filePath("disc.bin"));
     EXPECT_EQ(audio::CdDrive(cue, {}).readDisc().state, CdDiscState::Unreadable) << "its sectors are gone";
+}
+
+// Sheets name their files relative to their own folder, whatever the current folder is; a TOC's strings that
+// are no file names stay as they are.
+TEST(CdDriveTest, SheetsFindTheirFilesBesideThem)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("mit Blank"));
+    const QString cue = makeCdImage(dir.filePath("mit Blank"), {{75}, {75}});
+    QFile toc(dir.filePath("mit Blank/disc.toc"));
+    ASSERT_TRUE(toc.open(QIODevice::WriteOnly));
+    toc.write("// FILE \"nirgends.bin\"\nCD_DA\n"
+              "CD_TEXT {\n  LANGUAGE_MAP { 0 : EN }\n  LANGUAGE 0 { TITLE \"FILE \\\"x.bin\\\"\" PERFORMER \"Band\" }\n}\n"
+              "TRACK AUDIO\nFILE \"disc.bin\" 0 00:01:00\nTRACK AUDIO\nAUDIOFILE \"disc.bin\" 00:01:00 00:01:00\n");
+    toc.close();
+
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
+    for (const QString& sheet : {cue, toc.fileName()}) {
+        const audio::CdDrive drive(sheet, {});
+        const audio::CdDisc disc = drive.readDisc();
+        EXPECT_EQ(disc.state, CdDiscState::Ready) << sheet.toStdString();
+        EXPECT_EQ(disc.toc ? disc.toc->trackCount() : 0, 2) << sheet.toStdString();
+        ASSERT_TRUE(audio::InitOffline(0));
+        const audio::Handle h = audio::StreamCreateCd(drive, 1, audio::kStreamDecode);
+        EXPECT_EQ(audio::StreamGetLength(h), 75 * 2352) << sheet.toStdString();
+        audio::StreamFree(h);
+        audio::Free();
+    }
+    QDir::setCurrent(before);
+}
+
+// Relative entries of SONAVI_CD_IMAGES name files from the folder the program was started in, also after the
+// program has moved to its own folder.
+TEST(CdDriveTest, RelativeImagesCountFromTheStartFolder)
+{
+    QTemporaryDir dir;
+    const QString cue = makeCdImage(dir.path(), {{75}});
+    const QString before = QDir::currentPath();
+    const QByteArray images = qgetenv("SONAVI_CD_IMAGES");
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    qputenv("SONAVI_CD_IMAGES", "disc.cue:" + QFile::encodeName(dir.filePath("fehlt.iso")));
+    audio::anchorCdImages();
+    QDir::setCurrent(QDir::tempPath());
+    const audio::CdDriveList drives = audio::cdImageDrives(qEnvironmentVariable("SONAVI_CD_IMAGES"));
+    ASSERT_EQ(drives.size(), 2u);
+    EXPECT_EQ(drives[0]->source(), cue);
+    EXPECT_EQ(drives[0]->readDisc().state, CdDiscState::Ready);
+    EXPECT_EQ(drives[1]->source(), dir.filePath("fehlt.iso"));
+    QDir::setCurrent(before);
+    qputenv("SONAVI_CD_IMAGES", images);
 }
 
 TEST(CdDriveTest, ImagesAreDrivesWithoutDoorOrFigures)
@@ -100,6 +158,38 @@ TEST_F(RipperWindowTest, AnUnreadableDiscSaysSoOnceAndLeavesTheDriveReady)
     drive->open = false;
     window->tmrPlaybackPosition_Timer();
     EXPECT_EQ(fakes.dialogs.texts().size(), 2);
+}
+
+// The real message box: while it is open the window's 50 ms timer reads the empty drive again.
+TEST_F(RipperWindowTest, TheUnreadableMessageIsOneBoxWhileItIsOpen)
+{
+    open({{75}});
+    QFile::remove(dir.filePath("disc.bin"));
+    seams().dialogs = fakes.previous().dialogs;
+    int most = 0;
+    int ticksShown = 0;
+    QString text;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QList<QMessageBox*> boxes;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                boxes << box;
+        most = std::max(most, int(boxes.size()));
+        if (!boxes.isEmpty())
+            text = boxes.first()->text();
+        // Open long enough for several of the window's ticks, then closed as the user would.
+        if (!boxes.isEmpty() && ++ticksShown >= 8)
+            for (QMessageBox* box : boxes)
+                box->reject();
+    });
+    watch.start(50);
+    window->RipperCdEinlesen();
+    watch.stop();
+    EXPECT_GE(ticksShown, 8);
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(text, "Kann CD nicht auslesen.");
+    EXPECT_EQ(status(), "CD-Laufwerk bereit");
 }
 
 } // namespace

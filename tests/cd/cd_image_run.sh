@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# The program itself over a disc image: under Xvfb, with a fresh home and SONAVI_CD_IMAGES naming a
-# two-track CUE/BIN, it is driven by mouse and keys into Player 2's CD mode, plays track 1, opens the
-# ripper and rips track 1 with lame; the MP3 must exist and decode to the track's three seconds.
-# Usage: cd_image_run.sh <sonavi binary>. Exit 77 (skipped) only where Xvfb is missing.
+# The program itself over a disc image, under Xvfb with a fresh home, driven by mouse and keys. Scenarios:
+#   rip       SONAVI_CD_IMAGES names a two-track CUE/BIN: Player 2's CD mode plays track 1, the ripper rips
+#             track 1 with lame; the MP3 must exist and decode to the track's three seconds.
+#   lone-bin  the image is a BIN without a CUE of its name,
+#   lost-bin  a CUE whose BIN is missing: both are drives without a readable disc; "Ja" to the CD mode
+#             brings "Keine CD im Laufwerk", the ripper says once "Kann CD nicht auslesen.", and the
+#             program keeps running.
+#   relative  as rip, started in the image's folder with a relative entry naming a TOC sheet whose FILE
+#             names are relative.
+# Usage: cd_image_run.sh <sonavi binary> [scenario]. Exit 77 (skipped) only where Xvfb is missing.
 set -euo pipefail
 
 # ---- inside the virtual display -------------------------------------------------------------------
 if [ "${1:-}" = "--inside" ]; then
   program=$2
   work=$3
+  scenario=$4
   step="start"
   app=""
   fail() {
@@ -44,6 +51,16 @@ if [ "${1:-}" = "--inside" ]; then
     done
     return 1
   }
+  # The visible windows named exactly $1.
+  windows_named() {
+    local w
+    for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && echo "$w"
+    done
+    return 0
+  }
+  count_named() { windows_named "$1" | wc -l; }
+  gone() { ! windows_named "$1" | grep -qx "$2"; }
   # Clicks at x, y of window $1 (negative values count from its right or bottom edge).
   click() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
@@ -98,7 +115,33 @@ if [ "${1:-}" = "--inside" ]; then
   step="Player 2's CD mode"
   keys "$main" alt+p a # Player > Audio CD starten
   wait_for 20 find_window Sonavi 250 "$main" || fail "no question to load the disc"
-  click "$window" 49 -23 # "Ja"
+  question=$window
+  click "$question" 49 -23 # "Ja"
+
+  if [ "$scenario" = lone-bin ] || [ "$scenario" = lost-bin ]; then
+    wait_for 20 gone Sonavi "$question" || fail "the question stays"
+    wait_for 20 find_window Sonavi 250 "$main" || fail "no message that there is no disc"
+    click "$window" 49 -23 # "OK"
+    sleep 1
+    kill -0 "$app" 2>/dev/null || fail "the program has ended"
+
+    step="ripper"
+    keys "$main" alt+s r # Sonavi > CD Ripper
+    wait_for 20 find_window "Sonavi CD-Ripper" 100 || fail "no message that the disc cannot be read"
+    sleep 1
+    [ "$(count_named "Sonavi CD-Ripper")" -eq 1 ] || fail "$(count_named "Sonavi CD-Ripper") windows instead of one message"
+    keys "$window" Return
+    wait_for 20 find_window "Sonavi CD-Ripper" 500 || fail "no ripper window"
+    sleep 1
+    [ "$(count_named "Sonavi CD-Ripper")" -eq 1 ] || fail "the message came again"
+    kill -0 "$app" 2>/dev/null || fail "the program has ended"
+    echo "$scenario: no disc in the CD mode, one message in the ripper, the program runs on"
+    exit 0
+  fi
+
+  wait_for 20 gone Sonavi "$question" || fail "the question stays"
+  sleep 1
+  [ "$(count_named Sonavi)" -eq 1 ] || fail "a message instead of the disc (Keine CD im Laufwerk?)"
   wait_for 20 test -f "$data/Wiedergabeliste/default.mav" || fail "the playlists were not saved on entering"
 
   step="play"
@@ -128,7 +171,9 @@ if [ "${1:-}" = "--inside" ]; then
 fi
 
 # ---- outside: the image, the home folder and the virtual display ---------------------------------
-program=${1:?usage: cd_image_run.sh <sonavi binary>}
+program=${1:?usage: cd_image_run.sh <sonavi binary> [scenario]}
+scenario=${2:-rip}
+self=$(readlink -f "$0")
 if ! command -v xvfb-run >/dev/null || ! command -v Xvfb >/dev/null; then
   echo "SKIPPED: Xvfb is not installed (scripts/install-deps installs it)"
   exit 77
@@ -151,11 +196,33 @@ FILE "demo.bin" BINARY
     INDEX 01 00:03:00
 CUE
 
+images="$work/image/demo.cue"
+case "$scenario" in
+  rip) ;;
+  lone-bin)
+    mv "$work/image/demo.bin" "$work/image/lone.bin"
+    images="$work/image/lone.bin"
+    ;;
+  lost-bin) rm "$work/image/demo.bin" ;;
+  relative)
+    cat >"$work/image/demo.toc" <<'TOC'
+CD_DA
+TRACK AUDIO
+FILE "demo.bin" 0 00:03:00
+TRACK AUDIO
+FILE "demo.bin" 00:03:00 00:03:00
+TOC
+    images="demo.toc"
+    cd "$work/image"
+    ;;
+  *) echo "FAILED: unknown scenario $scenario"; exit 1 ;;
+esac
+
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_DOCUMENTS_DIR \
-  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" SONAVI_CD_IMAGES="$work/image/demo.cue" \
+  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" SONAVI_CD_IMAGES="$images" \
   QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$program" "$work" || status=$?
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$self" --inside "$program" "$work" "$scenario" || status=$?
 if [ "$status" -eq 0 ]; then
   rm -rf "$work"
 else

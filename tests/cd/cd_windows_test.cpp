@@ -207,6 +207,33 @@ TEST_F(CdWindowsTest, TheRipperGetsTheNamesAndNoFile)
     EXPECT_FALSE(QFile::exists(settings.DataFolder + "/CdArchiv/" + id_));
 }
 
+// Player 2's lookup and the ripper's at once: closing either leaves the other's "Übernehmen" to its own opener.
+TEST_F(CdWindowsTest, TwoLookupsEachHandTheirNamesToTheirOwnOpener)
+{
+    serve("Band / Platte", {"Eins", "Zwei", "Drei"});
+    const QString file = settings.DataFolder + "/CdArchiv/" + id_;
+    for (const bool closePlayersFirst : {true, false}) {
+        SCOPED_TRACE(closePlayersFirst ? "Player 2's closed first" : "the ripper's closed first");
+        QFile::remove(file);
+        frmCDDB* players = lookUp(1);
+        frmCDDB* rippers = lookUp(2);
+        int ripperNames = 0;
+        QObject::connect(rippers, &frmCDDB::namesForRipper, [&](const CddbNames& n) { ripperNames = int(n.rows.size()); });
+        if (closePlayersFirst) {
+            players->close();
+            rippers->Command2->click();
+            EXPECT_EQ(ripperNames, 3);
+            EXPECT_FALSE(QFile::exists(file));
+        } else {
+            rippers->close();
+            players->Command2->click();
+            EXPECT_EQ(ripperNames, 0);
+            EXPECT_TRUE(readCdArchiv(settings.DataFolder, id_, 3));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(CdWindowsTest, AfterLeavingTheModeOnlyTheFileIsWritten)
 {
     serve("Band / Platte", {"Eins", "Zwei", "Drei"});

@@ -1,6 +1,7 @@
 #include "core/xMessageBox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -64,4 +65,31 @@ TEST(MessageWindow, HiddenButtonKeepsItsPlaceAndCaptionsAreToolTips)
     EXPECT_EQ(second->geometry().left(), 1680 / 15);
     EXPECT_EQ(second->toolTip(), "Nein");
     EXPECT_EQ(box.findChild<QPushButton*>("Command1(0)")->toolTip(), "Ja");
+}
+
+// A text longer than the design's room (a long path that wraps) makes the window taller: every line shows and the
+// buttons stay below it.
+TEST(MessageWindow, GrowsWithALongText)
+{
+    const QString path = QStringLiteral("/home/anwender/Musik/Sammlungen/Abbilder von CDs/2024/Eine sehr lange "
+                                        "Reihe von Ordnernamen/noch ein Ordner/album.cue: album.cue");
+    MessageWindowRequest r = yesNo();
+    for (const QString& text :
+         {r.text, QStringLiteral("Legen Sie bitte eine Audio-CD ins CD-Laufwerk:\n\n") + path +
+                      QStringLiteral("\n\nSoll diese Audio-CD in den Player2 geladen werden?")}) {
+        r.text = text;
+        xMessageBox box;
+        box.prepare(r);
+        auto* label = box.findChild<QLabel*>("lblText");
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << text.toStdString();
+        EXPECT_LE(label->geometry().bottom(), box.height()) << text.toStdString();
+        for (int i = 0; i < 3; ++i) {
+            const QRect button = box.findChild<QPushButton*>(QStringLiteral("Command1(%1)").arg(i))->geometry();
+            EXPECT_GT(button.top(), label->geometry().bottom());
+            EXPECT_LE(button.bottom(), box.height());
+        }
+        EXPECT_GE(box.findChild<QFrame*>("Shape1")->height(), box.height() - 1);
+        if (text == yesNo().text)
+            EXPECT_EQ(box.height(), 2310 / 15) << "a text that fits keeps the window's own size";
+    }
 }

@@ -150,6 +150,8 @@ public:
     ~FakeSeams();
     FakeSeams(const FakeSeams&) = delete;
     FakeSeams& operator=(const FakeSeams&) = delete;
+    // The seams in force before (the real ones unless another FakeSeams was): for a test that needs one real seam.
+    const Seams& previous() const { return saved_; }
 
     FakeDialogs dialogs;
     FakeClock clock;

@@ -1,7 +1,7 @@
 #pragma once
 
 // CD drives and CD streams of the audio engine. A drive reads its table of contents and audio sectors
-// through libcdio (a device path or a disc image, CUE, TOC or ISO, serves as its source); door, lock and
+// through libcdio (a device path or a disc image, CUE, BIN, TOC or ISO, serves as its source); door, lock and
 // tray go through MMC commands, which an image has none of. Tracks passed to the engine count from 0
 // (the disc's first track is 0); data tracks do not play.
 
@@ -60,7 +60,8 @@ public:
     const QString& description() const { return description_; }
     // A disc image (by its file name's extension): no door, tray or drive figures.
     bool isImage() const { return image_; }
-    // What libcdio opens: the source, or for an ISO image a TOC sheet that names it.
+    // What libcdio opens: the source, or a TOC sheet of our own that names an ISO image, or names a TOC's
+    // files by their whole paths.
     QString cdioSource() const;
 
     virtual CdDisc readDisc() const;
@@ -80,7 +81,7 @@ private:
     QString source_;
     QString description_;
     bool image_ = false;
-    std::unique_ptr<QTemporaryFile> isoSheet_;
+    std::unique_ptr<QTemporaryFile> sheet_;
     struct LockHandle;
     std::unique_ptr<LockHandle> lock_; // the door stays locked while its handle is open
 };
@@ -92,6 +93,9 @@ using CdDriveList = std::vector<std::shared_ptr<CdDrive>>;
 CdDriveList cdDrives();
 // The images a SONAVI_CD_IMAGES value names, in its order.
 CdDriveList cdImageDrives(const QString& paths);
+// Makes the relative entries of SONAVI_CD_IMAGES whole paths from the current folder: called at the start,
+// before the program moves to its own folder.
+void anchorCdImages();
 // Where a user of the drives takes its list from: cdDrives, or a test's drives.
 using CdDriveSource = std::function<CdDriveList()>;
 

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QTemporaryFile>
@@ -14,6 +15,7 @@
 #include <cdio/logging.h>
 #include <cdio/memory.h>
 #include <cdio/mmc_ll_cmds.h>
+#include <cctype>
 
 namespace sonavi::audio {
 
@@ -25,6 +27,69 @@ struct CdioCloser {
 using CdioPtr = std::unique_ptr<CdIo_t, cddrive::CdioCloser>;
 
 namespace {
+
+// libcdio's own handler ends the process on an error: ours passes its errors on to the program's log, and
+// an image it cannot read is a drive without a readable disc.
+void cdioLog(cdio_log_level_t level, const char message[])
+{
+    if (level >= cdio_loglevel_default)
+        qWarning("libcdio: %s", message);
+}
+
+void routeCdioLog()
+{
+    cdio_loglevel_default = CDIO_LOG_ERROR; // an image's layout notes are no errors of ours
+    cdio_log_set_handler(cdioLog);
+}
+
+bool isTocFileKeyword(const QByteArray& word)
+{
+    return word == "FILE" || word == "AUDIOFILE" || word == "DATAFILE";
+}
+
+// The TOC sheet with each relative file name made absolute against folder (libcdio takes them from the
+// current folder, cdrdao from the sheet's); strings that name no file and comments stay as they are.
+QByteArray tocWithAbsoluteFiles(const QByteArray& toc, const QString& folder)
+{
+    QByteArray base = QFile::encodeName(folder);
+    base.replace('\\', "\\\\").replace('"', "\\\"");
+    QByteArray out;
+    bool fileNext = false; // the string after FILE, AUDIOFILE or DATAFILE names a file
+    for (qsizetype i = 0; i < toc.size();) {
+        const char c = toc[i];
+        if (c == '/' && toc.mid(i, 2) == "//") {
+            const qsizetype end = toc.indexOf('\n', i);
+            const qsizetype stop = end < 0 ? toc.size() : end;
+            out += toc.mid(i, stop - i);
+            i = stop;
+        } else if (c == '"') {
+            qsizetype end = i + 1;
+            while (end < toc.size() && toc[end] != '"')
+                end += toc[end] == '\\' ? 2 : 1;
+            const QByteArray name = toc.mid(i + 1, end - i - 1);
+            out += '"';
+            if (fileNext && !name.startsWith('/'))
+                out += base + '/';
+            out += name + '"';
+            fileNext = false;
+            i = end + 1;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            qsizetype end = i;
+            while (end < toc.size() && (std::isalnum(static_cast<unsigned char>(toc[end])) || toc[end] == '_'))
+                ++end;
+            const QByteArray word = toc.mid(i, end - i);
+            fileNext = isTocFileKeyword(word);
+            out += word;
+            i = end;
+        } else {
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                fileNext = false;
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
 
 CdioPtr openSource(const QString& source)
 {
@@ -85,23 +150,32 @@ struct CdDrive::LockHandle {
 CdDrive::CdDrive(QString source, QString description)
     : source_(std::move(source)), description_(std::move(description))
 {
-    cdio_loglevel_default = CDIO_LOG_ERROR; // an image's layout notes are no errors of ours
-    const QString suffix = QFileInfo(source_).suffix().toLower();
-    image_ = suffix == QLatin1String("cue") || suffix == QLatin1String("toc") || suffix == QLatin1String("iso");
+    routeCdioLog();
+    const QFileInfo file(source_);
+    const QString suffix = file.suffix().toLower();
+    image_ = suffix == QLatin1String("cue") || suffix == QLatin1String("toc") || suffix == QLatin1String("iso") ||
+             suffix == QLatin1String("bin");
+    QByteArray sheet;
     if (suffix == QLatin1String("iso")) {
         // libcdio reads a bare ISO only as the data track of a TOC sheet.
-        isoSheet_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/sonavi-XXXXXX.toc"));
-        if (isoSheet_->open()) {
-            isoSheet_->write("CD_ROM\nTRACK MODE1\nDATAFILE \"" + QFileInfo(source_).absoluteFilePath().toLocal8Bit() +
-                             "\"\n");
-            isoSheet_->close();
-        }
+        sheet = "CD_ROM\nTRACK MODE1\nDATAFILE \"" + QFile::encodeName(file.absoluteFilePath()) + "\"\n";
+    } else if (suffix == QLatin1String("toc")) {
+        QFile toc(source_);
+        if (toc.open(QIODevice::ReadOnly))
+            sheet = tocWithAbsoluteFiles(toc.readAll(), file.absolutePath());
+    }
+    if (sheet.isEmpty())
+        return;
+    sheet_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/sonavi-XXXXXX.toc"));
+    if (sheet_->open()) {
+        sheet_->write(sheet);
+        sheet_->close();
     }
 }
 
 CdDrive::~CdDrive() = default;
 
-QString CdDrive::cdioSource() const { return isoSheet_ ? isoSheet_->fileName() : source_; }
+QString CdDrive::cdioSource() const { return sheet_ ? sheet_->fileName() : source_; }
 
 CdDisc CdDrive::readDisc() const
 {
@@ -187,6 +261,7 @@ int CdDrive::trayStatus() const
 
 CdDriveList cdDrives()
 {
+    routeCdioLog();
     CdDriveList drives;
     char** devices = cdio_get_devices(DRIVER_DEVICE);
     for (char** d = devices; d && *d; ++d)
@@ -205,6 +280,15 @@ CdDriveList cdImageDrives(const QString& paths)
         drives.push_back(std::make_shared<CdDrive>(file.absoluteFilePath(), file.fileName()));
     }
     return drives;
+}
+
+void anchorCdImages()
+{
+    QStringList paths;
+    for (const QString& path : qEnvironmentVariable("SONAVI_CD_IMAGES").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        paths << QFileInfo(path).absoluteFilePath();
+    if (!paths.isEmpty())
+        qputenv("SONAVI_CD_IMAGES", QFile::encodeName(paths.join(QLatin1Char(':'))));
 }
 
 Handle StreamCreateCd(const CdDrive& drive, int track, quint32 flags)

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         loop.exec();
 
     // The entry's fields alone, from the input's lines.
-    const QStringList lines = QString::fromUtf8(replies).split(u'\n');
+    const QList<QByteArray> lines = replies.split('\n');
     const int named = cddb::entryTrackCount(lines, tracks);
     fuzz::require(cddb::parseEntry(lines, named).tracks.size() == named, "entry has the tracks it names");
     return 0;

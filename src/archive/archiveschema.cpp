@@ -1,6 +1,7 @@
 #include "archive/archiveschema.h"
 
 #include "archive/sqlitefunctions.h"
+#include "core/workingfiles.h"
 #include "core/writewholefile.h"
 
 #include <QDir>
@@ -112,6 +113,8 @@ bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error)
             built = exec(query, &reason) && updateArchiveOrder(db, &reason);
         }
     }
+    if (built)
+        giveTargetMode(scratchPath, path);
     if (built && !QFile::rename(scratchPath, path)) {
         built = false;
         reason = QStringLiteral("Datei besteht bereits");

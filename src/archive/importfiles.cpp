@@ -1,6 +1,7 @@
 #include "archive/importfiles.h"
 
 #include "core/utilities.h"
+#include "core/workingfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +62,9 @@ FolderEntries readFolder(const QString& folder)
         if (!decodable && !isImportExtension(text))
             continue;
         const EntryKind kind = entryKind(native + name, entry->d_type);
+        // A file the program is still writing (a rip's MP3 as lame makes it), or one a crash left behind.
+        if (kind == EntryKind::File && isWorkingFileName(text))
+            continue;
         if (kind == EntryKind::File)
             (decodable ? out.files : out.undecodable) << text;
         else if (kind == EntryKind::Folder && decodable)

@@ -1,7 +1,8 @@
 #pragma once
 // Finding the audio files of the import window: one folder alone, or a folder tree in the two scan
 // orders. Names are sorted, letter case ignored first; symbolic links to folders are never entered, so
-// a link loop ends. Folders are given and returned with a trailing "/".
+// a link loop ends. The program's own working files are never listed. Folders are given and returned with a
+// trailing "/".
 
 #include <QString>
 #include <QStringList>

@@ -6,11 +6,14 @@
 #include "core/program.h"
 #include "core/seams.h"
 #include "core/utilities.h"
+#include "core/workingfiles.h"
 #include "soundtools/wavwriter.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -21,12 +24,14 @@ namespace {
 const QColor kRipGreen(0, 255, 0);
 const QColor kRipRed(255, 0, 0);
 
-// lame's file takes the MP3's place when it holds the whole track; otherwise it goes, and an MP3 of an
-// earlier rip stays as it was.
+// lame's file takes the MP3's place, with the mode of a new file or of the earlier rip, when it holds the whole
+// track; otherwise it goes, and an MP3 of an earlier rip stays as it was. Decodes the whole MP3: run off the
+// GUI thread.
 bool keepRippedMp3(int exitCode, const QString& part, const QString& target, qint64 trackBytes)
 {
     std::error_code error;
     if (exitCode == 0 && ripMp3Complete(part, trackBytes)) {
+        giveTargetMode(part, target);
         std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
                                 std::filesystem::path(target.toStdU16String()), error);
         if (!error)
@@ -200,8 +205,22 @@ void CdRipper::encoderEnded(int exitCode)
     encoder_ = nullptr;
     Timer1->stop();
     freeProbe();
-    // lame's exit code alone does not show a half-written file.
-    if (!keepRippedMp3(exitCode, part_, lblZiel, trackBytes_)) {
+    // lame's exit code alone does not show a half-written file; the decoding that does takes seconds for a long
+    // track and belongs to the encoding's work, away from the window.
+    auto* check = new QFutureWatcher<bool>(this);
+    check_ = check;
+    connect(check, &QFutureWatcher<bool>::finished, this, [this, check] {
+        check->deleteLater();
+        if (check_ == check)
+            rowEncoded(check->result());
+    });
+    check->setFuture(QtConcurrent::run(keepRippedMp3, exitCode, part_, lblZiel, trackBytes_));
+}
+
+void CdRipper::rowEncoded(bool complete)
+{
+    check_ = nullptr;
+    if (!complete) {
         fail();
         return;
     }
@@ -245,9 +264,14 @@ void CdRipper::stopWatching()
         connect(encoder_.data(), &ChildProcess::finished, encoder_.data(),
                 [wav = lblQuelle, part = part_, mp3 = lblZiel, bytes = trackBytes_](int exitCode, const QString&) {
                     QFile::remove(wav);
-                    keepRippedMp3(exitCode, part, mp3, bytes);
+                    (void)QtConcurrent::run(keepRippedMp3, exitCode, part, mp3, bytes);
                 });
         encoder_ = nullptr;
+    }
+    if (check_) {
+        // lame has ended: the check goes on by itself and needs no WAV.
+        check_ = nullptr;
+        QFile::remove(lblQuelle);
     }
     if (phase_ == Phase::Encoding)
         setPhase(Phase::Idle);
@@ -256,6 +280,7 @@ void CdRipper::stopWatching()
 void CdRipper::cancel()
 {
     cancelled_ = true;
+    check_ = nullptr;
     Timer1->stop();
     freeProbe();
     if (phase_ == Phase::Encoding) {

@@ -1,9 +1,10 @@
 #pragma once
 // The ripping run: the "Rippen" button's checks, then one checked row at a time: the row's CD track is read
 // into the temporary TRACK<n>.WAV, lame encodes it into a file of its own beside the MP3 while Timer1 shows
-// how far it has grown, and when lame has ended well with the whole track the file replaces the MP3, the WAV
-// goes, the row is unchecked and the run goes on with the next checked row. A row that fails or is cancelled
-// removes only its own files. What the window shows of it goes out as signals.
+// how far it has grown, and when lame has ended well with the whole track (decoded to its end on a worker
+// thread, away from the window) the file replaces the MP3, the WAV goes, the row is unchecked and the run goes
+// on with the next checked row. A row that fails or is cancelled removes only its own files. What the window
+// shows of it goes out as signals.
 
 #include "platform/audio/cd.h"
 
@@ -76,6 +77,7 @@ private:
     enum class Phase { Idle, Extracting, Encoding };
     void RipTrack(int row, const RipOptions& options);
     void encoderEnded(int exitCode);
+    void rowEncoded(bool complete);
     void fail();
     void endEncoder();
     void setPhase(Phase phase);
@@ -98,6 +100,7 @@ private:
     qint64 trackBytes_ = 0;
     audio::Handle ProbeStream = 0;
     QPointer<ChildProcess> encoder_;
+    QObject* check_ = nullptr; // the completeness check of lame's file, while it runs for this row
 };
 
 } // namespace sonavi

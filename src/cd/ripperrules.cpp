@@ -2,11 +2,14 @@
 
 #include "core/utilities.h"
 #include "core/valuelist.h"
-#include "platform/audio/audio.h"
+#include "core/workingfiles.h"
+#include "platform/audio/decoder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <vector>
 
 namespace sonavi {
 
@@ -50,10 +53,13 @@ QString ripMp3Path(const QString& folder, const QString& nr, const QString& arti
 
 QString createRipPartFile(const QString& target)
 {
-    const QFileInfo info(target);
-    // Hidden, and still ending in ".mp3" for whatever looks at it while it grows.
-    QTemporaryFile part(info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() +
-                        QStringLiteral(".XXXXXX.mp3"));
+    // What an earlier rip of the row left behind (a crash, a killed program) goes first.
+    const QDir folder = QFileInfo(target).absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isWorkingFileOf(name, target))
+            QFile::remove(folder.filePath(name));
+    }
+    QTemporaryFile part(workingFileTemplate(target));
     part.setAutoRemove(false);
     return part.open() ? part.fileName() : QString();
 }
@@ -61,20 +67,16 @@ QString createRipPartFile(const QString& target)
 bool ripMp3Complete(const QString& path, qint64 trackBytes)
 {
     constexpr qint64 kFrameSamples = 1152;
-    const audio::Handle stream = audio::StreamCreateFile(false, path, 0, 0, audio::kStreamDecode);
-    audio::ChannelInfo info;
-    if (!stream || !audio::ChannelGetInfo(stream, info) || info.freq <= 0 || info.chans <= 0) {
-        audio::StreamFree(stream);
+    const std::unique_ptr<audio::Decoder> decoder = audio::openDecoder(path);
+    if (!decoder || decoder->rate() <= 0 || decoder->channels() <= 0)
         return false;
-    }
     // A cut-off MP3 can keep a header that names the whole length: only what decodes counts.
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
-    qint64 bytes = 0;
-    for (qint32 n; (n = audio::ChannelGetData(stream, buffer.data(), quint32(buffer.size()))) > 0;)
-        bytes += n;
-    audio::StreamFree(stream);
+    std::vector<qint16> buffer(size_t(8192) * size_t(decoder->channels()));
+    qint64 frames = 0;
+    for (int n; (n = decoder->read(buffer.data(), 8192)) > 0;)
+        frames += n;
     // More than the track is lame's delay and padding, which small frames (32 kbit) have no room to note.
-    const qint64 samples = bytes / (2 * info.chans) * 44100 / info.freq;
+    const qint64 samples = frames * 44100 / decoder->rate();
     return samples >= trackBytes / 4 - kFrameSamples;
 }
 

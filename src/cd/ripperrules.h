@@ -24,10 +24,11 @@ QString ripWavPath(const QString& dataFolder, int row);
 // <folder>/<Nr as at least two digits> - <artist> - <title>.mp3
 QString ripMp3Path(const QString& folder, const QString& nr, const QString& artist, const QString& title);
 
-// An empty file of a name of its own beside the MP3 target, for lame to write into; "" when it cannot be made.
+// An empty working file beside the MP3 target, for lame to write into; "" when it cannot be made. Working
+// files of the target that an earlier rip left behind are removed first.
 QString createRipPartFile(const QString& target);
 // Whether the MP3 at path decodes to the track's length (bytes of 44.1 kHz 16-bit stereo), less one MP3 frame
-// at most.
+// at most. It decodes the whole file, which takes seconds for a long track: not for the GUI thread.
 bool ripMp3Complete(const QString& path, qint64 trackBytes);
 
 struct RipTags {

@@ -114,3 +114,12 @@ TEST(ImportFiles, NamesThatAreNotUtf8AreFoundApart)
     EXPECT_EQ(relative(root, apart), QStringList({QStringLiteral("Lied \uFFFD.mp3"), QStringLiteral("\uFFFD.OGG"),
                                                   QStringLiteral("leer/\uFFFD.mp3")}));
 }
+
+TEST(ImportFiles, TheProgramsWorkingFilesAreLeftOutButLookAlikesAreNot)
+{
+    const QString root = makeTree({"Lied.mp3", ".Lied.sonavi-aBcDeF.mp3", "Sub/.x.sonavi-QwErTy.ogg",
+                                   ".Lied.sicher.mp3", "Lied.sonavi-aBcDeF.mp3", "Sub/b.ogg"});
+    const QStringList mine = {".Lied.sicher.mp3", "Lied.mp3", "Lied.sonavi-aBcDeF.mp3"};
+    EXPECT_EQ(relative(root, listAudioFiles(root)), mine);
+    EXPECT_EQ(relative(root, scanFolderTree(root)), mine + QStringList {"Sub/b.ogg"});
+}

@@ -2,6 +2,7 @@
 #include "iso/VX_ISO9660Writer.h"
 #include "iso_fixtures.h"
 #include "support/filesizelimit.h"
+#include "support/umask.h"
 
 #include <QTemporaryDir>
 
@@ -298,6 +299,20 @@ TEST_F(IsoBuilderTest, TheImageReplacesOnlyARegularFileAndOnlyWhenComplete)
     EXPECT_EQ(readAll(imagePath), "old image");
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList {"image.iso"});
     EXPECT_EQ(build().size(), writer.ISOSize());
+}
+
+TEST_F(IsoBuilderTest, TheImageHasTheModeOfANewFileOrOfTheImageItReplaces)
+{
+    for (const mode_t mask : {022, 027}) {
+        const sonavi::test::Umask umask(mask);
+        QFile::remove(imagePath);
+        build();
+        EXPECT_EQ(sonavi::test::fileMode(imagePath), int(0666 & ~mask)) << std::oct << mask;
+    }
+    const sonavi::test::Umask umask(022);
+    ASSERT_EQ(::chmod(QFile::encodeName(imagePath).constData(), 0604), 0);
+    build();
+    EXPECT_EQ(sonavi::test::fileMode(imagePath), 0604);
 }
 
 TEST_F(IsoBuilderTest, TheProjectCannotChangeWhileItsImageIsBuilt)

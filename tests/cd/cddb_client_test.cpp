@@ -195,5 +195,48 @@ TEST(CddbEntryTest, TitlesContinueOverLinesAndStayWithinTheTrackCount)
     EXPECT_EQ(a.tracks, QStringList({"Teil zwei", "B", ""}));
 }
 
+TEST(CddbEntryTest, AFieldSplitOverLinesIsJoinedAsItsBytesStandBeforeItIsRead)
+{
+    // A server splits a long field where its line is full: inside a word, before or after a blank, or in the
+    // middle of a character's bytes. The lines are joined as they stand, then read.
+    const QByteArray gruesse = QStringLiteral("Grüße").toUtf8(); // Gr C3 BC C3 9F e
+    struct Case {
+        const char* name;
+        QByteArray entry; // the lines after DISCID
+        QByteArray proto; // the reply to "proto 6"; empty: level 6 granted
+        QString artist, title, track0, track1;
+    };
+    const QList<Case> cases {
+        {"a blank at the end of the first line",
+         "DTITLE=Band / Ein sehr langer \r\nDTITLE=Titel\r\nTTITLE0=Ein sehr langer \r\nTTITLE0=Titel\r\n"
+         "TTITLE1=Zwei\r\n",
+         {}, "Band", "Ein sehr langer Titel", "Ein sehr langer Titel", "Zwei"},
+        {"a blank at the start of the next line",
+         "DTITLE=Band\r\nDTITLE= / Album\r\nTTITLE0=Ein sehr langer\r\nTTITLE0= Titel\r\nTTITLE1=Zwei  \r\n",
+         {}, "Band", "Album", "Ein sehr langer Titel", "Zwei"},
+        {"a UTF-8 character split over two lines",
+         "DTITLE=Band / " + gruesse.left(3) + "\r\nDTITLE=" + gruesse.mid(3) + "\r\nTTITLE0=" + gruesse.left(4) +
+             "\r\nTTITLE0=" + gruesse.mid(4, 1) + "\r\nTTITLE0=" + gruesse.mid(5) + "\r\nTTITLE1=Zwei\r\n",
+         {}, "Band", "Grüße", "Grüße", "Zwei"},
+        {"ISO-8859-1 below level 6", "DTITLE=Band / Gr\xFC\r\nDTITLE=\xDF" "e\r\nTTITLE0=Gr\r\nTTITLE0=\xFC\xDF" "e\r\n"
+         "TTITLE1=Zwei\r\n",
+         "501 Illegal protocol level.\r\n", "Band", "Grüße", "Grüße", "Zwei"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CddbTestServer server;
+        if (!c.proto.isEmpty())
+            server.reply("proto", c.proto);
+        server.reply("cddb query", "200 rock 0a0b0c0d x\r\n");
+        server.reply("cddb read", "210 rock 0a0b0c0d CD database entry follows\r\n# xmcd\r\nDISCID=0a0b0c0d\r\n" +
+                                      c.entry + ".\r\n");
+        const cddb::LookupResult result = runLookup(twoTracksAt(server));
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_EQ(result.album.artist, c.artist);
+        EXPECT_EQ(result.album.title, c.title);
+        EXPECT_EQ(result.album.tracks, QStringList({c.track0, c.track1}));
+    }
+}
+
 } // namespace
 } // namespace sonavi::test

@@ -1,12 +1,15 @@
 // Ripping checked rows: the temporary WAV holds the track's samples, lame makes the named and tagged MP3,
 // rows are unchecked as they complete, and failures, forbidden names and closing leave nothing half-made.
+#include "archive/importfiles.h"
 #include "cd/CdRipper.h"
 #include "platform/audio/audio.h"
 #include "ripper_fixture.h"
 #include "support/audio_fixtures.h"
+#include "support/umask.h"
 
 #include <QLineEdit>
 #include <QSlider>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtEndian>
 #include <taglib/fileref.h>
@@ -65,6 +68,20 @@ void ripperWrite(const QString& path, const QByteArray& bytes, QIODevice::OpenMo
     f.write(bytes);
 }
 
+// The check of lame's file runs beside the window: lets it end and its answer arrive.
+void ripperSettle()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
+// The encoder i ends with exitCode, and what its end starts runs to its end.
+void ripperEnd(FakeSeams& fakes, int i, int exitCode)
+{
+    emit ripperEncoder(fakes, i)->finished(exitCode, QString());
+    ripperSettle();
+}
+
 // Stands in for the started encoder i: the real lame, run to its end with the same arguments, then the first
 // `keep` of the MP3 stays (a half-written file), and the encoder reports exitCode.
 void ripperEncode(FakeSeams& fakes, int i, int exitCode, double keep = 1.0)
@@ -73,7 +90,7 @@ void ripperEncode(FakeSeams& fakes, int i, int exitCode, double keep = 1.0)
     ASSERT_TRUE(runTool("lame", QStringList {"--quiet"} + arguments));
     QFile mp3(arguments.last());
     ASSERT_TRUE(mp3.resize(qint64(double(mp3.size()) * keep)));
-    emit ripperEncoder(fakes, i)->finished(exitCode, QString());
+    ripperEnd(fakes, i, exitCode);
 }
 
 TEST_F(RipperWindowTest, FakeEncoderRunTakesRowsInTurnWithTheTracksSamples)
@@ -168,7 +185,7 @@ TEST_F(RipperWindowTest, FailingEncoderEndsInErrorWithTheRowStillChecked)
     click(7);
     const QString part = fakes.processes.calls[0].arguments.last();
     ripperWrite(part, "halb"); // what lame wrote before it failed
-    emit ripperEncoder(fakes, 0)->finished(1, "Fehler beim Schreiben");
+    ripperEnd(fakes, 0, 1);
     EXPECT_EQ(status(), "Fehler !");
     EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(window->cmdButton[7]->isEnabled());
@@ -206,7 +223,7 @@ TEST_F(RipperWindowTest, ARipThatDoesNotCompleteKeepsTheEarlierMp3)
         switch (c.end) {
         case Fails:
             ripperWrite(part, "halb");
-            emit ripperEncoder(fakes, i)->finished(1, QString());
+            ripperEnd(fakes, i, 1);
             break;
         case HalfWritten:
             ripperEncode(fakes, i, 0, 0.5);
@@ -360,6 +377,86 @@ TEST_F(RipperWindowTest, OpeningTheTrayStopsTheRunQuietly)
     EXPECT_EQ(ripperDecodedFrames(mp3("01 - Interpret 1 - Titel1.mp3")), 75 * 588);
     EXPECT_EQ(status(), "CD-Fach offen");
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+}
+
+TEST_F(RipperWindowTest, ARippedMp3HasTheModeOfANewFileOrKeepsTheEarlierRipsMode)
+{
+    const struct {
+        const char* what;
+        mode_t umask;
+        int earlier; // the mode of an earlier rip's MP3; -1: none
+        int expected;
+    } cases[] = {{"umask 022", 022, -1, 0644}, {"umask 027", 027, -1, 0640}, {"umask 002", 002, -1, 0664},
+                 {"a re-rip", 022, 0604, 0604}};
+    const QString target = mp3("01 - Interpret 1 - Titel1.mp3");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Umask mask(c.umask);
+        QFile::remove(target);
+        if (c.earlier >= 0) {
+            ripperWrite(target, "alt");
+            ASSERT_TRUE(::chmod(QFile::encodeName(target).constData(), mode_t(c.earlier)) == 0);
+        }
+        open({{75}});
+        window->tracks.setChecked(0, true);
+        click(7);
+        ripperEncode(fakes, int(fakes.processes.started.size()) - 1, 0);
+        ASSERT_EQ(status(), "Rippen beendet");
+        EXPECT_EQ(fileMode(target), c.expected) << std::oct << fileMode(target);
+    }
+}
+
+TEST_F(RipperWindowTest, TheCheckOfLamesFileRunsBesideTheWindow)
+{
+    open({{75 * 3}});
+    window->tracks.setChecked(0, true);
+    click(7);
+    const QStringList arguments = fakes.processes.calls.at(0).arguments;
+    ASSERT_TRUE(runTool("lame", QStringList {"--quiet"} + arguments));
+    // The encoder's end returns to the window at once: decoding a long MP3 to its end takes seconds.
+    emit ripperEncoder(fakes, 0)->finished(0, QString());
+    EXPECT_EQ(status(), "Encode CD - Titel [1] ...");
+    EXPECT_TRUE(window->ripper->busy());
+    EXPECT_TRUE(window->tracks.track(0).checked);
+    ripperSettle();
+    EXPECT_EQ(status(), "Rippen beendet");
+    EXPECT_EQ(ripperDecodedFrames(mp3("01 - Interpret 1 - Titel1.mp3")), 75 * 3 * 588);
+    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+
+    // Closing the window while the check runs continues nothing.
+    window->tracks.setChecked(0, true);
+    click(7);
+    ASSERT_TRUE(runTool("lame", QStringList {"--quiet"} + fakes.processes.calls.at(1).arguments));
+    emit ripperEncoder(fakes, 1)->finished(0, QString());
+    window->close();
+    window.reset();
+    ripperSettle();
+    EXPECT_EQ(fakes.processes.calls.size(), 2);
+    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+}
+
+TEST_F(RipperWindowTest, ARipsWorkingFilesAreNoImportAndALeftOneGoesWithTheRowsNextRip)
+{
+    open({{75}, {75}});
+    const QString musik = data + "/Musik/";
+    // A crash left working files of both rows; a user's hidden copy only looks like one.
+    const QString left1 = createRipPartFile(mp3("01 - Interpret 1 - Titel1.mp3"));
+    const QString left2 = createRipPartFile(mp3("02 - Interpret 2 - Titel2.mp3"));
+    ASSERT_FALSE(left1.isEmpty());
+    ripperWrite(musik + ".01 - Interpret 1 - Titel1.sicher.mp3", "meins");
+    EXPECT_EQ(listAudioFiles(musik), QStringList {musik + ".01 - Interpret 1 - Titel1.sicher.mp3"});
+
+    window->tracks.setChecked(0, true);
+    click(7);
+    const QString part = fakes.processes.calls.at(0).arguments.last();
+    ripperWrite(part, "halb");
+    EXPECT_FALSE(QFile::exists(left1)) << "the row's own leftover goes";
+    EXPECT_TRUE(QFile::exists(left2)) << "another row's stays";
+    EXPECT_EQ(scanFolderTree(musik), QStringList {musik + ".01 - Interpret 1 - Titel1.sicher.mp3"})
+        << "lame's growing file is not offered";
+    ripperEncode(fakes, 0, 0);
+    EXPECT_EQ(listAudioFiles(musik), QStringList({musik + ".01 - Interpret 1 - Titel1.sicher.mp3",
+                                                  musik + "01 - Interpret 1 - Titel1.mp3"}));
 }
 
 } // namespace

@@ -47,41 +47,75 @@ bool utf8Level(int code, const QString& line)
     return !m.hasMatch() || m.captured(1).toInt() >= 6;
 }
 
-const QRegularExpression& titleLine()
+// Bytes that are no UTF-8 are taken as ISO-8859-1: never a replacement character in a stored name. Below
+// protocol level 6 every reply is ISO-8859-1.
+QString decodeReply(const QByteArray& bytes, bool latin1)
 {
-    static const QRegularExpression ttitle(QStringLiteral("^TTITLE([0-9]{1,2})=(.*)$"));
-    return ttitle;
+    if (!latin1) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return QString::fromLatin1(bytes);
+}
+
+// The track number of a "TTITLEn=" line, and where its value starts; -1 for any other line.
+int titleNumber(const QByteArray& line, qsizetype* value)
+{
+    if (!line.startsWith("TTITLE"))
+        return -1;
+    qsizetype i = 6;
+    int n = 0;
+    while (i < line.size() && i < 8 && line[i] >= '0' && line[i] <= '9')
+        n = n * 10 + (line[i++] - '0');
+    if (i == 6 || i >= line.size() || line[i] != '=')
+        return -1;
+    *value = i + 1;
+    return n;
+}
+
+QByteArray withoutLineEnd(QByteArray line)
+{
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
 }
 
 } // namespace
 
-Album parseEntry(const QStringList& lines, int trackCount)
+Album parseEntry(const QList<QByteArray>& lines, int trackCount, bool latin1)
 {
-    QString dtitle;
-    std::map<int, QString> titles;
-    for (const QString& line : lines) {
-        if (line.startsWith(QLatin1String("DTITLE="))) {
+    // A field continued over several lines is joined as its bytes stand, blanks and split characters
+    // included, and only then read as text.
+    QByteArray dtitle;
+    std::map<int, QByteArray> titles;
+    for (const QByteArray& line : lines) {
+        qsizetype value = 0;
+        if (line.startsWith("DTITLE=")) {
             dtitle += line.mid(7);
-        } else if (const QRegularExpressionMatch m = titleLine().match(line); m.hasMatch()) {
-            const int n = m.captured(1).toInt();
-            if (n < trackCount)
-                titles[n] += m.captured(2);
+        } else if (const int n = titleNumber(line, &value); n >= 0 && n < trackCount) {
+            titles[n] += line.mid(value);
         }
     }
     Album album;
-    const int sep = dtitle.indexOf(QLatin1String(" / "));
-    album.artist = (sep >= 0 ? dtitle.left(sep) : dtitle).trimmed();
-    album.title = (sep >= 0 ? dtitle.mid(sep + 3) : dtitle).trimmed();
+    const QString both = decodeReply(dtitle, latin1);
+    const int sep = both.indexOf(QLatin1String(" / "));
+    album.artist = (sep >= 0 ? both.left(sep) : both).trimmed();
+    album.title = (sep >= 0 ? both.mid(sep + 3) : both).trimmed();
     for (int n = 0; n < trackCount; ++n)
-        album.tracks.append(titles.count(n) ? titles[n].trimmed() : QString());
+        album.tracks.append(titles.count(n) ? decodeReply(titles[n], latin1).trimmed() : QString());
     return album;
 }
 
-int entryTrackCount(const QStringList& lines, int trackCount)
+int entryTrackCount(const QList<QByteArray>& lines, int trackCount)
 {
-    for (const QString& line : lines)
-        if (const QRegularExpressionMatch m = titleLine().match(line); m.hasMatch())
-            trackCount = std::max(trackCount, m.captured(1).toInt() + 1);
+    for (const QByteArray& line : lines) {
+        qsizetype value = 0;
+        trackCount = std::max(trackCount, titleNumber(line, &value) + 1);
+    }
     return trackCount;
 }
 
@@ -173,23 +207,12 @@ void Lookup::onTimeout()
         fail(QStringLiteral("Der CDDB-Server antwortet nicht (Timeout)"));
 }
 
-QString Lookup::decoded(const QByteArray& bytes) const
-{
-    // Bytes that are no UTF-8 are taken as ISO-8859-1: never a replacement character in a stored name.
-    if (!latin1_) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return text;
-    }
-    return QString::fromLatin1(bytes);
-}
-
 bool Lookup::takeLine(const QByteArray& bytes)
 {
-    const QString line = decoded(bytes).trimmed();
+    // A list keeps its lines as they came: an entry's fields are read once their lines are joined.
     if (step_ == Step::Matches || step_ == Step::Entry)
-        return listLine(line);
+        return listLine(withoutLineEnd(bytes));
+    const QString line = decodeReply(bytes, latin1_).trimmed();
     const QPointer<Lookup> self(this);
     emit status(line);
     if (!self || !running())
@@ -266,9 +289,9 @@ QString Lookup::replyError(int code, const QString& line) const
     }
 }
 
-bool Lookup::listLine(const QString& line)
+bool Lookup::listLine(const QByteArray& line)
 {
-    if (line != QLatin1String(".")) {
+    if (line.trimmed() != ".") {
         if (list_.size() >= kMaxReplyLines) {
             fail(QStringLiteral("Die Antwort des CDDB-Servers ist zu lang"));
             return false;
@@ -277,7 +300,7 @@ bool Lookup::listLine(const QString& line)
         return true;
     }
     if (step_ == Step::Matches) {
-        if (list_.isEmpty() || !parseMatch(list_.first(), &category_, &id_)) {
+        if (list_.isEmpty() || !parseMatch(decodeReply(list_.first(), latin1_).trimmed(), &category_, &id_)) {
             fail(QStringLiteral("Ungültige Antwort des CDDB-Servers"));
             return false;
         }
@@ -285,7 +308,7 @@ bool Lookup::listLine(const QString& line)
         return true;
     }
     // An entry may name more titles than the disc has tracks: they are kept too.
-    result_.album = parseEntry(list_, entryTrackCount(list_, request_.toc.trackCount()));
+    result_.album = parseEntry(list_, entryTrackCount(list_, request_.toc.trackCount()), latin1_);
     result_.album.discId = id_;
     send("quit", Step::Quit);
     return true;

@@ -71,10 +71,9 @@ private:
     bool takeLine(const QByteArray& bytes);
     bool reply(int code, const QString& line);
     QString replyError(int code, const QString& line) const;
-    bool listLine(const QString& line);
+    bool listLine(const QByteArray& line);
     void send(const QByteArray& command, Step next);
     void sendRead();
-    QString decoded(const QByteArray& bytes) const;
     void fail(const QString& text);
     void endConnection();
     void finish(bool ok);
@@ -86,15 +85,16 @@ private:
     quint64 run_ = 0; // counts starts and cancels
     bool connected_ = false;
     bool latin1_ = false; // below protocol level 6 the replies are ISO-8859-1
-    QStringList list_;
+    QList<QByteArray> list_; // the lines of a match list or an entry, without their line ends
     QString category_;
     QString id_;
     LookupResult result_;
 };
 
-// The fields of an xmcd entry: DTITLE "artist / title" and TTITLEn, continued over several lines.
-Album parseEntry(const QStringList& lines, int trackCount);
+// The fields of an xmcd entry: DTITLE "artist / title" and TTITLEn, each continued over as many lines as it
+// takes; lines as they came, without their line ends, ISO-8859-1 when latin1 (else UTF-8 where they are).
+Album parseEntry(const QList<QByteArray>& lines, int trackCount, bool latin1 = false);
 // How many tracks an entry names: one past its highest TTITLEn, at least trackCount.
-int entryTrackCount(const QStringList& lines, int trackCount);
+int entryTrackCount(const QList<QByteArray>& lines, int trackCount);
 
 } // namespace sonavi::cddb

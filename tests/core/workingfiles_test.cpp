@@ -1,0 +1,96 @@
+// Files finished under a temporary name get the mode a new file gets under the umask, or keep the mode of the
+// file they replace; the names of the program's working files.
+#include "archive/archiveschema.h"
+#include "core/workingfiles.h"
+#include "core/writewholefile.h"
+#include "soundtools/wavwriter.h"
+#include "support/umask.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+TEST(WorkingFiles, AFinishedFileHasTheModeOfANewFileOrOfTheFileItReplaces)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("quelle.mp3"));
+    ASSERT_TRUE(writeWholeFile(source, "Quelle"));
+    const struct {
+        const char* what;
+        bool replaces; // the writer replaces an existing file (the archive database is only ever made new)
+        std::function<bool(const QString&)> write;
+    } writers[] = {
+        {"whole file", true, [](const QString& path) { return writeWholeFile(path, "neu"); }},
+        {"copy (exports)", true, [&](const QString& path) { return copyWholeFile(source, path); }},
+        {"WAV writer (converter, rip)", true,
+         [](const QString& path) {
+             WaveFileWriter writer;
+             return writer.openTarget(path, nullptr) && writer.finish();
+         }},
+        {"archive database", false,
+         [](const QString& path) { return createDatabaseFile(path, DatabaseKind::Archive); }},
+        {"renamed by hand", true,
+         [&](const QString& path) {
+             const QString part = dir.filePath(QStringLiteral("teil"));
+             QFile::remove(part);
+             QFile file(part);
+             return file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+                    giveTargetMode(part, path) && (!QFile::exists(path) || QFile::remove(path)) &&
+                    QFile::rename(part, path);
+         }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.what);
+        const QString target = dir.filePath(QStringLiteral("ziel"));
+        for (const mode_t mask : {022, 027, 002}) {
+            SCOPED_TRACE(mask);
+            Umask umask(mask);
+            QFile::remove(target);
+            ASSERT_TRUE(w.write(target));
+            EXPECT_EQ(fileMode(target), int(0666 & ~mask)) << std::oct << fileMode(target);
+        }
+        if (!w.replaces)
+            continue;
+        const Umask umask(022);
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0604), 0);
+        ASSERT_TRUE(w.write(target));
+        EXPECT_EQ(fileMode(target), 0604) << std::oct << fileMode(target);
+    }
+}
+
+TEST(WorkingFiles, NamesAreHiddenMarkedAndWithinTheNameLimit)
+{
+    const QString folder = QStringLiteral("/musik/");
+    const struct {
+        QString target;
+        bool cut; // the base name is cut to keep the working file's name within 255 bytes
+    } cases[] = {
+        {folder + QStringLiteral("01 - Band - Lied.mp3"), false},
+        {folder + QString(240, QLatin1Char('a')) + QStringLiteral(".mp3"), true},
+        {folder + QString(120, QChar(0x00FC)) + QStringLiteral(".mp3"), true}, // two bytes each
+        {folder + QStringLiteral("ohne Endung"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        const QString pattern = workingFileTemplate(c.target);
+        const QString name = pattern.mid(folder.size()).replace(QStringLiteral("XXXXXX"), QStringLiteral("aB3dEf"));
+        EXPECT_TRUE(pattern.startsWith(folder + QLatin1Char('.')));
+        EXPECT_LE(name.toUtf8().size(), 255);
+        EXPECT_FALSE(name.contains(QChar::ReplacementCharacter));
+        EXPECT_EQ(name.endsWith(QStringLiteral(".mp3")), c.target.endsWith(QStringLiteral(".mp3")));
+        EXPECT_EQ(name.contains(c.target.mid(folder.size()).section(QLatin1Char('.'), 0, 0)), !c.cut);
+        EXPECT_TRUE(isWorkingFileName(name));
+        EXPECT_TRUE(isWorkingFileOf(name, c.target));
+        EXPECT_FALSE(isWorkingFileOf(name, folder + QStringLiteral("02 - Band - Lied.mp3")));
+    }
+    // Look-alikes of a user's own: not the program's.
+    for (const char* name : {".Lied.mp3.backup", ".Lied.sicher.mp3", ".Lied.abcdef.mp3", "Lied.sonavi-aB3dEf.mp3",
+                             ".Lied.sonavi-aB3dE.mp3"}) {
+        EXPECT_FALSE(isWorkingFileName(QString::fromLatin1(name))) << name;
+        EXPECT_FALSE(isWorkingFileOf(QString::fromLatin1(name), folder + QStringLiteral("Lied.mp3"))) << name;
+    }
+}

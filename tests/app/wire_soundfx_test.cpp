@@ -5,6 +5,7 @@
 #include "decks/deckengine.h"
 #include "core/settings.h"
 #include "archive/archivecommands.h"
+#include "decks/DeckTransport.h"
 #include "decks/ScanControls.h"
 #include "soundtools/frmFXtest.h"
 #include "soundtools/frmKopfhoerer.h"
@@ -94,6 +95,48 @@ TEST_F(SoundFxWiringTest, SwitchingReloadsTheNamedDeckWhereItStoodUnlessBothDeck
     EXPECT_EQ(player(1).positionSeconds(), 37);
     EXPECT_EQ(player(1).status(), "play");
     EXPECT_EQ(audio::ChannelIsActive(player(1).Stream()), audio::kActivePlaying);
+}
+
+// Titles that continuous play or the automatic mix start are the ones the switch reloads, not the one
+// started by hand before them.
+TEST_F(SoundFxWiringTest, SwitchingReloadsTheTitleThatPlaysWhoeverStartedIt)
+{
+    const QString a = longTitle("a"), b = longTitle("b"), c = longTitle("c");
+    playlist(1)->append({"A", "Eins", "01:40", "", "", a});
+    playlist(1)->append({"B", "Eins", "01:40", "", "", b});
+    playlist(2)->append({"C", "Zwei", "01:40", "", "", c});
+    testSettings().CrossfadeMode = "Fade-CrossOver";
+    DeckTransport& transport = *form->deckTransport();
+    frmFXtest* window = openEqualizer();
+    ASSERT_NE(window, nullptr);
+    const struct {
+        const char* how;
+        int deck;
+        QString path;
+        std::function<void()> next;
+    } cases[] = {
+        {"continuous play", 1, b, [this] { player(1).askNextTitle(); }},
+        {"automatic mix", 2, c, [&transport] { transport.nextSong(1); }},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.how);
+        for (int deck : {1, 2})
+            transport.stopButton(deck);
+        ASSERT_TRUE(list(1)->selectRow(1));
+        transport.playButton(1);
+        ASSERT_EQ(player(1).Path(), a);
+        t.next();
+        ASSERT_EQ(player(t.deck).Path(), t.path);
+        player(t.deck).seekPercent(37);
+        const audio::Handle old = player(t.deck).Stream();
+
+        window->Command2->click();
+
+        EXPECT_NE(player(t.deck).Stream(), old) << "reloaded";
+        EXPECT_EQ(player(t.deck).Path(), t.path);
+        EXPECT_EQ(player(t.deck).positionSeconds(), 37);
+        EXPECT_EQ(audio::ChannelIsActive(player(t.deck).Stream()), audio::kActivePlaying);
+    }
 }
 
 TEST_F(SoundFxWiringTest, MicrophoneWindowSetsTheTalkOverLevels)

@@ -140,6 +140,7 @@ void frmGain::setPath(const QString& path)
     freeStream();
     for (LevelPicture* picture : picAnalyse) {
         picture->clear();
+        picture->setBackColor(Qt::black);
         picture->setMarker(0);
     }
     counts_ = {};

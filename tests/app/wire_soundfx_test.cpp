@@ -5,7 +5,6 @@
 #include "decks/deckengine.h"
 #include "core/settings.h"
 #include "archive/archivecommands.h"
-#include "decks/DeckTransport.h"
 #include "decks/ScanControls.h"
 #include "soundtools/frmFXtest.h"
 #include "soundtools/frmKopfhoerer.h"
@@ -101,31 +100,13 @@ TEST_F(SoundFxWiringTest, SwitchingReloadsTheNamedDeckWhereItStoodUnlessBothDeck
 // started by hand before them.
 TEST_F(SoundFxWiringTest, SwitchingReloadsTheTitleThatPlaysWhoeverStartedIt)
 {
-    const QString a = longTitle("a"), b = longTitle("b"), c = longTitle("c");
-    playlist(1)->append({"A", "Eins", "01:40", "", "", a});
-    playlist(1)->append({"B", "Eins", "01:40", "", "", b});
-    playlist(2)->append({"C", "Zwei", "01:40", "", "", c});
-    testSettings().CrossfadeMode = "Fade-CrossOver";
-    DeckTransport& transport = *form->deckTransport();
+    const QList<FollowingStart> cases = fillForFollowingStarts(100);
     frmFXtest* window = openEqualizer();
     ASSERT_NE(window, nullptr);
-    const struct {
-        const char* how;
-        int deck;
-        QString path;
-        std::function<void()> next;
-    } cases[] = {
-        {"continuous play", 1, b, [this] { player(1).askNextTitle(); }},
-        {"automatic mix", 2, c, [&transport] { transport.nextSong(1); }},
-    };
-    for (const auto& t : cases) {
+    for (const FollowingStart& t : cases) {
         SCOPED_TRACE(t.how);
-        for (int deck : {1, 2})
-            transport.stopButton(deck);
-        ASSERT_TRUE(list(1)->selectRow(1));
-        transport.playButton(1);
-        ASSERT_EQ(player(1).Path(), a);
-        t.next();
+        startFirstRowByHand();
+        t.press();
         ASSERT_EQ(player(t.deck).Path(), t.path);
         player(t.deck).seekPercent(37);
         const audio::Handle old = player(t.deck).Stream();

@@ -90,18 +90,25 @@ StartEffects startEffects(const DeckSet& decks, const StartedTitle& title)
 {
     StartEffects e;
     const QString artistAndTitle = title.artist + QStringLiteral(" - ") + title.title;
+    const QString playingText = decks.deck(2).playsAudioCd() ? QStringLiteral("CD Audio") : artistAndTitle;
     e.coverCaption = title.artist;
     switch (title.by) {
     case StartedBy::Playlist:
         e.counted = true;
         e.cover = true;
-        e.screensaverText = decks.deck(2).playsAudioCd() ? QStringLiteral("CD Audio") : artistAndTitle;
+        e.screensaverText = playingText;
         e.equalizerTitle = true;
         break;
     case StartedBy::NextTitle:
         e.counted = true;
-        // A next title that does not sound keeps the cover of the title before.
-        e.cover = decks.deck(title.deck).sounds();
+        // The automatic mix and continuous play start what plays from here on: the screensaver names it and
+        // the equalizer switch reloads it. A next title that does not sound keeps the title before in both,
+        // and its cover.
+        if (decks.deck(title.deck).sounds()) {
+            e.cover = true;
+            e.screensaverText = playingText;
+            e.equalizerTitle = true;
+        }
         break;
     case StartedBy::PreListening:
     case StartedBy::CommandLine:

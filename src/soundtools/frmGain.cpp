@@ -16,6 +16,8 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <utility>
+
 namespace sonavi {
 
 namespace {
@@ -123,19 +125,40 @@ frmGain::frmGain(QWidget* parent, const QString& mp3gain)
 
     move(twipsToPixels(100), twipsToPixels(100));
     Timer1->start();
-    Timer3->start();
 }
 
 frmGain::~frmGain() { freeStream(); }
 
 void frmGain::setPath(const QString& path)
 {
+    // A scan or a change keeps its file to the end: a step found for one file must not reach another.
+    if (busy_) {
+        pendingPath_ = path;
+        return;
+    }
+    Timer2->stop();
+    freeStream();
+    for (LevelPicture* picture : picAnalyse) {
+        picture->clear();
+        picture->setBackColor(Qt::black);
+        picture->setMarker(0);
+    }
+    counts_ = {};
+    Slider1->setValue(0);
+    cmdAnalyse->setEnabled(true);
     path_ = path;
     lblQuellPfad->setText(path);
     seams().clock->idle();
     driveKind_ = GetDriveKind(path, seams().drives->mounted());
     Label14->setText(QStringLiteral("Die zu bearbeitende MP3-Datei befindet sich auf: ") + driveKind_);
     lblStatus->setText(driveKind_.isEmpty() ? kUnknownDrive : kReady);
+    Timer3->start();
+}
+
+void frmGain::takePendingPath()
+{
+    if (!pendingPath_.isEmpty())
+        setPath(std::exchange(pendingPath_, QString()));
 }
 
 void frmGain::Timer3_Timer()
@@ -197,6 +220,7 @@ void frmGain::cmdAnalyse_Click()
     Command1->setEnabled(step != 0);
     Timer1->start();
     lblStatus->setText(kReady);
+    takePendingPath();
 }
 
 void frmGain::Slider1_Change(int value)
@@ -210,6 +234,9 @@ void frmGain::Slider1_Change(int value)
 
 void frmGain::Command1_Click()
 {
+    // One change of the file at a time.
+    if (busy_)
+        return;
     if (driveKind_ == QLatin1String("CD-ROM")) {
         tell(this, QStringLiteral("Die MP3-Datei kann nicht geändert werden, da sie sich auf einem CD-Rom Laufwerk "
                                   "befindet!"));
@@ -255,11 +282,12 @@ void frmGain::gainChanged(int exitCode, const QString& errorText)
     Slider1->setValue(0);
     if (exitCode == 0) {
         lblStatus->setText(QStringLiteral("Lautstärke angepasst"));
-        return;
+    } else {
+        const QString failed = QStringLiteral("Lautstärkeanpassung konnte nicht durchgeführt werden!");
+        lblStatus->setText(failed);
+        tell(this, errorText.isEmpty() ? failed : failed + QStringLiteral("\n\n") + errorText.right(400));
     }
-    const QString failed = QStringLiteral("Lautstärkeanpassung konnte nicht durchgeführt werden!");
-    lblStatus->setText(failed);
-    tell(this, errorText.isEmpty() ? failed : failed + QStringLiteral("\n\n") + errorText.right(400));
+    takePendingPath();
 }
 
 void frmGain::cmdPlay_Click()
@@ -359,12 +387,14 @@ void LoudnessOpener::WLGain_Click(const QString& path)
 
 frmGain* LoudnessOpener::open(const QString& path, const QString& mp3gain)
 {
-    auto* window = new frmGain(mainWindow_, mp3gain);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    connect(window, &frmGain::releaseDecksRequested, this, &LoudnessOpener::releaseDecksRequested);
+    frmGain* window = window_.ensure([this, &mp3gain] {
+        auto* made = new frmGain(mainWindow_, mp3gain);
+        made->setAttribute(Qt::WA_DeleteOnClose);
+        connect(made, &frmGain::releaseDecksRequested, this, &LoudnessOpener::releaseDecksRequested);
+        return made;
+    });
     window->setPath(path);
-    window->show();
-    return window;
+    return window_.open();
 }
 
 } // namespace sonavi

@@ -3,6 +3,7 @@
 // changes the file's loudness in place with mp3gain. It can also play the file with a level meter.
 // What it needs of the decks (their streams let go before it plays or changes the file) it asks for.
 
+#include "core/openwindow.h"
 #include "platform/audio/audio.h"
 #include "soundtools/loudness.h"
 
@@ -44,7 +45,8 @@ public:
     QTimer* Timer2;
     QTimer* Timer3;
 
-    // The file the window works on; setting it starts the window's checks.
+    // The file the window works on; setting it starts the window's checks, as on a window just opened on
+    // it. While a scan or a change of the file runs, the window goes over to the new file when it has ended.
     void setPath(const QString& path);
     const QString& path() const { return path_; }
     const QString& driveKind() const { return driveKind_; }
@@ -70,16 +72,19 @@ private:
     void gainChanged(int exitCode, const QString& errorText);
     void freeStream();
     void setBusy(bool busy);
+    // The file asked for while the window was busy, taken when the work has ended.
+    void takePendingPath();
 
     QString mp3gain_;
     QString path_;
+    QString pendingPath_;
     QString driveKind_;
     audio::Handle stream_ = 0;
     LevelCounts counts_;
     bool busy_ = false;
 };
 
-// Opens the loudness window for files the playlists and the archive hand it.
+// Opens the one loudness window for files the playlists and the archive hand it.
 class LoudnessOpener : public QObject {
     Q_OBJECT
 public:
@@ -88,7 +93,8 @@ public:
     // The playlist's item on the selected row's file: mp3gain must be there (else the offer of the version
     // query) and the file must exist and be writable.
     void WLGain_Click(const QString& path);
-    // The window on path, shown not modal; the caller has checked the file and found mp3gain.
+    // The window on path, shown not modal and in front; the window already open goes over to path. The
+    // caller has checked the file and found mp3gain.
     frmGain* open(const QString& path, const QString& mp3gain);
 
 signals:
@@ -98,6 +104,7 @@ signals:
 
 private:
     QWidget* mainWindow_;
+    OpenWindow<frmGain> window_;
 };
 
 } // namespace sonavi

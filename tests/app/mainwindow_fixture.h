@@ -13,6 +13,7 @@
 #include "playlists/PlaylistView.h"
 #include "decks/clsVolume.h"
 #include "decks/deckengine.h"
+#include "decks/DeckTransport.h"
 #include "decks/DeckSet.h"
 #include "decks/titlestart.h"
 #include "decks/MixerControls.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace sonavi::test {
@@ -92,6 +94,42 @@ protected:
         ASSERT_TRUE(form->playlistControls()->ListeSpeichern());
         playlist(1)->clear();
         playlist(2)->clear();
+    }
+
+    // A start that follows a title started by hand (startFirstRowByHand), with the rows of
+    // fillForFollowingStarts: continuous play starts B on Player 1, the automatic mix C on Player 2.
+    struct FollowingStart {
+        const char* how;
+        int deck;
+        QString path;
+        QString line; // artist - title
+        std::function<void()> press;
+    };
+    // A ("Eins") and B ("Eins") on Player 1, C ("Zwei") on Player 2, each a mono title of seconds, and the
+    // automatic mix crossfading.
+    QList<FollowingStart> fillForFollowingStarts(double seconds)
+    {
+        QStringList paths;
+        for (const char* name : {"a", "b", "c"}) {
+            paths << files.path() + QStringLiteral("/%1.wav").arg(QLatin1String(name));
+            EXPECT_TRUE(writeWav(paths.last(), sine(seconds, 440, 0.3, 8000, 1)));
+        }
+        playlist(1)->append({"A", "Eins", "", "", "", paths[0]});
+        playlist(1)->append({"B", "Eins", "", "", "", paths[1]});
+        playlist(2)->append({"C", "Zwei", "", "", "", paths[2]});
+        testSettings().CrossfadeMode = QStringLiteral("Fade-CrossOver");
+        DeckTransport* transport = form->deckTransport();
+        return {{"continuous play", 1, paths[1], "Eins - B", [this] { player(1).askNextTitle(); }},
+                {"automatic mix", 2, paths[2], "Zwei - C", [transport] { transport->nextSong(1); }}};
+    }
+    // Both decks stopped, then row 1 of Player 1 started with Play.
+    void startFirstRowByHand()
+    {
+        DeckTransport& transport = *form->deckTransport();
+        for (int deck : {1, 2})
+            transport.stopButton(deck);
+        ASSERT_TRUE(list(1)->selectRow(1));
+        transport.playButton(1);
     }
 
     FakeSeams fakes;

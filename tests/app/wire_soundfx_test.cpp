@@ -96,6 +96,30 @@ TEST_F(SoundFxWiringTest, SwitchingReloadsTheNamedDeckWhereItStoodUnlessBothDeck
     EXPECT_EQ(audio::ChannelIsActive(player(1).Stream()), audio::kActivePlaying);
 }
 
+// Titles that continuous play or the automatic mix start are the ones the switch reloads, not the one
+// started by hand before them.
+TEST_F(SoundFxWiringTest, SwitchingReloadsTheTitleThatPlaysWhoeverStartedIt)
+{
+    const QList<FollowingStart> cases = fillForFollowingStarts(100);
+    frmFXtest* window = openEqualizer();
+    ASSERT_NE(window, nullptr);
+    for (const FollowingStart& t : cases) {
+        SCOPED_TRACE(t.how);
+        startFirstRowByHand();
+        t.press();
+        ASSERT_EQ(player(t.deck).Path(), t.path);
+        player(t.deck).seekPercent(37);
+        const audio::Handle old = player(t.deck).Stream();
+
+        window->Command2->click();
+
+        EXPECT_NE(player(t.deck).Stream(), old) << "reloaded";
+        EXPECT_EQ(player(t.deck).Path(), t.path);
+        EXPECT_EQ(player(t.deck).positionSeconds(), 37);
+        EXPECT_EQ(audio::ChannelIsActive(player(t.deck).Stream()), audio::kActivePlaying);
+    }
+}
+
 TEST_F(SoundFxWiringTest, MicrophoneWindowSetsTheTalkOverLevels)
 {
     emit form->mixerControls()->showMicrophoneWindow();

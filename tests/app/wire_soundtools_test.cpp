@@ -45,3 +45,44 @@ TEST_F(MainWindowTest, SoundToolsAnswerTheProgramMenuAndTheArchive)
     ASSERT_NE(gain, nullptr);
     EXPECT_EQ(gain->lblQuellPfad->text(), QStringLiteral("/music/a.mp3"));
 }
+
+// However often the loudness window is asked for, there is one, on the file asked for last; while it
+// changes a file it changes nothing else and goes over to the new file when the change has ended.
+TEST_F(MainWindowTest, TheLoudnessWindowIsOneAndChangesOneFileAtATime)
+{
+    load();
+    auto* archive = form->findChild<ArchiveCommands*>();
+    ASSERT_NE(archive, nullptr);
+    const QString mp3gain = QStringLiteral("/usr/bin/mp3gain");
+    const QString a = files.path() + QStringLiteral("/a.mp3"), b = files.path() + QStringLiteral("/b.mp3");
+    const auto windows = [this] { return form->findChildren<frmGain*>(); };
+
+    emit archive->loudnessWindowRequested(a, mp3gain);
+    ASSERT_EQ(windows().size(), 1);
+    frmGain* gain = windows()[0];
+    gain->Slider1->setValue(3);
+    gain->Command1->click();
+    ASSERT_EQ(fakes.processes.calls.size(), 1);
+
+    // Asked for again while mp3gain works on a: still one window, and no second change of a starts.
+    emit archive->loudnessWindowRequested(a, mp3gain);
+    emit archive->loudnessWindowRequested(b, mp3gain);
+    EXPECT_EQ(windows().size(), 1);
+    for (frmGain* w : windows()) {
+        w->Slider1->setValue(3);
+        w->Command1_Click();
+    }
+    EXPECT_EQ(fakes.processes.calls.size(), 1);
+    EXPECT_EQ(gain->lblQuellPfad->text(), a) << "the change runs on its file";
+
+    emit fakes.processes.started[0]->finished(0, {});
+    EXPECT_EQ(gain->lblQuellPfad->text(), b);
+    EXPECT_EQ(gain->Slider1->value(), 0);
+    EXPECT_FALSE(gain->Command1->isEnabled()) << "no step of a is applied to b";
+    EXPECT_TRUE(gain->cmdAnalyse->isEnabled());
+
+    emit archive->loudnessWindowRequested(a, mp3gain);
+    EXPECT_EQ(windows(), QList<frmGain*>({gain}));
+    EXPECT_EQ(gain->lblQuellPfad->text(), a);
+    EXPECT_TRUE(gain->isVisible());
+}

@@ -134,6 +134,8 @@ TEST_F(NextTitle, AFileTheEngineRefusesDoesNotShowAsPlaying)
     bad.write("no sound in here");
     bad.close();
     lists.red[1] = {true};
+    QStringList effects;
+    recordStartEffects(effects);
 
     tr->nextTitle(1);
 
@@ -141,6 +143,10 @@ TEST_F(NextTitle, AFileTheEngineRefusesDoesNotShowAsPlaying)
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
     EXPECT_EQ(controls->LArtist[1]->text(), "Datei nicht gefunden");
     EXPECT_EQ(lists.redRows(1), QList<int>({2}));
+    EXPECT_TRUE(effects.isEmpty()) << "cover, screensaver and equalizer keep the title before";
+
+    tr->nextTitle(1); // T3 plays: it reaches all three
+    EXPECT_EQ(effects, QStringList({"cover of " + paths[2], "screensaver A3 - T3", "equalizer 1 " + paths[2]}));
 }
 
 TEST_F(NextTitle, TheAutomaticMixPressesTheOtherDecksButton)

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace sonavi {
@@ -103,6 +104,29 @@ TEST_F(LoudnessWindowTest, TheScanRecommendsAStepByHowLoudTheFileIs)
         EXPECT_EQ(w.lblDB->text(), QString::number(c.step));
         EXPECT_EQ(w.picAnalyse[0]->levels().count(-1), 0) << "500 points drawn";
     }
+}
+
+TEST_F(LoudnessWindowTest, AFileAskedForDuringTheScanIsTakenWhenTheScanHasEnded)
+{
+    const QString loud = tone(0.99), quiet = tone(0.4);
+    frmGain& w = open(loud);
+    // Asked for halfway through the loud file's scan.
+    QTimer ask;
+    QObject::connect(&ask, &QTimer::timeout, &w, [this, &ask, &w, quiet] {
+        if (fakes.clock.idleCalls < 500)
+            return;
+        ask.stop();
+        w.setPath(quiet);
+    });
+    ask.start(0);
+    w.cmdAnalyse_Click();
+    ASSERT_FALSE(ask.isActive());
+    EXPECT_EQ(w.path(), quiet);
+    EXPECT_EQ(w.Slider1->value(), 0) << "the loud file's step is not offered for the quiet one";
+    EXPECT_FALSE(w.Command1->isEnabled());
+    EXPECT_TRUE(w.cmdAnalyse->isEnabled());
+    EXPECT_EQ(w.picAnalyse[0]->levels().count(-1), int(w.picAnalyse[0]->levels().size())) << "nothing drawn";
+    EXPECT_TRUE(w.Timer3->isActive()) << "the quiet file's own scan follows";
 }
 
 TEST_F(LoudnessWindowTest, ApplyingPassesTheStepToMp3GainAndResetsTheSlider)

@@ -144,8 +144,7 @@ TEST(SafeSave, ASaveRemovesTheCopiesThatKilledSavesOfTheFileLeft)
     EXPECT_TRUE(QFileInfo(QDir::homePath() + "/.target.mp3.backup.sonavi-save").isDir());
 }
 
-// The copy's name stays within the file system's 255 bytes however long the file's name is; a stale copy of
-// such a file is still found.
+// The copy's name stays within the file system's 255 bytes however long the file's name is.
 TEST(SafeSave, FilesWithNamesUpToTheLimitAreSaved)
 {
     const QString umlauts = QString("ü").repeated(125) + ".mp3"; // 254 bytes, cut within a character would break

@@ -32,9 +32,11 @@ QString fromSystemBytes(const QByteArray& bytes)
     return text;
 }
 
-QByteArray cutToBytes(const QString& text, int maxBytes)
+QByteArray cutToBytes(const QString& text, int maxBytes) { return cutUtf8(text.toUtf8(), maxBytes); }
+
+QByteArray cutUtf8(const QByteArray& utf8, int maxBytes)
 {
-    QByteArray bytes = text.toUtf8();
+    QByteArray bytes = utf8;
     if (bytes.size() <= maxBytes)
         return bytes;
     int end = std::max(0, maxBytes);

@@ -13,6 +13,8 @@ QString fromWindows1252(const QByteArray& bytes);
 
 // The text's UTF-8 bytes cut to at most maxBytes without splitting a character.
 QByteArray cutToBytes(const QString& text, int maxBytes);
+// The same for bytes that are already UTF-8.
+QByteArray cutUtf8(const QByteArray& bytes, int maxBytes);
 // The text cut as above, back as text.
 QString cutTextToBytes(const QString& text, int maxBytes);
 

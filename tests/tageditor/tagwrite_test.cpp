@@ -302,3 +302,54 @@ TEST_F(TagEditorTest, ClosingEnablesTheMainWindowAndTheGridAgain)
 }
 
 } // namespace
+
+// ID3v1 texts are Windows-1252 bytes, read and written: punctuation of an old comment (a 1.0 tag's 30
+// bytes too) survives a save, and a title whose bytes also make valid UTF-8 saves into both tags.
+TEST_F(TagEditorTest, Id3v1TextsAreWindows1252BytesThroughTheEditorsSave)
+{
+    const QByteArray comment("Don\x92t stop \x96 Live \x84" "ok\x93");
+    for (const int track : {0, 4}) {
+        for (const int version : {3, 4}) {
+            const QString name = QStringLiteral("v1_%1_v2_%2.mp3").arg(track).arg(version);
+            const QString path = addTitle(name, "Alt", "Band");
+            ASSERT_TRUE(test::editId3v2(path, [](TagLib::ID3v2::Tag& tag) { tag.setTitle("Alt"); }, version));
+            ASSERT_TRUE(test::appendRawId3v1(path, "Alt", "Band", "", "2001", comment, track, 17));
+            openEditor({path});
+            EXPECT_EQ(editor->txtKommentarV2->currentText(), "Don’t stop – Live „ok“") << name.toStdString();
+            editor->txtTitelV2->setText("Gruß“");
+            editor->WriteTags();
+
+            EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << name.toStdString() << ": "
+                                                         << fakes.dialogs.texts().join('|').toStdString();
+            fakes.dialogs.asked.clear();
+            const QByteArray v1 = test::id3v1TagBytes(path);
+            ASSERT_EQ(v1.size(), 128) << name.toStdString();
+            EXPECT_EQ(v1.mid(3, 7), QByteArray("Gru\xDF\x93\0\0", 7)) << name.toStdString();
+            EXPECT_EQ(v1.mid(97, comment.size()), comment) << name.toStdString();
+            const auto t = readTags(path);
+            EXPECT_EQ(t.title, "Gruß“") << name.toStdString();
+            EXPECT_EQ(t.v1Comment, "Don’t stop – Live „ok“") << name.toStdString();
+            clsAudioGenie tags;
+            ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+            EXPECT_EQ(tags.ID3V1Title(), "Gruß“") << name.toStdString();
+        }
+    }
+}
+
+// A text Windows-1252 cannot hold is not written as "?": the ID3v1 save names the cause and leaves the ID3v1
+// tag as it was; the ID3v2 tag takes the text.
+TEST_F(TagEditorTest, ATitleWindows1252CannotHoldIsReportedAndNotWrittenAsQuestionMarks)
+{
+    const QString path = addTitle("kalinka.mp3", "Alt", "Band");
+    ASSERT_TRUE(test::appendRawId3v1(path, "Alt", "Band", "", "2001", "", 1, 17));
+    const QByteArray before = test::id3v1TagBytes(path);
+    openEditor({path});
+    editor->txtTitelV2->setText("Калинка");
+    editor->WriteTags();
+
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1) << fakes.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(fakes.dialogs.asked[0].title, "Fehler beim Speichern des ID3v1-Tag");
+    EXPECT_TRUE(fakes.dialogs.asked[0].text.contains("Windows-1252")) << fakes.dialogs.asked[0].text.toStdString();
+    EXPECT_EQ(test::id3v1TagBytes(path), before);
+    EXPECT_EQ(readTags(path).title, "Калинка");
+}

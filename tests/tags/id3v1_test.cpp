@@ -1,4 +1,5 @@
 // The ID3v1 members: fields, genres, version, and that an ID3v1 save leaves the ID3v2 tag alone.
+#include "other_formats.h"
 #include "tag_files.h"
 #include "tags/clsAudioGenie.h"
 
@@ -33,9 +34,8 @@ TEST(Id3v1, FieldsAreWrittenInWindows1252AndReadBackIdentically)
 {
     const QString path = test::freshMp3();
     ASSERT_FALSE(path.isEmpty());
-    const QStringList values{"Grüße — 5 €", "Die Ärzte & Söhne", "Калинка", "1999", "Ёлка — ü", "12", "Rock"};
-    // What Windows-1252 holds of them: a character it lacks is "?".
-    const QStringList stored{"Grüße — 5 €", "Die Ärzte & Söhne", "???????", "1999", "???? — ü", "12", "Rock"};
+    const QStringList values{"Grüße — 5 €", "Die Ärzte & Söhne", "Œuvre „Zwei“", "1999", "‘Ja’ … ü", "12", "Rock"};
+    const QStringList stored = values;
 
     clsAudioGenie tags;
     ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
@@ -52,7 +52,32 @@ TEST(Id3v1, FieldsAreWrittenInWindows1252AndReadBackIdentically)
     const QByteArray tag = test::id3v1TagBytes(path);
     ASSERT_EQ(tag.size(), 128);
     EXPECT_EQ(tag.mid(3, 11), QByteArray("Gr\xFC\xDF" "e \x97 5 \x80")) << "the bytes every other reader expects";
-    EXPECT_EQ(tag.mid(63, 7), QByteArray("???????"));
+    EXPECT_EQ(tag.mid(63, 12), QByteArray("\x8Cuvre \x84Zwei\x93"));
+}
+
+// What Windows-1252 cannot hold is not written as "?": the save fails with the cause and writes nothing. Only
+// what the field's width keeps counts.
+TEST(Id3v1, TextsWindows1252CannotHoldFailTheSaveAndChangeNothing)
+{
+    const QString path = test::freshMp3();
+    ASSERT_FALSE(path.isEmpty());
+    for (const QString& text : {QString("Калинка"), QString("Ёлка — ü"), QString("🎵"), "a" + QString("Ж").repeated(40)}) {
+        const QByteArray before = test::fileBytes(path);
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        tags.ID3V1Artist("Band");
+        tags.ID3V1Title(text);
+        EXPECT_EQ(tags.ID3V1SaveChangesToFile(path), 0) << text.toStdString();
+        EXPECT_TRUE(tags.AUDIOGetLastErrorText().contains("Windows-1252")) << tags.AUDIOGetLastErrorText().toStdString();
+        EXPECT_EQ(test::fileBytes(path), before) << text.toStdString();
+    }
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.ID3V1Title(QString("a").repeated(30) + "Ж");
+    tags.ID3V1Comment(QString("b").repeated(28) + "🎵");
+    EXPECT_EQ(tags.ID3V1SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+    EXPECT_EQ(tags.ID3V1Title(), QString("a").repeated(30));
+    EXPECT_EQ(tags.ID3V1Comment(), QString("b").repeated(28));
 }
 
 TEST(Id3v1, TagWithoutTrackIsVersion10AndEmptyFieldsReadEmpty)
@@ -77,28 +102,32 @@ TEST(Id3v1, TagWithoutTrackIsVersion10AndEmptyFieldsReadEmpty)
     EXPECT_EQ(tags.AUDIOGetVersion(), QString("MPEG 1.0"));
 }
 
-TEST(Id3v1, WindowsLatinAndUtf8BytesReadAsUmlauts)
+// Every field is Windows-1252 bytes, the 30-byte comment of a 1.0 tag too; bytes that would also be valid
+// UTF-8 are no exception.
+TEST(Id3v1, FieldsAreReadAsWindows1252)
 {
-    // "Müller", "Straße", "Öl – 1€" in Windows-1252, as old Windows programs wrote them, and in UTF-8, as
-    // this program wrote them before.
     const struct {
         const char* form;
-        QByteArray title, artist, album, comment;
-    } forms[] = {{"Windows-1252", "M\xFCller", "Stra\xDF" "e", "\xD6l \x96 1\x80", "sch\xF6n"},
-                 {"UTF-8", "M\xC3\xBCller", "Stra\xC3\x9F" "e", "\xC3\x96l \xE2\x80\x93 1\xE2\x82\xAC", "sch\xC3\xB6n"}};
+        int track;
+        QByteArray title, album, comment;
+        QString titleText, albumText, commentText;
+    } forms[] = {{"1.1", 3, "M\xFCller", "\xD6l \x96 1\x80", "sch\xF6n \x84" "da\x93", "Müller", "Öl – 1€", "schön „da“"},
+                 {"1.0", 0, "M\xFCller", "\xD6l \x96 1\x80", "Don\x92t stop \x96 Live \x85 30 Bytes!", "Müller",
+                  "Öl – 1€", "Don’t stop – Live … 30 Bytes!"},
+                 {"UTF-8 bytes", 0, "M\xC3\xBCller", "Gru\xDF\x93", "\xC3\xA4", "MÃ¼ller", "Gruß“", "Ã¤"}};
     for (const auto& f : forms) {
         const QString path = test::freshMp3();
         ASSERT_FALSE(path.isEmpty());
-        ASSERT_TRUE(test::appendRawId3v1(path, f.title, f.artist, f.album, "1987", f.comment, 3, 17));
+        ASSERT_TRUE(test::appendRawId3v1(path, f.title, "Stra\xDF" "e", f.album, "1987", f.comment, f.track, 17));
 
         clsAudioGenie tags;
         ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
-        EXPECT_EQ(tags.ID3V1Title(), QString("Müller")) << f.form;
+        EXPECT_EQ(tags.ID3V1Title(), f.titleText) << f.form;
         EXPECT_EQ(tags.ID3V1Artist(), QString("Straße")) << f.form;
-        EXPECT_EQ(tags.ID3V1Album(), QString("Öl – 1€")) << f.form;
+        EXPECT_EQ(tags.ID3V1Album(), f.albumText) << f.form;
         EXPECT_EQ(tags.ID3V1Year(), QString("1987")) << f.form;
-        EXPECT_EQ(tags.ID3V1Comment(), QString("schön")) << f.form;
-        EXPECT_EQ(tags.ID3V1Track(), QString("3")) << f.form;
+        EXPECT_EQ(tags.ID3V1Comment(), f.commentText) << f.form;
+        EXPECT_EQ(tags.ID3V1Track(), f.track ? QString::number(f.track) : QString()) << f.form;
         EXPECT_EQ(tags.ID3V1Genre(), QString("Rock")) << f.form;
     }
 }
@@ -144,25 +173,22 @@ TEST(Id3v1, LongTextsAreCutToTheFieldWidth)
 {
     const QString path = test::freshMp3();
     ASSERT_FALSE(path.isEmpty());
-    const QString cyrillic40 = QString("Ж").repeated(40);
+    const QString euro40 = QString("€").repeated(40);
     const QString mixed = "a" + QString("ö").repeated(40);
-    const QString emoji = QString("🎵").repeated(40); // one "?" each, not two
 
     clsAudioGenie tags;
     ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
-    tags.ID3V1Title(cyrillic40);
+    tags.ID3V1Title(euro40);
     tags.ID3V1Artist(mixed);
     tags.ID3V1Comment(mixed);
-    tags.ID3V1Album(emoji);
     tags.ID3V1Track("5");
     ASSERT_EQ(tags.ID3V1SaveChangesToFile(path), 1);
 
     clsAudioGenie fresh;
     ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
-    EXPECT_EQ(fresh.ID3V1Title(), QString("?").repeated(30));
+    EXPECT_EQ(fresh.ID3V1Title(), QString("€").repeated(30));
     EXPECT_EQ(fresh.ID3V1Artist(), "a" + QString("ö").repeated(29));
     EXPECT_EQ(fresh.ID3V1Comment(), "a" + QString("ö").repeated(27)); // the track takes the last two bytes
-    EXPECT_EQ(fresh.ID3V1Album(), QString("?").repeated(30));
     EXPECT_EQ(fresh.ID3V1Track(), QString("5"));
 }
 

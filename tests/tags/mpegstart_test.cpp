@@ -1,9 +1,12 @@
 // MPEG files whose first frame is not right behind one ID3v2 tag: what players take, the binding takes.
+#include "other_formats.h"
 #include "tag_files.h"
 #include "platform/audio/decoder.h"
 #include "tags/clsAudioGenie.h"
 
+#include <QRandomGenerator>
 #include <taglib/id3v2tag.h>
+#include <tuple>
 
 namespace sonavi {
 namespace {
@@ -59,6 +62,43 @@ TEST(MpegStart, FilesWithJunkGapsOrTwoTagsBeforeTheFirstFrameAreMpegAudio)
         EXPECT_EQ(tags.AUDIOGetBitrate(), 128);
         EXPECT_NEAR(tags.AUDIOGetDuration(), 1.0, 0.1);
         EXPECT_NE(audio::openDecoder(path), nullptr) << "the decks play it";
+    }
+}
+
+// Bytes this process has read so far.
+qint64 bytesRead()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A deck that loads a large file, or a tooltip over it, waits for the tag reading: a file that is no sound
+// is refused from its first bytes, not looked through; an MP3 that long is still read.
+TEST(MpegStart, ALargeFileThatIsNoSoundIsRefusedFromItsStart)
+{
+    const qsizetype size = 16 << 20;
+    QByteArray noise(size, '\0');
+    QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(noise.data()), size / 4);
+    const QString plain = test::freshMp3("plain.mp3");
+    ASSERT_FALSE(plain.isEmpty());
+    const QByteArray audio = test::fileBytes(plain);
+    QByteArray longMp3;
+    while (longMp3.size() < size)
+        longMp3 += audio;
+    for (const auto& [name, bytes, format] : {std::tuple("zeros", QByteArray(size, '\0'), 0),
+                                              std::tuple("noise", noise, 0), std::tuple("long MP3", longMp3, 1)}) {
+        const QString path = test::writeFile("large.mp3", bytes);
+        ASSERT_FALSE(path.isEmpty());
+        const qint64 before = bytesRead();
+        clsAudioGenie tags;
+        EXPECT_EQ(tags.AUDIOAnalyzeFile(path), format) << name;
+        if (format == 0)
+            EXPECT_LT(bytesRead() - before, 1 << 20) << name;
     }
 }
 

@@ -114,19 +114,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A save killed before its rename leaves its copy; the next save of the same file takes such copies away,
-// and only those.
+// and only those: a hidden file of the user's that merely looks alike stays.
 TEST(SafeSave, ASaveRemovesTheCopiesThatKilledSavesOfTheFileLeft)
 {
     const QString path = test::freshMp3("target.mp3");
     ASSERT_FALSE(path.isEmpty());
     const QByteArray audio = test::fileBytes(path);
-    for (const char* stale : {".target.mp3.a1B2c3", ".target.mp3.ZZZZZZ"})
+    for (const char* stale : {".target.mp3.a1B2c3.sonavi-save", ".target.mp3.ZZZZZZ.sonavi-save"})
         ASSERT_FALSE(test::writeFile(stale, audio).isEmpty());
-    const QStringList kept {".other.mp3.a1B2c3", ".target.mp3.a1B2c", ".target.mp3.a1B2c3d", ".target.mp3.a1-2c3",
-                            "target.mp3.a1B2c3", ".target.mp3.a1B2c3.bak"};
+    const QStringList kept {".target.mp3.backup", ".target.mp3.sicher", ".target.mp3.a1B2c3",
+                            ".other.mp3.a1B2c3.sonavi-save", ".target.mp3.a1B2c.sonavi-save",
+                            ".target.mp3.a1-2c3.sonavi-save", "target.mp3.a1B2c3.sonavi-save",
+                            ".target.mp3.a1B2c3.sonavi-save.bak"};
     for (const QString& name : kept)
         ASSERT_FALSE(test::writeFile(name, "keep").isEmpty());
-    ASSERT_TRUE(QDir::home().mkdir(".target.mp3.folder"));
+    ASSERT_TRUE(QDir::home().mkdir(".target.mp3.backup.sonavi-save"));
 
     clsAudioGenie tags;
     ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
@@ -139,7 +141,32 @@ TEST(SafeSave, ASaveRemovesTheCopiesThatKilledSavesOfTheFileLeft)
     QStringList entries = folderEntries();
     entries.sort();
     EXPECT_EQ(entries, expected);
-    EXPECT_TRUE(QFileInfo(QDir::homePath() + "/.target.mp3.folder").isDir());
+    EXPECT_TRUE(QFileInfo(QDir::homePath() + "/.target.mp3.backup.sonavi-save").isDir());
+}
+
+// The copy's name stays within the file system's 255 bytes however long the file's name is.
+TEST(SafeSave, FilesWithNamesUpToTheLimitAreSaved)
+{
+    const QString umlauts = QString("ü").repeated(125) + ".mp3"; // 254 bytes, cut within a character would break
+    for (const QString& name : {QString(244, 'a') + ".mp3", QString(251, 'b') + ".mp3", umlauts}) {
+        const QString path = test::freshMp3(name);
+        ASSERT_FALSE(path.isEmpty()) << name.size();
+        const QStringList before = folderEntries();
+        for (int round = 0; round < 2; ++round) {
+            clsAudioGenie tags;
+            ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+            tags.ID3V1Title(QString("Lang %1").arg(round));
+            tags.ID3V2Title(QString("Lang %1").arg(round));
+            EXPECT_EQ(tags.ID3V1SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+            EXPECT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+            clsAudioGenie fresh;
+            ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+            EXPECT_EQ(fresh.ID3V1Title(), QString("Lang %1").arg(round));
+            EXPECT_EQ(fresh.ID3V2Title(), QString("Lang %1").arg(round));
+            EXPECT_EQ(folderEntries(), before) << "no copy stays behind";
+        }
+        QFile::remove(path);
+    }
 }
 
 TEST(SafeSave, PermissionsStayAndALinkStaysALink)

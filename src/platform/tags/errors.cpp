@@ -33,6 +33,12 @@ QString errorText(TagError error)
                               "verändert.");
     case TagError::FolderReadOnly:
         return QStringLiteral("Im Ordner der Datei kann nicht geschrieben werden; die Datei wurde nicht verändert.");
+    case TagError::NameTooLong:
+        return QStringLiteral("Der Pfad der Datei ist zu lang, um beim Speichern eine Kopie daneben anzulegen; die "
+                              "Datei wurde nicht verändert.");
+    case TagError::NotWindows1252:
+        return QStringLiteral("Ein Text enthält Zeichen, die ein ID3v1-Tag (Windows-1252) nicht aufnehmen kann; das "
+                              "ID3v1-Tag wurde nicht verändert.");
     case TagError::EditRefused:
         return QStringLiteral("Ein Wert passt nicht in dieses Tag; die Änderungen wurden nicht gespeichert.");
     }

@@ -31,6 +31,8 @@ enum class TagError : qint32 {
     DiskFull = 14,
     SaveTooLarge = 15,
     FolderReadOnly = 16,
+    NameTooLong = 17,
+    NotWindows1252 = 18,
 };
 
 QString errorText(TagError error);

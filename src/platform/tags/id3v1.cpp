@@ -1,6 +1,7 @@
 #include "platform/tags/id3v1.h"
 
 #include "platform/tags/fields.h"
+#include "platform/tags/refusal.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
 
@@ -15,7 +16,7 @@ namespace {
 // Only the ID3v1 tag is written; ID3v2, APE and what they hold stay as they are on disk.
 const TagKind id3v1Kind{
     [](const TagFile& f) { return f.mpeg() != nullptr; },
-    [](TagFile& f) { return saveMpegTags(*f.mpeg(), TagLib::MPEG::File::ID3v1); },
+    [](TagFile& f) { return !saveRefused(f) && saveMpegTags(*f.mpeg(), TagLib::MPEG::File::ID3v1); },
 };
 
 const TagLib::ID3v1::Tag* currentTag(TagSession& s)
@@ -32,7 +33,7 @@ QString readId3v1Field(TagSession& s, CommonField field)
     switch (field) {
     case CommonField::Album: return fromTagString(tag->album());
     case CommonField::Artist: return fromTagString(tag->artist());
-    case CommonField::Comment: return fromTagString(tag->comment());
+    case CommonField::Comment: return id3v1Comment(*tag);
     case CommonField::Genre: return fromTagString(tag->genre());
     case CommonField::Title: return fromTagString(tag->title());
     case CommonField::Track: return tag->track() ? QString::number(tag->track()) : QString();
@@ -42,8 +43,27 @@ QString readId3v1Field(TagSession& s, CommonField field)
     return {};
 }
 
+// Bytes of a text field; TagLib writes 30 and 28 for the comment (the track takes the last two).
+int textWidth(CommonField field)
+{
+    switch (field) {
+    case CommonField::Album:
+    case CommonField::Artist:
+    case CommonField::Title: return 30;
+    case CommonField::Comment: return 28;
+    default: return 0;
+    }
+}
+
 void changeField(TagSession& s, CommonField field, const QString& text)
 {
+    // A character the code page lacks is not written as "?" in silence: the save fails, naming the cause.
+    bool whole = true;
+    windows1252Bytes(text, textWidth(field), &whole);
+    if (!whole) {
+        refuseEdit(s, id3v1Kind, TagError::NotWindows1252);
+        return;
+    }
     s.change(id3v1Kind, [field, text](TagFile& f) { writeId3v1Field(*f.mpeg()->ID3v1Tag(true), field, text); });
 }
 
@@ -56,14 +76,14 @@ bool changeId3v1(TagSession& s, std::function<void(TagLib::ID3v1::Tag&)> change)
 
 void writeId3v1Field(TagLib::ID3v1::Tag& tag, CommonField field, const QString& text)
 {
-    // TagLib writes 30 bytes for the text fields and 28 for the comment (the track takes the last two). The
-    // tag in memory holds what the file will hold.
+    // The tag in memory holds what the file will hold.
+    const TagLib::String fitted = toTagString(windows1252Text(text, textWidth(field)));
     switch (field) {
-    case CommonField::Album: tag.setAlbum(toTagString(windows1252Text(text, 30))); break;
-    case CommonField::Artist: tag.setArtist(toTagString(windows1252Text(text, 30))); break;
-    case CommonField::Comment: tag.setComment(toTagString(windows1252Text(text, 28))); break;
+    case CommonField::Album: tag.setAlbum(fitted); break;
+    case CommonField::Artist: tag.setArtist(fitted); break;
+    case CommonField::Comment: tag.setComment(fitted); break;
     case CommonField::Genre: tag.setGenre(toTagString(text)); break;
-    case CommonField::Title: tag.setTitle(toTagString(windows1252Text(text, 30))); break;
+    case CommonField::Title: tag.setTitle(fitted); break;
     case CommonField::Track: {
         const unsigned int track = leadingNumber(text);
         tag.setTrack(track <= 255 ? track : 0);

@@ -15,5 +15,7 @@ struct TagKind;
 void refuseEdit(TagSession& s, const TagKind& kind, TagError error, const QString& path = {});
 // True when an edit replayed on the file was refused; the save then writes nothing.
 bool saveRefused(const TagFile& file);
+// Why it was refused; None when it was not.
+TagError refusalOf(const TagFile& file);
 
 } // namespace sonavi::platform::tags

@@ -6,11 +6,8 @@
 #include "platform/tags/tagfile.h"
 #include "platform/tags/tagtext.h"
 
-#include "core/textcodec.h"
 
 #include <QFile>
-#include <optional>
-#include <utility>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
 #include <taglib/id3v1tag.h>
@@ -67,26 +64,6 @@ bool setKnownEncoding(TagLib::ID3v2::Frame* frame)
     return true;
 }
 
-// The text fields of the ID3v1 tag that ends the file, each read as the Windows-1252 it is written in: a
-// reader that tries UTF-8 first takes some of these byte runs ("Gruß“") for other characters.
-std::optional<QStringList> id3v1TextsOnDisk(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < 128 || !f.seek(f.size() - 128))
-        return std::nullopt;
-    const QByteArray tag = f.read(128);
-    if (!tag.startsWith("TAG"))
-        return std::nullopt;
-    QStringList texts;
-    for (const auto& [at, width] : {std::pair(3, 30), std::pair(33, 30), std::pair(63, 30), std::pair(97, 30)}) {
-        QByteArray field = tag.mid(at, width);
-        if (const qsizetype zero = field.indexOf('\0'); zero >= 0)
-            field.truncate(zero);
-        texts << fromWindows1252(field).trimmed();
-    }
-    return texts;
-}
-
 } // namespace
 
 bool id3v2TagAwayFromStart(const TagFile& file)
@@ -126,7 +103,7 @@ void prepareId3v2ForSave(TagLib::MPEG::File& file)
     }
 }
 
-QStringList tagValues(const TagFile& file, Id3v1Texts id3v1Texts)
+QStringList tagValues(const TagFile& file)
 {
     QStringList values;
     if (TagLib::MPEG::File* mpeg = file.mpeg()) {
@@ -145,12 +122,10 @@ QStringList tagValues(const TagFile& file, Id3v1Texts id3v1Texts)
         }
         if (const TagLib::ID3v1::Tag* id3v1 = mpeg->ID3v1Tag()) {
             QStringList texts;
-            for (const TagLib::String& text : {id3v1->title(), id3v1->artist(), id3v1->album(), id3v1->comment()})
+            for (const TagLib::String& text : {id3v1->title(), id3v1->artist(), id3v1->album(), id3v1->genre()})
                 // TagLib strips the blanks around an ID3v1 field when it reads one.
                 texts << fromTagString(text).trimmed();
-            if (id3v1Texts == Id3v1Texts::AsWritten)
-                texts = id3v1TextsOnDisk(file.path()).value_or(texts);
-            texts << fromTagString(id3v1->genre()).trimmed();
+            texts << id3v1Comment(*id3v1);
             for (const QString& text : texts)
                 values << QStringLiteral("ID3v1 ") + text;
             values << QStringLiteral("ID3v1 %1 %2").arg(id3v1->year()).arg(id3v1->track());

@@ -21,9 +21,6 @@ bool id3v2TagAwayFromStart(const TagFile& file);
 void prepareId3v2ForSave(TagLib::MPEG::File& file);
 
 // The values of every tag of the file in a fixed order, to compare a file in memory with its saved form.
-// The ID3v1 texts as TagLib reads them, or as the Windows-1252 bytes of the file (a saved file's, to see
-// what was written).
-enum class Id3v1Texts { AsRead, AsWritten };
-QStringList tagValues(const TagFile& file, Id3v1Texts id3v1Texts = Id3v1Texts::AsRead);
+QStringList tagValues(const TagFile& file);
 
 } // namespace sonavi::platform::tags

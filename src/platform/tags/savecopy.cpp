@@ -2,12 +2,15 @@
 
 #include "platform/tags/blockstream.h"
 
+#include "core/textcodec.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,17 +43,46 @@ qint64 tagBytesIn(const TagLib::ByteVector& data)
     return data.size() - end > 16 ? end : qint64(data.size());
 }
 
+// A copy is named ".NAME.", six random letters or digits and an ending that only these copies have: hidden
+// and without an audio extension, so that no folder scan takes a copy left by a crash for a title, and
+// never mistaken for a file of the user's. NAME is cut so that the whole stays within the file system's
+// limit for a name (255 bytes on most, fewer on some).
+constexpr char kCopyEnding[] = ".sonavi-save";
+constexpr int kEndingBytes = int(sizeof(kCopyEnding)) - 1;
+constexpr int kRandomBytes = 6;
+
+QByteArray copyNameStart(const QByteArray& folder, const QByteArray& fileName)
+{
+    const long limit = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    const int room = int(limit > 0 && limit < NAME_MAX ? limit : NAME_MAX) - 2 - kRandomBytes - kEndingBytes;
+    return '.' + cutUtf8(fileName, room) + '.';
+}
+
+TagError copyFailure(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return TagError::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return TagError::FolderReadOnly;
+    case ENAMETOOLONG: return TagError::NameTooLong;
+    default: return TagError::WriteFailed;
+    }
+}
+
 // Removes the copies of the file that saves killed before their rename left behind: regular files named as
-// mkostemp names a copy of this file (".NAME." and six letters or digits), nothing else.
+// above for this file, nothing else.
 void removeStaleCopies(const QByteArray& folder, const QByteArray& fileName)
 {
-    const QString prefix = u'.' + QFile::decodeName(fileName) + u'.';
+    const QString prefix = QFile::decodeName(copyNameStart(folder, fileName));
+    const QString ending = QString::fromLatin1(kCopyEnding);
     const QDir dir(QFile::decodeName(folder));
     for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!entry.startsWith(prefix))
+        if (!entry.startsWith(prefix) || !entry.endsWith(ending))
             continue;
-        const QStringView suffix = QStringView(entry).mid(prefix.size());
-        const bool copyName = suffix.size() == 6 && std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+        const QStringView random = QStringView(entry).mid(prefix.size(), entry.size() - prefix.size() - ending.size());
+        const bool copyName = random.size() == kRandomBytes && std::all_of(random.begin(), random.end(), [](QChar c) {
             return c.unicode() < 128 && std::isalnum(c.unicode());
         });
         const QFileInfo info(dir.filePath(entry));
@@ -109,13 +141,14 @@ bool SaveCopy::writable()
         stop(TagError::ReadOnly);
         return false;
     }
-    // Hidden and with no audio extension, so that no folder scan takes a copy left by a crash for a title.
     const qsizetype slash = name_.lastIndexOf('/');
-    removeStaleCopies(folderOf(name_), name_.mid(slash + 1));
-    QByteArray pattern = folderOf(name_) + "/." + name_.mid(slash + 1) + ".XXXXXX";
-    const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const QByteArray folder = folderOf(name_);
+    removeStaleCopies(folder, name_.mid(slash + 1));
+    QByteArray pattern = folder + '/' + copyNameStart(folder, name_.mid(slash + 1)) + QByteArray(kRandomBytes, 'X')
+                         + kCopyEnding;
+    const int out = ::mkostemps(pattern.data(), kEndingBytes, O_CLOEXEC);
     if (out < 0) {
-        stop(errno == ENOSPC || errno == EDQUOT ? TagError::DiskFull : TagError::FolderReadOnly);
+        stop(copyFailure(errno));
         return false;
     }
     const int in = fd_;

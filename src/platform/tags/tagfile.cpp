@@ -3,6 +3,7 @@
 #include "platform/tags/blockstream.h"
 #include "platform/tags/id3v2_dates.h"
 #include "platform/tags/lyrics3tag.h"
+#include "platform/tags/mpegstream.h"
 #include "platform/tags/savecopy.h"
 
 #include <QFile>
@@ -21,6 +22,63 @@
 #include <taglib/wavfile.h>
 
 namespace sonavi::platform::tags {
+
+namespace {
+
+// A player looks for the first frames of an MPEG stream this far behind the tags the file starts with;
+// TagLib would look through the whole file, and a large file that is no sound would hold the window.
+constexpr long kFramesWithin = 64 * 1024;
+constexpr long kThreeFrames = 3 * 2881; // layer III, 320 kbit/s, 8 kHz, padded
+
+// Where the ID3v2 tags at the start of the file end (one may follow another); 0 without one.
+long endOfLeadingTags(TagLib::IOStream& stream)
+{
+    long at = 0;
+    for (;;) {
+        stream.seek(at);
+        const TagLib::ByteVector header = stream.readBlock(10);
+        if (header.size() < 10 || !header.startsWith("ID3"))
+            return at;
+        at += long(10 + TagLib::ID3v2::SynchData::toUInt(header.mid(6, 4)) + ((header[5] & 0x10) ? 10 : 0));
+    }
+}
+
+// Whether three frames in a row of one stream start within kFramesWithin bytes from `from`.
+bool mpegFramesNear(TagLib::IOStream& stream, long from)
+{
+    stream.seek(from);
+    const TagLib::ByteVector block = stream.readBlock(kFramesWithin + kThreeFrames);
+    const char* data = block.data();
+    const qsizetype size = block.size();
+    for (qsizetype start = 0; start < kFramesWithin && start + 4 <= size; ++start) {
+        const MpegHeader first = parseMpegHeader(data + start);
+        if (!first.valid)
+            continue;
+        qsizetype at = start + first.frameLength;
+        int chained = 1;
+        for (; chained < 3 && at + 4 <= size; ++chained) {
+            const MpegHeader next = parseMpegHeader(data + at);
+            if (!next.valid || next.version != first.version || next.layer != first.layer
+                || next.sampleRate != first.sampleRate)
+                break;
+            at += next.frameLength;
+        }
+        if (chained == 3)
+            return true;
+    }
+    return false;
+}
+
+// A file too short for that test is left to TagLib, which then reads little.
+bool mayBeMpeg(TagLib::IOStream& stream)
+{
+    const long from = endOfLeadingTags(stream);
+    const bool may = stream.length() - from <= kFramesWithin + kThreeFrames || mpegFramesNear(stream, from);
+    stream.seek(0);
+    return may;
+}
+
+} // namespace
 
 TagFile::~TagFile() = default;
 
@@ -52,10 +110,10 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     if (mode == Mode::Write && stream->readOnly())
         return failed(TagError::ReadOnly);
 
-    // Ogg files start with their page mark; anything else is MPEG audio when TagLib finds a first frame
-    // anywhere in it (the MPEG reader alone takes any file). Its own probe looks only at the first
-    // kilobyte after one ID3v2 tag, so it refuses files that players take: junk before the first frame,
-    // a gap after the tag, a second tag behind the first.
+    // Ogg files start with their page mark; anything else is MPEG audio when its first frames lie near the
+    // start (mayBeMpeg) and TagLib then finds a first frame (the MPEG reader alone takes any file). Its own
+    // probe looks only at the first kilobyte after one ID3v2 tag, so it refuses files that players take:
+    // junk before the first frame, a gap after the tag, a second tag behind the first.
     // FLAC, MP4, WAV and WMA files are known by their first bytes too.
     stream->seek(0);
     const TagLib::ByteVector head = stream->readBlock(16);
@@ -91,7 +149,7 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
             tf->file_ = std::move(file);
             tf->format_ = FormatOggVorbis;
         }
-    } else {
+    } else if (mayBeMpeg(*stream)) {
         auto file = std::make_unique<TagLib::MPEG::File>(stream, Id3v2FrameFactory::instance(), true);
         const long first = file->isValid() && file->audioProperties() ? file->firstFrameOffset() : -1;
         if (first >= 0) {

@@ -1,5 +1,6 @@
 #include "platform/tags/tagsession.h"
 
+#include "platform/tags/refusal.h"
 #include "platform/tags/savecheck.h"
 #include "platform/tags/tagtext.h"
 
@@ -133,14 +134,17 @@ qint16 TagSession::write(const TagKind& kind, const QString& path, const std::ve
     const QStringList written = tagValues(*file);
     const bool wrote = kind.write(*file);
     if (!wrote || file->writeFailure() != TagError::None) {
-        fail(file->writeFailure() != TagError::None ? file->writeFailure() : TagError::WriteFailed, path);
+        TagError why = file->writeFailure();
+        if (why == TagError::None)
+            why = refusalOf(*file);
+        fail(why != TagError::None ? why : TagError::WriteFailed, path);
         return 0;
     }
     // TagLib reports success for some edits it drops or writes unreadably: the changed copy is read back
     // before it takes the file's place.
     TagError readError = TagError::None;
     if (const std::unique_ptr<TagFile> saved = TagFile::open(file->changedPath(), TagFile::Mode::Read, &readError);
-        !saved || tagValues(*saved, Id3v1Texts::AsWritten) != written) {
+        !saved || tagValues(*saved) != written) {
         fail(TagError::SaveNotVerified, path);
         return 0;
     }

@@ -29,11 +29,15 @@ QString joinedTagValues(const TagLib::StringList& values)
     return texts.join(QStringLiteral(" / "));
 }
 
-QByteArray windows1252Bytes(const QString& text, int maxBytes)
+QByteArray windows1252Bytes(const QString& text, int maxBytes, bool* whole)
 {
     QByteArray bytes;
+    if (whole)
+        *whole = true;
     for (qsizetype i = 0; i < text.size() && bytes.size() < maxBytes; ++i) {
         const int code = windows1252Code(text.at(i));
+        if (code < 0 && whole)
+            *whole = false;
         bytes.append(code < 0 ? '?' : char(code));
         // A character beyond the 16-bit range is one "?", not two.
         if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
@@ -43,6 +47,17 @@ QByteArray windows1252Bytes(const QString& text, int maxBytes)
 }
 
 QString windows1252Text(const QString& text, int maxBytes) { return fromWindows1252(windows1252Bytes(text, maxBytes)); }
+
+QString id3v1Comment(const TagLib::ID3v1::Tag& tag)
+{
+    // TagLib hands the 30-byte comment of a 1.0 tag past the text handler, as Latin-1: its characters are
+    // the bytes. Between 80h and 9Fh Windows-1252 has other characters; elsewhere the two agree.
+    QString text = fromTagString(tag.comment());
+    for (QChar& c : text)
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
+            c = windows1252Char(c.unicode());
+    return text.trimmed();
+}
 
 namespace {
 
@@ -54,7 +69,7 @@ public:
         const qsizetype zero = bytes.indexOf('\0');
         if (zero >= 0)
             bytes.truncate(zero);
-        return toTagString(fromSystemBytes(bytes).trimmed());
+        return toTagString(fromWindows1252(bytes).trimmed());
     }
     TagLib::ByteVector render(const TagLib::String& text) const override
     {

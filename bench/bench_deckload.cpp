@@ -1,0 +1,81 @@
+// The load a deck runs on the window's thread when a title starts on it: the tag reading and the decoder's
+// open. A file that is no sound at all must be refused at once, however large, or the window stands still.
+#include "benchfigure.h"
+#include "decks/titlestart.h"
+#include "platform/audio/audio.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+using namespace sonavi;
+
+namespace {
+
+bool writeFile(const QString& path, qint64 size, bool noise)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QRandomGenerator random(7);
+    QByteArray block(1 << 20, '\0');
+    for (qint64 done = 0; done < size; done += block.size()) {
+        if (noise)
+            random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
+        if (file.write(block.constData(), std::min<qint64>(block.size(), size - done)) < 0)
+            return false;
+    }
+    return true;
+}
+
+// The best of a few loads, in milliseconds.
+double deckLoadMs(const QString& path)
+{
+    double best = 1e9;
+    for (int run = 0; run < bench::sized(3, 1); ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const StartedTitle title = analyseTitle(path, QString(), QString());
+        const audio::Handle stream = audio::StreamCreateFile(false, path, 0, 0, 0);
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (stream) {
+            std::fprintf(stderr, "%s opened as sound\n", qPrintable(path));
+            audio::StreamFree(stream);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::takeShortMode(argc, argv);
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid() || !audio::InitOffline(0)) {
+        std::fprintf(stderr, "no folder or no offline audio device\n");
+        return 1;
+    }
+    double worst = 0;
+    for (const qint64 megabytes : {bench::sized<qint64>(10, 1), bench::sized<qint64>(100, 2)}) {
+        for (const bool noise : {false, true}) {
+            const QString path = dir.filePath(QString("%1_%2M.mp3").arg(noise ? "noise" : "zeros").arg(megabytes));
+            if (!writeFile(path, megabytes << 20, noise)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+            const double ms = deckLoadMs(path);
+            std::printf("load %s: %.2f ms\n", qPrintable(QFileInfo(path).fileName()), ms);
+            worst = std::max(worst, ms);
+            QFile::remove(path);
+        }
+    }
+    audio::Free();
+    bench::figure("deck_load_not_audio_ms", worst, "ms");
+    return 0;
+}

@@ -194,7 +194,7 @@ PlaylistControls::PlaylistControls(const MainFrames& mainFrames, Config& setting
         box->setFrameShadow(QFrame::Plain);
         // Seven lines in 1450 twips: the box's design font and a text box's narrow inner margin.
         box->setFont(designSansFont());
-        box->document()->setDocumentMargin(2);
+        box->document()->setDocumentMargin(1);
         box->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(0,0,64); color: rgb(192,192,255); }"));
         box->hide();
         txtToolTip[n] = box;

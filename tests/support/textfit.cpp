@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
@@ -230,6 +231,9 @@ std::string clippedLines(const QPlainTextEdit* box)
                          .arg(room.width())
                          .arg(room.height());
     }
+    // The box's own judgement: a scroll bar with a range means some of the text cannot be seen at once.
+    if (found.isEmpty() && box->verticalScrollBar()->maximum() > 0)
+        found << QStringLiteral("%1 scrolls by %2 lines").arg(box->objectName()).arg(box->verticalScrollBar()->maximum());
     return found.join(QStringLiteral("; ")).toStdString();
 }
 

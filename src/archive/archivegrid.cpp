@@ -21,8 +21,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QWheelEvent>
 #include <charconv>
+#include <cmath>
 
 namespace sonavi {
 
@@ -117,8 +119,10 @@ ArchiveGrid::ArchiveGrid(ArchiveView& data1, Config& settings, QWidget* parent)
     QFont text(QStringLiteral("Arial"));
     text.setPointSizeF(8.25);
     setFont(text);
-    QFont header(QStringLiteral("MS Sans Serif"));
-    header.setPointSizeF(8.25);
+    // The column widths were made for a bitmap sans serif a tenth narrower than its stand-in: at full width a
+    // sorted caption such as "Kommentar >" would not fit its column.
+    QFont header = designSansFont();
+    header.setStretch(90);
     horizontalHeader()->setFont(header);
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &ArchiveGrid::columnResized);
@@ -152,11 +156,56 @@ void ArchiveGrid::setArchiveColumns(const QList<ArchiveGridColumn>& columns)
         shown.append({column.caption, column.field});
     model_->setColumns(shown);
     for (int i = 0; i < columns_.size(); ++i) {
-        setColumnWidth(i, twipsToPixels(columns_[i].width));
+        setColumnWidth(i, shownColumnWidth(i));
         setColumnHidden(i, !columns_[i].visible);
     }
     applying_ = false;
     followCurrentRecord(data1_.absolutePosition());
+}
+
+int ArchiveGrid::shownColumnWidth(int column) const
+{
+    const ArchiveGridColumn& shown = columns_[column];
+    const int stored = twipsToPixels(shown.width);
+    // A year or a play length cut to "1…" tells nothing: at a font larger than the stored width was made for,
+    // such a column is shown as wide as its widest value. The stored width stays as it is.
+    QString widest;
+    if (shown.field == Field::Jahr)
+        widest = QStringLiteral("0000");
+    else if (shown.field == Field::Zeit)
+        widest = QStringLiteral("00:00");
+    else
+        return stored;
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+    return std::max(stored, int(std::ceil(QFontMetricsF(font()).horizontalAdvance(widest))) + margins);
+}
+
+int ArchiveGrid::textRowHeight() const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Äg");
+    return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height() + (showGrid() ? 1 : 0);
+}
+
+void ArchiveGrid::showRowsAndColumns()
+{
+    // Rows follow the font as the playlists' rows do: never lower than a line of text.
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(std::max({1, twipsToPixels(rowHeight_), textRowHeight()}));
+    applying_ = true;
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].visible)
+            setColumnWidth(i, shownColumnWidth(i));
+    applying_ = false;
+}
+
+void ArchiveGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        showRowsAndColumns();
 }
 
 void ArchiveGrid::setColumnCaption(int column, const QString& caption)
@@ -180,15 +229,14 @@ void ArchiveGrid::setColumnVisible(int column, bool visible)
     columns_[column].visible = visible;
     setColumnHidden(column, !visible);
     if (visible)
-        setColumnWidth(column, twipsToPixels(columns_[column].width));
+        setColumnWidth(column, shownColumnWidth(column));
     applying_ = false;
 }
 
 void ArchiveGrid::setRowHeightTwips(double twips)
 {
     rowHeight_ = twips;
-    verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(std::max(1, twipsToPixels(twips)));
+    showRowsAndColumns();
 }
 
 void ArchiveGrid::applyLayout(const ArchiveGridLayout& layout)

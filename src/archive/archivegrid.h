@@ -123,8 +123,13 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The pixel width column is shown at, and the height a row of text needs in the grid's font.
+    int shownColumnWidth(int column) const;
+    int textRowHeight() const;
+    void showRowsAndColumns();
     void followCurrentRecord(int row);
     void currentRowChangedByUser(int row);
     bool categoryTreeShown() const;

@@ -192,6 +192,9 @@ PlaylistControls::PlaylistControls(const MainFrames& mainFrames, Config& setting
         box->setReadOnly(true);
         box->setFrameShape(QFrame::Box);
         box->setFrameShadow(QFrame::Plain);
+        // Seven lines in 1450 twips: the box's design font and a text box's narrow inner margin.
+        box->setFont(designSansFont());
+        box->document()->setDocumentMargin(1);
         box->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(0,0,64); color: rgb(192,192,255); }"));
         box->hide();
         txtToolTip[n] = box;

@@ -11,12 +11,33 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace sonavi {
 
 namespace {
 
 constexpr int DesignListWidth = 4455; // twips
+
+// Rows are as high as a line of the list's text, whether or not they show a mark: the mark pictures are
+// taller than a small font's line (their shapes fill the middle), and a list that grew by them when the first
+// title starts would show fewer rows.
+class TextHighRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem text = option;
+        initStyleOption(&text, index);
+        text.features &= ~QStyleOptionViewItem::HasDecoration;
+        text.features |= QStyleOptionViewItem::HasDisplay;
+        const QWidget* view = option.widget;
+        const QStyle* style = view ? view->style() : QApplication::style();
+        const int height = style->sizeFromContents(QStyle::CT_ItemViewItem, &text, QSize(), view).height();
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height};
+    }
+};
 
 } // namespace
 
@@ -50,6 +71,7 @@ PlaylistView::PlaylistView(int index, Playlist& playlist, QWidget* parent)
     setAllColumnsShowFocus(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(12, 16));
+    setItemDelegate(new TextHighRows(this));
     // The model sorts; a click on a column header is the playlist's own command.
     header()->setSectionsClickable(true);
     setAcceptDrops(true);

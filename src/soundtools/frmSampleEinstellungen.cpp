@@ -6,6 +6,7 @@
 #include "soundtools/samplepads.h"
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sonavi {
 
@@ -42,10 +44,10 @@ frmSampleEinstellungen::frmSampleEinstellungen(SamplePads& pads, QWidget* parent
     ListView1->setModel(&pads_.table());
     ListView1->header()->resizeSection(0, 60);
     // The "Titel" column holds the longest title the field takes, in the widest letters, with the item's
-    // text margins.
+    // text margins. The list lays text out in fractions of a pixel: a width rounded down elides it.
     const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1;
-    const int longestTitle = ListView1->fontMetrics().horizontalAdvance(QString(kPadTitleWidth, u'W'));
-    ListView1->header()->resizeSection(1, std::max(160, longestTitle + 2 * textMargin));
+    const qreal longestTitle = QFontMetricsF(ListView1->font()).horizontalAdvance(QString(kPadTitleWidth, u'W'));
+    ListView1->header()->resizeSection(1, std::max(160, int(std::ceil(longestTitle)) + 2 * textMargin));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->setMinimumSize(560, 240);
 

@@ -1,6 +1,7 @@
 #include "archive_fixture.h"
 
 #include "core/settings.h"
+#include "core/twips.h"
 #include "core/valuelist.h"
 #include "archive/archivegrid.h"
 #include "archive/archivemodel.h"
@@ -9,6 +10,7 @@
 #include "archive/archiveview.h"
 #include "support/data_folder.h"
 #include "support/filesizelimit.h"
+#include "support/textfit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -225,6 +227,48 @@ TEST_F(ArchiveGridTest, YearAndDurationFitTheirColumnsAtTheDefaultWidths)
     for (const auto& c : cases)
         EXPECT_GE(grid->columnWidth(c.column), fm.horizontalAdvance(QString::fromLatin1(c.widest)) + margins)
             << c.widest;
+}
+
+// "Schriftgröße" sets the grid's font: its rows grow with the text, and a year and a play length stay whole
+// at every size; the stored row height is what the layout file keeps.
+TEST_F(ArchiveGridTest, AtEveryFontSizeRowsAndYearAndDurationAreShownWhole)
+{
+    FieldValues values;
+    for (const auto& [field, text] : {std::pair {Field::Titel, "Alles"}, {Field::Interpret, "Nena"},
+                                      {Field::Album, "Feuer"}, {Field::Extra1, "gut"}, {Field::Stil, "Pop"},
+                                      {Field::Bewertung, "5"}, {Field::Jahr, "2024"}, {Field::Zeit, "59:59"}})
+        values.set(field, QString::fromLatin1(text));
+    ASSERT_TRUE(archiveDatabase().append(values).has_value());
+    openPane();
+    ArchiveGrid* grid = pane->DataGrid2;
+    grid->applyLayout(readArchiveGridLayout(settings));
+    form.show();
+    const int defaultHeight = grid->rowHeight(0);
+    EXPECT_EQ(defaultHeight, twipsToPixels(DefaultRowHeight)) << "the stored height, where the text fits it";
+    for (const int points : {8, 10, 12, 8}) {
+        grid->setFontPointSize(points);
+        EXPECT_EQ(clippedCells(grid), "") << points << " pt";
+    }
+    EXPECT_EQ(grid->rowHeight(0), defaultHeight) << "back at the small size";
+    EXPECT_EQ(grid->rowHeightTwips(), DefaultRowHeight);
+    EXPECT_EQ(grid->columnWidth(6), twipsToPixels(500));
+}
+
+// A sorted column's caption carries " >" or " <": at the default widths it is read whole.
+TEST_F(ArchiveGridTest, SortedCaptionsFitTheirColumnsAtTheDefaultWidths)
+{
+    openPane();
+    ArchiveGrid* grid = pane->DataGrid2;
+    grid->applyLayout(readArchiveGridLayout(settings));
+    form.show();
+    for (const bool descending : {false, true}) {
+        for (int column = 0; column < 8; ++column) {
+            const QString plain = grid->columnCaption(column);
+            grid->setColumnCaption(column, plain + (descending ? QStringLiteral(" <") : QStringLiteral(" >")));
+            EXPECT_EQ(clippedCells(grid), "");
+            grid->setColumnCaption(column, plain);
+        }
+    }
 }
 
 TEST_F(ArchiveGridTest, DoubleClickHandsTheCurrentTitleToPlayerOne)

@@ -1,6 +1,7 @@
 #include "playlist_fixture.h"
 
 #include "decks/deckplaylist.h"
+#include "support/textfit.h"
 
 #include <functional>
 
@@ -101,4 +102,25 @@ TEST_F(PlaylistTest, TheViewPaintsThePlayingRowRedAndShowsMarksFromThePlaylist)
     EXPECT_EQ(list(1).rowColor(2), list(1).foreColor());
     EXPECT_EQ(controls->deckSide().playingRow(1), 1);
     EXPECT_EQ(controls->deckSide().playingRow(2), 0);
+}
+
+// A row keeps one height whether it shows a mark or not, at every font size: the list shows as many rows
+// after the first title started as before, and each row's text is read whole.
+TEST_F(PlaylistTest, RowsKeepOneHeightWhenATitleStartsAtEveryFontSize)
+{
+    for (const char* t : {"Alles", "Bochum", "Cello"})
+        playlist(1).append(titled(QString::fromLatin1(t)));
+    form.show();
+    for (const int points : {8, 10, 12}) {
+        controls->setListFontSize(points);
+        playlist(1).setMark(1, NoMark);
+        playlist(1).setMark(2, NoMark);
+        const int plain = list(1).rowRect(1).height();
+        EXPECT_EQ(clippedCells(&list(1)), "") << points << " pt";
+        playlist(1).setMark(1, MarkPlaying);
+        playlist(1).setMark(2, MarkNext);
+        for (int n : {1, 2, 3})
+            EXPECT_EQ(list(1).rowRect(n).height(), plain) << points << " pt, row " << n;
+        EXPECT_EQ(clippedCells(&list(1)), "") << points << " pt";
+    }
 }

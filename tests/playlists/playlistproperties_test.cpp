@@ -1,8 +1,10 @@
 #include "playlist_fixture.h"
 
+#include "core/twips.h"
 #include "playlists/playlistproperties.h"
 #include "playlists/playlisttooltip.h"
 #include "support/tag_fixtures.h"
+#include "support/textfit.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QAction>
@@ -125,6 +127,23 @@ TEST_F(PropertiesTest, HoverShowsTheRowAndItsTagsAsPlainTextInTheOtherHalf)
 
     showHoverDetails(*controls, 1, QPoint(5, list(1).viewport()->height() - 2), 2);
     EXPECT_EQ(box->toPlainText(), QString()) << "below the last row";
+}
+
+// At the size the window layout gives the box (1450 twips high, 345 narrower than the list) its seven lines
+// are read whole, down to "Kommentar:".
+TEST_F(PropertiesTest, HoverBoxShowsAllItsLinesAtItsLaidOutSize)
+{
+    form.show();
+    for (int n : {1, 2}) {
+        QPlainTextEdit* box = controls->txtToolTip[n];
+        box->resize(list(n).width() - twipsToPixels(345), twipsToPixels(1450));
+        box->setPlainText(hoverText(QStringLiteral("Münchener Freiheit"), QStringLiteral("Ohne Dich"),
+                                    {QStringLiteral("Fantasie"), QStringLiteral("1985"), QStringLiteral("Pop"),
+                                     QStringLiteral("5"), QStringLiteral("Kommentar")}));
+        box->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clippedLines(box), "");
+    }
 }
 
 TEST_F(PropertiesTest, HoverRowIsKeptPerListAndPreListeningShowsTheArchiveTitlesTags)

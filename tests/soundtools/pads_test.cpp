@@ -6,12 +6,12 @@
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
 #include "support/fake_seams.h"
+#include "support/textfit.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyle>
 #include <QTreeView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -238,7 +238,7 @@ TEST_F(PadTest, APathTooLongForTheFileIsRefusedNotCut)
     EXPECT_EQ(fakes.dialogs.texts().size(), 2);
 }
 
-// The widest title the field takes fits the list's "Titel" column, with the item's text margins.
+// The widest title the field takes fits the list's "Titel" column, as the list lays it out, not elided.
 TEST_F(PadTest, TheTitleColumnShowsTheLongestTitleWhole)
 {
     SamplePads pads(settings, dir.filePath("sample.dll"));
@@ -247,9 +247,8 @@ TEST_F(PadTest, TheTitleColumnShowsTheLongestTitleWhole)
     frmSampleEinstellungen editor(pads);
     editor.show();
     QTreeView* list = editor.ListView1;
-    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    EXPECT_EQ(test::clippedCells(list), "");
     const QRect cell = list->visualRect(pads.table().index(0, 1));
-    EXPECT_LE(list->fontMetrics().horizontalAdvance(title) + 2 * margin, cell.width());
     EXPECT_LE(cell.right(), list->viewport()->width()) << "the column is seen at the window's start size";
 }
 

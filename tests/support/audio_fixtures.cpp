@@ -128,6 +128,11 @@ bool encodeMp3(const QString& wavPath, const QString& mp3Path)
     return runTool("lame", {"--quiet", "-b", "128", wavPath, mp3Path});
 }
 
+bool encodeMp3VbrWithoutFrameCount(const QString& wavPath, const QString& mp3Path)
+{
+    return runTool("lame", {"--quiet", "-V", "2", "-t", wavPath, mp3Path});
+}
+
 bool encodeOgg(const QString& wavPath, const QString& oggPath)
 {
     return runTool("oggenc", {"--quiet", "-q", "4", "-o", oggPath, wavPath});

@@ -32,6 +32,8 @@ bool writeWav(const QString& path, const Pcm& pcm, int bits = 16);
 bool writeModule(const QString& path, int rows = 4);
 // MP3 and Ogg Vorbis files encoded from a WAV; false when the encoder is missing or failed.
 bool encodeMp3(const QString& wavPath, const QString& mp3Path);
+// A VBR MP3 without the Xing frame that would give its frame count.
+bool encodeMp3VbrWithoutFrameCount(const QString& wavPath, const QString& mp3Path);
 bool encodeOgg(const QString& wavPath, const QString& oggPath);
 // Runs a tool to its end; true when it exited normally with code 0.
 bool runTool(const QString& program, const QStringList& arguments);

@@ -36,30 +36,6 @@ qint64 threadReads(const QByteArray& field)
 
 qint64 readCalls() { return threadReads("syscr"); }
 
-// A FLAC of the PCM, without its sample count when `piped` (as flac -c or sox write to a pipe).
-bool writeFlac(const QString& path, const Pcm& pcm, bool piped)
-{
-    SF_INFO format{};
-    format.samplerate = pcm.rate;
-    format.channels = pcm.channels;
-    format.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-    SNDFILE* out = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &format);
-    if (!out)
-        return false;
-    const bool written = sf_writef_short(out, pcm.samples.data(), pcm.frames()) == pcm.frames();
-    sf_close(out);
-    if (!written || !piped)
-        return written;
-    // STREAMINFO's 36-bit sample count, at bytes 21 (low half) to 25, becomes 0.
-    QByteArray bytes = readAll(path);
-    if (!bytes.startsWith("fLaC") || (bytes[4] & 0x7F) != 0)
-        return false;
-    bytes[21] = char(bytes[21] & 0xF0);
-    for (int i = 22; i <= 25; ++i)
-        bytes[i] = 0;
-    return writeFile(path, bytes);
-}
-
 // Reads a decode stream while it says it is active; the bytes read (-1 when it stalls before its end).
 qint64 readWhileActive(Handle h)
 {

@@ -1,5 +1,6 @@
 #include "platform/audio/decoder.h"
 
+#include "platform/audio/bufferedfile.h"
 #include "platform/audio/mpegdecoder.h"
 
 #include <QFile>
@@ -21,59 +22,20 @@ namespace {
 // Rates outside these would make the mixer read absurd amounts per block, or almost nothing.
 bool playableRate(long rate) { return rate >= kLowestRate && rate <= kHighestRate; }
 
-// The file as libsndfile sees it, from `base` on. libsndfile and libmpg123 read a stream they do not
-// recognise a byte at a time while they look for a frame; through stdio's buffer that is a copy, not a
-// system call.
-class BufferedFile {
-public:
-    ~BufferedFile()
-    {
-        if (file_)
-            std::fclose(file_);
-    }
-
-    bool open(const QByteArray& path, qint64 base)
-    {
-        file_ = std::fopen(path.constData(), "rb");
-        if (!file_ || std::setvbuf(file_, nullptr, _IOFBF, 1 << 16) != 0 || fseeko(file_, 0, SEEK_END) != 0)
-            return false;
-        end_ = ftello(file_);
-        base_ = base;
-        return end_ >= base && fseeko(file_, base, SEEK_SET) == 0;
-    }
-
-    qint64 size() const { return end_ - base_; }
-    qint64 position() const { return ftello(file_) - base_; }
-
-    static SF_VIRTUAL_IO io()
-    {
-        SF_VIRTUAL_IO v{};
-        v.get_filelen = [](void* self) -> sf_count_t {
-            const auto* f = static_cast<BufferedFile*>(self);
-            return f->end_ - f->base_;
-        };
-        v.seek = [](sf_count_t offset, int whence, void* self) -> sf_count_t {
-            auto* f = static_cast<BufferedFile*>(self);
-            const qint64 from = whence == SEEK_SET ? f->base_ : whence == SEEK_END ? f->end_ : ftello(f->file_);
-            if (from + offset < f->base_ || fseeko(f->file_, from + offset, SEEK_SET) != 0)
-                return -1;
-            return ftello(f->file_) - f->base_;
-        };
-        v.read = [](void* out, sf_count_t count, void* self) -> sf_count_t {
-            return sf_count_t(std::fread(out, 1, size_t(count), static_cast<BufferedFile*>(self)->file_));
-        };
-        v.tell = [](void* self) -> sf_count_t {
-            const auto* f = static_cast<BufferedFile*>(self);
-            return ftello(f->file_) - f->base_;
-        };
-        return v;
-    }
-
-private:
-    FILE* file_ = nullptr;
-    qint64 base_ = 0;
-    qint64 end_ = 0;
-};
+// libsndfile's view of a buffered file.
+SF_VIRTUAL_IO sndfileIo()
+{
+    SF_VIRTUAL_IO v{};
+    v.get_filelen = [](void* self) -> sf_count_t { return static_cast<BufferedFile*>(self)->size(); };
+    v.seek = [](sf_count_t offset, int whence, void* self) -> sf_count_t {
+        return static_cast<BufferedFile*>(self)->seek(offset, whence);
+    };
+    v.read = [](void* out, sf_count_t count, void* self) -> sf_count_t {
+        return static_cast<BufferedFile*>(self)->read(out, count);
+    };
+    v.tell = [](void* self) -> sf_count_t { return static_cast<BufferedFile*>(self)->position(); };
+    return v;
+}
 
 // The frames of a stream that libsndfile has open, read to its end; -1 when `stop` is set meanwhile.
 qint64 countSndfileFrames(SNDFILE* file, int channels, const std::atomic<bool>& stop)
@@ -135,7 +97,7 @@ public:
             BufferedFile source;
             if (!source.open(path, base))
                 return -1;
-            SF_VIRTUAL_IO io = BufferedFile::io();
+            SF_VIRTUAL_IO io = sndfileIo();
             SF_INFO info{};
             SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &source);
             if (!file)
@@ -311,7 +273,7 @@ std::unique_ptr<Decoder> openSndfile(const QByteArray& native, qint64 base)
     auto source = std::make_unique<BufferedFile>();
     if (!source->open(native, base))
         return nullptr;
-    SF_VIRTUAL_IO io = BufferedFile::io();
+    SF_VIRTUAL_IO io = sndfileIo();
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, source.get());
     if (!file)

@@ -1,8 +1,9 @@
 #include "platform/audio/mpegdecoder.h"
 
+#include "platform/audio/bufferedfile.h"
+
 #include <QByteArray>
 #include <algorithm>
-#include <cstdio>
 #include <mpg123.h>
 
 namespace sonavi::audio {
@@ -13,47 +14,15 @@ namespace {
 // plays from an estimate until a count on another thread has gone through it.
 constexpr qint64 kCountInPlaceBytes = qint64(32) << 20;
 
-// The file from `base` on for libmpg123's reader, through stdio's buffer: the header scan reads a few bytes
-// of every frame.
-class MpegSource {
-public:
-    ~MpegSource()
-    {
-        if (file_)
-            std::fclose(file_);
-    }
+mpg123_ssize_t readSource(void* self, void* out, size_t count)
+{
+    return mpg123_ssize_t(static_cast<BufferedFile*>(self)->read(out, qint64(count)));
+}
 
-    bool open(const QByteArray& path, qint64 base)
-    {
-        file_ = std::fopen(path.constData(), "rb");
-        if (!file_ || std::setvbuf(file_, nullptr, _IOFBF, 1 << 16) != 0 || fseeko(file_, 0, SEEK_END) != 0)
-            return false;
-        end_ = ftello(file_);
-        base_ = base;
-        return end_ >= base && fseeko(file_, base, SEEK_SET) == 0;
-    }
-
-    qint64 bytes() const { return end_ - base_; }
-
-    static mpg123_ssize_t read(void* self, void* out, size_t count)
-    {
-        return mpg123_ssize_t(std::fread(out, 1, count, static_cast<MpegSource*>(self)->file_));
-    }
-
-    static off_t seek(void* self, off_t offset, int whence)
-    {
-        auto* s = static_cast<MpegSource*>(self);
-        const qint64 from = whence == SEEK_SET ? s->base_ : whence == SEEK_END ? s->end_ : ftello(s->file_);
-        if (from + offset < s->base_ || fseeko(s->file_, from + offset, SEEK_SET) != 0)
-            return -1;
-        return off_t(ftello(s->file_) - s->base_);
-    }
-
-private:
-    FILE* file_ = nullptr;
-    qint64 base_ = 0;
-    qint64 end_ = 0;
-};
+off_t seekSource(void* self, off_t offset, int whence)
+{
+    return off_t(static_cast<BufferedFile*>(self)->seek(offset, whence));
+}
 
 class MpegDecoder final : public Decoder {
 public:
@@ -81,7 +50,7 @@ public:
         long rate = 0;
         int channels = 0;
         int encoding = 0;
-        if (mpg123_replace_reader_handle(handle_, &MpegSource::read, &MpegSource::seek, nullptr) != MPG123_OK
+        if (mpg123_replace_reader_handle(handle_, &readSource, &seekSource, nullptr) != MPG123_OK
             || mpg123_open_handle(handle_, &source_) != MPG123_OK
             || mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || channels < 1 || channels > 2
             || encoding != MPG123_ENC_SIGNED_16)
@@ -91,7 +60,7 @@ public:
         mpg123_format(handle_, rate, channels, encoding);
         rate_ = int(rate);
         channels_ = channels;
-        lengthKnown_ = count || source_.bytes() <= kCountInPlaceBytes;
+        lengthKnown_ = count || source_.size() <= kCountInPlaceBytes;
         if (lengthKnown_ && mpg123_scan(handle_) != MPG123_OK)
             return false;
         frames_ = std::max<qint64>(0, mpg123_length(handle_));
@@ -140,7 +109,7 @@ private:
                && channels == channels_ && encoding == MPG123_ENC_SIGNED_16;
     }
 
-    MpegSource source_;
+    BufferedFile source_;
     mpg123_handle* handle_ = nullptr;
     QByteArray path_;
     qint64 base_ = 0;

@@ -54,6 +54,17 @@ protected:
         audio::StreamFree(stream);
         return all;
     }
+    // Opens both ends and copies until the writer stops; how it stopped.
+    static WaveFileWriter::Step copyAll(WaveFileWriter& writer, const QString& source, const QString& target,
+                                        QString* error)
+    {
+        if (!writer.openSource(source) || !writer.openTarget(target, error))
+            return WaveFileWriter::Step::Failed;
+        WaveFileWriter::Step step;
+        while ((step = writer.copyBlock(error)) == WaveFileWriter::Step::More) {
+        }
+        return step;
+    }
     QString file(const char* name) const { return dir.filePath(QLatin1String(name)); }
     QTemporaryDir dir;
 };
@@ -84,13 +95,8 @@ TEST_F(WavWriterTest, WritesTheDecodedSamplesBehindAMatchingHeader)
         const QString target = file("target.wav");
         ASSERT_TRUE(writeBytes(target, QByteArray(400000, 'x')));
         WaveFileWriter writer;
-        ASSERT_TRUE(writer.openSource(source));
-        ASSERT_TRUE(writer.openTarget(target, nullptr));
         QString error;
-        WaveFileWriter::Step step;
-        while ((step = writer.copyBlock(&error)) == WaveFileWriter::Step::More) {
-        }
-        EXPECT_EQ(step, WaveFileWriter::Step::Done) << error.toStdString();
+        EXPECT_EQ(copyAll(writer, source, target, &error), WaveFileWriter::Step::Done) << error.toStdString();
         EXPECT_EQ(writer.progress(), 100);
         writer.finish();
 
@@ -123,13 +129,8 @@ TEST_F(WavWriterTest, AnMp3CutShortConvertsUpToItsDamagedLastFrame)
         const QString target = file("cut.wav");
         QFile::remove(target);
         WaveFileWriter writer;
-        ASSERT_TRUE(writer.openSource(source));
-        ASSERT_TRUE(writer.openTarget(target, nullptr));
         QString error;
-        WaveFileWriter::Step step;
-        while ((step = writer.copyBlock(&error)) == WaveFileWriter::Step::More) {
-        }
-        EXPECT_EQ(step, WaveFileWriter::Step::Done) << error.toStdString();
+        EXPECT_EQ(copyAll(writer, source, target, &error), WaveFileWriter::Step::Done) << error.toStdString();
         EXPECT_TRUE(writer.finish(&error)) << error.toStdString();
 
         const QByteArray pcm = decoded(source);

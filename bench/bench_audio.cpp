@@ -1,6 +1,7 @@
 // CPU cost of the audio engine: 60 s of two decks (MP3, ten equalizer bands and a reverb each,
 // one deck pitched up by 3 %) rendered offline, next to the bare decoding of the same two files; the
-// two rate converters, and the equalizer and the reverb of one deck-minute alone.
+// two rate converters, and the equalizer and the reverb of one deck-minute alone; the load of a long FLAC
+// without a sample count.
 #include "platform/audio/audio.h"
 #include "platform/audio/effects.h"
 #include "platform/audio/mixer.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <samplerate.h>
+#include <thread>
 #include <vector>
 
 using namespace sonavi::audio;
@@ -156,6 +158,37 @@ void effectsCpu(const std::vector<float>& in, EffectsCpu& best)
     best.reverb = std::min(best.reverb, wet);
 }
 
+// A 60-minute FLAC written to a pipe (no sample count in its header), loaded on a deck: the wall time the
+// window waits for the load, and the time until the length has been counted beside it.
+struct PipedFlac {
+    double loadMs = -1;
+    double countedMs = -1;
+};
+
+PipedFlac pipedFlacMs(const QTemporaryDir& dir)
+{
+    const Pcm minute = sine(kSeconds(), 440, 0.3);
+    const int minutes = sonavi::bench::sized(60, 2);
+    const QString path = dir.filePath("piped.flac");
+    PipedFlac result;
+    if (!writeFlac(path, minute, true, minutes))
+        return result;
+    const qint64 exact = minute.bytes() * minutes;
+    const auto start = std::chrono::steady_clock::now();
+    const auto since = [&start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    const Handle h = StreamCreateFile(false, path, 0, 0, 0);
+    result.loadMs = since();
+    while (h && StreamGetLength(h) != exact && since() < 120000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (StreamGetLength(h) == exact)
+        result.countedMs = since();
+    StreamFree(h);
+    QFile::remove(path);
+    return result;
+}
+
 // Wall time (what the window waits) of trying to open a ".mp3" that holds no sound: zeros and noise of
 // 100 KB and 10 MB. Each figure is the best of a few tries; the worst of the four files is the headline.
 double openNotAudioMs(const QTemporaryDir& dir)
@@ -230,6 +263,7 @@ int main(int argc, char** argv)
         renderCpu = std::min(renderCpu, cpuSeconds() - renderStart);
     }
     const double notAudioMs = openNotAudioMs(dir);
+    const PipedFlac pipedFlac = pipedFlacMs(dir);
     Free();
 
     const Pcm pcm = music(1);
@@ -253,5 +287,7 @@ int main(int argc, char** argv)
     std::printf("figure: eq_cpu_s = %.4f s\n", effects.eq);
     std::printf("figure: reverb_cpu_s = %.4f s\n", effects.reverb);
     std::printf("figure: open_not_audio_ms = %.2f ms\n", notAudioMs);
+    std::printf("figure: load_piped_flac_60min_ms = %.1f ms\n", pipedFlac.loadMs);
+    std::printf("figure: count_piped_flac_60min_ms = %.1f ms\n", pipedFlac.countedMs);
     return 0;
 }

@@ -6,6 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace sonavi;
+    fuzz::require(fuzz::startAudioEngine(), "the audio engine runs");
     LevelScanner scanner;
     if (!scanner.open(fuzz::writeInput(QStringLiteral("titel.mp3"), data, size)))
         return 0;

@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include "core/config.h"
+#include "platform/audio/audio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -99,6 +100,12 @@ LoopbackServer::LoopbackServer(QByteArray reply)
                 socket->write(reply_);
         }
     });
+}
+
+bool startAudioEngine()
+{
+    audio::EngineInfo info;
+    return audio::GetInfo(info) || audio::InitOffline(0);
 }
 
 LoopbackServer::~LoopbackServer() = default;

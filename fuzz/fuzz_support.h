@@ -27,6 +27,10 @@ QByteArray bytes(const uint8_t* data, size_t size);
 // The file's bytes; empty when it can't be read.
 QByteArray fileBytes(const QString& path);
 
+// Opens the audio engine's offline device (no sound card, no clock), as the benchmarks do, unless a device
+// is open already: without one, every file that the engine should decode is refused at once.
+bool startAudioEngine();
+
 // Text without control characters: the texts a user, a disc or a server names a title with. NULs and other
 // control characters in a fixed-width field need not survive a write and a read.
 bool plainText(const QString& text);

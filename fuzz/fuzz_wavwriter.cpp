@@ -10,6 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace sonavi;
+    fuzz::require(fuzz::startAudioEngine(), "the audio engine runs");
     const QString source = fuzz::writeInput(QStringLiteral("quelle.wav"), data, size);
     const QString target = fuzz::dataFolder() + QStringLiteral("/ziel.wav");
     QFile::remove(target);

@@ -111,7 +111,10 @@ WaveFileWriter::Step WaveFileWriter::copyBlock(QString* error)
     block_.resize(kBlockBytes);
     qint32 got = audio::ChannelGetData(decoder_, block_.data(), quint32(block_.size()));
     if (got <= 0) {
-        // The decoder says it has more, yet delivers nothing: the file ends early or cannot be read.
+        // A file whose decoding ends before its header or an estimate said (a damaged last frame) ends
+        // there, and the engine says so now. A source that still claims more cannot be read.
+        if (audio::ChannelIsActive(decoder_) == audio::kActiveStopped)
+            return Step::Done;
         fail(error, QStringLiteral("Die Quelldatei konnte nicht weitergelesen werden."), false);
         return Step::Failed;
     }

@@ -4,8 +4,11 @@
 #include "support/file_bytes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <chrono>
 #include <random>
+#include <thread>
 #include <sndfile.h>
 
 namespace sonavi::test {
@@ -19,17 +22,19 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Read calls this thread has made so far.
-qint64 readCalls()
+// A count of this thread's reading so far: "syscr" read calls, "rchar" bytes.
+qint64 threadReads(const QByteArray& field)
 {
     QFile io(QStringLiteral("/proc/thread-self/io"));
     if (!io.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("syscr:"))
-            return line.mid(6).trimmed().toLongLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().toLongLong();
     return -1;
 }
+
+qint64 readCalls() { return threadReads("syscr"); }
 
 // Reads a decode stream while it says it is active; the bytes read (-1 when it stalls before its end).
 qint64 readWhileActive(Handle h)
@@ -74,22 +79,7 @@ TEST_F(AudioTest, AFlacWithoutASampleCountHasTheLengthOfItsSound)
     for (const bool counted : {true, false}) {
         SCOPED_TRACE(counted ? "with its sample count" : "as written to a pipe");
         const QString path = dir_.filePath(counted ? "counted.flac" : "piped.flac");
-        SF_INFO format{};
-        format.samplerate = pcm.rate;
-        format.channels = pcm.channels;
-        format.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-        SNDFILE* out = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &format);
-        ASSERT_NE(out, nullptr);
-        ASSERT_EQ(sf_writef_short(out, pcm.samples.data(), pcm.frames()), pcm.frames());
-        sf_close(out);
-        if (!counted) { // STREAMINFO's 36-bit sample count, at bytes 21 (low half) to 25, becomes 0
-            QByteArray bytes = readAll(path);
-            ASSERT_TRUE(bytes.startsWith("fLaC") && (bytes[4] & 0x7F) == 0);
-            bytes[21] = char(bytes[21] & 0xF0);
-            for (int i = 22; i <= 25; ++i)
-                bytes[i] = 0;
-            ASSERT_TRUE(writeFile(path, bytes));
-        }
+        ASSERT_TRUE(writeFlac(path, pcm, !counted));
         const Handle h = StreamCreateFile(false, path, 0, 0, kStreamDecode);
         ASSERT_NE(h, 0u);
         EXPECT_EQ(StreamGetLength(h), pcm.bytes());
@@ -98,6 +88,60 @@ TEST_F(AudioTest, AFlacWithoutASampleCountHasTheLengthOfItsSound)
         EXPECT_FLOAT_EQ(ChannelBytes2Seconds(deck, quint64(StreamGetLength(deck))), 1.0f);
         ASSERT_TRUE(ChannelSetPosition(deck, quint64(pcm.bytes() / 2)));
     }
+}
+
+// A long FLAC written to a pipe is not counted while the window waits: its stream starts from an estimate
+// and gets its length from a count on another thread, or from reading it to its end.
+TEST_F(AudioTest, ALongFlacWithoutASampleCountIsCountedAsideWhileItLoads)
+{
+    const Pcm pcm = wobble(40.0);
+    const QString path = dir_.filePath("long.flac");
+    ASSERT_TRUE(writeFlac(path, pcm, true));
+    const qint64 fileBytes = QFileInfo(path).size();
+    const qint64 before = threadReads("rchar");
+    const Handle deck = StreamCreateFile(false, path, 0, 0, 0);
+    EXPECT_LT(threadReads("rchar") - before, fileBytes / 2) << "the loading thread read the file through";
+    ASSERT_NE(deck, 0u);
+    EXPECT_NEAR(ChannelBytes2Seconds(deck, quint64(StreamGetLength(deck))), 40.0, 4.0) << "estimated at first";
+
+    const Handle decode = StreamCreateFile(false, path, 0, 0, kStreamDecode);
+    ASSERT_NE(decode, 0u);
+    EXPECT_EQ(readWhileActive(decode), pcm.bytes());
+    EXPECT_EQ(StreamGetLength(decode), pcm.bytes());
+
+    // The count ends in its own time: wait for it rather than for a clock.
+    for (int i = 0; i < 6000 && StreamGetLength(deck) != pcm.bytes(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(StreamGetLength(deck), pcm.bytes());
+    ASSERT_TRUE(ChannelSetPosition(deck, quint64(pcm.bytes() - 4 * 4410)));
+    ASSERT_TRUE(StreamPlay(deck, false, 0));
+    EXPECT_GT(rms(render(deck, 2205), 0), 0.05) << "the last tenth of a second sounds";
+}
+
+// A VBR MP3 without the Xing frame says nothing of its length in its first frames, and quiet first seconds
+// make the length they suggest far too short: it decodes, plays and measures to its real end.
+TEST_F(AudioTest, AVbrMp3WithoutAFrameCountPlaysToItsEnd)
+{
+    Pcm pcm = sine(6.0, 440, 0.01);
+    const Pcm loud = wobble(14.0);
+    pcm.samples.insert(pcm.samples.end(), loud.samples.begin(), loud.samples.end());
+    const QString wav = make("vbr", pcm);
+    const QString mp3 = dir_.filePath("vbr.mp3");
+    ASSERT_TRUE(encodeMp3VbrWithoutFrameCount(wav, mp3));
+
+    const Handle decode = StreamCreateFile(false, mp3, 0, 0, kStreamDecode);
+    ASSERT_NE(decode, 0u);
+    const qint64 length = StreamGetLength(decode);
+    // The encoder's delay and padding stay: without its own header the file cannot tell them.
+    EXPECT_NEAR(ChannelBytes2Seconds(decode, quint64(length)), 20.0, 0.1);
+    EXPECT_EQ(readWhileActive(decode), length);
+
+    const Handle deck = StreamCreateFile(false, mp3, 0, 0, 0);
+    ASSERT_NE(deck, 0u);
+    EXPECT_EQ(StreamGetLength(deck), length);
+    ASSERT_TRUE(ChannelSetPosition(deck, quint64(ChannelSeconds2Bytes(deck, 19.5f))));
+    ASSERT_TRUE(StreamPlay(deck, false, 0));
+    EXPECT_GT(rms(render(deck, 4410), 0), 0.05) << "the last half second sounds";
 }
 
 // Whatever a file holds, finding out that it is no sound costs a few reads of its start, not a read

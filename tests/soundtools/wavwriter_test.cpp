@@ -54,6 +54,17 @@ protected:
         audio::StreamFree(stream);
         return all;
     }
+    // Opens both ends and copies until the writer stops; how it stopped.
+    static WaveFileWriter::Step copyAll(WaveFileWriter& writer, const QString& source, const QString& target,
+                                        QString* error)
+    {
+        if (!writer.openSource(source) || !writer.openTarget(target, error))
+            return WaveFileWriter::Step::Failed;
+        WaveFileWriter::Step step;
+        while ((step = writer.copyBlock(error)) == WaveFileWriter::Step::More) {
+        }
+        return step;
+    }
     QString file(const char* name) const { return dir.filePath(QLatin1String(name)); }
     QTemporaryDir dir;
 };
@@ -84,13 +95,8 @@ TEST_F(WavWriterTest, WritesTheDecodedSamplesBehindAMatchingHeader)
         const QString target = file("target.wav");
         ASSERT_TRUE(writeBytes(target, QByteArray(400000, 'x')));
         WaveFileWriter writer;
-        ASSERT_TRUE(writer.openSource(source));
-        ASSERT_TRUE(writer.openTarget(target, nullptr));
         QString error;
-        WaveFileWriter::Step step;
-        while ((step = writer.copyBlock(&error)) == WaveFileWriter::Step::More) {
-        }
-        EXPECT_EQ(step, WaveFileWriter::Step::Done) << error.toStdString();
+        EXPECT_EQ(copyAll(writer, source, target, &error), WaveFileWriter::Step::Done) << error.toStdString();
         EXPECT_EQ(writer.progress(), 100);
         writer.finish();
 
@@ -101,6 +107,37 @@ TEST_F(WavWriterTest, WritesTheDecodedSamplesBehindAMatchingHeader)
         EXPECT_EQ(written.size(), 44 + pcm.size());
         EXPECT_EQ(written.left(44), waveHeader({c.channels, c.rate, c.kind == Wav8 ? 8 : 16}, quint32(pcm.size())));
         EXPECT_TRUE(written.mid(44) == pcm);
+    }
+}
+
+// An MP3 that lost a few bytes at its end (a download that broke off) converts to all it holds before its
+// damaged last frame.
+TEST_F(WavWriterTest, AnMp3CutShortConvertsUpToItsDamagedLastFrame)
+{
+    const QString wav = file("whole.wav");
+    ASSERT_TRUE(test::writeWav(wav, test::wobble(3.0)));
+    const QString mp3 = file("whole.mp3");
+    ASSERT_TRUE(test::encodeMp3(wav, mp3));
+    const QByteArray whole = test::fileBytes(mp3);
+    const qsizetype fullPcm = decoded(mp3).size();
+    constexpr int kFrameBytes = 417;             // of an MP3 frame at 128 kbit/s and 44100 Hz
+    constexpr int kFramePcm = 1152 * 4;          // the stereo samples it holds
+    for (const int cut : {100, 1000, 5000}) {
+        SCOPED_TRACE(cut);
+        const QString source = file("cut.mp3");
+        ASSERT_TRUE(writeBytes(source, whole.chopped(cut)));
+        const QString target = file("cut.wav");
+        QFile::remove(target);
+        WaveFileWriter writer;
+        QString error;
+        EXPECT_EQ(copyAll(writer, source, target, &error), WaveFileWriter::Step::Done) << error.toStdString();
+        EXPECT_TRUE(writer.finish(&error)) << error.toStdString();
+
+        const QByteArray pcm = decoded(source);
+        const QByteArray written = test::fileBytes(target);
+        EXPECT_EQ(written.left(44), waveHeader({2, 44100, 16}, quint32(pcm.size())));
+        EXPECT_TRUE(written.mid(44) == pcm);
+        EXPECT_GE(pcm.size(), fullPcm - (cut / kFrameBytes + 2) * kFramePcm) << "all but the frames cut";
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <random>
+#include <sndfile.h>
 
 namespace sonavi::test {
 
@@ -123,9 +124,40 @@ bool writeModule(const QString& path, int rows)
     return f.open(QIODevice::WriteOnly) && f.write(mod) == mod.size();
 }
 
+bool writeFlac(const QString& path, const Pcm& pcm, bool piped, int repeats)
+{
+    SF_INFO format{};
+    format.samplerate = pcm.rate;
+    format.channels = pcm.channels;
+    format.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    SNDFILE* out = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &format);
+    if (!out)
+        return false;
+    bool written = true;
+    for (int i = 0; i < repeats && written; ++i)
+        written = sf_writef_short(out, pcm.samples.data(), pcm.frames()) == pcm.frames();
+    sf_close(out);
+    if (!written || !piped)
+        return written;
+    // STREAMINFO's 36-bit sample count, at bytes 21 (low half) to 25, becomes 0.
+    QFile f(path);
+    char head[26];
+    if (!f.open(QIODevice::ReadWrite) || f.read(head, 26) != 26 || QByteArray(head, 4) != "fLaC" || (head[4] & 0x7F) != 0)
+        return false;
+    head[21] = char(head[21] & 0xF0);
+    for (int i = 22; i <= 25; ++i)
+        head[i] = 0;
+    return f.seek(21) && f.write(head + 21, 5) == 5;
+}
+
 bool encodeMp3(const QString& wavPath, const QString& mp3Path)
 {
     return runTool("lame", {"--quiet", "-b", "128", wavPath, mp3Path});
+}
+
+bool encodeMp3VbrWithoutFrameCount(const QString& wavPath, const QString& mp3Path)
+{
+    return runTool("lame", {"--quiet", "-V", "2", "-t", wavPath, mp3Path});
 }
 
 bool encodeOgg(const QString& wavPath, const QString& oggPath)

@@ -27,11 +27,16 @@ Pcm wobble(double seconds, int rate = 44100, int channels = 2);
 
 // RIFF WAVE with 16-bit or 8-bit samples (8-bit: the upper byte of each 16-bit sample).
 bool writeWav(const QString& path, const Pcm& pcm, int bits = 16);
+// FLAC of the PCM played `repeats` times, without its sample count when `piped` (as flac -c or sox write
+// to a pipe).
+bool writeFlac(const QString& path, const Pcm& pcm, bool piped, int repeats = 1);
 // A four-channel ProTracker module (MOD) built byte by byte: a looped square-wave sample played on the
 // first channel for `rows` rows at the default speed (6 ticks of 20 ms a row), then the song ends.
 bool writeModule(const QString& path, int rows = 4);
 // MP3 and Ogg Vorbis files encoded from a WAV; false when the encoder is missing or failed.
 bool encodeMp3(const QString& wavPath, const QString& mp3Path);
+// A VBR MP3 without the Xing frame that would give its frame count.
+bool encodeMp3VbrWithoutFrameCount(const QString& wavPath, const QString& mp3Path);
 bool encodeOgg(const QString& wavPath, const QString& oggPath);
 // Runs a tool to its end; true when it exited normally with code 0.
 bool runTool(const QString& program, const QStringList& arguments);

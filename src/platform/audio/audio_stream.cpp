@@ -108,7 +108,9 @@ int ChannelIsActive(Handle channel)
 {
     return withStream(channel, kActiveStopped, [](Stream& s) {
         if (s.decodeOnly)
-            return s.reader.decodePosition() < s.reader.frames() || s.loop() ? kActivePlaying : kActiveStopped;
+            return s.reader.decodePosition() < s.reader.frames() || !s.reader.lengthKnown() || s.loop()
+                       ? kActivePlaying
+                       : kActiveStopped;
         switch (s.state()) {
         case Stream::Playing:
             return s.stalled() ? kActiveStalled : kActivePlaying;

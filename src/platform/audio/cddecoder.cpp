@@ -40,6 +40,7 @@ std::unique_ptr<CdTrackDecoder> CdTrackDecoder::open(const QString& source, int 
     d->rate_ = 44100;
     d->channels_ = 2;
     d->frames_ = qint64(last - start + 1) * kCdFramesPerSector;
+    d->endsWhereDecodingEnds_ = false;
     return d;
 }
 

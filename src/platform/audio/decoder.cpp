@@ -1,5 +1,8 @@
 #include "platform/audio/decoder.h"
 
+#include "platform/audio/bufferedfile.h"
+#include "platform/audio/mpegdecoder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -19,61 +22,39 @@ namespace {
 // Rates outside these would make the mixer read absurd amounts per block, or almost nothing.
 bool playableRate(long rate) { return rate >= kLowestRate && rate <= kHighestRate; }
 
-// The file as libsndfile sees it, from `base` on. libsndfile and libmpg123 read a stream they do not
-// recognise a byte at a time while they look for a frame; through stdio's buffer that is a copy, not a
-// system call.
-class BufferedFile {
-public:
-    ~BufferedFile()
-    {
-        if (file_)
-            std::fclose(file_);
-    }
+// libsndfile's view of a buffered file.
+SF_VIRTUAL_IO sndfileIo()
+{
+    SF_VIRTUAL_IO v{};
+    v.get_filelen = [](void* self) -> sf_count_t { return static_cast<BufferedFile*>(self)->size(); };
+    v.seek = [](sf_count_t offset, int whence, void* self) -> sf_count_t {
+        return static_cast<BufferedFile*>(self)->seek(offset, whence);
+    };
+    v.read = [](void* out, sf_count_t count, void* self) -> sf_count_t {
+        return static_cast<BufferedFile*>(self)->read(out, count);
+    };
+    v.tell = [](void* self) -> sf_count_t { return static_cast<BufferedFile*>(self)->position(); };
+    return v;
+}
 
-    bool open(const QByteArray& path, qint64 base)
-    {
-        file_ = std::fopen(path.constData(), "rb");
-        if (!file_ || std::setvbuf(file_, nullptr, _IOFBF, 1 << 16) != 0 || fseeko(file_, 0, SEEK_END) != 0)
-            return false;
-        end_ = ftello(file_);
-        base_ = base;
-        return end_ >= base && fseeko(file_, base, SEEK_SET) == 0;
+// The frames of a stream that libsndfile has open, read to its end; -1 when `stop` is set meanwhile.
+qint64 countSndfileFrames(SNDFILE* file, int channels, const std::atomic<bool>& stop)
+{
+    std::vector<qint16> scratch(std::size_t(8192) * std::size_t(channels));
+    qint64 total = 0;
+    for (sf_count_t n; (n = sf_readf_short(file, scratch.data(), 8192)) > 0;) {
+        total += n;
+        if (stop.load(std::memory_order_relaxed))
+            return -1;
     }
-
-    static SF_VIRTUAL_IO io()
-    {
-        SF_VIRTUAL_IO v{};
-        v.get_filelen = [](void* self) -> sf_count_t {
-            const auto* f = static_cast<BufferedFile*>(self);
-            return f->end_ - f->base_;
-        };
-        v.seek = [](sf_count_t offset, int whence, void* self) -> sf_count_t {
-            auto* f = static_cast<BufferedFile*>(self);
-            const qint64 from = whence == SEEK_SET ? f->base_ : whence == SEEK_END ? f->end_ : ftello(f->file_);
-            if (from + offset < f->base_ || fseeko(f->file_, from + offset, SEEK_SET) != 0)
-                return -1;
-            return ftello(f->file_) - f->base_;
-        };
-        v.read = [](void* out, sf_count_t count, void* self) -> sf_count_t {
-            return sf_count_t(std::fread(out, 1, size_t(count), static_cast<BufferedFile*>(self)->file_));
-        };
-        v.tell = [](void* self) -> sf_count_t {
-            const auto* f = static_cast<BufferedFile*>(self);
-            return ftello(f->file_) - f->base_;
-        };
-        return v;
-    }
-
-private:
-    FILE* file_ = nullptr;
-    qint64 base_ = 0;
-    qint64 end_ = 0;
-};
+    return total;
+}
 
 class SndfileDecoder final : public Decoder {
 public:
-    SndfileDecoder(std::unique_ptr<BufferedFile> source, SNDFILE* file, const SF_INFO& info)
-        : source_(std::move(source)), file_(file)
+    SndfileDecoder(std::unique_ptr<BufferedFile> source, SNDFILE* file, const SF_INFO& info, QByteArray path,
+                   qint64 base)
+        : source_(std::move(source)), file_(file), path_(std::move(path)), base_(base)
     {
         rate_ = info.samplerate;
         channels_ = info.channels;
@@ -84,16 +65,21 @@ public:
     ~SndfileDecoder() override { sf_close(file_); }
 
     // A stream written to a pipe (sox, flac -c) leaves its length out of the header: libsndfile then
-    // reports the largest count it has, so the frames are counted once by decoding.
-    bool countFramesIfUnknown()
+    // reports the largest count it has. A short one is counted here; a long one is estimated from the
+    // bytes its first seconds take, and counted by counter() on another thread.
+    bool estimateFramesIfUnknown()
     {
         if (frames_ != SF_COUNT_MAX)
             return true;
+        const qint64 inPlace = qint64(rate_) * kCountInPlaceSeconds;
         std::vector<qint16> scratch(std::size_t(8192) * std::size_t(channels_));
         qint64 total = 0;
-        for (sf_count_t n; (n = sf_readf_short(file_, scratch.data(), 8192)) > 0;)
+        sf_count_t n = 0;
+        while (total < inPlace && (n = sf_readf_short(file_, scratch.data(), 8192)) > 0)
             total += n;
-        frames_ = total;
+        lengthKnown_ = n == 0 && total < inPlace;
+        const qint64 read = source_->position();
+        frames_ = lengthKnown_ || read <= 0 ? total : qint64(double(total) * double(source_->size()) / double(read));
         return sf_seek(file_, 0, SEEK_SET) == 0;
     }
 
@@ -103,9 +89,33 @@ public:
     }
     bool seek(qint64 frame) override { return sf_seek(file_, frame, SEEK_SET) == frame; }
 
+    Counter counter() const override
+    {
+        if (lengthKnown_)
+            return {};
+        return [path = path_, base = base_, channels = channels_](const std::atomic<bool>& stop) -> qint64 {
+            BufferedFile source;
+            if (!source.open(path, base))
+                return -1;
+            SF_VIRTUAL_IO io = sndfileIo();
+            SF_INFO info{};
+            SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &source);
+            if (!file)
+                return -1;
+            const qint64 total = info.channels == channels ? countSndfileFrames(file, channels, stop) : -1;
+            sf_close(file);
+            return total;
+        };
+    }
+
 private:
+    // Seconds of a stream without a length that are decoded when it opens, to count or estimate it.
+    static constexpr int kCountInPlaceSeconds = 10;
+
     std::unique_ptr<BufferedFile> source_;
     SNDFILE* file_;
+    const QByteArray path_;
+    const qint64 base_;
 };
 
 class VorbisDecoder final : public Decoder {
@@ -263,7 +273,7 @@ std::unique_ptr<Decoder> openSndfile(const QByteArray& native, qint64 base)
     auto source = std::make_unique<BufferedFile>();
     if (!source->open(native, base))
         return nullptr;
-    SF_VIRTUAL_IO io = BufferedFile::io();
+    SF_VIRTUAL_IO io = sndfileIo();
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, source.get());
     if (!file)
@@ -272,8 +282,14 @@ std::unique_ptr<Decoder> openSndfile(const QByteArray& native, qint64 base)
         sf_close(file);
         return nullptr;
     }
-    auto decoder = std::make_unique<SndfileDecoder>(std::move(source), file, info);
-    if (!decoder->countFramesIfUnknown())
+    // MPEG audio decodes through libmpg123 itself, which goes on past the length a stream's first frame
+    // suggests (libsndfile stops there).
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+        sf_close(file);
+        return openMpeg(native, base);
+    }
+    auto decoder = std::make_unique<SndfileDecoder>(std::move(source), file, info, native, base);
+    if (!decoder->estimateFramesIfUnknown())
         return nullptr;
     return decoder;
 }

@@ -6,6 +6,8 @@
 #include "platform/audio/audio.h"
 
 #include <QtGlobal>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class QString;
@@ -21,16 +23,29 @@ public:
     qint64 frames() const { return frames_; }
     // Width of the source's own samples: 8 for an 8-bit file, else 16 (whatever it is, read() gives 16 bits).
     int sourceBits() const { return sourceBits_; }
+    // False while frames() is an estimate: the file does not say its length and counting it takes long.
+    bool lengthKnown() const { return lengthKnown_; }
+    // A file ends where its decoding ends, whatever its header or an estimate said; a disc track ends at
+    // its table of contents' length, and a read that stops before is an error.
+    bool endsWhereDecodingEnds() const { return endsWhereDecodingEnds_; }
 
     // Reads up to `frames` interleaved frames at the decoder's own channel count; 0 at the end.
     virtual int read(qint16* out, int frames) = 0;
     virtual bool seek(qint64 frame) = 0;
+
+    // Counts the frames, -1 when it cannot or when `stop` was set meanwhile.
+    using Counter = std::function<qint64(const std::atomic<bool>& stop)>;
+    // For a length that is not known: a count over a source of its own, which another thread runs while
+    // this decoder plays.
+    virtual Counter counter() const { return {}; }
 
 protected:
     int rate_ = 0;
     int channels_ = 0;
     qint64 frames_ = 0;
     int sourceBits_ = 16;
+    bool lengthKnown_ = true;
+    bool endsWhereDecodingEnds_ = true;
 };
 
 inline constexpr int kLowestRate = 1000;

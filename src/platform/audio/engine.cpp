@@ -1,6 +1,7 @@
 #include "platform/audio/engine.h"
 
 #include "platform/audio/device.h"
+#include "platform/audio/lengthcounter.h"
 #include "platform/audio/readahead.h"
 #include "platform/audio/stream.h"
 
@@ -102,7 +103,18 @@ Handle Engine::addDecoderStream(std::unique_ptr<Decoder> decoder, quint32 flags,
     const Handle handle = nextHandle();
     if (ready)
         ready(handle);
-    return addStream(std::make_shared<Stream>(handle, std::move(decoder), device->mixer.rate, flags), device);
+    Decoder::Counter count = decoder->counter();
+    auto stream = std::make_shared<Stream>(handle, std::move(decoder), device->mixer.rate, flags);
+    if (count)
+        lengthCounter().add(stream, std::move(count));
+    return addStream(std::move(stream), device);
+}
+
+LengthCounter& Engine::lengthCounter()
+{
+    if (!counter_)
+        counter_ = std::make_unique<LengthCounter>();
+    return *counter_;
 }
 
 Stream* Engine::stream(Handle handle) const
@@ -141,6 +153,8 @@ void Engine::dropStream(std::map<Handle, StreamEntry>::iterator it, bool deviceR
     device->mixer.detach(&s);
     if (worker_)
         worker_->remove(&s);
+    if (counter_)
+        counter_->cancel(&s);
     std::erase_if(effects_, [h](const auto& e) { return e.second.stream == h; });
     std::erase_if(syncs_, [h](const auto& e) { return e.second.stream == h; });
     const quint64 mark = device->mixer.mixCount();

@@ -18,6 +18,7 @@ namespace sonavi::audio {
 class Decoder;
 class Device;
 class Effect;
+class LengthCounter;
 class ReadAhead;
 class Stream;
 
@@ -44,7 +45,7 @@ public:
     // The device a stream is made on: the named one, or the current one when none is named.
     Device* streamDevice(std::optional<int> number) const { return number ? find(*number) : current(); }
     // Takes the lock: a stream of the decoder on that device (0 without one); ready(handle) runs before the
-    // stream can be read.
+    // stream can be read. A length that the decoder only estimates is counted on another thread.
     Handle addDecoderStream(std::unique_ptr<Decoder> decoder, quint32 flags,
                             const std::function<void(Handle)>& ready = {}, std::optional<int> device = {});
     Stream* stream(Handle handle) const;
@@ -52,6 +53,7 @@ public:
     bool startPlaying(Stream& stream); // puts it in its mixer and on the worker
     void freeStream(Handle handle);
     Handle nextHandle() { return ++lastHandle_; }
+    LengthCounter& lengthCounter();
 
     // Effects.
     Handle addEffect(Stream& stream, std::unique_ptr<Effect> effect);
@@ -93,6 +95,7 @@ private:
     std::map<Handle, SyncEntry> syncs_;
     std::vector<Retired> retired_;
     std::unique_ptr<ReadAhead> worker_;
+    std::unique_ptr<LengthCounter> counter_; // stops its count before the streams go
     Handle lastHandle_ = 0;
 };
 

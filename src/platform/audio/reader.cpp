@@ -14,11 +14,39 @@ struct Reader::Chunk {
 
 Reader::Reader(std::unique_ptr<Decoder> decoder)
     : decoder_(std::move(decoder)), rate_(decoder_->rate()), channels_(decoder_->channels()),
-      frames_(decoder_->frames()), sourceBits_(decoder_->sourceBits()), pcm_(std::size_t(kChunkFrames) * std::size_t(channels_))
+      sourceBits_(decoder_->sourceBits()), followsDecoding_(decoder_->endsWhereDecodingEnds()),
+      frames_(decoder_->frames()), lengthKnown_(decoder_->lengthKnown()),
+      pcm_(std::size_t(kChunkFrames) * std::size_t(channels_))
 {
 }
 
 Reader::~Reader() = default;
+
+void Reader::setCountedFrames(qint64 frames)
+{
+    std::lock_guard lock(mutex_);
+    if (lengthKnown_.load(std::memory_order_relaxed) || frames < 0)
+        return;
+    frames_.store(std::max(frames, decodePos_), std::memory_order_release);
+    lengthKnown_.store(true, std::memory_order_release);
+}
+
+void Reader::decodedTo(int frames)
+{
+    decodePos_ += frames;
+    if (followsDecoding_ && decodePos_ > frames_.load(std::memory_order_relaxed)) { // past an estimate
+        frames_.store(decodePos_, std::memory_order_release);
+        lengthKnown_.store(false, std::memory_order_release);
+    }
+}
+
+void Reader::reachedEnd()
+{
+    if (!followsDecoding_)
+        return;
+    frames_.store(decodePos_, std::memory_order_release);
+    lengthKnown_.store(true, std::memory_order_release);
+}
 
 void Reader::prepareRing()
 {
@@ -31,6 +59,8 @@ bool Reader::decodeChunk(Chunk& chunk, bool loop)
 {
     chunk.period = 0;
     int got = decoder_->read(pcm_.data(), kChunkFrames);
+    if (got <= 0)
+        reachedEnd();
     if (got <= 0 && loop && decodePos_ > 0 && decoder_->seek(0)) {
         decodePos_ = 0;
         got = decoder_->read(pcm_.data(), kChunkFrames);
@@ -38,16 +68,17 @@ bool Reader::decodeChunk(Chunk& chunk, bool loop)
     if (got <= 0)
         return false;
     chunk.start = decodePos_;
-    decodePos_ += got;
+    decodedTo(got);
     // A loop fills the whole chunk, going round as often as it takes: a very short stream would otherwise
     // cost a seek and a chunk for every few frames, and the ring would hold too little to play on.
     while (loop && got < kChunkFrames) {
         const int n = decoder_->read(pcm_.data() + std::size_t(got) * std::size_t(channels_), kChunkFrames - got);
         if (n > 0) {
             got += n;
-            decodePos_ += n;
+            decodedTo(n);
             continue;
         }
+        reachedEnd();
         if (decodePos_ == 0 || !decoder_->seek(0))
             break;
         if (chunk.period == 0)
@@ -86,7 +117,7 @@ void Reader::fillAhead(bool loop)
         if (!room)
             return;
         if (endEpoch_.load(std::memory_order_relaxed) == qint64(epoch)) {
-            if (!loop || frames_ == 0 || !decoder_->seek(0))
+            if (!loop || frames() == 0 || !decoder_->seek(0))
                 return;
             decodePos_ = 0;
             endEpoch_.store(-1, std::memory_order_relaxed);
@@ -99,7 +130,7 @@ void Reader::fillAhead(bool loop)
         }
         ++freshSinceSeek_;
         write_.store(w + 1, std::memory_order_release);
-        if (decodePos_ >= frames_ && !loop) {
+        if (decodePos_ >= frames() && lengthKnown() && !loop) {
             endEpoch_.store(epoch, std::memory_order_release);
             return;
         }
@@ -109,14 +140,15 @@ void Reader::fillAhead(bool loop)
 bool Reader::seek(qint64 frame)
 {
     std::lock_guard lock(mutex_);
-    frame = std::clamp<qint64>(frame, 0, frames_);
+    const qint64 length = frames();
+    frame = std::clamp<qint64>(frame, 0, length);
     if (!decoder_->seek(frame))
         return false;
     decodePos_ = frame;
     freshSinceSeek_ = 0;
     seekTarget_.store(frame, std::memory_order_relaxed);
     const quint32 epoch = epoch_.load(std::memory_order_relaxed) + 1;
-    endEpoch_.store(frame >= frames_ ? qint64(epoch) : -1, std::memory_order_relaxed);
+    endEpoch_.store(frame >= length && lengthKnown() ? qint64(epoch) : -1, std::memory_order_relaxed);
     epoch_.store(epoch, std::memory_order_release);
     return true;
 }
@@ -141,13 +173,14 @@ int Reader::readPcm(qint16* out, int frames, bool loop)
     while (got < frames) {
         const int n = decoder_->read(out + std::size_t(got) * std::size_t(channels_), frames - got);
         if (n <= 0) {
+            reachedEnd();
             if (!loop || decodePos_ == 0 || !decoder_->seek(0))
                 break;
             decodePos_ = 0;
             continue;
         }
         got += n;
-        decodePos_ += n;
+        decodedTo(n);
     }
     return got;
 }

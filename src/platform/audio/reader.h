@@ -26,8 +26,14 @@ public:
 
     int rate() const { return rate_; }
     int channels() const { return channels_; }
-    qint64 frames() const { return frames_; }
+    // The length: a file's grows as decoding passes it and shrinks to where decoding ends.
+    qint64 frames() const { return frames_.load(std::memory_order_acquire); }
+    // False while frames() is an estimate that neither a count nor the end of the decoding has settled.
+    bool lengthKnown() const { return lengthKnown_.load(std::memory_order_acquire); }
     int sourceBits() const { return sourceBits_; }
+
+    // Any thread: the decoder's frames as counted elsewhere, unless decoding reached the end first.
+    void setCountedFrames(qint64 frames);
 
     // GUI thread, before the first play: allocates the ring.
     void prepareRing();
@@ -54,12 +60,17 @@ public:
 private:
     struct Chunk;
     bool decodeChunk(Chunk& chunk, bool loop);
+    // Under the lock, after the decoder moved on or met its end.
+    void decodedTo(int frames);
+    void reachedEnd();
 
     const std::unique_ptr<Decoder> decoder_;
     const int rate_;
     const int channels_;
-    const qint64 frames_;
     const int sourceBits_;
+    const bool followsDecoding_;
+    std::atomic<qint64> frames_;
+    std::atomic<bool> lengthKnown_;
 
     mutable std::mutex mutex_; // decoder and producer state
     std::vector<qint16> pcm_;  // producer scratch

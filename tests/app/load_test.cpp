@@ -13,6 +13,7 @@
 #include "look/pictures.h"
 #include "look/skins.h"
 #include "core/twipgeometry.h"
+#include "app/Form1Layout.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -117,8 +118,9 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_EQ(player(1).pitchRate(), 44100);
     EXPECT_TRUE(c("txtToolTip(1)")->isHidden());
 
-    // Window state: 11000 x 8000 twips at 0, 0; continuous play and the automatic mix off.
-    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Width), 11000);
+    // Window state: 11000 x 8000 twips at 0, 0, as wide as the layout's minimum from the start (so that no
+    // correction moves it once it is shown); continuous play and the automatic mix off.
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Width), kMinimumWindowWidth);
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Height), 8000);
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Left), 0);
     EXPECT_EQ(testSettings().windowState.StateValue1.toInt(), 40);

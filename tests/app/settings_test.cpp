@@ -178,6 +178,18 @@ TEST_F(SettingsStore, DefaultPathIsNamedAfterTheExecutable)
     EXPECT_FALSE(DefaultIniPath(settings.DataFolder).contains(QStringLiteral("//")));
 }
 
+// An empty file name is the file named after the executable in the data folder, for reading and writing.
+TEST_F(SettingsStore, EmptyFileNameMeansTheDefaultFile)
+{
+    const QString file = DefaultIniPath(settings.DataFolder);
+    QFile::remove(file);
+    EXPECT_TRUE(WriteINI(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral(":"), QString()));
+    EXPECT_EQ(fileBytes(file), "[Mixer]\r\nUmschaltzeitpunkt=:\r\n");
+    EXPECT_EQ(ReadINI(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral("-"), QString()), ":");
+    EXPECT_EQ(ReadINI(QStringLiteral("Mixer"), QStringLiteral("Fehlt"), QStringLiteral("-"), QString()), "-");
+    QFile::remove(file);
+}
+
 namespace {
 
 struct StoredKey {

@@ -229,7 +229,7 @@ TEST_F(Loading, StoredStateAndSettingsAreRestored)
     writeSetting(testSettings(), "Equalizer", "EQStatus", "1");
     writeSetting(testSettings(), "Equalizer", "Lautstärke", "70");
     ASSERT_TRUE(writeValueListFile(testSettings().DataFolder + "/sonavi.dll",
-                                   {40, 40, "/musik/", 12000.0, 9000.0, 300.0, 450.0, "kontinuierlich", 1}));
+                                   {40, 40, "/musik/", 11900.0, 6000.0, 300.0, 105.0, "kontinuierlich", 1}));
     QStringList speedsBefore;
     for (const char* speed : {"UGSehrschnell", "UGSchnell", "UGMittel", "UGLangsam", "UGSehrlangsam"})
         if (checked(speed))
@@ -237,10 +237,11 @@ TEST_F(Loading, StoredStateAndSettingsAreRestored)
 
     load();
 
-    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Width), 12000);
-    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Height), 9000);
+    // The whole frame fits the test's screen of 800 x 600 pixels.
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Width), 11900);
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Height), 6000);
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Top), 300);
-    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Left), 450);
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Left), 105);
     EXPECT_EQ(form->findChild<QTimer*>("TimeDJ")->interval(), 20);
     for (const char* speed : {"UGSehrschnell", "UGSchnell", "UGMittel", "UGLangsam", "UGSehrlangsam"})
         EXPECT_EQ(checked(speed), speedsBefore.contains(speed)) << speed; // 20 ms changes no check

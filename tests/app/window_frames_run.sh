@@ -118,6 +118,9 @@ if [ "${1:-}" = "--inside" ]; then
 
   start_program "first start"
   check_on_screen "$main" "main window, first start"
+  # Moved by the window manager away from the corner, so that a frame placed by its inside shows.
+  xdotool windowmove "$main" 120 80
+  check_on_screen "$main" "main window, moved"
   frames=("$frame")
   end_program "first start"
 
@@ -145,6 +148,7 @@ if [ "${1:-}" = "--inside" ]; then
   keys "$main" alt+s k # Sonavi > Datei konvertieren
   wait_for 20 find_window_prefix "Sonavi   Datei-Formatkonvertierung" || fail "no converter window"
   check_on_screen "$window" "converter"
+  sleep 2 # painted, for the screenshot kept with SONAVI_KEEP_SCREEN
   xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
   exit 0
 fi

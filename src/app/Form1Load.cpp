@@ -41,6 +41,9 @@
 #include "look/skins.h"
 #include "options/optionrules.h"
 #include "core/twipgeometry.h"
+#include "core/twips.h"
+#include "core/windowplace.h"
+#include "app/Form1Layout.h"
 #include "app/wheelhook.h"
 #include "app/wiring.h"
 #include "platform/tags/tagfile.h"
@@ -61,7 +64,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QWindow>
 #include <algorithm>
 #include <memory>
 
@@ -105,6 +107,7 @@ private:
     void stage1();
     void stage3();
     bool windowAndControls();
+    void placeMainWindow();
     void databasesAndGrid();
     void guardedBlock();
     void playCommandLine(const QString& path);
@@ -210,6 +213,22 @@ void Loader::stage3()
     settings_.windowState = readWindowState(settings_);
 }
 
+// The stored size is that of the inside, the stored place that of the frame. Both are set once, before the
+// window exists: a window placed then is placed by its frame, while one moved or resized after it is shown
+// but before the window system has told its frame would be placed by its inside, its title bar above it.
+// The inside starts as wide as the layout's minimum, so that the layout has nothing to correct once shown.
+void Loader::placeMainWindow()
+{
+    const WindowState& s = settings_.windowState;
+    setTwips(&form_, TwipEdge::Width, std::max(s.WindowWidth.toDouble(), kMinimumWindowWidth));
+    setTwips(&form_, TwipEdge::Height, s.WindowHeight.toDouble());
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const QPoint stored(twipsToPixels(s.WindowLeft.toDouble()), twipsToPixels(s.WindowTop.toDouble()));
+    moveFrame(form_, placeWindowFrame(QRect(stored, form_.size()), screens).topLeft());
+}
+
 // Screen check, window placement and the controls of the window state; false when the screen is too
 // small: then the program ends.
 bool Loader::windowAndControls()
@@ -226,25 +245,7 @@ bool Loader::windowAndControls()
             return false;
         }
     }
-    const WindowState& s = settings_.windowState;
-    setTwips(&form_, TwipEdge::Width, s.WindowWidth.toDouble());
-    setTwips(&form_, TwipEdge::Height, s.WindowHeight.toDouble());
-    // The stored place is that of the frame, and it goes onto a screen where the title bar can be reached.
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens << screen->availableGeometry();
-    const QRect frame(QPoint(twipsToPixels(s.WindowLeft.toDouble()), twipsToPixels(s.WindowTop.toDouble())),
-                      form_.frameGeometry().size());
-    const QRect placed = placeWindowFrame(frame, screens);
-    if (QWindow* window = form_.windowHandle()) {
-        // A window that exists may not know its frame yet: moving it would put the inside there and the
-        // title bar above it. The window system places the frame itself.
-        window->setFramePosition(placed.topLeft());
-    } else {
-        setTwips(&form_, TwipEdge::Top, placed.top() == frame.top() ? s.WindowTop.toDouble() : pixelsToTwips(placed.top()));
-        setTwips(&form_, TwipEdge::Left,
-                 placed.left() == frame.left() ? s.WindowLeft.toDouble() : pixelsToTwips(placed.left()));
-    }
+    placeMainWindow();
 
     settings_.MasterVolumeSetting = controls_.masterVolume.value_or(settings_.MasterVolumeSetting);
     form_.deckSet().mix().setMasterVolume(settings_.MasterVolumeSetting);

@@ -167,7 +167,7 @@ void frmStart::Form_Load()
     ScreenWidthPx = GetScreenWidth();
     const QString documents = GetSpecialFolder(kMyDocuments);
     Label19_->setText(documents);
-    settings_.DataFolder = documents + QStringLiteral("/Sonavi");
+    settings_.DataFolder = StandardDataFolder();
 
     const QString reason = ConsoleRefusalReason(ScreenWidthPx, programFolder_, settings_.DataFolder);
     if (!reason.isEmpty()) {

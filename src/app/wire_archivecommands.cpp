@@ -6,6 +6,7 @@
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archivesearchpane.h"
+#include "archivetools/frmDoubletten.h"
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckSet.h"
 #include "decks/MixerControls.h"

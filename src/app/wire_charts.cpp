@@ -4,6 +4,7 @@
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
 #include "automation/frmCharts.h"
+#include "core/config.h"
 #include "automation/playcount.h"
 #include "automation/frmWunschzettel.h"
 #include "decks/DeckSet.h"

@@ -10,6 +10,7 @@
 #include "core/seams.h"
 #include "core/twips.h"
 #include "core/utilities.h"
+#include "core/windowplace.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -154,7 +155,7 @@ frmDoubletten::frmDoubletten(ArchiveView& data1, QWidget* mainWindow)
     resize(twipsToPixels(std::max(width, 10905)), twipsToPixels(4560));
     ListBoxTabStops(List3, {45, 140, 180, 280, 338, 440});
     if (mainWindow)
-        move(mainWindow->frameGeometry().topLeft() + QPoint(twipsToPixels(50), twipsToPixels(600)));
+        moveFrame(*this, mainWindow->frameGeometry().topLeft() + QPoint(twipsToPixels(50), twipsToPixels(600)));
 }
 
 frmDoubletten::~frmDoubletten() = default;

@@ -10,6 +10,7 @@
 #include "core/waitcursor.h"
 #include "look/fonts.h"
 #include "playlists/Playlist.h"
+#include "core/windowplace.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -211,8 +212,8 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
     resize(twipsToPixels(10125), twipsToPixels(5670));
     if (mainWindow) {
         const QRect main = mainWindow->frameGeometry();
-        move(main.left() + main.width() / 2 - width() / 2,
-             main.top() + main.height() / 2 - height() / 2 - twipsToPixels(1000));
+        moveFrame(*this, QPoint(main.left() + main.width() / 2 - width() / 2,
+                                main.top() + main.height() / 2 - height() / 2 - twipsToPixels(1000)));
     }
     List1->addItems({QStringLiteral("Wiedergabeliste 1"), QStringLiteral("Wiedergabeliste 2"),
                      QStringLiteral("Wiedergabeliste 1 und 2")});

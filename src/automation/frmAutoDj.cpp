@@ -10,6 +10,7 @@
 #include "core/seams.h"
 #include "core/twips.h"
 #include "core/waitcursor.h"
+#include "core/windowplace.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -153,7 +154,7 @@ frmAutoDj::frmAutoDj(QWidget* mainWindow, ArchiveDatabase& archive, const Config
 
     if (mainWindow) {
         const QRect over = mainWindow->frameGeometry();
-        move(over.center() - QPoint(width() / 2, height() / 2));
+        moveFrame(*this, over.center() - QPoint(width() / 2, height() / 2));
     }
 }
 

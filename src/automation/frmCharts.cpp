@@ -5,6 +5,7 @@
 #include "core/seams.h"
 #include "core/twips.h"
 #include "core/waitcursor.h"
+#include "core/windowplace.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -124,12 +125,10 @@ frmCharts::frmCharts(QWidget* mainWindow, Config& settings)
             &frmCharts::TitelInBeidenPlayerWiedergeben_Click);
 
     const QRect design = twipRect(0, 0, 9885, 3090);
-    if (mainWindow) {
-        const QRect main = mainWindow->frameGeometry();
-        setGeometry(main.left(), main.top(), main.width(), design.height());
-    } else {
-        resize(design.size());
-    }
+    // The frame at the main window's, as wide: the same window system gives both the same border.
+    resize(mainWindow ? mainWindow->width() : design.width(), design.height());
+    if (mainWindow)
+        moveFrame(*this, mainWindow->frameGeometry().topLeft());
 
     settings_.Titelbegrenzung = readTitelbegrenzung(settings_.DataFolder, settings_.Titelbegrenzung);
     list_.load(settings_.Titelbegrenzung);

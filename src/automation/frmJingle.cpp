@@ -8,6 +8,7 @@
 #include "core/placecontrol.h"
 #include "core/seams.h"
 #include "core/twips.h"
+#include "core/windowplace.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -87,7 +88,7 @@ frmJingle::frmJingle(QWidget* mainWindow, const Config& settings, std::unique_pt
 
     if (mainWindow) {
         const QRect main = mainWindow->frameGeometry();
-        move(main.x() + twipsToPixels(1000), main.y() + twipsToPixels(100));
+        moveFrame(*this, QPoint(main.x() + twipsToPixels(1000), main.y() + twipsToPixels(100)));
     }
     loadRows();
 }

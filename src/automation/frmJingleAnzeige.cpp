@@ -3,6 +3,7 @@
 #include "automation/terminplaystream.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
+#include "core/windowplace.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -83,7 +84,7 @@ void frmJingleAnzeige::showPath(const QString& path)
         return;
     if (mainWindow_) {
         const QRect main = mainWindow_->frameGeometry();
-        move(main.x() + (main.width() - width()) / 2, main.y() + (main.height() - height()) / 2);
+        moveFrame(*this, QPoint(main.x() + (main.width() - width()) / 2, main.y() + (main.height() - height()) / 2));
     }
     ProgressBar1->setValue(0);
     Timer1->start();

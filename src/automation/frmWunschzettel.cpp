@@ -5,6 +5,7 @@
 #include "core/seams.h"
 #include "core/trimblanks.h"
 #include "core/twips.h"
+#include "core/windowplace.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -72,7 +73,7 @@ frmWunschzettel::frmWunschzettel(QWidget* mainWindow, const Config& settings)
 
     if (mainWindow) {
         const int top = mainWindow->frameGeometry().height() - frameGeometry().height() - twipsToPixels(100);
-        move(0, top);
+        moveFrame(*this, QPoint(0, top));
     }
     for (const WishRecord& wish : readWishes(settings_.DataFolder))
         appendRow(wish);

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/filenumber.h"
 #include "core/textcodec.h"
+#include "core/utilities.h"
 #include "core/writewholefile.h"
 
 #include <QCoreApplication>
@@ -118,9 +119,15 @@ QString DefaultIniPath(const QString& dataFolder)
     return folder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini";
 }
 
+QString DefaultIniPath()
+{
+    static const QString path = DefaultIniPath(StandardDataFolder());
+    return path;
+}
+
 QString ReadINI(const QString& section, const QString& key, const QString& defaultValue, const QString& file)
 {
-    const QStringList lines = readLines(file);
+    const QStringList lines = readLines(file.isEmpty() ? DefaultIniPath() : file);
     int sectionEnd = -1;
     const int at = findKey(lines, section, key, &sectionEnd);
     const QString value = at < 0 ? defaultValue : lines[at].mid(lines[at].indexOf(u'=') + 1);
@@ -156,9 +163,10 @@ bool writeLines(const QString& path, const QStringList& lines)
 
 bool WriteINI(const QString& section, const QString& key, const QString& value, const QString& file)
 {
-    QStringList lines = readLines(file);
+    const QString path = file.isEmpty() ? DefaultIniPath() : file;
+    QStringList lines = readLines(path);
     putEntry(lines, section, key, value);
-    return writeLines(file, lines);
+    return writeLines(path, lines);
 }
 
 std::optional<QString> EncodeIniValue(const QString& value)

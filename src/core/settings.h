@@ -12,13 +12,15 @@ namespace sonavi {
 struct Config;
 
 // The stored value, or the default when the file, section or key is missing; at most 254 characters of
-// the unscrambled text, cut between characters.
+// the unscrambled text, cut between characters. An empty file name means DefaultIniPath(), for writing too.
 QString ReadINI(const QString& section, const QString& key, const QString& defaultValue, const QString& file);
 // Stores the value, creating file, section and key as needed; false, with the file as it was, when it
 // cannot be written.
 bool WriteINI(const QString& section, const QString& key, const QString& value, const QString& file);
 // The data folder, "/", the executable's name without extension, ".ini".
 QString DefaultIniPath(const QString& dataFolder);
+// That of the program's data folder, fixed at the first call for the rest of the run.
+QString DefaultIniPath();
 
 // The scrambled form: every byte of the value's UTF-8 text shifted, each shown as the Windows-1252
 // character of its code; nullopt when a byte cannot be shifted (it would leave the range 0..255, or become

@@ -4,7 +4,6 @@
 #include "core/filenumber.h"
 #include "core/valuelist.h"
 
-#include <algorithm>
 
 namespace sonavi {
 
@@ -64,35 +63,6 @@ void takeWindowGeometry(WindowState& s, int left, int top, int width, int height
     s.WindowHeight = static_cast<float>(height * 15);
     s.WindowTop = static_cast<float>(top * 15);
     s.WindowLeft = static_cast<float>(left * 15);
-}
-
-QRect placeWindowFrame(const QRect& frame, const QList<QRect>& screens)
-{
-    if (screens.isEmpty())
-        return frame;
-    // The title bar, as far as the frame's top edge tells it: a strip of the frame's full width.
-    const QRect titleBar(frame.topLeft(), QSize(frame.width(), std::min(frame.height(), 20)));
-    // Reachable: the title bar's full height on the screens, over enough of its width to take hold of it
-    // (also across two screens side by side).
-    int shownWidth = 0;
-    for (const QRect& area : screens)
-        if (const QRect shown = area.intersected(titleBar); shown.height() == titleBar.height())
-            shownWidth += shown.width();
-    if (shownWidth >= std::min(titleBar.width(), 100))
-        return frame;
-    const auto surface = [](const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); };
-    const QRect* best = &screens.first();
-    qint64 bestOverlap = 0;
-    for (const QRect& area : screens) {
-        const qint64 size = surface(area.intersected(frame));
-        if (size > bestOverlap) {
-            bestOverlap = size;
-            best = &area;
-        }
-    }
-    const int x = std::max(best->left(), std::min(frame.left(), best->right() + 1 - frame.width()));
-    const int y = std::max(best->top(), std::min(frame.top(), best->bottom() + 1 - frame.height()));
-    return QRect(QPoint(x, y), frame.size());
 }
 
 bool isContinuousPlayOn(const WindowState& s)

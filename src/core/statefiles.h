@@ -4,8 +4,6 @@
 
 #include "core/config.h"
 
-#include <QList>
-#include <QRect>
 #include <QString>
 #include <QVariant>
 
@@ -19,10 +17,6 @@ WindowState readWindowState(const Config& settings);
 bool writeWindowState(const Config& settings, const WindowState& state);
 // Sets values 4 to 7 from a window geometry in pixels (15 twips a pixel), as they are taken before a write.
 void takeWindowGeometry(WindowState& state, int left, int top, int width, int height);
-// Where a window's frame goes back to: where it was when its title bar can be reached on the screens'
-// available areas (its full height, over 100 pixels of its width or all of it), else moved onto the area it overlaps most (the first when it overlaps none), as far
-// as needed to lie inside it, its top left corner first when it is larger.
-QRect placeWindowFrame(const QRect& frame, const QList<QRect>& screens);
 bool isContinuousPlayOn(const WindowState& state);
 bool isMixerAutomaticOn(const WindowState& state);
 

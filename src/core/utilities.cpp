@@ -119,6 +119,8 @@ QString GetSpecialFolder(int folder)
     return path;
 }
 
+QString StandardDataFolder() { return GetSpecialFolder(5) + QStringLiteral("/Sonavi"); }
+
 QString GetLongPath(const QString& path)
 {
     const QFileInfo info(path);

@@ -4,6 +4,7 @@
 #include "core/twips.h"
 #include "options/optionrules.h"
 #include "options/versionquery.h"
+#include "core/windowplace.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -79,7 +80,7 @@ frmUpgrade::frmUpgrade(QWidget* mainWindow, const Config& settings, std::shared_
 
     if (mainWindow_) {
         mainWindow_->setEnabled(false);
-        move(mainWindow_->geometry().center() - rect().center());
+        moveFrame(*this, mainWindow_->frameGeometry().center() - rect().center());
     }
 }
 

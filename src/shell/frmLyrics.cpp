@@ -1,6 +1,7 @@
 #include "shell/frmLyrics.h"
 
 #include "core/twips.h"
+#include "core/windowplace.h"
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
@@ -32,7 +33,7 @@ frmLyrics::frmLyrics(QWidget* parent)
 void frmLyrics::placeOver(const QWidget& mainWindow)
 {
     const QRect outer = mainWindow.frameGeometry();
-    move(outer.left() + outer.width() / 2 - frameGeometry().width() / 2, outer.top() + twipsToPixels(500));
+    moveFrame(*this, QPoint(outer.left() + outer.width() / 2 - frameGeometry().width() / 2, outer.top() + twipsToPixels(500)));
 }
 
 void frmLyrics::closeEvent(QCloseEvent* event)

@@ -5,6 +5,7 @@
 #include "soundtools/frmWavZuMp3.h"
 #include "soundtools/frmWriteWave.h"
 #include "soundtools/soundtooldrives.h"
+#include "core/windowplace.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -171,7 +172,7 @@ frmKonvertieren::frmKonvertieren(QWidget* mainWindow, const QString& startFolder
     Label10->setText(bitrateText(4));
     showFolders();
     if (mainWindow)
-        move(mainWindow->pos() + QPoint(twipsToPixels(100), twipsToPixels(100)));
+        moveFrame(*this, mainWindow->pos() + QPoint(twipsToPixels(100), twipsToPixels(100)));
 }
 
 frmKonvertieren::~frmKonvertieren() = default;
@@ -275,7 +276,7 @@ void frmKonvertieren::placeWorker(QWidget* worker) const
             bestSeen = area;
         }
     }
-    worker->move(best);
+    moveFrame(*worker, best);
 }
 
 void frmKonvertieren::Command1_Click()

@@ -9,6 +9,7 @@
 #include "core/twips.h"
 #include "soundtools/headphoneplayer.h"
 #include "soundtools/toolcontrols.h"
+#include "core/windowplace.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -233,7 +234,8 @@ void frmKopfhoerer::place()
         move(twipsToPixels(150), twipsToPixels(5000));
         return;
     }
-    move(title_.row.left() + twipsToPixels(330), headphoneWindowTop(title_.row, title_.screenBottom, frameGeometry().height()));
+    moveFrame(*this, QPoint(title_.row.left() + twipsToPixels(330),
+                            headphoneWindowTop(title_.row, title_.screenBottom, frameGeometry().height())));
 }
 
 void frmKopfhoerer::disableAll()

@@ -4,6 +4,7 @@
 #include "core/twips.h"
 #include "soundtools/wavwriter.h"
 #include "soundtools/workerlayout.h"
+#include "core/windowplace.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -43,8 +44,8 @@ frmWriteWave* frmWriteWave::showConverting(QWidget* parent, const QString& sourc
     if (over) {
         const QRect frame = over->frameGeometry();
         const QSize size = window->frameGeometry().size();
-        window->move(frame.right() + 1 - size.width() - twipsToPixels(4000),
-                     frame.bottom() + 1 - size.height() - twipsToPixels(100));
+        moveFrame(*window, QPoint(frame.right() + 1 - size.width() - twipsToPixels(4000),
+                                  frame.bottom() + 1 - size.height() - twipsToPixels(100)));
     }
     window->start(source, target);
     window->show();

@@ -15,6 +15,7 @@
 #include "tageditor/tageditorlogic.h"
 #include "tageditor/tagreading.h"
 #include "tags/clsAudioGenie.h"
+#include "core/windowplace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,7 +74,7 @@ frmTagBearbeiten::frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, Ar
     buildControls();
     setFixedSize(twipsToPixels(kTagEditorWidth - 105), twipsToPixels(7695));
     if (mainWindow_)
-        move(mainWindow_->geometry().topLeft() + QPoint(twipsToPixels(50), twipsToPixels(50)));
+        moveFrame(*this, mainWindow_->frameGeometry().topLeft() + QPoint(twipsToPixels(50), twipsToPixels(50)));
     Text1->clear();
     LoadFieldHistory();
     {

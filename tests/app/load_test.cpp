@@ -13,6 +13,7 @@
 #include "look/pictures.h"
 #include "look/skins.h"
 #include "core/twipgeometry.h"
+#include "app/Form1Layout.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -117,8 +118,9 @@ TEST_F(Loading, AFirstStartInAnEmptyHomeFolder)
     EXPECT_EQ(player(1).pitchRate(), 44100);
     EXPECT_TRUE(c("txtToolTip(1)")->isHidden());
 
-    // Window state: 11000 x 8000 twips at 0, 0; continuous play and the automatic mix off.
-    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Width), 11000);
+    // Window state: 11000 x 8000 twips at 0, 0, as wide as the layout's minimum from the start (so that no
+    // correction moves it once it is shown); continuous play and the automatic mix off.
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Width), kMinimumWindowWidth);
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Height), 8000);
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Left), 0);
     EXPECT_EQ(testSettings().windowState.StateValue1.toInt(), 40);
@@ -227,7 +229,7 @@ TEST_F(Loading, StoredStateAndSettingsAreRestored)
     writeSetting(testSettings(), "Equalizer", "EQStatus", "1");
     writeSetting(testSettings(), "Equalizer", "Lautstärke", "70");
     ASSERT_TRUE(writeValueListFile(testSettings().DataFolder + "/sonavi.dll",
-                                   {40, 40, "/musik/", 12000.0, 9000.0, 300.0, 450.0, "kontinuierlich", 1}));
+                                   {40, 40, "/musik/", 11900.0, 6000.0, 300.0, 105.0, "kontinuierlich", 1}));
     QStringList speedsBefore;
     for (const char* speed : {"UGSehrschnell", "UGSchnell", "UGMittel", "UGLangsam", "UGSehrlangsam"})
         if (checked(speed))
@@ -235,10 +237,11 @@ TEST_F(Loading, StoredStateAndSettingsAreRestored)
 
     load();
 
-    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Width), 12000);
-    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Height), 9000);
+    // The whole frame fits the test's screen of 800 x 600 pixels.
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Width), 11900);
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Height), 6000);
     EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Top), 300);
-    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Left), 450);
+    EXPECT_DOUBLE_EQ(twips(form.get(), TwipEdge::Left), 105);
     EXPECT_EQ(form->findChild<QTimer*>("TimeDJ")->interval(), 20);
     for (const char* speed : {"UGSehrschnell", "UGSchnell", "UGMittel", "UGLangsam", "UGSehrlangsam"})
         EXPECT_EQ(checked(speed), speedsBefore.contains(speed)) << speed; // 20 ms changes no check

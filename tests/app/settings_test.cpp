@@ -4,7 +4,9 @@
 #include "options/optionvalues.h"
 #include "support/data_folder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -176,6 +178,21 @@ TEST_F(SettingsStore, DefaultPathIsNamedAfterTheExecutable)
 {
     EXPECT_TRUE(DefaultIniPath(settings.DataFolder).endsWith(QStringLiteral("/Sonavi/test_app.ini"))) << DefaultIniPath(settings.DataFolder).toStdString();
     EXPECT_FALSE(DefaultIniPath(settings.DataFolder).contains(QStringLiteral("//")));
+}
+
+// An empty file name is the file named after the executable in the data folder, for reading and writing.
+TEST_F(SettingsStore, EmptyFileNameMeansTheDefaultFile)
+{
+    // Fixed at its first call in this process, perhaps under an earlier test's home.
+    const QString file = DefaultIniPath();
+    EXPECT_TRUE(file.endsWith(QStringLiteral("/Sonavi/test_app.ini"))) << file.toStdString();
+    QDir().mkpath(QFileInfo(file).path());
+    QFile::remove(file);
+    EXPECT_TRUE(WriteINI(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral(":"), QString()));
+    EXPECT_EQ(fileBytes(file), "[Mixer]\r\nUmschaltzeitpunkt=:\r\n");
+    EXPECT_EQ(ReadINI(QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral("-"), QString()), ":");
+    EXPECT_EQ(ReadINI(QStringLiteral("Mixer"), QStringLiteral("Fehlt"), QStringLiteral("-"), QString()), "-");
+    QFile::remove(file);
 }
 
 namespace {

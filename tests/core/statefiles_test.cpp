@@ -1,4 +1,5 @@
 #include "core/statefiles.h"
+#include "core/windowplace.h"
 #include "support/data_folder.h"
 
 #include <QFile>
@@ -142,7 +143,7 @@ TEST_F(StateFiles, TextsWithQuotesAndCommasReadBackUnchanged)
     EXPECT_TRUE(fileBytes(windowStatePath(settings)).contains(",\"/m/Best \"\"of\"\", 2024\","));
 }
 
-// A window's frame goes back where it was as long as its title bar can be reached, else onto the screen.
+// A window's frame goes back where it was as long as it lies whole on the screens, else onto a screen.
 TEST(WindowPlace, TheFrameStaysWhereItWasOrIsMovedOntoAScreen)
 {
     const QRect left(0, 0, 1920, 1050); // available areas, a panel below
@@ -155,7 +156,8 @@ TEST(WindowPlace, TheFrameStaysWhereItWasOrIsMovedOntoAScreen)
     } cases[] = {
         {"where it was", QRect(100, 50, 800, 600), {left}, {100, 50}},
         {"title bar above the screen", QRect(100, -20, 800, 600), {left}, {100, 0}},
-        {"partly off the right edge", QRect(1800, 100, 800, 600), {left}, {1800, 100}},
+        {"partly off the right edge", QRect(1800, 100, 800, 600), {left}, {1120, 100}},
+        {"its bottom edge below the panel", QRect(100, 500, 800, 600), {left}, {100, 450}},
         {"off the right edge", QRect(1850, 100, 800, 600), {left}, {1120, 100}},
         {"below the panel", QRect(100, 1040, 800, 600), {left}, {100, 450}},
         {"on the second screen", QRect(2000, 100, 800, 600), {left, right}, {2000, 100}},

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# The program itself under Xvfb with a window manager that draws title bars (openbox): on a fresh home it
+# starts, is ended and started again three times, then opens the charts and the converter. The whole top edge of
+# every frame (its title bar with the close box) must lie on the screen, and the main window's frame must come
+# back where it was at every restart.
+# Usage: window_frames_run.sh <sonavi binary>. Exit 77 (skipped) only where Xvfb is missing.
+set -euo pipefail
+
+# ---- inside the virtual display -------------------------------------------------------------------
+if [ "${1:-}" = "--inside" ]; then
+  program=$2
+  work=$3
+  step="window manager"
+  app=""
+  fail() {
+    echo "FAILED at step '$step': $*"
+    xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
+    tail -n 20 "$work/app.log" 2>/dev/null || true
+    exit 1
+  }
+  finish() {
+    if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
+    if [ -n "${wm:-}" ]; then kill "$wm" 2>/dev/null || true; fi
+  }
+  trap finish EXIT
+  # wait_for, find_window, click, keys, main_window_or_answer
+  source "$(dirname "$0")/../support/x11_drive.sh"
+
+  # A visible window whose name starts with $1, in $window.
+  find_window_prefix() {
+    window=""
+    local w
+    for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+      case "$(xdotool getwindowname "$w" 2>/dev/null)" in "$1"*) window=$w; return 0 ;; esac
+    done
+    return 1
+  }
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+  # The frame of client window $1 as "left top width height" in $frame, once the window manager has framed it.
+  frame_of() {
+    local extents info x y w h
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null) || return 1
+    [[ "$extents" == *=* ]] || return 1
+    extents=${extents#*= }
+    IFS=', ' read -r fl fr ft fb <<<"$extents"
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/.*Width: *//p' <<<"$info")
+    h=$(sed -n 's/.*Height: *//p' <<<"$info")
+    frame="$((x - fl)) $((y - ft)) $((w + fl + fr)) $((h + ft + fb))"
+    title_height=$ft
+  }
+  # The frame of window $1, once it has stood still for a second.
+  settled_frame() {
+    local last="" same=0 tries=100
+    while ((tries-- > 0)); do
+      if frame_of "$1"; then
+        if [ "$frame" = "$last" ]; then
+          ((++same >= 10)) && return 0
+        else
+          same=0
+          last=$frame
+        fi
+      fi
+      sleep 0.1
+    done
+    return 1
+  }
+  # The whole top edge of window $1's frame, its title bar, lies on the 1280x1024 screen.
+  check_on_screen() {
+    settled_frame "$1" || fail "$2: the window manager gave no frame"
+    local left top width height
+    read -r left top width height <<<"$frame"
+    echo "$2: frame $width x $height at $left,$top (title bar $title_height px)"
+    ((title_height > 0)) || fail "$2: the window manager drew no title bar"
+    if ((top < 0 || left < 0 || left + width > 1280 || top + title_height > 1024)); then
+      fail "$2: the frame's top edge at $left,$top ($width wide) is not on the screen"
+    fi
+  }
+
+  start_program() {
+    "$program" >>"$work/app.log" 2>&1 &
+    app=$!
+    step="start window ($1)"
+    wait_for 60 find_window "Sonavi Startoption Player-Auswahl" 100 || fail "no start window"
+    click "$window" -76 -29 # "Weiter"
+    step="main window ($1)"
+    wait_for 60 main_window_or_answer || fail "no main window"
+    main=$window
+  }
+  # The program's own question box (no title bar of the window manager), about 313 x 153 pixels, in $window.
+  find_question() {
+    window=""
+    local w geometry
+    for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+      geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+      eval "$geometry"
+      if ((WIDTH > 280 && WIDTH < 350 && HEIGHT > 130 && HEIGHT < 180)); then window=$w; return 0; fi
+    done
+    return 1
+  }
+  end_program() {
+    step="ending ($1)"
+    keys "$main" alt+s b # Sonavi > Beenden
+    wait_for 20 find_question || fail "no question whether to end"
+    click "$window" 50 132 # "Ja"
+    local tries=300
+    while ((tries-- > 0)) && kill -0 "$app" 2>/dev/null; do sleep 0.1; done
+    kill -0 "$app" 2>/dev/null && fail "the program did not end"
+    wait "$app" || true
+    app=""
+  }
+
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm=$!
+  wait_for 20 wm_running || fail "openbox did not start"
+
+  start_program "first start"
+  check_on_screen "$main" "main window, first start"
+  # Moved by the window manager away from the corner, so that a frame placed by its inside shows.
+  xdotool windowmove "$main" 120 80
+  check_on_screen "$main" "main window, moved"
+  frames=("$frame")
+  end_program "first start"
+
+  for run in 1 2 3; do
+    start_program "restart $run"
+    check_on_screen "$main" "main window, restart $run"
+    frames+=("$frame")
+    [ "$frame" = "${frames[0]}" ] || fail "the main window's frame moved from ${frames[0]} to $frame"
+    if ((run < 3)); then end_program "restart $run"; fi
+  done
+
+  step="charts"
+  keys "$main" alt+p c m # Player > Charts > Meine Sonavi Charts
+  wait_for 20 find_window_prefix "Sonavi - Charts" || fail "no charts window"
+  check_on_screen "$window" "charts"
+  charts_frame=$frame
+  read -r main_left main_top _ <<<"${frames[0]}"
+  read -r charts_left charts_top _ <<<"$charts_frame"
+  if ((charts_left != main_left || charts_top != main_top)); then
+    fail "the charts' frame is at $charts_left,$charts_top, not at the main window's $main_left,$main_top"
+  fi
+  keys "$window" alt+F4
+
+  step="converter"
+  keys "$main" alt+s k # Sonavi > Datei konvertieren
+  wait_for 20 find_window_prefix "Sonavi   Datei-Formatkonvertierung" || fail "no converter window"
+  check_on_screen "$window" "converter"
+  sleep 2 # painted, for the screenshot kept with SONAVI_KEEP_SCREEN
+  xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
+  exit 0
+fi
+
+# ---- outside: the home folder and the virtual display ---------------------------------------------
+program=${1:?usage: window_frames_run.sh <sonavi binary>}
+if ! command -v xvfb-run >/dev/null || ! command -v Xvfb >/dev/null; then
+  echo "SKIPPED: Xvfb is not installed (scripts/install-deps installs it)"
+  exit 77
+fi
+for tool in xdotool xwd xprop xwininfo openbox; do
+  command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/install-deps installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
+
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_DOCUMENTS_DIR \
+  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+  QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$program" "$work" || status=$?
+if [ "$status" -eq 0 ] && [ -z "${SONAVI_KEEP_SCREEN:-}" ]; then
+  rm -rf "$work"
+else
+  echo "kept for a look: $work (app.log, screen.xwd)"
+fi
+exit "$status"

@@ -27,30 +27,8 @@ if [ "${1:-}" = "--inside" ]; then
   finish() { if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; }
   trap finish EXIT
 
-  # Polls (every 0.1 s) until the command succeeds, at most $1 seconds.
-  wait_for() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 10))
-    while ((tries-- > 0)); do
-      if "$@"; then return 0; fi
-      kill -0 "$app" 2>/dev/null || fail "the program has ended"
-      sleep 0.1
-    done
-    return 1
-  }
-  # The visible window named exactly $1 that is at least $2 pixels wide and is not window $3, in $window.
-  find_window() {
-    window=""
-    local w geometry
-    for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
-      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] || continue
-      geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
-      eval "$geometry"
-      if [ "$WIDTH" -ge "$2" ] && [ "$w" != "${3:-}" ]; then window=$w; return 0; fi
-    done
-    return 1
-  }
+  # wait_for, find_window, click, keys, main_window_or_answer
+  source "$(dirname "$0")/../support/x11_drive.sh"
   # The visible windows named exactly $1.
   windows_named() {
     local w
@@ -61,35 +39,6 @@ if [ "${1:-}" = "--inside" ]; then
   }
   count_named() { windows_named "$1" | wc -l; }
   gone() { ! windows_named "$1" | grep -qx "$2"; }
-  # Clicks at x, y of window $1 (negative values count from its right or bottom edge).
-  click() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    local x=$2 y=$3
-    ((x < 0)) && x=$((WIDTH + x))
-    ((y < 0)) && y=$((HEIGHT + y))
-    xdotool mousemove --window "$1" "$x" "$y" click 1
-  }
-  keys() {
-    xdotool windowfocus --sync "$1"
-    shift
-    local k
-    for k in "$@"; do xdotool key "$k"; sleep 0.3; done
-  }
-  # Message boxes of the start ("No mixer found!" where there is no sound card) are answered with Enter.
-  main_window_or_answer() {
-    find_window Sonavi 700 && return 0
-    local w
-    local geometry
-    for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
-      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Sonavi ] || continue
-      geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
-      eval "$geometry"
-      if [ "$WIDTH" -lt 400 ] && [ "$HEIGHT" -lt 150 ]; then
-        xdotool windowfocus --sync "$w" && xdotool key Return
-      fi
-    done
-    return 1
-  }
   data_folder() {
     local archive
     archive=$(find "$HOME" -maxdepth 3 -type d -name CdArchiv 2>/dev/null | head -n 1)

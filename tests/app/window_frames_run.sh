@@ -12,19 +12,13 @@ if [ "${1:-}" = "--inside" ]; then
   work=$3
   step="window manager"
   app=""
-  fail() {
-    echo "FAILED at step '$step': $*"
-    xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
-    tail -n 20 "$work/app.log" 2>/dev/null || true
-    exit 1
-  }
+  # fail, wait_for, find_window, click, keys, main_window_or_answer
+  source "$(dirname "$0")/../support/x11_drive.sh"
   finish() {
     if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
     if [ -n "${wm:-}" ]; then kill "$wm" 2>/dev/null || true; fi
   }
   trap finish EXIT
-  # wait_for, find_window, click, keys, main_window_or_answer
-  source "$(dirname "$0")/../support/x11_drive.sh"
 
   # A visible window whose name starts with $1, in $window.
   find_window_prefix() {
@@ -79,16 +73,6 @@ if [ "${1:-}" = "--inside" ]; then
     fi
   }
 
-  start_program() {
-    "$program" >>"$work/app.log" 2>&1 &
-    app=$!
-    step="start window ($1)"
-    wait_for 60 find_window "Sonavi Startoption Player-Auswahl" 100 || fail "no start window"
-    click "$window" -76 -29 # "Weiter"
-    step="main window ($1)"
-    wait_for 60 main_window_or_answer || fail "no main window"
-    main=$window
-  }
   # The program's own question box (no title bar of the window manager), about 313 x 153 pixels, in $window.
   find_question() {
     window=""

@@ -18,17 +18,11 @@ if [ "${1:-}" = "--inside" ]; then
   scenario=$4
   step="start"
   app=""
-  fail() {
-    echo "FAILED at step '$step': $*"
-    xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
-    tail -n 20 "$work/app.log" 2>/dev/null || true
-    exit 1
-  }
+  # fail, wait_for, find_window, click, keys, main_window_or_answer
+  source "$(dirname "$0")/../support/x11_drive.sh"
   finish() { if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; }
   trap finish EXIT
 
-  # wait_for, find_window, click, keys, main_window_or_answer
-  source "$(dirname "$0")/../support/x11_drive.sh"
   # The visible windows named exactly $1.
   windows_named() {
     local w
@@ -49,16 +43,7 @@ if [ "${1:-}" = "--inside" ]; then
     [ -n "$mp3" ] && ! ls "$data"/TRACK*.WAV >/dev/null 2>&1
   }
 
-  "$program" >"$work/app.log" 2>&1 &
-  app=$!
-
-  step="start window"
-  wait_for 60 find_window "Sonavi Startoption Player-Auswahl" 100 || fail "no start window"
-  click "$window" -76 -29 # "Weiter"
-
-  step="main window"
-  wait_for 60 main_window_or_answer || fail "no main window"
-  main=$window
+  start_program "first start"
   wait_for 10 data_folder || fail "no data folder"
 
   step="Player 2's CD mode"

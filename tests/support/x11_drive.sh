@@ -1,5 +1,13 @@
 # Helpers for driving the program under Xvfb with xdotool, sourced by the run scripts. They expect $app (the
-# program's process id, or empty) and a function fail that reports and exits.
+# program's process id, or empty), $work (the run's folder, with app.log) and $step (what the run is doing).
+
+# Reports the failed step with a picture of the screen and the program's last lines, and ends the run.
+fail() {
+  echo "FAILED at step '$step': $*"
+  xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
+  tail -n 20 "$work/app.log" 2>/dev/null || true
+  exit 1
+}
 
 # Polls (every 0.1 s) until the command succeeds, at most $1 seconds.
 wait_for() {
@@ -54,3 +62,15 @@ main_window_or_answer() {
   return 1
 }
 
+# Starts $program (its output added to app.log), passes the start window with "Weiter" and answers the start's
+# message boxes; the main window in $main, its process in $app. $1 names the start in the steps.
+start_program() {
+  "$program" >>"$work/app.log" 2>&1 &
+  app=$!
+  step="start window ($1)"
+  wait_for 60 find_window "Sonavi Startoption Player-Auswahl" 100 || fail "no start window"
+  click "$window" -76 -29 # "Weiter"
+  step="main window ($1)"
+  wait_for 60 main_window_or_answer || fail "no main window"
+  main=$window
+}

@@ -139,7 +139,7 @@ fi
 
 # ---- outside: the home folder and the virtual display ---------------------------------------------
 program=${1:?usage: window_frames_run.sh <sonavi binary>}
-if ! command -v xvfb-run >/dev/null || ! command -v Xvfb >/dev/null; then
+if ! command -v Xvfb >/dev/null; then
   echo "SKIPPED: Xvfb is not installed (scripts/install-deps installs it)"
   exit 77
 fi
@@ -155,7 +155,7 @@ status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_DOCUMENTS_DIR \
   HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
   QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$program" "$work" || status=$?
+  "$(dirname "$(readlink -f "$0")")/../support/xvfb_run.sh" "$0" --inside "$program" "$work" || status=$?
 if [ "$status" -eq 0 ] && [ -z "${SONAVI_KEEP_SCREEN:-}" ]; then
   rm -rf "$work"
 else

@@ -108,7 +108,7 @@ fi
 program=${1:?usage: cd_image_run.sh <sonavi binary> [scenario]}
 scenario=${2:-rip}
 self=$(readlink -f "$0")
-if ! command -v xvfb-run >/dev/null || ! command -v Xvfb >/dev/null; then
+if ! command -v Xvfb >/dev/null; then
   echo "SKIPPED: Xvfb is not installed (scripts/install-deps installs it)"
   exit 77
 fi
@@ -156,7 +156,7 @@ status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_DOCUMENTS_DIR \
   HOME="$work/home" XDG_RUNTIME_DIR="$work/run" SONAVI_CD_IMAGES="$images" \
   QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$self" --inside "$program" "$work" "$scenario" || status=$?
+  "$(dirname "$self")/../support/xvfb_run.sh" "$self" --inside "$program" "$work" "$scenario" || status=$?
 if [ "$status" -eq 0 ]; then
   rm -rf "$work"
 else

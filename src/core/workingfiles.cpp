@@ -1,5 +1,7 @@
 #include "core/workingfiles.h"
 
+#include "core/textcodec.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -47,11 +49,8 @@ QString suffixOf(const QFileInfo& target)
 // "." + target's name without its extension, cut where the working file's name would pass 255 bytes, + marker.
 QString workingStem(const QFileInfo& target)
 {
-    QString base = target.completeBaseName();
     const qsizetype room = kMaxNameBytes - 1 - kMarker.size() - kPlaceholder - suffixOf(target).toUtf8().size();
-    while (!base.isEmpty() && base.toUtf8().size() > room)
-        base.chop(base.size() >= 2 && base.back().isLowSurrogate() ? 2 : 1);
-    return QLatin1Char('.') + base + kMarker;
+    return QLatin1Char('.') + cutTextToBytes(target.completeBaseName(), int(room)) + kMarker;
 }
 
 bool isPlaceholderText(QStringView text)

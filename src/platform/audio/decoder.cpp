@@ -37,12 +37,13 @@ SF_VIRTUAL_IO sndfileIo()
     return v;
 }
 
-// The frames of a stream that libsndfile has open, read to its end; -1 when `stop` is set meanwhile.
-qint64 countSndfileFrames(SNDFILE* file, int channels, const std::atomic<bool>& stop)
+// The frames of a stream that libsndfile has open, read on to its end or until `limit` is reached; -1 when
+// `stop` is set meanwhile.
+qint64 countSndfileFrames(SNDFILE* file, int channels, qint64 limit, const std::atomic<bool>& stop)
 {
     std::vector<qint16> scratch(std::size_t(8192) * std::size_t(channels));
     qint64 total = 0;
-    for (sf_count_t n; (n = sf_readf_short(file, scratch.data(), 8192)) > 0;) {
+    for (sf_count_t n; total < limit && (n = sf_readf_short(file, scratch.data(), 8192)) > 0;) {
         total += n;
         if (stop.load(std::memory_order_relaxed))
             return -1;
@@ -72,12 +73,9 @@ public:
         if (frames_ != SF_COUNT_MAX)
             return true;
         const qint64 inPlace = qint64(rate_) * kCountInPlaceSeconds;
-        std::vector<qint16> scratch(std::size_t(8192) * std::size_t(channels_));
-        qint64 total = 0;
-        sf_count_t n = 0;
-        while (total < inPlace && (n = sf_readf_short(file_, scratch.data(), 8192)) > 0)
-            total += n;
-        lengthKnown_ = n == 0 && total < inPlace;
+        const std::atomic<bool> never{false};
+        const qint64 total = countSndfileFrames(file_, channels_, inPlace, never);
+        lengthKnown_ = total < inPlace; // the stream ended first
         const qint64 read = source_->position();
         frames_ = lengthKnown_ || read <= 0 ? total : qint64(double(total) * double(source_->size()) / double(read));
         return sf_seek(file_, 0, SEEK_SET) == 0;
@@ -102,7 +100,7 @@ public:
             SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &source);
             if (!file)
                 return -1;
-            const qint64 total = info.channels == channels ? countSndfileFrames(file, channels, stop) : -1;
+            const qint64 total = info.channels == channels ? countSndfileFrames(file, channels, std::numeric_limits<qint64>::max(), stop) : -1;
             sf_close(file);
             return total;
         };

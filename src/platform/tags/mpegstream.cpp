@@ -19,11 +19,6 @@ int bitrateOf(int version, int layer, int index)
     return table[row][index];
 }
 
-bool sameStream(const MpegHeader& a, const MpegHeader& b)
-{
-    return b.valid && a.version == b.version && a.layer == b.layer && a.sampleRate == b.sampleRate;
-}
-
 // Offset of the Xing or Info header in a layer III frame.
 int xingOffset(const MpegHeader& h) { return 4 + mpegSideInfoSize(h) + (h.protectedByCrc ? 2 : 0); }
 
@@ -64,6 +59,11 @@ qsizetype infoTagCrcOffset(const char* frame, qsizetype inFrame, const MpegHeade
 }
 
 } // namespace
+
+bool sameStream(const MpegHeader& a, const MpegHeader& b)
+{
+    return b.valid && a.version == b.version && a.layer == b.layer && a.sampleRate == b.sampleRate;
+}
 
 int mpegSideInfoSize(const MpegHeader& h)
 {

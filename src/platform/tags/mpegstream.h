@@ -26,6 +26,8 @@ struct MpegHeader {
 
 // The header of the four bytes at p; valid is false for anything that is no frame header.
 MpegHeader parseMpegHeader(const char* p);
+// Whether b is a frame of the stream whose frame a is (one version, layer and rate).
+bool sameStream(const MpegHeader& a, const MpegHeader& b);
 
 struct MpegStreamFacts {
     qint32 frames = 0;

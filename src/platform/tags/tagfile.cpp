@@ -58,8 +58,7 @@ bool mpegFramesNear(TagLib::IOStream& stream, long from)
         int chained = 1;
         for (; chained < 3 && at + 4 <= size; ++chained) {
             const MpegHeader next = parseMpegHeader(data + at);
-            if (!next.valid || next.version != first.version || next.layer != first.layer
-                || next.sampleRate != first.sampleRate)
+            if (!sameStream(first, next))
                 break;
             at += next.frameLength;
         }

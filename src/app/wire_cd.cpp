@@ -114,9 +114,10 @@ void showCdRipper(Form1& form)
         ripper->setAttribute(Qt::WA_DeleteOnClose);
         // The main window takes no input while the ripper is open.
         ripper->setWindowModality(Qt::WindowModal);
-        QObject::connect(ripper, &frmCDRipper::cddbWindowRequested, ripper, [ripper, cd, &form] {
-            QObject::connect(frmCDDB::showWindow(cd->state, form.settings(), cddbServerSetting(form.settings()), ripper),
-                             &frmCDDB::namesForRipper, ripper, &frmCDRipper::takeCddbNames);
+        QObject::connect(ripper, &frmCDRipper::cddbWindowRequested, ripper, [ripper, cd, &form](const CddbDisc& disc) {
+            QObject::connect(
+                frmCDDB::showWindow(cd->state, form.settings(), cddbServerSetting(form.settings()), disc, ripper),
+                &frmCDDB::namesForRipper, ripper, &frmCDRipper::takeCddbNames);
         });
         return ripper;
     });
@@ -137,7 +138,7 @@ AudioCdPlayer* wireCd(Form1& form)
                      [cd, &form] { frmCdDaten::showWindow(cd->state, form.settings(), &form); });
     QObject::connect(lists.CDDBAufrufen, &QAction::triggered, cd, [cd, &form] {
         cd->state.setCddbCaller(1);
-        frmCDDB::showWindow(cd->state, form.settings(), cddbServerSetting(form.settings()), &form);
+        frmCDDB::showWindow(cd->state, form.settings(), cddbServerSetting(form.settings()), cd->cddbDisc(), &form);
     });
     menus.markAudioCdBuilt();
     return cd;

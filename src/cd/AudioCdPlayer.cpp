@@ -170,6 +170,11 @@ void AudioCdPlayer::CdAuslesen()
         state.setTracks(*rows);
 }
 
+CddbDisc AudioCdPlayer::cddbDisc() const
+{
+    return {state.AudioCdDiscId(), drive_ ? drive_->source() : QString()};
+}
+
 void AudioCdPlayer::dropStream()
 {
     stream_.reset();

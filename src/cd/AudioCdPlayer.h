@@ -50,6 +50,8 @@ public:
     void switchDisplayTimer(bool on);
     // The disc's stored names replace the rows, when it has a record file.
     void CdAuslesen();
+    // The disc the mode plays, for its lookup.
+    CddbDisc cddbDisc() const;
 
     // Closing the program: the door is unlocked and the CD stream stopped.
     void unlockDoor();

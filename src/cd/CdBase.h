@@ -24,6 +24,12 @@ struct CddbServer {
 // The settings "Server" and "Email" of section "CDDB".
 CddbServer cddbServerSetting(const Config& settings);
 
+// The disc a lookup is for: its id (the name of its record file) and the path of the drive it lies in.
+struct CddbDisc {
+    QString id;
+    QString source;
+};
+
 class CdState;
 
 class CdBase : public QObject {

@@ -14,8 +14,6 @@
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 namespace sonavi {
@@ -80,7 +78,6 @@ void CdRipper::Rippen(const RipOptions& options)
         }
     }
     emit stopPlayback();
-    freeProbe();
     const int row = tracks_.firstChecked();
     if (row < 0) {
         if (runActive_) {
@@ -114,6 +111,7 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
     lblQuelle = ripWavPath(settings_.DataFolder, row + 1);
     lblZiel = ripMp3Path(options.folder, QString::number(track.nr), track.artist, track.title);
     trackBytes_ = track.bytes;
+    kbit_ = options.kbit;
     // The row's disc track is its number: a data track before it has no row.
     WaveFileWriter writer;
     if (!drive_ || !writer.useSource(audio::StreamCreateCd(*drive_, track.nr - 1, audio::kStreamDecode))) {
@@ -190,21 +188,16 @@ void CdRipper::Timer1_Timer()
         fail();
         return;
     }
-    freeProbe();
-    ProbeStream = audio::StreamCreateFile(false, part_, 0, 0, audio::kStreamDecode);
-    const qint64 bytes = ProbeStream ? audio::StreamGetLength(ProbeStream) : 0;
-    if (trackBytes_ <= 0 || bytes <= 0)
-        return;
-    // The growing MP3 only shows how far lame is; its end decides when the row is complete.
-    const int percent = int(std::nearbyint(double(bytes) / double(trackBytes_) * 100));
-    emit progressChanged(std::clamp(percent, 0, 100) * 100);
+    // The growing MP3 only shows how far lame is, by its size: read as a stream it would be read whole at
+    // every tick. Its end decides when the row is complete.
+    if (trackBytes_ > 0 && size > 0)
+        emit progressChanged(ripEncodingProgress(size, kbit_, trackBytes_));
 }
 
 void CdRipper::encoderEnded(int exitCode)
 {
     encoder_ = nullptr;
     Timer1->stop();
-    freeProbe();
     // lame's exit code alone does not show a half-written file; the decoding that does takes seconds for a long
     // track and belongs to the encoding's work, away from the window.
     auto* check = new QFutureWatcher<bool>(this);
@@ -244,7 +237,6 @@ void CdRipper::rowEncoded(bool complete)
 void CdRipper::fail()
 {
     Timer1->stop();
-    freeProbe();
     unlockDoor();
     // The row stays checked; nothing half-made of it stays behind, and an earlier MP3 of it is kept.
     QFile::remove(lblQuelle);
@@ -258,7 +250,6 @@ void CdRipper::fail()
 void CdRipper::stopWatching()
 {
     Timer1->stop();
-    freeProbe();
     if (encoder_) {
         disconnect(encoder_.data(), nullptr, this, nullptr);
         connect(encoder_.data(), &ChildProcess::finished, encoder_.data(),
@@ -282,7 +273,6 @@ void CdRipper::cancel()
     cancelled_ = true;
     check_ = nullptr;
     Timer1->stop();
-    freeProbe();
     if (phase_ == Phase::Encoding) {
         endEncoder();
         QFile::remove(lblQuelle);
@@ -308,13 +298,6 @@ void CdRipper::setPhase(Phase phase)
     phase_ = phase;
     if (was != busy())
         emit busyChanged(busy());
-}
-
-void CdRipper::freeProbe()
-{
-    if (ProbeStream)
-        audio::StreamFree(ProbeStream);
-    ProbeStream = 0;
 }
 
 void CdRipper::unlockDoor()

@@ -81,7 +81,6 @@ private:
     void fail();
     void endEncoder();
     void setPhase(Phase phase);
-    void freeProbe();
     void unlockDoor();
 
     RipperTrackModel& tracks_;
@@ -98,7 +97,7 @@ private:
     qint64 partSize_ = 0;
     qint64 lastGrowthMs_ = 0;
     qint64 trackBytes_ = 0;
-    audio::Handle ProbeStream = 0;
+    int kbit_ = 128; // lame's constant bitrate for the row
     QPointer<ChildProcess> encoder_;
     QObject* check_ = nullptr; // the completeness check of lame's file, while it runs for this row
 };

@@ -50,18 +50,21 @@ QList<CdTrackRow> cddbTrackRows(const QStringList& entries, const QString& album
     return rows;
 }
 
-frmCDDB* frmCDDB::showWindow(CdState& state, const Config& settings, const CddbServer& server, QWidget* parent)
+frmCDDB* frmCDDB::showWindow(CdState& state, const Config& settings, const CddbServer& server,
+                             const CddbDisc& disc, QWidget* parent)
 {
-    auto* window = new frmCDDB(state, settings, server, parent);
+    auto* window = new frmCDDB(state, settings, server, disc, parent);
     window->show();
     return window;
 }
 
-frmCDDB::frmCDDB(CdState& state, const Config& settings, const CddbServer& server, QWidget* parent)
+frmCDDB::frmCDDB(CdState& state, const Config& settings, const CddbServer& server, const CddbDisc& disc,
+                 QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       state_(state),
       settings_(settings),
-      caller_(state.CddbCaller())
+      caller_(state.CddbCaller()),
+      disc_(disc)
 {
     setObjectName(QStringLiteral("frmCDDB"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -101,6 +104,7 @@ frmCDDB::frmCDDB(CdState& state, const Config& settings, const CddbServer& serve
 
     // The control needs no file of its own here: loading goes straight to opening the disc.
     CdBase1->configure(server, 20000);
+    CdBase1->Source = disc_.source;
     if (CdBase1->Command(QStringLiteral("Open")))
         Timer1->start();
 }
@@ -134,7 +138,10 @@ void frmCDDB::Command1_Click()
     wait_.emplace();
     tracks.setStringList({});
     QString error;
-    if (!CdBase1->Query(&error))
+    // Names of another disc must not be filed under this one.
+    if (CdBase1->DiscPresent() && CdBase1->DiscId() != disc_.id)
+        CdBase1_QueryDone(false, QStringLiteral("Im Laufwerk liegt eine andere CD."));
+    else if (!CdBase1->Query(&error))
         CdBase1_QueryDone(false, error);
 }
 
@@ -146,7 +153,6 @@ void frmCDDB::CdBase1_QueryDone(bool ok, const QString& error)
         seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(), error, QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
-    state_.setAudioCdDiscId(CdBase1->DiscId());
     QStringList titles;
     for (int i = 1; i <= CdBase1->TrackCount(); ++i)
         titles << CdBase1->TrackTitle(i);
@@ -172,16 +178,16 @@ void frmCDDB::Command2_Click()
     CdBase1->Command(QStringLiteral("Close"));
     const QList<CdTrackRow> rows = cddbTrackRows(tracks.stringList(), txtArtist->text());
     if (caller_ == 1) {
-        if (!writeCdArchiv(settings_.DataFolder, state_.AudioCdDiscId(), rows))
+        if (!writeCdArchiv(settings_.DataFolder, disc_.id, rows))
             seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(),
                                         QStringLiteral("Die Titel der CD konnten nicht gespeichert werden."),
                                         QMessageBox::Ok, QMessageBox::Ok);
         // Player 2's rows only while it still shows the disc; never over its own playlist.
-        if (state_.AudioCdMode())
+        if (state_.AudioCdMode() && state_.AudioCdDiscId() == disc_.id)
             for (int n = 1; n <= rows.size(); ++n)
                 state_.setTrack(n, rows[n - 1]);
     } else if (caller_ == 2) {
-        emit namesForRipper({txtTitle->text(), rows});
+        emit namesForRipper({disc_.id, txtTitle->text(), rows});
     }
     close();
 }

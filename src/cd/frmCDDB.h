@@ -2,8 +2,10 @@
 // frmCDDB "Verbinden mit CDDB": looks the disc up on the CDDB server one second after it opens, shows
 // album, artist and track titles, and "Übernehmen" hands the names to whoever opened it (CddbCaller as it
 // stood then: another lookup window's closing cannot change it): Player 2's CD mode (its rows and the disc's
-// record file) or the ripper. The lookup runs while the window takes events; closing the window, or its
-// owner's end, stops it and writes nothing.
+// record file) or the ripper. The window looks up the disc it was opened for, in that disc's drive, and its
+// names go to that disc only: a disc read meanwhile in another drive, or by another window, changes nothing
+// of it. The lookup runs while the window takes events; closing the window, or its owner's end, stops it and
+// writes nothing.
 
 #include "cd/CdBase.h"
 #include "cd/CdState.h"
@@ -20,8 +22,9 @@ class QTimer;
 
 namespace sonavi {
 
-// The names the lookup window hands to the ripper.
+// The names the lookup window hands to the ripper, for the disc of id.
 struct CddbNames {
+    QString discId;
     QString album;
     QList<CdTrackRow> rows;
 };
@@ -34,10 +37,12 @@ QList<CdTrackRow> cddbTrackRows(const QStringList& entries, const QString& album
 class frmCDDB : public QDialog {
     Q_OBJECT
 public:
-    // The names found are stored in the disc's file in the settings' data folder.
-    frmCDDB(CdState& state, const Config& settings, const CddbServer& server, QWidget* parent = nullptr);
+    // The names found for disc are stored in its file in the settings' data folder.
+    frmCDDB(CdState& state, const Config& settings, const CddbServer& server, const CddbDisc& disc,
+            QWidget* parent = nullptr);
     // A new window, shown; it deletes itself when it closes.
-    static frmCDDB* showWindow(CdState& state, const Config& settings, const CddbServer& server, QWidget* parent);
+    static frmCDDB* showWindow(CdState& state, const Config& settings, const CddbServer& server,
+                               const CddbDisc& disc, QWidget* parent);
 
     CdBase* CdBase1;
     QTimer* Timer1; // the read step, once, a second after opening
@@ -67,6 +72,7 @@ private:
     CdState& state_;
     const Config& settings_;
     int caller_; // who opened this window
+    const CddbDisc disc_; // and for which disc
     std::optional<WaitCursor> wait_; // while the lookup runs
 };
 

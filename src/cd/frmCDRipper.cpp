@@ -401,6 +401,7 @@ void frmCDRipper::LaufwerkInfoZeigen()
 void frmCDRipper::RipperCdEinlesen()
 {
     tracks.clear();
+    disc_ = {};
     const audio::CdDisc disc = drive_ ? drive_->readDisc() : audio::CdDisc();
     const std::optional<audio::CdToc>& toc = disc.toc;
     if (disc.state == audio::CdDiscState::NoDisc) {
@@ -425,18 +426,16 @@ void frmCDRipper::RipperCdEinlesen()
         rows = ripperTracksOfToc(*toc);
     }
     if (!rows.isEmpty()) {
-        state_.setAudioCdDiscId(QString());
+        // The disc's id stays the ripper's: Player 2's disc in another drive keeps its own.
         CdBase1->configure(cddbServerSetting(settings_), 10000);
         CdBase1->Source = drive_->source();
         CdBase1->Command(QStringLiteral("Open"));
         Command2->setEnabled(CdBase1->DiscPresent() != 0);
-        if (CdBase1->DiscPresent())
-            state_.setAudioCdDiscId(CdBase1->DiscId());
         CdBase1->Command(QStringLiteral("Close"));
-        state_.setAudioCdDiscId(cddb::discId(*toc));
+        disc_ = {cddb::discId(*toc), drive_->source()};
         // The disc's stored names, record n for track n (a data track before has a record, but no row); a
         // row beyond a shorter file keeps its default.
-        if (const auto stored = readCdArchiv(settings_.DataFolder, state_.AudioCdDiscId(), rows.last().nr)) {
+        if (const auto stored = readCdArchiv(settings_.DataFolder, disc_.id, rows.last().nr)) {
             for (RipperTrack& track : rows) {
                 const CdTrackRow& row = (*stored)[track.nr - 1];
                 if (row.title == unnamedTrackTitle(track.nr) && row.artist.isEmpty())
@@ -516,11 +515,14 @@ void frmCDRipper::CddbAufrufen()
         return;
     }
     state_.setCddbCaller(2);
-    emit cddbWindowRequested();
+    emit cddbWindowRequested(disc_);
 }
 
 void frmCDRipper::takeCddbNames(const CddbNames& names)
 {
+    // The list shows another disc since the lookup began.
+    if (names.discId != disc_.id)
+        return;
     // Entry n - 1 of the lookup names disc track n.
     for (int row = 0; row < tracks.tracks().size(); ++row) {
         const int entry = tracks.track(row).nr - 1;
@@ -710,7 +712,7 @@ void frmCDRipper::closeEvent(QCloseEvent* event)
     QMap<int, CdTrackRow> rows;
     for (const RipperTrack& t : tracks.tracks())
         rows.insert(t.nr, {t.title, t.artist});
-    writeCdArchivTracks(settings_.DataFolder, state_.AudioCdDiscId(), rows);
+    writeCdArchivTracks(settings_.DataFolder, disc_.id, rows);
     emit closed();
 }
 

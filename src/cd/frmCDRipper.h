@@ -3,6 +3,7 @@
 // ripping frame, listening with the tray buttons and the volume, and the 50 ms timer that follows the tray
 // and reads a new disc. The run itself is CdRipper, listening RipperPlayback, the rows RipperTrackModel.
 
+#include "cd/CdBase.h"
 #include "cd/CdRipper.h"
 #include "cd/ripperplayback.h"
 #include "cd/rippertracks.h"
@@ -25,7 +26,6 @@ class QTreeView;
 
 namespace sonavi {
 
-class CdBase;
 class RipperLevelMeter;
 class CdState;
 struct Config;
@@ -88,15 +88,17 @@ public:
     void CDError();
     // Album and artist boxes from the disc's CD-Text.
     void LoadTrackListFromCDText(const QByteArray& block, int trackCount);
-    // The names the CDDB window found.
+    // The names the CDDB window found; names of another disc than the one shown are left.
     void takeCddbNames(const CddbNames& names);
+    // The disc in the list: its names are stored under its id, which is the ripper's own, not Player 2's.
+    const CddbDisc& disc() const { return disc_; }
     int selectedRow() const;
     // Escape closes the window as its close box does.
     void reject() override;
 
 signals:
-    // "Free DB": the CDDB window is to open for the ripper.
-    void cddbWindowRequested();
+    // "Free DB": the CDDB window is to open for the ripper's disc.
+    void cddbWindowRequested(const sonavi::CddbDisc& disc);
     // The window has closed; the main window is usable again.
     void closed();
 
@@ -128,6 +130,7 @@ private:
     QString& RipFolder_;
     audio::CdDriveList drives_;
     std::shared_ptr<audio::CdDrive> drive_;
+    CddbDisc disc_;
     bool CheckToggled = false;
     bool PositionDragging = false;
     bool unreadableShown_ = false; // "Kann CD nicht auslesen." was shown for the disc in the drive

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace sonavi {
@@ -78,6 +79,16 @@ bool ripMp3Complete(const QString& path, qint64 trackBytes)
     // More than the track is lame's delay and padding, which small frames (32 kbit) have no room to note.
     const qint64 samples = frames * 44100 / decoder->rate();
     return samples >= trackBytes / 4 - kFrameSamples;
+}
+
+int ripEncodingProgress(qint64 mp3Bytes, int kbit, qint64 trackBytes)
+{
+    if (mp3Bytes <= 0 || kbit <= 0 || trackBytes <= 0)
+        return 0;
+    // kbit × 125 bytes of MP3 hold one second, 176400 bytes of the track.
+    const double seconds = double(mp3Bytes) / (double(kbit) * 125.0);
+    const double percent = std::nearbyint(seconds * 176400.0 / double(trackBytes) * 100.0);
+    return int(std::clamp(percent, 0.0, 100.0)) * 100;
 }
 
 QStringList ripLameArguments(const RipTags& tags, const QString& wav, const QString& mp3)

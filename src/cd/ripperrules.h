@@ -30,6 +30,9 @@ QString createRipPartFile(const QString& target);
 // Whether the MP3 at path decodes to the track's length (bytes of 44.1 kHz 16-bit stereo), less one MP3 frame
 // at most. It decodes the whole file, which takes seconds for a long track: not for the GUI thread.
 bool ripMp3Complete(const QString& path, qint64 trackBytes);
+// How far lame is, 0..10000 in steps of whole percent: the length that its constant-bitrate MP3 of mp3Bytes
+// so far holds, against the track's length (bytes of 44.1 kHz 16-bit stereo). Needs the file's size only.
+int ripEncodingProgress(qint64 mp3Bytes, int kbit, qint64 trackBytes);
 
 struct RipTags {
     int kbit = 128;

@@ -51,10 +51,12 @@ protected:
     {
         state_.setCddbCaller(caller);
         auto* w = new frmCDDB(state_, settings,
-                              {QStringLiteral("127.0.0.1"), server_.port(), QStringLiteral("dj@example.org")});
+                              {QStringLiteral("127.0.0.1"), server_.port(), QStringLiteral("dj@example.org")}, disc());
         EXPECT_TRUE(w->Timer1->isActive());
         return w;
     }
+    // Player 2's disc.
+    CddbDisc disc() const { return {id_, drive_->source()}; }
     void serve(const QByteArray& dtitle, const QList<QByteArray>& titles)
     {
         server_.reply("cddb query", "200 misc " + id_.toLatin1() + " x\r\n");
@@ -258,7 +260,7 @@ TEST_F(CdWindowsTest, FailedLookupsAreShownAndNothingIsWritten)
 
     server_.greeting.clear();
     state_.setCddbCaller(1);
-    frmCDDB silent(state_, settings, {QStringLiteral("127.0.0.1"), server_.port(), {}});
+    frmCDDB silent(state_, settings, {QStringLiteral("127.0.0.1"), server_.port(), {}}, disc());
     silent.CdBase1->Timeout = 100;
     silent.Command1_Click();
     runUntil([&] { return !silent.CdBase1->Querying(); });
@@ -268,7 +270,7 @@ TEST_F(CdWindowsTest, FailedLookupsAreShownAndNothingIsWritten)
 TEST_F(CdWindowsTest, WithoutInternetTheWindowCloses)
 {
     seams_.network.connected = false;
-    QPointer<frmCDDB> w = new frmCDDB(state_, settings, {QStringLiteral("127.0.0.1"), server_.port(), {}});
+    QPointer<frmCDDB> w = new frmCDDB(state_, settings, {QStringLiteral("127.0.0.1"), server_.port(), {}}, disc());
     w->show();
     w->Timer1_Timer();
     EXPECT_TRUE(seams_.dialogs.texts().last().startsWith("Es besteht z.Zt. keine Internetverbindung."));

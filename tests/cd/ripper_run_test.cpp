@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "ripper_fixture.h"
 #include "support/audio_fixtures.h"
+#include "support/bytes_read.h"
 #include "support/umask.h"
 
 #include <QLineEdit>
@@ -176,6 +177,31 @@ TEST_F(RipperWindowTest, RealLameMakesNamedTaggedMp3sOfTheTracksLength)
     EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
     EXPECT_FALSE(QFile::exists(data + "/TRACK2.WAV"));
     EXPECT_EQ(window->tracks.firstChecked(), -1);
+}
+
+// The progress tick comes every 100 ms while lame writes: it takes the size of lame's file, and reads none of it
+// (reading it whole each time stopped the window for up to a second on a long track).
+TEST_F(RipperWindowTest, TheProgressTakesTheSizeOfLamesFileAndReadsNoneOfIt)
+{
+    open({{75 * 20}});
+    window->tracks.setChecked(0, true);
+    click(7); // 128 kbit: 16000 bytes of MP3 to a second
+    const QString part = fakes.processes.calls.at(0).arguments.last();
+    // Half the track's length so far: frames of 128 kbit at 44.1 kHz, silent.
+    QByteArray frame(417, '\0');
+    frame.replace(0, 4, QByteArray::fromHex("fffb9000"));
+    ripperWrite(part, frame.repeated(160000 / 417 + 1).left(160000));
+    ASSERT_GE(bytesRead(), 0);
+    for (int tick = 0; tick < 3; ++tick) {
+        const qint64 before = bytesRead();
+        window->ripper->Timer1_Timer();
+        EXPECT_LT(bytesRead() - before, 4096) << "tick " << tick;
+    }
+    EXPECT_EQ(window->SliderPosition->value(), 5000);
+    EXPECT_EQ(ripEncodingProgress(160000, 128, 20 * 176400), 5000);
+    EXPECT_EQ(ripEncodingProgress(16000 * 7, 320, 20 * 176400), 1400) << "the bitrate of the row";
+    EXPECT_EQ(ripEncodingProgress(16000 * 40, 128, 20 * 176400), 10000) << "never past the end";
+    EXPECT_EQ(ripEncodingProgress(0, 128, 20 * 176400), 0);
 }
 
 TEST_F(RipperWindowTest, FailingEncoderEndsInErrorWithTheRowStillChecked)

@@ -60,7 +60,7 @@ TEST_F(RipperWindowTest, ReadingADiscTakesItsStoredNamesTrimmed)
     const QString id = cddb::discId(*FakeCdDrive(cue).toc());
     ASSERT_TRUE(writeCdArchiv(settings.DataFolder, id, {{"  Erster  ", " Band "}}));
     open({{150}, {75}, {75, false}});
-    EXPECT_EQ(state.AudioCdDiscId(), id);
+    EXPECT_EQ(window->disc().id, id);
     ASSERT_EQ(window->tracks.tracks().size(), 2) << "the data track has no row";
     EXPECT_EQ(ripperCell(*window, 0, RipperTrackModel::ColInterpret), "Band");
     EXPECT_EQ(ripperCell(*window, 0, RipperTrackModel::ColTitel), "Erster");
@@ -109,7 +109,7 @@ TEST_F(RipperWindowTest, DataFirstDiscNamesFollowTheDiscTrack)
     }
 
     // A lookup's entries and the default artists go by the disc track as well.
-    window->takeCddbNames({"Album", {{"Daten", "X"}, {"Zwei", "Y"}, {"Drei", "Z"}}});
+    window->takeCddbNames({id, "Album", {{"Daten", "X"}, {"Zwei", "Y"}, {"Drei", "Z"}}});
     EXPECT_EQ(ripperCell(*window, 0, RipperTrackModel::ColTitel), "Zwei");
     EXPECT_EQ(ripperCell(*window, 1, RipperTrackModel::ColInterpret), "Z");
     EXPECT_EQ(window->txtCDTitel->text(), "Zwei");
@@ -127,8 +127,9 @@ TEST_F(RipperWindowTest, DataFirstDiscWithoutStoredNamesLeavesTheDataTrackUnname
 {
     const std::vector<CdImageTrack> disc = {{75, false}, {75}};
     open(disc);
+    const QString id = window->disc().id;
     window->close();
-    EXPECT_EQ(readCdArchiv(settings.DataFolder, state.AudioCdDiscId(), 2),
+    EXPECT_EQ(readCdArchiv(settings.DataFolder, id, 2),
               (QList<CdTrackRow> {{unnamedTrackTitle(1), ""}, {"Titel2", "Interpret 2"}}));
 }
 

@@ -68,11 +68,13 @@ bool mpegFramesNear(TagLib::IOStream& stream, long from)
     return false;
 }
 
-// A file too short for that test is left to TagLib, which then reads little.
+// A file too short for that test is left to TagLib, which then reads little. Tags that run past the file's
+// end leave no room for a stream (TagLib would read the whole file as their tag).
 bool mayBeMpeg(TagLib::IOStream& stream)
 {
     const long from = endOfLeadingTags(stream);
-    const bool may = stream.length() - from <= kFramesWithin + kThreeFrames || mpegFramesNear(stream, from);
+    const long behind = stream.length() - from;
+    const bool may = behind >= 0 && (behind <= kFramesWithin + kThreeFrames || mpegFramesNear(stream, from));
     stream.seek(0);
     return may;
 }

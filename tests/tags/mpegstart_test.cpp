@@ -65,18 +65,6 @@ TEST(MpegStart, FilesWithJunkGapsOrTwoTagsBeforeTheFirstFrameAreMpegAudio)
     }
 }
 
-// Bytes this process has read so far.
-qint64 bytesRead()
-{
-    QFile io("/proc/self/io");
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
 // A deck that loads a large file, or a tooltip over it, waits for the tag reading: a file that is no sound
 // is refused from its first bytes, not looked through; an MP3 that long is still read.
 TEST(MpegStart, ALargeFileThatIsNoSoundIsRefusedFromItsStart)
@@ -97,11 +85,11 @@ TEST(MpegStart, ALargeFileThatIsNoSoundIsRefusedFromItsStart)
           std::tuple("a tag past the end", pastTheEnd, 0), std::tuple("long MP3", longMp3, 1)}) {
         const QString path = test::writeFile("large.mp3", bytes);
         ASSERT_FALSE(path.isEmpty());
-        const qint64 before = bytesRead();
+        const qint64 before = test::bytesRead();
         clsAudioGenie tags;
         EXPECT_EQ(tags.AUDIOAnalyzeFile(path), format) << name;
         if (format == 0)
-            EXPECT_LT(bytesRead() - before, 1 << 20) << name;
+            EXPECT_LT(test::bytesRead() - before, 1 << 20) << name;
     }
 }
 

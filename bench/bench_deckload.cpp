@@ -1,5 +1,6 @@
 // The load a deck runs on the window's thread when a title starts on it: the tag reading and the decoder's
-// open. A file that is no sound at all must be refused at once, however large, or the window stands still.
+// open. A file that is no sound at all must be refused at once, however large, or the window stands still;
+// so must one whose ID3v2 header claims more than the file holds.
 #include "benchfigure.h"
 #include "decks/titlestart.h"
 #include "platform/audio/audio.h"
@@ -12,16 +13,28 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 using namespace sonavi;
 
 namespace {
 
-bool writeFile(const QString& path, qint64 size, bool noise)
+// What the files hold: zeros, noise, or noise behind an ID3v2 header whose tag would run past the end.
+enum class Fill { Zeros, Noise, TagPastTheEnd };
+
+bool writeFile(const QString& path, qint64 size, Fill fill)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    const bool noise = fill != Fill::Zeros;
+    if (fill == Fill::TagPastTheEnd) {
+        // 256 MB in the header's four seven-bit bytes.
+        const QByteArray header("ID3\x04\x00\x00\x7f\x7f\x7f\x7f", 10);
+        if (file.write(header) != header.size())
+            return false;
+        size -= header.size();
+    }
     QRandomGenerator random(7);
     QByteArray block(1 << 20, '\0');
     for (qint64 done = 0; done < size; done += block.size()) {
@@ -63,9 +76,10 @@ int main(int argc, char** argv)
     }
     double worst = 0;
     for (const qint64 megabytes : {bench::sized<qint64>(10, 1), bench::sized<qint64>(100, 2)}) {
-        for (const bool noise : {false, true}) {
-            const QString path = dir.filePath(QString("%1_%2M.mp3").arg(noise ? "noise" : "zeros").arg(megabytes));
-            if (!writeFile(path, megabytes << 20, noise)) {
+        for (const auto& [fill, name] : {std::pair(Fill::Zeros, "zeros"), std::pair(Fill::Noise, "noise"),
+                                         std::pair(Fill::TagPastTheEnd, "tag_past_end")}) {
+            const QString path = dir.filePath(QString("%1_%2M.mp3").arg(name).arg(megabytes));
+            if (!writeFile(path, megabytes << 20, fill)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
                 return 1;
             }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
 #include <random>
@@ -158,6 +159,16 @@ bool encodeMp3(const QString& wavPath, const QString& mp3Path)
 bool encodeMp3VbrWithoutFrameCount(const QString& wavPath, const QString& mp3Path)
 {
     return runTool("lame", {"--quiet", "-V", "2", "-t", wavPath, mp3Path});
+}
+
+bool makeVbrMp3WithoutFrameCount(const QString& mp3Path)
+{
+    Pcm pcm = sine(6.0, 440, 0.01);
+    const Pcm loud = wobble(14.0);
+    pcm.samples.insert(pcm.samples.end(), loud.samples.begin(), loud.samples.end());
+    const QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("vbr.wav"));
+    return dir.isValid() && writeWav(wav, pcm) && encodeMp3VbrWithoutFrameCount(wav, mp3Path);
 }
 
 bool encodeOgg(const QString& wavPath, const QString& oggPath)

@@ -37,6 +37,9 @@ bool writeModule(const QString& path, int rows = 4);
 bool encodeMp3(const QString& wavPath, const QString& mp3Path);
 // A VBR MP3 without the Xing frame that would give its frame count.
 bool encodeMp3VbrWithoutFrameCount(const QString& wavPath, const QString& mp3Path);
+// Such an MP3 of 20 s at 44.1 kHz: six quiet seconds before loud ones, so that its first frames suggest a
+// length far off.
+bool makeVbrMp3WithoutFrameCount(const QString& mp3Path);
 bool encodeOgg(const QString& wavPath, const QString& oggPath);
 // Runs a tool to its end; true when it exited normally with code 0.
 bool runTool(const QString& program, const QStringList& arguments);

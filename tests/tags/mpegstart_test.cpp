@@ -79,8 +79,11 @@ TEST(MpegStart, ALargeFileThatIsNoSoundIsRefusedFromItsStart)
     QByteArray longMp3;
     while (longMp3.size() < size)
         longMp3 += audio;
-    for (const auto& [name, bytes, format] : {std::tuple("zeros", QByteArray(size, '\0'), 0),
-                                              std::tuple("noise", noise, 0), std::tuple("long MP3", longMp3, 1)}) {
+    // An ID3v2 header that claims 256 MB: no frame can follow a tag that runs past the file's end.
+    const QByteArray pastTheEnd = QByteArray("ID3\x04\x00\x00\x7f\x7f\x7f\x7f", 10) + QByteArray(size - 10, '\0');
+    for (const auto& [name, bytes, format] :
+         {std::tuple("zeros", QByteArray(size, '\0'), 0), std::tuple("noise", noise, 0),
+          std::tuple("a tag past the end", pastTheEnd, 0), std::tuple("long MP3", longMp3, 1)}) {
         const QString path = test::writeFile("large.mp3", bytes);
         ASSERT_FALSE(path.isEmpty());
         const qint64 before = test::bytesRead();

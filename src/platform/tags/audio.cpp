@@ -3,6 +3,7 @@
 #include "platform/tags/fields.h"
 #include "platform/tags/frameid.h"
 #include "platform/tags/general.h"
+#include "platform/tags/mpegstream.h"
 #include "platform/tags/refusal.h"
 #include "platform/tags/riffinfo.h"
 #include "platform/tags/savecheck.h"
@@ -10,7 +11,9 @@
 #include "platform/tags/tagtext.h"
 #include "platform/tags/xiph.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 #include <limits>
 #include <taglib/apetag.h>
 #include <taglib/asftag.h>
@@ -210,6 +213,41 @@ const TagLib::AudioProperties* properties(TagSession& s)
     return s.current() ? s.current()->file().audioProperties() : nullptr;
 }
 
+// The window's thread walks no further into a stream than the decks count one in place when they open it;
+// the rest is measured by the part walked.
+constexpr qint64 kWalkOnWindowThread = qint64(32) << 20;
+
+bool onWindowThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread();
+}
+
+// The length of an MPEG stream without a frame count, from its frame headers; 0 when it has none.
+qint64 walkedMillis(const TagFile& f, int sampleRate)
+{
+    TagLib::File& file = f.file();
+    const qint64 first = f.mpeg()->firstFrameOffset();
+    const qint64 length = file.length();
+    const MpegWalk walk = walkMpegFrames(
+        [&file](qint64 offset, qint64 size) {
+            file.seek(long(offset));
+            const TagLib::ByteVector bytes = file.readBlock(static_cast<unsigned long>(size));
+            return QByteArray(bytes.data(), qsizetype(bytes.size()));
+        },
+        first, length, onWindowThread() ? kWalkOnWindowThread : -1);
+    if (walk.samples <= 0 || walk.bytes <= 0 || sampleRate <= 0)
+        return 0;
+    qint64 samples = walk.samples;
+    if (!walk.whole) {
+        const qint64 stream = length - first - (f.mpeg()->hasID3v1Tag() ? 128 : 0);
+        samples = qint64(double(samples) * double(stream) / double(walk.bytes));
+    }
+    if (f.firstFrame().hasGap)
+        samples -= f.firstFrame().encoderDelay + f.firstFrame().encoderPadding;
+    return samples > 0 ? (samples * 1000 + sampleRate / 2) / sampleRate : 0;
+}
+
 } // namespace
 
 QString AUDIOGetAlbumW(TagSession& s) { return readField(s, CommonField::Album); }
@@ -292,6 +330,10 @@ qint32 AUDIOGetDurationMillisW(TagSession& s)
                 return qint32(ms);
         }
     }
+    // The bit rate of the first frame says little of a VBR stream.
+    if (!f->mpeg()->audioProperties()->xingHeader())
+        if (const qint64 ms = walkedMillis(*f, p.sampleRate()); plausible(ms))
+            return qint32(ms);
     if (plausible(p.lengthInMilliseconds()))
         return p.lengthInMilliseconds();
     // The length measured from the size of the stream and the first frame's bit rate.

@@ -22,6 +22,16 @@ int bitrateOf(int version, int layer, int index)
 // Offset of the Xing or Info header in a layer III frame.
 int xingOffset(const MpegHeader& h) { return 4 + mpegSideInfoSize(h) + (h.protectedByCrc ? 2 : 0); }
 
+// Whether the frame holds a Xing, Info or VBRI header, which takes the place of sound.
+bool holdsVbrHeader(const char* frame, qsizetype inFrame, const MpegHeader& h)
+{
+    if (h.layer != 3)
+        return false;
+    const QByteArray bytes = QByteArray::fromRawData(frame, inFrame);
+    const QByteArray mark = bytes.mid(xingOffset(h), 4);
+    return mark == "Xing" || mark == "Info" || bytes.mid(36, 4) == "VBRI";
+}
+
 // Offset of the encoder's tag behind the Xing or Info header, or -1.
 qsizetype encoderTagOffset(const char* frame, qsizetype inFrame, const MpegHeader& h)
 {
@@ -100,8 +110,80 @@ MpegHeader parseMpegHeader(const char* p)
         h.frameLength = 72 * h.bitrate * 1000 / h.sampleRate + int(h.padding);
     else
         h.frameLength = 144 * h.bitrate * 1000 / h.sampleRate + int(h.padding);
+    h.samples = h.layer == 1 ? 384 : h.layer == 3 && h.version != 3 ? 576 : 1152;
     h.valid = h.frameLength > 4;
     return h;
+}
+
+qsizetype chainedMpegFrames(const char* data, qsizetype size, qsizetype within, const MpegHeader* of)
+{
+    for (qsizetype start = 0; start < within && start + 4 <= size; ++start) {
+        const MpegHeader first = parseMpegHeader(data + start);
+        if (!first.valid || (of && !sameStream(*of, first)))
+            continue;
+        qsizetype at = start + first.frameLength;
+        int chained = 1;
+        for (; chained < 3 && at + 4 <= size; ++chained) {
+            const MpegHeader next = parseMpegHeader(data + at);
+            if (!sameStream(first, next))
+                break;
+            at += next.frameLength;
+        }
+        if (chained == 3)
+            return start;
+    }
+    return -1;
+}
+
+MpegWalk walkMpegFrames(const std::function<QByteArray(qint64 offset, qint64 size)>& read, qint64 first, qint64 end,
+                        qint64 bound)
+{
+    MpegWalk walk;
+    QByteArray block;
+    qint64 blockAt = 0;
+    // The bytes [at, at + size) of the file, read in blocks; nullptr past its end.
+    const auto bytesAt = [&](qint64 at, qint64 size) -> const char* {
+        if (at < blockAt || at + size > blockAt + block.size()) {
+            block = read(at, qMax<qint64>(size, kMpegSyncWithin));
+            blockAt = at;
+        }
+        return at + size <= blockAt + block.size() ? block.constData() + (at - blockAt) : nullptr;
+    };
+    const char* head = first >= 0 ? bytesAt(first, 4) : nullptr;
+    const MpegHeader stream = head ? parseMpegHeader(head) : MpegHeader{};
+    if (!stream.valid)
+        return walk;
+    int firstBitrate = 0;
+    qint64 pos = first;
+    for (;;) {
+        if (bound >= 0 && pos - first >= bound)
+            break;
+        const char* at = pos + 4 <= end ? bytesAt(pos, 4) : nullptr;
+        const MpegHeader h = at ? parseMpegHeader(at) : MpegHeader{};
+        if (sameStream(stream, h) && pos + h.frameLength <= end) {
+            const char* frame = pos == first ? bytesAt(pos, h.frameLength) : nullptr;
+            const bool sound = !frame || !holdsVbrHeader(frame, h.frameLength, h);
+            if (sound) {
+                walk.variableBitrate = walk.variableBitrate || (firstBitrate != 0 && h.bitrate != firstBitrate);
+                firstBitrate = firstBitrate ? firstBitrate : h.bitrate;
+                ++walk.frames;
+                walk.samples += h.samples;
+            }
+            pos += h.frameLength;
+            continue;
+        }
+        const qint64 from = pos + 1;
+        const qint64 size = qMin<qint64>(kMpegSyncWithin + kThreeMpegFrames, end - from);
+        const char* ahead = size >= 4 ? bytesAt(from, size) : nullptr;
+        const qsizetype next = ahead ? chainedMpegFrames(ahead, size, kMpegSyncWithin, &stream) : -1;
+        if (next < 0) {
+            walk.whole = true;
+            break;
+        }
+        pos = from + next;
+    }
+    walk.bytes = pos - first;
+    return walk;
 }
 
 quint16 mpegFrameCrc(const char* frame, int sideInfoSize)
@@ -156,19 +238,11 @@ MpegStreamFacts readMpegStreamFacts(const QByteArray& data, qsizetype first)
             return facts;
     }
 
-    // Walk the frames; a Xing or Info frame holds no audio.
-    const bool knowsVbr = !facts.encoder.isEmpty();
-    for (qsizetype pos = first; pos + 4 <= data.size();) {
-        const MpegHeader next = parseMpegHeader(data.constData() + pos);
-        if (!sameStream(h, next) || pos + next.frameLength > data.size())
-            break;
-        if (!knowsVbr && next.bitrate != h.bitrate && pos != first)
-            facts.variableBitrate = true;
-        ++facts.frames;
-        pos += next.frameLength;
-    }
-    if (knowsVbr && facts.frames > 0)
-        --facts.frames;
+    const MpegWalk walk = walkMpegFrames([&data](qint64 offset, qint64 size) { return data.mid(offset, size); },
+                                         first, data.size(), -1);
+    facts.frames = qint32(qMin<qint64>(walk.frames, 0x7FFFFFFF));
+    if (facts.encoder.isEmpty())
+        facts.variableBitrate = walk.variableBitrate;
     return facts;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace sonavi::platform::tags {
 
@@ -22,12 +23,37 @@ struct MpegHeader {
     bool original = false;
     int emphasis = 0;
     int frameLength = 0; // bytes, header included
+    int samples = 0;     // per channel
 };
 
 // The header of the four bytes at p; valid is false for anything that is no frame header.
 MpegHeader parseMpegHeader(const char* p);
 // Whether b is a frame of the stream whose frame a is (one version, layer and rate).
 bool sameStream(const MpegHeader& a, const MpegHeader& b);
+
+// A player looks this far for the next frames of a stream; three frames take at most kThreeMpegFrames bytes
+// (layer II, 160 kbit/s, 8 kHz, padded).
+constexpr qsizetype kMpegSyncWithin = 64 * 1024;
+constexpr qsizetype kThreeMpegFrames = 3 * 2881;
+
+// Where three frames of one stream (of the stream of `of`, where given) start one behind the other in
+// data[0, size), the first before `within`; -1 where none does.
+qsizetype chainedMpegFrames(const char* data, qsizetype size, qsizetype within, const MpegHeader* of = nullptr);
+
+struct MpegWalk {
+    qint64 frames = 0;  // frames of sound: not the one of a Xing, Info or VBRI header
+    qint64 samples = 0; // per channel, in those frames
+    qint64 bytes = 0;   // walked from the first frame on
+    bool whole = false; // the walk reached the stream's end, not its bound
+    bool variableBitrate = false;
+};
+
+// Walks the frame headers (no decode) of the stream whose first frame starts at `first`, reading the file
+// through read(offset, size), up to `end` or until `bound` bytes are walked (no bound when negative). Bytes
+// that break the stream are passed over where its frames go on within kMpegSyncWithin bytes, as a player
+// does; the stream ends where they don't.
+MpegWalk walkMpegFrames(const std::function<QByteArray(qint64 offset, qint64 size)>& read, qint64 first, qint64 end,
+                        qint64 bound);
 
 struct MpegStreamFacts {
     qint32 frames = 0;

@@ -25,11 +25,6 @@ namespace sonavi::platform::tags {
 
 namespace {
 
-// A player looks for the first frames of an MPEG stream this far behind the tags the file starts with;
-// TagLib would look through the whole file, and a large file that is no sound would hold the window.
-constexpr long kFramesWithin = 64 * 1024;
-constexpr long kThreeFrames = 3 * 2881; // layer III, 320 kbit/s, 8 kHz, padded
-
 // Where the ID3v2 tags at the start of the file end (one may follow another); 0 without one.
 long endOfLeadingTags(TagLib::IOStream& stream)
 {
@@ -43,36 +38,23 @@ long endOfLeadingTags(TagLib::IOStream& stream)
     }
 }
 
-// Whether three frames in a row of one stream start within kFramesWithin bytes from `from`.
+// Whether three frames in a row of one stream start within kMpegSyncWithin bytes from `from`: a player looks
+// that far behind the tags the file starts with. TagLib would look through the whole file, and a large file
+// that is no sound would hold the window.
 bool mpegFramesNear(TagLib::IOStream& stream, long from)
 {
     stream.seek(from);
-    const TagLib::ByteVector block = stream.readBlock(kFramesWithin + kThreeFrames);
-    const char* data = block.data();
-    const qsizetype size = block.size();
-    for (qsizetype start = 0; start < kFramesWithin && start + 4 <= size; ++start) {
-        const MpegHeader first = parseMpegHeader(data + start);
-        if (!first.valid)
-            continue;
-        qsizetype at = start + first.frameLength;
-        int chained = 1;
-        for (; chained < 3 && at + 4 <= size; ++chained) {
-            const MpegHeader next = parseMpegHeader(data + at);
-            if (!sameStream(first, next))
-                break;
-            at += next.frameLength;
-        }
-        if (chained == 3)
-            return true;
-    }
-    return false;
+    const TagLib::ByteVector block = stream.readBlock(kMpegSyncWithin + kThreeMpegFrames);
+    return chainedMpegFrames(block.data(), qsizetype(block.size()), kMpegSyncWithin) >= 0;
 }
 
-// A file too short for that test is left to TagLib, which then reads little.
+// A file too short for that test is left to TagLib, which then reads little. Tags that run past the file's
+// end leave no room for a stream (TagLib would read the whole file as their tag).
 bool mayBeMpeg(TagLib::IOStream& stream)
 {
     const long from = endOfLeadingTags(stream);
-    const bool may = stream.length() - from <= kFramesWithin + kThreeFrames || mpegFramesNear(stream, from);
+    const long behind = stream.length() - from;
+    const bool may = behind >= 0 && (behind <= kMpegSyncWithin + kThreeMpegFrames || mpegFramesNear(stream, from));
     stream.seek(0);
     return may;
 }

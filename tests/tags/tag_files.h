@@ -2,6 +2,7 @@
 // Encoded files for the tag tests: made once per test process, handed to each test as a fresh copy in
 // its private HOME.
 
+#include "support/bytes_read.h"
 #include "support/tag_fixtures.h"
 
 #include <QDir>
@@ -54,18 +55,6 @@ inline QString freshOgg(const QString& name = "title.ogg") { return freshCopy({t
 
 // TagLib text from a UTF-8 literal.
 inline TagLib::String tl(const char* utf8) { return TagLib::String(utf8, TagLib::String::UTF8); }
-
-// Bytes this process has read so far.
-inline qint64 bytesRead()
-{
-    QFile io("/proc/self/io");
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
 
 inline QString writeFile(const QString& name, const QByteArray& bytes)
 {

@@ -353,3 +353,22 @@ TEST_F(TagEditorTest, ATitleWindows1252CannotHoldIsReportedAndNotWrittenAsQuesti
     EXPECT_EQ(test::id3v1TagBytes(path), before);
     EXPECT_EQ(readTags(path).title, "Калинка");
 }
+
+// A track that only the ID3v1.1 tag holds is shown and survives a save of another field in both tags.
+TEST_F(TagEditorTest, AnId3v1TrackWithoutAnId3v2TrackIsShownAndKept)
+{
+    const QString path = addTitle("track.mp3", "Titel", "Band");
+    ASSERT_TRUE(test::appendRawId3v1(path, "Titel", "Band", "", "2001", "c", 7, 17));
+    openEditor({path});
+    EXPECT_EQ(editor->txtTrackV2->text(), "7");
+    editor->txtJahrV2->setCurrentText("2002");
+    editor->WriteTags();
+
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    const QByteArray v1 = test::id3v1TagBytes(path);
+    ASSERT_EQ(v1.size(), 128);
+    EXPECT_EQ(v1.mid(93, 4), "2002");
+    EXPECT_EQ(v1.at(126), char(7));
+    EXPECT_EQ(readTags(path).track, "7");
+    EXPECT_EQ(recordOf(path).value(Field::Extra3), "7");
+}

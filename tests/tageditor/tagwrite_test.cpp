@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QtEndian>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -371,4 +372,53 @@ TEST_F(TagEditorTest, AnId3v1TrackWithoutAnId3v2TrackIsShownAndKept)
     EXPECT_EQ(v1.at(126), char(7));
     EXPECT_EQ(readTags(path).track, "7");
     EXPECT_EQ(recordOf(path).value(Field::Extra3), "7");
+}
+
+// A 1.0 tag (no track) keeps the 1.0 layout: its comment, 30 bytes to the last, survives a save of the year.
+TEST_F(TagEditorTest, AnId3v10CommentKeepsAllThirtyBytes)
+{
+    const QByteArray comment("123456789012345678901234567\x93" "ab");
+    const QString path = addTitle("v10.mp3", "Titel", "Band");
+    ASSERT_TRUE(test::appendRawId3v1(path, "Titel", "Band", "", "2001", comment, 0, 17));
+    openEditor({path});
+    EXPECT_EQ(editor->txtKommentarV2->currentText(), "123456789012345678901234567“ab");
+    editor->txtJahrV2->setCurrentText("2002");
+    editor->WriteTags();
+
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    const QByteArray v1 = test::id3v1TagBytes(path);
+    ASSERT_EQ(v1.size(), 128);
+    EXPECT_EQ(v1.mid(93, 4), "2002");
+    EXPECT_EQ(v1.mid(97, 30), comment);
+    openEditor({path});
+    EXPECT_EQ(editor->txtKommentarV2->currentText(), "123456789012345678901234567“ab");
+    EXPECT_EQ(editor->fraV1->title(), "ID3v1.0 Tag");
+}
+
+// Windows-1252 punctuation in a 1.0 comment that the save does not set (the several-file write of the year)
+// goes back as the bytes it came from, and the check after the save reads it as the editor does.
+TEST_F(TagEditorTest, AnUntouchedId3v10CommentWithPunctuationLetsTheYearBeSaved)
+{
+    const QList<QByteArray> comments {QByteArray("Don\x92t stop \x96 Live \x84" "ok\x93"),
+                                      QByteArray("123456789012345678901234567\x93\x84\x92"),
+                                      QByteArray("Caf\xE9 \x80 5"), QByteArray("ab\x85\x81")};
+    QStringList paths;
+    for (const QByteArray& comment : comments) {
+        paths << addTitle(QStringLiteral("k%1.mp3").arg(paths.size()), "Titel", "Band");
+        ASSERT_TRUE(test::appendRawId3v1(paths.back(), "Titel", "Band", "", "2001", comment, 0, 17));
+    }
+    openEditor(paths);
+    ASSERT_TRUE(editor->multiFileMode());
+    editor->chkJahr->click();
+    editor->txtJahrV2->setCurrentText("2002");
+    editor->WriteTags();
+
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QByteArray v1 = test::id3v1TagBytes(paths[i]);
+        ASSERT_EQ(v1.size(), 128);
+        EXPECT_EQ(v1.mid(93, 4), "2002") << i;
+        EXPECT_EQ(v1.mid(97, 30), comments[i].leftJustified(30, '\0')) << i;
+        EXPECT_EQ(recordOf(paths[i]).value(Field::Jahr), "2002") << i;
+    }
 }

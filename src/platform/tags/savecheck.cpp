@@ -1,5 +1,6 @@
 #include "platform/tags/savecheck.h"
 
+#include "platform/tags/fields.h"
 #include "platform/tags/id3v2_dates.h"
 #include "platform/tags/id3v2_textprops.h"
 #include "platform/tags/riffinfo.h"
@@ -121,14 +122,11 @@ QStringList tagValues(const TagFile& file)
             }
         }
         if (const TagLib::ID3v1::Tag* id3v1 = mpeg->ID3v1Tag()) {
-            QStringList texts;
-            for (const TagLib::String& text : {id3v1->title(), id3v1->artist(), id3v1->album(), id3v1->genre()})
-                // TagLib strips the blanks around an ID3v1 field when it reads one.
-                texts << fromTagString(text).trimmed();
-            texts << id3v1Comment(*id3v1);
-            for (const QString& text : texts)
-                values << QStringLiteral("ID3v1 ") + text;
-            values << QStringLiteral("ID3v1 %1 %2").arg(id3v1->year()).arg(id3v1->track());
+            // As the program reads them.
+            for (const CommonField field : {CommonField::Title, CommonField::Artist, CommonField::Album,
+                                            CommonField::Genre, CommonField::Comment, CommonField::Year,
+                                            CommonField::Track})
+                values << QStringLiteral("ID3v1 ") + id3v1FieldText(*id3v1, field);
         }
     } else if (TagLib::Vorbis::File* vorbis = file.vorbis()) {
         const TagLib::Ogg::FieldListMap fields = vorbis->tag()->fieldListMap();

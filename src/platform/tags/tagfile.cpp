@@ -1,6 +1,7 @@
 #include "platform/tags/tagfile.h"
 
 #include "platform/tags/blockstream.h"
+#include "platform/tags/id3v1.h"
 #include "platform/tags/id3v2_dates.h"
 #include "platform/tags/lyrics3tag.h"
 #include "platform/tags/mpegstream.h"
@@ -221,8 +222,12 @@ bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes, int version)
             keeps24 = keeps24 || !tag->frameList(id).isEmpty();
     if (TagLib::ID3v2::Tag* tag = (tagTypes & TagLib::MPEG::File::ID3v2) ? file.ID3v2Tag() : nullptr)
         fitYearsToVersion(*tag, keeps24 ? 4 : 3);
-    return file.save(tagTypes, TagLib::File::StripNone, keeps24 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
-                     TagLib::File::DoNotDuplicate);
+    if (!file.save(tagTypes, TagLib::File::StripNone, keeps24 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
+                   TagLib::File::DoNotDuplicate))
+        return false;
+    if (tagTypes & TagLib::MPEG::File::ID3v1)
+        restoreId3v10Layout(file);
+    return true;
 }
 
 } // namespace sonavi::platform::tags

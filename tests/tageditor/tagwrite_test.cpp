@@ -355,44 +355,37 @@ TEST_F(TagEditorTest, ATitleWindows1252CannotHoldIsReportedAndNotWrittenAsQuesti
     EXPECT_EQ(readTags(path).title, "Калинка");
 }
 
-// A track that only the ID3v1.1 tag holds is shown and survives a save of another field in both tags.
-TEST_F(TagEditorTest, AnId3v1TrackWithoutAnId3v2TrackIsShownAndKept)
+// A save of the year keeps what the ID3v1 tag holds: a 1.1 track that no ID3v2 track stands beside (shown in
+// the track field, written into both tags), and a 1.0 comment of 30 bytes (no track: the 1.0 layout).
+TEST_F(TagEditorTest, ASaveOfTheYearKeepsTheId3v1TrackAndThirtyByteComment)
 {
-    const QString path = addTitle("track.mp3", "Titel", "Band");
-    ASSERT_TRUE(test::appendRawId3v1(path, "Titel", "Band", "", "2001", "c", 7, 17));
-    openEditor({path});
-    EXPECT_EQ(editor->txtTrackV2->text(), "7");
-    editor->txtJahrV2->setCurrentText("2002");
-    editor->WriteTags();
+    struct Case {
+        QByteArray comment;
+        int track;
+        QString shownComment, shownTrack, caption;
+    };
+    const Case cases[] {{"c", 7, "c", "7", "ID3v1.1 Tag"},
+                        {"123456789012345678901234567\x93" "ab", 0, "123456789012345678901234567“ab", "", "ID3v1.0 Tag"}};
+    for (const Case& c : cases) {
+        const QString path = addTitle(QStringLiteral("v1_%1.mp3").arg(c.track), "Titel", "Band");
+        ASSERT_TRUE(test::appendRawId3v1(path, "Titel", "Band", "", "2001", c.comment, c.track, 17));
+        openEditor({path});
+        EXPECT_EQ(editor->txtTrackV2->text(), c.shownTrack);
+        editor->txtJahrV2->setCurrentText("2002");
+        editor->WriteTags();
 
-    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
-    const QByteArray v1 = test::id3v1TagBytes(path);
-    ASSERT_EQ(v1.size(), 128);
-    EXPECT_EQ(v1.mid(93, 4), "2002");
-    EXPECT_EQ(v1.at(126), char(7));
-    EXPECT_EQ(readTags(path).track, "7");
-    EXPECT_EQ(recordOf(path).value(Field::Extra3), "7");
-}
-
-// A 1.0 tag (no track) keeps the 1.0 layout: its comment, 30 bytes to the last, survives a save of the year.
-TEST_F(TagEditorTest, AnId3v10CommentKeepsAllThirtyBytes)
-{
-    const QByteArray comment("123456789012345678901234567\x93" "ab");
-    const QString path = addTitle("v10.mp3", "Titel", "Band");
-    ASSERT_TRUE(test::appendRawId3v1(path, "Titel", "Band", "", "2001", comment, 0, 17));
-    openEditor({path});
-    EXPECT_EQ(editor->txtKommentarV2->currentText(), "123456789012345678901234567“ab");
-    editor->txtJahrV2->setCurrentText("2002");
-    editor->WriteTags();
-
-    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
-    const QByteArray v1 = test::id3v1TagBytes(path);
-    ASSERT_EQ(v1.size(), 128);
-    EXPECT_EQ(v1.mid(93, 4), "2002");
-    EXPECT_EQ(v1.mid(97, 30), comment);
-    openEditor({path});
-    EXPECT_EQ(editor->txtKommentarV2->currentText(), "123456789012345678901234567“ab");
-    EXPECT_EQ(editor->fraV1->title(), "ID3v1.0 Tag");
+        EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+        const QByteArray v1 = test::id3v1TagBytes(path);
+        ASSERT_EQ(v1.size(), 128);
+        EXPECT_EQ(v1.mid(93, 4), "2002");
+        EXPECT_EQ(v1.mid(97, 30), c.track ? c.comment.leftJustified(28, '\0') + '\0' + char(c.track)
+                                          : c.comment);
+        EXPECT_EQ(readTags(path).track, c.shownTrack);
+        EXPECT_EQ(recordOf(path).value(Field::Extra3), c.shownTrack);
+        openEditor({path});
+        EXPECT_EQ(editor->txtKommentarV2->currentText(), c.shownComment);
+        EXPECT_EQ(editor->fraV1->title(), c.caption);
+    }
 }
 
 // Windows-1252 punctuation in a 1.0 comment that the save does not set (the several-file write of the year)

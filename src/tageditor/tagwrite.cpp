@@ -29,6 +29,33 @@ void replaceRating(clsAudioGenie& tags, const QString& rating)
         tags.ID3V2AddComment(QStringLiteral("ENG"), description, rating);
 }
 
+void writeShownLyric(clsAudioGenie& tags, const QString& lyrics)
+{
+    const qint16 count = tags.ID3V2GetLyrics();
+    if (count == 0) {
+        if (!lyrics.isEmpty())
+            tags.ID3V2AddLyric(QStringLiteral("ENG"), QStringLiteral("Sonavi_Lyrics"), lyrics);
+        return;
+    }
+    // The text box gives line feeds for the line ends a file may hold.
+    const auto lines = [](QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); };
+    if (lines(tags.ID3V2GetLyric(1)) == lines(lyrics))
+        return;
+    // Frames are added at the end: all of them go and come back in their order, so that the changed one
+    // stays the first.
+    struct Lyric {
+        QString language, description, text;
+    };
+    QList<Lyric> frames;
+    for (qint16 k = 1; k <= count; ++k)
+        frames.append({tags.ID3V2GetLyricLanguage(k), tags.ID3V2GetLyricDescription(k), tags.ID3V2GetLyric(k)});
+    frames.front().text = lyrics;
+    tags.ID3V2DeleteLyrics();
+    for (qsizetype k = 0; k < frames.size(); ++k)
+        if (k > 0 || !lyrics.isEmpty())
+            tags.ID3V2AddLyric(frames[k].language, frames[k].description, frames[k].text);
+}
+
 namespace {
 
 // One editor field: its value, its box in multi-file mode (none: written by the single-file write only),
@@ -73,8 +100,7 @@ void forEditorFields(const TickedFields* ticked, Visit visit)
 void setAllTags(clsAudioGenie& tags, const TagEditorValues& v)
 {
     forEditorFields(nullptr, [&](const EditorTagField& f) { f.set(tags, v.*f.value); });
-    tags.ID3V2DeleteLyrics();
-    tags.ID3V2AddLyric(QStringLiteral("ENG"), QStringLiteral("Sonavi_Lyrics"), v.lyrics);
+    writeShownLyric(tags, v.lyrics);
     tags.ID3V2Encoder(tagEditorEncoderText());
 }
 

@@ -44,12 +44,16 @@ inline constexpr char16_t kRatingDescription[] = u"MusicMatch_Preference";
 QString tagEditorEncoderText();
 
 // Sets every field on the pending tag of the file the tags analysed last: ID3v1 and ID3v2 values, the
-// rating (replacing earlier rating comments), the lyrics and the encoder text.
+// rating (replacing earlier rating comments), the lyrics (writeShownLyric) and the encoder text.
 void setAllTags(clsAudioGenie& tags, const TagEditorValues& values);
 // Sets the ticked fields (and the encoder text); a picture file replaces the pictures when it is given and
 // the picture box is ticked.
 void setTickedTags(clsAudioGenie& tags, const TagEditorValues& values, const TickedFields& ticked,
                    const QString& pictureFile);
+// The lyrics field shows the first lyrics frame. A changed text goes into that frame, whose language and
+// description stay (an empty text removes it); the other lyrics frames stay; with no frame, a text that is
+// not empty gets a frame of the editor's own.
+void writeShownLyric(clsAudioGenie& tags, const QString& lyrics);
 // Replaces every rating comment by one holding rating (none for an empty rating).
 void replaceRating(clsAudioGenie& tags, const QString& rating);
 

@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <QGroupBox>
 #include <QLabel>
+#include <taglib/unsynchronizedlyricsframe.h>
 #include <QPlainTextEdit>
 
 using namespace sonavi;
@@ -414,4 +415,52 @@ TEST_F(TagEditorTest, AnUntouchedId3v10CommentWithPunctuationLetsTheYearBeSaved)
         EXPECT_EQ(v1.mid(97, 30), comments[i].leftJustified(30, '\0')) << i;
         EXPECT_EQ(recordOf(paths[i]).value(Field::Jahr), "2002") << i;
     }
+}
+
+// The lyrics field shows the first lyrics frame: a save of another field leaves every lyrics frame as it
+// was, a changed text goes into the shown frame under its own language and description, and a file without
+// lyrics gets no empty frame.
+TEST_F(TagEditorTest, TheSaveKeepsLyricsFramesAndChangesOnlyTheShownText)
+{
+    const auto lyricsOf = [](const QString& path) {
+        clsAudioGenie tags;
+        EXPECT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        QStringList frames;
+        for (qint16 k = 1; k <= tags.ID3V2GetLyrics(); ++k)
+            frames << tags.ID3V2GetLyricLanguage(k) + '|' + tags.ID3V2GetLyricDescription(k) + '|' + tags.ID3V2GetLyric(k);
+        return frames;
+    };
+    const QString path = addTitle("lyrics.mp3", "Titel", "Band");
+    ASSERT_TRUE(test::editId3v2(path, [](TagLib::ID3v2::Tag& tag) {
+        for (const auto& [language, description, text] :
+             {std::tuple {"deu", "", "Erste Strophe\r\nZweite Zeile"}, {"eng", "translation", "First verse"}}) {
+            auto* frame = new TagLib::ID3v2::UnsynchronizedLyricsFrame(TagLib::String::UTF8);
+            frame->setLanguage(language);
+            frame->setDescription(description);
+            frame->setText(TagLib::String(text, TagLib::String::UTF8));
+            tag.addFrame(frame);
+        }
+    }));
+    const QStringList before = lyricsOf(path);
+    ASSERT_EQ(before, QStringList({"deu||Erste Strophe\r\nZweite Zeile", "eng|translation|First verse"}));
+    const QString bare = addTitle("ohne.mp3", "Ohne", "Band");
+
+    for (const QString& file : {path, bare}) {
+        openEditor({file});
+        editor->txtTitelV2->setText("Neuer Titel");
+        editor->WriteTags();
+        EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    }
+    EXPECT_EQ(lyricsOf(path), before);
+    EXPECT_EQ(lyricsOf(bare), QStringList());
+
+    openEditor({path});
+    EXPECT_EQ(editor->Text1->toPlainText(), "Erste Strophe\nZweite Zeile");
+    editor->Text1->setPlainText("Neue Strophe");
+    editor->WriteTags();
+    EXPECT_EQ(lyricsOf(path), QStringList({"deu||Neue Strophe", "eng|translation|First verse"}));
+    openEditor({path});
+    editor->Text1->setPlainText("");
+    editor->WriteTags();
+    EXPECT_EQ(lyricsOf(path), QStringList({"eng|translation|First verse"}));
 }

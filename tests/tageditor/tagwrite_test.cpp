@@ -464,3 +464,28 @@ TEST_F(TagEditorTest, TheSaveKeepsLyricsFramesAndChangesOnlyTheShownText)
     editor->WriteTags();
     EXPECT_EQ(lyricsOf(path), QStringList({"eng|translation|First verse"}));
 }
+
+// A Lyrics3 tag before the ID3v1 tag stays as it was through the editor's save, and reads as the Windows-1252
+// it is written in.
+TEST_F(TagEditorTest, ALyrics3TagStaysThroughTheSaveAndReadsAsWindows1252)
+{
+    const QString path = addTitle("lyrics3.mp3", "Titel", "Band");
+    const QByteArray lyrics3("LYRICSBEGINLYR00005Gru\xDF\x93" "000024LYRICS200");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_EQ(f.write(lyrics3), lyrics3.size());
+    }
+    ASSERT_TRUE(test::appendRawId3v1(path, "Titel", "Band", "", "2001", "", 1, 17));
+    openEditor({path});
+    editor->txtTitelV2->setText("Gruß“");
+    editor->WriteTags();
+
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    const QByteArray bytes = test::fileBytes(path);
+    EXPECT_EQ(bytes.mid(bytes.size() - 128 - lyrics3.size(), lyrics3.size()), lyrics3);
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(tags.LYRICSLyrics(), "Gruß“");
+    EXPECT_EQ(tags.ID3V1Title(), "Gruß“");
+}

@@ -338,22 +338,42 @@ TEST_F(TagEditorTest, Id3v1TextsAreWindows1252BytesThroughTheEditorsSave)
     }
 }
 
-// A text Windows-1252 cannot hold is not written as "?": the ID3v1 save names the cause and leaves the ID3v1
-// tag as it was; the ID3v2 tag takes the text.
-TEST_F(TagEditorTest, ATitleWindows1252CannotHoldIsReportedAndNotWrittenAsQuestionMarks)
+// A text Windows-1252 cannot hold is not written as "?": its ID3v1 field keeps the old value and the message
+// names it, the other ID3v1 fields and the ID3v2 tag take the new values, and the record follows the file. A
+// later save, with the text already in the ID3v2 tag, writes the ID3v1 fields again without a word.
+TEST_F(TagEditorTest, AnId3v1TextWindows1252CannotHoldKeepsItsOldValueAndTheOtherFieldsAreWritten)
 {
     const QString path = addTitle("kalinka.mp3", "Alt", "Band");
-    ASSERT_TRUE(test::appendRawId3v1(path, "Alt", "Band", "", "2001", "", 1, 17));
-    const QByteArray before = test::id3v1TagBytes(path);
+    ASSERT_TRUE(test::appendRawId3v1(path, "Alt", "Band", "", "2010", "", 1, 17));
     openEditor({path});
     editor->txtTitelV2->setText("Калинка");
+    editor->txtJahrV2->setCurrentText("2011");
     editor->WriteTags();
 
     ASSERT_EQ(fakes.dialogs.asked.size(), 1) << fakes.dialogs.texts().join('|').toStdString();
     EXPECT_EQ(fakes.dialogs.asked[0].title, "Fehler beim Speichern des ID3v1-Tag");
     EXPECT_TRUE(fakes.dialogs.asked[0].text.contains("Windows-1252")) << fakes.dialogs.asked[0].text.toStdString();
-    EXPECT_EQ(test::id3v1TagBytes(path), before);
+    EXPECT_TRUE(fakes.dialogs.asked[0].text.endsWith(": Titel.")) << fakes.dialogs.asked[0].text.toStdString();
+    QByteArray v1 = test::id3v1TagBytes(path);
+    EXPECT_EQ(v1.mid(3, 4), QByteArray("Alt\0", 4));
+    EXPECT_EQ(v1.mid(93, 4), "2011");
     EXPECT_EQ(readTags(path).title, "Калинка");
+    EXPECT_EQ(readTags(path).year, "2011");
+    EXPECT_EQ(recordOf(path).value(Field::Titel), "Калинка");
+    EXPECT_EQ(recordOf(path).value(Field::Jahr), "2011");
+
+    fakes.dialogs.asked.clear();
+    openEditor({path});
+    EXPECT_EQ(editor->txtTitelV2->text(), "Калинка");
+    editor->txtJahrV2->setCurrentText("2012");
+    editor->txtTrackV2->setText("4");
+    editor->WriteTags();
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    v1 = test::id3v1TagBytes(path);
+    EXPECT_EQ(v1.mid(3, 4), QByteArray("Alt\0", 4));
+    EXPECT_EQ(v1.mid(93, 4), "2012");
+    EXPECT_EQ(v1.at(126), char(4));
+    EXPECT_EQ(recordOf(path).value(Field::Jahr), "2012");
 }
 
 // A save of the year keeps what the ID3v1 tag holds: a 1.1 track that no ID3v2 track stands beside (shown in

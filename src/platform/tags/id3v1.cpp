@@ -49,10 +49,8 @@ int textWidth(CommonField field, bool track)
 void changeField(TagSession& s, CommonField field, const QString& text)
 {
     // A character the code page lacks is not written as "?" in silence: the save fails, naming the cause.
-    bool whole = true;
     const TagLib::ID3v1::Tag* tag = currentTag(s);
-    windows1252Bytes(text, textWidth(field, tag && tag->track() != 0), &whole);
-    if (!whole) {
+    if (!id3v1Holds(field, text, tag && tag->track() != 0)) {
         refuseEdit(s, id3v1Kind, TagError::NotWindows1252);
         return;
     }
@@ -60,6 +58,13 @@ void changeField(TagSession& s, CommonField field, const QString& text)
 }
 
 } // namespace
+
+bool id3v1Holds(CommonField field, const QString& text, bool withTrack)
+{
+    bool whole = true;
+    windows1252Bytes(text, textWidth(field, withTrack), &whole);
+    return whole;
+}
 
 bool changeId3v1(TagSession& s, std::function<void(TagLib::ID3v1::Tag&)> change)
 {

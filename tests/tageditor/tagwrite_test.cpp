@@ -1,6 +1,7 @@
 #include "core/utilities.h"
 #include "decks/deckengine.h"
 #include "platform/audio/audio.h"
+#include "platform/tags/frameid.h"
 #include "support/data_folder.h"
 #include "tageditor/frmDateinamenAendern.h"
 #include "tageditor_fixture.h"
@@ -508,4 +509,45 @@ TEST_F(TagEditorTest, ALyrics3TagStaysThroughTheSaveAndReadsAsWindows1252)
     ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
     EXPECT_EQ(tags.LYRICSLyrics(), "Gruß“");
     EXPECT_EQ(tags.ID3V1Title(), "Gruß“");
+}
+
+// Frames with the grouping or encryption flag that the save does not change: a grouped user text keeps its
+// text, an encrypted frame stays byte for byte.
+TEST_F(TagEditorTest, GroupedAndEncryptedFramesComeThroughTheSave)
+{
+    const auto frame = [](const char* id, quint8 format, const QByteArray& body) {
+        QByteArray size(4, '\0');
+        qToBigEndian<quint32>(quint32(body.size()), size.data());
+        return QByteArray(id, 4) + size + '\0' + char(format) + body;
+    };
+    const QByteArray encrypted = frame("TCOM", 0x40, QByteArray("\x81\x13\xFE\x00\x7F geheim", 13));
+    QByteArray frames = frame("TIT2", 0, QByteArray("\0Titel", 6)) + frame("TPE1", 0, QByteArray("\0Band", 5))
+                        + frame("TXXX", 0x20, QByteArray("\x05\0Quelle\0Schallplatte", 21)) + encrypted
+                        + frame("TALB", 0, QByteArray("\0Album", 6)) + QByteArray(32, '\0');
+    const auto n = quint32(frames.size());
+    const char size[4] = {char((n >> 21) & 0x7F), char((n >> 14) & 0x7F), char((n >> 7) & 0x7F), char(n & 0x7F)};
+    const QString path = addTitle("flags.mp3", "Titel", "Band");
+    QByteArray file = test::fileBytes(path);
+    file = QByteArray("ID3\x03\0\0", 6) + QByteArray(size, 4) + frames
+           + file.mid(10 + ((file[6] << 21) | (file[7] << 14) | (file[8] << 7) | file[9]));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(file), file.size());
+    }
+    openEditor({path});
+    EXPECT_EQ(editor->txtAlbumV2->currentText(), "Album");
+    editor->txtTitelV2->setText("Neuer Titel");
+    editor->WriteTags();
+
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(test::id3v2TagBytes(path).contains(encrypted));
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(tags.ID3V2Title(), "Neuer Titel");
+    EXPECT_EQ(tags.ID3V2Album(), "Album");
+    ASSERT_EQ(tags.ID3V2GetUserTexts(), 1);
+    EXPECT_EQ(tags.ID3V2GetUserTextDescription(1), "Quelle");
+    EXPECT_EQ(tags.ID3V2GetUserText(1), "Schallplatte");
+    EXPECT_EQ(tags.ID3V2GetFrameCount(platform::tags::frameId("TCOM")), 1);
 }

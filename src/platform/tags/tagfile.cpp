@@ -3,6 +3,7 @@
 #include "platform/tags/blockstream.h"
 #include "platform/tags/id3v1.h"
 #include "platform/tags/id3v2_dates.h"
+#include "platform/tags/id3v2_flagged.h"
 #include "platform/tags/lyrics3tag.h"
 #include "platform/tags/mpegstream.h"
 #include "platform/tags/savecopy.h"
@@ -153,6 +154,7 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
         auto file = std::make_unique<TagLib::MPEG::File>(stream, Id3v2FrameFactory::instance(), true);
         const long first = file->isValid() && file->audioProperties() ? file->firstFrameOffset() : -1;
         if (first >= 0) {
+            keepFlaggedId3v2Frames(*file);
             tf->mpeg_ = file.get();
             file->seek(first);
             const TagLib::ByteVector head = file->readBlock(512);
@@ -227,6 +229,8 @@ bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes, int version)
         return false;
     if (tagTypes & TagLib::MPEG::File::ID3v1)
         restoreId3v10Layout(file);
+    if (tagTypes & TagLib::MPEG::File::ID3v2)
+        restoreKeptId3v2Frames(file);
     return true;
 }
 

@@ -443,9 +443,12 @@ void frmTagBearbeiten::writeSingleFile()
     // The pending tag belongs to the file read last; a refused file read after it moved the current file.
     if (tags_->AUDIOGetLastFile() != datei)
         tags_->AUDIOAnalyzeFile(datei);
-    setAllTags(*tags_, values);
-    if (saveIntoFile(datei) && !storeRecord(pfad, record))
-        return;
+    const QStringList kept = setAllTags(*tags_, values);
+    if (saveIntoFile(datei)) {
+        showKeptId3v1(datei, kept);
+        if (!storeRecord(pfad, record))
+            return;
+    }
     lblStatus->setText(QStringLiteral("1 von 1 bearbeitet"));
     finishWrite();
 }
@@ -475,9 +478,12 @@ void frmTagBearbeiten::writeSeveralFiles()
                 showMessage(QMessageBox::Warning, QStringLiteral("Fehler beim Lesen des ID3Tag!"),
                             path + QStringLiteral("\n\nist keine kompatible MP3-Datei!"));
             } else {
-                setTickedTags(*tags_, values, ticked, pictureFile);
-                if (saveIntoFile(path) && !record.isEmpty() && !storeRecord(pfad, record))
-                    return;
+                const QStringList kept = setTickedTags(*tags_, values, ticked, pictureFile);
+                if (saveIntoFile(path)) {
+                    showKeptId3v1(path, kept);
+                    if (!record.isEmpty() && !storeRecord(pfad, record))
+                        return;
+                }
             }
             lblStatus->setText(QStringLiteral("%1 von %2 bearbeitet bitte warten ...").arg(k).arg(n));
             lblStatus->repaint();
@@ -485,6 +491,12 @@ void frmTagBearbeiten::writeSeveralFiles()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     finishWrite();
+}
+
+void frmTagBearbeiten::showKeptId3v1(const QString& path, const QStringList& fields)
+{
+    if (const SaveFailure kept = keptId3v1Message(path, fields); !kept.text.isEmpty())
+        showMessage(QMessageBox::Warning, kept.title, kept.text);
 }
 
 bool frmTagBearbeiten::storeRecord(const QString& pfad, const FieldValues& record)

@@ -216,6 +216,8 @@ private:
     // Saves the pending tags into path, releasing and reloading the decks that hold it. True when both saves
     // succeeded; each failure is shown.
     bool saveIntoFile(const QString& path);
+    // After a save: the fields whose ID3v1 value stayed old.
+    void showKeptId3v1(const QString& path, const QStringList& fields);
     // Stores the record of the entry's Pfad after its file was saved; a refusal ends the write (false).
     bool storeRecord(const QString& pfad, const FieldValues& record);
     void writeFailed(const QString& description);

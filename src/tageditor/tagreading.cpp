@@ -39,6 +39,9 @@ void fallBackToId3v1(EditorTags& shown)
             *v2 = *v1;
     if (shown.genre.size() < 2)
         shown.genre = shown.v1.genre;
+    // The save writes the field into both tags: a track only ID3v1 holds would be wiped by an empty field.
+    if (shown.track.isEmpty())
+        shown.track = shown.v1.track;
 }
 
 qint64 playingSeconds(clsAudioGenie& tags, const QString& path)

@@ -27,7 +27,7 @@ struct EditorTags {
 EditorTags readEditorTags(clsAudioGenie& tags, const QString& path);
 
 // The ID3v1 value takes over where the ID3v2 value is shorter (the genre where it has fewer than two
-// characters).
+// characters, the track where there is none).
 void fallBackToId3v1(EditorTags& shown);
 
 // The playing time in whole seconds: the audio stream's length, the tag library's when no stream opens.

@@ -6,6 +6,7 @@
 #include "core/utilities.h"
 #include "decks/DeckSet.h"
 #include "platform/tags/frameid.h"
+#include "platform/tags/id3v1.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QFileInfo>
@@ -29,35 +30,95 @@ void replaceRating(clsAudioGenie& tags, const QString& rating)
         tags.ID3V2AddComment(QStringLiteral("ENG"), description, rating);
 }
 
+void writeShownLyric(clsAudioGenie& tags, const QString& lyrics)
+{
+    const qint16 count = tags.ID3V2GetLyrics();
+    if (count == 0) {
+        if (!lyrics.isEmpty())
+            tags.ID3V2AddLyric(QStringLiteral("ENG"), QStringLiteral("Sonavi_Lyrics"), lyrics);
+        return;
+    }
+    // The text box gives line feeds for the line ends a file may hold.
+    const auto lines = [](QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); };
+    if (lines(tags.ID3V2GetLyric(1)) == lines(lyrics))
+        return;
+    // Frames are added at the end: all of them go and come back in their order, so that the changed one
+    // stays the first.
+    struct Lyric {
+        QString language, description, text;
+    };
+    QList<Lyric> frames;
+    for (qint16 k = 1; k <= count; ++k)
+        frames.append({tags.ID3V2GetLyricLanguage(k), tags.ID3V2GetLyricDescription(k), tags.ID3V2GetLyric(k)});
+    frames.front().text = lyrics;
+    tags.ID3V2DeleteLyrics();
+    for (qsizetype k = 0; k < frames.size(); ++k)
+        if (k > 0 || !lyrics.isEmpty())
+            tags.ID3V2AddLyric(frames[k].language, frames[k].description, frames[k].text);
+}
+
 namespace {
 
+using platform::tags::CommonField;
+using SetText = void (*)(clsAudioGenie& tags, const QString& value);
+
 // One editor field: its value, its box in multi-file mode (none: written by the single-file write only),
-// its archive field and how it goes into the tags.
+// its archive field, its name in messages, and how it goes into the tags: its ID3v1 field, what the ID3v2
+// tag holds of it now, and the rest of its setting.
 struct EditorTagField {
     QString TagEditorValues::*value;
     bool TickedFields::*ticked;
     Field field;
-    void (*set)(clsAudioGenie& tags, const QString& value);
+    const char16_t* name;
+    CommonField v1Field;
+    SetText setV1;
+    QString (*v2)(clsAudioGenie& tags);
+    SetText set;
 };
 
 const EditorTagField kEditorTagFields[] = {
-    {&TagEditorValues::title, nullptr, Field::Titel,
-     [](clsAudioGenie& t, const QString& v) { t.ID3V1Title(v); t.ID3V2Title(v); }},
-    {&TagEditorValues::artist, &TickedFields::artist, Field::Interpret,
-     [](clsAudioGenie& t, const QString& v) { t.ID3V1Artist(v); t.ID3V2Artist(v); }},
-    {&TagEditorValues::album, &TickedFields::album, Field::Album,
-     [](clsAudioGenie& t, const QString& v) { t.ID3V1Album(v); t.ID3V2Album(v); }},
-    {&TagEditorValues::year, &TickedFields::year, Field::Jahr,
-     [](clsAudioGenie& t, const QString& v) { t.ID3V1Year(v); t.ID3V2Year(v); }},
-    {&TagEditorValues::genre, &TickedFields::genre, Field::Stil,
-     [](clsAudioGenie& t, const QString& v) { t.ID3V1Genre(v); t.ID3V2Genre(v); }},
-    {&TagEditorValues::track, nullptr, Field::Extra3,
-     [](clsAudioGenie& t, const QString& v) { t.ID3V1Track(v); t.ID3V2Track(v); }},
-    {&TagEditorValues::bpm, nullptr, Field::Extra4, [](clsAudioGenie& t, const QString& v) { t.ID3V2BeatsPerMinute(v); }},
-    {&TagEditorValues::comment, &TickedFields::comment, Field::Extra1,
-     [](clsAudioGenie& t, const QString& v) { t.ID3V1Comment(v); }},
-    {&TagEditorValues::rating, &TickedFields::rating, Field::Bewertung, replaceRating},
+    {&TagEditorValues::title, nullptr, Field::Titel, u"Titel", CommonField::Title,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Title(v); }, [](clsAudioGenie& t) { return t.ID3V2Title(); },
+     [](clsAudioGenie& t, const QString& v) { t.ID3V2Title(v); }},
+    {&TagEditorValues::artist, &TickedFields::artist, Field::Interpret, u"Interpret", CommonField::Artist,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Artist(v); }, [](clsAudioGenie& t) { return t.ID3V2Artist(); },
+     [](clsAudioGenie& t, const QString& v) { t.ID3V2Artist(v); }},
+    {&TagEditorValues::album, &TickedFields::album, Field::Album, u"Album", CommonField::Album,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Album(v); }, [](clsAudioGenie& t) { return t.ID3V2Album(); },
+     [](clsAudioGenie& t, const QString& v) { t.ID3V2Album(v); }},
+    {&TagEditorValues::year, &TickedFields::year, Field::Jahr, u"Jahr", CommonField::Year,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Year(v); }, nullptr,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V2Year(v); }},
+    {&TagEditorValues::genre, &TickedFields::genre, Field::Stil, u"Stil", CommonField::Genre,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Genre(v); }, nullptr,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V2Genre(v); }},
+    {&TagEditorValues::track, nullptr, Field::Extra3, u"Track", CommonField::Track,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Track(v); }, nullptr,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V2Track(v); }},
+    {&TagEditorValues::bpm, nullptr, Field::Extra4, u"BPM", {}, nullptr, nullptr,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V2BeatsPerMinute(v); }},
+    {&TagEditorValues::comment, &TickedFields::comment, Field::Extra1, u"Kommentar", CommonField::Comment,
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Comment(v); }, nullptr, nullptr},
+    {&TagEditorValues::rating, &TickedFields::rating, Field::Bewertung, u"Bewertung", {}, nullptr, nullptr,
+     replaceRating},
 };
+
+// Sets the field's value. An ID3v1 text that Windows-1252 cannot hold would fail the whole ID3v1 save: the
+// field keeps its old value there and the others are written. True when that happened to a text the save
+// changes (one that already stood in the ID3v2 tag is no news).
+bool setEditorField(clsAudioGenie& tags, const EditorTagField& f, const QString& value)
+{
+    bool kept = false;
+    if (f.setV1) {
+        if (platform::tags::id3v1Holds(f.v1Field, value, !tags.ID3V1Track().isEmpty()))
+            f.setV1(tags, value);
+        else
+            kept = !f.v2 || f.v2(tags) != value;
+    }
+    if (f.set)
+        f.set(tags, value);
+    return kept;
+}
 
 // All fields when ticked is null, else the ticked ones.
 template <typename Visit>
@@ -68,25 +129,48 @@ void forEditorFields(const TickedFields* ticked, Visit visit)
             visit(f);
 }
 
-} // namespace
-
-void setAllTags(clsAudioGenie& tags, const TagEditorValues& v)
+// Sets the fields (all when ticked is null, else the ticked ones); the names of those whose ID3v1 value
+// was kept.
+QStringList setEditorFields(clsAudioGenie& tags, const TagEditorValues& v, const TickedFields* ticked)
 {
-    forEditorFields(nullptr, [&](const EditorTagField& f) { f.set(tags, v.*f.value); });
-    tags.ID3V2DeleteLyrics();
-    tags.ID3V2AddLyric(QStringLiteral("ENG"), QStringLiteral("Sonavi_Lyrics"), v.lyrics);
-    tags.ID3V2Encoder(tagEditorEncoderText());
+    QStringList kept;
+    forEditorFields(ticked, [&](const EditorTagField& f) {
+        if (setEditorField(tags, f, v.*f.value))
+            kept << QString::fromUtf16(f.name);
+    });
+    return kept;
 }
 
-void setTickedTags(clsAudioGenie& tags, const TagEditorValues& v, const TickedFields& ticked,
-                   const QString& pictureFile)
+} // namespace
+
+QStringList setAllTags(clsAudioGenie& tags, const TagEditorValues& v)
 {
-    forEditorFields(&ticked, [&](const EditorTagField& f) { f.set(tags, v.*f.value); });
+    const QStringList kept = setEditorFields(tags, v, nullptr);
+    writeShownLyric(tags, v.lyrics);
+    tags.ID3V2Encoder(tagEditorEncoderText());
+    return kept;
+}
+
+QStringList setTickedTags(clsAudioGenie& tags, const TagEditorValues& v, const TickedFields& ticked,
+                          const QString& pictureFile)
+{
+    const QStringList kept = setEditorFields(tags, v, &ticked);
     if (ticked.picture && !pictureFile.isEmpty()) {
         tags.ID3V2DeletePictures();
         tags.ID3V2AddPictureFile(pictureFile, QStringLiteral("Sonavi"), 3, 0);
     }
     tags.ID3V2Encoder(tagEditorEncoderText());
+    return kept;
+}
+
+SaveFailure keptId3v1Message(const QString& path, const QStringList& fields)
+{
+    if (fields.isEmpty())
+        return {};
+    return {QStringLiteral("Fehler beim Speichern des ID3v1-Tag"),
+            saveFailureText(QStringLiteral("Windows-1252 kann nicht alle Zeichen aufnehmen; im ID3v1-Tag von \"%1\" "
+                                           "behalten diese Felder ihren alten Wert: %2.")
+                                .arg(path, fields.join(QStringLiteral(", "))))};
 }
 
 FieldValues allRecordValues(const TagEditorValues& v)

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace sonavi {
 
@@ -44,12 +45,18 @@ inline constexpr char16_t kRatingDescription[] = u"MusicMatch_Preference";
 QString tagEditorEncoderText();
 
 // Sets every field on the pending tag of the file the tags analysed last: ID3v1 and ID3v2 values, the
-// rating (replacing earlier rating comments), the lyrics and the encoder text.
-void setAllTags(clsAudioGenie& tags, const TagEditorValues& values);
-// Sets the ticked fields (and the encoder text); a picture file replaces the pictures when it is given and
-// the picture box is ticked.
-void setTickedTags(clsAudioGenie& tags, const TagEditorValues& values, const TickedFields& ticked,
-                   const QString& pictureFile);
+// rating (replacing earlier rating comments), the lyrics (writeShownLyric) and the encoder text. An ID3v1
+// text that Windows-1252 cannot hold is not set there: the names of the fields whose ID3v1 value stays old
+// while the save changes them ("Titel").
+QStringList setAllTags(clsAudioGenie& tags, const TagEditorValues& values);
+// Sets the ticked fields (and the encoder text), as above; a picture file replaces the pictures when it is
+// given and the picture box is ticked.
+QStringList setTickedTags(clsAudioGenie& tags, const TagEditorValues& values, const TickedFields& ticked,
+                          const QString& pictureFile);
+// The lyrics field shows the first lyrics frame. A changed text goes into that frame, whose language and
+// description stay (an empty text removes it); the other lyrics frames stay; with no frame, a text that is
+// not empty gets a frame of the editor's own.
+void writeShownLyric(clsAudioGenie& tags, const QString& lyrics);
 // Replaces every rating comment by one holding rating (none for an empty rating).
 void replaceRating(clsAudioGenie& tags, const QString& rating);
 
@@ -65,6 +72,8 @@ struct SaveFailure {
 };
 QList<SaveFailure> saveTags(clsAudioGenie& tags, const QString& path);
 QString saveFailureText(const QString& libraryError);
+// The message for the fields of path whose ID3v1 value stayed old (setAllTags); empty when there are none.
+SaveFailure keptId3v1Message(const QString& path, const QStringList& fields);
 
 // Stores values in every archive record whose Pfad is pfad (through data1 where it shows the record, so
 // that the grid follows). False with error when the database refuses.

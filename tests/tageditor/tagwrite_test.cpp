@@ -1,13 +1,16 @@
 #include "core/utilities.h"
 #include "decks/deckengine.h"
 #include "platform/audio/audio.h"
+#include "platform/tags/frameid.h"
 #include "support/data_folder.h"
 #include "tageditor/frmDateinamenAendern.h"
 #include "tageditor_fixture.h"
 
 #include <QCheckBox>
 #include <QtEndian>
+#include <QGroupBox>
 #include <QLabel>
+#include <taglib/unsynchronizedlyricsframe.h>
 #include <QPlainTextEdit>
 
 using namespace sonavi;
@@ -336,20 +339,215 @@ TEST_F(TagEditorTest, Id3v1TextsAreWindows1252BytesThroughTheEditorsSave)
     }
 }
 
-// A text Windows-1252 cannot hold is not written as "?": the ID3v1 save names the cause and leaves the ID3v1
-// tag as it was; the ID3v2 tag takes the text.
-TEST_F(TagEditorTest, ATitleWindows1252CannotHoldIsReportedAndNotWrittenAsQuestionMarks)
+// A text Windows-1252 cannot hold is not written as "?": its ID3v1 field keeps the old value and the message
+// names it, the other ID3v1 fields and the ID3v2 tag take the new values, and the record follows the file. A
+// later save, with the text already in the ID3v2 tag, writes the ID3v1 fields again without a word.
+TEST_F(TagEditorTest, AnId3v1TextWindows1252CannotHoldKeepsItsOldValueAndTheOtherFieldsAreWritten)
 {
     const QString path = addTitle("kalinka.mp3", "Alt", "Band");
-    ASSERT_TRUE(test::appendRawId3v1(path, "Alt", "Band", "", "2001", "", 1, 17));
-    const QByteArray before = test::id3v1TagBytes(path);
+    ASSERT_TRUE(test::appendRawId3v1(path, "Alt", "Band", "", "2010", "", 1, 17));
     openEditor({path});
     editor->txtTitelV2->setText("Калинка");
+    editor->txtJahrV2->setCurrentText("2011");
     editor->WriteTags();
 
     ASSERT_EQ(fakes.dialogs.asked.size(), 1) << fakes.dialogs.texts().join('|').toStdString();
     EXPECT_EQ(fakes.dialogs.asked[0].title, "Fehler beim Speichern des ID3v1-Tag");
     EXPECT_TRUE(fakes.dialogs.asked[0].text.contains("Windows-1252")) << fakes.dialogs.asked[0].text.toStdString();
-    EXPECT_EQ(test::id3v1TagBytes(path), before);
+    EXPECT_TRUE(fakes.dialogs.asked[0].text.endsWith(": Titel.")) << fakes.dialogs.asked[0].text.toStdString();
+    QByteArray v1 = test::id3v1TagBytes(path);
+    EXPECT_EQ(v1.mid(3, 4), QByteArray("Alt\0", 4));
+    EXPECT_EQ(v1.mid(93, 4), "2011");
     EXPECT_EQ(readTags(path).title, "Калинка");
+    EXPECT_EQ(readTags(path).year, "2011");
+    EXPECT_EQ(recordOf(path).value(Field::Titel), "Калинка");
+    EXPECT_EQ(recordOf(path).value(Field::Jahr), "2011");
+
+    fakes.dialogs.asked.clear();
+    openEditor({path});
+    EXPECT_EQ(editor->txtTitelV2->text(), "Калинка");
+    editor->txtJahrV2->setCurrentText("2012");
+    editor->txtTrackV2->setText("4");
+    editor->WriteTags();
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    v1 = test::id3v1TagBytes(path);
+    EXPECT_EQ(v1.mid(3, 4), QByteArray("Alt\0", 4));
+    EXPECT_EQ(v1.mid(93, 4), "2012");
+    EXPECT_EQ(v1.at(126), char(4));
+    EXPECT_EQ(recordOf(path).value(Field::Jahr), "2012");
+}
+
+// A save of the year keeps what the ID3v1 tag holds: a 1.1 track that no ID3v2 track stands beside (shown in
+// the track field, written into both tags), and a 1.0 comment of 30 bytes (no track: the 1.0 layout).
+TEST_F(TagEditorTest, ASaveOfTheYearKeepsTheId3v1TrackAndThirtyByteComment)
+{
+    struct Case {
+        QByteArray comment;
+        int track;
+        QString shownComment, shownTrack, caption;
+    };
+    const Case cases[] {{"c", 7, "c", "7", "ID3v1.1 Tag"},
+                        {"123456789012345678901234567\x93" "ab", 0, "123456789012345678901234567“ab", "", "ID3v1.0 Tag"}};
+    for (const Case& c : cases) {
+        const QString path = addTitle(QStringLiteral("v1_%1.mp3").arg(c.track), "Titel", "Band");
+        ASSERT_TRUE(test::appendRawId3v1(path, "Titel", "Band", "", "2001", c.comment, c.track, 17));
+        openEditor({path});
+        EXPECT_EQ(editor->txtTrackV2->text(), c.shownTrack);
+        editor->txtJahrV2->setCurrentText("2002");
+        editor->WriteTags();
+
+        EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+        const QByteArray v1 = test::id3v1TagBytes(path);
+        ASSERT_EQ(v1.size(), 128);
+        EXPECT_EQ(v1.mid(93, 4), "2002");
+        EXPECT_EQ(v1.mid(97, 30), c.track ? c.comment.leftJustified(28, '\0') + '\0' + char(c.track)
+                                          : c.comment);
+        EXPECT_EQ(readTags(path).track, c.shownTrack);
+        EXPECT_EQ(recordOf(path).value(Field::Extra3), c.shownTrack);
+        openEditor({path});
+        EXPECT_EQ(editor->txtKommentarV2->currentText(), c.shownComment);
+        EXPECT_EQ(editor->fraV1->title(), c.caption);
+    }
+}
+
+// Windows-1252 punctuation in a 1.0 comment that the save does not set (the several-file write of the year)
+// goes back as the bytes it came from, and the check after the save reads it as the editor does.
+TEST_F(TagEditorTest, AnUntouchedId3v10CommentWithPunctuationLetsTheYearBeSaved)
+{
+    const QList<QByteArray> comments {QByteArray("Don\x92t stop \x96 Live \x84" "ok\x93"),
+                                      QByteArray("123456789012345678901234567\x93\x84\x92"),
+                                      QByteArray("Caf\xE9 \x80 5"), QByteArray("ab\x85\x81")};
+    QStringList paths;
+    for (const QByteArray& comment : comments) {
+        paths << addTitle(QStringLiteral("k%1.mp3").arg(paths.size()), "Titel", "Band");
+        ASSERT_TRUE(test::appendRawId3v1(paths.back(), "Titel", "Band", "", "2001", comment, 0, 17));
+    }
+    openEditor(paths);
+    ASSERT_TRUE(editor->multiFileMode());
+    editor->chkJahr->click();
+    editor->txtJahrV2->setCurrentText("2002");
+    editor->WriteTags();
+
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QByteArray v1 = test::id3v1TagBytes(paths[i]);
+        ASSERT_EQ(v1.size(), 128);
+        EXPECT_EQ(v1.mid(93, 4), "2002") << i;
+        EXPECT_EQ(v1.mid(97, 30), comments[i].leftJustified(30, '\0')) << i;
+        EXPECT_EQ(recordOf(paths[i]).value(Field::Jahr), "2002") << i;
+    }
+}
+
+// The lyrics field shows the first lyrics frame: a save of another field leaves every lyrics frame as it
+// was, a changed text goes into the shown frame under its own language and description, and a file without
+// lyrics gets no empty frame.
+TEST_F(TagEditorTest, TheSaveKeepsLyricsFramesAndChangesOnlyTheShownText)
+{
+    const auto lyricsOf = [](const QString& path) {
+        clsAudioGenie tags;
+        EXPECT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        QStringList frames;
+        for (qint16 k = 1; k <= tags.ID3V2GetLyrics(); ++k)
+            frames << tags.ID3V2GetLyricLanguage(k) + '|' + tags.ID3V2GetLyricDescription(k) + '|' + tags.ID3V2GetLyric(k);
+        return frames;
+    };
+    const QString path = addTitle("lyrics.mp3", "Titel", "Band");
+    ASSERT_TRUE(test::editId3v2(path, [](TagLib::ID3v2::Tag& tag) {
+        for (const auto& [language, description, text] :
+             {std::tuple {"deu", "", "Erste Strophe\r\nZweite Zeile"}, {"eng", "translation", "First verse"}}) {
+            auto* frame = new TagLib::ID3v2::UnsynchronizedLyricsFrame(TagLib::String::UTF8);
+            frame->setLanguage(language);
+            frame->setDescription(description);
+            frame->setText(TagLib::String(text, TagLib::String::UTF8));
+            tag.addFrame(frame);
+        }
+    }));
+    const QStringList before = lyricsOf(path);
+    ASSERT_EQ(before, QStringList({"deu||Erste Strophe\r\nZweite Zeile", "eng|translation|First verse"}));
+    const QString bare = addTitle("ohne.mp3", "Ohne", "Band");
+
+    for (const QString& file : {path, bare}) {
+        openEditor({file});
+        editor->txtTitelV2->setText("Neuer Titel");
+        editor->WriteTags();
+        EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    }
+    EXPECT_EQ(lyricsOf(path), before);
+    EXPECT_EQ(lyricsOf(bare), QStringList());
+
+    openEditor({path});
+    EXPECT_EQ(editor->Text1->toPlainText(), "Erste Strophe\nZweite Zeile");
+    editor->Text1->setPlainText("Neue Strophe");
+    editor->WriteTags();
+    EXPECT_EQ(lyricsOf(path), QStringList({"deu||Neue Strophe", "eng|translation|First verse"}));
+    openEditor({path});
+    editor->Text1->setPlainText("");
+    editor->WriteTags();
+    EXPECT_EQ(lyricsOf(path), QStringList({"eng|translation|First verse"}));
+}
+
+// A Lyrics3 tag before the ID3v1 tag stays as it was through the editor's save, and reads as the Windows-1252
+// it is written in.
+TEST_F(TagEditorTest, ALyrics3TagStaysThroughTheSaveAndReadsAsWindows1252)
+{
+    const QString path = addTitle("lyrics3.mp3", "Titel", "Band");
+    const QByteArray lyrics3("LYRICSBEGINLYR00005Gru\xDF\x93" "000024LYRICS200");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_EQ(f.write(lyrics3), lyrics3.size());
+    }
+    ASSERT_TRUE(test::appendRawId3v1(path, "Titel", "Band", "", "2001", "", 1, 17));
+    openEditor({path});
+    editor->txtTitelV2->setText("Gruß“");
+    editor->WriteTags();
+
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    const QByteArray bytes = test::fileBytes(path);
+    EXPECT_EQ(bytes.mid(bytes.size() - 128 - lyrics3.size(), lyrics3.size()), lyrics3);
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(tags.LYRICSLyrics(), "Gruß“");
+    EXPECT_EQ(tags.ID3V1Title(), "Gruß“");
+}
+
+// Frames with the grouping or encryption flag that the save does not change: a grouped user text keeps its
+// text, an encrypted frame stays byte for byte.
+TEST_F(TagEditorTest, GroupedAndEncryptedFramesComeThroughTheSave)
+{
+    const auto frame = [](const char* id, quint8 format, const QByteArray& body) {
+        QByteArray size(4, '\0');
+        qToBigEndian<quint32>(quint32(body.size()), size.data());
+        return QByteArray(id, 4) + size + '\0' + char(format) + body;
+    };
+    const QByteArray encrypted = frame("TCOM", 0x40, QByteArray("\x81\x13\xFE\x00\x7F geheim", 13));
+    QByteArray frames = frame("TIT2", 0, QByteArray("\0Titel", 6)) + frame("TPE1", 0, QByteArray("\0Band", 5))
+                        + frame("TXXX", 0x20, QByteArray("\x05\0Quelle\0Schallplatte", 21)) + encrypted
+                        + frame("TALB", 0, QByteArray("\0Album", 6)) + QByteArray(32, '\0');
+    const auto n = quint32(frames.size());
+    const char size[4] = {char((n >> 21) & 0x7F), char((n >> 14) & 0x7F), char((n >> 7) & 0x7F), char(n & 0x7F)};
+    const QString path = addTitle("flags.mp3", "Titel", "Band");
+    QByteArray file = test::fileBytes(path);
+    file = QByteArray("ID3\x03\0\0", 6) + QByteArray(size, 4) + frames
+           + file.mid(10 + ((file[6] << 21) | (file[7] << 14) | (file[8] << 7) | file[9]));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(file), file.size());
+    }
+    openEditor({path});
+    EXPECT_EQ(editor->txtAlbumV2->currentText(), "Album");
+    editor->txtTitelV2->setText("Neuer Titel");
+    editor->WriteTags();
+
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(test::id3v2TagBytes(path).contains(encrypted));
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(tags.ID3V2Title(), "Neuer Titel");
+    EXPECT_EQ(tags.ID3V2Album(), "Album");
+    ASSERT_EQ(tags.ID3V2GetUserTexts(), 1);
+    EXPECT_EQ(tags.ID3V2GetUserTextDescription(1), "Quelle");
+    EXPECT_EQ(tags.ID3V2GetUserText(1), "Schallplatte");
+    EXPECT_EQ(tags.ID3V2GetFrameCount(platform::tags::frameId("TCOM")), 1);
 }

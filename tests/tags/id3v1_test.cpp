@@ -74,10 +74,14 @@ TEST(Id3v1, TextsWindows1252CannotHoldFailTheSaveAndChangeNothing)
     clsAudioGenie tags;
     ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
     tags.ID3V1Title(QString("a").repeated(30) + "Ж");
-    tags.ID3V1Comment(QString("b").repeated(28) + "🎵");
+    tags.ID3V1Comment(QString("b").repeated(30) + "🎵");
     EXPECT_EQ(tags.ID3V1SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
     EXPECT_EQ(tags.ID3V1Title(), QString("a").repeated(30));
-    EXPECT_EQ(tags.ID3V1Comment(), QString("b").repeated(28));
+    EXPECT_EQ(tags.ID3V1Comment(), QString("b").repeated(30)); // no track: the 1.0 comment's 30 bytes
+    tags.ID3V1Track("3");
+    tags.ID3V1Comment(QString("c").repeated(28) + "🎵");
+    EXPECT_EQ(tags.ID3V1SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+    EXPECT_EQ(tags.ID3V1Comment(), QString("c").repeated(28));
 }
 
 TEST(Id3v1, TagWithoutTrackIsVersion10AndEmptyFieldsReadEmpty)

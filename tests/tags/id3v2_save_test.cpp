@@ -77,6 +77,59 @@ TEST(Id3v2Save, EditsOfFramesWithAnUnknownEncodingOrFlagsAreSavedAndReadBack)
     EXPECT_EQ(fresh.ID3V2GetFrameCount(frameId("TPE1")), 1);
 }
 
+// Grouped and encrypted frames through saves in either version: a grouped frame keeps its contents (its group
+// byte goes), an encrypted one its bytes, moved into the other version's layout where the save changes it.
+TEST(Id3v2Save, GroupedAndEncryptedFramesKeepTheirContentsInEitherVersion)
+{
+    const auto synchsafe = [](quint32 n) {
+        const char size[4] = {char((n >> 21) & 0x7F), char((n >> 14) & 0x7F), char((n >> 7) & 0x7F), char(n & 0x7F)};
+        return QByteArray(size, 4);
+    };
+    const auto frame4 = [&](const char* id, quint8 format, const QByteArray& body) {
+        return QByteArray(id, 4) + synchsafe(quint32(body.size())) + '\0' + char(format) + body;
+    };
+    const auto tag = [&](int version, const QByteArray& frames) {
+        return QByteArray("ID3") + char(version) + QByteArray(2, '\0') + synchsafe(quint32(frames.size() + 16)) + frames
+               + QByteArray(16, '\0');
+    };
+    const QByteArray secret("\x00\xFF\x10geheim", 9);
+    const QByteArray userText("\0Quelle\0Platte", 14);
+    struct Case {
+        QByteArray tag;
+        int saveAs;
+        QByteArray encryptedAfter;
+    };
+    const Case cases[] {
+        // 2.3: encrypted and grouped (method, then group); written as 2.4 (group, then method).
+        {tag(3, frame("TXXX", '\x07' + userText, 0, 0x20) + frame("TCOM", "\x81\x07" + secret, 0x20, 0x60)), 4,
+         frame4("TCOM", 0x44, "\x07\x81" + secret).replace(8, 1, "\x10")},
+        {tag(4, frame4("TXXX", 0x40, '\x07' + userText) + frame4("TCOM", 0x44, "\x07\x81" + secret)), 4,
+         frame4("TCOM", 0x44, "\x07\x81" + secret)},
+        {tag(4, frame4("TXXX", 0x40, '\x07' + userText) + frame4("TCOM", 0x04, "\x81" + secret)), 3,
+         frame("TCOM", "\x81" + secret, 0, 0x40)},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = fileWith(c.tag, QStringLiteral("flags%1.mp3").arg(n++));
+        ASSERT_FALSE(path.isEmpty());
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        ASSERT_EQ(tags.ID3V2SetFormatAndEncoding(qint16(c.saveAs), 1), 1);
+        tags.ID3V2Title("Titel");
+        ASSERT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << n << tags.AUDIOGetLastErrorText().toStdString();
+
+        const QByteArray saved = bytesOf(path);
+        EXPECT_EQ(saved.at(3), char(c.saveAs)) << n;
+        EXPECT_TRUE(saved.left(200).contains(c.encryptedAfter)) << n << " " << saved.left(120).toHex().toStdString();
+        clsAudioGenie fresh;
+        ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+        EXPECT_EQ(fresh.ID3V2Title(), "Titel") << n;
+        ASSERT_EQ(fresh.ID3V2GetUserTexts(), 1) << n;
+        EXPECT_EQ(fresh.ID3V2GetUserTextDescription(1), "Quelle") << n;
+        EXPECT_EQ(fresh.ID3V2GetUserText(1), "Platte") << n;
+    }
+}
+
 TEST(Id3v2Save, AFileWhoseTagDoesNotStartItIsLeftAlone)
 {
     const QString path = fileWith(QByteArray("JUNKJUNK") + damagedTag(), "misplaced.mp3");

@@ -94,13 +94,13 @@ TEST(Lyrics3, ATagGoesBeforeAnApeTag)
     ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
     tags.APETitle("Ape-Titel");
     ASSERT_EQ(tags.APESaveChanges(), 1) << tags.AUDIOGetLastErrorText().toStdString();
-    tags.LYRICSLyrics("Калинка");
+    tags.LYRICSLyrics("Grüße");
     ASSERT_EQ(tags.LYRICSSaveChanges(), 1) << tags.AUDIOGetLastErrorText().toStdString();
 
     clsAudioGenie fresh;
     ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
     EXPECT_EQ(fresh.APETitle(), QString("Ape-Titel")) << "the APE tag is still found";
-    EXPECT_EQ(fresh.LYRICSLyrics(), QString("???????")) << "Windows-1252 has no Cyrillic";
+    EXPECT_EQ(fresh.LYRICSLyrics(), QString("Grüße"));
     const QByteArray bytes = readAll(path);
     EXPECT_LT(bytes.indexOf("LYRICS200"), bytes.indexOf("APETAGEX"));
     EXPECT_EQ(fresh.ID3V1Title(), QString("Titel"));
@@ -228,6 +228,25 @@ TEST(Lyrics3, LyingSizesAreRefusedWithAnErrorText)
         EXPECT_EQ(tags.LYRICSSaveChanges(), 0) << bytes.constData();
         EXPECT_EQ(readAll(path), before) << bytes.constData();
     }
+}
+
+// Windows-1252 both ways: the bytes of another program read as that code page (they would also make UTF-8),
+// and a text the code page cannot hold makes the save fail, never a "?".
+TEST(Lyrics3, FieldsAreWindows1252BothWaysAndATextItCannotHoldIsRefused)
+{
+    const QString path = mp3With("LYRICSBEGINLYR00005Gru\xDF\x93" "000024LYRICS200");
+    ASSERT_FALSE(path.isEmpty());
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(tags.LYRICSLyrics(), QString("Gruß“"));
+
+    const QByteArray before = readAll(path);
+    tags.LYRICSTitle("Калинка");
+    tags.LYRICSArtist("Band");
+    EXPECT_EQ(tags.LYRICSSaveChangesToFile(path), 0);
+    EXPECT_TRUE(tags.AUDIOGetLastErrorText().contains("Lyrics3-Tag (Windows-1252)"))
+        << tags.AUDIOGetLastErrorText().toStdString();
+    EXPECT_EQ(readAll(path), before);
 }
 
 TEST(Id3v1More, GenreNumbersExistenceAndRemoval)

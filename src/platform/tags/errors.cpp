@@ -39,6 +39,9 @@ QString errorText(TagError error)
     case TagError::NotWindows1252:
         return QStringLiteral("Ein Text enthält Zeichen, die ein ID3v1-Tag (Windows-1252) nicht aufnehmen kann; das "
                               "ID3v1-Tag wurde nicht verändert.");
+    case TagError::NotWindows1252Lyrics3:
+        return QStringLiteral("Ein Text enthält Zeichen, die ein Lyrics3-Tag (Windows-1252) nicht aufnehmen kann; das "
+                              "Lyrics3-Tag wurde nicht verändert.");
     case TagError::EditRefused:
         return QStringLiteral("Ein Wert passt nicht in dieses Tag; die Änderungen wurden nicht gespeichert.");
     }

@@ -33,6 +33,7 @@ enum class TagError : qint32 {
     FolderReadOnly = 16,
     NameTooLong = 17,
     NotWindows1252 = 18,
+    NotWindows1252Lyrics3 = 19,
 };
 
 QString errorText(TagError error);

@@ -16,8 +16,10 @@ enum class CommonField { Album, Artist, Comment, Composer, Genre, Title, Track, 
 // The number at the start of a text ("3/12" gives 3); 0 when there is none.
 unsigned int leadingNumber(const QString& text);
 
-// ID3v1 fields are cut to their byte widths at a character boundary (id3v1.cpp).
+// ID3v1 fields are cut to their byte widths at a character boundary (id3v1.cpp); the comment takes 30
+// bytes while there is no track, 28 with one. Read as the program shows them.
 void writeId3v1Field(TagLib::ID3v1::Tag& tag, CommonField field, const QString& text);
+QString id3v1FieldText(const TagLib::ID3v1::Tag& tag, CommonField field);
 
 // A text frame of an ID3v2 tag; the empty text removes it (id3v2_textframes.cpp).
 QString readId3v2TextFrame(const TagLib::ID3v2::Tag& tag, qint32 frameID);

@@ -28,29 +28,20 @@ const TagLib::ID3v1::Tag* currentTag(TagSession& s)
 QString readId3v1Field(TagSession& s, CommonField field)
 {
     const TagLib::ID3v1::Tag* tag = currentTag(s);
-    if (!tag)
-        return {};
-    switch (field) {
-    case CommonField::Album: return fromTagString(tag->album());
-    case CommonField::Artist: return fromTagString(tag->artist());
-    case CommonField::Comment: return id3v1Comment(*tag);
-    case CommonField::Genre: return fromTagString(tag->genre());
-    case CommonField::Title: return fromTagString(tag->title());
-    case CommonField::Track: return tag->track() ? QString::number(tag->track()) : QString();
-    case CommonField::Year: return tag->year() ? QString::number(tag->year()) : QString();
-    case CommonField::Composer: break;
-    }
-    return {};
+    return tag ? id3v1FieldText(*tag, field) : QString();
 }
 
-// Bytes of a text field; TagLib writes 30 and 28 for the comment (the track takes the last two).
-int textWidth(CommonField field)
+constexpr int kCommentWidth = 30;
+constexpr int kCommentWidthWithTrack = 28;
+
+// Bytes of a text field; the comment of a 1.1 tag leaves its last two to the track.
+int textWidth(CommonField field, bool track)
 {
     switch (field) {
     case CommonField::Album:
     case CommonField::Artist:
     case CommonField::Title: return 30;
-    case CommonField::Comment: return 28;
+    case CommonField::Comment: return track ? kCommentWidthWithTrack : kCommentWidth;
     default: return 0;
     }
 }
@@ -58,9 +49,8 @@ int textWidth(CommonField field)
 void changeField(TagSession& s, CommonField field, const QString& text)
 {
     // A character the code page lacks is not written as "?" in silence: the save fails, naming the cause.
-    bool whole = true;
-    windows1252Bytes(text, textWidth(field), &whole);
-    if (!whole) {
+    const TagLib::ID3v1::Tag* tag = currentTag(s);
+    if (!id3v1Holds(field, text, tag && tag->track() != 0)) {
         refuseEdit(s, id3v1Kind, TagError::NotWindows1252);
         return;
     }
@@ -69,15 +59,38 @@ void changeField(TagSession& s, CommonField field, const QString& text)
 
 } // namespace
 
+bool id3v1Holds(CommonField field, const QString& text, bool withTrack)
+{
+    bool whole = true;
+    windows1252Bytes(text, textWidth(field, withTrack), &whole);
+    return whole;
+}
+
 bool changeId3v1(TagSession& s, std::function<void(TagLib::ID3v1::Tag&)> change)
 {
     return s.change(id3v1Kind, [change = std::move(change)](TagFile& f) { change(*f.mpeg()->ID3v1Tag(true)); });
 }
 
+QString id3v1FieldText(const TagLib::ID3v1::Tag& tag, CommonField field)
+{
+    // Blanks around a text do not come back from the file.
+    switch (field) {
+    case CommonField::Album: return fromTagString(tag.album()).trimmed();
+    case CommonField::Artist: return fromTagString(tag.artist()).trimmed();
+    case CommonField::Comment: return id3v1Comment(tag);
+    case CommonField::Genre: return fromTagString(tag.genre()).trimmed();
+    case CommonField::Title: return fromTagString(tag.title()).trimmed();
+    case CommonField::Track: return tag.track() ? QString::number(tag.track()) : QString();
+    case CommonField::Year: return tag.year() ? QString::number(tag.year()) : QString();
+    case CommonField::Composer: break;
+    }
+    return {};
+}
+
 void writeId3v1Field(TagLib::ID3v1::Tag& tag, CommonField field, const QString& text)
 {
     // The tag in memory holds what the file will hold.
-    const TagLib::String fitted = toTagString(windows1252Text(text, textWidth(field)));
+    const TagLib::String fitted = toTagString(windows1252Text(text, textWidth(field, tag.track() != 0)));
     switch (field) {
     case CommonField::Album: tag.setAlbum(fitted); break;
     case CommonField::Artist: tag.setArtist(fitted); break;
@@ -87,6 +100,8 @@ void writeId3v1Field(TagLib::ID3v1::Tag& tag, CommonField field, const QString& 
     case CommonField::Track: {
         const unsigned int track = leadingNumber(text);
         tag.setTrack(track <= 255 ? track : 0);
+        if (tag.track() != 0)
+            tag.setComment(toTagString(windows1252Text(id3v1Comment(tag), kCommentWidthWithTrack)));
         break;
     }
     case CommonField::Year: {
@@ -96,6 +111,22 @@ void writeId3v1Field(TagLib::ID3v1::Tag& tag, CommonField field, const QString& 
     }
     case CommonField::Composer: break;
     }
+}
+
+void restoreId3v10Layout(TagLib::MPEG::File& file)
+{
+    // TagLib writes every tag in the 1.1 layout: the comment cut to 28 bytes, a zero and the track.
+    const TagLib::ID3v1::Tag* tag = file.hasID3v1Tag() ? file.ID3v1Tag() : nullptr;
+    if (!tag || tag->track() != 0)
+        return;
+    const long start = long(file.length()) - 128;
+    file.seek(start);
+    if (file.readBlock(3) != TagLib::ByteVector("TAG", 3))
+        return;
+    const QByteArray comment = id3v1FieldBytes(tag->comment()).leftJustified(kCommentWidth, '\0', true);
+    constexpr long kCommentAt = 97;
+    file.seek(start + kCommentAt + kCommentWidthWithTrack);
+    file.writeBlock(TagLib::ByteVector(comment.constData() + kCommentWidthWithTrack, 2));
 }
 
 QString ID3V1GetAlbumW(TagSession& s) { return readId3v1Field(s, CommonField::Album); }

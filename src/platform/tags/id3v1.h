@@ -1,10 +1,13 @@
 #pragma once
 // The ID3v1 family: the fixed fields at the end of an MPEG file and the genre table.
 
+#include "platform/tags/fields.h"
+
 #include <QString>
 #include <functional>
 
 namespace TagLib::ID3v1 { class Tag; }
+namespace TagLib::MPEG { class File; }
 
 namespace sonavi::platform::tags {
 
@@ -13,6 +16,14 @@ class TagSession;
 // Applies change to the current file's ID3v1 tag (created when missing) and keeps it for the next ID3v1
 // save; false when there is no current MPEG file.
 bool changeId3v1(TagSession& s, std::function<void(TagLib::ID3v1::Tag&)> change);
+
+// After TagLib saved the ID3v1 tag of file: a tag without a track gets the 1.0 layout, its comment all 30
+// bytes.
+void restoreId3v10Layout(TagLib::MPEG::File& file);
+
+// Whether the field can take text: every character of what its width keeps is one that Windows-1252 has.
+// A comment is 28 bytes wide beside a track, else 30.
+bool id3v1Holds(CommonField field, const QString& text, bool withTrack);
 
 QString ID3V1GetAlbumW(TagSession& s);
 void ID3V1SetAlbumW(TagSession& s, const QString& textString);

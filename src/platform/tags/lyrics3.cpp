@@ -2,6 +2,7 @@
 
 #include "platform/tags/filenow.h"
 #include "platform/tags/lyrics3tag.h"
+#include "platform/tags/refusal.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
 
@@ -14,6 +15,8 @@ namespace {
 // Replaces the tag on disk (or inserts one before the ID3v1 tag) with the tag held in memory.
 bool writeLyrics3(TagFile& f)
 {
+    if (saveRefused(f))
+        return false;
     const Lyrics3Tag& tag = f.lyrics3();
     // A new tag behind a broken one (or behind an APE tag of unknown size) would be lost to readers.
     if (tag.malformed)
@@ -53,8 +56,17 @@ QString readField(TagSession& s, const char* id)
 
 void writeField(TagSession& s, const char* id, const QString& text)
 {
+    // A character the code page lacks is not written as "?" in silence: the save fails, naming the cause.
+    bool whole = true;
+    windows1252Bytes(text, kLyrics3FieldBytes, &whole);
+    if (!whole) {
+        refuseEdit(s, lyrics3Kind, TagError::NotWindows1252Lyrics3);
+        return;
+    }
     // Held as the file will hold it.
-    s.change(lyrics3Kind, [id, text = windows1252Text(text, 99999)](TagFile& f) { f.lyrics3().setField(id, text); });
+    s.change(lyrics3Kind, [id, text = windows1252Text(text, kLyrics3FieldBytes)](TagFile& f) {
+        f.lyrics3().setField(id, text);
+    });
 }
 
 } // namespace

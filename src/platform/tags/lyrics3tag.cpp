@@ -69,7 +69,7 @@ Lyrics3Tag parseLyrics3(const QByteArray& tail, qint64 tailOffset)
                 tag.malformed = true;
                 return tag;
             }
-            fields.emplace_back(tail.mid(pos, 3), fromSystemBytes(tail.mid(pos + 8, qsizetype(length))));
+            fields.emplace_back(tail.mid(pos, 3), fromWindows1252(tail.mid(pos + 8, qsizetype(length))));
             pos += 8 + qsizetype(length);
         }
         tag.fields = std::move(fields);
@@ -87,7 +87,7 @@ Lyrics3Tag parseLyrics3(const QByteArray& tail, qint64 tailOffset)
             tag.malformed = true;
             return tag;
         }
-        tag.setField("LYR", fromSystemBytes(tail.mid(begin + kBegin.size(), end - begin - kBegin.size())));
+        tag.setField("LYR", fromWindows1252(tail.mid(begin + kBegin.size(), end - begin - kBegin.size())));
         tag.onDisk = true;
         tag.version = 1;
         tag.start = tailOffset + begin;
@@ -105,7 +105,7 @@ QByteArray serializeLyrics3(const Lyrics3Tag& tag)
     auto ordered = tag.fields;
     std::stable_partition(ordered.begin(), ordered.end(), [](const auto& f) { return f.first == "IND"; });
     for (const auto& [id, text] : ordered) {
-        const QByteArray bytes = windows1252Bytes(text, 99999);
+        const QByteArray bytes = windows1252Bytes(text, kLyrics3FieldBytes);
         body += id.left(3).leftJustified(3, ' ') + QByteArray::number(bytes.size()).rightJustified(5, '0') + bytes;
     }
     if (body.size() > 999999)

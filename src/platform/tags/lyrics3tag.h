@@ -11,6 +11,9 @@
 
 namespace sonavi::platform::tags {
 
+// The most bytes a field of version 2 holds (its size has five digits).
+inline constexpr int kLyrics3FieldBytes = 99999;
+
 struct Lyrics3Tag {
     bool onDisk = false;   // found in the file when it was read
     // A Lyrics3 mark whose sizes don't hold, or an APE tag it would stand before whose size doesn't: it is
@@ -30,7 +33,7 @@ struct Lyrics3Tag {
 // tailOffset is the file offset of tail's first byte.
 Lyrics3Tag parseLyrics3(const QByteArray& tail, qint64 tailOffset);
 
-// The tag in version 2 layout, its fields in Windows-1252; empty when it has no fields. Fields are cut to the
+// Fields are read and written in Windows-1252. The tag in version 2 layout; empty when it has no fields. Fields are cut to the
 // five-digit size.
 QByteArray serializeLyrics3(const Lyrics3Tag& tag);
 

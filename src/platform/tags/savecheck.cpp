@@ -1,6 +1,9 @@
 #include "platform/tags/savecheck.h"
 
+#include "platform/tags/fields.h"
 #include "platform/tags/id3v2_dates.h"
+#include "platform/tags/id3v2_flagged.h"
+#include "platform/tags/id3v2_frameflags.h"
 #include "platform/tags/id3v2_textprops.h"
 #include "platform/tags/riffinfo.h"
 #include "platform/tags/tagfile.h"
@@ -25,32 +28,6 @@
 namespace sonavi::platform::tags {
 
 namespace {
-
-// TagLib keeps a frame's header flags to itself; a member pointer taken through a derived class reads them.
-class FrameFlags : public TagLib::ID3v2::Frame {
-public:
-    static bool encrypted(const TagLib::ID3v2::Frame& frame) { return headerOf(frame)->encryption(); }
-    // Compressed or "discard when the tag is altered".
-    static bool rewritten(const TagLib::ID3v2::Frame& frame)
-    {
-        return headerOf(frame)->compression() || headerOf(frame)->tagAlterPreservation();
-    }
-    // The text encoding as the frame holds it, the first byte of its fields. TagLib keeps it in an enum that
-    // can't hold every byte a file gives: it is taken from the rendered frame, never through the enum.
-    static int encodingByte(const TagLib::ID3v2::Frame& frame)
-    {
-        const TagLib::ByteVector bytes = frame.render(); // sets the frame size to that of the fields
-        const unsigned int fields = headerOf(frame)->frameSize();
-        return fields > 0 && fields <= bytes.size() ? quint8(bytes[bytes.size() - fields]) : 0;
-    }
-
-private:
-    static Header* headerOf(const TagLib::ID3v2::Frame& frame)
-    {
-        const auto header = &FrameFlags::header;
-        return (frame.*header)();
-    }
-};
 
 template <class FrameType>
 bool setKnownEncoding(TagLib::ID3v2::Frame* frame)
@@ -113,7 +90,8 @@ QStringList tagValues(const TagFile& file)
             for (const TagLib::ID3v2::Frame* frame : id3v2->frameList()) {
                 if (isDateFrame(frame->frameID()))
                     continue;
-                const QString text = id3v2FrameText(*frame);
+                const QByteArray kept = keptFrameValue(*frame);
+                const QString text = kept.isEmpty() ? id3v2FrameText(*frame) : QString::fromLatin1(kept.toHex());
                 QString value = QString::fromLatin1(frame->frameID().data(), int(frame->frameID().size())) + u' ' + text;
                 if (const auto* picture = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(frame))
                     value += u' ' + QString::number(picture->picture().size());
@@ -121,14 +99,11 @@ QStringList tagValues(const TagFile& file)
             }
         }
         if (const TagLib::ID3v1::Tag* id3v1 = mpeg->ID3v1Tag()) {
-            QStringList texts;
-            for (const TagLib::String& text : {id3v1->title(), id3v1->artist(), id3v1->album(), id3v1->genre()})
-                // TagLib strips the blanks around an ID3v1 field when it reads one.
-                texts << fromTagString(text).trimmed();
-            texts << id3v1Comment(*id3v1);
-            for (const QString& text : texts)
-                values << QStringLiteral("ID3v1 ") + text;
-            values << QStringLiteral("ID3v1 %1 %2").arg(id3v1->year()).arg(id3v1->track());
+            // As the program reads them.
+            for (const CommonField field : {CommonField::Title, CommonField::Artist, CommonField::Album,
+                                            CommonField::Genre, CommonField::Comment, CommonField::Year,
+                                            CommonField::Track})
+                values << QStringLiteral("ID3v1 ") + id3v1FieldText(*id3v1, field);
         }
     } else if (TagLib::Vorbis::File* vorbis = file.vorbis()) {
         const TagLib::Ogg::FieldListMap fields = vorbis->tag()->fieldListMap();

@@ -16,7 +16,8 @@ class TagFile;
 bool id3v2TagAwayFromStart(const TagFile& file);
 
 // Frames TagLib cannot write back as they came are replaced before the edits: compressed and "discard
-// when altered" frames by fresh copies without those flags, encrypted ones (unreadable) are dropped.
+// when altered" frames by fresh copies without those flags. Encrypted frames were kept byte for byte when
+// the file was read (id3v2_flagged.h); one that could not be is dropped.
 // Frames with an unknown text-encoding byte are set to UTF-16, which every version holds.
 void prepareId3v2ForSave(TagLib::MPEG::File& file);
 

@@ -1,7 +1,9 @@
 #include "platform/tags/tagfile.h"
 
 #include "platform/tags/blockstream.h"
+#include "platform/tags/id3v1.h"
 #include "platform/tags/id3v2_dates.h"
+#include "platform/tags/id3v2_flagged.h"
 #include "platform/tags/lyrics3tag.h"
 #include "platform/tags/mpegstream.h"
 #include "platform/tags/savecopy.h"
@@ -134,6 +136,7 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
         auto file = std::make_unique<TagLib::MPEG::File>(stream, Id3v2FrameFactory::instance(), true);
         const long first = file->isValid() && file->audioProperties() ? file->firstFrameOffset() : -1;
         if (first >= 0) {
+            keepFlaggedId3v2Frames(*file);
             tf->mpeg_ = file.get();
             file->seek(first);
             const TagLib::ByteVector head = file->readBlock(512);
@@ -203,8 +206,14 @@ bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes, int version)
             keeps24 = keeps24 || !tag->frameList(id).isEmpty();
     if (TagLib::ID3v2::Tag* tag = (tagTypes & TagLib::MPEG::File::ID3v2) ? file.ID3v2Tag() : nullptr)
         fitYearsToVersion(*tag, keeps24 ? 4 : 3);
-    return file.save(tagTypes, TagLib::File::StripNone, keeps24 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
-                     TagLib::File::DoNotDuplicate);
+    if (!file.save(tagTypes, TagLib::File::StripNone, keeps24 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
+                   TagLib::File::DoNotDuplicate))
+        return false;
+    if (tagTypes & TagLib::MPEG::File::ID3v1)
+        restoreId3v10Layout(file);
+    if (tagTypes & TagLib::MPEG::File::ID3v2)
+        restoreKeptId3v2Frames(file);
+    return true;
 }
 
 } // namespace sonavi::platform::tags

@@ -48,15 +48,26 @@ QByteArray windows1252Bytes(const QString& text, int maxBytes, bool* whole)
 
 QString windows1252Text(const QString& text, int maxBytes) { return fromWindows1252(windows1252Bytes(text, maxBytes)); }
 
-QString id3v1Comment(const TagLib::ID3v1::Tag& tag)
+namespace {
+
+// TagLib reads the 30-byte comment of a 1.0 tag past the text handler, as Latin-1: its characters are the
+// bytes. Between 80h and 9Fh Windows-1252 has other characters; elsewhere the two agree.
+QString latin1AsWindows1252(QString text)
 {
-    // TagLib hands the 30-byte comment of a 1.0 tag past the text handler, as Latin-1: its characters are
-    // the bytes. Between 80h and 9Fh Windows-1252 has other characters; elsewhere the two agree.
-    QString text = fromTagString(tag.comment());
     for (QChar& c : text)
         if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
             c = windows1252Char(c.unicode());
-    return text.trimmed();
+    return text;
+}
+
+} // namespace
+
+QString id3v1Comment(const TagLib::ID3v1::Tag& tag) { return latin1AsWindows1252(fromTagString(tag.comment())).trimmed(); }
+
+// Such a comment, kept from the file, is written back as the bytes it came from.
+QByteArray id3v1FieldBytes(const TagLib::String& text)
+{
+    return windows1252Bytes(latin1AsWindows1252(fromTagString(text)), INT_MAX);
 }
 
 namespace {
@@ -73,7 +84,7 @@ public:
     }
     TagLib::ByteVector render(const TagLib::String& text) const override
     {
-        const QByteArray bytes = windows1252Bytes(fromTagString(text), INT_MAX);
+        const QByteArray bytes = id3v1FieldBytes(text);
         return TagLib::ByteVector(bytes.constData(), static_cast<unsigned int>(bytes.size()));
     }
 };

@@ -23,6 +23,8 @@ QByteArray windows1252Bytes(const QString& text, int maxBytes, bool* whole = nul
 
 // The comment of an ID3v1 tag as its bytes read in Windows-1252.
 QString id3v1Comment(const TagLib::ID3v1::Tag& tag);
+// The bytes an ID3v1 field of TagLib's is written as.
+QByteArray id3v1FieldBytes(const TagLib::String& text);
 
 // Makes TagLib read and write ID3v1 fields in the form above; safe to call more than once.
 void installId3v1TextForm();

@@ -1,0 +1,313 @@
+#include "platform/tags/id3v2_flagged.h"
+
+#include "platform/tags/id3v2_dates.h"
+#include "platform/tags/id3v2_frameflags.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <taglib/id3v2frame.h>
+#include <taglib/id3v2header.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+
+namespace sonavi::platform::tags {
+
+namespace {
+
+// The format flags of the two versions.
+constexpr quint8 kGrouping3 = 0x20, kEncryption3 = 0x40, kCompression3 = 0x80;
+constexpr quint8 kGrouping4 = 0x40, kCompression4 = 0x08, kEncryption4 = 0x04, kUnsynchronised4 = 0x02,
+                 kDataLength4 = 0x01;
+
+quint32 synchsafe(const QByteArray& bytes, qsizetype at)
+{
+    quint32 value = 0;
+    for (qsizetype i = at; i < at + 4; ++i)
+        value = (value << 7) | (quint8(bytes.at(i)) & 0x7F);
+    return value;
+}
+
+QByteArray toSynchsafe(quint32 value)
+{
+    const char bytes[4] = {char((value >> 21) & 0x7F), char((value >> 14) & 0x7F), char((value >> 7) & 0x7F),
+                           char(value & 0x7F)};
+    return QByteArray(bytes, 4);
+}
+
+QByteArray toBigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+// FF 00 stands for FF in unsynchronised data.
+QByteArray resynchronised(const QByteArray& data)
+{
+    QByteArray out;
+    out.reserve(data.size());
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        out += data.at(i);
+        if (quint8(data.at(i)) == 0xFF && i + 1 < data.size() && data.at(i + 1) == '\0')
+            ++i;
+    }
+    return out;
+}
+
+// What the flags and the bytes before the fields say, whichever version wrote them.
+struct FlaggedFrame {
+    quint8 status4 = 0; // in the layout of version 2.4
+    bool compressed = false, encrypted = false, grouped = false;
+    quint8 method = 0, group = 0;
+    bool hasLength = false;
+    quint32 length = 0; // of the fields when decoded
+    QByteArray fields;
+};
+
+FlaggedFrame readFlags(const RawId3v2Frame& raw, int version)
+{
+    FlaggedFrame f;
+    QByteArray data = raw.payload;
+    qsizetype at = 0;
+    const auto take = [&](qsizetype n) {
+        const QByteArray part = data.mid(at, n);
+        at += n;
+        return part.leftJustified(n, '\0', true);
+    };
+    if (version == 3) {
+        f.status4 = quint8((raw.status >> 1) & 0x70);
+        f.compressed = raw.format & kCompression3;
+        f.encrypted = raw.format & kEncryption3;
+        f.grouped = raw.format & kGrouping3;
+        if (f.compressed) {
+            f.hasLength = true;
+            f.length = qFromBigEndian<quint32>(take(4).constData());
+        }
+        if (f.encrypted)
+            f.method = quint8(take(1).at(0));
+        if (f.grouped)
+            f.group = quint8(take(1).at(0));
+    } else {
+        f.status4 = raw.status & 0x70;
+        if (raw.format & kUnsynchronised4)
+            data = resynchronised(data);
+        f.compressed = raw.format & kCompression4;
+        f.encrypted = raw.format & kEncryption4;
+        f.grouped = raw.format & kGrouping4;
+        if (f.grouped)
+            f.group = quint8(take(1).at(0));
+        if (f.encrypted)
+            f.method = quint8(take(1).at(0));
+        if (raw.format & kDataLength4) {
+            f.hasLength = true;
+            f.length = synchsafe(take(4), 0);
+        }
+    }
+    f.fields = data.mid(at);
+    return f;
+}
+
+RawId3v2Frame toRaw(const QByteArray& id, const FlaggedFrame& f, int version)
+{
+    RawId3v2Frame out;
+    out.id = id;
+    if (version == 3) {
+        out.status = quint8(f.status4 << 1);
+        out.format = quint8((f.compressed ? kCompression3 : 0) | (f.encrypted ? kEncryption3 : 0)
+                            | (f.grouped ? kGrouping3 : 0));
+        if (f.compressed)
+            out.payload += toBigEndian(f.length);
+        if (f.encrypted)
+            out.payload += char(f.method);
+        if (f.grouped)
+            out.payload += char(f.group);
+    } else {
+        out.status = f.status4;
+        out.format = quint8((f.grouped ? kGrouping4 : 0) | (f.compressed ? kCompression4 : 0)
+                            | (f.encrypted ? kEncryption4 : 0) | (f.hasLength ? kDataLength4 : 0));
+        if (f.grouped)
+            out.payload += char(f.group);
+        if (f.encrypted)
+            out.payload += char(f.method);
+        if (f.hasLength)
+            out.payload += toSynchsafe(f.length);
+    }
+    out.payload += f.fields;
+    return out;
+}
+
+// The frame as version 2.<version> writes it; the same bytes when that is the version it came from.
+RawId3v2Frame writeFlags(const RawId3v2Frame& raw, int from, int version)
+{
+    if (from == version && !(version == 4 && (raw.format & kUnsynchronised4)))
+        return raw;
+    return toRaw(raw.id, readFlags(raw, from), version);
+}
+
+// An encrypted frame as the file holds it. TagLib writes its header without flags; the flags are put back
+// into the written tag afterwards (restoreKeptId3v2Frames).
+class KeptFrame : public TagLib::ID3v2::Frame {
+public:
+    KeptFrame(RawId3v2Frame raw, int version)
+        : Frame(TagLib::ByteVector(raw.id.constData(), 4) + TagLib::ByteVector(6, '\0')), raw_(std::move(raw)),
+          version_(version)
+    {
+    }
+    TagLib::String toString() const override { return {}; }
+    // As written into a tag of version 2.<version>.
+    RawId3v2Frame as(int version) const { return writeFlags(raw_, version_, version); }
+    // The same whichever version holds the frame.
+    QByteArray value() const
+    {
+        const RawId3v2Frame four = as(4);
+        return four.id + char(four.status) + char(four.format) + four.payload;
+    }
+
+protected:
+    void parseFields(const TagLib::ByteVector&) override {}
+    TagLib::ByteVector renderFields() const override
+    {
+        const QByteArray payload = as(int(header()->version())).payload;
+        return TagLib::ByteVector(payload.constData(), unsigned(payload.size()));
+    }
+
+private:
+    RawId3v2Frame raw_;
+    int version_;
+};
+
+// A grouped frame read again without its group byte; nullptr when TagLib makes no frame of it.
+TagLib::ID3v2::Frame* withoutGroup(const RawId3v2Frame& raw, int version)
+{
+    FlaggedFrame f = readFlags(raw, version);
+    f.grouped = false;
+    const RawId3v2Frame plain = toRaw(raw.id, f, version);
+    const auto size = quint32(plain.payload.size());
+    const QByteArray bytes = plain.id + (version == 3 ? toBigEndian(size) : toSynchsafe(size)) + char(plain.status)
+                             + char(plain.format) + plain.payload;
+    TagLib::ID3v2::Header header;
+    header.setMajorVersion(uint(version));
+    const TagLib::ID3v2::Header* tagHeader = &header;
+    return Id3v2FrameFactory::instance()->createFrame(TagLib::ByteVector(bytes.constData(), unsigned(bytes.size())),
+                                                      tagHeader);
+}
+
+// The tag at the start of the file, header included.
+QByteArray leadingTag(TagLib::MPEG::File& file)
+{
+    file.seek(0);
+    const TagLib::ByteVector head = file.readBlock(10);
+    if (head.size() < 10 || !head.startsWith("ID3"))
+        return {};
+    const QByteArray header(head.data(), 10);
+    const TagLib::ByteVector body = file.readBlock(synchsafe(header, 6));
+    return header + QByteArray(body.data(), qsizetype(body.size()));
+}
+
+} // namespace
+
+std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag)
+{
+    std::vector<RawId3v2Frame> frames;
+    if (tag.size() < 10 || (tag.at(3) != 3 && tag.at(3) != 4))
+        return frames;
+    const int version = tag.at(3);
+    const quint8 flags = quint8(tag.at(5));
+    QByteArray body = tag.mid(10);
+    if (version == 3 && (flags & 0x80))
+        body = resynchronised(body);
+    qsizetype at = 0;
+    if (flags & 0x40) {
+        if (body.size() < 4)
+            return frames;
+        at = version == 3 ? 4 + qsizetype(qFromBigEndian<quint32>(body.constData())) : qsizetype(synchsafe(body, 0));
+    }
+    while (at >= 0 && at + 10 <= body.size() && body.at(at) != '\0') {
+        const qsizetype size = version == 3 ? qsizetype(qFromBigEndian<quint32>(body.constData() + at + 4))
+                                            : qsizetype(synchsafe(body, at + 4));
+        if (size > body.size() - at - 10)
+            break;
+        frames.push_back({body.mid(at, 4), quint8(body.at(at + 8)), quint8(body.at(at + 9)), body.mid(at + 10, size),
+                          10 + at});
+        at += 10 + size;
+    }
+    return frames;
+}
+
+void keepFlaggedId3v2Frames(TagLib::MPEG::File& file)
+{
+    TagLib::ID3v2::Tag* tag = file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr;
+    if (!tag)
+        return;
+    const std::vector<TagLib::ID3v2::Frame*> frames(tag->frameList().begin(), tag->frameList().end());
+    const auto flagged = [](const TagLib::ID3v2::Frame* f) { return FrameFlags::grouped(*f) || FrameFlags::encrypted(*f); };
+    const auto first = std::find_if(frames.begin(), frames.end(), flagged);
+    if (first == frames.end())
+        return;
+    const QByteArray bytes = leadingTag(file);
+    const int version = bytes.size() >= 10 ? bytes.at(3) : 0;
+    const std::vector<RawId3v2Frame> raw = rawId3v2Frames(bytes);
+    const quint8 groupFlag = version == 3 ? kGrouping3 : kGrouping4;
+    const quint8 encryptionFlag = version == 3 ? kEncryption3 : kEncryption4;
+
+    // Frames are only appended: those from the first flagged one on go and come back in their order.
+    std::vector<TagLib::ID3v2::Frame*> order;
+    auto next = raw.begin();
+    for (auto it = first; it != frames.end(); ++it) {
+        TagLib::ID3v2::Frame* frame = *it;
+        TagLib::ID3v2::Frame* replacement = nullptr;
+        if (flagged(frame)) {
+            const bool encrypted = FrameFlags::encrypted(*frame);
+            const QByteArray id(frame->frameID().data(), 4);
+            const auto match = std::find_if(next, raw.end(), [&](const RawId3v2Frame& r) {
+                return r.id == id && bool(r.format & encryptionFlag) == encrypted && (encrypted || (r.format & groupFlag));
+            });
+            if (match != raw.end()) {
+                next = match + 1;
+                replacement = encrypted ? new KeptFrame(*match, version) : withoutGroup(*match, version);
+            }
+        }
+        tag->removeFrame(frame, replacement != nullptr);
+        order.push_back(replacement ? replacement : frame);
+    }
+    for (TagLib::ID3v2::Frame* frame : order)
+        tag->addFrame(frame);
+}
+
+void restoreKeptId3v2Frames(TagLib::MPEG::File& file)
+{
+    TagLib::ID3v2::Tag* tag = file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr;
+    if (!tag)
+        return;
+    std::vector<const KeptFrame*> kept;
+    for (const TagLib::ID3v2::Frame* frame : tag->frameList())
+        if (const auto* k = dynamic_cast<const KeptFrame*>(frame))
+            kept.push_back(k);
+    if (kept.empty())
+        return;
+    // TagLib writes neither an extended header nor unsynchronised data: the offsets are those in the file.
+    const QByteArray bytes = leadingTag(file);
+    const int version = bytes.size() >= 10 ? bytes.at(3) : 0;
+    const std::vector<RawId3v2Frame> written = rawId3v2Frames(bytes);
+    auto next = written.begin();
+    for (const KeptFrame* k : kept) {
+        const RawId3v2Frame wanted = k->as(version);
+        const auto match = std::find_if(next, written.end(), [&](const RawId3v2Frame& w) {
+            return w.id == wanted.id && w.status == 0 && w.format == 0 && w.payload == wanted.payload;
+        });
+        if (match == written.end())
+            continue;
+        next = match + 1;
+        file.seek(long(match->offset + 8));
+        const char flags[2] = {char(wanted.status), char(wanted.format)};
+        file.writeBlock(TagLib::ByteVector(flags, 2));
+    }
+}
+
+QByteArray keptFrameValue(const TagLib::ID3v2::Frame& frame)
+{
+    const auto* kept = dynamic_cast<const KeptFrame*>(&frame);
+    return kept ? kept->value() : QByteArray();
+}
+
+} // namespace sonavi::platform::tags

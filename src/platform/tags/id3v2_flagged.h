@@ -1,0 +1,38 @@
+#pragma once
+// ID3v2 frames with the grouping or the encryption flag. TagLib reads the group byte as the start of the
+// fields (a text comes out as garbage) and writes every frame without its flags (an encrypted one would
+// turn into garbage). Such frames are set right when the file is read: a grouped frame is read without its
+// group byte and written back without it, its contents intact; an encrypted frame, which nothing here can
+// read, is kept byte for byte.
+
+#include <QByteArray>
+#include <vector>
+
+namespace TagLib::MPEG { class File; }
+namespace TagLib::ID3v2 { class Frame; }
+
+namespace sonavi::platform::tags {
+
+// One frame of a tag as it stands in the file: its header fields and the bytes after the header.
+struct RawId3v2Frame {
+    QByteArray id;
+    quint8 status = 0;
+    quint8 format = 0;
+    QByteArray payload;
+    qsizetype offset = 0; // of the frame header in the tag, where the tag is not unsynchronised as a whole
+};
+
+// The frames of a version 2.3 or 2.4 tag (its 10-byte header first); what does not hold ends the list.
+std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag);
+
+// Replaces the frames TagLib cannot read or write back as they came (see above); the order of the frames
+// stays.
+void keepFlaggedId3v2Frames(TagLib::MPEG::File& file);
+
+// After TagLib wrote the ID3v2 tag of file: gives the kept frames their flags back.
+void restoreKeptId3v2Frames(TagLib::MPEG::File& file);
+
+// The value a save check compares for a kept frame; empty for any other frame.
+QByteArray keptFrameValue(const TagLib::ID3v2::Frame& frame);
+
+} // namespace sonavi::platform::tags

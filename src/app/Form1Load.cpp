@@ -7,6 +7,7 @@
 #include "core/filenumber.h"
 #include "core/config.h"
 #include "core/seams.h"
+#include "core/settings.h"
 #include "app/settingstable.h"
 #include "app/soundprobe.h"
 #include "core/statefiles.h"
@@ -174,6 +175,8 @@ void Loader::stage1()
                                         .arg(QDir::toNativeSeparators(settings_.DataFolder)),
                                     QMessageBox::Ok, QMessageBox::Ok);
 
+    // What writes of the settings file killed part way left behind (this run holds the instance lock).
+    removeSettingsLeftovers(settings_);
     controls_ = readSettingsTable(settings_);
     if (DeckClockControls* clock = form_.deckClockControls())
         setText(clock->Label1, settings_.SwitchTime + QStringLiteral(" sec"));

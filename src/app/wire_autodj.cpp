@@ -22,6 +22,11 @@ class AutoDjPlayerLists final : public AutoDjPlaylists {
 public:
     explicit AutoDjPlayerLists(PlaylistControls& controls) : controls_(controls) {}
 
+    int rowCount(int list) const override
+    {
+        const Playlist* playlist = controls_.playlist(list);
+        return playlist ? playlist->count() : 0;
+    }
     void clear(int list) override
     {
         if (Playlist* playlist = controls_.playlist(list))

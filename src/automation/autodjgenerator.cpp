@@ -41,6 +41,28 @@ int autoDjTries(int hours)
     return hours * 100 + 1;
 }
 
+QList<int> autoDjTargets(const AutoDjRequest& request)
+{
+    return request.bothLists ? QList<int> {1, 2} : QList<int> {1};
+}
+
+QString autoDjEmptyingQuestion(const AutoDjRequest& request, const AutoDjPlaylists& playlists)
+{
+    QStringList filled;
+    for (int list : autoDjTargets(request))
+        if (playlists.rowCount(list) > 0)
+            filled << QStringLiteral("Player %1").arg(list);
+    if (filled.isEmpty())
+        return {};
+    if (filled.size() == 1)
+        return QStringLiteral("Die Wiedergabeliste des %1 enthält bereits Titel. Sie wird geleert, bevor die "
+                              "gefundenen Titel hinzugefügt werden.\n\nWiedergabeliste leeren?")
+            .arg(filled.first());
+    return QStringLiteral("Die Wiedergabelisten des %1 und des %2 enthalten bereits Titel. Sie werden geleert, "
+                          "bevor die gefundenen Titel hinzugefügt werden.\n\nWiedergabelisten leeren?")
+        .arg(filled[0], filled[1]);
+}
+
 QString autoDjMessage(const AutoDjResult& result)
 {
     if (result.added == 0)
@@ -53,8 +75,7 @@ AutoDjResult runAutoDj(ArchiveDatabase& archive, const AutoDjRequest& request, A
                        const std::function<void(int)>& progress)
 {
     AutoDjResult result;
-    const QList<int> targets = request.bothLists ? QList<int> {1, 2} : QList<int> {1};
-    for (int list : targets)
+    for (int list : autoDjTargets(request))
         playlists.clear(list);
     // The duplicate test: the target lists start empty, so only this run's titles count.
     QSet<QString> onLists;

@@ -29,6 +29,7 @@ struct AutoDjRow {
 class AutoDjPlaylists {
 public:
     virtual ~AutoDjPlaylists() = default;
+    virtual int rowCount(int list) const = 0;
     virtual void clear(int list) = 0;
     virtual void append(int list, const AutoDjRow& row) = 0;
 };
@@ -48,6 +49,12 @@ struct AutoDjResult {
 
 // The most tries a run makes: hours × 100 + 1.
 int autoDjTries(int hours);
+
+// The lists a run fills: 1 and 2 in both-lists mode, else 1.
+QList<int> autoDjTargets(const AutoDjRequest& request);
+// The question to ask before a run empties target lists that hold rows (the window says titles are added);
+// empty when none holds any.
+QString autoDjEmptyingQuestion(const AutoDjRequest& request, const AutoDjPlaylists& playlists);
 
 // What the run tells the user when it ends.
 QString autoDjMessage(const AutoDjResult& result);

@@ -285,6 +285,12 @@ void frmAutoDj::AutoDjTitelHinzufuegen()
     request.values = chosen_;
     request.hours = std::clamp(Text1->text().toInt(), 1, 12);
     request.bothLists = optBeideWiedergabelisten->isChecked();
+    // The window's texts promise that titles are added: a list with rows is emptied only when the user says so.
+    const QString question = autoDjEmptyingQuestion(request, *playlists_);
+    if (!question.isEmpty() &&
+        seams().dialogs->messageBox(this, QMessageBox::Question, programName(), question,
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
     AutoDjResult result;
     setRunning(true);
     {

@@ -4,6 +4,7 @@
 #include "core/filenumber.h"
 #include "core/textcodec.h"
 #include "core/utilities.h"
+#include "core/workingfiles.h"
 #include "core/writewholefile.h"
 
 #include <QCoreApplication>
@@ -156,7 +157,9 @@ bool writeLines(const QString& path, const QStringList& lines)
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += toSystemBytes(line) + "\r\n";
-    return writeWholeFile(path, bytes);
+    // The working file's name marks it as the program's own, so that the next start can clear away what
+    // a killed write left (removeSettingsLeftovers).
+    return writeWholeFileThroughWorkingFile(path, bytes);
 }
 
 } // namespace
@@ -237,6 +240,11 @@ bool writeSettings(const Config& settings, const QList<SettingEntry>& entries)
         putEntry(lines, entry.section, entry.key, *scrambled);
     }
     return writeLines(path, lines);
+}
+
+void removeSettingsLeftovers(const Config& settings)
+{
+    removeWorkingFilesOf(fileBehindLinks(settings.IniPath));
 }
 
 } // namespace sonavi

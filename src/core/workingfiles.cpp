@@ -2,10 +2,13 @@
 
 #include "core/textcodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <algorithm>
+#include <filesystem>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -96,6 +99,41 @@ bool isWorkingFileOf(const QString& name, const QString& target)
     const QString suffix = suffixOf(info);
     return name.size() == stem.size() + kPlaceholder + suffix.size() && name.startsWith(stem) &&
            name.endsWith(suffix) && isPlaceholderText(QStringView(name).mid(stem.size(), kPlaceholder));
+}
+
+QString fileBehindLinks(const QString& path)
+{
+    // Link by link, so that a link to a file not yet made leads to where it will be.
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+QString createWorkingFile(const QString& target)
+{
+    QTemporaryFile part(workingFileTemplate(target));
+    part.setAutoRemove(false);
+    return part.open() ? part.fileName() : QString();
+}
+
+bool replaceByWorkingFile(const QString& working, const QString& target)
+{
+    if (!giveTargetMode(working, target))
+        return false;
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(working.toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), error);
+    return !error;
+}
+
+void removeWorkingFilesOf(const QString& target)
+{
+    const QDir folder = QFileInfo(target).absoluteDir();
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isWorkingFileOf(entry.fileName(), target) && !entry.isSymLink())
+            QFile::remove(entry.filePath());
+    }
 }
 
 } // namespace sonavi

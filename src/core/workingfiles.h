@@ -20,4 +20,16 @@ bool isWorkingFileName(const QString& name);
 // Whether a file name is that of a working file of target.
 bool isWorkingFileOf(const QString& name, const QString& target);
 
+// The file a write to path changes: the file a link leads to, else path itself.
+QString fileBehindLinks(const QString& path);
+// A new, empty working file of target for this process or another program to write into (named after
+// workingFileTemplate, readable by the owner alone until it is finished); "" when it cannot be made.
+QString createWorkingFile(const QString& target);
+// Puts the finished working file in target's place in one rename, with the mode giveTargetMode gives it;
+// false, with target as it was and the working file still there, when it cannot.
+bool replaceByWorkingFile(const QString& working, const QString& target);
+// Removes the working files of target that killed runs left beside it: regular files whose names
+// isWorkingFileOf gives to target, and nothing else.
+void removeWorkingFilesOf(const QString& target);
+
 } // namespace sonavi

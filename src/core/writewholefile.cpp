@@ -1,5 +1,7 @@
 #include "core/writewholefile.h"
 
+#include "core/workingfiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -23,6 +25,27 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes)
         return false;
     }
     return file.commit();
+}
+
+bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& bytes)
+{
+    const QString target = fileBehindLinks(path);
+    // A file this process may not change stays as it is, as with writeWholeFile.
+    if (QFileInfo::exists(target) && !canWrite(target))
+        return false;
+    const QString part = createWorkingFile(target);
+    if (part.isEmpty())
+        return false;
+    QFile file(part);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size();
+#ifdef Q_OS_UNIX
+    written = written && ::fsync(file.handle()) == 0; // on the disk before it takes the old file's place
+#endif
+    file.close();
+    if (written && replaceByWorkingFile(part, target))
+        return true;
+    QFile::remove(part);
+    return false;
 }
 
 bool copyWholeFile(const QString& source, const QString& target)

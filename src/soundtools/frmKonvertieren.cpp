@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -293,9 +292,9 @@ void frmKonvertieren::Command1_Click()
     const bool toMp3 = sourceType() == QLatin1String("WAV");
     const QString target =
         convertedTarget(folders_.targetPrefix(), name, toMp3 ? QStringLiteral(".mp3") : QStringLiteral(".wav"));
-    // An old file of that name goes without a question; the worker reports what fails after this. Workers
-    // belong to the main window, so that they go on when the converter closes.
-    QFile::remove(target);
+    // An old file of that name is replaced without a question, but only by a whole new one: each worker
+    // writes beside it and renames over it at its end. Workers belong to the main window, so that they go
+    // on when the converter closes.
     if (toMp3) {
         frmWavZuMp3* worker = frmWavZuMp3::create(parentWidget());
         connect(worker, &frmWavZuMp3::finished, this, &frmKonvertieren::refreshFiles);

@@ -3,12 +3,15 @@
 #include "core/program.h"
 #include "core/seams.h"
 #include "core/waitcursor.h"
+#include "core/workingfiles.h"
 #include "soundtools/converterrules.h"
 #include "soundtools/workerlayout.h"
 
 #include <QCloseEvent>
 #include <QRegularExpression>
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -63,7 +66,6 @@ frmWavZuMp3* frmWavZuMp3::create(QWidget* parent)
 
 void frmWavZuMp3::start(const QString& source, const QString& target, const QString& title, int kbit)
 {
-    target_ = target;
     lblQuelldatei->setText(source);
     Label1->setText(title);
     lblZieldatei->setText(target);
@@ -81,17 +83,33 @@ void frmWavZuMp3::start(const QString& source, const QString& target, const QStr
         return;
     }
     sourceSeconds_ = streamSeconds(sourceStream_);
+    // lame writes a working file beside the target, which takes the target's place only when lame ends
+    // well: a refused or cut encoding leaves an older target as it was.
+    working_ = createWorkingFile(target);
+    if (working_.isEmpty()) {
+        fail(QStringLiteral("Konvertierung fehlgeschlagen!\n\nIm Zielordner kann keine Datei angelegt werden:\n%1")
+                 .arg(QFileInfo(target).absolutePath()));
+        return;
+    }
     QString lame = findHelperProgram(QStringLiteral("lame"));
     if (lame.isEmpty())
         lame = QStringLiteral("lame"); // not found: the start fails and says so
     ChildProcess* encoder = seams().processes->start(
-        lame, lameArguments(kbit, seams().clock->now().date(), title, source, target));
-    // A failed encoder leaves no half MP3, whether this window is still open or not.
-    connect(encoder, &ChildProcess::finished, encoder, [target](int exitCode, const QString&) {
-        if (exitCode != 0)
-            QFile::remove(target);
-    });
-    connect(encoder, &ChildProcess::finished, this, &frmWavZuMp3::encoderEnded);
+        lame, lameArguments(kbit, seams().clock->now().date(), title, source, working_));
+    // Whether this window is still open or not, the MP3 is finished or goes.
+    const QPointer<frmWavZuMp3> window(this);
+    connect(encoder, &ChildProcess::finished, encoder,
+            [window, working = working_, target](int exitCode, const QString& errorText) {
+                QString reason = errorText;
+                if (exitCode == 0 && !replaceByWorkingFile(working, target)) {
+                    exitCode = 1;
+                    reason = QStringLiteral("Die neue MP3-Datei konnte %1 nicht ersetzen.").arg(target);
+                }
+                if (exitCode != 0)
+                    QFile::remove(working);
+                if (window)
+                    window->encoderEnded(exitCode, reason);
+            });
     Timer1->start();
 }
 
@@ -99,7 +117,7 @@ void frmWavZuMp3::Timer1_Timer()
 {
     if (probeStream_)
         audio::StreamFree(probeStream_);
-    probeStream_ = audio::StreamCreateFile(false, target_, 0, 0, audio::kStreamDecode);
+    probeStream_ = audio::StreamCreateFile(false, working_, 0, 0, audio::kStreamDecode);
     if (sourceSeconds_ <= 0)
         return;
     const double progress = streamSeconds(probeStream_) / sourceSeconds_ * 100;

@@ -1,7 +1,8 @@
 #pragma once
 // The worker window that encodes one WAV file to MP3 with lame. The growing MP3 drives the progress bar;
-// lame's end decides: exit code 0 fills the bar and closes the window, anything else reports lame's error
-// and removes the half-written MP3. Closing the window earlier leaves lame running to its end.
+// lame's end decides: exit code 0 puts the MP3 in the target's place, fills the bar and closes the window;
+// anything else reports lame's error, removes the half-written MP3 and leaves an older target as it was.
+// Closing the window earlier leaves lame running to its end.
 
 #include "platform/audio/audio.h"
 
@@ -30,7 +31,7 @@ public:
 
     // Starts lame on source at kbit kbit/s, writing target with title in its tag.
     void start(const QString& source, const QString& target, const QString& title, int kbit);
-    // Every 100 ms: how far the MP3 has grown, measured in seconds of sound.
+    // Every 100 ms: how far lame's working file has grown, measured in seconds of sound.
     void Timer1_Timer();
 
 signals:
@@ -45,7 +46,7 @@ private:
     void fail(const QString& text);
     void freeStreams();
 
-    QString target_;
+    QString working_; // what lame writes, beside the target
     audio::Handle sourceStream_ = 0;
     audio::Handle probeStream_ = 0;
     double sourceSeconds_ = 0;

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "core/valuelist.h"
+#include "core/workingfiles.h"
 #include "support/data_folder.h"
 #include "support/permissions_enforced.h"
 #include "support/tag_fixtures.h"
@@ -251,6 +252,36 @@ TEST_F(Loading, StoredStateAndSettingsAreRestored)
     EXPECT_TRUE(checked("WMkontinuierlich"));
     EXPECT_TRUE(checked("MAutomatisch"));
     EXPECT_EQ(textColour(c("LArtist(1)")), QColor(255, 128, 0));
+}
+
+// What writes of the settings file killed before their rename left beside it goes at the next start, before
+// the settings are read; the user's files there stay, however alike their names.
+TEST_F(Loading, TheStartRemovesWhatKilledSettingsWritesLeft)
+{
+    const QString folder = testSettings().DataFolder;
+    QDir().mkpath(folder);
+    testSettings().IniPath = folder + "/sonavi.ini";
+    ASSERT_TRUE(writeSetting(testSettings(), "Mixer", "Umschaltzeitpunkt", "12"));
+    QStringList leftovers;
+    for (const char* random : {"aB3dEf", "ZZZZZZ", "000000"})
+        leftovers << QString(workingFileTemplate(testSettings().IniPath)).replace("XXXXXX", random);
+    QStringList users;
+    for (const char* name : {"sonavi.ini.backup", "sonavi.ini.Ab12Cd", ".sonavi.ini.Ab12Cd", ".sonavi.sonavi-Ab12Cd.ini.bak",
+                             ".sonavi.sonavi-Ab12C.ini", ".sonavi.sonavi-Ab12Cd.dll"})
+        users << folder + "/" + name;
+    for (const QString& path : leftovers + users) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write("[Mixer]\r\nUmschalt");
+    }
+
+    load();
+
+    for (const QString& path : leftovers)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    for (const QString& path : users)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_EQ(testSettings().SwitchTime, "12");
 }
 
 // A window left with its title bar above the screen, or on a screen that is no longer there, comes back

@@ -40,6 +40,7 @@ public:
     QList<AutoDjRow> rows[3];
     QList<int> appendedTo; // the list of every append, in order
 
+    int rowCount(int list) const override { return static_cast<int>(rows[list].size()); }
     void clear(int list) override { rows[list].clear(); }
     QStringList paths(int list) const
     {
@@ -452,4 +453,74 @@ TEST_F(AutoDjWindowTest, ARunFillsPlayer1TellsTheTimeAndLeavesTheGridAlone)
     EXPECT_EQ(window->ProgressBar1->maximum(), 200);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+// The window says its titles are added: a list that holds rows is emptied only after a "Ja", and a "Nein"
+// leaves every list as it was and the window open.
+TEST_F(AutoDjWindowTest, AListWithRowsIsEmptiedOnlyAfterTheUserAgrees)
+{
+    const AutoDjRow own {"Eigener Titel", "Eigene Band", "03:00", "1", "/eigene/1.mp3"};
+    const struct {
+        const char* what;
+        bool bothLists;
+        int rows1;
+        int rows2;
+        QMessageBox::StandardButton answer;
+        QString question; // none: the run starts without one
+    } cases[] = {
+        {"Player 1 holds rows, no", false, 126, 0, QMessageBox::No,
+         "Die Wiedergabeliste des Player 1 enthält bereits Titel. Sie wird geleert, bevor die gefundenen Titel "
+         "hinzugefügt werden.\n\nWiedergabeliste leeren?"},
+        {"Player 1 holds rows, yes", false, 126, 0, QMessageBox::Yes,
+         "Die Wiedergabeliste des Player 1 enthält bereits Titel. Sie wird geleert, bevor die gefundenen Titel "
+         "hinzugefügt werden.\n\nWiedergabeliste leeren?"},
+        {"only Player 2 holds rows, one list", false, 0, 5, QMessageBox::No, {}},
+        {"only Player 2 holds rows, both lists", true, 0, 5, QMessageBox::No,
+         "Die Wiedergabeliste des Player 2 enthält bereits Titel. Sie wird geleert, bevor die gefundenen Titel "
+         "hinzugefügt werden.\n\nWiedergabeliste leeren?"},
+        {"both hold rows, no", true, 3, 5, QMessageBox::No,
+         "Die Wiedergabelisten des Player 1 und des Player 2 enthalten bereits Titel. Sie werden geleert, bevor die "
+         "gefundenen Titel hinzugefügt werden.\n\nWiedergabelisten leeren?"},
+        {"both empty", true, 0, 0, QMessageBox::No, {}},
+    };
+    window->Command7->click();
+    runExplorer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!window)
+            window = new frmAutoDj(nullptr, archiveDatabase(), settings, lists, explorer);
+        for (int list : {1, 2})
+            lists->rows[list] = QList<AutoDjRow>(list == 1 ? c.rows1 : c.rows2, own);
+        lists->appendedTo.clear();
+        fakes.dialogs.asked.clear();
+        fakes.dialogs.buttons = {c.answer};
+        window->optKriterium[2]->click();
+        tick("Pop");
+        window->optBeideWiedergabelisten->setChecked(c.bothLists);
+        window->show();
+        window->Command1->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const bool asked = !c.question.isEmpty();
+        const bool runs = !asked || c.answer == QMessageBox::Yes;
+        ASSERT_FALSE(fakes.dialogs.asked.isEmpty());
+        if (asked) {
+            EXPECT_EQ(fakes.dialogs.asked[0].text.toStdString(), c.question.toStdString());
+            EXPECT_EQ(fakes.dialogs.asked[0].title, programName());
+        }
+        EXPECT_EQ(fakes.dialogs.asked.size(), asked && runs ? 2 : 1) << "the run's message follows a yes";
+        EXPECT_EQ(window.isNull(), runs) << "a no leaves the window open";
+        if (runs) {
+            EXPECT_FALSE(lists->appendedTo.isEmpty());
+            for (int list : autoDjTargets(AutoDjRequest {Field::Stil, {"Pop"}, 1, c.bothLists}))
+                EXPECT_FALSE(lists->paths(list).contains(own.Pfad)) << "the run emptied list " << list;
+            if (!c.bothLists)
+                EXPECT_EQ(lists->paths(2), QStringList(c.rows2, own.Pfad)) << "Player 2 is no target";
+        } else {
+            EXPECT_TRUE(lists->appendedTo.isEmpty());
+            EXPECT_EQ(lists->paths(1), QStringList(c.rows1, own.Pfad));
+            EXPECT_EQ(lists->paths(2), QStringList(c.rows2, own.Pfad));
+            EXPECT_TRUE(window->Command1->isEnabled());
+        }
+    }
 }

@@ -25,6 +25,8 @@ TEST(WorkingFiles, AFinishedFileHasTheModeOfANewFileOrOfTheFileItReplaces)
         std::function<bool(const QString&)> write;
     } writers[] = {
         {"whole file", true, [](const QString& path) { return writeWholeFile(path, "neu"); }},
+        {"whole file through a working file (settings)", true,
+         [](const QString& path) { return writeWholeFileThroughWorkingFile(path, "neu"); }},
         {"copy (exports)", true, [&](const QString& path) { return copyWholeFile(source, path); }},
         {"WAV writer (converter, rip)", true,
          [](const QString& path) {

@@ -1,4 +1,5 @@
 // The converter: its rules, its start of the two workers and the tools menu.
+#include "core/workingfiles.h"
 #include "soundtools/converterrules.h"
 #include "soundtools/frmKonvertieren.h"
 #include "soundtools/frmWavZuMp3.h"
@@ -6,15 +7,19 @@
 #include "soundtools/toolsmenu.h"
 #include "support/audio_fixtures.h"
 #include "support/fake_seams.h"
+#include "support/file_bytes.h"
+#include "support/filesizelimit.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace sonavi {
 namespace {
@@ -117,6 +122,7 @@ protected:
                 return found;
         return nullptr;
     }
+    Processes* realProcesses = seams().processes;
     test::FakeSeams fakes;
     std::unique_ptr<frmKonvertieren> window;
 };
@@ -159,7 +165,7 @@ TEST_F(ConverterWindowTest, StartWithoutASelectedFileAsks)
     EXPECT_EQ(worker<frmWavZuMp3>(), nullptr);
 }
 
-TEST_F(ConverterWindowTest, Mp3ToWavDeletesTheOldTargetAndStartsTheWriter)
+TEST_F(ConverterWindowTest, Mp3ToWavKeepsTheOldTargetAndStartsTheWriter)
 {
     touch(a + "/music/song.mp3");
     touch(a + "/out/song.wav");
@@ -170,7 +176,7 @@ TEST_F(ConverterWindowTest, Mp3ToWavDeletesTheOldTargetAndStartsTheWriter)
     ASSERT_TRUE(window->selectSourceFile("song.mp3"));
     window->Command1_Click();
 
-    EXPECT_FALSE(QFile::exists(a + "/out/song.wav")) << "the old target goes without a question";
+    EXPECT_EQ(test::readAll(a + "/out/song.wav"), "old") << "only a whole new file replaces it";
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
     frmWriteWave* writer = worker<frmWriteWave>();
     ASSERT_NE(writer, nullptr);
@@ -214,13 +220,92 @@ TEST_F(ConverterWindowTest, WavToMp3StartsLameWithTheSliderBitrate)
     window->Command1_Click();
     while (audio::Free()) {
     }
-    EXPECT_FALSE(QFile::exists(a + "/out/Long song name.mp3"));
+    EXPECT_EQ(test::readAll(a + "/out/Long song name.mp3"), "old") << "lame writes beside it";
     ASSERT_EQ(fakes.processes.calls.size(), 1);
     const QStringList arguments = fakes.processes.calls[0].arguments;
     EXPECT_EQ(arguments.mid(0, 2), (QStringList {"-b", "320"}));
     EXPECT_EQ(arguments.mid(4, 2), (QStringList {"--tt", "Long song name"}));
-    EXPECT_EQ(arguments.mid(10), (QStringList {a + "/music/Long song name.wav", "--resample", "44.1",
-                                               a + "/out/Long song name.mp3"}));
+    EXPECT_EQ(arguments.mid(10, 3), (QStringList {a + "/music/Long song name.wav", "--resample", "44.1"}));
+    ASSERT_EQ(arguments.size(), 14);
+    const QFileInfo working(arguments[13]);
+    EXPECT_EQ(working.absolutePath(), a + "/out");
+    EXPECT_TRUE(isWorkingFileOf(working.fileName(), a + "/out/Long song name.mp3")) << arguments[13].toStdString();
+}
+
+// A conversion that fails, whether the source is refused or the disk is full, leaves an older target byte for
+// byte as it was, and nothing of its own beside it; one that ends well replaces it.
+TEST_F(ConverterWindowTest, OnlyAWholeNewFileReplacesTheOldTarget)
+{
+    ASSERT_TRUE(audio::InitOffline(0));
+    seams().processes = realProcesses; // lame itself meets the full disk
+    ASSERT_TRUE(test::writeWav(a + "/music/Lied.wav", test::sine(2.0, 440)));
+    ASSERT_TRUE(test::encodeMp3(a + "/music/Lied.wav", a + "/music/Lied.mp3"));
+    touch(a + "/music/kaputt.wav", "no sound here");
+    touch(a + "/music/kaputt.mp3", QByteArray(4000, 'x'));
+    const QByteArray older = QByteArray("the older file, kept ") + QByteArray(480 * 1024, 'o');
+    const struct {
+        const char* what;
+        bool toMp3;
+        const char* source;
+        rlim_t diskBytes; // 0: no limit
+        QString message;  // the start of the first message
+        bool replaced;
+    } cases[] = {
+        {"WAV refused", true, "kaputt.wav", 0, "FEHLER, kann kein Stream der Wav-Datei erzeugen!", false},
+        {"WAV to a full disk", true, "Lied.wav", 8192, "Konvertierung fehlgeschlagen!", false},
+        {"MP3 refused", false, "kaputt.mp3", 0, "Error: Can't play the file", false},
+        {"MP3 to a full disk", false, "Lied.mp3", 8192, "Die WAV-Datei konnte nicht geschrieben werden:", false},
+        {"WAV converted", true, "Lied.wav", 0, {}, true},
+        {"MP3 converted", false, "Lied.mp3", 0, {}, true},
+    };
+    window->Dir1_Change(a + "/music");
+    window->Dir2_Change(a + "/out");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString::fromLatin1(c.source);
+        const QString target = a + "/out/" + name.left(name.size() - 4) + (c.toMp3 ? ".mp3" : ".wav");
+        touch(target, older);
+        fakes.dialogs.asked.clear();
+        window->Combo1->setCurrentText(c.toMp3 ? "WAV" : "MP3");
+        window->Combo1_Click();
+        ASSERT_TRUE(window->selectSourceFile(name));
+        {
+            std::optional<test::FileSizeLimit> disk;
+            if (c.diskBytes)
+                disk.emplace(c.diskBytes);
+            window->Command1_Click();
+            if (frmWriteWave* writer = worker<frmWriteWave>()) {
+                writer->Timer1->stop();
+                writer->Timer1_Timer();
+            }
+            const QDeadlineTimer deadline(60000);
+            while (worker<frmWavZuMp3>() && !deadline.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(worker<frmWavZuMp3>(), nullptr) << "the encoder ended";
+        ASSERT_EQ(worker<frmWriteWave>(), nullptr);
+        if (c.replaced) {
+            EXPECT_TRUE(fakes.dialogs.asked.isEmpty()) << fakes.dialogs.texts().join(" | ").toStdString();
+            EXPECT_NE(test::readAll(target), older);
+            audio::Handle stream = audio::StreamCreateFile(false, target, 0, 0, audio::kStreamDecode);
+            EXPECT_NE(stream, 0u) << "the new file plays";
+            if (stream)
+                audio::StreamFree(stream);
+        } else {
+            ASSERT_FALSE(fakes.dialogs.asked.isEmpty());
+            EXPECT_TRUE(fakes.dialogs.asked[0].text.startsWith(c.message))
+                << fakes.dialogs.asked[0].text.toStdString();
+            EXPECT_TRUE(test::readAll(target) == older) << "the older target is byte for byte as it was";
+        }
+        EXPECT_EQ(QDir(a + "/out").entryList(QDir::Files | QDir::Hidden),
+                  QStringList {QFileInfo(target).fileName()}) << "no working file is left";
+        QFile::remove(target);
+    }
+    while (audio::Free()) {
+    }
 }
 
 TEST_F(ConverterWindowTest, AnUnreadableWavIsReportedAndStartsNoEncoder)

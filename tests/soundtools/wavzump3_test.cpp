@@ -1,4 +1,5 @@
-// The WAV-to-MP3 window: it ends with lame, reports lame's failures and leaves no half MP3.
+// The WAV-to-MP3 window: it ends with lame, reports lame's failures and leaves no half MP3: lame writes a
+// working file that becomes the MP3 only when lame ends well.
 #include "soundtools/frmWavZuMp3.h"
 #include "support/audio_fixtures.h"
 #include "support/fake_seams.h"
@@ -77,12 +78,19 @@ TEST_F(WavZuMp3Test, ClosesWhenLameEndsWellAndReportsEveryOtherEnd)
         closed = 0;
         fakes.dialogs.asked.clear();
         fakes.processes.started.clear();
-        QFile(target).open(QIODevice::WriteOnly); // what lame has written so far
+        QFile::remove(target);
         frmWavZuMp3* window = startWindow();
         ASSERT_EQ(fakes.processes.started.size(), 1u);
         EXPECT_TRUE(window->Timer1->isActive());
+        const QString working = fakes.processes.calls.last().arguments.last();
+        {
+            QFile written(working); // what lame has written so far
+            ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+            written.write("MP3");
+        }
         emit fakes.processes.started[0]->finished(c.exitCode, c.error);
         EXPECT_EQ(closed, 1);
+        EXPECT_FALSE(QFile::exists(working));
         EXPECT_EQ(QFile::exists(target), c.exitCode == 0) << "a failed encoder leaves no MP3";
         EXPECT_EQ(fakes.dialogs.texts(), c.message.isEmpty() ? QStringList() : QStringList {c.message});
         if (c.exitCode == 0)

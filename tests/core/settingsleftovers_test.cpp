@@ -1,0 +1,109 @@
+// A write of the settings file killed part way leaves the old file whole and, beside it, at most its working
+// file under a name that only the program's working files have: the next start removes those, and nothing of
+// the user's, whatever it is called.
+#include "core/config.h"
+#include "core/settings.h"
+#include "core/workingfiles.h"
+#include "support/data_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace sonavi;
+using namespace sonavi::test;
+
+namespace {
+
+// Files of the user's beside the settings file that look like the writer's working files but are not.
+const QStringList kLookAlikes {
+    QStringLiteral("sonavi.ini.backup"),          QStringLiteral("sonavi.ini.Ab12Cd"),
+    QStringLiteral(".sonavi.ini.Ab12Cd"),         QStringLiteral("sonavi.sonavi-Ab12Cd.ini"),
+    QStringLiteral(".sonavi.sonavi-Ab12C.ini"),   QStringLiteral(".sonavi.sonavi-Ab12Cd.ini.bak"),
+    QStringLiteral(".andere.sonavi-Ab12Cd.ini"),  QStringLiteral(".sonavi.sonavi-Ab-2Cd.ini"),
+    QStringLiteral(".sonavi.sonavi-Ab12Cd.dll"),
+};
+
+QStringList entries(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+TEST(SettingsLeftovers, WhatKilledWritesLeaveIsToldFromTheUsersFilesAndRemoved)
+{
+    Config settings;
+    const QString folder = useFreshDataFolder(settings);
+    // Long enough that a write of the file takes a while.
+    const QString value(1 << 20, QLatin1Char('w'));
+    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Lang"), value));
+    const QByteArray whole = fileBytes(settings.IniPath);
+    for (const QString& name : kLookAlikes) {
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write("des Benutzers");
+    }
+    // A folder and a link with a working file's name are no working files either.
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral(".sonavi.sonavi-Ordner.ini")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/sonavi.ini.backup"),
+                            folder + QStringLiteral("/.sonavi.sonavi-Link12.ini")));
+    const QStringList users = entries(folder);
+
+    // Each child writes the file over and over; it is killed as soon as a write of it is under way.
+    for (int kill = 0; kill < 20; ++kill) {
+        const qsizetype before = entries(folder).size();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Lang"), value);
+        }
+        for (int poll = 0; poll < 100000 && entries(folder).size() == before; ++poll) {
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+
+    EXPECT_EQ(fileBytes(settings.IniPath), whole) << "the settings file is whole";
+    QStringList left = entries(folder);
+    for (const QString& name : users)
+        left.removeOne(name);
+    EXPECT_FALSE(left.isEmpty()) << "no kill landed within a write";
+    for (const QString& name : left)
+        EXPECT_TRUE(isWorkingFileOf(name, settings.IniPath)) << name.toStdString();
+
+    removeSettingsLeftovers(settings);
+    EXPECT_EQ(entries(folder), users);
+    EXPECT_EQ(fileBytes(settings.IniPath), whole);
+}
+
+// A settings file that is a link stays one: the file it leads to takes the new settings, and the start looks
+// for leftovers beside that file.
+TEST(SettingsLeftovers, ALinkedSettingsFileStaysALink)
+{
+    Config settings;
+    const QString folder = useFreshDataFolder(settings);
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("echt")));
+    const QString real = folder + QStringLiteral("/echt/sonavi.ini");
+    ASSERT_TRUE(QFile::link(real, settings.IniPath));
+    ASSERT_TRUE(writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral("12")));
+    EXPECT_TRUE(QFileInfo(settings.IniPath).isSymLink());
+    EXPECT_EQ(readSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), QStringLiteral("9")),
+              QStringLiteral("12"));
+    EXPECT_FALSE(fileBytes(real).isEmpty());
+
+    const QString leftover = QString(workingFileTemplate(real)).replace(QStringLiteral("XXXXXX"), QStringLiteral("aB3dEf"));
+    QFile file(leftover);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    removeSettingsLeftovers(settings);
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_EQ(entries(folder + QStringLiteral("/echt")), QStringList {QStringLiteral("sonavi.ini")});
+}

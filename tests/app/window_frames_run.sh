@@ -223,7 +223,9 @@ if [ "${1:-}" = "--inside" ]; then
   click "$popup" 60 56              # "Eigenschaften"
   wait_for 20 find_window "Termin-Play" 100 || fail "no editor \"Termin-Play\""
   check_whole_on_screen "$window" "Termin-Play's editor"
-  keys "$window" alt+F4
+  click "$window" 522 35 # "Abbrechen": the editor is not closed by the window manager's close box
+  editor_gone() { ! find_window "Termin-Play" 100; }
+  wait_for 10 editor_gone || fail "the editor stays open"
   placed=$list
   close_placed
   open_placed "$extras_menu" 125 " Lyrics" "lyrics window"

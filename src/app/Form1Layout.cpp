@@ -5,12 +5,14 @@
 #include "core/utilities.h"
 #include "look/pictures.h"
 #include "look/skins.h"
+#include "playlists/playlisttooltip.h"
 #include "core/twipgeometry.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace sonavi {
@@ -233,8 +235,11 @@ void Layout::hoverTexts()
     for (int n = 1; n <= 2; ++n) {
         TwipControl box = c(m_.txtToolTip[n]);
         box.setLeft(110);
-        box.setTop(2000);
-        box.setHeight(1450);
+        box.setTop(kHoverBoxTop);
+        box.setHeight(kHoverBoxHeight);
+        // A text shown with wrapped lines keeps the room it needs at the new width.
+        if (auto* text = qobject_cast<QPlainTextEdit*>(m_.txtToolTip[n]))
+            fitHoverBox(*text);
     }
 }
 

@@ -225,11 +225,7 @@ void Loader::placeMainWindow()
     const WindowState& s = settings_.windowState;
     setTwips(&form_, TwipEdge::Width, std::max(s.WindowWidth.toDouble(), kMinimumWindowWidth));
     setTwips(&form_, TwipEdge::Height, s.WindowHeight.toDouble());
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens << screen->availableGeometry();
-    const QPoint stored(twipsToPixels(s.WindowLeft.toDouble()), twipsToPixels(s.WindowTop.toDouble()));
-    moveFrame(form_, placeWindowFrame(QRect(stored, form_.size()), screens).topLeft());
+    moveFrame(form_, QPoint(twipsToPixels(s.WindowLeft.toDouble()), twipsToPixels(s.WindowTop.toDouble())));
 }
 
 // Screen check, window placement and the controls of the window state; false when the screen is too

@@ -10,6 +10,7 @@
 #include "core/config.h"
 #include "core/openwindow.h"
 #include "core/twips.h"
+#include "core/windowplace.h"
 #include "decks/DeckSet.h"
 #include "soundtools/frmRecTest.h"
 #include "soundtools/frmSample.h"
@@ -71,7 +72,7 @@ public:
             frmRecTest* recorder = frmRecTest::open(&form_, form_.settings(), {}, form_.windows().recorderDevices);
             // Centred over the main window's width, 4750 twips from the top of the screen.
             if (recorder)
-                recorder->move(form_.x() + form_.width() / 2 - recorder->width() / 2, twipsToPixels(4750));
+                moveFrame(*recorder, QPoint(form_.x() + form_.width() / 2 - recorder->width() / 2, twipsToPixels(4750)));
             return recorder;
         });
     }

@@ -10,18 +10,17 @@
 #include "core/seams.h"
 #include "core/twips.h"
 #include "core/waitcursor.h"
+#include "core/windowplace.h"
 #include "look/fonts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
 
@@ -119,9 +118,7 @@ frmSuchen* frmSuchen::Suchen_Click(ArchiveSearch& search)
     return search.searchWindow().open([&search] {
         auto* window = new frmSuchen(search);
         // Top right of the screen (a window manager may place it elsewhere).
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            window->move(screen->availableGeometry().right() - window->frameGeometry().width(),
-                         screen->availableGeometry().top());
+        moveFrameTopRight(*window);
         return window;
     });
 }

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/twips.h"
 #include "core/utilities.h"
+#include "core/windowplace.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivepane.h"
 #include "archive/archivestate.h"
@@ -141,7 +142,7 @@ frmTitelEinlesen::frmTitelEinlesen(const QString& importFolder, const Config& se
     MyButton1->setEnabled(false);
     if (mainWindow) {
         const QRect main = mainWindow->frameGeometry();
-        move(main.left() + main.width() / 2 - width() / 2, main.top() + main.height() / 2 - height() / 2);
+        moveFrame(*this, QPoint(main.left() + main.width() / 2 - width() / 2, main.top() + main.height() / 2 - height() / 2));
     }
     selectTreeFolder(DirExists(ImportFolder) ? ImportFolder : QCoreApplication::applicationDirPath());
     lblCount->setText(QString::number(ListView1->topLevelItemCount()));

@@ -5,10 +5,10 @@
 #include "core/appinfo.h"
 #include "core/seams.h"
 #include "core/twips.h"
+#include "core/windowplace.h"
 
 #include <QApplication>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 
 namespace sonavi {
@@ -31,8 +31,7 @@ frmZuletztCount::frmZuletztCount(ArchiveView& data1, QWidget* mainWindow)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &frmZuletztCount::Timer1_Timer);
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().right() - frameGeometry().width(), screen->availableGeometry().top());
+    moveFrameTopRight(*this);
     Timer1->start();
 }
 

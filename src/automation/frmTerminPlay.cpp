@@ -10,6 +10,7 @@
 #include "core/seams.h"
 #include "core/textcodec.h"
 #include "core/twips.h"
+#include "core/windowplace.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -220,7 +221,7 @@ frmTerminPlay::frmTerminPlay(frmJingle* list, const Config& settings)
 
     // Load: beside the list, lists filled, AllowClose false, the row's values.
     if (list_)
-        move(list_->pos());
+        moveFrame(*this, list_->frameGeometry().topLeft());
     for (int k = 1; k <= TerminPlayRecord::Slots; ++k) {
         Combo2[k]->addItems(terminPlayModes());
         Combo2[k]->setCurrentIndex(Combo2[k]->findText(kModeOff));

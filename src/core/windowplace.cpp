@@ -1,5 +1,10 @@
 #include "core/windowplace.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -31,12 +36,132 @@ QRect placeWindowFrame(const QRect& frame, const QList<QRect>& screens)
     return QRect(QPoint(x, y), frame.size());
 }
 
-void moveFrame(QWidget& window, const QPoint& topLeft)
+QRect placeWindowFrame(const QPoint& topLeft, const QSize& inside, const QMargins& decoration,
+                       const QList<QRect>& screens)
+{
+    return placeWindowFrame(QRect(topLeft, inside.grownBy(decoration)), screens);
+}
+
+QList<QRect> availableScreenAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    return areas;
+}
+
+namespace {
+
+// The window manager's decoration around window, once it has framed it; none before.
+QMargins decorationOf(const QWidget* window)
+{
+    const QWindow* handle = window ? window->windowHandle() : nullptr;
+    return handle && handle->isVisible() ? handle->frameMargins() : QMargins();
+}
+
+void setFrameTopLeft(QWidget& window, const QPoint& topLeft)
 {
     if (QWindow* handle = window.windowHandle())
         handle->setFramePosition(topLeft);
     else
         window.move(topLeft);
+}
+
+// A window's decoration is known only once the window manager has framed the shown window: until then the
+// placement reckons with that of the window it is placed from, and once it is known the frame is pulled onto the
+// screen again where it does not lie whole on it. Gives up a few seconds after the window is shown (a window
+// manager that draws no frame).
+class LateFrameCheck : public QObject {
+public:
+    explicit LateFrameCheck(QWidget& window)
+        : QObject(&window)
+        , window_(window)
+    {
+        setObjectName(QStringLiteral("LateFrameCheck"));
+        window.installEventFilter(this);
+        poll_.setInterval(50);
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            if (!check() && ++polls_ > kPolls)
+                finish();
+        });
+        if (window.isVisible())
+            poll_.start();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_) {
+            switch (event->type()) {
+            case QEvent::Show:
+                polls_ = 0;
+                poll_.start();
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                check();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kPolls = 60;
+
+    // True once the decoration was known and the frame is on the screen.
+    bool check()
+    {
+        if (!window_.isVisible())
+            return false;
+        const QMargins decoration = decorationOf(&window_);
+        if (decoration.isNull())
+            return false;
+        QWindow* handle = window_.windowHandle();
+        const QRect frame = handle->frameGeometry();
+        const QRect placed = placeWindowFrame(frame, availableScreenAreas());
+        if (placed != frame)
+            handle->setFramePosition(placed.topLeft());
+        finish();
+        return true;
+    }
+    void finish()
+    {
+        poll_.stop();
+        window_.removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget& window_;
+    QTimer poll_;
+    int polls_ = 0;
+};
+
+} // namespace
+
+void moveFrame(QWidget& window, const QPoint& topLeft)
+{
+    QMargins decoration = decorationOf(&window);
+    const bool framed = !decoration.isNull();
+    if (!framed) {
+        // The same window manager frames the window it is placed from (the active one, mostly the main window).
+        const QWidget* from = window.parentWidget() ? window.parentWidget()->window() : QApplication::activeWindow();
+        decoration = decorationOf(from == &window ? nullptr : from);
+    }
+    const QRect frame = placeWindowFrame(topLeft, window.size(), decoration, availableScreenAreas());
+    setFrameTopLeft(window, frame.topLeft());
+    if (!framed && !window.findChild<LateFrameCheck*>(QStringLiteral("LateFrameCheck"), Qt::FindDirectChildrenOnly))
+        new LateFrameCheck(window);
+}
+
+void moveFrameTopRight(QWidget& window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        moveFrame(window, QPoint(area.right() + 1 - window.frameGeometry().width(), area.top()));
+    }
 }
 
 } // namespace sonavi

@@ -2,8 +2,10 @@
 // Placing top-level windows by their frame, the title bar included.
 
 #include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -13,9 +15,20 @@ namespace sonavi {
 // moved onto the area it overlaps most (the first when it overlaps none), as far as needed to lie inside it, its
 // top left corner first when it is larger.
 QRect placeWindowFrame(const QRect& frame, const QList<QRect>& screens);
+// The same for a window whose frame is to stand with its top left corner at topLeft: its inside and the window
+// manager's decoration around it make the frame.
+QRect placeWindowFrame(const QPoint& topLeft, const QSize& inside, const QMargins& decoration,
+                       const QList<QRect>& screens);
 
-// Puts the window's frame with its top left corner at the point. A window placed before it exists, or through
-// its handle, is placed by its frame; moving its inside there would put the title bar above the point.
+// The available areas of all screens (without panels and docks).
+QList<QRect> availableScreenAreas();
+
+// Puts the window's frame with its top left corner at the point, pulled onto the screens as placeWindowFrame
+// says. A window placed before it exists, or through its handle, is placed by its frame; moving its inside there
+// would put the title bar above the point. The decoration of a window not yet framed is taken from the window it
+// is placed from, and the frame is checked again once the window manager has framed the shown window.
 void moveFrame(QWidget& window, const QPoint& topLeft);
+// The same into the top right corner of the primary screen's available area.
+void moveFrameTopRight(QWidget& window);
 
 } // namespace sonavi

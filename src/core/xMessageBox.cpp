@@ -1,6 +1,7 @@
 #include "core/xMessageBox.h"
 
 #include "core/twips.h"
+#include "core/wrapanywhere.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -76,9 +77,10 @@ xMessageBox::xMessageBox(QWidget* parent)
 void xMessageBox::prepare(const MessageWindowRequest& request)
 {
     lblTitel_->setText(request.title);
-    lblText_->setText(request.text);
-    // Measured in the label's own font, which its style sheet sets.
+    // Measured in the label's own font, which its style sheet sets; a word wider than the label (a path) wraps
+    // anywhere.
     lblText_->ensurePolished();
+    lblText_->setText(wrapAnywhereText(request.text, lblText_->fontMetrics(), textRect(0).width()));
     const int extra = std::max(0, lblText_->heightForWidth(textRect(0).width()) - textRect(0).height());
     setFixedSize(windowSize(extra));
     Shape1_->setGeometry(shapeRect(extra));

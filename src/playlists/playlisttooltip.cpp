@@ -1,6 +1,7 @@
 #include "playlists/playlisttooltip.h"
 
 #include "archive/currentrecord.h"
+#include "core/twips.h"
 #include "core/utilities.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
@@ -10,6 +11,10 @@
 #include "tags/titlerating.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace sonavi {
 
@@ -27,6 +32,39 @@ QString hoverText(const QString& artist, const QString& title, const HoverTags& 
         + QStringLiteral("\nJahr:             ") + tags.year + QStringLiteral("\nStil:               ")
         + tags.genre + QStringLiteral("\nBewertung:  ") + tags.rating + QStringLiteral("\nKommentar:  ")
         + tags.comment;
+}
+
+int hoverTextHeight(const QPlainTextEdit& box)
+{
+    // Laid out as the box lays out its blocks, at the width it has without a scroll bar.
+    const QTextDocument* document = box.document();
+    const qreal margin = document->documentMargin();
+    const qreal width = std::max<qreal>(1, box.contentsRect().width() - 2 * margin);
+    qreal height = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), box.font());
+        layout.setTextOption(document->defaultTextOption());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            height += line.height();
+            if (line.leading() < 0)
+                height += std::ceil(line.leading());
+        }
+        layout.endLayout();
+    }
+    // The box scrolls unless a pixel is left below its bottom margin.
+    return int(std::ceil(height + 2 * margin)) + 1 + box.height() - box.contentsRect().height();
+}
+
+void fitHoverBox(QPlainTextEdit& box)
+{
+    const int height = std::max(twipsToPixels(kHoverBoxHeight), hoverTextHeight(box));
+    int top = twipsToPixels(kHoverBoxTop);
+    if (const QWidget* frame = box.parentWidget())
+        top = std::max(0, std::min(top, frame->height() - height));
+    box.setGeometry(box.x(), top, box.width(), height);
 }
 
 void ShowPlaylistToolTip(PlaylistControls& controls, int n, const QPoint& pos)
@@ -71,6 +109,7 @@ void showHoverDetails(PlaylistControls& controls, int n, const QPoint& pos, int 
     if (controls.mixSwitches && controls.mixSwitches->preListening() && controls.archiveRecord)
         path = controls.archiveRecord->value(Field::Pfad);
     box->setPlainText(hoverText(entry->Interpret, entry->Titel, readHoverTags(path)));
+    fitHoverBox(*box);
 }
 
 } // namespace sonavi

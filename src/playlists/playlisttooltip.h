@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QPlainTextEdit;
 class QPoint;
 
 namespace sonavi {
@@ -24,6 +25,16 @@ HoverTags readHoverTags(const QString& path);
 
 // The text of the hover box.
 QString hoverText(const QString& artist, const QString& title, const HoverTags& tags);
+
+// Where the window layout puts a hover box in its player's frame, in twips: its top and its height, which is
+// enough for the seven lines of a text without wrapped values.
+inline constexpr int kHoverBoxTop = 2000;
+inline constexpr int kHoverBoxHeight = 1450;
+// The height in pixels that box needs, its border included, to show its whole text at its width.
+int hoverTextHeight(const QPlainTextEdit& box);
+// Gives box its laid-out top and height, taller where its text needs more lines, so that no line is cut and no
+// scroll bar appears; a box that would then reach below its frame moves up as far as it must.
+void fitHoverBox(QPlainTextEdit& box);
 
 // ShowPlaylistToolTip(n, pos): pos in the list's viewport; the hover state comes from TrackHover.
 void ShowPlaylistToolTip(PlaylistControls& controls, int n, const QPoint& pos);

@@ -1,6 +1,7 @@
 #include "shell/frmBild.h"
 
 #include "core/twips.h"
+#include "core/windowplace.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -49,8 +50,8 @@ frmBild::frmBild(QWidget* mainWindow)
     resize(twipsToPixels(kBildDesignWidth), twipsToPixels(kBildDesignHeight));
     if (mainWindow) {
         const QRect main = mainWindow->frameGeometry();
-        move(main.left() + main.width() / 2 - frameGeometry().width() / 2,
-             main.top() + twipsToPixels(kBildTopBelowMain));
+        moveFrame(*this, QPoint(main.left() + main.width() / 2 - frameGeometry().width() / 2,
+                                main.top() + twipsToPixels(kBildTopBelowMain)));
     }
 }
 

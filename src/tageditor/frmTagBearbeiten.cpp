@@ -558,7 +558,7 @@ void frmTagBearbeiten::Command7_Click()
         return made;
     });
     dialog->setPaths(oldPath, newPath);
-    dialog->move(geometry().topLeft() + QPoint(twipsToPixels(100), twipsToPixels(1500)));
+    moveFrame(*dialog, geometry().topLeft() + QPoint(twipsToPixels(100), twipsToPixels(1500)));
     renameDialog_.open();
 }
 

@@ -2,7 +2,9 @@
 # The program itself under Xvfb with a window manager that draws title bars (openbox): on a fresh home it
 # starts, is ended and started again three times, then opens the charts and the converter. The whole top edge of
 # every frame (its title bar with the close box) must lie on the screen, and the main window's frame must come
-# back where it was at every restart.
+# back where it was at every restart. Then, with the main window in the screen's bottom right corner and a title in
+# the archive, the windows placed from it are opened with the mouse from its menus: each whole frame, the window
+# manager's decoration included, must lie on the screen.
 # Usage: window_frames_run.sh <sonavi binary>. Exit 77 (skipped) only where Xvfb is missing.
 set -euo pipefail
 
@@ -73,6 +75,57 @@ if [ "${1:-}" = "--inside" ]; then
     fi
   }
 
+  # The whole frame of window $1, its decoration included, lies on the 1280x1024 screen.
+  check_whole_on_screen() {
+    settled_frame "$1" || fail "$2: the window manager gave no frame"
+    local left top width height
+    read -r left top width height <<<"$frame"
+    echo "$2: frame $width x $height at $left,$top"
+    if ((top < 0 || left < 0 || left + width > 1280 || top + height > 1024)); then
+      fail "$2: the frame at $left,$top ($width x $height) goes past the screen's edge"
+    fi
+  }
+  # The window that appears after a click at $2,$3 in window $1 with mouse button $4 (1 if not given), in $popup.
+  popup_after_click() {
+    local before w
+    before=$(xdotool search --onlyvisible --class . 2>/dev/null)
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
+    new_popup() {
+      popup=""
+      for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+        grep -qx "$w" <<<"$before" || { popup=$w; return 0; }
+      done
+      return 1
+    }
+    wait_for 10 new_popup || fail "no menu after the click at $2,$3"
+    sleep 0.5 # laid out and painted
+  }
+  # Opens menu $1 of the main window's menu bar (by its x in the window) and clicks the item $2 pixels below the
+  # menu's top; the window named $3... opens: its whole frame must lie on the screen; it is closed again.
+  open_placed() {
+    step="$4"
+    popup_after_click "$main" "$1" 9
+    click "$popup" 60 "$2"
+    placed_check "$3" "$4"
+  }
+  placed_check() {
+    wait_for 20 find_window_prefix "$1" || fail "no window \"$1\""
+    check_whole_on_screen "$window" "$2"
+    placed=$window
+  }
+  close_placed() {
+    keys "$placed" alt+F4
+    local tries=50
+    while ((tries-- > 0)) && xdotool getwindowname "$placed" >/dev/null 2>&1 \
+      && xdotool search --onlyvisible --class . 2>/dev/null | grep -qx "$placed"; do sleep 0.1; done
+  }
+  data_folder() {
+    local archive
+    archive=$(find "$HOME" -maxdepth 3 -type d -name CdArchiv 2>/dev/null | head -n 1)
+    [ -n "$archive" ] && data=$(dirname "$archive")
+  }
+
   # The program's own question box (no title bar of the window manager), about 313 x 153 pixels, in $window.
   find_question() {
     window=""
@@ -106,7 +159,10 @@ if [ "${1:-}" = "--inside" ]; then
   xdotool windowmove "$main" 120 80
   check_on_screen "$main" "main window, moved"
   frames=("$frame")
+  wait_for 10 data_folder || fail "no data folder"
   end_program "first start"
+  # A title for the archive, found by the import window in the data folder.
+  cp "$(dirname "$program")/resource.mp3" "$data/Testband - Testlied.mp3"
 
   for run in 1 2 3; do
     start_program "restart $run"
@@ -132,8 +188,64 @@ if [ "${1:-}" = "--inside" ]; then
   keys "$main" alt+s k # Sonavi > Datei konvertieren
   wait_for 20 find_window_prefix "Sonavi   Datei-Formatkonvertierung" || fail "no converter window"
   check_on_screen "$window" "converter"
+  keys "$window" alt+F4
+
+  # The main window in the bottom right corner; the windows placed from it must not go past the edges. Menu bar
+  # titles and items are clicked where the design's fonts put them.
+  step="main window in the bottom right corner"
+  settled_frame "$main" || fail "the main window has no frame"
+  read -r _ _ main_width main_height <<<"$frame"
+  xdotool windowmove "$main" $((1280 - main_width)) $((1024 - main_height))
+  settled_frame "$main" || fail "the main window has no frame"
+  [ "$frame" = "$((1280 - main_width)) $((1024 - main_height)) $main_width $main_height" ] ||
+    fail "the main window's frame is at $frame, not in the corner"
+  sonavi_menu=31 archive_menu=100 player_menu=280 extras_menu=333
+
+  open_placed "$archive_menu" 11 "Titel zum Musikarchiv hinzufügen" "import window"
+  click "$placed" -50 -20 # "Alle Auswählen"
+  sleep 0.5
+  click "$placed" -185 -20 # "zum Musikarchiv hinzufügen"
+  sleep 3
+  close_placed
+
+  open_placed "$archive_menu" 34 "Im Musikarchiv suchen" "search window"
+  close_placed
+  open_placed "$archive_menu" 56 "Auto DJ" "Auto DJ"
+  close_placed
+  open_placed "$archive_menu" 78 "Sonavi Wunschzettel" "wish list"
+  close_placed
+  open_placed "$archive_menu" 193 "Suche nach Doubletten" "duplicates window"
+  close_placed
+  open_placed "$extras_menu" 101 "Termin-Play (Jingle)" "Termin-Play"
+  list=$placed
+  step="Termin-Play's editor"
+  popup_after_click "$list" 100 25 3 # row 1
+  click "$popup" 60 56              # "Eigenschaften"
+  wait_for 20 find_window "Termin-Play" 100 || fail "no editor \"Termin-Play\""
+  check_whole_on_screen "$window" "Termin-Play's editor"
+  click "$window" 522 35 # "Abbrechen": the editor is not closed by the window manager's close box
+  editor_gone() { ! find_window "Termin-Play" 100; }
+  wait_for 10 editor_gone || fail "the editor stays open"
+  placed=$list
+  close_placed
+  open_placed "$extras_menu" 125 " Lyrics" "lyrics window"
+  close_placed
+  open_placed "$sonavi_menu" 58 "Sonavi Versionsabfrage" "version query"
+  close_placed
+  step="charts at the corner"
+  popup_after_click "$main" "$player_menu" 9
+  popup_after_click "$popup" 60 79 # "Charts"
+  click "$popup" 60 11             # "Meine Sonavi Charts"
+  placed_check "Sonavi - Charts" "charts at the corner"
+  close_placed
+  step="tag editor"
+  click "$main" 135 334 # the archive's first row
+  popup_after_click "$main" 135 334 3
+  click "$popup" 80 125 # "Titel bearbeiten (ID3Tag editieren)"
+  placed_check "MP3-Tag bearbeiten" "tag editor"
   sleep 2 # painted, for the screenshot kept with SONAVI_KEEP_SCREEN
   xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
+  close_placed
   exit 0
 fi
 

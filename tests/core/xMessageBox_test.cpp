@@ -1,5 +1,7 @@
 #include "core/xMessageBox.h"
 
+#include "core/wrapanywhere.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -68,15 +70,20 @@ TEST(MessageWindow, HiddenButtonKeepsItsPlaceAndCaptionsAreToolTips)
 }
 
 // A text longer than the design's room (a long path that wraps) makes the window taller: every line shows and the
-// buttons stay below it.
+// buttons stay below it. A path without blanks wraps too, anywhere, instead of running past the right edge.
 TEST(MessageWindow, GrowsWithALongText)
 {
     const QString path = QStringLiteral("/home/anwender/Musik/Sammlungen/Abbilder von CDs/2024/Eine sehr lange "
                                         "Reihe von Ordnernamen/noch ein Ordner/album.cue: album.cue");
+    // A folder name wider than the label, with no point where a line may break at a word boundary.
+    const QString blankless = QStringLiteral("/home/anwender/Musik/Abbilder_von_CDs/"
+                                             "Eine_sehr_lange_Reihe_von_Ordnernamen_und_noch_viel_mehr_Namen/album.cue");
     MessageWindowRequest r = yesNo();
     for (const QString& text :
          {r.text, QStringLiteral("Legen Sie bitte eine Audio-CD ins CD-Laufwerk:\n\n") + path +
-                      QStringLiteral("\n\nSoll diese Audio-CD in den Player2 geladen werden?")}) {
+                      QStringLiteral("\n\nSoll diese Audio-CD in den Player2 geladen werden?"),
+          QStringLiteral("Legen Sie bitte eine Audio-CD ins CD-Laufwerk:\n\n") + blankless + QStringLiteral(": ") +
+              blankless + QStringLiteral("\n\nSoll diese Audio-CD in den Player2 geladen werden?")}) {
         r.text = text;
         xMessageBox box;
         box.prepare(r);
@@ -89,7 +96,23 @@ TEST(MessageWindow, GrowsWithALongText)
             EXPECT_LE(button.bottom(), box.height());
         }
         EXPECT_GE(box.findChild<QFrame*>("Shape1")->height(), box.height() - 1);
+        // Its widest word, the one it cannot wrap, is no wider than the label; no character is lost.
+        EXPECT_LE(label->minimumSizeHint().width(), label->width()) << text.toStdString();
+        EXPECT_EQ(QString(label->text()).remove(QChar(0x200B)), text);
         if (text == yesNo().text)
             EXPECT_EQ(box.height(), 2310 / 15) << "a text that fits keeps the window's own size";
     }
+}
+
+// Only words wider than the room get break points, between characters as the reader sees them.
+TEST(MessageWindow, OnlyWordsWiderThanTheRoomWrapAnywhere)
+{
+    const QFontMetrics metrics(QFont(QStringLiteral("Liberation Sans"), 8));
+    const QString word = QStringLiteral("/ein/langer/Pfad/ohne/Leerzeichen/\U0001F3B5/ä.mp3");
+    const int width = metrics.horizontalAdvance(word) / 3;
+    const QString wrapped = wrapAnywhereText(QStringLiteral("kurz  ") + word + QStringLiteral("\nEnde"), metrics, width);
+    EXPECT_TRUE(wrapped.startsWith(QStringLiteral("kurz  /\u200Be\u200Bi\u200Bn"))) << wrapped.toStdString();
+    EXPECT_TRUE(wrapped.contains(QStringLiteral("/\u200B\U0001F3B5\u200B/"))) << "a surrogate pair stays whole";
+    EXPECT_TRUE(wrapped.endsWith(QStringLiteral("3\nEnde")));
+    EXPECT_EQ(wrapAnywhereText(QStringLiteral("kurz und gut"), metrics, width), QStringLiteral("kurz und gut"));
 }

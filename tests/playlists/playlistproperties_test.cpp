@@ -1,5 +1,6 @@
 #include "playlist_fixture.h"
 
+#include "core/twipgeometry.h"
 #include "core/twips.h"
 #include "playlists/playlistproperties.h"
 #include "playlists/playlisttooltip.h"
@@ -143,6 +144,45 @@ TEST_F(PropertiesTest, HoverBoxShowsAllItsLinesAtItsLaidOutSize)
         box->show();
         QCoreApplication::processEvents();
         EXPECT_EQ(clippedLines(box), "");
+    }
+}
+
+// Values that wrap (a 46-character album, a long artist and title) make the box taller: every line down to
+// "Kommentar:" shows without a scroll bar, at the smallest and the largest list font, and the box stays inside its
+// player's frame. A short text gives it back its laid-out place.
+TEST_F(PropertiesTest, HoverBoxGrowsWithItsWrappedLines)
+{
+    const QString album = QStringLiteral("Die allerschönsten Lieder der Achtziger Jahre 2"); // 46 characters
+    const QString longAlbum = taggedMp3(QStringLiteral("album.mp3"), album, {QStringLiteral("5")},
+                                        QStringLiteral("Ein Kommentar"));
+    const QString shortAlbum = taggedMp3(QStringLiteral("kurz.mp3"), QStringLiteral("Fantasie"), {}, {});
+    const QString artist = QStringLiteral("Das Orchester der Stadt mit seinen Freunden");
+    const QString title = QStringLiteral("Eine Nacht voller Lieder, die lange nachklingen");
+    playlist(1).append({QStringLiteral("Lied"), QStringLiteral("Band"), {}, {}, {}, longAlbum});
+    playlist(1).append({title, artist, {}, {}, {}, shortAlbum});
+    playlist(1).append({title, artist, {}, {}, {}, longAlbum});
+    playlist(1).append({QStringLiteral("Ohne Dich"), QStringLiteral("Münchener Freiheit"), {}, {}, {}, shortAlbum});
+    form.show();
+    QPlainTextEdit* box = controls->txtToolTip[2];
+    const QWidget* frame = box->parentWidget();
+    placeTwips(box, 110, kHoverBoxTop, pixelsToTwips(list(2).width()) - 345, kHoverBoxHeight);
+    const QRect laidOut = box->geometry();
+    for (int points : {8, 12}) {
+        controls->setListFontSize(points);
+        for (int row : {1, 2, 3, 4}) {
+            controls->ToolTipZeile[1] = 0;
+            showHoverDetails(*controls, 1, over(1, row), 2);
+            QCoreApplication::processEvents();
+            const std::string where = "row " + std::to_string(row) + ", list font " + std::to_string(points);
+            EXPECT_TRUE(box->toPlainText().contains(QStringLiteral("Kommentar:"))) << where;
+            EXPECT_EQ(clippedLines(box), "") << where;
+            EXPECT_GE(box->y(), 0) << where;
+            EXPECT_LE(box->geometry().bottom(), frame->height() - 1) << where;
+            if (row == 4)
+                EXPECT_EQ(box->geometry(), laidOut) << where << ": a text that fits keeps the laid-out place";
+            else
+                EXPECT_GT(box->height(), laidOut.height()) << where;
+        }
     }
 }
 

@@ -110,11 +110,13 @@ QString saveFailureText(const QString& libraryError)
 
 QList<SaveFailure> saveTags(clsAudioGenie& tags, const QString& path)
 {
+    // Both tags in one save: a crash or a full disk in its middle leaves the file whole and unchanged.
+    const clsAudioGenie::Id3Save saved = tags.ID3SaveChangesToFile(path);
     QList<SaveFailure> failures;
-    if (tags.ID3V1SaveChangesToFile(path) == 0)
-        failures.append({QStringLiteral("Fehler beim Speichern des ID3v1-Tag"), saveFailureText(tags.AUDIOGetLastErrorText())});
-    if (tags.ID3V2SaveChangesToFile(path) == 0)
-        failures.append({QStringLiteral("Fehler beim Speichern des ID3v2-Tag"), saveFailureText(tags.AUDIOGetLastErrorText())});
+    if (saved.id3v1 == 0)
+        failures.append({QStringLiteral("Fehler beim Speichern des ID3v1-Tag"), saveFailureText(saved.id3v1Error)});
+    if (saved.id3v2 == 0)
+        failures.append({QStringLiteral("Fehler beim Speichern des ID3v2-Tag"), saveFailureText(saved.id3v2Error)});
     return failures;
 }
 

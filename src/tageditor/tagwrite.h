@@ -57,8 +57,8 @@ void replaceRating(clsAudioGenie& tags, const QString& rating);
 FieldValues allRecordValues(const TagEditorValues& values);
 FieldValues tickedRecordValues(const TagEditorValues& values, const TickedFields& ticked);
 
-// Saves the pending ID3v1 and ID3v2 tags into path; each failure gives a message (title and text) in
-// the order of the saves. Empty when both succeeded.
+// Saves the pending ID3v1 and ID3v2 tags into path in one save; each failed tag gives a message (title
+// and text), ID3v1 first. Empty when both succeeded.
 struct SaveFailure {
     QString title;
     QString text;

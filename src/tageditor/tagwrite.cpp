@@ -8,8 +8,10 @@
 #include "platform/tags/frameid.h"
 #include "tags/clsAudioGenie.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace sonavi {
 
@@ -118,6 +120,38 @@ QList<SaveFailure> saveTags(clsAudioGenie& tags, const QString& path)
     if (saved.id3v2 == 0)
         failures.append({QStringLiteral("Fehler beim Speichern des ID3v2-Tag"), saveFailureText(saved.id3v2Error)});
     return failures;
+}
+
+FileWrite writeAllTags(clsAudioGenie& tags, const QString& path, const TagEditorValues& values)
+{
+    // The pending tag belongs to the file read last; a refused file read after it moved the current file.
+    if (tags.AUDIOGetLastFile() != path)
+        tags.AUDIOAnalyzeFile(path);
+    setAllTags(tags, values);
+    return {true, saveTags(tags, path)};
+}
+
+FileWrite writeTickedTags(clsAudioGenie& tags, const QString& path, const TagEditorValues& values,
+                          const TickedFields& ticked, const QString& pictureFile)
+{
+    if (tags.AUDIOAnalyzeFile(path) != 1)
+        return {false, {}};
+    setTickedTags(tags, values, ticked, pictureFile);
+    return {true, saveTags(tags, path)};
+}
+
+bool hasOtherNames(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+}
+
+QString otherNamesQuestion(const QString& path)
+{
+    return path
+           + QStringLiteral("\n\nDiese Datei ist noch unter anderen Namen gespeichert (feste Verknüpfungen). Beim "
+                            "Speichern bekommt nur dieser Name eine neue Datei mit den neuen Tags; die anderen Namen "
+                            "behalten die alte Datei mit den alten Tags.\n\nTrotzdem speichern?");
 }
 
 QString overlongValueText(const FieldValues& values)

@@ -39,7 +39,7 @@ TEST_F(TagEditorTest, SingleFileWriteGoesIntoTheFileAndItsOwnRecordOnly)
     EXPECT_EQ(editor->datei, a);
     EXPECT_EQ(editor->txtTitelV2->text(), "Titel A");
     typeValues(*editor);
-    editor->WriteTags();
+    writeTags();
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -81,7 +81,7 @@ TEST_F(TagEditorTest, SavingTheRatingAgainReplacesTheOldRatingComment)
     for (const char* rating : {"3", "4"}) {
         openEditor({a});
         editor->txtBewertungV2->setCurrentText(rating);
-        editor->WriteTags();
+        writeTags();
     }
     const auto t = readTags(a);
     EXPECT_EQ(t.rating, "4");
@@ -135,7 +135,7 @@ TEST_F(TagEditorTest, MultiFileWriteSetsTheTickedFieldsOnEverySelectedFile)
     EXPECT_TRUE(editor->Command6->isEnabled());
     editor->txtAlbumV2->setCurrentText("Sammlung");
     editor->txtInterpretV2->setCurrentText("nicht geschrieben");
-    editor->WriteTags();
+    writeTags();
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     const QStringList artists {"Band 1", "Band 2", "Band 3"};
@@ -194,7 +194,7 @@ TEST_F(TagEditorDecks, AFilePlayingOnPlayerTwoPlaysOnWherItStoodAndPlayerOneIsUn
 
     openEditor({playing});
     editor->txtTitelV2->setText("Zwei neu");
-    editor->WriteTags();
+    writeTags();
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     EXPECT_EQ(readTags(playing).title, "Zwei neu");
@@ -317,7 +317,7 @@ TEST_F(TagEditorTest, Id3v1TextsAreWindows1252BytesThroughTheEditorsSave)
             openEditor({path});
             EXPECT_EQ(editor->txtKommentarV2->currentText(), "Don’t stop – Live „ok“") << name.toStdString();
             editor->txtTitelV2->setText("Gruß“");
-            editor->WriteTags();
+            writeTags();
 
             EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << name.toStdString() << ": "
                                                          << fakes.dialogs.texts().join('|').toStdString();
@@ -345,7 +345,7 @@ TEST_F(TagEditorTest, ATitleWindows1252CannotHoldIsReportedAndNotWrittenAsQuesti
     const QByteArray before = test::id3v1TagBytes(path);
     openEditor({path});
     editor->txtTitelV2->setText("Калинка");
-    editor->WriteTags();
+    writeTags();
 
     ASSERT_EQ(fakes.dialogs.asked.size(), 1) << fakes.dialogs.texts().join('|').toStdString();
     EXPECT_EQ(fakes.dialogs.asked[0].title, "Fehler beim Speichern des ID3v1-Tag");

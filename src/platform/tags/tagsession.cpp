@@ -48,10 +48,10 @@ qint16 TagSession::analyze(const QString& path)
     return current_->format();
 }
 
-void TagSession::load()
+void TagSession::load(std::unique_ptr<TagFile> read)
 {
     TagError error = TagError::None;
-    current_ = TagFile::open(currentPath_, TagFile::Mode::Read, &error);
+    current_ = read ? std::move(read) : TagFile::open(currentPath_, TagFile::Mode::Read, &error);
     if (!current_) {
         fail(error, currentPath_);
         return;
@@ -122,17 +122,19 @@ std::vector<TagError> TagSession::save(const std::vector<const TagKind*>& kinds,
     const bool isCurrent = current_ && key == currentKey();
     if (isCurrent)
         current_.reset();
-    const std::vector<TagError> errors = write(kinds, path, edits);
+    std::unique_ptr<TagFile> saved;
+    const std::vector<TagError> errors = write(kinds, path, edits, &saved);
     const auto failed = std::find_if(errors.begin(), errors.end(), [](TagError e) { return e != TagError::None; });
+    // The saved file as read back for the check is the file now: it need not be read once more.
     if (isCurrent)
-        load();
+        load(std::move(saved));
     if (failed != errors.end())
         fail(*failed, path);
     return errors;
 }
 
 std::vector<TagError> TagSession::write(const std::vector<const TagKind*>& kinds, const QString& path,
-                                        const std::vector<Pending>& edits)
+                                        const std::vector<Pending>& edits, std::unique_ptr<TagFile>* saved)
 {
     std::vector<TagError> errors(kinds.size(), TagError::None);
     auto failAll = [&](TagError error) {
@@ -180,11 +182,13 @@ std::vector<TagError> TagSession::write(const std::vector<const TagKind*>& kinds
     // TagLib reports success for some edits it drops or writes unreadably: the changed copy is read back
     // before it takes the file's place.
     TagError readError = TagError::None;
-    if (const std::unique_ptr<TagFile> saved = TagFile::open(file->changedPath(), TagFile::Mode::Read, &readError);
-        !saved || tagValues(*saved) != values)
+    std::unique_ptr<TagFile> readBack = TagFile::open(file->changedPath(), TagFile::Mode::Read, &readError);
+    if (!readBack || tagValues(*readBack) != values)
         return failAll(TagError::SaveNotVerified);
     if (!file->replaceOriginal(&error))
         return failAll(error);
+    readBack->renamed(path);
+    *saved = std::move(readBack);
     return errors;
 }
 

@@ -74,11 +74,13 @@ private:
         TagError refused = TagError::None;
     };
 
-    void load();
+    // Makes the current file the one read, or reads it; then replays its pending edits.
+    void load(std::unique_ptr<TagFile> read = nullptr);
     // Takes the edits of kinds made for path out of the pending ones, in the order they were made.
     std::vector<Pending> takeEdits(const std::vector<const TagKind*>& kinds, const QString& key);
+    // saved gets the file as read back after the save, when it was written.
     std::vector<TagError> write(const std::vector<const TagKind*>& kinds, const QString& path,
-                                const std::vector<Pending>& edits);
+                                const std::vector<Pending>& edits, std::unique_ptr<TagFile>* saved);
 
     std::unique_ptr<TagFile> current_;
     QString currentPath_;

@@ -90,8 +90,14 @@ TEST(TagSaveKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
     QElapsedTimer clock;
     clock.start();
     int status = 0;
-    ASSERT_EQ(::waitpid(whole, &status, 0), whole);
+    while (::waitpid(whole, &status, WNOHANG) == 0 && clock.elapsed() < 60000)
+        ::usleep(200);
     const qint64 saveUs = clock.nsecsElapsed() / 1000;
+    if (clock.elapsed() >= 60000) {
+        ::kill(whole, SIGKILL);
+        ::waitpid(whole, &status, 0);
+        FAIL() << "the save did not end";
+    }
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const QByteArray after = test::readAll(path);
     ASSERT_NE(after, before);

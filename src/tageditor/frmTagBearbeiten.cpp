@@ -432,6 +432,11 @@ bool frmTagBearbeiten::mayLeaveOtherNames(const QString& path)
 void frmTagBearbeiten::saveBeside(const QString& path, std::function<FileWrite(clsAudioGenie&)> job,
                                   std::function<void(const FileWrite&)> done)
 {
+    auto report = [this, done](const FileWrite& result) {
+        for (const SaveFailure& failure : result.failures)
+            showMessage(QMessageBox::Critical, failure.title, failure.text);
+        done(result);
+    };
     const QList<int> holding = decks_ ? decksHolding(*decks_, path) : QList<int>();
     if (holding.isEmpty() && (decks_ ? fileInUse(*decks_, path) : DateiInBenutzung(path))) {
         // Another of the program's players reads the file and cannot let go of it.
@@ -439,9 +444,7 @@ void frmTagBearbeiten::saveBeside(const QString& path, std::function<FileWrite(c
         FileWrite refused;
         refused.failures.append({QStringLiteral("Fehler beim Speichern des ID3v1-Tag"), busy});
         refused.failures.append({QStringLiteral("Fehler beim Speichern des ID3v2-Tag"), busy});
-        for (const SaveFailure& failure : refused.failures)
-            showMessage(QMessageBox::Critical, failure.title, failure.text);
-        done(refused);
+        report(refused);
         return;
     }
     QList<ReleasedDeck> released;
@@ -449,16 +452,13 @@ void frmTagBearbeiten::saveBeside(const QString& path, std::function<FileWrite(c
         released.append(releaseDeck(*decks_, deck));
     greyWhileSaving(true);
     auto* watcher = new QFutureWatcher<FileWrite>(this);
-    connect(watcher, &QFutureWatcher<FileWrite>::finished, this, [this, watcher, released, path, done] {
+    connect(watcher, &QFutureWatcher<FileWrite>::finished, this, [this, watcher, released, path, report] {
         watcher->deleteLater();
-        const FileWrite result = watcher->result();
         greyWhileSaving(false);
         for (const ReleasedDeck& deck : released)
             if (decks_)
                 reloadDeck(*decks_, deck, path);
-        for (const SaveFailure& failure : result.failures)
-            showMessage(QMessageBox::Critical, failure.title, failure.text);
-        done(result);
+        report(watcher->result());
     });
     watcher->setFuture(QtConcurrent::run([tags = tags_, job = std::move(job)] { return job(*tags); }));
 }

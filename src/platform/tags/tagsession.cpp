@@ -140,7 +140,7 @@ std::vector<TagError> TagSession::write(const std::vector<const TagKind*>& kinds
     auto failAll = [&](TagError error) {
         for (TagError& e : errors)
             if (e == TagError::None)
-                e = error;
+                e = error != TagError::None ? error : TagError::WriteFailed;
         return errors;
     };
     TagError error = TagError::None;

@@ -104,9 +104,7 @@ double burnerList(int titles, const QString& folder)
 
 int main(int argc, char** argv)
 {
-    sonavi::bench::takeShortMode(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    sonavi::bench::takeWindowBenchArguments(argc, argv);
     QApplication app(argc, argv);
     {
         QTemporaryDir listFolder;

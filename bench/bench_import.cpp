@@ -509,9 +509,7 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
 
 int main(int argc, char** argv)
 {
-    sonavi::bench::takeShortMode(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    sonavi::bench::takeWindowBenchArguments(argc, argv);
     QApplication app(argc, argv);
 
     const QString root = makeLibrary();

@@ -1,7 +1,9 @@
 #pragma once
 // What every benchmark shares: the figure lines the reports read, and made-up words for made-up archives.
 
+#include <QByteArray>
 #include <QRandomGenerator>
+#include <QtGlobal>
 #include <QString>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +22,14 @@ inline void takeShortMode(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
         shortMode() = shortMode() || std::strcmp(argv[i], "--short") == 0;
+}
+
+// The same for a benchmark with windows, which draw on the offscreen platform unless another one is asked for.
+inline void takeWindowBenchArguments(int argc, char** argv)
+{
+    takeShortMode(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 // A size of the benchmark: full, or tiny in the short mode.

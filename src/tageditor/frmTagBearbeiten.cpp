@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <QtConcurrent/QtConcurrentRun>
 #include <utility>
 
 namespace sonavi {
@@ -69,7 +71,7 @@ frmTagBearbeiten::frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, Ar
     // Loading.
     if (mainWindow_)
         mainWindow_->setEnabled(false);
-    tags_ = std::make_unique<clsAudioGenie>();
+    tags_ = std::make_shared<clsAudioGenie>();
     bpm_ = new TempoDetection(this);
     buildControls();
     setFixedSize(twipsToPixels(kTagEditorWidth - 105), twipsToPixels(7695));
@@ -288,7 +290,12 @@ void frmTagBearbeiten::Command13_Click()
 void frmTagBearbeiten::closeEvent(QCloseEvent* event)
 {
     // A running write closes the window itself when it is done, a running tempo detection when it ends.
-    if (writing_ || deferForTempo(Deferred::Close)) {
+    if (writing_) {
+        lblStatus->setText(QStringLiteral("Die Tags werden gespeichert; das Fenster schließt sich danach."));
+        event->ignore();
+        return;
+    }
+    if (deferForTempo(Deferred::Close)) {
         event->ignore();
         return;
     }
@@ -393,29 +400,67 @@ void frmTagBearbeiten::WriteTags()
         writeSingleFile();
 }
 
-bool frmTagBearbeiten::saveIntoFile(const QString& path)
+void frmTagBearbeiten::greyWhileSaving(bool grey)
 {
-    QList<SaveFailure> failures;
-    QList<ReleasedDeck> released;
+    if (grey) {
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!child->isWindow() && child->isEnabled()) {
+                child->setEnabled(false);
+                greyed_.append(child);
+            }
+        return;
+    }
+    for (const QPointer<QWidget>& child : std::as_const(greyed_))
+        if (child)
+            child->setEnabled(true);
+    greyed_.clear();
+}
+
+bool frmTagBearbeiten::mayLeaveOtherNames(const QString& path)
+{
+    if (!hasOtherNames(path))
+        return true;
+    QApplication::restoreOverrideCursor();
+    const auto answer = seams().dialogs->messageBox(this, QMessageBox::Question,
+                                                    QStringLiteral("Datei mit mehreren Namen"),
+                                                    otherNamesQuestion(path), QMessageBox::Yes | QMessageBox::No,
+                                                    QMessageBox::No);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return answer == QMessageBox::Yes;
+}
+
+void frmTagBearbeiten::saveBeside(const QString& path, std::function<FileWrite(clsAudioGenie&)> job,
+                                  std::function<void(const FileWrite&)> done)
+{
+    auto report = [this, done](const FileWrite& result) {
+        for (const SaveFailure& failure : result.failures)
+            showMessage(QMessageBox::Critical, failure.title, failure.text);
+        done(result);
+    };
     const QList<int> holding = decks_ ? decksHolding(*decks_, path) : QList<int>();
     if (holding.isEmpty() && (decks_ ? fileInUse(*decks_, path) : DateiInBenutzung(path))) {
         // Another of the program's players reads the file and cannot let go of it.
         const QString busy = saveFailureText(QStringLiteral("Die Datei wird gerade wiedergegeben."));
-        failures.append({QStringLiteral("Fehler beim Speichern des ID3v1-Tag"), busy});
-        failures.append({QStringLiteral("Fehler beim Speichern des ID3v2-Tag"), busy});
-    } else {
-        for (const int deck : holding)
-            released.append(releaseDeck(*decks_, deck));
-        if (!released.isEmpty())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        failures = saveTags(*tags_, path);
+        FileWrite refused;
+        refused.failures.append({QStringLiteral("Fehler beim Speichern des ID3v1-Tag"), busy});
+        refused.failures.append({QStringLiteral("Fehler beim Speichern des ID3v2-Tag"), busy});
+        report(refused);
+        return;
+    }
+    QList<ReleasedDeck> released;
+    for (const int deck : holding)
+        released.append(releaseDeck(*decks_, deck));
+    greyWhileSaving(true);
+    auto* watcher = new QFutureWatcher<FileWrite>(this);
+    connect(watcher, &QFutureWatcher<FileWrite>::finished, this, [this, watcher, released, path, report] {
+        watcher->deleteLater();
+        greyWhileSaving(false);
         for (const ReleasedDeck& deck : released)
             if (decks_)
                 reloadDeck(*decks_, deck, path);
-    }
-    for (const SaveFailure& failure : failures)
-        showMessage(QMessageBox::Critical, failure.title, failure.text);
-    return failures.isEmpty();
+        report(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([tags = tags_, job = std::move(job)] { return job(*tags); }));
 }
 
 void frmTagBearbeiten::writeSingleFile()
@@ -440,55 +485,83 @@ void frmTagBearbeiten::writeSingleFile()
         writeFailed(overlong);
         return;
     }
-    // The pending tag belongs to the file read last; a refused file read after it moved the current file.
-    if (tags_->AUDIOGetLastFile() != datei)
-        tags_->AUDIOAnalyzeFile(datei);
-    const QStringList kept = setAllTags(*tags_, values);
-    if (saveIntoFile(datei)) {
-        showKeptId3v1(datei, kept);
-        if (!storeRecord(pfad, record))
-            return;
+    const QString path = datei;
+    if (!mayLeaveOtherNames(path)) {
+        // Nothing written: the window stays open with what was typed.
+        QApplication::restoreOverrideCursor();
+        List2->setEnabled(true);
+        for (QWidget* button : std::initializer_list<QWidget*> {Command6, Command8, Command9, Command10, Command11})
+            button->setEnabled(true);
+        writing_ = false;
+        return;
     }
-    lblStatus->setText(QStringLiteral("1 von 1 bearbeitet"));
-    finishWrite();
+    saveBeside(path, [path, values](clsAudioGenie& tags) { return writeAllTags(tags, path, values); },
+               [this, pfad, record](const FileWrite& written) {
+                   if (written.failures.isEmpty() && !storeRecord(pfad, record))
+                       return;
+                   lblStatus->setText(QStringLiteral("1 von 1 bearbeitet"));
+                   finishWrite();
+               });
 }
+
+// What every file of a several-file write gets.
+struct SeveralFileWrite {
+    TagEditorValues values;
+    TickedFields ticked;
+    QString pictureFile;
+    FieldValues record;
+    int n = 0;
+};
 
 void frmTagBearbeiten::writeSeveralFiles()
 {
-    const int n = selectedCount();
-    int k = 0;
-    const TagEditorValues values = fieldValues();
-    const TickedFields ticked = tickedFields();
+    auto write = std::make_shared<SeveralFileWrite>();
+    write->n = selectedCount();
+    write->values = fieldValues();
+    write->ticked = tickedFields();
     // The shown cover travels as it is stored: a picture read from a tag keeps its bytes and type.
-    QString pictureFile;
     if (writeExchangeFile(settings_.DataFolder, cover_))
-        pictureFile = exchangeFilePath(settings_.DataFolder);
-    const FieldValues record = tickedRecordValues(values, ticked);
-    if (const QString overlong = overlongValueText(record); !overlong.isEmpty()) {
+        write->pictureFile = exchangeFilePath(settings_.DataFolder);
+    write->record = tickedRecordValues(write->values, write->ticked);
+    if (const QString overlong = overlongValueText(write->record); !overlong.isEmpty()) {
         writeFailed(overlong);
         return;
     }
-    for (int row = 0; row < List2->count(); ++row) {
+    writeEntries(0, 0, write);
+}
+
+void frmTagBearbeiten::writeEntries(int row, int k, std::shared_ptr<const SeveralFileWrite> write)
+{
+    for (; row < List2->count(); ++row) {
         const QListWidgetItem* entry = List2->item(row);
-        if (entry->isSelected()) {
-            ++k;
-            const QString path = entry->text();
-            const QString pfad = entry->data(kEntryPfadRole).toString();
-            if (tags_->AUDIOAnalyzeFile(path) != 1) {
+        if (!entry->isSelected())
+            continue;
+        ++k;
+        const QString path = entry->text();
+        const QString pfad = entry->data(kEntryPfadRole).toString();
+        const QString status = QStringLiteral("%1 von %2 bearbeitet bitte warten ...").arg(k).arg(write->n);
+        if (!mayLeaveOtherNames(path)) {
+            lblStatus->setText(status);
+            continue;
+        }
+        auto next = [this, row, k, write, path, pfad, status](const FileWrite& written) {
+            if (!written.mp3)
                 showMessage(QMessageBox::Warning, QStringLiteral("Fehler beim Lesen des ID3Tag!"),
                             path + QStringLiteral("\n\nist keine kompatible MP3-Datei!"));
-            } else {
-                const QStringList kept = setTickedTags(*tags_, values, ticked, pictureFile);
-                if (saveIntoFile(path)) {
-                    showKeptId3v1(path, kept);
-                    if (!record.isEmpty() && !storeRecord(pfad, record))
-                        return;
-                }
+            else if (written.failures.isEmpty()) {
+                showKeptId3v1(path, written.keptId3v1);
+                if (!write->record.isEmpty() && !storeRecord(pfad, write->record))
+                    return;
             }
-            lblStatus->setText(QStringLiteral("%1 von %2 bearbeitet bitte warten ...").arg(k).arg(n));
-            lblStatus->repaint();
-        }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            lblStatus->setText(status);
+            writeEntries(row + 1, k, write);
+        };
+        saveBeside(path,
+                   [path, write](clsAudioGenie& tags) {
+                       return writeTickedTags(tags, path, write->values, write->ticked, write->pictureFile);
+                   },
+                   next);
+        return;
     }
     finishWrite();
 }

@@ -13,6 +13,7 @@
 #include "core/openwindow.h"
 
 #include <QPointer>
+#include <functional>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -38,6 +39,7 @@ class ArchiveView;
 class DeckSet;
 struct Config;
 struct EditorTags;
+struct SeveralFileWrite;
 class TempoDetection;
 class clsAudioGenie;
 
@@ -96,6 +98,8 @@ public:
     TempoDetection* tempoDetection() const { return bpm_; }
 
     bool multiFileMode() const { return multi_; }
+    // A write runs: its saves go on beside the window, which stays greyed until the write ends.
+    bool writing() const { return writing_; }
     // The editor's own tag object.
     clsAudioGenie& tags() const { return *tags_; }
     DeckSet* decks() const { return decks_; }
@@ -213,9 +217,16 @@ private:
     TickedFields tickedFields() const;
     void writeSingleFile();
     void writeSeveralFiles();
-    // Saves the pending tags into path, releasing and reloading the decks that hold it. True when both saves
-    // succeeded; each failure is shown.
-    bool saveIntoFile(const QString& path);
+    // The several-file write from row on, k entries written before.
+    void writeEntries(int row, int k, std::shared_ptr<const SeveralFileWrite> write);
+    // Saves one file beside the window: the decks that hold path let go of it, job runs on a worker with the
+    // editor's tags, then the decks take the file again, each failure is shown and done gets the result.
+    void saveBeside(const QString& path, std::function<FileWrite(clsAudioGenie&)> job,
+                    std::function<void(const FileWrite&)> done);
+    // Asks before saving a file that has other names; false when the user leaves it as it is.
+    bool mayLeaveOtherNames(const QString& path);
+    // Greys the window's controls while its saves run (its message boxes stay usable), or brings them back.
+    void greyWhileSaving(bool grey);
     // After a save: the fields whose ID3v1 value stayed old.
     void showKeptId3v1(const QString& path, const QStringList& fields);
     // Stores the record of the entry's Pfad after its file was saved; a refusal ends the write (false).
@@ -238,7 +249,9 @@ private:
     QPointer<ArchiveView> data1_;
     QPointer<DeckSet> decks_;
     const Config& settings_;
-    std::unique_ptr<clsAudioGenie> tags_;
+    // Shared with a running save, so that they outlive a window that goes while it saves.
+    std::shared_ptr<clsAudioGenie> tags_;
+    QList<QPointer<QWidget>> greyed_;
     OpenWindow<frmDateinamenAendern> renameDialog_;
     QPointer<QWindow> lastFocusWindow_;
     bool multi_ = false;

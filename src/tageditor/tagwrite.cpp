@@ -9,8 +9,10 @@
 #include "platform/tags/id3v1.h"
 #include "tags/clsAudioGenie.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace sonavi {
 
@@ -194,12 +196,46 @@ QString saveFailureText(const QString& libraryError)
 
 QList<SaveFailure> saveTags(clsAudioGenie& tags, const QString& path)
 {
+    // Both tags in one save: a crash or a full disk in its middle leaves the file whole and unchanged.
+    const clsAudioGenie::Id3Save saved = tags.ID3SaveChangesToFile(path);
     QList<SaveFailure> failures;
-    if (tags.ID3V1SaveChangesToFile(path) == 0)
-        failures.append({QStringLiteral("Fehler beim Speichern des ID3v1-Tag"), saveFailureText(tags.AUDIOGetLastErrorText())});
-    if (tags.ID3V2SaveChangesToFile(path) == 0)
-        failures.append({QStringLiteral("Fehler beim Speichern des ID3v2-Tag"), saveFailureText(tags.AUDIOGetLastErrorText())});
+    if (saved.id3v1 == 0)
+        failures.append({QStringLiteral("Fehler beim Speichern des ID3v1-Tag"), saveFailureText(saved.id3v1Error)});
+    if (saved.id3v2 == 0)
+        failures.append({QStringLiteral("Fehler beim Speichern des ID3v2-Tag"), saveFailureText(saved.id3v2Error)});
     return failures;
+}
+
+FileWrite writeAllTags(clsAudioGenie& tags, const QString& path, const TagEditorValues& values)
+{
+    // The pending tag belongs to the file read last; a refused file read after it moved the current file.
+    if (tags.AUDIOGetLastFile() != path)
+        tags.AUDIOAnalyzeFile(path);
+    const QStringList kept = setAllTags(tags, values);
+    return {true, saveTags(tags, path), kept};
+}
+
+FileWrite writeTickedTags(clsAudioGenie& tags, const QString& path, const TagEditorValues& values,
+                          const TickedFields& ticked, const QString& pictureFile)
+{
+    if (tags.AUDIOAnalyzeFile(path) != 1)
+        return {false, {}};
+    const QStringList kept = setTickedTags(tags, values, ticked, pictureFile);
+    return {true, saveTags(tags, path), kept};
+}
+
+bool hasOtherNames(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+}
+
+QString otherNamesQuestion(const QString& path)
+{
+    return path
+           + QStringLiteral("\n\nDiese Datei ist noch unter anderen Namen gespeichert (feste Verknüpfungen). Beim "
+                            "Speichern bekommt nur dieser Name eine neue Datei mit den neuen Tags; die anderen Namen "
+                            "behalten die alte Datei mit den alten Tags.\n\nTrotzdem speichern?");
 }
 
 QString overlongValueText(const FieldValues& values)

@@ -64,8 +64,8 @@ void replaceRating(clsAudioGenie& tags, const QString& rating);
 FieldValues allRecordValues(const TagEditorValues& values);
 FieldValues tickedRecordValues(const TagEditorValues& values, const TickedFields& ticked);
 
-// Saves the pending ID3v1 and ID3v2 tags into path; each failure gives a message (title and text) in
-// the order of the saves. Empty when both succeeded.
+// Saves the pending ID3v1 and ID3v2 tags into path in one save; each failed tag gives a message (title
+// and text), ID3v1 first. Empty when both succeeded.
 struct SaveFailure {
     QString title;
     QString text;
@@ -74,6 +74,27 @@ QList<SaveFailure> saveTags(clsAudioGenie& tags, const QString& path);
 QString saveFailureText(const QString& libraryError);
 // The message for the fields of path whose ID3v1 value stayed old (setAllTags); empty when there are none.
 SaveFailure keptId3v1Message(const QString& path, const QStringList& fields);
+
+// One file's tags set and saved: the part of a write whose time grows with the file, run beside the window
+// (it touches no widget). mp3 is false, and nothing saved, when the file is no MP3 file the tags can write.
+struct FileWrite {
+    bool mp3 = true;
+    QList<SaveFailure> failures;
+    // The fields whose ID3v1 value stayed old (setAllTags).
+    QStringList keptId3v1;
+};
+// The single-file write: every field on the pending tag of path (read again when the tags' current file
+// moved since it was read), saved together with what the cover operations left there.
+FileWrite writeAllTags(clsAudioGenie& tags, const QString& path, const TagEditorValues& values);
+// One file of the several-file write: read, the ticked fields set, saved.
+FileWrite writeTickedTags(clsAudioGenie& tags, const QString& path, const TagEditorValues& values,
+                          const TickedFields& ticked, const QString& pictureFile);
+
+// The file has names besides path (hard links): a save puts a new file under path alone, and the other
+// names keep the old file with its old tags. A symbolic link is no other name: the save follows it.
+bool hasOtherNames(const QString& path);
+// The question asked before saving such a file.
+QString otherNamesQuestion(const QString& path);
 
 // Stores values in every archive record whose Pfad is pfad (through data1 where it shows the record, so
 // that the grid follows). False with error when the database refuses.

@@ -170,6 +170,16 @@ public:
     QString ID3V2GetVersion();                // "2.3", "2.4"; "" without a tag
     qint16 ID3V2SaveChangesToFile(const QString& Filename); // writes the ID3v2 edits made for that file
     qint16 ID3V2SaveChanges();
+    // Writes the ID3v1 and the ID3v2 edits made for that file in one save (one copy, one rename): the file
+    // then holds both old tags or both new ones, whatever stops the save. Per tag 1, or 0 with the text of
+    // its failure; when the file can't be written, both fail and the file stays as it was.
+    struct Id3Save {
+        qint16 id3v1 = 0;
+        QString id3v1Error;
+        qint16 id3v2 = 0;
+        QString id3v2Error;
+    };
+    Id3Save ID3SaveChangesToFile(const QString& Filename);
 
     // --- MP3 files: ID3v1 and Lyrics3, ID3v2 frames, stream information ---
     // ID3v1 beside the fields: the genre by number (255 = none; other numbers outside the table are

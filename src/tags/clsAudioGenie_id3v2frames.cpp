@@ -3,8 +3,10 @@
 #include "tags/clsAudioGenie.h"
 
 #include "platform/tags/frameid.h"
+#include "platform/tags/id3save.h"
 #include "platform/tags/id3v2_frames.h"
 #include "platform/tags/id3v2_tag.h"
+#include "platform/tags/tagsession.h"
 
 namespace sonavi {
 
@@ -83,6 +85,14 @@ QString clsAudioGenie::ID3V2GetUserText(qint16 Index) { return pt::ID3V2GetUserT
 QString clsAudioGenie::ID3V2GetVersion() { return pt::ID3V2GetVersionW(*s_); }
 qint16 clsAudioGenie::ID3V2SaveChangesToFile(const QString& Filename) { return pt::ID3V2SaveChangesToFileW(*s_, Filename); }
 qint16 clsAudioGenie::ID3V2SaveChanges() { return pt::ID3V2SaveChangesW(*s_); }
+
+clsAudioGenie::Id3Save clsAudioGenie::ID3SaveChangesToFile(const QString& Filename)
+{
+    const pt::Id3SaveErrors errors = pt::saveId3Tags(*s_, Filename);
+    auto text = [&](pt::TagError error) { return pt::TagSession::errorTextFor(error, Filename); };
+    return {qint16(errors.id3v1 == pt::TagError::None), text(errors.id3v1), qint16(errors.id3v2 == pt::TagError::None),
+            text(errors.id3v2)};
+}
 qint16 clsAudioGenie::ID3V2SetFormatAndEncoding(qint16 format, qint16 encoding) { return pt::ID3V2SetFormatAndEncodingW(*s_, format, encoding); }
 qint16 clsAudioGenie::ID3V2ImportCueFile(const QString& Filename) { return pt::ID3V2ImportCueFileW(*s_, Filename); }
 

@@ -96,6 +96,7 @@ TEST_F(Tempo, StartRunsInStepsWithProgressAndTheLabelTakesTheResult)
     EXPECT_NEAR(QLocale().toDouble(shown, &ok), 120.0, 1.0) << shown.toStdString();
     EXPECT_TRUE(ok);
     QLocale::setDefault(QLocale::c());
+    waitForWrite();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(readTags(mp3).title, "Neu");

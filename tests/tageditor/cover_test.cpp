@@ -95,7 +95,7 @@ TEST_F(TagEditorCover, APictureFileReplacesEveryPictureAndReachesTheFileAsItsOwn
     editor->Command2_Click();
     EXPECT_EQ(editor->imgV2->pixmap().size(), QSize(20, 10));
     EXPECT_EQ(editor->pictureDialogFile, settings.DataFolder + "/Umschlag.jpg");
-    editor->WriteTags();
+    writeTags();
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     const auto pictures = storedPictures(a);
@@ -120,7 +120,7 @@ TEST_F(TagEditorCover, AFileThatIsNoPictureIsRefusedAndTheOldPicturesStay)
     fakes.dialogs.fileNames.push_back({}); // cancelled
     editor->Command2_Click();
     EXPECT_EQ(editor->imgV2->pixmap().size(), QSize(4, 4));
-    editor->WriteTags();
+    writeTags();
     const auto pictures = storedPictures(a);
     ASSERT_EQ(pictures.size(), 2);
     EXPECT_EQ(pictures[0].bytes, red);
@@ -140,7 +140,7 @@ TEST_F(TagEditorCover, PastingWithNoPictureOnTheClipboardChangesNothing)
     ASSERT_TRUE(exchange.open(QIODevice::ReadOnly));
     EXPECT_EQ(exchange.readAll(), stale);
     EXPECT_EQ(editor->imgV2->pixmap().size(), QSize(4, 4));
-    editor->WriteTags();
+    writeTags();
     const auto pictures = storedPictures(a);
     ASSERT_EQ(pictures.size(), 1);
     EXPECT_EQ(pictures[0].bytes, red);
@@ -155,7 +155,7 @@ TEST_F(TagEditorCover, APastedPictureIsStoredAsARealJpegThroughTheExchangeFile)
     QGuiApplication::clipboard()->setImage(pasted);
     editor->Command10_Click();
     EXPECT_EQ(editor->imgV2->pixmap().size(), QSize(30, 16));
-    editor->WriteTags();
+    writeTags();
 
     QFile exchange(exchangeFilePath(settings.DataFolder));
     ASSERT_TRUE(exchange.open(QIODevice::ReadOnly));
@@ -197,7 +197,7 @@ TEST_F(TagEditorCover, SeveralFilesGetTheShownPictureWithItsOwnBytesAndType)
     EXPECT_TRUE(editor->Command2->isEnabled());
     EXPECT_TRUE(editor->Command10->isEnabled());
     EXPECT_EQ(editor->imgV2->pixmap().size(), QSize(5, 5)); // picture 1 of the last file read
-    editor->WriteTags();
+    writeTags();
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     for (const QString& path : {plain, other, covered}) {
@@ -218,7 +218,7 @@ TEST_F(TagEditorCover, BytesThatAreNoPictureShowNothingAndAreNeverCopied)
     EXPECT_TRUE(editor->imgV2->pixmap().isNull());
     EXPECT_TRUE(editor->cover().isNull());
     editor->chkBild->click();
-    editor->WriteTags();
+    writeTags();
     EXPECT_TRUE(storedPictures(plain).isEmpty());
     EXPECT_EQ(storedPictures(broken).size(), 1);
     EXPECT_FALSE(QFileInfo::exists(exchangeFilePath(settings.DataFolder)));

@@ -13,9 +13,12 @@
 #include "tags/clsAudioGenie.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <taglib/id3v2tag.h>
 
 namespace sonavi::test {
@@ -76,6 +79,23 @@ protected:
             editor->addEntry(path, path);
         editor->Form_Activate();
         return editor;
+    }
+
+    // Lets the window's events run until the editor's write has ended: its saves run beside the window.
+    void waitForWrite()
+    {
+        const QDeadlineTimer deadline(120000);
+        while (editor && editor->writing() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        ASSERT_FALSE(editor && editor->writing()) << "the write did not end";
+    }
+    // "Tag schreiben", waited for.
+    void writeTags()
+    {
+        editor->WriteTags();
+        waitForWrite();
     }
 
     ArchiveRecord recordOf(const QString& path)

@@ -42,7 +42,7 @@ TEST_F(TagEditorTest, SingleFileWriteGoesIntoTheFileAndItsOwnRecordOnly)
     EXPECT_EQ(editor->datei, a);
     EXPECT_EQ(editor->txtTitelV2->text(), "Titel A");
     typeValues(*editor);
-    editor->WriteTags();
+    writeTags();
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -84,7 +84,7 @@ TEST_F(TagEditorTest, SavingTheRatingAgainReplacesTheOldRatingComment)
     for (const char* rating : {"3", "4"}) {
         openEditor({a});
         editor->txtBewertungV2->setCurrentText(rating);
-        editor->WriteTags();
+        writeTags();
     }
     const auto t = readTags(a);
     EXPECT_EQ(t.rating, "4");
@@ -138,7 +138,7 @@ TEST_F(TagEditorTest, MultiFileWriteSetsTheTickedFieldsOnEverySelectedFile)
     EXPECT_TRUE(editor->Command6->isEnabled());
     editor->txtAlbumV2->setCurrentText("Sammlung");
     editor->txtInterpretV2->setCurrentText("nicht geschrieben");
-    editor->WriteTags();
+    writeTags();
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     const QStringList artists {"Band 1", "Band 2", "Band 3"};
@@ -197,7 +197,7 @@ TEST_F(TagEditorDecks, AFilePlayingOnPlayerTwoPlaysOnWherItStoodAndPlayerOneIsUn
 
     openEditor({playing});
     editor->txtTitelV2->setText("Zwei neu");
-    editor->WriteTags();
+    writeTags();
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     EXPECT_EQ(readTags(playing).title, "Zwei neu");
@@ -320,7 +320,7 @@ TEST_F(TagEditorTest, Id3v1TextsAreWindows1252BytesThroughTheEditorsSave)
             openEditor({path});
             EXPECT_EQ(editor->txtKommentarV2->currentText(), "Don’t stop – Live „ok“") << name.toStdString();
             editor->txtTitelV2->setText("Gruß“");
-            editor->WriteTags();
+            writeTags();
 
             EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << name.toStdString() << ": "
                                                          << fakes.dialogs.texts().join('|').toStdString();
@@ -349,7 +349,7 @@ TEST_F(TagEditorTest, AnId3v1TextWindows1252CannotHoldKeepsItsOldValueAndTheOthe
     openEditor({path});
     editor->txtTitelV2->setText("Калинка");
     editor->txtJahrV2->setCurrentText("2011");
-    editor->WriteTags();
+    writeTags();
 
     ASSERT_EQ(fakes.dialogs.asked.size(), 1) << fakes.dialogs.texts().join('|').toStdString();
     EXPECT_EQ(fakes.dialogs.asked[0].title, "Fehler beim Speichern des ID3v1-Tag");
@@ -368,7 +368,7 @@ TEST_F(TagEditorTest, AnId3v1TextWindows1252CannotHoldKeepsItsOldValueAndTheOthe
     EXPECT_EQ(editor->txtTitelV2->text(), "Калинка");
     editor->txtJahrV2->setCurrentText("2012");
     editor->txtTrackV2->setText("4");
-    editor->WriteTags();
+    writeTags();
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     v1 = test::id3v1TagBytes(path);
     EXPECT_EQ(v1.mid(3, 4), QByteArray("Alt\0", 4));
@@ -394,7 +394,7 @@ TEST_F(TagEditorTest, ASaveOfTheYearKeepsTheId3v1TrackAndThirtyByteComment)
         openEditor({path});
         EXPECT_EQ(editor->txtTrackV2->text(), c.shownTrack);
         editor->txtJahrV2->setCurrentText("2002");
-        editor->WriteTags();
+        writeTags();
 
         EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
         const QByteArray v1 = test::id3v1TagBytes(path);
@@ -426,7 +426,7 @@ TEST_F(TagEditorTest, AnUntouchedId3v10CommentWithPunctuationLetsTheYearBeSaved)
     ASSERT_TRUE(editor->multiFileMode());
     editor->chkJahr->click();
     editor->txtJahrV2->setCurrentText("2002");
-    editor->WriteTags();
+    writeTags();
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     for (int i = 0; i < paths.size(); ++i) {
@@ -469,7 +469,7 @@ TEST_F(TagEditorTest, TheSaveKeepsLyricsFramesAndChangesOnlyTheShownText)
     for (const QString& file : {path, bare}) {
         openEditor({file});
         editor->txtTitelV2->setText("Neuer Titel");
-        editor->WriteTags();
+        writeTags();
         EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     }
     EXPECT_EQ(lyricsOf(path), before);
@@ -478,11 +478,11 @@ TEST_F(TagEditorTest, TheSaveKeepsLyricsFramesAndChangesOnlyTheShownText)
     openEditor({path});
     EXPECT_EQ(editor->Text1->toPlainText(), "Erste Strophe\nZweite Zeile");
     editor->Text1->setPlainText("Neue Strophe");
-    editor->WriteTags();
+    writeTags();
     EXPECT_EQ(lyricsOf(path), QStringList({"deu||Neue Strophe", "eng|translation|First verse"}));
     openEditor({path});
     editor->Text1->setPlainText("");
-    editor->WriteTags();
+    writeTags();
     EXPECT_EQ(lyricsOf(path), QStringList({"eng|translation|First verse"}));
 }
 
@@ -500,7 +500,7 @@ TEST_F(TagEditorTest, ALyrics3TagStaysThroughTheSaveAndReadsAsWindows1252)
     ASSERT_TRUE(test::appendRawId3v1(path, "Titel", "Band", "", "2001", "", 1, 17));
     openEditor({path});
     editor->txtTitelV2->setText("Gruß“");
-    editor->WriteTags();
+    writeTags();
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     const QByteArray bytes = test::fileBytes(path);
@@ -538,7 +538,7 @@ TEST_F(TagEditorTest, GroupedAndEncryptedFramesComeThroughTheSave)
     openEditor({path});
     EXPECT_EQ(editor->txtAlbumV2->currentText(), "Album");
     editor->txtTitelV2->setText("Neuer Titel");
-    editor->WriteTags();
+    writeTags();
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     EXPECT_TRUE(test::id3v2TagBytes(path).contains(encrypted));

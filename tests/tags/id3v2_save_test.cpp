@@ -168,6 +168,7 @@ TEST(Id3v2Save, FramesWithAnEncodingByteBeyondTheKnownOnesAreSavedAsUtf16)
 {
     const QByteArray frames = frame("TIT2", QByteArray("\x27Ti", 3)) + frame("TPE1", QByteArray("\x6EKu", 3))
                               + frame("COMM", QByteArray("\x6E" "eng" "d\0t", 8)) + frame("TYER", latin1Text("1999"))
+                              + frame("APIC", QByteArray("\x6E" "image/png\0" "\x03" "d\0" "PNGDATA", 21))
                               + QByteArray(32, '\0');
     const auto n = quint32(frames.size());
     const char size[4] = {char((n >> 21) & 0x7F), char((n >> 14) & 0x7F), char((n >> 7) & 0x7F), char(n & 0x7F)};
@@ -178,7 +179,7 @@ TEST(Id3v2Save, FramesWithAnEncodingByteBeyondTheKnownOnesAreSavedAsUtf16)
     tags.ID3V2Album("Album");
     ASSERT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
     const QByteArray tag = test::id3v2TagBytes(path);
-    for (const char* id : {"TIT2", "TPE1", "COMM"}) {
+    for (const char* id : {"TIT2", "TPE1", "COMM", "APIC"}) {
         const qsizetype at = tag.indexOf(id);
         ASSERT_GE(at, 0) << id;
         EXPECT_EQ(int(tag.at(at + 10)), 1) << id << " is UTF-16 now";
@@ -187,6 +188,7 @@ TEST(Id3v2Save, FramesWithAnEncodingByteBeyondTheKnownOnesAreSavedAsUtf16)
     ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
     EXPECT_EQ(fresh.ID3V2Album(), QString("Album"));
     EXPECT_EQ(fresh.ID3V2Year(), QString("1999"));
+    EXPECT_TRUE(tag.contains("PNGDATA"));
 }
 
 } // namespace

@@ -66,6 +66,8 @@ bool id3v1Holds(CommonField field, const QString& text, bool withTrack)
     return whole;
 }
 
+const TagKind& id3v1TagKind() { return id3v1Kind; }
+
 bool changeId3v1(TagSession& s, std::function<void(TagLib::ID3v1::Tag&)> change)
 {
     return s.change(id3v1Kind, [change = std::move(change)](TagFile& f) { change(*f.mpeg()->ID3v1Tag(true)); });

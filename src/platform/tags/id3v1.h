@@ -12,6 +12,10 @@ namespace TagLib::MPEG { class File; }
 namespace sonavi::platform::tags {
 
 class TagSession;
+struct TagKind;
+
+// The ID3v1 tag as a kind that a save writes.
+const TagKind& id3v1TagKind();
 
 // Applies change to the current file's ID3v1 tag (created when missing) and keeps it for the next ID3v1
 // save; false when there is no current MPEG file.

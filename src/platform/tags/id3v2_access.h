@@ -12,6 +12,10 @@
 namespace sonavi::platform::tags {
 
 class TagSession;
+struct TagKind;
+
+// The ID3v2 tag as a kind that a save writes.
+const TagKind& id3v2TagKind();
 
 // The current file's ID3v2 tag as held in memory; nullptr when the file can't hold one.
 const TagLib::ID3v2::Tag* currentId3v2(TagSession& s);

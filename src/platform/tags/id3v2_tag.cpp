@@ -71,6 +71,8 @@ const TagKind id3v2Kind{
 
 } // namespace
 
+const TagKind& id3v2TagKind() { return id3v2Kind; }
+
 const TagLib::ID3v2::Tag* currentId3v2(TagSession& s)
 {
     const TagFile* f = s.current();

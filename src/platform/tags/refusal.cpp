@@ -8,11 +8,9 @@ namespace {
 const QByteArray refusedMark = QByteArrayLiteral("edit refused");
 }
 
-void refuseEdit(TagSession& s, const TagKind& kind, TagError error, const QString& path)
-{
-    if (s.change(kind, [error](TagFile& f) { f.ownFields[refusedMark] = QByteArray::number(qint32(error)); }))
-        s.fail(error, path.isEmpty() ? s.currentPath() : path);
-}
+void refuseEdit(TagSession& s, const TagKind& kind, TagError error, const QString& path) { s.refuse(kind, error, path); }
+
+void markRefused(TagFile& file, TagError error) { file.ownFields[refusedMark] = QByteArray::number(qint32(error)); }
 
 bool saveRefused(const TagFile& file) { return file.ownFields.count(refusedMark) != 0; }
 

@@ -13,6 +13,8 @@ class TagSession;
 struct TagKind;
 
 void refuseEdit(TagSession& s, const TagKind& kind, TagError error, const QString& path = {});
+// Marks the file in memory as holding a refused edit.
+void markRefused(TagFile& file, TagError error);
 // True when an edit replayed on the file was refused; the save then writes nothing.
 bool saveRefused(const TagFile& file);
 // Why it was refused; None when it was not.

@@ -41,6 +41,23 @@ bool setKnownEncoding(TagLib::ID3v2::Frame* frame)
     return true;
 }
 
+// The same for a picture, whose bytes play no part in it: they are set aside (shared, not copied) while
+// the frame is rendered, so that a large picture is not rendered for every edit.
+template <>
+bool setKnownEncoding<TagLib::ID3v2::AttachedPictureFrame>(TagLib::ID3v2::Frame* frame)
+{
+    auto* picture = dynamic_cast<TagLib::ID3v2::AttachedPictureFrame*>(frame);
+    if (!picture)
+        return false;
+    const TagLib::ByteVector bytes = picture->picture();
+    picture->setPicture(TagLib::ByteVector());
+    const int encoding = FrameFlags::encodingByte(*frame);
+    picture->setPicture(bytes);
+    if (encoding > 3)
+        picture->setTextEncoding(TagLib::String::UTF16);
+    return true;
+}
+
 } // namespace
 
 bool id3v2TagAwayFromStart(const TagFile& file)

@@ -131,7 +131,7 @@ void SaveCopy::stop(TagError error)
         failure_ = error;
 }
 
-bool SaveCopy::writable()
+bool SaveCopy::writable(const Splice* splice)
 {
     if (failure_ != TagError::None || fd_ < 0)
         return false;
@@ -155,21 +155,31 @@ bool SaveCopy::writable()
     fd_ = out;
     copyName_ = pattern;
     ::fchmod(out, mode_);
-    std::vector<char> buffer(static_cast<size_t>(kCopyChunk));
-    for (qint64 at = 0; at < originalLength_;) {
-        const qint64 n = ::pread(in, buffer.data(), buffer.size(), at);
+    if (splice)
+        copyRange(in, 0, splice->at, 0) && writeAt(splice->at, splice->data.data(), splice->data.size())
+            && copyRange(in, splice->at + splice->replaced, originalLength_, splice->at + splice->data.size());
+    else
+        copyRange(in, 0, originalLength_, 0);
+    ::close(in);
+    return failure_ == TagError::None;
+}
+
+bool SaveCopy::copyRange(int in, qint64 from, qint64 end, qint64 to)
+{
+    std::vector<char> buffer(static_cast<size_t>(std::min(kCopyChunk, std::max<qint64>(end - from, 1))));
+    for (qint64 at = from; at < end;) {
+        const qint64 n = ::pread(in, buffer.data(), size_t(std::min<qint64>(qint64(buffer.size()), end - at)), at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             stop(TagError::FileUnreadable);
-            break;
+            return false;
         }
-        if (!writeAt(at, buffer.data(), n))
-            break;
+        if (!writeAt(to + (at - from), buffer.data(), n))
+            return false;
         at += n;
     }
-    ::close(in);
-    return failure_ == TagError::None;
+    return true;
 }
 
 bool SaveCopy::mayGrowTo(qint64 newLength)
@@ -258,7 +268,7 @@ void SaveCopy::writeBlock(const TagLib::ByteVector& data)
 
 void SaveCopy::insert(const TagLib::ByteVector& data, unsigned long start, unsigned long replace)
 {
-    if (!writable())
+    if (failure_ != TagError::None || fd_ < 0)
         return;
     tagBytes_ += tagBytesIn(data);
     written_ += data.size();
@@ -267,6 +277,18 @@ void SaveCopy::insert(const TagLib::ByteVector& data, unsigned long start, unsig
     const qint64 size = data.size();
     const qint64 newLength = std::max<qint64>(length_, at) - replaced + size;
     if (!mayGrowTo(newLength))
+        return;
+    if (copyName_.isEmpty() && at <= length_) {
+        // The first change makes the copy with the block in its place: the file's bytes are read and written
+        // once, however the tag at its start grows or shrinks.
+        const Splice splice {at, replaced, data};
+        if (!writable(&splice))
+            return;
+        length_ = static_cast<long>(newLength);
+        position_ = static_cast<long>(at + size);
+        return;
+    }
+    if (!writable())
         return;
     if (at + replaced < length_ && size != replaced && !moveTail(at + replaced, at + size))
         return;

@@ -47,8 +47,17 @@ public:
     void truncate(long length) override;
 
 private:
-    // Makes the copy on the first write; false (and failure_ set) when it can't.
-    bool writable();
+    // A block that replaces replaced bytes at at.
+    struct Splice {
+        qint64 at;
+        qint64 replaced;
+        const TagLib::ByteVector& data;
+    };
+    // Makes the copy on the first write, with splice in its place when one is given; false (and failure_ set)
+    // when it can't.
+    bool writable(const Splice* splice = nullptr);
+    // Copies the bytes from from to end of in to to in the copy.
+    bool copyRange(int in, qint64 from, qint64 end, qint64 to);
     // False (and failure_ set) when the file would grow to newLength, or the bytes written so far have grown,
     // beyond the bound.
     bool mayGrowTo(qint64 newLength);

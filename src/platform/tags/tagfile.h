@@ -49,6 +49,8 @@ public:
     TagError writeFailure() const;
     QString changedPath() const;
     bool replaceOriginal(TagError* error);
+    // Of a file read from a save's copy: the copy has taken the place of path, which this file now is.
+    void renamed(const QString& path) { path_ = path; }
 
 private:
     TagFile() = default;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace sonavi::platform::tags {
 
@@ -47,10 +48,10 @@ qint16 TagSession::analyze(const QString& path)
     return current_->format();
 }
 
-void TagSession::load()
+void TagSession::load(std::unique_ptr<TagFile> read)
 {
     TagError error = TagError::None;
-    current_ = TagFile::open(currentPath_, TagFile::Mode::Read, &error);
+    current_ = read ? std::move(read) : TagFile::open(currentPath_, TagFile::Mode::Read, &error);
     if (!current_) {
         fail(error, currentPath_);
         return;
@@ -78,81 +79,117 @@ bool TagSession::change(const TagKind& kind, TagEdit edit)
     return true;
 }
 
+void TagSession::refuse(const TagKind& kind, TagError error, const QString& path)
+{
+    if (!change(kind, [error](TagFile& f) { markRefused(f, error); }))
+        return;
+    pending_[currentKey()].back().refused = error;
+    fail(error, path.isEmpty() ? currentPath_ : path);
+}
+
 qint16 TagSession::save(const TagKind& kind, const QString& path)
+{
+    return save(std::vector<const TagKind*> {&kind}, path).front() == TagError::None ? 1 : 0;
+}
+
+std::vector<TagSession::Pending> TagSession::takeEdits(const std::vector<const TagKind*>& kinds, const QString& key)
+{
+    std::vector<Pending> edits;
+    const auto it = pending_.find(key);
+    if (it == pending_.end())
+        return edits;
+    std::vector<Pending>& list = it->second;
+    for (auto p = list.begin(); p != list.end();) {
+        if (std::find(kinds.begin(), kinds.end(), p->kind) != kinds.end()) {
+            edits.push_back(std::move(*p));
+            p = list.erase(p);
+        } else {
+            ++p;
+        }
+    }
+    if (list.empty())
+        pending_.erase(it);
+    return edits;
+}
+
+std::vector<TagError> TagSession::save(const std::vector<const TagKind*>& kinds, const QString& path)
 {
     lastError_ = TagError::None;
     const QString key = fileKey(path);
-    std::vector<TagEdit> edits;
-    if (const auto it = pending_.find(key); it != pending_.end()) {
-        std::vector<Pending>& list = it->second;
-        for (auto p = list.begin(); p != list.end();) {
-            if (p->kind == &kind) {
-                edits.push_back(std::move(p->edit));
-                p = list.erase(p);
-            } else {
-                ++p;
-            }
-        }
-        if (list.empty())
-            pending_.erase(it);
-    }
+    const std::vector<Pending> edits = takeEdits(kinds, key);
 
     // The copy in memory reads from the file that is about to change: let go of it and read it anew.
     const bool isCurrent = current_ && key == currentKey();
     if (isCurrent)
         current_.reset();
-    const qint16 result = write(kind, path, edits);
-    if (isCurrent) {
-        const TagError saveError = lastError_;
-        load();
-        if (saveError != TagError::None)
-            lastError_ = saveError;
-    }
-    return result;
+    std::unique_ptr<TagFile> saved;
+    const std::vector<TagError> errors = write(kinds, path, edits, &saved);
+    const auto failed = std::find_if(errors.begin(), errors.end(), [](TagError e) { return e != TagError::None; });
+    // The saved file as read back for the check is the file now: it need not be read once more.
+    if (isCurrent)
+        load(std::move(saved));
+    if (failed != errors.end())
+        fail(*failed, path);
+    return errors;
 }
 
-qint16 TagSession::write(const TagKind& kind, const QString& path, const std::vector<TagEdit>& edits)
+std::vector<TagError> TagSession::write(const std::vector<const TagKind*>& kinds, const QString& path,
+                                        const std::vector<Pending>& edits, std::unique_ptr<TagFile>* saved)
 {
+    std::vector<TagError> errors(kinds.size(), TagError::None);
+    auto failAll = [&](TagError error) {
+        for (TagError& e : errors)
+            if (e == TagError::None)
+                e = error != TagError::None ? error : TagError::WriteFailed;
+        return errors;
+    };
     TagError error = TagError::None;
     std::unique_ptr<TagFile> file = TagFile::open(path, TagFile::Mode::Write, &error);
-    if (!file) {
-        fail(error, path);
-        return 0;
+    if (!file)
+        return failAll(error);
+    // A kind fails alone when the file can't hold it or one of its edits was refused: its edits stay out.
+    std::vector<bool> writing(kinds.size(), false);
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        if (!kinds[k]->holds(*file))
+            errors[k] = TagError::TagKindUnsupported;
+        for (const Pending& p : edits)
+            if (p.kind == kinds[k] && errors[k] == TagError::None) {
+                errors[k] = p.refused;
+                writing[k] = p.refused == TagError::None;
+            }
+        writing[k] = writing[k] && errors[k] == TagError::None;
     }
-    if (!kind.holds(*file)) {
-        fail(TagError::TagKindUnsupported, path);
-        return 0;
-    }
-    if (edits.empty())
-        return 1;
-    if (id3v2TagAwayFromStart(*file)) {
-        fail(TagError::TagNotAtStart, path);
-        return 0;
-    }
-    for (const TagEdit& edit : edits)
-        edit(*file);
-    const QStringList written = tagValues(*file);
-    const bool wrote = kind.write(*file);
-    if (!wrote || file->writeFailure() != TagError::None) {
-        TagError why = file->writeFailure();
-        if (why == TagError::None)
-            why = refusalOf(*file);
-        fail(why != TagError::None ? why : TagError::WriteFailed, path);
-        return 0;
+    if (std::find(writing.begin(), writing.end(), true) == writing.end())
+        return errors;
+    if (id3v2TagAwayFromStart(*file))
+        return failAll(TagError::TagNotAtStart);
+    auto written = [&](const TagKind* kind) {
+        const auto k = size_t(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin());
+        return writing[k];
+    };
+    for (const Pending& p : edits)
+        if (written(p.kind))
+            p.edit(*file);
+    const QStringList values = tagValues(*file);
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        if (writing[k] && (!kinds[k]->write(*file) || file->writeFailure() != TagError::None)) {
+            TagError why = file->writeFailure();
+            if (why == TagError::None)
+                why = refusalOf(*file);
+            return failAll(why != TagError::None ? why : TagError::WriteFailed);
+        }
     }
     // TagLib reports success for some edits it drops or writes unreadably: the changed copy is read back
     // before it takes the file's place.
     TagError readError = TagError::None;
-    if (const std::unique_ptr<TagFile> saved = TagFile::open(file->changedPath(), TagFile::Mode::Read, &readError);
-        !saved || tagValues(*saved) != written) {
-        fail(TagError::SaveNotVerified, path);
-        return 0;
-    }
-    if (!file->replaceOriginal(&error)) {
-        fail(error, path);
-        return 0;
-    }
-    return 1;
+    std::unique_ptr<TagFile> readBack = TagFile::open(file->changedPath(), TagFile::Mode::Read, &readError);
+    if (!readBack || tagValues(*readBack) != values)
+        return failAll(TagError::SaveNotVerified);
+    if (!file->replaceOriginal(&error))
+        return failAll(error);
+    readBack->renamed(path);
+    *saved = std::move(readBack);
+    return errors;
 }
 
 void TagSession::fail(TagError error, const QString& path)
@@ -169,12 +206,14 @@ void TagSession::fail(TagError error, const QString& path)
     }
 }
 
-QString TagSession::lastErrorText() const
+QString TagSession::lastErrorText() const { return errorTextFor(lastError_, lastErrorPath_); }
+
+QString TagSession::errorTextFor(TagError error, const QString& path)
 {
-    const QString text = errorText(lastError_);
-    if (text.isEmpty() || lastErrorPath_.isEmpty())
+    const QString text = errorText(error);
+    if (text.isEmpty() || path.isEmpty())
         return text;
-    return text + QStringLiteral(" (") + lastErrorPath_ + QLatin1Char(')');
+    return text + QStringLiteral(" (") + path + QLatin1Char(')');
 }
 
 } // namespace sonavi::platform::tags

@@ -4,8 +4,8 @@
 //
 // Edits are kept per file, not per analysis: analysing another file between an edit and its save neither
 // loses the edit nor lets it reach the other file. A save opens the file afresh, replays the edits of its
-// tag kind that were made for that file, and writes that tag kind alone; what else the file holds, on disk
-// now, stays as it is.
+// tag kinds that were made for that file, and writes those tag kinds alone, all in one copy of the file
+// and one rename; what else the file holds, on disk now, stays as it is.
 
 #include "platform/tags/errors.h"
 #include "platform/tags/tagfile.h"
@@ -44,14 +44,25 @@ public:
     // Applies edit to the current file and keeps it for that file's next save of kind. False (and the
     // last error set) when there is no current file or it can't hold kind.
     bool change(const TagKind& kind, TagEdit edit);
+    // A change that kind can't take: error becomes the last error, and the next save of kind fails with it
+    // instead of writing the other edits as if all had been taken.
+    void refuse(const TagKind& kind, TagError error, const QString& path = {});
     // Writes the edits of kind made for path into that file; 1, or 0 when the save failed. The edits
     // are used up either way.
     qint16 save(const TagKind& kind, const QString& path);
     qint16 saveCurrent(const TagKind& kind) { return save(kind, currentPath_); }
+    // Writes the edits of every kind in kinds made for path into one copy of the file, which takes the
+    // file's place in one rename: the file is the old or the new one whatever stops the save. The error of
+    // each kind, in the order given (None: saved). A refused kind fails alone and the others are written;
+    // when the file can't be written, every kind fails and the file stays as it was. The last error is the
+    // first failure.
+    std::vector<TagError> save(const std::vector<const TagKind*>& kinds, const QString& path);
 
     void fail(TagError error, const QString& path = {});
     qint32 lastErrorNumber() const { return qint32(lastError_); }
     QString lastErrorText() const;
+    // The text of error for path, as lastErrorText gives it.
+    static QString errorTextFor(TagError error, const QString& path);
 
     void setLogFile(const QString& path) { logFile_ = path; }
     std::map<qint32, qint32>& config() { return config_; }
@@ -60,10 +71,16 @@ private:
     struct Pending {
         const TagKind* kind;
         TagEdit edit;
+        TagError refused = TagError::None;
     };
 
-    void load();
-    qint16 write(const TagKind& kind, const QString& path, const std::vector<TagEdit>& edits);
+    // Makes the current file the one read, or reads it; then replays its pending edits.
+    void load(std::unique_ptr<TagFile> read = nullptr);
+    // Takes the edits of kinds made for path out of the pending ones, in the order they were made.
+    std::vector<Pending> takeEdits(const std::vector<const TagKind*>& kinds, const QString& key);
+    // saved gets the file as read back after the save, when it was written.
+    std::vector<TagError> write(const std::vector<const TagKind*>& kinds, const QString& path,
+                                const std::vector<Pending>& edits, std::unique_ptr<TagFile>* saved);
 
     std::unique_ptr<TagFile> current_;
     QString currentPath_;

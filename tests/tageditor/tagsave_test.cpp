@@ -1,0 +1,234 @@
+// The editor's save as one save beside the window: old or new after a kill, nothing changed on a full disk,
+// the window greyed but answering while it runs, and files with more than one name.
+#include "support/file_bytes.h"
+#include "support/filesizelimit.h"
+#include "tageditor/tagwrite.h"
+#include "tageditor_fixture.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <taglib/attachedpictureframe.h>
+#include <unistd.h>
+
+using namespace sonavi;
+
+namespace {
+
+using test::TagEditorTest;
+
+bool putBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A picture large enough that the save takes a while: the kills land all over it.
+void addLargePicture(TagLib::ID3v2::Tag& tag, int bytes)
+{
+    auto* frame = new TagLib::ID3v2::AttachedPictureFrame;
+    frame->setMimeType("image/jpeg");
+    frame->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+    QByteArray picture = test::makeJpeg(64, 48);
+    picture.append(QByteArray(bytes, '\x5a'));
+    frame->setPicture(TagLib::ByteVector(picture.constData(), unsigned(picture.size())));
+    tag.addFrame(frame);
+}
+
+TagEditorValues newValues()
+{
+    TagEditorValues v;
+    v.title = QStringLiteral("Neuer Titel");
+    v.artist = QStringLiteral("Neue Band");
+    v.album = QStringLiteral("Neues Album");
+    v.year = QStringLiteral("1999");
+    v.genre = QStringLiteral("Party");
+    v.comment = QStringLiteral("Kommentar");
+    v.track = QStringLiteral("7");
+    v.lyrics = QString(3000, QLatin1Char('l')); // more than the tag's padding: the tag grows
+    return v;
+}
+
+// The editor's single-file save in a child process, which reports on ready when it is about to save and
+// exits with 0 when it saved.
+pid_t startSave(const QString& path, int ready)
+{
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    clsAudioGenie tags;
+    const bool read = tags.AUDIOAnalyzeFile(path) == 1;
+    [[maybe_unused]] const auto sent = ::write(ready, "r", 1);
+    const FileWrite written = writeAllTags(tags, path, newValues());
+    ::_exit(read && written.failures.isEmpty() ? 0 : 1);
+}
+
+// A save killed at any moment leaves the file as it was or as the save makes it, never one tag new and the
+// other old.
+TEST(TagSaveKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gross.mp3"));
+    ASSERT_TRUE(test::makeMp3(path, 44100, 2, {}, 2.0));
+    ASSERT_TRUE(test::editId3v2(path, [](TagLib::ID3v2::Tag& tag) {
+        tag.setTitle("Alter Titel");
+        addLargePicture(tag, 1 << 20);
+    }));
+    ASSERT_TRUE(test::appendRawId3v1(path, "Alter Titel", "Alte Band", "", "2001", "", 3, 17));
+    const QByteArray before = test::readAll(path);
+
+    // The new file, and how long the save takes, from one save that runs to its end.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    char mark = 0;
+    const pid_t whole = startSave(path, pipeEnds[1]);
+    ASSERT_EQ(::read(pipeEnds[0], &mark, 1), 1);
+    QElapsedTimer clock;
+    clock.start();
+    int status = 0;
+    while (::waitpid(whole, &status, WNOHANG) == 0 && clock.elapsed() < 60000)
+        ::usleep(200);
+    const qint64 saveUs = clock.nsecsElapsed() / 1000;
+    if (clock.elapsed() >= 60000) {
+        ::kill(whole, SIGKILL);
+        ::waitpid(whole, &status, 0);
+        FAIL() << "the save did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QByteArray after = test::readAll(path);
+    ASSERT_NE(after, before);
+    ASSERT_EQ(test::id3v1TagBytes(path).mid(3, 11), QByteArray("Neuer Titel"));
+
+    std::mt19937 random(20260115);
+    std::uniform_int_distribution<qint64> moment(0, saveUs + saveUs / 10);
+    int kills = 0, oldFiles = 0, newFiles = 0;
+    for (int round = 0; kills < 60 && round < 300; ++round) {
+        ASSERT_TRUE(putBytes(path, before));
+        const pid_t child = startSave(path, pipeEnds[1]);
+        ASSERT_EQ(::read(pipeEnds[0], &mark, 1), 1);
+        ::usleep(useconds_t(moment(random)));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFSIGNALED(status))
+            ++kills;
+        const QByteArray now = test::readAll(path);
+        ASSERT_TRUE(now == before || now == after)
+            << "round " << round << ": the file is neither the old nor the new one (" << now.size() << " bytes)";
+        ++(now == before ? oldFiles : newFiles);
+    }
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    EXPECT_GE(kills, 50);
+    EXPECT_GT(oldFiles, 0);
+    EXPECT_GT(newFiles, 0);
+}
+
+void typeLongValues(frmTagBearbeiten& e)
+{
+    const TagEditorValues v = newValues();
+    e.txtTitelV2->setText(v.title);
+    e.txtInterpretV2->setCurrentText(v.artist);
+    e.txtJahrV2->setCurrentText(v.year);
+    e.Text1->setPlainText(v.lyrics);
+}
+
+// A disk that takes the ID3v1 tag but not the grown ID3v2 tag: nothing is written, and the messages say so.
+TEST_F(TagEditorTest, ASaveThatRunsOutOfDiskChangesNothingAndSaysSo)
+{
+    const QString path = addTitle("voll.mp3", "Alt", "Band");
+    ASSERT_TRUE(test::appendRawId3v1(path, "Alt", "Band", "", "2001", "", 1, 17));
+    const QByteArray before = test::readAll(path);
+    openEditor({path});
+    typeLongValues(*editor);
+    {
+        const test::FileSizeLimit limit(rlim_t(before.size() + 200));
+        writeTags();
+    }
+
+    EXPECT_EQ(test::readAll(path), before);
+    ASSERT_FALSE(fakes.dialogs.asked.isEmpty());
+    for (const test::AskedDialog& asked : fakes.dialogs.asked)
+        EXPECT_TRUE(asked.text.contains("die Datei wurde nicht verändert")) << asked.text.toStdString();
+    EXPECT_EQ(recordOf(path).value(Field::Titel), "Alt");
+}
+
+// While the save runs beside it, the window is greyed, still takes events, and a close waits for the save,
+// which closes the window when it is done.
+TEST_F(TagEditorTest, TheWindowIsGreyedWhileTheSaveRunsAndItsCloseWaitsForTheSave)
+{
+    const QString path = addTitle("neben.mp3", "Alt", "Band");
+    openEditor({path});
+    editor->txtTitelV2->setText("Neu");
+    editor->WriteTags();
+
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->writing());
+    EXPECT_FALSE(editor->txtTitelV2->isEnabled());
+    EXPECT_FALSE(editor->Command6->isEnabled());
+    EXPECT_FALSE(editor->close());
+    EXPECT_EQ(editor->lblStatus->text(), "Die Tags werden gespeichert; das Fenster schließt sich danach.");
+    waitForWrite();
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(readTags(path).title, "Neu");
+    EXPECT_EQ(recordOf(path).value(Field::Titel), "Neu");
+}
+
+// A file with a second name (a hard link) is asked about before the save, which would leave the other name
+// with the old tags; "Nein" writes nothing and keeps the window open, "Ja" saves the name shown.
+TEST_F(TagEditorTest, AFileWithAnotherNameIsAskedAboutBeforeTheSave)
+{
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        const QString name = answer == QMessageBox::Yes ? QStringLiteral("ja") : QStringLiteral("nein");
+        const QString path = addTitle(name + ".mp3", "Alt", "Band");
+        const QString other = settings.DataFolder + QStringLiteral("/zweiter_name_") + name + ".mp3";
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        openEditor({path});
+        editor->txtTitelV2->setText("Neu");
+        fakes.dialogs.buttons.push_back(answer);
+        writeTags();
+
+        ASSERT_EQ(fakes.dialogs.asked.size(), 1) << name.toStdString();
+        EXPECT_EQ(fakes.dialogs.asked[0].title, "Datei mit mehreren Namen");
+        EXPECT_TRUE(fakes.dialogs.asked[0].text.contains("die anderen Namen behalten die alte Datei"));
+        EXPECT_EQ(readTags(other).title, "Alt") << name.toStdString();
+        if (answer == QMessageBox::No) {
+            ASSERT_TRUE(editor);
+            EXPECT_FALSE(editor->writing());
+            EXPECT_TRUE(editor->Command6->isEnabled());
+            EXPECT_EQ(readTags(path).title, "Alt");
+            EXPECT_EQ(recordOf(path).value(Field::Titel), "Alt");
+            delete editor.data();
+        } else {
+            EXPECT_EQ(readTags(path).title, "Neu");
+            EXPECT_EQ(recordOf(path).value(Field::Titel), "Neu");
+        }
+        fakes.dialogs.asked.clear();
+    }
+}
+
+// A symbolic link is no second name: the save goes into the file it points to and the link stays a link,
+// without a question.
+TEST_F(TagEditorTest, ASymbolicLinkIsSavedThroughWithoutAQuestion)
+{
+    const QString target = addTitle("ziel.mp3", "Alt", "Band");
+    const QString link = settings.DataFolder + QStringLiteral("/verweis.mp3");
+    ASSERT_TRUE(QFile::link(target, link));
+    addRecord("Alt", "Band", link);
+    openEditor({link});
+    editor->txtTitelV2->setText("Neu");
+    writeTags();
+
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(readTags(target).title, "Neu");
+}
+
+} // namespace

@@ -496,9 +496,12 @@ void frmTagBearbeiten::writeSingleFile()
         return;
     }
     saveBeside(path, [path, values](clsAudioGenie& tags) { return writeAllTags(tags, path, values); },
-               [this, pfad, record](const FileWrite& written) {
-                   if (written.failures.isEmpty() && !storeRecord(pfad, record))
-                       return;
+               [this, path, pfad, record](const FileWrite& written) {
+                   if (written.failures.isEmpty()) {
+                       showKeptId3v1(path, written.keptId3v1);
+                       if (!storeRecord(pfad, record))
+                           return;
+                   }
                    lblStatus->setText(QStringLiteral("1 von 1 bearbeitet"));
                    finishWrite();
                });

@@ -14,7 +14,6 @@
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
-#include <filesystem>
 
 namespace sonavi {
 
@@ -27,14 +26,8 @@ const QColor kRipRed(255, 0, 0);
 // GUI thread.
 bool keepRippedMp3(int exitCode, const QString& part, const QString& target, qint64 trackBytes)
 {
-    std::error_code error;
-    if (exitCode == 0 && ripMp3Complete(part, trackBytes)) {
-        giveTargetMode(part, target);
-        std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
-                                std::filesystem::path(target.toStdU16String()), error);
-        if (!error)
-            return true;
-    }
+    if (exitCode == 0 && ripMp3Complete(part, trackBytes) && replaceByWorkingFile(part, target))
+        return true;
     QFile::remove(part);
     return false;
 }

@@ -5,9 +5,7 @@
 #include "core/workingfiles.h"
 #include "platform/audio/decoder.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -55,14 +53,8 @@ QString ripMp3Path(const QString& folder, const QString& nr, const QString& arti
 QString createRipPartFile(const QString& target)
 {
     // What an earlier rip of the row left behind (a crash, a killed program) goes first.
-    const QDir folder = QFileInfo(target).absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (isWorkingFileOf(name, target))
-            QFile::remove(folder.filePath(name));
-    }
-    QTemporaryFile part(workingFileTemplate(target));
-    part.setAutoRemove(false);
-    return part.open() ? part.fileName() : QString();
+    removeWorkingFilesOf(target);
+    return createWorkingFile(target);
 }
 
 bool ripMp3Complete(const QString& path, qint64 trackBytes)

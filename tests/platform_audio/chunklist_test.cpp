@@ -142,6 +142,10 @@ std::vector<Case> cases()
         {"RF64", "RF64" + u32(0xFFFFFFFF) + "WAVE" + rf64Tail + info(), kWhole, frames},
         {"RF64 looping list", "RF64" + u32(0xFFFFFFFF) + "WAVE" + list("INFO", "ZZZZ", 0xFFFFFFF8) + rf64Tail,
          kRefused, -1},
+        {"RF64 looping INFO chunk", "RF64" + u32(0xFFFFFFFF) + "WAVE" + chunk("INFO", "INFOZZZZ" + u32(0xFFFFFFF8))
+                                        + rf64Tail,
+         kRefused, -1},
+        {"looping INFO chunk", riff(fmt() + chunk("INFO", "INFOZZZZ" + u32(0xFFFFFFF8)) + data()), kRefused, -1},
         {"AIFF", aiff(chunk("NAME", "Titel", -1, true) + aiffSound() + chunk("ANNO", "x", -1, true)), kWhole, frames},
         {"AIFF chunk past the file", aiff(chunk("ANNO", "x", 0x10000, true) + aiffSound()), kRefused, -1},
         {"AIFF chunk wraps past 4 GiB", aiff(chunk("ANNO", "x", 0xFFFFFFF8, true) + aiffSound()), kRefused, -1},

@@ -135,7 +135,7 @@ qint64 walkRiff(Walk& walk, qint64 start, bool rf64)
         if (size32 > kLongestJump || body + qint64(size32) > size)
             return soundEnd;
         qint64 next = body + size32 + pad;
-        if (marker == id("LIST") || (!rf64 && marker == id("INFO"))) {
+        if (marker == id("LIST") || marker == id("INFO")) {
             if (!listHoldsTogether(walk, body, body + size32))
                 return soundEnd;
         } else if (rf64 && marker == id("ds64")) {

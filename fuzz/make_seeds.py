@@ -254,6 +254,32 @@ def sound_inputs():
     out("wavwriter", "stereo8.wav", read(ffmpeg("stereo8.wav", "-ac", "2", "-c:a", "pcm_u8")))
 
 
+def chunk_list_inputs():
+    """Chunk lists for the playback decoder: well-formed ones with every kind of chunk libsndfile reads, and the
+    two that libsndfile loops on for ever (a sub-chunk of size -8 in an INFO list; an unknown list type whose
+    sub-chunk's size wraps past 4 GiB)."""
+    samples = b"".join(struct.pack("<hh", (i * 997) % 4000 - 2000, (i * 331) % 3000 - 1500) for i in range(200))
+    fmt = chunk(b"fmt ", struct.pack("<HHIIHH", 1, 2, 8000, 32000, 4, 16))
+    info = chunk(b"LIST", b"INFO" + chunk(b"INAM", b"Titel\0") + chunk(b"IART", b"Interpret\0"))
+    adtl = chunk(b"LIST", b"adtl" + chunk(b"labl", struct.pack("<I", 1) + b"Marke\0") + chunk(b"note", b"\1\0\0\0n\0"))
+    cue = chunk(b"cue ", struct.pack("<II", 1, 1) + struct.pack("<I", 0) + b"data" + struct.pack("<III", 0, 0, 40))
+    smpl = chunk(b"smpl", b"\0" * 28 + struct.pack("<II", 1, 0) + struct.pack("<IIIIII", 1, 0, 10, 90, 0, 0))
+    bext = chunk(b"bext", b"b" * 602 + b"A=PCM,F=8000\r\n")
+    body = b"WAVE" + bext + fmt + info + cue + chunk(b"data", samples) + adtl + smpl
+    out("audio", "chunks.wav", b"RIFF" + struct.pack("<I", len(body)) + body)
+    ds64 = chunk(b"ds64", struct.pack("<QQQI", 0, len(samples), len(samples) // 4, 0))
+    body = b"WAVE" + ds64 + fmt + b"data" + struct.pack("<I", 0xFFFFFFFF) + samples + info
+    out("audio", "rf64.wav", b"RF64" + struct.pack("<I", 0xFFFFFFFF) + body)
+    big = b"".join(struct.pack(">h", (i * 997) % 4000 - 2000) for i in range(400))
+    comm = struct.pack(">hIh", 2, 200, 16) + bytes([0x40, 0x0B, 0xFA, 0, 0, 0, 0, 0, 0, 0])
+    form = b"AIFF" + b"COMM" + struct.pack(">I", len(comm)) + comm + b"NAME" + struct.pack(">I", 5) + b"Titel\0" \
+        + b"SSND" + struct.pack(">III", len(big) + 8, 0, 0) + big
+    out("audio", "form.aiff", b"FORM" + struct.pack(">I", len(form)) + form)
+    out("audio", "loops-info-minus-8.wav", bytes.fromhex("5249464618000000574156454c4953540c000000494e464f5a5a5a5af8ffffff"))
+    out("audio", "loops-unknown-list-wraps.wav",
+        bytes.fromhex("5249464680020000574156454c495354ffffffffffffffffffffffff49c25254f0ffffff61"))
+
+
 def burnlist():
     out("burnlist", "files.bin", "Lied.mp3\t/tmp/Lied.mp3\t4,2 MB\nlied.MP3\t/tmp/andere/lied.MP3\t1 MB\n"
         "Grüße.mp3\t/tmp/Grüße.mp3\t3 MB\n/dev/sr0: HL-DT-ST DVDRAM GH24NSD1 LG00\n".encode())
@@ -268,7 +294,7 @@ def options():
 GENERATORS = {"tagsave": tagsave, "lyrics3": lyrics3, "iso": iso, "isoproject": isoproject, "mmc": mmc,
               "recordtrips": recordtrips, "recordfiles": recordfiles, "samplepads": samplepads, "cdarchiv": cdarchiv,
               "cdtext": cdtext, "cddb": cddb, "versionquery": versionquery, "sound": sound_inputs,
-              "burnlist": burnlist, "options": options}
+              "burnlist": burnlist, "options": options, "audio": chunk_list_inputs}
 
 if __name__ == "__main__":
     import sys

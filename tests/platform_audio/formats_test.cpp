@@ -118,6 +118,42 @@ TEST_F(AudioTest, ALongFlacWithoutASampleCountIsCountedAsideWhileItLoads)
     EXPECT_GT(rms(render(deck, 2205), 0), 0.05) << "the last tenth of a second sounds";
 }
 
+// An MP3 too large to count while it loads plays from an estimate: a seek near that end goes there at once,
+// without reading the file through on the caller's thread (a deck's seek comes from the window's).
+TEST_F(AudioTest, ASeekNearTheEstimatedEndOfALargeMp3ReadsLittle)
+{
+    // MPEG-1 layer III at 128 kbit/s and 44.1 kHz, stereo: frames of 417 bytes whose empty side information
+    // decodes to silence, past the 32 MiB up to which a length is counted at once.
+    QByteArray frame(417, '\0');
+    frame[0] = char(0xFF);
+    frame[1] = char(0xFB);
+    frame[2] = char(0x90);
+    const QByteArray block = frame.repeated(1000);
+    const int blocks = int((qint64(33) << 20) / block.size()) + 1;
+    const int frames = blocks * 1000;
+    const QString path = dir_.filePath("lang.mp3");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < blocks; ++i)
+            ASSERT_EQ(f.write(block), block.size());
+    }
+    const qint64 before = threadReads("rchar");
+    const Handle deck = StreamCreateFile(false, path, 0, 0, 0);
+    ASSERT_NE(deck, 0u);
+    const qint64 length = StreamGetLength(deck);
+    EXPECT_NEAR(ChannelBytes2Seconds(deck, quint64(length)), frames * 1152.0 / 44100, 2.0);
+    EXPECT_LT(threadReads("rchar") - before, qint64(1) << 20) << "the load read the file through";
+    const qint64 target = length - ChannelSeconds2Bytes(deck, 5.0);
+    const qint64 beforeSeek = threadReads("rchar");
+    ASSERT_TRUE(ChannelSetPosition(deck, quint64(target)));
+    EXPECT_LT(threadReads("rchar") - beforeSeek, qint64(1) << 20) << "the seek read the file through";
+    EXPECT_EQ(ChannelGetPosition(deck), target);
+    ASSERT_TRUE(StreamPlay(deck, false, 0));
+    EXPECT_EQ(render(deck, 4410).size(), 2u * 4410) << "it plays on from there";
+    StreamFree(deck);
+}
+
 // A VBR MP3 without the Xing frame says nothing of its length in its first frames, and quiet first seconds
 // make the length they suggest far too short: it decodes, plays and measures to its real end.
 TEST_F(AudioTest, AVbrMp3WithoutAFrameCountPlaysToItsEnd)

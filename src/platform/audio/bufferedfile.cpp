@@ -1,6 +1,7 @@
 #include "platform/audio/bufferedfile.h"
 
 #include <QByteArray>
+#include <algorithm>
 
 namespace sonavi::audio {
 
@@ -22,9 +23,18 @@ bool BufferedFile::open(const QByteArray& path, qint64 base)
 
 qint64 BufferedFile::position() const { return ftello(file_) - base_; }
 
+void BufferedFile::limit(qint64 size)
+{
+    const qint64 end = base_ + std::max<qint64>(0, size);
+    limited_ = limited_ || end < end_;
+    end_ = std::min(end_, end);
+}
+
 qint64 BufferedFile::read(void* out, qint64 count)
 {
-    return qint64(std::fread(out, 1, size_t(count), file_));
+    if (limited_)
+        count = std::min(count, end_ - ftello(file_));
+    return count > 0 ? qint64(std::fread(out, 1, size_t(count), file_)) : 0;
 }
 
 qint64 BufferedFile::seek(qint64 offset, int whence)

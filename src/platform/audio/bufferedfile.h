@@ -20,6 +20,8 @@ public:
 
     bool open(const QByteArray& path, qint64 base);
     qint64 size() const { return end_ - base_; } // from base to the end
+    // From now on the file seems to end `size` bytes after base (at most its real end).
+    void limit(qint64 size);
     qint64 position() const;
     qint64 read(void* out, qint64 count);
     // whence: SEEK_SET (from base), SEEK_CUR or SEEK_END; the new position, -1 before base or on failure.
@@ -29,6 +31,7 @@ private:
     FILE* file_ = nullptr;
     qint64 base_ = 0;
     qint64 end_ = 0;
+    bool limited_ = false; // end_ is before the file's real end
 };
 
 } // namespace sonavi::audio

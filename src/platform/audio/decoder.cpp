@@ -1,6 +1,7 @@
 #include "platform/audio/decoder.h"
 
 #include "platform/audio/bufferedfile.h"
+#include "platform/audio/chunklistend.h"
 #include "platform/audio/mpegdecoder.h"
 
 #include <QFile>
@@ -35,6 +36,22 @@ SF_VIRTUAL_IO sndfileIo()
     };
     v.tell = [](void* self) -> sf_count_t { return static_cast<BufferedFile*>(self)->position(); };
     return v;
+}
+
+// libsndfile on a file from its base on, as far as the file's chunk list holds together: the only way
+// into libsndfile, since it loops for ever on some chunk lists.
+SNDFILE* openSndfileChecked(BufferedFile& source, SF_INFO& info)
+{
+    const qint64 end = chunkListEnd(
+        [&source](qint64 offset, char* out, qint64 count) {
+            return source.seek(offset, SEEK_SET) == offset ? source.read(out, count) : 0;
+        },
+        source.size());
+    if (end < 0 || source.seek(0, SEEK_SET) != 0)
+        return nullptr;
+    source.limit(end);
+    SF_VIRTUAL_IO io = sndfileIo();
+    return sf_open_virtual(&io, SFM_READ, &info, &source);
 }
 
 // The frames of a stream that libsndfile has open, read on to its end or until `limit` is reached; -1 when
@@ -95,9 +112,8 @@ public:
             BufferedFile source;
             if (!source.open(path, base))
                 return -1;
-            SF_VIRTUAL_IO io = sndfileIo();
             SF_INFO info{};
-            SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &source);
+            SNDFILE* file = openSndfileChecked(source, info);
             if (!file)
                 return -1;
             const qint64 total = info.channels == channels ? countSndfileFrames(file, channels, std::numeric_limits<qint64>::max(), stop) : -1;
@@ -271,9 +287,8 @@ std::unique_ptr<Decoder> openSndfile(const QByteArray& native, qint64 base)
     auto source = std::make_unique<BufferedFile>();
     if (!source->open(native, base))
         return nullptr;
-    SF_VIRTUAL_IO io = sndfileIo();
     SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, source.get());
+    SNDFILE* file = openSndfileChecked(*source, info);
     if (!file)
         return nullptr;
     if (info.channels < 1 || !playableRate(info.samplerate) || info.frames < 0) {

@@ -63,6 +63,10 @@ public:
         lengthKnown_ = count || source_.size() <= kCountInPlaceBytes;
         if (lengthKnown_ && mpg123_scan(handle_) != MPG123_OK)
             return false;
+        // Without the count, the frames are known only as far as decoding has gone: a seek past them goes to
+        // where the bitrate puts the frame rather than reading the file through on the caller's thread.
+        if (!lengthKnown_)
+            mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_FUZZY, 0);
         frames_ = std::max<qint64>(0, mpg123_length(handle_));
         return true;
     }
@@ -85,7 +89,12 @@ public:
         return int(got / (size_t(channels_) * 2));
     }
 
-    bool seek(qint64 frame) override { return mpg123_seek(handle_, off_t(frame), SEEK_SET) == off_t(frame); }
+    // A fuzzy seek lands on the frame it guesses and takes it for the one asked for.
+    bool seek(qint64 frame) override
+    {
+        const off_t at = mpg123_seek(handle_, off_t(frame), SEEK_SET);
+        return lengthKnown_ ? at == off_t(frame) : at >= 0;
+    }
 
     Counter counter() const override
     {

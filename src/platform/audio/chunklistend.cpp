@@ -1,0 +1,218 @@
+#include "platform/audio/chunklistend.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace sonavi::audio {
+
+namespace {
+
+constexpr quint32 id(const char (&text)[5])
+{
+    return quint32(uchar(text[0])) << 24 | quint32(uchar(text[1])) << 16 | quint32(uchar(text[2])) << 8
+           | quint32(uchar(text[3]));
+}
+
+// Far more chunks than any real file holds: a file of nothing but empty chunks is not walked to its end.
+constexpr int kMostChunks = 1 << 16;
+
+// libsndfile skips a chunk by a jump of a signed 32-bit count.
+constexpr quint32 kLongestJump = 0x7FFFFFFF;
+
+class Walk {
+public:
+    Walk(const ReadAt& read, qint64 size) : read_(read), size_(size) {}
+
+    qint64 size() const { return size_; }
+    void setBigEndian(bool big) { bigEndian_ = big; }
+
+    // The four bytes at `at` as an id (first byte highest); 0 past the end.
+    quint32 idAt(qint64 at) const
+    {
+        uchar b[4];
+        return bytes(at, b, 4) ? qFromBigEndian<quint32>(b) : 0;
+    }
+    bool u32(qint64 at, quint32* value) const
+    {
+        uchar b[4];
+        if (!bytes(at, b, 4))
+            return false;
+        *value = bigEndian_ ? qFromBigEndian<quint32>(b) : qFromLittleEndian<quint32>(b);
+        return true;
+    }
+    bool u64(qint64 at, quint64* value) const
+    {
+        uchar b[8];
+        if (!bytes(at, b, 8))
+            return false;
+        *value = bigEndian_ ? qFromBigEndian<quint64>(b) : qFromLittleEndian<quint64>(b);
+        return true;
+    }
+    // Counts a chunk; false once there were too many.
+    bool another() { return ++chunks_ <= kMostChunks; }
+    // The id and size of the chunk at `at`; false when there is none, a zero id (where libsndfile stops) or
+    // one chunk too many.
+    bool chunkAt(qint64 at, quint32* marker, quint32* size)
+    {
+        *marker = idAt(at);
+        return another() && u32(at + 4, size) && *marker != 0;
+    }
+
+private:
+    bool bytes(qint64 at, uchar* out, qint64 count) const
+    {
+        return at >= 0 && at + count <= size_ && read_(at, reinterpret_cast<char*>(out), count) == count;
+    }
+
+    const ReadAt& read_;
+    const qint64 size_;
+    bool bigEndian_ = false;
+    int chunks_ = 0;
+};
+
+// The contents of a LIST (or a top-level INFO) chunk from `start` to `end`, as libsndfile reads them: the
+// markers INFO and adtl stand alone, anything else has a size. libsndfile counts its way through in 32 bits
+// and skips to the list's end when a sub-chunk would end past it; a sum that wraps takes it backwards.
+bool listHoldsTogether(Walk& walk, qint64 start, qint64 end)
+{
+    if (end - start <= 8) // libsndfile reads one marker and skips the rest
+        return true;
+    for (qint64 at = start; at < end;) {
+        if (!walk.another() || at + 4 > end)
+            return false;
+        const quint32 marker = walk.idAt(at);
+        if (marker == id("INFO") || marker == id("adtl")) {
+            at += 4;
+            continue;
+        }
+        if (marker == 0) // libsndfile takes the rest for padding
+            return true;
+        // libsndfile leaves the list at a "data" marker, and reads an "exif" one by rules of its own.
+        if (marker == id("data") || marker == id("exif") || at + 8 > end)
+            return false;
+        quint32 size = 0;
+        if (!walk.u32(at + 4, &size))
+            return false;
+        const qint64 next = at + 8 + size + (size & 1);
+        if (next - start > qint64(kLongestJump) || at + 8 + qint64(size) > walk.size())
+            return false;
+        if (next > end) // libsndfile goes on at the list's end
+            return true;
+        at = next;
+    }
+    return true;
+}
+
+// A RIFF, RIFX or RF64 file whose header starts at `start`. The sound chunk ("data") may run past the end.
+qint64 walkRiff(Walk& walk, qint64 start, bool rf64)
+{
+    const qint64 size = walk.size();
+    quint32 riffSize = 0;
+    walk.u32(start + 4, &riffSize);
+    quint64 riffSize64 = 0;
+    quint64 dataSize64 = 0;
+    bool ds64 = false;
+    qint64 soundEnd = -1; // where the last sound chunk ended
+    for (qint64 at = start + 12; at < size;) {
+        quint32 marker = 0;
+        quint32 size32 = 0;
+        if (!walk.chunkAt(at, &marker, &size32))
+            return soundEnd;
+        const qint64 body = at + 8;
+        // libsndfile's RF64 reader skips no pad byte after an odd chunk.
+        const qint64 pad = rf64 ? 0 : size32 & 1;
+        if (marker == id("data")) {
+            quint64 length = size32;
+            if (rf64)
+                length = ds64 ? dataSize64 : size32 == 0xFFFFFFFF ? 0 : size32;
+            const quint64 header = rf64 ? riffSize64 : riffSize;
+            if ((length == 0 && header == 8 && size - start > 44) || length >= quint64(size - body))
+                return size; // the sound runs to the end: the file was not closed, or was cut short
+            soundEnd = body + qint64(length);
+            at = soundEnd + pad;
+            continue;
+        }
+        if (size32 > kLongestJump || body + qint64(size32) > size)
+            return soundEnd;
+        qint64 next = body + size32 + pad;
+        if (marker == id("LIST") || marker == id("INFO")) {
+            if (!listHoldsTogether(walk, body, body + size32))
+                return soundEnd;
+        } else if (rf64 && marker == id("ds64")) {
+            // Three 64-bit sizes, a table's length and the table; libsndfile reads them whatever the chunk's
+            // size says, and goes on after the table when a "fmt " chunk follows there.
+            quint32 table = 0;
+            if (ds64 || size32 < 28 || !walk.u64(body, &riffSize64) || !walk.u64(body + 8, &dataSize64)
+                || !walk.u32(body + 24, &table) || table > size32 - 28 || dataSize64 > quint64(INT64_MAX))
+                return soundEnd;
+            ds64 = true;
+            const qint64 afterTable = body + 28 + table;
+            if (size32 < 28 + table + 4 || walk.idAt(afterTable) == id("fmt "))
+                next = afterTable;
+        }
+        at = next;
+    }
+    return size;
+}
+
+// An AIFF or AIFC file whose header starts at `start`: big-endian sizes, odd chunks padded, the sound in "SSND"
+// after an offset and a block size.
+qint64 walkAiff(Walk& walk, qint64 start)
+{
+    const qint64 size = walk.size();
+    qint64 soundEnd = -1;
+    for (qint64 at = start + 12; at < size;) {
+        quint32 marker = 0;
+        quint32 size32 = 0;
+        if (!walk.chunkAt(at, &marker, &size32) || size32 > kLongestJump)
+            return soundEnd;
+        const qint64 body = at + 8;
+        if (marker == id("SSND")) {
+            quint32 offset = 0;
+            if (size32 < 8 || !walk.u32(body, &offset) || offset > size32 - 8)
+                return soundEnd;
+            if (body + qint64(size32) >= size)
+                return size; // cut short
+            soundEnd = body + size32;
+            at = soundEnd + (size32 & 1);
+            continue;
+        }
+        if (body + qint64(size32) > size)
+            return soundEnd;
+        at = body + size32 + (size32 & 1);
+    }
+    return size;
+}
+
+} // namespace
+
+qint64 chunkListEnd(const ReadAt& read, qint64 size)
+{
+    Walk walk(read, size);
+    // libsndfile skips ID3v2 tags in front of any file.
+    qint64 start = 0;
+    while (walk.idAt(start) >> 8 == (id("ID3 ") >> 8)) {
+        if (!walk.another())
+            return -1;
+        uchar header[10];
+        if (start + 10 > size || read(start, reinterpret_cast<char*>(header), 10) != 10)
+            break;
+        const qint64 tag = 10 + (qint64(header[6] & 0x7F) << 21 | qint64(header[7] & 0x7F) << 14
+                                 | qint64(header[8] & 0x7F) << 7 | qint64(header[9] & 0x7F))
+                           + (header[5] & 0x10 ? 10 : 0);
+        start += tag;
+    }
+    const quint32 form = walk.idAt(start);
+    const quint32 type = walk.idAt(start + 8);
+    if ((form == id("RIFF") || form == id("RIFX") || form == id("RF64")) && type == id("WAVE")) {
+        walk.setBigEndian(form == id("RIFX"));
+        return walkRiff(walk, start, form == id("RF64"));
+    }
+    if (form == id("FORM") && (type == id("AIFF") || type == id("AIFC"))) {
+        walk.setBigEndian(true);
+        return walkAiff(walk, start);
+    }
+    return size;
+}
+
+} // namespace sonavi::audio

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The program itself under Xvfb, started with a WAV on its command line whose chunk list runs backwards (a
+# list of size FFFFFFFFh holding a sub-chunk of size FFFFFFF0h, on which libsndfile loops for ever): the main
+# window comes up, the deck refuses the file (no stream holds it open) and the program goes on answering.
+# Usage: looping_wav_run.sh <sonavi binary>. Exit 77 (skipped) only where Xvfb is missing.
+set -euo pipefail
+
+# ---- inside the virtual display -------------------------------------------------------------------
+if [ "${1:-}" = "--inside" ]; then
+  program=$2
+  work=$3
+  step="window manager"
+  app=""
+  # fail, wait_for, find_window, keys, start_program
+  source "$(dirname "$0")/../support/x11_drive.sh"
+  finish() {
+    if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
+    if [ -n "${wm:-}" ]; then kill "$wm" 2>/dev/null || true; fi
+  }
+  trap finish EXIT
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+  # The file held open by a stream: its decoder opens it without close-on-exec (the tag reading with).
+  stream_holds_file() {
+    local f flags
+    for f in $(find "/proc/$app/fd" -lname "$wav" 2>/dev/null); do
+      flags=$(sed -n 's/^flags:[[:space:]]*//p' "/proc/$app/fdinfo/${f##*/}" 2>/dev/null) || continue
+      [ -n "$flags" ] && (((8#$flags & 8#2000000) == 0)) && return 0
+    done
+    return 1
+  }
+  # The program's processor time in ticks.
+  ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
+  visible_windows() { xdotool search --onlyvisible --class . 2>/dev/null | wc -l; }
+  more_windows() { (($(visible_windows) > before)); }
+
+  wav="$work/home/Schleife.wav"
+  printf 'RIFF\x80\x02\x00\x00WAVELIST\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xffI\xc2RT\xf0\xff\xff\xffa' >"$wav"
+  [ "$(stat -c %s "$wav")" = 37 ] || fail "the file is not the 37 bytes meant"
+  # start_program starts $program as it is: here with the file named.
+  printf '#!/bin/sh\nexec "%s" "%s"\n' "$program" "$wav" >"$work/with_file"
+  chmod +x "$work/with_file"
+  program="$work/with_file"
+
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm=$!
+  wait_for 20 wm_running || fail "openbox did not start"
+
+  start_program "the file on the command line"
+  step="the deck's stream"
+  start_ticks=$(ticks)
+  for _ in $(seq 30); do
+    stream_holds_file && fail "a stream holds the file"
+    sleep 0.1
+  done
+  # libsndfile's loop would keep a thread busy: the program idles at a fraction of one processor.
+  used=$(($(ticks) - start_ticks))
+  echo "processor time in 3 seconds: $used ticks"
+  ((used < 150)) || fail "the program used $used ticks of processor time in 3 seconds"
+  step="answering"
+  before=$(visible_windows)
+  keys "$main" alt+s # Sonavi's menu
+  wait_for 20 more_windows || fail "the menu did not open"
+  xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
+  exit 0
+fi
+
+# ---- outside: the home folder and the virtual display ---------------------------------------------
+program=${1:?usage: looping_wav_run.sh <sonavi binary>}
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIPPED: Xvfb is not installed (scripts/install-deps installs it)"
+  exit 77
+fi
+for tool in xdotool xwd xprop openbox; do
+  command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/install-deps installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
+
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_DOCUMENTS_DIR \
+  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+  QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
+  "$(dirname "$(readlink -f "$0")")/../support/xvfb_run.sh" "$0" --inside "$program" "$work" || status=$?
+if [ "$status" -eq 0 ] && [ -z "${SONAVI_KEEP_SCREEN:-}" ]; then
+  rm -rf "$work"
+else
+  echo "kept for a look: $work (app.log, screen.xwd)"
+fi
+exit "$status"

@@ -66,26 +66,6 @@ fi
 
 # ---- outside: the home folder and the virtual display ---------------------------------------------
 program=${1:?usage: looping_wav_run.sh <sonavi binary>}
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIPPED: Xvfb is not installed (scripts/install-deps installs it)"
-  exit 77
-fi
-for tool in xdotool xwd xprop openbox; do
-  command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/install-deps installs it)"; exit 1; }
-done
-
-work=$(mktemp -d)
-mkdir -p "$work/home" "$work/run"
-chmod 700 "$work/run"
-
-status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_DOCUMENTS_DIR \
-  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
-  QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
-  "$(dirname "$(readlink -f "$0")")/../support/xvfb_run.sh" "$0" --inside "$program" "$work" || status=$?
-if [ "$status" -eq 0 ] && [ -z "${SONAVI_KEEP_SCREEN:-}" ]; then
-  rm -rf "$work"
-else
-  echo "kept for a look: $work (app.log, screen.xwd)"
-fi
-exit "$status"
+source "$(dirname "$(readlink -f "$0")")/../support/xvfb_outside.sh"
+display_tools xdotool xwd xprop openbox
+run_inside "$0" "$program"

@@ -108,17 +108,9 @@ fi
 program=${1:?usage: cd_image_run.sh <sonavi binary> [scenario]}
 scenario=${2:-rip}
 self=$(readlink -f "$0")
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIPPED: Xvfb is not installed (scripts/install-deps installs it)"
-  exit 77
-fi
-for tool in xdotool xwd lame ffmpeg; do
-  command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/install-deps installs it)"; exit 1; }
-done
-
-work=$(mktemp -d)
-mkdir -p "$work/home" "$work/run" "$work/image"
-chmod 700 "$work/run"
+source "$(dirname "$self")/../support/xvfb_outside.sh"
+display_tools xdotool xwd lame ffmpeg
+mkdir -p "$work/image"
 
 # Six seconds of a 440 Hz tone as two audio tracks of three seconds (225 sectors each).
 ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=6" -ar 44100 -ac 2 -f s16le "$work/image/demo.bin"
@@ -152,14 +144,4 @@ TOC
   *) echo "FAILED: unknown scenario $scenario"; exit 1 ;;
 esac
 
-status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_DOCUMENTS_DIR \
-  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" SONAVI_CD_IMAGES="$images" \
-  QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
-  "$(dirname "$self")/../support/xvfb_run.sh" "$self" --inside "$program" "$work" "$scenario" || status=$?
-if [ "$status" -eq 0 ]; then
-  rm -rf "$work"
-else
-  echo "kept for a look: $work (app.log, screen.xwd)"
-fi
-exit "$status"
+run_inside "$self" "$program" "$scenario" -- SONAVI_CD_IMAGES="$images"

@@ -11,14 +11,8 @@ if [ "${1:-}" = "--inside" ]; then
   work=$3
   step="window manager"
   app=""
-  # fail, wait_for, find_window, keys, start_program
+  # fail, wait_for, find_window, keys, start_program, start_window_manager
   source "$(dirname "$0")/../support/x11_drive.sh"
-  finish() {
-    if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
-    if [ -n "${wm:-}" ]; then kill "$wm" 2>/dev/null || true; fi
-  }
-  trap finish EXIT
-  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
   # The file held open by a stream: its decoder opens it without close-on-exec (the tag reading with).
   stream_holds_file() {
     local f flags
@@ -41,9 +35,7 @@ if [ "${1:-}" = "--inside" ]; then
   chmod +x "$work/with_file"
   program="$work/with_file"
 
-  openbox --sm-disable >"$work/wm.log" 2>&1 &
-  wm=$!
-  wait_for 20 wm_running || fail "openbox did not start"
+  start_window_manager
 
   start_program "the file on the command line"
   step="the deck's stream"

@@ -14,13 +14,8 @@ if [ "${1:-}" = "--inside" ]; then
   work=$3
   step="window manager"
   app=""
-  # fail, wait_for, find_window, click, keys, main_window_or_answer
+  # fail, wait_for, find_window, click, keys, main_window_or_answer, start_window_manager
   source "$(dirname "$0")/../support/x11_drive.sh"
-  finish() {
-    if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
-    if [ -n "${wm:-}" ]; then kill "$wm" 2>/dev/null || true; fi
-  }
-  trap finish EXIT
 
   # A visible window whose name starts with $1, in $window.
   find_window_prefix() {
@@ -31,7 +26,6 @@ if [ "${1:-}" = "--inside" ]; then
     done
     return 1
   }
-  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
   # The frame of client window $1 as "left top width height" in $frame, once the window manager has framed it.
   frame_of() {
     local extents info x y w h
@@ -149,9 +143,7 @@ if [ "${1:-}" = "--inside" ]; then
     app=""
   }
 
-  openbox --sm-disable >"$work/wm.log" 2>&1 &
-  wm=$!
-  wait_for 20 wm_running || fail "openbox did not start"
+  start_window_manager
 
   start_program "first start"
   check_on_screen "$main" "main window, first start"

@@ -20,8 +20,6 @@ if [ "${1:-}" = "--inside" ]; then
   app=""
   # fail, wait_for, find_window, click, keys, main_window_or_answer
   source "$(dirname "$0")/../support/x11_drive.sh"
-  finish() { if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; }
-  trap finish EXIT
 
   # The visible windows named exactly $1.
   windows_named() {

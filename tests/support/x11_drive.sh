@@ -1,5 +1,21 @@
-# Helpers for driving the program under Xvfb with xdotool, sourced by the run scripts. They expect $app (the
+# Helpers for driving the program under Xvfb with xdotool, sourced by the run scripts (sourcing sets the trap
+# that ends the run's processes). They expect $app (the
 # program's process id, or empty), $work (the run's folder, with app.log) and $step (what the run is doing).
+
+# At the end of the run, however it ends, the program and the window manager go with it.
+end_run() {
+  if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi
+  if [ -n "${wm:-}" ]; then kill "$wm" 2>/dev/null || true; fi
+}
+trap end_run EXIT
+
+# Starts openbox (a window manager that draws title bars) as $wm and waits until it runs.
+start_window_manager() {
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm=$!
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+  wait_for 20 wm_running || fail "openbox did not start"
+}
 
 # Reports the failed step with a picture of the screen and the program's last lines, and ends the run.
 fail() {

@@ -44,16 +44,25 @@ mode_t processUmask()
 }
 #endif
 
-QString suffixOf(const QFileInfo& target)
+// target's name split at its last full stop: "X." keeps its "." apart from "X", so that their working files
+// differ.
+struct NameParts {
+    QString base;
+    QString suffix; // from the last full stop on, "" without one
+};
+
+NameParts nameParts(const QFileInfo& target)
 {
-    return target.suffix().isEmpty() ? QString() : QLatin1Char('.') + target.suffix();
+    const QString name = target.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? NameParts {name, {}} : NameParts {name.left(dot), name.mid(dot)};
 }
 
 // "." + target's name without its extension, cut where the working file's name would pass 255 bytes, + marker.
-QString workingStem(const QFileInfo& target)
+QString workingStem(const NameParts& parts)
 {
-    const qsizetype room = kMaxNameBytes - 1 - kMarker.size() - kPlaceholder - suffixOf(target).toUtf8().size();
-    return QLatin1Char('.') + cutTextToBytes(target.completeBaseName(), int(room)) + kMarker;
+    const qsizetype room = kMaxNameBytes - 1 - kMarker.size() - kPlaceholder - parts.suffix.toUtf8().size();
+    return QLatin1Char('.') + cutTextToBytes(parts.base, int(room)) + kMarker;
 }
 
 bool isPlaceholderText(QStringView text)
@@ -82,21 +91,24 @@ bool giveTargetMode(const QString& file, const QString& target)
 QString workingFileTemplate(const QString& target)
 {
     const QFileInfo info(target);
-    return info.absolutePath() + QLatin1Char('/') + workingStem(info) + QString(kPlaceholder, QLatin1Char('X')) +
-           suffixOf(info);
+    const NameParts parts = nameParts(info);
+    return info.absolutePath() + QLatin1Char('/') + workingStem(parts) + QString(kPlaceholder, QLatin1Char('X')) +
+           parts.suffix;
 }
 
 bool isWorkingFileName(const QString& name)
 {
-    static const QRegularExpression working(QStringLiteral("^\\..*\\.sonavi-[A-Za-z0-9]{6}(\\.[^.]*)?$"));
+    // Any character, a line break too, up to the marker; the whole name, not a line of it.
+    static const QRegularExpression working(QStringLiteral("\\A\\..*\\.sonavi-[A-Za-z0-9]{6}(\\.[^.]*)?\\z"),
+                                            QRegularExpression::DotMatchesEverythingOption);
     return working.match(name).hasMatch();
 }
 
 bool isWorkingFileOf(const QString& name, const QString& target)
 {
-    const QFileInfo info(target);
-    const QString stem = workingStem(info);
-    const QString suffix = suffixOf(info);
+    const NameParts parts = nameParts(QFileInfo(target));
+    const QString stem = workingStem(parts);
+    const QString& suffix = parts.suffix;
     return name.size() == stem.size() + kPlaceholder + suffix.size() && name.startsWith(stem) &&
            name.endsWith(suffix) && isPlaceholderText(QStringView(name).mid(stem.size(), kPlaceholder));
 }

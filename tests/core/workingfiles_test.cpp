@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace sonavi;
@@ -75,6 +76,9 @@ TEST(WorkingFiles, NamesAreHiddenMarkedAndWithinTheNameLimit)
         {folder + QString(240, QLatin1Char('a')) + QStringLiteral(".mp3"), true},
         {folder + QString(120, QChar(0x00FC)) + QStringLiteral(".mp3"), true}, // two bytes each
         {folder + QStringLiteral("ohne Endung"), false},
+        {folder + QStringLiteral("Zeile\nUmbruch.mp3"), false},
+        {folder + QStringLiteral("Zeile\n"), false},
+        {folder + QStringLiteral("Lied."), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
@@ -88,6 +92,14 @@ TEST(WorkingFiles, NamesAreHiddenMarkedAndWithinTheNameLimit)
         EXPECT_TRUE(isWorkingFileName(name));
         EXPECT_TRUE(isWorkingFileOf(name, c.target));
         EXPECT_FALSE(isWorkingFileOf(name, folder + QStringLiteral("02 - Band - Lied.mp3")));
+    }
+    // Targets whose names differ only at their end have working files of their own.
+    for (const auto& [one, other] : {std::pair {"Lied", "Lied."}, {"Lied.", "Lied.."}, {"Lied.mp3", "Lied..mp3"},
+                                     {"Lied", "Lied\n"}}) {
+        QString oneName = workingFileTemplate(folder + one).mid(folder.size());
+        QString otherName = workingFileTemplate(folder + other).mid(folder.size());
+        EXPECT_FALSE(isWorkingFileOf(oneName.replace("XXXXXX", "aB3dEf"), folder + other)) << one;
+        EXPECT_FALSE(isWorkingFileOf(otherName.replace("XXXXXX", "aB3dEf"), folder + one)) << other;
     }
     // Look-alikes of a user's own: not the program's.
     for (const char* name : {".Lied.mp3.backup", ".Lied.sicher.mp3", ".Lied.abcdef.mp3", "Lied.sonavi-aB3dEf.mp3",

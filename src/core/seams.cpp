@@ -21,6 +21,12 @@
 #include <QUrl>
 #include <cstdlib>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+
 namespace sonavi {
 
 int Random::between(int low, int high)
@@ -122,6 +128,16 @@ public:
     {
         process_.setProgram(program);
         process_.setArguments(arguments);
+#ifdef Q_OS_LINUX
+        // The program ends with ours, also when ours is killed: an encoder left running would write its whole
+        // working file for nobody, and leave it behind for good.
+        const pid_t parent = ::getpid();
+        process_.setChildProcessModifier([parent] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) // ours ended before the line above
+                ::_exit(127);
+        });
+#endif
         // Its standard output is of no interest; a full pipe would stall it.
         process_.setStandardOutputFile(QProcess::nullDevice());
         connect(&process_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {

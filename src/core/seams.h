@@ -102,7 +102,7 @@ public:
     virtual int run(const QString& program, const QStringList& arguments, int timeoutMs,
                     QByteArray* output = nullptr) = 0;
     // Starts a program and returns at once; timeoutMs > 0 ends it after that long. The program runs on when
-    // the caller goes away.
+    // the caller goes away, but ends with this program, also when this one is killed.
     virtual ChildProcess* start(const QString& program, const QStringList& arguments, int timeoutMs = 0) = 0;
 };
 

@@ -1,12 +1,16 @@
 #include "core/seams.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace sonavi;
@@ -78,3 +82,55 @@ TEST(RealDrives, ListsMountsInOrderAndSearchesNoPseudoFileSystems)
             EXPECT_NE(drive->type, MountedDrive::Fixed) << root.toStdString();
     }
 }
+
+#ifdef Q_OS_LINUX
+// The helper of the next test, run as a process of its own: starts a program through the seam, says so, and
+// waits to be killed.
+TEST(RealProcesses, HelperStartsAProgramAndWaits)
+{
+    const QString pidFile = qEnvironmentVariable("SONAVI_TEST_CHILD_PID_FILE");
+    if (pidFile.isEmpty())
+        GTEST_SKIP() << "only as the helper of StartedProgramsEndWithTheProgramEvenWhenItIsKilled";
+    seams().processes->start(QStringLiteral("/bin/sh"),
+                             {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0.part\" && mv \"$0.part\" \"$0\" && exec sleep 600"),
+                              pidFile});
+    for (;;)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// An encoder started for a window would write on for nobody after a kill -9 of the program.
+TEST(RealProcesses, StartedProgramsEndWithTheProgramEvenWhenItIsKilled)
+{
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath("kind.pid");
+    QProcess helper;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SONAVI_TEST_CHILD_PID_FILE", pidFile);
+    helper.setProcessEnvironment(environment);
+    helper.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=RealProcesses.HelperStartsAProgramAndWaits"});
+    ASSERT_TRUE(helper.waitForStarted());
+    QDeadlineTimer deadline(30000);
+    while (!QFile::exists(pidFile) && !deadline.hasExpired())
+        QThread::msleep(10);
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the helper started nothing";
+    const pid_t child = pid_t(file.readAll().trimmed().toInt());
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::kill(child, 0), 0);
+
+    ::kill(pid_t(helper.processId()), SIGKILL);
+    ASSERT_TRUE(helper.waitForFinished());
+    // Gone, or a zombie its new parent has not reaped yet.
+    const auto ended = [child] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        return !stat.open(QIODevice::ReadOnly) || stat.readAll().split(')').last().trimmed().startsWith('Z');
+    };
+    deadline.setRemainingTime(30000);
+    while (!ended() && !deadline.hasExpired())
+        QThread::msleep(10);
+    EXPECT_TRUE(ended());
+    if (!ended())
+        ::kill(child, SIGKILL);
+}
+#endif

@@ -27,6 +27,10 @@ QString tagTitle(const QString& target);
 QStringList lameArguments(int kbit, const QDate& today, const QString& title, const QString& source,
                           const QString& target);
 
+// A console program's output as plain text: terminal escape sequences (colours, cursor moves, window titles)
+// and every other control character but the line break taken out; a carriage return ends a line too.
+QString plainConsoleText(const QString& text);
+
 // The source and target folders of the converter and how its drive and folder lists move them: a new
 // source drive or source folder takes the target along, a new target moves the target alone. A drive
 // opens at the folder last chosen on it, at first its root.

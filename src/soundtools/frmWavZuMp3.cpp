@@ -85,6 +85,8 @@ void frmWavZuMp3::start(const QString& source, const QString& target, const QStr
     sourceSeconds_ = streamSeconds(sourceStream_);
     // lame writes a working file beside the target, which takes the target's place only when lame ends
     // well: a refused or cut encoding leaves an older target as it was.
+    // A killed run's working file goes first: nothing else would ever remove it.
+    removeWorkingFilesOf(target);
     working_ = createWorkingFile(target);
     if (working_.isEmpty()) {
         fail(QStringLiteral("Konvertierung fehlgeschlagen!\n\nIm Zielordner kann keine Datei angelegt werden:\n%1")
@@ -134,7 +136,7 @@ void frmWavZuMp3::encoderEnded(int exitCode, const QString& errorText)
         return;
     }
     QString text = QStringLiteral("Konvertierung fehlgeschlagen!");
-    const QString reason = lastLines(errorText);
+    const QString reason = lastLines(plainConsoleText(errorText));
     if (!reason.isEmpty())
         text += QStringLiteral("\n\n") + reason;
     fail(text);

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string_view>
 
 namespace sonavi {
 namespace {
@@ -41,6 +42,30 @@ TEST(ConverterRules, TargetReplacesTheLastFourCharacters)
     EXPECT_EQ(convertedTarget("/out/", "song.mp3", ".wav"), "/out/song.wav");
     EXPECT_EQ(convertedTarget("/out/", "Live.Set.WAV", ".mp3"), "/out/Live.Set.mp3");
     EXPECT_EQ(tagTitle("/out/Live.Set.mp3"), "Live.Set");
+}
+
+// What lame writes for a terminal shows as plain text in the failure message.
+TEST(ConverterRules, ConsoleOutputLosesEscapeSequencesAndControlCharacters)
+{
+    using namespace std::literals;
+    const struct {
+        std::u16string_view output;
+        std::u16string_view shown;
+    } cases[] = {
+        {u"\x1b[1;31mError\x1b[0m: Can't open\n"sv, u"Error: Can't open\n"sv},
+        {u"\x1b[2K\x1b[1G  50%\r\x1b[2K 100%\r\nFertig"sv, u"  50%\n 100%\nFertig"sv},
+        {u"\x1b]0;lame: tone.wav\x07Titel\x1b]2;x\x1b\\ende"sv, u"Titelende"sv},
+        {u"\x1b(B\x1b=\x1bPq#0;1\x1b\\a\x1b"sv, u"a"sv},
+        {u"\x9b" u"31mrot\x9b" u"0m \x9d" u"0;t\x9c" u"fertig"sv, u"rot fertig"sv},
+        {u"a\tb\x07\x08\x7f\x85" u"c\0d"sv, u"a bcd"sv},
+        {u"\x1b\nZeile \u202eknip.exe\u202c Grüße"sv, u"\nZeile knip.exe Grüße"sv},
+        {u"\x1b[31"sv, u""sv},
+    };
+    for (const auto& c : cases) {
+        const QString output = QString::fromUtf16(c.output.data(), qsizetype(c.output.size()));
+        EXPECT_EQ(plainConsoleText(output), QString::fromUtf16(c.shown.data(), qsizetype(c.shown.size())))
+            << output.toStdString();
+    }
 }
 
 TEST(ConverterRules, LameGetsOneArgumentPerValueAndATitleOfThirtyCharacters)

@@ -1,6 +1,8 @@
 // The WAV-to-MP3 window: it ends with lame, reports lame's failures and leaves no half MP3: lame writes a
 // working file that becomes the MP3 only when lame ends well.
 #include "soundtools/frmWavZuMp3.h"
+
+#include "core/workingfiles.h"
 #include "support/audio_fixtures.h"
 #include "support/fake_seams.h"
 
@@ -96,6 +98,31 @@ TEST_F(WavZuMp3Test, ClosesWhenLameEndsWellAndReportsEveryOtherEnd)
         if (c.exitCode == 0)
             EXPECT_EQ(window->ProgressBar1->value(), 100);
     }
+}
+
+// A killed run left lame's working file beside the target: the next start of that target removes it, and only
+// what is the program's and that target's.
+TEST_F(WavZuMp3Test, AStartRemovesTheWorkingFilesKilledRunsOfItsTargetLeft)
+{
+    ASSERT_TRUE(test::writeWav(source, test::sine(0.2, 440)));
+    const auto leftover = [](const QString& of, const char* random) {
+        return QString(workingFileTemplate(of)).replace("XXXXXX", random);
+    };
+    const QStringList gone {leftover(target, "aB3dEf"), leftover(target, "Zz9Zz9")};
+    const QStringList kept {leftover(dir.filePath("tone2.mp3"), "aB3dEf"), dir.filePath(".tone.sicher.mp3"),
+                            leftover(dir.filePath("tone.mp3."), "aB3dEf")};
+    for (const QString& path : gone + kept) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    startWindow();
+    for (const QString& path : gone)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    ASSERT_EQ(fakes.processes.calls.size(), 1);
+    EXPECT_TRUE(QFile::exists(fakes.processes.calls[0].arguments.last())) << "its own new working file";
+    emit fakes.processes.started[0]->finished(1, QString());
 }
 
 TEST_F(WavZuMp3Test, RealLameKeepsLengthAndPitchAt44And48Kilohertz)

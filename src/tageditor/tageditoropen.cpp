@@ -3,6 +3,7 @@
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "decks/DeckSet.h"
+#include "platform/tags/savecopy.h"
 #include "tageditor/frmTagBearbeiten.h"
 
 namespace sonavi {
@@ -10,6 +11,9 @@ namespace sonavi {
 frmTagBearbeiten* showTagEditor(const QStringList& paths, const QString& current, bool readOnly, ArchivePane& pane,
                                 DeckSet& decks, QWidget* mainWindow)
 {
+    // A save killed before its rename left a hidden copy as large as the file: the file's next save would
+    // remove it, which may never come.
+    platform::tags::removeSaveCopiesOf(paths);
     auto* editor = new frmTagBearbeiten(mainWindow, pane.DataGrid2, pane.Data1, &decks, pane.settings);
     for (const QString& path : paths)
         editor->addEntry(path, path);

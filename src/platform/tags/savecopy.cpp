@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -71,34 +73,51 @@ TagError copyFailure(int error)
     }
 }
 
-// Removes the copies of the file that saves killed before their rename left behind: regular files named as
-// above for this file, nothing else.
-void removeStaleCopies(const QByteArray& folder, const QByteArray& fileName)
+// Removes the copies that saves killed before their rename left behind: regular files named as above for one of
+// the files of folder whose names start the copies' names (copyNameStart), nothing else.
+void removeStaleCopies(const QByteArray& folder, const QSet<QString>& starts)
 {
-    const QString prefix = QFile::decodeName(copyNameStart(folder, fileName));
     const QString ending = QString::fromLatin1(kCopyEnding);
     const QDir dir(QFile::decodeName(folder));
     for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!entry.startsWith(prefix) || !entry.endsWith(ending))
+        if (entry.size() <= kRandomBytes + ending.size() || !entry.endsWith(ending))
             continue;
-        const QStringView random = QStringView(entry).mid(prefix.size(), entry.size() - prefix.size() - ending.size());
-        const bool copyName = random.size() == kRandomBytes && std::all_of(random.begin(), random.end(), [](QChar c) {
+        const qsizetype startSize = entry.size() - kRandomBytes - ending.size();
+        const QStringView random = QStringView(entry).mid(startSize, kRandomBytes);
+        const bool copyName = std::all_of(random.begin(), random.end(), [](QChar c) {
             return c.unicode() < 128 && std::isalnum(c.unicode());
         });
         const QFileInfo info(dir.filePath(entry));
-        if (copyName && info.isFile() && !info.isSymLink())
+        if (copyName && starts.contains(entry.left(startSize)) && info.isFile() && !info.isSymLink())
             ::unlink(QFile::encodeName(info.filePath()).constData());
     }
 }
 
+// The file a save of path changes: a link's target.
+QByteArray savedName(const QString& path)
+{
+    const QFileInfo info(path);
+    return QFile::encodeName(info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path);
+}
+
 } // namespace
+
+void removeSaveCopiesOf(const QStringList& paths)
+{
+    QMap<QByteArray, QSet<QString>> starts; // by folder
+    for (const QString& path : paths) {
+        const QByteArray name = savedName(path);
+        const QByteArray folder = folderOf(name);
+        starts[folder].insert(QFile::decodeName(copyNameStart(folder, name.mid(name.lastIndexOf('/') + 1))));
+    }
+    for (auto it = starts.cbegin(); it != starts.cend(); ++it)
+        removeStaleCopies(it.key(), it.value());
+}
 
 SaveCopy::SaveCopy(const QString& path)
 {
     // A link stays a link: its target is the file that changes.
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
-    name_ = QFile::encodeName(target);
+    name_ = savedName(path);
     do {
         fd_ = ::open(name_.constData(), O_RDONLY | O_CLOEXEC);
     } while (fd_ < 0 && errno == EINTR);
@@ -143,7 +162,7 @@ bool SaveCopy::writable(const Splice* splice)
     }
     const qsizetype slash = name_.lastIndexOf('/');
     const QByteArray folder = folderOf(name_);
-    removeStaleCopies(folder, name_.mid(slash + 1));
+    removeStaleCopies(folder, {QFile::decodeName(copyNameStart(folder, name_.mid(slash + 1)))});
     QByteArray pattern = folder + '/' + copyNameStart(folder, name_.mid(slash + 1)) + QByteArray(kRandomBytes, 'X')
                          + kCopyEnding;
     const int out = ::mkostemps(pattern.data(), kEndingBytes, O_CLOEXEC);

@@ -12,9 +12,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <taglib/tiostream.h>
 
 namespace sonavi::platform::tags {
+
+// Removes the copies that saves of these files, killed before their rename, left beside them (links followed
+// as a save follows them); each folder is listed once.
+void removeSaveCopiesOf(const QStringList& paths);
 
 class SaveCopy : public TagLib::IOStream {
 public:

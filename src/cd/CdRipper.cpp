@@ -106,39 +106,53 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
     trackBytes_ = track.bytes;
     kbit_ = options.kbit;
     // The row's disc track is its number: a data track before it has no row.
-    WaveFileWriter writer;
-    if (!drive_ || !writer.useSource(audio::StreamCreateCd(*drive_, track.nr - 1, audio::kStreamDecode))) {
+    auto writer = std::make_shared<WaveFileWriter>();
+    if (!drive_ || !writer->useSource(audio::StreamCreateCd(*drive_, track.nr - 1, audio::kStreamDecode))) {
         seams().dialogs->messageBox(dialogParent_, QMessageBox::Warning, QStringLiteral("Sonavi"),
                                     QStringLiteral("Kann Titel nicht auslesen!"), QMessageBox::Ok, QMessageBox::Ok);
         fail();
         return;
     }
     emit statusChanged(QStringLiteral("CD - Titel [") + n + QStringLiteral("] auslesen ..."));
-    if (!writer.openTarget(lblQuelle, nullptr)) {
+    if (!writer->openTarget(lblQuelle, nullptr)) {
         fail();
         return;
     }
     const QPointer<CdRipper> self(this);
     const QString wav = lblQuelle;
     for (;;) {
-        const WaveFileWriter::Step step = writer.copyBlock(nullptr);
+        const WaveFileWriter::Step step = writer->copyBlock(nullptr);
         if (step == WaveFileWriter::Step::Done)
             break;
         if (step == WaveFileWriter::Step::Failed) {
-            writer.finish();
+            writer->finish();
             fail();
             return;
         }
-        emit progressChanged(writer.progress() * 100);
+        emit progressChanged(writer->progress() * 100);
         seams().clock->idle();
         if (!self || cancelled_) {
             // The window closed in the middle of the copy: the unfinished WAV goes.
-            writer.finish();
+            writer->finish();
             QFile::remove(wav);
             return;
         }
     }
-    writer.finish();
+    // Finishing the WAV syncs the whole track to the disk: for a long one that takes the better part of a
+    // second, beside the window.
+    runBeside([writer] { return writer->finish(); },
+              [this, row, options](bool written) {
+                  if (written)
+                      encodeTrack(row, options);
+                  else
+                      fail();
+              });
+}
+
+void CdRipper::encodeTrack(int row, const RipOptions& options)
+{
+    const RipperTrack track = tracks_.track(row);
+    const QString n = QString::number(row + 1);
     unlockDoor();
 
     emit statusChanged(QStringLiteral("Encode CD - Titel [") + n + QStringLiteral("] ..."));
@@ -193,19 +207,26 @@ void CdRipper::encoderEnded(int exitCode)
     Timer1->stop();
     // lame's exit code alone does not show a half-written file; the decoding that does takes seconds for a long
     // track and belongs to the encoding's work, away from the window.
-    auto* check = new QFutureWatcher<bool>(this);
-    check_ = check;
-    connect(check, &QFutureWatcher<bool>::finished, this, [this, check] {
-        check->deleteLater();
-        if (check_ == check)
-            rowEncoded(check->result());
+    runBeside([exitCode, part = part_, mp3 = lblZiel, bytes = trackBytes_] { return keepRippedMp3(exitCode, part, mp3, bytes); },
+              [this](bool complete) { rowEncoded(complete); });
+}
+
+void CdRipper::runBeside(std::function<bool()> work, std::function<void(bool)> then)
+{
+    auto* watcher = new QFutureWatcher<bool>(this);
+    beside_ = watcher;
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, then = std::move(then)] {
+        watcher->deleteLater();
+        if (beside_ != watcher)
+            return; // the run has stopped meanwhile
+        beside_ = nullptr;
+        then(watcher->result());
     });
-    check->setFuture(QtConcurrent::run(keepRippedMp3, exitCode, part_, lblZiel, trackBytes_));
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 
 void CdRipper::rowEncoded(bool complete)
 {
-    check_ = nullptr;
     if (!complete) {
         fail();
         return;
@@ -216,7 +237,13 @@ void CdRipper::rowEncoded(bool complete)
     if (!self || cancelled_)
         return;
     emit statusChanged(QStringLiteral("ENDE"));
-    QFile::remove(lblQuelle);
+    // The track's WAV is hundreds of megabytes: deleting it takes a while too.
+    runBeside([wav = lblQuelle] { return QFile::remove(wav); }, [this](bool) { rowDone(); });
+}
+
+void CdRipper::rowDone()
+{
+    const QPointer<CdRipper> self(this);
     Warten(1.0f);
     if (!self || cancelled_)
         return;
@@ -252,9 +279,9 @@ void CdRipper::stopWatching()
                 });
         encoder_ = nullptr;
     }
-    if (check_) {
+    if (beside_ && phase_ == Phase::Encoding) {
         // lame has ended: the check goes on by itself and needs no WAV.
-        check_ = nullptr;
+        beside_ = nullptr;
         QFile::remove(lblQuelle);
     }
     if (phase_ == Phase::Encoding)
@@ -264,7 +291,12 @@ void CdRipper::stopWatching()
 void CdRipper::cancel()
 {
     cancelled_ = true;
-    check_ = nullptr;
+    if (beside_ && phase_ == Phase::Extracting) {
+        // The WAV is being finished: it goes once it is.
+        beside_->waitForFinished();
+        QFile::remove(lblQuelle);
+    }
+    beside_ = nullptr;
     Timer1->stop();
     if (phase_ == Phase::Encoding) {
         endEncoder();

@@ -10,7 +10,9 @@
 
 #include <QColor>
 #include <QObject>
+#include <QFutureWatcher>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -76,8 +78,13 @@ signals:
 private:
     enum class Phase { Idle, Extracting, Encoding };
     void RipTrack(int row, const RipOptions& options);
+    void encodeTrack(int row, const RipOptions& options);
     void encoderEnded(int exitCode);
     void rowEncoded(bool complete);
+    void rowDone();
+    // Runs work on a worker, away from the window, then hands its answer to then on this object's thread,
+    // unless the run has stopped meanwhile. One at a time.
+    void runBeside(std::function<bool()> work, std::function<void(bool)> then);
     void fail();
     void endEncoder();
     void setPhase(Phase phase);
@@ -99,7 +106,7 @@ private:
     qint64 trackBytes_ = 0;
     int kbit_ = 128; // lame's constant bitrate for the row
     QPointer<ChildProcess> encoder_;
-    QObject* check_ = nullptr; // the completeness check of lame's file, while it runs for this row
+    QFutureWatcher<bool>* beside_ = nullptr; // the work runBeside runs for this row, while it runs
 };
 
 } // namespace sonavi

@@ -13,9 +13,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace sonavi::test {
+
+// The run's steps beside the window (the WAV's finish, the check of lame's file, the WAV's deletion) end and
+// their answers arrive; each answer may send the next step, one round each.
+inline void ripperSettle()
+{
+    for (int round = 0; round < 4; ++round) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+}
 
 class RipperWindowTest : public ::testing::Test {
 protected:
@@ -48,7 +59,12 @@ protected:
     }
     QString status() const { return window->lblStatus->text(); }
     QString mp3(const QString& name) const { return data + "/Musik/" + name; }
-    void click(int button) { window->cmdButton[size_t(button)]->click(); }
+    // A click, and what it sends beside the window done.
+    void click(int button)
+    {
+        window->cmdButton[size_t(button)]->click();
+        ripperSettle();
+    }
     // Lets events run until the status reads text (real lame runs outside the fake clock).
     bool waitForStatus(const QString& text)
     {

@@ -9,10 +9,12 @@
 #include "support/umask.h"
 
 #include <QLineEdit>
+#include <QSemaphore>
 #include <QSlider>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtEndian>
+#include <optional>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
@@ -67,13 +69,6 @@ void ripperWrite(const QString& path, const QByteArray& bytes, QIODevice::OpenMo
     QFile f(path);
     ASSERT_TRUE(f.open(mode));
     f.write(bytes);
-}
-
-// The check of lame's file runs beside the window: lets it end and its answer arrive.
-void ripperSettle()
-{
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
 }
 
 // The encoder i ends with exitCode, and what its end starts runs to its end.
@@ -483,6 +478,80 @@ TEST_F(RipperWindowTest, ARipsWorkingFilesAreNoImportAndALeftOneGoesWithTheRowsN
     ripperEncode(fakes, 0, 0);
     EXPECT_EQ(listAudioFiles(musik), QStringList({musik + ".01 - Interpret 1 - Titel1.sicher.mp3",
                                                   musik + "01 - Interpret 1 - Titel1.mp3"}));
+}
+
+// Holds every worker of the pool until released: work sent beside the window waits for it.
+class PoolHeld {
+public:
+    PoolHeld()
+        : count_(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < count_; ++i)
+            QThreadPool::globalInstance()->start([this] {
+                started_.release();
+                gate_.acquire();
+            });
+        started_.acquire(count_);
+    }
+    ~PoolHeld() { gate_.release(count_); }
+
+private:
+    int count_;
+    QSemaphore started_;
+    QSemaphore gate_;
+};
+
+// Finishing a long track's WAV (its sync to the disk) and deleting it take their time beside the window, and the
+// run goes on in its order once they are done.
+TEST_F(RipperWindowTest, TheWavIsFinishedAndDeletedBesideTheWindowInTheRunsOrder)
+{
+    open({{75}, {75}});
+    window->tracks.setAllChecked(true);
+    const QString wav1 = data + "/TRACK1.WAV";
+    auto held = std::make_optional<PoolHeld>();
+    window->cmdButton[7]->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status(), "CD - Titel [1] auslesen ...");
+    EXPECT_FALSE(QFile::exists(wav1)) << "the WAV is not finished on the window's thread";
+    EXPECT_TRUE(fakes.processes.calls.isEmpty()) << "lame waits for the whole WAV";
+    held.reset();
+    ripperSettle();
+    ASSERT_EQ(fakes.processes.calls.size(), 1);
+    EXPECT_EQ(readRipperWav(wav1).pcm, ripperTrackPcm(0, 75));
+    EXPECT_EQ(status(), "Encode CD - Titel [1] ...");
+
+    const QStringList arguments = fakes.processes.calls.at(0).arguments;
+    ASSERT_TRUE(runTool("lame", QStringList {"--quiet"} + arguments));
+    emit ripperEncoder(fakes, 0)->finished(0, QString());
+    QThreadPool::globalInstance()->waitForDone(); // the check of lame's file
+    held.emplace();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status(), "ENDE");
+    EXPECT_TRUE(QFile::exists(wav1)) << "the WAV is not deleted on the window's thread";
+    EXPECT_TRUE(window->tracks.track(0).checked);
+    EXPECT_EQ(fakes.processes.calls.size(), 1);
+    held.reset();
+    ripperSettle();
+    EXPECT_FALSE(QFile::exists(wav1));
+    EXPECT_FALSE(window->tracks.track(0).checked);
+    ASSERT_EQ(fakes.processes.calls.size(), 2) << "the next row follows";
+    EXPECT_EQ(readRipperWav(data + "/TRACK2.WAV").pcm, ripperTrackPcm(1, 75));
+    EXPECT_TRUE(QFile::exists(mp3("01 - Interpret 1 - Titel1.mp3")));
+}
+
+// Closing the window while the WAV is finished leaves no WAV behind.
+TEST_F(RipperWindowTest, ClosingWhileTheWavIsFinishedLeavesNoWav)
+{
+    open({{75}});
+    window->tracks.setChecked(0, true);
+    std::optional<PoolHeld> held(std::in_place);
+    window->cmdButton[7]->click();
+    held.reset(); // the finish may be done or not: its answer has not come
+    window->close();
+    window.reset();
+    ripperSettle();
+    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_TRUE(fakes.processes.calls.isEmpty());
 }
 
 } // namespace

@@ -401,6 +401,9 @@ void frmCDRipper::LaufwerkInfoZeigen()
 void frmCDRipper::RipperCdEinlesen()
 {
     tracks.clear();
+    // The names shown are a row's: without a row they would be another disc's.
+    txtCDArtist->clear();
+    txtCDTitel->clear();
     disc_ = {};
     const audio::CdDisc disc = drive_ ? drive_->readDisc() : audio::CdDisc();
     const std::optional<audio::CdToc>& toc = disc.toc;
@@ -421,7 +424,6 @@ void frmCDRipper::RipperCdEinlesen()
         }
     } else {
         unreadableShown_ = false;
-        txtCDArtist->clear();
         txtCDAlbum->clear();
         rows = ripperTracksOfToc(*toc);
     }

@@ -45,6 +45,33 @@ TEST_F(RipperWindowTest, DrivesAreListedWithTheirCddbSupport)
     EXPECT_FALSE(window->Command2->isEnabled());
 }
 
+// The editor shows the names of a row of the disc in the chosen drive: none when that drive has no disc, or one
+// that cannot be read.
+TEST_F(RipperWindowTest, ADriveWithoutAReadableDiscLeavesTheEditorEmpty)
+{
+    for (const QByteArray& sheet : {QByteArray(), QByteArray("kein CUE-Blatt\n")}) {
+        SCOPED_TRACE(sheet.isEmpty() ? "no disc" : "unreadable");
+        QFile::remove(dir.filePath("none.cue"));
+        if (!sheet.isEmpty()) {
+            QFile file(dir.filePath("none.cue"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(sheet);
+        }
+        open({{75}}, 2);
+        EXPECT_EQ(window->txtCDArtist->text(), "Interpret 1");
+        EXPECT_EQ(window->txtCDTitel->text(), "Titel1");
+        window->cmbCDDrives->setCurrentIndex(1);
+        window->cmbCDDrives_Click();
+        EXPECT_TRUE(window->tracks.tracks().isEmpty());
+        EXPECT_EQ(window->txtCDArtist->text(), "");
+        EXPECT_EQ(window->txtCDTitel->text(), "");
+        window->cmbCDDrives->setCurrentIndex(0);
+        window->cmbCDDrives_Click();
+        EXPECT_EQ(window->txtCDTitel->text(), "Titel1");
+        window.reset();
+    }
+}
+
 TEST_F(RipperWindowTest, NoDriveSaysSoAndStartsNothing)
 {
     drives_.emplace(state, audio::CdDriveList {});

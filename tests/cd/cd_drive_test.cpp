@@ -81,6 +81,63 @@ TEST(CdDriveTest, SheetsFindTheirFilesBesideThem)
     QDir::setCurrent(before);
 }
 
+// A sheet's FILE entry names its BIN, whatever the sheet is called: from the sheet's folder, through "..", or by
+// its whole path. A sheet naming a BIN that is not there is a disc that cannot be read.
+TEST(CdDriveTest, SheetsReadTheBinTheirFileEntryNames)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("Blätter"));
+    makeCdImage(dir.path(), {{75}, {40}});
+    ASSERT_TRUE(QFile::rename(dir.filePath("disc.bin"), dir.filePath("a-three.bin")));
+    QFile::remove(dir.filePath("disc.cue"));
+    const QByteArray tracks = "  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:01:00\r\n";
+    const auto sheet = [&](const QString& name, const QByteArray& text) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    };
+    const struct {
+        QString sheet;
+        CdDiscState state;
+    } cases[] = {
+        {sheet("Album.cue", "FILE \"a-three.bin\" BINARY\r\n" + tracks), CdDiscState::Ready},
+        {sheet("Blätter/Album.cue", "REM x\nFILE \"../a-three.bin\" BINARY\n" + tracks), CdDiscState::Ready},
+        {sheet("ganz.cue", "FILE \"" + QFile::encodeName(dir.filePath("a-three.bin")) + "\" BINARY\n" + tracks),
+         CdDiscState::Ready},
+        {sheet("ohne.cue", "FILE a-three.bin BINARY\n" + tracks), CdDiscState::Ready},
+        {sheet("fehlt.cue", "FILE \"b-four.bin\" BINARY\n" + tracks), CdDiscState::Unreadable},
+        {sheet("Album.toc", "CD_DA\nTRACK AUDIO\nFILE \"a-three.bin\" 0 00:01:00\nTRACK AUDIO\n"
+                            "FILE \"a-three.bin\" 00:01:00 00:00:40\n"),
+         CdDiscState::Ready},
+        {sheet("Blätter/Album.toc", "CD_DA\nTRACK AUDIO\nFILE \"../a-three.bin\" 0 00:01:00\nTRACK AUDIO\n"
+                                    "FILE \"../a-three.bin\" 00:01:00 00:00:40\n"),
+         CdDiscState::Ready},
+    };
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
+    ASSERT_TRUE(audio::InitOffline(0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet.toStdString());
+        const audio::CdDrive drive(c.sheet, {});
+        const audio::CdDisc disc = drive.readDisc();
+        EXPECT_EQ(disc.state, c.state);
+        if (c.state != CdDiscState::Ready || !disc.toc)
+            continue;
+        EXPECT_EQ(disc.toc->trackLba, QList<int>({0, 75}));
+        EXPECT_EQ(disc.toc->leadoutLba, 115);
+        const audio::Handle h = audio::StreamCreateCd(drive, 1, audio::kStreamDecode);
+        QByteArray pcm(40 * 2352, '\0');
+        EXPECT_EQ(audio::ChannelGetData(h, pcm.data(), quint32(pcm.size())), pcm.size());
+        EXPECT_EQ(reinterpret_cast<const qint16*>(pcm.constData())[2 * 5], cdSample(1, 5));
+        audio::StreamFree(h);
+    }
+    audio::Free();
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QFile::exists(dir.filePath("a-three.bin")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6) << "nothing is written beside the sheets";
+}
+
 // Relative entries of SONAVI_CD_IMAGES name files from the folder the program was started in, also after the
 // program has moved to its own folder.
 TEST(CdDriveTest, RelativeImagesCountFromTheStartFolder)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program itself over a disc image, under Xvfb with a fresh home, driven by mouse and keys. Scenarios:
-#   rip       SONAVI_CD_IMAGES names a two-track CUE/BIN: Player 2's CD mode plays track 1, the ripper rips
-#             track 1 with lame; the MP3 must exist and decode to the track's three seconds.
+#   rip       SONAVI_CD_IMAGES names a two-track CUE whose BIN has another name ("Album.cue" naming
+#             "a-three.bin"): Player 2's CD mode plays track 1, the ripper rips track 1 with lame; the MP3
+#             must exist and decode to the track's three seconds.
 #   lone-bin  the image is a BIN without a CUE of its name,
 #   lost-bin  a CUE whose BIN is missing: both are drives without a readable disc; "Ja" to the CD mode
 #             brings "Keine CD im Laufwerk", the ripper says once "Kann CD nicht auslesen.", and the
@@ -122,7 +123,12 @@ CUE
 
 images="$work/image/demo.cue"
 case "$scenario" in
-  rip) ;;
+  rip)
+    mv "$work/image/demo.bin" "$work/image/a-three.bin"
+    sed 's/"demo.bin"/"a-three.bin"/' "$work/image/demo.cue" >"$work/image/Album.cue"
+    rm "$work/image/demo.cue"
+    images="$work/image/Album.cue"
+    ;;
   lone-bin)
     mv "$work/image/demo.bin" "$work/image/lone.bin"
     images="$work/image/lone.bin"

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+class QFileInfo;
+class QTemporaryDir;
 class QTemporaryFile;
 
 namespace sonavi::audio {
@@ -61,7 +63,7 @@ public:
     // A disc image (by its file name's extension): no door, tray or drive figures.
     bool isImage() const { return image_; }
     // What libcdio opens: the source, or a TOC sheet of our own that names an ISO image, or names a TOC's
-    // files by their whole paths.
+    // files by their whole paths, or a CUE sheet's copy beside a link, named like it, to the BIN it names.
     QString cdioSource() const;
 
     virtual CdDisc readDisc() const;
@@ -78,10 +80,13 @@ public:
     virtual int trayStatus() const;
 
 private:
+    void linkCueFile(const QFileInfo& cue);
+
     QString source_;
     QString description_;
     bool image_ = false;
     std::unique_ptr<QTemporaryFile> sheet_;
+    std::unique_ptr<QTemporaryDir> cueFolder_;
     struct LockHandle;
     std::unique_ptr<LockHandle> lock_; // the door stays locked while its handle is open
 };

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cdio/cdio.h>
 #include <cdio/mmc.h>
@@ -41,6 +42,9 @@ void routeCdioLog()
     cdio_loglevel_default = CDIO_LOG_ERROR; // an image's layout notes are no errors of ours
     cdio_log_set_handler(cdioLog);
 }
+
+// A sheet is a few kilobytes; whatever is past this is no sheet.
+constexpr qint64 kMaxSheetBytes = 1 << 20;
 
 bool isTocFileKeyword(const QByteArray& word)
 {
@@ -89,6 +93,24 @@ QByteArray tocWithAbsoluteFiles(const QByteArray& toc, const QString& folder)
         }
     }
     return out;
+}
+
+// The file the first FILE entry of a CUE sheet names, as it stands in the sheet; "" when there is none.
+QString cueFileEntry(const QByteArray& sheet)
+{
+    for (const QByteArray& raw : sheet.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.size() < 5 || qstrnicmp(line.constData(), "FILE", 4) != 0 || !std::isspace(uchar(line[4])))
+            continue;
+        const QByteArray rest = line.mid(5).trimmed();
+        if (rest.startsWith('"')) {
+            const qsizetype close = rest.indexOf('"', 1);
+            return close > 1 ? QFile::decodeName(rest.mid(1, close - 1)) : QString();
+        }
+        const qsizetype end = rest.indexOf(' ');
+        return QFile::decodeName(end < 0 ? rest : rest.left(end));
+    }
+    return {};
 }
 
 CdioPtr openSource(const QString& source)
@@ -162,7 +184,9 @@ CdDrive::CdDrive(QString source, QString description)
     } else if (suffix == QLatin1String("toc")) {
         QFile toc(source_);
         if (toc.open(QIODevice::ReadOnly))
-            sheet = tocWithAbsoluteFiles(toc.readAll(), file.absolutePath());
+            sheet = tocWithAbsoluteFiles(toc.read(kMaxSheetBytes), file.absolutePath());
+    } else if (suffix == QLatin1String("cue")) {
+        linkCueFile(file);
     }
     if (sheet.isEmpty())
         return;
@@ -175,7 +199,37 @@ CdDrive::CdDrive(QString source, QString description)
 
 CdDrive::~CdDrive() = default;
 
-QString CdDrive::cdioSource() const { return sheet_ ? sheet_->fileName() : source_; }
+void CdDrive::linkCueFile(const QFileInfo& cue)
+{
+    // libcdio reads a CUE sheet's sectors from the BIN named like the sheet, whatever its FILE entry says:
+    // a copy of the sheet in a folder of our own, beside a link of that name to the file the entry names
+    // (from the sheet's folder), reads as the sheet says. Only read: the link is all that is made.
+    QFile file(cue.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray sheet = file.read(kMaxSheetBytes);
+    const QString entry = cueFileEntry(sheet);
+    if (entry.isEmpty())
+        return;
+    const QString bin = QFileInfo(cue.absoluteDir(), entry).absoluteFilePath();
+    const QString named = cue.absolutePath() + QLatin1Char('/') + cue.completeBaseName() + QStringLiteral(".bin");
+    if (QDir::cleanPath(bin) == QDir::cleanPath(named))
+        return;
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/sonavi-cue-XXXXXX"));
+    QFile copy(folder->filePath(QStringLiteral("disc.cue")));
+    if (!folder->isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(sheet) != sheet.size() ||
+        !QFile::link(bin, folder->filePath(QStringLiteral("disc.bin"))))
+        return;
+    copy.close();
+    cueFolder_ = std::move(folder);
+}
+
+QString CdDrive::cdioSource() const
+{
+    if (cueFolder_)
+        return cueFolder_->filePath(QStringLiteral("disc.cue"));
+    return sheet_ ? sheet_->fileName() : source_;
+}
 
 CdDisc CdDrive::readDisc() const
 {

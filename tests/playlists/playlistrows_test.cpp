@@ -2,7 +2,9 @@
 
 #include "playlists/playlistrows.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
@@ -179,6 +181,27 @@ TEST_F(PlaylistTest, ClickInAudioCdModeWritesOnlyPlayer2sCdCaption)
     EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2        Audio CD"));
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1       Standard"));
     EXPECT_EQ(controls->AktiveListe, 2);
+}
+
+// Opening a menu by its key (Alt and a letter) passes the keys through the list that has the focus.
+TEST_F(PlaylistTest, InAudioCdModePlayer2sCaptionStaysTheCdsWhateverElseIsWritten)
+{
+    controls->showAudioCdDisplay(true);
+    audioCd().setOn(true);
+    for (const char* track : {"Track 1", "Track 2", "Track 3"})
+        playlist(2).append({QString::fromLatin1(track), {}, {}, {}, {}, {}});
+    list(2).selectRow(3);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent alt(type, Qt::Key_Alt, Qt::AltModifier);
+        QApplication::sendEvent(&list(2), &alt);
+    }
+    EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       Audio CD"));
+    controls->deckSide().showRowCaption(2, 2);
+    EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       Audio CD"));
+
+    controls->showAudioCdDisplay(false);
+    audioCd().setOn(false);
+    EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2"));
 }
 
 TEST_F(PlaylistTest, MarkupInATitleShowsAsText)

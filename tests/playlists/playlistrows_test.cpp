@@ -238,7 +238,7 @@ TEST_F(PlaylistTest, AddtoListTakesTheArchivesCurrentRecordAndShowsTheAppendCapt
 TEST_F(PlaylistTest, AddtoListWithoutSelectedRowKeepsTheCaption)
 {
     openArchive({{QStringLiteral("T"), QStringLiteral("I"), QStringLiteral("1:00"), QStringLiteral("/t.mp3")}});
-    controls->Label17->setText(QStringLiteral("Player 2       Standard"));
+    controls->setCaption(2, {CaptionForm::Start, 7, 0, QStringLiteral("Standard")});
     controls->AddtoList(2, pane->currentRecord->record());
     EXPECT_EQ(playlist(2).count(), 1);
     EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       Standard"));

@@ -1,6 +1,7 @@
 // The load a deck runs on the window's thread when a title starts on it: the tag reading and the decoder's
 // open. A file that is no sound at all must be refused at once, however large, or the window stands still;
-// so must one whose ID3v2 header claims more than the file holds.
+// so must one whose ID3v2 header claims more than the file holds, one whose ASF objects claim the whole file,
+// and one that starts with MPEG frames and holds a tag header claiming more than the file further in.
 #include "benchfigure.h"
 #include "decks/titlestart.h"
 #include "platform/audio/audio.h"
@@ -21,6 +22,39 @@ namespace {
 
 // What the files hold: zeros, noise, or noise behind an ID3v2 header whose tag would run past the end.
 enum class Fill { Zeros, Noise, TagPastTheEnd };
+
+// Headers that claim the whole file, with zeros behind them.
+enum class Claim { AsfObjects, FramesThenTag };
+
+QByteArray littleEndian(quint64 value, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+bool writeClaimingFile(const QString& path, qint64 size, Claim claim)
+{
+    QByteArray start;
+    if (claim == Claim::AsfObjects) {
+        // The ASF header object and its one object (any name) as large as the file.
+        start = QByteArray("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16)
+                + littleEndian(quint64(size), 8) + littleEndian(1, 4) + QByteArray(2, '\0')
+                + QByteArray("0123456789abcdef", 16) + littleEndian(quint64(size - 30), 8);
+    } else {
+        // MPEG-1 layer I frames (second byte 0xFF), an ID3v2 header claiming 106 MB 463 bytes in.
+        QByteArray frame(312, '\0');
+        frame.replace(0, 4, QByteArray("\xFF\xFF\x90\x00", 4));
+        start = frame.repeated(4);
+        QByteArray tag("ID3\x04\x00\x00", 6);
+        for (int shift : {21, 14, 7, 0})
+            tag += char((106000000 >> shift) & 0x7F);
+        start.replace(463, tag.size(), tag);
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(start) == start.size() && file.resize(size);
+}
 
 bool writeFile(const QString& path, qint64 size, Fill fill)
 {
@@ -75,18 +109,32 @@ int main(int argc, char** argv)
         return 1;
     }
     double worst = 0;
+    // Writes the file by write, loads it and takes its time into the worst; false when it can't be written.
+    const auto measure = [&dir, &worst](const char* name, qint64 megabytes, const auto& write) {
+        const QString path = dir.filePath(QString("%1_%2M.mp3").arg(name).arg(megabytes));
+        if (!write(path, megabytes << 20)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        const double ms = deckLoadMs(path);
+        std::printf("load %s: %.2f ms\n", qPrintable(QFileInfo(path).fileName()), ms);
+        worst = std::max(worst, ms);
+        QFile::remove(path);
+        return true;
+    };
     for (const qint64 megabytes : {bench::sized<qint64>(10, 1), bench::sized<qint64>(100, 2)}) {
         for (const auto& [fill, name] : {std::pair(Fill::Zeros, "zeros"), std::pair(Fill::Noise, "noise"),
                                          std::pair(Fill::TagPastTheEnd, "tag_past_end")}) {
-            const QString path = dir.filePath(QString("%1_%2M.mp3").arg(name).arg(megabytes));
-            if (!writeFile(path, megabytes << 20, fill)) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            const Fill f = fill;
+            if (!measure(name, megabytes, [f](const QString& path, qint64 size) { return writeFile(path, size, f); }))
                 return 1;
-            }
-            const double ms = deckLoadMs(path);
-            std::printf("load %s: %.2f ms\n", qPrintable(QFileInfo(path).fileName()), ms);
-            worst = std::max(worst, ms);
-            QFile::remove(path);
+        }
+        for (const auto& [claim, name] : {std::pair(Claim::AsfObjects, "asf_objects_claim_all"),
+                                          std::pair(Claim::FramesThenTag, "frames_then_tag_past_end")}) {
+            const Claim c = claim;
+            if (!measure(name, megabytes,
+                         [c](const QString& path, qint64 size) { return writeClaimingFile(path, size, c); }))
+                return 1;
         }
     }
     audio::Free();

@@ -151,8 +151,8 @@ void Loader::stage1()
     const QString name = QStringLiteral("Standard");
     if (playlists) {
         playlists->WiedergabelisteName = name;
-        setText(playlists->Label16, QStringLiteral("Player 1       ") + name);
-        setText(playlists->Label17, QStringLiteral("Player 2       ") + name);
+        playlists->setCaption(1, {CaptionForm::Start, 7, 0, name});
+        playlists->setCaption(2, {CaptionForm::Start, 7, 0, name});
     }
 
     form_.deckSet().deck(1).setPitchRate(44100);

@@ -118,8 +118,8 @@ public:
     void showPositionCaption(int deck) override { sonavi::showPositionCaption(controls_, deck, 7); }
     void showRowCaption(int deck, int n) override
     {
-        if (const Playlist* playlist = controls_.playlist(deck))
-            controls_.caption(deck)->setText(positionCaption(deck, n, playlist->count(), controls_.WiedergabelisteName));
+        if (controls_.playlist(deck))
+            controls_.setCaption(deck, {CaptionForm::Position, 7, n, controls_.WiedergabelisteName});
     }
     int mark(int deck, int n) const override
     {
@@ -264,8 +264,21 @@ void PlaylistControls::popup(QMenu* menu)
 
 void PlaylistControls::showCaption(int n, const QString& text)
 {
+    setCaption(n, {CaptionForm::Text, 7, 0, text});
+}
+
+void PlaylistControls::setCaption(int n, const CaptionForm& form)
+{
+    if (!caption(n) || (n == 2 && audioCdMode() && form.kind != CaptionForm::AudioCd))
+        return;
+    captions_[n] = form;
+    showCaptionForm(n);
+}
+
+void PlaylistControls::showCaptionForm(int n)
+{
     if (QLabel* label = caption(n))
-        label->setText(text);
+        label->setText(captionText(n, captions_[n], playlists_[n]->count()));
 }
 
 void PlaylistControls::showWish(const std::optional<WishPlay>& wish)
@@ -315,7 +328,9 @@ void PlaylistControls::setSelectedCue(int n, const QString& cue)
 
 void PlaylistControls::showAudioCdDisplay(bool on)
 {
-    Label17->setText(on ? audioCdCaption(7) : playerName(2));
+    // Written before the mode itself changes.
+    captions_[2] = on ? CaptionForm {CaptionForm::AudioCd, 7} : CaptionForm {};
+    showCaptionForm(2);
     if (!on)
         return;
     WiedergabelisteSpeichern->setEnabled(false);
@@ -404,6 +419,11 @@ void PlaylistControls::createMenus()
 void PlaylistControls::connectHandlers()
 {
     for (int n = 1; n <= 2; ++n) {
+        // The caption counts the rows the list has now.
+        const auto recount = [this, n] { showCaptionForm(n); };
+        connect(playlists_[n], &Playlist::rowsInserted, this, recount);
+        connect(playlists_[n], &Playlist::rowsRemoved, this, recount);
+        connect(playlists_[n], &Playlist::modelReset, this, recount);
         connect(List[n], &PlaylistView::Click, this, [this](int i) { List_Click(*this, i); });
         connect(List[n], &PlaylistView::DblClick, this, [this](int i) { List_DblClick(*this, i); });
         connect(List[n], &PlaylistView::MouseUp, this,

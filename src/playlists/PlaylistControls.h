@@ -8,6 +8,7 @@
 // the decks and the window shell goes out as signals, connected by the composition root.
 
 #include "automation/wishlist.h"
+#include "playlists/captionform.h"
 #include "decks/playstate.h"
 #include "core/openwindow.h"
 
@@ -99,6 +100,9 @@ public:
 
     // The caption of list n (Label16 or Label17) shows text.
     void showCaption(int n, const QString& text);
+    // The caption of list n takes the form; it follows the list's row count from then on. While Player 2
+    // plays an audio CD, its caption says so, whatever else is written to it.
+    void setCaption(int n, const CaptionForm& form);
     // A wish plays on Player 1: its caption names who wished it. Without a wish it stays as it is.
     void showWish(const std::optional<sonavi::WishPlay>& wish);
     // Player 2's audio CD display: on, Label17 names the CD and the playlist database's save and open are
@@ -230,6 +234,8 @@ private:
     // The views go with the playlists they show, whoever holds their frames.
     std::array<QPointer<PlaylistView>, 3> views_ {};
     std::unique_ptr<ArchiveSide> archiveSide_;
+    std::array<CaptionForm, 3> captions_ {};
+    void showCaptionForm(int n);
     std::unique_ptr<DeckSide> deckSide_;
 };
 

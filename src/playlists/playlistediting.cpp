@@ -77,7 +77,7 @@ void AlleTitelAusWiedergabelisteLoeschen_Click(PlaylistControls& controls)
     const int n = controls.AktiveListe;
     if (Playlist* playlist = controls.playlist(n)) {
         playlist->clear();
-        controls.caption(n)->setText(playerName(n));
+        controls.setCaption(n, {CaptionForm::Bare});
     }
 }
 

@@ -44,8 +44,7 @@ void showPositionCaption(PlaylistControls& controls, int list, int blankCount)
     PlaylistView* view = controls.list(list);
     if (!view || view->selectedRow() == 0)
         return;
-    controls.caption(list)->setText(positionCaption(list, view->selectedRow(), view->playlist().count(),
-                                                    controls.WiedergabelisteName, blankCount));
+    controls.setCaption(list, {CaptionForm::Position, blankCount, view->selectedRow(), controls.WiedergabelisteName});
 }
 
 void rewriteCaption(PlaylistControls& controls, int list)
@@ -56,9 +55,9 @@ void rewriteCaption(PlaylistControls& controls, int list)
     if (view->selectedRow() != 0)
         showPositionCaption(controls, list);
     else if (view->playlist().count() == 0)
-        controls.caption(list)->setText(playerName(list));
+        controls.setCaption(list, {CaptionForm::Bare});
     else
-        controls.caption(list)->setText(startCaption(list, controls.WiedergabelisteName));
+        controls.setCaption(list, {CaptionForm::Start, 7, 0, controls.WiedergabelisteName});
 }
 
 QString newSortKey()
@@ -106,7 +105,7 @@ void List_Click(PlaylistControls& controls, int i)
         emit controls.setCueButton(i, true, plainToolTip(QStringLiteral("Play ab Cue: ") + row->Cue));
     }
     if (controls.audioCdMode()) {
-        controls.Label17->setText(audioCdCaption(8));
+        controls.setCaption(2, {CaptionForm::AudioCd, 8});
         return;
     }
     controls.AktiveListe = i;

@@ -3,6 +3,7 @@
 // Form1.AddtoList and the Click handler of the lists.
 
 #include "core/trimblanks.h"
+#include "playlists/captionform.h"
 #include "playlists/Playlist.h"
 
 #include <QString>

@@ -25,6 +25,12 @@ QString playlistFolder(const Config& settings)
 
 const QString PlaylistFilter = QStringLiteral("Wiedergabeliste (wil) (*.wil)");
 
+// The open dialog and the delete window list only "*.wil" files: a name typed without it gets it.
+QString withPlaylistExtension(const QString& path)
+{
+    return path.endsWith(QLatin1String(".wil"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".wil");
+}
+
 // The question whether to append, seven lines with every second one empty.
 bool askAppend(QWidget* parent, const QString& first, const QString& path, const QString& third)
 {
@@ -68,8 +74,8 @@ void preparePlaylistDatabase(PlaylistControls& controls)
     if (!DateiExistiert(controls.settings().WiedergabelistePfad))
         WiedergabelisteErstellen(controls.settings(), controls.form());
     controls.WiedergabelisteName = QStringLiteral("Standard");
-    controls.Label16->setText(startCaption(1, controls.WiedergabelisteName));
-    controls.Label17->setText(startCaption(2, controls.WiedergabelisteName));
+    controls.setCaption(1, {CaptionForm::Start, 7, 0, controls.WiedergabelisteName});
+    controls.setCaption(2, {CaptionForm::Start, 7, 0, controls.WiedergabelisteName});
 }
 
 void WiedergabelisteSpeichern_Click(PlaylistControls& controls)
@@ -80,7 +86,7 @@ void WiedergabelisteSpeichern_Click(PlaylistControls& controls)
                                                          playlistFolder(controls.settings()), PlaylistFilter);
     if (chosen.isEmpty())
         return;
-    controls.settings().WiedergabelistePfad = chosen;
+    controls.settings().WiedergabelistePfad = withPlaylistExtension(chosen);
     if (DateiExistiert(controls.settings().WiedergabelistePfad)) {
         controls.AnhaengenModus = askAppend(
             parent, QStringLiteral("Die Titel dieser Wiedergabeliste können an die zu speichernde Wiedergabeliste:"),

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "platform/audio/audio.h"
 #include "playlists/m3ucommands.h"
+#include "playlists/playlistrows.h"
 #include "support/audio_fixtures.h"
 #include "support/filesizelimit.h"
 
@@ -42,6 +43,19 @@ TEST_F(M3uCommandTest, ImportAppendsToTheActiveListBehindItsRows)
                                              QStringLiteral("Song|Gruppe||||/m/Gruppe - Song.ogg")}));
     EXPECT_EQ(playlist(1).count(), 0);
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
+}
+
+TEST_F(M3uCommandTest, TheCaptionCountsTheRowsAnImportAppended)
+{
+    controls->AktiveListe = 2;
+    for (int n = 1; n <= 4; ++n)
+        playlist(2).append(row(QStringLiteral("Alt %1").arg(n), QStringLiteral("/m/%1.mp3").arg(n)));
+    list(2).selectRow(4);
+    List_Click(*controls, 2);
+    ASSERT_EQ(controls->Label17->text(), QStringLiteral("Player 2       4. von 4 in Standard"));
+    fakes.dialogs.fileNames.push_back(writeFile(QStringLiteral("x.m3u"), "/m/a.mp3\r\n/m/b.mp3\r\n"));
+    controls->m3uHinzufuegen->trigger();
+    EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       4. von 6 in Standard"));
 }
 
 TEST_F(M3uCommandTest, ImportMessages)

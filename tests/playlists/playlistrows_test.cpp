@@ -2,7 +2,9 @@
 
 #include "playlists/playlistrows.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
@@ -181,6 +183,27 @@ TEST_F(PlaylistTest, ClickInAudioCdModeWritesOnlyPlayer2sCdCaption)
     EXPECT_EQ(controls->AktiveListe, 2);
 }
 
+// Opening a menu by its key (Alt and a letter) passes the keys through the list that has the focus.
+TEST_F(PlaylistTest, InAudioCdModePlayer2sCaptionStaysTheCdsWhateverElseIsWritten)
+{
+    controls->showAudioCdDisplay(true);
+    audioCd().setOn(true);
+    for (const char* track : {"Track 1", "Track 2", "Track 3"})
+        playlist(2).append({QString::fromLatin1(track), {}, {}, {}, {}, {}});
+    list(2).selectRow(3);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent alt(type, Qt::Key_Alt, Qt::AltModifier);
+        QApplication::sendEvent(&list(2), &alt);
+    }
+    EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       Audio CD"));
+    controls->deckSide().showRowCaption(2, 2);
+    EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       Audio CD"));
+
+    controls->showAudioCdDisplay(false);
+    audioCd().setOn(false);
+    EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2"));
+}
+
 TEST_F(PlaylistTest, MarkupInATitleShowsAsText)
 {
     playlist(1).append(row(QStringLiteral("<b>Fett</b>"), QStringLiteral("/a.mp3")));
@@ -215,7 +238,7 @@ TEST_F(PlaylistTest, AddtoListTakesTheArchivesCurrentRecordAndShowsTheAppendCapt
 TEST_F(PlaylistTest, AddtoListWithoutSelectedRowKeepsTheCaption)
 {
     openArchive({{QStringLiteral("T"), QStringLiteral("I"), QStringLiteral("1:00"), QStringLiteral("/t.mp3")}});
-    controls->Label17->setText(QStringLiteral("Player 2       Standard"));
+    controls->setCaption(2, {CaptionForm::Start, 7, 0, QStringLiteral("Standard")});
     controls->AddtoList(2, pane->currentRecord->record());
     EXPECT_EQ(playlist(2).count(), 1);
     EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       Standard"));

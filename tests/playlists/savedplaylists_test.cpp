@@ -182,12 +182,20 @@ TEST_F(SavedPlaylistsTest, RefusedOverwriteWithCancelledOtherNameWritesNothing)
     expectBackOnTheDefault();
 }
 
-TEST_F(SavedPlaylistsTest, ANameTypedWithoutWilIsUsedAsTypedAndShowsStandard)
+TEST_F(SavedPlaylistsTest, ANameTypedWithoutWilIsSavedWithItAndOfferedAgain)
 {
-    controls->WiedergabelisteName = QStringLiteral("Party");
     save(wil(QStringLiteral("Ohne")));
-    EXPECT_TRUE(isPlaylistDatabase(wil(QStringLiteral("Ohne"))));
-    EXPECT_EQ(controls->WiedergabelisteName, QStringLiteral("Standard"));
+    EXPECT_FALSE(QFileInfo::exists(wil(QStringLiteral("Ohne"))));
+    EXPECT_TRUE(isPlaylistDatabase(wil(QStringLiteral("Ohne.wil"))));
+    EXPECT_EQ(controls->WiedergabelisteName, QStringLiteral("Ohne"));
+    frmWLloeschen window(settings.DataFolder);
+    EXPECT_EQ(window.File1->count(), 1);
+    EXPECT_EQ(window.File1->item(0)->text(), QStringLiteral("Ohne.wil"));
+
+    // A name that has the extension in other letters keeps it as typed.
+    save(wil(QStringLiteral("LAUT.WIL")));
+    EXPECT_TRUE(isPlaylistDatabase(wil(QStringLiteral("LAUT.WIL"))));
+    EXPECT_FALSE(QFileInfo::exists(wil(QStringLiteral("LAUT.WIL.wil"))));
 }
 
 TEST_F(SavedPlaylistsTest, ACancelledDialogChangesNothing)

@@ -50,6 +50,7 @@ TEST(MpegStart, FilesWithJunkGapsOrTwoTagsBeforeTheFirstFrameAreMpegAudio)
         {"junk before the first frame", QByteArray(3000, 'j'), ""},
         {"a gap after the tag", tag + QByteArray(3000, '\0'), "Erster"},
         {"two stacked tags", tag + handMadeTag("Zweiter", 3000), "Erster"},
+        {"junk and then a tag", QByteArray(463, 'j') + tag, "Erster"},
         {"a second tag right behind the first", tag + handMadeTag("Zweiter", 0), "Erster"},
     };
     for (const StrangeStart& c : cases) {
@@ -80,17 +81,30 @@ TEST(MpegStart, ALargeFileThatIsNoSoundIsRefusedFromItsStart)
     while (longMp3.size() < size)
         longMp3 += audio;
     // An ID3v2 header that claims 256 MB: no frame can follow a tag that runs past the file's end.
-    const QByteArray pastTheEnd = QByteArray("ID3\x04\x00\x00\x7f\x7f\x7f\x7f", 10) + QByteArray(size - 10, '\0');
+    const QByteArray past("ID3\x04\x00\x00\x7f\x7f\x7f\x7f", 10);
+    const QByteArray pastTheEnd = past + QByteArray(size - 10, '\0');
+    // MPEG-1 layer I frames whose second header byte is 0xFF, which TagLib takes for no frame: it looks on
+    // for a tag and finds the header 463 bytes in.
+    QByteArray layerOne(312, '\0');
+    layerOne.replace(0, 4, QByteArray("\xFF\xFF\x90\x00", 4));
+    QByteArray framesThenTag = layerOne.repeated(size / layerOne.size() + 1).left(size);
+    framesThenTag.replace(463, past.size(), past);
+    // A tag that fits, with nothing behind it that TagLib takes for a frame.
+    QByteArray fittingTag = QByteArray("ID3\x04\x00\x00", 6);
+    for (int shift : {21, 14, 7, 0})
+        fittingTag += char(((size - 2000) >> shift) & 0x7F);
+    fittingTag += noise.left(size - fittingTag.size());
     for (const auto& [name, bytes, format] :
          {std::tuple("zeros", QByteArray(size, '\0'), 0), std::tuple("noise", noise, 0),
-          std::tuple("a tag past the end", pastTheEnd, 0), std::tuple("long MP3", longMp3, 1)}) {
+          std::tuple("a tag past the end", pastTheEnd, 0), std::tuple("frames, then a tag past the end", framesThenTag, 0),
+          std::tuple("a tag that leaves noise behind it", fittingTag, 0), std::tuple("long MP3", longMp3, 1)}) {
         const QString path = test::writeFile("large.mp3", bytes);
         ASSERT_FALSE(path.isEmpty());
         const qint64 before = test::bytesRead();
         clsAudioGenie tags;
         EXPECT_EQ(tags.AUDIOAnalyzeFile(path), format) << name;
         if (format == 0)
-            EXPECT_LT(test::bytesRead() - before, 1 << 20) << name;
+            EXPECT_LT(test::bytesRead() - before, 256 << 10) << name;
     }
 }
 

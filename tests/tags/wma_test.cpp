@@ -96,5 +96,38 @@ TEST(Wma, ATruncatedFileIsRefusedOrReadWithinItsBounds)
     }
 }
 
+// An ASF header whose objects claim more than holds them: TagLib would read them by their sizes, the whole
+// file, and refuse it at the end. It is refused from the objects' heads.
+TEST(Wma, AHeaderWhoseObjectsClaimTheWholeFileIsRefusedFromItsStart)
+{
+    const QByteArray asfHeader("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
+    const QByteArray anyName("0123456789abcdef", 16);
+    const auto le = [](quint64 value, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const qint64 size = 16 << 20;
+    const auto file = [&](quint64 headerSize, const QByteArray& objects) {
+        const QByteArray start = asfHeader + le(headerSize, 8) + le(1, 4) + QByteArray(2, '\0') + objects;
+        return start + QByteArray(size - start.size(), '\0');
+    };
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"header and object claim the file", file(size, anyName + le(size - 30, 8))},
+        {"a small header, its object claims the file", file(30 + 24 + 100, anyName + le(size - 30, 8))},
+        {"an object past the end", file(size, anyName + le(size, 8))},
+        {"a header past the end", file(size + 1, anyName + le(size - 30, 8))},
+    };
+    for (const auto& [name, bytes] : cases) {
+        const QString path = test::writeFile("large.wma", bytes);
+        ASSERT_FALSE(path.isEmpty());
+        const qint64 before = test::bytesRead();
+        clsAudioGenie tags;
+        EXPECT_EQ(tags.AUDIOAnalyzeFile(path), 0) << name;
+        EXPECT_LT(test::bytesRead() - before, 256 << 10) << name;
+    }
+}
+
 } // namespace
 } // namespace sonavi

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <taglib/apefooter.h>
 #include <taglib/apetag.h>
 #include <taglib/asffile.h>
@@ -27,38 +28,123 @@ namespace sonavi::platform::tags {
 
 namespace {
 
-// Where the ID3v2 tags at the start of the file end (one may follow another); 0 without one.
-long endOfLeadingTags(TagLib::IOStream& stream)
+// Where the ID3v2 tag at `at` ends, with the tags right behind it that TagLib takes as part of it; `at`
+// without a tag there. Sizes as TagLib reads them: a header whose size is no synchsafe number counts 10 bytes.
+qint64 endOfTags(TagLib::IOStream& stream, qint64 at)
 {
-    long at = 0;
     for (;;) {
-        stream.seek(at);
-        const TagLib::ByteVector header = stream.readBlock(10);
-        if (header.size() < 10 || !header.startsWith("ID3"))
+        stream.seek(long(at));
+        const TagLib::ByteVector data = stream.readBlock(TagLib::ID3v2::Header::size());
+        if (data.size() < TagLib::ID3v2::Header::size() || !data.startsWith(TagLib::ID3v2::Header::fileIdentifier()))
             return at;
-        at += long(10 + TagLib::ID3v2::SynchData::toUInt(header.mid(6, 4)) + ((header[5] & 0x10) ? 10 : 0));
+        TagLib::ID3v2::Header header;
+        header.setData(data);
+        at += header.completeTagSize();
     }
 }
 
-// Whether three frames in a row of one stream start within kMpegSyncWithin bytes from `from`: a player looks
-// that far behind the tags the file starts with. TagLib would look through the whole file, and a large file
-// that is no sound would hold the window.
-bool mpegFramesNear(TagLib::IOStream& stream, long from)
+// Whether TagLib's MPEG reader takes the bytes at `at` for a frame: a header whose second byte is not 0xFF
+// and whose next frame, by TagLib's reckoning of the length, starts with the same version, layer and rate.
+bool tagLibTakesFrame(const uchar* p, qsizetype size, qsizetype at)
 {
-    stream.seek(from);
-    const TagLib::ByteVector block = stream.readBlock(kMpegSyncWithin + kThreeMpegFrames);
-    return chainedMpegFrames(block.data(), qsizetype(block.size()), kMpegSyncWithin) >= 0;
+    if (at + 4 > size || p[at] != 0xFF || p[at + 1] == 0xFF)
+        return false;
+    const MpegHeader h = parseMpegHeader(reinterpret_cast<const char*>(p + at));
+    if (!h.valid)
+        return false;
+    const qsizetype length = qsizetype(h.samples) * h.bitrate * 125 / h.sampleRate + (h.padding ? (h.layer == 1 ? 4 : 1) : 0);
+    if (at + length + 4 > size)
+        return false;
+    const auto masked = [p](qsizetype i) { return qFromBigEndian<quint32>(p + i) & 0xFFFE0C00u; };
+    return masked(at) == masked(at + length);
 }
 
-// A file too short for that test is left to TagLib, which then reads little. Tags that run past the file's
-// end leave no room for a stream (TagLib would read the whole file as their tag).
+// Where, in the bytes read from some offset of the file, TagLib's MPEG reader finds the first frame it
+// takes, or, with `orTag`, an ID3v2 tag's "ID3" when that comes first; -1 for neither.
+qsizetype firstTagLibMark(const TagLib::ByteVector& bytes, bool orTag)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = qsizetype(bytes.size());
+    for (qsizetype i = 0; i + 1 < size; ++i) {
+        if (tagLibTakesFrame(p, size, i))
+            return i;
+        if (orTag && i + 3 <= size && p[i] == 'I' && p[i + 1] == 'D' && p[i + 2] == '3')
+            return i;
+    }
+    return -1;
+}
+
+// Whether TagLib would find MPEG audio, judged from bounded reads: TagLib reads the ID3v2 tag it finds whole
+// and then looks through the file for the first frame behind it, so a large file that is no sound would hold
+// the window. Its tag is the one at the start, or, in a file that starts with neither a tag nor a frame it
+// takes, the first "ID3" before such a frame. A player looks kMpegSyncWithin bytes behind the tags for three
+// frames of one stream, and so does this; a tag that runs past the file's end leaves no room for a stream.
 bool mayBeMpeg(TagLib::IOStream& stream)
 {
-    const long from = endOfLeadingTags(stream);
-    const long behind = stream.length() - from;
-    const bool may = behind >= 0 && (behind <= kMpegSyncWithin + kThreeMpegFrames || mpegFramesNear(stream, from));
+    const qint64 length = stream.length();
+    const auto readFrom = [&stream](qint64 at) {
+        stream.seek(long(at));
+        return stream.readBlock(kMpegSyncWithin + kThreeMpegFrames);
+    };
+    qint64 from = endOfTags(stream, 0);
+    TagLib::ByteVector behind = from <= length ? readFrom(from) : TagLib::ByteVector();
+    if (from == 0) {
+        const qsizetype mark = firstTagLibMark(behind, true);
+        if (mark >= 0 && behind.mid(uint(mark), 3) == TagLib::ByteVector("ID3", 3)) {
+            from = endOfTags(stream, mark);
+            behind = from <= length ? readFrom(from) : TagLib::ByteVector();
+        }
+    }
+    // A file too short for the three frames' test has TagLib's own answer: it then reads little.
+    const bool shortRest = length - from <= kMpegSyncWithin + kThreeMpegFrames;
+    const bool may = from <= length && firstTagLibMark(behind, false) >= 0
+                     && (shortRest || chainedMpegFrames(behind.data(), qsizetype(behind.size()), kMpegSyncWithin) >= 0);
     stream.seek(0);
     return may;
+}
+
+const TagLib::ByteVector asfHeaderGuid("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
+
+// Whether the objects of an ASF header lie within it, and the header within the file, with the two objects
+// TagLib can't do without among them. TagLib reads each object by the size it claims, up to the file's
+// length, and refuses the file only after the last: here only their 24-byte heads are read.
+bool asfHeaderHolds(TagLib::IOStream& stream)
+{
+    static const TagLib::ByteVector fileProperties("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
+    static const TagLib::ByteVector streamProperties("\x91\x07\xDC\xB7\xB7\xA9\xCF\x11\x8E\xE6\x00\xC0\x0C\x20\x53\x65", 16);
+    constexpr quint64 headSize = 24; // GUID and 64-bit size
+    const auto holds = [&stream] {
+        stream.seek(0);
+        const TagLib::ByteVector header = stream.readBlock(30);
+        if (header.size() < 30)
+            return false;
+        const auto headerEnd = quint64(header.toLongLong(16, false));
+        if (headerEnd > quint64(stream.length()))
+            return false;
+        // TagLib takes the count as a signed number: a negative one reads no object.
+        const qint32 count = qint32(header.toUInt(24, false));
+        bool haveFile = false;
+        bool haveStream = false;
+        quint64 at = 30;
+        for (qint32 i = 0; i < count; ++i) {
+            if (at + headSize > headerEnd)
+                return false;
+            stream.seek(long(at));
+            const TagLib::ByteVector head = stream.readBlock(headSize);
+            if (head.size() < headSize)
+                return false;
+            const auto size = quint64(head.toLongLong(16, false));
+            if (size < headSize || size > headerEnd - at)
+                return false;
+            haveFile = haveFile || head.startsWith(fileProperties);
+            haveStream = haveStream || head.startsWith(streamProperties);
+            at += size;
+        }
+        return haveFile && haveStream;
+    };
+    const bool held = holds();
+    stream.seek(0);
+    return held;
 }
 
 } // namespace
@@ -123,8 +209,9 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
         take(std::make_unique<TagLib::MP4::File>(stream, true), FormatMp4);
     } else if (mark == TagLib::ByteVector("RIFF", 4) && head.mid(8, 4) == TagLib::ByteVector("WAVE", 4)) {
         take(std::make_unique<TagLib::RIFF::WAV::File>(stream, true), FormatWav);
-    } else if (head == TagLib::ByteVector("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16)) {
-        take(std::make_unique<TagLib::ASF::File>(stream, true), FormatWma);
+    } else if (head == asfHeaderGuid) {
+        if (asfHeaderHolds(*stream))
+            take(std::make_unique<TagLib::ASF::File>(stream, true), FormatWma);
     } else if (oggPage) {
         auto file = std::make_unique<TagLib::Ogg::Vorbis::File>(stream, true);
         if (file->isValid() && file->audioProperties()) {

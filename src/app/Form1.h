@@ -97,6 +97,9 @@ signals:
     void unlockCdDoor();
     void stopCdStream();
     void restoreCdPlaylist();
+    // The user confirmed the quit; nothing is released yet. Work that must end first (a running save of tags)
+    // ends before this returns.
+    void closingConfirmed();
 
 protected:
     // The quit question; a cancelled closing leaves the window open.

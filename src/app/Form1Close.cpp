@@ -83,6 +83,9 @@ bool Form1_QueryUnload(Form1& form)
         form.settings().ShutdownPending = false;
         return true;
     }
+    // A save of tags that runs finishes first, with the decks that hold its files and the archive that takes
+    // its records.
+    emit form.closingConfirmed();
     // Released only now: a "Nein" leaves the sample pads, the sampler and the effects as they were.
     emit form.freeSampleStream();
     emit form.freeEffects();

@@ -11,6 +11,7 @@
 #include "core/waitcursor.h"
 #include "decks/DeckSet.h"
 #include "tageditor/bpmdetection.h"
+#include "tageditor/editorsave.h"
 #include "tageditor/frmDateinamenAendern.h"
 #include "tageditor/tageditorlogic.h"
 #include "tageditor/tagreading.h"
@@ -22,8 +23,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QDir>
-#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,7 +36,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
-#include <QtConcurrent/QtConcurrentRun>
 #include <utility>
 
 namespace sonavi {
@@ -48,7 +49,7 @@ constexpr int kEntryPfadRole = Qt::UserRole + 1;
 } // namespace
 
 frmTagBearbeiten::frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, ArchiveView* data1, DeckSet* decks,
-                                   const Config& settings)
+                                   const Config& settings, EditorSave* save)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint)
     , mainWindow_(mainWindow)
@@ -72,6 +73,11 @@ frmTagBearbeiten::frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, Ar
     if (mainWindow_)
         mainWindow_->setEnabled(false);
     tags_ = std::make_shared<clsAudioGenie>();
+    save_ = save ? save : new EditorSave(decks, data1, this);
+    connect(save_, &EditorSave::progress, this, &frmTagBearbeiten::saveProgressed);
+    connect(save_, &EditorSave::message, this,
+            [this](int icon, const QString& title, const QString& text) { showMessage(icon, title, text); });
+    connect(save_, &EditorSave::finished, this, &frmTagBearbeiten::saveEnded);
     bpm_ = new TempoDetection(this);
     buildControls();
     setFixedSize(twipsToPixels(kTagEditorWidth - 105), twipsToPixels(7695));
@@ -88,7 +94,12 @@ frmTagBearbeiten::frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, Ar
     lastFocusWindow_ = QGuiApplication::focusWindow();
 }
 
-frmTagBearbeiten::~frmTagBearbeiten() = default;
+frmTagBearbeiten::~frmTagBearbeiten()
+{
+    // A save that outlives the window asks it nothing more.
+    if (save_ && writing_)
+        save_->mayWrite = nullptr;
+}
 
 void frmTagBearbeiten::enableCoverButtons(bool enabled)
 {
@@ -134,8 +145,9 @@ int frmTagBearbeiten::selectedCount() const
 
 void frmTagBearbeiten::List2_Click()
 {
-    if (writing_ || reading_)
+    if (writing_ || reading_ || selectingAll_)
         return;
+    ruleRow_ = List2->currentRow();
     List1->clear();
     multi_ = isMultiFileMode(selectedCount(), List2->currentRow(), List2->count());
     QWidget* const fields[] = {txtTitelV2,     txtInterpretV2, txtAlbumV2, txtJahrV2, cmbStilV2,
@@ -205,6 +217,8 @@ void frmTagBearbeiten::ReadTagIntoForm()
         ++row;
     }
     reading_ = false;
+    // Rows the reading removed move the current row; that is no choice of the user's.
+    ruleRow_ = List2->currentRow();
 }
 
 void frmTagBearbeiten::showTags(EditorTags shown)
@@ -236,8 +250,20 @@ void frmTagBearbeiten::showTags(EditorTags shown)
 
 void frmTagBearbeiten::selectAllRows()
 {
-    for (int row = 0; row < List2->count(); ++row)
+    // Selecting a row that is selected already changes no selection; the row still becomes the current one,
+    // and the rule runs for it.
+    for (int row = 0; row < List2->count(); ++row) {
+        selectingAll_ = true;
         List2->setCurrentRow(row, QItemSelectionModel::Select);
+        selectingAll_ = false;
+        List2_Click();
+    }
+}
+
+void frmTagBearbeiten::currentRowMoved()
+{
+    if (List2->currentRow() != ruleRow_)
+        List2_Click();
 }
 
 void frmTagBearbeiten::Form_Activate()
@@ -394,7 +420,8 @@ void frmTagBearbeiten::WriteTags()
     List2->setEnabled(false);
     for (QWidget* button : std::initializer_list<QWidget*> {Command6, Command8, Command9, Command10, Command11})
         button->setEnabled(false);
-    if (selectedCount() > 1)
+    // The write follows the look the window shows: what the single-file look lets the user type is written.
+    if (multi_)
         writeSeveralFiles();
     else
         writeSingleFile();
@@ -421,46 +448,13 @@ bool frmTagBearbeiten::mayLeaveOtherNames(const QString& path)
     if (!hasOtherNames(path))
         return true;
     QApplication::restoreOverrideCursor();
-    const auto answer = seams().dialogs->messageBox(this, QMessageBox::Question,
-                                                    QStringLiteral("Datei mit mehreren Namen"),
-                                                    otherNamesQuestion(path), QMessageBox::Yes | QMessageBox::No,
-                                                    QMessageBox::No);
+    const auto answer = seams().dialogs->messageBox(
+        this, QMessageBox::Question, QStringLiteral("Datei mit mehreren Namen"),
+        messageBoxText(otherNamesQuestion(path), QFontMetrics(QApplication::font("QMessageBox")),
+                       screen()->availableGeometry().width()),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return answer == QMessageBox::Yes;
-}
-
-void frmTagBearbeiten::saveBeside(const QString& path, std::function<FileWrite(clsAudioGenie&)> job,
-                                  std::function<void(const FileWrite&)> done)
-{
-    auto report = [this, done](const FileWrite& result) {
-        for (const SaveFailure& failure : result.failures)
-            showMessage(QMessageBox::Critical, failure.title, failure.text);
-        done(result);
-    };
-    const QList<int> holding = decks_ ? decksHolding(*decks_, path) : QList<int>();
-    if (holding.isEmpty() && (decks_ ? fileInUse(*decks_, path) : DateiInBenutzung(path))) {
-        // Another of the program's players reads the file and cannot let go of it.
-        const QString busy = saveFailureText(QStringLiteral("Die Datei wird gerade wiedergegeben."));
-        FileWrite refused;
-        refused.failures.append({QStringLiteral("Fehler beim Speichern des ID3v1-Tag"), busy});
-        refused.failures.append({QStringLiteral("Fehler beim Speichern des ID3v2-Tag"), busy});
-        report(refused);
-        return;
-    }
-    QList<ReleasedDeck> released;
-    for (const int deck : holding)
-        released.append(releaseDeck(*decks_, deck));
-    greyWhileSaving(true);
-    auto* watcher = new QFutureWatcher<FileWrite>(this);
-    connect(watcher, &QFutureWatcher<FileWrite>::finished, this, [this, watcher, released, path, report] {
-        watcher->deleteLater();
-        greyWhileSaving(false);
-        for (const ReleasedDeck& deck : released)
-            if (decks_)
-                reloadDeck(*decks_, deck, path);
-        report(watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run([tags = tags_, job = std::move(job)] { return job(*tags); }));
 }
 
 void frmTagBearbeiten::writeSingleFile()
@@ -477,16 +471,12 @@ void frmTagBearbeiten::writeSingleFile()
         writeFailed(QStringLiteral("Es ist keine Datei zum Schreiben gelesen."));
         return;
     }
-    const QListWidgetItem* entry = entryOf(datei);
-    const QString pfad = entry ? entry->data(kEntryPfadRole).toString() : datei;
     const TagEditorValues values = fieldValues();
-    const FieldValues record = allRecordValues(values);
-    if (const QString overlong = overlongValueText(record); !overlong.isEmpty()) {
+    if (const QString overlong = overlongValueText(allRecordValues(values)); !overlong.isEmpty()) {
         writeFailed(overlong);
         return;
     }
-    const QString path = datei;
-    if (!mayLeaveOtherNames(path)) {
+    if (!mayLeaveOtherNames(datei)) {
         // Nothing written: the window stays open with what was typed.
         QApplication::restoreOverrideCursor();
         List2->setEnabled(true);
@@ -495,93 +485,52 @@ void frmTagBearbeiten::writeSingleFile()
         writing_ = false;
         return;
     }
-    saveBeside(path, [path, values](clsAudioGenie& tags) { return writeAllTags(tags, path, values); },
-               [this, path, pfad, record](const FileWrite& written) {
-                   if (written.failures.isEmpty()) {
-                       showKeptId3v1(path, written.keptId3v1);
-                       if (!storeRecord(pfad, record))
-                           return;
-                   }
-                   lblStatus->setText(QStringLiteral("1 von 1 bearbeitet"));
-                   finishWrite();
-               });
+    severalFiles_ = false;
+    greyWhileSaving(true);
+    // The tag object goes with the save, which owns it until the end.
+    save_->saveAll(std::exchange(tags_, nullptr), {datei, entryPfadOf(datei)}, values);
 }
-
-// What every file of a several-file write gets.
-struct SeveralFileWrite {
-    TagEditorValues values;
-    TickedFields ticked;
-    QString pictureFile;
-    FieldValues record;
-    int n = 0;
-};
 
 void frmTagBearbeiten::writeSeveralFiles()
 {
-    auto write = std::make_shared<SeveralFileWrite>();
-    write->n = selectedCount();
-    write->values = fieldValues();
-    write->ticked = tickedFields();
-    // The shown cover travels as it is stored: a picture read from a tag keeps its bytes and type.
-    if (writeExchangeFile(settings_.DataFolder, cover_))
-        write->pictureFile = exchangeFilePath(settings_.DataFolder);
-    write->record = tickedRecordValues(write->values, write->ticked);
-    if (const QString overlong = overlongValueText(write->record); !overlong.isEmpty()) {
+    const TagEditorValues values = fieldValues();
+    const TickedFields ticked = tickedFields();
+    if (const QString overlong = overlongValueText(tickedRecordValues(values, ticked)); !overlong.isEmpty()) {
         writeFailed(overlong);
         return;
     }
-    writeEntries(0, 0, write);
+    // The shown cover travels as it is stored: a picture read from a tag keeps its bytes and type.
+    QString pictureFile;
+    if (writeExchangeFile(settings_.DataFolder, cover_))
+        pictureFile = exchangeFilePath(settings_.DataFolder);
+    QList<SaveEntry> entries;
+    for (int row = 0; row < List2->count(); ++row)
+        if (const QListWidgetItem* entry = List2->item(row); entry->isSelected())
+            entries.append({entry->text(), entry->data(kEntryPfadRole).toString()});
+    severalFiles_ = true;
+    greyWhileSaving(true);
+    save_->mayWrite = [this](const QString& path) { return mayLeaveOtherNames(path); };
+    save_->saveTicked(std::exchange(tags_, nullptr), entries, values, ticked, pictureFile);
 }
 
-void frmTagBearbeiten::writeEntries(int row, int k, std::shared_ptr<const SeveralFileWrite> write)
+void frmTagBearbeiten::saveProgressed(int k, int n)
 {
-    for (; row < List2->count(); ++row) {
-        const QListWidgetItem* entry = List2->item(row);
-        if (!entry->isSelected())
-            continue;
-        ++k;
-        const QString path = entry->text();
-        const QString pfad = entry->data(kEntryPfadRole).toString();
-        const QString status = QStringLiteral("%1 von %2 bearbeitet bitte warten ...").arg(k).arg(write->n);
-        if (!mayLeaveOtherNames(path)) {
-            lblStatus->setText(status);
-            continue;
-        }
-        auto next = [this, row, k, write, path, pfad, status](const FileWrite& written) {
-            if (!written.mp3)
-                showMessage(QMessageBox::Warning, QStringLiteral("Fehler beim Lesen des ID3Tag!"),
-                            path + QStringLiteral("\n\nist keine kompatible MP3-Datei!"));
-            else if (written.failures.isEmpty()) {
-                showKeptId3v1(path, written.keptId3v1);
-                if (!write->record.isEmpty() && !storeRecord(pfad, write->record))
-                    return;
-            }
-            lblStatus->setText(status);
-            writeEntries(row + 1, k, write);
-        };
-        saveBeside(path,
-                   [path, write](clsAudioGenie& tags) {
-                       return writeTickedTags(tags, path, write->values, write->ticked, write->pictureFile);
-                   },
-                   next);
+    lblStatus->setText(severalFiles_ ? QStringLiteral("%1 von %2 bearbeitet bitte warten ...").arg(k).arg(n)
+                                     : QStringLiteral("1 von 1 bearbeitet"));
+}
+
+void frmTagBearbeiten::saveEnded(const QString& failure)
+{
+    if (!writing_)
         return;
-    }
-    finishWrite();
-}
-
-void frmTagBearbeiten::showKeptId3v1(const QString& path, const QStringList& fields)
-{
-    if (const SaveFailure kept = keptId3v1Message(path, fields); !kept.text.isEmpty())
-        showMessage(QMessageBox::Warning, kept.title, kept.text);
-}
-
-bool frmTagBearbeiten::storeRecord(const QString& pfad, const FieldValues& record)
-{
-    QString error = QStringLiteral("Das Musikarchiv ist nicht geöffnet.");
-    if (data1_ && storeArchiveRecord(*data1_, pfad, record, &error))
-        return true;
-    writeFailed(error);
-    return false;
+    save_->mayWrite = nullptr;
+    // The save kept the tag object; the window, about to close, reads nothing more with it.
+    tags_ = std::make_shared<clsAudioGenie>();
+    greyWhileSaving(false);
+    if (!failure.isEmpty())
+        writeFailed(failure);
+    else
+        finishWrite();
 }
 
 void frmTagBearbeiten::writeFailed(const QString& description)

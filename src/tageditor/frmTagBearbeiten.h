@@ -6,6 +6,7 @@
 
 #include "archive/archiveview.h"
 #include "decks/DeckSet.h"
+#include "tageditor/editorsave.h"
 #include "tageditor/frmDateinamenAendern.h"
 #include "tageditor/tagcover.h"
 #include "tageditor/tagwrite.h"
@@ -39,7 +40,6 @@ class ArchiveView;
 class DeckSet;
 struct Config;
 struct EditorTags;
-struct SeveralFileWrite;
 class TempoDetection;
 class clsAudioGenie;
 
@@ -47,10 +47,11 @@ class frmTagBearbeiten : public QWidget {
     Q_OBJECT
 public:
     // mainWindow and archiveGrid are disabled while the window is open; data1 holds the records, decks
-    // the players that may hold an edited file; settings give the data folder and the settings file. The
-    // window is no child of the main window.
+    // the players that may hold an edited file; settings give the data folder and the settings file; save
+    // runs the window's "Tag schreiben" (the window makes its own when none is given). The window is no
+    // child of the main window.
     frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, ArchiveView* data1, DeckSet* decks,
-                     const Config& settings);
+                     const Config& settings, EditorSave* save = nullptr);
     ~frmTagBearbeiten() override;
 
     // The entries to edit: each shown path with the archive Pfad of its record.
@@ -100,8 +101,9 @@ public:
     bool multiFileMode() const { return multi_; }
     // A write runs: its saves go on beside the window, which stays greyed until the write ends.
     bool writing() const { return writing_; }
-    // The editor's own tag object.
+    // The editor's own tag object (a save takes it along while it runs).
     clsAudioGenie& tags() const { return *tags_; }
+    EditorSave* save() const { return save_; }
     DeckSet* decks() const { return decks_; }
     ArchiveView* data1() const { return data1_; }
     frmDateinamenAendern* renameDialog() const { return renameDialog_.get(); }
@@ -210,6 +212,8 @@ private:
     // Applies the opener's rule for a file that may not be written.
     void keepReadOnlyLocked();
     void selectAllRows();
+    // The current row moved without a change of the selection (the keyboard, a removed row).
+    void currentRowMoved();
     // Puts the tags read from a file into the fields.
     void showTags(EditorTags shown);
     int selectedCount() const;
@@ -217,20 +221,13 @@ private:
     TickedFields tickedFields() const;
     void writeSingleFile();
     void writeSeveralFiles();
-    // The several-file write from row on, k entries written before.
-    void writeEntries(int row, int k, std::shared_ptr<const SeveralFileWrite> write);
-    // Saves one file beside the window: the decks that hold path let go of it, job runs on a worker with the
-    // editor's tags, then the decks take the file again, each failure is shown and done gets the result.
-    void saveBeside(const QString& path, std::function<FileWrite(clsAudioGenie&)> job,
-                    std::function<void(const FileWrite&)> done);
     // Asks before saving a file that has other names; false when the user leaves it as it is.
     bool mayLeaveOtherNames(const QString& path);
     // Greys the window's controls while its saves run (its message boxes stay usable), or brings them back.
     void greyWhileSaving(bool grey);
-    // After a save: the fields whose ID3v1 value stayed old.
-    void showKeptId3v1(const QString& path, const QStringList& fields);
-    // Stores the record of the entry's Pfad after its file was saved; a refusal ends the write (false).
-    bool storeRecord(const QString& pfad, const FieldValues& record);
+    // The save's entry k of n is done; the save ended (failure: why it stopped early).
+    void saveProgressed(int k, int n);
+    void saveEnded(const QString& failure);
     void writeFailed(const QString& description);
     void finishWrite();
     QListWidgetItem* entryOf(const QString& path) const;
@@ -249,8 +246,15 @@ private:
     QPointer<ArchiveView> data1_;
     QPointer<DeckSet> decks_;
     const Config& settings_;
-    // Shared with a running save, so that they outlive a window that goes while it saves.
+    // Handed to a running save, which keeps it until its worker is done.
     std::shared_ptr<clsAudioGenie> tags_;
+    QPointer<EditorSave> save_;
+    // The running save is the several-file one.
+    bool severalFiles_ = false;
+    // The current row the mode rule ran for last; -2 before it ran.
+    int ruleRow_ = -2;
+    // The program selects every row, running the mode rule itself after each.
+    bool selectingAll_ = false;
     QList<QPointer<QWidget>> greyed_;
     OpenWindow<frmDateinamenAendern> renameDialog_;
     QPointer<QWindow> lastFocusWindow_;

@@ -212,16 +212,19 @@ void frmTagBearbeiten::buildWritingGroup()
     writing->setGeometry(twipRect(3100, 4320, 2820, 1900));
     Command7 = makeNamed<QPushButton>(writing, QStringLiteral("Command7"));
     Command7->setText(QStringLiteral("Datei umbenennen"));
-    Command7->setGeometry(twipRect(120, 330, 2580, 420));
+    Command7->setGeometry(twipRect(120, 300, 2580, 390));
     Command6 = makeNamed<QPushButton>(writing, QStringLiteral("Command6"));
     Command6->setText(QStringLiteral("Tag schreiben"));
     Command6->setToolTip(QStringLiteral("ID3Tag schreiben und in Datei speichern"));
-    Command6->setGeometry(twipRect(120, 840, 2580, 420));
+    Command6->setGeometry(twipRect(120, 750, 2580, 390));
     lblStatus = makeNamed<QLabel>(writing, QStringLiteral("lblStatus"));
     lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setText(QStringLiteral("0 Titel bearbeitet"));
     lblStatus->setStyleSheet(QStringLiteral("color: rgb(0, 255, 0);"));
-    lblStatus->setGeometry(twipRect(120, 1380, 2580, 300));
+    // Room for three lines: the texts during a save wrap.
+    lblStatus->setWordWrap(true);
+    lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblStatus->setGeometry(twipRect(120, 1170, 2580, 690));
 }
 
 void frmTagBearbeiten::buildTempoGroup()
@@ -323,6 +326,8 @@ void frmTagBearbeiten::buildHiddenState()
 void frmTagBearbeiten::connectBoxes()
 {
     connect(List2, &QListWidget::itemSelectionChanged, this, &frmTagBearbeiten::List2_Click);
+    // A click moves the current row before it changes the selection: the rule runs once, for both.
+    connect(List2, &QListWidget::currentRowChanged, this, &frmTagBearbeiten::currentRowMoved, Qt::QueuedConnection);
     connect(chkInterpret, &QCheckBox::clicked, this, [this] { tickBox(chkInterpret, txtInterpretV2, true); });
     connect(chkAlbum, &QCheckBox::clicked, this, [this] { tickBox(chkAlbum, txtAlbumV2, true); });
     connect(chkJahr, &QCheckBox::clicked, this, [this] { tickBox(chkJahr, txtJahrV2, true); });

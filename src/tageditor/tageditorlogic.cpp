@@ -2,11 +2,14 @@
 
 #include "core/rounding.h"
 #include "core/textcodec.h"
+#include "core/wrapanywhere.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QStorageInfo>
 
 namespace sonavi {
@@ -14,6 +17,13 @@ namespace sonavi {
 bool isMultiFileMode(int selectedRows, int currentRow, int rowCount)
 {
     return selectedRows > 1 && currentRow != 0 && rowCount > 1;
+}
+
+QString messageBoxText(const QString& text, const QFontMetrics& metrics, int screenWidth)
+{
+    // A message box grows to half the screen, at most 500 pixels, before it wraps its text; a word wider than
+    // its text column would widen it to the whole screen. Half of that width is room to spare for the icon.
+    return wrapAnywhereText(text, metrics, std::min(screenWidth / 2, 500) / 2);
 }
 
 QString GetDriveTypeName(const QString& path)

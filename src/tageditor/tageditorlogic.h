@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFontMetrics;
+
 namespace sonavi {
 
 class clsAudioGenie;
@@ -30,6 +32,10 @@ bool holdsRefusedCharacter(const QString& text);
 QString refusedCharacterMessage(const QString& field);
 // artist " - " title ".mp3" in the folder of oldPath.
 QString renameProposal(const QString& oldPath, const QString& artist, const QString& title);
+
+// A message box's text that stays inside a screen screenWidth pixels wide: a word (a path without blanks)
+// too wide for the box, in metrics' font, wraps anywhere.
+QString messageBoxText(const QString& text, const QFontMetrics& metrics, int screenWidth);
 
 // The values of a category file (its first line split at line feeds, empty parts skipped); none when the
 // file is missing or holds no line.

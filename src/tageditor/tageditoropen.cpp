@@ -4,17 +4,18 @@
 #include "archive/archivepane.h"
 #include "decks/DeckSet.h"
 #include "platform/tags/savecopy.h"
+#include "tageditor/editorsave.h"
 #include "tageditor/frmTagBearbeiten.h"
 
 namespace sonavi {
 
 frmTagBearbeiten* showTagEditor(const QStringList& paths, const QString& current, bool readOnly, ArchivePane& pane,
-                                DeckSet& decks, QWidget* mainWindow)
+                                DeckSet& decks, QWidget* mainWindow, EditorSave* save)
 {
     // A save killed before its rename left a hidden copy as large as the file: the file's next save would
     // remove it, which may never come.
     platform::tags::removeSaveCopiesOf(paths);
-    auto* editor = new frmTagBearbeiten(mainWindow, pane.DataGrid2, pane.Data1, &decks, pane.settings);
+    auto* editor = new frmTagBearbeiten(mainWindow, pane.DataGrid2, pane.Data1, &decks, pane.settings, save);
     for (const QString& path : paths)
         editor->addEntry(path, path);
     pane.DataGrid2->setEnabled(false);
@@ -29,9 +30,18 @@ frmTagBearbeiten* showTagEditor(const QStringList& paths, const QString& current
     return editor;
 }
 
+TagEditorWindowOpener::TagEditorWindowOpener(ArchivePane& pane, DeckSet& decks, QWidget* mainWindow)
+    : pane_(pane)
+    , decks_(decks)
+    , mainWindow_(mainWindow)
+    , save_(new EditorSave(&decks, pane.Data1, this))
+{
+}
+
 bool TagEditorWindowOpener::openTagEditor(const TagEditorRequest& request)
 {
-    frmTagBearbeiten* editor = showTagEditor(request.files, request.currentPath, request.readOnly, pane_, decks_, mainWindow_);
+    frmTagBearbeiten* editor =
+        showTagEditor(request.files, request.currentPath, request.readOnly, pane_, decks_, mainWindow_, save_);
     if (editor)
         emit opened(editor);
     return editor != nullptr;

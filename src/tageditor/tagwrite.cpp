@@ -76,6 +76,8 @@ struct EditorTagField {
     SetText setV1;
     QString (*v2)(clsAudioGenie& tags);
     SetText set;
+    // A field that lives in ID3v1 alone: what the tag holds of it.
+    QString (*v1Only)(clsAudioGenie& tags) = nullptr;
 };
 
 const EditorTagField kEditorTagFields[] = {
@@ -100,26 +102,34 @@ const EditorTagField kEditorTagFields[] = {
     {&TagEditorValues::bpm, nullptr, Field::Extra4, u"BPM", {}, nullptr, nullptr,
      [](clsAudioGenie& t, const QString& v) { t.ID3V2BeatsPerMinute(v); }},
     {&TagEditorValues::comment, &TickedFields::comment, Field::Extra1, u"Kommentar", CommonField::Comment,
-     [](clsAudioGenie& t, const QString& v) { t.ID3V1Comment(v); }, nullptr, nullptr},
+     [](clsAudioGenie& t, const QString& v) { t.ID3V1Comment(v); }, nullptr, nullptr,
+     [](clsAudioGenie& t) { return t.ID3V1Comment(); }},
     {&TagEditorValues::rating, &TickedFields::rating, Field::Bewertung, u"Bewertung", {}, nullptr, nullptr,
      replaceRating},
 };
 
 // Sets the field's value. An ID3v1 text that Windows-1252 cannot hold would fail the whole ID3v1 save: the
-// field keeps its old value there and the others are written. True when that happened to a text the save
-// changes (one that already stood in the ID3v2 tag is no news).
-bool setEditorField(clsAudioGenie& tags, const EditorTagField& f, const QString& value)
+// field keeps its old value there and the others are written; that is named when the save changes the text
+// (one that already stood in the ID3v2 tag is no news). A field that lives in ID3v1 alone is named when its
+// width cuts it, and its archive value is what the tag holds.
+void setEditorField(clsAudioGenie& tags, const EditorTagField& f, const QString& value, SetTags& set)
 {
-    bool kept = false;
+    const QString name = QString::fromUtf16(f.name);
     if (f.setV1) {
         if (platform::tags::id3v1Holds(f.v1Field, value, !tags.ID3V1Track().isEmpty()))
             f.setV1(tags, value);
-        else
-            kept = !f.v2 || f.v2(tags) != value;
+        else if (!f.v2 || f.v2(tags) != value)
+            set.id3v1.kept << name;
     }
     if (f.set)
         f.set(tags, value);
-    return kept;
+    if (f.v1Only) {
+        const QString held = f.v1Only(tags);
+        set.held.set(f.field, held);
+        // The tag gives its text without the blanks around it.
+        if (!set.id3v1.kept.contains(name) && held.size() < value.trimmed().size())
+            set.id3v1.cut << QStringLiteral("%1 (%2 von %3 Zeichen)").arg(name).arg(held.size()).arg(value.size());
+    }
 }
 
 // All fields when ticked is null, else the ticked ones.
@@ -131,48 +141,50 @@ void forEditorFields(const TickedFields* ticked, Visit visit)
             visit(f);
 }
 
-// Sets the fields (all when ticked is null, else the ticked ones); the names of those whose ID3v1 value
-// was kept.
-QStringList setEditorFields(clsAudioGenie& tags, const TagEditorValues& v, const TickedFields* ticked)
+// Sets the fields (all when ticked is null, else the ticked ones).
+SetTags setEditorFields(clsAudioGenie& tags, const TagEditorValues& v, const TickedFields* ticked)
 {
-    QStringList kept;
-    forEditorFields(ticked, [&](const EditorTagField& f) {
-        if (setEditorField(tags, f, v.*f.value))
-            kept << QString::fromUtf16(f.name);
-    });
-    return kept;
+    SetTags set;
+    forEditorFields(ticked, [&](const EditorTagField& f) { setEditorField(tags, f, v.*f.value, set); });
+    return set;
 }
 
 } // namespace
 
-QStringList setAllTags(clsAudioGenie& tags, const TagEditorValues& v)
+SetTags setAllTags(clsAudioGenie& tags, const TagEditorValues& v)
 {
-    const QStringList kept = setEditorFields(tags, v, nullptr);
+    SetTags set = setEditorFields(tags, v, nullptr);
     writeShownLyric(tags, v.lyrics);
     tags.ID3V2Encoder(tagEditorEncoderText());
-    return kept;
+    return set;
 }
 
-QStringList setTickedTags(clsAudioGenie& tags, const TagEditorValues& v, const TickedFields& ticked,
-                          const QString& pictureFile)
+SetTags setTickedTags(clsAudioGenie& tags, const TagEditorValues& v, const TickedFields& ticked,
+                      const QString& pictureFile)
 {
-    const QStringList kept = setEditorFields(tags, v, &ticked);
+    SetTags set = setEditorFields(tags, v, &ticked);
     if (ticked.picture && !pictureFile.isEmpty()) {
         tags.ID3V2DeletePictures();
         tags.ID3V2AddPictureFile(pictureFile, QStringLiteral("Sonavi"), 3, 0);
     }
     tags.ID3V2Encoder(tagEditorEncoderText());
-    return kept;
+    return set;
 }
 
-SaveFailure keptId3v1Message(const QString& path, const QStringList& fields)
+SaveFailure id3v1LossMessage(const QString& path, const Id3v1Loss& loss)
 {
-    if (fields.isEmpty())
+    if (loss.isEmpty())
         return {};
-    return {QStringLiteral("Fehler beim Speichern des ID3v1-Tag"),
-            saveFailureText(QStringLiteral("Windows-1252 kann nicht alle Zeichen aufnehmen; im ID3v1-Tag von \"%1\" "
-                                           "behalten diese Felder ihren alten Wert: %2.")
-                                .arg(path, fields.join(QStringLiteral(", "))))};
+    QStringList lines;
+    if (!loss.kept.isEmpty())
+        lines << QStringLiteral("Windows-1252 kann nicht alle Zeichen aufnehmen; im ID3v1-Tag von \"%1\" "
+                                "behalten diese Felder ihren alten Wert: %2.")
+                     .arg(path, loss.kept.join(QStringLiteral(", ")));
+    if (!loss.cut.isEmpty())
+        lines << QStringLiteral("Das ID3v1-Tag von \"%1\" fasst nicht den ganzen Text; gespeichert ist nur der "
+                                "Anfang von: %2.")
+                     .arg(path, loss.cut.join(QStringLiteral(", ")));
+    return {QStringLiteral("Fehler beim Speichern des ID3v1-Tag"), saveFailureText(lines.join(QStringLiteral("\r\n")))};
 }
 
 FieldValues allRecordValues(const TagEditorValues& v)
@@ -211,8 +223,8 @@ FileWrite writeAllTags(clsAudioGenie& tags, const QString& path, const TagEditor
     // The pending tag belongs to the file read last; a refused file read after it moved the current file.
     if (tags.AUDIOGetLastFile() != path)
         tags.AUDIOAnalyzeFile(path);
-    const QStringList kept = setAllTags(tags, values);
-    return {true, saveTags(tags, path), kept};
+    SetTags set = setAllTags(tags, values);
+    return {true, saveTags(tags, path), std::move(set)};
 }
 
 FileWrite writeTickedTags(clsAudioGenie& tags, const QString& path, const TagEditorValues& values,
@@ -220,8 +232,8 @@ FileWrite writeTickedTags(clsAudioGenie& tags, const QString& path, const TagEdi
 {
     if (tags.AUDIOAnalyzeFile(path) != 1)
         return {false, {}};
-    const QStringList kept = setTickedTags(tags, values, ticked, pictureFile);
-    return {true, saveTags(tags, path), kept};
+    SetTags set = setTickedTags(tags, values, ticked, pictureFile);
+    return {true, saveTags(tags, path), std::move(set)};
 }
 
 bool hasOtherNames(const QString& path)
@@ -297,12 +309,13 @@ ReleasedDeck releaseDeck(DeckSet& decks, int deck)
 {
     ReleasedDeck released;
     released.deck = deck;
-    const audio::Handle stream = decks.deck(deck).Stream();
+    Deck& player = decks.deck(deck);
+    const audio::Handle stream = player.Stream();
     released.position = std::max<qint64>(0, audio::ChannelGetPosition(stream));
     released.activity = audio::ChannelIsActive(stream);
     audio::ChannelGetAttributes(stream, &released.rate, &released.volume, &released.pan);
-    audio::ChannelStop(stream);
-    audio::StreamFree(stream);
+    // Through the deck, which owns the stream: nothing else frees it behind the deck's back.
+    player.freeStream();
     return released;
 }
 

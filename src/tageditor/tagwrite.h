@@ -44,15 +44,32 @@ inline constexpr char16_t kRatingDescription[] = u"MusicMatch_Preference";
 // The text the editor writes into the encoder frame.
 QString tagEditorEncoderText();
 
+// What a save could not put into the ID3v1 tag as the fields held it.
+struct Id3v1Loss {
+    // The names of the fields whose ID3v1 value stays old: a text Windows-1252 cannot hold ("Titel"), where the
+    // save changes it.
+    QStringList kept;
+    // The fields that live in ID3v1 alone (the comment) and were cut to its width, as "Kommentar (28 von 33
+    // Zeichen)".
+    QStringList cut;
+    bool isEmpty() const { return kept.isEmpty() && cut.isEmpty(); }
+};
+
+// The values set on a pending tag: what ID3v1 could not take, and the archive fields as the file will hold
+// them where that is not what was typed (the comment lives in ID3v1 alone).
+struct SetTags {
+    Id3v1Loss id3v1;
+    FieldValues held;
+};
+
 // Sets every field on the pending tag of the file the tags analysed last: ID3v1 and ID3v2 values, the
 // rating (replacing earlier rating comments), the lyrics (writeShownLyric) and the encoder text. An ID3v1
-// text that Windows-1252 cannot hold is not set there: the names of the fields whose ID3v1 value stays old
-// while the save changes them ("Titel").
-QStringList setAllTags(clsAudioGenie& tags, const TagEditorValues& values);
+// text that Windows-1252 cannot hold is not set there.
+SetTags setAllTags(clsAudioGenie& tags, const TagEditorValues& values);
 // Sets the ticked fields (and the encoder text), as above; a picture file replaces the pictures when it is
 // given and the picture box is ticked.
-QStringList setTickedTags(clsAudioGenie& tags, const TagEditorValues& values, const TickedFields& ticked,
-                          const QString& pictureFile);
+SetTags setTickedTags(clsAudioGenie& tags, const TagEditorValues& values, const TickedFields& ticked,
+                      const QString& pictureFile);
 // The lyrics field shows the first lyrics frame. A changed text goes into that frame, whose language and
 // description stay (an empty text removes it); the other lyrics frames stay; with no frame, a text that is
 // not empty gets a frame of the editor's own.
@@ -72,16 +89,16 @@ struct SaveFailure {
 };
 QList<SaveFailure> saveTags(clsAudioGenie& tags, const QString& path);
 QString saveFailureText(const QString& libraryError);
-// The message for the fields of path whose ID3v1 value stayed old (setAllTags); empty when there are none.
-SaveFailure keptId3v1Message(const QString& path, const QStringList& fields);
+// The message for what the ID3v1 tag of path did not take (setAllTags); empty when it took everything.
+SaveFailure id3v1LossMessage(const QString& path, const Id3v1Loss& loss);
 
 // One file's tags set and saved: the part of a write whose time grows with the file, run beside the window
 // (it touches no widget). mp3 is false, and nothing saved, when the file is no MP3 file the tags can write.
 struct FileWrite {
     bool mp3 = true;
     QList<SaveFailure> failures;
-    // The fields whose ID3v1 value stayed old (setAllTags).
-    QStringList keptId3v1;
+    // What the ID3v1 tag did not take, and the archive fields as the file holds them (setAllTags).
+    SetTags set;
 };
 // The single-file write: every field on the pending tag of path (read again when the tags' current file
 // moved since it was read), saved together with what the cover operations left there.

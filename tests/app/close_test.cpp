@@ -3,8 +3,18 @@
 #include "app/Form1Close.h"
 #include "core/settings.h"
 #include "core/valuelist.h"
+#include "archive/archivecommands.h"
+#include "archive/archivepane.h"
+#include "archive/archiveview.h"
 #include "look/skins.h"
 #include "support/data_folder.h"
+#include "support/tag_fixtures.h"
+#include "tageditor/frmTagBearbeiten.h"
+#include "tageditor/tageditoropen.h"
+#include "tags/clsAudioGenie.h"
+
+#include <QCheckBox>
+#include <QComboBox>
 
 #include <QPushButton>
 #include <QSlider>
@@ -137,6 +147,48 @@ TEST_F(Closing, AMinimisedWindowKeepsTheWindowStateFile)
     EXPECT_EQ(test::fileBytes(testSettings().DataFolder + "/sonavi.dll"), before);
     EXPECT_TRUE(QFile::exists(testSettings().IniPath));
     EXPECT_GT(QFileInfo(testSettings().DataFolder + "/Wiedergabeliste/default.mav").size(), 0);
+}
+
+// "Ja" while the tag editor saves several files: the quit waits for the save, every file gets the album and
+// every record follows its file, with the decks and the archive still there for them; nothing but the
+// question is shown.
+TEST_F(Closing, JaWaitsForARunningSaveOfSeveralFiles)
+{
+    QStringList paths;
+    ArchiveView& data1 = *form->archivePane()->Data1;
+    for (int i = 0; i < 6; ++i) {
+        paths << files.path() + QStringLiteral("/titel%1.mp3").arg(i);
+        ASSERT_TRUE(test::makeMp3(paths.back(), 44100, 2, {}, 1.0));
+        FieldValues values;
+        values.set(Field::Titel, QStringLiteral("T%1").arg(i));
+        values.set(Field::Album, QStringLiteral("Alt"));
+        values.set(Field::Pfad, paths.back());
+        ASSERT_TRUE(data1.database().append(values));
+    }
+    ASSERT_TRUE(data1.refresh());
+    auto* opener = dynamic_cast<TagEditorWindowOpener*>(form->archiveCommands()->tagEditor);
+    ASSERT_NE(opener, nullptr);
+    frmTagBearbeiten* editor = nullptr;
+    QObject::connect(opener, &TagEditorWindowOpener::opened, [&editor](frmTagBearbeiten* e) { editor = e; });
+    ASSERT_TRUE(opener->openTagEditor({paths, paths[0], false}));
+    ASSERT_TRUE(editor && editor->multiFileMode());
+    editor->chkAlbum->click();
+    editor->txtAlbumV2->setCurrentText("Neu");
+    editor->WriteTags();
+    ASSERT_TRUE(editor->writing());
+    fakes.dialogs.captions = {"Ja"};
+
+    EXPECT_FALSE(Form1_QueryUnload(*form));
+
+    EXPECT_EQ(fakes.dialogs.asked.size(), 1) << fakes.dialogs.texts().join('|').toStdString();
+    for (const QString& path : paths) {
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        EXPECT_EQ(tags.ID3V2Album(), "Neu") << path.toStdString();
+        const auto ids = archiveDatabase().idsWithPath(path);
+        ASSERT_TRUE(ids && ids->size() == 1);
+        EXPECT_EQ(archiveDatabase().record(ids->front()).value(Field::Album), "Neu") << path.toStdString();
+    }
 }
 
 TEST_F(Closing, ClosingTheWindowAsksAndNeinKeepsItOpen)

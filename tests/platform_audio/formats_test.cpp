@@ -1,6 +1,7 @@
 // Formats beyond plain WAV, MP3 and Ogg: tracker modules, FLAC written to a pipe, and files that only
 // pretend to be sound.
 #include "audio_test_support.h"
+#include "platform/audio/decoder.h"
 #include "support/file_bytes.h"
 
 #include <QFile>
@@ -98,9 +99,11 @@ TEST_F(AudioTest, ALongFlacWithoutASampleCountIsCountedAsideWhileItLoads)
     const QString path = dir_.filePath("long.flac");
     ASSERT_TRUE(writeFlac(path, pcm, true));
     const qint64 fileBytes = QFileInfo(path).size();
+    // The open, on this thread rather than the engine's worker, so that its reading can be told.
     const qint64 before = threadReads("rchar");
+    EXPECT_NE(openDecoder(path), nullptr);
+    EXPECT_LT(threadReads("rchar") - before, fileBytes / 2) << "the open read the file through";
     const Handle deck = StreamCreateFile(false, path, 0, 0, 0);
-    EXPECT_LT(threadReads("rchar") - before, fileBytes / 2) << "the loading thread read the file through";
     ASSERT_NE(deck, 0u);
     EXPECT_NEAR(ChannelBytes2Seconds(deck, quint64(StreamGetLength(deck))), 40.0, 4.0) << "estimated at first";
 
@@ -139,11 +142,12 @@ TEST_F(AudioTest, ASeekNearTheEstimatedEndOfALargeMp3ReadsLittle)
             ASSERT_EQ(f.write(block), block.size());
     }
     const qint64 before = threadReads("rchar");
+    EXPECT_NE(openDecoder(path), nullptr);
+    EXPECT_LT(threadReads("rchar") - before, qint64(1) << 20) << "the open read the file through";
     const Handle deck = StreamCreateFile(false, path, 0, 0, 0);
     ASSERT_NE(deck, 0u);
     const qint64 length = StreamGetLength(deck);
     EXPECT_NEAR(ChannelBytes2Seconds(deck, quint64(length)), frames * 1152.0 / 44100, 2.0);
-    EXPECT_LT(threadReads("rchar") - before, qint64(1) << 20) << "the load read the file through";
     const qint64 target = length - ChannelSeconds2Bytes(deck, 5.0);
     const qint64 beforeSeek = threadReads("rchar");
     ASSERT_TRUE(ChannelSetPosition(deck, quint64(target)));
@@ -206,8 +210,9 @@ TEST_F(AudioTest, FilesThatHoldNoSoundAreRefusedAfterAFewReads)
         ASSERT_TRUE(writeFile(path, c.bytes));
         const qint64 before = readCalls();
         ASSERT_GE(before, 0);
-        const Handle h = StreamCreateFile(false, path, 0, 0, kStreamDecode);
+        EXPECT_EQ(openDecoder(path) != nullptr, c.opens);
         EXPECT_LT(readCalls() - before, 100);
+        const Handle h = StreamCreateFile(false, path, 0, 0, kStreamDecode);
         EXPECT_EQ(h != 0, c.opens);
         if (h) {
             EXPECT_NEAR(ChannelBytes2Seconds(h, quint64(StreamGetLength(h))), 0.5, 0.1);

@@ -74,6 +74,18 @@ TEST_F(AudioTest, TrackerModulesPlayAndDecodeAsStereoAtTheModuleRate)
     EXPECT_GT(rms(render(deck, 4410), 0), 0.01);
 }
 
+// A file that starts like a tracker module but is larger than any real one is padding or no module: it is
+// refused without being taken into memory, whatever its name.
+TEST_F(AudioTest, AModulePaddedPastTheLargestRealOneIsRefusedUnread)
+{
+    const QString path = dir_.filePath("padded.wav");
+    ASSERT_TRUE(writeModule(path, 4));
+    ASSERT_TRUE(QFile(path).resize((qint64(64) << 20) + 1)); // sparse: no disk needed
+    const qint64 before = threadReads("rchar");
+    EXPECT_EQ(openDecoder(path), nullptr);
+    EXPECT_LT(threadReads("rchar") - before, qint64(1) << 20);
+}
+
 TEST_F(AudioTest, AFlacWithoutASampleCountHasTheLengthOfItsSound)
 {
     const Pcm pcm = wobble(1.0);

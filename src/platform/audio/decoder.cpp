@@ -335,10 +335,14 @@ std::unique_ptr<Decoder> openMpegAfterJunk(const QString& path, const QByteArray
     return openSndfile(native, start);
 }
 
+// A module is read whole: its samples are in it. The largest real ones hold a few tens of MB of samples;
+// a larger file that starts like one is padded or no module, and is not taken into memory.
+constexpr qint64 kLargestModule = qint64(64) << 20;
+
 std::unique_ptr<Decoder> openModule(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kLargestModule)
         return nullptr;
     // The header says whether a module can be; only then is the whole file read.
     QByteArray data = f.read(qint64(openmpt_probe_file_header_get_recommended_size()));

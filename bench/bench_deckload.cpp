@@ -6,6 +6,7 @@
 #include "decks/titlestart.h"
 #include "platform/audio/audio.h"
 #include "support/audio_fixtures.h"
+#include "support/proc_number.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -71,16 +72,10 @@ double deckLoadMs(const QString& path)
     return best;
 }
 
-// A line of /proc/self/status in MB ("VmRSS", "VmHWM"); -1 when it cannot be read.
+// A line of /proc/self/status in MB ("VmRSS", "VmHWM"); negative when it cannot be read.
 double statusMb(const QByteArray& field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
+    return double(test::procNumber(QStringLiteral("/proc/self/status"), field)) / 1024.0;
 }
 
 // The process's peak memory starts again from what it holds now.

@@ -3,6 +3,7 @@
 #include "audio_test_support.h"
 #include "platform/audio/decoder.h"
 #include "support/file_bytes.h"
+#include "support/proc_number.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,16 +25,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 }
 
 // A count of this thread's reading so far: "syscr" read calls, "rchar" bytes.
-qint64 threadReads(const QByteArray& field)
-{
-    QFile io(QStringLiteral("/proc/thread-self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().toLongLong();
-    return -1;
-}
+qint64 threadReads(const QByteArray& field) { return procNumber(QStringLiteral("/proc/thread-self/io"), field); }
 
 qint64 readCalls() { return threadReads("syscr"); }
 

@@ -1,10 +1,13 @@
 // The load a deck runs on the window's thread when a title starts on it: the tag reading and the decoder's
 // open. A file that is no sound at all must be refused at once, however large, or the window stands still;
 // so must one whose ID3v2 header claims more than the file holds, one whose ASF objects claim the whole file,
-// and one that starts with MPEG frames and holds a tag header claiming more than the file further in.
+// one that starts with MPEG frames and holds a tag header claiming more than the file further in, and a small
+// tracker module padded to a size no real module has, which must not be taken into memory either.
 #include "benchfigure.h"
 #include "decks/titlestart.h"
 #include "platform/audio/audio.h"
+#include "support/audio_fixtures.h"
+#include "support/proc_number.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -80,21 +83,58 @@ bool writeFile(const QString& path, qint64 size, Fill fill)
     return true;
 }
 
+// One load as a deck runs it on the window's thread, in milliseconds.
+double loadOnceMs(const QString& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const StartedTitle title = analyseTitle(path, QString(), QString());
+    const audio::Handle stream = audio::StreamCreateFile(false, path, 0, 0, 0);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (stream) {
+        std::fprintf(stderr, "%s opened as sound\n", qPrintable(path));
+        audio::StreamFree(stream);
+    }
+    return ms;
+}
+
 // The best of a few loads, in milliseconds.
 double deckLoadMs(const QString& path)
 {
     double best = 1e9;
-    for (int run = 0; run < bench::sized(3, 1); ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        const StartedTitle title = analyseTitle(path, QString(), QString());
-        const audio::Handle stream = audio::StreamCreateFile(false, path, 0, 0, 0);
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (stream) {
-            std::fprintf(stderr, "%s opened as sound\n", qPrintable(path));
-            audio::StreamFree(stream);
-        }
-    }
+    for (int run = 0; run < bench::sized(3, 1); ++run)
+        best = std::min(best, loadOnceMs(path));
     return best;
+}
+
+// A line of /proc/self/status in MB ("VmRSS", "VmHWM"); negative when it cannot be read.
+double statusMb(const QByteArray& field)
+{
+    return double(test::procNumber(QStringLiteral("/proc/self/status"), field)) / 1024.0;
+}
+
+// The process's peak memory starts again from what it holds now.
+bool resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// A three-kilobyte MOD padded with zeros to `size` bytes (sparse) and named .wav: the window's longest
+// block over a few loads, and the memory it grew by at most.
+bool measurePaddedModule(const QString& path, qint64 size, double* worstMs, double* growthMb)
+{
+    if (!test::writeModule(path, 64) || !QFile(path).resize(size))
+        return false;
+    *worstMs = 0;
+    *growthMb = 0;
+    for (int run = 0; run < bench::sized(3, 1); ++run) {
+        const double before = statusMb("VmRSS");
+        if (!resetPeakMemory() || before < 0)
+            return false;
+        *worstMs = std::max(*worstMs, loadOnceMs(path));
+        *growthMb = std::max(*growthMb, statusMb("VmHWM") - before);
+    }
+    return true;
 }
 
 } // namespace
@@ -137,7 +177,17 @@ int main(int argc, char** argv)
                 return 1;
         }
     }
+    double moduleMs = 0;
+    double moduleMb = 0;
+    const QString padded = dir.filePath(QStringLiteral("padded_module.wav"));
+    if (!measurePaddedModule(padded, bench::sized<qint64>(1600, 80) << 20, &moduleMs, &moduleMb)) {
+        std::fprintf(stderr, "cannot write or measure %s\n", qPrintable(padded));
+        return 1;
+    }
+    QFile::remove(padded);
     audio::Free();
     bench::figure("deck_load_not_audio_ms", worst, "ms");
+    bench::figure("deck_load_padded_module_gui_ms", moduleMs, "ms");
+    bench::figure("deck_load_padded_module_peak_mb", moduleMb, "MB");
     return 0;
 }

@@ -364,8 +364,12 @@ void Loader::playCommandLine(const QString& path)
     started.artist = ogg ? tags->OGGArtist() : tags->ID3V1Artist();
     started.deck = 1;
     started.by = StartedBy::CommandLine;
-    if (DeckControls* deck = form_.deckControls())
-        StartTitle(*deck, started);
+    // A file the deck cannot read is shown as a double click shows a missing one.
+    DeckControls* deck = form_.deckControls();
+    if (deck && !StartTitle(*deck, started)) {
+        decks.deck(1).stop();
+        deck->showFileNotFound(1);
+    }
 }
 
 void Loader::showCounts()

@@ -3,7 +3,7 @@
 #include "core/utilities.h"
 #include "core/valuelist.h"
 #include "core/workingfiles.h"
-#include "platform/audio/decoder.h"
+#include "platform/audio/opendeadline.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -60,7 +60,7 @@ QString createRipPartFile(const QString& target)
 bool ripMp3Complete(const QString& path, qint64 trackBytes)
 {
     constexpr qint64 kFrameSamples = 1152;
-    const std::unique_ptr<audio::Decoder> decoder = audio::openDecoder(path);
+    const std::unique_ptr<audio::Decoder> decoder = audio::openDecoderInTime(path);
     if (!decoder || decoder->rate() <= 0 || decoder->channels() <= 0)
         return false;
     // A cut-off MP3 can keep a header that names the whole length: only what decodes counts.

@@ -33,7 +33,7 @@ struct StartedTitle {
     QString path;
     QString artist;
     QString title;
-    QString format;  // "MP3" or "OGG"
+    QString format;  // "MP3", "OGG", "WAV" or "FLAC"
     int bitrate = 0; // kbps
     int sampleRate = 0; // 0 when unreadable
     QString album;

@@ -61,7 +61,16 @@ void ShowIdleCaptions(DeckControls& form, int deck)
 
 QString formatCaption(qint16 formatCode)
 {
-    return formatCode == platform::tags::FormatOggVorbis ? QStringLiteral("OGG") : QStringLiteral("MP3");
+    switch (formatCode) {
+    case platform::tags::FormatOggVorbis:
+        return QStringLiteral("OGG");
+    case platform::tags::FormatWav:
+        return QStringLiteral("WAV");
+    case platform::tags::FormatFlac:
+        return QStringLiteral("FLAC");
+    default:
+        return QStringLiteral("MP3");
+    }
 }
 
 bool StartTitle(DeckControls& display, const StartedTitle& title)
@@ -74,8 +83,10 @@ bool StartTitle(DeckControls& display, const StartedTitle& title)
         // The pitch goes back to 100 while the deck still holds the stream before the load.
         deck.askPitchSlider(100);
     }
-    // A pre-listening of a file that exists but will not load is no start.
-    if (!deck.load(title.path) && title.by == StartedBy::PreListening)
+    // A pre-listening, or a file named on the command line, that will not load is no start.
+    const bool mayFail = title.by == StartedBy::PreListening
+                         || (title.by == StartedBy::CommandLine && !title.path.isEmpty());
+    if (!deck.load(title.path) && mayFail)
         return false;
     deck.setTitle(title);
     if (title.by != StartedBy::WishList)

@@ -21,7 +21,8 @@ StartedTitle analyseTitle(const QString& path, const QString& artist, const QStr
 // from a playlist first resets the deck's pitch and takes the title's sample rate as BaseSampleRate),
 // the file is loaded, the format and bitrate fields show the title's (a wish leaves the format as it
 // was), the deck starts (also a file that will not play: the deck then reads Playing with its stream
-// Stopped) and announces titleStarted. A pre-listening whose file will not load starts nothing: false.
+// Stopped) and announces titleStarted. A pre-listening, or a file named on the command line, whose file
+// will not load starts nothing: false.
 bool StartTitle(DeckControls& display, const StartedTitle& title);
 
 // What a started title sets off beyond the deck, by how it was started; the composition root's receivers
@@ -41,7 +42,8 @@ void ShowTitleCaptions(DeckControls& form, int deck, const QString& artist, cons
 // The deck's display as before any title: "Interpret:", "Titel:", no format and no bitrate.
 void ShowIdleCaptions(DeckControls& form, int deck);
 
-// The format field's text for a format code of the tag library: "OGG" for Ogg Vorbis, else "MP3".
+// The format field's text for a format code of the tag library: "OGG" for Ogg Vorbis, "WAV" and "FLAC" for
+// those, else "MP3".
 QString formatCaption(qint16 formatCode);
 
 } // namespace sonavi

@@ -5,6 +5,7 @@
 #include "core/workingfiles.h"
 #include "support/data_folder.h"
 #include "support/permissions_enforced.h"
+#include "support/stalled_open.h"
 #include "support/tag_fixtures.h"
 #include "archive/archivegrid.h"
 #include "archive/archiveschema.h"
@@ -57,6 +58,12 @@ private:
     Clock& inner_;
     Clock* saved_;
 };
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
 
 bool splashShown()
 {
@@ -166,9 +173,48 @@ TEST_F(Loading, AFileOnTheCommandLinePlaysAtOnceOnPlayer1)
     EXPECT_EQ(mix().PlayMode(), "Probehoeren");
     EXPECT_EQ(caption("LSong(1)"), title); // no tag title: the path
     EXPECT_EQ(form->findChild<QLabel*>("LSong(1)")->toolTip(), title);
+    EXPECT_EQ(caption("lblFormat(1)"), "WAV");
     EXPECT_TRUE(calls.contains("equalizer:1:" + title));
     EXPECT_EQ(form->findChild<QSlider*>("SFader")->value(), 0); // the crossfader ends in the centre
 }
+
+// A file on the command line that the deck cannot read is shown as a double click shows a missing one:
+// Player 1 halted, no title, "Datei nicht gefunden", nothing of a format. So is one whose open does not
+// answer in time.
+enum class Unreadable { Text, BrokenWav, OpenStandsStill };
+
+class UnreadableOnTheCommandLine : public Loading, public ::testing::WithParamInterface<Unreadable> {};
+
+TEST_P(UnreadableOnTheCommandLine, IsNotShownAsLoaded)
+{
+    QString path = files.path() + "/Notiz.txt";
+    std::optional<test::StalledOpen> stalled;
+    switch (GetParam()) {
+    case Unreadable::Text:
+        ASSERT_TRUE(writeFile(path, "Einkaufsliste: Milch, Brot\n"));
+        break;
+    case Unreadable::BrokenWav:
+        path = files.path() + "/Kaputt.wav";
+        ASSERT_TRUE(writeFile(path, QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) + QByteArray(40, '\xff')));
+        break;
+    case Unreadable::OpenStandsStill:
+        path = makeTitle();
+        stalled.emplace();
+        break;
+    }
+    load({path});
+    EXPECT_EQ(player(1).Stream(), 0u);
+    EXPECT_NE(player(1).status(), "play");
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+    EXPECT_EQ(caption("LArtist(1)"), "Datei nicht gefunden");
+    EXPECT_EQ(caption("LSong(1)"), "");
+    EXPECT_EQ(caption("lblFormat(1)"), "");
+    EXPECT_EQ(caption("lblbitrate(1)"), "");
+    EXPECT_FALSE(calls.contains("equalizer:1:" + path)) << "no title was started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Loading, UnreadableOnTheCommandLine,
+                         ::testing::Values(Unreadable::Text, Unreadable::BrokenWav, Unreadable::OpenStandsStill));
 
 TEST_F(Loading, AnOggFileOnTheCommandLineShowsItsVorbisComment)
 {

@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
+#include "support/stalled_open.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -160,6 +161,12 @@ TEST(RipperRulesTest, AnMp3IsCompleteWhenItDecodesToTheWholeTrack)
         QFile file(mp3);
         ASSERT_TRUE(file.resize(qint64(double(file.size()) * c.keep)));
         EXPECT_EQ(ripMp3Complete(mp3, pcm.bytes()), c.complete);
+    }
+    // A whole MP3 whose open does not answer in time counts as not complete, and the check goes on.
+    {
+        test::StalledOpen stalled;
+        EXPECT_FALSE(ripMp3Complete(dir.filePath("track32.mp3"), pcm.bytes()));
+        EXPECT_EQ(stalled.opens(), 1);
     }
     while (audio::Free()) {
     }

@@ -6,6 +6,8 @@
 #include "automation/charts.h"
 #include "decks/titlestart.h"
 #include "decks/wishstart.h"
+#include "support/audio_fixtures.h"
+#include "support/stalled_open.h"
 
 #include <QTimer>
 #include <taglib/xiphcomment.h>
@@ -148,18 +150,28 @@ TEST_F(TitleStart, AMissingFileIsShownCountedAndStampedButDoesNotPlay)
     EXPECT_FALSE(archiveDatabase().record(record).value(Field::Extra2).isEmpty());
 }
 
-TEST_F(TitleStart, TheFormatFieldFollowsTheTagLibrarysFormatCode)
+TEST_F(TitleStart, TheFormatFieldFollowsTheFile)
 {
     struct Case {
         const char* name;
-        bool ogg;
         int rate;
         const char* format;
     };
-    for (const Case c : {Case {"mpeg1.mp3", false, 44100, "MP3"}, Case {"mpeg2.mp3", false, 22050, "MP3"},
-                         Case {"vorbis.ogg", true, 32000, "OGG"}}) {
+    const QString folder = testSettings().DataFolder + "/Musik/";
+    QDir().mkpath(folder);
+    for (const Case c : {Case {"mpeg1.mp3", 44100, "MP3"}, Case {"mpeg2.mp3", 22050, "MP3"},
+                         Case {"vorbis.ogg", 32000, "OGG"}, Case {"pcm.wav", 8000, "WAV"},
+                         Case {"lossless.flac", 48000, "FLAC"}}) {
         SCOPED_TRACE(c.name);
-        lists.rows[1] = {{"T", "I", makeTitle(c.name, {}, c.ogg, c.rate)}};
+        const QString name = c.name;
+        QString path = folder + name;
+        if (name.endsWith(".wav"))
+            ASSERT_TRUE(writeWav(path, sine(1, 440, 0.3, c.rate, 2)));
+        else if (name.endsWith(".flac"))
+            ASSERT_TRUE(writeFlac(path, sine(1, 440, 0.3, c.rate, 2), false));
+        else
+            path = makeTitle(name, {}, name.endsWith(".ogg"), c.rate);
+        lists.rows[1] = {{"T", "I", path}};
         lists.selected[1] = 1;
         transport().playSelected(1);
         EXPECT_EQ(controls->lblFormat[1]->text(), c.format);
@@ -167,6 +179,20 @@ TEST_F(TitleStart, TheFormatFieldFollowsTheTagLibrarysFormatCode)
         EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
     }
     EXPECT_EQ(formatCaption(0), "MP3"); // unreadable
+}
+
+// A title whose open does not answer in time is refused as one that cannot be read, and the start goes on.
+TEST_F(TitleStart, AnOpenThatDoesNotAnswerInTimeIsAFileThatWillNotPlay)
+{
+    const QString path = makeTitle("still.mp3");
+    StalledOpen stalled;
+    lists.rows[2] = {{"Still", "S", path}};
+    lists.selected[2] = 1;
+    transport().playSelected(2);
+    EXPECT_EQ(stalled.opens(), 1);
+    EXPECT_EQ(player(2).Stream(), 0u);
+    EXPECT_EQ(player(2).DeckState(), StreamState::Stopped);
+    EXPECT_EQ(controls->LSong[2]->text(), "Still");
 }
 
 TEST_F(TitleStart, AnOggTitleIsShownWithItsVorbisComment)

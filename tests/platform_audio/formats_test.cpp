@@ -1,7 +1,9 @@
 // Formats beyond plain WAV, MP3 and Ogg: tracker modules, FLAC written to a pipe, and files that only
 // pretend to be sound.
 #include "audio_test_support.h"
+#include "platform/audio/decoder.h"
 #include "support/file_bytes.h"
+#include "support/proc_number.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,16 +25,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 }
 
 // A count of this thread's reading so far: "syscr" read calls, "rchar" bytes.
-qint64 threadReads(const QByteArray& field)
-{
-    QFile io(QStringLiteral("/proc/thread-self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().toLongLong();
-    return -1;
-}
+qint64 threadReads(const QByteArray& field) { return procNumber(QStringLiteral("/proc/thread-self/io"), field); }
 
 qint64 readCalls() { return threadReads("syscr"); }
 
@@ -73,6 +66,18 @@ TEST_F(AudioTest, TrackerModulesPlayAndDecodeAsStereoAtTheModuleRate)
     EXPECT_GT(rms(render(deck, 4410), 0), 0.01);
 }
 
+// A file that starts like a tracker module but is larger than any real one is padding or no module: it is
+// refused without being taken into memory, whatever its name.
+TEST_F(AudioTest, AModulePaddedPastTheLargestRealOneIsRefusedUnread)
+{
+    const QString path = dir_.filePath("padded.wav");
+    ASSERT_TRUE(writeModule(path, 4));
+    ASSERT_TRUE(QFile(path).resize((qint64(64) << 20) + 1)); // sparse: no disk needed
+    const qint64 before = threadReads("rchar");
+    EXPECT_EQ(openDecoder(path), nullptr);
+    EXPECT_LT(threadReads("rchar") - before, qint64(1) << 20);
+}
+
 TEST_F(AudioTest, AFlacWithoutASampleCountHasTheLengthOfItsSound)
 {
     const Pcm pcm = wobble(1.0);
@@ -98,9 +103,11 @@ TEST_F(AudioTest, ALongFlacWithoutASampleCountIsCountedAsideWhileItLoads)
     const QString path = dir_.filePath("long.flac");
     ASSERT_TRUE(writeFlac(path, pcm, true));
     const qint64 fileBytes = QFileInfo(path).size();
+    // The open, on this thread rather than the engine's worker, so that its reading can be told.
     const qint64 before = threadReads("rchar");
+    EXPECT_NE(openDecoder(path), nullptr);
+    EXPECT_LT(threadReads("rchar") - before, fileBytes / 2) << "the open read the file through";
     const Handle deck = StreamCreateFile(false, path, 0, 0, 0);
-    EXPECT_LT(threadReads("rchar") - before, fileBytes / 2) << "the loading thread read the file through";
     ASSERT_NE(deck, 0u);
     EXPECT_NEAR(ChannelBytes2Seconds(deck, quint64(StreamGetLength(deck))), 40.0, 4.0) << "estimated at first";
 
@@ -139,11 +146,12 @@ TEST_F(AudioTest, ASeekNearTheEstimatedEndOfALargeMp3ReadsLittle)
             ASSERT_EQ(f.write(block), block.size());
     }
     const qint64 before = threadReads("rchar");
+    EXPECT_NE(openDecoder(path), nullptr);
+    EXPECT_LT(threadReads("rchar") - before, qint64(1) << 20) << "the open read the file through";
     const Handle deck = StreamCreateFile(false, path, 0, 0, 0);
     ASSERT_NE(deck, 0u);
     const qint64 length = StreamGetLength(deck);
     EXPECT_NEAR(ChannelBytes2Seconds(deck, quint64(length)), frames * 1152.0 / 44100, 2.0);
-    EXPECT_LT(threadReads("rchar") - before, qint64(1) << 20) << "the load read the file through";
     const qint64 target = length - ChannelSeconds2Bytes(deck, 5.0);
     const qint64 beforeSeek = threadReads("rchar");
     ASSERT_TRUE(ChannelSetPosition(deck, quint64(target)));
@@ -206,8 +214,9 @@ TEST_F(AudioTest, FilesThatHoldNoSoundAreRefusedAfterAFewReads)
         ASSERT_TRUE(writeFile(path, c.bytes));
         const qint64 before = readCalls();
         ASSERT_GE(before, 0);
-        const Handle h = StreamCreateFile(false, path, 0, 0, kStreamDecode);
+        EXPECT_EQ(openDecoder(path) != nullptr, c.opens);
         EXPECT_LT(readCalls() - before, 100);
+        const Handle h = StreamCreateFile(false, path, 0, 0, kStreamDecode);
         EXPECT_EQ(h != 0, c.opens);
         if (h) {
             EXPECT_NEAR(ChannelBytes2Seconds(h, quint64(StreamGetLength(h))), 0.5, 0.1);

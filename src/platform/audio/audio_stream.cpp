@@ -3,6 +3,7 @@
 
 #include "platform/audio/device.h"
 #include "platform/audio/engine.h"
+#include "platform/audio/opendeadline.h"
 #include "platform/audio/stream.h"
 
 #include <cmath>
@@ -27,7 +28,8 @@ Handle createFileStream(std::optional<int> device, bool fromMemory, const QStrin
         if (!e.streamDevice(device))
             return 0;
     }
-    std::unique_ptr<Decoder> decoder = openDecoder(path); // may read the whole file: not under the lock
+    // A user's file, opened on a worker within a deadline; not under the lock.
+    std::unique_ptr<Decoder> decoder = openDecoderInTime(path);
     if (!decoder)
         return 0;
     return e.addDecoderStream(std::move(decoder), flags & (kStreamDecode | kLoop), {}, device);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <libopenmpt/libopenmpt.h>
 #include <sndfile.h>
@@ -220,6 +221,13 @@ private:
     qint64 position_ = 0;
 };
 
+// A worker that opens a file may still run while the program ends: what it reads holds no object that the
+// end destroys.
+bool isOneOf(const QString& text, std::initializer_list<const char*> words)
+{
+    return std::any_of(words.begin(), words.end(), [&text](const char* w) { return text == QLatin1String(w); });
+}
+
 bool startsWithOggMagic(const QString& path)
 {
     QFile f(path);
@@ -312,8 +320,8 @@ std::unique_ptr<Decoder> openSndfile(const QByteArray& native, qint64 base)
 // handed over from there; a file without them is no sound at all.
 std::unique_ptr<Decoder> openMpegAfterJunk(const QString& path, const QByteArray& native)
 {
-    static const QStringList mpegSuffixes = {QStringLiteral("mp1"), QStringLiteral("mp2"), QStringLiteral("mp3")};
-    if (!mpegSuffixes.contains(QFileInfo(path).suffix().toLower()))
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (!isOneOf(suffix, {"mp1", "mp2", "mp3"}))
         return nullptr;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -327,10 +335,14 @@ std::unique_ptr<Decoder> openMpegAfterJunk(const QString& path, const QByteArray
     return openSndfile(native, start);
 }
 
+// A module is read whole: its samples are in it. The largest real ones hold a few tens of MB of samples;
+// a larger file that starts like one is padded or no module, and is not taken into memory.
+constexpr qint64 kLargestModule = qint64(64) << 20;
+
 std::unique_ptr<Decoder> openModule(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kLargestModule)
         return nullptr;
     // The header says whether a module can be; only then is the whole file read.
     QByteArray data = f.read(qint64(openmpt_probe_file_header_get_recommended_size()));
@@ -347,9 +359,7 @@ std::unique_ptr<Decoder> openModule(const QString& path)
         return nullptr;
     auto decoder = std::make_unique<ModuleDecoder>(module);
     const char* type = openmpt_module_get_metadata(module, "type");
-    static const QStringList kinds = {QStringLiteral("mod"), QStringLiteral("xm"), QStringLiteral("s3m"),
-                                      QStringLiteral("it")};
-    const bool known = type && kinds.contains(QString::fromLatin1(type));
+    const bool known = type && isOneOf(QString::fromLatin1(type), {"mod", "xm", "s3m", "it"});
     openmpt_free_string(type);
     if (!known || decoder->frames() == 0)
         return nullptr;

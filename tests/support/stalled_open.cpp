@@ -1,0 +1,105 @@
+#include "support/stalled_open.h"
+
+#include "platform/audio/opendeadline.h"
+
+#include <QString>
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
+namespace sonavi::test {
+
+namespace {
+
+// Past this a stalled open gives up and answers with its decoder, so that a path that waits for it
+// fails its test rather than hanging.
+constexpr std::chrono::seconds kGiveUp{3};
+
+} // namespace
+
+struct StallState {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    int opens = 0;
+    int freed = 0;
+};
+
+namespace {
+
+class SilenceDecoder final : public audio::Decoder {
+public:
+    explicit SilenceDecoder(std::shared_ptr<StallState> state) : state_(std::move(state))
+    {
+        rate_ = 44100;
+        channels_ = 2;
+        frames_ = 44100;
+    }
+    ~SilenceDecoder() override
+    {
+        std::lock_guard lock(state_->mutex);
+        ++state_->freed;
+        state_->changed.notify_all();
+    }
+
+    int read(qint16* out, int frames) override
+    {
+        frames = int(std::clamp<qint64>(frames_ - position_, 0, frames));
+        std::fill(out, out + 2 * frames, qint16(0));
+        position_ += frames;
+        return frames;
+    }
+    bool seek(qint64 frame) override
+    {
+        if (frame < 0 || frame > frames_)
+            return false;
+        position_ = frame;
+        return true;
+    }
+
+private:
+    std::shared_ptr<StallState> state_;
+    qint64 position_ = 0;
+};
+
+} // namespace
+
+StalledOpen::StalledOpen(std::chrono::milliseconds deadline) : state_(std::make_shared<StallState>())
+{
+    audio::setDecoderOpen(
+        [state = state_](const QString&) -> std::unique_ptr<audio::Decoder> {
+            std::unique_lock lock(state->mutex);
+            ++state->opens;
+            state->changed.notify_all();
+            state->changed.wait_for(lock, kGiveUp, [&state] { return state->released; });
+            return std::make_unique<SilenceDecoder>(state);
+        },
+        deadline);
+}
+
+StalledOpen::~StalledOpen()
+{
+    audio::setDecoderOpen({});
+    release();
+}
+
+int StalledOpen::opens() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->opens;
+}
+
+void StalledOpen::release()
+{
+    std::lock_guard lock(state_->mutex);
+    state_->released = true;
+    state_->changed.notify_all();
+}
+
+bool StalledOpen::waitUntilFreed(int count) const
+{
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, kGiveUp, [this, count] { return state_->freed >= count; });
+}
+
+} // namespace sonavi::test

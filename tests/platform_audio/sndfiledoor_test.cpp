@@ -270,5 +270,22 @@ TEST_F(AudioTest, FilesWhoseChunksRunBackwardsAreRefusedAndWellFormedOnesPlay)
         }
 }
 
+// Ogg Vorbis is libvorbisfile's; an Ogg stream of another codec is handed on to libsndfile.
+TEST_F(AudioTest, AnOggOpusFilePlaysThroughTheDoor)
+{
+    const Pcm pcm = sine(0.5, 440, 0.5, 48000, 2);
+    const QByteArray opus = written(SF_FORMAT_OGG | SF_FORMAT_OPUS, pcm);
+    ASSERT_FALSE(opus.isEmpty());
+    const QString path = dir_.filePath(QStringLiteral("opus.ogg"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(opus), opus.size());
+    f.close();
+    const Handle h = StreamCreateFile(false, path, 0, 0, kStreamDecode);
+    ASSERT_NE(h, 0u);
+    EXPECT_NEAR(ChannelBytes2Seconds(h, quint64(StreamGetLength(h))), 0.5, 0.02);
+    StreamFree(h);
+}
+
 } // namespace
 } // namespace sonavi::test

@@ -1,6 +1,7 @@
 #include "platform/audio/sndfiledoor.h"
 
 #include <QtEndian>
+#include <cstring>
 
 namespace sonavi::audio {
 
@@ -274,8 +275,16 @@ qint64 sndfileDoor(const ReadAt& read, qint64 size)
     // another format when the file's length fits it.
     if (start + 12 > size || type == 0x00020000)
         return -1;
-    if (form == id("fLaC") || form == id("OggS") || mpegFrameHeader(form))
+    if (form == id("fLaC") || mpegFrameHeader(form))
         return size;
+    // libsndfile's Vorbis reader keeps the header state of a stream it refuses; Vorbis is libvorbisfile's.
+    if (form == id("OggS")) {
+        uchar segments = 0;
+        uchar packet[7];
+        const bool vorbis = walk.bytes(start + 26, &segments, 1) && walk.bytes(start + 27 + segments, packet, 7)
+                            && std::memcmp(packet, "\x01vorbis", 7) == 0;
+        return vorbis ? -1 : size;
+    }
     return -1;
 }
 

@@ -6,7 +6,8 @@
 //  - walked: RIFF, RIFX and RF64 WAVE (with every LIST's sub-chunks), IFF FORM AIFF, AIFC, 8SVX and 16SV;
 //  - handed on whole: FLAC ("fLaC", through libFLAC), Ogg ("OggS", through libogg and its codecs) and MPEG
 //    audio (a frame header, through libmpg123); here only their start is checked, as libsndfile knows them;
-//  - refused: every other start of a file (Wave64, CAF, AU, VOC and the rest of libsndfile's formats).
+//  - refused: an Ogg file whose first stream is Vorbis (libvorbisfile reads those), and every other start of a
+//    file (Wave64, CAF, AU, VOC and the rest of libsndfile's formats).
 // Any of them may follow ID3v2 tags, which libsndfile skips.
 
 #include <QtGlobal>

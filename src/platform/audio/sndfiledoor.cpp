@@ -58,13 +58,13 @@ public:
         return another() && u32(at + 4, size) && *marker != 0;
     }
 
+    // `count` bytes at `at`; false when the file holds fewer.
     bool bytes(qint64 at, uchar* out, qint64 count) const
     {
         return at >= 0 && at + count <= size_ && read_(at, reinterpret_cast<char*>(out), count) == count;
     }
 
 private:
-
     const ReadAt& read_;
     const qint64 size_;
     bool bigEndian_ = false;

@@ -37,12 +37,14 @@ if [ "${1:-}" = "--inside" ]; then
     program="$work/with_file"
     start_program "${wav##*/} on the command line"
     step="the deck's stream (${wav##*/})"
-    start_ticks=$(ticks)
     for _ in $(seq 30); do
       stream_holds_file && fail "a stream holds the file"
       sleep 0.1
     done
-    # libsndfile's loop would keep a thread busy: the program idles at a fraction of one processor.
+    # libsndfile's loop would keep a thread busy: once the start's own work is done, the program idles at a
+    # fraction of one processor.
+    start_ticks=$(ticks)
+    sleep 3
     used=$(($(ticks) - start_ticks))
     echo "processor time in 3 seconds with ${wav##*/}: $used ticks"
     ((used < 150)) || fail "the program used $used ticks of processor time in 3 seconds"

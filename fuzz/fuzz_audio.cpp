@@ -1,6 +1,6 @@
-// Audio files through the decoder that the read-ahead uses: opened (a WAV's or an AIFF's chunk list walked, then
-// libsndfile on what the walk lets through), read a little, seeked and read again. A chunk list on which libsndfile
-// loops shows as a time-out.
+// Audio files through the decoder that the read-ahead uses: opened (the door in front of libsndfile walks a WAV's,
+// an AIFF's or an 8SVX's chunk list, hands FLAC, Ogg and MPEG on and refuses the rest; then libsndfile on what it
+// lets through), read a little, seeked and read again. A chunk list on which libsndfile loops shows as a time-out.
 #include "fuzz_support.h"
 
 #include "platform/audio/decoder.h"

@@ -280,6 +280,53 @@ def chunk_list_inputs():
         bytes.fromhex("5249464680020000574156454c495354ffffffffffffffffffffffff49c25254f0ffffff61"))
 
 
+def sndfile(container, subtype, channels=1):
+    """Two hundred frames of a tone at 8 kHz as libsndfile writes them (container and subtype as in sndfile.h)."""
+    import ctypes
+    lib = ctypes.CDLL("libsndfile.so.1")
+
+    class Info(ctypes.Structure):
+        _fields_ = [("frames", ctypes.c_int64), ("samplerate", ctypes.c_int), ("channels", ctypes.c_int),
+                    ("format", ctypes.c_int), ("sections", ctypes.c_int), ("seekable", ctypes.c_int)]
+
+    lib.sf_open.restype = ctypes.c_void_p
+    lib.sf_open.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(Info)]
+    lib.sf_writef_short.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_short), ctypes.c_int64]
+    lib.sf_close.argtypes = [ctypes.c_void_p]
+    info = Info(0, 8000, channels, container | subtype, 0, 0)
+    path = os.path.join(TMP, "sndfile-%x" % (container | subtype))
+    handle = lib.sf_open(path.encode(), 0x20, ctypes.byref(info))  # SFM_WRITE
+    if not handle:
+        raise RuntimeError("libsndfile writes no %x" % (container | subtype))
+    samples = (ctypes.c_short * (200 * channels))(*[(i * 997) % 4000 - 2000 for i in range(200 * channels)])
+    lib.sf_writef_short(handle, samples, 200)
+    lib.sf_close(handle)
+    return read(path)
+
+
+def container_inputs():
+    """One file of every container libsndfile knows: the IFF sound files it reads after a walk, and the ones
+    kept from it whatever they hold; the IFF files whose ANNO, AUTH or (c) chunk runs back to itself."""
+    pcm16, s8 = 0x0002, 0x0001
+    out("audio", "tone.16sv", sndfile(0x060000, pcm16))
+    out("audio", "tone.8svx", sndfile(0x060000, s8))
+    out("audio", "tone.flac", sndfile(0x170000, pcm16, 2))
+    for name, container, subtype in (("w64", 0x0B0000, pcm16), ("caf", 0x180000, pcm16), ("au", 0x030000, pcm16),
+                                     ("voc", 0x080000, pcm16), ("ircam", 0x0A0000, pcm16),
+                                     ("nist", 0x070000, pcm16), ("paf", 0x050000, pcm16),
+                                     ("mat4", 0x0C0000, pcm16), ("mat5", 0x0D0000, pcm16), ("xi", 0x0F0000, 0x0051),
+                                     ("avr", 0x120000, pcm16), ("sds", 0x110000, pcm16),
+                                     ("mpc2k", 0x210000, pcm16), ("wve", 0x190000, 0x0011),
+                                     ("pvf", 0x0E0000, pcm16), ("htk", 0x100000, pcm16)):
+        out("audio", "tone." + name, sndfile(container, subtype))
+    # Sound Designer 2 keeps its header in a resource fork: what is left is its sound.
+    out("audio", "tone.sd2", b"".join(struct.pack(">h", (i * 997) % 4000 - 2000) for i in range(200)))
+    for kind in (b"8SVX", b"16SV"):
+        for chunk_id in (b"ANNO", b"AUTH", b"(c) "):
+            name = "loops-%s-%s.wav" % (kind.decode().lower(), chunk_id.decode().strip("() ") or "c")
+            out("audio", name, b"FORM\0\0\0\x11" + kind + chunk_id + b"\xff\xff\xff\xf8aaaaa")
+
+
 def burnlist():
     out("burnlist", "files.bin", "Lied.mp3\t/tmp/Lied.mp3\t4,2 MB\nlied.MP3\t/tmp/andere/lied.MP3\t1 MB\n"
         "Grüße.mp3\t/tmp/Grüße.mp3\t3 MB\n/dev/sr0: HL-DT-ST DVDRAM GH24NSD1 LG00\n".encode())
@@ -294,7 +341,8 @@ def options():
 GENERATORS = {"tagsave": tagsave, "lyrics3": lyrics3, "iso": iso, "isoproject": isoproject, "mmc": mmc,
               "recordtrips": recordtrips, "recordfiles": recordfiles, "samplepads": samplepads, "cdarchiv": cdarchiv,
               "cdtext": cdtext, "cddb": cddb, "versionquery": versionquery, "sound": sound_inputs,
-              "burnlist": burnlist, "options": options, "audio": chunk_list_inputs}
+              "burnlist": burnlist, "options": options, "audio": chunk_list_inputs,
+              "containers": container_inputs}
 
 if __name__ == "__main__":
     import sys

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The program itself under Xvfb, started with a WAV on its command line whose chunk list runs backwards (a
-# list of size FFFFFFFFh holding a sub-chunk of size FFFFFFF0h, on which libsndfile loops for ever): the main
-# window comes up, the deck refuses the file (no stream holds it open) and the program goes on answering.
+# The program itself under Xvfb, started with a file on its command line whose chunk list runs backwards, on
+# which libsndfile loops for ever: a WAV of 37 bytes (a list of size FFFFFFFFh holding a sub-chunk of size
+# FFFFFFF0h), then an IFF 8SVX file of 25 bytes named as an MP3 (an ANNO chunk of size -8). Each time the
+# main window comes up, the deck refuses the file (no stream holds it open) and the program goes on answering.
 # Usage: looping_wav_run.sh <sonavi binary>. Exit 77 (skipped) only where Xvfb is missing.
 set -euo pipefail
 
@@ -27,31 +28,45 @@ if [ "${1:-}" = "--inside" ]; then
   visible_windows() { xdotool search --onlyvisible --class . 2>/dev/null | wc -l; }
   more_windows() { (($(visible_windows) > before)); }
 
-  wav="$work/home/Schleife.wav"
-  printf 'RIFF\x80\x02\x00\x00WAVELIST\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xffI\xc2RT\xf0\xff\xff\xffa' >"$wav"
-  [ "$(stat -c %s "$wav")" = 37 ] || fail "the file is not the 37 bytes meant"
-  # start_program starts $program as it is: here with the file named.
-  printf '#!/bin/sh\nexec "%s" "%s"\n' "$program" "$wav" >"$work/with_file"
-  chmod +x "$work/with_file"
-  program="$work/with_file"
+  # Starts the program with the file $wav of $1 bytes and checks that it refuses the file and answers.
+  refuses_and_answers() {
+    [ "$(stat -c %s "$wav")" = "$1" ] || fail "the file is not the $1 bytes meant"
+    # start_program starts $program as it is: here with the file named.
+    printf '#!/bin/sh\nexec "%s" "%s"\n' "$sonavi" "$wav" >"$work/with_file"
+    chmod +x "$work/with_file"
+    program="$work/with_file"
+    start_program "${wav##*/} on the command line"
+    step="the deck's stream (${wav##*/})"
+    for _ in $(seq 30); do
+      stream_holds_file && fail "a stream holds the file"
+      sleep 0.1
+    done
+    # libsndfile's loop would keep a thread busy: once the start's own work is done, the program idles at a
+    # fraction of one processor.
+    start_ticks=$(ticks)
+    sleep 3
+    used=$(($(ticks) - start_ticks))
+    echo "processor time in 3 seconds with ${wav##*/}: $used ticks"
+    ((used < 150)) || fail "the program used $used ticks of processor time in 3 seconds"
+    step="answering (${wav##*/})"
+    before=$(visible_windows)
+    keys "$main" alt+s # Sonavi's menu
+    wait_for 20 more_windows || fail "the menu did not open"
+  }
+  sonavi=$program
 
   start_window_manager
 
-  start_program "the file on the command line"
-  step="the deck's stream"
-  start_ticks=$(ticks)
-  for _ in $(seq 30); do
-    stream_holds_file && fail "a stream holds the file"
-    sleep 0.1
-  done
-  # libsndfile's loop would keep a thread busy: the program idles at a fraction of one processor.
-  used=$(($(ticks) - start_ticks))
-  echo "processor time in 3 seconds: $used ticks"
-  ((used < 150)) || fail "the program used $used ticks of processor time in 3 seconds"
-  step="answering"
-  before=$(visible_windows)
-  keys "$main" alt+s # Sonavi's menu
-  wait_for 20 more_windows || fail "the menu did not open"
+  wav="$work/home/Schleife.wav"
+  printf 'RIFF\x80\x02\x00\x00WAVELIST\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xffI\xc2RT\xf0\xff\xff\xffa' >"$wav"
+  refuses_and_answers 37
+  kill "$app"
+  wait "$app" 2>/dev/null || true
+  app=""
+
+  wav="$work/home/Schleife.mp3"
+  printf 'FORM\0\0\0\x118SVXANNO\xff\xff\xff\xf8aaaaa' >"$wav"
+  refuses_and_answers 25
   xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
   exit 0
 fi

@@ -13,6 +13,9 @@
 #include <thread>
 #include <sndfile.h>
 
+// The address sanitizer's count of the bytes allocated now; absent in a build without it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
 namespace sonavi::test {
 namespace {
 
@@ -222,6 +225,25 @@ TEST_F(AudioTest, FilesThatHoldNoSoundAreRefusedAfterAFewReads)
             EXPECT_NEAR(ChannelBytes2Seconds(h, quint64(StreamGetLength(h))), 0.5, 0.1);
             StreamFree(h);
         }
+    }
+}
+
+// A refused Ogg file gives back all that trying it took, however often it is tried.
+TEST_F(AudioTest, RefusedOggFilesLeaveNoMemoryBehind)
+{
+    if (!__sanitizer_get_current_allocated_bytes)
+        GTEST_SKIP() << "the allocator's count comes from the address sanitizer";
+    const QByteArray ogg = readAll(make("tone", sine(0.5, 440), "ogg"));
+    for (const int cut : {58, 100, 1000, 3000}) { // inside the Vorbis headers
+        SCOPED_TRACE(cut);
+        const QString path = dir_.filePath("kaputt.ogg");
+        ASSERT_TRUE(writeFile(path, ogg.left(cut)));
+        const auto refused = [&path] { return StreamCreateFile(false, path, 0, 0, kStreamDecode) == 0; };
+        ASSERT_TRUE(refused()); // what the libraries keep from a first use stays
+        const qint64 before = qint64(__sanitizer_get_current_allocated_bytes());
+        for (int i = 0; i < 10; ++i)
+            ASSERT_TRUE(refused());
+        EXPECT_LT(qint64(__sanitizer_get_current_allocated_bytes()) - before, 2048);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "platform/audio/decoder.h"
 
 #include "platform/audio/bufferedfile.h"
-#include "platform/audio/chunklistend.h"
+#include "platform/audio/sndfiledoor.h"
 #include "platform/audio/mpegdecoder.h"
 
 #include <QFile>
@@ -39,11 +39,11 @@ SF_VIRTUAL_IO sndfileIo()
     return v;
 }
 
-// libsndfile on a file from its base on, as far as the file's chunk list holds together: the only way
+// libsndfile on a file from its base on, as far as the door in front of it lets it read: the only way
 // into libsndfile, since it loops for ever on some chunk lists.
 SNDFILE* openSndfileChecked(BufferedFile& source, SF_INFO& info)
 {
-    const qint64 end = chunkListEnd(
+    const qint64 end = sndfileDoor(
         [&source](qint64 offset, char* out, qint64 count) {
             return source.seek(offset, SEEK_SET) == offset ? source.read(out, count) : 0;
         },

@@ -1,12 +1,14 @@
-// The walk over a WAV's or an AIFF's chunks that keeps libsndfile from the chunk lists it loops on, and the
-// files it must still let through.
+// The door in front of libsndfile: the chunk lists it loops on are kept from it, the containers it is let
+// read play whole, and every other start of a file is refused.
 #include "audio_test_support.h"
 
-#include "platform/audio/chunklistend.h"
+#include "platform/audio/sndfiledoor.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <cstring>
+#include <sndfile.h>
 
 namespace sonavi::test {
 namespace {
@@ -82,9 +84,52 @@ QByteArray aiffSound()
     return chunk("COMM", comm, -1, true) + chunk("SSND", u32(0) + u32(0) + bigEndianSamples(), -1, true);
 }
 
+// Half a second of a tone at 8 kHz, mono.
+const Pcm& monoTone()
+{
+    static const Pcm pcm = sine(0.5, 440, 0.5, 8000, 1);
+    return pcm;
+}
+// The same as 8-bit samples read back as 16 bits: the lower byte is gone.
+const Pcm& monoTone8()
+{
+    static const Pcm pcm = [] {
+        Pcm p = monoTone();
+        for (qint16& v : p.samples)
+            v = qint16(v & ~0xFF);
+        return p;
+    }();
+    return pcm;
+}
+
+// The PCM as libsndfile writes it in `format`.
+QByteArray written(int format, const Pcm& pcm)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("sound")));
+    SF_INFO info{};
+    info.samplerate = pcm.rate;
+    info.channels = pcm.channels;
+    info.format = format;
+    SNDFILE* file = sf_open(path.constData(), SFM_WRITE, &info);
+    if (!file)
+        return {};
+    sf_writef_short(file, pcm.samples.data(), pcm.frames());
+    sf_close(file);
+    QFile f(QFile::decodeName(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An IFF sound file with the given type ("8SVX", "16SV") whose chunk of `id` runs back to itself, as
+// small as libsndfile needs to loop on it.
+QByteArray svxLoop(const char* type, const char* id)
+{
+    return QByteArray("FORM\0\0\0\x11", 8) + type + id + "\xff\xff\xff\xf8" + "aaaaa";
+}
+
 qint64 walk(const QByteArray& bytes)
 {
-    return chunkListEnd(
+    return sndfileDoor(
         [&bytes](qint64 at, char* out, qint64 count) {
             count = std::min(count, bytes.size() - at);
             std::memcpy(out, bytes.constData() + at, size_t(count));
@@ -101,6 +146,7 @@ struct Case {
     QByteArray bytes;
     qint64 end;       // kWhole, kRefused, or where libsndfile's view of it ends
     qint64 frames;    // what a decode stream gives; -1: refused
+    const Pcm* sound = &tone(); // what it decodes to
 };
 
 // libsndfile loops for ever on the first two; the others are their kin: sub-chunks of size -8 and -12 in an
@@ -113,6 +159,7 @@ std::vector<Case> cases()
     auto list = [](const char* type, const char* id, quint32 size) {
         return chunk("LIST", QByteArray(type, 4) + QByteArray(id, 4) + u32(size));
     };
+    const QByteArray svx16 = written(SF_FORMAT_SVX | SF_FORMAT_PCM_16, monoTone());
     const QByteArray rf64Tail = chunk("ds64", u64(0) + u64(quint64(tone().bytes())) + u64(quint64(frames)) + u32(0))
                                 + fmt() + "data" + u32(0xFFFFFFFF) + samples();
     return {
@@ -149,7 +196,42 @@ std::vector<Case> cases()
         {"AIFF", aiff(chunk("NAME", "Titel", -1, true) + aiffSound() + chunk("ANNO", "x", -1, true)), kWhole, frames},
         {"AIFF chunk past the file", aiff(chunk("ANNO", "x", 0x10000, true) + aiffSound()), kRefused, -1},
         {"AIFF chunk wraps past 4 GiB", aiff(chunk("ANNO", "x", 0xFFFFFFF8, true) + aiffSound()), kRefused, -1},
-        {"not a RIFF", "RIFF" + u32(0xFFFFFFF8) + "AVI " + list("INFO", "ZZZZ", 0xFFFFFFF8), kWhole, -1},
+        {"not a RIFF", "RIFF" + u32(0xFFFFFFF8) + "AVI " + list("INFO", "ZZZZ", 0xFFFFFFF8), kRefused, -1},
+        {"8SVX looping ANNO", svxLoop("8SVX", "ANNO"), kRefused, -1},
+        {"8SVX looping AUTH", svxLoop("8SVX", "AUTH"), kRefused, -1},
+        {"8SVX looping (c)", svxLoop("8SVX", "(c) "), kRefused, -1},
+        {"16SV looping ANNO", svxLoop("16SV", "ANNO"), kRefused, -1},
+        {"16SV looping AUTH", svxLoop("16SV", "AUTH"), kRefused, -1},
+        {"16SV looping (c)", svxLoop("16SV", "(c) "), kRefused, -1},
+        {"16SV", svx16, kWhole, monoTone().frames(), &monoTone()},
+        {"8SVX", written(SF_FORMAT_SVX | SF_FORMAT_PCM_S8, monoTone()), kWhole, monoTone().frames(), &monoTone8()},
+        {"16SV with a looping ANNO after the sound", svx16 + "ANNO" + u32(0xFFFFFFF8, true) + "aaaaa", svx16.size(),
+         monoTone().frames(), &monoTone()},
+        {"16SV with its VHDR too long", svx16.left(16) + u32(28, true) + svx16.mid(20), kRefused, -1},
+        {"FLAC", written(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, tone()), kWhole, frames},
+        {"FLAC behind an ID3v2 tag", "ID3\x03" + QByteArray(5, '\0') + "\x0a" + QByteArray(10, '\0')
+                                         + written(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, tone()),
+         kWhole, frames},
+        {"ID3v2 tag with nothing behind it", "ID3\x03" + QByteArray(5, '\0') + "\x0a" + QByteArray(10, 'x'),
+         kRefused, -1},
+        // Well-formed files of every other container libsndfile knows, and one it finds by a resource fork.
+        {"Wave64", written(SF_FORMAT_W64 | SF_FORMAT_PCM_16, tone()), kRefused, -1},
+        {"CAF", written(SF_FORMAT_CAF | SF_FORMAT_PCM_16, tone()), kRefused, -1},
+        {"AU", written(SF_FORMAT_AU | SF_FORMAT_PCM_16, tone()), kRefused, -1},
+        {"VOC", written(SF_FORMAT_VOC | SF_FORMAT_PCM_16, monoTone()), kRefused, -1},
+        {"IRCAM", written(SF_FORMAT_IRCAM | SF_FORMAT_PCM_16, tone()), kRefused, -1},
+        {"NIST", written(SF_FORMAT_NIST | SF_FORMAT_PCM_16, tone()), kRefused, -1},
+        {"PAF", written(SF_FORMAT_PAF | SF_FORMAT_PCM_16, tone()), kRefused, -1},
+        {"MAT4", written(SF_FORMAT_MAT4 | SF_FORMAT_PCM_16, tone()), kRefused, -1},
+        {"MAT5", written(SF_FORMAT_MAT5 | SF_FORMAT_PCM_16, tone()), kRefused, -1},
+        {"XI", written(SF_FORMAT_XI | SF_FORMAT_DPCM_16, monoTone()), kRefused, -1},
+        {"AVR", written(SF_FORMAT_AVR | SF_FORMAT_PCM_16, tone()), kRefused, -1},
+        {"SD2's sound without its resource fork", bigEndianSamples(), kRefused, -1},
+        {"SDS", written(SF_FORMAT_SDS | SF_FORMAT_PCM_16, monoTone()), kRefused, -1},
+        {"MPC2K", written(SF_FORMAT_MPC2K | SF_FORMAT_PCM_16, tone()), kRefused, -1},
+        {"WVE", written(SF_FORMAT_WVE | SF_FORMAT_ALAW, monoTone()), kRefused, -1},
+        {"PVF", written(SF_FORMAT_PVF | SF_FORMAT_PCM_16, tone()), kRefused, -1},
+        {"HTK", written(SF_FORMAT_HTK | SF_FORMAT_PCM_16, monoTone()), kRefused, -1},
     };
 }
 
@@ -157,30 +239,52 @@ TEST(ChunkList, AFileIsReadWholeUpToTheSoundBeforeABreakOrNotAtAll)
 {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty()) << "libsndfile wrote it";
         EXPECT_EQ(walk(c.bytes), c.end == kWhole ? c.bytes.size() : c.end);
     }
 }
 
 // Every path that opens a file goes through the decoder: a deck, a decode stream of the tools, the pads.
+// Whatever a file is called, what it holds decides.
 TEST_F(AudioTest, FilesWhoseChunksRunBackwardsAreRefusedAndWellFormedOnesPlay)
 {
-    for (const Case& c : cases()) {
-        SCOPED_TRACE(c.name);
-        const QString path = dir_.filePath(QStringLiteral("file.wav"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(c.bytes), c.bytes.size());
-        f.close();
-        const Handle h = StreamCreateFile(false, path, 0, 0, kStreamDecode);
-        EXPECT_EQ(h != 0, c.frames >= 0);
-        if (!h)
-            continue;
-        EXPECT_EQ(StreamGetLength(h), c.frames * 4);
-        const std::vector<qint16> pcm = decodeAll(path);
-        ASSERT_EQ(qint64(pcm.size()), c.frames * 2);
-        EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), tone().samples.begin())) << "the samples as written";
-        StreamFree(h);
-    }
+    for (const Case& c : cases())
+        for (const char* name : {"file.wav", "file.mp3"}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(name);
+            const QString path = dir_.filePath(QString::fromLatin1(name));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+            f.close();
+            const Handle h = StreamCreateFile(false, path, 0, 0, kStreamDecode);
+            EXPECT_EQ(h != 0, c.frames >= 0);
+            if (!h)
+                continue;
+            const int channels = c.sound->channels;
+            EXPECT_EQ(StreamGetLength(h), c.frames * channels * 2);
+            const std::vector<qint16> pcm = decodeAll(path);
+            ASSERT_EQ(qint64(pcm.size()), c.frames * channels);
+            EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), c.sound->samples.begin())) << "the samples as written";
+            StreamFree(h);
+        }
+}
+
+// Ogg Vorbis is libvorbisfile's; an Ogg stream of another codec is handed on to libsndfile.
+TEST_F(AudioTest, AnOggOpusFilePlaysThroughTheDoor)
+{
+    const Pcm pcm = sine(0.5, 440, 0.5, 48000, 2);
+    const QByteArray opus = written(SF_FORMAT_OGG | SF_FORMAT_OPUS, pcm);
+    ASSERT_FALSE(opus.isEmpty());
+    const QString path = dir_.filePath(QStringLiteral("opus.ogg"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(opus), opus.size());
+    f.close();
+    const Handle h = StreamCreateFile(false, path, 0, 0, kStreamDecode);
+    ASSERT_NE(h, 0u);
+    EXPECT_NEAR(ChannelBytes2Seconds(h, quint64(StreamGetLength(h))), 0.5, 0.02);
+    StreamFree(h);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/audio/chunklistend.h"
+#include "platform/audio/sndfiledoor.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -58,12 +58,13 @@ public:
         return another() && u32(at + 4, size) && *marker != 0;
     }
 
-private:
+    // `count` bytes at `at`; false when the file holds fewer.
     bool bytes(qint64 at, uchar* out, qint64 count) const
     {
         return at >= 0 && at + count <= size_ && read_(at, reinterpret_cast<char*>(out), count) == count;
     }
 
+private:
     const ReadAt& read_;
     const qint64 size_;
     bool bigEndian_ = false;
@@ -184,23 +185,77 @@ qint64 walkAiff(Walk& walk, qint64 start)
     return size;
 }
 
+// Four characters libsndfile prints.
+bool printable(quint32 marker)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uchar c = uchar(marker >> shift);
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+// An 8SVX or 16SV file: big-endian sizes and no pad bytes. libsndfile reads 20 bytes of a "VHDR" and 4 of
+// a "CHAN" whatever their sizes say, goes on after the sound ("BODY"), steps over an unknown id that is not
+// text to the next multiple of four, and stops in the last 4 bytes of the file.
+qint64 walkSvx(Walk& walk, qint64 start)
+{
+    const qint64 size = walk.size();
+    qint64 soundEnd = -1;
+    bool channels = false;
+    for (qint64 at = start + 12; at < size - 4;) {
+        quint32 marker = 0;
+        quint32 size32 = 0;
+        if (!walk.chunkAt(at, &marker, &size32))
+            return soundEnd;
+        const qint64 body = at + 8;
+        if (marker == id("BODY")) {
+            if (body + qint64(size32) >= size)
+                return size; // cut short
+            at = soundEnd = body + size32;
+            continue;
+        }
+        if (!printable(marker)) { // every id libsndfile knows is text
+            // libsndfile ends its reading at a size that large, or at such an id on a multiple of four.
+            if (size32 >= 0xFFFF0000 || (body - start) % 4 == 0)
+                return soundEnd;
+            at = body + 4 - (body - start) % 4;
+            continue;
+        }
+        // A second "CHAN" counts the first one's bytes again.
+        if ((marker == id("VHDR") && size32 != 20) || (marker == id("CHAN") && (channels || size32 < 4)))
+            return soundEnd;
+        channels = channels || marker == id("CHAN");
+        if (size32 > kLongestJump || body + qint64(size32) > size)
+            return soundEnd;
+        at = body + size32;
+    }
+    return size;
+}
+
+// libsndfile's own test for an MPEG audio frame header.
+bool mpegFrameHeader(quint32 h)
+{
+    return (h & 0xFFE00000) == 0xFFE00000 && (h & 0x00180000) != 0x00080000 && (h & 0x00060000) != 0
+           && (h & 0x0000F000) != 0x0000F000 && (h & 0x00000C00) != 0x00000C00;
+}
+
 } // namespace
 
-qint64 chunkListEnd(const ReadAt& read, qint64 size)
+qint64 sndfileDoor(const ReadAt& read, qint64 size)
 {
     Walk walk(read, size);
-    // libsndfile skips ID3v2 tags in front of any file.
+    // libsndfile skips ID3v2 tags in front of any file, as long as something follows them.
     qint64 start = 0;
-    while (walk.idAt(start) >> 8 == (id("ID3 ") >> 8)) {
-        if (!walk.another())
+    for (uchar header[10]; walk.idAt(start) >> 8 == (id("ID3 ") >> 8);) {
+        const uchar version = uchar(walk.idAt(start));
+        if (version < 2 || version > 4 || !walk.another() || !walk.bytes(start, header, 10))
             return -1;
-        uchar header[10];
-        if (start + 10 > size || read(start, reinterpret_cast<char*>(header), 10) != 10)
-            break;
-        const qint64 tag = 10 + (qint64(header[6] & 0x7F) << 21 | qint64(header[7] & 0x7F) << 14
-                                 | qint64(header[8] & 0x7F) << 7 | qint64(header[9] & 0x7F))
-                           + (header[5] & 0x10 ? 10 : 0);
-        start += tag;
+        start += 10 + (qint64(header[6] & 0x7F) << 21 | qint64(header[7] & 0x7F) << 14
+                       | qint64(header[8] & 0x7F) << 7 | qint64(header[9] & 0x7F));
+        if (start >= size)
+            return -1;
     }
     const quint32 form = walk.idAt(start);
     const quint32 type = walk.idAt(start + 8);
@@ -208,11 +263,29 @@ qint64 chunkListEnd(const ReadAt& read, qint64 size)
         walk.setBigEndian(form == id("RIFX"));
         return walkRiff(walk, start, form == id("RF64"));
     }
-    if (form == id("FORM") && (type == id("AIFF") || type == id("AIFC"))) {
+    if (form == id("FORM")) {
         walk.setBigEndian(true);
-        return walkAiff(walk, start);
+        if (type == id("AIFF") || type == id("AIFC"))
+            return walkAiff(walk, start);
+        if (type == id("8SVX") || type == id("16SV"))
+            return walkSvx(walk, start);
+        return -1;
     }
-    return size;
+    // Streams whose own decoders walk them. libsndfile takes a start whose third word is 00020000h for
+    // another format when the file's length fits it.
+    if (start + 12 > size || type == 0x00020000)
+        return -1;
+    if (form == id("fLaC") || mpegFrameHeader(form))
+        return size;
+    // libsndfile's Vorbis reader keeps the header state of a stream it refuses; Vorbis is libvorbisfile's.
+    if (form == id("OggS")) {
+        uchar segments = 0;
+        uchar packet[7];
+        const bool vorbis = walk.bytes(start + 26, &segments, 1) && walk.bytes(start + 27 + segments, packet, 7)
+                            && std::memcmp(packet, "\x01vorbis", 7) == 0;
+        return vorbis ? -1 : size;
+    }
+    return -1;
 }
 
 } // namespace sonavi::audio

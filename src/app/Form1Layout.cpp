@@ -7,6 +7,7 @@
 #include "look/skins.h"
 #include "playlists/playlisttooltip.h"
 #include "core/twipgeometry.h"
+#include "core/twips.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <cmath>
 
 namespace sonavi {
 
@@ -254,7 +256,12 @@ void Layout::run()
         // The window is widened once this resize has been handled (a window resized inside its own resize
         // handling keeps its old inside); its controls are laid out for the new width at once.
         QMetaObject::invokeMethod(
-            &form_, [form = &form_] { setTwips(form, TwipEdge::Width, kMinimumWindowWidth); }, Qt::QueuedConnection);
+            &form_,
+            [form = &form_] {
+                const int inside = int(std::ceil((kMinimumWindowWidth - kDesignFrameWidth) / kTwipsPerPixel));
+                form->resize(std::max(form->width(), inside), form->height());
+            },
+            Qt::QueuedConnection);
         Layout(m_, wideLayoutTimer_, kMinimumWindowWidth, H).run();
         W = kMinimumWindowWidth;
     }
@@ -282,6 +289,10 @@ void showOrHideSampler(const MainControls& m, bool minimised)
 
 } // namespace
 
+double layoutWidth(const QWidget& window) { return pixelsToTwips(window.width()) + kDesignFrameWidth; }
+
+double layoutHeight(const QWidget& window) { return pixelsToTwips(window.height()) + kDesignFrameHeight; }
+
 void layoutMainWindow(const MainControls& controls, double W, double H, bool minimised, QTimer* wideLayoutTimer)
 {
     if (!minimised)
@@ -292,13 +303,12 @@ void layoutMainWindow(const MainControls& controls, double W, double H, bool min
 void Form1_Resize(const MainControls& controls, QTimer* wideLayoutTimer)
 {
     QWidget* form = controls.frames.window;
-    layoutMainWindow(controls, twips(form, TwipEdge::Width), twips(form, TwipEdge::Height), form->isMinimized(),
-                     wideLayoutTimer);
+    layoutMainWindow(controls, layoutWidth(*form), layoutHeight(*form), form->isMinimized(), wideLayoutTimer);
 }
 
 void PlayerButtonsAnordnen(const MainControls& controls)
 {
-    PlayerButtonsAnordnen(controls, twips(controls.frames.window, TwipEdge::Width));
+    PlayerButtonsAnordnen(controls, layoutWidth(*controls.frames.window));
 }
 
 void PlayerButtonsAnordnen(const MainControls& controls, double W)

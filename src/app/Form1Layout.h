@@ -4,6 +4,7 @@
 // Play and Stop buttons. A control that is not there, or that refuses a value, is skipped.
 
 class QTimer;
+class QWidget;
 
 namespace sonavi {
 
@@ -14,6 +15,14 @@ inline constexpr double kMinimumWindowWidth = 11900; // twips
 inline constexpr double kWideLayoutWidth = 14850;    // from here the side panels and scheduled play
 inline constexpr double kLargeButtonsWidth = 16500;  // above this the large buttons may show
 inline constexpr double kMaximumCoverSide = 2500;
+
+// The layout measures the main window as its inside in the frame of its design (borders of 4 pixels, a title bar
+// of 23), not by the frame the window manager draws: that one differs from one window manager to the next and is
+// known only once the window is shown, so the same window would be laid out anew when its frame arrives.
+inline constexpr double kDesignFrameWidth = 120;  // twips, both borders
+inline constexpr double kDesignFrameHeight = 465; // twips, title bar and both borders
+double layoutWidth(const QWidget& window);
+double layoutHeight(const QWidget& window);
 
 // Lays the window out for an outer size of W x H twips (minimised: only the sampler is hidden). The sampler
 // window frmSample, when there is one, is placed over the cover and shown or hidden with the window. A

@@ -1,5 +1,7 @@
 #include "app/fullviews.h"
 
+#include "app/Form1Layout.h"
+
 #include "core/placecontrol.h"
 #include "core/twipgeometry.h"
 #include "core/twips.h"
@@ -23,7 +25,7 @@ public:
     explicit Steps(const FullViewControls& c)
         : c_(c)
         , m(c.main)
-        , H(m.frames.window ? pixelsToTwips(m.frames.window->frameGeometry().height()) : 0)
+        , H(m.frames.window ? layoutHeight(*m.frames.window) : 0)
     {
     }
 

@@ -1,5 +1,6 @@
 #include "core/seams.h"
 
+#include "core/windowplace.h"
 #include "core/xMessageBox.h"
 
 #include <QApplication>
@@ -65,6 +66,8 @@ public:
             box.show();
             box.raise();
         }
+        // Centred over its owner by the toolkit, which does not know every window manager's frame.
+        keepFrameOnScreen(box);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
     QString messageWindow(QWidget* parent, const MessageWindowRequest& request) override

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 namespace sonavi {
 
@@ -52,11 +53,15 @@ QList<QRect> availableScreenAreas()
 
 namespace {
 
-// The window manager's decoration around window, once it has framed it; none before.
-QMargins decorationOf(const QWidget* window)
+// The window manager's decoration around window, once it has framed it; none before. A window without a frame has
+// none from the start.
+std::optional<QMargins> knownDecoration(const QWidget* window)
 {
+    if (window && window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return QMargins();
     const QWindow* handle = window ? window->windowHandle() : nullptr;
-    return handle && handle->isVisible() ? handle->frameMargins() : QMargins();
+    const QMargins margins = handle && handle->isVisible() ? handle->frameMargins() : QMargins();
+    return margins.isNull() ? std::nullopt : std::optional<QMargins>(margins);
 }
 
 void setFrameTopLeft(QWidget& window, const QPoint& topLeft)
@@ -114,12 +119,9 @@ private:
     // True once the decoration was known and the frame is on the screen.
     bool check()
     {
-        if (!window_.isVisible())
-            return false;
-        const QMargins decoration = decorationOf(&window_);
-        if (decoration.isNull())
-            return false;
         QWindow* handle = window_.windowHandle();
+        if (!window_.isVisible() || !handle || !knownDecoration(&window_))
+            return false;
         const QRect frame = handle->frameGeometry();
         const QRect placed = placeWindowFrame(frame, availableScreenAreas());
         if (placed != frame)
@@ -141,19 +143,25 @@ private:
 
 } // namespace
 
+void keepFrameOnScreen(QWidget& window)
+{
+    if (!window.findChild<LateFrameCheck*>(QStringLiteral("LateFrameCheck"), Qt::FindDirectChildrenOnly))
+        new LateFrameCheck(window);
+}
+
 void moveFrame(QWidget& window, const QPoint& topLeft)
 {
-    QMargins decoration = decorationOf(&window);
-    const bool framed = !decoration.isNull();
+    std::optional<QMargins> decoration = knownDecoration(&window);
+    const bool framed = decoration.has_value();
     if (!framed) {
         // The same window manager frames the window it is placed from (the active one, mostly the main window).
         const QWidget* from = window.parentWidget() ? window.parentWidget()->window() : QApplication::activeWindow();
-        decoration = decorationOf(from == &window ? nullptr : from);
+        decoration = knownDecoration(from == &window ? nullptr : from);
     }
-    const QRect frame = placeWindowFrame(topLeft, window.size(), decoration, availableScreenAreas());
+    const QRect frame = placeWindowFrame(topLeft, window.size(), decoration.value_or(QMargins()), availableScreenAreas());
     setFrameTopLeft(window, frame.topLeft());
-    if (!framed && !window.findChild<LateFrameCheck*>(QStringLiteral("LateFrameCheck"), Qt::FindDirectChildrenOnly))
-        new LateFrameCheck(window);
+    if (!framed)
+        keepFrameOnScreen(window);
 }
 
 void moveFrameTopRight(QWidget& window)

@@ -28,6 +28,9 @@ QList<QRect> availableScreenAreas();
 // would put the title bar above the point. The decoration of a window not yet framed is taken from the window it
 // is placed from, and the frame is checked again once the window manager has framed the shown window.
 void moveFrame(QWidget& window, const QPoint& topLeft);
+// For a window that something else places (a dialog that the toolkit centres over its owner): once the window
+// manager has framed it, its frame is pulled onto the screens as placeWindowFrame says.
+void keepFrameOnScreen(QWidget& window);
 // The same into the top right corner of the primary screen's available area.
 void moveFrameTopRight(QWidget& window);
 

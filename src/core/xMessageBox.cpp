@@ -1,6 +1,7 @@
 #include "core/xMessageBox.h"
 
 #include "core/twips.h"
+#include "core/windowplace.h"
 #include "core/wrapanywhere.h"
 
 #include <QFrame>
@@ -98,7 +99,7 @@ QString xMessageBox::ShowMe(QWidget* parent, const MessageWindowRequest& request
     xMessageBox window(parent);
     window.prepare(request);
     if (parent)
-        window.move(parent->geometry().center() - window.rect().center());
+        moveFrame(window, parent->geometry().center() - window.rect().center());
     window.exec();
     return window.result();
 }

@@ -190,6 +190,10 @@ PlaylistControls::PlaylistControls(const MainFrames& mainFrames, Config& setting
         box->setObjectName(QStringLiteral("txtToolTip(%1)").arg(n));
         placeTwips(box, 360, n == 1 ? 2520 : 3120, 615, 285);
         box->setReadOnly(true);
+        // The box grows with its wrapped lines and vanishes when the mouse leaves the list: a scroll bar could not
+        // be used, and one that comes and goes changes the width the text wraps at.
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setFrameShape(QFrame::Box);
         box->setFrameShadow(QFrame::Plain);
         // Seven lines in 1450 twips: the box's design font and a text box's narrow inner margin.

@@ -36,7 +36,9 @@ QString hoverText(const QString& artist, const QString& title, const HoverTags& 
 
 int hoverTextHeight(const QPlainTextEdit& box)
 {
-    // Laid out as the box lays out its blocks, at the width it has without a scroll bar.
+    // Laid out as the box lays out its blocks, at the width of its inside (it shows no scroll bar); its style sheet
+    // sets its frame once it is polished.
+    box.ensurePolished();
     const QTextDocument* document = box.document();
     const qreal margin = document->documentMargin();
     const qreal width = std::max<qreal>(1, box.contentsRect().width() - 2 * margin);

@@ -5,6 +5,7 @@
 
 #include "core/twipgeometry.h"
 #include "core/twips.h"
+#include "app/Form1Layout.h"
 #include "app/MenuControls.h"
 #include "support/textfit.h"
 
@@ -23,7 +24,7 @@ protected:
         load();
         form->resize(twipsToPixels(15000), twipsToPixels(8100));
         QApplication::processEvents();
-        H = pixelsToTwips(form->frameGeometry().height());
+        H = layoutHeight(*form);
     }
     QWidget* w(const QString& name) { return form->findChild<QWidget*>(name); }
     double height(const QString& name) { return twips(w(name), TwipEdge::Height); }

@@ -105,10 +105,12 @@ TEST_F(Layout, FiguresAtTheMinimumWidth)
 
 TEST_F(Layout, ANarrowerWindowIsWidenedAndLaidOutForTheMinimum)
 {
+    form.resize(twipsToPixels(9000 - kDesignFrameWidth), twipsToPixels(8000 - kDesignFrameHeight));
     layout(9000, 8000);
     QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
 
-    EXPECT_DOUBLE_EQ(twips(&form, TwipEdge::Width), 11900);
+    EXPECT_GE(layoutWidth(form), 11900);
+    EXPECT_LT(layoutWidth(form), 11900 + kTwipsPerPixel);
     EXPECT_DOUBLE_EQ(left("imgV2"), 4998);
     EXPECT_DOUBLE_EQ(width("Frame2"), 4658);
     EXPECT_DOUBLE_EQ(width("Frame4"), 11540);
@@ -272,6 +274,51 @@ TEST_F(Layout, ResizingTheWindowLaysItOutWithTheSampler)
     EXPECT_TRUE(sampler.isVisible());
     EXPECT_DOUBLE_EQ(twips(&sampler, TwipEdge::Left), left("imgV2") + 30);
     EXPECT_DOUBLE_EQ(twips(&sampler, TwipEdge::Width), width("imgV2") - 50);
+}
+
+// The window manager's frame is known only once the window is shown, and differs from one window manager to the
+// next: a layout run before and after it, the sampler shown over the cover or not, leaves every control where the
+// first run put it.
+TEST_F(Layout, RunningAgainAtTheSameSizeMovesNothing)
+{
+    QWidget sampler(nullptr, Qt::FramelessWindowHint);
+    auto* frame = new QWidget(&sampler);
+    placeTwips(frame, 120, 0, 1695, 1695);
+    const auto geometries = [this, &sampler] {
+        QStringList all;
+        // The named controls in the window's inside (the window itself lays out its inside and menu bar once shown).
+        for (const QWidget* w : form.centralWidget()->findChildren<QWidget*>())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_")))
+                all << QStringLiteral("%1 %2,%3 %4x%5 %6")
+                       .arg(w->objectName())
+                       .arg(w->x())
+                       .arg(w->y())
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(w->isVisibleTo(&form));
+        all << QStringLiteral("sampler %1,%2 %3x%4").arg(sampler.x()).arg(sampler.y()).arg(sampler.width()).arg(sampler.height());
+        return all;
+    };
+    for (const int width : {500, 793, 850, 990, 1280}) {
+        form.hide();
+        form.resize(width, 700);
+        Form1_Resize(form.mainControls());
+        QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
+        Form1_Resize(form.mainControls());
+        const QStringList unframed = geometries();
+        form.show();
+        QCoreApplication::processEvents();
+        ASSERT_NE(form.frameGeometry(), form.geometry()) << "the platform frames a shown window";
+        for (const bool withSampler : {false, true}) {
+            form.shellControls()->setSamplerWindow(withSampler ? &sampler : nullptr, withSampler ? frame : nullptr);
+            Form1_Resize(form.mainControls());
+            Form1_Resize(form.mainControls());
+            const QStringList framed = geometries();
+            for (int i = 0; i + 1 < unframed.size(); ++i)
+                EXPECT_EQ(unframed[i].toStdString(), framed.value(i).toStdString()) << "width " << width;
+        }
+        form.shellControls()->setSamplerWindow(nullptr, nullptr);
+    }
 }
 
 TEST_F(Layout, SidePanelsGetTheSchemeTileOnlyForAKnownScheme)

@@ -4,14 +4,17 @@
 # every frame (its title bar with the close box) must lie on the screen, and the main window's frame must come
 # back where it was at every restart. Then, with the main window in the screen's bottom right corner and a title in
 # the archive, the windows placed from it are opened with the mouse from its menus: each whole frame, the window
-# manager's decoration included, must lie on the screen.
-# Usage: window_frames_run.sh <sonavi binary>. Exit 77 (skipped) only where Xvfb is missing.
+# manager's decoration included, must lie on the screen; so must the frame of the message that the headphones have no
+# sound card, whose window stands at the screen's left edge.
+# Usage: window_frames_run.sh <sonavi binary> [window manager: openbox (default), icewm or fluxbox]. Exit 77
+# (skipped) only where Xvfb is missing.
 set -euo pipefail
 
 # ---- inside the virtual display -------------------------------------------------------------------
 if [ "${1:-}" = "--inside" ]; then
   program=$2
   work=$3
+  window_manager=${4:-openbox}
   step="window manager"
   app=""
   # fail, wait_for, find_window, click, keys, main_window_or_answer, start_window_manager
@@ -143,7 +146,7 @@ if [ "${1:-}" = "--inside" ]; then
     app=""
   }
 
-  start_window_manager
+  start_window_manager "$window_manager"
 
   start_program "first start"
   check_on_screen "$main" "main window, first start"
@@ -238,11 +241,19 @@ if [ "${1:-}" = "--inside" ]; then
   sleep 2 # painted, for the screenshot kept with SONAVI_KEEP_SCREEN
   xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
   close_placed
+  step="headphones without a sound card"
+  click "$main" 135 334
+  popup_after_click "$main" 135 334 3
+  click "$popup" 80 169 # "Titel mit Kopfhörer vorhören"
+  wait_for 20 find_window Sonavi 300 "$main" || fail "no message that there is no second sound card"
+  check_whole_on_screen "$window" "message without a second sound card"
+  keys "$window" Return
   exit 0
 fi
 
 # ---- outside: the home folder and the virtual display ---------------------------------------------
 program=${1:?usage: window_frames_run.sh <sonavi binary>}
 source "$(dirname "$(readlink -f "$0")")/../support/xvfb_outside.sh"
-display_tools xdotool xwd xprop xwininfo openbox
-run_inside "$0" "$program"
+window_manager=${2:-openbox}
+display_tools xdotool xwd xprop xwininfo "$window_manager"
+run_inside "$0" "$program" "$window_manager"

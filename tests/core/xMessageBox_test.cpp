@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -115,4 +116,24 @@ TEST(MessageWindow, OnlyWordsWiderThanTheRoomWrapAnywhere)
     EXPECT_TRUE(wrapped.contains(QStringLiteral("/\u200B\U0001F3B5\u200B/"))) << "a surrogate pair stays whole";
     EXPECT_TRUE(wrapped.endsWith(QStringLiteral("3\nEnde")));
     EXPECT_EQ(wrapAnywhereText(QStringLiteral("kurz und gut"), metrics, width), QStringLiteral("kurz und gut"));
+}
+
+// Centred over a small owner in a corner of the screen, the window would reach past the edges: it stays whole on
+// the screen.
+TEST(MessageWindow, StaysOnTheScreenOverAnOwnerInACorner)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QPoint corner : {area.topLeft(), area.bottomRight() - QPoint(40, 30)}) {
+        QWidget owner(nullptr, Qt::FramelessWindowHint);
+        owner.setGeometry(QRect(corner, QSize(40, 30)));
+        owner.show();
+        QRect placed;
+        whenShown([&placed](xMessageBox* box) {
+            placed = box->frameGeometry();
+            box->reject();
+        });
+        xMessageBox::ShowMe(&owner, yesNo());
+        EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                           << placed.height();
+    }
 }

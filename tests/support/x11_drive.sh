@@ -9,12 +9,23 @@ end_run() {
 }
 trap end_run EXIT
 
-# Starts openbox (a window manager that draws title bars) as $wm and waits until it runs.
+# Starts a window manager that draws title bars, openbox or the one named by $1 (icewm, fluxbox), as $wm and waits
+# until it runs.
 start_window_manager() {
-  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  local name=${1:-openbox}
+  case "$name" in
+    openbox) openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
+    icewm)
+      # Without its task bar, so that the whole screen is the windows' room as under the others.
+      mkdir -p "$HOME/.icewm"
+      echo "ShowTaskBar=0" >"$HOME/.icewm/preferences"
+      icewm >"$work/wm.log" 2>&1 &
+      ;;
+    *) "$name" >"$work/wm.log" 2>&1 & ;;
+  esac
   wm=$!
   wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-  wait_for 20 wm_running || fail "openbox did not start"
+  wait_for 20 wm_running || fail "$name did not start"
 }
 
 # Reports the failed step with a picture of the screen and the program's last lines, and ends the run.

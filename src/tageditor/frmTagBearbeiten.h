@@ -223,7 +223,8 @@ private:
     // editor's tags, then the decks take the file again, each failure is shown and done gets the result.
     void saveBeside(const QString& path, std::function<FileWrite(clsAudioGenie&)> job,
                     std::function<void(const FileWrite&)> done);
-    // Asks before saving a file that has other names; false when the user leaves it as it is.
+    // Asks before saving a file that has other names or whose owner the save can't keep; false when the user
+    // leaves it as it is.
     bool mayLeaveOtherNames(const QString& path);
     // Greys the window's controls while its saves run (its message boxes stay usable), or brings them back.
     void greyWhileSaving(bool grey);

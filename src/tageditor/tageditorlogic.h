@@ -31,6 +31,10 @@ QString refusedCharacterMessage(const QString& field);
 // artist " - " title ".mp3" in the folder of oldPath.
 QString renameProposal(const QString& oldPath, const QString& artist, const QString& title);
 
+// The question asked before saving a file whose owner or group a save by this account can't keep; "" when
+// it keeps them.
+QString foreignOwnerQuestion(const QString& path);
+
 // The values of a category file (its first line split at line feeds, empty parts skipped); none when the
 // file is missing or holds no line.
 QStringList categoryValues(const QString& path);

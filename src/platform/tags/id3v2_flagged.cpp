@@ -154,6 +154,10 @@ public:
     {
     }
     TagLib::String toString() const override { return TagLib::String(text_.constData(), TagLib::String::UTF8); }
+    const QByteArray& id() const { return raw_.id; }
+    // TagLib converts some frames by their id as it renders a tag (TDOR into TORY, TCON's genre numbers):
+    // a kept frame goes through under an id it leaves alone, and gets its own back in the file.
+    void renderUnder(const QByteArray& id) { header()->setFrameID(TagLib::ByteVector(id.constData(), 4)); }
     // As written into a tag of version 2.<version>.
     RawId3v2Frame as(int version) const { return writeFlags(raw_, version_, version); }
     // The same whichever version holds the frame.
@@ -287,15 +291,34 @@ void keepFlaggedId3v2Frames(TagLib::MPEG::File& file)
         tag->addFrame(frame);
 }
 
+namespace {
+
+// No version of ID3v2 knows it, so TagLib converts nothing under it.
+const QByteArray kRenderedId("XKPT");
+
+std::vector<KeptFrame*> keptFrames(TagLib::MPEG::File& file)
+{
+    std::vector<KeptFrame*> kept;
+    if (TagLib::ID3v2::Tag* tag = file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr)
+        for (TagLib::ID3v2::Frame* frame : tag->frameList())
+            if (auto* k = dynamic_cast<KeptFrame*>(frame))
+                kept.push_back(k);
+    return kept;
+}
+
+} // namespace
+
+void hideKeptId3v2Frames(TagLib::MPEG::File& file)
+{
+    for (KeptFrame* k : keptFrames(file))
+        k->renderUnder(kRenderedId);
+}
+
 void restoreKeptId3v2Frames(TagLib::MPEG::File& file)
 {
-    TagLib::ID3v2::Tag* tag = file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr;
-    if (!tag)
-        return;
-    std::vector<const KeptFrame*> kept;
-    for (const TagLib::ID3v2::Frame* frame : tag->frameList())
-        if (const auto* k = dynamic_cast<const KeptFrame*>(frame))
-            kept.push_back(k);
+    const std::vector<KeptFrame*> kept = keptFrames(file);
+    for (KeptFrame* k : kept)
+        k->renderUnder(k->id());
     if (kept.empty())
         return;
     // TagLib writes neither an extended header nor unsynchronised data: the offsets are those in the file.
@@ -306,11 +329,13 @@ void restoreKeptId3v2Frames(TagLib::MPEG::File& file)
     for (const KeptFrame* k : kept) {
         const RawId3v2Frame wanted = k->as(version);
         const auto match = std::find_if(next, written.end(), [&](const RawId3v2Frame& w) {
-            return w.id == wanted.id && w.status == 0 && w.format == 0 && w.payload == wanted.payload;
+            return w.id == kRenderedId && w.status == 0 && w.format == 0 && w.payload == wanted.payload;
         });
         if (match == written.end())
             continue;
         next = match + 1;
+        file.seek(long(match->offset));
+        file.writeBlock(TagLib::ByteVector(wanted.id.constData(), 4));
         file.seek(long(match->offset + 8));
         const char flags[2] = {char(wanted.status), char(wanted.format)};
         file.writeBlock(TagLib::ByteVector(flags, 2));

@@ -42,7 +42,9 @@ bool isKeptFrame(const TagLib::ID3v2::Frame& frame);
 // stays.
 void keepFlaggedId3v2Frames(TagLib::MPEG::File& file);
 
-// After TagLib wrote the ID3v2 tag of file: gives the kept frames their flags back.
+// Before TagLib writes the ID3v2 tag of file: the kept frames go under an id of their own.
+void hideKeptId3v2Frames(TagLib::MPEG::File& file);
+// After TagLib wrote it (or failed to): gives the kept frames their ids and flags back.
 void restoreKeptId3v2Frames(TagLib::MPEG::File& file);
 
 // The value a save check compares for a kept frame; empty for any other frame.

@@ -15,6 +15,13 @@ bool sameFrame(const RawId3v2Frame& a, const RawId3v2Frame& b)
     return a.id == b.id && a.status == b.status && a.format == b.format && a.payload == b.payload;
 }
 
+// What tells an edited frame from one as it was read. The rendered bytes alone do not: TagLib renders no
+// text under an encoding byte it does not know, whatever the text.
+TagLib::ByteVector fingerprint(const TagLib::ID3v2::Frame& frame)
+{
+    return frame.render() + frame.toString().data(TagLib::String::UTF8);
+}
+
 } // namespace
 
 std::unique_ptr<Id3v2Original> recordId3v2Original(TagLib::MPEG::File& file)
@@ -32,13 +39,16 @@ std::unique_ptr<Id3v2Original> recordId3v2Original(TagLib::MPEG::File& file)
     qsizetype next = 0;
     for (TagLib::ID3v2::Frame* frame : tag->frameList()) {
         const QByteArray id(frame->frameID().data(), qsizetype(frame->frameID().size()));
+        // TagLib reads a 2.3 tag's TYER as TDRC and its TORY as TDOR.
+        const QByteArray read23 = original->version != 3 ? id : id == "TDRC" ? "TYER" : id == "TDOR" ? "TORY" : id;
         qsizetype match = next;
-        while (match < qsizetype(original->raw.size()) && original->raw[size_t(match)].id != id)
+        while (match < qsizetype(original->raw.size()) && original->raw[size_t(match)].id != id
+               && original->raw[size_t(match)].id != read23)
             ++match;
         const bool found = match < qsizetype(original->raw.size());
         if (found)
             next = match + 1;
-        original->frames.push_back({frame, frame->render(), found ? match : -1});
+        original->frames.push_back({frame, fingerprint(*frame), found ? match : -1});
     }
     return original;
 }
@@ -52,7 +62,7 @@ TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& origi
     if (!original.whole)
         return TagError::MalformedTag;
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
-    if (original.version != version || !tag)
+    if ((version != 0 && original.version != version) || !tag)
         return TagError::None;
 
     const std::vector<TagLib::ID3v2::Frame*> now(tag->frameList().begin(), tag->frameList().end());
@@ -66,8 +76,8 @@ TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& origi
         if (seen.raw < 0)
             continue;
         const auto r = size_t(seen.raw);
-        if (present.count(seen.frame) && seen.frame->render() == seen.rendered) {
-            place[r] = keptId3v2Frame(original.raw[r], version, QByteArray(seen.frame->toString().toCString(true)));
+        if (present.count(seen.frame) && fingerprint(*seen.frame) == seen.fingerprint) {
+            place[r] = keptId3v2Frame(original.raw[r], original.version, QByteArray(seen.frame->toString().toCString(true)));
             replaced.insert(seen.frame);
         } else {
             touched[r] = true;
@@ -81,7 +91,7 @@ TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& origi
     for (size_t r = 0; r < original.raw.size(); ++r) {
         // A frame TagLib could not read at all is no edit's either.
         if (!place[r] && !touched[r])
-            place[r] = keptId3v2Frame(original.raw[r], version);
+            place[r] = keptId3v2Frame(original.raw[r], original.version);
         if (!touched[r])
             original.untouched.push_back(qsizetype(r));
         if (place[r])

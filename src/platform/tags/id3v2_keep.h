@@ -22,7 +22,7 @@ struct Id3v2Original {
     std::vector<RawId3v2Frame> raw;
     struct Seen {
         TagLib::ID3v2::Frame* frame;
-        TagLib::ByteVector rendered;
+        TagLib::ByteVector fingerprint; // as read
         qsizetype raw; // index into raw, -1 when the file's frames hold none for it
     };
     std::vector<Seen> frames;
@@ -33,9 +33,10 @@ struct Id3v2Original {
 // Taken before any edit.
 std::unique_ptr<Id3v2Original> recordId3v2Original(TagLib::MPEG::File& file);
 
-// Before the tag is rendered as 2.<version>: the untouched frames go back into the tag as the file held them.
-// A tag of a version we don't know, or whose frames don't hold to its end, can't be written back: the
-// reason, None when the save may go on. A save into another version converts every frame; nothing is kept.
+// Before the tag is rendered: the untouched frames go back into the tag as the file held them. A tag of a
+// version we don't know, or whose frames don't hold to its end, can't be written back: the reason, None when
+// the save may go on. version asks for 2.3 or 2.4 (0: the tag's own); a save into another version converts
+// every frame, nothing is kept.
 TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& original, int version);
 
 // After the tag is written: whether every untouched frame is there byte for byte, in its order.

@@ -204,32 +204,37 @@ bool TagFile::replaceOriginal(TagError* error)
 bool saveMpegTags(TagFile& f, int tagTypes, int version)
 {
     TagLib::MPEG::File& file = *f.mpeg();
-    // TagLib leaves out of a 2.3 tag the frames that only 2.4 defines: a tag holding one is written as 2.4.
-    bool keeps24 = version == 4 || (version == 0 && file.hasID3v2Tag() && file.ID3v2Tag()->header()->majorVersion() == 4);
     TagLib::ID3v2::Tag* tag = (tagTypes & TagLib::MPEG::File::ID3v2) ? file.ID3v2Tag() : nullptr;
-    if (tag)
-        for (const char* id : {"ASPI", "EQU2", "RVA2", "SEEK", "SIGN", "TDRL", "TDTG", "TMOO", "TPRO", "TSOA", "TSOT",
-                               "TSST", "TSOP", "TDEN", "TMCL", "TIPL"})
-            keeps24 = keeps24 || !tag->frameList(id).isEmpty();
-    Id3v2Original* original = (tagTypes & TagLib::MPEG::File::ID3v2) ? f.id3v2Original() : nullptr;
+    Id3v2Original* original = tag ? f.id3v2Original() : nullptr;
     if (original) {
-        const TagError refused = keepUntouchedId3v2Frames(file, *original, keeps24 ? 4 : 3);
+        const TagError refused = keepUntouchedId3v2Frames(file, *original, version);
         if (refused != TagError::None) {
             markRefused(f, refused);
             return false;
         }
     }
+    // TagLib leaves out of a 2.3 tag the frames that only 2.4 defines: a tag holding one is written as 2.4.
+    // Those kept as the file held them are no such frames: they come back as they were.
+    bool keeps24 = version == 4 || (version == 0 && file.hasID3v2Tag() && file.ID3v2Tag()->header()->majorVersion() == 4);
+    if (tag)
+        for (const char* id : {"ASPI", "EQU2", "RVA2", "SEEK", "SIGN", "TDRL", "TDTG", "TMOO", "TPRO", "TSOA", "TSOT",
+                               "TSST", "TSOP", "TDEN", "TMCL", "TIPL"})
+            for (const TagLib::ID3v2::Frame* frame : tag->frameList(id))
+                keeps24 = keeps24 || !isKeptFrame(*frame);
     if (tag) {
         prepareId3v2ForSave(file);
         fitYearsToVersion(*tag, keeps24 ? 4 : 3);
+        hideKeptId3v2Frames(file);
     }
-    if (!file.save(tagTypes, TagLib::File::StripNone, keeps24 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
-                   TagLib::File::DoNotDuplicate))
+    const bool saved = file.save(tagTypes, TagLib::File::StripNone, keeps24 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
+                                 TagLib::File::DoNotDuplicate);
+    if (tag)
+        restoreKeptId3v2Frames(file);
+    if (!saved)
         return false;
     if (tagTypes & TagLib::MPEG::File::ID3v1)
         restoreId3v10Layout(file);
-    if (tagTypes & TagLib::MPEG::File::ID3v2)
-        restoreKeptId3v2Frames(file);
+    // A tag that had to change its version, for one, can't hold them as they were.
     if (original && !untouchedId3v2FramesWritten(file, *original)) {
         markRefused(f, TagError::FrameNotKept);
         return false;

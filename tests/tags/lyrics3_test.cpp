@@ -254,9 +254,9 @@ TEST(Lyrics3, FieldsAreWindows1252BothWaysAndATextItCannotHoldIsRefused)
 // fields read back.
 TEST(Lyrics3, ASaveThatDoesNotReadBackIsNoSuccess)
 {
-    const QString mp3 = test::freshMp3("long.mp3");
-    ASSERT_FALSE(mp3.isEmpty());
-    const QString path = test::truncatedCopy(mp3, 90, "short.mp3");
+    const QString path = test::writeFile("short.mp3", QByteArray::fromHex(
+        "ffe318c4000af006d5b9410002ff4770db60060f83e0fbd408020720f83e7f1383e0fa2081c441f07df820ebbfc31c06fd218e5dfce7"
+        "4fbba5ad4d2aab87f692ad2d2fd2c66b46a9ffe318c40f10b0daa8019948002c76a6e532"));
     ASSERT_FALSE(path.isEmpty());
     const QByteArray before = readAll(path);
     clsAudioGenie tags;

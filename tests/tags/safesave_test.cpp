@@ -380,7 +380,16 @@ INSTANTIATE_TEST_SUITE_P(
                       t.LYRICSLyrics("Neu");
                       return t.LYRICSSaveChangesToFile(p);
                   }},
-        OwnedSave{"TagRemoval", [] { return test::freshMp3(); },
+        OwnedSave{"TagRemoval",
+                  [] {
+                      // A file with an ID3v2 tag to remove.
+                      const QString path = test::freshMp3();
+                      clsAudioGenie t;
+                      if (path.isEmpty() || t.AUDIOAnalyzeFile(path) != 1)
+                          return QString();
+                      t.ID3V2Title("Alt");
+                      return t.ID3V2SaveChangesToFile(path) == 1 ? path : QString();
+                  },
                   [](clsAudioGenie& t, const QString& p) { return t.ID3V2RemoveTagFromFile(p); }},
         OwnedSave{"MpegFlag", [] { return test::freshMp3(); },
                   [](clsAudioGenie& t, const QString& p) { return t.MPEGSetCopyrighted(p, 1); }},

@@ -1,12 +1,15 @@
 // Tags of MP4, WMA, FLAC, WAV, Ogg Vorbis and APE-tagged MPEG files: read as the tag editor reads them, then a
 // field of the file's own tag family and the common title are set and saved.
 //
-// Checked: a save that reports success leaves a file that reads the values that were set; a save that reports
-// failure leaves the file byte-identical.
+// Checked: a save that reports success leaves a file that reads the values that were set, with every ID3v2
+// frame of an MPEG file it did not set byte for byte and in its order; a save that reports failure leaves the file
+// byte-identical.
 #include "fuzz_support.h"
 
+#include "platform/tags/id3v2_flagged.h"
 #include "tags/clsAudioGenie.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -48,7 +51,8 @@ const std::vector<Family>& families()
     return list;
 }
 
-const Family kCommon {0, "AUDIO", {FIELD(AUDIOTitle), FIELD(AUDIOArtist)},
+constexpr qint16 kCommonFormat = 0;
+const Family kCommon {kCommonFormat, "AUDIO", {FIELD(AUDIOTitle), FIELD(AUDIOArtist)},
                       [](clsAudioGenie& g) { return g.AUDIOSaveChanges(); }};
 
 #undef FIELD
@@ -101,6 +105,42 @@ void readFamily(clsAudioGenie& g, qint16 format)
     }
 }
 
+// The frames of the ID3v2 tag at the start of bytes, each as its tag's version writes it; none for a tag of
+// another version than 2.3 or 2.4, or one whose frames do not hold to its end.
+std::vector<QByteArray> id3v2Frames(const QByteArray& bytes)
+{
+    using namespace sonavi::platform::tags;
+    std::vector<QByteArray> frames;
+    if (bytes.size() < 10 || !bytes.startsWith("ID3"))
+        return frames;
+    const auto size = qsizetype((quint8(bytes.at(6)) & 0x7F) << 21 | (quint8(bytes.at(7)) & 0x7F) << 14
+                                | (quint8(bytes.at(8)) & 0x7F) << 7 | (quint8(bytes.at(9)) & 0x7F));
+    bool whole = false;
+    const int version = bytes.at(3);
+    for (const RawId3v2Frame& raw : rawId3v2Frames(bytes.left(10 + size), &whole)) {
+        const RawId3v2Frame plain = plainId3v2Frame(raw, version);
+        frames.push_back(plain.id + char(plain.status) + char(plain.format) + plain.payload);
+    }
+    return whole ? frames : std::vector<QByteArray>();
+}
+
+// Whether every frame of before but those the save sets stands in after, in the same order.
+bool untouchedFramesKept(const QByteArray& before, const QByteArray& after, bool common)
+{
+    const std::vector<QByteArray> old = id3v2Frames(before);
+    const std::vector<QByteArray> now = id3v2Frames(after);
+    auto next = now.begin();
+    for (const QByteArray& frame : old) {
+        if (common && (frame.startsWith("TIT2") || frame.startsWith("TPE1")))
+            continue;
+        next = std::find(next, now.end(), frame);
+        if (next == now.end())
+            return false;
+        ++next;
+    }
+    return true;
+}
+
 void saveAndReadBack(const QString& path, qint16 format, const Family& family)
 {
     using sonavi::fuzz::require;
@@ -120,6 +160,9 @@ void saveAndReadBack(const QString& path, qint16 format, const Family& family)
                     .arg(after.size()));
         return;
     }
+    // The ID3v2 tag of an MPEG file (format 1); other formats' saves may move or drop one in front of them.
+    require(format != 1 || untouchedFramesKept(before, after, family.format == kCommonFormat),
+            "ID3v2 frames not set come back as they were", QLatin1String(family.name));
     clsAudioGenie back;
     require(back.AUDIOAnalyzeFile(path) == format, "a saved file reads as its format", QLatin1String(family.name));
     for (const Field& field : family.fields)

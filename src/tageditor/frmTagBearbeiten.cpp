@@ -445,16 +445,21 @@ void frmTagBearbeiten::greyWhileSaving(bool grey)
 
 bool frmTagBearbeiten::mayLeaveOtherNames(const QString& path)
 {
-    if (!hasOtherNames(path))
-        return true;
-    QApplication::restoreOverrideCursor();
-    const auto answer = seams().dialogs->messageBox(
-        this, QMessageBox::Question, QStringLiteral("Datei mit mehreren Namen"),
-        messageBoxText(otherNamesQuestion(path), QFontMetrics(QApplication::font("QMessageBox")),
-                       screen()->availableGeometry().width()),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    return answer == QMessageBox::Yes;
+    const auto ask = [this](const QString& title, const QString& question) {
+        QApplication::restoreOverrideCursor();
+        const auto answer = seams().dialogs->messageBox(
+            this, QMessageBox::Question, title,
+            messageBoxText(question, QFontMetrics(QApplication::font("QMessageBox")),
+                           screen()->availableGeometry().width()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return answer == QMessageBox::Yes;
+    };
+    if (hasOtherNames(path) && !ask(QStringLiteral("Datei mit mehreren Namen"), otherNamesQuestion(path)))
+        return false;
+    // The save's new file belongs to this account where the system refuses to give it to the file's owner.
+    const QString foreign = foreignOwnerQuestion(path);
+    return foreign.isEmpty() || ask(QStringLiteral("Datei eines anderen Benutzers"), foreign);
 }
 
 void frmTagBearbeiten::writeSingleFile()

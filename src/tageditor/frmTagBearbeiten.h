@@ -221,7 +221,8 @@ private:
     TickedFields tickedFields() const;
     void writeSingleFile();
     void writeSeveralFiles();
-    // Asks before saving a file that has other names; false when the user leaves it as it is.
+    // Asks before saving a file that has other names or whose owner the save can't keep; false when the user
+    // leaves it as it is.
     bool mayLeaveOtherNames(const QString& path);
     // Greys the window's controls while its saves run (its message boxes stay usable), or brings them back.
     void greyWhileSaving(bool grey);

@@ -3,6 +3,7 @@
 #include "core/rounding.h"
 #include "core/textcodec.h"
 #include "core/wrapanywhere.h"
+#include "platform/tags/savecopy.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QDir>
@@ -131,6 +132,18 @@ QStringList sortedForBox(QStringList values)
     std::stable_sort(values.begin(), values.end(),
                      [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return values;
+}
+
+QString foreignOwnerQuestion(const QString& path)
+{
+    if (platform::tags::mayKeepOwner(path))
+        return {};
+    const QFileInfo info(path);
+    return path
+           + QStringLiteral("\n\nDiese Datei gehört %1 (Gruppe %2). Beim Speichern gehört sie danach Ihnen; Eigentümer "
+                            "und Gruppe lassen sich nicht übernehmen.\n\nTrotzdem speichern?")
+                 .arg(info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner(),
+                      info.group().isEmpty() ? QString::number(info.groupId()) : info.group());
 }
 
 } // namespace sonavi

@@ -37,6 +37,10 @@ QString renameProposal(const QString& oldPath, const QString& artist, const QStr
 // too wide for the box, in metrics' font, wraps anywhere.
 QString messageBoxText(const QString& text, const QFontMetrics& metrics, int screenWidth);
 
+// The question asked before saving a file whose owner or group a save by this account can't keep; "" when
+// it keeps them.
+QString foreignOwnerQuestion(const QString& path);
+
 // The values of a category file (its first line split at line feeds, empty parts skipped); none when the
 // file is missing or holds no line.
 QStringList categoryValues(const QString& path);

@@ -162,33 +162,120 @@ TEST(Id3v2Save, AnEditThatDoesNotReadBackIsReportedAsAFailure)
     EXPECT_FALSE(tags.AUDIOGetLastErrorText().isEmpty());
 }
 
-// Encoding bytes no encoding has (a fuzzer found 39 and 110) never reach TagLib's enum of encodings: the
-// frames are saved as UTF-16, the first setter and the save run clean under the sanitizers.
-TEST(Id3v2Save, FramesWithAnEncodingByteBeyondTheKnownOnesAreSavedAsUtf16)
+QByteArray syncSafeSize(quint32 n)
 {
-    const QByteArray frames = frame("TIT2", QByteArray("\x27Ti", 3)) + frame("TPE1", QByteArray("\x6EKu", 3))
-                              + frame("COMM", QByteArray("\x6E" "eng" "d\0t", 8)) + frame("TYER", latin1Text("1999"))
-                              + frame("APIC", QByteArray("\x6E" "image/png\0" "\x03" "d\0" "PNGDATA", 21))
-                              + QByteArray(32, '\0');
-    const auto n = quint32(frames.size());
     const char size[4] = {char((n >> 21) & 0x7F), char((n >> 14) & 0x7F), char((n >> 7) & 0x7F), char(n & 0x7F)};
-    const QString path = fileWith(QByteArray("ID3\x03\x00\x00", 6) + QByteArray(size, 4) + frames, "encoding.mp3");
+    return QByteArray(size, 4);
+}
+
+QByteArray frameV4(const char* id, const QByteArray& body, quint8 formatFlags = 0)
+{
+    return QByteArray(id, 4) + syncSafeSize(quint32(body.size())) + '\0' + char(formatFlags) + body;
+}
+
+// A tag of version byte version around frames, 32 bytes of padding after them.
+QByteArray tagOf(int version, const QByteArray& frames)
+{
+    return QByteArray("ID3") + char(version) + QByteArray(2, '\0') + syncSafeSize(quint32(frames.size() + 32)) + frames
+           + QByteArray(32, '\0');
+}
+
+// Encoding bytes no encoding has (a fuzzer found 39 and 110) never reach TagLib's enum of encodings: a frame
+// no edit touched comes back as it was, an edited one is saved as UTF-16.
+TEST(Id3v2Save, FramesWithAnEncodingByteBeyondTheKnownOnesComeBackUnlessEdited)
+{
+    const QByteArray title = frame("TIT2", QByteArray("\x27Ti", 3));
+    const QByteArray comment = frame("COMM", QByteArray("\x6E" "eng" "d\0t", 8));
+    const QByteArray picture = frame("APIC", QByteArray("\x6E" "image/png\0" "\x03" "d\0" "PNGDATA", 21));
+    const QString path = fileWith(tagOf(3, title + frame("TPE1", QByteArray("\x6EKu", 3)) + comment
+                                               + frame("TYER", latin1Text("1999")) + picture),
+                                  "encoding.mp3");
     ASSERT_FALSE(path.isEmpty());
     clsAudioGenie tags;
     ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
-    tags.ID3V2Album("Album");
+    tags.ID3V2Artist("Künstler");
     ASSERT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
     const QByteArray tag = test::id3v2TagBytes(path);
-    for (const char* id : {"TIT2", "TPE1", "COMM", "APIC"}) {
-        const qsizetype at = tag.indexOf(id);
-        ASSERT_GE(at, 0) << id;
-        EXPECT_EQ(int(tag.at(at + 10)), 1) << id << " is UTF-16 now";
+    qsizetype at = 0;
+    for (const QByteArray& kept : {title, comment, picture}) {
+        at = tag.indexOf(kept, at);
+        EXPECT_GE(at, 0) << kept.left(4).toStdString() << " changed or moved";
     }
+    const qsizetype artist = tag.indexOf("TPE1");
+    ASSERT_GE(artist, 0);
+    EXPECT_EQ(int(tag.at(artist + 10)), 1) << "the edited frame is UTF-16 now";
     clsAudioGenie fresh;
     ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
-    EXPECT_EQ(fresh.ID3V2Album(), QString("Album"));
+    EXPECT_EQ(fresh.ID3V2Artist(), QString("Künstler"));
     EXPECT_EQ(fresh.ID3V2Year(), QString("1999"));
-    EXPECT_TRUE(tag.contains("PNGDATA"));
+}
+
+// Frames TagLib would change, drop or move: with the title edited, every other frame comes back byte for byte
+// in its place, or the save refuses and the file stays as it was.
+TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
+{
+    const QByteArray secret("\x81\x00\xFFgeheim", 9);
+    struct Case {
+        const char* name;
+        QByteArray tag;
+        std::vector<QByteArray> kept; // empty: the save is refused
+        const char* reason = "";
+    };
+    const QByteArray encryptedPastEnd = frame("TCOM", secret, 0, 0x40);
+    QByteArray cut = tagOf(3, frame("TALB", latin1Text("Album")) + encryptedPastEnd);
+    cut.replace(6, 4, syncSafeSize(quint32(10 + 5 + 10 + 4))); // the tag ends inside the encrypted frame
+    const Case cases[] {
+        {"unknown encodings", tagOf(3, frame("TALB", QByteArray("\x30" "Album", 6)) + frame("TCOM", QByteArray("\x05" "K", 2))
+                                           + frame("TPE2", QByteArray("\xFF" "B", 2))),
+         {frame("TALB", QByteArray("\x30" "Album", 6)), frame("TCOM", QByteArray("\x05" "K", 2)),
+          frame("TPE2", QByteArray("\xFF" "B", 2))}},
+        {"encrypted past the end", cut, {}, "beschädigt"},
+        {"version byte 5", tagOf(5, frameV4("TALB", latin1Text("Album")) + frameV4("TCOM", secret, 0x04)), {}, "Version"},
+        {"2.4 frame in a 2.3 tag", tagOf(3, frame("TDOR", latin1Text("K\xfcnstler")) + frame("TALB", latin1Text("A"))),
+         {frame("TDOR", latin1Text("K\xfcnstler")), frame("TALB", latin1Text("A"))}},
+        {"encrypted TORY in 2.4", tagOf(4, frameV4("TALB", latin1Text("A")) + frameV4("TORY", secret, 0x04)),
+         {frameV4("TALB", latin1Text("A")), frameV4("TORY", secret, 0x04)}},
+        {"grouped before encrypted", tagOf(3, frame("TALB", "\x07" + latin1Text("Gruppe"), 0, 0x20)
+                                                  + frame("TCOM", secret, 0, 0x40) + frame("TPE2", latin1Text("B"))),
+         {frame("TALB", "\x07" + latin1Text("Gruppe"), 0, 0x20), frame("TCOM", secret, 0, 0x40),
+          frame("TPE2", latin1Text("B"))}},
+        {"compressed and discard when altered",
+         tagOf(3, frame("TALB", compressed(latin1Text("Album")), 0, 0x80)
+                      + frame("TCON", latin1Text("Rock"), 0x80, 0)),
+         {frame("TALB", compressed(latin1Text("Album")), 0, 0x80),
+          frame("TCON", latin1Text("Rock"), 0x80, 0)}},
+        {"text with a closing zero", tagOf(3, frame("TALB", latin1Text("Album") + '\0')),
+         {frame("TALB", latin1Text("Album") + '\0')}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = fileWith(c.tag, QStringLiteral("kept%1.mp3").arg(n++));
+        ASSERT_FALSE(path.isEmpty());
+        const QByteArray before = bytesOf(path);
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        tags.ID3V2Title("Neuer Titel");
+        const qint16 saved = tags.ID3V2SaveChangesToFile(path);
+        if (c.kept.empty()) {
+            EXPECT_EQ(saved, 0);
+            EXPECT_TRUE(bytesOf(path) == before) << "a refused save changes nothing";
+            EXPECT_TRUE(tags.AUDIOGetLastErrorText().contains(c.reason)) << tags.AUDIOGetLastErrorText().toStdString();
+            continue;
+        }
+        ASSERT_EQ(saved, 1) << tags.AUDIOGetLastErrorText().toStdString();
+        const QByteArray tag = test::id3v2TagBytes(path);
+        EXPECT_EQ(tag.at(3), c.tag.at(3)) << "the version stays";
+        qsizetype at = 0;
+        for (const QByteArray& kept : c.kept) {
+            at = tag.indexOf(kept, at);
+            EXPECT_GE(at, 0) << kept.left(4).toStdString() << " changed or moved: " << tag.toHex().toStdString();
+        }
+        EXPECT_FALSE(tag.contains("TORY") && !c.tag.contains("TORY")) << "no frame made from one not edited";
+        clsAudioGenie fresh;
+        ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+        EXPECT_EQ(fresh.ID3V2Title(), QString("Neuer Titel"));
+    }
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST(Id3v2, TextPropertiesWriteAndReadBackIdenticallyAsVersion23)
     // The year through the generic property, and the empty text removes a frame.
     fresh.ID3V2TextFrame(frameId("TYER"), "1876");
     fresh.ID3V2BeatsPerMinute("");
-    ASSERT_EQ(fresh.ID3V2SaveChanges(), 1);
+    ASSERT_EQ(fresh.ID3V2SaveChanges(), 1) << fresh.AUDIOGetLastErrorText().toStdString();
     EXPECT_EQ(fresh.ID3V2Year(), QString("1876"));
     EXPECT_EQ(fresh.ID3V2GetFrameCount(frameId("TBPM")), 0);
     EXPECT_EQ(fresh.ID3V2Title(), QString("Танец маленьких лебедей"));
@@ -163,7 +163,7 @@ TEST(Id3v2, RatingIsTheLastMusicMatchPreferenceComment)
     EXPECT_EQ(fresh.ID3V2GetComment(1), QString("Schöner Kommentar"));
 
     fresh.ID3V2DeleteComments();
-    ASSERT_EQ(fresh.ID3V2SaveChanges(), 1);
+    ASSERT_EQ(fresh.ID3V2SaveChanges(), 1) << fresh.AUDIOGetLastErrorText().toStdString();
     EXPECT_EQ(fresh.ID3V2GetComments(), 0);
     EXPECT_EQ(rating(fresh), QString());
 }
@@ -231,10 +231,10 @@ TEST(Id3v2, FrontCoverIsAddedFromAJpegFileSavedReadBackAndDeleted)
     const QString secondPath = test::writeFile("cover2.jpg", test::makeJpeg(8, 8));
     fresh.ID3V2DeletePictures();
     ASSERT_EQ(fresh.ID3V2AddPictureFile(secondPath, "Sonavi", 3, 0), 1);
-    ASSERT_EQ(fresh.ID3V2SaveChanges(), 1);
+    ASSERT_EQ(fresh.ID3V2SaveChanges(), 1) << fresh.AUDIOGetLastErrorText().toStdString();
     EXPECT_EQ(fresh.ID3V2GetPictureCount(), 1);
     fresh.ID3V2DeletePictures();
-    ASSERT_EQ(fresh.ID3V2SaveChanges(), 1);
+    ASSERT_EQ(fresh.ID3V2SaveChanges(), 1) << fresh.AUDIOGetLastErrorText().toStdString();
     ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
     EXPECT_EQ(fresh.ID3V2GetPictureCount(), 0);
     EXPECT_EQ(fresh.ID3V2GetPictureArray(1), QByteArray()) << "no zero byte that looks like a picture";

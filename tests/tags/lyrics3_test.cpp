@@ -2,6 +2,7 @@
 #include "tag_files.h"
 #include "tags/clsAudioGenie.h"
 #include "support/file_bytes.h"
+#include "other_formats.h"
 
 namespace sonavi {
 namespace {
@@ -247,6 +248,30 @@ TEST(Lyrics3, FieldsAreWindows1252BothWaysAndATextItCannotHoldIsRefused)
     EXPECT_TRUE(tags.AUDIOGetLastErrorText().contains("Lyrics3-Tag (Windows-1252)"))
         << tags.AUDIOGetLastErrorText().toStdString();
     EXPECT_EQ(readAll(path), before);
+}
+
+// A file too short for its tag to be found again: the save reports failure and changes nothing, or its
+// fields read back.
+TEST(Lyrics3, ASaveThatDoesNotReadBackIsNoSuccess)
+{
+    const QString path = test::writeFile("short.mp3", QByteArray::fromHex(
+        "ffe318c4000af006d5b9410002ff4770db60060f83e0fbd408020720f83e7f1383e0fa2081c441f07df820ebbfc31c06fd218e5dfce7"
+        "4fbba5ad4d2aab87f692ad2d2fd2c66b46a9ffe318c40f10b0daa8019948002c76a6e532"));
+    ASSERT_FALSE(path.isEmpty());
+    const QByteArray before = readAll(path);
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.LYRICSTitle("Titel");
+    tags.LYRICSLyrics("Zeile");
+    if (tags.LYRICSSaveChangesToFile(path) == 0) {
+        EXPECT_TRUE(readAll(path) == before) << "a failed save changes nothing";
+        EXPECT_FALSE(tags.AUDIOGetLastErrorText().isEmpty());
+        return;
+    }
+    clsAudioGenie back;
+    ASSERT_EQ(back.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(back.LYRICSTitle(), QString("Titel"));
+    EXPECT_EQ(back.LYRICSLyrics(), QString("Zeile"));
 }
 
 TEST(Id3v1More, GenreNumbersExistenceAndRemoval)

@@ -6,7 +6,11 @@
 #include "tags/clsAudioGenie.h"
 
 #include <QRandomGenerator>
+#include <QtEndian>
 #include <functional>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace sonavi {
 namespace {
@@ -289,6 +293,151 @@ TEST(SafeSave, ABlockAtTheEndIsRemovedWhole)
         ASSERT_TRUE(copy.replaceOriginal(nullptr)) << test.name;
         EXPECT_EQ(test::fileBytes(path), test.expected) << test.name;
     }
+}
+
+// A save as the superuser gives the new file the old one's owner, group and extended attributes, ACLs among
+// them, whichever format and routine saves it.
+struct OwnedSave {
+    const char* name;
+    std::function<QString()> make;
+    std::function<qint16(clsAudioGenie&, const QString&)> save;
+};
+
+class OwnerKept : public ::testing::TestWithParam<OwnedSave> {};
+
+// An access ACL: the owner may read and write, user 4321 and the group read.
+QByteArray accessAcl()
+{
+    QByteArray acl(4, '\0');
+    qToLittleEndian<quint32>(2, acl.data());
+    const auto entry = [&acl](quint16 tag, quint16 perm, quint32 id) {
+        char e[8];
+        qToLittleEndian(tag, e);
+        qToLittleEndian(perm, e + 2);
+        qToLittleEndian(id, e + 4);
+        acl.append(e, 8);
+    };
+    entry(0x01, 6, 0xFFFFFFFF);
+    entry(0x02, 4, 4321);
+    entry(0x04, 4, 0xFFFFFFFF);
+    entry(0x10, 4, 0xFFFFFFFF);
+    entry(0x20, 0, 0xFFFFFFFF);
+    return acl;
+}
+
+QByteArray attribute(const QString& path, const char* name)
+{
+    char value[256];
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), name, value, sizeof value);
+    return n < 0 ? QByteArray("(none)") : QByteArray(value, n);
+}
+
+TEST_P(OwnerKept, TheSavedFileKeepsOwnerGroupAndExtendedAttributes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another account needs the superuser";
+    const QString path = GetParam().make();
+    ASSERT_FALSE(path.isEmpty()) << "fixture tool missing?";
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chown(name.constData(), 1234, 2345), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    ASSERT_EQ(::setxattr(name.constData(), "user.sonavi", "Wert", 4, 0), 0) << "no user attributes here";
+    const QByteArray acl = accessAcl();
+    ASSERT_EQ(::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0), 0);
+    const QByteArray before = test::fileBytes(path);
+
+    clsAudioGenie tags;
+    ASSERT_NE(tags.AUDIOAnalyzeFile(path), 0);
+    ASSERT_EQ(GetParam().save(tags, path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+    ASSERT_FALSE(test::fileBytes(path) == before) << "the save wrote nothing";
+
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 2345u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(attribute(path, "user.sonavi"), QByteArray("Wert"));
+    EXPECT_EQ(attribute(path, "system.posix_acl_access"), acl);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, OwnerKept,
+    ::testing::Values(
+        OwnedSave{"Id3", [] { return test::freshMp3(); },
+                  [](clsAudioGenie& t, const QString& p) {
+                      t.ID3V1Title("Neu");
+                      t.ID3V2Title("Neu");
+                      const auto saved = t.ID3SaveChangesToFile(p);
+                      return qint16(saved.id3v1 && saved.id3v2);
+                  }},
+        OwnedSave{"Ape", [] { return test::freshMp3(); },
+                  [](clsAudioGenie& t, const QString& p) {
+                      t.APETitle("Neu");
+                      return t.APESaveChangesToFile(p);
+                  }},
+        OwnedSave{"Lyrics3", [] { return test::freshMp3(); },
+                  [](clsAudioGenie& t, const QString& p) {
+                      t.LYRICSLyrics("Neu");
+                      return t.LYRICSSaveChangesToFile(p);
+                  }},
+        OwnedSave{"TagRemoval",
+                  [] {
+                      // A file with an ID3v2 tag to remove.
+                      const QString path = test::freshMp3();
+                      clsAudioGenie t;
+                      if (path.isEmpty() || t.AUDIOAnalyzeFile(path) != 1)
+                          return QString();
+                      t.ID3V2Title("Alt");
+                      return t.ID3V2SaveChangesToFile(path) == 1 ? path : QString();
+                  },
+                  [](clsAudioGenie& t, const QString& p) { return t.ID3V2RemoveTagFromFile(p); }},
+        OwnedSave{"MpegFlag", [] { return test::freshMp3(); },
+                  [](clsAudioGenie& t, const QString& p) { return t.MPEGSetCopyrighted(p, 1); }},
+        OwnedSave{"Ogg", [] { return test::freshOgg(); },
+                  [](clsAudioGenie& t, const QString& p) {
+                      t.OGGTitle("Neu");
+                      return t.OGGSaveChangesToFile(p);
+                  }},
+        OwnedSave{"Flac", [] { return test::makeFlac("title.flac"); },
+                  [](clsAudioGenie& t, const QString& p) {
+                      t.FLACTitle("Neu");
+                      return t.FLACSaveChangesToFile(p);
+                  }},
+        OwnedSave{"Wav", [] { return test::makeWithFfmpeg("title.wav", {"-c:a", "pcm_s16le"}); },
+                  [](clsAudioGenie& t, const QString& p) {
+                      t.WAVName("Neu");
+                      return t.WAVSaveChangesToFile(p);
+                  }},
+        OwnedSave{"Mp4", [] { return test::makeWithFfmpeg("title.m4a", {"-c:a", "aac"}); },
+                  [](clsAudioGenie& t, const QString& p) {
+                      t.MP4Title("Neu");
+                      return t.MP4SaveChangesToFile(p);
+                  }},
+        OwnedSave{"Wma", [] { return test::makeWithFfmpeg("title.wma", {"-c:a", "wmav2"}); },
+                  [](clsAudioGenie& t, const QString& p) {
+                      t.WMATitle("Neu");
+                      return t.WMASaveChangesToFile(p);
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another account can't give the new file away: the owner's own files in one of its groups keep owner and
+// group, the superuser's any; what can't be kept is asked about before the save.
+TEST(SafeSave, OnlyTheSuperuserOrTheOwnerInItsGroupMayKeepTheOwner)
+{
+    using platform::tags::mayGiveOwner;
+    struct Case {
+        unsigned int owner, group, account;
+        std::vector<unsigned int> groups;
+        bool may;
+    } cases[] {
+        {1234, 2345, 0, {0}, true},
+        {1000, 100, 1000, {1000, 100}, true},
+        {1234, 100, 1000, {1000, 100}, false},
+        {1000, 2345, 1000, {1000, 100}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mayGiveOwner(c.owner, c.group, c.account, c.groups), c.may) << c.owner << ":" << c.group << " by " << c.account;
+    EXPECT_TRUE(platform::tags::mayKeepOwner(test::freshMp3())) << "our own file";
 }
 
 } // namespace

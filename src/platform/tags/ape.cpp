@@ -16,7 +16,7 @@ namespace {
 
 const TagKind apeKind{
     [](const TagFile& f) { return f.mpeg() != nullptr; },
-    [](TagFile& f) { return !saveRefused(f) && saveMpegTags(*f.mpeg(), TagLib::MPEG::File::APE); },
+    [](TagFile& f) { return !saveRefused(f) && saveMpegTags(f, TagLib::MPEG::File::APE); },
 };
 
 TagLib::APE::Tag* apeTag(TagSession& s)

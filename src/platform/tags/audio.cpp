@@ -6,7 +6,6 @@
 #include "platform/tags/mpegstream.h"
 #include "platform/tags/refusal.h"
 #include "platform/tags/riffinfo.h"
-#include "platform/tags/savecheck.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
 #include "platform/tags/xiph.h"
@@ -43,7 +42,7 @@ bool saveCommonFields(TagFile& f)
     if (saveRefused(f))
         return false;
     if (TagLib::MPEG::File* mpeg = f.mpeg())
-        return saveMpegTags(*mpeg, TagLib::MPEG::File::ID3v2 | (mpeg->hasID3v1Tag() ? TagLib::MPEG::File::ID3v1 : 0));
+        return saveMpegTags(f, TagLib::MPEG::File::ID3v2 | (mpeg->hasID3v1Tag() ? TagLib::MPEG::File::ID3v1 : 0));
     if (flacFile(f))
         return saveFlac(f);
     if (wavFile(f))
@@ -167,7 +166,6 @@ void writeXiphField(TagLib::Ogg::XiphComment& xiph, CommonField field, const QSt
 void writeCommonField(TagFile& f, CommonField field, const QString& text)
 {
     if (TagLib::MPEG::File* mpeg = f.mpeg()) {
-        prepareId3v2ForSave(*mpeg);
         TagLib::ID3v2::Tag& id3v2 = *mpeg->ID3v2Tag(true);
         if (field == CommonField::Composer)
             writeId3v2TextFrame(id3v2, frameId("TCOM"), text);

@@ -42,6 +42,11 @@ QString errorText(TagError error)
     case TagError::NotWindows1252Lyrics3:
         return QStringLiteral("Ein Text enthält Zeichen, die ein Lyrics3-Tag (Windows-1252) nicht aufnehmen kann; das "
                               "Lyrics3-Tag wurde nicht verändert.");
+    case TagError::TagVersionUnknown:
+        return QStringLiteral("Das ID3v2-Tag hat eine unbekannte Version; die Datei wurde nicht verändert.");
+    case TagError::FrameNotKept:
+        return QStringLiteral("Ein Rahmen des ID3v2-Tags, der nicht bearbeitet wurde, ließe sich nicht unverändert "
+                              "zurückschreiben; die Datei wurde nicht verändert.");
     case TagError::EditRefused:
         return QStringLiteral("Ein Wert passt nicht in dieses Tag; die Änderungen wurden nicht gespeichert.");
     }

@@ -34,6 +34,8 @@ enum class TagError : qint32 {
     NameTooLong = 17,
     NotWindows1252 = 18,
     NotWindows1252Lyrics3 = 19,
+    TagVersionUnknown = 25,
+    FrameNotKept = 26,
 };
 
 QString errorText(TagError error);

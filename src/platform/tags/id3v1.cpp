@@ -16,7 +16,7 @@ namespace {
 // Only the ID3v1 tag is written; ID3v2, APE and what they hold stay as they are on disk.
 const TagKind id3v1Kind{
     [](const TagFile& f) { return f.mpeg() != nullptr; },
-    [](TagFile& f) { return !saveRefused(f) && saveMpegTags(*f.mpeg(), TagLib::MPEG::File::ID3v1); },
+    [](TagFile& f) { return !saveRefused(f) && saveMpegTags(f, TagLib::MPEG::File::ID3v1); },
 };
 
 const TagLib::ID3v1::Tag* currentTag(TagSession& s)

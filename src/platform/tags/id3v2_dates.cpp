@@ -1,5 +1,6 @@
 #include "platform/tags/id3v2_dates.h"
 
+#include "platform/tags/id3v2_flagged.h"
 #include "platform/tags/tagtext.h"
 
 #include <taglib/id3v2tag.h>
@@ -13,6 +14,24 @@ QString frameText(const TagLib::ID3v2::Tag& tag, const char* id)
 {
     const TagLib::ID3v2::FrameList& frames = tag.frameList(id);
     return frames.isEmpty() ? QString() : fromTagString(frames.front()->toString());
+}
+
+// The text of a frame that is to be converted: one the save keeps as the file held it is no source.
+QString sourceText(const TagLib::ID3v2::Tag& tag, const char* id)
+{
+    for (const TagLib::ID3v2::Frame* frame : tag.frameList(id))
+        if (!isKeptFrame(*frame))
+            return fromTagString(frame->toString());
+    return {};
+}
+
+// The frames of the other version go, but for those kept as the file held them.
+void removeConverted(TagLib::ID3v2::Tag& tag, const char* id)
+{
+    const TagLib::ID3v2::FrameList frames = tag.frameList(id);
+    for (TagLib::ID3v2::Frame* frame : frames)
+        if (!isKeptFrame(*frame))
+            tag.removeFrame(frame);
 }
 
 void setFrameText(TagLib::ID3v2::Tag& tag, const char* id, const QString& text)
@@ -52,8 +71,8 @@ QString id3v2Year(const TagLib::ID3v2::Tag& tag, bool original)
 
 void fitYearsToVersion(TagLib::ID3v2::Tag& tag, int version)
 {
-    const QString stamp = frameText(tag, "TDRC");
-    const QString originalStamp = frameText(tag, "TDOR");
+    const QString stamp = sourceText(tag, "TDRC");
+    const QString originalStamp = sourceText(tag, "TDOR");
     if (version == 3) {
         // "yyyy-MM-ddTHH:mm": TDAT is ddMM, TIME HHmm.
         if (!stamp.isEmpty() && tag.frameList("TYER").isEmpty())
@@ -66,20 +85,24 @@ void fitYearsToVersion(TagLib::ID3v2::Tag& tag, int version)
             setFrameText(tag, "TIME", time);
         if (!originalStamp.isEmpty() && tag.frameList("TORY").isEmpty())
             setFrameText(tag, "TORY", originalStamp.left(4));
-        tag.removeFrames("TDRC");
-        tag.removeFrames("TDOR");
+        removeConverted(tag, "TDRC");
+        removeConverted(tag, "TDOR");
         return;
     }
     // The year written last, kept in TYER, takes the place of the stamp's year; its date and time stay.
-    const QString year = frameText(tag, "TYER");
+    const QString fullStamp = frameText(tag, "TDRC");
+    const QString fullOriginalStamp = frameText(tag, "TDOR");
+    const QString year = sourceText(tag, "TYER");
     if (!year.isEmpty())
-        setFrameText(tag, "TDRC", year + (stamp.size() > 4 && stamp.at(4) == u'-' ? stamp.mid(4) : QString()));
-    const QString originalYear = frameText(tag, "TORY");
+        setFrameText(tag, "TDRC", year + (fullStamp.size() > 4 && fullStamp.at(4) == u'-' ? fullStamp.mid(4) : QString()));
+    const QString originalYear = sourceText(tag, "TORY");
     if (!originalYear.isEmpty())
-        setFrameText(tag, "TDOR",
-                     originalYear + (originalStamp.size() > 4 && originalStamp.at(4) == u'-' ? originalStamp.mid(4) : QString()));
-    tag.removeFrames("TYER");
-    tag.removeFrames("TORY");
+        setFrameText(tag, "TDOR", originalYear
+                                      + (fullOriginalStamp.size() > 4 && fullOriginalStamp.at(4) == u'-'
+                                             ? fullOriginalStamp.mid(4)
+                                             : QString()));
+    removeConverted(tag, "TYER");
+    removeConverted(tag, "TORY");
 }
 
 QStringList id3v2DateValues(const TagLib::ID3v2::Tag& tag)

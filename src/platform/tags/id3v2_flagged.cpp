@@ -148,12 +148,16 @@ RawId3v2Frame writeFlags(const RawId3v2Frame& raw, int from, int version)
 // into the written tag afterwards (restoreKeptId3v2Frames).
 class KeptFrame : public TagLib::ID3v2::Frame {
 public:
-    KeptFrame(RawId3v2Frame raw, int version)
+    KeptFrame(RawId3v2Frame raw, int version, QByteArray text = {})
         : Frame(TagLib::ByteVector(raw.id.constData(), 4) + TagLib::ByteVector(6, '\0')), raw_(std::move(raw)),
-          version_(version)
+          version_(version), text_(std::move(text))
     {
     }
-    TagLib::String toString() const override { return {}; }
+    TagLib::String toString() const override { return TagLib::String(text_.constData(), TagLib::String::UTF8); }
+    const QByteArray& id() const { return raw_.id; }
+    // TagLib converts some frames by their id as it renders a tag (TDOR into TORY, TCON's genre numbers):
+    // a kept frame goes through under an id it leaves alone, and gets its own back in the file.
+    void renderUnder(const QByteArray& id) { header()->setFrameID(TagLib::ByteVector(id.constData(), 4)); }
     // As written into a tag of version 2.<version>.
     RawId3v2Frame as(int version) const { return writeFlags(raw_, version_, version); }
     // The same whichever version holds the frame.
@@ -174,6 +178,7 @@ protected:
 private:
     RawId3v2Frame raw_;
     int version_;
+    QByteArray text_; // UTF-8
 };
 
 // A grouped frame read again without its group byte; nullptr when TagLib makes no frame of it.
@@ -192,8 +197,9 @@ TagLib::ID3v2::Frame* withoutGroup(const RawId3v2Frame& raw, int version)
                                                       tagHeader);
 }
 
-// The tag at the start of the file, header included.
-QByteArray leadingTag(TagLib::MPEG::File& file)
+} // namespace
+
+QByteArray leadingId3v2Tag(TagLib::MPEG::File& file)
 {
     file.seek(0);
     const TagLib::ByteVector head = file.readBlock(10);
@@ -204,11 +210,20 @@ QByteArray leadingTag(TagLib::MPEG::File& file)
     return header + QByteArray(body.data(), qsizetype(body.size()));
 }
 
-} // namespace
+RawId3v2Frame plainId3v2Frame(const RawId3v2Frame& raw, int version) { return writeFlags(raw, version, version); }
 
-std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag)
+TagLib::ID3v2::Frame* keptId3v2Frame(const RawId3v2Frame& raw, int version, const QByteArray& text)
+{
+    return new KeptFrame(raw, version, text);
+}
+
+bool isKeptFrame(const TagLib::ID3v2::Frame& frame) { return dynamic_cast<const KeptFrame*>(&frame) != nullptr; }
+
+std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag, bool* whole)
 {
     std::vector<RawId3v2Frame> frames;
+    if (whole)
+        *whole = false;
     if (tag.size() < 10 || (tag.at(3) != 3 && tag.at(3) != 4))
         return frames;
     const int version = tag.at(3);
@@ -231,6 +246,8 @@ std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag)
                           10 + at});
         at += 10 + size;
     }
+    if (whole)
+        *whole = at >= 0 && (at >= body.size() || std::all_of(body.begin() + at, body.end(), [](char c) { return c == '\0'; }));
     return frames;
 }
 
@@ -244,7 +261,7 @@ void keepFlaggedId3v2Frames(TagLib::MPEG::File& file)
     const auto first = std::find_if(frames.begin(), frames.end(), flagged);
     if (first == frames.end())
         return;
-    const QByteArray bytes = leadingTag(file);
+    const QByteArray bytes = leadingId3v2Tag(file);
     const int version = bytes.size() >= 10 ? bytes.at(3) : 0;
     const std::vector<RawId3v2Frame> raw = rawId3v2Frames(bytes);
     const quint8 groupFlag = version == 3 ? kGrouping3 : kGrouping4;
@@ -274,30 +291,51 @@ void keepFlaggedId3v2Frames(TagLib::MPEG::File& file)
         tag->addFrame(frame);
 }
 
+namespace {
+
+// No version of ID3v2 knows it, so TagLib converts nothing under it.
+const QByteArray kRenderedId("XKPT");
+
+std::vector<KeptFrame*> keptFrames(TagLib::MPEG::File& file)
+{
+    std::vector<KeptFrame*> kept;
+    if (TagLib::ID3v2::Tag* tag = file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr)
+        for (TagLib::ID3v2::Frame* frame : tag->frameList())
+            if (auto* k = dynamic_cast<KeptFrame*>(frame))
+                kept.push_back(k);
+    return kept;
+}
+
+} // namespace
+
+void hideKeptId3v2Frames(TagLib::MPEG::File& file)
+{
+    for (KeptFrame* k : keptFrames(file))
+        k->renderUnder(kRenderedId);
+}
+
 void restoreKeptId3v2Frames(TagLib::MPEG::File& file)
 {
-    TagLib::ID3v2::Tag* tag = file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr;
-    if (!tag)
-        return;
-    std::vector<const KeptFrame*> kept;
-    for (const TagLib::ID3v2::Frame* frame : tag->frameList())
-        if (const auto* k = dynamic_cast<const KeptFrame*>(frame))
-            kept.push_back(k);
+    const std::vector<KeptFrame*> kept = keptFrames(file);
+    for (KeptFrame* k : kept)
+        k->renderUnder(k->id());
     if (kept.empty())
         return;
     // TagLib writes neither an extended header nor unsynchronised data: the offsets are those in the file.
-    const QByteArray bytes = leadingTag(file);
+    const QByteArray bytes = leadingId3v2Tag(file);
     const int version = bytes.size() >= 10 ? bytes.at(3) : 0;
     const std::vector<RawId3v2Frame> written = rawId3v2Frames(bytes);
     auto next = written.begin();
     for (const KeptFrame* k : kept) {
         const RawId3v2Frame wanted = k->as(version);
         const auto match = std::find_if(next, written.end(), [&](const RawId3v2Frame& w) {
-            return w.id == wanted.id && w.status == 0 && w.format == 0 && w.payload == wanted.payload;
+            return w.id == kRenderedId && w.status == 0 && w.format == 0 && w.payload == wanted.payload;
         });
         if (match == written.end())
             continue;
         next = match + 1;
+        file.seek(long(match->offset));
+        file.writeBlock(TagLib::ByteVector(wanted.id.constData(), 4));
         file.seek(long(match->offset + 8));
         const char flags[2] = {char(wanted.status), char(wanted.format)};
         file.writeBlock(TagLib::ByteVector(flags, 2));

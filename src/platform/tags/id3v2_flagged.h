@@ -22,14 +22,29 @@ struct RawId3v2Frame {
     qsizetype offset = 0; // of the frame header in the tag, where the tag is not unsynchronised as a whole
 };
 
-// The frames of a version 2.3 or 2.4 tag (its 10-byte header first); what does not hold ends the list.
-std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag);
+// The frames of a version 2.3 or 2.4 tag (its 10-byte header first); what does not hold ends the list, and
+// whole (where given) tells whether only padding followed.
+std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag, bool* whole = nullptr);
+
+// The ID3v2 tag at the start of the file, header included; empty without one.
+QByteArray leadingId3v2Tag(TagLib::MPEG::File& file);
+
+// A frame of a version 2.<version> tag as that version writes it (a 2.4 frame's unsynchronisation undone), to
+// compare frames byte for byte.
+RawId3v2Frame plainId3v2Frame(const RawId3v2Frame& raw, int version);
+
+// A frame that TagLib writes back as raw came, in a tag of the same version; text is what it reads as.
+TagLib::ID3v2::Frame* keptId3v2Frame(const RawId3v2Frame& raw, int version, const QByteArray& text = {});
+// True for such a frame and for an encrypted frame kept when the file was read.
+bool isKeptFrame(const TagLib::ID3v2::Frame& frame);
 
 // Replaces the frames TagLib cannot read or write back as they came (see above); the order of the frames
 // stays.
 void keepFlaggedId3v2Frames(TagLib::MPEG::File& file);
 
-// After TagLib wrote the ID3v2 tag of file: gives the kept frames their flags back.
+// Before TagLib writes the ID3v2 tag of file: the kept frames go under an id of their own.
+void hideKeptId3v2Frames(TagLib::MPEG::File& file);
+// After TagLib wrote it (or failed to): gives the kept frames their ids and flags back.
 void restoreKeptId3v2Frames(TagLib::MPEG::File& file);
 
 // The value a save check compares for a kept frame; empty for any other frame.

@@ -3,7 +3,6 @@
 #include "platform/tags/frameid.h"
 #include "platform/tags/id3v2_access.h"
 #include "platform/tags/refusal.h"
-#include "platform/tags/savecheck.h"
 #include "platform/tags/tagsession.h"
 
 #include <algorithm>
@@ -60,7 +59,7 @@ bool writeId3v2(TagFile& f)
         return false;
     applyEncoding(f);
     const auto version = f.ownFields.find(versionField);
-    return saveMpegTags(*f.mpeg(), TagLib::MPEG::File::ID3v2, version == f.ownFields.end() ? 0 : version->second.toInt());
+    return saveMpegTags(f, TagLib::MPEG::File::ID3v2, version == f.ownFields.end() ? 0 : version->second.toInt());
 }
 
 // Only the ID3v2 tag is written; ID3v1 and APE stay as they are on disk.
@@ -82,7 +81,6 @@ const TagLib::ID3v2::Tag* currentId3v2(TagSession& s)
 bool changeId3v2(TagSession& s, std::function<void(TagLib::ID3v2::Tag&)> change)
 {
     return s.change(id3v2Kind, [change = std::move(change)](TagFile& f) {
-        prepareId3v2ForSave(*f.mpeg());
         change(*f.mpeg()->ID3v2Tag(true));
     });
 }

@@ -5,6 +5,7 @@
 #include "platform/tags/id3v2_flagged.h"
 #include "platform/tags/id3v2_frameflags.h"
 #include "platform/tags/id3v2_textprops.h"
+#include "platform/tags/lyrics3tag.h"
 #include "platform/tags/riffinfo.h"
 #include "platform/tags/tagfile.h"
 #include "platform/tags/tagtext.h"
@@ -115,6 +116,11 @@ QStringList tagValues(const TagFile& file)
                 values << value;
             }
         }
+        // A Lyrics3 tag written where no reader finds it reads back empty.
+        const Lyrics3Tag& lyrics3 = file.lyrics3();
+        for (const auto& [id, text] : lyrics3.fields)
+            if (!lyrics3.malformed && !text.isEmpty())
+                values << QStringLiteral("Lyrics3 ") + QString::fromLatin1(id) + u' ' + text;
         if (const TagLib::ID3v1::Tag* id3v1 = mpeg->ID3v1Tag()) {
             // As the program reads them.
             for (const CommonField field : {CommonField::Title, CommonField::Artist, CommonField::Album,

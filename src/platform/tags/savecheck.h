@@ -15,10 +15,11 @@ class TagFile;
 // and would save over it there).
 bool id3v2TagAwayFromStart(const TagFile& file);
 
-// Frames TagLib cannot write back as they came are replaced before the edits: compressed and "discard
-// when altered" frames by fresh copies without those flags. Encrypted frames were kept byte for byte when
-// the file was read (id3v2_flagged.h); one that could not be is dropped.
-// Frames with an unknown text-encoding byte are set to UTF-16, which every version holds.
+// Before the tag is rendered, for the frames that go through TagLib (those an edit touched, or all when the
+// save changes the tag's version; id3v2_keep.h keeps the others as they came): compressed and "discard
+// when altered" frames are replaced by fresh copies without those flags, an encrypted frame that could not
+// be kept byte for byte is dropped, and an unknown text-encoding byte becomes UTF-16, which every version
+// holds.
 void prepareId3v2ForSave(TagLib::MPEG::File& file);
 
 // The values of every tag of the file in a fixed order, to compare a file in memory with its saved form.

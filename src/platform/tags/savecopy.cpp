@@ -15,6 +15,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -100,6 +101,47 @@ QByteArray savedName(const QString& path)
     return QFile::encodeName(info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path);
 }
 
+// The names of the extended attributes of fd, each ending in a zero.
+QByteArray attributeNames(int fd)
+{
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size <= 0)
+            return {};
+        QByteArray names(size, '\0');
+        const ssize_t got = ::flistxattr(fd, names.data(), size_t(size));
+        if (got >= 0) {
+            names.truncate(got);
+            return names;
+        }
+        if (errno != ERANGE)
+            return {};
+    }
+}
+
+QByteArray attributeValue(int fd, const char* name, bool* ok)
+{
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+        *ok = size >= 0;
+        if (size <= 0)
+            return {};
+        QByteArray value(size, '\0');
+        const ssize_t got = ::fgetxattr(fd, name, value.data(), size_t(size));
+        if (got >= 0) {
+            value.truncate(got);
+            return value;
+        }
+        if (errno != ERANGE) {
+            *ok = false;
+            return {};
+        }
+    }
+}
+
+// What the system may refuse to a save of a file of another account, which was asked about before.
+bool refusedToThisAccount(int error) { return error == EPERM || error == EACCES || error == ENOTSUP; }
+
 } // namespace
 
 void removeSaveCopiesOf(const QStringList& paths)
@@ -112,6 +154,53 @@ void removeSaveCopiesOf(const QStringList& paths)
     }
     for (auto it = starts.cbegin(); it != starts.cend(); ++it)
         removeStaleCopies(it.key(), it.value());
+}
+
+bool mayGiveOwner(unsigned int owner, unsigned int group, unsigned int account, const std::vector<unsigned int>& groups)
+{
+    return account == 0 || (owner == account && std::find(groups.begin(), groups.end(), group) != groups.end());
+}
+
+bool mayKeepOwner(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return true;
+    std::vector<gid_t> ids(size_t(std::max(::getgroups(0, nullptr), 0)));
+    ids.resize(size_t(std::max(::getgroups(int(ids.size()), ids.data()), 0)));
+    std::vector<unsigned int> groups(ids.begin(), ids.end());
+    groups.push_back(::getegid());
+    return mayGiveOwner(st.st_uid, st.st_gid, ::geteuid(), groups);
+}
+
+bool SaveCopy::takeAttributes(int in, int out)
+{
+    // The owner first: a change of owner clears the set-id bits that the mode then gives back.
+    if (::fchown(out, owner_, group_) != 0 && !refusedToThisAccount(errno)) {
+        stop(TagError::WriteFailed);
+        return false;
+    }
+    ::fchmod(out, mode_);
+    const QByteArray names = attributeNames(in);
+    // What the folder's defaults gave the new file and the file lacks goes (a default ACL among them).
+    const QByteArray inherited = attributeNames(out);
+    for (const QByteArray& name : inherited.split('\0'))
+        if (!name.isEmpty() && !names.split('\0').contains(name))
+            ::fremovexattr(out, name.constData());
+    for (const QByteArray& name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        bool ok = false;
+        const QByteArray value = attributeValue(in, name.constData(), &ok);
+        if (!ok)
+            continue;
+        if (::fsetxattr(out, name.constData(), value.constData(), size_t(value.size()), 0) != 0
+            && !refusedToThisAccount(errno)) {
+            stop(writeError(errno));
+            return false;
+        }
+    }
+    return true;
 }
 
 SaveCopy::SaveCopy(const QString& path)
@@ -129,6 +218,8 @@ SaveCopy::SaveCopy(const QString& path)
     if (fd_ < 0)
         return;
     mode_ = st.st_mode & 07777;
+    owner_ = st.st_uid;
+    group_ = st.st_gid;
     originalLength_ = st.st_size;
     length_ = static_cast<long>(st.st_size);
     readOnly_ = ::access(name_.constData(), W_OK) != 0;
@@ -173,7 +264,10 @@ bool SaveCopy::writable(const Splice* splice)
     const int in = fd_;
     fd_ = out;
     copyName_ = pattern;
-    ::fchmod(out, mode_);
+    if (!takeAttributes(in, out)) {
+        ::close(in);
+        return false;
+    }
     if (splice)
         copyRange(in, 0, splice->at, 0) && writeAt(splice->at, splice->data.data(), splice->data.size())
             && copyRange(in, splice->at + splice->replaced, originalLength_, splice->at + splice->data.size());

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <taglib/tiostream.h>
+#include <vector>
 
 namespace sonavi::platform::tags {
 
@@ -37,6 +38,8 @@ public:
     // The file with the changes: the copy once something was written, else the file itself.
     QString changedPath() const;
     // Puts the copy in the file's place (its permissions kept); true also when nothing was written.
+    // The copy takes the file's owner, group and extended attributes (ACLs among them) before; only an owner
+    // the saving account may not give away stays its own (mayKeepOwner tells beforehand).
     bool replaceOriginal(TagError* error);
 
     TagLib::FileName name() const override { return name_.constData(); }
@@ -70,6 +73,8 @@ private:
     // Moves the bytes from from to the end to to (the file's end moves with them).
     bool moveTail(qint64 from, qint64 to);
     void stop(TagError error);
+    // Owner, group, mode and extended attributes of the file (in) onto the copy (out).
+    bool takeAttributes(int in, int out);
 
     QByteArray name_;     // the file as the file system spells it, links resolved
     QByteArray copyName_; // empty until the copy exists
@@ -77,6 +82,8 @@ private:
     bool readOnly_ = true;
     bool replaced_ = false;
     unsigned int mode_ = 0;
+    unsigned int owner_ = 0;
+    unsigned int group_ = 0;
     qint64 originalLength_ = 0;
     qint64 tagBytes_ = 0; // bytes TagLib inserted, padding left out
     qint64 written_ = 0;  // bytes TagLib gave to be written, in place or inserted
@@ -84,5 +91,11 @@ private:
     long position_ = 0;
     TagError failure_ = TagError::None;
 };
+
+// Whether an account (user id, group ids) may give a new file the given owner and group: the superuser
+// always, any other account only its own files, in a group it belongs to.
+bool mayGiveOwner(unsigned int owner, unsigned int group, unsigned int account, const std::vector<unsigned int>& groups);
+// Whether a save of path by this process keeps the file's owner and group; true for a file that is not there.
+bool mayKeepOwner(const QString& path);
 
 } // namespace sonavi::platform::tags

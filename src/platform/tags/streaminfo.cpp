@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <taglib/mpegfile.h>
 
 namespace sonavi::platform::tags {
@@ -56,14 +55,11 @@ MpegStreamFacts streamFacts(TagSession& s)
 
 qint16 setFlag(TagSession& s, const QString& Filename, MpegFlag flag, qint16 NewValue)
 {
+    // Through a copy as every save: the file keeps its owner and attributes, and a failure changes nothing.
     TagError error = TagError::None;
-    std::unique_ptr<TagFile> file = TagFile::open(Filename, TagFile::Mode::Read, &error);
+    std::unique_ptr<TagFile> file = TagFile::open(Filename, TagFile::Mode::Write, &error);
     if (!file) {
         s.fail(error, Filename);
-        return 0;
-    }
-    if (!QFileInfo(Filename).isWritable()) {
-        s.fail(TagError::ReadOnly, Filename);
         return 0;
     }
     if (!file->mpeg()) {
@@ -71,23 +67,20 @@ qint16 setFlag(TagSession& s, const QString& Filename, MpegFlag flag, qint16 New
         return 0;
     }
     const qint64 first = file->mpeg()->firstFrameOffset();
-    file.reset();
-    QFile in(Filename);
-    if (!in.open(QIODevice::ReadOnly)) {
-        s.fail(TagError::FileUnreadable, Filename);
-        return 0;
-    }
-    QByteArray data = in.readAll();
-    in.close();
-    if (!setMpegFlag(data, qsizetype(first), flag, NewValue != 0)) {
+    const auto length = static_cast<unsigned long>(file->file().length());
+    file->file().seek(0);
+    const TagLib::ByteVector bytes = file->file().readBlock(length);
+    QByteArray data(bytes.data(), qsizetype(bytes.size()));
+    if (qint64(data.size()) != qint64(length) || !setMpegFlag(data, qsizetype(first), flag, NewValue != 0)) {
         s.fail(TagError::StreamUnsupported, Filename);
         return 0;
     }
-    QSaveFile out(Filename);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-        s.fail(TagError::WriteFailed, Filename);
+    file->file().insert(TagLib::ByteVector(data.constData(), unsigned(data.size())), 0, length);
+    if (!file->replaceOriginal(&error)) {
+        s.fail(error, Filename);
         return 0;
     }
+    file.reset();
     // The current file's stream information comes from the file: read it anew.
     if (!s.currentPath().isEmpty() && QFileInfo(s.currentPath()) == QFileInfo(Filename))
         s.analyze(s.currentPath());

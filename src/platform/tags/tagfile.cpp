@@ -4,9 +4,12 @@
 #include "platform/tags/id3v1.h"
 #include "platform/tags/id3v2_dates.h"
 #include "platform/tags/id3v2_flagged.h"
+#include "platform/tags/id3v2_keep.h"
 #include "platform/tags/lyrics3tag.h"
 #include "platform/tags/mpegstream.h"
+#include "platform/tags/refusal.h"
 #include "platform/tags/savecopy.h"
+#include "platform/tags/savecheck.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -224,6 +227,8 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
         const long first = file->isValid() && file->audioProperties() ? file->firstFrameOffset() : -1;
         if (first >= 0) {
             keepFlaggedId3v2Frames(*file);
+            if (mode == Mode::Write)
+                tf->id3v2Original_ = recordId3v2Original(*file);
             tf->mpeg_ = file.get();
             file->seek(first);
             const TagLib::ByteVector head = file->readBlock(512);
@@ -283,23 +288,44 @@ bool TagFile::replaceOriginal(TagError* error)
     return false;
 }
 
-bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes, int version)
+bool saveMpegTags(TagFile& f, int tagTypes, int version)
 {
+    TagLib::MPEG::File& file = *f.mpeg();
+    TagLib::ID3v2::Tag* tag = (tagTypes & TagLib::MPEG::File::ID3v2) ? file.ID3v2Tag() : nullptr;
+    Id3v2Original* original = tag ? f.id3v2Original() : nullptr;
+    if (original) {
+        const TagError refused = keepUntouchedId3v2Frames(file, *original, version);
+        if (refused != TagError::None) {
+            markRefused(f, refused);
+            return false;
+        }
+    }
     // TagLib leaves out of a 2.3 tag the frames that only 2.4 defines: a tag holding one is written as 2.4.
+    // Those kept as the file held them are no such frames: they come back as they were.
     bool keeps24 = version == 4 || (version == 0 && file.hasID3v2Tag() && file.ID3v2Tag()->header()->majorVersion() == 4);
-    if (TagLib::ID3v2::Tag* tag = (tagTypes & TagLib::MPEG::File::ID3v2) ? file.ID3v2Tag() : nullptr)
+    if (tag)
         for (const char* id : {"ASPI", "EQU2", "RVA2", "SEEK", "SIGN", "TDRL", "TDTG", "TMOO", "TPRO", "TSOA", "TSOT",
                                "TSST", "TSOP", "TDEN", "TMCL", "TIPL"})
-            keeps24 = keeps24 || !tag->frameList(id).isEmpty();
-    if (TagLib::ID3v2::Tag* tag = (tagTypes & TagLib::MPEG::File::ID3v2) ? file.ID3v2Tag() : nullptr)
+            for (const TagLib::ID3v2::Frame* frame : tag->frameList(id))
+                keeps24 = keeps24 || !isKeptFrame(*frame);
+    if (tag) {
+        prepareId3v2ForSave(file);
         fitYearsToVersion(*tag, keeps24 ? 4 : 3);
-    if (!file.save(tagTypes, TagLib::File::StripNone, keeps24 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
-                   TagLib::File::DoNotDuplicate))
+        hideKeptId3v2Frames(file);
+    }
+    const bool saved = file.save(tagTypes, TagLib::File::StripNone, keeps24 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
+                                 TagLib::File::DoNotDuplicate);
+    if (tag)
+        restoreKeptId3v2Frames(file);
+    if (!saved)
         return false;
     if (tagTypes & TagLib::MPEG::File::ID3v1)
         restoreId3v10Layout(file);
-    if (tagTypes & TagLib::MPEG::File::ID3v2)
-        restoreKeptId3v2Frames(file);
+    // A tag that had to change its version, for one, can't hold them as they were.
+    if (original && !untouchedId3v2FramesWritten(file, *original)) {
+        markRefused(f, TagError::FrameNotKept);
+        return false;
+    }
     return true;
 }
 

@@ -17,6 +17,7 @@ namespace Vorbis { class File; } // TagLib::Ogg::Vorbis::File is an alias
 
 namespace sonavi::platform::tags {
 
+struct Id3v2Original;
 struct Lyrics3Tag;
 class SaveCopy;
 
@@ -49,6 +50,8 @@ public:
     TagError writeFailure() const;
     QString changedPath() const;
     bool replaceOriginal(TagError* error);
+    // Of an MPEG file opened for writing: its ID3v2 tag as the file held it (id3v2_keep.h).
+    Id3v2Original* id3v2Original() const { return id3v2Original_.get(); }
     // Of a file read from a save's copy: the copy has taken the place of path, which this file now is.
     void renamed(const QString& path) { path_ = path; }
 
@@ -64,6 +67,7 @@ private:
     TagLib::Vorbis::File* vorbis_ = nullptr;
     FirstFrameFacts firstFrame_;
     mutable std::unique_ptr<Lyrics3Tag> lyrics3_;
+    std::unique_ptr<Id3v2Original> id3v2Original_;
 
 public:
     // Values that no TagLib tag of the file holds (the Xiph vendor text, RIFF chunks of our own): set by
@@ -75,6 +79,8 @@ public:
 // written as version 2.3 unless the file already holds 2.4.
 // version 3 or 4 asks for that ID3v2 version, 0 keeps the tag's own; a tag holding frames that only 2.4
 // defines is written as 2.4 whatever is asked, so that none of them is lost.
-bool saveMpegTags(TagLib::MPEG::File& file, int tagTypes, int version = 0);
+// The ID3v2 frames no edit touched come back byte for byte, or nothing is written (false, the reason marked
+// as the file's refusal).
+bool saveMpegTags(TagFile& file, int tagTypes, int version = 0);
 
 } // namespace sonavi::platform::tags

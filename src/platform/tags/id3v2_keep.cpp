@@ -1,0 +1,132 @@
+#include "platform/tags/id3v2_keep.h"
+
+#include <algorithm>
+#include <set>
+#include <taglib/id3v2frame.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+
+namespace sonavi::platform::tags {
+
+namespace {
+
+bool sameFrame(const RawId3v2Frame& a, const RawId3v2Frame& b)
+{
+    return a.id == b.id && a.status == b.status && a.format == b.format && a.payload == b.payload;
+}
+
+// What tells an edited frame from one as it was read. The rendered bytes alone do not: TagLib renders no
+// text under an encoding byte it does not know, whatever the text.
+TagLib::ByteVector fingerprint(const TagLib::ID3v2::Frame& frame)
+{
+    return frame.render() + frame.toString().data(TagLib::String::UTF8);
+}
+
+} // namespace
+
+std::unique_ptr<Id3v2Original> recordId3v2Original(TagLib::MPEG::File& file)
+{
+    auto original = std::make_unique<Id3v2Original>();
+    const QByteArray bytes = leadingId3v2Tag(file);
+    if (bytes.size() < 10)
+        return original;
+    original->version = quint8(bytes.at(3));
+    original->raw = rawId3v2Frames(bytes, &original->whole);
+    TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
+    if (!tag)
+        return original;
+    // TagLib's frames stand in the file's order, less those it could not read.
+    qsizetype next = 0;
+    for (TagLib::ID3v2::Frame* frame : tag->frameList()) {
+        const QByteArray id(frame->frameID().data(), qsizetype(frame->frameID().size()));
+        // TagLib reads a 2.3 tag's TYER as TDRC and its TORY as TDOR.
+        const QByteArray read23 = original->version != 3 ? id : id == "TDRC" ? "TYER" : id == "TDOR" ? "TORY" : id;
+        qsizetype match = next;
+        while (match < qsizetype(original->raw.size()) && original->raw[size_t(match)].id != id
+               && original->raw[size_t(match)].id != read23)
+            ++match;
+        const bool found = match < qsizetype(original->raw.size());
+        if (found)
+            next = match + 1;
+        original->frames.push_back({frame, fingerprint(*frame), found ? match : -1});
+    }
+    return original;
+}
+
+TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& original, int version)
+{
+    if (original.version == 0 || original.version == 2 || original.done)
+        return TagError::None;
+    if (original.version < 2 || original.version > 4)
+        return TagError::TagVersionUnknown;
+    if (!original.whole)
+        return TagError::MalformedTag;
+    TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
+    if ((version != 0 && original.version != version) || !tag)
+        return TagError::None;
+
+    const std::vector<TagLib::ID3v2::Frame*> now(tag->frameList().begin(), tag->frameList().end());
+    const std::set<TagLib::ID3v2::Frame*> present(now.begin(), now.end());
+    // Raw frame -> the frame now in the tag in its place (nullptr: an edit removed it), or the raw frame
+    // itself where no edit touched it.
+    std::vector<TagLib::ID3v2::Frame*> place(original.raw.size(), nullptr);
+    std::vector<bool> touched(original.raw.size(), false);
+    std::set<TagLib::ID3v2::Frame*> placed, replaced;
+    for (const Id3v2Original::Seen& seen : original.frames) {
+        if (seen.raw < 0)
+            continue;
+        const auto r = size_t(seen.raw);
+        if (present.count(seen.frame) && fingerprint(*seen.frame) == seen.fingerprint) {
+            place[r] = keptId3v2Frame(original.raw[r], original.version, QByteArray(seen.frame->toString().toCString(true)));
+            replaced.insert(seen.frame);
+        } else {
+            touched[r] = true;
+            if (present.count(seen.frame)) {
+                place[r] = seen.frame;
+                placed.insert(seen.frame);
+            }
+        }
+    }
+    std::vector<TagLib::ID3v2::Frame*> order;
+    for (size_t r = 0; r < original.raw.size(); ++r) {
+        // A frame TagLib could not read at all is no edit's either.
+        if (!place[r] && !touched[r])
+            place[r] = keptId3v2Frame(original.raw[r], original.version);
+        if (!touched[r])
+            original.untouched.push_back(qsizetype(r));
+        if (place[r])
+            order.push_back(place[r]);
+    }
+    for (TagLib::ID3v2::Frame* frame : now)
+        if (!placed.count(frame) && !replaced.count(frame))
+            order.push_back(frame);
+    for (TagLib::ID3v2::Frame* frame : now)
+        tag->removeFrame(frame, replaced.count(frame) != 0);
+    for (TagLib::ID3v2::Frame* frame : order)
+        tag->addFrame(frame);
+    // The frames replaced are gone: nothing may compare with them any more.
+    original.frames.clear();
+    original.done = true;
+    return TagError::None;
+}
+
+bool untouchedId3v2FramesWritten(TagLib::MPEG::File& file, const Id3v2Original& original)
+{
+    if (original.untouched.empty())
+        return true;
+    const QByteArray bytes = leadingId3v2Tag(file);
+    if (bytes.size() < 10 || quint8(bytes.at(3)) != original.version)
+        return false;
+    const std::vector<RawId3v2Frame> written = rawId3v2Frames(bytes);
+    auto next = written.begin();
+    for (const qsizetype r : original.untouched) {
+        const RawId3v2Frame wanted = plainId3v2Frame(original.raw[size_t(r)], original.version);
+        next = std::find_if(next, written.end(), [&](const RawId3v2Frame& w) { return sameFrame(w, wanted); });
+        if (next == written.end())
+            return false;
+        ++next;
+    }
+    return true;
+}
+
+} // namespace sonavi::platform::tags

@@ -1,0 +1,45 @@
+#pragma once
+// A save changes the ID3v2 frames that edits touched and no other: every frame the file held that no edit
+// touched is written back byte for byte, in its place, or the save is refused. TagLib would render such a
+// frame anew (an unknown text encoding as UTF-16, a compressed frame plain, a frame of the other version
+// converted) or drop it.
+
+#include "platform/tags/errors.h"
+#include "platform/tags/id3v2_flagged.h"
+
+#include <memory>
+#include <taglib/tbytevector.h>
+#include <vector>
+
+namespace TagLib::MPEG { class File; }
+
+namespace sonavi::platform::tags {
+
+// The ID3v2 tag as the file held it when it was opened for a save, and TagLib's frames of it.
+struct Id3v2Original {
+    int version = 0; // 0: no tag at the start of the file
+    bool whole = true;
+    std::vector<RawId3v2Frame> raw;
+    struct Seen {
+        TagLib::ID3v2::Frame* frame;
+        TagLib::ByteVector fingerprint; // as read
+        qsizetype raw; // index into raw, -1 when the file's frames hold none for it
+    };
+    std::vector<Seen> frames;
+    std::vector<qsizetype> untouched; // the raw frames to come back, set before the tag is rendered
+    bool done = false;                // they are in the tag (a version 2.2 tag is converted whole)
+};
+
+// Taken before any edit.
+std::unique_ptr<Id3v2Original> recordId3v2Original(TagLib::MPEG::File& file);
+
+// Before the tag is rendered: the untouched frames go back into the tag as the file held them. A tag of a
+// version we don't know, or whose frames don't hold to its end, can't be written back: the reason, None when
+// the save may go on. version asks for 2.3 or 2.4 (0: the tag's own); a save into another version converts
+// every frame, nothing is kept.
+TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& original, int version);
+
+// After the tag is written: whether every untouched frame is there byte for byte, in its order.
+bool untouchedId3v2FramesWritten(TagLib::MPEG::File& file, const Id3v2Original& original);
+
+} // namespace sonavi::platform::tags

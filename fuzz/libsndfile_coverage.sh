@@ -73,7 +73,7 @@ if ! ls "$download"/libsndfile-*/CMakeLists.txt >/dev/null 2>&1; then
   mkdir -p "$download"
   (cd "$download" && apt-get source -qq "libsndfile1=$package")
 fi
-source_dir=$(ls -d "$download"/libsndfile-*/ | head -1)
+source_dir=$(find "$download" -mindepth 1 -maxdepth 1 -type d -name 'libsndfile-*' | head -1)
 
 # Instrumented as the project's code is, but for UBSan: libsndfile's own undefined shifts would stop every run.
 cmake -S "$source_dir" -B "$sndfile/build" -G Ninja -Wno-dev \
@@ -139,7 +139,7 @@ echo "corpus: $(find "$corpus" -type f | wc -l) inputs in $corpus"
 echo "slowest inputs, each run once on its own (ms):"
 sed -n 's/^Executed \(.*\) in \([0-9]*\) ms$/\2 \1/p' "$times" | sort -rn | head -5 | sed 's/^/  /'
 slow=$(sed -n 's/.*Test unit written to \(.*slow-unit-.*\)$/\1/p' "$log")
-if [ -n "$slow" ]; then echo "inputs that took a second or more while fuzzing:"; echo "$slow" | sed 's/^/  /'; fi
+if [ -n "$slow" ]; then printf 'inputs that took a second or more while fuzzing:\n%s\n' "$slow"; fi
 if [ "$status" -ne 0 ]; then
   echo "fuzz_audio stopped with status $status: the input is in $build/crashes/"
 fi

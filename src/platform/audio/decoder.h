@@ -52,9 +52,10 @@ inline constexpr int kLowestRate = 1000;
 inline constexpr int kHighestRate = 384000;
 
 // Ogg Vorbis through libvorbisfile (its seeks are exact), tracker modules (MOD, XM, S3M, IT) through
-// libopenmpt at kModuleRate, everything else through libsndfile; nullptr for a file of another format or
-// with a sample rate outside kLowestRate..kHighestRate. A file that is not sound is refused after reading
-// its first few kilobytes.
+// libopenmpt at kModuleRate, MPEG through libmpg123, and what the door in front of libsndfile admits (WAV,
+// AIFF, 8SVX/16SV walked whole; FLAC and other Ogg streams) through libsndfile; nullptr for any other file or
+// a sample rate outside kLowestRate..kHighestRate. A file that is not sound is refused after reading its
+// first few kilobytes. Runs on the caller's thread: a window opens files through openDecoderInTime.
 std::unique_ptr<Decoder> openDecoder(const QString& path);
 
 } // namespace sonavi::audio

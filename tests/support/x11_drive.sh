@@ -101,3 +101,89 @@ start_program() {
   wait_for 60 main_window_or_answer || fail "no main window"
   main=$window
 }
+
+# ---- windows, frames and the program's start and end -------------------------------------------
+# A visible window whose name starts with $1, in $window.
+find_window_prefix() {
+  window=""
+  local w
+  for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+    case "$(xdotool getwindowname "$w" 2>/dev/null)" in "$1"*) window=$w; return 0 ;; esac
+  done
+  return 1
+}
+# The frame of client window $1 as "left top width height" in $frame, once the window manager has framed it.
+frame_of() {
+  local extents info x y w h
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null) || return 1
+  [[ "$extents" == *=* ]] || return 1
+  extents=${extents#*= }
+  IFS=', ' read -r fl fr ft fb <<<"$extents"
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/.*Width: *//p' <<<"$info")
+  h=$(sed -n 's/.*Height: *//p' <<<"$info")
+  frame="$((x - fl)) $((y - ft)) $((w + fl + fr)) $((h + ft + fb))"
+  title_height=$ft
+}
+# The frame of window $1, once it has stood still for a second.
+settled_frame() {
+  local last="" same=0 tries=100
+  while ((tries-- > 0)); do
+    if frame_of "$1"; then
+      if [ "$frame" = "$last" ]; then
+        ((++same >= 10)) && return 0
+      else
+        same=0
+        last=$frame
+      fi
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+# The window that appears after a click at $2,$3 in window $1 with mouse button $4 (1 if not given), in $popup.
+popup_after_click() {
+  local before w
+  before=$(xdotool search --onlyvisible --class . 2>/dev/null)
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
+  new_popup() {
+    popup=""
+    for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+      grep -qx "$w" <<<"$before" || { popup=$w; return 0; }
+    done
+    return 1
+  }
+  wait_for 10 new_popup || fail "no menu after the click at $2,$3"
+  sleep 0.5 # laid out and painted
+}
+data_folder() {
+  local archive
+  archive=$(find "$HOME" -maxdepth 3 -type d -name CdArchiv 2>/dev/null | head -n 1)
+  [ -n "$archive" ] && data=$(dirname "$archive")
+}
+
+# The program's own question box (no title bar of the window manager), about 313 x 153 pixels, in $window.
+find_question() {
+  window=""
+  local w geometry
+  for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+    geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+    eval "$geometry"
+    if ((WIDTH > 280 && WIDTH < 350 && HEIGHT > 130 && HEIGHT < 180)); then window=$w; return 0; fi
+  done
+  return 1
+}
+end_program() {
+  step="ending ($1)"
+  keys "$main" alt+s b # Sonavi > Beenden
+  wait_for 20 find_question || fail "no question whether to end"
+  click "$window" 50 132 # "Ja"
+  local tries=300
+  while ((tries-- > 0)) && kill -0 "$app" 2>/dev/null; do sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "the program did not end"
+  wait "$app" || true
+  app=""
+}

@@ -27,7 +27,7 @@ if [ "${1:-}" = "--inside" ]; then
   }
   # The hover box in the screen's picture: "left top width height lines gap edge" in $box (empty without one).
   hover_box() {
-    xwd -root -silent >"$work/screen.xwd"
+    screen_picture
     box=$(python3 "$boxes" box "$work/screen.xwd" 0,0,64 192,192,255)
     [ -n "$box" ]
   }
@@ -114,5 +114,5 @@ fi
 # ---- outside: the home folder and the virtual display ---------------------------------------------
 program=${1:?usage: hover_box_run.sh <sonavi binary>}
 source "$(dirname "$(readlink -f "$0")")/../support/xvfb_outside.sh"
-display_tools xdotool xwd python3 openbox
+display_tools xdotool python3 openbox
 run_inside "$0" "$program"

@@ -67,12 +67,12 @@ if [ "${1:-}" = "--inside" ]; then
   wav="$work/home/Schleife.mp3"
   printf 'FORM\0\0\0\x118SVXANNO\xff\xff\xff\xf8aaaaa' >"$wav"
   refuses_and_answers 25
-  xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
+  screen_picture 2>/dev/null || true
   exit 0
 fi
 
 # ---- outside: the home folder and the virtual display ---------------------------------------------
 program=${1:?usage: looping_wav_run.sh <sonavi binary>}
 source "$(dirname "$(readlink -f "$0")")/../support/xvfb_outside.sh"
-display_tools xdotool xwd xprop openbox
+display_tools xdotool python3 xprop openbox
 run_inside "$0" "$program"

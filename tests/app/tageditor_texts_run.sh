@@ -2,7 +2,8 @@
 # The program itself under Xvfb and openbox on a 1024x768 screen: a title in the archive whose file has a second
 # name (a hard link) and whose path is 184 characters without a blank is opened in the tag editor and saved. The
 # question "Datei mit mehreren Namen" must come up with its whole frame on the screen and wrap the path (the box no
-# wider than half the screen, at most 500 pixels, and room for the icon); "Nein" leaves the file unwritten.
+# wider than half the screen, at most 500 pixels, and room for the icon) with its lines of text drawn; "Nein" leaves
+# the file unwritten.
 # Usage: tageditor_texts_run.sh <sonavi binary>. Exit 77 (skipped) only where Xvfb is missing.
 set -euo pipefail
 
@@ -71,9 +72,16 @@ if [ "${1:-}" = "--inside" ]; then
   ((width <= half + 100)) || fail "the question is $width pixels wide: the path is not wrapped"
   # The path's 184 characters take several lines above the question's own text.
   ((height > width / 3)) || fail "the question is only $height pixels tall for $width wide"
-  sleep 3 # painted, for the screenshot kept with SONAVI_KEEP_SCREEN
-  xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
-  xwd -id "$question" -silent >"$work/question.xwd" 2>/dev/null || true
+  # What the user reads: the question's inside on the screen holds the wrapped path and the question in black
+  # lines of text (the frame's title and borders lie outside it).
+  sleep 1
+  screen_picture || fail "no picture of the screen"
+  read -r inside < <(xwininfo -id "$question" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
+  # shellcheck disable=SC2086 # left, top, width and height
+  lines=$(python3 "$support_folder/xwd_boxes.py" lines "$work/screen.xwd" $inside 0,0,0)
+  echo "question: $lines lines of text"
+  ((lines >= 4)) || fail "the question shows $lines lines of text: its inside is not drawn"
   keys "$question" Escape # "Nein"
   question_gone() { ! find_window "Datei mit mehreren Namen" 100; }
   wait_for 10 question_gone || fail "the question stays open"
@@ -85,5 +93,5 @@ fi
 # ---- outside: the home folder and the virtual display ---------------------------------------------
 program=${1:?usage: tageditor_texts_run.sh <sonavi binary>}
 source "$(dirname "$(readlink -f "$0")")/../support/xvfb_outside.sh"
-display_tools xdotool xwd xprop xwininfo openbox
+display_tools xdotool python3 xprop xwininfo openbox
 run_inside "$0" "$program" -- SONAVI_SCREEN=1024x768

@@ -156,7 +156,7 @@ if [ "${1:-}" = "--inside" ]; then
   click "$popup" 80 125 # "Titel bearbeiten (ID3Tag editieren)"
   placed_check "MP3-Tag bearbeiten" "tag editor"
   sleep 2 # painted, for the screenshot kept with SONAVI_KEEP_SCREEN
-  xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
+  screen_picture 2>/dev/null || true
   close_placed
   step="headphones without a sound card"
   click "$main" 135 334
@@ -172,5 +172,5 @@ fi
 program=${1:?usage: window_frames_run.sh <sonavi binary>}
 source "$(dirname "$(readlink -f "$0")")/../support/xvfb_outside.sh"
 window_manager=${2:-openbox}
-display_tools xdotool xwd xprop xwininfo "$window_manager"
+display_tools xdotool python3 xprop xwininfo "$window_manager"
 run_inside "$0" "$program" "$window_manager"

@@ -108,7 +108,7 @@ program=${1:?usage: cd_image_run.sh <sonavi binary> [scenario]}
 scenario=${2:-rip}
 self=$(readlink -f "$0")
 source "$(dirname "$self")/../support/xvfb_outside.sh"
-display_tools xdotool xwd lame ffmpeg
+display_tools xdotool python3 lame ffmpeg
 mkdir -p "$work/image"
 
 # Six seconds of a 440 Hz tone as two audio tracks of three seconds (225 sectors each).

@@ -28,10 +28,17 @@ start_window_manager() {
   wait_for 20 wm_running || fail "$name did not start"
 }
 
+support_folder=$(dirname "${BASH_SOURCE[0]}")
+
+# A picture of what the screen shows, as an xwd dump in $1 ($work/screen.xwd by default): xwd_boxes.py reads it.
+screen_picture() {
+  python3 "$support_folder/screen_grab.py" "${1:-$work/screen.xwd}"
+}
+
 # Reports the failed step with a picture of the screen and the program's last lines, and ends the run.
 fail() {
   echo "FAILED at step '$step': $*"
-  xwd -root -silent >"$work/screen.xwd" 2>/dev/null || true
+  screen_picture 2>/dev/null || true
   tail -n 20 "$work/app.log" 2>/dev/null || true
   exit 1
 }

@@ -7,6 +7,8 @@
       finds the area of the background colour and prints "left top width height lines gap edge":
       the number of bands of rows holding text colour inside it, the rows of background below the last
       band, and the number of grey pixels (a scroll bar's) in the area's rightmost three columns. Prints nothing when there is no such area.
+  xwd_boxes.py lines <dump> <left> <top> <width> <height> <text r,g,b>
+      prints the number of bands of rows holding text colour inside the given area of the screen.
 """
 import struct
 import sys
@@ -86,17 +88,8 @@ def background_box(dump, background):
     return left, top, right - left + 1, bottom - top + 1
 
 
-def main():
-    dump = Dump(sys.argv[2])
-    if sys.argv[1] == "png":
-        rows = [[dump.rgb(v) for v in dump.row(y)] for y in range(dump.height)]
-        write_png(sys.argv[3], dump.width, dump.height, rows)
-        return
-    background, text = colour(sys.argv[3]), colour(sys.argv[4])
-    box = background_box(dump, background)
-    if not box:
-        return
-    left, top, w, h = box
+def text_bands(dump, left, top, w, h, text):
+    # The number of bands of rows with text colour in the area, and the last such row.
     bands, in_band, last_text = 0, False, None
     for y in range(top, top + h):
         row = [dump.rgb(v) for v in dump.row(y)[left: left + w]]
@@ -106,6 +99,25 @@ def main():
         if has_text:
             last_text = y
         in_band = has_text
+    return bands, last_text
+
+
+def main():
+    dump = Dump(sys.argv[2])
+    if sys.argv[1] == "png":
+        rows = [[dump.rgb(v) for v in dump.row(y)] for y in range(dump.height)]
+        write_png(sys.argv[3], dump.width, dump.height, rows)
+        return
+    if sys.argv[1] == "lines":
+        left, top, w, h = (int(v) for v in sys.argv[3:7])
+        print(text_bands(dump, left, top, w, h, colour(sys.argv[7]))[0])
+        return
+    background, text = colour(sys.argv[3]), colour(sys.argv[4])
+    box = background_box(dump, background)
+    if not box:
+        return
+    left, top, w, h = box
+    bands, last_text = text_bands(dump, left, top, w, h, text)
     gap = (top + h - 1 - last_text) if last_text is not None else h
     edge = 0
     for y in range(top, top + h):

@@ -452,7 +452,11 @@ bool screenLargeEnough(double widthTwips, double heightTwips)
 
 QString stage4Text(int titles) { return QStringLiteral("%1 Titel im Musikarchiv...").arg(titles); }
 
-void Form1_Load(Form1& form, const QStringList& arguments) { Loader(form, arguments).run(); }
+void Form1_Load(Form1& form, const QStringList& arguments)
+{
+    Loader(form, arguments).run();
+    form.setLoaded();
+}
 
 Form1* ShowMainWindow(Config& settings)
 {

@@ -104,8 +104,8 @@ signals:
     void unlockCdDoor();
     void stopCdStream();
     void restoreCdPlaylist();
-    // The user confirmed the quit; nothing is released yet. Work that must end first (a running save of tags)
-    // ends before this returns.
+    // The user confirmed the quit, or a signal or the session's end asked for it; nothing is released yet. Work
+    // that must end first (a running save of tags) ends before this returns.
     void closingConfirmed();
 
 protected:

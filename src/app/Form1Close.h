@@ -1,5 +1,6 @@
 #pragma once
-// The main window's closing: the quit question and, when the user confirms, saving the program's state.
+// The main window's closing: the quit question and, when the user confirms, saving the program's state; the
+// same saving where no one is asked (a signal, the session's end).
 
 class QGuiApplication;
 

@@ -57,10 +57,11 @@ QString createRipPartFile(const QString& target)
     return createWorkingFile(target);
 }
 
-bool ripMp3Complete(const QString& path, qint64 trackBytes)
+bool ripMp3Complete(const QString& path, qint64 trackBytes, const audio::DecoderOpen& open,
+                    std::chrono::milliseconds deadline)
 {
     constexpr qint64 kFrameSamples = 1152;
-    const std::unique_ptr<audio::Decoder> decoder = audio::openDecoderInTime(path);
+    const std::unique_ptr<audio::Decoder> decoder = audio::openDecoderInTime(path, open, deadline);
     if (!decoder || decoder->rate() <= 0 || decoder->channels() <= 0)
         return false;
     // A cut-off MP3 can keep a header that names the whole length: only what decodes counts.

@@ -3,6 +3,8 @@
 // of the temporary WAV and of the MP3, lame's arguments, and the two side files that keep the rip folder and
 // the bitrate step from one opening of the ripper to the next.
 
+#include "platform/audio/openbeside.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -28,8 +30,10 @@ QString ripMp3Path(const QString& folder, const QString& nr, const QString& arti
 // files of the target that an earlier rip left behind are removed first.
 QString createRipPartFile(const QString& target);
 // Whether the MP3 at path decodes to the track's length (bytes of 44.1 kHz 16-bit stereo), less one MP3 frame
-// at most. It decodes the whole file, which takes seconds for a long track: not for the GUI thread.
-bool ripMp3Complete(const QString& path, qint64 trackBytes);
+// at most. It decodes the whole file, which takes seconds for a long track: not for the GUI thread. An open
+// that does not answer within the deadline counts as not complete.
+bool ripMp3Complete(const QString& path, qint64 trackBytes, const audio::DecoderOpen& open = audio::openDecoder,
+                    std::chrono::milliseconds deadline = audio::kOpenDeadline);
 // How far lame is, 0..10000 in steps of whole percent: the length that its constant-bitrate MP3 of mp3Bytes
 // so far holds, against the track's length (bytes of 44.1 kHz 16-bit stereo). Needs the file's size only.
 int ripEncodingProgress(qint64 mp3Bytes, int kbit, qint64 trackBytes);

@@ -165,7 +165,7 @@ TEST(RipperRulesTest, AnMp3IsCompleteWhenItDecodesToTheWholeTrack)
     // A whole MP3 whose open does not answer in time counts as not complete, and the check goes on.
     {
         test::StalledOpen stalled;
-        EXPECT_FALSE(ripMp3Complete(dir.filePath("track32.mp3"), pcm.bytes()));
+        EXPECT_FALSE(ripMp3Complete(dir.filePath("track32.mp3"), pcm.bytes(), stalled.open(), stalled.deadline()));
         EXPECT_EQ(stalled.opens(), 1);
     }
     while (audio::Free()) {

@@ -1,6 +1,5 @@
 #include "support/stalled_open.h"
 
-#include "platform/audio/opendeadline.h"
 
 #include <QString>
 #include <algorithm>
@@ -64,23 +63,26 @@ private:
 
 } // namespace
 
-StalledOpen::StalledOpen(std::chrono::milliseconds deadline) : state_(std::make_shared<StallState>())
+StalledOpen::StalledOpen(std::chrono::milliseconds deadline)
+    : state_(std::make_shared<StallState>())
+    , deadline_(deadline)
 {
-    audio::setDecoderOpen(
-        [state = state_](const QString&) -> std::unique_ptr<audio::Decoder> {
-            std::unique_lock lock(state->mutex);
-            ++state->opens;
-            state->changed.notify_all();
-            state->changed.wait_for(lock, kGiveUp, [&state] { return state->released; });
-            return std::make_unique<SilenceDecoder>(state);
-        },
-        deadline);
 }
 
 StalledOpen::~StalledOpen()
 {
-    audio::setDecoderOpen({});
     release();
+}
+
+audio::DecoderOpen StalledOpen::open() const
+{
+    return [state = state_](const QString&) -> std::unique_ptr<audio::Decoder> {
+        std::unique_lock lock(state->mutex);
+        ++state->opens;
+        state->changed.notify_all();
+        state->changed.wait_for(lock, kGiveUp, [&state] { return state->released; });
+        return std::make_unique<SilenceDecoder>(state);
+    };
 }
 
 int StalledOpen::opens() const

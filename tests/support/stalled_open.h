@@ -1,8 +1,10 @@
 #pragma once
 
-// A stand-in for the sound library's open that stands still: while a StalledOpen lives, every open of a
-// user's sound file waits in it until it is let go, and is waited for only a short deadline. The paths
-// that open sound files must refuse the file in that time and go on.
+// A stand-in for the sound library's open that stands still: every open handed open() waits in it until
+// it is let go, and is to be waited for only deadline(). The paths that open sound files must refuse the
+// file in that time and go on.
+
+#include "platform/audio/openbeside.h"
 
 #include <chrono>
 #include <memory>
@@ -14,10 +16,14 @@ struct StallState;
 class StalledOpen {
 public:
     explicit StalledOpen(std::chrono::milliseconds deadline = std::chrono::milliseconds(100));
-    // Lets the waiting opens go and puts the real open back.
+    // Lets the waiting opens go.
     ~StalledOpen();
     StalledOpen(const StalledOpen&) = delete;
     StalledOpen& operator=(const StalledOpen&) = delete;
+
+    // The open to hand in, and how long a caller is to wait for it.
+    audio::DecoderOpen open() const;
+    std::chrono::milliseconds deadline() const { return deadline_; }
 
     // The opens that reached the stand-in.
     int opens() const;
@@ -29,6 +35,7 @@ public:
 
 private:
     std::shared_ptr<StallState> state_;
+    std::chrono::milliseconds deadline_;
 };
 
 } // namespace sonavi::test

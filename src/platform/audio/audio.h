@@ -8,11 +8,14 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace sonavi::audio {
+
+class Decoder;
 
 using Handle = quint32; // 0 = none; never reused within a run
 
@@ -88,6 +91,9 @@ Handle StreamCreateFileOn(int device, const QString& path, quint32 flags);
 // Streams.
 Handle StreamCreateFile(bool fromMemory, const QString& path, quint64 offset, quint64 length,
                         quint32 flags); // MP3, Ogg Vorbis, WAV, FLAC, modules; offset and length 0 (whole file)
+// The quick part of StreamCreateFile(On), for a decoder opened beforehand (openDecoderBeside): 0 for none.
+Handle StreamCreateDecoder(std::unique_ptr<Decoder> decoder, quint32 flags);
+Handle StreamCreateDecoderOn(int device, std::unique_ptr<Decoder> decoder, quint32 flags);
 bool StreamFree(Handle stream);
 qint64 StreamGetLength(Handle stream); // -1 on error
 bool StreamPlay(Handle stream, bool flush, quint32 flags); // flush restarts at 0; kLoop sets looping

@@ -17,6 +17,13 @@ constexpr int kMaxRate = 100000;
 
 namespace {
 
+Handle createDecoderStream(std::optional<int> device, std::unique_ptr<Decoder> decoder, quint32 flags)
+{
+    if (!decoder)
+        return 0;
+    return Engine::instance().addDecoderStream(std::move(decoder), flags & (kStreamDecode | kLoop), {}, device);
+}
+
 Handle createFileStream(std::optional<int> device, bool fromMemory, const QString& path, quint64 offset,
                         quint64 length, quint32 flags)
 {
@@ -29,10 +36,7 @@ Handle createFileStream(std::optional<int> device, bool fromMemory, const QStrin
             return 0;
     }
     // A user's file, opened on a worker within a deadline; not under the lock.
-    std::unique_ptr<Decoder> decoder = openDecoderInTime(path);
-    if (!decoder)
-        return 0;
-    return e.addDecoderStream(std::move(decoder), flags & (kStreamDecode | kLoop), {}, device);
+    return createDecoderStream(device, openDecoderInTime(path), flags);
 }
 
 } // namespace
@@ -45,6 +49,16 @@ Handle StreamCreateFile(bool fromMemory, const QString& path, quint64 offset, qu
 Handle StreamCreateFileOn(int device, const QString& path, quint32 flags)
 {
     return createFileStream(device, false, path, 0, 0, flags);
+}
+
+Handle StreamCreateDecoder(std::unique_ptr<Decoder> decoder, quint32 flags)
+{
+    return createDecoderStream(std::nullopt, std::move(decoder), flags);
+}
+
+Handle StreamCreateDecoderOn(int device, std::unique_ptr<Decoder> decoder, quint32 flags)
+{
+    return createDecoderStream(device, std::move(decoder), flags);
 }
 
 bool StreamFree(Handle stream)

@@ -10,18 +10,6 @@ namespace sonavi::audio {
 
 namespace {
 
-struct OpenSetting {
-    std::mutex mutex;
-    DecoderOpen open;
-    std::chrono::milliseconds deadline = kOpenDeadline;
-};
-
-OpenSetting& openSetting()
-{
-    static OpenSetting setting;
-    return setting;
-}
-
 // What a caller and its worker share; the last of the two to let go frees it. The worker touches nothing
 // else that the caller or the program's end could free under it.
 struct PendingOpen {
@@ -34,19 +22,12 @@ struct PendingOpen {
 
 } // namespace
 
-std::unique_ptr<Decoder> openDecoderInTime(const QString& path)
+std::unique_ptr<Decoder> openDecoderInTime(const QString& path, const DecoderOpen& open,
+                                           std::chrono::milliseconds deadline)
 {
-    DecoderOpen open;
-    std::chrono::milliseconds deadline;
-    {
-        OpenSetting& setting = openSetting();
-        std::lock_guard lock(setting.mutex);
-        open = setting.open ? setting.open : DecoderOpen(openDecoder);
-        deadline = setting.deadline;
-    }
     auto pending = std::make_shared<PendingOpen>();
     try {
-        std::thread([pending, open = std::move(open), path]() {
+        std::thread([pending, open, path]() {
             std::unique_ptr<Decoder> decoder = open(path);
             std::unique_ptr<Decoder> unwanted; // freed here, after the lock, when the caller has gone
             std::lock_guard lock(pending->mutex);
@@ -66,14 +47,6 @@ std::unique_ptr<Decoder> openDecoderInTime(const QString& path)
         return nullptr;
     }
     return std::move(pending->decoder);
-}
-
-void setDecoderOpen(DecoderOpen open, std::chrono::milliseconds deadline)
-{
-    OpenSetting& setting = openSetting();
-    std::lock_guard lock(setting.mutex);
-    setting.open = std::move(open);
-    setting.deadline = deadline;
 }
 
 } // namespace sonavi::audio

@@ -1,0 +1,23 @@
+#pragma once
+// Runs the event loop until a condition holds: what a window does while work beside it answers queued.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <chrono>
+
+namespace sonavi::test {
+
+// False when the condition still does not hold after limit (a generous bound, never the test's subject).
+template <class Condition>
+bool processEventsUntil(Condition done, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const QDeadlineTimer end(limit);
+    while (!done()) {
+        if (end.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+} // namespace sonavi::test

@@ -304,7 +304,7 @@ TEST_F(ConverterWindowTest, OnlyAWholeNewFileReplacesTheOldTarget)
                 writer->Timer1_Timer();
             }
             const QDeadlineTimer deadline(60000);
-            while (worker<frmWavZuMp3>() && !deadline.hasExpired()) {
+            while ((worker<frmWavZuMp3>() || worker<frmWriteWave>()) && !deadline.hasExpired()) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }

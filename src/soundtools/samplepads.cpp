@@ -242,7 +242,8 @@ void SamplePads::follow(bool repeat)
             percent = std::clamp(int(double(position) / double(length) * 100.0), 0, 100);
     }
     emit progressChanged(percent);
-    const bool now = sounding();
+    // A sound whose file is still opening counts: the decks stay pulled down for it.
+    const bool now = open_.pending() || sounding();
     if (now != sounding_) {
         sounding_ = now;
         emit soundingChanged(now);

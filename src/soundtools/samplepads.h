@@ -120,6 +120,7 @@ signals:
     void deckVolumeRequested(int deck, int volume);
     // 0..100 through the sound, 0 when none plays.
     void progressChanged(int percent);
+    // A sound plays on the shared stream or is on its way there.
     void soundingChanged(bool sounding);
     void captionAsked(const QString& caption);
     void reductionChanged(int percent);

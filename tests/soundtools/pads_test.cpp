@@ -218,8 +218,11 @@ TEST_F(PadTest, APadsSoundStartsWhenItsFileHasOpened)
         pads.table().setPath(1, dir.filePath("langsam.mp3"));
         Volumes volumes;
         QObject::connect(&pads, &SamplePads::deckVolumeRequested, [&](int deck, int v) { volumes.append({deck, v}); });
+        QList<bool> sounding;
+        QObject::connect(&pads, &SamplePads::soundingChanged, [&](bool on) { sounding.append(on); });
         EXPECT_TRUE(pads.press(1, 50));
         EXPECT_EQ(volumes, (Volumes {{2, 50}})) << "the deck is ducked before the sound comes";
+        EXPECT_EQ(sounding, QList<bool> {true}) << "the scheduled play leaves the ducked deck alone meanwhile";
         EXPECT_TRUE(pads.opening());
         EXPECT_EQ(pads.stream(), 0u);
         ASSERT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; }));
@@ -230,6 +233,7 @@ TEST_F(PadTest, APadsSoundStartsWhenItsFileHasOpened)
         waitForSound(pads);
         test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
         EXPECT_EQ(pads.sounding(), then == Then::Answer);
+        EXPECT_EQ(sounding, then == Then::Answer ? QList<bool> {true} : (QList<bool> {true, false}));
         EXPECT_EQ(fakes.dialogs.texts(),
                   then == Then::Never ? QStringList {"Kann diese Datei nicht wiedergeben!"} : QStringList());
     }

@@ -9,6 +9,8 @@
 #include "core/placecontrol.h"
 #include "core/seams.h"
 #include "core/textcodec.h"
+
+#include <QPointer>
 #include "core/twips.h"
 #include "core/windowplace.h"
 
@@ -327,8 +329,11 @@ void frmTerminPlay::Command4_Click()
     if (!list_)
         return;
     list_->preListen().free();
-    if (!list_->preListen().start(Text1->text()))
-        showCannotPlay(this);
+    // The stream belongs to the list window, which may outlive this one.
+    list_->preListen().start(Text1->text(), [window = QPointer<frmTerminPlay>(this)](bool playing) {
+        if (!playing && window)
+            showCannotPlay(window);
+    });
 }
 
 void frmTerminPlay::stopPreListen()

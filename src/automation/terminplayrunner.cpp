@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace sonavi {
 
 namespace {
@@ -102,9 +104,18 @@ void TerminPlayRunner::minuteCheck(const QDateTime& now)
 void TerminPlayRunner::startEntry(const TerminPlayStart& start)
 {
     stream_->free();
-    if (!stream_->start(start.path)) {
+    // The file opens beside the window; a later entry of the same minute supersedes this one.
+    stream_->start(start.path, [this, start](bool playing) { started(start, playing); });
+}
+
+void TerminPlayRunner::started(const TerminPlayStart& start, bool playing)
+{
+    if (!playing) {
         setScheduled(false);
+        // The minute checks wait for the message box.
+        const bool checking = std::exchange(running_, true);
         showCannotPlay(mainWindow_);
+        running_ = checking;
         return;
     }
     setScheduled(true);

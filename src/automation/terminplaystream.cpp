@@ -3,6 +3,9 @@
 #include "core/appinfo.h"
 #include "core/seams.h"
 #include "platform/audio/audio.h"
+#include "soundtools/latestopen.h"
+
+#include <QObject>
 
 #include <algorithm>
 
@@ -12,17 +15,24 @@ namespace {
 
 class AudioTerminPlayStream final : public TerminPlayStream {
 public:
+    AudioTerminPlayStream(audio::DecoderOpen open, std::chrono::milliseconds deadline)
+    {
+        open_.setOpen(std::move(open), deadline);
+    }
     ~AudioTerminPlayStream() override { free(); }
 
-    bool start(const QString& path) override
+    void start(const QString& path, std::function<void(bool playing)> done) override
     {
         free();
-        handle_ = audio::StreamCreateFile(false, path, 0, 0, 0);
-        return handle_ != 0 && audio::StreamPlay(handle_, false, 0);
+        open_.open(path, [this, done = std::move(done)](std::unique_ptr<audio::Decoder> decoder) {
+            handle_ = audio::StreamCreateDecoder(std::move(decoder), 0);
+            done(handle_ != 0 && audio::StreamPlay(handle_, false, 0));
+        });
     }
 
     void free() override
     {
+        open_.cancel();
         if (handle_ != 0)
             audio::StreamFree(handle_);
         handle_ = 0;
@@ -42,11 +52,16 @@ public:
 
 private:
     audio::Handle handle_ = 0;
+    QObject receiver_; // where the opened file arrives; it goes with this stream
+    LatestOpen open_ {receiver_};
 };
 
 } // namespace
 
-std::unique_ptr<TerminPlayStream> makeAudioTerminPlayStream() { return std::make_unique<AudioTerminPlayStream>(); }
+std::unique_ptr<TerminPlayStream> makeAudioTerminPlayStream(audio::DecoderOpen open, std::chrono::milliseconds deadline)
+{
+    return std::make_unique<AudioTerminPlayStream>(std::move(open), deadline);
+}
 
 void showCannotPlay(QWidget* parent)
 {

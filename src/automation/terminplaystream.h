@@ -2,7 +2,11 @@
 // A stream that plays a file once: the scheduled title (TerminPlayStream) and the pre-listen
 // (TerminPlayVorhoerStream) each have one. Tests put a stand-in in place of the audio engine's.
 
+#include "platform/audio/openbeside.h"
+
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -12,18 +16,21 @@ namespace sonavi {
 class TerminPlayStream {
 public:
     virtual ~TerminPlayStream() = default;
-    // Frees the stream there is, then creates one from path and starts it once; false when the file
-    // cannot be played.
-    virtual bool start(const QString& path) = 0;
-    // Frees the stream; nothing happens when there is none.
+    // Frees the stream there is, then creates one from path, opened beside the window, and starts it
+    // once; done then learns whether it plays (false when the file cannot be played), on the caller's
+    // thread. A free() or a newer start before that supersedes it: its done is never called.
+    virtual void start(const QString& path, std::function<void(bool playing)> done) = 0;
+    // Frees the stream, and a start still on its way; nothing happens when there is none.
     virtual void free() = 0;
     virtual bool playing() const = 0;
     // Position x 100 / length, 0 to 100; 0 when the length is 0 or unknown.
     virtual double progress() const = 0;
 };
 
-// Over the audio engine, on the playback device at the stream's own volume; no deck is touched.
-std::unique_ptr<TerminPlayStream> makeAudioTerminPlayStream();
+// Over the audio engine, on the playback device at the stream's own volume; no deck is touched. open
+// opens the files (tests hand in stand-ins).
+std::unique_ptr<TerminPlayStream> makeAudioTerminPlayStream(audio::DecoderOpen open = audio::openDecoder,
+                                                            std::chrono::milliseconds deadline = audio::kOpenDeadline);
 
 // The message box "Kann diese Datei nicht wiedergeben!" with one OK button and the program's title.
 void showCannotPlay(QWidget* parent);

@@ -14,11 +14,11 @@ struct FakeTerminPlayStream final : TerminPlayStream {
     int frees = 0;
     double percent = 0;
 
-    bool start(const QString& path) override
+    void start(const QString& path, std::function<void(bool playing)> done) override
     {
         started << path;
         sounding = playable;
-        return playable;
+        done(playable);
     }
     void free() override
     {

@@ -1,5 +1,7 @@
 #include "soundtools/headphoneplayer.h"
 
+#include "platform/audio/decoder.h"
+
 #include <cmath>
 
 namespace sonavi {

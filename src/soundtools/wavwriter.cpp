@@ -1,5 +1,7 @@
 #include "soundtools/wavwriter.h"
 
+#include "platform/audio/decoder.h"
+
 #include <QtEndian>
 #include <cerrno>
 

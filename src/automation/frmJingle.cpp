@@ -172,8 +172,14 @@ void frmJingle::Play_Click()
 {
     preListen_->free();
     const int row = selectedRow();
-    if (row < 0 || !preListen_->start(rowCells(row).value(1)))
+    if (row < 0) {
         showCannotPlay(this);
+        return;
+    }
+    preListen_->start(rowCells(row).value(1), [this](bool played) {
+        if (!played)
+            showCannotPlay(this);
+    });
 }
 
 void frmJingle::Stopp_Click() { preListen_->free(); }

@@ -12,6 +12,7 @@
 #include "core/twips.h"
 #include "core/windowplace.h"
 
+#include <QPointer>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCloseEvent>
@@ -327,8 +328,11 @@ void frmTerminPlay::Command4_Click()
     if (!list_)
         return;
     list_->preListen().free();
-    if (!list_->preListen().start(Text1->text()))
-        showCannotPlay(this);
+    // The list owns the stream; this window may be gone when the file answers.
+    list_->preListen().start(Text1->text(), [window = QPointer<frmTerminPlay>(this)](bool played) {
+        if (!played)
+            showCannotPlay(window);
+    });
 }
 
 void frmTerminPlay::stopPreListen()

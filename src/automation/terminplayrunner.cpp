@@ -102,7 +102,12 @@ void TerminPlayRunner::minuteCheck(const QDateTime& now)
 void TerminPlayRunner::startEntry(const TerminPlayStart& start)
 {
     stream_->free();
-    if (!stream_->start(start.path)) {
+    stream_->start(start.path, [this, start](bool played) { showStartedEntry(start, played); });
+}
+
+void TerminPlayRunner::showStartedEntry(const TerminPlayStart& start, bool played)
+{
+    if (!played) {
         setScheduled(false);
         showCannotPlay(mainWindow_);
         return;

@@ -77,6 +77,8 @@ signals:
 private:
     void minuteCheck(const QDateTime& now);
     void startEntry(const TerminPlayStart& start);
+    // What follows the start of a scheduled title, once its file has answered.
+    void showStartedEntry(const TerminPlayStart& start, bool played);
     void restoreStep();
     void setScheduled(bool playing);
     void closeDisplay();

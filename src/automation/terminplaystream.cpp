@@ -3,6 +3,7 @@
 #include "core/appinfo.h"
 #include "core/seams.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/decoder.h"
 
 #include <algorithm>
 
@@ -12,17 +13,29 @@ namespace {
 
 class AudioTerminPlayStream final : public TerminPlayStream {
 public:
+    AudioTerminPlayStream(audio::DecoderOpen open, std::chrono::milliseconds deadline)
+        : open_(std::move(open))
+        , deadline_(deadline)
+    {
+    }
     ~AudioTerminPlayStream() override { free(); }
 
-    bool start(const QString& path) override
+    void start(const QString& path, std::function<void(bool played)> done) override
     {
         free();
-        handle_ = audio::StreamCreateFile(false, path, 0, 0, 0);
-        return handle_ != 0 && audio::StreamPlay(handle_, false, 0);
+        opening_ = std::make_unique<QObject>();
+        audio::openDecoderBeside(
+            *opening_, path,
+            [this, done = std::move(done)](std::unique_ptr<audio::Decoder> decoder) {
+                handle_ = audio::StreamCreateDecoder(std::move(decoder), 0);
+                done(handle_ != 0 && audio::StreamPlay(handle_, false, 0));
+            },
+            open_, deadline_);
     }
 
     void free() override
     {
+        opening_.reset(); // an open still on its way is dropped
         if (handle_ != 0)
             audio::StreamFree(handle_);
         handle_ = 0;
@@ -41,12 +54,18 @@ public:
     }
 
 private:
+    audio::DecoderOpen open_;
+    std::chrono::milliseconds deadline_;
+    std::unique_ptr<QObject> opening_; // receives the open of the file being started
     audio::Handle handle_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<TerminPlayStream> makeAudioTerminPlayStream() { return std::make_unique<AudioTerminPlayStream>(); }
+std::unique_ptr<TerminPlayStream> makeAudioTerminPlayStream(audio::DecoderOpen open, std::chrono::milliseconds deadline)
+{
+    return std::make_unique<AudioTerminPlayStream>(std::move(open), deadline);
+}
 
 void showCannotPlay(QWidget* parent)
 {

@@ -2,7 +2,10 @@
 // A stream that plays a file once: the scheduled title (TerminPlayStream) and the pre-listen
 // (TerminPlayVorhoerStream) each have one. Tests put a stand-in in place of the audio engine's.
 
+#include "platform/audio/openbeside.h"
+
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -12,9 +15,9 @@ namespace sonavi {
 class TerminPlayStream {
 public:
     virtual ~TerminPlayStream() = default;
-    // Frees the stream there is, then creates one from path and starts it once; false when the file
-    // cannot be played.
-    virtual bool start(const QString& path) = 0;
+    // Frees the stream there is, then opens path beside the window and starts it once; done(false) when
+    // the file cannot be played. A free meanwhile drops the start: done is not called.
+    virtual void start(const QString& path, std::function<void(bool played)> done) = 0;
     // Frees the stream; nothing happens when there is none.
     virtual void free() = 0;
     virtual bool playing() const = 0;
@@ -22,8 +25,10 @@ public:
     virtual double progress() const = 0;
 };
 
-// Over the audio engine, on the playback device at the stream's own volume; no deck is touched.
-std::unique_ptr<TerminPlayStream> makeAudioTerminPlayStream();
+// Over the audio engine, on the playback device at the stream's own volume; no deck is touched. open opens
+// the file on a worker, waited for at most deadline.
+std::unique_ptr<TerminPlayStream> makeAudioTerminPlayStream(audio::DecoderOpen open = audio::openDecoder,
+                                                            std::chrono::milliseconds deadline = audio::kOpenDeadline);
 
 // The message box "Kann diese Datei nicht wiedergeben!" with one OK button and the program's title.
 void showCannotPlay(QWidget* parent);

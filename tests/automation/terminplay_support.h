@@ -14,11 +14,12 @@ struct FakeTerminPlayStream final : TerminPlayStream {
     int frees = 0;
     double percent = 0;
 
-    bool start(const QString& path) override
+    // Answers at once.
+    void start(const QString& path, std::function<void(bool played)> done) override
     {
         started << path;
         sounding = playable;
-        return playable;
+        done(playable);
     }
     void free() override
     {

@@ -159,9 +159,10 @@ TEST(CdDriveTest, ATrackOutsideTheDiscIsNoReadableDisc)
         CdDiscState state;
     } cases[] = {
         {"whole", head + "00:00:00" + second + "00:01:00\n", CdDiscState::Ready},
-        {"the second INDEX ends in NUL bytes", head + "00:00:00" + second + QByteArray(8, '\0'), CdDiscState::Unreadable},
-        {"the first INDEX ends in NUL bytes", head + QByteArray(8, '\0') + second + "00:01:00\n",
+        {"the second INDEX's time ends in NUL bytes (-1)", head + "00:00:00" + second + "00:01:" + QByteArray(4, '\0'),
          CdDiscState::Unreadable},
+        {"the second track's INDEX line is NUL bytes (-150)",
+         head + "00:00:00\n  TRACK 02 AUDIO\n    " + QByteArray(8, '\0'), CdDiscState::Unreadable},
         {"a track past the lead-out", head + "00:00:00" + second + "00:09:00\n", CdDiscState::Unreadable},
     };
     for (const auto& c : cases) {

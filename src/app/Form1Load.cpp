@@ -16,6 +16,7 @@
 #include "core/utilities.h"
 #include "core/writewholefile.h"
 #include "archive/archivecommands.h"
+#include "cd/killedrunleftovers.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
@@ -177,6 +178,7 @@ void Loader::stage1()
 
     // What writes of the settings file killed part way left behind (this run holds the instance lock).
     removeSettingsLeftovers(settings_);
+    removeKilledRunLeftovers(settings_.DataFolder);
     controls_ = readSettingsTable(settings_);
     if (DeckClockControls* clock = form_.deckClockControls())
         setText(clock->Label1, settings_.SwitchTime + QStringLiteral(" sec"));

@@ -1,6 +1,7 @@
 // What a drive holds (no disc, an unreadable one, a readable one), disc images as drives, and the ripper
 // window over a disc whose table of contents cannot be read.
 #include "ripper_fixture.h"
+#include "support/pipewatch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -177,41 +178,6 @@ TEST(CdDriveTest, ATrackOutsideTheDiscIsNoReadableDisc)
             EXPECT_EQ(disc.toc->trackLba, QList<int>({0, 75}));
     }
 }
-
-// Notes the named pipes that something opens for reading, and ends that reader's wait at once by opening and
-// closing them for writing.
-class PipeWatch {
-public:
-    explicit PipeWatch(QStringList pipes) : pipes_(std::move(pipes)), thread_([this] { run(); }) {}
-    ~PipeWatch() { stop(); }
-    QStringList stop()
-    {
-        done_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        return held_;
-    }
-
-private:
-    void run()
-    {
-        while (!done_) {
-            for (const QString& pipe : pipes_) {
-                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    ::close(fd);
-                    held_ << pipe;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-
-    QStringList pipes_;
-    QStringList held_;
-    std::atomic<bool> done_ {false};
-    std::thread thread_;
-};
 
 // Sheets that are named pipes, sheets that name one or a device, and a BIN whose sheet is one: no reader waits on
 // them, and the drive holds a disc that cannot be read.

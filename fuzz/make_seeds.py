@@ -8,6 +8,7 @@ burner project files, drive replies and the record files. Run from the repositor
 
 Each seed stays a few KB: a twentieth of a second of 8 kHz mono sound.
 """
+import base64
 import os
 import struct
 import subprocess
@@ -139,6 +140,13 @@ def hostile_tags():
     # Stream information, then 3000 empty padding blocks before the tone's own blocks.
     info = b"\0" + flac[5:42]
     seed("flac-empty-padding-blocks", flac[:4] + info + b"\x01\0\0\0" * 3000 + flac[42:])
+    # A comment field whose length takes a 32-bit position back onto the picture field before it.
+    mime, image = b"image/png", b"\x89PNG\r\n\x1a\n" + b"\0" * 4000
+    picture = struct.pack(">II", 3, len(mime)) + mime + struct.pack(">IIIIII", 0, 16, 12, 24, 0, len(image)) + image
+    field = b"METADATA_BLOCK_PICTURE=" + base64.b64encode(picture)
+    second = 12 + len(field)
+    comment = struct.pack("<III", 0, (second - 4) // 4, len(field)) + field + struct.pack("<I", (1 << 32) + 4 - second)
+    seed("flac-comment-field-wraps", flac[:4] + info + b"\x04" + len(comment).to_bytes(3, "big") + comment + flac[42:])
     # An APE footer that claims all behind the sound, and a million items.
     rest = 64 * 1024
     footer = b"APETAGEX" + struct.pack("<IIII", 2000, rest + 32, 1000000, 0) + b"\0" * 8

@@ -49,17 +49,22 @@ QByteArray oggPageHead(quint8 flags, quint32 sequence, const QByteArray& lacing)
            + char(lacing.size()) + lacing;
 }
 
+// A FLAC file of a 3-second tone: "fLaC", then the stream information block (4-byte head, 34 bytes) that
+// every FLAC file starts with, and the tone's other blocks and frames. Empty when flac fails.
+QByteArray toneFlac()
+{
+    QTemporaryDir dir;
+    const QString tone = dir.filePath(QStringLiteral("tone.flac"));
+    const QByteArray flac = makeFlac(tone, 44100, 2, 3.0) ? readFile(tone) : QByteArray();
+    return flac.size() >= 42 && flac.startsWith("fLaC") && (flac[4] & 0x7F) == 0 ? flac : QByteArray();
+}
+
 } // namespace
 
 bool writeFlacWithEmptyPadding(const QString& path, qint64 blocks)
 {
-    QTemporaryDir dir;
-    const QString tone = dir.filePath(QStringLiteral("tone.flac"));
-    if (!makeFlac(tone, 44100, 2, 3.0))
-        return false;
-    const QByteArray flac = readFile(tone);
-    // "fLaC", then the stream information block (4-byte head, 34 bytes) that every FLAC file starts with.
-    if (flac.size() < 42 || !flac.startsWith("fLaC") || (flac[4] & 0x7F) != 0)
+    const QByteArray flac = toneFlac();
+    if (flac.isEmpty())
         return false;
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -82,6 +87,33 @@ bool writeFlacWithEmptyPadding(const QString& path, qint64 blocks)
     if ((flac[4] & 0x80) != 0)
         out.write(QByteArray("\x81\0\0\0", 4));
     return out.write(flac.mid(42)) == flac.size() - 42;
+}
+
+bool writeFlacWithWrappingCommentField(const QString& path)
+{
+    const QByteArray flac = toneFlac();
+    if (flac.isEmpty())
+        return false;
+    QByteArray image = makeJpeg();
+    image += QByteArray((1 << 20) - image.size(), 'j');
+    const QByteArray mime("image/jpeg");
+    const auto be = [](quint32 v) { return QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v); };
+    const QByteArray picture = be(3) + be(quint32(mime.size())) + mime + be(0) + be(16) + be(12) + be(24) + be(0)
+                               + be(quint32(image.size())) + image;
+    const QByteArray field = "METADATA_BLOCK_PICTURE=" + picture.toBase64();
+    // The second field's length sits at `second`; the position behind it, modulo 4 GiB, is the first field's.
+    const qint64 second = 12 + field.size();
+    const qint64 size = second + 4;
+    const quint32 count = quint32((size - 8) / 4);
+    const QByteArray comment = le(0, 4) + le(count, 4) + le(quint64(field.size()), 4) + field
+                               + le(quint64((qint64(1) << 32) + 8 - second - 4), 4);
+    QByteArray streamInfo = flac.mid(4, 38);
+    streamInfo[0] = char(0);
+    const QByteArray block = QByteArray(1, char(4)) + char(comment.size() >> 16) + char(comment.size() >> 8)
+                             + char(comment.size()) + comment;
+    QFile out(path);
+    const QByteArray bytes = "fLaC" + streamInfo + block + flac.mid(42);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
 }
 
 bool writeMp3WithApeClaimingTheRest(const QString& path, qint64 size)

@@ -10,6 +10,10 @@ namespace sonavi::test {
 // blocks of 4 bytes each: 10 million make 40 MB, 2 million 8 MB.
 bool writeFlacWithEmptyPadding(const QString& path, qint64 blocks);
 
+// A valid FLAC file whose Vorbis comment holds a 1 MB picture field and, behind it, a field whose length
+// carries a 32-bit position past 4 GiB back onto the picture, as often as the field count allows.
+bool writeFlacWithWrappingCommentField(const QString& path);
+
 // A 3-second MP3 whose APE tag footer, at the end of a sparse file of `size` bytes, claims all behind the
 // sound as its tag (100 MiB in the reported file).
 bool writeMp3WithApeClaimingTheRest(const QString& path, qint64 size);

@@ -9,7 +9,6 @@
 #include "tags/clsAudioGenie.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
@@ -72,15 +71,20 @@ std::optional<std::vector<qint64>> analyzeInChild(const QString& path, int limit
 TEST(ClaimedSizes, HeadersThatClaimMoreThanARealFileHoldsAreRefusedFromTheirHeads)
 {
     QTemporaryDir dir;
+    // The bytes the reading may read: the heads walked, not the file (the long comment's pages are read a
+    // block each, and the comment whose field wraps once, where TagLib read it over and over).
+    constexpr qint64 MiB = 1 << 20;
     const struct {
         const char* name;
         std::function<bool(const QString&)> make;
+        qint64 mayRead;
     } shapes[] = {
-        {"flac-padding-40mb.flac", [](const QString& p) { return test::writeFlacWithEmptyPadding(p, 10'000'000); }},
-        {"flac-padding-8mb.flac", [](const QString& p) { return test::writeFlacWithEmptyPadding(p, 2'000'000); }},
-        {"ape-claims-100mib.mp3", [](const QString& p) { return test::writeMp3WithApeClaimingTheRest(p, 100 << 20); }},
-        {"opustags-50mb.ogg", [](const QString& p) { return test::writeOggWithLongCommentPacket(p, test::OggCodec::Opus, 50'000'000); }},
-        {"vorbis-comment-32mb.ogg", [](const QString& p) { return test::writeOggWithLongCommentPacket(p, test::OggCodec::Vorbis, 32 << 20); }},
+        {"flac-padding-40mb.flac", [](const QString& p) { return test::writeFlacWithEmptyPadding(p, 10'000'000); }, MiB},
+        {"flac-padding-8mb.flac", [](const QString& p) { return test::writeFlacWithEmptyPadding(p, 2'000'000); }, MiB},
+        {"ape-claims-100mib.mp3", [](const QString& p) { return test::writeMp3WithApeClaimingTheRest(p, 100 * MiB); }, MiB},
+        {"opustags-50mb.ogg", [](const QString& p) { return test::writeOggWithLongCommentPacket(p, test::OggCodec::Opus, 50'000'000); }, MiB},
+        {"vorbis-comment-32mb.ogg", [](const QString& p) { return test::writeOggWithLongCommentPacket(p, test::OggCodec::Vorbis, 32 * MiB); }, 8 * MiB},
+        {"comment-field-wraps.flac", test::writeFlacWithWrappingCommentField, 4 * MiB},
     };
     for (const auto& shape : shapes) {
         const QString path = dir.filePath(QString::fromLatin1(shape.name));
@@ -88,8 +92,7 @@ TEST(ClaimedSizes, HeadersThatClaimMoreThanARealFileHoldsAreRefusedFromTheirHead
         const auto outcome = analyzeInChild(path);
         ASSERT_TRUE(outcome) << shape.name << ": the reading did not end";
         EXPECT_EQ((*outcome)[0], 0) << shape.name;
-        // The heads walked, not the file.
-        EXPECT_LT((*outcome)[2], QFileInfo(path).size() / 4) << shape.name;
+        EXPECT_LT((*outcome)[2], shape.mayRead) << shape.name;
         QFile::remove(path);
     }
 }

@@ -2,6 +2,8 @@
 
 #include <taglib/tbytevector.h>
 #include <taglib/tiostream.h>
+#include <utility>
+#include <vector>
 
 namespace sonavi::platform::tags {
 
@@ -44,6 +46,26 @@ bool asfHeaderWalk(TagLib::IOStream& stream)
     return haveFile && haveStream;
 }
 
+// TagLib walks the fields of a Vorbis comment with a 32-bit position: a length that carries it past 4 GiB
+// takes it back to fields it has read, a picture among them, as often as the count says.
+bool xiphFieldsHold(const TagLib::ByteVector& comment)
+{
+    constexpr qint64 wraps = qint64(1) << 32;
+    const qint64 size = comment.size();
+    qint64 pos = 4 + qint64(comment.toUInt(0, false));
+    const qint64 count = pos + 4 <= size ? comment.toUInt(static_cast<unsigned int>(pos), false) : 0;
+    pos += 4;
+    if (pos >= wraps)
+        return false;
+    // As TagLib reads them: it stops at the first field that ends past the comment.
+    for (qint64 i = 0; i < count && pos <= size && size >= 8 && count <= (size - 8) / 4; ++i) {
+        pos += 4 + qint64(pos + 4 <= size ? comment.toUInt(static_cast<unsigned int>(pos), false) : 0);
+        if (pos >= wraps)
+            return false;
+    }
+    return true;
+}
+
 bool flacWalk(TagLib::IOStream& stream, qint64 marker)
 {
     const qint64 length = stream.length();
@@ -59,6 +81,8 @@ bool flacWalk(TagLib::IOStream& stream, qint64 marker)
         at += 4 + size;
         // TagLib wants the audio behind the last block.
         if (total > kMaxFlacMetadata || at >= length)
+            return false;
+        if ((uchar(head[0]) & 0x7F) == 4 && !xiphFieldsHold(stream.readBlock(static_cast<unsigned long>(size))))
             return false;
         if (uchar(head[0]) & 0x80)
             return true;
@@ -124,6 +148,16 @@ bool oggWalk(TagLib::IOStream& stream)
     qint64 at = 0;
     int packet = 0;
     qint64 comment = 0;
+    // Where the comment packet's bytes lie: one run a page.
+    std::vector<std::pair<qint64, qint64>> runs;
+    const auto commentHolds = [&stream, &runs] {
+        TagLib::ByteVector bytes;
+        for (const auto& [from, size] : runs) {
+            stream.seek(long(from));
+            bytes.append(stream.readBlock(static_cast<unsigned long>(size)));
+        }
+        return !bytes.startsWith("\x03vorbis") || xiphFieldsHold(bytes.mid(7));
+    };
     for (int pages = 0; pages < kMaxOggHeaderPages && at < length; ++pages) {
         stream.seek(long(at));
         const TagLib::ByteVector head = stream.readBlock(27);
@@ -135,14 +169,20 @@ bool oggWalk(TagLib::IOStream& stream)
             return false;
         if (pages == 0 && stream.readBlock(7) != TagLib::ByteVector("\x01vorbis", 7))
             return false;
+        const qint64 bodyAt = at + 27 + qint64(segments);
         qint64 body = 0;
         for (const char l : lacing) {
             const auto value = uchar(l);
+            if (packet == 1) {
+                if (runs.empty() || runs.back().first + runs.back().second != bodyAt + body)
+                    runs.emplace_back(bodyAt + body, 0);
+                runs.back().second += value;
+                if ((comment += value) > kMaxOggCommentPacket)
+                    return false;
+            }
             body += value;
-            if (packet == 1 && (comment += value) > kMaxOggCommentPacket)
-                return false;
             if (value < 255 && ++packet == 2)
-                return true;
+                return commentHolds();
         }
         at += 27 + qint64(segments) + body;
     }

@@ -90,7 +90,10 @@ TEST(ClaimedSizes, HeadersThatClaimMoreThanARealFileHoldsAreRefusedFromTheirHead
         const QString path = dir.filePath(QString::fromLatin1(shape.name));
         ASSERT_TRUE(shape.make(path)) << shape.name;
         const auto outcome = analyzeInChild(path);
-        ASSERT_TRUE(outcome) << shape.name << ": the reading did not end";
+        if (!outcome) {
+            ADD_FAILURE() << shape.name << ": the reading did not end";
+            continue;
+        }
         EXPECT_EQ((*outcome)[0], 0) << shape.name;
         EXPECT_LT((*outcome)[2], shape.mayRead) << shape.name;
         QFile::remove(path);

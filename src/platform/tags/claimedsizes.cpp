@@ -58,7 +58,8 @@ bool xiphFieldsHold(const TagLib::ByteVector& comment)
     if (pos >= wraps)
         return false;
     // As TagLib reads them: it stops at the first field that ends past the comment.
-    for (qint64 i = 0; i < count && pos <= size && size >= 8 && count <= (size - 8) / 4; ++i) {
+    // Each field moves it on by four bytes at least: the walk ends within the comment's size.
+    for (qint64 i = 0; i < count && pos <= size; ++i) {
         pos += 4 + qint64(pos + 4 <= size ? comment.toUInt(static_cast<unsigned int>(pos), false) : 0);
         if (pos >= wraps)
             return false;
@@ -90,7 +91,8 @@ bool flacWalk(TagLib::IOStream& stream, qint64 marker)
     return false;
 }
 
-// The APE footer at `at`, when there is one: its tag's items lie within the tag.
+// The APE footer at `at`, when there is one: its tag within the limit, and TagLib's walk of its items
+// ending, with few text values.
 bool apeItemsWalk(TagLib::IOStream& stream, qint64 at)
 {
     if (at < 0)
@@ -118,12 +120,14 @@ bool apeItemsWalk(TagLib::IOStream& stream, qint64 at)
         const int keyEnd = items.find('\0', static_cast<unsigned int>(pos + 8));
         if (keyEnd < 0)
             return true;
+        // TagLib's position is 32-bit: past 4 GiB it comes back to items it has read. A value past the end
+        // ends its walk.
         const qint64 value = qint64(keyEnd) + 1;
         const qint64 next = value + items.toUInt(static_cast<unsigned int>(pos), false);
-        if (next > end)
+        if (next >= (qint64(1) << 32))
             return false;
         if (((items.toUInt(static_cast<unsigned int>(pos + 4), false) >> 1) & 3) == 0) {
-            for (qint64 b = value; b < next; ++b)
+            for (qint64 b = value; b < qMin(next, end); ++b)
                 texts += items[static_cast<unsigned int>(b)] == '\0';
             if (++texts > kMaxApeTextValues)
                 return false;

@@ -27,14 +27,14 @@ constexpr int kMaxOggHeaderPages = 8192;
 // The ASF header's objects lie within it, and the header within the file, with the two objects TagLib
 // can't do without among them.
 bool asfHeaderHolds(TagLib::IOStream& stream);
-// The metadata blocks behind the "fLaC" mark at marker end within the file, with audio behind them, and the
-// fields of its Vorbis comment within the comment.
+// The metadata blocks behind the "fLaC" mark at marker end within the file, with audio behind them, and
+// TagLib's walk of the Vorbis comment's fields never turning back.
 bool flacBlocksHold(TagLib::IOStream& stream, qint64 marker);
-// The APE tag where TagLib looks for one (at the end, or before an ID3v1 tag), if any, and its items lie
-// within it. A footer TagLib would not read by (a size past the file) is no tag.
+// The APE tag where TagLib looks for one (at the end, or before an ID3v1 tag), if any, within the limit, and
+// TagLib's walk of its items ends. A footer TagLib would not read by (a size past the file) is no tag.
 bool apeTagHolds(TagLib::IOStream& stream);
-// An Ogg file starts with a Vorbis stream's first page, and its comment packet ends within the limits, its
-// fields within it.
+// An Ogg file starts with a Vorbis stream's first page, and its comment packet ends within the limits, the
+// walk of its fields never turning back.
 bool oggVorbisHeadersHold(TagLib::IOStream& stream);
 
 } // namespace sonavi::platform::tags

@@ -8,6 +8,7 @@ burner project files, drive replies and the record files. Run from the repositor
 
 Each seed stays a few KB: a twentieth of a second of 8 kHz mono sound.
 """
+import base64
 import os
 import struct
 import subprocess
@@ -98,6 +99,63 @@ def tagsave():
     out("tagsave", "ape.mp3", read(ape) + id3v1())
     # WAV with an INFO list, a DISP chunk and a cart chunk.
     out("tagsave", "info.wav", wav_file())
+
+
+def ogg_crc(data):
+    crc = 0
+    for byte in data:
+        crc ^= byte << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7 if crc & 0x80000000 else crc << 1) & 0xFFFFFFFF
+    return crc
+
+
+def ogg_page(flags, sequence, lacing, data):
+    head = b"OggS\0" + bytes([flags]) + struct.pack("<QIII", 0, 0x50A0, sequence, 0) + bytes([len(lacing)]) + bytes(lacing)
+    page = head + data
+    return page[:22] + struct.pack("<I", ogg_crc(page)) + page[26:]
+
+
+def long_comment_ogg(ident, comment_start, size):
+    """An Ogg file whose comment packet (the second) runs over size bytes of pages."""
+    pages = [ogg_page(2, 0, [len(ident)], ident)]
+    packet = comment_start + b"\0" * (size - len(comment_start))
+    done, sequence = 0, 1
+    while done < len(packet):
+        part = packet[done:done + 255 * 255]
+        lacing = [255] * (len(part) // 255) + ([len(part) % 255] if len(part) < 255 * 255 else [])
+        pages.append(ogg_page(1 if done else 0, sequence, lacing, part))
+        done, sequence = done + len(part), sequence + 1
+    return b"".join(pages) + ogg_page(4, sequence, [1], b"\0")
+
+
+def hostile_tags():
+    """Small versions of the headers that claim more than a file holds: their shapes, not their sizes."""
+    def seed(name, data):
+        for target in ("tags", "tagsave"):
+            out(target, name, data)
+
+    audio = mp3()
+    flac = read(ffmpeg("plain.flac", "-c:a", "flac"))
+    # Stream information, then 3000 empty padding blocks before the tone's own blocks.
+    info = b"\0" + flac[5:42]
+    seed("flac-empty-padding-blocks", flac[:4] + info + b"\x01\0\0\0" * 3000 + flac[42:])
+    # A comment field whose length takes a 32-bit position back onto the picture field before it.
+    mime, image = b"image/png", b"\x89PNG\r\n\x1a\n" + b"\0" * 4000
+    picture = struct.pack(">II", 3, len(mime)) + mime + struct.pack(">IIIIII", 0, 16, 12, 24, 0, len(image)) + image
+    field = b"METADATA_BLOCK_PICTURE=" + base64.b64encode(picture)
+    second = 12 + len(field)
+    comment = struct.pack("<III", 0, (second - 4) // 4, len(field)) + field + struct.pack("<I", (1 << 32) + 4 - second)
+    seed("flac-comment-field-wraps", flac[:4] + info + b"\x04" + len(comment).to_bytes(3, "big") + comment + flac[42:])
+    # An APE footer that claims all behind the sound, and a million items.
+    rest = 64 * 1024
+    footer = b"APETAGEX" + struct.pack("<IIII", 2000, rest + 32, 1000000, 0) + b"\0" * 8
+    seed("ape-claims-the-rest.mp3", audio + b"\0" * rest + footer)
+    opus_head = b"OpusHead" + struct.pack("<BBHIhB", 1, 2, 312, 48000, 0, 0)
+    seed("opustags-long.ogg", long_comment_ogg(opus_head, b"OpusTags" + struct.pack("<III", 0, 1, 140000), 140000))
+    vorbis_id = b"\x01vorbis" + struct.pack("<IBIiiiBB", 0, 2, 44100, 0, 128000, 0, 0xB8, 1)
+    seed("vorbis-comment-long.ogg",
+        long_comment_ogg(vorbis_id, b"\x03vorbis" + struct.pack("<III", 0, 1, 140000), 140000))
 
 
 def chunk(cid, data):
@@ -363,7 +421,7 @@ def options():
     out("options", "start.ini", ini + b"[Metadata]\nStatus=1/11\nAlternativ=Tno`wh\n;" + bytes([9, 17, 3, 2, 12, 4, 5, 6]))
 
 
-GENERATORS = {"tagsave": tagsave, "lyrics3": lyrics3, "iso": iso, "isoproject": isoproject, "mmc": mmc,
+GENERATORS = {"tagsave": tagsave, "hostile_tags": hostile_tags, "lyrics3": lyrics3, "iso": iso, "isoproject": isoproject, "mmc": mmc,
               "recordtrips": recordtrips, "recordfiles": recordfiles, "samplepads": samplepads, "cdarchiv": cdarchiv,
               "cdtext": cdtext, "cddb": cddb, "versionquery": versionquery, "sound": sound_inputs,
               "burnlist": burnlist, "options": options, "audio": chunk_list_inputs,

@@ -1,6 +1,7 @@
 #include "platform/audio/cd.h"
 
 #include "core/leftovernote.h"
+#include "core/regularfile.h"
 #include "platform/audio/cddecoder.h"
 #include "platform/audio/device.h"
 #include "platform/audio/engine.h"
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,16 +57,13 @@ constexpr qint64 kMaxSheetBytes = 1 << 20;
 // without waiting for a writer and refused.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 max)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = core::openRegularFile(QFile::encodeName(path).constData());
     if (fd < 0)
         return std::nullopt;
-    struct stat info {};
     std::optional<QByteArray> bytes;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        QFile file;
-        if (file.open(fd, QIODevice::ReadOnly))
-            bytes = file.read(max);
-    }
+    QFile file;
+    if (file.open(fd, QIODevice::ReadOnly))
+        bytes = file.read(max);
     ::close(fd);
     return bytes;
 }

@@ -1,5 +1,5 @@
-// Tags of MP4, WMA, FLAC, WAV, Ogg Vorbis and APE-tagged MPEG files: read as the tag editor reads them, then a
-// field of the file's own tag family and the common title are set and saved.
+// Tags of MP4, WMA, FLAC, WAV, Ogg Vorbis and MPEG files (APE and ID3v2): read as the tag editor reads them, then
+// the fields of the file's own tag families and the common title are set and saved.
 //
 // Checked: a save that reports success leaves a file that reads the values that were set, with every ID3v2
 // frame of an MPEG file it did not set byte for byte and in its order; a save that reports failure leaves the file
@@ -22,12 +22,13 @@ struct Field {
     QString (*get)(const clsAudioGenie&);
 };
 
-// The fields of one tag kind that one save writes.
+// The fields of one tag kind that one save writes, and the ID3v2 frames they set.
 struct Family {
     qint16 format;
     const char* name;
     std::vector<Field> fields;
     qint16 (*save)(clsAudioGenie&);
+    std::vector<QByteArray> id3v2Frames;
 };
 
 const QString kValue = QStringLiteral("Grüße 7");
@@ -41,6 +42,9 @@ const std::vector<Family>& families()
 {
     static const std::vector<Family> list {
         {1, "APE", {FIELD(APETitle)}, [](clsAudioGenie& g) { return g.APESaveChanges(); }},
+        // A year goes into a 2.4 tag's time stamp.
+        {1, "ID3V2", {FIELD(ID3V2Title), FIELD(ID3V2Year)}, [](clsAudioGenie& g) { return g.ID3V2SaveChanges(); },
+         {"TIT2", "TYER", "TDRC", "TRDC"}},
         {6, "OGG", {FIELD(OGGTitle)}, [](clsAudioGenie& g) { return g.OGGSaveChanges(); }},
         {11, "FLAC", {FIELD(FLACTitle)}, [](clsAudioGenie& g) { return g.FLACSaveChanges(); }},
         {12, "MP4", {FIELD(MP4Title)}, [](clsAudioGenie& g) { return g.MP4SaveChanges(); }},
@@ -53,7 +57,7 @@ const std::vector<Family>& families()
 
 constexpr qint16 kCommonFormat = 0;
 const Family kCommon {kCommonFormat, "AUDIO", {FIELD(AUDIOTitle), FIELD(AUDIOArtist)},
-                      [](clsAudioGenie& g) { return g.AUDIOSaveChanges(); }};
+                      [](clsAudioGenie& g) { return g.AUDIOSaveChanges(); }, {"TIT2", "TPE1"}};
 
 #undef FIELD
 
@@ -64,6 +68,8 @@ QString valueFor(const Field& field)
         return kCartValue;
     if (name == QLatin1String("WAVDisplayText"))
         return kDisplayValue;
+    if (name.endsWith(QLatin1String("Year")))
+        return QStringLiteral("1999");
     return kValue;
 }
 
@@ -125,13 +131,13 @@ std::vector<QByteArray> id3v2Frames(const QByteArray& bytes)
 }
 
 // Whether every frame of before but those the save sets stands in after, in the same order.
-bool untouchedFramesKept(const QByteArray& before, const QByteArray& after, bool common)
+bool untouchedFramesKept(const QByteArray& before, const QByteArray& after, const std::vector<QByteArray>& set)
 {
     const std::vector<QByteArray> old = id3v2Frames(before);
     const std::vector<QByteArray> now = id3v2Frames(after);
     auto next = now.begin();
     for (const QByteArray& frame : old) {
-        if (common && (frame.startsWith("TIT2") || frame.startsWith("TPE1")))
+        if (std::find(set.begin(), set.end(), frame.left(4)) != set.end())
             continue;
         next = std::find(next, now.end(), frame);
         if (next == now.end())
@@ -161,7 +167,7 @@ void saveAndReadBack(const QString& path, qint16 format, const Family& family)
         return;
     }
     // The ID3v2 tag of an MPEG file (format 1); other formats' saves may move or drop one in front of them.
-    require(format != 1 || untouchedFramesKept(before, after, family.format == kCommonFormat),
+    require(format != 1 || untouchedFramesKept(before, after, family.id3v2Frames),
             "ID3v2 frames not set come back as they were", QLatin1String(family.name));
     clsAudioGenie back;
     require(back.AUDIOAnalyzeFile(path) == format, "a saved file reads as its format", QLatin1String(family.name));

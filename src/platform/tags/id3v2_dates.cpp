@@ -105,6 +105,14 @@ void fitYearsToVersion(TagLib::ID3v2::Tag& tag, int version)
     removeConverted(tag, "TORY");
 }
 
+std::vector<QByteArray> dateFramesSetBy(const QByteArray& id, int version)
+{
+    if (version == 4)
+        return id == "TYER" ? std::vector<QByteArray> {"TDRC", "TRDC"} : id == "TORY" ? std::vector<QByteArray> {"TDOR"}
+                                                                                       : std::vector<QByteArray> {};
+    return {};
+}
+
 QStringList id3v2DateValues(const TagLib::ID3v2::Tag& tag)
 {
     const QString stamp = frameText(tag, "TDRC");

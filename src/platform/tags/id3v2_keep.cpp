@@ -1,5 +1,7 @@
 #include "platform/tags/id3v2_keep.h"
 
+#include "platform/tags/id3v2_dates.h"
+
 #include <algorithm>
 #include <set>
 #include <taglib/id3v2frame.h>
@@ -39,15 +41,18 @@ std::unique_ptr<Id3v2Original> recordId3v2Original(TagLib::MPEG::File& file)
     qsizetype next = 0;
     for (TagLib::ID3v2::Frame* frame : tag->frameList()) {
         const QByteArray id(frame->frameID().data(), qsizetype(frame->frameID().size()));
-        // TagLib reads a 2.3 tag's TYER as TDRC and its TORY as TDOR.
-        const QByteArray read23 = original->version != 3 ? id : id == "TDRC" ? "TYER" : id == "TDOR" ? "TORY" : id;
+        // TagLib reads a 2.3 tag's TYER as TDRC and its TORY as TDOR, and a 2.4 tag's TRDC as TDRC.
+        const QByteArray asRead = original->version == 3 ? (id == "TDRC" ? "TYER" : id == "TDOR" ? "TORY" : id)
+                                                         : (id == "TDRC" ? "TRDC" : id);
         qsizetype match = next;
         while (match < qsizetype(original->raw.size()) && original->raw[size_t(match)].id != id
-               && original->raw[size_t(match)].id != read23)
+               && original->raw[size_t(match)].id != asRead)
             ++match;
         const bool found = match < qsizetype(original->raw.size());
         if (found)
             next = match + 1;
+        else
+            original->whole = false; // a frame the walk did not find would be written besides those it found
         original->frames.push_back({frame, fingerprint(*frame), found ? match : -1});
     }
     return original;
@@ -71,12 +76,24 @@ TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& origi
     // itself where no edit touched it.
     std::vector<TagLib::ID3v2::Frame*> place(original.raw.size(), nullptr);
     std::vector<bool> touched(original.raw.size(), false);
+    std::set<TagLib::ID3v2::Frame*> unchanged;
+    for (const Id3v2Original::Seen& seen : original.frames)
+        if (seen.raw >= 0 && present.count(seen.frame) && fingerprint(*seen.frame) == seen.fingerprint)
+            unchanged.insert(seen.frame);
+    // An edit the save converts into the frames of the tag's version (a year into 2.4's time stamp) sets those.
+    std::set<QByteArray> converted;
+    for (TagLib::ID3v2::Frame* frame : now)
+        if (!unchanged.count(frame) && !isKeptFrame(*frame))
+            for (const QByteArray& id : dateFramesSetBy(QByteArray(frame->frameID().data(), 4), original.version))
+                converted.insert(id);
+    for (size_t r = 0; r < original.raw.size(); ++r)
+        touched[r] = converted.count(original.raw[r].id) != 0;
     std::set<TagLib::ID3v2::Frame*> placed, replaced;
     for (const Id3v2Original::Seen& seen : original.frames) {
         if (seen.raw < 0)
             continue;
         const auto r = size_t(seen.raw);
-        if (present.count(seen.frame) && fingerprint(*seen.frame) == seen.fingerprint) {
+        if (unchanged.count(seen.frame) && !touched[r]) {
             place[r] = keptId3v2Frame(original.raw[r], original.version, QByteArray(seen.frame->toString().toCString(true)));
             replaced.insert(seen.frame);
         } else {

@@ -2,6 +2,7 @@
 // start the file, and edits that TagLib drops without saying so.
 #include "tag_files.h"
 #include "platform/tags/frameid.h"
+#include "platform/tags/id3v2_flagged.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QtEndian>
@@ -404,6 +405,22 @@ TEST(Id3v2Save, EachEditorFieldLandsInTaggersFilesAndTheOtherFramesStay)
             clsAudioGenie fresh;
             ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
             edit.check(fresh, file);
+        }
+    }
+}
+
+
+// A picture of many MB is held once while the frames a save keeps are walked: each frame's bytes are those
+// of the tag read, not a copy.
+TEST(Id3v2Save, TheWalkedFramesShareTheBytesOfTheTag)
+{
+    const QByteArray picture = frame("APIC", QByteArray("\0image/png\0\x03\0", 14) + QByteArray(1 << 20, '\x33'));
+    for (const QByteArray& tag : {tagOf(3, frame("TIT2", latin1Text("T")) + picture), tagOf(4, frameV4("TIT2", latin1Text("T")))}) {
+        const std::vector<platform::tags::RawId3v2Frame> frames = platform::tags::rawId3v2Frames(tag);
+        ASSERT_FALSE(frames.empty());
+        for (const platform::tags::RawId3v2Frame& f : frames) {
+            EXPECT_GE(f.payload.constData(), tag.constData());
+            EXPECT_LE(f.payload.constData() + f.payload.size(), tag.constData() + tag.size());
         }
     }
 }

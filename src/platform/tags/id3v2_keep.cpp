@@ -3,7 +3,9 @@
 #include "platform/tags/id3v2_dates.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
+#include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2frame.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -12,16 +14,41 @@ namespace sonavi::platform::tags {
 
 namespace {
 
-bool sameFrame(const RawId3v2Frame& a, const RawId3v2Frame& b)
+Id3v2Fingerprint fingerprint(TagLib::ID3v2::Frame& frame)
 {
-    return a.id == b.id && a.status == b.status && a.format == b.format && a.payload == b.payload;
+    Id3v2Fingerprint f;
+    auto* picture = dynamic_cast<TagLib::ID3v2::AttachedPictureFrame*>(&frame);
+    if (picture) {
+        f.picture = picture->picture();
+        picture->setPicture(TagLib::ByteVector());
+    }
+    f.rendered = frame.render();
+    if (picture)
+        picture->setPicture(f.picture);
+    f.text = frame.toString();
+    return f;
 }
 
-// What tells an edited frame from one as it was read. The rendered bytes alone do not: TagLib renders no
-// text under an encoding byte it does not know, whatever the text.
-TagLib::ByteVector fingerprint(const TagLib::ID3v2::Frame& frame)
+bool operator==(const Id3v2Fingerprint& a, const Id3v2Fingerprint& b)
 {
-    return frame.render() + frame.toString().data(TagLib::String::UTF8);
+    // A picture the frame still shares with the one read is the same without a look at its bytes.
+    const bool samePicture = a.picture.size() == b.picture.size()
+                             && (a.picture.isEmpty() || a.picture.data() == b.picture.data() || a.picture == b.picture);
+    return samePicture && a.rendered == b.rendered && a.text == b.text;
+}
+
+// Whether the file holds bytes at `at`, read in blocks.
+bool fileHolds(TagLib::File& file, qint64 at, const QByteArray& bytes)
+{
+    constexpr qsizetype kBlock = 1 << 20;
+    for (qsizetype done = 0; done < bytes.size(); done += kBlock) {
+        const qsizetype n = std::min(kBlock, bytes.size() - done);
+        file.seek(long(at + done));
+        const TagLib::ByteVector block = file.readBlock(static_cast<unsigned long>(n));
+        if (qsizetype(block.size()) != n || std::memcmp(block.data(), bytes.constData() + done, size_t(n)) != 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -131,15 +158,17 @@ bool untouchedId3v2FramesWritten(TagLib::MPEG::File& file, const Id3v2Original& 
 {
     if (original.untouched.empty())
         return true;
-    const QByteArray bytes = leadingId3v2Tag(file);
-    if (bytes.size() < 10 || quint8(bytes.at(3)) != original.version)
+    const WrittenId3v2Tag written = writtenId3v2Tag(file);
+    if (written.version != original.version)
         return false;
-    const std::vector<RawId3v2Frame> written = rawId3v2Frames(bytes);
-    auto next = written.begin();
+    auto next = written.frames.begin();
     for (const qsizetype r : original.untouched) {
         const RawId3v2Frame wanted = plainId3v2Frame(original.raw[size_t(r)], original.version);
-        next = std::find_if(next, written.end(), [&](const RawId3v2Frame& w) { return sameFrame(w, wanted); });
-        if (next == written.end())
+        next = std::find_if(next, written.frames.end(), [&](const WrittenId3v2Frame& w) {
+            return w.id == wanted.id && w.status == wanted.status && w.format == wanted.format
+                   && w.size == wanted.payload.size() && fileHolds(file, w.payloadAt, wanted.payload);
+        });
+        if (next == written.frames.end())
             return false;
         ++next;
     }

@@ -328,16 +328,18 @@ std::vector<TaggerFile> taggerFiles()
 
 QByteArray idOf(const QByteArray& frame) { return frame.left(4); }
 
-// Every field the tag editor writes, on files as common taggers write them: the edit lands, a date it sets
-// through the other version's frames among them, and every frame it does not touch comes back byte for byte.
+// Every field the tag editor writes (and a recording time, through the binding), on files as common taggers
+// write them: the edit lands, the dates it sets through the other version's frames among them, and every
+// frame it does not touch comes back byte for byte.
 TEST(Id3v2Save, EachEditorFieldLandsInTaggersFilesAndTheOtherFramesStay)
 {
     struct Edit {
         const char* name;
-        std::vector<QByteArray> touched;   // the ids it changes in a 2.3 tag
+        std::vector<QByteArray> touched;   // the ids it changes in either version
         std::vector<QByteArray> touched24; // and, besides, in a 2.4 tag
         std::function<void(clsAudioGenie&)> set;
         std::function<void(clsAudioGenie&, const TaggerFile&)> check;
+        std::vector<QByteArray> touched23 = {}; // in a 2.3 tag
     };
     const Edit edits[] {
         {"Titel", {"TIT2"}, {}, [](clsAudioGenie& t) { t.ID3V2Title("Neu"); },
@@ -362,6 +364,16 @@ TEST(Id3v2Save, EachEditorFieldLandsInTaggersFilesAndTheOtherFramesStay)
              EXPECT_EQ(t.ID3V2Year(), QString("1999"));
              EXPECT_EQ(t.ID3V2OriginalReleaseYear(), QString("1997"));
          }},
+        // Through the binding: a 2.3 tag gets its year, date and time from the stamp.
+        {"Aufnahmezeit", {"TDRC"}, {}, [](clsAudioGenie& t) { t.ID3V2RecordingTime("1997-06-01T08:15"); },
+         [](clsAudioGenie& t, const TaggerFile& f) {
+             EXPECT_EQ(t.ID3V2Year(), QString("1997"));
+             if (f.version == 4)
+                 EXPECT_EQ(t.ID3V2RecordingTime(), QString("1997-06-01T08:15"));
+             else
+                 EXPECT_EQ(t.ID3V2Date() + t.ID3V2Time(), QString("01060815"));
+         },
+         {"TYER", "TDAT", "TIME"}},
         {"Stil", {"TCON"}, {}, [](clsAudioGenie& t) { t.ID3V2Genre("Jazz"); },
          [](clsAudioGenie& t, const TaggerFile&) { EXPECT_EQ(t.ID3V2Genre(), QString("Jazz")); }},
         {"Track", {"TRCK"}, {}, [](clsAudioGenie& t) { t.ID3V2Track("7"); },
@@ -391,8 +403,8 @@ TEST(Id3v2Save, EachEditorFieldLandsInTaggersFilesAndTheOtherFramesStay)
             const QByteArray tag = test::id3v2TagBytes(path);
             EXPECT_EQ(int(tag.at(3)), file.version);
             std::vector<QByteArray> touched = edit.touched;
-            if (file.version == 4)
-                touched.insert(touched.end(), edit.touched24.begin(), edit.touched24.end());
+            const std::vector<QByteArray>& more = file.version == 4 ? edit.touched24 : edit.touched23;
+            touched.insert(touched.end(), more.begin(), more.end());
             qsizetype at = 0;
             for (const QByteArray& kept : file.frames) {
                 if (std::find(touched.begin(), touched.end(), idOf(kept)) != touched.end())

@@ -41,9 +41,9 @@ QString id3v2Year(const TagLib::ID3v2::Tag& tag, bool original);
 // version go.
 void fitYearsToVersion(TagLib::ID3v2::Tag& tag, int version);
 
-// The frames of a version 2.<version> tag that a save sets from an edit of the frame id (a 2.4 tag's time
-// stamp from a year), none where it sets only that frame.
-std::vector<QByteArray> dateFramesSetBy(const QByteArray& id, int version);
+// The frames of a version 2.<version> tag that a save sets from an edit of the frame id to text (a 2.4 tag's
+// time stamp from a year, a 2.3 tag's year, date and time from a time stamp), none where it sets only that frame.
+std::vector<QByteArray> dateFramesSetBy(const QByteArray& id, const QString& text, int version);
 
 // The years, date and time as a save check compares them, whichever form holds them; true for the frames
 // they stand for.

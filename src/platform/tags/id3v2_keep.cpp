@@ -1,6 +1,7 @@
 #include "platform/tags/id3v2_keep.h"
 
 #include "platform/tags/id3v2_dates.h"
+#include "platform/tags/tagtext.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,11 +112,12 @@ TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& origi
     std::set<QByteArray> converted;
     for (TagLib::ID3v2::Frame* frame : now)
         if (!unchanged.count(frame) && !isKeptFrame(*frame))
-            for (const QByteArray& id : dateFramesSetBy(QByteArray(frame->frameID().data(), 4), original.version))
+            for (const QByteArray& id : dateFramesSetBy(QByteArray(frame->frameID().data(), 4),
+                                                        fromTagString(frame->toString()), original.version))
                 converted.insert(id);
     for (size_t r = 0; r < original.raw.size(); ++r)
         touched[r] = converted.count(original.raw[r].id) != 0;
-    std::set<TagLib::ID3v2::Frame*> placed, replaced;
+    std::set<TagLib::ID3v2::Frame*> placed, replaced, dropped;
     for (const Id3v2Original::Seen& seen : original.frames) {
         if (seen.raw < 0)
             continue;
@@ -123,6 +125,9 @@ TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& origi
         if (unchanged.count(seen.frame) && !touched[r]) {
             place[r] = keptId3v2Frame(original.raw[r], original.version, QByteArray(seen.frame->toString().toCString(true)));
             replaced.insert(seen.frame);
+        } else if (unchanged.count(seen.frame) && original.version == 3) {
+            // The save makes it anew from the edited time stamp (a 2.4 stamp is changed where it stands).
+            dropped.insert(seen.frame);
         } else {
             touched[r] = true;
             if (present.count(seen.frame)) {
@@ -142,10 +147,10 @@ TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& origi
             order.push_back(place[r]);
     }
     for (TagLib::ID3v2::Frame* frame : now)
-        if (!placed.count(frame) && !replaced.count(frame))
+        if (!placed.count(frame) && !replaced.count(frame) && !dropped.count(frame))
             order.push_back(frame);
     for (TagLib::ID3v2::Frame* frame : now)
-        tag->removeFrame(frame, replaced.count(frame) != 0);
+        tag->removeFrame(frame, replaced.count(frame) != 0 || dropped.count(frame) != 0);
     for (TagLib::ID3v2::Frame* frame : order)
         tag->addFrame(frame);
     // The frames replaced are gone: nothing may compare with them any more.

@@ -259,6 +259,8 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
         {"extended header flag without one", extendedFlagWithoutHeader(), {}, "beschädigt"},
         {"TRDC in 2.4", tagOf(4, frameV4("TRDC", latin1Text("2001")) + frameV4("TALB", latin1Text("A"))),
          {frameV4("TRDC", latin1Text("2001")), frameV4("TALB", latin1Text("A"))}},
+        {"IPLS in 2.3", tagOf(3, frame("IPLS", QByteArray("\0Produzent\0Hans\0", 16)) + frame("TALB", latin1Text("A"))),
+         {frame("IPLS", QByteArray("\0Produzent\0Hans\0", 16)), frame("TALB", latin1Text("A"))}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -284,7 +286,7 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
             at = tag.indexOf(kept, at);
             EXPECT_GE(at, 0) << kept.left(4).toStdString() << " changed or moved: " << tag.toHex().toStdString();
         }
-        for (const char* id : {"TORY", "TDRC"})
+        for (const char* id : {"TORY", "TDRC", "TIPL"})
             EXPECT_FALSE(tag.contains(id) && !c.tag.contains(id)) << id << ": no frame made from one not edited";
         clsAudioGenie fresh;
         ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);

@@ -30,6 +30,21 @@ Id3v2Fingerprint fingerprint(TagLib::ID3v2::Frame& frame)
     return f;
 }
 
+// The id a frame TagLib read under id had in a tag of the version: TagLib reads a 2.3 tag's TYER as TDRC, its
+// TORY as TDOR and its IPLS as TIPL, and a 2.4 tag's TRDC as TDRC.
+QByteArray idReadAs(const QByteArray& id, int version)
+{
+    static const struct {
+        int version;
+        const char* read;
+        const char* held;
+    } renamed[] {{3, "TDRC", "TYER"}, {3, "TDOR", "TORY"}, {3, "TIPL", "IPLS"}, {4, "TDRC", "TRDC"}};
+    for (const auto& r : renamed)
+        if (r.version == version && id == r.read)
+            return r.held;
+    return id;
+}
+
 bool operator==(const Id3v2Fingerprint& a, const Id3v2Fingerprint& b)
 {
     // A picture the frame still shares with the one read is the same without a look at its bytes.
@@ -69,9 +84,7 @@ std::unique_ptr<Id3v2Original> recordId3v2Original(TagLib::MPEG::File& file)
     qsizetype next = 0;
     for (TagLib::ID3v2::Frame* frame : tag->frameList()) {
         const QByteArray id(frame->frameID().data(), qsizetype(frame->frameID().size()));
-        // TagLib reads a 2.3 tag's TYER as TDRC and its TORY as TDOR, and a 2.4 tag's TRDC as TDRC.
-        const QByteArray asRead = original->version == 3 ? (id == "TDRC" ? "TYER" : id == "TDOR" ? "TORY" : id)
-                                                         : (id == "TDRC" ? "TRDC" : id);
+        const QByteArray asRead = idReadAs(id, original->version);
         qsizetype match = next;
         while (match < qsizetype(original->raw.size()) && original->raw[size_t(match)].id != id
                && original->raw[size_t(match)].id != asRead)

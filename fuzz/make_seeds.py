@@ -355,6 +355,31 @@ def container_inputs():
             out("audio", name, b"FORM\0\0\0\x11" + kind + chunk_id + b"\xff\xff\xff\xf8aaaaa")
 
 
+def hostile_inputs():
+    """Small forms of the files that kept a sound library busy: Ogg Vorbis followed by fake page headers (255
+    segments of 255 bytes, no body, a wrong checksum), Vorbis chained with Opus, tracker modules padded with
+    zeros, and an RF64 whose sizes are the largest 64-bit number."""
+    vorbis, opus = sndfile(0x200000, 0x0060), sndfile(0x200000, 0x0064)
+    fake = b"OggS\0\0" + b"\0" * 8 + struct.pack("<III", 0x5EED, 1, 0xBADC0DE) + b"\xff" * 256
+    out("audio", "fake-pages.ogg", vorbis + fake * 50)
+    out("audio", "vorbis-opus.ogg", vorbis + opus)
+    sample = 1000
+    mod = b"\0" * 20 + struct.pack(">22sHBBHH", b"", sample // 2, 0, 64, 0, sample // 2) + b"\0" * 30 * 30
+    pattern = bytearray(64 * 16)
+    pattern[0:3] = b"\x01\xac\x10"
+    pattern[15 * 16 + 2] = 0x0D
+    mod += b"\x01\x7f" + b"\0" * 128 + b"M.K." + bytes(pattern) + bytes((100 if (i // 16) % 2 else 156) for i in range(sample))
+    out("audio", "padded.mod", mod.ljust(200000, b"\0"))
+    xm = b"Extended Module: " + b"\0" * 20 + b"\x1a" + b"\0" * 20 + struct.pack("<HIHHHHHHHH", 0x0104, 276, 1, 0, 2, 1, 0, 1, 6, 125)
+    xm += b"\0" * 256 + struct.pack("<IBHH", 9, 0, 16, 0)
+    out("audio", "padded.xm", xm.ljust(200000, b"\0"))
+    endless = 0x7FFFFFFFFFFFFFFF
+    samples = b"".join(struct.pack("<hh", (i * 997) % 4000 - 2000, (i * 331) % 3000 - 1500) for i in range(200))
+    body = b"WAVE" + chunk(b"ds64", struct.pack("<QQQI", endless, endless, 200, 0)) \
+        + chunk(b"fmt ", struct.pack("<HHIIHH", 1, 2, 8000, 32000, 4, 16)) + b"data" + struct.pack("<I", 0xFFFFFFFF) + samples
+    out("audio", "rf64-endless.wav", b"RF64" + struct.pack("<I", 0xFFFFFFFF) + body)
+
+
 def burnlist():
     out("burnlist", "files.bin", "Lied.mp3\t/tmp/Lied.mp3\t4,2 MB\nlied.MP3\t/tmp/andere/lied.MP3\t1 MB\n"
         "Grüße.mp3\t/tmp/Grüße.mp3\t3 MB\n/dev/sr0: HL-DT-ST DVDRAM GH24NSD1 LG00\n".encode())
@@ -370,7 +395,7 @@ GENERATORS = {"tagsave": tagsave, "lyrics3": lyrics3, "iso": iso, "isoproject": 
               "recordtrips": recordtrips, "recordfiles": recordfiles, "samplepads": samplepads, "cdarchiv": cdarchiv,
               "cdtext": cdtext, "cddb": cddb, "versionquery": versionquery, "sound": sound_inputs,
               "burnlist": burnlist, "options": options, "audio": chunk_list_inputs,
-              "containers": container_inputs}
+              "containers": container_inputs, "hostile": hostile_inputs}
 
 if __name__ == "__main__":
     import sys

@@ -99,6 +99,34 @@ def tagsave():
     out("tagsave", "ape.mp3", read(ape) + id3v1())
     # WAV with an INFO list, a DISP chunk and a cart chunk.
     out("tagsave", "info.wav", wav_file())
+    id3v2_saves()
+
+
+def synchsafe(n):
+    return bytes([(n >> 21) & 0x7F, (n >> 14) & 0x7F, (n >> 7) & 0x7F, n & 0x7F])
+
+
+def id3v2_tag(version, frames, flags=0):
+    """An ID3v2 tag of the version byte around the frames (2.3 or 2.4 layout, each a (id, body) pair)."""
+    body = b""
+    for fid, data in frames:
+        size = struct.pack(">I", len(data)) if version == 3 else synchsafe(len(data))
+        body += fid + size + b"\0\0" + data
+    body += b"\0" * 32
+    return b"ID3" + bytes([version, 0, flags]) + synchsafe(len(body)) + body
+
+
+def id3v2_saves():
+    """MPEG files whose ID3v2 tags a year edit or any save once got wrong."""
+    audio = mp3()
+    # A 2.4 tag with a full recording date and an original date, as eyeD3 and mutagen write them.
+    out("tagsave", "id3v2-full-dates-24.mp3", id3v2_tag(4, [(b"TIT2", b"\3Titel"), (b"TDRC", b"\x032001-05-12"),
+                                                            (b"TDOR", b"\x031998-03-01")]) + audio)
+    # A 2.3 header flagged with an extended header that it lacks: the frames follow the header.
+    out("tagsave", "id3v2-extended-flag-without-header.mp3",
+        id3v2_tag(3, [(b"TIT2", b"\0Alt"), (b"TPE1", b"\x30K\xfcnstler")], flags=0x40) + audio)
+    # A 2.4 tag holding the date under TRDC, which TagLib reads as TDRC.
+    out("tagsave", "id3v2-trdc-in-24.mp3", id3v2_tag(4, [(b"TRDC", b"\x002001"), (b"TALB", b"\0A")]) + audio)
 
 
 def ogg_crc(data):

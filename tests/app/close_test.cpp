@@ -8,6 +8,7 @@
 #include "archive/archiveview.h"
 #include "look/skins.h"
 #include "support/data_folder.h"
+#include "support/process_until.h"
 #include "support/tag_fixtures.h"
 #include "tageditor/frmTagBearbeiten.h"
 #include "tageditor/tageditoropen.h"
@@ -172,6 +173,7 @@ TEST_F(Closing, JaWaitsForARunningSaveOfSeveralFiles)
     QObject::connect(opener, &TagEditorWindowOpener::opened, [&editor](frmTagBearbeiten* e) { editor = e; });
     ASSERT_TRUE(opener->openTagEditor({paths, paths[0], false}));
     ASSERT_TRUE(editor && editor->multiFileMode());
+    ASSERT_TRUE(test::processEventsUntil([editor] { return !editor->readingFiles(); }));
     editor->chkAlbum->click();
     editor->txtAlbumV2->setCurrentText("Neu");
     editor->WriteTags();

@@ -8,6 +8,7 @@ burner project files, drive replies and the record files. Run from the repositor
 
 Each seed stays a few KB: a twentieth of a second of 8 kHz mono sound.
 """
+import base64
 import os
 import struct
 import subprocess
@@ -98,6 +99,63 @@ def tagsave():
     out("tagsave", "ape.mp3", read(ape) + id3v1())
     # WAV with an INFO list, a DISP chunk and a cart chunk.
     out("tagsave", "info.wav", wav_file())
+
+
+def ogg_crc(data):
+    crc = 0
+    for byte in data:
+        crc ^= byte << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7 if crc & 0x80000000 else crc << 1) & 0xFFFFFFFF
+    return crc
+
+
+def ogg_page(flags, sequence, lacing, data):
+    head = b"OggS\0" + bytes([flags]) + struct.pack("<QIII", 0, 0x50A0, sequence, 0) + bytes([len(lacing)]) + bytes(lacing)
+    page = head + data
+    return page[:22] + struct.pack("<I", ogg_crc(page)) + page[26:]
+
+
+def long_comment_ogg(ident, comment_start, size):
+    """An Ogg file whose comment packet (the second) runs over size bytes of pages."""
+    pages = [ogg_page(2, 0, [len(ident)], ident)]
+    packet = comment_start + b"\0" * (size - len(comment_start))
+    done, sequence = 0, 1
+    while done < len(packet):
+        part = packet[done:done + 255 * 255]
+        lacing = [255] * (len(part) // 255) + ([len(part) % 255] if len(part) < 255 * 255 else [])
+        pages.append(ogg_page(1 if done else 0, sequence, lacing, part))
+        done, sequence = done + len(part), sequence + 1
+    return b"".join(pages) + ogg_page(4, sequence, [1], b"\0")
+
+
+def hostile_tags():
+    """Small versions of the headers that claim more than a file holds: their shapes, not their sizes."""
+    def seed(name, data):
+        for target in ("tags", "tagsave"):
+            out(target, name, data)
+
+    audio = mp3()
+    flac = read(ffmpeg("plain.flac", "-c:a", "flac"))
+    # Stream information, then 3000 empty padding blocks before the tone's own blocks.
+    info = b"\0" + flac[5:42]
+    seed("flac-empty-padding-blocks", flac[:4] + info + b"\x01\0\0\0" * 3000 + flac[42:])
+    # A comment field whose length takes a 32-bit position back onto the picture field before it.
+    mime, image = b"image/png", b"\x89PNG\r\n\x1a\n" + b"\0" * 4000
+    picture = struct.pack(">II", 3, len(mime)) + mime + struct.pack(">IIIIII", 0, 16, 12, 24, 0, len(image)) + image
+    field = b"METADATA_BLOCK_PICTURE=" + base64.b64encode(picture)
+    second = 12 + len(field)
+    comment = struct.pack("<III", 0, (second - 4) // 4, len(field)) + field + struct.pack("<I", (1 << 32) + 4 - second)
+    seed("flac-comment-field-wraps", flac[:4] + info + b"\x04" + len(comment).to_bytes(3, "big") + comment + flac[42:])
+    # An APE footer that claims all behind the sound, and a million items.
+    rest = 64 * 1024
+    footer = b"APETAGEX" + struct.pack("<IIII", 2000, rest + 32, 1000000, 0) + b"\0" * 8
+    seed("ape-claims-the-rest.mp3", audio + b"\0" * rest + footer)
+    opus_head = b"OpusHead" + struct.pack("<BBHIhB", 1, 2, 312, 48000, 0, 0)
+    seed("opustags-long.ogg", long_comment_ogg(opus_head, b"OpusTags" + struct.pack("<III", 0, 1, 140000), 140000))
+    vorbis_id = b"\x01vorbis" + struct.pack("<IBIiiiBB", 0, 2, 44100, 0, 128000, 0, 0xB8, 1)
+    seed("vorbis-comment-long.ogg",
+        long_comment_ogg(vorbis_id, b"\x03vorbis" + struct.pack("<III", 0, 1, 140000), 140000))
 
 
 def chunk(cid, data):
@@ -327,6 +385,31 @@ def container_inputs():
             out("audio", name, b"FORM\0\0\0\x11" + kind + chunk_id + b"\xff\xff\xff\xf8aaaaa")
 
 
+def hostile_inputs():
+    """Small forms of the files that kept a sound library busy: Ogg Vorbis followed by fake page headers (255
+    segments of 255 bytes, no body, a wrong checksum), Vorbis chained with Opus, tracker modules padded with
+    zeros, and an RF64 whose sizes are the largest 64-bit number."""
+    vorbis, opus = sndfile(0x200000, 0x0060), sndfile(0x200000, 0x0064)
+    fake = b"OggS\0\0" + b"\0" * 8 + struct.pack("<III", 0x5EED, 1, 0xBADC0DE) + b"\xff" * 256
+    out("audio", "fake-pages.ogg", vorbis + fake * 50)
+    out("audio", "vorbis-opus.ogg", vorbis + opus)
+    sample = 1000
+    mod = b"\0" * 20 + struct.pack(">22sHBBHH", b"", sample // 2, 0, 64, 0, sample // 2) + b"\0" * 30 * 30
+    pattern = bytearray(64 * 16)
+    pattern[0:3] = b"\x01\xac\x10"
+    pattern[15 * 16 + 2] = 0x0D
+    mod += b"\x01\x7f" + b"\0" * 128 + b"M.K." + bytes(pattern) + bytes((100 if (i // 16) % 2 else 156) for i in range(sample))
+    out("audio", "padded.mod", mod.ljust(200000, b"\0"))
+    xm = b"Extended Module: " + b"\0" * 20 + b"\x1a" + b"\0" * 20 + struct.pack("<HIHHHHHHHH", 0x0104, 276, 1, 0, 2, 1, 0, 1, 6, 125)
+    xm += b"\0" * 256 + struct.pack("<IBHH", 9, 0, 16, 0)
+    out("audio", "padded.xm", xm.ljust(200000, b"\0"))
+    endless = 0x7FFFFFFFFFFFFFFF
+    samples = b"".join(struct.pack("<hh", (i * 997) % 4000 - 2000, (i * 331) % 3000 - 1500) for i in range(200))
+    body = b"WAVE" + chunk(b"ds64", struct.pack("<QQQI", endless, endless, 200, 0)) \
+        + chunk(b"fmt ", struct.pack("<HHIIHH", 1, 2, 8000, 32000, 4, 16)) + b"data" + struct.pack("<I", 0xFFFFFFFF) + samples
+    out("audio", "rf64-endless.wav", b"RF64" + struct.pack("<I", 0xFFFFFFFF) + body)
+
+
 def burnlist():
     out("burnlist", "files.bin", "Lied.mp3\t/tmp/Lied.mp3\t4,2 MB\nlied.MP3\t/tmp/andere/lied.MP3\t1 MB\n"
         "Grüße.mp3\t/tmp/Grüße.mp3\t3 MB\n/dev/sr0: HL-DT-ST DVDRAM GH24NSD1 LG00\n".encode())
@@ -338,11 +421,11 @@ def options():
     out("options", "start.ini", ini + b"[Metadata]\nStatus=1/11\nAlternativ=Tno`wh\n;" + bytes([9, 17, 3, 2, 12, 4, 5, 6]))
 
 
-GENERATORS = {"tagsave": tagsave, "lyrics3": lyrics3, "iso": iso, "isoproject": isoproject, "mmc": mmc,
+GENERATORS = {"tagsave": tagsave, "hostile_tags": hostile_tags, "lyrics3": lyrics3, "iso": iso, "isoproject": isoproject, "mmc": mmc,
               "recordtrips": recordtrips, "recordfiles": recordfiles, "samplepads": samplepads, "cdarchiv": cdarchiv,
               "cdtext": cdtext, "cddb": cddb, "versionquery": versionquery, "sound": sound_inputs,
               "burnlist": burnlist, "options": options, "audio": chunk_list_inputs,
-              "containers": container_inputs}
+              "containers": container_inputs, "hostile": hostile_inputs}
 
 if __name__ == "__main__":
     import sys

@@ -1,7 +1,9 @@
+#include "app/Form1Close.h"
 #include "app/Module2.h"
 #include "app/translations.h"
 #include "core/config.h"
 #include "core/filesizesignal.h"
+#include "core/quitsignals.h"
 #include "platform/audio/cd.h"
 
 #include <QApplication>
@@ -17,6 +19,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Sonavi");
     sonavi::installGermanTranslations(app);
+    // A logout, a shutdown or kill saves as the quit's "Ja" does.
+    sonavi::QuitSignals quitSignals;
+    sonavi::quitWithoutQuestionOn(quitSignals, app);
     if (sonavi::Module2::Main(settings) == sonavi::Module2::StartOutcome::Ended)
         return 0;
     const int result = QApplication::exec();

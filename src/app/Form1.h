@@ -87,6 +87,13 @@ public:
     // The caption names the program again, unless the playability check shows its progress there.
     void showProgramCaption();
 
+    // The loading has finished: from then on the window holds a state that a quit saves.
+    bool loaded() const { return loaded_; }
+    void setLoaded() { loaded_ = true; }
+    // The quit's saving has begun; it runs once, whatever asked for it.
+    bool quitting() const { return quitting_; }
+    void setQuitting() { quitting_ = true; }
+
 signals:
     // Closing, after the user confirmed, in this order: the sample pads' stream, the effects add-on and the
     // sampler window are released; the CD drive's door is unlocked and the CD stream stopped; while Player 2
@@ -97,8 +104,8 @@ signals:
     void unlockCdDoor();
     void stopCdStream();
     void restoreCdPlaylist();
-    // The user confirmed the quit; nothing is released yet. Work that must end first (a running save of tags)
-    // ends before this returns.
+    // The user confirmed the quit, or a signal or the session's end asked for it; nothing is released yet. Work
+    // that must end first (a running save of tags) ends before this returns.
     void closingConfirmed();
 
 protected:
@@ -127,6 +134,8 @@ private:
     AudioCdPlayer* audioCdPlayer_ = nullptr;
     KeyHelpPanel* keyHelp_ = nullptr;
     FullViewButtons* fullViewButtons_ = nullptr;
+    bool loaded_ = false;
+    bool quitting_ = false;
 };
 
 } // namespace sonavi

@@ -14,10 +14,12 @@
 #include "playlists/PlaylistControls.h"
 #include "app/menulaunchers.h"
 #include "app/wheelhook.h"
+#include "core/quitsignals.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QTimer>
 
 namespace sonavi {
@@ -65,10 +67,26 @@ void saveState(Form1& form)
     QCoreApplication::processEvents();
 }
 
+// The steps after "Ja", run once.
+void saveAfterConfirmation(Form1& form)
+{
+    form.setQuitting();
+    // A save of tags that runs finishes first, with the decks that hold its files and the archive that takes
+    // its records.
+    emit form.closingConfirmed();
+    // Released only now: a "Nein" leaves the sample pads, the sampler and the effects as they were.
+    emit form.freeSampleStream();
+    emit form.freeEffects();
+    emit form.unloadSampler();
+    saveState(form);
+}
+
 } // namespace
 
 bool Form1_QueryUnload(Form1& form)
 {
+    if (form.quitting())
+        return false;
     form.settings().ShutdownPending = true;
     form.Frame4->show();
     if (QAbstractButton* reset = form.archiveSearch() ? form.archiveSearch()->Command13 : nullptr) {
@@ -79,21 +97,49 @@ bool Form1_QueryUnload(Form1& form)
     QCoreApplication::processEvents();
 
     const QString answer = askToQuit(form);
+    // A signal while the question was open has saved already.
+    if (form.quitting())
+        return false;
     if (answer == QLatin1String("Nein") || answer.isEmpty()) {
         form.settings().ShutdownPending = false;
         return true;
     }
-    // A save of tags that runs finishes first, with the decks that hold its files and the archive that takes
-    // its records.
-    emit form.closingConfirmed();
-    // Released only now: a "Nein" leaves the sample pads, the sampler and the effects as they were.
-    emit form.freeSampleStream();
-    emit form.freeEffects();
-    emit form.unloadSampler();
-    saveState(form);
+    saveAfterConfirmation(form);
     return false;
 }
 
-void Form1_Unload() { QCoreApplication::quit(); }
+void Form1_QuitWithoutQuestion(Form1& form)
+{
+    if (form.quitting())
+        return; // the running quit ends the program
+    // A window still loading has nothing new to save; its saving would store playlists not yet filled.
+    if (form.loaded()) {
+        form.settings().ShutdownPending = true;
+        saveAfterConfirmation(form);
+    }
+    Form1_Unload();
+}
+
+void QuitWithoutQuestion()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<Form1*>(window)) {
+            Form1_QuitWithoutQuestion(*form);
+            return;
+        }
+    Form1_Unload();
+}
+
+void quitWithoutQuestionOn(const QuitSignals& quitSignals, QGuiApplication& app)
+{
+    QObject::connect(&quitSignals, &QuitSignals::received, &app, [] { QuitWithoutQuestion(); });
+    // The session's end is not held by a question; the program saves and ends before the session does.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [] { QuitWithoutQuestion(); });
+    QObject::connect(&app, &QGuiApplication::saveStateRequest, &app, [] { QuitWithoutQuestion(); });
+}
+
+// Not quit(): that asks every window again and gives up at one that refuses to close, such as a loudness
+// window whose mp3gain still runs.
+void Form1_Unload() { QCoreApplication::exit(0); }
 
 } // namespace sonavi

@@ -1,16 +1,28 @@
 #pragma once
-// The main window's closing: the quit question and, when the user confirms, saving the program's state.
+// The main window's closing: the quit question and, when the user confirms, saving the program's state; the
+// same saving where no one is asked (a signal, the session's end).
+
+class QGuiApplication;
 
 namespace sonavi {
 
 class Form1;
+class QuitSignals;
 
 // The query-unload of the main window: asks "Wollen Sie Sonavi wirklich beenden?". True when the closing
 // is cancelled ("Nein", or the question closed without an answer); otherwise the state is saved, the
 // audio engine released and every other window closed.
 bool Form1_QueryUnload(Form1& form);
 
-// The unload of the main window: ends the program.
+// A quit that nobody is asked about (a signal, the session's end): the steps after "Ja" once, then the end.
+// A main window still loading ends without them.
+void Form1_QuitWithoutQuestion(Form1& form);
+// The same for the program's main window; without one the program just ends.
+void QuitWithoutQuestion();
+// SIGTERM, SIGHUP, SIGINT and the session manager's requests to save run QuitWithoutQuestion.
+void quitWithoutQuestionOn(const QuitSignals& quitSignals, QGuiApplication& app);
+
+// The unload of the main window: ends the program at once.
 void Form1_Unload();
 
 } // namespace sonavi

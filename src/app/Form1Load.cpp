@@ -16,6 +16,7 @@
 #include "core/utilities.h"
 #include "core/writewholefile.h"
 #include "archive/archivecommands.h"
+#include "cd/killedrunleftovers.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
@@ -177,6 +178,7 @@ void Loader::stage1()
 
     // What writes of the settings file killed part way left behind (this run holds the instance lock).
     removeSettingsLeftovers(settings_);
+    removeKilledRunLeftovers(settings_.DataFolder);
     controls_ = readSettingsTable(settings_);
     if (DeckClockControls* clock = form_.deckClockControls())
         setText(clock->Label1, settings_.SwitchTime + QStringLiteral(" sec"));
@@ -452,7 +454,11 @@ bool screenLargeEnough(double widthTwips, double heightTwips)
 
 QString stage4Text(int titles) { return QStringLiteral("%1 Titel im Musikarchiv...").arg(titles); }
 
-void Form1_Load(Form1& form, const QStringList& arguments) { Loader(form, arguments).run(); }
+void Form1_Load(Form1& form, const QStringList& arguments)
+{
+    Loader(form, arguments).run();
+    form.setLoaded();
+}
 
 Form1* ShowMainWindow(Config& settings)
 {

@@ -1,6 +1,7 @@
 #include "mainwindow_fixture.h"
 
 #include "app/Form1Close.h"
+#include "core/quitsignals.h"
 #include "core/settings.h"
 #include "core/valuelist.h"
 #include "archive/archivecommands.h"
@@ -15,11 +16,16 @@
 #include "tags/clsAudioGenie.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 using namespace sonavi;
 
@@ -39,6 +45,52 @@ protected:
     }
 
     QString iniText() { return QString::fromUtf8(test::fileBytes(testSettings().IniPath)); }
+
+    // Six archived MP3 files whose album "Alt" the tag editor is saving as "Neu", one after another.
+    QStringList startSavingSeveralFiles()
+    {
+        QStringList paths;
+        ArchiveView& data1 = *form->archivePane()->Data1;
+        for (int i = 0; i < 6; ++i) {
+            paths << files.path() + QStringLiteral("/titel%1.mp3").arg(i);
+            EXPECT_TRUE(test::makeMp3(paths.back(), 44100, 2, {}, 1.0));
+            FieldValues values;
+            values.set(Field::Titel, QStringLiteral("T%1").arg(i));
+            values.set(Field::Album, QStringLiteral("Alt"));
+            values.set(Field::Pfad, paths.back());
+            EXPECT_TRUE(data1.database().append(values));
+        }
+        EXPECT_TRUE(data1.refresh());
+        auto* opener = dynamic_cast<TagEditorWindowOpener*>(form->archiveCommands()->tagEditor);
+        frmTagBearbeiten* editor = nullptr;
+        const QMetaObject::Connection opened = QObject::connect(
+            opener, &TagEditorWindowOpener::opened, [&editor](frmTagBearbeiten* e) { editor = e; });
+        EXPECT_TRUE(opener->openTagEditor({paths, paths[0], false}));
+        QObject::disconnect(opened);
+        if (!editor || !editor->multiFileMode()) {
+            ADD_FAILURE() << "no editor for several files";
+            return paths;
+        }
+        EXPECT_TRUE(test::processEventsUntil([editor] { return !editor->readingFiles(); }));
+        editor->chkAlbum->click();
+        editor->txtAlbumV2->setCurrentText("Neu");
+        editor->WriteTags();
+        EXPECT_TRUE(editor->writing());
+        return paths;
+    }
+    // The files whose tag or archive record does not hold the album "Neu".
+    static QStringList unsavedAlbums(const QStringList& paths)
+    {
+        QStringList unsaved;
+        for (const QString& path : paths) {
+            clsAudioGenie tags;
+            const auto ids = archiveDatabase().idsWithPath(path);
+            if (tags.AUDIOAnalyzeFile(path) != 1 || tags.ID3V2Album() != "Neu" || !ids || ids->size() != 1
+                || archiveDatabase().record(ids->front()).value(Field::Album) != "Neu")
+                unsaved << path;
+        }
+        return unsaved;
+    }
 
     QString title;
 };
@@ -155,42 +207,13 @@ TEST_F(Closing, AMinimisedWindowKeepsTheWindowStateFile)
 // question is shown.
 TEST_F(Closing, JaWaitsForARunningSaveOfSeveralFiles)
 {
-    QStringList paths;
-    ArchiveView& data1 = *form->archivePane()->Data1;
-    for (int i = 0; i < 6; ++i) {
-        paths << files.path() + QStringLiteral("/titel%1.mp3").arg(i);
-        ASSERT_TRUE(test::makeMp3(paths.back(), 44100, 2, {}, 1.0));
-        FieldValues values;
-        values.set(Field::Titel, QStringLiteral("T%1").arg(i));
-        values.set(Field::Album, QStringLiteral("Alt"));
-        values.set(Field::Pfad, paths.back());
-        ASSERT_TRUE(data1.database().append(values));
-    }
-    ASSERT_TRUE(data1.refresh());
-    auto* opener = dynamic_cast<TagEditorWindowOpener*>(form->archiveCommands()->tagEditor);
-    ASSERT_NE(opener, nullptr);
-    frmTagBearbeiten* editor = nullptr;
-    QObject::connect(opener, &TagEditorWindowOpener::opened, [&editor](frmTagBearbeiten* e) { editor = e; });
-    ASSERT_TRUE(opener->openTagEditor({paths, paths[0], false}));
-    ASSERT_TRUE(editor && editor->multiFileMode());
-    ASSERT_TRUE(test::processEventsUntil([editor] { return !editor->readingFiles(); }));
-    editor->chkAlbum->click();
-    editor->txtAlbumV2->setCurrentText("Neu");
-    editor->WriteTags();
-    ASSERT_TRUE(editor->writing());
+    const QStringList paths = startSavingSeveralFiles();
     fakes.dialogs.captions = {"Ja"};
 
     EXPECT_FALSE(Form1_QueryUnload(*form));
 
     EXPECT_EQ(fakes.dialogs.asked.size(), 1) << fakes.dialogs.texts().join('|').toStdString();
-    for (const QString& path : paths) {
-        clsAudioGenie tags;
-        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
-        EXPECT_EQ(tags.ID3V2Album(), "Neu") << path.toStdString();
-        const auto ids = archiveDatabase().idsWithPath(path);
-        ASSERT_TRUE(ids && ids->size() == 1);
-        EXPECT_EQ(archiveDatabase().record(ids->front()).value(Field::Album), "Neu") << path.toStdString();
-    }
+    EXPECT_EQ(unsavedAlbums(paths), QStringList());
 }
 
 TEST_F(Closing, ClosingTheWindowAsksAndNeinKeepsItOpen)
@@ -199,6 +222,125 @@ TEST_F(Closing, ClosingTheWindowAsksAndNeinKeepsItOpen)
     fakes.dialogs.captions = {"Nein"};
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
+}
+
+// The quit without the question runs in a child process of its own: the signal handlers are the process's, and
+// its end ends the event loop for good.
+
+// The signal handling as the program has it, a first signal sent, and the event loop until the quit ends it.
+void quitOnSignal(int signal)
+{
+    alarm(30); // a quit that never ends the loop dies of this
+    QuitSignals quitSignals;
+    quitWithoutQuestionOn(quitSignals, *qApp);
+    ::kill(::getpid(), signal);
+    QApplication::exec();
+}
+
+// The child ends with the number of faults it found, each written to its error output.
+[[noreturn]] void endWith(const QStringList& faults)
+{
+    for (const QString& fault : faults)
+        std::fprintf(stderr, "%s\n", qPrintable(fault));
+    std::fflush(stderr);
+    std::_Exit(int(faults.size()));
+}
+
+using QuitWithoutQuestion = Closing;
+
+// A window that does not let itself be closed, as the loudness window while mp3gain changes a file.
+class RefusesToClose : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+// SIGTERM, SIGHUP and SIGINT save what "Ja" saves, ask nothing and end the program, also while a window refuses to
+// close.
+TEST_F(QuitWithoutQuestion, ASignalSavesThePlaylistsAndTheSettings)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                playlist(1)->clear();
+                playlist(1)->append({"Eins", "", "", "", "", "/musik/eins.mp3"});
+                playlist(1)->append({"Zwei", "", "", "", "", "/musik/zwei.mp3"});
+                playlist(1)->removeAt(1);
+                form->findChild<QSlider*>("hscroll1")->setValue(64);
+                RefusesToClose busy;
+                busy.show();
+
+                quitOnSignal(signal);
+
+                QStringList faults;
+                if (!fakes.dialogs.asked.isEmpty())
+                    faults << "asked: " + fakes.dialogs.texts().join('|');
+                playlist(1)->clear();
+                testSettings().WiedergabelistePfad = defaultPlaylistDatabasePath(testSettings());
+                if (!form->playlistControls()->ListeFuellen() || playlist(1)->count() != 1
+                    || playlist(1)->path(1) != "/musik/zwei.mp3")
+                    faults << QStringLiteral("Player 1 holds %1 rows, the first %2")
+                                  .arg(playlist(1)->count())
+                                  .arg(playlist(1)->path(1));
+                if (readSetting(testSettings(), "Equalizer", QStringLiteral("Lautstärke"), "-").value_or("?") != "64")
+                    faults << "the settings were not written";
+                if (test::fileBytes(testSettings().MetaDatPath) != "+++ Sonavi wurde beendet... +++\r\n")
+                    faults << "the now-playing file does not say the program ended";
+                if (audio::Free())
+                    faults << "the audio engine was not released";
+                endWith(faults);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "signal " << signal;
+    }
+}
+
+TEST_F(QuitWithoutQuestion, ASignalDuringASaveOfSeveralFilesEndsAfterIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const QStringList paths = startSavingSeveralFiles();
+            quitOnSignal(SIGTERM);
+            QStringList faults = unsavedAlbums(paths);
+            if (!fakes.dialogs.asked.isEmpty())
+                faults << "asked: " + fakes.dialogs.texts().join('|');
+            endWith(faults);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A second signal while the first one's saving runs ends the program at once, with the status a shell shows.
+TEST_F(QuitWithoutQuestion, ASecondSignalEndsAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QObject::connect(form.get(), &Form1::closingConfirmed, [] { ::kill(::getpid(), SIGINT); });
+            quitOnSignal(SIGTERM);
+            endWith({"the program went on after the second signal"});
+        },
+        ::testing::ExitedWithCode(128 + SIGINT), "");
+}
+
+// A signal while the main window still loads ends the program without saving: the lists are not filled yet.
+using QuitWhileLoading = test::MainWindowTest;
+
+TEST_F(QuitWhileLoading, ASignalKeepsTheStoredPlaylists)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            storePlaylists({{"Eins", "", "", "", "", "/musik/eins.mp3"}}, {});
+            quitOnSignal(SIGTERM);
+            QStringList faults;
+            if (!form->playlistControls()->ListeFuellen() || playlist(1)->count() != 1)
+                faults << QStringLiteral("Player 1 holds %1 rows").arg(playlist(1)->count());
+            if (QFile::exists(testSettings().IniPath))
+                faults << "the settings were written";
+            endWith(faults);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

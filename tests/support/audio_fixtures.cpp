@@ -125,19 +125,25 @@ bool writeModule(const QString& path, int rows)
     return f.open(QIODevice::WriteOnly) && f.write(mod) == mod.size();
 }
 
-bool writeFlac(const QString& path, const Pcm& pcm, bool piped, int repeats)
+bool writeSoundFile(const QString& path, int format, const Pcm& pcm, int repeats)
 {
-    SF_INFO format{};
-    format.samplerate = pcm.rate;
-    format.channels = pcm.channels;
-    format.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-    SNDFILE* out = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &format);
+    SF_INFO info{};
+    info.samplerate = pcm.rate;
+    info.channels = pcm.channels;
+    info.format = format;
+    SNDFILE* out = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!out)
         return false;
     bool written = true;
     for (int i = 0; i < repeats && written; ++i)
         written = sf_writef_short(out, pcm.samples.data(), pcm.frames()) == pcm.frames();
     sf_close(out);
+    return written;
+}
+
+bool writeFlac(const QString& path, const Pcm& pcm, bool piped, int repeats)
+{
+    const bool written = writeSoundFile(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, pcm, repeats);
     if (!written || !piped)
         return written;
     // STREAMINFO's 36-bit sample count, at bytes 21 (low half) to 25, becomes 0.

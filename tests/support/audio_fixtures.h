@@ -27,6 +27,8 @@ Pcm wobble(double seconds, int rate = 44100, int channels = 2);
 
 // RIFF WAVE with 16-bit or 8-bit samples (8-bit: the upper byte of each 16-bit sample).
 bool writeWav(const QString& path, const Pcm& pcm, int bits = 16);
+// The PCM played `repeats` times, as libsndfile writes it in `format` (container and codec as in sndfile.h).
+bool writeSoundFile(const QString& path, int format, const Pcm& pcm, int repeats = 1);
 // FLAC of the PCM played `repeats` times, without its sample count when `piped` (as flac -c or sox write
 // to a pipe).
 bool writeFlac(const QString& path, const Pcm& pcm, bool piped, int repeats = 1);

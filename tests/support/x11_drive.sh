@@ -2,9 +2,16 @@
 # that ends the run's processes). They expect $app (the
 # program's process id, or empty), $work (the run's folder, with app.log) and $step (what the run is doing).
 
-# At the end of the run, however it ends, the program and the window manager go with it.
+# At the end of the run, however it ends, the program and the window manager go with it. SIGTERM lets the program
+# save first: the run's folder goes only after it has ended (killed after 30 s).
 end_run() {
-  if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi
+  if [ -n "${app:-}" ]; then
+    kill "$app" 2>/dev/null || true
+    local tries=300
+    while ((tries-- > 0)) && kill -0 "$app" 2>/dev/null; do sleep 0.1; done
+    kill -9 "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+  fi
   if [ -n "${wm:-}" ]; then kill "$wm" 2>/dev/null || true; fi
 }
 trap end_run EXIT

@@ -2,8 +2,23 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sonavi::audio {
+
+namespace {
+
+// An allowance: the file read through four times over (an open, a count, a decode and what a seek rereads)
+// and a call for every quarter byte, plus enough for the few hundred reads of a small file's open.
+constexpr qint64 kBytesPerFileByte = 4;
+constexpr qint64 kSpareBytes = qint64(16) << 20;
+constexpr qint64 kCallsPerFileByte = 4;
+constexpr qint64 kSpareCalls = 1 << 16;
+
+} // namespace
 
 BufferedFile::~BufferedFile()
 {
@@ -13,11 +28,19 @@ BufferedFile::~BufferedFile()
 
 bool BufferedFile::open(const QByteArray& path, qint64 base)
 {
-    file_ = std::fopen(path.constData(), "rb");
-    if (!file_ || std::setvbuf(file_, nullptr, _IOFBF, 1 << 16) != 0 || fseeko(file_, 0, SEEK_END) != 0)
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(file_ = fdopen(fd, "rb"))) {
+        ::close(fd);
+        return false;
+    }
+    if (std::setvbuf(file_, nullptr, _IOFBF, 1 << 16) != 0 || fseeko(file_, 0, SEEK_END) != 0)
         return false;
     end_ = ftello(file_);
     base_ = base;
+    renewAllowance();
     return end_ >= base && fseeko(file_, base, SEEK_SET) == 0;
 }
 
@@ -30,19 +53,37 @@ void BufferedFile::limit(qint64 size)
     end_ = std::min(end_, end);
 }
 
+void BufferedFile::renewAllowance()
+{
+    bytesLeft_ = kBytesPerFileByte * size() + kSpareBytes;
+    callsLeft_ = kCallsPerFileByte * size() + kSpareCalls;
+}
+
 qint64 BufferedFile::read(void* out, qint64 count)
 {
+    if (spent())
+        return 0;
     if (limited_)
         count = std::min(count, end_ - ftello(file_));
-    return count > 0 ? qint64(std::fread(out, 1, size_t(count), file_)) : 0;
+    const qint64 got = count > 0 ? qint64(std::fread(out, 1, size_t(count), file_)) : 0;
+    bytesLeft_ -= got;
+    --callsLeft_;
+    return got;
 }
 
 qint64 BufferedFile::seek(qint64 offset, int whence)
 {
     const qint64 from = whence == SEEK_SET ? base_ : whence == SEEK_END ? end_ : ftello(file_);
-    if (from + offset < base_ || fseeko(file_, from + offset, SEEK_SET) != 0)
+    // A header's size may be any 64-bit number: compared before it is added.
+    const bool outside = offset < 0 ? offset < base_ - from : offset > std::numeric_limits<qint64>::max() - from;
+    if (outside || spent() || --callsLeft_ < 0 || fseeko(file_, from + offset, SEEK_SET) != 0)
         return -1;
     return position();
+}
+
+qint64 BufferedFile::readAt(qint64 offset, char* out, qint64 count)
+{
+    return seek(offset, SEEK_SET) == offset ? read(out, count) : 0;
 }
 
 } // namespace sonavi::audio

@@ -1,15 +1,18 @@
 #include "platform/audio/decoder.h"
 
 #include "platform/audio/bufferedfile.h"
-#include "platform/audio/sndfiledoor.h"
 #include "platform/audio/mpegdecoder.h"
+#include "platform/audio/oggdoor.h"
+#include "platform/audio/sndfiledoor.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <libopenmpt/libopenmpt.h>
@@ -39,18 +42,28 @@ SF_VIRTUAL_IO sndfileIo()
     return v;
 }
 
+ReadAt readerOf(BufferedFile& source)
+{
+    return [&source](qint64 offset, char* out, qint64 count) { return source.readAt(offset, out, count); };
+}
+
+// Lets a library read the source from its start up to `end`, as far as a door found it sound: the door's
+// own reading does not count against what the library may read.
+bool admit(BufferedFile& source, qint64 end)
+{
+    if (end < 0 || source.seek(0, SEEK_SET) != 0)
+        return false;
+    source.limit(end);
+    source.renewAllowance();
+    return true;
+}
+
 // libsndfile on a file from its base on, as far as the door in front of it lets it read: the only way
 // into libsndfile, since it loops for ever on some chunk lists.
 SNDFILE* openSndfileChecked(BufferedFile& source, SF_INFO& info)
 {
-    const qint64 end = sndfileDoor(
-        [&source](qint64 offset, char* out, qint64 count) {
-            return source.seek(offset, SEEK_SET) == offset ? source.read(out, count) : 0;
-        },
-        source.size());
-    if (end < 0 || source.seek(0, SEEK_SET) != 0)
+    if (!admit(source, sndfileDoor(readerOf(source), source.size())))
         return nullptr;
-    source.limit(end);
     SF_VIRTUAL_IO io = sndfileIo();
     return sf_open_virtual(&io, SFM_READ, &info, &source);
 }
@@ -103,7 +116,11 @@ public:
     {
         return int(sf_readf_short(file_, out, frames));
     }
-    bool seek(qint64 frame) override { return sf_seek(file_, frame, SEEK_SET) == frame; }
+    bool seek(qint64 frame) override
+    {
+        source_->renewAllowance();
+        return sf_seek(file_, frame, SEEK_SET) == frame;
+    }
 
     Counter counter() const override
     {
@@ -133,6 +150,24 @@ private:
     const qint64 base_;
 };
 
+// libvorbisfile's view of a buffered file. A read past the allowance is an error, not the end.
+ov_callbacks vorbisIo()
+{
+    ov_callbacks v{};
+    v.read_func = [](void* out, size_t size, size_t count, void* self) -> size_t {
+        auto* source = static_cast<BufferedFile*>(self);
+        const qint64 got = source->read(out, qint64(size * count));
+        if (source->spent())
+            errno = EIO;
+        return size_t(got) / std::max<size_t>(size, 1);
+    };
+    v.seek_func = [](void* self, ogg_int64_t offset, int whence) -> int {
+        return static_cast<BufferedFile*>(self)->seek(offset, whence) < 0 ? -1 : 0;
+    };
+    v.tell_func = [](void* self) -> long { return long(static_cast<BufferedFile*>(self)->position()); };
+    return v;
+}
+
 class VorbisDecoder final : public Decoder {
 public:
     VorbisDecoder() = default;
@@ -142,9 +177,11 @@ public:
             ov_clear(&file_);
     }
 
+    // False when the file's first stream is no Vorbis, or libvorbisfile cannot open what the door admits.
     bool open(const QByteArray& path)
     {
-        if (ov_fopen(path.constData(), &file_) != 0)
+        if (!source_.open(path, 0) || !admit(source_, oggVorbisDoor(readerOf(source_), source_.size()))
+            || source_.size() == 0 || ov_open_callbacks(&source_, &file_, nullptr, 0, vorbisIo()) != 0)
             return false;
         open_ = true;
         const vorbis_info* info = ov_info(&file_, -1);
@@ -175,9 +212,14 @@ public:
         return got / frameBytes;
     }
 
-    bool seek(qint64 frame) override { return ov_pcm_seek(&file_, frame) == 0; }
+    bool seek(qint64 frame) override
+    {
+        source_.renewAllowance();
+        return ov_pcm_seek(&file_, frame) == 0;
+    }
 
 private:
+    BufferedFile source_;
     OggVorbis_File file_{};
     bool open_ = false;
 };
@@ -226,12 +268,6 @@ private:
 bool isOneOf(const QString& text, std::initializer_list<const char*> words)
 {
     return std::any_of(words.begin(), words.end(), [&text](const char* w) { return text == QLatin1String(w); });
-}
-
-bool startsWithOggMagic(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(4) == "OggS";
 }
 
 // Bytes of the MPEG audio frame whose header starts at h (4 bytes), 0 when these bytes are no header;
@@ -323,12 +359,14 @@ std::unique_ptr<Decoder> openMpegAfterJunk(const QString& path, const QByteArray
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (!isOneOf(suffix, {"mp1", "mp2", "mp3"}))
         return nullptr;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return nullptr;
     constexpr qint64 kJunk = 65536;
     constexpr qint64 kLongestFrame = 2 * 1441 * 3; // three frames of layer III at 320 kbit/s and 32 kHz, and more
-    const QByteArray head = f.read(kJunk + kLongestFrame);
+    BufferedFile f;
+    if (!f.open(native, 0))
+        return nullptr;
+    QByteArray head(int(std::min(kJunk + kLongestFrame, f.size())), '\0');
+    if (f.read(head.data(), head.size()) != head.size())
+        return nullptr;
     const qint64 start = findMpegFrames(head, head.size() == f.size());
     if (start <= 0 || start > kJunk)
         return nullptr;
@@ -339,19 +377,23 @@ std::unique_ptr<Decoder> openMpegAfterJunk(const QString& path, const QByteArray
 // a larger file that starts like one is padded or no module, and is not taken into memory.
 constexpr qint64 kLargestModule = qint64(64) << 20;
 
-std::unique_ptr<Decoder> openModule(const QString& path)
+std::unique_ptr<Decoder> openModule(const QByteArray& native)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kLargestModule)
+    BufferedFile f;
+    if (!f.open(native, 0) || f.size() > kLargestModule)
         return nullptr;
     // The header says whether a module can be; only then is the whole file read.
-    QByteArray data = f.read(qint64(openmpt_probe_file_header_get_recommended_size()));
-    if (openmpt_probe_file_header(OPENMPT_PROBE_FILE_HEADER_FLAGS_MODULES, data.constData(), size_t(data.size()),
-                                  quint64(f.size()), openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
-                                  nullptr, nullptr, nullptr)
-        != OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS)
+    QByteArray data(int(std::min(f.size(), qint64(openmpt_probe_file_header_get_recommended_size()))), '\0');
+    const qint64 probed = data.size();
+    if (f.read(data.data(), probed) != probed
+        || openmpt_probe_file_header(OPENMPT_PROBE_FILE_HEADER_FLAGS_MODULES, data.constData(), size_t(probed),
+                                     quint64(f.size()), openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
+                                     nullptr, nullptr, nullptr)
+               != OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS)
         return nullptr;
-    data += f.readAll();
+    data.resize(int(f.size()));
+    if (f.read(data.data() + probed, f.size() - probed) != f.size() - probed)
+        return nullptr;
     openmpt_module* module =
         openmpt_module_create_from_memory2(data.constData(), size_t(data.size()), openmpt_log_func_silent, nullptr,
                                            openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
@@ -371,7 +413,12 @@ std::unique_ptr<Decoder> openModule(const QString& path)
 std::unique_ptr<Decoder> openDecoder(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    if (startsWithOggMagic(path)) {
+    // Only a regular file reaches a library.
+    BufferedFile file;
+    if (!file.open(native, 0))
+        return nullptr;
+    char magic[4];
+    if (file.read(magic, 4) == 4 && std::memcmp(magic, "OggS", 4) == 0) {
         auto vorbis = std::make_unique<VorbisDecoder>();
         if (vorbis->open(native))
             return vorbis;
@@ -380,7 +427,7 @@ std::unique_ptr<Decoder> openDecoder(const QString& path)
     if (!decoder)
         decoder = openMpegAfterJunk(path, native);
     if (!decoder)
-        decoder = openModule(path);
+        decoder = openModule(native);
     // Lengths are counted in bytes of 64 bits: a header promising more than that is broken.
     if (decoder && decoder->frames() > std::numeric_limits<qint64>::max() / (2 * decoder->channels()))
         return nullptr;

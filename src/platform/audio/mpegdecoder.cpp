@@ -92,6 +92,7 @@ public:
     // A fuzzy seek lands on the frame it guesses and takes it for the one asked for.
     bool seek(qint64 frame) override
     {
+        source_.renewAllowance();
         const off_t at = mpg123_seek(handle_, off_t(frame), SEEK_SET);
         return lengthKnown_ ? at == off_t(frame) : at >= 0;
     }

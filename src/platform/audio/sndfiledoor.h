@@ -10,13 +10,9 @@
 //    file (Wave64, CAF, AU, VOC and the rest of libsndfile's formats).
 // Any of them may follow ID3v2 tags, which libsndfile skips.
 
-#include <QtGlobal>
-#include <functional>
+#include "platform/audio/readat.h"
 
 namespace sonavi::audio {
-
-// Reads up to `count` bytes at `offset` into `out`; the number read.
-using ReadAt = std::function<qint64(qint64 offset, char* out, qint64 count)>;
 
 // How much of a file of `size` bytes libsndfile may read; -1: none of it. In a walked container each chunk
 // must move forward and end inside the file (a sound chunk may run past the end: the file was cut short).

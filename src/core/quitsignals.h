@@ -1,0 +1,29 @@
+#pragma once
+// SIGTERM, SIGHUP and SIGINT (a logout, a shutdown, kill, Ctrl+C) reach the event loop as a Qt signal: the
+// handler only writes the signal's number to a pipe, which a socket notifier reads, so the program can save
+// before it ends. A second signal ends the program at once, with the status a shell shows for it (128 + n).
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace sonavi {
+
+class QuitSignals : public QObject {
+    Q_OBJECT
+public:
+    // One at a time: the handlers are the process's. Without a pipe the signals keep their default.
+    explicit QuitSignals(QObject* parent = nullptr);
+    ~QuitSignals() override;
+
+signals:
+    // The first of the signals came; later ones never arrive here.
+    void received(int signal);
+
+private:
+    void readPipe();
+
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+} // namespace sonavi

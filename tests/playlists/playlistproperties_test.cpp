@@ -4,7 +4,7 @@
 #include "core/twips.h"
 #include "playlists/playlistproperties.h"
 #include "playlists/playlisttooltip.h"
-#include "support/padded_flac.h"
+#include "support/hostiletagfiles.h"
 #include "support/process_until.h"
 #include "support/tag_fixtures.h"
 #include "support/textfit.h"
@@ -296,12 +296,12 @@ TEST_F(PropertiesTest, HoverReadsTheTagsBesideTheWindowAndTheNewestRowWins)
     EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("Langsam Artist")));
 }
 
-// A FLAC of a hundred thousand empty padding blocks keeps a reader busy for seconds: the window's thread gives
-// the read away and the box shows the row with what the file gives once it is read.
-TEST_F(PropertiesTest, AFileThatReadsForSecondsDoesNotHoldTheWindow)
+// A FLAC of two million empty padding blocks, which held a tag reader for seconds: the window's thread gives
+// the read away, and the box shows the row with what the file gives once the read ends.
+TEST_F(PropertiesTest, AFlacOfMillionsOfPaddingBlocksIsReadBesideTheWindow)
 {
     const QString padded = QDir(settings.DataFolder).filePath(QStringLiteral("padded.flac"));
-    ASSERT_TRUE(writePaddedFlac(padded, 100000));
+    ASSERT_TRUE(writeFlacWithEmptyPadding(padded, 2000000));
     playlist(1).append({QStringLiteral("Lied"), QStringLiteral("Band"), {}, {}, {}, padded});
     form.show();
     QPlainTextEdit* box = controls->txtToolTip[2];

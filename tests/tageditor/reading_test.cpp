@@ -2,7 +2,7 @@
 // tags are shown, and a file that will not read is reported and leaves the list as before.
 #include "tageditor_fixture.h"
 
-#include "support/padded_flac.h"
+#include "support/hostiletagfiles.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -67,13 +67,13 @@ TEST_F(TagEditorTest, TheWindowAnswersWhileAFileIsReadAndShowsItsTagsAfter)
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
 }
 
-// A FLAC of a hundred thousand empty padding blocks keeps a tag reader busy for seconds: the activation comes
-// back at once, and the file is then reported as no compatible MP3 file and leaves the list.
-TEST_F(TagEditorTest, AFileThatReadsForSecondsDoesNotHoldTheWindow)
+// A FLAC of two million empty padding blocks, which held a tag reader for seconds: the activation comes
+// back before it is read, and the file is then reported as no compatible MP3 file and leaves the list.
+TEST_F(TagEditorTest, AFlacOfMillionsOfPaddingBlocksIsReadBesideTheWindow)
 {
     const QString good = addTitle("gut.mp3", "Gut", "Band");
     const QString padded = settings.DataFolder + "/Musik/gepolstert.mp3";
-    ASSERT_TRUE(test::writePaddedFlac(padded, 100000));
+    ASSERT_TRUE(test::writeFlacWithEmptyPadding(padded, 2000000));
     pane->Data1->refresh();
     editor = new frmTagBearbeiten(mainWindow.get(), pane->DataGrid2, pane->Data1, &deckSet, settings);
     editor->addEntry(padded, padded);

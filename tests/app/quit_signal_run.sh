@@ -36,15 +36,9 @@ print(",".join(r[0] for r in sqlite3.connect(sys.argv[1]).execute("SELECT Titel 
   # A first start makes the data folder and its playlist database; its SIGTERM ends it as well.
   start_program "first start"
   step="data folder"
-  database=""
-  has_database() {
-    database=$(find "$HOME" -path '*/Wiedergabeliste/default.mav' 2>/dev/null | head -n 1)
-    [ -n "$database" ]
-  }
-  wait_for 20 has_database || fail "no playlist database"
+  wait_for 20 has_playlist_database || fail "no playlist database"
   sleep 2
   terminate_program "first start"
-  data=${database%/Wiedergabeliste/default.mav}
   python3 - "$database" "$data" <<'EOF'
 import sqlite3, sys
 database, data = sys.argv[1:3]

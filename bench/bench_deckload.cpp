@@ -4,8 +4,9 @@
 // one that starts with MPEG frames and holds a tag header claiming more than the file further in, and a small
 // tracker module padded to a size no real module has, which must not be taken into memory either.
 #include "benchfigure.h"
-#include "decks/titlestart.h"
+#include "decks/titleloader.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/decoder.h"
 #include "support/audio_fixtures.h"
 #include "support/proc_number.h"
 
@@ -83,12 +84,13 @@ bool writeFile(const QString& path, qint64 size, Fill fill)
     return true;
 }
 
-// One load as a deck runs it on the window's thread, in milliseconds.
+// One title's load (the tags and the sound's open, which the deck's loader runs beside the window) and its
+// stream, in milliseconds.
 double loadOnceMs(const QString& path)
 {
     const auto start = std::chrono::steady_clock::now();
-    const StartedTitle title = analyseTitle(path, QString(), QString());
-    const audio::Handle stream = audio::StreamCreateFile(false, path, 0, 0, 0);
+    LoadedTitle loaded = readTitle(StartedTitle{.path = path}, audio::openDecoder);
+    const audio::Handle stream = audio::StreamCreateDecoder(std::move(loaded.sound), 0);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (stream) {
         std::fprintf(stderr, "%s opened as sound\n", qPrintable(path));

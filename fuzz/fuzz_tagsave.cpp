@@ -1,5 +1,5 @@
-// Tags of MP4, WMA, FLAC, WAV, Ogg Vorbis and APE-tagged MPEG files: read as the tag editor reads them, then a
-// field of the file's own tag family and the common title are set and saved.
+// Tags of MP4, WMA, FLAC, WAV, Ogg Vorbis and MPEG files (APE and ID3v2): read as the tag editor reads them, then
+// the fields of the file's own tag families and the common title are set and saved.
 //
 // Checked: a save that reports success leaves a file that reads the values that were set, with every ID3v2
 // frame of an MPEG file it did not set byte for byte and in its order; a save that reports failure leaves the file
@@ -22,12 +22,13 @@ struct Field {
     QString (*get)(const clsAudioGenie&);
 };
 
-// The fields of one tag kind that one save writes.
+// The fields of one tag kind that one save writes, and the ID3v2 frames they set.
 struct Family {
     qint16 format;
     const char* name;
     std::vector<Field> fields;
     qint16 (*save)(clsAudioGenie&);
+    std::vector<QByteArray> id3v2Frames;
 };
 
 const QString kValue = QStringLiteral("Grüße 7");
@@ -41,6 +42,9 @@ const std::vector<Family>& families()
 {
     static const std::vector<Family> list {
         {1, "APE", {FIELD(APETitle)}, [](clsAudioGenie& g) { return g.APESaveChanges(); }},
+        // A year goes into a 2.4 tag's time stamp.
+        {1, "ID3V2", {FIELD(ID3V2Title), FIELD(ID3V2Year)}, [](clsAudioGenie& g) { return g.ID3V2SaveChanges(); },
+         {"TIT2", "TYER", "TDRC", "TRDC"}},
         {6, "OGG", {FIELD(OGGTitle)}, [](clsAudioGenie& g) { return g.OGGSaveChanges(); }},
         {11, "FLAC", {FIELD(FLACTitle)}, [](clsAudioGenie& g) { return g.FLACSaveChanges(); }},
         {12, "MP4", {FIELD(MP4Title)}, [](clsAudioGenie& g) { return g.MP4SaveChanges(); }},
@@ -53,7 +57,7 @@ const std::vector<Family>& families()
 
 constexpr qint16 kCommonFormat = 0;
 const Family kCommon {kCommonFormat, "AUDIO", {FIELD(AUDIOTitle), FIELD(AUDIOArtist)},
-                      [](clsAudioGenie& g) { return g.AUDIOSaveChanges(); }};
+                      [](clsAudioGenie& g) { return g.AUDIOSaveChanges(); }, {"TIT2", "TPE1"}};
 
 #undef FIELD
 
@@ -64,6 +68,8 @@ QString valueFor(const Field& field)
         return kCartValue;
     if (name == QLatin1String("WAVDisplayText"))
         return kDisplayValue;
+    if (name.endsWith(QLatin1String("Year")))
+        return QStringLiteral("1999");
     return kValue;
 }
 
@@ -124,21 +130,28 @@ std::vector<QByteArray> id3v2Frames(const QByteArray& bytes)
     return whole ? frames : std::vector<QByteArray>();
 }
 
-// Whether every frame of before but those the save sets stands in after, in the same order.
-bool untouchedFramesKept(const QByteArray& before, const QByteArray& after, bool common)
+// The frames of bytes' ID3v2 tag but those of the ids set.
+std::vector<QByteArray> framesNotSet(const QByteArray& bytes, const std::vector<QByteArray>& set)
 {
-    const std::vector<QByteArray> old = id3v2Frames(before);
-    const std::vector<QByteArray> now = id3v2Frames(after);
-    auto next = now.begin();
-    for (const QByteArray& frame : old) {
-        if (common && (frame.startsWith("TIT2") || frame.startsWith("TPE1")))
-            continue;
-        next = std::find(next, now.end(), frame);
-        if (next == now.end())
-            return false;
-        ++next;
-    }
-    return true;
+    std::vector<QByteArray> frames = id3v2Frames(bytes);
+    frames.erase(std::remove_if(frames.begin(), frames.end(), [&](const QByteArray& frame) {
+                     return std::find(set.begin(), set.end(), frame.left(4)) != set.end();
+                 }),
+                 frames.end());
+    return frames;
+}
+
+// A tag of version 2.3 or 2.4 whose frames hold to its end, none of them flagged, every text in an encoding
+// that ID3v2 knows: its edits save.
+bool plainTag(const QByteArray& bytes)
+{
+    if (bytes.size() < 10 || (bytes.at(3) != 3 && bytes.at(3) != 4) || bytes.at(5) != 0)
+        return false;
+    const std::vector<QByteArray> frames = id3v2Frames(bytes);
+    return !frames.empty() && std::all_of(frames.begin(), frames.end(), [](const QByteArray& frame) {
+        const bool text = frame.startsWith('T') && frame.size() > 6;
+        return frame.at(4) == 0 && frame.at(5) == 0 && (!text || quint8(frame.at(6)) <= 3);
+    });
 }
 
 void saveAndReadBack(const QString& path, qint16 format, const Family& family)
@@ -148,6 +161,8 @@ void saveAndReadBack(const QString& path, qint16 format, const Family& family)
     clsAudioGenie g;
     if (g.AUDIOAnalyzeFile(path) != format)
         return;
+    const QString ids = g.ID3V2GetAllFrameIDs();
+    const qsizetype framesRead = ids.isEmpty() ? 0 : ids.count(u',') + 1;
     for (const Field& field : family.fields)
         field.set(g, valueFor(field));
     const qint16 saved = family.save(g);
@@ -155,14 +170,21 @@ void saveAndReadBack(const QString& path, qint16 format, const Family& family)
     sonavi::fuzz::trace(QStringLiteral("format %1, %2 save: %3 %4").arg(format).arg(QLatin1String(family.name))
                             .arg(saved).arg(g.AUDIOGetLastErrorText()));
     if (!saved) {
+        require(family.id3v2Frames.empty() || family.format == kCommonFormat || !plainTag(before),
+                "an edit of a plain ID3v2 tag saves", g.AUDIOGetLastErrorText());
         require(after == before, "a failed save leaves the file byte-identical",
                 QStringLiteral("%1: %2 bytes before, %3 after").arg(QLatin1String(family.name)).arg(before.size())
                     .arg(after.size()));
         return;
     }
     // The ID3v2 tag of an MPEG file (format 1); other formats' saves may move or drop one in front of them.
-    require(format != 1 || untouchedFramesKept(before, after, family.format == kCommonFormat),
-            "ID3v2 frames not set come back as they were", QLatin1String(family.name));
+    // The frames of that tag not set come back as they were, in their order, and no others; a save of a tag
+    // of a version the walk reads leaves no frame that it does not find.
+    require(format != 1 || framesNotSet(before, family.id3v2Frames) == framesNotSet(after, family.id3v2Frames),
+            "ID3v2 frames not set come back as they were, and no others", QLatin1String(family.name));
+    const bool walked = !family.id3v2Frames.empty() && before.startsWith("ID3") && (before.at(3) == 3 || before.at(3) == 4);
+    require(format != 1 || !walked || qsizetype(id3v2Frames(before).size()) >= framesRead,
+            "a tag saves only when each frame TagLib reads is found in it", QLatin1String(family.name));
     clsAudioGenie back;
     require(back.AUDIOAnalyzeFile(path) == format, "a saved file reads as its format", QLatin1String(family.name));
     for (const Field& field : family.fields)

@@ -19,9 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                                                    QStringLiteral("aB3dEf"));
     fuzz::require(isWorkingFileName(working), "a working file's name is the program's", working);
     fuzz::require(isWorkingFileOf(working, target), "a working file's name is its target's", working);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (name.mid(dot < 0 ? name.size() : dot).toUtf8().size() <= 200)
-        fuzz::require(working.toUtf8().size() <= 255, "a working file's name stays within 255 bytes", working);
+    fuzz::require(working.toUtf8().size() <= 255, "a working file's name stays within 255 bytes", working);
     // A name too long for its working file is cut there: whatever follows the cut is not told apart.
     if (name.toUtf8().size() > 200)
         return 0;

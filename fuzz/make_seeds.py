@@ -8,6 +8,7 @@ burner project files, drive replies and the record files. Run from the repositor
 
 Each seed stays a few KB: a twentieth of a second of 8 kHz mono sound.
 """
+import base64
 import os
 import struct
 import subprocess
@@ -98,6 +99,91 @@ def tagsave():
     out("tagsave", "ape.mp3", read(ape) + id3v1())
     # WAV with an INFO list, a DISP chunk and a cart chunk.
     out("tagsave", "info.wav", wav_file())
+    id3v2_saves()
+
+
+def synchsafe(n):
+    return bytes([(n >> 21) & 0x7F, (n >> 14) & 0x7F, (n >> 7) & 0x7F, n & 0x7F])
+
+
+def id3v2_tag(version, frames, flags=0):
+    """An ID3v2 tag of the version byte around the frames (2.3 or 2.4 layout, each a (id, body) pair)."""
+    body = b""
+    for fid, data in frames:
+        size = struct.pack(">I", len(data)) if version == 3 else synchsafe(len(data))
+        body += fid + size + b"\0\0" + data
+    body += b"\0" * 32
+    return b"ID3" + bytes([version, 0, flags]) + synchsafe(len(body)) + body
+
+
+def id3v2_saves():
+    """MPEG files whose ID3v2 tags a year edit or any save once got wrong."""
+    audio = mp3()
+    # A 2.4 tag with a full recording date and an original date, as eyeD3 and mutagen write them.
+    out("tagsave", "id3v2-full-dates-24.mp3", id3v2_tag(4, [(b"TIT2", b"\3Titel"), (b"TDRC", b"\x032001-05-12"),
+                                                            (b"TDOR", b"\x031998-03-01")]) + audio)
+    # A 2.3 header flagged with an extended header that it lacks: the frames follow the header.
+    out("tagsave", "id3v2-extended-flag-without-header.mp3",
+        id3v2_tag(3, [(b"TIT2", b"\0Alt"), (b"TPE1", b"\x30K\xfcnstler")], flags=0x40) + audio)
+    # A 2.4 tag holding the date under TRDC, which TagLib reads as TDRC.
+    out("tagsave", "id3v2-trdc-in-24.mp3", id3v2_tag(4, [(b"TRDC", b"\x002001"), (b"TALB", b"\0A")]) + audio)
+
+
+def ogg_crc(data):
+    crc = 0
+    for byte in data:
+        crc ^= byte << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7 if crc & 0x80000000 else crc << 1) & 0xFFFFFFFF
+    return crc
+
+
+def ogg_page(flags, sequence, lacing, data):
+    head = b"OggS\0" + bytes([flags]) + struct.pack("<QIII", 0, 0x50A0, sequence, 0) + bytes([len(lacing)]) + bytes(lacing)
+    page = head + data
+    return page[:22] + struct.pack("<I", ogg_crc(page)) + page[26:]
+
+
+def long_comment_ogg(ident, comment_start, size):
+    """An Ogg file whose comment packet (the second) runs over size bytes of pages."""
+    pages = [ogg_page(2, 0, [len(ident)], ident)]
+    packet = comment_start + b"\0" * (size - len(comment_start))
+    done, sequence = 0, 1
+    while done < len(packet):
+        part = packet[done:done + 255 * 255]
+        lacing = [255] * (len(part) // 255) + ([len(part) % 255] if len(part) < 255 * 255 else [])
+        pages.append(ogg_page(1 if done else 0, sequence, lacing, part))
+        done, sequence = done + len(part), sequence + 1
+    return b"".join(pages) + ogg_page(4, sequence, [1], b"\0")
+
+
+def hostile_tags():
+    """Small versions of the headers that claim more than a file holds: their shapes, not their sizes."""
+    def seed(name, data):
+        for target in ("tags", "tagsave"):
+            out(target, name, data)
+
+    audio = mp3()
+    flac = read(ffmpeg("plain.flac", "-c:a", "flac"))
+    # Stream information, then 3000 empty padding blocks before the tone's own blocks.
+    info = b"\0" + flac[5:42]
+    seed("flac-empty-padding-blocks", flac[:4] + info + b"\x01\0\0\0" * 3000 + flac[42:])
+    # A comment field whose length takes a 32-bit position back onto the picture field before it.
+    mime, image = b"image/png", b"\x89PNG\r\n\x1a\n" + b"\0" * 4000
+    picture = struct.pack(">II", 3, len(mime)) + mime + struct.pack(">IIIIII", 0, 16, 12, 24, 0, len(image)) + image
+    field = b"METADATA_BLOCK_PICTURE=" + base64.b64encode(picture)
+    second = 12 + len(field)
+    comment = struct.pack("<III", 0, (second - 4) // 4, len(field)) + field + struct.pack("<I", (1 << 32) + 4 - second)
+    seed("flac-comment-field-wraps", flac[:4] + info + b"\x04" + len(comment).to_bytes(3, "big") + comment + flac[42:])
+    # An APE footer that claims all behind the sound, and a million items.
+    rest = 64 * 1024
+    footer = b"APETAGEX" + struct.pack("<IIII", 2000, rest + 32, 1000000, 0) + b"\0" * 8
+    seed("ape-claims-the-rest.mp3", audio + b"\0" * rest + footer)
+    opus_head = b"OpusHead" + struct.pack("<BBHIhB", 1, 2, 312, 48000, 0, 0)
+    seed("opustags-long.ogg", long_comment_ogg(opus_head, b"OpusTags" + struct.pack("<III", 0, 1, 140000), 140000))
+    vorbis_id = b"\x01vorbis" + struct.pack("<IBIiiiBB", 0, 2, 44100, 0, 128000, 0, 0xB8, 1)
+    seed("vorbis-comment-long.ogg",
+        long_comment_ogg(vorbis_id, b"\x03vorbis" + struct.pack("<III", 0, 1, 140000), 140000))
 
 
 def chunk(cid, data):
@@ -363,7 +449,7 @@ def options():
     out("options", "start.ini", ini + b"[Metadata]\nStatus=1/11\nAlternativ=Tno`wh\n;" + bytes([9, 17, 3, 2, 12, 4, 5, 6]))
 
 
-GENERATORS = {"tagsave": tagsave, "lyrics3": lyrics3, "iso": iso, "isoproject": isoproject, "mmc": mmc,
+GENERATORS = {"tagsave": tagsave, "hostile_tags": hostile_tags, "lyrics3": lyrics3, "iso": iso, "isoproject": isoproject, "mmc": mmc,
               "recordtrips": recordtrips, "recordfiles": recordfiles, "samplepads": samplepads, "cdarchiv": cdarchiv,
               "cdtext": cdtext, "cddb": cddb, "versionquery": versionquery, "sound": sound_inputs,
               "burnlist": burnlist, "options": options, "audio": chunk_list_inputs,

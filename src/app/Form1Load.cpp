@@ -16,6 +16,7 @@
 #include "core/utilities.h"
 #include "core/writewholefile.h"
 #include "archive/archivecommands.h"
+#include "cd/killedrunleftovers.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
@@ -33,6 +34,7 @@
 #include "decks/meters.h"
 #include "decks/metadat.h"
 #include "decks/mixpoint.h"
+#include "decks/titleloader.h"
 #include "decks/titlestart.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
@@ -47,9 +49,7 @@
 #include "app/Form1Layout.h"
 #include "app/wheelhook.h"
 #include "app/wiring.h"
-#include "platform/tags/tagfile.h"
 #include "tags/TagAccess.h"
-#include "tags/clsAudioGenie.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -177,6 +177,7 @@ void Loader::stage1()
 
     // What writes of the settings file killed part way left behind (this run holds the instance lock).
     removeSettingsLeftovers(settings_);
+    removeKilledRunLeftovers(settings_.DataFolder);
     controls_ = readSettingsTable(settings_);
     if (DeckClockControls* clock = form_.deckClockControls())
         setText(clock->Label1, settings_.SwitchTime + QStringLiteral(" sec"));
@@ -355,21 +356,19 @@ void Loader::playCommandLine(const QString& path)
     decks.mix().setCrossfader(-100);
     decks.mix().setPlayMode(QStringLiteral("Probehoeren"));
 
-    // One reading of the file's tags; the tag access keeps the file for its version 1 texts.
-    StartedTitle started = analyseTitle(path, {}, {});
-    const std::shared_ptr<clsAudioGenie> tags = TagAccess();
-    const bool ogg = started.format == formatCaption(platform::tags::FormatOggVorbis);
-    const QString title = ogg ? tags->OGGTitle() : tags->ID3V1Title();
-    started.title = title.isEmpty() ? path : title;
-    started.artist = ogg ? tags->OGGArtist() : tags->ID3V1Artist();
-    started.deck = 1;
-    started.by = StartedBy::CommandLine;
-    // A file the deck cannot read is shown as a double click shows a missing one.
-    DeckControls* deck = form_.deckControls();
-    if (deck && !StartTitle(*deck, started)) {
-        decks.deck(1).stop();
-        deck->showFileNotFound(1);
-    }
+    DeckControls* display = form_.deckControls();
+    if (!display)
+        return;
+    // The file's tags name the title and its artist (its version 1 texts, or the Vorbis comment).
+    decks.loader().load({.deck = 1, .path = path, .by = StartedBy::CommandLine}, [display](LoadedTitle loaded) {
+        loaded.title.title = loaded.tagTitle.isEmpty() ? loaded.title.path : loaded.tagTitle;
+        loaded.title.artist = loaded.tagArtist;
+        // A file the deck cannot read is shown as a double click shows a missing one.
+        if (!StartLoadedTitle(*display, std::move(loaded))) {
+            display->decks.deck(1).stop();
+            display->showFileNotFound(1);
+        }
+    });
 }
 
 void Loader::showCounts()

@@ -176,8 +176,8 @@ void frmJingle::Play_Click()
         showCannotPlay(this);
         return;
     }
-    preListen_->start(rowCells(row).value(1), [this](bool playing) {
-        if (!playing)
+    preListen_->start(rowCells(row).value(1), [this](bool played) {
+        if (!played)
             showCannotPlay(this);
     });
 }

@@ -9,11 +9,10 @@
 #include "core/placecontrol.h"
 #include "core/seams.h"
 #include "core/textcodec.h"
-
-#include <QPointer>
 #include "core/twips.h"
 #include "core/windowplace.h"
 
+#include <QPointer>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCloseEvent>
@@ -329,9 +328,9 @@ void frmTerminPlay::Command4_Click()
     if (!list_)
         return;
     list_->preListen().free();
-    // The stream belongs to the list window, which may outlive this one.
-    list_->preListen().start(Text1->text(), [window = QPointer<frmTerminPlay>(this)](bool playing) {
-        if (!playing && window)
+    // The list owns the stream; this window may be gone when the file answers.
+    list_->preListen().start(Text1->text(), [window = QPointer<frmTerminPlay>(this)](bool played) {
+        if (!played)
             showCannotPlay(window);
     });
 }

@@ -9,8 +9,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <utility>
-
 namespace sonavi {
 
 namespace {
@@ -104,18 +102,14 @@ void TerminPlayRunner::minuteCheck(const QDateTime& now)
 void TerminPlayRunner::startEntry(const TerminPlayStart& start)
 {
     stream_->free();
-    // The file opens beside the window; a later entry of the same minute supersedes this one.
-    stream_->start(start.path, [this, start](bool playing) { started(start, playing); });
+    stream_->start(start.path, [this, start](bool played) { showStartedEntry(start, played); });
 }
 
-void TerminPlayRunner::started(const TerminPlayStart& start, bool playing)
+void TerminPlayRunner::showStartedEntry(const TerminPlayStart& start, bool played)
 {
-    if (!playing) {
+    if (!played) {
         setScheduled(false);
-        // The minute checks wait for the message box.
-        const bool checking = std::exchange(running_, true);
         showCannotPlay(mainWindow_);
-        running_ = checking;
         return;
     }
     setScheduled(true);

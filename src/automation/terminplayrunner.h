@@ -77,8 +77,8 @@ signals:
 private:
     void minuteCheck(const QDateTime& now);
     void startEntry(const TerminPlayStart& start);
-    // The entry's title plays, or its file could not be played.
-    void started(const TerminPlayStart& start, bool playing);
+    // What follows the start of a scheduled title, once its file has answered.
+    void showStartedEntry(const TerminPlayStart& start, bool played);
     void restoreStep();
     void setScheduled(bool playing);
     void closeDisplay();

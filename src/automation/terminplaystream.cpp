@@ -3,9 +3,7 @@
 #include "core/appinfo.h"
 #include "core/seams.h"
 #include "platform/audio/audio.h"
-#include "soundtools/latestopen.h"
-
-#include <QObject>
+#include "platform/audio/decoder.h"
 
 #include <algorithm>
 
@@ -16,23 +14,28 @@ namespace {
 class AudioTerminPlayStream final : public TerminPlayStream {
 public:
     AudioTerminPlayStream(audio::DecoderOpen open, std::chrono::milliseconds deadline)
+        : open_(std::move(open))
+        , deadline_(deadline)
     {
-        open_.setOpen(std::move(open), deadline);
     }
     ~AudioTerminPlayStream() override { free(); }
 
-    void start(const QString& path, std::function<void(bool playing)> done) override
+    void start(const QString& path, std::function<void(bool played)> done) override
     {
         free();
-        open_.open(path, [this, done = std::move(done)](std::unique_ptr<audio::Decoder> decoder) {
-            handle_ = audio::StreamCreateDecoder(std::move(decoder), 0);
-            done(handle_ != 0 && audio::StreamPlay(handle_, false, 0));
-        });
+        opening_ = std::make_unique<QObject>();
+        audio::openDecoderBeside(
+            *opening_, path,
+            [this, done = std::move(done)](std::unique_ptr<audio::Decoder> decoder) {
+                handle_ = audio::StreamCreateDecoder(std::move(decoder), 0);
+                done(handle_ != 0 && audio::StreamPlay(handle_, false, 0));
+            },
+            open_, deadline_);
     }
 
     void free() override
     {
-        open_.cancel();
+        opening_.reset(); // an open still on its way is dropped
         if (handle_ != 0)
             audio::StreamFree(handle_);
         handle_ = 0;
@@ -51,9 +54,10 @@ public:
     }
 
 private:
+    audio::DecoderOpen open_;
+    std::chrono::milliseconds deadline_;
+    std::unique_ptr<QObject> opening_; // receives the open of the file being started
     audio::Handle handle_ = 0;
-    QObject receiver_; // where the opened file arrives; it goes with this stream
-    LatestOpen open_ {receiver_};
 };
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "platform/audio/openbeside.h"
 
 #include <QString>
-#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -16,19 +15,18 @@ namespace sonavi {
 class TerminPlayStream {
 public:
     virtual ~TerminPlayStream() = default;
-    // Frees the stream there is, then creates one from path, opened beside the window, and starts it
-    // once; done then learns whether it plays (false when the file cannot be played), on the caller's
-    // thread. A free() or a newer start before that supersedes it: its done is never called.
-    virtual void start(const QString& path, std::function<void(bool playing)> done) = 0;
-    // Frees the stream, and a start still on its way; nothing happens when there is none.
+    // Frees the stream there is, then opens path beside the window and starts it once; done(false) when
+    // the file cannot be played. A free meanwhile drops the start: done is not called.
+    virtual void start(const QString& path, std::function<void(bool played)> done) = 0;
+    // Frees the stream; nothing happens when there is none.
     virtual void free() = 0;
     virtual bool playing() const = 0;
     // Position x 100 / length, 0 to 100; 0 when the length is 0 or unknown.
     virtual double progress() const = 0;
 };
 
-// Over the audio engine, on the playback device at the stream's own volume; no deck is touched. open
-// opens the files (tests hand in stand-ins).
+// Over the audio engine, on the playback device at the stream's own volume; no deck is touched. open opens
+// the file on a worker, waited for at most deadline.
 std::unique_ptr<TerminPlayStream> makeAudioTerminPlayStream(audio::DecoderOpen open = audio::openDecoder,
                                                             std::chrono::milliseconds deadline = audio::kOpenDeadline);
 

@@ -3,6 +3,7 @@
 #include "cd/ripperrules.h"
 #include "cd/rippertracks.h"
 #include "core/config.h"
+#include "core/leftovernote.h"
 #include "core/program.h"
 #include "core/seams.h"
 #include "core/utilities.h"
@@ -119,7 +120,6 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
         return;
     }
     const QPointer<CdRipper> self(this);
-    const QString wav = lblQuelle;
     for (;;) {
         const WaveFileWriter::Step step = writer->copyBlock(nullptr);
         if (step == WaveFileWriter::Step::Done)
@@ -132,15 +132,22 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
         emit progressChanged(writer->progress() * 100);
         seams().clock->idle();
         if (!self || cancelled_) {
-            // The window closed in the middle of the copy: the unfinished WAV goes.
-            writer->finish();
-            QFile::remove(wav);
+            // The window closed in the middle of the copy: the unfinished WAV goes, unsynced and unnamed. Letting
+            // hundreds of megabytes go takes a while too: beside the window.
+            (void)QtConcurrent::run([writer] { writer->discard(); });
             return;
         }
     }
     // Finishing the WAV syncs the whole track to the disk: for a long one that takes the better part of a
-    // second, beside the window.
-    runBeside([writer] { return writer->finish(); },
+    // second, beside the window. From then on the note names it, so that a killed run's WAV goes at the next
+    // start.
+    note_ = std::make_shared<LeftoverNote>(settings_.DataFolder);
+    runBeside([writer, note = note_, wav = lblQuelle] {
+                  const bool written = writer->finish();
+                  if (written)
+                      note->add(wav);
+                  return written;
+              },
               [this, row, options](bool written) {
                   if (written)
                       encodeTrack(row, options);
@@ -173,6 +180,7 @@ void CdRipper::encodeTrack(int row, const RipOptions& options)
         fail();
         return;
     }
+    note_->add(part_);
     ChildProcess* encoder = seams().processes->start(lame, ripLameArguments(tags, lblQuelle, part_));
     encoder_ = encoder;
     connect(encoder, &ChildProcess::finished, this, [this](int exitCode, const QString&) { encoderEnded(exitCode); });
@@ -238,7 +246,11 @@ void CdRipper::rowEncoded(bool complete)
         return;
     emit statusChanged(QStringLiteral("ENDE"));
     // The track's WAV is hundreds of megabytes: deleting it takes a while too.
-    runBeside([wav = lblQuelle] { return QFile::remove(wav); }, [this](bool) { rowDone(); });
+    runBeside([note = std::exchange(note_, nullptr)] {
+                  note->removeAll();
+                  return true;
+              },
+              [this](bool) { rowDone(); });
 }
 
 void CdRipper::rowDone()
@@ -259,9 +271,7 @@ void CdRipper::fail()
     Timer1->stop();
     unlockDoor();
     // The row stays checked; nothing half-made of it stays behind, and an earlier MP3 of it is kept.
-    QFile::remove(lblQuelle);
-    if (phase_ == Phase::Encoding)
-        QFile::remove(part_);
+    discardRowFiles({});
     setPhase(Phase::Idle);
     emit statusChanged(QStringLiteral("Fehler !"));
     emit windowEnabled(true);
@@ -273,16 +283,19 @@ void CdRipper::stopWatching()
     if (encoder_) {
         disconnect(encoder_.data(), nullptr, this, nullptr);
         connect(encoder_.data(), &ChildProcess::finished, encoder_.data(),
-                [wav = lblQuelle, part = part_, mp3 = lblZiel, bytes = trackBytes_](int exitCode, const QString&) {
-                    QFile::remove(wav);
-                    (void)QtConcurrent::run(keepRippedMp3, exitCode, part, mp3, bytes);
+                [note = std::exchange(note_, nullptr), part = part_, mp3 = lblZiel,
+                 bytes = trackBytes_](int exitCode, const QString&) {
+                    (void)QtConcurrent::run([=] {
+                        keepRippedMp3(exitCode, part, mp3, bytes);
+                        note->removeAll();
+                    });
                 });
         encoder_ = nullptr;
     }
     if (beside_ && phase_ == Phase::Encoding) {
-        // lame has ended: the check goes on by itself and needs no WAV.
+        // lame has ended: the check goes on by itself, and the WAV goes once it is done.
+        discardRowFiles(beside_->future());
         beside_ = nullptr;
-        QFile::remove(lblQuelle);
     }
     if (phase_ == Phase::Encoding)
         setPhase(Phase::Idle);
@@ -291,21 +304,27 @@ void CdRipper::stopWatching()
 void CdRipper::cancel()
 {
     cancelled_ = true;
-    if (beside_ && phase_ == Phase::Extracting) {
-        // The WAV is being finished: it goes once it is.
-        beside_->waitForFinished();
-        QFile::remove(lblQuelle);
-    }
-    beside_ = nullptr;
     Timer1->stop();
-    if (phase_ == Phase::Encoding) {
+    if (phase_ == Phase::Encoding)
         endEncoder();
-        QFile::remove(lblQuelle);
-        QFile::remove(part_);
-    }
+    // The WAV may be being finished, lame's file checked or the WAV deleted: the row's files go once that is
+    // done. Never on the window's thread: the sync and the deletion of a long track take the better part of a
+    // second.
+    discardRowFiles(beside_ ? beside_->future() : QFuture<bool>());
+    beside_ = nullptr;
     encoder_ = nullptr;
     unlockDoor();
     phase_ = Phase::Idle;
+}
+
+void CdRipper::discardRowFiles(QFuture<bool> running)
+{
+    if (!note_)
+        return;
+    (void)QtConcurrent::run([note = std::exchange(note_, nullptr), running]() mutable {
+        running.waitForFinished();
+        note->removeAll();
+    });
 }
 
 void CdRipper::endEncoder()

@@ -21,6 +21,7 @@ class QWidget;
 namespace sonavi {
 
 class ChildProcess;
+class LeftoverNote;
 class RipperTrackModel;
 struct Config;
 
@@ -58,7 +59,8 @@ public:
     // The tray was opened: the run stops without a word; lame runs to its end, its WAV is removed then and
     // its MP3 kept when complete.
     void stopWatching();
-    // The window closes: lame is ended, and the temporary WAV and lame's unfinished file are removed.
+    // The window closes (or the program quits): lame is ended, and the temporary WAV and lame's unfinished file
+    // are removed on a worker of the global thread pool, never on the window's thread.
     void cancel();
 
 signals:
@@ -86,6 +88,8 @@ private:
     // unless the run has stopped meanwhile. One at a time.
     void runBeside(std::function<bool()> work, std::function<void(bool)> then);
     void fail();
+    // The row's noted files (its WAV, lame's unfinished file) go on a worker, once running has ended.
+    void discardRowFiles(QFuture<bool> running);
     void endEncoder();
     void setPhase(Phase phase);
     void unlockDoor();
@@ -106,6 +110,7 @@ private:
     qint64 trackBytes_ = 0;
     int kbit_ = 128; // lame's constant bitrate for the row
     QPointer<ChildProcess> encoder_;
+    std::shared_ptr<LeftoverNote> note_; // the row's files from the WAV's finish on
     QFutureWatcher<bool>* beside_ = nullptr; // the work runBeside runs for this row, while it runs
 };
 

@@ -58,11 +58,20 @@ NameParts nameParts(const QFileInfo& target)
     return dot < 0 ? NameParts {name, {}} : NameParts {name.left(dot), name.mid(dot)};
 }
 
-// "." + target's name without its extension, cut where the working file's name would pass 255 bytes, + marker.
-QString workingStem(const NameParts& parts)
+// The working file's name around its placeholder: "." + target's name without its extension + marker, then the
+// extension. Where the whole would pass 255 bytes the name is cut; an extension that alone would pass them (no
+// real one does) is cut too and leaves the name no room.
+struct WorkingName {
+    QString stem;
+    QString suffix;
+};
+
+WorkingName workingName(const QFileInfo& target)
 {
-    const qsizetype room = kMaxNameBytes - 1 - kMarker.size() - kPlaceholder - parts.suffix.toUtf8().size();
-    return QLatin1Char('.') + cutTextToBytes(parts.base, int(room)) + kMarker;
+    const NameParts parts = nameParts(target);
+    const int room = kMaxNameBytes - 1 - int(kMarker.size()) - kPlaceholder;
+    const QString suffix = cutTextToBytes(parts.suffix, room);
+    return {QLatin1Char('.') + cutTextToBytes(parts.base, room - int(suffix.toUtf8().size())) + kMarker, suffix};
 }
 
 bool isPlaceholderText(QStringView text)
@@ -91,8 +100,8 @@ bool giveTargetMode(const QString& file, const QString& target)
 QString workingFileTemplate(const QString& target)
 {
     const QFileInfo info(target);
-    const NameParts parts = nameParts(info);
-    return info.absolutePath() + QLatin1Char('/') + workingStem(parts) + QString(kPlaceholder, QLatin1Char('X')) +
+    const WorkingName parts = workingName(info);
+    return info.absolutePath() + QLatin1Char('/') + parts.stem + QString(kPlaceholder, QLatin1Char('X')) +
            parts.suffix;
 }
 
@@ -106,8 +115,8 @@ bool isWorkingFileName(const QString& name)
 
 bool isWorkingFileOf(const QString& name, const QString& target)
 {
-    const NameParts parts = nameParts(QFileInfo(target));
-    const QString stem = workingStem(parts);
+    const WorkingName parts = workingName(QFileInfo(target));
+    const QString& stem = parts.stem;
     const QString& suffix = parts.suffix;
     return name.size() == stem.size() + kPlaceholder + suffix.size() && name.startsWith(stem) &&
            name.endsWith(suffix) && isPlaceholderText(QStringView(name).mid(stem.size(), kPlaceholder));

@@ -4,6 +4,7 @@
 #include "decks/DeckSet.h"
 #include "decks/deckengine.h"
 #include "decks/enginewrappers.h"
+#include "platform/audio/decoder.h"
 
 #include <QLabel>
 
@@ -29,7 +30,18 @@ Deck::Deck(int number, DeckSet& set)
 audio::Handle Deck::load(const QString& path)
 {
     audio::StreamFree(stream_);
-    stream_ = audio::StreamCreateFile(false, path, 0, 0, 0);
+    return takeStream(path, audio::StreamCreateFile(false, path, 0, 0, 0));
+}
+
+audio::Handle Deck::load(const QString& path, std::unique_ptr<audio::Decoder> sound)
+{
+    audio::StreamFree(stream_);
+    return takeStream(path, audio::StreamCreateDecoder(std::move(sound), 0));
+}
+
+audio::Handle Deck::takeStream(const QString& path, audio::Handle stream)
+{
+    stream_ = stream;
     path_ = path;
     equipWithEffects(set_, stream_);
     emit loaded(number_);

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -33,8 +35,8 @@ struct StartedTitle {
     QString path;
     QString artist;
     QString title;
-    QString format;  // "MP3", "OGG", "WAV" or "FLAC"
-    int bitrate = 0; // kbps
+    QString format;  // "MP3", "OGG", "WAV", "FLAC", "AIFF", "XM"... (titleformat.h)
+    std::optional<int> bitrate = 0; // kbps; none for a tracker module
     int sampleRate = 0; // 0 when unreadable
     QString album;
     QString year;
@@ -72,6 +74,8 @@ public:
     // then announces loaded (the volumes follow it). The new handle, 0 when the file cannot be opened.
     // The stream state stays.
     audio::Handle load(const QString& path);
+    // The same with the file's sound opened beforehand (nullptr: the file will not play).
+    audio::Handle load(const QString& path, std::unique_ptr<audio::Decoder> sound);
     // Announces the start (announcePlay) and starts the stream, looping, where it stands.
     void start();
     // The stream pauses: Paused.
@@ -166,6 +170,9 @@ signals:
     void clockReset(int deck, const QString& clock);
 
 private:
+    // The new stream of path takes the old one's place, with its effects: loaded.
+    audio::Handle takeStream(const QString& path, audio::Handle stream);
+
     int number_;
     DeckSet& set_;
     audio::Handle stream_ = 0;

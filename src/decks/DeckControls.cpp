@@ -58,14 +58,16 @@ DeckControls::DeckControls(const MainFrames& form, DeckSet& decks)
 
 DeckControls::~DeckControls()
 {
+    // Loads still beside the window find no display to start on.
+    decks.loader().cancel();
     decks.deck(1).attachStatusLabel(nullptr);
     decks.deck(2).attachStatusLabel(nullptr);
 }
 
-void DeckControls::showBitrate(int deck, int bitrate)
+void DeckControls::showBitrate(int deck, std::optional<int> bitrate)
 {
     if (deck == 1 || deck == 2)
-        lblbitrate[static_cast<std::size_t>(deck)]->setText(QString::number(bitrate));
+        lblbitrate[static_cast<std::size_t>(deck)]->setText(bitrate ? QString::number(*bitrate) : QString());
 }
 
 void DeckControls::showAnalyzer(int deck)

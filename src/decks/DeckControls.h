@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QWidget;
@@ -46,7 +47,7 @@ public:
     void showTitle(int deck, const QString& text);
 
     // The deck's bitrate field shows the bitrate.
-    void showBitrate(int deck, int bitrate);
+    void showBitrate(int deck, std::optional<int> bitrate);
     // The deck's level meter picture is shown.
     void showAnalyzer(int deck);
     // The deck's title is cleared and its artist reads "Datei nicht gefunden".

@@ -6,6 +6,7 @@
 #include "decks/Mix.h"
 #include "decks/audiocdsource.h"
 #include "decks/keyhelprow.h"
+#include "decks/titleloader.h"
 
 #include <array>
 #include <optional>
@@ -29,6 +30,8 @@ public:
     const Mix& mix() const { return mix_; }
     // Player 2's audio CD mode and CD stream, written by the CD state.
     AudioCdSource& audioCd() { return audioCd_; }
+    // Where every title's file is loaded before it starts on a deck.
+    TitleLoader& loader() { return loader_; }
     const AudioCdSource& audioCd() const { return audioCd_; }
 
     // 1 when the engine's effects are usable (set by BassInit).
@@ -50,6 +53,7 @@ private:
     Deck deck2_ {2, *this};
     Mix mix_;
     AudioCdSource audioCd_;
+    TitleLoader loader_ {this};
     std::array<std::optional<int>, 11> eqSliderValues_ {};
 };
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace sonavi {
 
@@ -96,26 +97,34 @@ void DeckTransport::play(int deck, PlayFrom from)
         return;
     }
     Deck& theDeck = decks_.deck(deck);
+    const auto started = [this, deck, from, selected, cue = row->cue] { showPlayed(deck, from, selected, cue); };
     switch (theDeck.DeckState()) {
     case StreamState::Stopped:
-        playSelected(deck);
+        startSelected(deck, started);
         break;
     case StreamState::Playing:
         theDeck.stop();
         theDeck.seekPercent(0);
-        playSelected(deck);
+        startSelected(deck, started);
         break;
     case StreamState::Paused:
         theDeck.resume();
+        started();
         break;
     }
+}
+
+void DeckTransport::showPlayed(int deck, PlayFrom from, int selected, const QString& cue)
+{
+    Deck& theDeck = decks_.deck(deck);
+    Mix& mix = decks_.mix();
     // Silence never shows as playing: a file the engine refused, or a paused stream that is gone.
     if (!theDeck.sounds()) {
         showStartFailed(deck);
         return;
     }
     if (from == PlayFrom::Cue) {
-        jumpToCue(theDeck, row->cue);
+        jumpToCue(theDeck, cue);
         lists_.setMark(deck, selected, RowPlaying);
     } else if (theDeck.state() != PlayState::Paused) {
         lists_.markPlaying(deck, selected);
@@ -234,7 +243,15 @@ void DeckTransport::startRow(int deck, int r)
     lists_.markPlaying(deck, r);
     emit decks_.deck(deck).titleStarting(deck);
     // playFile reads the file's tags, which leaves it with the tag access for the cover.
-    playFile(deck, r);
+    playFile(deck, r, [this, deck, r] {
+        showStartedRow(deck, r);
+        if (std::function<void()> after = std::exchange(afterNextStart_[std::size_t(deck)], {}))
+            after();
+    });
+}
+
+void DeckTransport::showStartedRow(int deck, int r)
+{
     // A file the engine will not play does not show as playing.
     if (!decks_.deck(deck).sounds()) {
         showStartFailed(deck);
@@ -290,7 +307,7 @@ void DeckTransport::haltForNextStart(int deck)
     mix.clearMuteFlags();
 }
 
-void DeckTransport::playSelected(int d)
+void DeckTransport::startSelected(int d, std::function<void()> then)
 {
     if ((d != 1 && d != 2) || lists_.rowCount(d) <= 0)
         return;
@@ -301,27 +318,33 @@ void DeckTransport::playSelected(int d)
     const auto r = lists_.row(d, lists_.selectedRow(d));
     if (!r)
         return;
-    StartedTitle title = analyseTitle(r->path, r->artist, r->title);
-    title.deck = d;
-    title.by = StartedBy::Playlist;
-    StartTitle(display_, title);
-    lists_.showPositionCaption(d);
+    const StartedTitle title{.deck = d, .path = r->path, .artist = r->artist, .title = r->title,
+                             .by = StartedBy::Playlist};
+    StartTitle(display_, title, [this, d, then = std::move(then)](bool) {
+        lists_.showPositionCaption(d);
+        if (then)
+            then();
+    });
 }
 
-bool DeckTransport::playFile(int deck, int n)
+bool DeckTransport::playFile(int deck, int n, std::function<void()> then)
 {
     const auto r = lists_.row(deck, n);
     if ((deck != 1 && deck != 2) || !r)
         return false;
-    StartedTitle title = analyseTitle(r->path, r->artist, r->title);
-    title.deck = deck;
-    title.by = StartedBy::NextTitle;
-    StartTitle(display_, title);
+    const StartedTitle title{.deck = deck, .path = r->path, .artist = r->artist, .title = r->title,
+                             .by = StartedBy::NextTitle};
+    StartTitle(display_, title, [then = std::move(then)](bool) {
+        if (then)
+            then();
+    });
     return true;
 }
 
-bool DeckTransport::nextSong(int ending)
+void DeckTransport::nextSong(int ending, std::function<void(bool tookOver)> tookOver)
 {
+    if (!tookOver)
+        tookOver = [](bool) {};
     emit archivePlayEnds();
     int step = 0;
     if (settings_.CrossfadeMode == QLatin1String("Fade-CrossOver"))
@@ -329,21 +352,33 @@ bool DeckTransport::nextSong(int ending)
     else if (settings_.CrossfadeMode == QLatin1String("No Fading"))
         step = 100;
     else
-        return false;
+        return tookOver(false);
     const int target = ending == 1 ? 2 : 1;
-    Deck& deck = decks_.deck(target);
-    deck.askNextTitle();
     // A row that will not play gives way to the next one; each press moves on by at least one row, so the
-    // list's length bounds the presses. The CD stream is not the deck's: its track counts as playing.
-    if (!deck.playsAudioCd()) {
-        for (int presses = lists_.rowCount(target); !deck.sounds() && presses > 0; --presses)
-            deck.askNextTitle();
+    // list's length bounds the presses.
+    pressNextUntilSounds(target, lists_.rowCount(target), [this, target, step, tookOver](bool sounds) {
         // Fading out onto silence would leave the room quiet.
-        if (!deck.sounds())
-            return false;
-    }
-    decks_.mix().setFadeDirection(target == 2 ? step : -step);
-    return true;
+        if (sounds)
+            decks_.mix().setFadeDirection(target == 2 ? step : -step);
+        tookOver(sounds);
+    });
+}
+
+void DeckTransport::pressNextUntilSounds(int target, int presses, std::function<void(bool sounds)> done)
+{
+    Deck& deck = decks_.deck(target);
+    // The CD stream is not the deck's: its track counts as playing.
+    afterNextStart_[std::size_t(target)] = [this, &deck, target, presses, done] {
+        if (deck.playsAudioCd() || deck.sounds() || presses <= 0)
+            done(deck.playsAudioCd() || deck.sounds());
+        else
+            pressNextUntilSounds(target, presses - 1, done);
+    };
+    deck.askNextTitle();
+    // A press that started no title (no row left, the CD's next track) is done at once.
+    if (!decks_.loader().loading(target))
+        if (std::function<void()> after = std::exchange(afterNextStart_[std::size_t(target)], {}))
+            after();
 }
 
 } // namespace sonavi

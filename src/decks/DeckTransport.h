@@ -7,6 +7,8 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
+#include <functional>
 
 namespace sonavi {
 
@@ -53,16 +55,18 @@ public:
     void nextTitle(int deck);
 
     // The title on deck ending reaches its mix point: presses the other deck's next-title button until a
-    // title sounds there (rows that will not play are passed over) and then aims the crossfader at that
-    // deck (by CrossfadeMode; any other mode does nothing). False when no title started: the fader stays.
-    bool nextSong(int ending);
+    // title sounds there (rows that will not play are passed over; each start is waited for) and then aims
+    // the crossfader at that deck (by CrossfadeMode; any other mode does nothing). tookOver(false) when no
+    // title started: the fader stays.
+    void nextSong(int ending, std::function<void(bool tookOver)> tookOver = {});
 
-    // Starts the selected row of the deck's playlist (StartedBy::Playlist). Nothing happens when the
-    // playlist has no rows or no selected row.
-    void playSelected(int deck);
-    // Starts row n of the deck's playlist as the next title (StartedBy::NextTitle), nothing more. False,
-    // with nothing done, when the playlist has no such row.
-    bool playFile(int deck, int n);
+    // Starts the selected row of the deck's playlist (StartedBy::Playlist); then() once it has started.
+    // Nothing happens when the playlist has no rows or no selected row.
+    void playSelected(int deck) { startSelected(deck, {}); }
+    void startSelected(int deck, std::function<void()> then);
+    // Starts row n of the deck's playlist as the next title (StartedBy::NextTitle), nothing more; then()
+    // once it has started. False, with nothing done, when the playlist has no such row.
+    bool playFile(int deck, int n, std::function<void()> then = {});
 
     // The deck halts at the start of its title for the title that follows: the archive play clock off, the
     // play mode "Player", the mute marks hidden and the mute flags cleared.
@@ -93,16 +97,21 @@ signals:
 private:
     enum class PlayFrom { Start, Cue };
     void play(int deck, PlayFrom from);
+    void showPlayed(int deck, PlayFrom from, int selected, const QString& cue);
     void playCd(int selected);
     void nextCdTrack();
     int chooseNextRow(int deck);
     void startRow(int deck, int n);
+    void showStartedRow(int deck, int n);
+    void pressNextUntilSounds(int deck, int presses, std::function<void(bool sounds)> done);
     bool cdDeck(int deck) const;
 
     DeckSet& decks_;
     const Config& settings_;
     DeckPlaylist& lists_;
     DeckControls& display_;
+    // What waits for the start that a press of a deck's next-title button set off.
+    std::array<std::function<void()>, 3> afterNextStart_;
 };
 
 } // namespace sonavi

@@ -82,9 +82,9 @@ bool mixCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
         if (position + switchTimeSeconds(c.settings) < length)
             return false;
         RefillFromArchiveIfLast(c.decks, c.settings, transport.playlists(), deck);
-        const bool tookOver = transport.nextSong(deck);
         noteMixStarted(c, deck);
-        c.mixTookOver = tookOver;
+        // Known once the other deck's start has answered; until then the mix counts as taking over.
+        transport.nextSong(deck, [&c](bool tookOver) { c.mixTookOver = tookOver; });
         return false;
     }
     if (noFading(c)) {

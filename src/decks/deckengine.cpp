@@ -9,6 +9,7 @@
 #include "decks/DeckSet.h"
 #include "decks/DeckTransport.h"
 #include "decks/enginewrappers.h"
+#include "platform/audio/decoder.h"
 
 #include <QDir>
 
@@ -168,9 +169,13 @@ bool reloadForEqualizer(DeckSet& decks, int deck, const QString& path)
     const int percent = length > 0 ? roundToInt(d.positionSeconds() * 100.0 / length) : 0;
     d.stop();
     d.freeStream();
-    d.load(path);
-    d.seekPercent(percent);
-    d.start();
+    // The file is opened again beside the window; a start on the deck meanwhile supersedes the reload.
+    decks.loader().load({.deck = deck, .path = path}, [&decks, deck, path, percent](LoadedTitle loaded) {
+        Deck& reloaded = decks.deck(deck);
+        reloaded.load(path, std::move(loaded.sound));
+        reloaded.seekPercent(percent);
+        reloaded.start();
+    });
     return true;
 }
 

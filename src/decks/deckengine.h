@@ -41,8 +41,8 @@ float eqBandGain(int sliderValue);  // dB
 float reverbMix(int sliderValue);   // dB
 
 // The equalizer was switched: the deck's title is loaded again, so that it gets (or loses) the effects, and
-// goes on playing at its whole percent of the length. Nothing happens while both decks are stopped.
-// True when the title was reloaded.
+// goes on playing at its whole percent of the length, once the file has opened beside the window. Nothing
+// happens while both decks are stopped. True when the title is reloaded.
 bool reloadForEqualizer(DeckSet& decks, int deck, const QString& path);
 
 } // namespace sonavi

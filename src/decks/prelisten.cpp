@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <functional>
 
 namespace sonavi {
 
@@ -58,8 +59,8 @@ void showPreListenFailed(ScanControls& s)
     setCaption(display.LArtist[1], QStringLiteral("Datei nicht gefunden"));
 }
 
-// ArchivTitelProbehoeren; false when the title could not start.
-bool preListen(ScanControls& s)
+// ArchivTitelProbehoeren; done(false) when the title could not start.
+void preListen(ScanControls& s, const std::function<void(bool started)>& done)
 {
     TransportControls& t = s.transport;
     DeckControls& display = t.display;
@@ -68,13 +69,13 @@ bool preListen(ScanControls& s)
     const QString path = currentRecord(s, Field::Pfad);
     if (path.isEmpty()) {
         showPreListenFailed(s);
-        return false;
+        return done(false);
     }
     WaitCursor wait;
     s.decks.mix().hideMuteMarks();
     if (!DateiExistiert(path)) {
         showPreListenFailed(s);
-        return false;
+        return done(false);
     }
     Deck& player1 = s.decks.deck(1);
     player1.stop();
@@ -96,17 +97,18 @@ bool preListen(ScanControls& s)
 
     // The start announces the archive record's title with the tags of its file; a file that exists but
     // will not load is no pre-listening either.
-    StartedTitle started = analyseTitle(path, artist, title);
-    started.deck = 1;
-    started.by = StartedBy::PreListening;
-    if (!StartTitle(display, started)) {
-        showPreListenFailed(s);
-        return false;
-    }
-    startArchivePlayTiming(s);
-    t.cmdPause[1]->setEnabled(false);
-    t.Command1->setEnabled(false);
-    return true;
+    const StartedTitle started{.deck = 1, .path = path, .artist = artist, .title = title,
+                               .by = StartedBy::PreListening};
+    StartTitle(display, started, [&s, &t, done](bool playing) {
+        if (!playing) {
+            showPreListenFailed(s);
+            return done(false);
+        }
+        startArchivePlayTiming(s);
+        t.cmdPause[1]->setEnabled(false);
+        t.Command1->setEnabled(false);
+        done(true);
+    });
 }
 
 } // namespace
@@ -140,15 +142,19 @@ void Timer7_Timer(ScanControls& s)
         if (s.PreListenFadeStep < kFadeSteps)
             return;
     }
-    const bool started = preListen(s);
     s.Timer7->stop();
     s.PreListenFadeStep = 0;
-    // A faded Player 2 that was not stopped for the title would play on silently.
-    if (!started && deck == 2)
-        s.decks.deck(2).setVolume(crossfaderVolumes(s.decks.mix().crossfader()).player2);
+    preListen(s, [&s, deck](bool started) {
+        // A faded Player 2 that was not stopped for the title would play on silently.
+        if (!started && deck == 2)
+            s.decks.deck(2).setVolume(crossfaderVolumes(s.decks.mix().crossfader()).player2);
+    });
 }
 
-void ArchivTitelProbehoeren(ScanControls& s) { preListen(s); }
+void ArchivTitelProbehoeren(ScanControls& s)
+{
+    preListen(s, [](bool) {});
+}
 
 void TitelMitKopfhoererVorhoeren_Click(ScanControls& s)
 {

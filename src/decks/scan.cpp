@@ -99,10 +99,14 @@ void TimerAnspielen_Timer(ScanControls& s)
         if (row && DateiExistiert(row->path))
             break;
     }
-    transport.playSelected(a);
-    s.decks.deck(a).setState(PlayState::Scanning);
-    s.decks.deck(otherDeck(a)).setState(PlayState::Stopped);
-    s.frames.window->setFocus();
+    transport.startSelected(a, [&s, a] {
+        // A scan stopped while the row loaded leaves the deck as its start left it.
+        if (!s.TimerAnspielen->isActive())
+            return;
+        s.decks.deck(a).setState(PlayState::Scanning);
+        s.decks.deck(otherDeck(a)).setState(PlayState::Stopped);
+        s.frames.window->setFocus();
+    });
 }
 
 void StopScan(ScanControls& s)

@@ -3,10 +3,9 @@
 #include "core/config.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
-#include "platform/tags/tagfile.h"
+#include "decks/titleloader.h"
+#include "platform/audio/decoder.h"
 #include "tags/TagAccess.h"
-#include "tags/clsAudioGenie.h"
-#include "tags/titlerating.h"
 
 #include <QLabel>
 
@@ -17,34 +16,6 @@ namespace {
 constexpr int kDefaultSampleRate = 44100;
 
 } // namespace
-
-StartedTitle analyseTitle(const QString& path, const QString& artist, const QString& title)
-{
-    const auto tags = TagAccess();
-    StartedTitle t;
-    t.path = path;
-    t.artist = artist;
-    t.title = title;
-    const qint16 format = tags->AUDIOAnalyzeFile(path);
-    t.format = formatCaption(format);
-    t.sampleRate = tags->AUDIOGetSampleRate();
-    t.bitrate = tags->AUDIOGetBitrate();
-    t.rating = titleRating(*tags, format);
-    if (format == platform::tags::FormatOggVorbis) {
-        t.album = tags->OGGAlbum();
-        t.year = tags->OGGDate();
-        t.genre = tags->OGGGenre();
-        t.comment = tags->OGGComment();
-        t.lyric = tags->OGGUserItem(QStringLiteral("LYRICS"));
-        return t;
-    }
-    t.album = tags->ID3V2Album();
-    t.year = tags->ID3V2Year();
-    t.genre = tags->ID3V2Genre();
-    t.comment = tags->ID3V1Comment();
-    t.lyric = tags->ID3V2GetLyric(1);
-    return t;
-}
 
 void ShowTitleCaptions(DeckControls& form, int deck, const QString& artist, const QString& title)
 {
@@ -59,23 +30,22 @@ void ShowIdleCaptions(DeckControls& form, int deck)
     form.lblbitrate[deck]->setText(QString());
 }
 
-QString formatCaption(qint16 formatCode)
+void StartTitle(DeckControls& display, const StartedTitle& title, std::function<void(bool started)> then)
 {
-    switch (formatCode) {
-    case platform::tags::FormatOggVorbis:
-        return QStringLiteral("OGG");
-    case platform::tags::FormatWav:
-        return QStringLiteral("WAV");
-    case platform::tags::FormatFlac:
-        return QStringLiteral("FLAC");
-    default:
-        return QStringLiteral("MP3");
-    }
+    display.decks.loader().load(title, [&display, then = std::move(then)](LoadedTitle loaded) {
+        const bool started = StartLoadedTitle(display, std::move(loaded));
+        if (then)
+            then(started);
+    });
 }
 
-bool StartTitle(DeckControls& display, const StartedTitle& title)
+bool StartLoadedTitle(DeckControls& display, LoadedTitle loaded)
 {
+    const StartedTitle& title = loaded.title;
     const int d = title.deck;
+    // The session that read the file is the program's tag access from here on, as if it had read it.
+    if (loaded.tags)
+        setTagAccess(std::move(loaded.tags));
     Deck& deck = display.decks.deck(d);
     ShowTitleCaptions(display, d, title.artist, title.title);
     if (title.by == StartedBy::Playlist) {
@@ -86,12 +56,12 @@ bool StartTitle(DeckControls& display, const StartedTitle& title)
     // A pre-listening, or a file named on the command line, that will not load is no start.
     const bool mayFail = title.by == StartedBy::PreListening
                          || (title.by == StartedBy::CommandLine && !title.path.isEmpty());
-    if (!deck.load(title.path) && mayFail)
+    if (!deck.load(title.path, std::move(loaded.sound)) && mayFail)
         return false;
     deck.setTitle(title);
     if (title.by != StartedBy::WishList)
         display.lblFormat[d]->setText(title.format);
-    display.lblbitrate[d]->setText(QString::number(title.bitrate));
+    display.showBitrate(d, title.bitrate);
     deck.start();
     deck.announceTitleStarted();
     return true;

@@ -5,6 +5,7 @@
 #include "decks/Deck.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace sonavi {
@@ -12,18 +13,21 @@ namespace sonavi {
 class DeckControls;
 class DeckSet;
 struct DeckRow;
+struct LoadedTitle;
 
-// The values of the title in path, from one analysis of its tags by the program's tag access (which then
-// holds the file for the cover), with the artist and title shown for it.
-StartedTitle analyseTitle(const QString& path, const QString& artist, const QString& title);
+// The one start of a title on deck title.deck (its path, artist, title and how it is started): the
+// deck's loader reads the file's tags and opens it beside the window, then StartLoadedTitle runs with what
+// the load gave, and then(started) follows. A start superseded by a newer one for the deck does neither.
+void StartTitle(DeckControls& display, const StartedTitle& title, std::function<void(bool started)> then = {});
 
-// The one start of a title on deck title.deck: the deck's captions show its artist and title (a start
-// from a playlist first resets the deck's pitch and takes the title's sample rate as BaseSampleRate),
-// the file is loaded, the format and bitrate fields show the title's (a wish leaves the format as it
-// was), the deck starts (also a file that will not play: the deck then reads Playing with its stream
-// Stopped) and announces titleStarted. A pre-listening, or a file named on the command line, whose file
-// will not load starts nothing: false.
-bool StartTitle(DeckControls& display, const StartedTitle& title);
+// The start's steps with a title's load: the deck's captions show its artist and title (a start from a
+// playlist first resets the deck's pitch and takes the title's sample rate as BaseSampleRate), the stream
+// is made, the format and bitrate fields show the title's (a wish leaves the format as it was), the tag
+// session that read the file becomes the program's tag access (the cover reads it), the deck starts (also
+// a file that will not play: the deck then reads Playing with its stream Stopped) and announces
+// titleStarted. A pre-listening, or a file named on the command line, whose file will not load starts
+// nothing: false.
+bool StartLoadedTitle(DeckControls& display, LoadedTitle loaded);
 
 // What a started title sets off beyond the deck, by how it was started; the composition root's receivers
 // of titleStarted carry it out.
@@ -41,9 +45,5 @@ void ShowTitleCaptions(DeckControls& form, int deck, const QString& artist, cons
 
 // The deck's display as before any title: "Interpret:", "Titel:", no format and no bitrate.
 void ShowIdleCaptions(DeckControls& form, int deck);
-
-// The format field's text for a format code of the tag library: "OGG" for Ogg Vorbis, "WAV" and "FLAC" for
-// those, else "MP3".
-QString formatCaption(qint16 formatCode);
 
 } // namespace sonavi

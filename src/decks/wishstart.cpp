@@ -21,12 +21,12 @@ void playWishOnPlayer1(DeckControls& display, ArchivePlayTimer* timing, const st
             timing->stop();
         return;
     }
-    StartedTitle title = analyseTitle(wish->path, wish->artist, wish->title);
-    title.deck = 1;
-    title.by = StartedBy::WishList;
-    StartTitle(display, title);
-    if (timing)
-        timing->timeTitle(wish->title, wish->artist, wish->path);
+    const StartedTitle title{.deck = 1, .path = wish->path, .artist = wish->artist, .title = wish->title,
+                             .by = StartedBy::WishList};
+    StartTitle(display, title, [timing, wish = *wish](bool) {
+        if (timing)
+            timing->timeTitle(wish.title, wish.artist, wish.path);
+    });
 }
 
 } // namespace sonavi

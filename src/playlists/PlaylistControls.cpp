@@ -203,6 +203,7 @@ PlaylistControls::PlaylistControls(const MainFrames& mainFrames, Config& setting
         box->hide();
         txtToolTip[n] = box;
     }
+    hoverReads = std::make_unique<HoverReads>(this);
     Timer11 = new QTimer(this);
     Timer11->setObjectName(QStringLiteral("Timer11"));
     Timer11->setInterval(300);

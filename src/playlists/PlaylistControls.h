@@ -40,6 +40,7 @@ class PlaylistView;
 class frmWLloeschen;
 struct ArchiveRecord;
 struct Config;
+struct HoverReads;
 struct MainFrames;
 
 class PlaylistControls : public QObject {
@@ -165,6 +166,8 @@ public:
     bool checkRunning = false;
     // ToolTipZeile of each list: the row whose hover details were built last; 0 = none.
     std::array<int, 3> ToolTipZeile {};
+    // The tag reads behind the hover boxes.
+    std::unique_ptr<HoverReads> hoverReads;
 
     // The menu whose item pictures SetMenuBitmaps sets: "xMenWiedergabeliste" while the playlist popup is
     // open, "" (the menu bar) otherwise.

@@ -6,8 +6,8 @@
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 #include "playlists/mixswitches.h"
-#include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
+#include "tags/tagreadbeside.h"
 #include "tags/titlerating.h"
 
 #include <QPlainTextEdit>
@@ -15,15 +15,21 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sonavi {
 
 HoverTags readHoverTags(const QString& path)
 {
-    const std::shared_ptr<clsAudioGenie> tags = TagAccess();
-    const qint16 format = tags->AUDIOAnalyzeFile(path);
-    return {tags->ID3V2Album(), tags->ID3V2Year(), tags->ID3V2Genre(), titleRating(*tags, format),
-            tags->ID3V1Comment()};
+    clsAudioGenie tags;
+    const qint16 format = tags.AUDIOAnalyzeFile(path);
+    return {tags.ID3V2Album(), tags.ID3V2Year(), tags.ID3V2Genre(), titleRating(tags, format), tags.ID3V1Comment()};
+}
+
+HoverReads::HoverReads(QObject* owner)
+{
+    for (int n : {1, 2})
+        box[n] = new TagReadBeside(owner);
 }
 
 QString hoverText(const QString& artist, const QString& title, const HoverTags& tags)
@@ -85,17 +91,26 @@ void showHoverDetails(PlaylistControls& controls, int n, const QPoint& pos, int 
     if (!list)
         return;
     // List(1)'s details show in Player 2's half and the other way round.
-    QPlainTextEdit* box = controls.txtToolTip[3 - n];
+    const int b = 3 - n;
+    QPlainTextEdit* box = controls.txtToolTip[b];
+    HoverReads& reads = *controls.hoverReads;
+    TagReadBeside& read = *reads.box[b];
     if (hover == 1) {
         box->hide();
+        reads.showWhenRead[b] = false;
         if (n == 1)
             return;
     } else if (hover == 2) {
-        box->show();
+        // A box whose row is still being read shows when its text is there, never with an older row's.
+        if (read.pending())
+            reads.showWhenRead[b] = true;
+        else
+            box->show();
     }
     int& shown = controls.ToolTipZeile[n];
     const int row = list->rowAt(pos);
     if (row == 0) {
+        read.cancel();
         box->setPlainText(QString());
         shown = 0;
         return;
@@ -110,8 +125,18 @@ void showHoverDetails(PlaylistControls& controls, int n, const QPoint& pos, int 
     QString path = entry->Pfad;
     if (controls.mixSwitches && controls.mixSwitches->preListening() && controls.archiveRecord)
         path = controls.archiveRecord->value(Field::Pfad);
-    box->setPlainText(hoverText(entry->Interpret, entry->Titel, readHoverTags(path)));
-    fitHoverBox(*box);
+    // A file that reads slowly or never costs a worker, not the window.
+    read.start([readTags = reads.read, path, artist = entry->Interpret, title = entry->Titel, &controls,
+                b]() -> TagReadBeside::Shown {
+        const QString text = hoverText(artist, title, readTags(path));
+        return [&controls, b, text] {
+            QPlainTextEdit* box = controls.txtToolTip[b];
+            box->setPlainText(text);
+            fitHoverBox(*box);
+            if (std::exchange(controls.hoverReads->showWhenRead[b], false))
+                box->show();
+        };
+    });
 }
 
 } // namespace sonavi

@@ -3,13 +3,17 @@
 // comment from the file's tags, in the text box of the other player's half of the main window.
 
 #include <QString>
+#include <array>
+#include <functional>
 
+class QObject;
 class QPlainTextEdit;
 class QPoint;
 
 namespace sonavi {
 
 class PlaylistControls;
+class TagReadBeside;
 
 // The tag fields the hover details show.
 struct HoverTags {
@@ -20,8 +24,19 @@ struct HoverTags {
     QString comment;
 };
 
-// Reads the hover fields of a file through the shared tag binding (its current file becomes path).
+// Reads the hover fields of a file with a tag binding of its own (any thread may call it).
 HoverTags readHoverTags(const QString& path);
+
+// The tag reads behind the two hover boxes: a box's newer row supersedes its older read.
+struct HoverReads {
+    explicit HoverReads(QObject* owner);
+    // The read behind txtToolTip(n).
+    std::array<TagReadBeside*, 3> box {};
+    // The pointer is over the list whose details box n waits for: the box shows once they are read.
+    std::array<bool, 3> showWhenRead {};
+    // Reads a file's hover fields; runs on a worker.
+    std::function<HoverTags(const QString& path)> read = readHoverTags;
+};
 
 // The text of the hover box.
 QString hoverText(const QString& artist, const QString& title, const HoverTags& tags);

@@ -145,15 +145,11 @@ int WaveFileWriter::progress() const
 
 bool WaveFileWriter::finish(QString* error)
 {
-    freeDecoder();
-    if (!writing_)
+    if (failed_ || !writing_) {
+        discard();
         return !failed_;
-    writing_ = false;
-    if (failed_) {
-        target_.cancelWriting();
-        target_.commit(); // after the cancel: removes the unfinished file
-        return false;
     }
+    freeDecoder();
     QByteArray size;
     put32(size, dataBytes_ + kFormatBytes);
     int code = target_.seek(kRiffSizeOffset) ? writeAll(target_, size.constData(), size.size()) : EIO;
@@ -161,12 +157,9 @@ bool WaveFileWriter::finish(QString* error)
     put32(size, dataBytes_);
     if (!code)
         code = target_.seek(kDataSizeOffset) ? writeAll(target_, size.constData(), size.size()) : EIO;
-    if (code) {
-        failed_ = true;
-        target_.cancelWriting();
-        target_.commit();
+    if (code)
         return fail(error, writeFailure(code, target_), true);
-    }
+    writing_ = false;
     errno = 0;
     if (!target_.commit()) {
         failed_ = true;
@@ -175,17 +168,29 @@ bool WaveFileWriter::finish(QString* error)
     return true;
 }
 
+void WaveFileWriter::discard()
+{
+    freeDecoder();
+    dropTarget();
+}
+
+void WaveFileWriter::dropTarget()
+{
+    if (!writing_)
+        return;
+    writing_ = false;
+    target_.cancelWriting();
+    target_.commit(); // after the cancel: removes the unfinished file
+}
+
 bool WaveFileWriter::fail(QString* error, const QString& reason, bool target)
 {
     failed_ = true;
     targetFailed_ = target;
     if (error)
         *error = reason;
-    if (writing_ && target) { // nothing more can reach it
-        writing_ = false;
-        target_.cancelWriting();
-        target_.commit();
-    }
+    if (target) // nothing more can reach it
+        dropTarget();
     return false;
 }
 

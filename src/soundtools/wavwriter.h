@@ -50,12 +50,16 @@ public:
     // or that cannot be done: then the file goes and the answer is false. Lets the decoder go; a second
     // call does nothing.
     bool finish(QString* error = nullptr);
+    // Lets the unfinished file go without a sync and without the target's name, and the decoder too. Letting
+    // a long track's data go takes a while: not for the window's thread.
+    void discard();
 
     const WaveFormat& format() const { return format_; }
     quint32 dataBytes() const { return dataBytes_; }
 
 private:
     void freeDecoder();
+    void dropTarget();
     bool fail(QString* error, const QString& reason, bool target);
 
     audio::Handle decoder_ = 0;

@@ -16,6 +16,7 @@
 #include "tageditor/tageditorlogic.h"
 #include "tageditor/tagreading.h"
 #include "tags/clsAudioGenie.h"
+#include "tags/tagreadbeside.h"
 #include "core/windowplace.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 namespace sonavi {
@@ -79,6 +81,7 @@ frmTagBearbeiten::frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, Ar
             [this](int icon, const QString& title, const QString& text) { showMessage(icon, title, text); });
     connect(save_, &EditorSave::finished, this, &frmTagBearbeiten::saveEnded);
     bpm_ = new TempoDetection(this);
+    reads_ = new TagReadBeside(this);
     buildControls();
     setFixedSize(twipsToPixels(kTagEditorWidth - 105), twipsToPixels(7695));
     if (mainWindow_)
@@ -149,11 +152,13 @@ void frmTagBearbeiten::List2_Click()
         return;
     ruleRow_ = List2->currentRow();
     List1->clear();
-    multi_ = isMultiFileMode(selectedCount(), List2->currentRow(), List2->count());
+    multi_ = isMultiFileMode(selectedCount());
     QWidget* const fields[] = {txtTitelV2,     txtInterpretV2, txtAlbumV2, txtJahrV2, cmbStilV2,
                                txtKommentarV2, txtBewertungV2, txtTrackV2, txtBPMV2};
     QCheckBox* const boxes[] = {chkInterpret, chkAlbum, chkJahr, chkStil, chkKommentar, chkBewertung, chkBild};
     if (multi_) {
+        // The fields keep what they show; a single file's reading no longer belongs to them.
+        dropRead();
         readOnly_ = false;
         for (QCheckBox* box : boxes) {
             box->setVisible(true);
@@ -183,42 +188,82 @@ void frmTagBearbeiten::List2_Click()
     setWindowTitle(QStringLiteral("MP3-Tag bearbeiten (Datei auf: ") + GetDriveTypeName(currentPath)
                    + QStringLiteral(")"));
     Text1->setEnabled(true);
-    {
-        const WaitCursor wait;
-        ReadTagIntoForm();
-    }
     if (QFileInfo::exists(currentPath))
         setReadOnlyFile(!QFileInfo(currentPath).isWritable());
+    ReadTagIntoForm();
 }
 
 void frmTagBearbeiten::ReadTagIntoForm()
 {
+    QStringList paths;
+    for (int row = 0; row < List2->count(); ++row)
+        if (List2->item(row)->isSelected())
+            paths.append(List2->item(row)->text());
+    if (paths.isEmpty()) {
+        dropRead();
+        return;
+    }
+    if (!reads_->pending()) {
+        // The file list stays usable (a new choice supersedes this reading), and so does "Abbrechen".
+        greyWhileBusy(true, {List2->parentWidget(), Command5});
+        readCursor_ = std::make_unique<WaitCursor>();
+    }
+    // A slow or hostile file costs the worker, never the window.
+    reads_->start([read = readFiles, paths, this]() -> TagReadBeside::Shown {
+        auto result = std::make_shared<EditorRead>(read(paths));
+        return [this, result] { showRead(std::move(*result)); };
+    });
+}
+
+bool frmTagBearbeiten::readingFiles() const
+{
+    return reads_->pending();
+}
+
+void frmTagBearbeiten::dropRead()
+{
+    if (!reads_->pending())
+        return;
+    reads_->cancel();
+    readCursor_.reset();
+    greyWhileBusy(false);
+}
+
+void frmTagBearbeiten::showRead(EditorRead read)
+{
+    readCursor_.reset();
+    greyWhileBusy(false);
     reading_ = true;
-    clsAudioGenie& tags = *tags_;
-    for (int row = 0; row < List2->count();) {
-        QListWidgetItem* item = List2->item(row);
-        if (!item->isSelected()) {
+    int row = 0;
+    for (const FileRead& file : std::as_const(read.files)) {
+        // The rows read, in their order; one that left the list or the selection meanwhile is passed over.
+        while (row < List2->count()
+               && !(List2->item(row)->isSelected() && List2->item(row)->text() == file.path))
             ++row;
-            continue;
-        }
+        if (row == List2->count())
+            break;
         List1->clear();
-        const QString path = item->text();
-        if (tags.AUDIOAnalyzeFile(path) != 1) {
+        if (!file.compatible) {
             Command6->setEnabled(false);
             showMessage(QMessageBox::Warning, QStringLiteral("Fehler beim Lesen des ID3Tag!"),
-                        path + QStringLiteral("\n\nist keine kompatible MP3-Datei!"));
+                        file.path + QStringLiteral("\n\nist keine kompatible MP3-Datei!"));
             delete List2->takeItem(row);
             continue;
         }
         Command6->setEnabled(true);
-        datei = path;
-        showTags(readEditorTags(tags, path));
-        updatePictures();
+        datei = file.path;
+        showTags(file.shown);
         ++row;
+    }
+    // The tag object of the file shown last holds its pictures; the write and the cover work with it.
+    if (read.tags) {
+        tags_ = std::move(read.tags);
+        updatePictures();
     }
     reading_ = false;
     // Rows the reading removed move the current row; that is no choice of the user's.
     ruleRow_ = List2->currentRow();
+    keepReadOnlyLocked();
 }
 
 void frmTagBearbeiten::showTags(EditorTags shown)
@@ -326,6 +371,7 @@ void frmTagBearbeiten::closeEvent(QCloseEvent* event)
         return;
     }
     closed_ = true;
+    dropRead();
     if (mainWindow_)
         mainWindow_->setEnabled(true);
     if (archiveGrid_)
@@ -412,7 +458,7 @@ TickedFields frmTagBearbeiten::tickedFields() const
 
 void frmTagBearbeiten::WriteTags()
 {
-    if (writing_ || deferForTempo(Deferred::Write))
+    if (writing_ || readingFiles() || deferForTempo(Deferred::Write))
         return;
     writing_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -427,11 +473,11 @@ void frmTagBearbeiten::WriteTags()
         writeSingleFile();
 }
 
-void frmTagBearbeiten::greyWhileSaving(bool grey)
+void frmTagBearbeiten::greyWhileBusy(bool grey, std::initializer_list<const QWidget*> keep)
 {
     if (grey) {
         for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (!child->isWindow() && child->isEnabled()) {
+            if (!child->isWindow() && !std::count(keep.begin(), keep.end(), child) && child->isEnabled()) {
                 child->setEnabled(false);
                 greyed_.append(child);
             }
@@ -491,7 +537,7 @@ void frmTagBearbeiten::writeSingleFile()
         return;
     }
     severalFiles_ = false;
-    greyWhileSaving(true);
+    greyWhileBusy(true);
     // The tag object goes with the save, which owns it until the end.
     save_->saveAll(std::exchange(tags_, nullptr), {datei, entryPfadOf(datei)}, values);
 }
@@ -513,7 +559,7 @@ void frmTagBearbeiten::writeSeveralFiles()
         if (const QListWidgetItem* entry = List2->item(row); entry->isSelected())
             entries.append({entry->text(), entry->data(kEntryPfadRole).toString()});
     severalFiles_ = true;
-    greyWhileSaving(true);
+    greyWhileBusy(true);
     save_->mayWrite = [this](const QString& path) { return mayLeaveOtherNames(path); };
     save_->saveTicked(std::exchange(tags_, nullptr), entries, values, ticked, pictureFile);
 }
@@ -531,7 +577,7 @@ void frmTagBearbeiten::saveEnded(const QString& failure)
     save_->mayWrite = nullptr;
     // The save kept the tag object; the window, about to close, reads nothing more with it.
     tags_ = std::make_shared<clsAudioGenie>();
-    greyWhileSaving(false);
+    greyWhileBusy(false);
     if (!failure.isEmpty())
         writeFailed(failure);
     else
@@ -561,7 +607,7 @@ void frmTagBearbeiten::finishWrite()
 
 void frmTagBearbeiten::Command7_Click()
 {
-    if (deferForTempo(Deferred::Rename))
+    if (readingFiles() || deferForTempo(Deferred::Rename))
         return;
     // The shown file is the one read last; its fields make the new name.
     const QString oldPath = datei;

@@ -9,6 +9,7 @@
 #include "tageditor/editorsave.h"
 #include "tageditor/frmDateinamenAendern.h"
 #include "tageditor/tagcover.h"
+#include "tageditor/tagreading.h"
 #include "tageditor/tagwrite.h"
 #include "tageditor/websearch.h"
 #include "core/openwindow.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <QWidget>
 #include <array>
+#include <initializer_list>
 #include <memory>
 
 class QCheckBox;
@@ -40,7 +42,9 @@ class ArchiveView;
 class DeckSet;
 struct Config;
 struct EditorTags;
+class TagReadBeside;
 class TempoDetection;
+class WaitCursor;
 class clsAudioGenie;
 
 class frmTagBearbeiten : public QWidget {
@@ -64,8 +68,13 @@ public:
     void Form_Activate();
     // The mode rule, run on every change of the selection.
     void List2_Click();
-    // Reads the selected rows into the fields (also the click of the hidden Command1).
+    // Reads the selected rows into the fields (also the click of the hidden Command1): the files are read
+    // beside the window, which stays greyed until they are shown; a newer reading supersedes it.
     void ReadTagIntoForm();
+    // Reads the files of a reading pass; runs on a worker.
+    std::function<EditorRead(const QStringList& paths)> readFiles = readEditorFiles;
+    // A reading pass runs.
+    bool readingFiles() const;
     // "Tag schreiben".
     void WriteTags();
     // "Datei umbenennen": checks the fields and shows the rename dialog.
@@ -216,6 +225,10 @@ private:
     void currentRowMoved();
     // Puts the tags read from a file into the fields.
     void showTags(EditorTags shown);
+    // The reading pass is done: refused files are reported and leave the list, the others fill the fields.
+    void showRead(EditorRead read);
+    // A pending reading pass is dropped and the window answers again.
+    void dropRead();
     int selectedCount() const;
     TagEditorValues fieldValues() const;
     TickedFields tickedFields() const;
@@ -224,8 +237,9 @@ private:
     // Asks before saving a file that has other names or whose owner the save can't keep; false when the user
     // leaves it as it is.
     bool mayLeaveOtherNames(const QString& path);
-    // Greys the window's controls while its saves run (its message boxes stay usable), or brings them back.
-    void greyWhileSaving(bool grey);
+    // Greys the window's controls but keep while its saves or its reading run (its message boxes stay usable),
+    // or brings them back.
+    void greyWhileBusy(bool grey, std::initializer_list<const QWidget*> keep = {});
     // The save's entry k of n is done; the save ended (failure: why it stopped early).
     void saveProgressed(int k, int n);
     void saveEnded(const QString& failure);
@@ -264,6 +278,8 @@ private:
     bool reading_ = false;
     bool closed_ = false;
     bool readOnly_ = false;
+    TagReadBeside* reads_ = nullptr;
+    std::unique_ptr<WaitCursor> readCursor_;
     EditorCover cover_;
     TempoDetection* bpm_ = nullptr;
     // The tempo as lblBPM shows it; the "übernehmen" button takes this text.

@@ -15,9 +15,9 @@
 
 namespace sonavi {
 
-bool isMultiFileMode(int selectedRows, int currentRow, int rowCount)
+bool isMultiFileMode(int selectedRows)
 {
-    return selectedRows > 1 && currentRow != 0 && rowCount > 1;
+    return selectedRows > 1;
 }
 
 QString messageBoxText(const QString& text, const QFontMetrics& metrics, int screenWidth)

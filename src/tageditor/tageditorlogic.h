@@ -11,9 +11,9 @@ namespace sonavi {
 
 class clsAudioGenie;
 
-// Several files are edited together when more than one row is selected, the current row is not the first
-// and the list holds more than one row.
-bool isMultiFileMode(int selectedRows, int currentRow, int rowCount);
+// Several files are edited together when more than one row is selected, whichever row is current: the look
+// follows the selection.
+bool isMultiFileMode(int selectedRows);
 
 // The German word for the kind of file system the path lies on; "" when the path lies on none.
 QString GetDriveTypeName(const QString& path);

@@ -31,6 +31,21 @@ EditorTags readEditorTags(clsAudioGenie& tags, const QString& path)
     return shown;
 }
 
+EditorRead readEditorFiles(const QStringList& paths)
+{
+    EditorRead read;
+    for (const QString& path : paths) {
+        auto tags = std::make_shared<clsAudioGenie>();
+        FileRead file {path, tags->AUDIOAnalyzeFile(path) == 1, {}};
+        if (file.compatible) {
+            file.shown = readEditorTags(*tags, path);
+            read.tags = std::move(tags);
+        }
+        read.files.append(std::move(file));
+    }
+    return read;
+}
+
 void fallBackToId3v1(EditorTags& shown)
 {
     for (const auto& [v2, v1] : {std::pair{&shown.title, &shown.v1.title}, std::pair{&shown.artist, &shown.v1.artist},

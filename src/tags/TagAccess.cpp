@@ -25,4 +25,9 @@ std::shared_ptr<clsAudioGenie> NewTagAccess()
     return shared();
 }
 
+void setTagAccess(std::shared_ptr<clsAudioGenie> instance)
+{
+    shared() = std::move(instance);
+}
+
 } // namespace sonavi

@@ -10,5 +10,7 @@ class clsAudioGenie;
 
 std::shared_ptr<clsAudioGenie> TagAccess();
 std::shared_ptr<clsAudioGenie> NewTagAccess();
+// An instance that read a file elsewhere (a title's loader) becomes the shared one.
+void setTagAccess(std::shared_ptr<clsAudioGenie> instance);
 
 } // namespace sonavi

@@ -9,6 +9,7 @@
 #include "archive/archiveview.h"
 #include "look/skins.h"
 #include "support/data_folder.h"
+#include "support/process_until.h"
 #include "support/tag_fixtures.h"
 #include "tageditor/frmTagBearbeiten.h"
 #include "tageditor/tageditoropen.h"
@@ -70,6 +71,7 @@ protected:
             ADD_FAILURE() << "no editor for several files";
             return paths;
         }
+        EXPECT_TRUE(test::processEventsUntil([editor] { return !editor->readingFiles(); }));
         editor->chkAlbum->click();
         editor->txtAlbumV2->setCurrentText("Neu");
         editor->WriteTags();

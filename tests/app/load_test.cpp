@@ -5,6 +5,7 @@
 #include "core/workingfiles.h"
 #include "support/data_folder.h"
 #include "support/permissions_enforced.h"
+#include "support/events_until.h"
 #include "support/stalled_open.h"
 #include "support/tag_fixtures.h"
 #include "archive/archivegrid.h"
@@ -200,9 +201,15 @@ TEST_P(UnreadableOnTheCommandLine, IsNotShownAsLoaded)
     case Unreadable::OpenStandsStill:
         path = makeTitle();
         stalled.emplace();
+        form->deckSet().loader().setOpen(stalled->open(), stalled->deadline());
         break;
     }
-    load({path});
+    if (stalled) {
+        Form1_Load(*form, {path});
+        ASSERT_TRUE(test::processEventsUntil([this] { return !form->deckSet().loader().busy(); })) << "the deadline";
+    } else {
+        load({path});
+    }
     EXPECT_EQ(player(1).Stream(), 0u);
     EXPECT_NE(player(1).status(), "play");
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);

@@ -22,6 +22,7 @@
 #include "support/audio_fixtures.h"
 #include "support/fake_seams.h"
 #include "support/form1_standins.h"
+#include "support/title_loads.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -74,7 +75,12 @@ protected:
         return path;
     }
 
-    void load(const QStringList& arguments = {}) { Form1_Load(*form, arguments); }
+    // The loading, with the start of a file named on the command line.
+    void load(const QStringList& arguments = {})
+    {
+        Form1_Load(*form, arguments);
+        EXPECT_TRUE(waitForTitleLoads(form->deckSet()));
+    }
 
     PlaylistView* list(int n) { return form->playlistControls()->List[n]; }
     Deck& player(int n) const { return form->deckSet().deck(n); }
@@ -119,8 +125,16 @@ protected:
         playlist(2)->append({"C", "Zwei", "", "", "", paths[2]});
         testSettings().CrossfadeMode = QStringLiteral("Fade-CrossOver");
         DeckTransport* transport = form->deckTransport();
-        return {{"continuous play", 1, paths[1], "Eins - B", [this] { player(1).askNextTitle(); }},
-                {"automatic mix", 2, paths[2], "Zwei - C", [transport] { transport->nextSong(1); }}};
+        DeckSet& decks = form->deckSet();
+        return {{"continuous play", 1, paths[1], "Eins - B",
+                 [this, &decks] {
+                     player(1).askNextTitle();
+                     EXPECT_TRUE(waitForTitleLoads(decks));
+                 }},
+                {"automatic mix", 2, paths[2], "Zwei - C", [transport, &decks] {
+                     transport->nextSong(1);
+                     EXPECT_TRUE(waitForTitleLoads(decks));
+                 }}};
     }
     // Both decks stopped, then row 1 of Player 1 started with Play.
     void startFirstRowByHand()
@@ -130,6 +144,7 @@ protected:
             transport.stopButton(deck);
         ASSERT_TRUE(list(1)->selectRow(1));
         transport.playButton(1);
+        EXPECT_TRUE(waitForTitleLoads(form->deckSet()));
     }
 
     FakeSeams fakes;

@@ -56,11 +56,13 @@ if [ "${1:-}" = "--inside" ]; then
     check_whole_on_screen "$window" "$2"
     placed=$window
   }
+  placed_closed() {
+    ! xdotool getwindowname "$placed" >/dev/null 2>&1 ||
+      [[ $'\n'$(xdotool search --onlyvisible --class . 2>/dev/null)$'\n' != *$'\n'$placed$'\n'* ]]
+  }
   close_placed() {
     keys "$placed" alt+F4
-    local tries=50
-    while ((tries-- > 0)) && xdotool getwindowname "$placed" >/dev/null 2>&1 \
-      && xdotool search --onlyvisible --class . 2>/dev/null | grep -qx "$placed"; do sleep 0.1; done
+    wait_until 5 placed_closed || true
   }
 
   start_window_manager "$window_manager"

@@ -90,6 +90,7 @@ TEST_F(SoundFxWiringTest, SwitchingReloadsTheNamedDeckWhereItStoodUnlessBothDeck
     const audio::Handle old = player(1).Stream();
     player(1).seekPercent(37);
     ASSERT_TRUE(reloadForEqualizer(decks, 1, path));
+    EXPECT_TRUE(waitForTitleLoads(decks));
     EXPECT_NE(player(1).Stream(), old);
     EXPECT_EQ(player(1).positionSeconds(), 37);
     EXPECT_EQ(player(1).status(), "play");
@@ -112,6 +113,7 @@ TEST_F(SoundFxWiringTest, SwitchingReloadsTheTitleThatPlaysWhoeverStartedIt)
         const audio::Handle old = player(t.deck).Stream();
 
         window->Command2->click();
+        EXPECT_TRUE(waitForTitleLoads(form->deckSet()));
 
         EXPECT_NE(player(t.deck).Stream(), old) << "reloaded";
         EXPECT_EQ(player(t.deck).Path(), t.path);

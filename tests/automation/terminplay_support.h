@@ -14,7 +14,8 @@ struct FakeTerminPlayStream final : TerminPlayStream {
     int frees = 0;
     double percent = 0;
 
-    void start(const QString& path, std::function<void(bool playing)> done) override
+    // Answers at once.
+    void start(const QString& path, std::function<void(bool played)> done) override
     {
         started << path;
         sounding = playable;

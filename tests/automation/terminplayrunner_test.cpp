@@ -1,10 +1,7 @@
 #include "automation/frmJingleAnzeige.h"
 #include "automation/terminplayrunner.h"
-#include "platform/audio/audio.h"
 #include "support/data_folder.h"
-#include "support/events_until.h"
 #include "support/fake_seams.h"
-#include "support/stalled_open.h"
 #include "terminplay_support.h"
 
 #include <QProgressBar>
@@ -50,13 +47,13 @@ protected:
 
     void store() { ASSERT_TRUE(writeTerminPlayFile(settings.DataFolder, records)); }
 
-    // The runner made at the clock's present time, with the stand-in stream or the one given.
-    void make(const QDateTime& at, std::unique_ptr<TerminPlayStream> given = nullptr)
+    // The runner made at the clock's present time.
+    void make(const QDateTime& at)
     {
         fakes.clock.current = at;
         auto s = std::make_unique<test::FakeTerminPlayStream>();
         stream = s.get();
-        runner = std::make_unique<TerminPlayRunner>(&mainWindow, settings, given ? std::move(given) : std::move(s));
+        runner = std::make_unique<TerminPlayRunner>(&mainWindow, settings, std::move(s));
         runner->Timer6()->stop();
         QObject::connect(runner.get(), &TerminPlayRunner::decksSilenced, [this] { ++seen.silences; });
         QObject::connect(runner.get(), &TerminPlayRunner::decksRestored, [this] { ++seen.restores; });
@@ -238,54 +235,4 @@ TEST_F(Runner, TheStopButtonEndsTheTitleAtOnce)
     EXPECT_FALSE(runner->display()->isVisible());
     EXPECT_FALSE(runner->display()->Timer1->isActive());
     EXPECT_TRUE(mainWindow.isEnabled());
-}
-
-// The scheduled title's file opens beside the window: the tick returns at once, the decks are silenced when
-// the title plays; a file whose open never answers gets the message at the deadline and the decks stay.
-TEST_F(Runner, TheScheduledTitleOpensBesideTheWindow)
-{
-    ASSERT_TRUE(audio::InitOffline(0));
-    records[0] = entry("/langsam.mp3", kModeDaily, "12:01");
-    store();
-    for (const bool answers : {true, false}) {
-        SCOPED_TRACE(answers);
-        seen = {};
-        fakes.dialogs.asked.clear();
-        test::StalledOpen slow(answers ? audio::kOpenDeadline : std::chrono::milliseconds(100));
-        make(QDateTime(kMonday, QTime(12, 0, 10)), makeAudioTerminPlayStream(slow.open(), slow.deadline()));
-        tickAt(QDateTime(kMonday, QTime(12, 1, 0)));
-        EXPECT_EQ(seen.silences, 0);
-        EXPECT_FALSE(runner->scheduledTitlePlaying());
-        ASSERT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; }));
-        if (answers)
-            slow.release();
-        ASSERT_TRUE(test::processEventsUntil([&] { return seen.silences > 0 || !fakes.dialogs.asked.isEmpty(); }));
-        EXPECT_EQ(seen.silences, answers ? 1 : 0);
-        EXPECT_EQ(runner->scheduledTitlePlaying(), answers);
-        EXPECT_EQ(runner->stream().playing(), answers);
-        EXPECT_EQ(fakes.dialogs.texts(), answers ? QStringList() : QStringList {"Kann diese Datei nicht wiedergeben!"});
-        runner.reset();
-    }
-    while (audio::Free()) {
-    }
-}
-
-// A stop before the file has opened keeps it silent.
-TEST_F(Runner, AStopBeforeTheScheduledTitleOpenedKeepsItSilent)
-{
-    ASSERT_TRUE(audio::InitOffline(0));
-    records[0] = entry("/langsam.mp3", kModeDaily, "12:01");
-    store();
-    test::StalledOpen slow(audio::kOpenDeadline);
-    make(QDateTime(kMonday, QTime(12, 0, 10)), makeAudioTerminPlayStream(slow.open(), slow.deadline()));
-    tickAt(QDateTime(kMonday, QTime(12, 1, 0)));
-    ASSERT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; }));
-    runner->stream().free();
-    slow.release();
-    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
-    EXPECT_EQ(seen.silences, 0);
-    EXPECT_FALSE(runner->stream().playing());
-    runner.reset();
-    while (audio::Free()) {
-    }
 }

@@ -1,11 +1,13 @@
 // The disc tables and the small file questions of the utility routines.
 #include "simfixture.h"
+#include "support/pipewatch.h"
 #include "util/modMMCUtil.h"
 
 #include <QFile>
 #include <QtEndian>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace discwright::sim {
 namespace {
@@ -160,6 +162,20 @@ TEST(AudioLengths, WavByByteRateAndMp3ByDecoder)
     if (QProcess::execute(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3}) != 0)
         GTEST_SKIP() << "lame is missing";
     EXPECT_EQ(GetMp3Length(mp3), 3);
+}
+
+// A named pipe in a burn list is no sound file: neither reader waits for a writer on it.
+TEST(AudioLengths, ANamedPipeIsNoSoundFile)
+{
+    QTemporaryDir tmp;
+    const QString wav = tmp.filePath("rohr.wav");
+    const QString mp3 = tmp.filePath("rohr.mp3");
+    for (const QString& pipe : {wav, mp3})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    PipeWatch watch({wav, mp3});
+    EXPECT_EQ(GetAudioFileDuration(wav), -1);
+    EXPECT_EQ(GetMp3Length(mp3), 0);
+    EXPECT_EQ(watch.stop(), QStringList()) << "opened and waited on";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // What a drive holds (no disc, an unreadable one, a readable one), disc images as drives, and the ripper
 // window over a disc whose table of contents cannot be read.
 #include "ripper_fixture.h"
+#include "support/pipewatch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -8,6 +9,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace sonavi::test {
 namespace {
@@ -106,6 +113,7 @@ TEST(CdDriveTest, SheetsReadTheBinTheirFileEntryNames)
         {sheet("ganz.cue", "FILE \"" + QFile::encodeName(dir.filePath("a-three.bin")) + "\" BINARY\n" + tracks),
          CdDiscState::Ready},
         {sheet("ohne.cue", "FILE a-three.bin BINARY\n" + tracks), CdDiscState::Ready},
+        {sheet("tabs.cue", "FILE\ta-three.bin\tBINARY\n" + tracks), CdDiscState::Ready},
         {sheet("fehlt.cue", "FILE \"b-four.bin\" BINARY\n" + tracks), CdDiscState::Unreadable},
         {sheet("Album.toc", "CD_DA\nTRACK AUDIO\nFILE \"a-three.bin\" 0 00:01:00\nTRACK AUDIO\n"
                             "FILE \"a-three.bin\" 00:01:00 00:00:40\n"),
@@ -135,7 +143,81 @@ TEST(CdDriveTest, SheetsReadTheBinTheirFileEntryNames)
     audio::Free();
     QDir::setCurrent(before);
     EXPECT_TRUE(QFile::exists(dir.filePath("a-three.bin")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6) << "nothing is written beside the sheets";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 7) << "nothing is written beside the sheets";
+}
+
+// A track that starts before the disc or after its lead-out (an INDEX line that cannot be read) makes no disc
+// that can be read.
+TEST(CdDriveTest, ATrackOutsideTheDiscIsNoReadableDisc)
+{
+    QTemporaryDir dir;
+    makeCdImage(dir.path(), {{75}, {40}});
+    const QByteArray head = "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 ";
+    const QByteArray second = "\n  TRACK 02 AUDIO\n    INDEX 01 ";
+    const struct {
+        const char* what;
+        QByteArray sheet;
+        CdDiscState state;
+    } cases[] = {
+        {"whole", head + "00:00:00" + second + "00:01:00\n", CdDiscState::Ready},
+        {"the second INDEX's time ends in NUL bytes (-1)", head + "00:00:00" + second + "00:01:" + QByteArray(4, '\0'),
+         CdDiscState::Unreadable},
+        {"the second track's INDEX line is NUL bytes (-150)",
+         head + "00:00:00\n  TRACK 02 AUDIO\n    " + QByteArray(8, '\0'), CdDiscState::Unreadable},
+        {"a track past the lead-out", head + "00:00:00" + second + "00:09:00\n", CdDiscState::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile cue(dir.filePath("disc.cue"));
+        ASSERT_TRUE(cue.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cue.write(c.sheet);
+        cue.close();
+        const audio::CdDisc disc = audio::CdDrive(cue.fileName(), {}).readDisc();
+        EXPECT_EQ(disc.state, c.state);
+        if (disc.toc)
+            EXPECT_EQ(disc.toc->trackLba, QList<int>({0, 75}));
+    }
+}
+
+// Sheets that are named pipes, sheets that name one or a device, and a BIN whose sheet is one: no reader waits on
+// them, and the drive holds a disc that cannot be read.
+TEST(CdDriveTest, PipesAndDevicesAreNoImageFiles)
+{
+    QTemporaryDir dir;
+    makeCdImage(dir.path(), {{75}});
+    const auto fifo = [&](const QString& name) {
+        EXPECT_EQ(::mkfifo(QFile::encodeName(dir.filePath(name)).constData(), 0600), 0);
+        return dir.filePath(name);
+    };
+    const auto sheet = [&](const QString& name, const QByteArray& text) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    };
+    const QByteArray track = "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
+    const QStringList pipes {fifo("rohr.cue"), fifo("rohr.toc"), fifo("rohr.iso"), fifo("rohr.bin"),
+                             fifo("daten.bin"), fifo("gleich.bin"), fifo("einzeln.cue")};
+    sheet("einzeln.bin", QByteArray(2352 * 75, '\0'));
+    const QStringList sources {
+        pipes[0], pipes[1], pipes[2], pipes[3],
+        sheet("nennt.cue", "FILE \"daten.bin\" BINARY\n" + track),
+        sheet("gleich.cue", "FILE \"gleich.bin\" BINARY\n" + track),
+        sheet("nennt.toc", "CD_DA\nTRACK AUDIO\nFILE \"daten.bin\" 0 00:01:00\n"),
+        sheet("geraet.cue", "FILE \"/dev/null\" BINARY\n" + track),
+        dir.filePath("einzeln.bin"),
+    };
+    PipeWatch watch(pipes);
+    ASSERT_TRUE(audio::InitOffline(0));
+    for (const QString& source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        const audio::CdDrive drive(source, {});
+        EXPECT_FALSE(drive.filesReadable());
+        EXPECT_EQ(drive.readDisc().state, CdDiscState::Unreadable);
+        EXPECT_EQ(audio::StreamCreateCd(drive, 0, audio::kStreamDecode), 0u);
+    }
+    audio::Free();
+    EXPECT_EQ(watch.stop(), QStringList()) << "opened and waited on";
 }
 
 // Relative entries of SONAVI_CD_IMAGES name files from the folder the program was started in, also after the

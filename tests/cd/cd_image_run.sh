@@ -19,23 +19,16 @@ if [ "${1:-}" = "--inside" ]; then
   scenario=$4
   step="start"
   app=""
-  # fail, wait_for, find_window, click, keys, main_window_or_answer
+  # fail, wait_for, find_window, windows_named, click, keys, main_window_or_answer, data_folder
   source "$(dirname "$0")/../support/x11_drive.sh"
 
-  # The visible windows named exactly $1.
-  windows_named() {
-    local w
-    for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
-      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && echo "$w"
-    done
-    return 0
+  count_named() {
+    windows_named "$1" || true
+    echo "${#named[@]}"
   }
-  count_named() { windows_named "$1" | wc -l; }
-  gone() { ! windows_named "$1" | grep -qx "$2"; }
-  data_folder() {
-    local archive
-    archive=$(find "$HOME" -maxdepth 3 -type d -name CdArchiv 2>/dev/null | head -n 1)
-    [ -n "$archive" ] && data=$(dirname "$archive")
+  gone() {
+    windows_named "$1" || true
+    [[ " ${named[*]} " != *" $2 "* ]]
   }
   mp3_done() {
     mp3=$(find "$data/Musik" -name '*.mp3' 2>/dev/null | head -n 1)

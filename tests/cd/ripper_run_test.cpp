@@ -8,12 +8,14 @@
 #include "support/bytes_read.h"
 #include "support/umask.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QSemaphore>
 #include <QSlider>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtEndian>
+#include <algorithm>
 #include <optional>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
@@ -87,6 +89,35 @@ void ripperEncode(FakeSeams& fakes, int i, int exitCode, double keep = 1.0)
     QFile mp3(arguments.last());
     ASSERT_TRUE(mp3.resize(qint64(double(mp3.size()) * keep)));
     ripperEnd(fakes, i, exitCode);
+}
+
+// Holds every worker of the pool until released: work sent beside the window waits for it.
+class PoolHeld {
+public:
+    PoolHeld()
+        : count_(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < count_; ++i)
+            QThreadPool::globalInstance()->start([this] {
+                started_.release();
+                gate_.acquire();
+            });
+        started_.acquire(count_);
+    }
+    ~PoolHeld() { gate_.release(count_); }
+
+private:
+    int count_;
+    QSemaphore started_;
+    QSemaphore gate_;
+};
+
+// Whether the program holds a file of folder open (/proc names an unfinished file of no name by its folder).
+bool holdsFileIn(const QString& folder)
+{
+    const QFileInfoList fds = QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(fds.begin(), fds.end(),
+                       [&](const QFileInfo& fd) { return fd.symLinkTarget().startsWith(folder + "/"); });
 }
 
 TEST_F(RipperWindowTest, FakeEncoderRunTakesRowsInTurnWithTheTracksSamples)
@@ -272,6 +303,7 @@ TEST_F(RipperWindowTest, ARipThatDoesNotCompleteKeepsTheEarlierMp3)
             EXPECT_TRUE(ripperEncoder(fakes, i)->killed);
             break;
         }
+        ripperSettle(); // the row's files go beside the window
         EXPECT_EQ(fileBytes(target), "alt");
         EXPECT_FALSE(QFile::exists(part));
         EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
@@ -360,8 +392,12 @@ TEST_F(RipperWindowTest, ClosingDuringEncodingEndsLameAndLeavesNoFiles)
     const QString part = fakes.processes.calls[0].arguments.last();
     ripperWrite(part, "halb");
     ASSERT_TRUE(QFile::exists(data + "/TRACK1.WAV"));
+    std::optional<PoolHeld> held(std::in_place);
     window->close();
     EXPECT_TRUE(ripperEncoder(fakes, 0)->killed);
+    EXPECT_TRUE(QFile::exists(data + "/TRACK1.WAV")) << "the WAV is not deleted on the window's thread";
+    held.reset();
+    ripperSettle();
     EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
     EXPECT_FALSE(QFile::exists(part));
     EXPECT_TRUE(QDir(data + "/Musik").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -378,6 +414,7 @@ TEST_F(RipperWindowTest, ClosingWithRealLameRunningLeavesNoFiles)
     click(7);
     ASSERT_EQ(status(), "Encode CD - Titel [1] ...");
     window->close();
+    ripperSettle();
     EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
     EXPECT_TRUE(QDir(data + "/Musik").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
@@ -480,27 +517,6 @@ TEST_F(RipperWindowTest, ARipsWorkingFilesAreNoImportAndALeftOneGoesWithTheRowsN
                                                   musik + "01 - Interpret 1 - Titel1.mp3"}));
 }
 
-// Holds every worker of the pool until released: work sent beside the window waits for it.
-class PoolHeld {
-public:
-    PoolHeld()
-        : count_(QThreadPool::globalInstance()->maxThreadCount())
-    {
-        for (int i = 0; i < count_; ++i)
-            QThreadPool::globalInstance()->start([this] {
-                started_.release();
-                gate_.acquire();
-            });
-        started_.acquire(count_);
-    }
-    ~PoolHeld() { gate_.release(count_); }
-
-private:
-    int count_;
-    QSemaphore started_;
-    QSemaphore gate_;
-};
-
 // Finishing a long track's WAV (its sync to the disk) and deleting it take their time beside the window, and the
 // run goes on in its order once they are done.
 TEST_F(RipperWindowTest, TheWavIsFinishedAndDeletedBesideTheWindowInTheRunsOrder)
@@ -537,6 +553,25 @@ TEST_F(RipperWindowTest, TheWavIsFinishedAndDeletedBesideTheWindowInTheRunsOrder
     ASSERT_EQ(fakes.processes.calls.size(), 2) << "the next row follows";
     EXPECT_EQ(readRipperWav(data + "/TRACK2.WAV").pcm, ripperTrackPcm(1, 75));
     EXPECT_TRUE(QFile::exists(mp3("01 - Interpret 1 - Titel1.mp3")));
+}
+
+// Closing the window in the middle of a long track's copy lets the unfinished WAV go beside the window, without
+// its sync and without the WAV's name.
+TEST_F(RipperWindowTest, ClosingDuringTheCopyLetsTheWavGoBesideTheWindow)
+{
+    open({{75 * 20}});
+    window->tracks.setChecked(0, true);
+    std::optional<PoolHeld> held(std::in_place);
+    QTimer::singleShot(0, window.get(), [this] { window->close(); }); // at the copy's first pass of the events
+    window->cmdButton[7]->click();
+    EXPECT_LT(window->SliderPosition->value(), 10000) << "closed in the middle of the copy";
+    EXPECT_TRUE(holdsFileIn(data)) << "the unfinished WAV is let go on a worker, not on the window's thread";
+    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    held.reset();
+    ripperSettle();
+    EXPECT_FALSE(holdsFileIn(data));
+    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_TRUE(fakes.processes.calls.isEmpty());
 }
 
 // Closing the window while the WAV is finished leaves no WAV behind.

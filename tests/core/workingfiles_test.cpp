@@ -75,6 +75,8 @@ TEST(WorkingFiles, NamesAreHiddenMarkedAndWithinTheNameLimit)
         {folder + QStringLiteral("01 - Band - Lied.mp3"), false},
         {folder + QString(240, QLatin1Char('a')) + QStringLiteral(".mp3"), true},
         {folder + QString(120, QChar(0x00FC)) + QStringLiteral(".mp3"), true}, // two bytes each
+        {folder + QStringLiteral("Lied.") + QString(240, QLatin1Char('e')), true}, // an extension past the room
+        {folder + QStringLiteral("Lied.") + QString(130, QChar(0x00FC)), true},
         {folder + QStringLiteral("ohne Endung"), false},
         {folder + QStringLiteral("Zeile\nUmbruch.mp3"), false},
         {folder + QStringLiteral("Zeile\n"), false},

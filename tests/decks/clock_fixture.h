@@ -52,6 +52,7 @@ protected:
     {
         lists.selected[deck] = n;
         tr->playButton(deck);
+        settle();
         ASSERT_EQ(player(deck).DeckState(), StreamState::Playing);
     }
     // The deck's stream held at a byte position; the deck goes on counting as playing.
@@ -63,7 +64,11 @@ protected:
     }
     void holdAt(int deck, float seconds) { holdAtByte(deck, audio::ChannelSeconds2Bytes(player(deck).Stream(), seconds)); }
     void holdBeforeEnd(int deck, qint64 bytes) { holdAtByte(deck, audio::StreamGetLength(player(deck).Stream()) - bytes); }
-    void tick() { Timer1_Timer(*clock); }
+    void tick()
+    {
+        Timer1_Timer(*clock);
+        settle();
+    }
 
     // The automatic mix switched on (as the loading restores it) in the given mode.
     void automaticMix(const QString& mode)

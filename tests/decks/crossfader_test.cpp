@@ -44,6 +44,7 @@ protected:
         for (int deck = 1; deck <= 2; ++deck) {
             lists.selected[deck] = 1;
             tr->playButton(deck);
+            settle();
             EXPECT_EQ(player(deck).DeckState(), StreamState::Playing);
         }
         hooks.clear();
@@ -56,8 +57,10 @@ protected:
     }
     void tick(int times = 1)
     {
-        for (int i = 0; i < times; ++i)
+        for (int i = 0; i < times; ++i) {
             TimeDJ_Timer(*t);
+            settle();
+        }
     }
     QColor bar(int i) const { return backColour(t->Label6[i]); }
 
@@ -148,6 +151,7 @@ TEST_F(Crossfader, AFadeButtonFadesOver200TicksAndStopsTheFarDeck)
     hooks.clear();
 
     t->Command6->click();
+    settle();
 
     // Player 2 starts its selected row, silent at this end of the fader.
     EXPECT_EQ(mix().FadeDirection(), 1);
@@ -196,6 +200,7 @@ TEST_F(Crossfader, TheFarDeckStopsOnlyOnceTheCountIsAboveOne)
     tr->stopButton(2);
     mix().setFaderMoveCount(0);
     t->Command6->click();
+    settle();
     EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
     EXPECT_EQ(mix().FaderMoveCount(), 1);
     EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
@@ -205,9 +210,11 @@ TEST_F(Crossfader, TheFarDeckStopsOnlyOnceTheCountIsAboveOne)
 
     // A playing deck only fades; from one step before the end the count reaches 1 there.
     tr->playButton(1);
+    settle();
     moveFader(-99);
     mix().setFaderMoveCount(0);
     t->Command5->click();
+    settle();
     EXPECT_EQ(mix().FadeDirection(), -1);
     tick();
     EXPECT_EQ(t->SFader->value(), -100);
@@ -218,6 +225,7 @@ TEST_F(Crossfader, TheFarDeckStopsOnlyOnceTheCountIsAboveOne)
     mix().setFaderStopsFarDeck(0);
     moveFader(100);
     t->Command5->click();
+    settle();
     mix().setFaderMoveCount(0);
     mix().setFadeDirection(-100);
     tick();
@@ -256,6 +264,7 @@ TEST_F(Crossfader, OnAnAudioCdTheFadeButtonOnlyFadesAndTheCdFollowsPlayer2)
     const audio::Handle before = player(2).Stream();
 
     t->Command6->click();
+    settle();
 
     EXPECT_EQ(mix().FadeDirection(), 1);
     EXPECT_EQ(mix().FaderStopsFarDeck(), 1);

@@ -103,7 +103,6 @@ TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
     EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
     EXPECT_EQ(player(2).Path(), player2[0]);
     EXPECT_EQ(lists.redRows(2), QList<int>({1}));
-    EXPECT_EQ(clock->LTiempo[2]->text(), "00:00/00:12"); // seen by Player 2's pass of the same tick
     EXPECT_EQ(player(1).DeckState(), StreamState::Playing); // keeps playing under the fade
     ASSERT_EQ(lists.rowCount(1), 3);
     const DeckRow added = *lists.row(1, 3);
@@ -118,10 +117,13 @@ TEST_F(DeckClock, FadeCrossOverHandsPlayer1OverToPlayer2)
     tick(); // one mix per title
     EXPECT_EQ(lists.rowCount(1), 3);
     EXPECT_EQ(player(2).Path(), player2[0]);
+    EXPECT_EQ(clock->LTiempo[2]->text(), "00:00/00:12"); // Player 2's title, started beside the window
 
     // The fade timer carries the fader over to Player 2.
-    for (int i = 0; i < 250 && mix().FadeDirection() != 0; ++i)
+    for (int i = 0; i < 250 && mix().FadeDirection() != 0; ++i) {
         TimeDJ_Timer(*t);
+        settle();
+    }
     EXPECT_EQ(t->SFader->value(), 100);
     EXPECT_EQ(volume(1), 0);
     EXPECT_EQ(volume(2), 100);
@@ -172,7 +174,6 @@ TEST_F(DeckClock, NoFadingHandsOverAndStopsInTheSameTick)
     EXPECT_TRUE(clock->Timer9->isActive());
     EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
     EXPECT_EQ(player(2).Path(), player2[0]);
-    EXPECT_EQ(clock->LTiempo[2]->text(), "00:00/00:12");
     // The refill comes, the played row stays (only a "Fade-CrossOver" mix removes it).
     ASSERT_EQ(lists.rowCount(1), 3);
     EXPECT_EQ(lists.row(1, 2)->title, "T2");
@@ -181,9 +182,14 @@ TEST_F(DeckClock, NoFadingHandsOverAndStopsInTheSameTick)
 
     // Two jumps of the fader finish the hand-over.
     TimeDJ_Timer(*t);
+    settle();
     TimeDJ_Timer(*t);
+    settle();
     EXPECT_EQ(t->SFader->value(), 100);
     EXPECT_EQ(mix().FadeDirection(), 0);
+    // Player 2's title, started beside the window, shows on the clock's next tick.
+    tick();
+    EXPECT_EQ(clock->LTiempo[2]->text(), "00:00/00:12");
 }
 
 TEST_F(DeckClock, RefillDrawsFromTheWholeArchiveOnlyForTheLastPlayingRow)

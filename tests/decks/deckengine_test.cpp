@@ -6,6 +6,7 @@
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
 #include "support/fake_seams.h"
+#include "support/title_loads.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -295,6 +296,7 @@ TEST_F(DeckEngine, EqualizerReloadOnlyWhileADeckIsNotStopped)
         player(2).setState(c.two);
         const audio::Handle before = player(1).Stream();
         EXPECT_EQ(reloadForEqualizer(deckSet, c.deck, path), c.reloaded) << c.deck << int(c.one) << int(c.two);
+        EXPECT_TRUE(waitForTitleLoads(deckSet));
         EXPECT_EQ(player(1).Stream() != before, c.reloaded);
     }
 }

@@ -95,6 +95,7 @@ protected:
         lists.selected[deck] = n;
         mix().setPlayingRow(static_cast<qint16>(n));
         transport().playSelected(deck);
+        settle();
     }
     // Every status change leaves the now-playing file's content here.
     void traceMetaDat()

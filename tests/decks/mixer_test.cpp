@@ -314,6 +314,7 @@ TEST_F(Mixer, MuteWithAnEmptyPlaylistDoesNothing)
     player(1).load(makeWav("alone.wav"));
     player(1).setState(PlayState::Stopped);
     t->Command2->click();
+    settle();
     EXPECT_EQ(mix().muted(1), "");
     EXPECT_EQ(volume(1), 100);
     EXPECT_FALSE(m->Image5->isVisibleTo(form.get()));
@@ -342,6 +343,7 @@ TEST_F(Mixer, UnmutingGivesTheDeckItsCrossfaderVolume)
         player(c.deck).setState(PlayState::Stopped);
 
         button->click();
+        settle();
         EXPECT_EQ(volume(c.deck), 0);
         EXPECT_EQ(volume(other), c.otherDeck);
         EXPECT_EQ(c.deck == 1 ? mix().muted(1) : mix().muted(2), "1");
@@ -349,6 +351,7 @@ TEST_F(Mixer, UnmutingGivesTheDeckItsCrossfaderVolume)
         EXPECT_EQ(player(c.deck).status(), "mute");
 
         button->click();
+        settle();
         EXPECT_EQ(volume(c.deck), c.restored);
         EXPECT_EQ(volume(other), c.otherDeck);
         EXPECT_EQ(c.deck == 1 ? mix().muted(1) : mix().muted(2), "");
@@ -368,7 +371,9 @@ TEST_F(Mixer, AFaderMoveTakesTheMuteMarksAway)
     fillList(1, 1);
     fillList(2, 1);
     t->Command2->click();
+    settle();
     t->Command4->click();
+    settle();
     EXPECT_TRUE(m->Image5->isVisibleTo(form.get()));
     t->SFader->setValue(5);
     EXPECT_FALSE(m->Image5->isVisibleTo(form.get()));
@@ -393,9 +398,11 @@ TEST_F(Mixer, OnAnAudioCdPlayer2sMuteActsOnTheCdStream)
     player(2).setVolume(55);
 
     t->Command4->click();
+    settle();
     EXPECT_EQ(cdVolume(), 0);
     EXPECT_EQ(mix().muted(2), "1");
     t->Command4->click();
+    settle();
     EXPECT_EQ(cdVolume(), 70);
     EXPECT_EQ(volume(2), 55);
     audio::StreamFree(cd);
@@ -484,6 +491,7 @@ TEST_F(Mixer, PitchResetsByKeyButtonAndTitleStart)
     key(m->HScroll2, QEvent::KeyPress, Qt::Key_1);
     m->HScroll3->setValue(76);
     m->Command12->click();
+    settle();
     EXPECT_EQ(m->HScroll3->value(), 100);
     EXPECT_EQ(form->focusWidget(), m->HScroll3);
 }

@@ -29,6 +29,7 @@ TEST_F(MixPoint, ButtonsStepTheMixPointWithinThreeToTwentyFiveSeconds)
         SCOPED_TRACE(std::string(c.before) + (c.plus ? " +" : " -"));
         testSettings().SwitchTime = c.before;
         (c.plus ? clock->Command9 : clock->Command8)->click();
+        settle();
         EXPECT_EQ(testSettings().SwitchTime, c.after);
         EXPECT_EQ(clock->Label1->text(), QString(c.after) + " sec");
         EXPECT_EQ(textColour(clock->Label1), QColor(0, 255, 0));
@@ -53,6 +54,7 @@ TEST_F(MixPoint, TheMixPointTakesEffectAtTheNextTick)
     tick();
     EXPECT_FALSE(mix().MixStarted());
     clock->Command9->click();
+    settle();
     tick();
     EXPECT_TRUE(mix().MixStarted());
 }

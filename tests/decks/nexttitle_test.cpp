@@ -78,6 +78,7 @@ TEST_F(NextTitle, ChoosesTheMarkedRowThenTheRowAfterTheRedOne)
         lists.rowCaptions.clear();
 
         tr->nextTitle(1);
+        settle();
 
         EXPECT_EQ(titles(), c.rowsAfter);
         EXPECT_EQ(mix().PlayMode(), "Player");
@@ -112,6 +113,7 @@ TEST_F(NextTitle, StartsCountsAndShowsTheChosenRow)
     hooks.clear();
 
     t->Command1->click();
+    settle();
 
     EXPECT_EQ(controls->LSong[1]->text(), "T2");
     EXPECT_EQ(controls->LArtist[1]->text(), "A2");
@@ -138,6 +140,7 @@ TEST_F(NextTitle, AFileTheEngineRefusesDoesNotShowAsPlaying)
     recordStartEffects(effects);
 
     tr->nextTitle(1);
+    settle();
 
     EXPECT_EQ(player(1).status(), "Fehler!");
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
@@ -146,6 +149,7 @@ TEST_F(NextTitle, AFileTheEngineRefusesDoesNotShowAsPlaying)
     EXPECT_TRUE(effects.isEmpty()) << "cover, screensaver and equalizer keep the title before";
 
     tr->nextTitle(1); // T3 plays: it reaches all three
+    settle();
     EXPECT_EQ(effects, QStringList({"cover of " + paths[2], "screensaver A3 - T3", "equalizer 1 " + paths[2]}));
 }
 
@@ -156,6 +160,7 @@ TEST_F(NextTitle, TheAutomaticMixPressesTheOtherDecksButton)
     testSettings().CrossfadeMode = "Fade-CrossOver";
 
     transport().nextSong(1);
+    settle();
 
     EXPECT_EQ(mix().FadeDirection(), 1);
     EXPECT_EQ(player(2).Path(), second[1]);
@@ -187,7 +192,9 @@ TEST_F(NextTitle, TheAutomaticMixPassesOverTitlesThatWillNotPlay)
         testSettings().CrossfadeMode = "Fade-CrossOver";
         mix().setFadeDirection(0);
 
-        const bool tookOver = transport().nextSong(1);
+        std::optional<bool> tookOver;
+        transport().nextSong(1, [&tookOver](bool t) { tookOver = t; });
+        settle();
 
         EXPECT_EQ(tookOver, c.started != nullptr);
         if (c.started) {
@@ -210,6 +217,7 @@ TEST_F(NextTitle, OnAnAudioCdPlayer2StepsToTheNextTrack)
     hooks.clear();
 
     tr->nextTitle(2);
+    settle();
     EXPECT_EQ(lists.selected[2], 3);
     EXPECT_EQ(hooks, QStringList({"cd track 2"}));
     EXPECT_EQ(controls->LSong[2]->text(), "T3");
@@ -218,6 +226,7 @@ TEST_F(NextTitle, OnAnAudioCdPlayer2StepsToTheNextTrack)
 
     hooks.clear();
     tr->nextTitle(2); // the last track: nothing
+    settle();
     EXPECT_EQ(lists.selected[2], 3);
     EXPECT_TRUE(hooks.isEmpty());
 }
@@ -238,11 +247,13 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     // Play marks the selected row; play from cue only gives it the playing icon.
     view.selectRow(2);
     tr->playButton(1);
+    settle();
     EXPECT_EQ(player(1).Path(), paths[1]);
     EXPECT_EQ(view.rowColor(2), red);
     EXPECT_EQ(rows.mark(2), MarkPlaying);
     view.selectRow(1);
     tr->playFromCue(1);
+    settle();
     EXPECT_EQ(player(1).Path(), paths[0]);
     EXPECT_GE(positionSeconds(1), 0.45f);
     EXPECT_EQ(rows.mark(1), MarkPlaying);
@@ -252,6 +263,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     testSettings().RemovePlayed = true;
     QFile::remove(paths[2]);
     tr->nextTitle(1);
+    settle();
     ASSERT_EQ(rows.count(), 3);
     EXPECT_EQ(rows.subItem(3, SubTitel), "T4");
     EXPECT_EQ(player(1).Path(), paths[3]);
@@ -264,6 +276,7 @@ TEST_F(NextTitle, WorksOnTheMainWindowsPlaylists)
     rows.setMark(1, MarkNext);
     testSettings().RemovePlayed = false;
     tr->nextTitle(1);
+    settle();
     EXPECT_EQ(player(1).Path(), paths[0]);
     EXPECT_EQ(rows.mark(1), MarkPlaying);
     EXPECT_EQ(view.rowColor(1), red);
@@ -274,6 +287,7 @@ TEST_F(NextTitle, AnEmptyPlaylistChangesNothing)
 {
     lists.rows[1].clear();
     tr->nextTitle(1);
+    settle();
     EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
     EXPECT_TRUE(player(1).sounds());
 }

@@ -41,6 +41,7 @@ protected:
         fillList(deck, 1, 6.0);
         lists.selected[deck] = 1;
         transport().playSelected(deck);
+        settle();
         ASSERT_EQ(player(deck).status(), "play");
     }
     // Ticks Timer7 until the fade-out ends; the number of ticks.
@@ -49,6 +50,7 @@ protected:
         int ticks = 0;
         while (scan->Timer7->isActive() && ticks < 1000) {
             Timer7_Timer(*scan);
+            settle();
             ++ticks;
         }
         return ticks;
@@ -77,6 +79,7 @@ TEST_F(PreListen, TheTargetIsTheDeckThatPlays)
 
     playDeck(2);
     StartArchivePreListening(*scan);
+    settle();
     EXPECT_EQ(scan->PreListenTarget, "player2");
     EXPECT_TRUE(scan->Timer7->isActive());
     EXPECT_EQ(scan->Timer7->interval(), 10);
@@ -89,10 +92,12 @@ TEST_F(PreListen, Player2FadesOutInAHundredTicksThenTheCurrentRecordPlaysOnPlaye
     const QString later = makeTitle("spaeter.mp3");
     const qint64 laterRecord = addRecord("Später", "Andere", later);
     StartArchivePreListening(*scan);
+    settle();
 
     QList<int> volumes;
     for (int tick = 1; tick < 100; ++tick) {
         Timer7_Timer(*scan);
+        settle();
         volumes << volume(2);
         if (tick == 50) // the record current when the fade ends is the one that plays
             openArchiveAt(laterRecord);
@@ -106,6 +111,7 @@ TEST_F(PreListen, Player2FadesOutInAHundredTicksThenTheCurrentRecordPlaysOnPlaye
     EXPECT_EQ(scan->PreListenFadeStep, 99);
 
     Timer7_Timer(*scan);
+    settle();
 
     EXPECT_FALSE(scan->Timer7->isActive());
     EXPECT_EQ(scan->PreListenFadeStep, 0);
@@ -125,10 +131,12 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
     fillList(2, 3);
     lists.active = 2;
     TitelAnspielen_Click(*scan);
+    settle();
     form->archivePlayTimer()->GespielteSekunden = 5;
     hooks.clear();
 
     StartArchivePreListening(*scan);
+    settle();
     EXPECT_EQ(fadeOut(), 100);
 
     EXPECT_FALSE(scan->TimerAnspielen->isActive());
@@ -165,11 +173,13 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
 TEST_F(PreListen, WithNothingPlayingTheTitleStartsOnTheFirstTickAndTheNextFadeIsFullAgain)
 {
     StartArchivePreListening(*scan);
+    settle();
     EXPECT_EQ(scan->PreListenTarget, "keinplayer");
     EXPECT_EQ(fadeOut(), 1);
     EXPECT_EQ(player(1).Path(), title);
 
     StartArchivePreListening(*scan);
+    settle();
     EXPECT_EQ(scan->PreListenTarget, "player1");
     EXPECT_EQ(fadeOut(), 100);
     EXPECT_EQ(player(1).status(), "play");
@@ -189,9 +199,11 @@ TEST_F(PreListen, WithBothDecksPlayingOnlyTheLouderSideFades)
         const int other = c.faded == 2 ? 1 : 2;
         const int otherVolume = other == 1 ? crossfaderVolumes(c.fader).player1 : crossfaderVolumes(c.fader).player2;
         StartArchivePreListening(*scan);
+        settle();
         EXPECT_EQ(scan->PreListenTarget, "beideplayer");
 
         Timer7_Timer(*scan);
+        settle();
         EXPECT_EQ(volume(c.faded), 99);
         EXPECT_EQ(volume(other), otherVolume);
 
@@ -221,6 +233,7 @@ TEST_F(PreListen, AFailedStartShowsFileNotFoundAndGivesPlayer2ItsVolumeBack)
         hooks.clear();
 
         StartArchivePreListening(*scan);
+        settle();
         EXPECT_EQ(fadeOut(), 100);
 
         EXPECT_EQ(controls->LArtist[1]->text(), "Datei nicht gefunden");

@@ -67,11 +67,13 @@ TEST_F(Scan, PlaysEachRowWhoseFileExistsUntilTheListEnds)
         fillList(2, 1);
         lists.selected[2] = 1;
         transport().playSelected(2);
+        settle();
         testSettings().ScanInterval = "7";
         lists.active = 1;
         hooks.clear();
 
         form->playlistControls()->TitelAnspielen->trigger();
+        settle();
 
         EXPECT_EQ(mix().PlayingRow(), 1);
         EXPECT_EQ(scan->TimerAnspielen->interval(), 7000);
@@ -87,6 +89,7 @@ TEST_F(Scan, PlaysEachRowWhoseFileExistsUntilTheListEnds)
             }
             EXPECT_EQ(disabledControls(), names(locked(1)));
             TimerAnspielen_Timer(*scan);
+            settle();
         }
         EXPECT_EQ(played, c.played);
         // The end: the last title stopped at its start, every lock lifted.
@@ -110,6 +113,7 @@ TEST_F(Scan, LocksTheScannedDeckAndTheOtherFrameUntilStop)
         hooks.clear();
 
         TitelAnspielen_Click(*scan);
+        settle();
 
         EXPECT_FALSE(scan->scanMark(deck)->isHidden());
         EXPECT_TRUE(scan->scanMark(deck == 2 ? 1 : 2)->isHidden());
@@ -120,6 +124,7 @@ TEST_F(Scan, LocksTheScannedDeckAndTheOtherFrameUntilStop)
         EXPECT_EQ(player(deck).status(), "play");
 
         TimerAnspielen_Timer(*scan);
+        settle();
         EXPECT_EQ(mix().PlayMode(), "Player");
         EXPECT_TRUE(mix().muted(1).isEmpty());
         EXPECT_EQ(lists.scrolled[deck], QList<int>({2 + 3})); // three rows below the scanned one
@@ -141,6 +146,7 @@ TEST_F(Scan, AnEmptyListStartsNoScan)
 {
     lists.active = 2;
     TitelAnspielen_Click(*scan);
+    settle();
     EXPECT_FALSE(scan->TimerAnspielen->isActive());
     EXPECT_TRUE(scan->Image10->isHidden());
     EXPECT_TRUE(disabledControls().isEmpty());

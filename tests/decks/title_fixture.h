@@ -11,10 +11,13 @@
 #include "decks/DeckTransport.h"
 #include "decks/MeterControls.h"
 #include "decks/deckengine.h"
+#include "decks/titleformat.h"
 #include "decks/titlestart.h"
 #include "support/data_folder.h"
 #include "support/fake_deck_playlist.h"
 #include "support/tag_fixtures.h"
+#include "support/events_until.h"
+#include "support/title_loads.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
 
@@ -69,6 +72,8 @@ protected:
     }
 
     DeckSet& deckSet() const { return form->deckSet(); }
+    // Lets the starts asked for run.
+    void settle() const { EXPECT_TRUE(waitForTitleLoads(deckSet())); }
     DeckTransport& transport() const { return *form->deckTransport(); }
     Deck& player(int n) const { return form->deckSet().deck(n); }
     AudioCdSource& audioCd() const { return form->deckSet().audioCd(); }

@@ -62,6 +62,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
     form->archivePlayTimer()->GespielteSekunden = 12;
 
     transport().playSelected(2);
+    settle();
 
     EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
     EXPECT_EQ(audio::ChannelIsActive(player(2).Stream()), audio::kActivePlaying);
@@ -105,6 +106,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
     lists.selected[1] = 1;
     lists.rows[1] = {{"Titel B", "Band", b}};
     transport().playSelected(1);
+    settle();
     all = readChartRecords(testSettings().DataFolder);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Player1, 1);
@@ -117,6 +119,7 @@ TEST_F(TitleStart, NothingStartsWithoutARowToStart)
     recordHooks();
     form->archivePlayTimer()->Timer3->start();
     transport().playSelected(1); // empty playlist
+    settle();
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(form->archivePlayTimer()->Timer3->isActive());
     EXPECT_EQ(controls->LSong[1]->text(), "Titel:");
@@ -124,6 +127,7 @@ TEST_F(TitleStart, NothingStartsWithoutARowToStart)
     lists.rows[1] = {{"A", "B", makeTitle("a.mp3")}};
     lists.selected[1] = 0; // rows, but none selected
     transport().playSelected(1);
+    settle();
     EXPECT_EQ(controls->LSong[1]->text(), "Titel:");
     EXPECT_EQ(player(1).Stream(), 0u);
     EXPECT_FALSE(QFile::exists(chartsPath(testSettings().DataFolder)));
@@ -139,6 +143,7 @@ TEST_F(TitleStart, AMissingFileIsShownCountedAndStampedButDoesNotPlay)
     lists.selected[1] = 1;
 
     transport().playSelected(1);
+    settle();
 
     EXPECT_EQ(player(1).Stream(), 0u);
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
@@ -174,6 +179,7 @@ TEST_F(TitleStart, TheFormatFieldFollowsTheFile)
         lists.rows[1] = {{"T", "I", path}};
         lists.selected[1] = 1;
         transport().playSelected(1);
+        settle();
         EXPECT_EQ(controls->lblFormat[1]->text(), c.format);
         EXPECT_EQ(deckSet().BaseSampleRate, c.rate);
         EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
@@ -186,9 +192,11 @@ TEST_F(TitleStart, AnOpenThatDoesNotAnswerInTimeIsAFileThatWillNotPlay)
 {
     const QString path = makeTitle("still.mp3");
     StalledOpen stalled;
+    deckSet().loader().setOpen(stalled.open(), stalled.deadline());
     lists.rows[2] = {{"Still", "S", path}};
     lists.selected[2] = 1;
     transport().playSelected(2);
+    EXPECT_TRUE(processEventsUntil([this] { return !deckSet().loader().busy(); })) << "the deadline";
     EXPECT_EQ(stalled.opens(), 1);
     EXPECT_EQ(player(2).Stream(), 0u);
     EXPECT_EQ(player(2).DeckState(), StreamState::Stopped);
@@ -209,6 +217,7 @@ TEST_F(TitleStart, AnOggTitleIsShownWithItsVorbisComment)
     lists.rows[1] = {{"Nacht", "Band", path}};
     lists.selected[1] = 1;
     transport().playSelected(1);
+    settle();
 
     const StartedTitle& t = player(1).title();
     EXPECT_EQ(t.format, "OGG");
@@ -234,18 +243,20 @@ TEST_F(TitleStart, PlayFileShowsLoadsAndStartsNothingMore)
     controls->lblFormat[1]->setText("MP3"); // an MP3 played before
 
     EXPECT_TRUE(transport().playFile(1, 2));
+    settle();
     EXPECT_EQ(player(1).Path(), b);
     EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
     EXPECT_EQ(controls->LArtist[1]->text(), "Artist B");
     EXPECT_EQ(controls->LSong[1]->toolTip(), "B");
     EXPECT_EQ(controls->lblFormat[1]->text(), "OGG") << "the format of the title started, not of the one before";
-    EXPECT_EQ(controls->lblbitrate[1]->text(), QString::number(player(1).title().bitrate));
+    EXPECT_EQ(controls->lblbitrate[1]->text(), QString::number(*player(1).title().bitrate));
     EXPECT_EQ(calls, QStringList({"volumes"}));
     EXPECT_FALSE(QFile::exists(chartsPath(testSettings().DataFolder)));
     EXPECT_TRUE(lists.captions.isEmpty());
 
     const audio::Handle stream = player(1).Stream();
     EXPECT_FALSE(transport().playFile(1, 3)); // no such row
+    settle();
     EXPECT_EQ(player(1).Stream(), stream);
     EXPECT_EQ(controls->LSong[1]->text(), "B");
 }
@@ -281,6 +292,7 @@ TEST_F(TitleStart, NextSongAimsTheFaderAndPressesTheOtherDecksNextTitle)
         form->archivePlayTimer()->Timer3->start();
         form->archivePlayTimer()->GespielteSekunden = 30;
         transport().nextSong(c.ending);
+        settle();
         EXPECT_EQ(mix().FadeDirection(), c.direction);
         EXPECT_EQ(pressed, c.pressed);
         EXPECT_FALSE(form->archivePlayTimer()->Timer3->isActive());
@@ -299,10 +311,12 @@ TEST_F(TitleStart, NextSongStartsTheNextRowOfPlayer2)
         mix().setPlayingRow(mix().PlayingRow() + 1);
         player(deck).announcePlay();
         transport().playFile(deck, mix().PlayingRow());
+        settle();
     });
     testSettings().CrossfadeMode = "Fade-CrossOver";
 
     transport().nextSong(1);
+    settle();
 
     EXPECT_EQ(mix().FadeDirection(), 1);
     EXPECT_EQ(player(2).Path(), second);
@@ -325,6 +339,7 @@ TEST_F(TitleStart, AWishPlaysOnPlayer1AndIsTimedForTheArchiveCount)
     timing.GespielteSekunden = 30;
 
     playWishOnPlayer1(*controls, &timing, std::nullopt);
+    settle();
     EXPECT_NE(player(2).DeckState(), StreamState::Playing);
     EXPECT_FALSE(controls->analyzer[1]->isHidden());
     EXPECT_EQ(mix().crossfader(), -100);
@@ -337,6 +352,7 @@ TEST_F(TitleStart, AWishPlaysOnPlayer1AndIsTimedForTheArchiveCount)
     const QString wish = makeTitle("wish.mp3");
     timing.GespielteSekunden = 30;
     playWishOnPlayer1(*controls, &timing, WishPlay {"Anna", "Artist W", "Wunsch", wish});
+    settle();
     EXPECT_EQ(player(1).Path(), wish);
     EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
     ASSERT_EQ(started.size(), 1);

@@ -26,6 +26,7 @@ protected:
     {
         lists.selected[1] = n;
         tr->playButton(1);
+        settle();
         ASSERT_EQ(player(1).DeckState(), StreamState::Playing);
     }
 
@@ -68,6 +69,7 @@ TEST_F(Transport, PlayDecidesByTheDeckStateAndTheStatusLabel)
         hooks.clear();
 
         t->cmdPlay[1]->click();
+        settle();
 
         EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
         EXPECT_TRUE(player(1).sounds());
@@ -102,6 +104,7 @@ TEST_F(Transport, PauseAndStopSetTheirStateWhateverTheDeckDid)
     mix().setMixStarted(true);
     hooks.clear();
     t->cmdStop[3]->click(); // the large button acts on deck 1
+    settle();
     EXPECT_EQ(player(1).status(), "stop");
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
     EXPECT_EQ(active(1), audio::kActiveStopped); // the stream is gone
@@ -152,6 +155,7 @@ TEST_F(Transport, PlayNeverShowsSilenceAsPlaying)
         paths = fillList(1, 3, 6.0);
         c.arrange();
         tr->playButton(1);
+        settle();
         EXPECT_EQ(player(1).status(), "Fehler!");
         EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
         EXPECT_FALSE(player(1).sounds());
@@ -166,9 +170,11 @@ TEST_F(Transport, PlayWithoutARowToStartChangesNothing)
 {
     lists.selected[1] = 0;
     tr->playButton(1);
+    settle();
     lists.rows[1].clear();
     lists.selected[1] = 1;
     tr->playButton(1);
+    settle();
     EXPECT_EQ(player(1).status(), "bereit");
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
     EXPECT_EQ(player(1).Stream(), 0u);
@@ -184,6 +190,7 @@ TEST_F(Transport, TheLargePlayButtonAndTheAutomaticMixBlendToTheStartedDeck)
     form->activateWindow();
 
     t->cmdPlay[4]->click();
+    settle();
 
     EXPECT_EQ(player(2).DeckState(), StreamState::Playing);
     EXPECT_EQ(player(2).status(), "play");
@@ -237,6 +244,7 @@ TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
     lists.selected[1] = 2;
     t->Command7[1]->setEnabled(true);
     t->Command7[1]->click();
+    settle();
     EXPECT_EQ(player(1).Path(), paths[1]);
     EXPECT_GE(positionSeconds(1), 2.95f);
     EXPECT_LT(positionSeconds(1), 4.5f);
@@ -250,6 +258,7 @@ TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
     tr->pauseButton(1);
     lists.selected[1] = 3;
     tr->playFromCue(1);
+    settle();
     EXPECT_EQ(player(1).Path(), paths[1]);
     EXPECT_GE(positionSeconds(1), 2.45f);
     EXPECT_LT(positionSeconds(1), 4.0f);
@@ -263,6 +272,7 @@ TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
         lists.rows[1][0].cue = cue;
         lists.selected[1] = 1;
         tr->playFromCue(1);
+        settle();
         EXPECT_EQ(player(1).Path(), paths[0]);
         EXPECT_LT(positionSeconds(1), 1.5f);
     }
@@ -270,6 +280,7 @@ TEST_F(Transport, PlayFromCueJumpsOnAPlayingAndOnAPausedDeck)
     // No selected row: the failure of Play.
     lists.selected[1] = 0;
     tr->playFromCue(1);
+    settle();
     EXPECT_EQ(player(1).status(), "Fehler!");
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
 }
@@ -284,6 +295,7 @@ TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
     lists.selected[2] = 3;
 
     tr->playButton(2); // not paused: the selected row's track
+    settle();
     EXPECT_EQ(hooks, QStringList({"cd track 2"}));
     EXPECT_EQ(controls->LSong[2]->text(), "T3");
     EXPECT_EQ(controls->LArtist[2]->toolTip(), "A3");
@@ -298,6 +310,7 @@ TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
 
     hooks.clear();
     tr->playButton(2); // paused: goes on
+    settle();
     EXPECT_TRUE(hooks.isEmpty());
     EXPECT_NE(audio::ChannelIsActive(cd), audio::kActivePaused);
 

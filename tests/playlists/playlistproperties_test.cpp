@@ -4,14 +4,21 @@
 #include "core/twips.h"
 #include "playlists/playlistproperties.h"
 #include "playlists/playlisttooltip.h"
+#include "support/hostiletagfiles.h"
+#include "support/process_until.h"
 #include "support/tag_fixtures.h"
 #include "support/textfit.h"
 #include "tags/clsAudioGenie.h"
+#include "tags/tagreadbeside.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -48,6 +55,8 @@ protected:
     }
 
     QPoint over(int n, int row) { return list(n).rowRect(row).center(); }
+    // The hover reads of box n have shown what they read.
+    bool readsDone(int n = 2) { return processEventsUntil([&] { return !controls->hoverReads->box[n]->pending(); }); }
 };
 
 } // namespace
@@ -114,6 +123,7 @@ TEST_F(PropertiesTest, HoverShowsTheRowAndItsTagsAsPlainTextInTheOtherHalf)
     QPlainTextEdit* box = controls->txtToolTip[2];
 
     showHoverDetails(*controls, 1, over(1, 1), 0);
+    ASSERT_TRUE(readsDone());
     EXPECT_TRUE(box->isHidden()) << "shown from the second movement on";
     showHoverDetails(*controls, 1, over(1, 1), 2);
     EXPECT_FALSE(box->isHidden());
@@ -172,6 +182,7 @@ TEST_F(PropertiesTest, HoverBoxGrowsWithItsWrappedLines)
         for (int row : {1, 2, 3, 4}) {
             controls->ToolTipZeile[1] = 0;
             showHoverDetails(*controls, 1, over(1, row), 2);
+            ASSERT_TRUE(readsDone());
             QCoreApplication::processEvents();
             const std::string where = "row " + std::to_string(row) + ", list font " + std::to_string(points);
             EXPECT_TRUE(box->toPlainText().contains(QStringLiteral("Kommentar:"))) << where;
@@ -197,6 +208,7 @@ TEST_F(PropertiesTest, HoverRowIsKeptPerListAndPreListeningShowsTheArchiveTitles
 
     showHoverDetails(*controls, 1, over(1, 1), 2);
     showHoverDetails(*controls, 2, over(2, 1), 2);
+    ASSERT_TRUE(readsDone(1) && readsDone(2));
     EXPECT_TRUE(controls->txtToolTip[2]->toPlainText().contains(QStringLiteral("Album:          Eins")));
     EXPECT_TRUE(controls->txtToolTip[1]->toPlainText().contains(QStringLiteral("Album:          Zwei")))
         << "row 1 of the other list is built anew";
@@ -204,6 +216,7 @@ TEST_F(PropertiesTest, HoverRowIsKeptPerListAndPreListeningShowsTheArchiveTitles
     hooks.preListen = true;
     playlist(1).append(row(QStringLiteral("Noch"), one));
     showHoverDetails(*controls, 1, over(1, 2), 2);
+    ASSERT_TRUE(readsDone());
     EXPECT_TRUE(controls->txtToolTip[2]->toPlainText().startsWith(QStringLiteral("Noch Artist - Noch\n")));
     EXPECT_TRUE(controls->txtToolTip[2]->toPlainText().contains(QStringLiteral("Album:          Zwei")));
 }
@@ -220,7 +233,7 @@ TEST_F(PropertiesTest, HoverBoxHidesWhenThePointerLeavesTheList)
         QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &move);
     }
-    ASSERT_FALSE(controls->txtToolTip[2]->isHidden());
+    ASSERT_TRUE(processEventsUntil([&] { return !controls->txtToolTip[2]->isHidden(); }));
 
     // The window moves away from under the pointer; only the list's leave event tells.
     form.move(form.x() + 3000, form.y());
@@ -228,4 +241,78 @@ TEST_F(PropertiesTest, HoverBoxHidesWhenThePointerLeavesTheList)
     QCoreApplication::sendEvent(viewport, &leave);
     QCoreApplication::processEvents();
     EXPECT_TRUE(controls->txtToolTip[2]->isHidden());
+}
+
+// The tags are read beside the window: the hover returns while the read is held, the box shows the row's
+// details once they come back (never an older row's), and a newer row supersedes a slower older read.
+TEST_F(PropertiesTest, HoverReadsTheTagsBesideTheWindowAndTheNewestRowWins)
+{
+    playlist(1).append(row(QStringLiteral("Langsam"), QStringLiteral("/langsam.mp3")));
+    playlist(1).append(row(QStringLiteral("Schnell"), QStringLiteral("/schnell.mp3")));
+    form.show();
+    QPlainTextEdit* box = controls->txtToolTip[2];
+    QSemaphore slowMayAnswer;
+    QSemaphore slowAnswered;
+    Qt::HANDLE windowThread = QThread::currentThreadId();
+    std::atomic<bool> readOnWindowThread = false;
+    controls->hoverReads->read = [&](const QString& path) {
+        readOnWindowThread = readOnWindowThread || QThread::currentThreadId() == windowThread;
+        if (path == QLatin1String("/langsam.mp3")) {
+            slowMayAnswer.tryAcquire(1, 30000);
+            slowAnswered.release();
+            return HoverTags {QStringLiteral("Alt")};
+        }
+        return HoverTags {QStringLiteral("Neu")};
+    };
+
+    showHoverDetails(*controls, 1, over(1, 1), 0);
+    showHoverDetails(*controls, 1, over(1, 1), 2);
+    EXPECT_TRUE(box->isHidden()) << "the box waits for its row's tags";
+    EXPECT_TRUE(controls->hoverReads->box[2]->pending());
+    slowMayAnswer.release();
+    ASSERT_TRUE(readsDone());
+    EXPECT_FALSE(box->isHidden());
+    EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("Langsam Artist - Langsam\n\nAlbum:          Alt")));
+
+    // Row 1 again after row 2: its slow read is superseded by row 2's, which the box keeps.
+    showHoverDetails(*controls, 1, over(1, 2), 2);
+    showHoverDetails(*controls, 1, over(1, 1), 2);
+    showHoverDetails(*controls, 1, over(1, 2), 2);
+    ASSERT_TRUE(readsDone());
+    slowMayAnswer.release();
+    ASSERT_TRUE(slowAnswered.tryAcquire(2, 30000));
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("Schnell Artist - Schnell\n\nAlbum:          Neu")))
+        << box->toPlainText().toStdString();
+    EXPECT_FALSE(readOnWindowThread);
+
+    // The pointer leaves List(1) while a read runs: the text comes, the box stays hidden.
+    showHoverDetails(*controls, 1, over(1, 1), 2);
+    showHoverDetails(*controls, 1, over(1, 1), 1);
+    slowMayAnswer.release();
+    ASSERT_TRUE(readsDone());
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("Langsam Artist")));
+}
+
+// A FLAC of two million empty padding blocks, which held a tag reader for seconds: the window's thread gives
+// the read away, and the box shows the row with what the file gives once the read ends.
+TEST_F(PropertiesTest, AFlacOfMillionsOfPaddingBlocksIsReadBesideTheWindow)
+{
+    const QString padded = QDir(settings.DataFolder).filePath(QStringLiteral("padded.flac"));
+    ASSERT_TRUE(writeFlacWithEmptyPadding(padded, 2000000));
+    playlist(1).append({QStringLiteral("Lied"), QStringLiteral("Band"), {}, {}, {}, padded});
+    form.show();
+    QPlainTextEdit* box = controls->txtToolTip[2];
+    box->setPlainText(QStringLiteral("vorher"));
+
+    showHoverDetails(*controls, 1, over(1, 1), 0);
+    showHoverDetails(*controls, 1, over(1, 1), 2);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("vorher"));
+    EXPECT_TRUE(box->isHidden());
+    ASSERT_TRUE(readsDone());
+    EXPECT_FALSE(box->isHidden());
+    EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("Band - Lied\n\nAlbum:          \nJahr:")))
+        << box->toPlainText().toStdString();
 }

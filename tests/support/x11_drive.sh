@@ -1,20 +1,79 @@
 # Helpers for driving the program under Xvfb with xdotool, sourced by the run scripts (sourcing sets the trap
 # that ends the run's processes). They expect $app (the
 # program's process id, or empty), $work (the run's folder, with app.log) and $step (what the run is doing).
+#
+# Waits do not poll on a short clock: every helper that waits for the screen (wait_for, wait_until,
+# settled_frame) sleeps until the display changes and looks again then, or after half a second at the latest
+# for what no event of the root window announces (a file, a process, a title). Limits are seconds of the clock.
+# A run that waits with these helpers costs the machine next to nothing while it waits.
 
-# At the end of the run, however it ends, the program and the window manager go with it. SIGTERM lets the program
-# save first: the run's folder goes only after it has ended (killed after 30 s).
+# At the end of the run, however it ends, the program, the window manager and the event listener go with it.
+# SIGTERM lets the program save first: the run's folder goes only after it has ended (killed after 30 s).
 end_run() {
   if [ -n "${app:-}" ]; then
     kill "$app" 2>/dev/null || true
-    local tries=300
-    while ((tries-- > 0)) && kill -0 "$app" 2>/dev/null; do sleep 0.1; done
+    local until=$((SECONDS + 30))
+    while ((SECONDS < until)) && kill -0 "$app" 2>/dev/null; do sleep 0.2; done
     kill -9 "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
   fi
   if [ -n "${wm:-}" ]; then kill "$wm" 2>/dev/null || true; fi
+  if [ -n "${display_events:-}" ]; then kill "$display_events" 2>/dev/null || true; fi
 }
 trap end_run EXIT
+
+# The display's changes, a line each: windows made, mapped, moved, ended below the root (frames, menus, the
+# program's own windows) and the root's properties (the window manager's lists of windows).
+mkfifo "$work/display_events"
+stdbuf -oL xev -root -event substructure -event property 2>/dev/null |
+  awk '/ event, serial / { print "."; fflush() }' >"$work/display_events" &
+display_events=$!
+exec {display_events_fd}<>"$work/display_events"
+
+# The clock in milliseconds, in $now.
+clock() {
+  local microseconds=${EPOCHREALTIME/[.,]/}
+  now=$((microseconds / 1000))
+}
+# Sleeps until the display changes or $1 milliseconds have passed; a burst of changes wakes it once.
+sleep_until_change() {
+  local timeout line
+  printf -v timeout '%d.%03d' $(($1 / 1000)) $(($1 % 1000))
+  if read -r -t "$timeout" -u "$display_events_fd" line; then
+    read -r -t 0.05 -N 65536 -u "$display_events_fd" line || true
+  fi
+  return 0
+}
+# Forgets the changes so far: what comes next is news.
+forget_changes() {
+  local line
+  read -r -t 0.001 -N 65536 -u "$display_events_fd" line || true
+}
+# Looks until the command succeeds, at most $1 seconds: again at every change of the display, and every half
+# second at the latest.
+wait_until() {
+  local deadline left
+  clock
+  deadline=$((now + $1 * 1000))
+  shift
+  while :; do
+    forget_changes
+    if "$@"; then return 0; fi
+    clock
+    left=$((deadline - now))
+    ((left > 0)) || return 1
+    sleep_until_change $((left < 500 ? left : 500))
+  done
+}
+# As wait_until, and the run fails as soon as the program has ended.
+wait_for() {
+  wait_until "$1" command_while_running "${@:2}"
+}
+command_while_running() {
+  if "$@"; then return 0; fi
+  if [ -n "$app" ]; then kill -0 "$app" 2>/dev/null || fail "the program has ended"; fi
+  return 1
+}
 
 # Starts a window manager that draws title bars, openbox or the one named by $1 (icewm, fluxbox), as $wm and waits
 # until it runs.
@@ -50,28 +109,46 @@ fail() {
   exit 1
 }
 
-# Polls (every 0.1 s) until the command succeeds, at most $1 seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 10))
-  while ((tries-- > 0)); do
-    if "$@"; then return 0; fi
-    if [ -n "$app" ]; then kill -0 "$app" 2>/dev/null || fail "the program has ended"; fi
-    sleep 0.1
+# The visible windows that have a class (the program's, not the window manager's frames), in the arrays $shown
+# (their ids), $shown_name, $shown_width and $shown_height: one run of xdotool for all of them.
+list_windows() {
+  shown=() shown_name=() shown_width=() shown_height=()
+  local listing lines count index
+  listing=$(xdotool search --onlyvisible --class . getwindowgeometry --shell %@ getwindowname %@ 2>/dev/null) ||
+    return 0
+  # Six lines of geometry a window (WINDOW X Y WIDTH HEIGHT SCREEN), then a name a window.
+  mapfile -t lines <<<"$listing"
+  ((${#lines[@]} % 7 == 0)) || return 0
+  count=$((${#lines[@]} / 7))
+  for ((index = 0; index < count; index++)); do
+    shown+=("${lines[index * 6]#WINDOW=}")
+    shown_width+=("${lines[index * 6 + 3]#WIDTH=}")
+    shown_height+=("${lines[index * 6 + 4]#HEIGHT=}")
+    shown_name+=("${lines[count * 6 + index]}")
   done
-  return 1
 }
-
+# The visible windows named exactly $1, or with $2 = prefix whose name starts with $1, in the array $named.
+windows_named() {
+  named=()
+  list_windows
+  local index
+  for index in "${!shown[@]}"; do
+    if [ "${shown_name[index]}" = "$1" ] || { [ "${2:-}" = prefix ] && [[ ${shown_name[index]} == "$1"* ]]; }; then
+      named+=("${shown[index]}")
+    fi
+  done
+  ((${#named[@]} > 0))
+}
 # The visible window named exactly $1 that is at least $2 pixels wide and is not window $3, in $window.
 find_window() {
   window=""
-  local w geometry
-  for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
-    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] || continue
-    geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
-    eval "$geometry"
-    if [ "$WIDTH" -ge "$2" ] && [ "$w" != "${3:-}" ]; then window=$w; return 0; fi
+  list_windows
+  local index
+  for index in "${!shown[@]}"; do
+    if [ "${shown_name[index]}" = "$1" ] && ((shown_width[index] >= $2)) && [ "${shown[index]}" != "${3:-}" ]; then
+      window=${shown[index]}
+      return 0
+    fi
   done
   return 1
 }
@@ -91,13 +168,10 @@ keys() {
 # Message boxes of the start ("No mixer found!" where there is no sound card) are answered with Enter.
 main_window_or_answer() {
   find_window Sonavi 700 && return 0
-  local w geometry
-  for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
-    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Sonavi ] || continue
-    geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
-    eval "$geometry"
-    if [ "$WIDTH" -lt 400 ] && [ "$HEIGHT" -lt 150 ]; then
-      xdotool windowfocus --sync "$w" && xdotool key Return
+  local index
+  for index in "${!shown[@]}"; do
+    if [ "${shown_name[index]}" = Sonavi ] && ((shown_width[index] < 400 && shown_height[index] < 150)); then
+      xdotool windowfocus --sync "${shown[index]}" && xdotool key Return
     fi
   done
   return 1
@@ -120,42 +194,52 @@ start_program() {
 # A visible window whose name starts with $1, in $window.
 find_window_prefix() {
   window=""
-  local w
-  for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
-    case "$(xdotool getwindowname "$w" 2>/dev/null)" in "$1"*) window=$w; return 0 ;; esac
-  done
-  return 1
+  windows_named "$1" prefix || return 1
+  window=${named[0]}
 }
 # The frame of client window $1 as "left top width height" in $frame, once the window manager has framed it.
 frame_of() {
-  local extents info x y w h
+  local extents info line x y w h
   extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null) || return 1
   [[ "$extents" == *=* ]] || return 1
   extents=${extents#*= }
   IFS=', ' read -r fl fr ft fb <<<"$extents"
   info=$(xwininfo -id "$1" 2>/dev/null) || return 1
-  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  w=$(sed -n 's/.*Width: *//p' <<<"$info")
-  h=$(sed -n 's/.*Height: *//p' <<<"$info")
+  while read -r line; do
+    case $line in
+      "Absolute upper-left X:"*) x=${line##*:} ;;
+      "Absolute upper-left Y:"*) y=${line##*:} ;;
+      "Width:"*) w=${line##*:} ;;
+      "Height:"*) h=${line##*:} ;;
+    esac
+  done <<<"$info"
   frame="$((x - fl)) $((y - ft)) $((w + fl + fr)) $((h + ft + fb))"
   title_height=$ft
 }
-# The frame of window $1, once it has stood still for a second.
+# The frame of window $1, once it has stood still for a second (at most ten seconds). It is looked at again at
+# every change of the display, so a move within that second starts the second anew.
 settled_frame() {
-  local last="" same=0 tries=100
-  while ((tries-- > 0)); do
+  local last="" since deadline pause
+  clock
+  deadline=$((now + 10000))
+  since=$now
+  while :; do
+    forget_changes
     if frame_of "$1"; then
-      if [ "$frame" = "$last" ]; then
-        ((++same >= 10)) && return 0
-      else
-        same=0
+      clock
+      if [ "$frame" != "$last" ]; then
         last=$frame
+        since=$now
+      elif ((now - since >= 1000)); then
+        return 0
       fi
     fi
-    sleep 0.1
+    clock
+    ((now < deadline)) || return 1
+    pause=$((since + 1000 - now))
+    ((pause >= 50 && pause <= 500)) || pause=$((pause < 50 ? 50 : 500))
+    sleep_until_change "$pause"
   done
-  return 1
 }
 # The window that appears after a click at $2,$3 in window $1 with mouse button $4 (1 if not given), in $popup.
 popup_after_click() {
@@ -166,12 +250,17 @@ popup_after_click() {
   new_popup() {
     popup=""
     for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
-      grep -qx "$w" <<<"$before" || { popup=$w; return 0; }
+      [[ $'\n'$before$'\n' == *$'\n'$w$'\n'* ]] || { popup=$w; return 0; }
     done
     return 1
   }
   wait_for 10 new_popup || fail "no menu after the click at $2,$3"
   sleep 0.5 # laid out and painted
+}
+# The playlist database that a first start makes, in $database, and the data folder that holds it in $data.
+has_playlist_database() {
+  database=$(find "$HOME" -path '*/Wiedergabeliste/default.mav' 2>/dev/null | head -n 1)
+  [ -n "$database" ] && data=${database%/Wiedergabeliste/default.mav}
 }
 data_folder() {
   local archive
@@ -182,11 +271,14 @@ data_folder() {
 # The program's own question box (no title bar of the window manager), about 313 x 153 pixels, in $window.
 find_question() {
   window=""
-  local w geometry
-  for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
-    geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
-    eval "$geometry"
-    if ((WIDTH > 280 && WIDTH < 350 && HEIGHT > 130 && HEIGHT < 180)); then window=$w; return 0; fi
+  list_windows
+  local index
+  for index in "${!shown[@]}"; do
+    if ((shown_width[index] > 280 && shown_width[index] < 350 && shown_height[index] > 130 &&
+      shown_height[index] < 180)); then
+      window=${shown[index]}
+      return 0
+    fi
   done
   return 1
 }
@@ -195,9 +287,8 @@ end_program() {
   keys "$main" alt+s b # Sonavi > Beenden
   wait_for 20 find_question || fail "no question whether to end"
   click "$window" 50 132 # "Ja"
-  local tries=300
-  while ((tries-- > 0)) && kill -0 "$app" 2>/dev/null; do sleep 0.1; done
-  kill -0 "$app" 2>/dev/null && fail "the program did not end"
+  program_ended() { ! kill -0 "$app" 2>/dev/null; }
+  wait_until 30 program_ended || fail "the program did not end"
   wait "$app" || true
   app=""
 }

@@ -3,6 +3,7 @@
 #include "tageditor_fixture.h"
 
 #include <QCheckBox>
+#include <functional>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -12,15 +13,33 @@ namespace {
 
 using test::TagEditorTest;
 
-// A click of the mouse on row of the list, with modifiers held, as the user gives it.
-void clickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// A mouse event on row of the list's viewport, as the user gives it.
+void mouseOnRow(QListWidget* list, QEvent::Type type, int row, Qt::MouseButtons held,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const QPoint at = list->visualItemRect(list->item(row)).center();
-    const QPointF global = list->viewport()->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, modifiers);
-    QApplication::sendEvent(list->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, modifiers);
-    QApplication::sendEvent(list->viewport(), &release);
+    QMouseEvent event(type, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, modifiers);
+    QApplication::sendEvent(list->viewport(), &event);
+}
+
+// A click of the mouse on row of the list, with modifiers held.
+void clickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    mouseOnRow(list, QEvent::MouseButtonPress, row, Qt::LeftButton, modifiers);
+    mouseOnRow(list, QEvent::MouseButtonRelease, row, Qt::NoButton, modifiers);
+    QCoreApplication::processEvents();
+}
+
+// The left button pressed on row from, the mouse drawn over the rows to row to and let go there.
+void dragOverRows(QListWidget* list, int from, int to)
+{
+    mouseOnRow(list, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int row = from; row != to;) {
+        row += to > from ? 1 : -1;
+        mouseOnRow(list, QEvent::MouseMove, row, Qt::LeftButton);
+    }
+    mouseOnRow(list, QEvent::MouseButtonRelease, to, Qt::NoButton);
     QCoreApplication::processEvents();
 }
 
@@ -63,32 +82,53 @@ TEST_F(Selection, AlleAuswaehlenAfterAClickOnTheSecondFileGivesMultiFileMode)
     }
 }
 
-// Clicks that leave both files selected with the first one current keep the single-file look, its fields
-// editable: what is typed there goes into the file the fields show, and its record, not lost to a
-// several-file write of no ticked field. The keyboard moving the current row alone changes the look too.
-TEST_F(Selection, TheSingleFileLookWithTwoFilesSelectedWritesWhatWasTyped)
+// However the user selects both files with the mouse, the window takes the several-file look: the boxes
+// show, and a ticked album goes into both files and their records; a click on one file gives the single-file
+// look again.
+TEST_F(Selection, EveryMouseSelectionOfBothFilesGivesTheSeveralFileLook)
 {
-    clickRow(editor->List2, 1);
-    clickRow(editor->List2, 0, Qt::ControlModifier);
-    ASSERT_EQ(editor->List2->selectedItems().size(), 2);
-    EXPECT_FALSE(editor->multiFileMode());
-    EXPECT_FALSE(boxesShown());
-    EXPECT_TRUE(editor->txtAlbumV2->isEnabled());
-    EXPECT_EQ(editor->datei, b);
+    const struct {
+        const char* gesture;
+        std::function<void(QListWidget*)> select;
+    } cases[] = {
+        {"click the second, shift+click the first",
+         [](QListWidget* list) { clickRow(list, 1), clickRow(list, 0, Qt::ShiftModifier); }},
+        {"click the second, ctrl+click the first",
+         [](QListWidget* list) { clickRow(list, 1), clickRow(list, 0, Qt::ControlModifier); }},
+        {"click the first, shift+click the second",
+         [](QListWidget* list) { clickRow(list, 0), clickRow(list, 1, Qt::ShiftModifier); }},
+        {"drag from the second to the first", [](QListWidget* list) { dragOverRows(list, 1, 0); }},
+        {"drag from the first to the second", [](QListWidget* list) { dragOverRows(list, 0, 1); }},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        const QString album = QStringLiteral("Album %1").arg(++round);
+        clickRow(editor->List2, 0);
+        waitForRead();
+        ASSERT_FALSE(editor->multiFileMode());
+        ASSERT_FALSE(boxesShown());
 
-    editor->List2->selectionModel()->setCurrentIndex(editor->List2->model()->index(1, 0), QItemSelectionModel::NoUpdate);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(editor->multiFileMode());
-    editor->List2->selectionModel()->setCurrentIndex(editor->List2->model()->index(0, 0), QItemSelectionModel::NoUpdate);
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(editor->multiFileMode());
+        c.select(editor->List2);
+        waitForRead();
+        ASSERT_EQ(editor->List2->selectedItems().size(), 2);
+        EXPECT_TRUE(editor->multiFileMode());
+        EXPECT_TRUE(boxesShown());
+        EXPECT_FALSE(editor->txtAlbumV2->isEnabled());
 
-    editor->txtAlbumV2->setCurrentText("Neues Album");
-    writeTags();
-    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
-    EXPECT_EQ(readTags(b).album, "Neues Album");
-    EXPECT_EQ(recordOf(b).value(Field::Album), "Neues Album");
-    EXPECT_EQ(readTags(a).album, "Altes Album");
+        editor->chkAlbum->click();
+        editor->txtAlbumV2->setCurrentText(album);
+        editor->WriteTags();
+        waitForWrite();
+        EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+        for (const QString& path : {a, b}) {
+            EXPECT_EQ(readTags(path).album, album) << path.toStdString();
+            EXPECT_EQ(recordOf(path).value(Field::Album), album) << path.toStdString();
+        }
+        // The write closes the window: the next gesture starts from a new one.
+        openEditor({a, b});
+        editor->show();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "archive/archiveview.h"
 #include "decks/DeckSet.h"
 #include "platform/audio/audio.h"
+#include "support/process_until.h"
 #include "support/tag_fixtures.h"
 #include "tageditor/frmTagBearbeiten.h"
 #include "tags/clsAudioGenie.h"
@@ -78,7 +79,15 @@ protected:
         for (const QString& path : paths)
             editor->addEntry(path, path);
         editor->Form_Activate();
+        waitForRead();
         return editor;
+    }
+
+    // Lets the window's events run until the editor's reading has shown what it read beside the window.
+    void waitForRead()
+    {
+        ASSERT_TRUE(processEventsUntil([this] { return !editor || !editor->readingFiles(); }))
+            << "the reading did not end";
     }
 
     // Lets the window's events run until the editor's write has ended: its saves run beside the window.

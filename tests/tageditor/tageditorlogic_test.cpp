@@ -20,14 +20,8 @@ void sendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button)
 
 TEST(TagEditorLogic, ModeRule)
 {
-    struct Case {
-        int selected, current, rows;
-        bool multi;
-    } cases[] = {{1, 0, 1, false}, {2, 1, 2, true},  {2, 0, 2, false}, {3, 2, 3, true},
-                 {2, -1, 3, true}, {1, 1, 3, false}, {0, -1, 0, false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(isMultiFileMode(c.selected, c.current, c.rows), c.multi)
-            << c.selected << " " << c.current << " " << c.rows;
+    for (const auto& [selected, multi] : {std::pair {0, false}, {1, false}, {2, true}, {3, true}})
+        EXPECT_EQ(isMultiFileMode(selected), multi) << selected;
 }
 
 TEST(TagEditorLogic, TimesAndInformation)
@@ -131,21 +125,6 @@ TEST_F(TagEditorTest, ReadingFillsFieldsWithFallbacksFromId3v1)
     EXPECT_TRUE(editor->windowTitle().startsWith("MP3-Tag bearbeiten (Datei auf: "));
     EXPECT_EQ(frmTagBearbeiten::look(editor->txtTitelV2), frmTagBearbeiten::Look::Normal);
     EXPECT_FALSE(editor->txtZeit->isEnabled());
-}
-
-TEST_F(TagEditorTest, ShiftClickingBackToTheFirstRowStaysInSingleFileMode)
-{
-    const QString a = addTitle("a.mp3", "Erster", "Band");
-    const QString b = addTitle("b.mp3", "Zweiter", "Band");
-    openEditor({a, b});
-    ASSERT_TRUE(editor->multiFileMode());
-    editor->List2->clearSelection();
-    editor->List2->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
-    editor->List2->setCurrentRow(0, QItemSelectionModel::Select);
-    EXPECT_FALSE(editor->multiFileMode());
-    EXPECT_EQ(editor->lblDateiname->text(), a);
-    EXPECT_EQ(editor->txtTitelV2->text(), "Zweiter");
-    EXPECT_EQ(editor->datei, b);
 }
 
 } // namespace

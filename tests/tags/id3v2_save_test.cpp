@@ -2,6 +2,7 @@
 // start the file, and edits that TagLib drops without saying so.
 #include "tag_files.h"
 #include "platform/tags/frameid.h"
+#include "platform/tags/id3v2_flagged.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QtEndian>
@@ -210,6 +211,15 @@ TEST(Id3v2Save, FramesWithAnEncodingByteBeyondTheKnownOnesComeBackUnlessEdited)
     EXPECT_EQ(fresh.ID3V2Year(), QString("1999"));
 }
 
+// A 2.3 header flagged with an extended header whose frames start right after it: TagLib reads them, a walk
+// by the flag finds none.
+QByteArray extendedFlagWithoutHeader()
+{
+    QByteArray tag = tagOf(3, frame("TIT2", latin1Text("Alt")) + frame("TPE1", QByteArray("\x30" "K\xfcnstler", 9)));
+    tag[5] = '\x40';
+    return tag;
+}
+
 // Frames TagLib would change, drop or move: with the title edited, every other frame comes back byte for byte
 // in its place, or the save refuses and the file stays as it was.
 TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
@@ -246,6 +256,11 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
           frame("TCON", latin1Text("Rock"), 0x80, 0)}},
         {"text with a closing zero", tagOf(3, frame("TALB", latin1Text("Album") + '\0')),
          {frame("TALB", latin1Text("Album") + '\0')}},
+        {"extended header flag without one", extendedFlagWithoutHeader(), {}, "beschädigt"},
+        {"TRDC in 2.4", tagOf(4, frameV4("TRDC", latin1Text("2001")) + frameV4("TALB", latin1Text("A"))),
+         {frameV4("TRDC", latin1Text("2001")), frameV4("TALB", latin1Text("A"))}},
+        {"IPLS in 2.3", tagOf(3, frame("IPLS", QByteArray("\0Produzent\0Hans\0", 16)) + frame("TALB", latin1Text("A"))),
+         {frame("IPLS", QByteArray("\0Produzent\0Hans\0", 16)), frame("TALB", latin1Text("A"))}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -271,10 +286,156 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
             at = tag.indexOf(kept, at);
             EXPECT_GE(at, 0) << kept.left(4).toStdString() << " changed or moved: " << tag.toHex().toStdString();
         }
-        EXPECT_FALSE(tag.contains("TORY") && !c.tag.contains("TORY")) << "no frame made from one not edited";
+        for (const char* id : {"TORY", "TDRC", "TIPL"})
+            EXPECT_FALSE(tag.contains(id) && !c.tag.contains(id)) << id << ": no frame made from one not edited";
         clsAudioGenie fresh;
         ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
         EXPECT_EQ(fresh.ID3V2Title(), QString("Neuer Titel"));
+    }
+}
+
+
+// A text frame as taggers write it: Latin-1 in a version 2.3 tag, UTF-8 in a 2.4 tag.
+QByteArray text3(const char* id, const QByteArray& text) { return frame(id, '\0' + text); }
+QByteArray text4(const char* id, const QByteArray& text) { return frameV4(id, '\x03' + text); }
+
+struct TaggerFile {
+    const char* name;
+    int version;
+    std::vector<QByteArray> frames;
+    const char* recordingTime; // what the tag gives for its recording time after a year of 1999
+};
+
+// Tags with full dates, as eyeD3 and mutagen write them.
+std::vector<TaggerFile> taggerFiles()
+{
+    const QByteArray comment4 = frameV4("COMM", QByteArray("\x03" "eng" "\0" "Gut", 8));
+    const QByteArray comment3 = frame("COMM", QByteArray("\0" "eng" "\0" "Gut", 8));
+    return {
+        {"2.4 with full dates", 4,
+         {text4("TIT2", "Titel"), text4("TPE1", "K\xc3\xbcnstler"), text4("TALB", "Album"), text4("TDRC", "2001-05-12"),
+          text4("TDOR", "1998-03-01"), text4("TCON", "Rock"), text4("TRCK", "3/12"), text4("TBPM", "120"),
+          text4("TENC", "eyeD3"), comment4},
+         "1999-05-12"},
+        {"2.4 with a date and a time", 4,
+         {text4("TIT2", "Titel"), text4("TDRC", "2001-05-12T10:30:00"), text4("TDOR", "1998"), text4("TPE1", "Band")},
+         "1999-05-12T10:30:00"},
+        {"2.3 with TDAT and TIME", 3,
+         {text3("TIT2", "Titel"), text3("TPE1", "K\xfcnstler"), text3("TYER", "2001"), text3("TDAT", "1205"),
+          text3("TIME", "1030"), text3("TORY", "1998"), text3("TRDA", "12. Mai 2001"), text3("TCON", "(17)"),
+          text3("TRCK", "3"), comment3},
+         "1999"},
+    };
+}
+
+QByteArray idOf(const QByteArray& frame) { return frame.left(4); }
+
+// Every field the tag editor writes (and a recording time, through the binding), on files as common taggers
+// write them: the edit lands, the dates it sets through the other version's frames among them, and every
+// frame it does not touch comes back byte for byte.
+TEST(Id3v2Save, EachEditorFieldLandsInTaggersFilesAndTheOtherFramesStay)
+{
+    struct Edit {
+        const char* name;
+        std::vector<QByteArray> touched;   // the ids it changes in either version
+        std::vector<QByteArray> touched24; // and, besides, in a 2.4 tag
+        std::function<void(clsAudioGenie&)> set;
+        std::function<void(clsAudioGenie&, const TaggerFile&)> check;
+        std::vector<QByteArray> touched23 = {}; // in a 2.3 tag
+    };
+    const Edit edits[] {
+        {"Titel", {"TIT2"}, {}, [](clsAudioGenie& t) { t.ID3V2Title("Neu"); },
+         [](clsAudioGenie& t, const TaggerFile&) { EXPECT_EQ(t.ID3V2Title(), QString("Neu")); }},
+        {"Interpret", {"TPE1"}, {}, [](clsAudioGenie& t) { t.ID3V2Artist("Chor"); },
+         [](clsAudioGenie& t, const TaggerFile&) { EXPECT_EQ(t.ID3V2Artist(), QString("Chor")); }},
+        {"Album", {"TALB"}, {}, [](clsAudioGenie& t) { t.ID3V2Album("Platte"); },
+         [](clsAudioGenie& t, const TaggerFile&) { EXPECT_EQ(t.ID3V2Album(), QString("Platte")); }},
+        {"Jahr", {"TYER"}, {"TDRC"}, [](clsAudioGenie& t) { t.ID3V2Year("1999"); },
+         [](clsAudioGenie& t, const TaggerFile& f) {
+             EXPECT_EQ(t.ID3V2Year(), QString("1999"));
+             EXPECT_EQ(t.ID3V2RecordingTime(), QString(f.recordingTime));
+         }},
+        {"Originaljahr", {"TORY"}, {"TDOR"}, [](clsAudioGenie& t) { t.ID3V2OriginalReleaseYear("1997"); },
+         [](clsAudioGenie& t, const TaggerFile&) { EXPECT_EQ(t.ID3V2OriginalReleaseYear(), QString("1997")); }},
+        {"Jahr und Originaljahr", {"TYER", "TORY"}, {"TDRC", "TDOR"},
+         [](clsAudioGenie& t) {
+             t.ID3V2Year("1999");
+             t.ID3V2OriginalReleaseYear("1997");
+         },
+         [](clsAudioGenie& t, const TaggerFile&) {
+             EXPECT_EQ(t.ID3V2Year(), QString("1999"));
+             EXPECT_EQ(t.ID3V2OriginalReleaseYear(), QString("1997"));
+         }},
+        // Through the binding: a 2.3 tag gets its year, date and time from the stamp.
+        {"Aufnahmezeit", {"TDRC"}, {}, [](clsAudioGenie& t) { t.ID3V2RecordingTime("1997-06-01T08:15"); },
+         [](clsAudioGenie& t, const TaggerFile& f) {
+             EXPECT_EQ(t.ID3V2Year(), QString("1997"));
+             if (f.version == 4)
+                 EXPECT_EQ(t.ID3V2RecordingTime(), QString("1997-06-01T08:15"));
+             else
+                 EXPECT_EQ(t.ID3V2Date() + t.ID3V2Time(), QString("01060815"));
+         },
+         {"TYER", "TDAT", "TIME"}},
+        {"Stil", {"TCON"}, {}, [](clsAudioGenie& t) { t.ID3V2Genre("Jazz"); },
+         [](clsAudioGenie& t, const TaggerFile&) { EXPECT_EQ(t.ID3V2Genre(), QString("Jazz")); }},
+        {"Track", {"TRCK"}, {}, [](clsAudioGenie& t) { t.ID3V2Track("7"); },
+         [](clsAudioGenie& t, const TaggerFile&) { EXPECT_EQ(t.ID3V2Track(), QString("7")); }},
+        {"BPM", {"TBPM"}, {}, [](clsAudioGenie& t) { t.ID3V2BeatsPerMinute("98"); },
+         [](clsAudioGenie& t, const TaggerFile&) { EXPECT_EQ(t.ID3V2BeatsPerMinute(), QString("98")); }},
+        {"Encoder", {"TENC"}, {}, [](clsAudioGenie& t) { t.ID3V2Encoder("Sonavi"); },
+         [](clsAudioGenie& t, const TaggerFile&) { EXPECT_EQ(t.ID3V2Encoder(), QString("Sonavi")); }},
+        {"Bewertung", {}, {}, [](clsAudioGenie& t) { t.ID3V2AddComment("ENG", "Bewertung", "5"); },
+         [](clsAudioGenie& t, const TaggerFile&) { EXPECT_GE(t.ID3V2GetComments(), 1); }},
+        {"Liedtext", {}, {}, [](clsAudioGenie& t) { t.ID3V2AddLyric("ENG", "Sonavi_Lyrics", "La la"); },
+         [](clsAudioGenie& t, const TaggerFile&) { EXPECT_EQ(t.ID3V2GetLyric(1), QString("La la")); }},
+    };
+    int n = 0;
+    for (const TaggerFile& file : taggerFiles()) {
+        QByteArray frames;
+        for (const QByteArray& f : file.frames)
+            frames += f;
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(file.name) + ", " + edit.name);
+            const QString path = fileWith(tagOf(file.version, frames), QStringLiteral("tagger%1.mp3").arg(n++));
+            ASSERT_FALSE(path.isEmpty());
+            clsAudioGenie tags;
+            ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+            edit.set(tags);
+            ASSERT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+            const QByteArray tag = test::id3v2TagBytes(path);
+            EXPECT_EQ(int(tag.at(3)), file.version);
+            std::vector<QByteArray> touched = edit.touched;
+            const std::vector<QByteArray>& more = file.version == 4 ? edit.touched24 : edit.touched23;
+            touched.insert(touched.end(), more.begin(), more.end());
+            qsizetype at = 0;
+            for (const QByteArray& kept : file.frames) {
+                if (std::find(touched.begin(), touched.end(), idOf(kept)) != touched.end())
+                    continue;
+                at = tag.indexOf(kept, at);
+                EXPECT_GE(at, 0) << idOf(kept).toStdString() << " changed or moved: " << tag.toHex().toStdString();
+            }
+            for (const char* date : {"TDRC", "TYER", "TDOR", "TORY"})
+                EXPECT_LE(tag.count(date), 1) << date << " twice";
+            clsAudioGenie fresh;
+            ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+            edit.check(fresh, file);
+        }
+    }
+}
+
+
+// A picture of many MB is held once while the frames a save keeps are walked: each frame's bytes are those
+// of the tag read, not a copy.
+TEST(Id3v2Save, TheWalkedFramesShareTheBytesOfTheTag)
+{
+    const QByteArray picture = frame("APIC", QByteArray("\0image/png\0\x03\0", 14) + QByteArray(1 << 20, '\x33'));
+    for (const QByteArray& tag : {tagOf(3, frame("TIT2", latin1Text("T")) + picture), tagOf(4, frameV4("TIT2", latin1Text("T")))}) {
+        const std::vector<platform::tags::RawId3v2Frame> frames = platform::tags::rawId3v2Frames(tag);
+        ASSERT_FALSE(frames.empty());
+        for (const platform::tags::RawId3v2Frame& f : frames) {
+            EXPECT_GE(f.payload.constData(), tag.constData());
+            EXPECT_LE(f.payload.constData() + f.payload.size(), tag.constData() + tag.size());
+        }
     }
 }
 

@@ -7,7 +7,10 @@
 #include <QLocale>
 
 #include <cmath>
+#include <fcntl.h>
 #include <mpg123.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace discwright {
 
@@ -20,6 +23,68 @@ quint32 replyLength(std::span<const quint8> reply, quint32 received)
         return 0;
     const quint32 said = (quint32(reply[0]) << 8 | reply[1]) + 2;
     return std::min<quint32>({said, received, quint32(reply.size())});
+}
+
+// A user's sound file, only when it is a regular file (a named pipe would hold the open, a device never
+// ends), read on an allowance tied to its size so that a reader that loops on a malformed file gives up.
+class SoundFileReader {
+public:
+    explicit SoundFileReader(const QString& path)
+    {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat info {};
+        if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (fd_ < 0)
+            return;
+        size_ = info.st_size;
+        bytesLeft_ = 4 * size_ + (qint64(16) << 20);
+        callsLeft_ = 4 * size_ + 65536;
+    }
+    ~SoundFileReader()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SoundFileReader(const SoundFileReader&) = delete;
+    SoundFileReader& operator=(const SoundFileReader&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    qint64 size() const { return size_; }
+
+    qint64 read(void* out, size_t count)
+    {
+        if (--callsLeft_ < 0 || bytesLeft_ <= 0)
+            return 0;
+        const ssize_t got = ::read(fd_, out, std::min<size_t>(count, size_t(bytesLeft_)));
+        if (got > 0)
+            bytesLeft_ -= got;
+        return got;
+    }
+    qint64 seek(qint64 offset, int whence)
+    {
+        if (--callsLeft_ < 0)
+            return -1;
+        return ::lseek(fd_, off_t(offset), whence);
+    }
+
+private:
+    int fd_ = -1;
+    qint64 size_ = 0;
+    qint64 bytesLeft_ = 0;
+    qint64 callsLeft_ = 0;
+};
+
+mpg123_ssize_t readSoundFile(void* reader, void* out, size_t count)
+{
+    return mpg123_ssize_t(static_cast<SoundFileReader*>(reader)->read(out, count));
+}
+
+off_t seekSoundFile(void* reader, off_t offset, int whence)
+{
+    return off_t(static_cast<SoundFileReader*>(reader)->seek(qint64(offset), whence));
 }
 
 } // namespace
@@ -290,12 +355,16 @@ QString FormatByteSize(double value, const QString& format)
 
 qint32 GetMp3Length(const QString& path)
 {
+    SoundFileReader reader(path);
+    if (!reader.isOpen())
+        return 0;
     mpg123_handle* h = mpg123_new(nullptr, nullptr);
     if (!h)
         return 0;
     mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     qint32 seconds = 0;
-    if (mpg123_open(h, QFile::encodeName(path).constData()) == MPG123_OK) {
+    if (mpg123_replace_reader_handle(h, &readSoundFile, &seekSoundFile, nullptr) == MPG123_OK
+        && mpg123_open_handle(h, &reader) == MPG123_OK) {
         long rate = 0;
         int channels = 0, encoding = 0;
         if (mpg123_scan(h) == MPG123_OK && mpg123_getformat(h, &rate, &channels, &encoding) == MPG123_OK
@@ -312,10 +381,11 @@ qint32 GetMp3Length(const QString& path)
 
 qint32 GetAudioFileDuration(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    SoundFileReader f(path);
+    if (!f.isOpen())
         return -1;
-    const QByteArray h = f.read(44);
+    QByteArray h(44, Qt::Uninitialized);
+    h.resize(qMax<qint64>(0, f.read(h.data(), size_t(h.size()))));
     if (h.size() < 44 || !h.startsWith("RIFF") || h.mid(8, 4) != "WAVE")
         return -1;
     const quint32 rate = quint8(h[28]) | quint32(quint8(h[29])) << 8 | quint32(quint8(h[30])) << 16

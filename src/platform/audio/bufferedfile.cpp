@@ -1,10 +1,10 @@
 #include "platform/audio/bufferedfile.h"
 
+#include "core/regularfile.h"
+
 #include <QByteArray>
 #include <algorithm>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sonavi::audio {
@@ -28,11 +28,10 @@ BufferedFile::~BufferedFile()
 
 bool BufferedFile::open(const QByteArray& path, qint64 base)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = core::openRegularFile(path.constData());
     if (fd < 0)
         return false;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(file_ = fdopen(fd, "rb"))) {
+    if (!(file_ = fdopen(fd, "rb"))) {
         ::close(fd);
         return false;
     }

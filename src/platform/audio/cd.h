@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -65,6 +66,9 @@ public:
     // What libcdio opens: the source, or a TOC sheet of our own that names an ISO image, or names a TOC's
     // files by their whole paths, or a CUE sheet's copy beside a link, named like it, to the BIN it names.
     QString cdioSource() const;
+    // False when a file of the image (its sheet, a file the sheet names) is a pipe, a device, a socket or a
+    // folder: libcdio would wait in open() or read() for good. The drive then holds a disc that cannot be read.
+    bool filesReadable() const;
 
     virtual CdDisc readDisc() const;
     // Nothing when no disc can be read.
@@ -85,6 +89,8 @@ private:
     QString source_;
     QString description_;
     bool image_ = false;
+    QStringList imageFiles_; // what libcdio opens of the image, besides copies of our own
+
     std::unique_ptr<QTemporaryFile> sheet_;
     std::unique_ptr<QTemporaryDir> cueFolder_;
     struct LockHandle;
@@ -101,6 +107,9 @@ CdDriveList cdImageDrives(const QString& paths);
 // Makes the relative entries of SONAVI_CD_IMAGES whole paths from the current folder: called at the start,
 // before the program moves to its own folder.
 void anchorCdImages();
+// Removes the folders that drives over CUE sheets of killed runs left in the temporary folder: only folders of
+// the drives' own names whose process is gone, and in them only the sheet's copy and the link.
+void removeCueFoldersOfGoneRuns();
 // Where a user of the drives takes its list from: cdDrives, or a test's drives.
 using CdDriveSource = std::function<CdDriveList()>;
 

@@ -1,5 +1,7 @@
 #include "platform/audio/cd.h"
 
+#include "core/leftovernote.h"
+#include "core/regularfile.h"
 #include "platform/audio/cddecoder.h"
 #include "platform/audio/device.h"
 #include "platform/audio/engine.h"
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cdio/cdio.h>
@@ -16,7 +19,11 @@
 #include <cdio/logging.h>
 #include <cdio/memory.h>
 #include <cdio/mmc_ll_cmds.h>
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sonavi::audio {
 
@@ -46,14 +53,40 @@ void routeCdioLog()
 // A sheet is a few kilobytes; whatever is past this is no sheet.
 constexpr qint64 kMaxSheetBytes = 1 << 20;
 
+// The first max bytes of the regular file at path; nothing for a pipe, a device or a socket, which are opened
+// without waiting for a writer and refused.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 max)
+{
+    const int fd = core::openRegularFile(QFile::encodeName(path).constData());
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> bytes;
+    QFile file;
+    if (file.open(fd, QIODevice::ReadOnly))
+        bytes = file.read(max);
+    ::close(fd);
+    return bytes;
+}
+
+// Whether libcdio may open path: a regular file, or nothing (it then fails by itself). A pipe would hold it
+// in open() for good, a device or a socket in its reads.
+bool mayReachLibcdio(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    return S_ISREG(info.st_mode);
+}
+
 bool isTocFileKeyword(const QByteArray& word)
 {
     return word == "FILE" || word == "AUDIOFILE" || word == "DATAFILE";
 }
 
 // The TOC sheet with each relative file name made absolute against folder (libcdio takes them from the
-// current folder, cdrdao from the sheet's); strings that name no file and comments stay as they are.
-QByteArray tocWithAbsoluteFiles(const QByteArray& toc, const QString& folder)
+// current folder, cdrdao from the sheet's); strings that name no file and comments stay as they are. The files
+// named are added to files.
+QByteArray tocWithAbsoluteFiles(const QByteArray& toc, const QString& folder, QStringList& files)
 {
     QByteArray base = QFile::encodeName(folder);
     base.replace('\\', "\\\\").replace('"', "\\\"");
@@ -75,6 +108,11 @@ QByteArray tocWithAbsoluteFiles(const QByteArray& toc, const QString& folder)
             if (fileNext && !name.startsWith('/'))
                 out += base + '/';
             out += name + '"';
+            if (fileNext) {
+                QByteArray plain = name;
+                plain.replace("\\\"", "\"").replace("\\\\", "\\");
+                files << QFileInfo(QDir(folder), QFile::decodeName(plain)).absoluteFilePath();
+            }
             fileNext = false;
             i = end + 1;
         } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
@@ -107,8 +145,8 @@ QString cueFileEntry(const QByteArray& sheet)
             const qsizetype close = rest.indexOf('"', 1);
             return close > 1 ? QFile::decodeName(rest.mid(1, close - 1)) : QString();
         }
-        const qsizetype end = rest.indexOf(' ');
-        return QFile::decodeName(end < 0 ? rest : rest.left(end));
+        const auto space = std::find_if(rest.begin(), rest.end(), [](char c) { return std::isspace(uchar(c)); });
+        return QFile::decodeName(rest.left(space - rest.begin()));
     }
     return {};
 }
@@ -128,7 +166,8 @@ QString hardwareName(const char* device)
             QString::fromLatin1(info.psz_model).trimmed()).trimmed();
 }
 
-// The table of contents of an opened source; nothing when it cannot be read.
+// The table of contents of an opened source; nothing when it cannot be read. A track that starts before the
+// disc or after its lead-out (a sheet whose INDEX cannot be read gives -150 or -1) is no table that can be read.
 std::optional<CdToc> readToc(CdIo_t* p)
 {
     const track_t first = cdio_get_first_track_num(p);
@@ -145,7 +184,8 @@ std::optional<CdToc> readToc(CdIo_t* p)
         toc.audio.append(cdio_get_track_format(p, t) == TRACK_FORMAT_AUDIO);
     }
     const lsn_t leadout = cdio_get_track_lsn(p, CDIO_CDROM_LEADOUT_TRACK);
-    if (leadout == CDIO_INVALID_LSN)
+    if (leadout == CDIO_INVALID_LSN ||
+        std::any_of(toc.trackLba.begin(), toc.trackLba.end(), [leadout](int lba) { return lba < 0 || lba > leadout; }))
         return std::nullopt;
     toc.leadoutLba = leadout;
     return toc;
@@ -177,16 +217,21 @@ CdDrive::CdDrive(QString source, QString description)
     const QString suffix = file.suffix().toLower();
     image_ = suffix == QLatin1String("cue") || suffix == QLatin1String("toc") || suffix == QLatin1String("iso") ||
              suffix == QLatin1String("bin");
+    if (image_)
+        imageFiles_ << file.absoluteFilePath();
     QByteArray sheet;
     if (suffix == QLatin1String("iso")) {
         // libcdio reads a bare ISO only as the data track of a TOC sheet.
         sheet = "CD_ROM\nTRACK MODE1\nDATAFILE \"" + QFile::encodeName(file.absoluteFilePath()) + "\"\n";
     } else if (suffix == QLatin1String("toc")) {
-        QFile toc(source_);
-        if (toc.open(QIODevice::ReadOnly))
-            sheet = tocWithAbsoluteFiles(toc.read(kMaxSheetBytes), file.absolutePath());
+        if (const std::optional<QByteArray> toc = readRegularFile(source_, kMaxSheetBytes))
+            sheet = tocWithAbsoluteFiles(*toc, file.absolutePath(), imageFiles_);
     } else if (suffix == QLatin1String("cue")) {
         linkCueFile(file);
+    } else if (image_) {
+        // A BIN is read through the CUE sheet named like it.
+        const QString base = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
+        imageFiles_ << base + QStringLiteral(".cue") << base + QStringLiteral(".CUE");
     }
     if (sheet.isEmpty())
         return;
@@ -203,23 +248,26 @@ void CdDrive::linkCueFile(const QFileInfo& cue)
 {
     // libcdio reads a CUE sheet's sectors from the BIN named like the sheet, whatever its FILE entry says:
     // a copy of the sheet in a folder of our own, beside a link of that name to the file the entry names
-    // (from the sheet's folder), reads as the sheet says. Only read: the link is all that is made.
-    QFile file(cue.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray sheet = file.read(kMaxSheetBytes);
-    const QString entry = cueFileEntry(sheet);
-    if (entry.isEmpty())
-        return;
-    const QString bin = QFileInfo(cue.absoluteDir(), entry).absoluteFilePath();
+    // (from the sheet's folder), reads as the sheet says. Only read: the link is all that is made. The folder's
+    // name carries the process id, so that the next start removes what a killed run left.
     const QString named = cue.absolutePath() + QLatin1Char('/') + cue.completeBaseName() + QStringLiteral(".bin");
-    if (QDir::cleanPath(bin) == QDir::cleanPath(named))
+    const std::optional<QByteArray> sheet = readRegularFile(cue.absoluteFilePath(), kMaxSheetBytes);
+    const QString entry = sheet ? cueFileEntry(*sheet) : QString();
+    const QString bin = QFileInfo(cue.absoluteDir(), entry).absoluteFilePath();
+    if (entry.isEmpty() || QDir::cleanPath(bin) == QDir::cleanPath(named)) {
+        imageFiles_ << named;
         return;
-    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/sonavi-cue-XXXXXX"));
+    }
+    imageFiles_ << bin;
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/sonavi-cue-") +
+                                                  QString::number(QCoreApplication::applicationPid()) +
+                                                  QStringLiteral("-XXXXXX"));
     QFile copy(folder->filePath(QStringLiteral("disc.cue")));
-    if (!folder->isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(sheet) != sheet.size() ||
-        !QFile::link(bin, folder->filePath(QStringLiteral("disc.bin"))))
+    if (!folder->isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(*sheet) != sheet->size() ||
+        !QFile::link(bin, folder->filePath(QStringLiteral("disc.bin")))) {
+        imageFiles_ << named;
         return;
+    }
     copy.close();
     cueFolder_ = std::move(folder);
 }
@@ -231,11 +279,20 @@ QString CdDrive::cdioSource() const
     return sheet_ ? sheet_->fileName() : source_;
 }
 
+bool CdDrive::filesReadable() const
+{
+    return std::all_of(imageFiles_.begin(), imageFiles_.end(), mayReachLibcdio);
+}
+
 CdDisc CdDrive::readDisc() const
 {
     CdDisc disc;
-    if (image_ && !QFileInfo(source_).isFile())
+    if (image_ && !QFileInfo::exists(source_))
         return disc; // an image that is not there is an empty drive
+    if (!filesReadable()) {
+        disc.state = CdDiscState::Unreadable;
+        return disc;
+    }
     CdioPtr p = openSource(cdioSource());
     if (p)
         disc.toc = readToc(p.get());
@@ -336,6 +393,28 @@ CdDriveList cdImageDrives(const QString& paths)
     return drives;
 }
 
+void removeCueFoldersOfGoneRuns()
+{
+    static const QRegularExpression ours(QStringLiteral("\\Asonavi-cue-([0-9]{1,10})-[A-Za-z0-9]{6}\\z"));
+    const QDir temp(QDir::tempPath());
+    for (const QString& name : temp.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = ours.match(name);
+        const QString path = temp.filePath(name);
+        struct stat info {};
+        if (!match.hasMatch() || ::lstat(QFile::encodeName(path).constData(), &info) != 0 ||
+            !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || !processGone(match.captured(1).toLongLong()))
+            continue;
+        // Just what a drive puts there: the sheet's copy and the link to its BIN. A folder that holds more is not
+        // removed.
+        QDir folder(path);
+        if (QFileInfo(folder.filePath(QStringLiteral("disc.cue"))).isFile())
+            folder.remove(QStringLiteral("disc.cue"));
+        if (QFileInfo(folder.filePath(QStringLiteral("disc.bin"))).isSymLink())
+            folder.remove(QStringLiteral("disc.bin"));
+        temp.rmdir(name);
+    }
+}
+
 void anchorCdImages()
 {
     QStringList paths;
@@ -347,7 +426,7 @@ void anchorCdImages()
 
 Handle StreamCreateCd(const CdDrive& drive, int track, quint32 flags)
 {
-    if (!withDevice(false, [](Engine&, Device&) { return true; }))
+    if (!drive.filesReadable() || !withDevice(false, [](Engine&, Device&) { return true; }))
         return 0;
     std::unique_ptr<CdTrackDecoder> decoder = CdTrackDecoder::open(drive.cdioSource(), track);
     if (!decoder)

@@ -1,8 +1,9 @@
 #include "platform/tags/blockstream.h"
 
+#include "core/regularfile.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,12 +12,12 @@ namespace sonavi::platform::tags {
 BlockReadStream::BlockReadStream(const QByteArray& name)
     : name_(name)
 {
-    do {
-        fd_ = ::open(name_.constData(), O_RDONLY | O_CLOEXEC);
-    } while (fd_ < 0 && errno == EINTR);
+    fd_ = core::openRegularFile(name_.constData());
     struct stat info {};
-    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode))
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0)
         length_ = static_cast<long>(info.st_size);
+    callsLeft_ = BaseCalls + length_ / BytesPerCall;
+    bytesLeft_ = static_cast<unsigned long>(BaseBytes) + static_cast<unsigned long>(length_) * TimesOver;
 }
 
 BlockReadStream::~BlockReadStream()
@@ -54,11 +55,25 @@ const BlockReadStream::Block* BlockReadStream::block(long index)
     return &blocks_.back();
 }
 
+bool BlockReadStream::spend(unsigned long bytes)
+{
+    if (!exhausted_ && callsLeft_ > 0 && bytes <= bytesLeft_) {
+        --callsLeft_;
+        bytesLeft_ -= bytes;
+        return true;
+    }
+    exhausted_ = true;
+    return false;
+}
+
 TagLib::ByteVector BlockReadStream::readBlock(unsigned long length)
 {
-    if (!isOpen() || length == 0 || position_ >= length_)
+    if (!isOpen() || exhausted_)
         return {};
-    const long wanted = static_cast<long>(std::min<unsigned long>(length, static_cast<unsigned long>(length_ - position_)));
+    const long wanted = position_ >= length_ ? 0
+                        : static_cast<long>(std::min<unsigned long>(length, static_cast<unsigned long>(length_ - position_)));
+    if (!spend(static_cast<unsigned long>(wanted)) || wanted == 0)
+        return {};
     TagLib::ByteVector out;
     if (wanted > BlockSize) {
         // A long read (a tag with pictures) goes past the blocks in one call.
@@ -85,7 +100,7 @@ TagLib::ByteVector BlockReadStream::readBlock(unsigned long length)
 
 void BlockReadStream::seek(long offset, Position p)
 {
-    if (!isOpen())
+    if (!isOpen() || !spend(0))
         return;
     const long base = p == Beginning ? 0 : p == Current ? position_ : length_;
     if (base + offset >= 0)

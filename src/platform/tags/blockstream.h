@@ -2,6 +2,10 @@
 // A read-only file stream for TagLib that reads the file in large blocks and keeps the last few in
 // memory. TagLib's own file stream asks the system for every seek, length and small read; reading the
 // tags of a short file costs dozens of calls there and one read here (a long one: a read at each end).
+//
+// A reader reads a file on a budget tied to its size: so many bytes handed out and so many reads and seeks.
+// A crafted file that makes TagLib read it over and over, or walk it in steps of a few bytes, uses the budget
+// up; from then on every read gives nothing, and the file counts as unreadable.
 
 #include <QByteArray>
 #include <taglib/tiostream.h>
@@ -18,8 +22,14 @@ public:
     // large enough that the tags of a short file come in one read.
     static constexpr long BlockSize = 16 * 1024;
     static constexpr size_t KeptBlocks = 16;
+    // A real file's tags are read in a few dozen calls, and a search through the file costs two calls a
+    // kilobyte; TagLib reads a file at most a few times over.
+    static constexpr long BaseCalls = 8192;
+    static constexpr long BytesPerCall = 64;
+    static constexpr long TimesOver = 4;
+    static constexpr long BaseBytes = 4 << 20;
 
-    // name as the file system spells it (QFile::encodeName).
+    // name as the file system spells it (QFile::encodeName); only a regular file opens.
     explicit BlockReadStream(const QByteArray& name);
     ~BlockReadStream() override;
     BlockReadStream(const BlockReadStream&) = delete;
@@ -39,6 +49,8 @@ public:
     long tell() const override { return position_; }
     // The length when the file was opened.
     long length() override { return length_; }
+    // Whether the reads and seeks used the budget up.
+    bool exhausted() const { return exhausted_; }
 
 private:
     struct Block {
@@ -46,12 +58,17 @@ private:
         TagLib::ByteVector data; // shorter than BlockSize at the end of the file
     };
     const Block* block(long index);
+    // Counts a call and the bytes it hands out; false once the budget is used up.
+    bool spend(unsigned long bytes);
 
     QByteArray name_;
     int fd_ = -1;
     long length_ = 0;
     long position_ = 0;
     std::vector<Block> blocks_; // the oldest first
+    long callsLeft_ = 0;
+    unsigned long bytesLeft_ = 0;
+    bool exhausted_ = false;
 };
 
 } // namespace sonavi::platform::tags

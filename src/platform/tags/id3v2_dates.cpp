@@ -3,8 +3,10 @@
 #include "platform/tags/id3v2_flagged.h"
 #include "platform/tags/tagtext.h"
 
+#include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/textidentificationframe.h>
+#include <utility>
 
 namespace sonavi::platform::tags {
 
@@ -44,6 +46,20 @@ void setFrameText(TagLib::ID3v2::Tag& tag, const char* id, const QString& text)
 
 bool isDigits(const QString& text) { return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }); }
 
+// Of a time stamp "yyyy-MM-ddTHH:mm", what a 2.3 tag holds in TDAT (ddMM) and in TIME (HHmm); empty where the
+// stamp has none.
+QString stampDate(const QString& stamp)
+{
+    const QString date = stamp.mid(8, 2) + stamp.mid(5, 2);
+    return stamp.size() >= 10 && date.size() == 4 && isDigits(date) ? date : QString();
+}
+
+QString stampTime(const QString& stamp)
+{
+    const QString time = stamp.mid(11, 2) + stamp.mid(14, 2);
+    return stamp.size() >= 16 && time.size() == 4 && isDigits(time) ? time : QString();
+}
+
 } // namespace
 
 Id3v2FrameFactory* Id3v2FrameFactory::instance()
@@ -74,15 +90,12 @@ void fitYearsToVersion(TagLib::ID3v2::Tag& tag, int version)
     const QString stamp = sourceText(tag, "TDRC");
     const QString originalStamp = sourceText(tag, "TDOR");
     if (version == 3) {
-        // "yyyy-MM-ddTHH:mm": TDAT is ddMM, TIME HHmm.
         if (!stamp.isEmpty() && tag.frameList("TYER").isEmpty())
             setFrameText(tag, "TYER", stamp.left(4));
-        const QString date = stamp.mid(8, 2) + stamp.mid(5, 2);
-        if (stamp.size() >= 10 && date.size() == 4 && isDigits(date) && tag.frameList("TDAT").isEmpty())
-            setFrameText(tag, "TDAT", date);
-        const QString time = stamp.mid(11, 2) + stamp.mid(14, 2);
-        if (stamp.size() >= 16 && time.size() == 4 && isDigits(time) && tag.frameList("TIME").isEmpty())
-            setFrameText(tag, "TIME", time);
+        if (!stampDate(stamp).isEmpty() && tag.frameList("TDAT").isEmpty())
+            setFrameText(tag, "TDAT", stampDate(stamp));
+        if (!stampTime(stamp).isEmpty() && tag.frameList("TIME").isEmpty())
+            setFrameText(tag, "TIME", stampTime(stamp));
         if (!originalStamp.isEmpty() && tag.frameList("TORY").isEmpty())
             setFrameText(tag, "TORY", originalStamp.left(4));
         removeConverted(tag, "TDRC");
@@ -105,17 +118,40 @@ void fitYearsToVersion(TagLib::ID3v2::Tag& tag, int version)
     removeConverted(tag, "TORY");
 }
 
+std::vector<QByteArray> dateFramesSetBy(const QByteArray& id, const QString& text, int version)
+{
+    std::vector<QByteArray> set;
+    if (version == 4 && id == "TYER")
+        set = {"TDRC", "TRDC"};
+    else if (version == 4 && id == "TORY")
+        set = {"TDOR"};
+    else if (version == 3 && id == "TDOR")
+        set = {"TORY"};
+    else if (version == 3 && id == "TDRC") {
+        set = {"TYER"};
+        if (!stampDate(text).isEmpty())
+            set.push_back("TDAT");
+        if (!stampTime(text).isEmpty())
+            set.push_back("TIME");
+    }
+    return set;
+}
+
 QStringList id3v2DateValues(const TagLib::ID3v2::Tag& tag)
 {
+    // A 2.3 tag holds time stamps only as edits, which its save turns into its years, date and time: they
+    // count before those. In a 2.4 tag a year is the edit, which its save puts into the stamp.
+    const bool stampsFirst = tag.header()->majorVersion() == 3;
+    const auto either = [stampsFirst](QString own, QString fromStamp) {
+        if (stampsFirst)
+            std::swap(own, fromStamp);
+        return own.isEmpty() ? fromStamp : own;
+    };
     const QString stamp = frameText(tag, "TDRC");
-    QString date = frameText(tag, "TDAT");
-    if (date.isEmpty() && stamp.size() >= 10)
-        date = stamp.mid(8, 2) + stamp.mid(5, 2);
-    QString time = frameText(tag, "TIME");
-    if (time.isEmpty() && stamp.size() >= 16)
-        time = stamp.mid(11, 2) + stamp.mid(14, 2);
-    return {QStringLiteral("year ") + id3v2Year(tag, false), QStringLiteral("date ") + date,
-            QStringLiteral("time ") + time, QStringLiteral("original year ") + id3v2Year(tag, true)};
+    return {QStringLiteral("year ") + either(frameText(tag, "TYER"), stamp.left(4)),
+            QStringLiteral("date ") + either(frameText(tag, "TDAT"), stampDate(stamp)),
+            QStringLiteral("time ") + either(frameText(tag, "TIME"), stampTime(stamp)),
+            QStringLiteral("original year ") + either(frameText(tag, "TORY"), frameText(tag, "TDOR").left(4))};
 }
 
 bool isDateFrame(const TagLib::ByteVector& id)

@@ -4,9 +4,11 @@
 // frame of its own; only a year read falls back from one form to the other, and a save puts the years into
 // the form of the version it writes.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <taglib/id3v2framefactory.h>
+#include <vector>
 
 namespace TagLib::ID3v2 { class Tag; }
 
@@ -38,6 +40,10 @@ QString id3v2Year(const TagLib::ID3v2::Tag& tag, bool original);
 // lacks them, a 2.4 tag gets the years of TYER and TORY into its time stamps; the frames of the other
 // version go.
 void fitYearsToVersion(TagLib::ID3v2::Tag& tag, int version);
+
+// The frames of a version 2.<version> tag that a save sets from an edit of the frame id to text (a 2.4 tag's
+// time stamp from a year, a 2.3 tag's year, date and time from a time stamp), none where it sets only that frame.
+std::vector<QByteArray> dateFramesSetBy(const QByteArray& id, const QString& text, int version);
 
 // The years, date and time as a save check compares them, whichever form holds them; true for the frames
 // they stand for.

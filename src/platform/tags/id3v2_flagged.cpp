@@ -19,7 +19,7 @@ constexpr quint8 kGrouping3 = 0x20, kEncryption3 = 0x40, kCompression3 = 0x80;
 constexpr quint8 kGrouping4 = 0x40, kCompression4 = 0x08, kEncryption4 = 0x04, kUnsynchronised4 = 0x02,
                  kDataLength4 = 0x01;
 
-quint32 synchsafe(const QByteArray& bytes, qsizetype at)
+quint32 synchsafe(QByteArrayView bytes, qsizetype at)
 {
     quint32 value = 0;
     for (qsizetype i = at; i < at + 4; ++i)
@@ -205,9 +205,43 @@ QByteArray leadingId3v2Tag(TagLib::MPEG::File& file)
     const TagLib::ByteVector head = file.readBlock(10);
     if (head.size() < 10 || !head.startsWith("ID3"))
         return {};
-    const QByteArray header(head.data(), 10);
-    const TagLib::ByteVector body = file.readBlock(synchsafe(header, 6));
-    return header + QByteArray(body.data(), qsizetype(body.size()));
+    // Read in blocks into one buffer, no larger than what the file holds: a tag with a large picture is
+    // held once.
+    const qint64 end = 10 + qint64(synchsafe(QByteArrayView(head.data(), 10), 6));
+    QByteArray tag(head.data(), 10);
+    tag.reserve(qsizetype(std::clamp<qint64>(qint64(file.length()), 10, end)));
+    constexpr qint64 kBlock = 1 << 20;
+    while (tag.size() < end) {
+        const TagLib::ByteVector block = file.readBlock(static_cast<unsigned long>(std::min(kBlock, end - tag.size())));
+        if (block.isEmpty())
+            break;
+        tag.append(block.data(), qsizetype(block.size()));
+    }
+    return tag;
+}
+
+WrittenId3v2Tag writtenId3v2Tag(TagLib::MPEG::File& file)
+{
+    WrittenId3v2Tag written;
+    file.seek(0);
+    const TagLib::ByteVector head = file.readBlock(10);
+    if (head.size() < 10 || !head.startsWith("ID3"))
+        return written;
+    written.version = head[3];
+    const qint64 end = 10 + qint64(synchsafe(QByteArrayView(head.data(), 10), 6));
+    for (qint64 at = 10; at + 10 <= end;) {
+        file.seek(long(at));
+        const TagLib::ByteVector header = file.readBlock(10);
+        if (header.size() < 10 || header[0] == '\0')
+            break;
+        const QByteArrayView bytes(header.data(), 10);
+        const qint64 size = written.version == 3 ? qint64(qFromBigEndian<quint32>(bytes.data() + 4)) : synchsafe(bytes, 4);
+        if (size > end - at - 10)
+            break;
+        written.frames.push_back({bytes.first(4).toByteArray(), quint8(header[8]), quint8(header[9]), at + 10, size});
+        at += 10 + size;
+    }
+    return written;
 }
 
 RawId3v2Frame plainId3v2Frame(const RawId3v2Frame& raw, int version) { return writeFlags(raw, version, version); }
@@ -228,22 +262,23 @@ std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag, bool* whole)
         return frames;
     const int version = tag.at(3);
     const quint8 flags = quint8(tag.at(5));
-    QByteArray body = tag.mid(10);
-    if (version == 3 && (flags & 0x80))
-        body = resynchronised(body);
+    // The payloads point into the tag, or into its resynchronised copy.
+    const bool unsynchronised = version == 3 && (flags & 0x80);
+    const QByteArray source = unsynchronised ? resynchronised(tag.mid(10)) : tag;
+    const QByteArrayView body = unsynchronised ? QByteArrayView(source) : QByteArrayView(source).sliced(10);
     qsizetype at = 0;
     if (flags & 0x40) {
         if (body.size() < 4)
             return frames;
-        at = version == 3 ? 4 + qsizetype(qFromBigEndian<quint32>(body.constData())) : qsizetype(synchsafe(body, 0));
+        at = version == 3 ? 4 + qsizetype(qFromBigEndian<quint32>(body.data())) : qsizetype(synchsafe(body, 0));
     }
     while (at >= 0 && at + 10 <= body.size() && body.at(at) != '\0') {
-        const qsizetype size = version == 3 ? qsizetype(qFromBigEndian<quint32>(body.constData() + at + 4))
+        const qsizetype size = version == 3 ? qsizetype(qFromBigEndian<quint32>(body.data() + at + 4))
                                             : qsizetype(synchsafe(body, at + 4));
         if (size > body.size() - at - 10)
             break;
-        frames.push_back({body.mid(at, 4), quint8(body.at(at + 8)), quint8(body.at(at + 9)), body.mid(at + 10, size),
-                          10 + at});
+        frames.push_back({body.sliced(at, 4).toByteArray(), quint8(body.at(at + 8)), quint8(body.at(at + 9)),
+                          QByteArray::fromRawData(body.data() + at + 10, size), 10 + at, source});
         at += 10 + size;
     }
     if (whole)
@@ -321,22 +356,21 @@ void restoreKeptId3v2Frames(TagLib::MPEG::File& file)
         k->renderUnder(k->id());
     if (kept.empty())
         return;
-    // TagLib writes neither an extended header nor unsynchronised data: the offsets are those in the file.
-    const QByteArray bytes = leadingId3v2Tag(file);
-    const int version = bytes.size() >= 10 ? bytes.at(3) : 0;
-    const std::vector<RawId3v2Frame> written = rawId3v2Frames(bytes);
-    auto next = written.begin();
+    // The frames under that id stand in the order of the kept ones; whether their bytes are those kept is
+    // checked after the save (untouchedId3v2FramesWritten).
+    const WrittenId3v2Tag written = writtenId3v2Tag(file);
+    auto next = written.frames.begin();
     for (const KeptFrame* k : kept) {
-        const RawId3v2Frame wanted = k->as(version);
-        const auto match = std::find_if(next, written.end(), [&](const RawId3v2Frame& w) {
-            return w.id == kRenderedId && w.status == 0 && w.format == 0 && w.payload == wanted.payload;
+        const RawId3v2Frame wanted = k->as(written.version);
+        const auto match = std::find_if(next, written.frames.end(), [&](const WrittenId3v2Frame& w) {
+            return w.id == kRenderedId && w.status == 0 && w.format == 0 && w.size == wanted.payload.size();
         });
-        if (match == written.end())
+        if (match == written.frames.end())
             continue;
         next = match + 1;
-        file.seek(long(match->offset));
+        file.seek(long(match->payloadAt - 10));
         file.writeBlock(TagLib::ByteVector(wanted.id.constData(), 4));
-        file.seek(long(match->offset + 8));
+        file.seek(long(match->payloadAt - 2));
         const char flags[2] = {char(wanted.status), char(wanted.format)};
         file.writeBlock(TagLib::ByteVector(flags, 2));
     }

@@ -20,14 +20,32 @@ struct RawId3v2Frame {
     quint8 format = 0;
     QByteArray payload;
     qsizetype offset = 0; // of the frame header in the tag, where the tag is not unsynchronised as a whole
+    // The bytes payload points into when it is a part of the tag that was read: a picture of many MB is
+    // not copied for each frame, and the bytes live as long as the frame does.
+    QByteArray source;
 };
 
 // The frames of a version 2.3 or 2.4 tag (its 10-byte header first); what does not hold ends the list, and
-// whole (where given) tells whether only padding followed.
+// whole (where given) tells whether only padding followed. Their payloads share the bytes of tag.
 std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag, bool* whole = nullptr);
 
 // The ID3v2 tag at the start of the file, header included; empty without one.
 QByteArray leadingId3v2Tag(TagLib::MPEG::File& file);
+
+// A frame of the tag TagLib wrote at the start of a file, its payload left in the file.
+struct WrittenId3v2Frame {
+    QByteArray id;
+    quint8 status = 0;
+    quint8 format = 0;
+    qint64 payloadAt = 0; // in the file
+    qint64 size = 0;
+};
+struct WrittenId3v2Tag {
+    int version = 0; // 0: no tag
+    std::vector<WrittenId3v2Frame> frames;
+};
+// Its frame headers, read one by one: TagLib writes neither an extended header nor unsynchronised data.
+WrittenId3v2Tag writtenId3v2Tag(TagLib::MPEG::File& file);
 
 // A frame of a version 2.<version> tag as that version writes it (a 2.4 frame's unsynchronisation undone), to
 // compare frames byte for byte.

@@ -9,11 +9,21 @@
 
 #include <memory>
 #include <taglib/tbytevector.h>
+#include <taglib/tstring.h>
 #include <vector>
 
 namespace TagLib::MPEG { class File; }
 
 namespace sonavi::platform::tags {
+
+// What tells an edited frame from one as it was read. The rendered bytes alone do not: TagLib renders no
+// text under an encoding byte it does not know, whatever the text. A picture is held apart, shared with the
+// frame: its bytes are compared, never copied.
+struct Id3v2Fingerprint {
+    TagLib::ByteVector rendered;
+    TagLib::ByteVector picture;
+    TagLib::String text;
+};
 
 // The ID3v2 tag as the file held it when it was opened for a save, and TagLib's frames of it.
 struct Id3v2Original {
@@ -22,7 +32,7 @@ struct Id3v2Original {
     std::vector<RawId3v2Frame> raw;
     struct Seen {
         TagLib::ID3v2::Frame* frame;
-        TagLib::ByteVector fingerprint; // as read
+        Id3v2Fingerprint fingerprint; // as read
         qsizetype raw; // index into raw, -1 when the file's frames hold none for it
     };
     std::vector<Seen> frames;

@@ -1,6 +1,8 @@
 #include "platform/tags/tagfile.h"
 
+#include "core/regularfile.h"
 #include "platform/tags/blockstream.h"
+#include "platform/tags/claimedsizes.h"
 #include "platform/tags/id3v1.h"
 #include "platform/tags/id3v2_dates.h"
 #include "platform/tags/id3v2_flagged.h"
@@ -26,6 +28,7 @@
 #include <taglib/mpegfile.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
+#include <unistd.h>
 
 namespace sonavi::platform::tags {
 
@@ -108,48 +111,6 @@ bool mayBeMpeg(TagLib::IOStream& stream)
 
 const TagLib::ByteVector asfHeaderGuid("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
 
-// Whether the objects of an ASF header lie within it, and the header within the file, with the two objects
-// TagLib can't do without among them. TagLib reads each object by the size it claims, up to the file's
-// length, and refuses the file only after the last: here only their 24-byte heads are read.
-bool asfHeaderHolds(TagLib::IOStream& stream)
-{
-    static const TagLib::ByteVector fileProperties("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
-    static const TagLib::ByteVector streamProperties("\x91\x07\xDC\xB7\xB7\xA9\xCF\x11\x8E\xE6\x00\xC0\x0C\x20\x53\x65", 16);
-    constexpr quint64 headSize = 24; // GUID and 64-bit size
-    const auto holds = [&stream] {
-        stream.seek(0);
-        const TagLib::ByteVector header = stream.readBlock(30);
-        if (header.size() < 30)
-            return false;
-        const auto headerEnd = quint64(header.toLongLong(16, false));
-        if (headerEnd > quint64(stream.length()))
-            return false;
-        // TagLib takes the count as a signed number: a negative one reads no object.
-        const qint32 count = qint32(header.toUInt(24, false));
-        bool haveFile = false;
-        bool haveStream = false;
-        quint64 at = 30;
-        for (qint32 i = 0; i < count; ++i) {
-            if (at + headSize > headerEnd)
-                return false;
-            stream.seek(long(at));
-            const TagLib::ByteVector head = stream.readBlock(headSize);
-            if (head.size() < headSize)
-                return false;
-            const auto size = quint64(head.toLongLong(16, false));
-            if (size < headSize || size > headerEnd - at)
-                return false;
-            haveFile = haveFile || head.startsWith(fileProperties);
-            haveStream = haveStream || head.startsWith(streamProperties);
-            at += size;
-        }
-        return haveFile && haveStream;
-    };
-    const bool held = holds();
-    stream.seek(0);
-    return held;
-}
-
 } // namespace
 
 TagFile::~TagFile() = default;
@@ -167,10 +128,18 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     std::unique_ptr<TagFile> tf(new TagFile);
     tf->path_ = path;
     const QByteArray name = QFile::encodeName(path);
-    // A file read only is read in blocks; a file to be written is written as a copy beside it.
+    // A file read only is read in blocks, on a budget; a file to be written is written as a copy beside it.
+    BlockReadStream* budgeted = nullptr;
     if (mode == Mode::Read) {
-        tf->stream_ = std::make_unique<BlockReadStream>(name);
+        auto blocks = std::make_unique<BlockReadStream>(name);
+        budgeted = blocks.get();
+        tf->stream_ = std::move(blocks);
     } else {
+        // Only a regular file is saved to: a named pipe would hold the save's open for ever.
+        const int regular = core::openRegularFile(name.constData());
+        if (regular < 0)
+            return failed(QFileInfo::exists(path) ? TagError::FileUnreadable : TagError::FileNotFound);
+        ::close(regular);
         auto copy = std::make_unique<SaveCopy>(path);
         tf->saveCopy_ = copy.get();
         tf->stream_ = std::move(copy);
@@ -191,12 +160,15 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     const TagLib::ByteVector head = stream->readBlock(16);
     stream->seek(0);
     TagLib::ByteVector mark = head.mid(0, 4);
+    qint64 flacAt = 0;
     // A FLAC file may start with an ID3v2 tag as an MP3 file does; what follows the tag tells.
     if (head.startsWith("ID3") && head.size() >= 10) {
         const quint64 tagEnd = 10 + TagLib::ID3v2::SynchData::toUInt(head.mid(6, 4)) + ((head[5] & 0x10) ? 10 : 0);
         stream->seek(long(tagEnd));
-        if (stream->readBlock(4) == TagLib::ByteVector("fLaC", 4))
+        if (stream->readBlock(4) == TagLib::ByteVector("fLaC", 4)) {
             mark = "fLaC";
+            flacAt = qint64(tagEnd);
+        }
         stream->seek(0);
     }
     const bool oggPage = mark == TagLib::ByteVector("OggS", 4);
@@ -207,7 +179,8 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
         }
     };
     if (mark == TagLib::ByteVector("fLaC", 4)) {
-        take(std::make_unique<TagLib::FLAC::File>(stream, Id3v2FrameFactory::instance(), true), FormatFlac);
+        if (flacBlocksHold(*stream, flacAt))
+            take(std::make_unique<TagLib::FLAC::File>(stream, Id3v2FrameFactory::instance(), true), FormatFlac);
     } else if (head.mid(4, 4) == TagLib::ByteVector("ftyp", 4)) {
         take(std::make_unique<TagLib::MP4::File>(stream, true), FormatMp4);
     } else if (mark == TagLib::ByteVector("RIFF", 4) && head.mid(8, 4) == TagLib::ByteVector("WAVE", 4)) {
@@ -216,13 +189,13 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
         if (asfHeaderHolds(*stream))
             take(std::make_unique<TagLib::ASF::File>(stream, true), FormatWma);
     } else if (oggPage) {
-        auto file = std::make_unique<TagLib::Ogg::Vorbis::File>(stream, true);
-        if (file->isValid() && file->audioProperties()) {
+        auto file = oggVorbisHeadersHold(*stream) ? std::make_unique<TagLib::Ogg::Vorbis::File>(stream, true) : nullptr;
+        if (file && file->isValid() && file->audioProperties()) {
             tf->vorbis_ = file.get();
             tf->file_ = std::move(file);
             tf->format_ = FormatOggVorbis;
         }
-    } else if (mayBeMpeg(*stream)) {
+    } else if (mayBeMpeg(*stream) && apeTagHolds(*stream)) {
         auto file = std::make_unique<TagLib::MPEG::File>(stream, Id3v2FrameFactory::instance(), true);
         const long first = file->isValid() && file->audioProperties() ? file->firstFrameOffset() : -1;
         if (first >= 0) {
@@ -237,6 +210,9 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
             tf->format_ = FormatMpeg;
         }
     }
+    // Past its budget the stream gave nothing more: what TagLib made of the file is not the file.
+    if (budgeted && budgeted->exhausted())
+        return failed(TagError::FileUnreadable);
     if (!tf->file_)
         return failed(QFileInfo(path).isFile() ? TagError::UnknownFormat : TagError::FileNotFound);
     return tf;

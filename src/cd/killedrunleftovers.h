@@ -1,0 +1,13 @@
+#pragma once
+// What runs of the program that were killed left behind: the ripper's WAV and lame's working file (named in the
+// notes of the data folder) and the folders of the drives over CUE sheets. Only the program's own, and only
+// once the run that made them is gone.
+
+#include <QString>
+
+namespace sonavi {
+
+// Called at the start, once the data folder is known.
+void removeKilledRunLeftovers(const QString& dataFolder);
+
+} // namespace sonavi

@@ -1,0 +1,159 @@
+#include "core/leftovernote.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
+
+namespace sonavi {
+
+namespace {
+
+const QString kNotePrefix = QStringLiteral(".sonavi-leftovers-");
+
+std::optional<FileIdentity> regularFileIdentity(const QString& path)
+{
+#ifdef Q_OS_LINUX
+    struct statx info {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME,
+                &info) != 0 ||
+        !S_ISREG(info.stx_mode))
+        return std::nullopt;
+    const qint64 born = (info.stx_mask & STATX_BTIME)
+                            ? qint64(info.stx_btime.tv_sec) * 1000000000 + qint64(info.stx_btime.tv_nsec)
+                            : 0;
+    return FileIdentity {quint64(::makedev(info.stx_dev_major, info.stx_dev_minor)), quint64(info.stx_ino), born};
+#elif defined(Q_OS_UNIX)
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileIdentity {quint64(info.st_dev), quint64(info.st_ino), 0};
+#else
+    Q_UNUSED(path);
+    return std::nullopt;
+#endif
+}
+
+// Removes path when it is still the regular file noted.
+void removeIfSame(const QString& path, const FileIdentity& noted)
+{
+    if (regularFileIdentity(path) == noted)
+        QFile::remove(path);
+}
+
+// "<device> <inode> <made> <path, percent-encoded>" a line: a path may hold any character but "/" and NUL.
+QByteArray noteLine(const FileIdentity& id, const QString& path)
+{
+    return QByteArray::number(id.device) + ' ' + QByteArray::number(id.inode) + ' ' + QByteArray::number(id.born) +
+           ' ' + QFile::encodeName(path).toPercentEncoding("/") + '\n';
+}
+
+void removeNotedFiles(const QByteArray& note)
+{
+    for (const QByteArray& line : note.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        bool deviceOk = false;
+        bool inodeOk = false;
+        bool bornOk = false;
+        const FileIdentity id {fields.value(0).toULongLong(&deviceOk), fields.value(1).toULongLong(&inodeOk),
+                               fields.value(2).toLongLong(&bornOk)};
+        // A note cut short by the kill ends in a line that is not whole.
+        if (fields.size() != 4 || !deviceOk || !inodeOk || !bornOk || fields[3].isEmpty())
+            continue;
+        removeIfSame(QFile::decodeName(QByteArray::fromPercentEncoding(fields[3])), id);
+    }
+}
+
+} // namespace
+
+bool processGone(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    if (pid <= 0 || pid != qint64(pid_t(pid)))
+        return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+#else
+    Q_UNUSED(pid);
+    return false;
+#endif
+}
+
+LeftoverNote::LeftoverNote(QString folder) : folder_(std::move(folder)) {}
+
+bool LeftoverNote::add(const QString& path)
+{
+    const std::optional<FileIdentity> id = regularFileIdentity(path);
+    if (!id)
+        return false;
+    const std::lock_guard lock(mutex_);
+    entries_.push_back({*id, path});
+    write();
+    return true;
+}
+
+void LeftoverNote::write()
+{
+    QByteArray note;
+    for (const Entry& e : entries_)
+        note += noteLine(e.id, e.path);
+    if (file_.isEmpty()) {
+        QTemporaryFile made(folder_ + QLatin1Char('/') + kNotePrefix +
+                            QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
+        made.setAutoRemove(false);
+        if (!made.open())
+            return;
+        file_ = made.fileName();
+        made.write(note);
+        return;
+    }
+    // A few lines: no sync, a kill part way leaves a line that is not whole, which is passed over.
+    QFile file(file_);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(note);
+}
+
+void LeftoverNote::removeAll()
+{
+    const std::lock_guard lock(mutex_);
+    for (const Entry& e : entries_)
+        removeIfSame(e.path, e.id);
+    entries_.clear();
+    if (!file_.isEmpty())
+        QFile::remove(file_);
+    file_.clear();
+}
+
+void removeLeftoversOfGoneRuns(const QString& folder)
+{
+    static const QRegularExpression noteName(QStringLiteral("\\A\\.sonavi-leftovers-([0-9]{1,10})-[A-Za-z0-9]{6}\\z"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch match = noteName.match(name);
+        const QFileInfo info(dir.filePath(name));
+        // Only a regular file is opened: a pipe of that name would hold the start.
+        if (!match.hasMatch() || !info.isFile() || info.isSymLink() || !processGone(match.captured(1).toLongLong()))
+            continue;
+        const QString path = info.filePath();
+        QFile note(path);
+        if (!note.open(QIODevice::ReadOnly))
+            continue;
+        removeNotedFiles(note.read(1 << 16));
+        note.close();
+        QFile::remove(path);
+    }
+}
+
+} // namespace sonavi

@@ -1,0 +1,57 @@
+#pragma once
+// Files a run makes for a while and removes again (a rip's WAV, lame's working file) are noted, by device and
+// inode, in a hidden note of the data folder whose name carries the process id. A run that is killed leaves the
+// note: the next start removes the noted files that are still the very files the run made, and the note. A
+// user's file that only has such a name is never one of them.
+
+#include <QString>
+#include <QtGlobal>
+#include <mutex>
+#include <vector>
+
+namespace sonavi {
+
+// Which file a regular file is: its device, its inode and, where the file system keeps it, when it was made (an
+// inode number is given again once its file is gone).
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 born = 0; // nanoseconds since 1970; 0 unknown
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// Whether no process of this id runs any more (one that runs under another user still counts as running).
+bool processGone(qint64 pid);
+
+class LeftoverNote {
+public:
+    // The note goes into folder once the first file is noted.
+    explicit LeftoverNote(QString folder);
+    LeftoverNote(const LeftoverNote&) = delete;
+    LeftoverNote& operator=(const LeftoverNote&) = delete;
+
+    // Notes the regular file at path as it is now; false when there is none. Kept in memory also when the note
+    // cannot be written.
+    bool add(const QString& path);
+    // Removes each noted file that is still the one noted (a file made anew under its name stays), then the note.
+    // Takes its time for a large file: not for the window's thread.
+    void removeAll();
+
+private:
+    struct Entry {
+        FileIdentity id;
+        QString path;
+    };
+    void write();
+
+    std::mutex mutex_; // noted on a worker, removed on another
+    QString folder_;
+    QString file_; // the note, "" until written
+    std::vector<Entry> entries_;
+};
+
+// Removes what the notes in folder of runs whose process is gone name, as LeftoverNote::removeAll does, and
+// those notes.
+void removeLeftoversOfGoneRuns(const QString& folder);
+
+} // namespace sonavi

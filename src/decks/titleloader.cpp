@@ -1,0 +1,101 @@
+#include "decks/titleloader.h"
+
+#include "decks/titleformat.h"
+#include "platform/audio/decoder.h"
+#include "platform/tags/tagfile.h"
+#include "tags/clsAudioGenie.h"
+#include "tags/titlerating.h"
+
+#include <QFileInfo>
+
+namespace sonavi {
+
+namespace {
+
+// The format and bitrate fields: the tag library's where it reads the format; else, for a sound that
+// plays, its container's name and the bitrate the file averages (none for a module).
+void takeFormat(StartedTitle& t, qint16 code, int tagBitrate, const audio::Decoder* sound)
+{
+    t.format = formatCaption(code);
+    t.bitrate = tagBitrate;
+    if (code != platform::tags::NoFormat || !sound)
+        return;
+    t.format = containerName(readSoundHead(t.path));
+    t.bitrate = isModuleName(t.format) ? std::nullopt
+                                        : averageKbps(QFileInfo(t.path).size(), sound->frames(), sound->rate());
+    if (t.sampleRate <= 0)
+        t.sampleRate = sound->rate();
+}
+
+} // namespace
+
+LoadedTitle readTitle(const StartedTitle& request, const audio::DecoderOpen& open)
+{
+    LoadedTitle loaded;
+    loaded.tags = std::make_shared<clsAudioGenie>();
+    clsAudioGenie& tags = *loaded.tags;
+    StartedTitle& t = loaded.title;
+    t = request;
+    const qint16 format = tags.AUDIOAnalyzeFile(t.path);
+    t.sampleRate = tags.AUDIOGetSampleRate();
+    t.rating = titleRating(tags, format);
+    const bool ogg = format == platform::tags::FormatOggVorbis;
+    if (ogg) {
+        t.album = tags.OGGAlbum();
+        t.year = tags.OGGDate();
+        t.genre = tags.OGGGenre();
+        t.comment = tags.OGGComment();
+        t.lyric = tags.OGGUserItem(QStringLiteral("LYRICS"));
+    } else {
+        t.album = tags.ID3V2Album();
+        t.year = tags.ID3V2Year();
+        t.genre = tags.ID3V2Genre();
+        t.comment = tags.ID3V1Comment();
+        t.lyric = tags.ID3V2GetLyric(1);
+    }
+    loaded.tagTitle = ogg ? tags.OGGTitle() : tags.ID3V1Title();
+    loaded.tagArtist = ogg ? tags.OGGArtist() : tags.ID3V1Artist();
+    if (!t.path.isEmpty())
+        loaded.sound = open(t.path);
+    takeFormat(t, format, tags.AUDIOGetBitrate(), loaded.sound.get());
+    return loaded;
+}
+
+TitleLoader::TitleLoader(QObject* parent) : QObject(parent) {}
+
+void TitleLoader::setOpen(audio::DecoderOpen open, std::chrono::milliseconds deadline)
+{
+    open_ = std::move(open);
+    deadline_ = deadline;
+}
+
+void TitleLoader::cancel()
+{
+    for (quint64& number : latest_)
+        ++number;
+}
+
+void TitleLoader::load(const StartedTitle& request, std::function<void(LoadedTitle)> done)
+{
+    const std::size_t deck = request.deck == 2 ? 2 : 1;
+    const quint64 number = ++latest_[deck];
+    ++pending_[deck];
+    audio::runBeside<LoadedTitle>(
+        *this, [request, open = open_] { return readTitle(request, open); },
+        [this, request, deck, number, done = std::move(done)](LoadedTitle loaded) {
+            --pending_[deck];
+            if (number == latest_[deck]) {
+                if (!loaded.tags) {
+                    // Past the deadline: a file that will not play, as one without tags shows.
+                    loaded.title = request;
+                    loaded.title.format = formatCaption(platform::tags::NoFormat);
+                    loaded.title.bitrate = 0;
+                }
+                done(std::move(loaded));
+            }
+            emit answered();
+        },
+        deadline_);
+}
+
+} // namespace sonavi

@@ -1,0 +1,65 @@
+#pragma once
+// A title's file work beside the window: its tags (read by a tag session of the load's own) and its opened
+// sound are made on a worker and handed to the window queued, so that a slow or hostile file costs a worker,
+// never the window. A newer load for a deck supersedes the older one, whose result is dropped and freed.
+
+#include "decks/Deck.h"
+#include "platform/audio/openbeside.h"
+
+#include <QObject>
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace sonavi {
+
+class clsAudioGenie;
+
+// What a title's load made.
+struct LoadedTitle {
+    StartedTitle title; // the load's request, with the values of the file's tags
+    // The title and artist the file's tags hold (the Vorbis comment's, else the ID3v1 tag's).
+    QString tagTitle;
+    QString tagArtist;
+    // The session that read the file; it becomes the program's tag access when the title starts, and so
+    // holds the file for the cover. nullptr when the load did not answer in time.
+    std::shared_ptr<clsAudioGenie> tags;
+    std::unique_ptr<audio::Decoder> sound; // nullptr: the file will not play
+};
+
+// The load's work, on the calling thread: request's file read by a tag session of its own and opened by
+// open.
+LoadedTitle readTitle(const StartedTitle& request, const audio::DecoderOpen& open);
+
+class TitleLoader : public QObject {
+    Q_OBJECT
+public:
+    explicit TitleLoader(QObject* parent = nullptr);
+
+    // What opens a title's sound, and how long a load is waited for before its file counts as one that
+    // will not play.
+    void setOpen(audio::DecoderOpen open, std::chrono::milliseconds deadline = audio::kOpenDeadline);
+
+    // Loads request.path for deck request.deck beside the window; done gets what the load made on this
+    // object's thread, unless a newer load for the deck came first. A load past the deadline gives the
+    // request with no tags and no sound.
+    void load(const StartedTitle& request, std::function<void(LoadedTitle)> done);
+    // The loads that have not answered yet will start nothing.
+    void cancel();
+    // A load for the deck, or any load, has not answered yet.
+    bool loading(int deck) const { return pending_[deck == 2 ? 2 : 1] > 0; }
+    bool busy() const { return loading(1) || loading(2); }
+
+signals:
+    // A load answered and its result went to its receiver (or was dropped, superseded).
+    void answered();
+
+private:
+    audio::DecoderOpen open_ = audio::openDecoder;
+    std::chrono::milliseconds deadline_ = audio::kOpenDeadline;
+    std::array<quint64, 3> latest_ {};
+    std::array<int, 3> pending_ {};
+};
+
+} // namespace sonavi

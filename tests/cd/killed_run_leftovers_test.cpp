@@ -1,0 +1,182 @@
+// What a killed run leaves (the ripper's WAV and lame's working file, a disc image's folder) goes at the next
+// start, once the run that made it is gone; a user's file that only looks like one, and what a running program
+// holds, stay.
+#include "cd/killedrunleftovers.h"
+#include "cd_image.h"
+#include "core/leftovernote.h"
+#include "core/workingfiles.h"
+#include "ripper_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace sonavi::test {
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+// Runs work in a child process that then ends at once, as a killed run does (no destructor, no cleanup).
+void runKilled(const std::function<void()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The id of a process that has ended.
+qint64 goneProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+QStringList entries(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+class KilledRunLeftovers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(data());
+        QDir().mkpath(musik());
+        QDir().mkpath(temp());
+        tmpdir_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp()));
+    }
+    void TearDown() override { qputenv("TMPDIR", tmpdir_); }
+    QString data() const { return dir.filePath("Daten"); }
+    QString musik() const { return dir.filePath("Musik"); }
+    QString temp() const { return dir.filePath("tmp"); }
+
+    QTemporaryDir dir;
+    QByteArray tmpdir_;
+};
+
+TEST_F(KilledRunLeftovers, ARipsNotedFilesGoOnceItsProcessIsGone)
+{
+    const QString wav = data() + "/TRACK1.WAV";
+    const QString part = createWorkingFile(musik() + "/01 - Band - Lied.mp3");
+    ASSERT_FALSE(part.isEmpty());
+    const QString renewed = data() + "/TRACK2.WAV";
+    runKilled([&] {
+        LeftoverNote note(data());
+        writeFile(wav, "RIFF");
+        writeFile(renewed, "RIFF");
+        note.add(wav);
+        note.add(part);
+        note.add(renewed);
+    });
+    // After the kill a file is made anew under a noted name: it is not the run's.
+    QFile::remove(renewed);
+    writeFile(renewed, "des Benutzers");
+    // The user's files that only look like the run's; a note of a running program (this one) and its file.
+    writeFile(data() + "/TRACK3.WAV", "des Benutzers");
+    writeFile(data() + "/.sonavi-leftovers-x-abcdef", "des Benutzers");
+    writeFile(musik() + "/.01 - Band - Lied.sonavi-Ab12Cd.mp3", "des Benutzers");
+    LeftoverNote running(data());
+    writeFile(data() + "/TRACK4.WAV", "RIFF");
+    ASSERT_TRUE(running.add(data() + "/TRACK4.WAV"));
+    const QStringList kept = QStringList {"TRACK2.WAV", "TRACK3.WAV", "TRACK4.WAV", ".sonavi-leftovers-x-abcdef"};
+
+    removeKilledRunLeftovers(data());
+    QStringList left = entries(data());
+    EXPECT_EQ(left.filter(".sonavi-leftovers-").size(), 2) << "the running program's note and the user's file";
+    for (const QString& name : kept)
+        EXPECT_TRUE(left.contains(name)) << name.toStdString();
+    EXPECT_FALSE(QFile::exists(wav));
+    EXPECT_FALSE(QFile::exists(part));
+    EXPECT_EQ(entries(musik()), QStringList {".01 - Band - Lied.sonavi-Ab12Cd.mp3"});
+
+    running.removeAll();
+    EXPECT_FALSE(QFile::exists(data() + "/TRACK4.WAV"));
+    EXPECT_EQ(entries(data()).filter(".sonavi-leftovers-"), QStringList {".sonavi-leftovers-x-abcdef"});
+}
+
+TEST_F(KilledRunLeftovers, AKilledRunsCueFolderGoesAndNoOtherFolder)
+{
+    const QString cue = makeCdImage(dir.path(), {{75}});
+    ASSERT_TRUE(QFile::rename(dir.filePath("disc.bin"), dir.filePath("anders.bin")));
+    writeFile(cue, "FILE \"anders.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    runKilled([&] {
+        const audio::CdDrive drive(cue, {});
+        ::_exit(drive.cdioSource().startsWith(temp()) ? 0 : 1); // killed with the drive open
+    });
+    ASSERT_EQ(entries(temp()).size(), 1) << "the killed run's folder";
+    const QString killed = entries(temp()).first();
+
+    // A running program's folder (this one's), folders of other names, and one that holds more than a drive puts
+    // there stay.
+    const audio::CdDrive running(cue, {});
+    ASSERT_TRUE(running.cdioSource().startsWith(temp()));
+    const QString dead = QString::number(goneProcess());
+    for (const QString& name : {QString("sonavi-cue-Ab12Cd"), "sonavi-cue-" + dead + "-Ab12C", "sonavi-cue-" + dead,
+                                "sonavi-cue-" + dead + "-Ab12Cd"})
+        ASSERT_TRUE(QDir(temp()).mkdir(name));
+    writeFile(temp() + "/sonavi-cue-" + dead + "-Ab12Cd/meins.txt", "des Benutzers");
+    QStringList expected = entries(temp());
+    ASSERT_EQ(expected.size(), 6);
+    expected.removeOne(killed);
+
+    removeKilledRunLeftovers(data());
+    EXPECT_EQ(entries(temp()), expected);
+    EXPECT_TRUE(QFile::exists(temp() + "/sonavi-cue-" + dead + "-Ab12Cd/meins.txt"));
+    EXPECT_EQ(running.readDisc().state, audio::CdDiscState::Ready);
+}
+
+// The ripper notes its WAV and lame's file while they exist: a run killed while lame encodes leaves them to the
+// next start, and a run that ends leaves no note.
+TEST_F(RipperWindowTest, ARipKilledWhileLameEncodesLeavesItsFilesToTheNextStart)
+{
+    open({{75}});
+    window->tracks.setChecked(0, true);
+    click(7);
+    const QString part = fakes.processes.calls.at(0).arguments.last();
+    const QString wav = data + "/TRACK1.WAV";
+    ASSERT_TRUE(QFile::exists(wav));
+    ASSERT_TRUE(QFile::exists(part));
+    const QStringList notes = QDir(data).entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(notes.size(), 1);
+    removeKilledRunLeftovers(data);
+    EXPECT_TRUE(QFile::exists(wav)) << "the run is alive";
+
+    // This run stands for the killed one: its note, under the id of a process that is gone.
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QString killed = notes.first();
+    killed.replace(".sonavi-leftovers-" + pid + "-", ".sonavi-leftovers-" + QString::number(goneProcess()) + "-");
+    ASSERT_TRUE(QFile::copy(data + "/" + notes.first(), data + "/" + killed));
+    removeKilledRunLeftovers(data);
+    EXPECT_FALSE(QFile::exists(wav));
+    EXPECT_FALSE(QFile::exists(part));
+    EXPECT_FALSE(QFile::exists(data + "/" + killed));
+
+    window->close();
+    window.reset();
+    ripperSettle();
+    EXPECT_TRUE(QDir(data).entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+} // namespace
+} // namespace sonavi::test

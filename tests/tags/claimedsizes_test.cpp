@@ -1,0 +1,220 @@
+// Files whose headers claim more than they hold are refused from their heads, or read within the reading's
+// budget; pipes never reach the reading; real files with large pictures still read.
+#include "platform/tags/blockstream.h"
+#include "support/bytes_read.h"
+#include "support/file_bytes.h"
+#include "support/hostiletagfiles.h"
+#include "support/tag_fixtures.h"
+#include "tag_files.h"
+#include "tags/clsAudioGenie.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <taglib/apetag.h>
+#include <taglib/flacfile.h>
+#include <taglib/flacpicture.h>
+#include <taglib/mpegfile.h>
+#include <taglib/xiphcomment.h>
+#include <unistd.h>
+#include <vector>
+
+namespace sonavi {
+namespace {
+
+// Runs work in a child process, which is killed when it has not answered within limit: a read that hangs
+// or walks for ever fails the test instead of holding it. The child's answer, nothing when it did not end.
+std::optional<std::vector<qint64>> inChild(int limitSeconds, const std::function<std::vector<qint64>()>& work)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        const std::vector<qint64> answer = work();
+        [[maybe_unused]] const auto sent = ::write(ends[1], answer.data(), answer.size() * sizeof(qint64));
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    pollfd wait {ends[0], POLLIN, 0};
+    std::vector<qint64> answer(8, 0);
+    const bool answered = ::poll(&wait, 1, limitSeconds * 1000) == 1;
+    const ssize_t got = answered ? ::read(ends[0], answer.data(), answer.size() * sizeof(qint64)) : 0;
+    ::close(ends[0]);
+    if (!answered)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (got <= 0)
+        return std::nullopt;
+    answer.resize(size_t(got) / sizeof(qint64));
+    return answer;
+}
+
+// The format code, the last error and the bytes read by AUDIOAnalyzeFile of path.
+std::optional<std::vector<qint64>> analyzeInChild(const QString& path, int limitSeconds = 300)
+{
+    return inChild(limitSeconds, [path] {
+        const qint64 before = test::bytesRead();
+        clsAudioGenie tags;
+        const qint64 format = tags.AUDIOAnalyzeFile(path);
+        return std::vector<qint64> {format, tags.AUDIOGetLastErrorNumber(), test::bytesRead() - before};
+    });
+}
+
+TEST(ClaimedSizes, HeadersThatClaimMoreThanARealFileHoldsAreRefusedFromTheirHeads)
+{
+    QTemporaryDir dir;
+    // The bytes the reading may read: the heads walked, not the file (the long comment's pages are read a
+    // block each, and the comment whose field wraps once, where TagLib read it over and over).
+    constexpr qint64 MiB = 1 << 20;
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        qint64 mayRead;
+    } shapes[] = {
+        {"flac-padding-40mb.flac", [](const QString& p) { return test::writeFlacWithEmptyPadding(p, 10'000'000); }, MiB},
+        {"flac-padding-8mb.flac", [](const QString& p) { return test::writeFlacWithEmptyPadding(p, 2'000'000); }, MiB},
+        {"ape-claims-100mib.mp3", [](const QString& p) { return test::writeMp3WithApeClaimingTheRest(p, 100 * MiB); }, MiB},
+        {"opustags-50mb.ogg", [](const QString& p) { return test::writeOggWithLongCommentPacket(p, test::OggCodec::Opus, 50'000'000); }, MiB},
+        {"vorbis-comment-32mb.ogg", [](const QString& p) { return test::writeOggWithLongCommentPacket(p, test::OggCodec::Vorbis, 32 * MiB); }, 8 * MiB},
+        {"comment-field-wraps.flac", test::writeFlacWithWrappingCommentField, 4 * MiB},
+    };
+    for (const auto& shape : shapes) {
+        const QString path = dir.filePath(QString::fromLatin1(shape.name));
+        ASSERT_TRUE(shape.make(path)) << shape.name;
+        const auto outcome = analyzeInChild(path);
+        if (!outcome) {
+            ADD_FAILURE() << shape.name << ": the reading did not end";
+            continue;
+        }
+        EXPECT_EQ((*outcome)[0], 0) << shape.name;
+        EXPECT_LT((*outcome)[2], shape.mayRead) << shape.name;
+        QFile::remove(path);
+    }
+}
+
+// A WAV of a million empty chunks: TagLib walks it eight bytes at a time, three calls a chunk, until the
+// budget stops it.
+TEST(ClaimedSizes, AFileThatTagLibWalksInTinyStepsIsRefusedAtTheBudget)
+{
+    QByteArray body = QByteArray("WAVEfmt ") + test::le32(16) + QByteArray("\x01\0\x01\0\x44\xAC\0\0\x88\x58\x01\0\x02\0\x10\0", 16)
+                      + QByteArray("data") + test::le32(4) + QByteArray(4, '\0');
+    for (int i = 0; i < 1'000'000; ++i)
+        body += QByteArray("JUNK\0\0\0\0", 8);
+    const QString path = test::writeFile("chunks.wav", QByteArray("RIFF") + test::le32(quint32(body.size())) + body);
+    ASSERT_FALSE(path.isEmpty());
+    const auto outcome = analyzeInChild(path);
+    ASSERT_TRUE(outcome) << "the reading did not end";
+    EXPECT_EQ((*outcome)[0], 0);
+    EXPECT_EQ((*outcome)[1], 2) << "refused as unreadable";
+}
+
+TEST(ClaimedSizes, TheStreamGivesNothingOnceItsBudgetIsSpent)
+{
+    const QString path = test::writeFile("klein.bin", QByteArray(6400, 'x'));
+    ASSERT_FALSE(path.isEmpty());
+    platform::tags::BlockReadStream stream(QFile::encodeName(path));
+    const long calls = platform::tags::BlockReadStream::BaseCalls + 6400 / platform::tags::BlockReadStream::BytesPerCall;
+    for (long i = 0; i + 1 < calls; i += 2) {
+        stream.seek(0);
+        ASSERT_EQ(stream.readBlock(4).size(), 4u) << i;
+    }
+    EXPECT_FALSE(stream.exhausted());
+    stream.seek(0);
+    EXPECT_TRUE(stream.readBlock(4).isEmpty());
+    EXPECT_TRUE(stream.exhausted());
+
+    // Bytes count too: the file read whole more often than TagLib ever does.
+    platform::tags::BlockReadStream bytes(QFile::encodeName(path));
+    qint64 read = 0;
+    for (int i = 0; i < 2000 && !bytes.exhausted(); ++i) {
+        bytes.seek(0);
+        read += bytes.readBlock(6400).size();
+    }
+    EXPECT_TRUE(bytes.exhausted());
+    EXPECT_LE(read, platform::tags::BlockReadStream::BaseBytes + 6400 * platform::tags::BlockReadStream::TimesOver);
+}
+
+// A named pipe called .mp3 reaches neither the reading nor a save: both give what they give for an
+// unreadable file, at once, where the open waited for a writer for ever.
+TEST(ClaimedSizes, ANamedPipeIsRefusedAsUnreadableWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("titel.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const auto outcome = inChild(60, [path] {
+        clsAudioGenie tags;
+        const qint64 format = tags.AUDIOAnalyzeFile(path);
+        const qint64 error = tags.AUDIOGetLastErrorNumber();
+        tags.ID3V1Title(QStringLiteral("Neu"));
+        const qint64 saved = tags.ID3V1SaveChangesToFile(path);
+        return std::vector<qint64> {format, error, saved, tags.AUDIOGetLastErrorNumber()};
+    });
+    ASSERT_TRUE(outcome) << "the open waited for a writer";
+    EXPECT_EQ(*outcome, (std::vector<qint64> {0, 2, 0, 2}));
+}
+
+QByteArray bigPicture(qsizetype size)
+{
+    QByteArray bytes = test::makeJpeg();
+    for (qsizetype i = bytes.size(); i < size; ++i)
+        bytes += char(i * 31 % 251);
+    return bytes;
+}
+
+TEST(ClaimedSizes, RealFilesWithLargePicturesStillRead)
+{
+    QTemporaryDir dir;
+    const QByteArray picture = bigPicture(6 << 20);
+
+    const QString flac = dir.filePath(QStringLiteral("bild.flac"));
+    ASSERT_TRUE(test::makeFlac(flac, 44100, 2, 1.0));
+    {
+        TagLib::FLAC::File file(QFile::encodeName(flac).constData());
+        auto* pic = new TagLib::FLAC::Picture;
+        pic->setData(TagLib::ByteVector(picture.constData(), unsigned(picture.size())));
+        pic->setMimeType("image/jpeg");
+        pic->setType(TagLib::FLAC::Picture::FrontCover);
+        file.addPicture(pic);
+        file.xiphComment(true)->setTitle(test::tl("Groß"));
+        ASSERT_TRUE(file.save());
+    }
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(flac), 11);
+    EXPECT_EQ(tags.FLACGetPictureSize(1), picture.size());
+    EXPECT_EQ(tags.FLACUserItem(QStringLiteral("TITLE")), QStringLiteral("Groß"));
+
+    // In an Ogg Vorbis comment the picture is base64 text: a third larger.
+    const QString ogg = test::freshOgg(QStringLiteral("bild.ogg"));
+    ASSERT_TRUE(test::editVorbisComment(ogg, [&picture](TagLib::Ogg::XiphComment& c) {
+        auto* pic = new TagLib::FLAC::Picture;
+        pic->setData(TagLib::ByteVector(picture.constData(), unsigned(picture.size())));
+        pic->setMimeType("image/jpeg");
+        c.addPicture(pic);
+        c.setTitle(test::tl("Groß"));
+    }));
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(ogg), 6);
+    EXPECT_EQ(tags.OGGTitle(), QStringLiteral("Groß"));
+
+    const QString mp3 = test::freshMp3(QStringLiteral("bild.mp3"));
+    {
+        TagLib::MPEG::File file(QFile::encodeName(mp3).constData());
+        TagLib::APE::Tag& ape = *file.APETag(true);
+        ape.setTitle(test::tl("Groß"));
+        ape.setData("Cover Art (Front)", TagLib::ByteVector("cover.jpg\0", 10)
+                                             + TagLib::ByteVector(picture.constData(), 1 << 20));
+        ASSERT_TRUE(file.save(TagLib::MPEG::File::APE, TagLib::File::StripNone));
+    }
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(mp3), 1);
+    EXPECT_EQ(tags.APETitle(), QStringLiteral("Groß"));
+}
+
+} // namespace
+} // namespace sonavi

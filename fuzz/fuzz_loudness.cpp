@@ -1,6 +1,7 @@
 // The loudness scan's input: any file the engine decodes, its level read at every point.
 #include "fuzz_support.h"
 
+#include "platform/audio/decoder.h"
 #include "soundtools/loudness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -8,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace sonavi;
     fuzz::require(fuzz::startAudioEngine(), "the audio engine runs");
     LevelScanner scanner;
-    if (!scanner.open(fuzz::writeInput(QStringLiteral("titel.mp3"), data, size)))
+    if (!scanner.open(audio::openDecoder(fuzz::writeInput(QStringLiteral("titel.mp3"), data, size))))
         return 0;
     const int points = scanner.points();
     fuzz::require(points >= 0 && points <= LevelScanner::kPoints, "points", QString::number(points));

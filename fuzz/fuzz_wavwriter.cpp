@@ -2,6 +2,7 @@
 // describe exactly the samples written; a write that does not finish leaves no file.
 #include "fuzz_support.h"
 
+#include "platform/audio/decoder.h"
 #include "soundtools/wavwriter.h"
 
 #include <QFile>
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool finished = false;
     {
         WaveFileWriter writer;
-        if (!writer.openSource(source))
+        if (!writer.openSource(audio::openDecoder(source)))
             return 0;
         QString error;
         if (!writer.openTarget(target, &error))

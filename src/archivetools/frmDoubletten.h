@@ -4,7 +4,7 @@
 // trash or from the archive. Topmost and modeless; the main window stays usable. It narrows the main
 // window's record set to a clicked row's path and sets it back to the whole archive when it closes.
 
-#include "soundtools/latestopen.h"
+#include "platform/audio/openbeside.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -96,7 +96,7 @@ private:
     double buttonWidth_ = 1695; // twips: the design width, or what the widest caption needs
     double hintRight_ = 0;      // twips: the right edge of the note frame as designed
     qint64 clickedNr_ = 0;
-    LatestOpen detailsOpen_ {*this};
+    audio::LatestOpen detailsOpen_ {*this};
 };
 
 } // namespace sonavi

@@ -80,7 +80,7 @@ void TitleLoader::load(const StartedTitle& request, std::function<void(LoadedTit
     const std::size_t deck = request.deck == 2 ? 2 : 1;
     const quint64 number = ++latest_[deck];
     ++pending_[deck];
-    audio::runBeside<LoadedTitle>(
+    runBeside<LoadedTitle>(
         *this, [request, open = open_] { return readTitle(request, open); },
         [this, request, deck, number, done = std::move(done)](LoadedTitle loaded) {
             --pending_[deck];

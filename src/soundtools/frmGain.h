@@ -5,7 +5,7 @@
 
 #include "core/openwindow.h"
 #include "platform/audio/audio.h"
-#include "soundtools/latestopen.h"
+#include "platform/audio/openbeside.h"
 #include "soundtools/loudness.h"
 
 #include <QWidget>
@@ -89,8 +89,8 @@ private:
     audio::Handle stream_ = 0;
     LevelCounts counts_;
     bool busy_ = false;
-    LatestOpen scanOpen_ {*this};
-    LatestOpen playOpen_ {*this};
+    audio::LatestOpen scanOpen_ {*this};
+    audio::LatestOpen playOpen_ {*this};
 };
 
 // Opens the one loudness window for files the playlists and the archive hand it.

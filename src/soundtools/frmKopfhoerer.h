@@ -5,7 +5,7 @@
 // headphone device; closing releases both and stores the volume. What it changes outside itself (the
 // row's cue, the main window's master volume and talk-over button) it announces.
 
-#include "soundtools/latestopen.h"
+#include "platform/audio/openbeside.h"
 
 #include <QRect>
 #include <QString>
@@ -143,7 +143,7 @@ private:
     std::shared_ptr<HeadphonePlayState> playState_ = std::make_shared<HeadphonePlayState>();
     QString cue_ = QStringLiteral("0");
     float position_ = 0;
-    LatestOpen titleOpen_ {*this};
+    audio::LatestOpen titleOpen_ {*this};
 };
 
 // The window's top beside a playlist row: just under the row when the main window has room for it below,

@@ -6,7 +6,7 @@
 
 #include "core/waitcursor.h"
 #include "platform/audio/audio.h"
-#include "soundtools/latestopen.h"
+#include "platform/audio/openbeside.h"
 
 #include <QWidget>
 #include <optional>
@@ -62,8 +62,8 @@ private:
     double sourceSeconds_ = 0;
     bool closed_ = false;
     std::optional<WaitCursor> sourceWait_; // while the source opens
-    LatestOpen sourceOpen_ {*this};
-    LatestOpen probeOpen_ {*this};
+    audio::LatestOpen sourceOpen_ {*this};
+    audio::LatestOpen probeOpen_ {*this};
 };
 
 } // namespace sonavi

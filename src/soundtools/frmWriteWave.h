@@ -4,7 +4,7 @@
 // ends the copy with a correct header for what was written. Its closing, in every way, is announced by
 // KonvertierungFertig, which the export waits for between titles.
 
-#include "soundtools/latestopen.h"
+#include "platform/audio/openbeside.h"
 
 #include <QWidget>
 #include <memory>
@@ -61,7 +61,7 @@ private:
     std::unique_ptr<WaveFileWriter> writer_;
     bool closed_ = false;
     bool converted_ = false;
-    LatestOpen sourceOpen_ {*this};
+    audio::LatestOpen sourceOpen_ {*this};
 };
 
 } // namespace sonavi

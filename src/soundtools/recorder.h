@@ -6,7 +6,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/capture.h"
-#include "soundtools/latestopen.h"
+#include "platform/audio/openbeside.h"
 
 #include <QObject>
 #include <QPointer>
@@ -124,7 +124,7 @@ private:
     State state_ = State::Idle;
     QPointer<ChildProcess> encoder_;
     audio::Handle preview_ = 0;
-    LatestOpen previewOpen_ {*this};
+    audio::LatestOpen previewOpen_ {*this};
 };
 
 } // namespace sonavi

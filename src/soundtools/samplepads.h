@@ -5,7 +5,7 @@
 // all work through one SamplePads; none of them reads another's controls.
 
 #include "platform/audio/audio.h"
-#include "soundtools/latestopen.h"
+#include "platform/audio/openbeside.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -142,7 +142,7 @@ private:
     bool sounding_ = false;
     std::unique_ptr<QTimer> timer_;
     // The sound on its way to the shared stream; a newer start or a free supersedes it.
-    LatestOpen open_ {*this};
+    audio::LatestOpen open_ {*this};
 };
 
 } // namespace sonavi

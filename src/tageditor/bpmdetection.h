@@ -4,7 +4,7 @@
 // stream is freed when the run ends, fails or is dropped.
 
 #include "platform/audio/audio.h"
-#include "soundtools/latestopen.h"
+#include "platform/audio/openbeside.h"
 
 #include <QLocale>
 #include <QObject>
@@ -86,7 +86,7 @@ private:
     bool running_ = false;
     double bpm_ = 0;
     std::vector<qint16> pcm_;
-    LatestOpen open_ {*this};
+    audio::LatestOpen open_ {*this};
     std::vector<float> samples_;
 };
 

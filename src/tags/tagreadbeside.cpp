@@ -1,7 +1,6 @@
 #include "tags/tagreadbeside.h"
 
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
+#include "core/besidework.h"
 
 namespace sonavi {
 
@@ -14,17 +13,17 @@ void TagReadBeside::start(Work work)
 {
     const quint64 ticket = ++latest_;
     pending_ = true;
-    // The watcher belongs to this object: gone with it, it delivers nothing.
-    auto* watcher = new QFutureWatcher<Shown>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, ticket] {
-        watcher->deleteLater();
-        if (ticket != latest_)
-            return;
-        pending_ = false;
-        if (const Shown shown = watcher->result())
-            shown();
-    });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
+    // Answers reach this object only while it lives; a superseded one is dropped here.
+    runBeside<Shown>(
+        *this, std::move(work),
+        [this, ticket](Shown shown) {
+            if (ticket != latest_)
+                return;
+            pending_ = false;
+            if (shown)
+                shown();
+        },
+        kNoDeadline);
 }
 
 void TagReadBeside::cancel()

@@ -1,80 +1,36 @@
 #include "platform/audio/openbeside.h"
 
-#include <QPointer>
 #include <QString>
-#include <QTimer>
-#include <system_error>
-#include <thread>
 
 namespace sonavi::audio {
-
-namespace detail {
-
-// The call's foothold on the receiver's thread: a child of the receiver, so that it goes with it, and
-// with it the queued answer and the deadline's timer.
-class BesideWaiter : public QObject {
-public:
-    BesideWaiter(QObject& receiver, std::shared_ptr<BesideCall> call) : QObject(&receiver), call_(std::move(call)) {}
-    ~BesideWaiter() override
-    {
-        std::function<void(bool)> unused; // the receiver's callback goes on its own thread, after the lock
-        std::lock_guard lock(call_->mutex);
-        // From here on the worker posts nothing to this object.
-        call_->waiter_ = nullptr;
-        call_->over_ = true;
-        unused = std::move(call_->deliver_);
-    }
-
-private:
-    std::shared_ptr<BesideCall> call_;
-};
-
-void BesideCall::begin(const std::shared_ptr<BesideCall>& call, QObject& receiver, std::chrono::milliseconds deadline,
-                       std::function<void()> work, std::function<void(bool answered)> deliver)
-{
-    call->deliver_ = std::move(deliver);
-    call->waiter_ = new BesideWaiter(receiver, call);
-    QTimer::singleShot(deadline, call->waiter_, [call] { call->settle(false); });
-    try {
-        std::thread(std::move(work)).detach();
-    } catch (const std::system_error&) {
-        // No worker to be had: the file is not opened where it could hold the receiver.
-        QTimer::singleShot(0, call->waiter_, [call] { call->settle(false); });
-    }
-}
-
-void BesideCall::answerLocked()
-{
-    answered_ = true;
-    QMetaObject::invokeMethod(
-        waiter_, [this] { settle(true); }, Qt::QueuedConnection); // the waiter keeps this call alive
-}
-
-void BesideCall::settle(bool answered)
-{
-    std::function<void(bool)> deliver;
-    QPointer<QObject> waiter;
-    {
-        std::lock_guard lock(mutex);
-        if (over_ || (!answered && answered_))
-            return; // delivered already, or an answer in time is on its way
-        over_ = true;
-        deliver = std::move(deliver_);
-        waiter = waiter_;
-    }
-    // deliver holds the call while it runs; the receiver (and the waiter with it) may go in it.
-    deliver(answered);
-    if (waiter)
-        waiter->deleteLater();
-}
-
-} // namespace detail
 
 void openDecoderBeside(QObject& receiver, const QString& path, std::function<void(std::unique_ptr<Decoder>)> done,
                        DecoderOpen open, std::chrono::milliseconds deadline)
 {
     runBeside<std::unique_ptr<Decoder>>(
         receiver, [open = std::move(open), path] { return open(path); }, std::move(done), deadline);
+}
+
+void LatestOpen::setOpen(DecoderOpen open, std::chrono::milliseconds deadline)
+{
+    open_ = std::move(open);
+    deadline_ = deadline;
+}
+
+void LatestOpen::open(const QString& path, Done done)
+{
+    const unsigned mine = ++generation_;
+    pending_ = true;
+    // The receiver holds this object, so an answer that reaches the receiver finds it.
+    openDecoderBeside(
+        receiver_, path,
+        [this, mine, done = std::move(done)](std::unique_ptr<Decoder> decoder) {
+            if (mine != generation_)
+                return; // superseded: the late decoder goes here
+            pending_ = false;
+            done(std::move(decoder));
+        },
+        open_, deadline_);
 }
 
 } // namespace sonavi::audio

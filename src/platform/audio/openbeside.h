@@ -1,24 +1,19 @@
 #pragma once
 
-// Work on a user's file beside the window: it runs on a worker of its own, and what it made reaches a
-// receiver queued on the receiver's thread, so a file on which a library reads slowly or spins costs a
-// worker, never the receiver's thread.
+// A user's sound file opened beside the window (runBeside): the decoder reaches a receiver queued, or nullptr
+// when the file cannot be opened in time.
 //
 //   audio::openDecoderBeside(*this, path, [this](std::unique_ptr<audio::Decoder> decoder) {
 //       if (decoder) stream_ = audio::StreamCreateDecoder(std::move(decoder), 0); ... });
 //
-// Any QObject serves as the receiver. When the work has not answered within the deadline, the receiver
-// gets the failure (an empty result) at the deadline and the late result is freed on the worker. A
-// receiver destroyed before the answer gets nothing. A worker that never answers is left behind; nobody
-// waits for it, the program's end included.
+// The deadline only decides when a file counts as one that will not open; the receiver's thread never waits.
 
+#include "core/besidework.h"
 #include "platform/audio/decoder.h"
 
-#include <QObject>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 class QString;
 
@@ -29,59 +24,39 @@ inline constexpr std::chrono::milliseconds kOpenDeadline{5000};
 // How a user's sound file is opened (openDecoder; tests hand in stand-ins).
 using DecoderOpen = std::function<std::unique_ptr<Decoder>(const QString& path)>;
 
-namespace detail {
-
-// What a receiver and its worker share; the last of the two to let go frees it.
-class BesideCall {
-public:
-    virtual ~BesideCall() = default;
-    // On the receiver's thread: the worker starts, the deadline runs; deliver(answered) follows there
-    // once, unless the receiver goes first.
-    static void begin(const std::shared_ptr<BesideCall>& call, QObject& receiver, std::chrono::milliseconds deadline,
-                      std::function<void()> work, std::function<void(bool answered)> deliver);
-    // On the worker, under the lock: whether the answer is still wanted (else the worker frees it), and
-    // its hand-over to the receiver.
-    bool wantedLocked() const { return waiter_ && !over_; }
-    void answerLocked();
-
-    std::mutex mutex;
-
-private:
-    friend class BesideWaiter;
-    void settle(bool answered);
-
-    QObject* waiter_ = nullptr; // lives on the receiver's thread; nullptr once it is gone
-    bool answered_ = false;
-    bool over_ = false; // delivered, past the deadline, or the receiver went
-    std::function<void(bool)> deliver_;
-};
-
-} // namespace detail
-
-// Runs work on a worker and hands its result to done on receiver's thread; T{} at the deadline.
-template <class T>
-void runBeside(QObject& receiver, std::function<T()> work, std::function<void(T)> done,
-               std::chrono::milliseconds deadline = kOpenDeadline)
-{
-    struct Call : detail::BesideCall {
-        T result{};
-    };
-    auto call = std::make_shared<Call>();
-    detail::BesideCall::begin(
-        call, receiver, deadline,
-        [call, work = std::move(work)] {
-            T made = work();
-            std::lock_guard lock(call->mutex);
-            if (!call->wantedLocked())
-                return; // made is freed here, on the worker, once the lock is let go
-            call->result = std::move(made);
-            call->answerLocked();
-        },
-        [call, done = std::move(done)](bool answered) { done(answered ? std::move(call->result) : T{}); });
-}
-
-// open(path) beside the window: the decoder, or nullptr when the file cannot be opened in time.
 void openDecoderBeside(QObject& receiver, const QString& path, std::function<void(std::unique_ptr<Decoder>)> done,
                        DecoderOpen open = openDecoder, std::chrono::milliseconds deadline = kOpenDeadline);
+
+// The opens of one tool: a newer open (or a cancel) supersedes the one still on its way, whose late answer is
+// dropped.
+class LatestOpen {
+public:
+    using Done = std::function<void(std::unique_ptr<Decoder>)>;
+
+    // receiver: the object whose thread gets the answers, and which holds this one; nothing arrives once
+    // it is gone.
+    explicit LatestOpen(QObject& receiver) : receiver_(receiver) {}
+
+    // The open routine and its deadline (tests hand in stand-ins).
+    void setOpen(DecoderOpen open, std::chrono::milliseconds deadline);
+
+    // Opens path beside the receiver; done gets the decoder, or nullptr when the file will not open in
+    // time, unless a newer open or cancel() came first.
+    void open(const QString& path, Done done);
+    void cancel()
+    {
+        ++generation_;
+        pending_ = false;
+    }
+    // An open is on its way.
+    bool pending() const { return pending_; }
+
+private:
+    QObject& receiver_;
+    DecoderOpen open_ = openDecoder;
+    std::chrono::milliseconds deadline_ = kOpenDeadline;
+    unsigned generation_ = 0;
+    bool pending_ = false;
+};
 
 } // namespace sonavi::audio

@@ -1,0 +1,73 @@
+#include "core/besidework.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <system_error>
+#include <thread>
+
+namespace sonavi {
+
+namespace detail {
+
+// The call's foothold on the receiver's thread: a child of the receiver, so that it goes with it, and
+// with it the queued answer and the deadline's timer.
+class BesideWaiter : public QObject {
+public:
+    BesideWaiter(QObject& receiver, std::shared_ptr<BesideCall> call) : QObject(&receiver), call_(std::move(call)) {}
+    ~BesideWaiter() override
+    {
+        std::function<void(bool)> unused; // the receiver's callback goes on its own thread, after the lock
+        std::lock_guard lock(call_->mutex);
+        // From here on the worker posts nothing to this object.
+        call_->waiter_ = nullptr;
+        call_->over_ = true;
+        unused = std::move(call_->deliver_);
+    }
+
+private:
+    std::shared_ptr<BesideCall> call_;
+};
+
+void BesideCall::begin(const std::shared_ptr<BesideCall>& call, QObject& receiver, std::chrono::milliseconds deadline,
+                       std::function<void()> work, std::function<void(bool answered)> deliver)
+{
+    call->deliver_ = std::move(deliver);
+    call->waiter_ = new BesideWaiter(receiver, call);
+    if (deadline > kNoDeadline)
+        QTimer::singleShot(deadline, call->waiter_, [call] { call->settle(false); });
+    try {
+        std::thread(std::move(work)).detach();
+    } catch (const std::system_error&) {
+        // No worker to be had: the file is not opened where it could hold the receiver.
+        QTimer::singleShot(0, call->waiter_, [call] { call->settle(false); });
+    }
+}
+
+void BesideCall::answerLocked()
+{
+    answered_ = true;
+    QMetaObject::invokeMethod(
+        waiter_, [this] { settle(true); }, Qt::QueuedConnection); // the waiter keeps this call alive
+}
+
+void BesideCall::settle(bool answered)
+{
+    std::function<void(bool)> deliver;
+    QPointer<QObject> waiter;
+    {
+        std::lock_guard lock(mutex);
+        if (over_ || (!answered && answered_))
+            return; // delivered already, or an answer in time is on its way
+        over_ = true;
+        deliver = std::move(deliver_);
+        waiter = waiter_;
+    }
+    // deliver holds the call while it runs; the receiver (and the waiter with it) may go in it.
+    deliver(answered);
+    if (waiter)
+        waiter->deleteLater();
+}
+
+} // namespace detail
+
+} // namespace sonavi

@@ -1,0 +1,73 @@
+#pragma once
+
+// Work on a user's file beside the window: it runs on a worker of its own (a detached thread: nothing waits
+// for it, the program's end included), and what it made reaches a receiver queued on the receiver's thread,
+// so a file on which a library reads slowly or spins costs a worker, never the receiver's thread.
+//
+// Any QObject serves as the receiver. When the work has not answered within the deadline, the receiver
+// gets the failure (an empty result) at the deadline and the late result is freed on the worker. A
+// receiver destroyed before the answer gets nothing.
+
+#include <QObject>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace sonavi {
+
+// No deadline: the receiver waits for the work's answer as long as it takes.
+inline constexpr std::chrono::milliseconds kNoDeadline{0};
+
+namespace detail {
+
+// What a receiver and its worker share; the last of the two to let go frees it.
+class BesideCall {
+public:
+    virtual ~BesideCall() = default;
+    // On the receiver's thread: the worker starts, the deadline runs; deliver(answered) follows there
+    // once, unless the receiver goes first.
+    static void begin(const std::shared_ptr<BesideCall>& call, QObject& receiver, std::chrono::milliseconds deadline,
+                      std::function<void()> work, std::function<void(bool answered)> deliver);
+    // On the worker, under the lock: whether the answer is still wanted (else the worker frees it), and
+    // its hand-over to the receiver.
+    bool wantedLocked() const { return waiter_ && !over_; }
+    void answerLocked();
+
+    std::mutex mutex;
+
+private:
+    friend class BesideWaiter;
+    void settle(bool answered);
+
+    QObject* waiter_ = nullptr; // lives on the receiver's thread; nullptr once it is gone
+    bool answered_ = false;
+    bool over_ = false; // delivered, past the deadline, or the receiver went
+    std::function<void(bool)> deliver_;
+};
+
+} // namespace detail
+
+// Runs work on a worker and hands its result to done on receiver's thread; T{} at the deadline (none with kNoDeadline).
+template <class T>
+void runBeside(QObject& receiver, std::function<T()> work, std::function<void(T)> done,
+               std::chrono::milliseconds deadline)
+{
+    struct Call : detail::BesideCall {
+        T result{};
+    };
+    auto call = std::make_shared<Call>();
+    detail::BesideCall::begin(
+        call, receiver, deadline,
+        [call, work = std::move(work)] {
+            T made = work();
+            std::lock_guard lock(call->mutex);
+            if (!call->wantedLocked())
+                return; // made is freed here, on the worker, once the lock is let go
+            call->result = std::move(made);
+            call->answerLocked();
+        },
+        [call, done = std::move(done)](bool answered) { done(answered ? std::move(call->result) : T{}); });
+}
+
+} // namespace sonavi

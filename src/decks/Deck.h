@@ -72,10 +72,11 @@ public:
     }
     // Frees the stream and loads the file as the new one, with the equalizer and reverb when they are on;
     // then announces loaded (the volumes follow it). The new handle, 0 when the file cannot be opened.
-    // The stream state stays.
-    audio::Handle load(const QString& path);
-    // The same with the file's sound opened beforehand (nullptr: the file will not play).
+    // The stream state stays. The file's sound is opened beforehand, beside the window (nullptr: the file
+    // will not play).
     audio::Handle load(const QString& path, std::unique_ptr<audio::Decoder> sound);
+    // The same, opening the file on the calling thread within the open's deadline: for a caller that may wait.
+    audio::Handle load(const QString& path);
     // Announces the start (announcePlay) and starts the stream, looping, where it stands.
     void start();
     // The stream pauses: Paused.

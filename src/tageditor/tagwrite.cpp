@@ -5,6 +5,7 @@
 #include "core/appinfo.h"
 #include "core/utilities.h"
 #include "decks/DeckSet.h"
+#include "decks/titleloader.h"
 #include "platform/tags/frameid.h"
 #include "platform/tags/id3v1.h"
 #include "tags/clsAudioGenie.h"
@@ -321,21 +322,24 @@ ReleasedDeck releaseDeck(DeckSet& decks, int deck)
 
 void reloadDeck(DeckSet& decks, const ReleasedDeck& released, const QString& path)
 {
-    Deck& deck = decks.deck(released.deck);
-    // The play state and the stream state stay as they were: this is no new start of the title.
-    const StreamState state = deck.DeckState();
-    const audio::Handle stream = deck.load(path);
-    deck.setDeckState(state);
-    if (!stream)
-        return;
-    audio::ChannelSetAttributes(stream, released.rate, released.volume, released.pan);
-    audio::ChannelSetPosition(stream, quint64(released.position));
-    if (released.activity == audio::kActivePlaying || released.activity == audio::kActiveStalled) {
-        audio::StreamPlay(stream, false, audio::kLoop);
-    } else if (released.activity == audio::kActivePaused) {
-        audio::StreamPlay(stream, false, audio::kLoop);
-        audio::ChannelPause(stream);
-    }
+    // The file is opened again beside the window; a start on the deck meanwhile supersedes the reload.
+    decks.loader().load({.deck = released.deck, .path = path}, [&decks, released, path](LoadedTitle loaded) {
+        Deck& deck = decks.deck(released.deck);
+        // The play state and the stream state stay as they were: this is no new start of the title.
+        const StreamState state = deck.DeckState();
+        const audio::Handle stream = deck.load(path, std::move(loaded.sound));
+        deck.setDeckState(state);
+        if (!stream)
+            return;
+        audio::ChannelSetAttributes(stream, released.rate, released.volume, released.pan);
+        audio::ChannelSetPosition(stream, quint64(released.position));
+        if (released.activity == audio::kActivePlaying || released.activity == audio::kActiveStalled) {
+            audio::StreamPlay(stream, false, audio::kLoop);
+        } else if (released.activity == audio::kActivePaused) {
+            audio::StreamPlay(stream, false, audio::kLoop);
+            audio::ChannelPause(stream);
+        }
+    });
 }
 
 } // namespace sonavi

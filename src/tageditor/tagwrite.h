@@ -135,7 +135,7 @@ QList<int> decksHolding(DeckSet& decks, const QString& path);
 bool fileInUse(DeckSet& decks, const QString& path);
 // Stops and frees the deck's stream.
 ReleasedDeck releaseDeck(DeckSet& decks, int deck);
-// Loads path on the deck again and puts it back where and how it stood.
+// Loads path on the deck again beside the window and puts it back where and how it stood, once it has opened.
 void reloadDeck(DeckSet& decks, const ReleasedDeck& released, const QString& path);
 
 } // namespace sonavi

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
+#include <QThread>
 #include <chrono>
 
 namespace sonavi::test {
@@ -18,6 +20,22 @@ bool processEventsUntil(Condition done, std::chrono::milliseconds limit = std::c
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     }
     return true;
+}
+
+// The same delivering only the queued calls (an answer from beside the window), not the timers: what the
+// answer starts does not run on meanwhile.
+template <class Condition>
+bool deliverQueuedCallsUntil(Condition done, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const QDeadlineTimer end(limit);
+    for (;;) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        if (done())
+            return true;
+        if (end.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
 }
 
 } // namespace sonavi::test

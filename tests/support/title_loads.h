@@ -3,11 +3,7 @@
 // load has answered and its start has run.
 
 #include "decks/DeckSet.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEvent>
-#include <QThread>
+#include "support/events_until.h"
 
 namespace sonavi::test {
 
@@ -16,15 +12,7 @@ namespace sonavi::test {
 // (processEventsUntil). False when a load has not answered within a generous bound.
 inline bool waitForTitleLoads(DeckSet& decks)
 {
-    const QDeadlineTimer end(10000);
-    for (;;) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-        if (!decks.loader().busy())
-            return true;
-        if (end.hasExpired())
-            return false;
-        QThread::msleep(1);
-    }
+    return deliverQueuedCallsUntil([&decks] { return !decks.loader().busy(); });
 }
 
 } // namespace sonavi::test

@@ -113,7 +113,8 @@ TEST_F(Tempo, ClosingWaitsForTheRunningDetection)
     openEditor({addTitle("a.mp3", "Titel", "Band")});
     editor->datei = wav("a.wav", clickTrack(95, 10));
     editor->MyButton1_Click();
-    ASSERT_TRUE(test::processEventsUntil([this] { return !editor->tempoDetection()->opening(); }));
+    // Only the open's answer: the detection's steps must not run to its end before the window is closed.
+    ASSERT_TRUE(test::deliverQueuedCallsUntil([this] { return !editor->tempoDetection()->opening(); }));
     ASSERT_TRUE(editor->tempoDetection()->running());
     EXPECT_FALSE(editor->close());
     while (editor && editor->tempoDetection()->running())

@@ -3,6 +3,9 @@
 #include "platform/audio/audio.h"
 #include "platform/tags/frameid.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
+#include "support/stalled_open.h"
+#include "support/title_loads.h"
 #include "tageditor/frmDateinamenAendern.h"
 #include "tageditor_fixture.h"
 
@@ -198,6 +201,8 @@ TEST_F(TagEditorDecks, AFilePlayingOnPlayerTwoPlaysOnWherItStoodAndPlayerOneIsUn
     openEditor({playing});
     editor->txtTitelV2->setText("Zwei neu");
     writeTags();
+    // The deck opens the rewritten file again beside the window.
+    ASSERT_TRUE(test::waitForTitleLoads(deckSet));
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     EXPECT_EQ(readTags(playing).title, "Zwei neu");
@@ -209,6 +214,30 @@ TEST_F(TagEditorDecks, AFilePlayingOnPlayerTwoPlaysOnWherItStoodAndPlayerOneIsUn
     EXPECT_EQ(player(1).Stream(), one);
     EXPECT_EQ(audio::ChannelGetPosition(one), 4000);
     EXPECT_EQ(audio::ChannelIsActive(one), audio::kActiveStopped);
+}
+
+// The deck that played the rewritten file opens it again beside the window: the save ends while that open
+// still stands, and the deck plays on once it answers.
+TEST_F(TagEditorDecks, TheDeckOpensTheSavedFileAgainBesideTheWindow)
+{
+    const QString playing = addTitle("zwei.mp3", "Zwei", "Band");
+    const audio::Handle before = player(2).load(playing);
+    ASSERT_NE(before, 0u);
+    player(2).start();
+    test::StalledOpen slow(audio::kOpenDeadline);
+    deckSet.loader().setOpen(slow.open(), slow.deadline());
+
+    openEditor({playing});
+    editor->txtTitelV2->setText("Zwei neu");
+    writeTags();
+    EXPECT_EQ(readTags(playing).title, "Zwei neu");
+    EXPECT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; })) << "the deck's open";
+    EXPECT_EQ(player(2).Stream(), before) << "nothing waits for the file";
+    slow.release();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !deckSet.loader().busy(); }));
+    EXPECT_NE(player(2).Stream(), before);
+    EXPECT_NE(player(2).Stream(), 0u);
+    EXPECT_EQ(player(2).Path(), playing);
 }
 
 TEST_F(TagEditorTest, ATitleWithASlashIsRefusedNamingTheField)

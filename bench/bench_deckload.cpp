@@ -330,6 +330,9 @@ bool measureWellFormedFiles(const QTemporaryDir& dir)
             std::fprintf(stderr, "%s does not play\n", qPrintable(path));
             return false;
         }
+        // The same work on the calling thread, as the window once did it: what the hand-over costs.
+        std::printf("load %s on the calling thread: %.2f ms\n", qPrintable(QFileInfo(path).fileName()),
+                    deckLoadMs(path));
         bench::figure(figure, ms, "ms");
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "archivetools/duplicatesearch.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/decoder.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
 
@@ -10,10 +11,10 @@
 
 namespace sonavi {
 
-DuplicateFileFacts readFileFacts(const QString& path)
+DuplicateFileFacts readFileFacts(const QString& path, std::unique_ptr<audio::Decoder> decoder)
 {
     DuplicateFileFacts facts;
-    if (const audio::Handle stream = audio::StreamCreateFile(false, path, 0, 0, audio::kStreamDecode)) {
+    if (const audio::Handle stream = audio::StreamCreateDecoder(std::move(decoder), audio::kStreamDecode)) {
         const qint64 bytes = audio::StreamGetLength(stream);
         if (bytes > 0)
             facts.seconds = std::max(0.0f, audio::ChannelBytes2Seconds(stream, quint64(bytes)));

@@ -2,8 +2,11 @@
 // The details of a listed file (the list "Details" of the duplicate window): what the audio engine and the
 // tag library say about it, its file times, and the six lines made of them.
 
+#include "platform/audio/audio.h"
+
 #include <QDateTime>
 #include <QStringList>
+#include <memory>
 
 namespace sonavi {
 
@@ -19,9 +22,10 @@ struct DuplicateFileFacts {
     QDateTime modified;
 };
 
-// Reads the facts of the file at path: its length from a decoding stream, its format from the program's
-// tag library binding, its times from the file system. What cannot be read stays 0 or empty.
-DuplicateFileFacts readFileFacts(const QString& path);
+// Reads the facts of the file at path: its length from a decoding stream of its decoder (opened beside the
+// window; none when it did not open), its format from the program's tag library binding, its times from
+// the file system. What cannot be read stays 0 or empty.
+DuplicateFileFacts readFileFacts(const QString& path, std::unique_ptr<audio::Decoder> decoder);
 
 // Minutes and seconds, each cut and with at least two digits: 3725.4 gives "62:05", 59.9 "00:59".
 QString duplicatePlayingTime(double seconds);

@@ -249,6 +249,11 @@ void frmDoubletten::endRun()
     Command2->setEnabled(true);
 }
 
+void frmDoubletten::setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline)
+{
+    detailsOpen_.setOpen(open, deadline);
+}
+
 qint64 frmDoubletten::clickedRecord() const { return rows->rowOfRecord(clickedNr_) >= 0 ? clickedNr_ : 0; }
 
 void frmDoubletten::List1_MouseUp(Qt::MouseButton button, const QPoint& globalPos)
@@ -261,21 +266,24 @@ void frmDoubletten::List1_MouseUp(Qt::MouseButton button, const QPoint& globalPo
     const DuplicateRow row = rows->row(r);
     if (row.separator) {
         clickedNr_ = 0;
+        detailsOpen_.cancel();
         List3->clear();
         return;
     }
     clickedNr_ = row.nr;
     const bool exists = DateiExistiert(row.pfad);
-    DuplicateFileFacts facts;
-    if (exists)
-        facts = readFileFacts(row.pfad);
     // The grid shows the records of this path, matched as it stands.
     data1_.setRecordSource(
         ArchiveQuery().where(ArchiveCondition::equals(Field::Pfad, row.pfad)).thenByArtistAndTitle());
     data1_.refresh();
     List3->clear();
-    if (exists)
-        List3->addItems(duplicateDetailLines(row, facts));
+    if (exists) {
+        detailsOpen_.open(row.pfad, [this, row](std::unique_ptr<audio::Decoder> decoder) {
+            List3->addItems(duplicateDetailLines(row, readFileFacts(row.pfad, std::move(decoder))));
+        });
+    } else {
+        detailsOpen_.cancel();
+    }
     if (button == Qt::RightButton) {
         InPapierkorb->setEnabled(!FehlendeDateienGelistet);
         AusMAloeschen->setEnabled(true);

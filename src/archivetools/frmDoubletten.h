@@ -4,6 +4,8 @@
 // trash or from the archive. Topmost and modeless; the main window stays usable. It narrows the main
 // window's record set to a clicked row's path and sets it back to the whole archive when it closes.
 
+#include "soundtools/latestopen.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -59,7 +61,11 @@ public:
     // "Suche starten", or "Suche abbrechen" while a run goes on.
     void Command1_Click();
     // A mouse button released over List1: details of the selected row, the popup for the right button.
+    // The file's length comes from an open beside the window: the details follow when it has answered.
     void List1_MouseUp(Qt::MouseButton button, const QPoint& globalPos);
+    bool detailsOpening() const { return detailsOpen_.pending(); }
+    // How the listed files are opened (tests hand in stand-ins).
+    void setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline);
     void InPapierkorb_Click();
     void AusMAloeschen_Click();
 
@@ -90,6 +96,7 @@ private:
     double buttonWidth_ = 1695; // twips: the design width, or what the widest caption needs
     double hintRight_ = 0;      // twips: the right edge of the note frame as designed
     qint64 clickedNr_ = 0;
+    LatestOpen detailsOpen_ {*this};
 };
 
 } // namespace sonavi

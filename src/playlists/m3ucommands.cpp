@@ -49,13 +49,13 @@ LengthMeasurement::~LengthMeasurement()
         audio::StreamFree(TempStream);
 }
 
-int LengthMeasurement::measureSeconds(const QString& path)
+int LengthMeasurement::measureSeconds(const QString& path, std::unique_ptr<audio::Decoder> decoder)
 {
     // The stream of the last measurement stays held until the next one.
     if (TempStream != 0)
         audio::StreamFree(TempStream);
     CurrentFilePath = path;
-    TempStream = audio::StreamCreateFile(false, path, 0, 0, 0);
+    TempStream = audio::StreamCreateDecoder(std::move(decoder), 0);
     if (TempStream == 0)
         return -1;
     const qint64 bytes = audio::StreamGetLength(TempStream);
@@ -69,16 +69,81 @@ int LengthMeasurement::measureSeconds(const QString& path)
     return whole > std::numeric_limits<qint16>::max() ? -1 : int(whole);
 }
 
-QList<M3uExportRow> m3uExportRows(const Playlist& list, const std::function<int(const QString&)>& seconds)
+QList<M3uExportRow> m3uExportRows(const QList<PlaylistEntry>& rows, const std::function<int(const QString&)>& seconds)
 {
-    QList<M3uExportRow> rows;
-    for (const PlaylistEntry& e : list.entries()) {
-        rows.append({seconds(e.Pfad), e.Interpret, e.Titel, e.Pfad});
-    }
-    return rows;
+    QList<M3uExportRow> lines;
+    for (const PlaylistEntry& e : rows)
+        lines.append({seconds(e.Pfad), e.Interpret, e.Titel, e.Pfad});
+    return lines;
 }
 
-void m3uSpeichern_Click(PlaylistControls& controls)
+namespace {
+
+// One export: the rows as they were when it was asked for, measured one after another beside the
+// window; the file is written when the last length has come.
+class M3uExportRun : public QObject {
+public:
+    M3uExportRun(PlaylistControls& controls, QString target, QList<PlaylistEntry> rows, audio::DecoderOpen open,
+                 std::chrono::milliseconds deadline)
+        : QObject(&controls), controls_(controls), target_(std::move(target)), rows_(std::move(rows)),
+          open_(std::move(open)), deadline_(deadline)
+    {
+        setObjectName(QStringLiteral("m3uExport"));
+    }
+
+    void measureNext()
+    {
+        if (seconds_.size() == rows_.size()) {
+            write();
+            deleteLater();
+            return;
+        }
+        const QString path = rows_[seconds_.size()].Pfad;
+        audio::openDecoderBeside(
+            *this, path,
+            [this, path](std::unique_ptr<audio::Decoder> decoder) {
+                seconds_.append(measurement_.measureSeconds(path, std::move(decoder)));
+                measureNext();
+            },
+            open_, deadline_);
+    }
+
+private:
+    void write()
+    {
+        qsizetype row = 0;
+        QList<M3uExportRow> lines = m3uExportRows(rows_, [this, &row](const QString&) { return seconds_[row++]; });
+        // A path with a line break would be read back as two lines naming other files: such a row is left out.
+        QStringList refused;
+        lines.removeIf([&refused](const M3uExportRow& line) {
+            const bool broken = line.path.contains(u'\n') || line.path.contains(u'\r');
+            if (broken)
+                refused << line.path;
+            return broken;
+        });
+        // Failures are not reported; a failed write leaves the old file as it was.
+        writeWholeFile(target_, formatExtendedM3u(lines));
+        if (!refused.isEmpty())
+            seams().dialogs->messageBox(controls_.form(), QMessageBox::Warning, programName(),
+                                        QStringLiteral("Diese Titel wurden nicht in die Playliste geschrieben, weil ihr "
+                                                       "Dateipfad einen Zeilenumbruch enthält:\n\n%1")
+                                            .arg(refused.join(u'\n')),
+                                        QMessageBox::Ok, QMessageBox::Ok);
+    }
+
+    PlaylistControls& controls_;
+    const QString target_;
+    const QList<PlaylistEntry> rows_;
+    const audio::DecoderOpen open_;
+    const std::chrono::milliseconds deadline_;
+    QList<int> seconds_;
+    LengthMeasurement measurement_;
+};
+
+} // namespace
+
+void m3uSpeichern_Click(PlaylistControls& controls, const audio::DecoderOpen& open,
+                        std::chrono::milliseconds deadline)
 {
     const QString path = seams().dialogs->saveFileName(
         controls.form(), QStringLiteral("Titel als Playliste (m3u) speichern"), controls.settings().DataFolder,
@@ -88,25 +153,8 @@ void m3uSpeichern_Click(PlaylistControls& controls)
     const Playlist* list = controls.playlist(controls.AktiveListe);
     if (!list)
         return;
-    // Failures after the dialog are not reported; a failed write leaves the old file as it was.
-    LengthMeasurement measurement;
-    QList<M3uExportRow> rows =
-        m3uExportRows(*list, [&](const QString& title) { return measurement.measureSeconds(title); });
-    // A path with a line break would be read back as two lines naming other files: such a row is left out.
-    QStringList refused;
-    rows.removeIf([&refused](const M3uExportRow& row) {
-        const bool broken = row.path.contains(u'\n') || row.path.contains(u'\r');
-        if (broken)
-            refused << row.path;
-        return broken;
-    });
-    writeWholeFile(path, formatExtendedM3u(rows));
-    if (!refused.isEmpty())
-        seams().dialogs->messageBox(controls.form(), QMessageBox::Warning, programName(),
-                                    QStringLiteral("Diese Titel wurden nicht in die Playliste geschrieben, weil ihr "
-                                                   "Dateipfad einen Zeilenumbruch enthält:\n\n%1")
-                                        .arg(refused.join(u'\n')),
-                                    QMessageBox::Ok, QMessageBox::Ok);
+    delete controls.findChild<QObject*>(QStringLiteral("m3uExport"), Qt::FindDirectChildrenOnly);
+    (new M3uExportRun(controls, path, list->entries(), open, deadline))->measureNext();
 }
 
 } // namespace sonavi

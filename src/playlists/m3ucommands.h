@@ -2,14 +2,17 @@
 // The popup commands that exchange the active playlist with playlist files of other players:
 // "Titel aus Playliste (m3u) hinzufügen" and "Titel als Playliste (m3u) speichern".
 
+#include "platform/audio/openbeside.h"
 #include "playlists/playlistfile.h"
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 namespace sonavi {
 
 class PlaylistControls;
-class Playlist;
+struct PlaylistEntry;
 
 // m3uLesen: appends the titles of the playlist file at path to List(AktiveListe), or shows
 // "Keine gültige m3u Datei!" when the file holds no accepted path. False when the file could not be read
@@ -27,17 +30,21 @@ struct LengthMeasurement {
     LengthMeasurement& operator=(const LengthMeasurement&) = delete;
     ~LengthMeasurement();
 
-    // The play length of a file in whole seconds (half to even); -1 when the file cannot be measured.
-    int measureSeconds(const QString& path);
+    // The play length of the file at path, opened beside the window, in whole seconds (half to even); -1
+    // when the file cannot be measured (no decoder: it did not open).
+    int measureSeconds(const QString& path, std::unique_ptr<audio::Decoder> decoder);
 
     quint32 TempStream = 0;
     QString CurrentFilePath;
 };
 
 // The export lines of a list's rows, each measured with seconds.
-QList<M3uExportRow> m3uExportRows(const Playlist& list, const std::function<int(const QString&)>& seconds);
+QList<M3uExportRow> m3uExportRows(const QList<PlaylistEntry>& rows, const std::function<int(const QString&)>& seconds);
 
-// Click of m3uSpeichern: writes the active list as an extended m3u file.
-void m3uSpeichern_Click(PlaylistControls& controls);
+// Click of m3uSpeichern: writes the active list as an extended m3u file. The titles' files are opened
+// beside the window, one after another with open, and the file is written once the last has answered;
+// a newer export supersedes one still measuring. Its run is the child "m3uExport" of controls meanwhile.
+void m3uSpeichern_Click(PlaylistControls& controls, const audio::DecoderOpen& open = audio::openDecoder,
+                        std::chrono::milliseconds deadline = audio::kOpenDeadline);
 
 } // namespace sonavi

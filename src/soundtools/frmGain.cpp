@@ -197,8 +197,14 @@ void frmGain::cmdAnalyse_Click()
 
     freeStream();
     counts_ = {};
+    // The window stays disabled but answers while the file opens beside it.
+    scanOpen_.open(path_, [this](std::unique_ptr<audio::Decoder> decoder) { scan(std::move(decoder)); });
+}
+
+void frmGain::scan(std::unique_ptr<audio::Decoder> decoder)
+{
     LevelScanner scanner;
-    const bool decodable = scanner.open(path_);
+    const bool decodable = scanner.open(std::move(decoder));
     if (!decodable)
         tell(this, QStringLiteral("Can't play stream"));
     picAnalyse[1]->setBackColor(Qt::green);
@@ -295,7 +301,12 @@ void frmGain::cmdPlay_Click()
     Timer2->start();
     emit releaseDecksRequested();
     freeStream();
-    stream_ = audio::StreamCreateFile(false, path_, 0, 0, 0);
+    playOpen_.open(path_, [this](std::unique_ptr<audio::Decoder> decoder) { startPlaying(std::move(decoder)); });
+}
+
+void frmGain::startPlaying(std::unique_ptr<audio::Decoder> decoder)
+{
+    stream_ = audio::StreamCreateDecoder(std::move(decoder), 0);
     const bool playing = stream_ && audio::StreamPlay(stream_, false, 0);
     lblStatus->setText(playing ? QStringLiteral("Wiedergabe...") : QStringLiteral("Wiedergabefehler!"));
 }
@@ -344,8 +355,15 @@ void frmGain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void frmGain::setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline)
+{
+    scanOpen_.setOpen(open, deadline);
+    playOpen_.setOpen(open, deadline);
+}
+
 void frmGain::freeStream()
 {
+    playOpen_.cancel(); // a stop or another file: the sound on its way is not wanted any more
     if (stream_)
         audio::StreamFree(stream_);
     stream_ = 0;

@@ -5,6 +5,7 @@
 
 #include "core/openwindow.h"
 #include "platform/audio/audio.h"
+#include "soundtools/latestopen.h"
 #include "soundtools/loudness.h"
 
 #include <QWidget>
@@ -51,6 +52,9 @@ public:
     const QString& path() const { return path_; }
     const QString& driveKind() const { return driveKind_; }
     const LevelCounts& counts() const { return counts_; }
+    audio::Handle stream() const { return stream_; }
+    // How the window opens its file for the scan and for playing (tests hand in stand-ins).
+    void setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline);
 
     void cmdAnalyse_Click();
     void Command1_Click();
@@ -68,6 +72,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The scan's steps once the file has been opened beside the window (nullptr: it will not open).
+    void scan(std::unique_ptr<audio::Decoder> decoder);
+    void startPlaying(std::unique_ptr<audio::Decoder> decoder);
     void Slider1_Change(int value);
     void gainChanged(int exitCode, const QString& errorText);
     void freeStream();
@@ -82,6 +89,8 @@ private:
     audio::Handle stream_ = 0;
     LevelCounts counts_;
     bool busy_ = false;
+    LatestOpen scanOpen_ {*this};
+    LatestOpen playOpen_ {*this};
 };
 
 // Opens the one loudness window for files the playlists and the archive hand it.

@@ -191,8 +191,7 @@ void frmKopfhoerer::showTitle(const HeadphoneTitle& title)
     } else if (!usableDevice()) {
         active_ = false;
     } else if (active_) {
-        if (!player_->open(title_.path))
-            cannotPlay();
+        openTitle([](bool) {});
     }
     Label2->setText(title.title);
     Label1->setText(title.artist);
@@ -217,10 +216,10 @@ void frmKopfhoerer::opening()
     Timer1->start();
     if (fromList)
         showCue(title_.cue);
-    if (player_->open(title_.path))
-        *playState_ = HeadphonePlayState::Play;
-    else
-        cannotPlay();
+    openTitle([this](bool playing) {
+        if (playing)
+            *playState_ = HeadphonePlayState::Play;
+    });
     const std::optional<int> volume =
         readIntSetting(settings_, QStringLiteral("Soundkarte"), QStringLiteral("Volume"), 50);
     VScroll1->setValue(volume && *volume >= 0 && *volume <= 100 ? *volume : 50);
@@ -278,12 +277,20 @@ void frmKopfhoerer::cannotPlay()
                                 QMessageBox::Ok);
 }
 
-bool frmKopfhoerer::reopen()
+void frmKopfhoerer::setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline)
 {
-    if (player_->open(title_.path))
-        return true;
-    cannotPlay();
-    return false;
+    titleOpen_.setOpen(open, deadline);
+}
+
+void frmKopfhoerer::openTitle(std::function<void(bool playing)> then)
+{
+    player_->freeStream();
+    titleOpen_.open(title_.path, [this, then = std::move(then)](std::unique_ptr<audio::Decoder> decoder) {
+        const bool playing = player_->open(std::move(decoder));
+        if (!playing)
+            cannotPlay();
+        then(playing);
+    });
 }
 
 void frmKopfhoerer::enableMoving(bool enabled)
@@ -294,9 +301,12 @@ void frmKopfhoerer::enableMoving(bool enabled)
 
 void frmKopfhoerer::Command2_Click()
 {
-    if (*playState_ == HeadphonePlayState::Stop && reopen())
-        *playState_ = HeadphonePlayState::Play;
-    if (*playState_ == HeadphonePlayState::Pause) {
+    if (*playState_ == HeadphonePlayState::Stop) {
+        openTitle([this](bool playing) {
+            if (playing)
+                *playState_ = HeadphonePlayState::Play;
+        });
+    } else if (*playState_ == HeadphonePlayState::Pause) {
         if (player_->play(false))
             *playState_ = HeadphonePlayState::Play;
         else
@@ -320,6 +330,7 @@ void frmKopfhoerer::Command1_Click()
         close();
         return;
     }
+    titleOpen_.cancel();
     player_->stop();
     player_->freeStream();
     *playState_ = HeadphonePlayState::Stop;
@@ -351,11 +362,13 @@ void frmKopfhoerer::Command10_Click()
     if (*playState_ != HeadphonePlayState::Stop) {
         player_->setPositionSeconds(*cue);
         *playState_ = HeadphonePlayState::Play;
-    } else if (player_->open(title_.path)) {
-        player_->setPositionSeconds(*cue);
-        *playState_ = HeadphonePlayState::Play;
     } else {
-        cannotPlay();
+        openTitle([this, seconds = *cue](bool playing) {
+            if (!playing)
+                return;
+            player_->setPositionSeconds(seconds);
+            *playState_ = HeadphonePlayState::Play;
+        });
     }
     enableMoving(true);
     lblStatus->setText(kPlay);
@@ -467,6 +480,7 @@ void frmKopfhoerer::finish(bool announce)
     if (finished_)
         return;
     finished_ = true;
+    titleOpen_.cancel();
     for (QTimer* t : {Timer1, Timer2, Timer3})
         t->stop();
     if (active_) {

@@ -5,9 +5,12 @@
 // headphone device; closing releases both and stores the volume. What it changes outside itself (the
 // row's cue, the main window's master volume and talk-over button) it announces.
 
+#include "soundtools/latestopen.h"
+
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -82,6 +85,10 @@ public:
     int source() const { return title_.source; }
     const HeadphoneDevices& devices() const { return devices_; }
     const HeadphonePlayer& player() const { return *player_; }
+    // The title's file is still opening beside the window.
+    bool titleOpening() const { return titleOpen_.pending(); }
+    // How the titles' files are opened (tests hand in stand-ins).
+    void setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline);
 
     void Command2_Click(); // play
     void Command8_Click(); // pause
@@ -116,7 +123,9 @@ private:
     void initFailed();
     void disableAll();
     bool usableDevice() const;
-    bool reopen();
+    // Opens the title beside the window and plays it; then learns whether it plays (after the message
+    // for a file that will not play).
+    void openTitle(std::function<void(bool playing)> then);
     void cannotPlay();
     void enableMoving(bool enabled);
     void nudgeTick(int direction, bool pauseAgain);
@@ -134,6 +143,7 @@ private:
     std::shared_ptr<HeadphonePlayState> playState_ = std::make_shared<HeadphonePlayState>();
     QString cue_ = QStringLiteral("0");
     float position_ = 0;
+    LatestOpen titleOpen_ {*this};
 };
 
 // The window's top beside a playlist row: just under the row when the main window has room for it below,

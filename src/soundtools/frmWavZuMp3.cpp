@@ -69,12 +69,17 @@ void frmWavZuMp3::start(const QString& source, const QString& target, const QStr
     lblQuelldatei->setText(source);
     Label1->setText(title);
     lblZieldatei->setText(target);
-    {
-        WaitCursor wait;
-        freeStreams();
-        sourceStream_ = audio::StreamCreateFile(false, source, 0, 0, audio::kStreamDecode);
-        seams().clock->idle();
-    }
+    freeStreams();
+    sourceWait_.emplace();
+    sourceOpen_.open(source, [this, source, target, title, kbit](std::unique_ptr<audio::Decoder> decoder) {
+        sourceWait_.reset();
+        sourceStream_ = audio::StreamCreateDecoder(std::move(decoder), audio::kStreamDecode);
+        encode(source, target, title, kbit);
+    });
+}
+
+void frmWavZuMp3::encode(const QString& source, const QString& target, const QString& title, int kbit)
+{
     if (!sourceStream_) {
         seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(),
                                     QStringLiteral("FEHLER, kann kein Stream der Wav-Datei erzeugen!"),
@@ -115,11 +120,23 @@ void frmWavZuMp3::start(const QString& source, const QString& target, const QStr
     Timer1->start();
 }
 
+void frmWavZuMp3::setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline)
+{
+    sourceOpen_.setOpen(open, deadline);
+    probeOpen_.setOpen(open, deadline);
+}
+
 void frmWavZuMp3::Timer1_Timer()
+{
+    if (!probeOpen_.pending())
+        probeOpen_.open(working_, [this](std::unique_ptr<audio::Decoder> probe) { measure(std::move(probe)); });
+}
+
+void frmWavZuMp3::measure(std::unique_ptr<audio::Decoder> probe)
 {
     if (probeStream_)
         audio::StreamFree(probeStream_);
-    probeStream_ = audio::StreamCreateFile(false, working_, 0, 0, audio::kStreamDecode);
+    probeStream_ = audio::StreamCreateDecoder(std::move(probe), audio::kStreamDecode);
     if (sourceSeconds_ <= 0)
         return;
     const double progress = streamSeconds(probeStream_) / sourceSeconds_ * 100;
@@ -155,6 +172,9 @@ void frmWavZuMp3::closeEvent(QCloseEvent* event)
         return;
     closed_ = true;
     Timer1->stop();
+    sourceOpen_.cancel();
+    probeOpen_.cancel();
+    sourceWait_.reset();
     freeStreams();
     emit finished();
 }

@@ -4,9 +4,12 @@
 // anything else reports lame's error, removes the half-written MP3 and leaves an older target as it was.
 // Closing the window earlier leaves lame running to its end.
 
+#include "core/waitcursor.h"
 #include "platform/audio/audio.h"
+#include "soundtools/latestopen.h"
 
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -29,10 +32,14 @@ public:
     QLabel* Label1; // hidden: the title for the tag
     QTimer* Timer1;
 
-    // Starts lame on source at kbit kbit/s, writing target with title in its tag.
+    // Opens source beside the window and then starts lame on it at kbit kbit/s, writing target with title
+    // in its tag.
     void start(const QString& source, const QString& target, const QString& title, int kbit);
-    // Every 100 ms: how far lame's working file has grown, measured in seconds of sound.
+    // Every 100 ms: how far lame's working file has grown, measured in seconds of sound (the file is opened
+    // beside the window; a tick while the last one's open is still on its way is skipped).
     void Timer1_Timer();
+    // How the files are opened (tests hand in stand-ins).
+    void setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline);
 
 signals:
     // The window has closed; the converter shows the new file.
@@ -42,6 +49,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The start's steps once the source has opened (or failed to).
+    void encode(const QString& source, const QString& target, const QString& title, int kbit);
+    void measure(std::unique_ptr<audio::Decoder> probe);
     void encoderEnded(int exitCode, const QString& errorText);
     void fail(const QString& text);
     void freeStreams();
@@ -51,6 +61,9 @@ private:
     audio::Handle probeStream_ = 0;
     double sourceSeconds_ = 0;
     bool closed_ = false;
+    std::optional<WaitCursor> sourceWait_; // while the source opens
+    LatestOpen sourceOpen_ {*this};
+    LatestOpen probeOpen_ {*this};
 };
 
 } // namespace sonavi

@@ -61,10 +61,20 @@ void frmWriteWave::start(const QString& source, const QString& target)
     Timer1->start();
 }
 
+void frmWriteWave::setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline)
+{
+    sourceOpen_.setOpen(open, deadline);
+}
+
 void frmWriteWave::Timer1_Timer()
 {
+    sourceOpen_.open(source_, [this](std::unique_ptr<audio::Decoder> source) { copy(std::move(source)); });
+}
+
+void frmWriteWave::copy(std::unique_ptr<audio::Decoder> source)
+{
     writer_ = std::make_unique<WaveFileWriter>();
-    if (!writer_->openSource(source_)) {
+    if (!writer_->openSource(std::move(source))) {
         seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(),
                                     QStringLiteral("Error: Can't play the file"), QMessageBox::Ok, QMessageBox::Ok);
         close();
@@ -118,6 +128,7 @@ void frmWriteWave::closeEvent(QCloseEvent* event)
         return;
     closed_ = true;
     Timer1->stop();
+    sourceOpen_.cancel();
     if (writer_)
         writer_->finish();
     emit KonvertierungFertig();

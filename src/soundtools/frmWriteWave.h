@@ -4,6 +4,8 @@
 // ends the copy with a correct header for what was written. Its closing, in every way, is announced by
 // KonvertierungFertig, which the export waits for between titles.
 
+#include "soundtools/latestopen.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -35,8 +37,10 @@ public:
 
     // Shows the paths and arms the one-second timer that starts the conversion.
     void start(const QString& source, const QString& target);
-    // The timer's one tick: opens the source, copies it block by block and closes the window.
+    // The timer's one tick: opens the source beside the window; the copy follows once it has answered.
     void Timer1_Timer();
+    // How the source is opened (tests hand in stand-ins).
+    void setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline);
     // True once the whole source has been written to the target.
     bool converted() const { return converted_; }
 
@@ -47,6 +51,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Copies the opened source block by block and closes the window (nullptr: it will not open).
+    void copy(std::unique_ptr<audio::Decoder> source);
     // Reports a failure after the copy has ended.
     void fail(const QString& text);
 
@@ -55,6 +61,7 @@ private:
     std::unique_ptr<WaveFileWriter> writer_;
     bool closed_ = false;
     bool converted_ = false;
+    LatestOpen sourceOpen_ {*this};
 };
 
 } // namespace sonavi

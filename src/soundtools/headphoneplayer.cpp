@@ -1,5 +1,7 @@
 #include "soundtools/headphoneplayer.h"
 
+#include "platform/audio/decoder.h"
+
 #include <cmath>
 
 namespace sonavi {
@@ -40,12 +42,12 @@ void HeadphonePlayer::release()
     initialised_ = false;
 }
 
-bool HeadphonePlayer::open(const QString& path)
+bool HeadphonePlayer::open(std::unique_ptr<audio::Decoder> decoder)
 {
     freeStream();
     if (!initialised_)
         return false;
-    stream_ = audio::StreamCreateFileOn(device_, path, 0);
+    stream_ = audio::StreamCreateDecoderOn(device_, std::move(decoder), 0);
     return stream_ != 0 && audio::StreamPlay(stream_, false, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/audio/audio.h"
 
 #include <QString>
+#include <memory>
 
 namespace sonavi {
 
@@ -26,8 +27,9 @@ public:
     // Stops and frees the stream, stops the device's output and frees the device.
     void release();
 
-    // Frees the stream before, then opens the file on the device and plays it; false when it will not play.
-    bool open(const QString& path);
+    // Frees the stream before, then makes the stream of a file opened beside the window on the device and
+    // plays it; false when it will not play (no decoder: the file did not open).
+    bool open(std::unique_ptr<audio::Decoder> decoder);
     void freeStream();
 
     // Plays (resumes a paused stream, restarts an ended one); loop: start again at the end.

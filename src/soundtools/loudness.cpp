@@ -1,5 +1,7 @@
 #include "soundtools/loudness.h"
 
+#include "platform/audio/decoder.h"
+
 #include <cmath>
 #include <vector>
 
@@ -40,11 +42,11 @@ LevelScanner::~LevelScanner()
         audio::StreamFree(stream_);
 }
 
-bool LevelScanner::open(const QString& path)
+bool LevelScanner::open(std::unique_ptr<audio::Decoder> decoder)
 {
     if (stream_)
         audio::StreamFree(stream_);
-    stream_ = audio::StreamCreateFile(false, path, 0, 0, audio::kStreamDecode);
+    stream_ = audio::StreamCreateDecoder(std::move(decoder), audio::kStreamDecode);
     if (!stream_)
         return false;
     audio::ChannelInfo info;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace sonavi {
 
@@ -41,8 +42,8 @@ public:
     LevelScanner(const LevelScanner&) = delete;
     LevelScanner& operator=(const LevelScanner&) = delete;
 
-    // False when the engine cannot decode the file.
-    bool open(const QString& path);
+    // Takes the file's opened decoder (opened beside the window); false without one.
+    bool open(std::unique_ptr<audio::Decoder> decoder);
     // How many points the file has room for (kPoints, fewer for a very short file).
     int points() const;
     // The level at point k, 1..points().

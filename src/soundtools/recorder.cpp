@@ -224,19 +224,34 @@ void Recorder::encoderEnded(int exitCode, const QString& errorText)
         recording_->stop();
         feed_->stop();
     }
+    if (exitCode != 0) {
+        recordingEnded(0, errorText, exitCode);
+        return;
+    }
+    state_ = State::Finishing; // also when lame ended on its own during the recording
+    previewOpen_.open(file_, [this, errorText](std::unique_ptr<audio::Decoder> decoder) {
+        recordingEnded(audio::StreamCreateDecoder(std::move(decoder), 0), errorText, 0);
+    });
+}
+
+void Recorder::recordingEnded(audio::Handle preview, const QString& errorText, int exitCode)
+{
     state_ = State::Idle;
-    if (exitCode == 0) {
-        preview_ = audio::StreamCreateFile(false, file_, 0, 0, 0);
-        if (preview_) {
-            emit recordingFinished(true);
-            return;
-        }
+    preview_ = preview;
+    if (preview_) {
+        emit recordingFinished(true);
+        return;
     }
     QString text = QStringLiteral("Die Aufnahme konnte nicht als MP3-Datei geschrieben werden.");
     if (!errorText.isEmpty())
         text += QStringLiteral("\n") + errorText;
     emit encoderFailed(text, exitCode);
     emit recordingFinished(false);
+}
+
+void Recorder::setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline)
+{
+    previewOpen_.setOpen(open, deadline);
 }
 
 double Recorder::seconds() const { return recording_->bytesToSeconds(recording_->position()); }

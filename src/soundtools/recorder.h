@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/capture.h"
+#include "soundtools/latestopen.h"
 
 #include <QObject>
 #include <QPointer>
@@ -81,6 +82,9 @@ public:
     double seconds() const;
     qint32 level() const;
 
+    // How the finished recording is opened for the preview (tests hand in stand-ins).
+    void setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline);
+
     QString recordingFile() const { return file_; }
     audio::Handle previewStream() const { return preview_; }
     // Play button: plays the finished recording from its start; stops it.
@@ -98,13 +102,16 @@ signals:
     void recordingStarted();
     // The recording device or lame did not start; the text says which.
     void startFailed(const QString& text);
-    // lame finished: ok with a readable temp.mp3 (the preview is open), else with lame's complaint.
+    // lame finished: ok with a readable temp.mp3 (the preview, opened beside the window, is open), else
+    // with lame's complaint. Until then the recorder is Finishing.
     void recordingFinished(bool ok);
     void encoderFailed(const QString& text, int exitCode);
 
 private:
     void releasePreview();
     void encoderEnded(int exitCode, const QString& errorText);
+    // The preview (0: none), or lame's complaint.
+    void recordingEnded(audio::Handle preview, const QString& errorText, int exitCode);
     void allInputsOffThenOn(int chosen);
 
     QString file_;
@@ -117,6 +124,7 @@ private:
     State state_ = State::Idle;
     QPointer<ChildProcess> encoder_;
     audio::Handle preview_ = 0;
+    LatestOpen previewOpen_ {*this};
 };
 
 } // namespace sonavi

@@ -212,8 +212,14 @@ void SamplePads::preview(const QString& path)
         start(path, false);
 }
 
+void SamplePads::setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline)
+{
+    open_.setOpen(open, deadline);
+}
+
 void SamplePads::freeStream()
 {
+    open_.cancel();
     audio::StreamFree(stream_);
     stream_ = 0;
     follow(false);
@@ -236,7 +242,8 @@ void SamplePads::follow(bool repeat)
             percent = std::clamp(int(double(position) / double(length) * 100.0), 0, 100);
     }
     emit progressChanged(percent);
-    const bool now = sounding();
+    // A sound whose file is still opening counts: the decks stay pulled down for it.
+    const bool now = open_.pending() || sounding();
     if (now != sounding_) {
         sounding_ = now;
         emit soundingChanged(now);
@@ -246,7 +253,16 @@ void SamplePads::follow(bool repeat)
 void SamplePads::start(const QString& path, bool setAttributes)
 {
     audio::StreamFree(stream_);
-    stream_ = audio::StreamCreateFile(false, path, 0, 0, 0);
+    stream_ = 0;
+    open_.open(path, [this, setAttributes](std::unique_ptr<audio::Decoder> decoder) {
+        play(std::move(decoder), setAttributes);
+    });
+    follow(false);
+}
+
+void SamplePads::play(std::unique_ptr<audio::Decoder> decoder, bool setAttributes)
+{
+    stream_ = audio::StreamCreateDecoder(std::move(decoder), 0);
     if (setAttributes)
         audio::ChannelSetAttributes(stream_, audio::kOwnRate, 100, 0);
     if (!audio::StreamPlay(stream_, false, 0)) {

@@ -5,6 +5,7 @@
 // all work through one SamplePads; none of them reads another's controls.
 
 #include "platform/audio/audio.h"
+#include "soundtools/latestopen.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -88,8 +89,12 @@ public:
     void setReduction(int percent);
     void storeReduction();
 
+    // How the sounds' files are opened (tests hand in stand-ins).
+    void setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline);
+
     // A pad is pressed with the crossfader at `crossfader`: the audible deck is pulled down and the pad's
-    // sound starts on the shared stream. False when the pad has no sound.
+    // sound starts on the shared stream once its file has opened beside the window. False when the pad
+    // has no sound.
     bool press(int pad, int crossfader);
     // The pad's key on the keyboard: pressed as above; a pad that sounds names itself in the main window's
     // caption ("Name des Sampler: " and the pad's title).
@@ -101,6 +106,8 @@ public:
     void freeStream();
 
     audio::Handle stream() const { return stream_; }
+    // A sound's file is still opening.
+    bool opening() const { return open_.pending(); }
     bool sounding() const;
     QTimer* loopTimer() const { return timer_.get(); }
     // The loop timer runs from now until the sampler window goes.
@@ -113,6 +120,7 @@ signals:
     void deckVolumeRequested(int deck, int volume);
     // 0..100 through the sound, 0 when none plays.
     void progressChanged(int percent);
+    // A sound plays on the shared stream or is on its way there.
     void soundingChanged(bool sounding);
     void captionAsked(const QString& caption);
     void reductionChanged(int percent);
@@ -121,6 +129,7 @@ signals:
 
 private:
     void start(const QString& path, bool setAttributes);
+    void play(std::unique_ptr<audio::Decoder> decoder, bool setAttributes);
     // Progress and sounding state follow the stream; with repeat, the sound is set to repeat first.
     void follow(bool repeat);
     void applyVolumes(const QList<std::pair<int, int>>& volumes);
@@ -132,6 +141,8 @@ private:
     audio::Handle stream_ = 0;
     bool sounding_ = false;
     std::unique_ptr<QTimer> timer_;
+    // The sound on its way to the shared stream; a newer start or a free supersedes it.
+    LatestOpen open_ {*this};
 };
 
 } // namespace sonavi

@@ -1,5 +1,7 @@
 #include "soundtools/wavwriter.h"
 
+#include "platform/audio/decoder.h"
+
 #include <QtEndian>
 #include <cerrno>
 
@@ -66,9 +68,9 @@ QByteArray waveHeader(const WaveFormat& format, quint32 dataBytes)
 
 WaveFileWriter::~WaveFileWriter() { finish(); }
 
-bool WaveFileWriter::openSource(const QString& path)
+bool WaveFileWriter::openSource(std::unique_ptr<audio::Decoder> decoder)
 {
-    return useSource(audio::StreamCreateFile(false, path, 0, 0, audio::kStreamDecode));
+    return useSource(audio::StreamCreateDecoder(std::move(decoder), audio::kStreamDecode));
 }
 
 bool WaveFileWriter::useSource(audio::Handle decoder)

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
+#include <memory>
 
 namespace sonavi {
 
@@ -31,8 +32,8 @@ public:
     WaveFileWriter(const WaveFileWriter&) = delete;
     WaveFileWriter& operator=(const WaveFileWriter&) = delete;
 
-    // Opens the source for decoding; false when the engine cannot decode it.
-    bool openSource(const QString& path);
+    // Takes the source's decoder (opened beside the window); false without one.
+    bool openSource(std::unique_ptr<audio::Decoder> decoder);
     // Takes a decode stream that is open already (a CD track); the writer frees it. False for no stream.
     bool useSource(audio::Handle decoder);
     // Starts the file beside the target and writes the header with sizes 0; false with the reason in

@@ -63,11 +63,23 @@ TempoDetection::TempoDetection(QObject* parent)
 
 TempoDetection::~TempoDetection() { release(); }
 
-TempoDetection::Opened TempoDetection::open(const QString& path)
+void TempoDetection::setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline)
+{
+    open_.setOpen(open, deadline);
+}
+
+void TempoDetection::open(const QString& path, std::function<void(Opened)> done)
 {
     cancel();
     bpm_ = 0;
-    stream_ = audio::StreamCreateFile(false, path, 0, 0, audio::kStreamDecode);
+    open_.open(path, [this, done = std::move(done)](std::unique_ptr<audio::Decoder> decoder) {
+        done(take(audio::StreamCreateDecoder(std::move(decoder), audio::kStreamDecode)));
+    });
+}
+
+TempoDetection::Opened TempoDetection::take(audio::Handle stream)
+{
+    stream_ = stream;
     if (!stream_)
         return Opened::NoStream;
     audio::ChannelInfo info;
@@ -147,6 +159,7 @@ void TempoDetection::runToEnd()
 
 void TempoDetection::cancel()
 {
+    open_.cancel();
     timer_->stop();
     running_ = false;
     release();

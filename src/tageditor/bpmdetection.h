@@ -4,10 +4,12 @@
 // stream is freed when the run ends, fails or is dropped.
 
 #include "platform/audio/audio.h"
+#include "soundtools/latestopen.h"
 
 #include <QLocale>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,8 +44,13 @@ public:
     explicit TempoDetection(QObject* parent = nullptr);
     ~TempoDetection() override;
 
-    // Opens the file as a decode-only stream and sets the detector up for it.
-    Opened open(const QString& path);
+    // Opens the file beside the window as a decode-only stream and sets the detector up for it; done then
+    // learns how that went (a file that does not open in time has no stream). A newer open or a cancel
+    // before that supersedes it.
+    void open(const QString& path, std::function<void(Opened)> done);
+    bool opening() const { return open_.pending(); }
+    // How the files are opened (tests hand in stand-ins).
+    void setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline);
     // The title's length in whole seconds (halves to the even neighbour); 0 before open.
     double lengthSeconds() const;
     // Starts the analysis of the stretch from start to end seconds; the blocks follow from the event loop.
@@ -53,7 +60,7 @@ public:
     bool step();
     // Analyses the rest of the stretch at once.
     void runToEnd();
-    // Ends a run early: the stream is freed, finished is not sent.
+    // Ends a run (or its open) early: the stream is freed, finished is not sent.
     void cancel();
     // The tempo of the last finished run, two decimals; 0 when none was found.
     double bpm() const { return bpm_; }
@@ -63,6 +70,7 @@ signals:
     void finished(double bpm);
 
 private:
+    Opened take(audio::Handle stream);
     void release();
     void finish();
 
@@ -78,6 +86,7 @@ private:
     bool running_ = false;
     double bpm_ = 0;
     std::vector<qint16> pcm_;
+    LatestOpen open_ {*this};
     std::vector<float> samples_;
 };
 

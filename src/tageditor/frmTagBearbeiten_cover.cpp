@@ -120,23 +120,26 @@ void frmTagBearbeiten::Slider1_Change(int index)
 
 void frmTagBearbeiten::MyButton1_Click()
 {
-    if (bpm_->running() || multi_)
+    if (bpm_->running() || bpm_->opening() || multi_)
         return;
     showBpm(QStringLiteral("0,00"));
-    switch (bpm_->open(datei)) {
-    case TempoDetection::Opened::NoStream:
-        showMessage(QMessageBox::NoIcon, QString(), QStringLiteral("Fehler1"));
-        return;
-    case TempoDetection::Opened::NoDetector:
-        showMessage(QMessageBox::NoIcon, QString(), QStringLiteral("Fehler2"));
-        return;
-    case TempoDetection::Opened::Ok:
-        break;
-    }
-    MyButton1->setEnabled(false);
-    MyButton2->setEnabled(false);
-    const BpmStretch stretch = bpmStretch(Slider1[0]->value(), Slider1[1]->value(), bpm_->lengthSeconds());
-    bpm_->start(stretch.start, stretch.end);
+    // The file opens beside the window; the run starts when it has answered.
+    bpm_->open(datei, [this](TempoDetection::Opened opened) {
+        switch (opened) {
+        case TempoDetection::Opened::NoStream:
+            showMessage(QMessageBox::NoIcon, QString(), QStringLiteral("Fehler1"));
+            return;
+        case TempoDetection::Opened::NoDetector:
+            showMessage(QMessageBox::NoIcon, QString(), QStringLiteral("Fehler2"));
+            return;
+        case TempoDetection::Opened::Ok:
+            break;
+        }
+        MyButton1->setEnabled(false);
+        MyButton2->setEnabled(false);
+        const BpmStretch stretch = bpmStretch(Slider1[0]->value(), Slider1[1]->value(), bpm_->lengthSeconds());
+        bpm_->start(stretch.start, stretch.end);
+    });
 }
 
 void frmTagBearbeiten::tempoFound(double bpm)

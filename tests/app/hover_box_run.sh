@@ -37,15 +37,9 @@ if [ "${1:-}" = "--inside" ]; then
   # A first start makes the data folder, its settings and its playlist database.
   start_program "first start"
   step="data folder"
-  database=""
-  has_database() {
-    database=$(find "$HOME" -path '*/Wiedergabeliste/default.mav' 2>/dev/null | head -n 1)
-    [ -n "$database" ]
-  }
-  wait_for 20 has_database || fail "no playlist database"
+  wait_for 20 has_playlist_database || fail "no playlist database"
   sleep 2
   stop_program
-  data=${database%/Wiedergabeliste/default.mav}
   song="$data/hover.mp3"
   : >"$song"
   # The row in Player 1's table; the option in the settings, where each character of a value is stored one code up

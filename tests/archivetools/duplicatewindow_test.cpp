@@ -4,6 +4,9 @@
 #include "archivetools/duplicatedetails.h"
 #include "archivetools/duplicatelist.h"
 #include "archivetools/frmDoubletten.h"
+#include "platform/audio/audio.h"
+#include "support/events_until.h"
+#include "support/stalled_open.h"
 #include "support/textfit.h"
 
 #include <QComboBox>
@@ -35,6 +38,7 @@ protected:
     {
         window->List1->setCurrentIndex(window->rows->index(row, 0));
         window->List1_MouseUp(button, {});
+        ASSERT_TRUE(processEventsUntil([this] { return !window->detailsOpening(); }));
     }
     QStringList details() const
     {
@@ -190,6 +194,43 @@ TEST_F(DuplicateWindowTest, DetailsAndArchiveCommandActOnTheClickedRecord)
 
 // The record goes first and the file only after it: a file that cannot go to the trash is reported, its
 // record is gone all the same, as in the delete window.
+// The clicked file's length comes from an open beside the window: the click returns at once, the grid and
+// the popup do not wait, and the details follow the answer; a newer click supersedes it, and an open that
+// never answers gives the details with the length unknown, at the deadline.
+TEST_F(DuplicateWindowTest, TheDetailsFollowAnOpenBesideTheWindow)
+{
+    ASSERT_TRUE(audio::InitOffline(0));
+    addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
+    addTitle(QStringLiteral("B/x.mp3"), QStringLiteral("b"));
+    frmDoubletten& w = open();
+    w.Command1_Click();
+    ASSERT_EQ(w.rows->rowCount(), 3);
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers);
+        popups.clear();
+        StalledOpen slow(answers ? audio::kOpenDeadline : std::chrono::milliseconds(100));
+        w.setOpen(slow.open(), slow.deadline());
+        w.List1->setCurrentIndex(w.rows->index(1, 0));
+        w.List1_MouseUp(Qt::LeftButton, {});
+        ASSERT_TRUE(processEventsUntil([&slow] { return slow.opens() == 1; }));
+        w.List1->setCurrentIndex(w.rows->index(0, 0));
+        w.List1_MouseUp(Qt::RightButton, {});
+        EXPECT_EQ(popups.size(), 1) << "the popup does not wait for the file";
+        EXPECT_TRUE(details().isEmpty());
+        ASSERT_TRUE(processEventsUntil([&slow] { return slow.opens() == 2; }));
+        if (answers)
+            slow.release();
+        ASSERT_TRUE(processEventsUntil([&w] { return !w.detailsOpening(); }));
+        processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+        ASSERT_EQ(details().size(), 6) << "only the last click's details";
+        EXPECT_EQ(details()[0], QStringLiteral("Datei-Pfad:\t") + musicPath(QStringLiteral("A/x.mp3")));
+        EXPECT_EQ(details()[3].endsWith(QStringLiteral("Spielzeit: 00:01")), answers) << details()[3].toStdString();
+        EXPECT_EQ(details()[3].endsWith(QStringLiteral("Spielzeit: 00:00")), !answers) << details()[3].toStdString();
+    }
+    while (audio::Free()) {
+    }
+}
+
 TEST_F(DuplicateWindowTest, TrashCommandDeletesTheRecordAndThenMovesTheFile)
 {
     const qint64 keep = addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));

@@ -5,7 +5,9 @@
 #include "playlists/m3ucommands.h"
 #include "playlists/playlistrows.h"
 #include "support/audio_fixtures.h"
+#include "support/events_until.h"
 #include "support/filesizelimit.h"
+#include "support/stalled_open.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,6 +27,12 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         return path;
+    }
+    // The window's events run until the export has written its file.
+    void waitForExport()
+    {
+        ASSERT_TRUE(processEventsUntil(
+            [this] { return !controls->findChild<QObject*>(QStringLiteral("m3uExport")); }));
     }
 };
 
@@ -77,7 +85,7 @@ TEST_F(M3uCommandTest, ExportWritesTheRowsOfTheActiveList)
     playlist(1).append({QStringLiteral("Zwei"), {}, {}, {}, {}, QStringLiteral("/m/2.mp3")});
     playlist(1).append({QStringLiteral("Drei"), QStringLiteral("C"), {}, {}, {}, QStringLiteral("/m/3.mp3")});
     const QHash<QString, int> lengths {{QStringLiteral("/m/1.mp3"), 215}, {QStringLiteral("/m/2.mp3"), 2}};
-    const auto rows = m3uExportRows(playlist(1), [&](const QString& p) { return lengths.value(p, -1); });
+    const auto rows = m3uExportRows(playlist(1).entries(), [&](const QString& p) { return lengths.value(p, -1); });
     EXPECT_EQ(formatExtendedM3u(rows), QByteArray("#EXTM3U\r\n"
                                                   "#EXTINF:215,A - Eins\r\n/m/1.mp3\r\n"
                                                   "#EXTINF:2, - Zwei\r\n/m/2.mp3\r\n"
@@ -87,6 +95,7 @@ TEST_F(M3uCommandTest, ExportWritesTheRowsOfTheActiveList)
     const QString target = writeFile(QStringLiteral("out.m3u"), "old content that is longer than the new one ........");
     fakes.dialogs.fileNames.push_back(target);
     controls->m3uSpeichern->trigger();
+    waitForExport();
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().split('\n').size(), 8); // seven lines, each ended by CR LF
@@ -104,11 +113,11 @@ TEST_F(M3uCommandTest, MeasuredSecondsRoundHalfToEven)
         for (const Case c : {Case {2.5, 2}, Case {3.5, 4}, Case {1.2, 1}}) {
             const QString path = QDir(settings.DataFolder).filePath(QStringLiteral("t%1.wav").arg(c.seconds));
             ASSERT_TRUE(writeWav(path, sine(c.seconds, 440, 0.5, 8000, 1)));
-            EXPECT_EQ(measurement.measureSeconds(path), c.expected) << c.seconds;
+            EXPECT_EQ(measurement.measureSeconds(path, audio::openDecoder(path)), c.expected) << c.seconds;
             EXPECT_EQ(measurement.CurrentFilePath, path);
             EXPECT_NE(measurement.TempStream, 0u);
         }
-        EXPECT_EQ(measurement.measureSeconds(QDir(settings.DataFolder).filePath(QStringLiteral("fehlt.mp3"))), -1);
+        EXPECT_EQ(measurement.measureSeconds(QStringLiteral("/m/fehlt.mp3"), nullptr), -1);
     }
     while (audio::Free()) {
     }
@@ -128,6 +137,7 @@ TEST_F(M3uCommandTest, ExportAsksForTheM3uSuffixAndKeepsTheOldFileWhenTheWriteFa
     {
         const test::FileSizeLimit limit(1024);
         controls->m3uSpeichern->trigger();
+        waitForExport();
     }
 
     QFile file(target);
@@ -149,6 +159,7 @@ TEST_F(M3uCommandTest, ExportRefusesAPathWithALineBreak)
     const QString target = QDir(settings.DataFolder).filePath(QStringLiteral("umbruch.m3u"));
     fakes.dialogs.fileNames.push_back(target);
     controls->m3uSpeichern->trigger();
+    waitForExport();
 
     const PlaylistFileResult back = readPlaylistFile(target);
     ASSERT_EQ(back.entries.size(), 1);
@@ -157,4 +168,59 @@ TEST_F(M3uCommandTest, ExportRefusesAPathWithALineBreak)
     EXPECT_TRUE(fakes.dialogs.texts()[0].contains(QStringLiteral("Zeilenumbruch")));
     EXPECT_TRUE(fakes.dialogs.texts()[0].contains(QStringLiteral("/m/zwei\n/m/andere.mp3")));
     EXPECT_TRUE(fakes.dialogs.texts()[0].contains(QStringLiteral("/m/drei\r.mp3")));
+}
+
+// The lengths are measured beside the window: the command returns at once and the file is written when the
+// last title's open has answered; a title whose open never answers counts as unplayable at the deadline.
+TEST_F(M3uCommandTest, ExportMeasuresTheLengthsBesideTheWindow)
+{
+    ASSERT_TRUE(audio::InitOffline(0));
+    controls->AktiveListe = 1;
+    playlist(1).append({QStringLiteral("Eins"), QStringLiteral("A"), {}, {}, {}, QStringLiteral("/m/1.mp3")});
+    playlist(1).append({QStringLiteral("Zwei"), QStringLiteral("B"), {}, {}, {}, QStringLiteral("/m/2.mp3")});
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers);
+        const QString target = QDir(settings.DataFolder).filePath(QStringLiteral("langsam%1.m3u").arg(answers));
+        fakes.dialogs.fileNames.push_back(target);
+        StalledOpen slow(answers ? audio::kOpenDeadline : std::chrono::milliseconds(100));
+        m3uSpeichern_Click(*controls, slow.open(), slow.deadline());
+        EXPECT_FALSE(QFile::exists(target));
+        ASSERT_TRUE(processEventsUntil([&slow] { return slow.opens() == 1; }));
+        playlist(1).append({QStringLiteral("Später"), {}, {}, {}, {}, QStringLiteral("/m/3.mp3")});
+        if (answers)
+            slow.release(); // the stand-in's second of silence, for each title
+        waitForExport();
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), answers ? QByteArray("#EXTM3U\r\n#EXTINF:1,A - Eins\r\n/m/1.mp3\r\n"
+                                                       "#EXTINF:1,B - Zwei\r\n/m/2.mp3\r\n")
+                                          : QByteArray("#EXTM3U\r\n#EXTINF:-1,A - Eins\r\n/m/1.mp3\r\n"
+                                                       "#EXTINF:-1,B - Zwei\r\n/m/2.mp3\r\n"))
+            << "the rows as they were when the export was asked for";
+        EXPECT_EQ(slow.opens(), 2);
+        playlist(1).removeAt(3);
+    }
+    while (audio::Free()) {
+    }
+}
+
+// A second export while the first still measures supersedes it: only the second file is written.
+TEST_F(M3uCommandTest, ANewerExportSupersedesOneStillMeasuring)
+{
+    controls->AktiveListe = 1;
+    playlist(1).append({QStringLiteral("Eins"), QStringLiteral("A"), {}, {}, {}, QStringLiteral("/m/1.mp3")});
+    const QString first = QDir(settings.DataFolder).filePath(QStringLiteral("erste.m3u"));
+    const QString second = QDir(settings.DataFolder).filePath(QStringLiteral("zweite.m3u"));
+    fakes.dialogs.fileNames.push_back(first);
+    fakes.dialogs.fileNames.push_back(second);
+    StalledOpen slow(audio::kOpenDeadline);
+    m3uSpeichern_Click(*controls, slow.open(), slow.deadline());
+    m3uSpeichern_Click(*controls, slow.open(), slow.deadline());
+    ASSERT_TRUE(processEventsUntil([&slow] { return slow.opens() == 2; }));
+    slow.release();
+    waitForExport();
+    EXPECT_TRUE(slow.waitUntilFreed(2));
+    processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_TRUE(QFile::exists(second));
 }

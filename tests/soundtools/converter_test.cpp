@@ -6,6 +6,7 @@
 #include "soundtools/frmWriteWave.h"
 #include "soundtools/toolsmenu.h"
 #include "support/audio_fixtures.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
 #include "support/file_bytes.h"
 #include "support/filesizelimit.h"
@@ -243,6 +244,7 @@ TEST_F(ConverterWindowTest, WavToMp3StartsLameWithTheSliderBitrate)
     EXPECT_EQ(window->Label10->text(), "Bitrate: 320 kbit");
     ASSERT_TRUE(window->selectSourceFile("Long song name.wav"));
     window->Command1_Click();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !fakes.processes.calls.isEmpty(); }));
     while (audio::Free()) {
     }
     EXPECT_EQ(test::readAll(a + "/out/Long song name.mp3"), "old") << "lame writes beside it";
@@ -304,7 +306,7 @@ TEST_F(ConverterWindowTest, OnlyAWholeNewFileReplacesTheOldTarget)
                 writer->Timer1_Timer();
             }
             const QDeadlineTimer deadline(60000);
-            while (worker<frmWavZuMp3>() && !deadline.hasExpired()) {
+            while ((worker<frmWavZuMp3>() || worker<frmWriteWave>()) && !deadline.hasExpired()) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
@@ -340,6 +342,7 @@ TEST_F(ConverterWindowTest, AnUnreadableWavIsReportedAndStartsNoEncoder)
     window->Dir1_Change(a + "/music");
     ASSERT_TRUE(window->selectSourceFile("broken.wav"));
     window->Command1_Click();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !fakes.dialogs.asked.isEmpty(); }));
     while (audio::Free()) {
     }
     EXPECT_TRUE(fakes.processes.calls.isEmpty());

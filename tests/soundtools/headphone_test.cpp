@@ -5,7 +5,9 @@
 #include "soundtools/headphoneplayer.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
+#include "support/stalled_open.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -42,8 +44,11 @@ protected:
     {
         window = std::make_unique<frmKopfhoerer>(devices, settings);
         window->showTitle(t);
+        waitForTitle();
         return *window;
     }
+    // The window's events run until the title's file has opened beside it.
+    void waitForTitle() { ASSERT_TRUE(test::processEventsUntil([this] { return !window->titleOpening(); })); }
     HeadphoneTitle row(const QString& path, const QString& cue)
     {
         HeadphoneTitle t;
@@ -76,6 +81,7 @@ TEST_F(HeadphoneWindowTest, PlaysOnItsOwnDeviceWhileTheDecksPlayOn)
     QList<bool> locks;
     QObject::connect(window.get(), &frmKopfhoerer::mainControlsLocked, [&locks](bool on) { locks.append(on); });
     window->showTitle(archive);
+    waitForTitle();
     EXPECT_TRUE(window->active());
     EXPECT_EQ(locks, QList<bool> {true});
     const audio::Handle stream = window->player().stream();
@@ -178,6 +184,7 @@ TEST_F(HeadphoneWindowTest, PlayFromCueAfterStopOpensTheTitleAgainAtTheCue)
     EXPECT_EQ(w.playState(), HeadphonePlayState::Stop);
     EXPECT_EQ(w.lblStatus->text(), "stopp");
     w.Command10_Click();
+    waitForTitle();
     EXPECT_EQ(w.playState(), HeadphonePlayState::Play);
     EXPECT_NEAR(w.player().positionSeconds(), 1.5, 0.001);
 }
@@ -189,6 +196,7 @@ TEST_F(HeadphoneWindowTest, AHandedInPlayStateLivesOnInTheNextWindow)
         window = std::make_unique<frmKopfhoerer>(HeadphoneDevices {kHpDevice, 0, true}, settings);
         window->sharePlayState(shared);
         window->showTitle(row(path, ""));
+        waitForTitle();
         return *window;
     };
     frmKopfhoerer& first = openSharing(title("a"));
@@ -228,6 +236,37 @@ TEST_F(HeadphoneWindowTest, NudgingBackAtTheStartStaysThere)
     w.nudgeReleased(1);
     EXPECT_NEAR(w.player().positionSeconds(), 0.1, 0.001);
     EXPECT_EQ(w.lblStatus->text(), "play");
+}
+
+// The title opens beside the window: the window answers and plays once the open has answered; a stop
+// before that keeps it silent; an open that never answers is a file that will not play, at the deadline.
+TEST_F(HeadphoneWindowTest, TheTitleOpensBesideTheWindow)
+{
+    enum class Then { Answer, Stop, Never };
+    for (const Then then : {Then::Answer, Then::Stop, Then::Never}) {
+        SCOPED_TRACE(int(then));
+        fakes.dialogs.asked.clear();
+        test::StalledOpen slow(then == Then::Never ? std::chrono::milliseconds(100) : audio::kOpenDeadline);
+        window = std::make_unique<frmKopfhoerer>(HeadphoneDevices {kHpDevice, 0, true}, settings);
+        window->setOpen(slow.open(), slow.deadline());
+        window->showTitle(row(dir.filePath("langsam.mp3"), ""));
+        EXPECT_TRUE(window->titleOpening());
+        EXPECT_EQ(window->player().stream(), 0u);
+        EXPECT_EQ(window->lblStatus->text(), "play");
+        ASSERT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; }));
+        if (then == Then::Stop)
+            window->Command1_Click();
+        if (then != Then::Never)
+            slow.release();
+        waitForTitle();
+        test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_EQ(audio::ChannelIsActive(window->player().stream()) == audio::kActivePlaying, then == Then::Answer);
+        const HeadphonePlayState state[] = {HeadphonePlayState::Play, HeadphonePlayState::Stop, HeadphonePlayState::None};
+        EXPECT_EQ(window->playState(), state[int(then)]);
+        EXPECT_EQ(fakes.dialogs.texts(),
+                  then == Then::Never ? QStringList {"Kann diese Datei nicht wiedergeben!"} : QStringList());
+        window.reset();
+    }
 }
 
 TEST(HeadphoneWindowTop, UnderTheRowWhenThereIsRoomElseAboveIt)

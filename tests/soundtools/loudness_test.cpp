@@ -6,7 +6,9 @@
 #include "soundtools/soundtooldrives.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
+#include "support/stalled_open.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -96,6 +98,7 @@ TEST_F(LoudnessWindowTest, TheScanRecommendsAStepByHowLoudTheFileIs)
         frmGain& w = open(tone(c.amplitude));
         EXPECT_EQ(w.driveKind(), "Festplatte");
         w.Timer3_Timer(); // the automatic first scan on a fixed disk
+        ASSERT_TRUE(test::processEventsUntil([&w] { return w.isEnabled(); }));
         EXPECT_EQ(w.Slider1->value(), c.step);
         EXPECT_TRUE(w.Command1->isEnabled());
         EXPECT_FALSE(w.cmdAnalyse->isEnabled()) << "one scan until a change is applied";
@@ -120,13 +123,79 @@ TEST_F(LoudnessWindowTest, AFileAskedForDuringTheScanIsTakenWhenTheScanHasEnded)
     });
     ask.start(0);
     w.cmdAnalyse_Click();
-    ASSERT_FALSE(ask.isActive());
+    ASSERT_TRUE(test::processEventsUntil([&] { return !ask.isActive() && w.isEnabled(); }));
     EXPECT_EQ(w.path(), quiet);
     EXPECT_EQ(w.Slider1->value(), 0) << "the loud file's step is not offered for the quiet one";
     EXPECT_FALSE(w.Command1->isEnabled());
     EXPECT_TRUE(w.cmdAnalyse->isEnabled());
     EXPECT_EQ(w.picAnalyse[0]->levels().count(-1), int(w.picAnalyse[0]->levels().size())) << "nothing drawn";
     EXPECT_TRUE(w.Timer3->isActive()) << "the quiet file's own scan follows";
+}
+
+// The file opens beside the window: the scan's click returns at once with the window disabled, the
+// window answers meanwhile, and the scan runs once the open has answered.
+TEST_F(LoudnessWindowTest, TheScanWaitsForItsFileBesideTheWindow)
+{
+    test::StalledOpen slow(audio::kOpenDeadline);
+    frmGain& w = open(tone(0.99));
+    w.setOpen(slow.open(), slow.deadline());
+    w.cmdAnalyse_Click();
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_EQ(w.lblStatus->text(), "Analyse der Lautstärke, bitte warten...");
+    ASSERT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; }));
+    w.Timer3_Timer(); // no second scan while the first waits for its file
+    EXPECT_EQ(slow.opens(), 1);
+    slow.release();
+    ASSERT_TRUE(test::processEventsUntil([&w] { return w.isEnabled(); }));
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
+    EXPECT_EQ(w.picAnalyse[0]->levels().count(-1), 0) << "the stand-in's second of silence was scanned";
+    EXPECT_EQ(w.Slider1->value(), 3);
+}
+
+// An open that never answers fails at the deadline: the scan's message for a file that will not play,
+// no recommendation, and the window is usable again.
+TEST_F(LoudnessWindowTest, AFileThatDoesNotOpenInTimeGetsNoRecommendation)
+{
+    test::StalledOpen stalled(std::chrono::milliseconds(100));
+    frmGain& w = open(tone(0.4));
+    w.setOpen(stalled.open(), stalled.deadline());
+    w.cmdAnalyse_Click();
+    EXPECT_FALSE(w.isEnabled());
+    ASSERT_TRUE(test::processEventsUntil([&w] { return w.isEnabled(); }));
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Can't play stream"});
+    EXPECT_EQ(w.Slider1->value(), 0);
+    EXPECT_FALSE(w.Command1->isEnabled());
+    EXPECT_EQ(w.lblStatus->text(), "Bereit...");
+}
+
+// Playing opens beside the window too: the status follows the answer, a stop before it keeps silence.
+TEST_F(LoudnessWindowTest, PlayingStartsWhenTheOpenAnswersAndAStopBeforeKeepsSilence)
+{
+    const struct {
+        std::chrono::milliseconds deadline;
+        bool stop;
+        const char* status;
+    } cases[] = {{audio::kOpenDeadline, false, "Wiedergabe..."},
+                 {std::chrono::milliseconds(100), false, "Wiedergabefehler!"},
+                 {audio::kOpenDeadline, true, "Wiedergabe beendet."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        test::StalledOpen slow(c.deadline);
+        frmGain& w = open(tone(0.4));
+        w.setOpen(slow.open(), slow.deadline());
+        w.Timer3->stop(); // no automatic scan in between
+        w.cmdPlay_Click();
+        EXPECT_EQ(w.lblStatus->text(), "Bereit...") << "the click returned before the open answered";
+        ASSERT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; }));
+        if (c.stop)
+            w.cmdStop_Click();
+        if (c.deadline == audio::kOpenDeadline)
+            slow.release();
+        ASSERT_TRUE(test::processEventsUntil([&] { return w.lblStatus->text() == QLatin1String(c.status); }));
+        test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_EQ(w.lblStatus->text(), QLatin1String(c.status));
+        EXPECT_EQ(audio::ChannelIsActive(w.stream()) == audio::kActivePlaying, !c.stop && c.deadline == audio::kOpenDeadline);
+    }
 }
 
 TEST_F(LoudnessWindowTest, ApplyingPassesTheStepToMp3GainAndResetsTheSlider)
@@ -225,7 +294,7 @@ TEST_F(LoudnessWindowTest, Mp3GainTakesTheArgumentsAsAStepOfOneAndAHalfDecibels)
     const QString path = tone(0.4);
     const auto levelOf = [&path] {
         LevelScanner scanner;
-        EXPECT_TRUE(scanner.open(path));
+        EXPECT_TRUE(scanner.open(audio::openDecoder(path)));
         return scanner.level(250).left;
     };
     const int before = levelOf();

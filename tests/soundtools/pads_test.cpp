@@ -5,7 +5,9 @@
 #include "soundtools/samplepads.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
+#include "support/stalled_open.h"
 #include "support/textfit.h"
 
 #include <QLineEdit>
@@ -26,6 +28,12 @@ void padMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button)
     QMouseEvent event(type, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), button,
                       type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
+}
+
+// The window's events run until the sound's file has opened beside it.
+void waitForSound(const SamplePads& pads)
+{
+    ASSERT_TRUE(test::processEventsUntil([&pads] { return !pads.opening(); }));
 }
 
 class PadTest : public ::testing::Test {
@@ -118,6 +126,7 @@ TEST_F(PadTest, PressDucksTheAudibleDeckAndReleaseRestoresTheCrossfaderLaw)
     EXPECT_TRUE(volumes.isEmpty());
     EXPECT_TRUE(pads.press(3, -40));
     EXPECT_EQ(volumes, (Volumes {{1, 70}}));
+    waitForSound(pads);
     EXPECT_TRUE(pads.sounding());
     pads.release(-40);
     EXPECT_EQ(volumes, (Volumes {{1, 70}, {2, 60}, {1, 100}}));
@@ -141,9 +150,12 @@ TEST_F(PadTest, ANewSoundReplacesTheOneOnTheSharedStreamAndItRepeats)
     frmSample sampler(pads);
     pads.table().setPath(1, tone);
     pads.press(1, 0);
+    waitForSound(pads);
     const audio::Handle first = pads.stream();
     ASSERT_NE(first, 0u);
     pads.preview(tone);
+    EXPECT_EQ(audio::ChannelIsActive(first), audio::kActiveStopped) << "the first sound was freed at once";
+    waitForSound(pads);
     EXPECT_NE(pads.stream(), first);
     EXPECT_EQ(audio::ChannelIsActive(first), audio::kActiveStopped) << "the first sound was freed";
     EXPECT_EQ(audio::ChannelIsActive(pads.stream()), audio::kActivePlaying);
@@ -157,6 +169,7 @@ TEST_F(PadTest, ANewSoundReplacesTheOneOnTheSharedStreamAndItRepeats)
 
     // A file that does not play is reported, and nothing sounds.
     pads.preview(dir.filePath("missing.mp3"));
+    waitForSound(pads);
     EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Kann diese Datei nicht wiedergeben!"});
     EXPECT_FALSE(pads.sounding());
 }
@@ -170,6 +183,7 @@ TEST_F(PadTest, SoundsRepeatOnlyWhileTheSamplerWindowIsLoaded)
     std::vector<float> out(2 * 44100);
     const auto soundsPastItsEnd = [&](const std::function<void()>& start) {
         start();
+        waitForSound(pads);
         if (pads.loopTimer()->isActive())
             pads.tick(); // the timer's first tick after the start
         audio::RenderMix(out.data(), 44100);
@@ -186,6 +200,42 @@ TEST_F(PadTest, SoundsRepeatOnlyWhileTheSamplerWindowIsLoaded)
         }
         EXPECT_FALSE(pads.loopTimer()->isActive());
         pads.freeStream();
+    }
+}
+
+// A pad's file opens beside the window: the press ducks the deck and returns at once, the sound starts
+// when the open answers; a release before that keeps it silent; an open that never answers is a file
+// that will not play, at the deadline.
+TEST_F(PadTest, APadsSoundStartsWhenItsFileHasOpened)
+{
+    enum class Then { Answer, Release, Never };
+    for (const Then then : {Then::Answer, Then::Release, Then::Never}) {
+        SCOPED_TRACE(int(then));
+        fakes.dialogs.asked.clear();
+        test::StalledOpen slow(then == Then::Never ? std::chrono::milliseconds(100) : audio::kOpenDeadline);
+        SamplePads pads(settings, dir.filePath("sample.dll"));
+        pads.setOpen(slow.open(), slow.deadline());
+        pads.table().setPath(1, dir.filePath("langsam.mp3"));
+        Volumes volumes;
+        QObject::connect(&pads, &SamplePads::deckVolumeRequested, [&](int deck, int v) { volumes.append({deck, v}); });
+        QList<bool> sounding;
+        QObject::connect(&pads, &SamplePads::soundingChanged, [&](bool on) { sounding.append(on); });
+        EXPECT_TRUE(pads.press(1, 50));
+        EXPECT_EQ(volumes, (Volumes {{2, 50}})) << "the deck is ducked before the sound comes";
+        EXPECT_EQ(sounding, QList<bool> {true}) << "the scheduled play leaves the ducked deck alone meanwhile";
+        EXPECT_TRUE(pads.opening());
+        EXPECT_EQ(pads.stream(), 0u);
+        ASSERT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; }));
+        if (then == Then::Release)
+            pads.release(50);
+        if (then != Then::Never)
+            slow.release();
+        waitForSound(pads);
+        test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_EQ(pads.sounding(), then == Then::Answer);
+        EXPECT_EQ(sounding, then == Then::Answer ? QList<bool> {true} : (QList<bool> {true, false}));
+        EXPECT_EQ(fakes.dialogs.texts(),
+                  then == Then::Never ? QStringList {"Kann diese Datei nicht wiedergeben!"} : QStringList());
     }
 }
 

@@ -6,7 +6,9 @@
 #include "soundtools/recorder.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
+#include "support/stalled_open.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -211,6 +213,7 @@ TEST_F(RecorderTest, AFailingOrKilledLameIsReportedAndTheWindowIsIdleAgain)
             EXPECT_FALSE(window->btnRecord->isEnabled()) << "a new recording waits for lame";
         }
         emit fakes.processes.started[0]->finished(c.exitCode, "lame: bang");
+        ASSERT_TRUE(test::processEventsUntil([window] { return window->btnRecord->isEnabled(); }));
         EXPECT_EQ(window->btnRecord->text(), "Aufnahme");
         EXPECT_TRUE(window->btnRecord->isEnabled());
         EXPECT_FALSE(window->recorder().recording());
@@ -252,10 +255,41 @@ TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
     window->cmdSaveRecording_Click();
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
     emit fakes.processes.started.back()->finished(0, {});
+    ASSERT_TRUE(test::processEventsUntil([this] { return !fakes.dialogs.asked.isEmpty(); }));
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].kind, "saveFileName");
     EXPECT_TRUE(window->btnPlay->isEnabled());
     delete window;
+}
+
+// The finished recording opens beside the window: a new recording waits (greyed) until it has answered;
+// one that never answers is a recording that could not be written, at the deadline.
+TEST_F(RecorderTest, ThePreviewOpensBesideTheWindow)
+{
+    const QString file = dir.filePath("temp.mp3");
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers);
+        fakes.dialogs.asked.clear();
+        fakes.processes.started.clear();
+        test::StalledOpen slow(answers ? audio::kOpenDeadline : std::chrono::milliseconds(100));
+        frmRecTest* window = frmRecTest::open(nullptr, settings, file, useSource);
+        ASSERT_TRUE(window);
+        window->recorder().setOpen(slow.open(), slow.deadline());
+        window->btnRecord_Click();
+        source->deliver(0.2);
+        window->btnRecord_Click();
+        ASSERT_EQ(fakes.processes.started.size(), 1u);
+        emit fakes.processes.started[0]->finished(0, {});
+        EXPECT_FALSE(window->btnRecord->isEnabled());
+        EXPECT_EQ(window->recorder().state(), Recorder::State::Finishing);
+        ASSERT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; }));
+        if (answers)
+            slow.release();
+        ASSERT_TRUE(test::processEventsUntil([window] { return window->btnRecord->isEnabled(); }));
+        EXPECT_EQ(window->recorder().previewStream() != 0, answers);
+        EXPECT_EQ(fakes.dialogs.asked.size(), answers ? 0 : 1);
+        delete window;
+    }
 }
 
 TEST_F(RecorderTest, ADeviceThatCannotBeOpenedClosesOnlyTheRecorder)

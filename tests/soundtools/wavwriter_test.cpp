@@ -4,8 +4,10 @@
 #include "soundtools/wavwriter.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
 #include "support/filesizelimit.h"
+#include "support/stalled_open.h"
 
 #include <QDir>
 #include <QLabel>
@@ -58,7 +60,7 @@ protected:
     static WaveFileWriter::Step copyAll(WaveFileWriter& writer, const QString& source, const QString& target,
                                         QString* error)
     {
-        if (!writer.openSource(source) || !writer.openTarget(target, error))
+        if (!writer.openSource(audio::openDecoder(source)) || !writer.openTarget(target, error))
             return WaveFileWriter::Step::Failed;
         WaveFileWriter::Step step;
         while ((step = writer.copyBlock(error)) == WaveFileWriter::Step::More) {
@@ -159,6 +161,7 @@ TEST_F(WavWriterTest, ATargetThatDoesNotFitLeavesNoFileAndIsNamed)
     {
         const test::FileSizeLimit limit(100000);
         window->Timer1_Timer();
+        ASSERT_TRUE(test::processEventsUntil([&done] { return done > 0; }));
     }
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(converted);
@@ -189,7 +192,7 @@ TEST(WavWriterSizeLimit, AWritePastTheLimitIsAFailureNotTheEnd)
             audio::InitOffline(0);
             WaveFileWriter writer;
             QString error;
-            writer.openSource(source);
+            writer.openSource(audio::openDecoder(source));
             writer.openTarget(dir.filePath("out.wav"), &error);
             WaveFileWriter::Step step;
             while ((step = writer.copyBlock(&error)) == WaveFileWriter::Step::More) {
@@ -213,15 +216,15 @@ TEST_F(WavWriterTest, ClosingDuringTheCopyLeavesAMatchingHeaderAndSaysItIsDone)
     window->show();
     window->start(source, target);
     // The third pass of the copy loop closes the window, as a user would.
-    int blocks = 0;
     fakes.clock.stepMs = 1;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, window, [&] {
-        if (++blocks == 3)
+        if (fakes.clock.idleCalls == 3)
             window->close();
     });
     closer.start(0);
     window->Timer1_Timer();
+    ASSERT_TRUE(test::processEventsUntil([&done] { return done > 0; }));
 
     EXPECT_EQ(done, 1);
     const QByteArray written = test::fileBytes(target);
@@ -252,10 +255,66 @@ TEST_F(WavWriterTest, FailuresAreReportedAndTheWindowAlwaysFinishes)
         QObject::connect(window, &frmWriteWave::KonvertierungFertig, [&done] { ++done; });
         window->start(c.source, c.target);
         window->Timer1_Timer();
+        ASSERT_TRUE(test::processEventsUntil([&done] { return done > 0; }));
         EXPECT_EQ(done, 1);
         EXPECT_TRUE(fakes.dialogs.texts().value(0).startsWith(c.message));
         EXPECT_FALSE(QFile::exists(c.target)) << "no file for a source that cannot be decoded";
     }
+}
+
+// The source opens beside the window: the tick returns at once and the copy follows the open's answer;
+// an open that never answers is a file that cannot be played, at the deadline.
+TEST_F(WavWriterTest, TheSourceOpensBesideTheWindow)
+{
+    const QString target = file("out.wav");
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers);
+        test::FakeSeams fakes;
+        QFile::remove(target);
+        test::StalledOpen slow(answers ? audio::kOpenDeadline : std::chrono::milliseconds(100));
+        auto* window = frmWriteWave::create(nullptr);
+        int done = 0;
+        bool converted = false;
+        QObject::connect(window, &frmWriteWave::KonvertierungFertig, [&] {
+            ++done;
+            converted = window->converted();
+        });
+        window->setOpen(slow.open(), slow.deadline());
+        window->start(file("langsam.mp3"), target);
+        window->Timer1_Timer();
+        EXPECT_EQ(done, 0);
+        ASSERT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; }));
+        EXPECT_FALSE(QFile::exists(target));
+        if (answers)
+            slow.release();
+        ASSERT_TRUE(test::processEventsUntil([&done] { return done > 0; }));
+        EXPECT_EQ(converted, answers);
+        EXPECT_EQ(fakes.dialogs.texts(), answers ? QStringList() : QStringList {"Error: Can't play the file"});
+        // The stand-in's second of silence.
+        EXPECT_EQ(QFile::exists(target), answers);
+        if (answers)
+            EXPECT_EQ(test::fileBytes(target).size(), 44 + 44100 * 4);
+    }
+}
+
+// A window closed while its source still opens writes nothing and says it is done once.
+TEST_F(WavWriterTest, AWindowClosedWhileItsSourceOpensWritesNothing)
+{
+    test::FakeSeams fakes;
+    test::StalledOpen slow(audio::kOpenDeadline);
+    auto* window = frmWriteWave::create(nullptr);
+    int done = 0;
+    QObject::connect(window, &frmWriteWave::KonvertierungFertig, [&done] { ++done; });
+    window->setOpen(slow.open(), slow.deadline());
+    window->start(file("langsam.mp3"), file("out.wav"));
+    window->Timer1_Timer();
+    ASSERT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; }));
+    window->close();
+    slow.release();
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(QFile::exists(file("out.wav")));
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 
 #include "core/workingfiles.h"
 #include "support/audio_fixtures.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
+#include "support/stalled_open.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -82,6 +85,7 @@ TEST_F(WavZuMp3Test, ClosesWhenLameEndsWellAndReportsEveryOtherEnd)
         fakes.processes.started.clear();
         QFile::remove(target);
         frmWavZuMp3* window = startWindow();
+        ASSERT_TRUE(test::processEventsUntil([this] { return !fakes.processes.started.empty(); }));
         ASSERT_EQ(fakes.processes.started.size(), 1u);
         EXPECT_TRUE(window->Timer1->isActive());
         const QString working = fakes.processes.calls.last().arguments.last();
@@ -116,6 +120,7 @@ TEST_F(WavZuMp3Test, AStartRemovesTheWorkingFilesKilledRunsOfItsTargetLeft)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     startWindow();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !fakes.processes.calls.isEmpty(); }));
     for (const QString& path : gone)
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     for (const QString& path : kept)
@@ -123,6 +128,48 @@ TEST_F(WavZuMp3Test, AStartRemovesTheWorkingFilesKilledRunsOfItsTargetLeft)
     ASSERT_EQ(fakes.processes.calls.size(), 1);
     EXPECT_TRUE(QFile::exists(fakes.processes.calls[0].arguments.last())) << "its own new working file";
     emit fakes.processes.started[0]->finished(1, QString());
+}
+
+// The WAV opens beside the window, under the hourglass: lame starts once it has answered; a WAV whose
+// open never answers is one of which no stream can be made, at the deadline.
+TEST_F(WavZuMp3Test, TheWavOpensBesideTheWindowBeforeLameStarts)
+{
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers);
+        closed = 0;
+        fakes.dialogs.asked.clear();
+        fakes.processes.started.clear();
+        test::StalledOpen slow(answers ? audio::kOpenDeadline : std::chrono::milliseconds(100));
+        auto* window = frmWavZuMp3::create(nullptr);
+        QObject::connect(window, &frmWavZuMp3::finished, [this] { ++closed; });
+        window->setOpen(slow.open(), slow.deadline());
+        const QCursor* before = QApplication::overrideCursor();
+        window->start(source, target, "tone", 128);
+        EXPECT_TRUE(fakes.processes.started.empty());
+        ASSERT_NE(QApplication::overrideCursor(), before) << "the hourglass while the WAV opens";
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        ASSERT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; }));
+        if (answers)
+            slow.release();
+        ASSERT_TRUE(test::processEventsUntil([&] { return !fakes.processes.started.empty() || closed; }));
+        EXPECT_EQ(QApplication::overrideCursor(), before);
+        EXPECT_EQ(fakes.processes.started.size(), answers ? 1u : 0u);
+        const QStringList refused {"FEHLER, kann kein Stream der Wav-Datei erzeugen!", "Konvertierung fehlgeschlagen!"};
+        EXPECT_EQ(fakes.dialogs.texts(), answers ? QStringList() : refused);
+        if (!answers)
+            continue;
+        // The growing MP3 is measured beside the window too; ticks while its open is on its way add none.
+        test::StalledOpen probe(audio::kOpenDeadline);
+        window->setOpen(probe.open(), probe.deadline());
+        window->Timer1->stop();
+        window->Timer1_Timer();
+        ASSERT_TRUE(test::processEventsUntil([&probe] { return probe.opens() == 1; }));
+        window->Timer1_Timer();
+        test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_EQ(probe.opens(), 1);
+        emit fakes.processes.started[0]->finished(1, QString());
+        EXPECT_EQ(closed, 1);
+    }
 }
 
 TEST_F(WavZuMp3Test, RealLameKeepsLengthAndPitchAt44And48Kilohertz)

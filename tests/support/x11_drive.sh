@@ -257,6 +257,11 @@ popup_after_click() {
   wait_for 10 new_popup || fail "no menu after the click at $2,$3"
   sleep 0.5 # laid out and painted
 }
+# The playlist database that a first start makes, in $database, and the data folder that holds it in $data.
+has_playlist_database() {
+  database=$(find "$HOME" -path '*/Wiedergabeliste/default.mav' 2>/dev/null | head -n 1)
+  [ -n "$database" ] && data=${database%/Wiedergabeliste/default.mav}
+}
 data_folder() {
   local archive
   archive=$(find "$HOME" -maxdepth 3 -type d -name CdArchiv 2>/dev/null | head -n 1)

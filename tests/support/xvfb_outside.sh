@@ -29,7 +29,7 @@ run_inside() {
   [ $# -gt 0 ] && shift
   settings=("$@")
   env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_DOCUMENTS_DIR \
-    HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "${settings[@]}" \
+    -u SESSION_MANAGER HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "${settings[@]}" \
     QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
     "$(dirname "${BASH_SOURCE[0]}")/xvfb_run.sh" "$script" --inside "$program" "$work" "${arguments[@]}" || status=$?
   if [ "$status" -eq 0 ] && [ -z "${SONAVI_KEEP_SCREEN:-}" ]; then

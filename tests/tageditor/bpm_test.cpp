@@ -1,5 +1,7 @@
 #include "platform/audio/audio.h"
 #include "support/audio_fixtures.h"
+#include "support/events_until.h"
+#include "support/stalled_open.h"
 #include "tageditor/bpmdetection.h"
 #include "tageditor_fixture.h"
 
@@ -46,7 +48,10 @@ protected:
     static double detect(const QString& path)
     {
         TempoDetection detection;
-        EXPECT_EQ(detection.open(path), TempoDetection::Opened::Ok);
+        std::optional<TempoDetection::Opened> opened;
+        detection.open(path, [&opened](TempoDetection::Opened o) { opened = o; });
+        EXPECT_TRUE(test::processEventsUntil([&opened] { return opened.has_value(); }));
+        EXPECT_EQ(opened, TempoDetection::Opened::Ok);
         const BpmStretch stretch = bpmStretch(10, 90, detection.lengthSeconds());
         detection.start(stretch.start, stretch.end);
         detection.runToEnd();
@@ -77,6 +82,7 @@ TEST_F(Tempo, StartRunsInStepsWithProgressAndTheLabelTakesTheResult)
     QList<int> progress;
     QObject::connect(editor->tempoDetection(), &TempoDetection::progress, [&](int percent) { progress << percent; });
     editor->MyButton1->click();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !editor->tempoDetection()->opening(); }));
     EXPECT_TRUE(editor->tempoDetection()->running());
     EXPECT_FALSE(editor->MyButton1->isEnabled());
     EXPECT_FALSE(editor->MyButton2->isEnabled());
@@ -107,6 +113,7 @@ TEST_F(Tempo, ClosingWaitsForTheRunningDetection)
     openEditor({addTitle("a.mp3", "Titel", "Band")});
     editor->datei = wav("a.wav", clickTrack(95, 10));
     editor->MyButton1_Click();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !editor->tempoDetection()->opening(); }));
     ASSERT_TRUE(editor->tempoDetection()->running());
     EXPECT_FALSE(editor->close());
     while (editor && editor->tempoDetection()->running())
@@ -122,10 +129,39 @@ TEST_F(Tempo, AFileThatDoesNotOpenGivesFehler1AndKeepsTheButtons)
     editor->datei = settings.DataFolder + "/fehlt.mp3";
     editor->lblBPM->setText("99");
     editor->MyButton1_Click();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !editor->tempoDetection()->opening(); }));
     EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Fehler1"});
     EXPECT_EQ(editor->lblBPM->text(), "0,00");
     EXPECT_TRUE(editor->MyButton1->isEnabled());
     EXPECT_FALSE(editor->tempoDetection()->running());
+}
+
+// The file opens beside the window: the click returns at once and the run starts when the open answers; a
+// file whose open never answers is one without a stream, at the deadline.
+TEST_F(Tempo, TheFileOpensBesideTheWindowBeforeTheRun)
+{
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers);
+        fakes.dialogs.asked.clear();
+        openEditor({addTitle(answers ? "a.mp3" : "b.mp3", "Titel", "Band")});
+        editor->pbProcess->setValue(0);
+        test::StalledOpen slow(answers ? audio::kOpenDeadline : std::chrono::milliseconds(100));
+        editor->tempoDetection()->setOpen(slow.open(), slow.deadline());
+        editor->MyButton1_Click();
+        EXPECT_TRUE(editor->tempoDetection()->opening());
+        EXPECT_FALSE(editor->tempoDetection()->running());
+        ASSERT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; }));
+        editor->MyButton1_Click(); // no second open while the first is on its way
+        if (answers)
+            slow.release();
+        ASSERT_TRUE(test::processEventsUntil(
+            [this] { return !editor->tempoDetection()->opening() && !editor->tempoDetection()->running(); }));
+        EXPECT_EQ(slow.opens(), 1);
+        EXPECT_EQ(editor->pbProcess->value(), answers ? 100 : 0) << "the stand-in's second of silence was analysed";
+        EXPECT_EQ(fakes.dialogs.texts(), answers ? QStringList() : QStringList {"Fehler1"});
+        EXPECT_TRUE(editor->MyButton1->isEnabled());
+        delete editor.data();
+    }
 }
 
 TEST(TempoValues, StretchRoundingAndTheTwoNotations)

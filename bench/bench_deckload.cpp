@@ -1,24 +1,38 @@
-// The load a deck runs on the window's thread when a title starts on it: the tag reading and the decoder's
-// open. A file that is no sound at all must be refused at once, however large, or the window stands still;
-// so must one whose ID3v2 header claims more than the file holds, one whose ASF objects claim the whole file,
-// one that starts with MPEG frames and holds a tag header claiming more than the file further in, and a small
-// tracker module padded to a size no real module has, which must not be taken into memory either.
+// A title's load beside the window: the tag reading and the decoder's open. A file that is no sound at all
+// must be refused at once, however large; so must one whose ID3v2 header claims more than the file holds, one
+// whose ASF objects claim the whole file, one that starts with MPEG frames and holds a tag header claiming more
+// than the file further in, and a small tracker module padded to a size no real module has, which must not be
+// taken into memory either. Files whose libraries once read them without bound or spun on them must neither
+// hold the window's thread nor leave a worker busy; a well-formed file loads as fast as ever.
 #include "benchfigure.h"
+#include "busythreads.h"
+#include "core/config.h"
+#include "decks/DeckSet.h"
 #include "decks/titleloader.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/decoder.h"
+#include "platform/audio/openbeside.h"
+#include "playlists/playlisttooltip.h"
 #include "support/audio_fixtures.h"
+#include "support/hostilesoundfiles.h"
+#include "support/hostiletagfiles.h"
 #include "support/proc_number.h"
+#include "tags/tagreadbeside.h"
+#include "windowping.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <utility>
+#include <vector>
 
 using namespace sonavi;
 
@@ -139,6 +153,191 @@ bool measurePaddedModule(const QString& path, qint64 size, double* worstMs, doub
     return true;
 }
 
+// A file of the table of files that once held the window or a worker, and how it is made.
+struct HostileFile {
+    QString name;
+    std::function<bool(const QString& path)> write;
+};
+
+// The table's files, the large ones smaller in the short mode.
+std::vector<HostileFile> hostileFiles()
+{
+    using namespace test;
+    const qint64 padding = bench::sized<qint64>(10'000'000, 100'000);
+    const qint64 smallPadding = bench::sized<qint64>(2'000'000, 20'000);
+    const qint64 apeFile = bench::sized<qint64>(100, 4) << 20;
+    const qint64 fakePages = bench::sized<qint64>(20'000'000, 1'000'000);
+    const qint64 module = bench::sized<qint64>(64, 4) << 20;
+    const qint64 opusTags = bench::sized<qint64>(50'000'000, 2'000'000);
+    return {
+        {"padding_blocks.flac", [padding](const QString& p) { return writeFlacWithEmptyPadding(p, padding); }},
+        {"padding_blocks_small.flac",
+         [smallPadding](const QString& p) { return writeFlacWithEmptyPadding(p, smallPadding); }},
+        {"ape_claims_rest.mp3", [apeFile](const QString& p) { return writeMp3WithApeClaimingTheRest(p, apeFile); }},
+        {"fake_pages.ogg", [fakePages](const QString& p) { return writeFakePageOgg(p, fakePages); }},
+        {"padded.mod", [module](const QString& p) { return writePaddedModule(p, ModuleKind::Mod, module - 1); }},
+        {"padded.xm", [module](const QString& p) { return writePaddedModule(p, ModuleKind::Xm, module - 1); }},
+        {"long_opustags.opus",
+         [opusTags](const QString& p) { return writeOggWithLongCommentPacket(p, OggCodec::Opus, opusTags); }},
+        {"pipe.mp3", makeNamedPipe},
+        {"pipe.wav", makeNamedPipe},
+    };
+}
+
+// The paths on which the window's thread meets a user's file, without a main window: the decks' loader (the
+// deck takes the sound it opened), the hover box's tag read, and a decoder's open beside the window (the sound
+// tools' way). Loads run until each answered or reached its deadline.
+class LoadPaths {
+public:
+    explicit LoadPaths(DeckSet& decks) : decks_(decks) {}
+
+    // Starts a load of path on each path, `times` times.
+    void start(const QString& path, int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            const int deck = 1 + i % 2;
+            decks_.loader().load({.deck = deck, .path = path}, [this, deck, path](LoadedTitle loaded) {
+                deckPlays_ = decks_.deck(deck).load(path, std::move(loaded.sound)) != 0;
+            });
+            hover_.start([this, path]() -> TagReadBeside::Shown {
+                const HoverTags tags = readHoverTags(path);
+                return [this, text = hoverText(QString(), QString(), tags)] { hoverShown_ = text; };
+            });
+            ++opening_;
+            audio::openDecoderBeside(receiver_, path, [this](std::unique_ptr<audio::Decoder> decoder) {
+                --opening_;
+                decoderOpened_ = decoder != nullptr;
+                audio::StreamFree(audio::StreamCreateDecoder(std::move(decoder), 0));
+            });
+        }
+    }
+    bool answered() const { return !decks_.loader().busy() && !hover_.pending() && opening_ == 0; }
+    // What has not answered, for the report.
+    QString waiting() const
+    {
+        QStringList open;
+        if (decks_.loader().busy())
+            open << "deck loader";
+        if (hover_.pending())
+            open << "hover box";
+        if (opening_ > 0)
+            open << "decoder open";
+        return open.join(", ");
+    }
+    // What the last loads gave: the deck's stream and the decoder beside the window.
+    QString outcome() const
+    {
+        return QStringLiteral("deck %1, decoder %2")
+            .arg(deckPlays_ ? "plays" : "refuses", decoderOpened_ ? "opened" : "refused");
+    }
+
+private:
+    DeckSet& decks_;
+    TagReadBeside hover_;
+    QObject receiver_;
+    int opening_ = 0;
+    QString hoverShown_;
+    bool deckPlays_ = false;
+    bool decoderOpened_ = false;
+};
+
+// Beyond the loads' deadline: a path that has not answered by then never will.
+constexpr std::chrono::milliseconds kAnswerLimit{15000};
+
+// The window's longest block while one load of each hostile file runs on every path, file after file; and the
+// processor's threads still busy a while after ten loads of each. False when a file can't be made.
+bool measureHostileFiles(const QTemporaryDir& dir, double* guiMs, int* busyLeft)
+{
+    Config settings;
+    DeckSet decks(settings);
+    LoadPaths paths(decks);
+    bench::WindowPing ping;
+    std::vector<QString> made;
+    *guiMs = 0;
+    for (const HostileFile& file : hostileFiles()) {
+        const QString path = dir.filePath(file.name);
+        if (!file.write(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.name));
+            return false;
+        }
+        made.push_back(path);
+        paths.start(path, 1);
+        QElapsedTimer clock;
+        clock.start();
+        const bool answered = ping.runUntil([&paths] { return paths.answered(); }, kAnswerLimit);
+        std::printf("hostile %s: window blocked at most %.2f ms, answered after %.1f ms (%s)%s\n",
+                    qPrintable(file.name), ping.longestMs(), clock.nsecsElapsed() / 1e6,
+                    qPrintable(paths.outcome()),
+                    answered ? "" : qPrintable(", not answered: " + paths.waiting()));
+        *guiMs = std::max(*guiMs, ping.longestMs());
+    }
+    for (const QString& path : made) {
+        paths.start(path, 10);
+        if (!ping.runUntil([&paths] { return paths.answered(); }, kAnswerLimit))
+            std::printf("ten loads of %s: not answered (%s)\n", qPrintable(QFileInfo(path).fileName()),
+                        qPrintable(paths.waiting()));
+    }
+    for (int deck : {1, 2})
+        decks.deck(deck).freeStream();
+    QThread::sleep(bench::sized(20, 2));
+    *busyLeft = bench::busyThreads();
+    for (const QString& path : made)
+        QFile::remove(path);
+    return true;
+}
+
+// A well-formed file's load through the decks' loader until the deck holds its stream, the best of a few, in
+// milliseconds; negative when the file did not play.
+double wellFormedLoadMs(DeckSet& decks, const QString& path)
+{
+    double best = 1e9;
+    for (int run = 0; run < bench::sized(3, 1); ++run) {
+        bool done = false;
+        audio::Handle stream = 0;
+        QElapsedTimer clock;
+        clock.start();
+        decks.loader().load({.deck = 1, .path = path}, [&](LoadedTitle loaded) {
+            stream = decks.deck(1).load(path, std::move(loaded.sound));
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        best = std::min(best, clock.nsecsElapsed() / 1e6);
+        decks.deck(1).freeStream();
+        if (!stream)
+            return -1;
+    }
+    return best;
+}
+
+// The figure deck_load_<kind>_ms of each well-formed kind of file; false when one can't be made or won't play.
+bool measureWellFormedFiles(const QTemporaryDir& dir)
+{
+    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
+    const test::Pcm pcm = test::wobble(bench::sized(180.0, 2.0));
+    const QString mp3 = dir.filePath(QStringLiteral("tone.mp3"));
+    const QString ogg = dir.filePath(QStringLiteral("tone.ogg"));
+    const QString flac = dir.filePath(QStringLiteral("tone.flac"));
+    if (!test::writeWav(wav, pcm) || !test::encodeMp3(wav, mp3) || !test::encodeOgg(wav, ogg)
+        || !test::writeFlac(flac, pcm, false))
+        return false;
+    Config settings;
+    DeckSet decks(settings);
+    for (const auto& [path, figure] : {std::pair(mp3, "deck_load_mp3_ms"), std::pair(ogg, "deck_load_ogg_ms"),
+                                       std::pair(wav, "deck_load_wav_ms"), std::pair(flac, "deck_load_flac_ms")}) {
+        const double ms = wellFormedLoadMs(decks, path);
+        if (ms < 0) {
+            std::fprintf(stderr, "%s does not play\n", qPrintable(path));
+            return false;
+        }
+        // The same work on the calling thread, as the window once did it: what the hand-over costs.
+        std::printf("load %s on the calling thread: %.2f ms\n", qPrintable(QFileInfo(path).fileName()),
+                    deckLoadMs(path));
+        bench::figure(figure, ms, "ms");
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -187,9 +386,17 @@ int main(int argc, char** argv)
         return 1;
     }
     QFile::remove(padded);
-    audio::Free();
     bench::figure("deck_load_not_audio_ms", worst, "ms");
     bench::figure("deck_load_padded_module_gui_ms", moduleMs, "ms");
     bench::figure("deck_load_padded_module_peak_mb", moduleMb, "MB");
+    if (!measureWellFormedFiles(dir))
+        return 1;
+    double hostileMs = 0;
+    int busyLeft = 0;
+    if (!measureHostileFiles(dir, &hostileMs, &busyLeft))
+        return 1;
+    bench::figure("deck_load_hostile_gui_ms", hostileMs, "ms");
+    bench::figure("deck_load_hostile_workers_left", busyLeft, "threads", 0);
+    audio::Free();
     return 0;
 }

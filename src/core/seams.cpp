@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -112,7 +113,13 @@ class RealClock final : public Clock {
 public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
     qint64 msecsSinceEpoch() override { return QDateTime::currentMSecsSinceEpoch(); }
-    void idle() override { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
+    // The window answers while a wait lasts, and the wait sleeps between its looks instead of spinning.
+    void idle() override
+    {
+        QEventLoop pause;
+        QTimer::singleShot(5, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
 };
 
 class RealRandom final : public Random {

@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 #include <atomic>
 
 using namespace sonavi;
@@ -281,7 +280,6 @@ TEST_F(PropertiesTest, HoverReadsTheTagsBesideTheWindowAndTheNewestRowWins)
     ASSERT_TRUE(readsDone());
     slowMayAnswer.release();
     ASSERT_TRUE(slowAnswered.tryAcquire(2, 30000));
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("Schnell Artist - Schnell\n\nAlbum:          Neu")))
         << box->toPlainText().toStdString();

@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSemaphore>
-#include <QThreadPool>
 #include <atomic>
 
 using namespace sonavi;
@@ -23,11 +22,14 @@ TEST_F(TagEditorTest, TheWindowAnswersWhileAFileIsReadAndShowsItsTagsAfter)
     openEditor({a, b});
     QSemaphore mayAnswer;
     std::atomic<bool> readOnWindowThread = false;
+    std::atomic<int> readsDone = 0;
     const Qt::HANDLE windowThread = QThread::currentThreadId();
     editor->readFiles = [&](const QStringList& paths) {
         readOnWindowThread = readOnWindowThread || QThread::currentThreadId() == windowThread;
         mayAnswer.tryAcquire(1, 30000);
-        return readEditorFiles(paths);
+        auto read = readEditorFiles(paths);
+        ++readsDone;
+        return read;
     };
 
     editor->List2->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
@@ -62,7 +64,8 @@ TEST_F(TagEditorTest, TheWindowAnswersWhileAFileIsReadAndShowsItsTagsAfter)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(editor.isNull());
     mayAnswer.release();
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    // The dropped reading (the third) has come back from its worker.
+    ASSERT_TRUE(test::processEventsUntil([&readsDone] { return readsDone == 3; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
 }

@@ -17,10 +17,15 @@
 #include "core/quitsignals.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <limits>
 
 namespace sonavi {
 
@@ -120,8 +125,34 @@ void Form1_QuitWithoutQuestion(Form1& form)
     Form1_Unload();
 }
 
-void QuitWithoutQuestion()
+namespace {
+
+// Closes the open menus and modal dialogs; gives how many there were, each of which may run an event loop.
+int closeMenusAndDialogs()
 {
+    int closed = 0;
+    for (QWidget* menu = QApplication::activePopupWidget(); menu && closed < 16;
+         menu = QApplication::activePopupWidget(), ++closed)
+        menu->close();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible() && dialog->isModal()) {
+            dialog->reject();
+            ++closed;
+        }
+    return closed;
+}
+
+// The quit closes the windows that opened a message or a menu and go on after its answer: those are closed
+// first, and the quit waits until the event loops they ran have ended and their callers have returned.
+void quitAtLoopLevel(int allowed)
+{
+    const int level = QThread::currentThread()->loopLevel();
+    if (const int closed = closeMenusAndDialogs())
+        allowed = std::min(allowed, std::max(1, level - closed));
+    if (level > allowed) {
+        QTimer::singleShot(10, qApp, [allowed] { quitAtLoopLevel(allowed); });
+        return;
+    }
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* form = qobject_cast<Form1*>(window)) {
             Form1_QuitWithoutQuestion(*form);
@@ -129,6 +160,10 @@ void QuitWithoutQuestion()
         }
     Form1_Unload();
 }
+
+} // namespace
+
+void QuitWithoutQuestion() { quitAtLoopLevel(std::numeric_limits<int>::max()); }
 
 void quitWithoutQuestionOn(const QuitSignals& quitSignals, QGuiApplication& app)
 {

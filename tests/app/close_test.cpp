@@ -18,6 +18,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <QPushButton>
 #include <QSlider>
@@ -305,6 +307,47 @@ TEST_F(QuitWithoutQuestion, ASignalDuringASaveOfSeveralFilesEndsAfterIt)
             QStringList faults = unsavedAlbums(paths);
             if (!fakes.dialogs.asked.isEmpty())
                 faults << "asked: " + fakes.dialogs.texts().join('|');
+            endWith(faults);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A window that shows a message of its own when the signal comes, as the headphones window does without a
+// second sound card, and goes on after the answer; the quit closes it.
+class AsksWhenTheSignalComes : public QWidget {
+public:
+    AsksWhenTheSignalComes() { setAttribute(Qt::WA_DeleteOnClose); }
+    void ask()
+    {
+        ::kill(::getpid(), SIGTERM);
+        QMessageBox box(QMessageBox::NoIcon, "Sonavi", "Es ist keine 2.Soundkarte ausgewählt", QMessageBox::Ok, this);
+        box.exec();
+        setEnabled(false); // on a window that must still be there
+    }
+};
+
+// A signal while a message is open closes the message and saves once the window that asked has gone on.
+TEST_F(QuitWithoutQuestion, ASignalWhileAMessageIsOpenSavesAfterTheMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            playlist(1)->clear();
+            playlist(1)->append({"Eins", "", "", "", "", "/musik/eins.mp3"});
+            QuitSignals quitSignals;
+            quitWithoutQuestionOn(quitSignals, *qApp);
+            QPointer<AsksWhenTheSignalComes> asking = new AsksWhenTheSignalComes;
+            asking->show();
+            QTimer::singleShot(0, asking, &AsksWhenTheSignalComes::ask);
+            QApplication::exec();
+
+            QStringList faults;
+            if (asking && asking->isVisible())
+                faults << "the window that asked is still open";
+            playlist(1)->clear();
+            if (!form->playlistControls()->ListeFuellen() || playlist(1)->count() != 1)
+                faults << QStringLiteral("Player 1 holds %1 rows").arg(playlist(1)->count());
             endWith(faults);
         },
         ::testing::ExitedWithCode(0), "");

@@ -74,8 +74,9 @@ void setFrameTopLeft(QWidget& window, const QPoint& topLeft)
 
 // A window's decoration is known only once the window manager has framed the shown window: until then the
 // placement reckons with that of the window it is placed from, and once it is known the frame is pulled onto the
-// screen again where it does not lie whole on it. Gives up a few seconds after the window is shown (a window
-// manager that draws no frame).
+// screen again where it does not lie whole on it. The first decoration the toolkit learns can lack a border the
+// window manager adds a moment later, so the frame is watched for a few seconds after each show, not only until
+// its first look.
 class LateFrameCheck : public QObject {
 public:
     explicit LateFrameCheck(QWidget& window)
@@ -86,7 +87,8 @@ public:
         window.installEventFilter(this);
         poll_.setInterval(50);
         connect(&poll_, &QTimer::timeout, this, [this] {
-            if (!check() && ++polls_ > kPolls)
+            check();
+            if (++polls_ > kPolls)
                 finish();
         });
         if (window.isVisible())
@@ -116,18 +118,15 @@ protected:
 private:
     static constexpr int kPolls = 60;
 
-    // True once the decoration was known and the frame is on the screen.
-    bool check()
+    void check()
     {
         QWindow* handle = window_.windowHandle();
         if (!window_.isVisible() || !handle || !knownDecoration(&window_))
-            return false;
+            return;
         const QRect frame = handle->frameGeometry();
         const QRect placed = placeWindowFrame(frame, availableScreenAreas());
         if (placed != frame)
             handle->setFramePosition(placed.topLeft());
-        finish();
-        return true;
     }
     void finish()
     {

@@ -3,7 +3,7 @@
 # rows ("Eins", "Zwei", "Drei"); the first is clicked and deleted with the Delete key; then SIGTERM. The program
 # must end of itself with status 0, its playlist database must hold "Zwei" and "Drei", the settings file and
 # the now-playing file must have been written, and the next start must show the same two rows (they come back
-# from the database and are saved again at its own SIGTERM).
+# from the database and are saved again at its own SIGTERM, which comes while the quit question is open).
 # Usage: quit_signal_run.sh <sonavi binary>. Exit 77 (skipped) only where Xvfb is missing.
 set -euo pipefail
 
@@ -71,7 +71,10 @@ EOF
 
   start_program "the next start"
   sleep 2
-  terminate_program "the next start"
+  step="the quit question"
+  keys "$main" alt+s b # Sonavi > Beenden
+  wait_for 20 find_question || fail "no question whether to end"
+  terminate_program "the quit question open"
   step="the next start"
   rows=$(player1_rows)
   [ "$rows" = "Zwei,Drei" ] || fail "the next start saved $rows"

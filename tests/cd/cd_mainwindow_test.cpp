@@ -4,7 +4,7 @@
 #include "support/test_settings.h"
 #include "archive/archiveschema.h"
 #include "cd/AudioCdPlayer.h"
-#include "cd_image.h"
+#include "support/cd_image.h"
 #include "core/statefiles.h"
 #include "decks/DeckTransport.h"
 #include "decks/DeckSet.h"

@@ -4,7 +4,7 @@
 
 #include "cd/AudioCdPlayer.h"
 #include "cd/cdarchiv.h"
-#include "cd_image.h"
+#include "support/cd_image.h"
 #include "platform/cddb/cddbdiscid.h"
 #include "support/data_folder.h"
 #include "support/fake_seams.h"

@@ -1,6 +1,6 @@
 // CD streams of the audio engine over a made image: exact samples, lengths, data tracks, read errors.
 #include "cd/CdTrackStream.h"
-#include "cd_image.h"
+#include "support/cd_image.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "cd/cdarchiv.h"
 #include "cd/frmCDDB.h"
 #include "cd/frmCdDaten.h"
-#include "cd_image.h"
+#include "support/cd_image.h"
 #include "cddb_server.h"
 #include "platform/cddb/cddbdiscid.h"
 #include "support/data_folder.h"

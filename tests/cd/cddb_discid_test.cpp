@@ -1,5 +1,5 @@
 // The disc id of made layouts against libcddb's reference computation, and the drive's table of contents.
-#include "cd_image.h"
+#include "support/cd_image.h"
 #include "platform/cddb/cddbdiscid.h"
 
 #include <QTemporaryDir>

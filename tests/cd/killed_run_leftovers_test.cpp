@@ -2,7 +2,7 @@
 // start, once the run that made it is gone; a user's file that only looks like one, and what a running program
 // holds, stay.
 #include "cd/killedrunleftovers.h"
-#include "cd_image.h"
+#include "support/cd_image.h"
 #include "core/leftovernote.h"
 #include "core/workingfiles.h"
 #include "ripper_fixture.h"

@@ -4,7 +4,7 @@
 #include "cd/CdState.h"
 #include "cd/frmCDRipper.h"
 #include "cd/ripperrules.h"
-#include "cd_image.h"
+#include "support/cd_image.h"
 #include "support/data_folder.h"
 #include "support/fake_seams.h"
 

@@ -6,6 +6,7 @@
 #include "ripper_fixture.h"
 #include "support/audio_fixtures.h"
 #include "support/bytes_read.h"
+#include "support/open_files.h"
 #include "support/umask.h"
 
 #include <QDir>
@@ -111,14 +112,6 @@ private:
     QSemaphore started_;
     QSemaphore gate_;
 };
-
-// Whether the program holds a file of folder open (/proc names an unfinished file of no name by its folder).
-bool holdsFileIn(const QString& folder)
-{
-    const QFileInfoList fds = QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    return std::any_of(fds.begin(), fds.end(),
-                       [&](const QFileInfo& fd) { return fd.symLinkTarget().startsWith(folder + "/"); });
-}
 
 TEST_F(RipperWindowTest, FakeEncoderRunTakesRowsInTurnWithTheTracksSamples)
 {

@@ -1,9 +1,9 @@
-# The fixture makers that the tests and the benchmarks share (sound files, tagged files, hostile files, the seams'
-# stand-ins and the simulated drive), each compiled once for both.
+# The fixture makers that the tests and the benchmarks share (sound files, tagged files, hostile files, disc images,
+# the seams' stand-ins and the simulated drive), each compiled once for both.
 add_library(sonavi_fixtures STATIC
   ${CMAKE_CURRENT_LIST_DIR}/audio_fixtures.cpp ${CMAKE_CURRENT_LIST_DIR}/tag_fixtures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fake_seams.cpp ${CMAKE_CURRENT_LIST_DIR}/hostilesoundfiles.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/hostiletagfiles.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/hostiletagfiles.cpp ${CMAKE_CURRENT_LIST_DIR}/cd_image.cpp)
 set_target_properties(sonavi_fixtures PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16 AUTOMOC OFF)
 target_include_directories(sonavi_fixtures PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
 target_link_libraries(sonavi_fixtures PUBLIC sonavi_core)

@@ -75,8 +75,8 @@ void setFrameTopLeft(QWidget& window, const QPoint& topLeft)
 // A window's decoration is known only once the window manager has framed the shown window: until then the
 // placement reckons with that of the window it is placed from, and once it is known the frame is pulled onto the
 // screen again where it does not lie whole on it. The first decoration the toolkit learns can lack a border the
-// window manager adds a moment later, so the frame is watched for a few seconds after each show, not only until
-// its first look.
+// window manager adds a moment later, so the frame is watched for the first few seconds after the window shows,
+// not only until its first look; then the watch ends (also where a window manager draws no frame).
 class LateFrameCheck : public QObject {
 public:
     explicit LateFrameCheck(QWidget& window)

@@ -153,6 +153,11 @@ TEST(RipperRulesTest, AFinishedRipReplacesOnlyAnEarlierRip)
         EXPECT_EQ(finishRipMp3(part, target), c.replaced);
         EXPECT_EQ(test::fileBytes(target), c.replaced ? QByteArray("neu") : c.there);
         EXPECT_EQ(QFile::exists(part), !c.replaced);
+        // Placed where nothing stood, it replaces nothing that stands there since.
+        if (!c.replaced) {
+            EXPECT_FALSE(placeWorkingFile(part, target));
+            EXPECT_EQ(test::fileBytes(target), c.there);
+        }
         QFile::remove(part);
     }
     // A link at the name is the user's too, and so is the file it leads to.

@@ -1,10 +1,13 @@
 // A CDDB server's replies: the loopback server sends the input to a lookup of a disc of 1 to 99 tracks
-// (the first byte), which reads it as greeting, hello, protocol, query and read replies.
+// (the first byte), which reads it as greeting, hello, protocol, query and read replies. Then the entry's fields
+// alone, and the file names the ripper makes of them.
 #include "fuzz_support.h"
 
+#include "cd/ripperrules.h"
 #include "platform/cddb/cddbclient.h"
 
 #include <QEventLoop>
+#include <algorithm>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -44,6 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The entry's fields alone, from the input's lines.
     const QList<QByteArray> lines = replies.split('\n');
     const int named = cddb::entryTrackCount(lines, tracks);
-    fuzz::require(cddb::parseEntry(lines, named).tracks.size() == named, "entry has the tracks it names");
+    const cddb::Album entry = cddb::parseEntry(lines, named);
+    fuzz::require(entry.tracks.size() == named, "entry has the tracks it names");
+
+    // The rip's file name of each track: whole, within a name's 255 bytes, ending in ".mp3", without control
+    // characters.
+    for (int t = 0; t < entry.tracks.size(); ++t) {
+        const QString name = ripMp3Path(QString(), QString::number(t + 1), entry.artist, entry.tracks[t]).mid(1);
+        const auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+        fuzz::require(name.endsWith(QStringLiteral(".mp3")) && name.toUtf8().size() <= 255 && name.isValidUtf16() &&
+                          std::none_of(name.begin(), name.end(), control),
+                      "a rip's name is one the file system takes", name);
+    }
     return 0;
 }

@@ -323,6 +323,15 @@ def cddb():
                                                                   b"TTITLE0=Lied", b".", b"230 Bye"]
     out("cddb", "exact.bin", b"\x00" + b"\n".join(exact) + b"\n")
     out("cddb", "refused.bin", b"\x00" + b"432 No connections allowed\r\n")
+    # Texts the ripper makes file names of: a NUL and other control bytes inside titles, an artist and a title
+    # past the 255 bytes of a name.
+    controls = dialog[:3] + [b"200 rock 0a0b0c02 Band / Single", b"210 rock 0a0b0c02", b"DTITLE=Band / Single",
+                             b"TTITLE0=Lied\0 (Live)", b"TTITLE1=Lied\x01\x7f\t(Live)", b".", b"230 Bye"]
+    out("cddb", "control-bytes.bin", b"\x01" + b"\r\n".join(controls) + b"\r\n")
+    long_names = dialog[:3] + [b"200 rock 0a0b0c02 Band / Single", b"210 rock 0a0b0c02", b"DTITLE=" + b"z" * 300 + b" / Platte",
+                               b"TTITLE0=" + "ä".encode() * 40 + b"z" * 220, b"TTITLE1=" + b"z" * 238 + "ä".encode() * 10, b".",
+                               b"230 Bye"]
+    out("cddb", "long-names.bin", b"\x01" + b"\r\n".join(long_names) + b"\r\n")
 
 
 def versionquery():

@@ -7,7 +7,6 @@
 #include "core/program.h"
 #include "core/seams.h"
 #include "core/utilities.h"
-#include "core/workingfiles.h"
 #include "soundtools/wavwriter.h"
 
 #include <QFile>
@@ -23,11 +22,11 @@ const QColor kRipGreen(0, 255, 0);
 const QColor kRipRed(255, 0, 0);
 
 // lame's file takes the MP3's place, with the mode of a new file or of the earlier rip, when it holds the whole
-// track; otherwise it goes, and an MP3 of an earlier rip stays as it was. Decodes the whole MP3: run off the
-// GUI thread.
+// track and nothing but an earlier rip stands there; otherwise it goes, and the file there stays as it was.
+// Decodes the whole MP3: run off the GUI thread.
 bool keepRippedMp3(int exitCode, const QString& part, const QString& target, qint64 trackBytes)
 {
-    if (exitCode == 0 && ripMp3Complete(part, trackBytes) && replaceByWorkingFile(part, target))
+    if (exitCode == 0 && ripMp3Complete(part, trackBytes) && finishRipMp3(part, target))
         return true;
     QFile::remove(part);
     return false;

@@ -1,10 +1,12 @@
 #include "cd/ripperrules.h"
 
+#include "core/textcodec.h"
 #include "core/utilities.h"
 #include "core/valuelist.h"
 #include "core/workingfiles.h"
 #include "platform/audio/opendeadline.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,41 @@ namespace sonavi {
 namespace {
 
 const QString kForbiddenRipCharacters = QStringLiteral("?\\/:*<>|");
+const QString kRipComment = QStringLiteral("Ripped With Sonavi");
+constexpr int kMaxNameBytes = 255;
+
+// text without control characters (U+0000-U+001F, U+007F) and without halves of surrogate pairs.
+QString withoutControlCharacters(const QString& text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            clean += c;
+            clean += text[++i];
+        } else if (!c.isSurrogate() && c.unicode() >= 0x20 && c.unicode() != 0x7F) {
+            clean += c;
+        }
+    }
+    return clean;
+}
+
+// A regular file that ends in the ID3v1 tag lame gives every rip, with the rip's comment.
+bool isEarlierRip(const QString& path)
+{
+    constexpr int kTagBytes = 128;
+    constexpr int kCommentAt = 97;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < kTagBytes || !file.seek(file.size() - kTagBytes))
+        return false;
+    const QByteArray tag = file.read(kTagBytes);
+    const QByteArray comment = tag.mid(kCommentAt, 30);
+    return tag.startsWith("TAG") && comment.left(comment.indexOf('\0')) == kRipComment.toLatin1();
+}
 
 QString ripFolderFile(const QString& dataFolder) { return dataFolder + QStringLiteral("/ripordner.dll"); }
 QString ripBitrateFile(const QString& dataFolder) { return dataFolder + QStringLiteral("/ripbitrate.dll"); }
@@ -46,8 +83,10 @@ QString ripMp3Path(const QString& folder, const QString& nr, const QString& arti
     bool number = false;
     const int n = nr.toInt(&number);
     const QString shown = number ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : nr;
-    return folder + QLatin1Char('/') + shown + QStringLiteral(" - ") + artist + QStringLiteral(" - ") + title +
-           QStringLiteral(".mp3");
+    const QString suffix = QStringLiteral(".mp3");
+    const QString name =
+        withoutControlCharacters(shown + QStringLiteral(" - ") + artist + QStringLiteral(" - ") + title);
+    return folder + QLatin1Char('/') + cutTextToBytes(name, kMaxNameBytes - int(suffix.size())) + suffix;
 }
 
 QString createRipPartFile(const QString& target)
@@ -55,6 +94,14 @@ QString createRipPartFile(const QString& target)
     // What an earlier rip of the row left behind (a crash, a killed program) goes first.
     removeWorkingFilesOf(target);
     return createWorkingFile(target);
+}
+
+bool finishRipMp3(const QString& part, const QString& target)
+{
+    const QFileInfo there(target);
+    if (!there.exists() && !there.isSymLink())
+        return placeWorkingFile(part, target);
+    return isEarlierRip(target) && replaceByWorkingFile(part, target);
 }
 
 bool ripMp3Complete(const QString& path, qint64 trackBytes, const audio::DecoderOpen& open,
@@ -86,13 +133,14 @@ int ripEncodingProgress(qint64 mp3Bytes, int kbit, qint64 trackBytes)
 
 QStringList ripLameArguments(const RipTags& tags, const QString& wav, const QString& mp3)
 {
+    const auto tag = [](QString text) { return text.remove(QChar(u'\0')); };
     return {QStringLiteral("-b"), QString::number(tags.kbit),
             QStringLiteral("--ty"), QString::number(tags.year),
-            QStringLiteral("--tl"), tags.album,
-            QStringLiteral("--tt"), tags.title,
-            QStringLiteral("--ta"), tags.artist,
-            QStringLiteral("--tn"), tags.nr,
-            QStringLiteral("--tc"), QStringLiteral("Ripped With Sonavi"),
+            QStringLiteral("--tl"), tag(tags.album),
+            QStringLiteral("--tt"), tag(tags.title),
+            QStringLiteral("--ta"), tag(tags.artist),
+            QStringLiteral("--tn"), tag(tags.nr),
+            QStringLiteral("--tc"), kRipComment,
             QStringLiteral("--resample"), QStringLiteral("44.1"),
             wav, mp3};
 }

@@ -23,12 +23,18 @@ QString forbiddenRipCharacterMessage(const QString& field);
 
 // <data folder>/TRACK<row>.WAV, row from 1.
 QString ripWavPath(const QString& dataFolder, int row);
-// <folder>/<Nr as at least two digits> - <artist> - <title>.mp3
+// <folder>/<Nr as at least two digits> - <artist> - <title>.mp3. CD texts may hold anything: control characters
+// and halves of surrogate pairs are left out of the name, and what stands before ".mp3" is cut at a whole
+// character where the name would pass the file system's 255 bytes.
 QString ripMp3Path(const QString& folder, const QString& nr, const QString& artist, const QString& title);
 
 // An empty working file beside the MP3 target, for lame to write into; "" when it cannot be made. Working
 // files of the target that an earlier rip left behind are removed first.
 QString createRipPartFile(const QString& target);
+// Puts lame's finished file at target. A file standing there is replaced only when it is an earlier rip (it ends
+// in an ID3v1 tag with the rip's comment, as lame writes it); any other file is kept, and so is the working
+// file: false.
+bool finishRipMp3(const QString& part, const QString& target);
 // Whether the MP3 at path decodes to the track's length (bytes of 44.1 kHz 16-bit stereo), less one MP3 frame
 // at most. It decodes the whole file, which takes seconds for a long track: not for the GUI thread. An open
 // that does not answer within the deadline counts as not complete.
@@ -46,7 +52,8 @@ struct RipTags {
     QString artist;
     QString nr; // as the list shows it, not padded
 };
-// lame's arguments: constant bitrate, 44.1 kHz, the tags, then source and target.
+// lame's arguments: constant bitrate, 44.1 kHz, the tags, then source and target. A NUL would end an argument
+// early: it is left out of the tags.
 QStringList ripLameArguments(const RipTags& tags, const QString& wav, const QString& mp3);
 
 // What a disc's CD-Text says of the whole disc.

@@ -11,7 +11,11 @@
 #include <filesystem>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace sonavi {
@@ -73,6 +77,9 @@ WorkingName workingName(const QFileInfo& target)
     const QString suffix = cutTextToBytes(parts.suffix, room);
     return {QLatin1Char('.') + cutTextToBytes(parts.base, room - int(suffix.toUtf8().size())) + kMarker, suffix};
 }
+
+// A name the file system gets as it is: a NUL would end it early, and half a surrogate pair has no UTF-8 form.
+bool isWholeName(const QString& path) { return path.isValidUtf16() && !path.contains(QChar(u'\0')); }
 
 bool isPlaceholderText(QStringView text)
 {
@@ -140,12 +147,33 @@ QString createWorkingFile(const QString& target)
 
 bool replaceByWorkingFile(const QString& working, const QString& target)
 {
-    if (!giveTargetMode(working, target))
+    if (!isWholeName(working) || !isWholeName(target) || !giveTargetMode(working, target))
         return false;
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(working.toStdU16String()),
                             std::filesystem::path(target.toStdU16String()), error);
     return !error;
+}
+
+bool placeWorkingFile(const QString& working, const QString& target)
+{
+    if (!isWholeName(working) || !isWholeName(target) || !giveTargetMode(working, target))
+        return false;
+#ifdef Q_OS_LINUX
+    const QByteArray from = QFile::encodeName(working);
+    const QByteArray to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that rename: a hard link is refused where a file stands, as the rename is.
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+#else
+    return !QFileInfo::exists(target) && replaceByWorkingFile(working, target);
+#endif
 }
 
 void removeWorkingFilesOf(const QString& target)

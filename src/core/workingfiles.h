@@ -26,8 +26,11 @@ QString fileBehindLinks(const QString& path);
 // workingFileTemplate, readable by the owner alone until it is finished); "" when it cannot be made.
 QString createWorkingFile(const QString& target);
 // Puts the finished working file in target's place in one rename, with the mode giveTargetMode gives it;
-// false, with target as it was and the working file still there, when it cannot.
+// false, with target as it was and the working file still there, when it cannot (a name holding a NUL or
+// half a surrogate pair too: the file system would get another name).
 bool replaceByWorkingFile(const QString& working, const QString& target);
+// The same where no file stands at target: false, with whatever appeared there kept, when one does.
+bool placeWorkingFile(const QString& working, const QString& target);
 // Removes the working files of target that killed runs left beside it: regular files whose names
 // isWorkingFileOf gives to target, and nothing else.
 void removeWorkingFilesOf(const QString& target);

@@ -28,6 +28,22 @@ inline void ripperSettle()
     }
 }
 
+inline void ripperWrite(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(mode));
+    f.write(bytes);
+}
+
+// What an earlier rip left at an MP3's name: a file whose ID3v1 tag holds the rip's comment.
+inline QByteArray ripperEarlierRip()
+{
+    QByteArray tag = QByteArray("TAG").leftJustified(3 + 30 + 30 + 30 + 4, '\0');
+    tag += QByteArray("Ripped With Sonavi").leftJustified(30, '\0');
+    tag += char(255);
+    return QByteArray("alt") + tag;
+}
+
 class RipperWindowTest : public ::testing::Test {
 protected:
     Config settings;

@@ -2,7 +2,9 @@
 #include "cd/ripperrules.h"
 #include "cd/rippertracks.h"
 #include "core/valuelist.h"
+#include "core/workingfiles.h"
 #include "platform/audio/audio.h"
+#include "ripper_fixture.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
 #include "support/stalled_open.h"
@@ -52,6 +54,158 @@ TEST(RipperRulesTest, FileNamesAndLameArguments)
     EXPECT_EQ(ripLameArguments(tags, "/d/TRACK1.WAV", "/m/x.mp3"),
               QStringList({"-b", "320", "--ty", "2026", "--tl", "", "--tt", "Titel1", "--ta", "Say \"Hi\"", "--tn",
                            "1", "--tc", "Ripped With Sonavi", "--resample", "44.1", "/d/TRACK1.WAV", "/m/x.mp3"}));
+    // An argument ends at a NUL: the tag gets the text around it.
+    tags.title = QStringLiteral("Lied") + QChar(0) + " (Live)";
+    EXPECT_EQ(ripLameArguments(tags, "/d/TRACK1.WAV", "/m/x.mp3").at(7), "Lied (Live)");
+}
+
+// A name as the file system takes it: within 255 bytes, ending in ".mp3", whole UTF-16 without control characters.
+void expectSoundMp3Name(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    EXPECT_LE(name.toUtf8().size(), 255) << name.toStdString();
+    EXPECT_TRUE(name.endsWith(".mp3")) << name.toStdString();
+    EXPECT_TRUE(name.isValidUtf16());
+    const auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    EXPECT_FALSE(std::any_of(name.begin(), name.end(), control)) << name.toStdString();
+}
+
+// lame's file made for target and written, as the ripper leaves it when lame has ended.
+QString ripperPart(const QString& target, const QByteArray& bytes)
+{
+    const QString part = createRipPartFile(target);
+    QFile f(part);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        ADD_FAILURE() << "no working file for " << target.toStdString();
+    return part;
+}
+
+TEST(RipperRulesTest, CdTextsWithControlCharactersGiveAnMp3NameAndKeepTheUsersFile)
+{
+    const QString lone = QString(QChar(0xD800));
+    const struct {
+        const char* what;
+        QString artist, title;
+        QString name; // made
+    } cases[] = {
+        {"NUL", "Band", QStringLiteral("Lied") + QChar(0) + " (Live)", "01 - Band - Lied (Live).mp3"},
+        {"U+0001", "Band", QStringLiteral("Lied\u0001 (Live)"), "01 - Band - Lied (Live).mp3"},
+        {"U+007F", "Band", QStringLiteral("Lied\u007F (Live)"), "01 - Band - Lied (Live).mp3"},
+        {"line break and tab", QStringLiteral("Ba\tnd"), QStringLiteral("Lied\r\n (Live)"),
+         "01 - Band - Lied (Live).mp3"},
+        {"lone high surrogate", "Band", "Lied" + lone + " (Live)", "01 - Band - Lied (Live).mp3"},
+        {"lone low surrogate", QString(QChar(0xDC00)) + "Band", "Lied (Live)", "01 - Band - Lied (Live).mp3"},
+        {"a whole pair stays", "Band", QString::fromUtf8("Lied \xF0\x9F\x8E\xB5"),
+         QString::fromUtf8("01 - Band - Lied \xF0\x9F\x8E\xB5.mp3")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString target = ripMp3Path(dir.path(), "1", c.artist, c.title);
+        EXPECT_EQ(target, dir.filePath(c.name));
+        expectSoundMp3Name(target);
+
+        // The user's files: where a name cut at the NUL would land, and one of the same name with a blank.
+        const QStringList users = {dir.filePath("01 - Band - Lied"), dir.filePath("01 - Band - Lied .mp3")};
+        for (const QString& user : users)
+            test::ripperWrite(user, "Nutzer");
+        const QString part = ripperPart(target, "neu");
+        ASSERT_FALSE(part.isEmpty());
+        EXPECT_TRUE(finishRipMp3(part, target));
+        EXPECT_EQ(test::fileBytes(target), "neu");
+        EXPECT_FALSE(QFile::exists(part));
+        for (const QString& user : users)
+            EXPECT_EQ(test::fileBytes(user), "Nutzer") << user.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+        // A name the file system would not get as it is (the text as it came) is refused, not thrown at.
+        const QString raw = dir.filePath("01 - " + c.artist + " - " + c.title + ".mp3");
+        if (raw.contains(QChar(0)) || !raw.isValidUtf16()) {
+            const QString second = ripperPart(target, "zwei");
+            EXPECT_FALSE(replaceByWorkingFile(second, raw));
+            EXPECT_FALSE(placeWorkingFile(second, raw));
+            EXPECT_EQ(test::fileBytes(second), "zwei");
+            for (const QString& user : users)
+                EXPECT_EQ(test::fileBytes(user), "Nutzer") << user.toStdString();
+        }
+    }
+}
+
+TEST(RipperRulesTest, AFinishedRipReplacesOnlyAnEarlierRip)
+{
+    QTemporaryDir dir;
+    const QString target = ripMp3Path(dir.path(), "1", "Band", "Lied");
+    const struct {
+        const char* what;
+        QByteArray there; // "" for nothing
+        bool replaced;
+    } cases[] = {{"nothing there", "", true},
+                 {"an earlier rip", test::ripperEarlierRip(), true},
+                 {"the user's file", "Nutzer", false},
+                 {"the user's MP3 with a tag of its own",
+                  QByteArray("Nutzer") + test::ripperEarlierRip().mid(3).replace("Ripped", "Mixed "), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(target);
+        if (!c.there.isEmpty())
+            test::ripperWrite(target, c.there);
+        const QString part = ripperPart(target, "neu");
+        EXPECT_EQ(finishRipMp3(part, target), c.replaced);
+        EXPECT_EQ(test::fileBytes(target), c.replaced ? QByteArray("neu") : c.there);
+        EXPECT_EQ(QFile::exists(part), !c.replaced);
+        // Placed where nothing stood, it replaces nothing that stands there since.
+        if (!c.replaced) {
+            EXPECT_FALSE(placeWorkingFile(part, target));
+            EXPECT_EQ(test::fileBytes(target), c.there);
+        }
+        QFile::remove(part);
+    }
+    // A link at the name is the user's too, and so is the file it leads to.
+    const QString other = dir.filePath("anderswo.mp3");
+    test::ripperWrite(other, test::ripperEarlierRip());
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::link(other, target));
+    const QString part = ripperPart(target, "neu");
+    EXPECT_FALSE(finishRipMp3(part, target));
+    EXPECT_TRUE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(test::fileBytes(other), test::ripperEarlierRip());
+}
+
+TEST(RipperRulesTest, Mp3NamesStayWithin255Bytes)
+{
+    const QString z = "z";
+    const QString ae = QString::fromUtf8("\xC3\xA4");
+    const QString euro = QString::fromUtf8("\xE2\x82\xAC");
+    const QString note = QString::fromUtf8("\xF0\x9F\x8E\xB5");
+    const struct {
+        const char* what;
+        QString artist, title;
+        QString name; // made, before ".mp3"
+    } cases[] = {
+        {"short", "Band", "Lied", "01 - Band - Lied"},
+        {"255 bytes whole", "Band", z.repeated(239), "01 - Band - " + z.repeated(239)},
+        {"256 bytes", "Band", z.repeated(240), "01 - Band - " + z.repeated(239)},
+        {"artist of 300 bytes", z.repeated(300), "Lied", "01 - " + z.repeated(246)},
+        {"title of 300 bytes", "Band", ae.repeated(40) + z.repeated(220),
+         "01 - Band - " + ae.repeated(40) + z.repeated(159)},
+        {"two-byte character at the cut", "Band", z.repeated(238) + ae.repeated(10), "01 - Band - " + z.repeated(238)},
+        {"three-byte character at the cut", "Band", z.repeated(237) + euro.repeated(2),
+         "01 - Band - " + z.repeated(237)},
+        {"four-byte character at the cut", "Band", z.repeated(236) + note.repeated(3),
+         "01 - Band - " + z.repeated(236)},
+        {"artist of 300 bytes in two-byte characters", ae.repeated(150), "Lied", "01 - " + ae.repeated(123)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString target = ripMp3Path(dir.path(), "1", c.artist, c.title);
+        EXPECT_EQ(target, dir.filePath(c.name + ".mp3"));
+        expectSoundMp3Name(target);
+        const QString part = ripperPart(target, "neu");
+        ASSERT_FALSE(part.isEmpty());
+        EXPECT_TRUE(finishRipMp3(part, target));
+        EXPECT_EQ(test::fileBytes(target), "neu");
+    }
 }
 
 class RipperSideFilesTest : public ::testing::Test {

@@ -67,13 +67,6 @@ FakeChildProcess* ripperEncoder(FakeSeams& fakes, int i)
     return static_cast<FakeChildProcess*>(fakes.processes.started.at(size_t(i)).get());
 }
 
-void ripperWrite(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(mode));
-    f.write(bytes);
-}
-
 // The encoder i ends with exitCode, and what its end starts runs to its end.
 void ripperEnd(FakeSeams& fakes, int i, int exitCode)
 {
@@ -125,7 +118,7 @@ TEST_F(RipperWindowTest, FakeEncoderRunTakesRowsInTurnWithTheTracksSamples)
     ASSERT_EQ(fakes.processes.calls.size(), 1);
     const QString wav1 = data + "/TRACK1.WAV";
     const QString mp31 = mp3("02 - Interpret 2 - Titel2.mp3");
-    ripperWrite(mp31, "alt"); // an earlier rip of the row
+    ripperWrite(mp31, ripperEarlierRip());
     // lame writes beside the MP3 under a name of its own; the MP3 is replaced only when complete.
     const QStringList arguments = fakes.processes.calls[0].arguments;
     const QString part1 = arguments.last();
@@ -142,7 +135,7 @@ TEST_F(RipperWindowTest, FakeEncoderRunTakesRowsInTurnWithTheTracksSamples)
     EXPECT_TRUE(window->ripper->Timer1->isActive());
     EXPECT_FALSE(drive->locked) << "the door is open again once the track is read";
 
-    EXPECT_EQ(fileBytes(mp31), "alt") << "untouched while lame runs";
+    EXPECT_EQ(fileBytes(mp31), ripperEarlierRip()) << "untouched while lame runs";
     ripperEncode(fakes, 0, 0);
     EXPECT_FALSE(QFile::exists(wav1));
     EXPECT_FALSE(QFile::exists(part1));
@@ -200,6 +193,56 @@ TEST_F(RipperWindowTest, RealLameMakesNamedTaggedMp3sOfTheTracksLength)
 
 // The progress tick comes every 100 ms while lame writes: it takes the size of lame's file, and reads none of it
 // (reading it whole each time stopped the window for up to a second on a long track).
+TEST_F(RipperWindowTest, CdTextsOfAnyShapeGiveWholeMp3sAndKeepTheUsersFiles)
+{
+    const QString ae = QString::fromUtf8("\xC3\xA4");
+    const QString z = "z";
+    const struct {
+        QString artist, title;
+        QString file;
+    } rows[] = {
+        {"Band", QStringLiteral("Lied") + QChar(0) + " (Live)", "01 - Band - Lied (Live).mp3"},
+        {"Band", QStringLiteral("Lied\u0001\u007F") + QChar(0xD800), "02 - Band - Lied.mp3"},
+        {"Band", ae.repeated(40) + z.repeated(220), "03 - Band - " + ae.repeated(40) + z.repeated(159) + ".mp3"},
+        {z.repeated(300), "Lied", "04 - " + z.repeated(246) + ".mp3"},
+    };
+    open({{75}, {75}, {75}, {75}});
+    for (int row = 0; row < 4; ++row) {
+        window->tracks.setArtist(row, rows[row].artist);
+        window->tracks.setTitle(row, rows[row].title);
+    }
+    window->tracks.setAllChecked(true);
+    const QString user = mp3("01 - Band - Lied"); // where the name cut at the NUL landed
+    ripperWrite(user, "Nutzer");
+    click(7);
+    for (int row = 0; row < 4; ++row) {
+        ASSERT_EQ(int(fakes.processes.calls.size()), row + 1) << status().toStdString();
+        ripperEncode(fakes, row, 0);
+    }
+    EXPECT_EQ(status(), "Rippen beendet");
+    EXPECT_EQ(fileBytes(user), "Nutzer");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.file.toStdString());
+        EXPECT_EQ(ripperDecodedFrames(mp3(r.file)), 75 * 588);
+    }
+    TagLib::FileRef tagged(QFile::encodeName(mp3(rows[0].file)).constData());
+    ASSERT_FALSE(tagged.isNull());
+    EXPECT_EQ(TStringToQString(tagged.tag()->title()), "Lied (Live)") << "the tag keeps the text past the NUL";
+    EXPECT_EQ(QDir(data + "/Musik").entryList(QDir::Files | QDir::Hidden).size(), 5);
+
+    // A file of the user's at a row's name stays, and the row ends in error.
+    const QString taken = mp3(rows[0].file);
+    ripperWrite(taken, "Nutzer");
+    window->tracks.setChecked(0, true);
+    click(7);
+    ripperEncode(fakes, 4, 0);
+    EXPECT_EQ(status(), "Fehler !");
+    EXPECT_EQ(fileBytes(taken), "Nutzer");
+    EXPECT_TRUE(window->tracks.track(0).checked);
+    EXPECT_EQ(QDir(data + "/Musik").entryList(QDir::Files | QDir::Hidden).size(), 5);
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+}
+
 TEST_F(RipperWindowTest, TheProgressTakesTheSizeOfLamesFileAndReadsNoneOfIt)
 {
     open({{75 * 20}});
@@ -259,7 +302,7 @@ TEST_F(RipperWindowTest, ARipThatDoesNotCompleteKeepsTheEarlierMp3)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         open({{75 * 3}});
-        ripperWrite(target, "alt"); // the first rip of the row
+        ripperWrite(target, ripperEarlierRip());
         window->tracks.setChecked(0, true);
         click(7);
         const int i = int(fakes.processes.started.size()) - 1;
@@ -297,7 +340,7 @@ TEST_F(RipperWindowTest, ARipThatDoesNotCompleteKeepsTheEarlierMp3)
             break;
         }
         ripperSettle(); // the row's files go beside the window
-        EXPECT_EQ(fileBytes(target), "alt");
+        EXPECT_EQ(fileBytes(target), ripperEarlierRip());
         EXPECT_FALSE(QFile::exists(part));
         EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
         if (c.end != Closed) {
@@ -445,7 +488,7 @@ TEST_F(RipperWindowTest, ARippedMp3HasTheModeOfANewFileOrKeepsTheEarlierRipsMode
         Umask mask(c.umask);
         QFile::remove(target);
         if (c.earlier >= 0) {
-            ripperWrite(target, "alt");
+            ripperWrite(target, ripperEarlierRip());
             ASSERT_TRUE(::chmod(QFile::encodeName(target).constData(), mode_t(c.earlier)) == 0);
         }
         open({{75}});

@@ -65,6 +65,7 @@ public:
     void ID3V1Year(const QString& textString);
 
     // ID3V2: text frames of the ID3v2 tag; the empty text is a missing frame (and writing it removes it).
+    // Writing the text a member reads changes nothing: the frame stays as the file holds it.
     QString ID3V2Album() const; // TALB
     void ID3V2Album(const QString& NewValue);
     QString ID3V2Artist() const; // TPE1
@@ -81,7 +82,8 @@ public:
     void ID3V2Track(const QString& NewValue);
     QString ID3V2TextFrame(qint32 frameID) const;
     void ID3V2TextFrame(qint32 frameID, const QString& textString);
-    QString ID3V2Year() const; // TYER
+    // TYER, else the year of the time stamp TDRC; a 2.3 tag that holds the stamp alone takes the new year there.
+    QString ID3V2Year() const;
     void ID3V2Year(const QString& NewValue);
 
     // OGG: items of the Vorbis comment of an Ogg Vorbis file; the empty text is a missing item (and

@@ -540,30 +540,57 @@ TEST_F(TagEditorTest, ALyrics3TagStaysThroughTheSaveAndReadsAsWindows1252)
     EXPECT_EQ(tags.ID3V1Title(), "Gruß“");
 }
 
+namespace {
+
+QByteArray syncSafe(quint32 n)
+{
+    const char size[4] = {char((n >> 21) & 0x7F), char((n >> 14) & 0x7F), char((n >> 7) & 0x7F), char(n & 0x7F)};
+    return QByteArray(size, 4);
+}
+
+// A frame of a version 2.3 tag, and one of a 2.4 tag.
+QByteArray frame3(const char* id, quint8 format, const QByteArray& body)
+{
+    QByteArray size(4, '\0');
+    qToBigEndian<quint32>(quint32(body.size()), size.data());
+    return QByteArray(id, 4) + size + '\0' + char(format) + body;
+}
+QByteArray frame4(const char* id, const QByteArray& body)
+{
+    return QByteArray(id, 4) + syncSafe(quint32(body.size())) + QByteArray(2, '\0') + body;
+}
+
+// A version 2.3 text frame as mutagen writes it: UTF-16 with a byte order mark and a closing zero.
+QByteArray utf16Frame3(const char* id, const QString& text)
+{
+    QByteArray body("\x01\xff\xfe", 3);
+    for (const QChar c : text)
+        body.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return frame3(id, 0, body + QByteArray(2, '\0'));
+}
+
+// Puts a tag of the version around frames in place of the file's ID3v2 tag.
+void replaceId3v2Tag(const QString& path, int version, const QByteArray& frames)
+{
+    QByteArray file = test::fileBytes(path);
+    file = QByteArray("ID3") + char(version) + QByteArray(2, '\0') + syncSafe(quint32(frames.size() + 32)) + frames
+           + QByteArray(32, '\0') + file.mid(10 + ((file[6] << 21) | (file[7] << 14) | (file[8] << 7) | file[9]));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(file), file.size());
+}
+
+} // namespace
+
 // Frames with the grouping or encryption flag that the save does not change: a grouped user text keeps its
 // text, an encrypted frame stays byte for byte.
 TEST_F(TagEditorTest, GroupedAndEncryptedFramesComeThroughTheSave)
 {
-    const auto frame = [](const char* id, quint8 format, const QByteArray& body) {
-        QByteArray size(4, '\0');
-        qToBigEndian<quint32>(quint32(body.size()), size.data());
-        return QByteArray(id, 4) + size + '\0' + char(format) + body;
-    };
-    const QByteArray encrypted = frame("TCOM", 0x40, QByteArray("\x81\x13\xFE\x00\x7F geheim", 13));
-    QByteArray frames = frame("TIT2", 0, QByteArray("\0Titel", 6)) + frame("TPE1", 0, QByteArray("\0Band", 5))
-                        + frame("TXXX", 0x20, QByteArray("\x05\0Quelle\0Schallplatte", 21)) + encrypted
-                        + frame("TALB", 0, QByteArray("\0Album", 6)) + QByteArray(32, '\0');
-    const auto n = quint32(frames.size());
-    const char size[4] = {char((n >> 21) & 0x7F), char((n >> 14) & 0x7F), char((n >> 7) & 0x7F), char(n & 0x7F)};
+    const QByteArray encrypted = frame3("TCOM", 0x40, QByteArray("\x81\x13\xFE\x00\x7F geheim", 13));
     const QString path = addTitle("flags.mp3", "Titel", "Band");
-    QByteArray file = test::fileBytes(path);
-    file = QByteArray("ID3\x03\0\0", 6) + QByteArray(size, 4) + frames
-           + file.mid(10 + ((file[6] << 21) | (file[7] << 14) | (file[8] << 7) | file[9]));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(file), file.size());
-    }
+    replaceId3v2Tag(path, 3, frame3("TIT2", 0, QByteArray("\0Titel", 6)) + frame3("TPE1", 0, QByteArray("\0Band", 5))
+                                 + frame3("TXXX", 0x20, QByteArray("\x05\0Quelle\0Schallplatte", 21)) + encrypted
+                                 + frame3("TALB", 0, QByteArray("\0Album", 6)));
     openEditor({path});
     EXPECT_EQ(editor->txtAlbumV2->currentText(), "Album");
     editor->txtTitelV2->setText("Neuer Titel");
@@ -579,4 +606,55 @@ TEST_F(TagEditorTest, GroupedAndEncryptedFramesComeThroughTheSave)
     EXPECT_EQ(tags.ID3V2GetUserTextDescription(1), "Quelle");
     EXPECT_EQ(tags.ID3V2GetUserText(1), "Schallplatte");
     EXPECT_EQ(tags.ID3V2GetFrameCount(platform::tags::frameId("TCOM")), 1);
+}
+
+// What the user left in the editor is no edit: frames of several values, as taggers write them into a 2.4 tag,
+// come through a save of the title byte for byte. In a 2.3 tag whose date is a time stamp (saved as 2.3 by a
+// program that did not convert it), a new year gives the tag one date of its version: year, date and time.
+TEST_F(TagEditorTest, FieldsLeftAsTheyWereKeepTheirFramesAndANewYearLeavesOneDate)
+{
+    const QByteArray artists = frame4("TPE1", QByteArray("\x03" "Erster\0Zweiter", 15));
+    const QByteArray genres = frame4("TCON", QByteArray("\x03" "Rock\0Pop", 9));
+    const QByteArray composers = frame4("TCOM", QByteArray("\x03" "Bach\0H\xc3\xa4ndel", 13));
+    const QByteArray userTexts = frame4("TXXX", QByteArray("\x03" "Quelle\0Platte\0Band", 19));
+    const QByteArray album = frame4("TALB", QByteArray("\x03" "Album", 6));
+    const QString several = addTitle("several.mp3", "Titel", "Band");
+    replaceId3v2Tag(several, 4, frame4("TIT2", QByteArray("\x03" "Titel", 6)) + artists + album + genres + composers
+                                    + userTexts);
+    openEditor({several});
+    EXPECT_EQ(editor->txtInterpretV2->currentText(), "Erster / Zweiter");
+    EXPECT_EQ(editor->cmbStilV2->currentText(), "Rock / Pop");
+    editor->txtTitelV2->setText("Neuer Titel");
+    writeTags();
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    QByteArray tag = test::id3v2TagBytes(several);
+    qsizetype at = 0;
+    for (const QByteArray& kept : {artists, album, genres, composers, userTexts}) {
+        at = tag.indexOf(kept, at);
+        EXPECT_GE(at, 0) << kept.left(4).toStdString() << " changed or moved: " << tag.toHex().toStdString();
+    }
+    EXPECT_EQ(readTags(several).title, "Neuer Titel");
+
+    const std::vector<QByteArray> others {utf16Frame3("TIT2", "Titel"), utf16Frame3("TPE1", "Band"),
+                                          utf16Frame3("TALB", "Album"), utf16Frame3("TCON", "Rock")};
+    const QString stamped = addTitle("stamped.mp3", "Titel", "Band");
+    replaceId3v2Tag(stamped, 3, others[0] + others[1] + others[2] + utf16Frame3("TDRC", "2001-05-12T13:45") + others[3]);
+    openEditor({stamped});
+    EXPECT_EQ(editor->txtJahrV2->currentText(), "2001");
+    editor->txtJahrV2->setCurrentText("1999");
+    writeTags();
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    tag = test::id3v2TagBytes(stamped);
+    EXPECT_EQ(tag.at(3), '\x03');
+    at = 0;
+    for (const QByteArray& kept : others) {
+        at = tag.indexOf(kept, at);
+        EXPECT_GE(at, 0) << kept.left(4).toStdString() << " changed or moved: " << tag.toHex().toStdString();
+    }
+    EXPECT_FALSE(tag.contains("TDRC")) << tag.toHex().toStdString();
+    for (const QByteArray& date : {frame3("TYER", 0, QByteArray("\0" "1999", 5)), frame3("TDAT", 0, QByteArray("\0" "1205", 5)),
+                                   frame3("TIME", 0, QByteArray("\0" "1345", 5))})
+        EXPECT_EQ(tag.count(date), 1) << date.left(4).toStdString() << ": " << tag.toHex().toStdString();
+    EXPECT_EQ(readTags(stamped).year, "1999");
+    EXPECT_EQ(recordOf(stamped).value(Field::Jahr), "1999");
 }

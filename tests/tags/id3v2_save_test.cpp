@@ -220,8 +220,24 @@ QByteArray extendedFlagWithoutHeader()
     return tag;
 }
 
-// Frames TagLib would change, drop or move: with the title edited, every other frame comes back byte for byte
-// in its place, or the save refuses and the file stays as it was.
+// What the tag editor does with the fields the user left as they were: each is set to what was read for it.
+// The composer, the content type and the user texts stand for every other text frame a caller may set back.
+void setBackAsRead(clsAudioGenie& t)
+{
+    t.ID3V2Artist(t.ID3V2Artist());
+    t.ID3V2Album(t.ID3V2Album());
+    t.ID3V2Year(t.ID3V2Year());
+    t.ID3V2Genre(t.ID3V2Genre());
+    t.ID3V2ContentType(t.ID3V2ContentType());
+    t.ID3V2Composer(t.ID3V2Composer());
+    t.ID3V2Track(t.ID3V2Track());
+    t.ID3V2BeatsPerMinute(t.ID3V2BeatsPerMinute());
+    t.ID3V2TextFrame(frameId("TXXX"), t.ID3V2TextFrame(frameId("TXXX")));
+}
+
+// Frames TagLib would change, drop or move: with the title edited, and again with the other fields set back to
+// what was read for them, every other frame comes back byte for byte in its place, or the save refuses and the
+// file stays as it was.
 TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
 {
     const QByteArray secret("\x81\x00\xFFgeheim", 9);
@@ -234,6 +250,10 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
     const QByteArray encryptedPastEnd = frame("TCOM", secret, 0, 0x40);
     QByteArray cut = tagOf(3, frame("TALB", latin1Text("Album")) + encryptedPastEnd);
     cut.replace(6, 4, syncSafeSize(quint32(10 + 5 + 10 + 4))); // the tag ends inside the encrypted frame
+    const QByteArray artists = frameV4("TPE1", QByteArray("\x03" "Erster\0Zweiter", 15));
+    const QByteArray genres = frameV4("TCON", QByteArray("\x03" "Rock\0Pop", 9));
+    const QByteArray composers = frameV4("TCOM", QByteArray("\x03" "Bach\0H\xc3\xa4ndel", 13));
+    const QByteArray userTexts = frameV4("TXXX", QByteArray("\x03" "Quelle\0Platte\0Band", 19));
     const Case cases[] {
         {"unknown encodings", tagOf(3, frame("TALB", QByteArray("\x30" "Album", 6)) + frame("TCOM", QByteArray("\x05" "K", 2))
                                            + frame("TPE2", QByteArray("\xFF" "B", 2))),
@@ -261,36 +281,46 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
          {frameV4("TRDC", latin1Text("2001")), frameV4("TALB", latin1Text("A"))}},
         {"IPLS in 2.3", tagOf(3, frame("IPLS", QByteArray("\0Produzent\0Hans\0", 16)) + frame("TALB", latin1Text("A"))),
          {frame("IPLS", QByteArray("\0Produzent\0Hans\0", 16)), frame("TALB", latin1Text("A"))}},
+        // Several values in one frame, as taggers write them into a 2.4 tag.
+        {"two artists", tagOf(4, artists + frameV4("TALB", latin1Text("A"))), {artists, frameV4("TALB", latin1Text("A"))}},
+        {"two genres", tagOf(4, frameV4("TALB", latin1Text("A")) + genres), {frameV4("TALB", latin1Text("A")), genres}},
+        {"two composers", tagOf(4, composers), {composers}},
+        {"a user text with two values", tagOf(4, userTexts + artists), {userTexts, artists}},
     };
     int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = fileWith(c.tag, QStringLiteral("kept%1.mp3").arg(n++));
-        ASSERT_FALSE(path.isEmpty());
-        const QByteArray before = bytesOf(path);
-        clsAudioGenie tags;
-        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
-        tags.ID3V2Title("Neuer Titel");
-        const qint16 saved = tags.ID3V2SaveChangesToFile(path);
-        if (c.kept.empty()) {
-            EXPECT_EQ(saved, 0);
-            EXPECT_TRUE(bytesOf(path) == before) << "a refused save changes nothing";
-            EXPECT_TRUE(tags.AUDIOGetLastErrorText().contains(c.reason)) << tags.AUDIOGetLastErrorText().toStdString();
-            continue;
+    for (const bool setBack : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (setBack ? ", the other fields set back" : ""));
+            const QString path = fileWith(c.tag, QStringLiteral("kept%1.mp3").arg(n++));
+            ASSERT_FALSE(path.isEmpty());
+            const QByteArray before = bytesOf(path);
+            clsAudioGenie tags;
+            ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+            tags.ID3V2Title("Neuer Titel");
+            if (setBack)
+                setBackAsRead(tags);
+            const qint16 saved = tags.ID3V2SaveChangesToFile(path);
+            if (c.kept.empty()) {
+                EXPECT_EQ(saved, 0);
+                EXPECT_TRUE(bytesOf(path) == before) << "a refused save changes nothing";
+                EXPECT_TRUE(tags.AUDIOGetLastErrorText().contains(c.reason)) << tags.AUDIOGetLastErrorText().toStdString();
+                continue;
+            }
+            ASSERT_EQ(saved, 1) << tags.AUDIOGetLastErrorText().toStdString();
+            const QByteArray tag = test::id3v2TagBytes(path);
+            EXPECT_EQ(tag.at(3), c.tag.at(3)) << "the version stays";
+            qsizetype at = 0;
+            for (const QByteArray& kept : c.kept) {
+                at = tag.indexOf(kept, at);
+                EXPECT_GE(at, 0) << kept.left(4).toStdString() << " changed or moved: " << tag.toHex().toStdString();
+                EXPECT_EQ(tag.count(kept.left(4)), c.tag.count(kept.left(4))) << kept.left(4).toStdString() << " added";
+            }
+            for (const char* id : {"TORY", "TDRC", "TIPL"})
+                EXPECT_FALSE(tag.contains(id) && !c.tag.contains(id)) << id << ": no frame made from one not edited";
+            clsAudioGenie fresh;
+            ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+            EXPECT_EQ(fresh.ID3V2Title(), QString("Neuer Titel"));
         }
-        ASSERT_EQ(saved, 1) << tags.AUDIOGetLastErrorText().toStdString();
-        const QByteArray tag = test::id3v2TagBytes(path);
-        EXPECT_EQ(tag.at(3), c.tag.at(3)) << "the version stays";
-        qsizetype at = 0;
-        for (const QByteArray& kept : c.kept) {
-            at = tag.indexOf(kept, at);
-            EXPECT_GE(at, 0) << kept.left(4).toStdString() << " changed or moved: " << tag.toHex().toStdString();
-        }
-        for (const char* id : {"TORY", "TDRC", "TIPL"})
-            EXPECT_FALSE(tag.contains(id) && !c.tag.contains(id)) << id << ": no frame made from one not edited";
-        clsAudioGenie fresh;
-        ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
-        EXPECT_EQ(fresh.ID3V2Title(), QString("Neuer Titel"));
     }
 }
 
@@ -423,6 +453,71 @@ TEST(Id3v2Save, EachEditorFieldLandsInTaggersFilesAndTheOtherFramesStay)
     }
 }
 
+// A version 2.3 text frame as mutagen writes it: UTF-16 with a byte order mark and a closing zero.
+QByteArray utf16Frame(const char* id, const QString& text)
+{
+    QByteArray body("\x01\xff\xfe", 3);
+    for (const QChar c : text)
+        body.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return frame(id, body + QByteArray(2, '\0'));
+}
+
+// A program that saves mutagen's tags as version 2.3 without converting them leaves the date in a time stamp,
+// which 2.3 does not know. A year edit changes that stamp, and the save gives the tag the one date of its version
+// (year, date, time): no second date beside it, every other frame byte for byte.
+TEST(Id3v2Save, AYearEditOfAVersion3TagWhoseDateIsATimeStampLeavesOneDate)
+{
+    struct Case {
+        const char* stamp;
+        const char* year;
+        std::vector<QByteArray> dates; // the date frames after the save
+        const char* readYear;
+    };
+    const Case cases[] {
+        {"2001-05-12T13:45", "1999", {text3("TYER", "1999"), text3("TDAT", "1205"), text3("TIME", "1345")}, "1999"},
+        {"2001-05-12", "1999", {text3("TYER", "1999"), text3("TDAT", "1205")}, "1999"},
+        {"2001", "1999", {text3("TYER", "1999")}, "1999"},
+        {"2001-05-12T13:45", "", {}, ""},
+    };
+    const std::vector<QByteArray> others {utf16Frame("TIT2", "Titel"), utf16Frame("TPE1", "Band"),
+                                          utf16Frame("TALB", "Album"), utf16Frame("TCON", "Rock")};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stamp) + " -> " + c.year);
+        const QString path = fileWith(tagOf(3, others[0] + others[1] + others[2] + utf16Frame("TDRC", c.stamp) + others[3]),
+                                      QStringLiteral("stamp%1.mp3").arg(n++));
+        ASSERT_FALSE(path.isEmpty());
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        ASSERT_EQ(tags.ID3V2Year(), QString("2001"));
+        // Either year member.
+        if (n % 2)
+            tags.ID3V2Year(c.year);
+        else
+            tags.ID3V2TextFrame(frameId("TYER"), c.year);
+        EXPECT_EQ(tags.ID3V2Year(), QString(c.readYear)) << "pending";
+        ASSERT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+        const QByteArray tag = test::id3v2TagBytes(path);
+        EXPECT_EQ(tag.at(3), '\x03');
+        qsizetype at = 0;
+        for (const QByteArray& kept : others) {
+            at = tag.indexOf(kept, at);
+            EXPECT_GE(at, 0) << idOf(kept).toStdString() << " changed or moved: " << tag.toHex().toStdString();
+        }
+        EXPECT_FALSE(tag.contains("TDRC")) << tag.toHex().toStdString();
+        for (const char* id : {"TYER", "TDAT", "TIME"}) {
+            const auto made = std::find_if(c.dates.begin(), c.dates.end(), [&](const QByteArray& d) { return idOf(d) == id; });
+            EXPECT_EQ(tag.count(id), made == c.dates.end() ? 0 : 1) << id;
+            if (made != c.dates.end())
+                EXPECT_TRUE(tag.contains(*made)) << id << ": " << tag.toHex().toStdString();
+        }
+        clsAudioGenie fresh;
+        ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+        EXPECT_EQ(fresh.ID3V2Year(), QString(c.readYear));
+        EXPECT_EQ(fresh.ID3V2Artist(), QString("Band"));
+    }
+}
 
 // A picture of many MB is held once while the frames a save keeps are walked: each frame's bytes are those
 // of the tag read, not a copy.

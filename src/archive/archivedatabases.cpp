@@ -38,22 +38,24 @@ CreateResult createWithQuestion(QString& path, DatabaseKind kind, const Creation
             parent, QMessageBox::Warning, QStringLiteral("Musikarchiv erstellen"),
             QStringLiteral("Datenbank besteht bereits, soll diese überschrieben werden?"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (answer == QMessageBox::Yes) {
-            // The shared archive connection must not keep writing into a file that is gone.
-            ArchiveDatabase& shared = archiveDatabase();
-            if (shared.isOpen() && QFileInfo(shared.path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
-                shared.close();
-            if (!removeDatabaseFiles(path)) {
-                if (error)
-                    *error = QStringLiteral("Datei kann nicht gelöscht werden: %1").arg(path);
-                return CreateResult::Failed;
-            }
-        } else {
+        if (answer != QMessageBox::Yes) {
             const QString chosen =
                 seams().dialogs->saveFileName(parent, texts.dialogTitle, texts.folder, texts.filter);
             if (chosen.isEmpty())
                 return CreateResult::Cancelled;
             path = chosen;
+            // Another existing file is replaced only when the user said so to the dialog's question.
+            if (!QFileInfo::exists(path))
+                continue;
+        }
+        // The shared archive connection must not keep writing into a file that is gone.
+        ArchiveDatabase& shared = archiveDatabase();
+        if (shared.isOpen() && QFileInfo(shared.path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+            shared.close();
+        if (!removeDatabaseFiles(path)) {
+            if (error)
+                *error = QStringLiteral("Datei kann nicht gelöscht werden: %1").arg(path);
+            return CreateResult::Failed;
         }
     }
 }

@@ -86,11 +86,14 @@ public:
         return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
     }
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
-                         const QString& defaultSuffix) override
+                         const QString& defaultSuffix, Overwrite overwrite) override
     {
         QFileDialog dialog(parent, caption, dir, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        // A desktop's own dialog would ask about the name before the default suffix is added, and in the
+        // desktop's language.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, overwrite == Overwrite::CallerAsks);
         dialog.setDefaultSuffix(defaultSuffix);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }

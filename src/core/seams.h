@@ -36,9 +36,13 @@ public:
                                  const QString& filter) = 0;
     virtual QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter) = 0;
-    // defaultSuffix (without a dot) is appended to a name typed without an extension.
+    // Who asks before an existing file is replaced: the save dialog itself, or its caller, which has a
+    // question of its own after the dialog.
+    enum class Overwrite { DialogAsks, CallerAsks };
+    // defaultSuffix (without a dot) is appended to a name typed without an extension; the dialog's question
+    // is about the name with it.
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
-                                 const QString& defaultSuffix = {}) = 0;
+                                 const QString& defaultSuffix = {}, Overwrite overwrite = Overwrite::DialogAsks) = 0;
     virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) = 0;
     // An input box; "" when cancelled, as the callers expect. accepted tells OK from Cancel.
     virtual QString inputText(QWidget* parent, const QString& title, const QString& prompt,

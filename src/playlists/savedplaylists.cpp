@@ -82,8 +82,10 @@ void WiedergabelisteSpeichern_Click(PlaylistControls& controls)
 {
     QWidget* parent = controls.form();
     controls.AnhaengenModus = false;
+    // An existing list is met by the questions below (append, then overwrite), not by the dialog's.
     const QString chosen = seams().dialogs->saveFileName(parent, QStringLiteral("Wiedergabeliste speichern"),
-                                                         playlistFolder(controls.settings()), PlaylistFilter);
+                                                         playlistFolder(controls.settings()), PlaylistFilter, {},
+                                                         Dialogs::Overwrite::CallerAsks);
     if (chosen.isEmpty())
         return;
     controls.settings().WiedergabelistePfad = withPlaylistExtension(chosen);

@@ -54,18 +54,31 @@ QString proposedCoverFileName(const QString& artist)
     return name.isEmpty() ? QString() : name + QStringLiteral(".jpg");
 }
 
+namespace {
+
+// The format a picture file of this name is written in; empty where the name names none that can be written.
+QByteArray coverFormat(const QString& path)
+{
+    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format == "jpg")
+        format = "jpeg";
+    return QImageWriter::supportedImageFormats().contains(format) ? format : QByteArray();
+}
+
+// The name a picture is written under: one without a picture extension gets ".jpg".
+QString coverFilePath(const QString& path)
+{
+    return coverFormat(path).isEmpty() ? path + QStringLiteral(".jpg") : path;
+}
+
+} // namespace
+
 bool writeCoverFile(const QImage& picture, const QString& path)
 {
     if (picture.isNull())
         return false;
-    QString target = path;
-    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    if (format == "jpg")
-        format = "jpeg";
-    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) {
-        target += QStringLiteral(".jpg");
-        format = "jpeg";
-    }
+    const QString target = coverFilePath(path);
+    const QByteArray format = coverFormat(target);
     QImage image = picture;
     // JPEG has no transparency: transparent parts come out white, as the cover shows them.
     if (format == "jpeg" && image.hasAlphaChannel()) {
@@ -141,14 +154,15 @@ void CoverPicture::BildSpeichern_Click()
 {
     const QString folder = coverSaveFolder(settings_.DataFolder);
     QDir().mkpath(folder);
-    const QString path = seams().dialogs->saveFileName(mainWindow_, QStringLiteral("Bild speichern"),
-                                                       folder + proposedCoverFileName(caption_),
-                                                       QStringLiteral("Bilddatei (jpg) (*.jpg)"),
-                                                       QStringLiteral("jpg"));
-    if (path.isEmpty())
+    const QString chosen = seams().dialogs->saveFileName(mainWindow_, QStringLiteral("Bild speichern"),
+                                                         folder + proposedCoverFileName(caption_),
+                                                         QStringLiteral("Bilddatei (jpg) (*.jpg)"),
+                                                         QStringLiteral("jpg"));
+    if (chosen.isEmpty())
         return;
-    // The dialog does not ask; an existing file is replaced only when the user says so.
-    if (QFileInfo::exists(path) &&
+    // The dialog asked about the name it returned; a name the writer completes ("Mr. Big") was not asked about.
+    const QString path = coverFilePath(chosen);
+    if (path != chosen && QFileInfo::exists(path) &&
         seams().dialogs->messageBox(mainWindow_, QMessageBox::Question, QStringLiteral("Bild speichern"),
                                     QStringLiteral("Die Datei \"%1\" gibt es schon.\nSoll sie ersetzt werden?")
                                         .arg(QDir::toNativeSeparators(path)),

@@ -2,6 +2,7 @@
 
 #include "archive/archivequery.h"
 #include "archive/archiveview.h"
+#include "support/data_folder.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -120,20 +121,32 @@ TEST_F(ArchiveTest, CreationNoAndANewNameCreatesThereWithoutAddingAnExtension)
     EXPECT_EQ(layoutOf(chosen), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
 }
 
-TEST_F(ArchiveTest, CreationNoAndAnotherExistingFileFailsWithoutASecondQuestion)
+// Another existing file named after "Nein" is the dialog's to ask about: its "Nein" goes back to the dialog,
+// its "Ja" replaces that file.
+TEST_F(ArchiveTest, CreationNoAndAnotherExistingFileIsReplacedOnlyAfterTheDialogsQuestion)
 {
     createArchive();
     const QString other = settings.DataFolder + QStringLiteral("/Musikarchiv/other.mav");
     ASSERT_TRUE(createDatabaseFile(other, DatabaseKind::Archive));
+    const QByteArray before = fileBytes(other);
+    fakes.dialogs.buttons = {QMessageBox::No, QMessageBox::No};
+    fakes.dialogs.fileNames = {other, QString()};
+
+    EXPECT_EQ(MusikarchivErstellen(settings), CreateResult::Cancelled);
+    EXPECT_EQ(settings.ArchivPfad, defaultArchivePath(settings));
+    EXPECT_EQ(fileBytes(other), before);
+
+    fakes.dialogs.asked.clear();
     fakes.dialogs.buttons = {QMessageBox::No, QMessageBox::Yes};
     fakes.dialogs.fileNames = {other};
-
-    QString error;
-    EXPECT_EQ(MusikarchivErstellen(settings, nullptr, &error), CreateResult::Failed);
+    EXPECT_EQ(MusikarchivErstellen(settings), CreateResult::Created);
 
     EXPECT_EQ(settings.ArchivPfad, other);
-    EXPECT_EQ(fakes.dialogs.asked.size(), 2); // the question and the save dialog, no second question
-    EXPECT_FALSE(error.isEmpty());
+    ASSERT_EQ(fakes.dialogs.asked.size(), 3);
+    EXPECT_EQ(fakes.dialogs.asked[0].kind, QStringLiteral("messageBox"));
+    EXPECT_TRUE(fakes.dialogs.asked[1].dialogAsksOverwrite);
+    EXPECT_EQ(fakes.dialogs.asked[2].kind, QStringLiteral("overwriteQuestion"));
+    EXPECT_EQ(layoutOf(other), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
 }
 
 TEST_F(ArchiveTest, CreationInAMissingFolderAsksTheSameQuestion)

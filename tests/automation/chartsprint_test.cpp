@@ -53,10 +53,10 @@ protected:
         fakes.clock.current = QDateTime(QDate(2026, 2, 3), QTime(18, 30));
         pdf = dir.filePath("charts.pdf");
     }
-    // Prints through the command with the answer Yes, without a printer, into pdf.
+    // Prints through the command with the answer Yes, without a printer, into pdf (replacing an earlier one).
     QStringList printToPdf(const QList<ChartsPrintRow>& rows)
     {
-        fakes.dialogs.buttons = {QMessageBox::Yes};
+        fakes.dialogs.buttons = {QMessageBox::Yes, QMessageBox::Yes};
         fakes.dialogs.fileNames = {pdf};
         ChartsDrucken(nullptr, rows);
         return pdfPages(pdf);

@@ -1,5 +1,7 @@
 #include "core/seams.h"
 
+#include "app/translations.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -36,6 +39,76 @@ TEST(RealDialogs, SaveDialogAppendsTheDefaultSuffixToANameWithoutExtension)
                                                              QStringLiteral("Playliste (m3u) (*.m3u)"),
                                                              QString::fromUtf8(c.suffix));
         EXPECT_EQ(chosen, QDir(dir.path()).filePath(QString::fromUtf8(c.chosen))) << c.typed << " " << c.suffix;
+    }
+}
+
+// Picking an existing file brings Qt's own question, in German as the program speaks it: "Nein" goes back to
+// the dialog, "Ja" takes the name. A name typed without its extension is asked about with it. A caller with a
+// question of its own gets the name at once.
+TEST(RealDialogs, SaveDialogAsksBeforeItReplacesAFile)
+{
+    struct Translations {
+        Translations() { EXPECT_TRUE(installGermanTranslations(*QCoreApplication::instance())); }
+        ~Translations() { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>()); }
+    } german;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile existing(dir.filePath("liste.m3u"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const QString question = QStringLiteral("Die Datei liste.m3u existiert bereits.\nSoll sie überschrieben werden?");
+    using Overwrite = Dialogs::Overwrite;
+    struct Case {
+        const char* typed;
+        Overwrite overwrite;
+        QMessageBox::StandardButton answer; // NoButton: no question expected
+        const char* chosen;                 // "" when the dialog was cancelled after "Nein"
+    };
+    for (const Case c : {Case {"liste", Overwrite::DialogAsks, QMessageBox::No, ""},
+                         Case {"liste", Overwrite::DialogAsks, QMessageBox::Yes, "liste.m3u"},
+                         Case {"liste.m3u", Overwrite::DialogAsks, QMessageBox::Yes, "liste.m3u"},
+                         Case {"neu", Overwrite::DialogAsks, QMessageBox::NoButton, "neu.m3u"},
+                         Case {"liste", Overwrite::CallerAsks, QMessageBox::NoButton, "liste.m3u"}}) {
+        SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(int(c.answer)));
+        QString asked;
+        QStringList buttons;
+        bool backInTheDialog = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            dialog->selectFile(QString::fromUtf8(c.typed));
+            // Runs in the question's own event loop; without a question, gone with the dialog or finding none.
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                asked = box->text();
+                for (QAbstractButton* button : box->buttons())
+                    buttons << button->text().remove(u'&');
+                QAbstractButton* answer = box->button(c.answer == QMessageBox::NoButton ? QMessageBox::No : c.answer);
+                ASSERT_NE(answer, nullptr);
+                answer->click();
+                if (c.answer == QMessageBox::No)
+                    QTimer::singleShot(0, dialog, [&, dialog] {
+                        backInTheDialog = QApplication::activeModalWidget() == dialog && dialog->isVisible();
+                        dialog->reject();
+                    });
+            });
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, as the save button
+        });
+        const QString chosen = seams().dialogs->saveFileName(nullptr, QStringLiteral("Speichern"), dir.path(),
+                                                             QStringLiteral("Playliste (m3u) (*.m3u)"),
+                                                             QStringLiteral("m3u"), c.overwrite);
+        EXPECT_EQ(chosen.toStdString(), *c.chosen ? QDir(dir.path()).filePath(QString::fromUtf8(c.chosen)).toStdString() : "");
+        if (c.answer == QMessageBox::NoButton) {
+            EXPECT_EQ(asked.toStdString(), "");
+            continue;
+        }
+        EXPECT_EQ(asked.toStdString(), question.toStdString());
+        buttons.sort();
+        EXPECT_EQ(buttons.join(u' ').toStdString(), "Ja Nein");
+        EXPECT_EQ(backInTheDialog, c.answer == QMessageBox::No);
     }
 }
 

@@ -91,9 +91,11 @@ TEST_F(M3uCommandTest, ExportWritesTheRowsOfTheActiveList)
                                                   "#EXTINF:2, - Zwei\r\n/m/2.mp3\r\n"
                                                   "#EXTINF:-1,C - Drei\r\n/m/3.mp3\r\n"));
 
-    // The command writes the same lines into the chosen file, replacing it; unplayable files count -1.
+    // The command writes the same lines into the chosen file, replacing it when the dialog's question is
+    // answered Yes; unplayable files count -1.
     const QString target = writeFile(QStringLiteral("out.m3u"), "old content that is longer than the new one ........");
     fakes.dialogs.fileNames.push_back(target);
+    fakes.dialogs.buttons = {QMessageBox::Yes};
     controls->m3uSpeichern->trigger();
     waitForExport();
     QFile file(target);
@@ -132,6 +134,7 @@ TEST_F(M3uCommandTest, ExportAsksForTheM3uSuffixAndKeepsTheOldFileWhenTheWriteFa
     const QByteArray old("#EXTM3U\r\n#EXTINF:1,A - B\r\n/m/alt.mp3\r\n");
     const QString target = writeFile(QStringLiteral("liste.m3u"), old);
     fakes.dialogs.fileNames.push_back(target);
+    fakes.dialogs.buttons = {QMessageBox::Yes};
 
     // A file size limit lets the new file's write fail part way.
     {
@@ -143,9 +146,10 @@ TEST_F(M3uCommandTest, ExportAsksForTheM3uSuffixAndKeepsTheOldFileWhenTheWriteFa
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);
-    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    ASSERT_EQ(fakes.dialogs.asked.size(), 2);
     EXPECT_EQ(fakes.dialogs.asked[0].kind, QStringLiteral("saveFileName"));
     EXPECT_EQ(fakes.dialogs.asked[0].text, QStringLiteral("m3u")); // the default suffix
+    EXPECT_EQ(fakes.dialogs.asked[1].kind, QStringLiteral("overwriteQuestion"));
 }
 
 // A path with a line break would come back as two lines, the second naming another file: such a row is

@@ -186,12 +186,16 @@ TEST_F(CoverTest, SavedCoverIsARealJpegAndReplacesAFileOnlyWhenTheUserSaysSo)
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     EXPECT_EQ(reader.read().size(), QSize(40, 30));
 
-    // An existing file: "Nein" keeps it, "Ja" replaces it.
+    // An existing file: the dialog asks; "Nein" goes back to it and keeps the file, "Ja" replaces it.
     QFile::resize(target, 0);
+    seams.dialogs.asked.clear();
     seams.dialogs.fileNames = {target};
     seams.dialogs.buttons = {QMessageBox::No};
     cover->BildSpeichern_Click();
     EXPECT_EQ(QFileInfo(target).size(), 0);
+    ASSERT_EQ(seams.dialogs.asked.size(), 3);
+    EXPECT_EQ(seams.dialogs.asked[1].kind, QStringLiteral("overwriteQuestion"));
+    EXPECT_EQ(seams.dialogs.asked[2].kind, QStringLiteral("saveFileName"));
     seams.dialogs.fileNames = {target};
     seams.dialogs.buttons = {QMessageBox::Yes};
     cover->BildSpeichern_Click();

@@ -252,12 +252,14 @@ TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
     fakes.dialogs.asked.clear();
     window->btnRecord_Click();
     fakes.dialogs.fileNames.push_back(target);
+    fakes.dialogs.buttons = {QMessageBox::Yes}; // the dialog's question: replace the earlier copy
     window->cmdSaveRecording_Click();
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
     emit fakes.processes.started.back()->finished(0, {});
     ASSERT_TRUE(test::processEventsUntil([this] { return !fakes.dialogs.asked.isEmpty(); }));
-    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    ASSERT_EQ(fakes.dialogs.asked.size(), 2);
     EXPECT_EQ(fakes.dialogs.asked[0].kind, "saveFileName");
+    EXPECT_EQ(fakes.dialogs.asked[1].kind, "overwriteQuestion");
     EXPECT_TRUE(window->btnPlay->isEnabled());
     delete window;
 }

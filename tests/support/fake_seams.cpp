@@ -14,6 +14,11 @@ QMessageBox::StandardButton FakeDialogs::messageBox(QWidget*, QMessageBox::Icon,
                                                     QMessageBox::StandardButton def)
 {
     asked.append({QStringLiteral("messageBox"), title, text, {}});
+    return nextButton(def);
+}
+
+QMessageBox::StandardButton FakeDialogs::nextButton(QMessageBox::StandardButton def)
+{
     if (buttons.empty())
         return def;
     const auto answer = buttons.front();
@@ -57,9 +62,18 @@ QStringList FakeDialogs::openFileNames(QWidget*, const QString& caption, const Q
 }
 
 QString FakeDialogs::saveFileName(QWidget*, const QString& caption, const QString&, const QString&,
-                                  const QString& defaultSuffix)
+                                  const QString& defaultSuffix, Overwrite overwrite)
 {
-    return nextName(QStringLiteral("saveFileName"), caption, defaultSuffix);
+    const bool dialogAsks = overwrite == Overwrite::DialogAsks;
+    for (;;) {
+        const QString name = nextName(QStringLiteral("saveFileName"), caption, defaultSuffix);
+        asked.last().dialogAsksOverwrite = dialogAsks;
+        if (!dialogAsks || name.isEmpty() || !QFileInfo::exists(name))
+            return name;
+        asked.append({QStringLiteral("overwriteQuestion"), caption, name, {}});
+        if (nextButton(QMessageBox::No) == QMessageBox::Yes)
+            return name;
+    }
 }
 
 QString FakeDialogs::existingDirectory(QWidget*, const QString& caption, const QString&)

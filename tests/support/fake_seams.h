@@ -17,11 +17,14 @@ struct AskedDialog {
     QString title;
     QString text;
     MessageWindowRequest window; // for "messageWindow"
+    bool dialogAsksOverwrite = false; // for "saveFileName": the dialog itself asks before it replaces a file
 };
 
 class FakeDialogs final : public Dialogs {
 public:
-    std::deque<QMessageBox::StandardButton> buttons; // answers of messageBox; default: the default button
+    // Answers of messageBox (default: the default button) and of a save dialog's own question whether to
+    // replace a file (default: No, as the real one).
+    std::deque<QMessageBox::StandardButton> buttons;
     std::deque<QString> captions;                    // answers of messageWindow; default: ""
     std::deque<QString> fileNames;                   // answers of every file, folder and input dialog; default ""
     std::deque<QStringList> fileLists;               // answers of openFileNames
@@ -32,9 +35,11 @@ public:
     QString messageWindow(QWidget*, const MessageWindowRequest& request) override;
     QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
     QStringList openFileNames(QWidget*, const QString& caption, const QString&, const QString&) override;
-    // Records the default suffix as the dialog's text.
+    // Records the default suffix as the dialog's text. Where the dialog asks and the answer names an existing
+    // file, the dialog's question follows as "overwriteQuestion" with the file as its text: Yes returns the
+    // name, No goes back to the dialog for the next answer, as the real dialog does.
     QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&,
-                         const QString& defaultSuffix) override;
+                         const QString& defaultSuffix, Overwrite overwrite) override;
     QString existingDirectory(QWidget*, const QString& caption, const QString&) override;
     std::deque<bool> inputAccepted; // OK (true) or Cancel of each input box; default OK
     QString inputText(QWidget*, const QString& title, const QString& prompt, const QString&,
@@ -45,6 +50,7 @@ public:
 
 private:
     QString nextName(const QString& kind, const QString& caption, const QString& text = {});
+    QMessageBox::StandardButton nextButton(QMessageBox::StandardButton def);
 };
 
 // A clock that stands still until idle() is called; each idle() moves it on by stepMs and runs pending events.

@@ -46,7 +46,7 @@ public:
     int rows = 0;
     void showProgress(const QString&, int) override {}
     void addRow(const DuplicateRow&) override { ++rows; }
-    void idle() override {}
+    void letWindowAnswer() override {}
     bool cancelRequested() const override { return false; }
 };
 

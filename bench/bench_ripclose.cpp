@@ -4,18 +4,15 @@
 // goes: the longest gap of a 1 ms timer from the close until the WAV is gone from the data folder, the time
 // close() itself takes, and the longest gap during the copy for comparison.
 #include "benchfigure.h"
-#include "cd/CdState.h"
 #include "cd/frmCDRipper.h"
-#include "core/config.h"
 #include "platform/audio/audio.h"
+#include "ripperstand.h"
 #include "support/cd_image.h"
-#include "support/data_folder.h"
 #include "support/fake_seams.h"
 #include "support/open_files.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPushButton>
@@ -35,18 +32,9 @@ enum class CloseAt { HalfCopied, FiveSeconds };
 // One rip of the disc's track, closed as asked; prints the figures named after the case.
 void closeDuringRip(const std::shared_ptr<test::FakeCdDrive>& drive, CloseAt closeAt, const std::string& name)
 {
-    Config settings;
-    const QString data = test::useFreshDataFolder(settings);
-    QDir(data).removeRecursively();
-    QDir().mkpath(data + "/CdArchiv");
-    QDir().mkpath(data + "/Musik");
-    AudioCdSource source;
-    CdState state {source};
-    test::CdDrivesForTest drives(state, {drive});
-    QString ripFolder;
-    auto window = std::make_unique<frmCDRipper>(state, settings, ripFolder);
-    window->tracks.setChecked(0, true);
-    window->show();
+    bench::RipperStand stand(drive);
+    const QString& data = stand.data;
+    const std::unique_ptr<frmCDRipper>& window = stand.window;
 
     // The timer's gaps, counted apart before and after the close.
     QElapsedTimer clock;

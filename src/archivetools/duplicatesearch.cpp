@@ -159,13 +159,13 @@ DuplicateOutcome runDuplicateSearch(const QString& archivePath, DuplicateOption 
         if (exists[static_cast<size_t>(i - 1)]) {
             values.push_back(i - 1);
             preparing.show(i, total);
-            sink.idle();
+            sink.letWindowAnswer();
         } else {
             sink.addRow(duplicateRowOf(record));
             ++outcome.missing;
         }
         if (sink.cancelRequested()) {
-            sink.idle();
+            sink.letWindowAnswer();
             break;
         }
     }
@@ -198,14 +198,14 @@ DuplicateOutcome runDuplicateSearch(const QString& archivePath, DuplicateOption 
                         if (j + 1 == members.size())
                             sink.addRow(DuplicateRow::separatorRow());
                     }
-                    sink.idle();
+                    sink.letWindowAnswer();
                 }
             }
         }
         searching.show(i, n);
-        sink.idle();
+        sink.letWindowAnswer();
         if (sink.cancelRequested()) {
-            sink.idle();
+            sink.letWindowAnswer();
             break;
         }
     }

@@ -29,8 +29,8 @@ public:
     // The progress text and the width of the bar (0 to ProgressBarFull).
     virtual void showProgress(const QString& text, int barWidth) = 0;
     virtual void addRow(const DuplicateRow& row) = 0;
-    // Lets pending window events run.
-    virtual void idle() = 0;
+    // Lets the window answer between two steps; never sleeps.
+    virtual void letWindowAnswer() = 0;
     // Whether a cancel has been asked for.
     virtual bool cancelRequested() const = 0;
 };

@@ -14,7 +14,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -46,8 +45,8 @@ QGroupBox* duplicateFrame(QWidget* parent, const char* name, const QString& capt
 
 } // namespace
 
-// Follows a run: its texts and rows go to the window; pending events run now and then, so that the window
-// stays live without a run spending its time on an idle event loop.
+// Follows a run: its texts and rows go to the window; the window answers every 20 ms, so that it stays live
+// without a run spending its time on passes of the events.
 class frmDoubletten::RunSink final : public DuplicateSink {
 public:
     explicit RunSink(frmDoubletten& window)
@@ -57,11 +56,11 @@ public:
     }
     void showProgress(const QString& text, int barWidth) override { window_.setProgress(text, barWidth); }
     void addRow(const DuplicateRow& row) override { window_.rows->append(row); }
-    void idle() override
+    void letWindowAnswer() override
     {
         if (sinceEvents_.elapsed() < 20)
             return;
-        QCoreApplication::processEvents();
+        seams().clock->letWindowAnswer();
         sinceEvents_.restart();
     }
     bool cancelRequested() const override { return window_.SucheAbbrechen; }
@@ -193,7 +192,7 @@ void frmDoubletten::Command1_Click()
     setTwips(ProgressBar, TwipEdge::Width, 0);
     FehlendeDateienGelistet = false;
     lblHinweis->setPlainText(QStringLiteral("Bitte warten ..."));
-    QCoreApplication::processEvents();
+    seams().clock->letWindowAnswer();
     SucheAbbrechen = false;
     Command1->setText(duplicateCancelCaption);
     Command2->setEnabled(false);
@@ -231,7 +230,7 @@ void frmDoubletten::Command1_Click()
     case DuplicateOutcome::End::Finished:
         rows->setRedColumn(option == DuplicateOption::FileNames ? DuplicateList::ColPfad : DuplicateList::ColTitel);
         lblHinweis->setPlainText(duplicatesFoundText(option, outcome.listed));
-        QCoreApplication::processEvents();
+        seams().clock->letWindowAnswer();
         if (outcome.cancelled) {
             lblHinweis->setPlainText(QStringLiteral("Suche abgebrochen ..."));
             rows->clear();

@@ -129,7 +129,7 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
             return;
         }
         emit progressChanged(writer->progress() * 100);
-        seams().clock->idle();
+        seams().clock->letWindowAnswer();
         if (!self || cancelled_) {
             // The window closed in the middle of the copy: the unfinished WAV goes, unsynced and unnamed. Letting
             // hundreds of megabytes go takes a while too: beside the window.

@@ -116,8 +116,8 @@ class RealClock final : public Clock {
 public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
     qint64 msecsSinceEpoch() override { return QDateTime::currentMSecsSinceEpoch(); }
-    // The window answers while a wait lasts, and the wait sleeps between its looks instead of spinning.
-    void idle() override
+    void letWindowAnswer() override { QCoreApplication::processEvents(); }
+    void waitBriefly() override
     {
         QEventLoop pause;
         QTimer::singleShot(5, &pause, &QEventLoop::quit);

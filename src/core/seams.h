@@ -55,8 +55,12 @@ public:
     virtual QDateTime now() = 0;
     // The same as a count, without the time zone's work: for a loop that asks for every item.
     virtual qint64 msecsSinceEpoch() { return now().toMSecsSinceEpoch(); }
-    // Lets pending window events run once; a busy wait calls it between its tests of the time.
-    virtual void idle() = 0;
+    // Lets the window answer: runs the pending events once and returns at once, never sleeping. For a loop that
+    // works block by block.
+    virtual void letWindowAnswer() = 0;
+    // One pause of a wait for the time or for another thread: the window answers, and the wait sleeps a little
+    // before its next look instead of spinning.
+    virtual void waitBriefly() = 0;
 };
 
 class Random {

@@ -178,7 +178,7 @@ void Warten(float seconds)
             || (now.date() == today.addDays(1) && timer < end - 86400.0f);
         if (!waiting)
             return;
-        clock.idle();
+        clock.waitBriefly();
     }
 }
 

@@ -52,7 +52,7 @@ MovedFileSearch searchMovedFile(QWidget* parent, const QString& name)
                 window.showProgress(walk.folder(), folders + walk.folders());
                 sinceShown.restart();
             }
-            seams().clock->idle();
+            seams().clock->letWindowAnswer();
         }
         if (window.cancelled())
             return {{}, true};

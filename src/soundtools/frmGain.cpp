@@ -148,7 +148,7 @@ void frmGain::setPath(const QString& path)
     cmdAnalyse->setEnabled(true);
     path_ = path;
     lblQuellPfad->setText(path);
-    seams().clock->idle();
+    seams().clock->letWindowAnswer();
     driveKind_ = GetDriveKind(path, seams().drives->mounted());
     Label14->setText(QStringLiteral("Die zu bearbeitende MP3-Datei befindet sich auf: ") + driveKind_);
     lblStatus->setText(driveKind_.isEmpty() ? kUnknownDrive : kReady);
@@ -165,7 +165,7 @@ void frmGain::Timer3_Timer()
 {
     Timer3->stop();
     if (driveKind_ == kFixedDisk && !busy_) {
-        seams().clock->idle();
+        seams().clock->letWindowAnswer();
         cmdAnalyse_Click();
     }
 }
@@ -193,7 +193,7 @@ void frmGain::cmdAnalyse_Click()
         picture->clear();
         picture->setBackColor(Qt::black);
     }
-    seams().clock->idle();
+    seams().clock->letWindowAnswer();
 
     freeStream();
     counts_ = {};
@@ -215,7 +215,7 @@ void frmGain::scan(std::unique_ptr<audio::Decoder> decoder)
         lblStatus->setText(QStringLiteral("LoPik: %1  |  HiPik: %2").arg(counts_.LoPik).arg(counts_.HiPik));
         picAnalyse[1]->setLevel(k, point.left);
         picAnalyse[0]->setLevel(k, point.right);
-        seams().clock->idle();
+        seams().clock->letWindowAnswer();
         if (!alive)
             return;
     }
@@ -262,7 +262,7 @@ void frmGain::Command1_Click()
             if (seams().dialogs->messageWindow(this, request) != QLatin1String("Ja")) {
                 lblStatus->setText(QStringLiteral("Lautstärkeanpassung konnte nicht durchgeführt werden!"));
                 setEnabled(true);
-                seams().clock->idle();
+                seams().clock->letWindowAnswer();
                 setFocus();
                 Slider1->setValue(0);
                 return;
@@ -273,7 +273,7 @@ void frmGain::Command1_Click()
     cmdAnalyse->setEnabled(true);
     lblStatus->setText(QStringLiteral("Lautstärke ändern, bitte warten..."));
     lblStatus->repaint();
-    seams().clock->idle();
+    seams().clock->letWindowAnswer();
     const int step = Slider1->value();
     setBusy(true);
     ChildProcess* gain = seams().processes->start(mp3gain_, mp3GainArguments(step, path_), kGainWaitMs);
@@ -283,7 +283,7 @@ void frmGain::Command1_Click()
 void frmGain::gainChanged(int exitCode, const QString& errorText)
 {
     setBusy(false);
-    seams().clock->idle();
+    seams().clock->letWindowAnswer();
     setFocus();
     Slider1->setValue(0);
     if (exitCode == 0) {

@@ -101,7 +101,7 @@ void frmWriteWave::copy(std::unique_ptr<audio::Decoder> source)
             return;
         }
         ProgressBar1->setValue(writer_->progress());
-        seams().clock->idle();
+        seams().clock->letWindowAnswer();
         // Closing the window during the copy has already finished the file.
         if (!alive || closed_)
             return;

@@ -44,18 +44,28 @@ public:
     ~SplashWatch() override { seams().clock = saved_; }
 
     QDateTime now() override { return inner_.now(); }
-    void idle() override
+    void letWindowAnswer() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* splash = qobject_cast<frmHallo*>(w); splash && splash->isVisible())
-                if (texts.isEmpty() || texts.last() != splash->lblStatus->text())
-                    texts << splash->lblStatus->text();
-        inner_.idle();
+        note();
+        inner_.letWindowAnswer();
+    }
+    void waitBriefly() override
+    {
+        note();
+        inner_.waitBriefly();
     }
 
     QStringList texts;
 
 private:
+    void note()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* splash = qobject_cast<frmHallo*>(w); splash && splash->isVisible())
+                if (texts.isEmpty() || texts.last() != splash->lblStatus->text())
+                    texts << splash->lblStatus->text();
+    }
+
     Clock& inner_;
     Clock* saved_;
 };

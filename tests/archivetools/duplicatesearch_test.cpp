@@ -31,7 +31,7 @@ public:
         if (watch)
             watch(*this);
     }
-    void idle() override {}
+    void letWindowAnswer() override {}
     bool cancelRequested() const override { return cancel; }
 };
 

@@ -9,6 +9,7 @@
 #include "support/open_files.h"
 #include "support/umask.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QLineEdit>
 #include <QSemaphore>
@@ -589,6 +590,27 @@ TEST_F(RipperWindowTest, TheWavIsFinishedAndDeletedBesideTheWindowInTheRunsOrder
     ASSERT_EQ(fakes.processes.calls.size(), 2) << "the next row follows";
     EXPECT_EQ(readRipperWav(data + "/TRACK2.WAV").pcm, ripperTrackPcm(1, 75));
     EXPECT_TRUE(QFile::exists(mp3("01 - Interpret 1 - Titel1.mp3")));
+}
+
+// The copy from the disc lets the window answer at every block and never waits: with the program's own clock no
+// pass of the events during the copy may block (a block that slept would cap the copy at a few MB/s).
+TEST_F(RipperWindowTest, TheCopyLetsTheWindowAnswerAtEveryBlockWithoutWaiting)
+{
+    open({{75 * 20}}); // 176 blocks
+    window->tracks.setChecked(0, true);
+    int blocked = 0;
+    const QMetaObject::Connection watch = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&blocked] { ++blocked; });
+    bool answered = false;
+    QTimer::singleShot(0, window.get(), [&answered] { answered = true; });
+    seams().clock = fakes.previous().clock;
+    window->cmdButton[7]->click(); // the copy runs here
+    seams().clock = &fakes.clock;
+    QObject::disconnect(watch);
+    EXPECT_TRUE(answered) << "the window answered during the copy";
+    EXPECT_EQ(blocked, 0) << "the copy waited for events";
+    ripperSettle();
+    EXPECT_TRUE(readRipperWav(data + "/TRACK1.WAV").pcm == ripperTrackPcm(0, 75 * 20)) << "the whole track was copied";
 }
 
 // Closing the window in the middle of a long track's copy lets the unfinished WAV go beside the window, without

@@ -2,6 +2,7 @@
 
 #include "app/translations.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -207,3 +208,28 @@ TEST(RealProcesses, StartedProgramsEndWithTheProgramEvenWhenItIsKilled)
         ::kill(child, SIGKILL);
 }
 #endif
+
+// Letting the window answer runs what is pending and returns without waiting for anything: a loop that calls it
+// once per block never sleeps. The timed wait does sleep between its looks (the dispatcher blocks), and lets the
+// window answer too. Whether a pass of the events may block is told by the dispatcher, not by a stopwatch.
+TEST(RealClock, LettingTheWindowAnswerNeverWaitsButTheTimedWaitSleeps)
+{
+    Clock& clock = *seams().clock;
+    int blocked = 0;
+    const QMetaObject::Connection watch = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&blocked] { ++blocked; });
+    int ran = 0;
+    const auto post = [&ran] { QMetaObject::invokeMethod(qApp, [&ran] { ++ran; }, Qt::QueuedConnection); };
+    for (int i = 0; i < 100; ++i) {
+        post();
+        clock.letWindowAnswer();
+    }
+    EXPECT_EQ(ran, 100) << "each call ran what was pending";
+    EXPECT_EQ(blocked, 0) << "a call waited for more events";
+
+    post();
+    clock.waitBriefly();
+    QObject::disconnect(watch);
+    EXPECT_EQ(ran, 101);
+    EXPECT_GT(blocked, 0) << "the timed wait spins instead of sleeping";
+}

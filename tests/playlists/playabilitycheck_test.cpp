@@ -234,7 +234,7 @@ TEST_F(PlayabilityTest, CancelEndsTheWalkAndKeepsTheRowAsAnError)
     controls->AbspielbarkeitPruefen->trigger();
 
     EXPECT_TRUE(progressShown);
-    EXPECT_LT(fakes.clock.idleCalls, 5) << "the walk ended at the next folder";
+    EXPECT_LT(fakes.clock.answerCalls, 5) << "the walk ended at the next folder";
     EXPECT_EQ(pathsOf(1), QStringList {QStringLiteral("/alt/Lied.mp3")});
     EXPECT_EQ(fakes.dialogs.texts(),
               (QStringList {QStringLiteral("Sollen Fehler automatisch korigiert werden?"),

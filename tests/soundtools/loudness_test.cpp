@@ -116,7 +116,7 @@ TEST_F(LoudnessWindowTest, AFileAskedForDuringTheScanIsTakenWhenTheScanHasEnded)
     // Asked for halfway through the loud file's scan.
     QTimer ask;
     QObject::connect(&ask, &QTimer::timeout, &w, [this, &ask, &w, quiet] {
-        if (fakes.clock.idleCalls < 500)
+        if (fakes.clock.answerCalls < 500)
             return;
         ask.stop();
         w.setPath(quiet);

@@ -9,8 +9,10 @@
 #include "support/filesizelimit.h"
 #include "support/stalled_open.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -216,10 +218,9 @@ TEST_F(WavWriterTest, ClosingDuringTheCopyLeavesAMatchingHeaderAndSaysItIsDone)
     window->show();
     window->start(source, target);
     // The third pass of the copy loop closes the window, as a user would.
-    fakes.clock.stepMs = 1;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, window, [&] {
-        if (fakes.clock.idleCalls == 3)
+        if (fakes.clock.answerCalls == 3)
             window->close();
     });
     closer.start(0);
@@ -231,6 +232,35 @@ TEST_F(WavWriterTest, ClosingDuringTheCopyLeavesAMatchingHeaderAndSaysItIsDone)
     ASSERT_GT(written.size(), 44);
     EXPECT_LT(written.size(), 44 + 3 * 44100 * 4) << "the copy stopped early";
     EXPECT_EQ(written.left(44), waveHeader({2, 44100, 16}, quint32(written.size() - 44)));
+}
+
+// The export lets the window answer at every block and never waits: with the program's own clock no pass of the
+// events during the copy may block (a block that slept would make the export many times slower than a decode).
+TEST_F(WavWriterTest, TheCopyLetsTheWindowAnswerAtEveryBlockWithoutWaiting)
+{
+    test::FakeSeams fakes;
+    seams().clock = fakes.previous().clock;
+    const QString source = file("long.wav");
+    ASSERT_TRUE(test::writeWav(source, test::sine(3, 440))); // 27 blocks
+    const QString target = file("out.wav");
+    auto* window = frmWriteWave::create(nullptr);
+    int blocks = 0;
+    int blocked = 0;
+    bool done = false;
+    QObject::connect(window->ProgressBar1, &QProgressBar::valueChanged, [&blocks] { ++blocks; });
+    QObject::connect(window, &frmWriteWave::KonvertierungFertig, [&done] { done = true; });
+    const QMetaObject::Connection watch =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                         [&] { blocked += blocks > 0 && !done ? 1 : 0; });
+    window->show();
+    window->start(source, target);
+    window->Timer1_Timer();
+    ASSERT_TRUE(test::processEventsUntil([&done] { return done; }));
+    QObject::disconnect(watch);
+
+    EXPECT_GT(blocks, 1);
+    EXPECT_EQ(blocked, 0) << "the copy waited for events";
+    EXPECT_TRUE(test::fileBytes(target).mid(44) == test::fileBytes(source).mid(44)) << "the whole file was copied";
 }
 
 TEST_F(WavWriterTest, FailuresAreReportedAndTheWindowAlwaysFinishes)

@@ -104,9 +104,15 @@ QStringList FakeDialogs::texts() const
     return result;
 }
 
-void FakeClock::idle()
+void FakeClock::letWindowAnswer()
 {
-    ++idleCalls;
+    ++answerCalls;
+    QCoreApplication::processEvents();
+}
+
+void FakeClock::waitBriefly()
+{
+    ++waitCalls;
     current = current.addMSecs(stepMs);
     QCoreApplication::processEvents();
 }

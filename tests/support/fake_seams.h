@@ -53,14 +53,17 @@ private:
     QMessageBox::StandardButton nextButton(QMessageBox::StandardButton def);
 };
 
-// A clock that stands still until idle() is called; each idle() moves it on by stepMs and runs pending events.
+// A clock that stands still until a wait moves it: each waitBriefly() moves it on by stepMs and runs pending
+// events; letWindowAnswer() only runs them, taking no time.
 class FakeClock final : public Clock {
 public:
     QDateTime current {QDate(2026, 1, 15), QTime(12, 0)};
     int stepMs = 10;
-    int idleCalls = 0;
+    int answerCalls = 0;
+    int waitCalls = 0;
     QDateTime now() override { return current; }
-    void idle() override;
+    void letWindowAnswer() override;
+    void waitBriefly() override;
 };
 
 class FakeRandom final : public Random {

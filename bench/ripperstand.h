@@ -1,0 +1,39 @@
+#pragma once
+// The ripper window over a disc in the fake drive, with a fresh data folder and the disc's first track checked:
+// what the ripper's benchmarks drive.
+
+#include "cd/CdState.h"
+#include "cd/frmCDRipper.h"
+#include "core/config.h"
+#include "support/cd_image.h"
+#include "support/data_folder.h"
+
+#include <QDir>
+#include <QString>
+#include <memory>
+
+namespace sonavi::bench {
+
+struct RipperStand {
+    explicit RipperStand(const std::shared_ptr<test::FakeCdDrive>& drive)
+        : data(test::useFreshDataFolder(settings))
+        , drives(state, {drive})
+    {
+        QDir(data).removeRecursively();
+        QDir().mkpath(data + "/CdArchiv");
+        QDir().mkpath(data + "/Musik");
+        window = std::make_unique<frmCDRipper>(state, settings, ripFolder);
+        window->tracks.setChecked(0, true);
+        window->show();
+    }
+
+    Config settings;
+    QString data;
+    AudioCdSource source;
+    CdState state {source};
+    test::CdDrivesForTest drives;
+    QString ripFolder;
+    std::unique_ptr<frmCDRipper> window;
+};
+
+} // namespace sonavi::bench

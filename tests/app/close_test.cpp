@@ -229,15 +229,18 @@ TEST_F(Closing, ClosingTheWindowAsksAndNeinKeepsItOpen)
 // The quit without the question runs in a child process of its own: the signal handlers are the process's, and
 // its end ends the event loop for good.
 
-// The signal handling as the program has it, a first signal sent, and the event loop until the quit ends it.
-void quitOnSignal(int signal)
+// The signal handling as the program has it, the signals sent one right after the other, and the event loop until
+// the quit ends it.
+void quitOnSignals(std::initializer_list<int> sent)
 {
     alarm(30); // a quit that never ends the loop dies of this
     QuitSignals quitSignals;
     quitWithoutQuestionOn(quitSignals, *qApp);
-    ::kill(::getpid(), signal);
+    for (const int signal : sent)
+        ::kill(::getpid(), signal);
     QApplication::exec();
 }
+void quitOnSignal(int signal) { quitOnSignals({signal}); }
 
 // The child ends with the number of faults it found, each written to its error output.
 [[noreturn]] void endWith(const QStringList& faults)
@@ -257,11 +260,24 @@ protected:
 };
 
 // SIGTERM, SIGHUP and SIGINT save what "Ja" saves, ask nothing and end the program, also while a window refuses to
-// close.
+// close; a signal of another kind at once after the first (the end of a session sends SIGTERM and SIGHUP) or while
+// the saving runs does not cut it short.
 TEST_F(QuitWithoutQuestion, ASignalSavesThePlaylistsAndTheSettings)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    const struct {
+        const char* name;
+        std::initializer_list<int> sent;
+        int whileSaving; // 0: none
+    } cases[] = {
+        {"SIGTERM", {SIGTERM}, 0},
+        {"SIGHUP", {SIGHUP}, 0},
+        {"SIGINT", {SIGINT}, 0},
+        {"SIGTERM then SIGHUP at once", {SIGTERM, SIGHUP}, 0},
+        {"SIGHUP then SIGTERM", {SIGHUP, SIGTERM}, 0},
+        {"SIGTERM, SIGINT while saving", {SIGTERM}, SIGINT},
+    };
+    for (const auto& c : cases) {
         EXPECT_EXIT(
             {
                 playlist(1)->clear();
@@ -271,8 +287,10 @@ TEST_F(QuitWithoutQuestion, ASignalSavesThePlaylistsAndTheSettings)
                 form->findChild<QSlider*>("hscroll1")->setValue(64);
                 RefusesToClose busy;
                 busy.show();
+                if (c.whileSaving)
+                    QObject::connect(form.get(), &Form1::closingConfirmed, [&c] { ::kill(::getpid(), c.whileSaving); });
 
-                quitOnSignal(signal);
+                quitOnSignals(c.sent);
 
                 QStringList faults;
                 if (!fakes.dialogs.asked.isEmpty())
@@ -293,7 +311,7 @@ TEST_F(QuitWithoutQuestion, ASignalSavesThePlaylistsAndTheSettings)
                 endWith(faults);
             },
             ::testing::ExitedWithCode(0), "")
-            << "signal " << signal;
+            << c.name;
     }
 }
 
@@ -353,17 +371,26 @@ TEST_F(QuitWithoutQuestion, ASignalWhileAMessageIsOpenSavesAfterTheMessage)
         ::testing::ExitedWithCode(0), "");
 }
 
-// A second signal while the first one's saving runs ends the program at once, with the status a shell shows.
-TEST_F(QuitWithoutQuestion, ASecondSignalEndsAtOnce)
+// The same signal again ends the program at once, with the status a shell shows: sent twice right away, or again
+// while the first one's saving runs.
+TEST_F(QuitWithoutQuestion, TheSameSignalAgainEndsAtOnce)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            QObject::connect(form.get(), &Form1::closingConfirmed, [] { ::kill(::getpid(), SIGINT); });
-            quitOnSignal(SIGTERM);
-            endWith({"the program went on after the second signal"});
+            quitOnSignals({SIGTERM, SIGTERM});
+            endWith({"the program went on after the second SIGTERM"});
         },
-        ::testing::ExitedWithCode(128 + SIGINT), "");
+        ::testing::ExitedWithCode(128 + SIGTERM), "")
+        << "SIGTERM twice";
+    EXPECT_EXIT(
+        {
+            QObject::connect(form.get(), &Form1::closingConfirmed, [] { ::kill(::getpid(), SIGINT); });
+            quitOnSignal(SIGINT);
+            endWith({"the program went on after the second SIGINT"});
+        },
+        ::testing::ExitedWithCode(128 + SIGINT), "")
+        << "SIGINT again while saving";
 }
 
 // A signal while the main window still loads ends the program without saving: the lists are not filled yet.

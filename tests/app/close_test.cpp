@@ -4,6 +4,8 @@
 #include "core/quitsignals.h"
 #include "core/settings.h"
 #include "core/valuelist.h"
+#include "playlists/Playlist.h"
+#include "playlists/playlistdatabase.h"
 #include "archive/archivecommands.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
@@ -92,6 +94,30 @@ protected:
                 unsaved << path;
         }
         return unsaved;
+    }
+
+    // Player 1 holds "Zwei" after "Eins" was removed; the master volume is 64.
+    void changeListAndVolume()
+    {
+        playlist(1)->clear();
+        playlist(1)->append({"Eins", "", "", "", "", "/musik/eins.mp3"});
+        playlist(1)->append({"Zwei", "", "", "", "", "/musik/zwei.mp3"});
+        playlist(1)->removeAt(1);
+        form->findChild<QSlider*>("hscroll1")->setValue(64);
+    }
+    // What of changeListAndVolume the next start would not find, and any question asked.
+    QStringList unsavedChanges()
+    {
+        QStringList faults;
+        if (!fakes.dialogs.asked.isEmpty())
+            faults << "asked: " + fakes.dialogs.texts().join('|');
+        Playlist stored(1);
+        if (!readPlaylists(defaultPlaylistDatabasePath(testSettings()), &stored, nullptr) || stored.count() != 1
+            || stored.path(1) != "/musik/zwei.mp3")
+            faults << QStringLiteral("Player 1 holds %1 rows, the first %2").arg(stored.count()).arg(stored.path(1));
+        if (readSetting(testSettings(), "Equalizer", QStringLiteral("Lautstärke"), "-").value_or("?") != "64")
+            faults << "the settings were not written";
+        return faults;
     }
 
     QString title;
@@ -226,6 +252,26 @@ TEST_F(Closing, ClosingTheWindowAsksAndNeinKeepsItOpen)
     EXPECT_TRUE(form->isVisible());
 }
 
+// A session manager's checkpoint (and its first request when the program joins the session) saves what "Ja" saves
+// for the next start without a question; the program runs on as it was.
+TEST_F(Closing, ASaveWithoutQuestionKeepsTheProgramRunning)
+{
+    changeListAndVolume();
+    form->show();
+    SaveWithoutQuestion();
+
+    EXPECT_EQ(unsavedChanges(), QStringList());
+    EXPECT_TRUE(QFile::exists(testSettings().DataFolder + "/sonavi.dll")) << "the window state";
+    EXPECT_FALSE(form->quitting());
+    EXPECT_FALSE(testSettings().ShutdownPending);
+    EXPECT_EQ(player(1).status(), "play");
+    EXPECT_EQ(audio::ChannelIsActive(player(1).Stream()), audio::kActivePlaying);
+    EXPECT_TRUE(wheelHooked(form.get()));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_NE(test::fileBytes(testSettings().MetaDatPath), "+++ Sonavi wurde beendet... +++\r\n");
+    EXPECT_EQ(calls, QStringList()) << "the archive search is as it was";
+}
+
 // The quit without the question runs in a child process of its own: the signal handlers are the process's, and
 // its end ends the event loop for good.
 
@@ -251,7 +297,19 @@ void quitOnSignal(int signal) { quitOnSignals({signal}); }
     std::_Exit(int(faults.size()));
 }
 
-using QuitWithoutQuestion = Closing;
+class QuitWithoutQuestion : public Closing {
+protected:
+    // What of changeListAndVolume the next start would not find, and what the end did not do.
+    QStringList unsavedAtTheEnd()
+    {
+        QStringList faults = unsavedChanges();
+        if (test::fileBytes(testSettings().MetaDatPath) != "+++ Sonavi wurde beendet... +++\r\n")
+            faults << "the now-playing file does not say the program ended";
+        if (audio::Free())
+            faults << "the audio engine was not released";
+        return faults;
+    }
+};
 
 // A window that does not let itself be closed, as the loudness window while mp3gain changes a file.
 class RefusesToClose : public QWidget {
@@ -280,39 +338,41 @@ TEST_F(QuitWithoutQuestion, ASignalSavesThePlaylistsAndTheSettings)
     for (const auto& c : cases) {
         EXPECT_EXIT(
             {
-                playlist(1)->clear();
-                playlist(1)->append({"Eins", "", "", "", "", "/musik/eins.mp3"});
-                playlist(1)->append({"Zwei", "", "", "", "", "/musik/zwei.mp3"});
-                playlist(1)->removeAt(1);
-                form->findChild<QSlider*>("hscroll1")->setValue(64);
+                changeListAndVolume();
                 RefusesToClose busy;
                 busy.show();
                 if (c.whileSaving)
                     QObject::connect(form.get(), &Form1::closingConfirmed, [&c] { ::kill(::getpid(), c.whileSaving); });
 
                 quitOnSignals(c.sent);
-
-                QStringList faults;
-                if (!fakes.dialogs.asked.isEmpty())
-                    faults << "asked: " + fakes.dialogs.texts().join('|');
-                playlist(1)->clear();
-                testSettings().WiedergabelistePfad = defaultPlaylistDatabasePath(testSettings());
-                if (!form->playlistControls()->ListeFuellen() || playlist(1)->count() != 1
-                    || playlist(1)->path(1) != "/musik/zwei.mp3")
-                    faults << QStringLiteral("Player 1 holds %1 rows, the first %2")
-                                  .arg(playlist(1)->count())
-                                  .arg(playlist(1)->path(1));
-                if (readSetting(testSettings(), "Equalizer", QStringLiteral("Lautstärke"), "-").value_or("?") != "64")
-                    faults << "the settings were not written";
-                if (test::fileBytes(testSettings().MetaDatPath) != "+++ Sonavi wurde beendet... +++\r\n")
-                    faults << "the now-playing file does not say the program ended";
-                if (audio::Free())
-                    faults << "the audio engine was not released";
-                endWith(faults);
+                endWith(unsavedAtTheEnd());
             },
             ::testing::ExitedWithCode(0), "")
             << c.name;
     }
+}
+
+// The session manager's "die" reaches the program as Qt's quit event: it saves as at a signal, asks nothing and
+// ends, also while a window refuses to close.
+TEST_F(QuitWithoutQuestion, TheSessionsEndSavesAndEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            changeListAndVolume();
+            RefusesToClose busy;
+            busy.show();
+            QuitSignals quitSignals;
+            quitWithoutQuestionOn(quitSignals, *qApp);
+            QTimer::singleShot(0, [] {
+                QEvent quit(QEvent::Quit);
+                QCoreApplication::sendEvent(qApp, &quit);
+            });
+            QApplication::exec();
+            endWith(unsavedAtTheEnd());
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(QuitWithoutQuestion, ASignalDuringASaveOfSeveralFilesEndsAfterIt)

@@ -1,6 +1,7 @@
 #include "mainwindow_fixture.h"
 
 #include "app/Form1Close.h"
+#include "cd/AudioCdPlayer.h"
 #include "core/quitsignals.h"
 #include "core/settings.h"
 #include "core/valuelist.h"
@@ -270,6 +271,40 @@ TEST_F(Closing, ASaveWithoutQuestionKeepsTheProgramRunning)
     EXPECT_TRUE(form->isVisible());
     EXPECT_NE(test::fileBytes(testSettings().MetaDatPath), "+++ Sonavi wurde beendet... +++\r\n");
     EXPECT_EQ(calls, QStringList()) << "the archive search is as it was";
+}
+
+// While Player 2 shows an audio CD, a checkpoint and "Ja" store Player 1 and keep Player 2's own rows as stored,
+// not the disc's; the checkpoint leaves the disc's rows on the screen.
+TEST_F(Closing, TheAudioCdModeKeepsPlayer2sStoredRows)
+{
+    Playlist own(2);
+    own.append({"Eigen", "Band", "03:00", "", "", "/musik/eigen.mp3"});
+    for (const bool quit : {false, true}) {
+        ASSERT_TRUE(writePlaylists(defaultPlaylistDatabasePath(testSettings()), nullptr, &own, false));
+        ASSERT_NE(form->audioCdPlayer(), nullptr);
+        form->audioCdPlayer()->state.setAudioCdMode(true);
+        playlist(2)->append({"Track 1", "", "", "1", "", ""});
+        changeListAndVolume();
+        fakes.dialogs.captions = {"Ja"};
+        fakes.dialogs.asked.clear();
+
+        if (quit)
+            EXPECT_FALSE(Form1_QueryUnload(*form));
+        else
+            SaveWithoutQuestion();
+
+        Playlist stored(2);
+        ASSERT_TRUE(readPlaylists(defaultPlaylistDatabasePath(testSettings()), nullptr, &stored));
+        EXPECT_EQ(stored.count(), 1) << (quit ? "Ja" : "checkpoint");
+        EXPECT_EQ(stored.subItem(1, SubTitel), "Eigen") << (quit ? "Ja" : "checkpoint");
+        if (!quit) {
+            EXPECT_EQ(unsavedChanges(), QStringList());
+            EXPECT_EQ(playlist(2)->count(), 1);
+            EXPECT_EQ(playlist(2)->subItem(1, SubTitel), "Track 1");
+            form->audioCdPlayer()->state.setAudioCdMode(false);
+            playlist(2)->clear();
+        }
+    }
 }
 
 // The quit without the question runs in a child process of its own: the signal handlers are the process's, and

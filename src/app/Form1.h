@@ -96,14 +96,12 @@ public:
 
 signals:
     // Closing, after the user confirmed, in this order: the sample pads' stream, the effects add-on and the
-    // sampler window are released; the CD drive's door is unlocked and the CD stream stopped; while Player 2
-    // shows an audio CD, List(2) gets the saved rows of Player 2 back before the playlists are stored.
+    // sampler window are released; the CD drive's door is unlocked and the CD stream stopped.
     void freeSampleStream();
     void freeEffects();
     void unloadSampler();
     void unlockCdDoor();
     void stopCdStream();
-    void restoreCdPlaylist();
     // The user confirmed the quit, or a signal or the session's end asked for it; nothing is released yet. Work
     // that must end first (a running save of tags) ends before this returns.
     void closingConfirmed();

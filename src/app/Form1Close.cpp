@@ -13,6 +13,8 @@
 #include "decks/metadat.h"
 #include "playlists/PlaylistControls.h"
 #include "app/menulaunchers.h"
+#include "cd/AudioCdPlayer.h"
+#include "playlists/playlistdatabase.h"
 #include "app/wheelhook.h"
 #include "core/quitsignals.h"
 
@@ -43,6 +45,24 @@ QString askToQuit(Form1& form)
     return seams().dialogs->messageWindow(&form, request);
 }
 
+// What the next start reads: the window's place and size (not those of a minimised window), the settings and
+// both playlists, in the default playlist database. While Player 2 shows an audio CD its own rows, stored when the
+// mode began, stay as they are.
+void saveForNextStart(Form1& form)
+{
+    if (!form.isMinimized())
+        writeWindowStateNow(form.settings(), form);
+    const QTimer* crossfade = form.transportControls() ? form.transportControls()->TimeDJ : nullptr;
+    writeSettingsAtClosing(form.settings(), form.deckSet().mix().masterVolume(),
+                           crossfade ? crossfade->interval() : form.settings().CrossfadeIntervalSetting);
+    if (const PlaylistControls* playlists = form.playlistControls()) {
+        const AudioCdPlayer* cd = form.audioCdPlayer();
+        const bool showsDisc = cd && cd->state.AudioCdMode();
+        writePlaylists(defaultPlaylistDatabasePath(form.settings()), playlists->playlist(1),
+                       showsDisc ? nullptr : playlists->playlist(2), false);
+    }
+}
+
 void saveState(Form1& form)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -50,19 +70,7 @@ void saveState(Form1& form)
     emit form.unlockCdDoor();
     emit form.stopCdStream();
     BassFreeAll(form.deckSet());
-
-    if (!form.isMinimized()) {
-        writeWindowStateNow(form.settings(), form);
-    }
-
-    const QTimer* crossfade = form.transportControls() ? form.transportControls()->TimeDJ : nullptr;
-    writeSettingsAtClosing(form.settings(), form.deckSet().mix().masterVolume(),
-                           crossfade ? crossfade->interval() : form.settings().CrossfadeIntervalSetting);
-
-    emit form.restoreCdPlaylist();
-    form.settings().WiedergabelistePfad = defaultPlaylistDatabasePath(form.settings());
-    if (PlaylistControls* playlists = form.playlistControls())
-        playlists->ListeSpeichern();
+    saveForNextStart(form);
     QApplication::restoreOverrideCursor();
 
     BassFreeAll(form.deckSet());
@@ -113,6 +121,13 @@ bool Form1_QueryUnload(Form1& form)
     return false;
 }
 
+void Form1_SaveWithoutQuestion(Form1& form)
+{
+    // A quit saves anyway; a window still loading has nothing new to save.
+    if (!form.quitting() && form.loaded())
+        saveForNextStart(form);
+}
+
 void Form1_QuitWithoutQuestion(Form1& form)
 {
     if (form.quitting())
@@ -126,6 +141,15 @@ void Form1_QuitWithoutQuestion(Form1& form)
 }
 
 namespace {
+
+// The main window, where there is one.
+Form1* mainWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<Form1*>(window))
+            return form;
+    return nullptr;
+}
 
 // Closes the open menus and modal dialogs; gives how many there were, each of which may run an event loop.
 int closeMenusAndDialogs()
@@ -153,24 +177,48 @@ void quitAtLoopLevel(int allowed)
         QTimer::singleShot(10, qApp, [allowed] { quitAtLoopLevel(allowed); });
         return;
     }
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<Form1*>(window)) {
-            Form1_QuitWithoutQuestion(*form);
-            return;
-        }
-    Form1_Unload();
+    if (Form1* form = mainWindow())
+        Form1_QuitWithoutQuestion(*form);
+    else
+        Form1_Unload();
 }
+
+// Qt ends the application with a quit event when the session manager says the session is over ("die"): the
+// program saves and ends as at a signal. Qt's own handling would close the windows, and the main window would
+// ask its question with no one left to answer it.
+class QuitEvents : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != qApp || event->type() != QEvent::Quit)
+            return false;
+        // Later: the session manager's message that brings it is still being read.
+        QTimer::singleShot(0, qApp, [] { QuitWithoutQuestion(); });
+        return true;
+    }
+};
 
 } // namespace
 
 void QuitWithoutQuestion() { quitAtLoopLevel(std::numeric_limits<int>::max()); }
 
+void SaveWithoutQuestion()
+{
+    if (Form1* form = mainWindow())
+        Form1_SaveWithoutQuestion(*form);
+}
+
 void quitWithoutQuestionOn(const QuitSignals& quitSignals, QGuiApplication& app)
 {
     QObject::connect(&quitSignals, &QuitSignals::received, &app, [] { QuitWithoutQuestion(); });
-    // The session's end is not held by a question; the program saves and ends before the session does.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [] { QuitWithoutQuestion(); });
-    QObject::connect(&app, &QGuiApplication::saveStateRequest, &app, [] { QuitWithoutQuestion(); });
+    app.installEventFilter(new QuitEvents(&app));
+    // A session manager asks every program to save when it joins the session, at each checkpoint and before
+    // the session ends, which the user may still cancel: the program saves and runs on.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [] { SaveWithoutQuestion(); });
+    QObject::connect(&app, &QGuiApplication::saveStateRequest, &app, [] { SaveWithoutQuestion(); });
 }
 
 // Not quit(): that asks every window again and gives up at one that refuses to close, such as a loudness

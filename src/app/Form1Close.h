@@ -19,7 +19,13 @@ bool Form1_QueryUnload(Form1& form);
 void Form1_QuitWithoutQuestion(Form1& form);
 // The same for the program's main window; without one the program just ends.
 void QuitWithoutQuestion();
-// SIGTERM, SIGHUP, SIGINT and the session manager's requests to save run QuitWithoutQuestion.
+// A save that nobody is asked about (a session manager's checkpoint): what "Ja" saves for the next start (the
+// window state, the settings, the playlists), and the program runs on. Nothing while the window loads or quits.
+void Form1_SaveWithoutQuestion(Form1& form);
+// The same for the program's main window, where there is one.
+void SaveWithoutQuestion();
+// SIGTERM, SIGHUP, SIGINT and the session manager's end of the session run QuitWithoutQuestion; its requests to
+// save run SaveWithoutQuestion.
 void quitWithoutQuestionOn(const QuitSignals& quitSignals, QGuiApplication& app);
 
 // The unload of the main window: ends the program at once.

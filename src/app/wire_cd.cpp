@@ -98,7 +98,6 @@ void wirePlayer2(Form1& form, AudioCdPlayer& cd)
     // Closing the program.
     QObject::connect(&form, &Form1::unlockCdDoor, &cd, &AudioCdPlayer::unlockDoor);
     QObject::connect(&form, &Form1::stopCdStream, &cd, &AudioCdPlayer::stopStream);
-    QObject::connect(&form, &Form1::restoreCdPlaylist, list, &CdPlaylist::restoreBeforeClosing);
 }
 
 } // namespace

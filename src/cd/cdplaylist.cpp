@@ -39,10 +39,4 @@ void CdPlaylist::restoreOwnRows()
     readPlaylists(settings_.WiedergabelistePfad, nullptr, &list_);
 }
 
-void CdPlaylist::restoreBeforeClosing()
-{
-    if (state_.AudioCdMode())
-        restoreOwnRows();
-}
-
 } // namespace sonavi

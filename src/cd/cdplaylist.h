@@ -1,7 +1,6 @@
 #pragma once
 // Player 2's list in the audio CD mode: while the mode is on it holds the disc's rows (row n is track n)
-// and takes their new names. Player 2's own rows come back from the playlist database when the mode ends
-// and, should the program close in the mode, before the playlists are stored.
+// and takes their new names. Player 2's own rows come back from the playlist database when the mode ends.
 
 #include "cd/CdState.h"
 
@@ -21,7 +20,6 @@ public:
     void showTracks(const QList<CdTrackRow>& rows);
     void showTrack(int n, const CdTrackRow& row);
     void restoreOwnRows();
-    void restoreBeforeClosing();
 
 private:
     const CdState& state_;

@@ -23,6 +23,9 @@ namespace sonavi {
 namespace {
 
 const QString kNotePrefix = QStringLiteral(".sonavi-leftovers-");
+// A note's first line, written with the note: a file of a note's name that does not begin with it is not one.
+constexpr char kNoteHeader[] = "sonavi leftovers 1\n";
+constexpr qint64 kMaxNoteBytes = 1 << 16;
 
 std::optional<FileIdentity> regularFileIdentity(const QString& path)
 {
@@ -61,20 +64,27 @@ QByteArray noteLine(const FileIdentity& id, const QString& path)
            ' ' + QFile::encodeName(path).toPercentEncoding("/") + '\n';
 }
 
-void removeNotedFiles(const QByteArray& note)
+// The files a note names; none when it is no note: without the first line, or with a whole line that is not a
+// note's. A line that has no end yet is one a kill cut short, and is passed over.
+std::optional<std::vector<NotedFile>> readNote(const QByteArray& note)
 {
-    for (const QByteArray& line : note.split('\n')) {
+    if (!note.startsWith(kNoteHeader))
+        return std::nullopt;
+    std::vector<NotedFile> files;
+    QList<QByteArray> lines = note.sliced(qsizetype(sizeof kNoteHeader - 1)).split('\n');
+    lines.removeLast(); // after the last end of a line: empty, or cut short
+    for (const QByteArray& line : lines) {
         const QList<QByteArray> fields = line.split(' ');
         bool deviceOk = false;
         bool inodeOk = false;
         bool bornOk = false;
         const FileIdentity id {fields.value(0).toULongLong(&deviceOk), fields.value(1).toULongLong(&inodeOk),
                                fields.value(2).toLongLong(&bornOk)};
-        // A note cut short by the kill ends in a line that is not whole.
         if (fields.size() != 4 || !deviceOk || !inodeOk || !bornOk || fields[3].isEmpty())
-            continue;
-        removeIfSame(QFile::decodeName(QByteArray::fromPercentEncoding(fields[3])), id);
+            return std::nullopt;
+        files.push_back({id, QFile::decodeName(QByteArray::fromPercentEncoding(fields[3]))});
     }
+    return files;
 }
 
 } // namespace
@@ -106,10 +116,10 @@ bool LeftoverNote::add(const QString& path)
 
 void LeftoverNote::write()
 {
-    QByteArray note;
-    for (const Entry& e : entries_)
-        note += noteLine(e.id, e.path);
     if (file_.isEmpty()) {
+        QByteArray note = kNoteHeader;
+        for (const NotedFile& e : entries_)
+            note += noteLine(e.id, e.path);
         QTemporaryFile made(folder_ + QLatin1Char('/') + kNotePrefix +
                             QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
         made.setAutoRemove(false);
@@ -119,16 +129,16 @@ void LeftoverNote::write()
         made.write(note);
         return;
     }
-    // A few lines: no sync, a kill part way leaves a line that is not whole, which is passed over.
+    // Only added to: no sync, a kill part way leaves a line that is not whole, which is passed over.
     QFile file(file_);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(note);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(noteLine(entries_.back().id, entries_.back().path));
 }
 
 void LeftoverNote::removeAll()
 {
     const std::lock_guard lock(mutex_);
-    for (const Entry& e : entries_)
+    for (const NotedFile& e : entries_)
         removeIfSame(e.path, e.id);
     entries_.clear();
     if (!file_.isEmpty())
@@ -150,8 +160,14 @@ void removeLeftoversOfGoneRuns(const QString& folder)
         QFile note(path);
         if (!note.open(QIODevice::ReadOnly))
             continue;
-        removeNotedFiles(note.read(1 << 16));
+        const QByteArray bytes = note.read(kMaxNoteBytes + 1);
         note.close();
+        const std::optional<std::vector<NotedFile>> files =
+            bytes.size() <= kMaxNoteBytes ? readNote(bytes) : std::nullopt;
+        if (!files)
+            continue; // a file of the user's
+        for (const NotedFile& file : *files)
+            removeIfSame(file.path, file.id);
         QFile::remove(path);
     }
 }

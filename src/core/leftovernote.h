@@ -2,7 +2,8 @@
 // Files a run makes for a while and removes again (a rip's WAV, lame's working file) are noted, by device and
 // inode, in a hidden note of the data folder whose name carries the process id. A run that is killed leaves the
 // note: the next start removes the noted files that are still the very files the run made, and the note. A
-// user's file that only has such a name is never one of them.
+// user's file that only has such a name is never one of them, and a file named like a note that does not begin as
+// a note does stays.
 
 #include <QString>
 #include <QtGlobal>
@@ -18,6 +19,12 @@ struct FileIdentity {
     quint64 inode = 0;
     qint64 born = 0; // nanoseconds since 1970; 0 unknown
     bool operator==(const FileIdentity&) const = default;
+};
+
+// A file as a note names it.
+struct NotedFile {
+    FileIdentity id;
+    QString path;
 };
 
 // Whether no process of this id runs any more (one that runs under another user still counts as running).
@@ -38,16 +45,12 @@ public:
     void removeAll();
 
 private:
-    struct Entry {
-        FileIdentity id;
-        QString path;
-    };
     void write();
 
     std::mutex mutex_; // noted on a worker, removed on another
     QString folder_;
     QString file_; // the note, "" until written
-    std::vector<Entry> entries_;
+    std::vector<NotedFile> entries_;
 };
 
 // Removes what the notes in folder of runs whose process is gone name, as LeftoverNote::removeAll does, and

@@ -15,13 +15,20 @@ constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // A signal handler reaches nothing but these.
 int pipeEnds[2] = {-1, -1};
-std::atomic<bool> signalled {false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// A bit for each signal number that has come.
+std::atomic<quint64> arrived {0};
+static_assert(std::atomic<quint64>::is_always_lock_free);
 
+// The first signal starts the saving. The same signal again ends the program at once (Ctrl+C twice, kill twice);
+// one of another kind does not cut the saving short: the end of a session sends SIGTERM and SIGHUP together.
 void onSignal(int signal)
 {
-    if (signalled.exchange(true))
+    const quint64 bit = quint64(1) << signal;
+    const quint64 before = arrived.fetch_or(bit);
+    if (before & bit)
         ::_exit(128 + signal);
+    if (before != 0)
+        return;
     const int saved = errno;
     const unsigned char number = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &number, 1);
@@ -47,7 +54,7 @@ QuitSignals::QuitSignals(QObject* parent)
         return;
     notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &QuitSignals::readPipe);
-    signalled = false;
+    arrived = 0;
     setHandler(onSignal);
 }
 

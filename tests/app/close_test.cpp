@@ -1,9 +1,12 @@
 #include "mainwindow_fixture.h"
 
 #include "app/Form1Close.h"
+#include "cd/AudioCdPlayer.h"
 #include "core/quitsignals.h"
 #include "core/settings.h"
 #include "core/valuelist.h"
+#include "playlists/Playlist.h"
+#include "playlists/playlistdatabase.h"
 #include "archive/archivecommands.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
@@ -92,6 +95,30 @@ protected:
                 unsaved << path;
         }
         return unsaved;
+    }
+
+    // Player 1 holds "Zwei" after "Eins" was removed; the master volume is 64.
+    void changeListAndVolume()
+    {
+        playlist(1)->clear();
+        playlist(1)->append({"Eins", "", "", "", "", "/musik/eins.mp3"});
+        playlist(1)->append({"Zwei", "", "", "", "", "/musik/zwei.mp3"});
+        playlist(1)->removeAt(1);
+        form->findChild<QSlider*>("hscroll1")->setValue(64);
+    }
+    // What of changeListAndVolume the next start would not find, and any question asked.
+    QStringList unsavedChanges()
+    {
+        QStringList faults;
+        if (!fakes.dialogs.asked.isEmpty())
+            faults << "asked: " + fakes.dialogs.texts().join('|');
+        Playlist stored(1);
+        if (!readPlaylists(defaultPlaylistDatabasePath(testSettings()), &stored, nullptr) || stored.count() != 1
+            || stored.path(1) != "/musik/zwei.mp3")
+            faults << QStringLiteral("Player 1 holds %1 rows, the first %2").arg(stored.count()).arg(stored.path(1));
+        if (readSetting(testSettings(), "Equalizer", QStringLiteral("Lautstärke"), "-").value_or("?") != "64")
+            faults << "the settings were not written";
+        return faults;
     }
 
     QString title;
@@ -226,18 +253,75 @@ TEST_F(Closing, ClosingTheWindowAsksAndNeinKeepsItOpen)
     EXPECT_TRUE(form->isVisible());
 }
 
+// A session manager's checkpoint (and its first request when the program joins the session) saves what "Ja" saves
+// for the next start without a question; the program runs on as it was.
+TEST_F(Closing, ASaveWithoutQuestionKeepsTheProgramRunning)
+{
+    changeListAndVolume();
+    form->show();
+    SaveWithoutQuestion();
+
+    EXPECT_EQ(unsavedChanges(), QStringList());
+    EXPECT_TRUE(QFile::exists(testSettings().DataFolder + "/sonavi.dll")) << "the window state";
+    EXPECT_FALSE(form->quitting());
+    EXPECT_FALSE(testSettings().ShutdownPending);
+    EXPECT_EQ(player(1).status(), "play");
+    EXPECT_EQ(audio::ChannelIsActive(player(1).Stream()), audio::kActivePlaying);
+    EXPECT_TRUE(wheelHooked(form.get()));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_NE(test::fileBytes(testSettings().MetaDatPath), "+++ Sonavi wurde beendet... +++\r\n");
+    EXPECT_EQ(calls, QStringList()) << "the archive search is as it was";
+}
+
+// While Player 2 shows an audio CD, a checkpoint and "Ja" store Player 1 and keep Player 2's own rows as stored,
+// not the disc's; the checkpoint leaves the disc's rows on the screen.
+TEST_F(Closing, TheAudioCdModeKeepsPlayer2sStoredRows)
+{
+    Playlist own(2);
+    own.append({"Eigen", "Band", "03:00", "", "", "/musik/eigen.mp3"});
+    for (const bool quit : {false, true}) {
+        ASSERT_TRUE(writePlaylists(defaultPlaylistDatabasePath(testSettings()), nullptr, &own, false));
+        ASSERT_NE(form->audioCdPlayer(), nullptr);
+        form->audioCdPlayer()->state.setAudioCdMode(true);
+        playlist(2)->append({"Track 1", "", "", "1", "", ""});
+        changeListAndVolume();
+        fakes.dialogs.captions = {"Ja"};
+        fakes.dialogs.asked.clear();
+
+        if (quit)
+            EXPECT_FALSE(Form1_QueryUnload(*form));
+        else
+            SaveWithoutQuestion();
+
+        Playlist stored(2);
+        ASSERT_TRUE(readPlaylists(defaultPlaylistDatabasePath(testSettings()), nullptr, &stored));
+        EXPECT_EQ(stored.count(), 1) << (quit ? "Ja" : "checkpoint");
+        EXPECT_EQ(stored.subItem(1, SubTitel), "Eigen") << (quit ? "Ja" : "checkpoint");
+        if (!quit) {
+            EXPECT_EQ(unsavedChanges(), QStringList());
+            EXPECT_EQ(playlist(2)->count(), 1);
+            EXPECT_EQ(playlist(2)->subItem(1, SubTitel), "Track 1");
+            form->audioCdPlayer()->state.setAudioCdMode(false);
+            playlist(2)->clear();
+        }
+    }
+}
+
 // The quit without the question runs in a child process of its own: the signal handlers are the process's, and
 // its end ends the event loop for good.
 
-// The signal handling as the program has it, a first signal sent, and the event loop until the quit ends it.
-void quitOnSignal(int signal)
+// The signal handling as the program has it, the signals sent one right after the other, and the event loop until
+// the quit ends it.
+void quitOnSignals(std::initializer_list<int> sent)
 {
     alarm(30); // a quit that never ends the loop dies of this
     QuitSignals quitSignals;
     quitWithoutQuestionOn(quitSignals, *qApp);
-    ::kill(::getpid(), signal);
+    for (const int signal : sent)
+        ::kill(::getpid(), signal);
     QApplication::exec();
 }
+void quitOnSignal(int signal) { quitOnSignals({signal}); }
 
 // The child ends with the number of faults it found, each written to its error output.
 [[noreturn]] void endWith(const QStringList& faults)
@@ -248,7 +332,19 @@ void quitOnSignal(int signal)
     std::_Exit(int(faults.size()));
 }
 
-using QuitWithoutQuestion = Closing;
+class QuitWithoutQuestion : public Closing {
+protected:
+    // What of changeListAndVolume the next start would not find, and what the end did not do.
+    QStringList unsavedAtTheEnd()
+    {
+        QStringList faults = unsavedChanges();
+        if (test::fileBytes(testSettings().MetaDatPath) != "+++ Sonavi wurde beendet... +++\r\n")
+            faults << "the now-playing file does not say the program ended";
+        if (audio::Free())
+            faults << "the audio engine was not released";
+        return faults;
+    }
+};
 
 // A window that does not let itself be closed, as the loudness window while mp3gain changes a file.
 class RefusesToClose : public QWidget {
@@ -257,44 +353,61 @@ protected:
 };
 
 // SIGTERM, SIGHUP and SIGINT save what "Ja" saves, ask nothing and end the program, also while a window refuses to
-// close.
+// close; a signal of another kind at once after the first (the end of a session sends SIGTERM and SIGHUP) or while
+// the saving runs does not cut it short.
 TEST_F(QuitWithoutQuestion, ASignalSavesThePlaylistsAndTheSettings)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    const struct {
+        const char* name;
+        std::initializer_list<int> sent;
+        int whileSaving; // 0: none
+    } cases[] = {
+        {"SIGTERM", {SIGTERM}, 0},
+        {"SIGHUP", {SIGHUP}, 0},
+        {"SIGINT", {SIGINT}, 0},
+        {"SIGTERM then SIGHUP at once", {SIGTERM, SIGHUP}, 0},
+        {"SIGHUP then SIGTERM", {SIGHUP, SIGTERM}, 0},
+        {"SIGTERM, SIGINT while saving", {SIGTERM}, SIGINT},
+    };
+    for (const auto& c : cases) {
         EXPECT_EXIT(
             {
-                playlist(1)->clear();
-                playlist(1)->append({"Eins", "", "", "", "", "/musik/eins.mp3"});
-                playlist(1)->append({"Zwei", "", "", "", "", "/musik/zwei.mp3"});
-                playlist(1)->removeAt(1);
-                form->findChild<QSlider*>("hscroll1")->setValue(64);
+                changeListAndVolume();
                 RefusesToClose busy;
                 busy.show();
+                if (c.whileSaving)
+                    QObject::connect(form.get(), &Form1::closingConfirmed, [&c] { ::kill(::getpid(), c.whileSaving); });
 
-                quitOnSignal(signal);
-
-                QStringList faults;
-                if (!fakes.dialogs.asked.isEmpty())
-                    faults << "asked: " + fakes.dialogs.texts().join('|');
-                playlist(1)->clear();
-                testSettings().WiedergabelistePfad = defaultPlaylistDatabasePath(testSettings());
-                if (!form->playlistControls()->ListeFuellen() || playlist(1)->count() != 1
-                    || playlist(1)->path(1) != "/musik/zwei.mp3")
-                    faults << QStringLiteral("Player 1 holds %1 rows, the first %2")
-                                  .arg(playlist(1)->count())
-                                  .arg(playlist(1)->path(1));
-                if (readSetting(testSettings(), "Equalizer", QStringLiteral("Lautstärke"), "-").value_or("?") != "64")
-                    faults << "the settings were not written";
-                if (test::fileBytes(testSettings().MetaDatPath) != "+++ Sonavi wurde beendet... +++\r\n")
-                    faults << "the now-playing file does not say the program ended";
-                if (audio::Free())
-                    faults << "the audio engine was not released";
-                endWith(faults);
+                quitOnSignals(c.sent);
+                endWith(unsavedAtTheEnd());
             },
             ::testing::ExitedWithCode(0), "")
-            << "signal " << signal;
+            << c.name;
     }
+}
+
+// The session manager's "die" reaches the program as Qt's quit event: it saves as at a signal, asks nothing and
+// ends, also while a window refuses to close.
+TEST_F(QuitWithoutQuestion, TheSessionsEndSavesAndEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            changeListAndVolume();
+            RefusesToClose busy;
+            busy.show();
+            QuitSignals quitSignals;
+            quitWithoutQuestionOn(quitSignals, *qApp);
+            QTimer::singleShot(0, [] {
+                QEvent quit(QEvent::Quit);
+                QCoreApplication::sendEvent(qApp, &quit);
+            });
+            QApplication::exec();
+            endWith(unsavedAtTheEnd());
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(QuitWithoutQuestion, ASignalDuringASaveOfSeveralFilesEndsAfterIt)
@@ -353,17 +466,26 @@ TEST_F(QuitWithoutQuestion, ASignalWhileAMessageIsOpenSavesAfterTheMessage)
         ::testing::ExitedWithCode(0), "");
 }
 
-// A second signal while the first one's saving runs ends the program at once, with the status a shell shows.
-TEST_F(QuitWithoutQuestion, ASecondSignalEndsAtOnce)
+// The same signal again ends the program at once, with the status a shell shows: sent twice right away, or again
+// while the first one's saving runs.
+TEST_F(QuitWithoutQuestion, TheSameSignalAgainEndsAtOnce)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            QObject::connect(form.get(), &Form1::closingConfirmed, [] { ::kill(::getpid(), SIGINT); });
-            quitOnSignal(SIGTERM);
-            endWith({"the program went on after the second signal"});
+            quitOnSignals({SIGTERM, SIGTERM});
+            endWith({"the program went on after the second SIGTERM"});
         },
-        ::testing::ExitedWithCode(128 + SIGINT), "");
+        ::testing::ExitedWithCode(128 + SIGTERM), "")
+        << "SIGTERM twice";
+    EXPECT_EXIT(
+        {
+            QObject::connect(form.get(), &Form1::closingConfirmed, [] { ::kill(::getpid(), SIGINT); });
+            quitOnSignal(SIGINT);
+            endWith({"the program went on after the second SIGINT"});
+        },
+        ::testing::ExitedWithCode(128 + SIGINT), "")
+        << "SIGINT again while saving";
 }
 
 // A signal while the main window still loads ends the program without saving: the lists are not filled yet.

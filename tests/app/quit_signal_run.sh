@@ -13,54 +13,19 @@ if [ "${1:-}" = "--inside" ]; then
   work=$3
   step="window manager"
   app=""
-  # fail, wait_for, wait_until, start_program, start_window_manager
+  # fail, wait_for, start_program, start_window_manager, first_start_with_three_rows, terminate_program,
+  # player1_rows, delete_first_player1_row
   source "$(dirname "$0")/../support/x11_drive.sh"
-  # SIGTERM; the program must end of itself within 30 s, with status 0.
-  terminate_program() {
-    step="SIGTERM ($1)"
-    kill -TERM "$app"
-    program_ended() { ! kill -0 "$app" 2>/dev/null; }
-    wait_until 30 program_ended || fail "the program did not end after SIGTERM"
-    local status=0
-    wait "$app" || status=$?
-    app=""
-    ((status == 0)) || fail "the program ended with status $status"
-  }
-  player1_rows() {
-    python3 -c 'import sqlite3, sys
-print(",".join(r[0] for r in sqlite3.connect(sys.argv[1]).execute("SELECT Titel FROM Player1")))' "$database"
-  }
 
   start_window_manager
 
-  # A first start makes the data folder and its playlist database; its SIGTERM ends it as well.
-  start_program "first start"
-  step="data folder"
-  wait_for 20 has_playlist_database || fail "no playlist database"
-  sleep 2
-  terminate_program "first start"
-  python3 - "$database" "$data" <<'EOF'
-import sqlite3, sys
-database, data = sys.argv[1:3]
-db = sqlite3.connect(database)
-db.execute("DELETE FROM Player1")
-for title in ("Eins", "Zwei", "Drei"):
-    song = f"{data}/{title}.mp3"
-    open(song, "wb").close()
-    db.execute("INSERT INTO Player1 (Titel, Interpret, Zeit, Pfad) VALUES (?, ?, ?, ?)", (title, "Band", "03:00", song))
-db.commit()
-EOF
-  [ "$(player1_rows)" = "Eins,Zwei,Drei" ] || fail "the prepared rows are not in the database"
+  first_start_with_three_rows
   rm -f "$data/sonavi.ini" "$data/meta.dat"
 
   start_program "three rows"
   step="delete the first row"
   sleep 2
-  # Player 1's list: its first row, under the column heads.
-  xdotool mousemove --window "$main" 80 178 click 1
-  sleep 0.5
-  xdotool key Delete
-  sleep 1
+  delete_first_player1_row
   terminate_program "after the deletion"
   step="saved at SIGTERM"
   rows=$(player1_rows)

@@ -67,16 +67,9 @@ TEST(CdPlaylistTest, Player2sListShowsTheDiscOnlyInTheModeAndGetsItsOwnRowsBack)
     EXPECT_EQ(list.subItem(2, SubTitel), "Zwei");
     EXPECT_EQ(list.subItem(2, SubInterpret), "Band");
 
-    // Closing in the mode: the own rows first; outside it, closing leaves the list alone.
-    cdList.restoreBeforeClosing();
+    cdList.restoreOwnRows();
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.subItem(1, SubTitel), "Eigen");
-    state.setAudioCdMode(false);
-    list.append({"Neu", "", "", "", "", "/musik/neu.mp3"});
-    cdList.restoreBeforeClosing();
-    EXPECT_EQ(list.count(), 2);
-    cdList.restoreOwnRows();
-    EXPECT_EQ(list.count(), 1);
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 // holds, stay.
 #include "cd/killedrunleftovers.h"
 #include "support/cd_image.h"
+#include "support/data_folder.h"
 #include "core/leftovernote.h"
 #include "core/workingfiles.h"
 #include "ripper_fixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
@@ -144,6 +146,91 @@ TEST_F(KilledRunLeftovers, AKilledRunsCueFolderGoesAndNoOtherFolder)
     EXPECT_EQ(entries(temp()), expected);
     EXPECT_TRUE(QFile::exists(temp() + "/sonavi-cue-" + dead + "-Ab12Cd/meins.txt"));
     EXPECT_EQ(running.readDisc().state, audio::CdDiscState::Ready);
+}
+
+// Every entry below folder, a line each, with a symbolic link's target or a file's bytes.
+std::string tree(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        QString line = QDir(folder).relativeFilePath(entry.filePath());
+        if (entry.isSymLink())
+            line += " -> " + entry.symLinkTarget();
+        else if (entry.isFile())
+            line += ": " + QString::fromUtf8(test::fileBytes(entry.filePath()));
+        entries << line;
+    }
+    entries.sort();
+    return entries.join('\n').toStdString();
+}
+
+// What only looks like a killed run's leftover stays whole, every file in it: a folder or a note is the program's
+// by what it holds, not by its name.
+TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStays)
+{
+    const QString dead = QString::number(goneProcess());
+    const QString folder = temp() + "/sonavi-cue-" + dead + "-Ab12Cd";
+    const QString note = data() + "/.sonavi-leftovers-" + dead + "-Ab12Cd";
+    const QString usersFile = musik() + "/lied.wav";
+    const QString cue = makeCdImage(dir.path(), {{75}});
+    ASSERT_TRUE(QFile::rename(dir.filePath("disc.bin"), dir.filePath("anders.bin")));
+    writeFile(cue, "FILE \"anders.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    const auto sheetAndLink = [&](const QString& into) {
+        ASSERT_TRUE(QDir().mkpath(into));
+        writeFile(into + "/disc.cue", "FILE \"disc.bin\" BINARY\n");
+        ASSERT_TRUE(QFile::link(usersFile, into + "/disc.bin"));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a look-alike folder with a file of the user's keeps every file",
+         [&] {
+             sheetAndLink(folder);
+             writeFile(folder + "/meins.txt", "des Benutzers");
+         }},
+        {"a look-alike folder with just a sheet and a link stays", [&] { sheetAndLink(folder); }},
+        {"a killed run's folder that the user added a file to keeps every file",
+         [&] {
+             runKilled([&] {
+                 const audio::CdDrive drive(cue, {});
+                 ::_exit(drive.cdioSource().startsWith(temp()) ? 0 : 1);
+             });
+             const QStringList made = QDir(temp()).entryList({"sonavi-cue-*"}, QDir::Dirs | QDir::Hidden);
+             ASSERT_EQ(made.size(), 1);
+             writeFile(temp() + "/" + made.first() + "/meins.txt", "des Benutzers");
+         }},
+        {"a note-named file that is no note stays", [&] { writeFile(note, "des Benutzers\n"); }},
+        {"a note-named file whose lines name a file of the user's stays, and the file too",
+         [&] {
+             // Lines as a note has them, but not its first line.
+             LeftoverNote written(data() + "/Schreiben");
+             ASSERT_TRUE(QDir().mkpath(data() + "/Schreiben"));
+             ASSERT_TRUE(written.add(usersFile));
+             const QStringList notes =
+                 QDir(data() + "/Schreiben").entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden);
+             ASSERT_EQ(notes.size(), 1);
+             const QByteArray lines = test::fileBytes(data() + "/Schreiben/" + notes.first());
+             writeFile(note, lines.mid(lines.indexOf('\n') + 1));
+             ASSERT_TRUE(QFile::remove(data() + "/Schreiben/" + notes.first()));
+             ASSERT_TRUE(QDir(data()).rmdir("Schreiben"));
+         }},
+    };
+    for (const auto& c : cases) {
+        QDir(temp()).removeRecursively();
+        QDir(data()).removeRecursively();
+        QDir(musik()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(temp()) && QDir().mkpath(data()) && QDir().mkpath(musik()));
+        writeFile(usersFile, "RIFF des Benutzers");
+        c.make();
+        const std::string before = tree(dir.path());
+
+        removeKilledRunLeftovers(data());
+        EXPECT_EQ(tree(dir.path()), before) << c.name;
+    }
 }
 
 // The ripper notes its WAV and lame's file while they exist: a run killed while lame encodes leaves them to the

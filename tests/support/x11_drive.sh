@@ -182,6 +182,10 @@ main_window_or_answer() {
 start_program() {
   "$program" >>"$work/app.log" 2>&1 &
   app=$!
+  pass_start_window "$1"
+}
+# The same for a program started otherwise, as $app.
+pass_start_window() {
   step="start window ($1)"
   wait_for 60 find_window "Sonavi Startoption Player-Auswahl" 100 || fail "no start window"
   click "$window" -76 -29 # "Weiter"
@@ -291,4 +295,54 @@ end_program() {
   wait_until 30 program_ended || fail "the program did not end"
   wait "$app" || true
   app=""
+}
+# SIGTERM; the program must end of itself within 30 s, with status 0.
+terminate_program() {
+  step="SIGTERM ($1)"
+  kill -TERM "$app"
+  program_ended() { ! kill -0 "$app" 2>/dev/null; }
+  wait_until 30 program_ended || fail "the program did not end after SIGTERM"
+  local status=0
+  wait "$app" || status=$?
+  app=""
+  ((status == 0)) || fail "the program ended with status $status"
+}
+
+# ---- Player 1's rows in the playlist database $database (see has_playlist_database) ---------------------
+# The titles, comma-separated.
+player1_rows() {
+  python3 -c 'import sqlite3, sys
+print(",".join(r[0] for r in sqlite3.connect(sys.argv[1]).execute("SELECT Titel FROM Player1")))' "$database"
+}
+# Player 1 holds "Eins", "Zwei" and "Drei" (empty files in the data folder) and nothing else.
+store_three_rows() {
+  python3 - "$database" "$data" <<'EOF'
+import sqlite3, sys
+database, data = sys.argv[1:3]
+db = sqlite3.connect(database)
+db.execute("DELETE FROM Player1")
+for title in ("Eins", "Zwei", "Drei"):
+    song = f"{data}/{title}.mp3"
+    open(song, "wb").close()
+    db.execute("INSERT INTO Player1 (Titel, Interpret, Zeit, Pfad) VALUES (?, ?, ?, ?)", (title, "Band", "03:00", song))
+db.commit()
+EOF
+  [ "$(player1_rows)" = "Eins,Zwei,Drei" ] || fail "the prepared rows are not in the database"
+}
+# A first start makes the data folder and its playlist database ($data, $database) and is ended by SIGTERM; then
+# Player 1 holds the three rows of store_three_rows.
+first_start_with_three_rows() {
+  start_program "first start"
+  step="data folder"
+  wait_for 20 has_playlist_database || fail "no playlist database"
+  sleep 2
+  terminate_program "first start"
+  store_three_rows
+}
+# Clicks Player 1's first row (under the column heads) in the main window and deletes it with the Delete key.
+delete_first_player1_row() {
+  xdotool mousemove --window "$main" 80 178 click 1
+  sleep 0.5
+  xdotool key Delete
+  sleep 1
 }

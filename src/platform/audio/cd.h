@@ -108,7 +108,7 @@ CdDriveList cdImageDrives(const QString& paths);
 // before the program moves to its own folder.
 void anchorCdImages();
 // Removes the folders that drives over CUE sheets of killed runs left in the temporary folder: only folders of
-// the drives' own names whose process is gone, and in them only the sheet's copy and the link.
+// the drives' own names whose process is gone, that hold a drive's mark and nothing but what a drive puts there.
 void removeCueFoldersOfGoneRuns();
 // Where a user of the drives takes its list from: cdDrives, or a test's drives.
 using CdDriveSource = std::function<CdDriveList()>;

@@ -203,6 +203,30 @@ bool unitReady(const CdIo_t* p)
     return ready;
 }
 
+// A drive's folder over a CUE sheet holds its mark, made first, the sheet's copy and the link to its BIN.
+const QString kCueFolderMark = QStringLiteral(".sonavi-cue");
+constexpr char kCueFolderMarkText[] = "sonavi cue folder 1\n";
+
+// Whether the folder at path holds the mark and nothing but what a drive puts there: anything else in it is
+// someone else's, and the folder stays whole.
+bool holdsJustADrivesFiles(const QString& path)
+{
+    bool marked = false;
+    const QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (name == kCueFolderMark)
+            marked = !entry.isSymLink() &&
+                     readRegularFile(entry.filePath(), sizeof kCueFolderMarkText) == QByteArray(kCueFolderMarkText);
+        else if (name == QLatin1String("disc.cue") ? entry.isSymLink() || !entry.isFile()
+                 : name == QLatin1String("disc.bin") ? !entry.isSymLink()
+                                                     : true)
+            return false;
+    }
+    return marked;
+}
+
 } // namespace
 
 struct CdDrive::LockHandle {
@@ -249,7 +273,8 @@ void CdDrive::linkCueFile(const QFileInfo& cue)
     // libcdio reads a CUE sheet's sectors from the BIN named like the sheet, whatever its FILE entry says:
     // a copy of the sheet in a folder of our own, beside a link of that name to the file the entry names
     // (from the sheet's folder), reads as the sheet says. Only read: the link is all that is made. The folder's
-    // name carries the process id, so that the next start removes what a killed run left.
+    // name carries the process id, and its mark is made first, so that the next start removes what a killed run
+    // left and nothing else.
     const QString named = cue.absolutePath() + QLatin1Char('/') + cue.completeBaseName() + QStringLiteral(".bin");
     const std::optional<QByteArray> sheet = readRegularFile(cue.absoluteFilePath(), kMaxSheetBytes);
     const QString entry = sheet ? cueFileEntry(*sheet) : QString();
@@ -262,8 +287,11 @@ void CdDrive::linkCueFile(const QFileInfo& cue)
     auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/sonavi-cue-") +
                                                   QString::number(QCoreApplication::applicationPid()) +
                                                   QStringLiteral("-XXXXXX"));
+    QFile mark(folder->filePath(kCueFolderMark));
     QFile copy(folder->filePath(QStringLiteral("disc.cue")));
-    if (!folder->isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(*sheet) != sheet->size() ||
+    if (!folder->isValid() || !mark.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        mark.write(kCueFolderMarkText) != qint64(sizeof kCueFolderMarkText - 1) || !copy.open(QIODevice::WriteOnly) ||
+        copy.write(*sheet) != sheet->size() ||
         !QFile::link(bin, folder->filePath(QStringLiteral("disc.bin")))) {
         imageFiles_ << named;
         return;
@@ -402,15 +430,13 @@ void removeCueFoldersOfGoneRuns()
         const QString path = temp.filePath(name);
         struct stat info {};
         if (!match.hasMatch() || ::lstat(QFile::encodeName(path).constData(), &info) != 0 ||
-            !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || !processGone(match.captured(1).toLongLong()))
+            !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || !processGone(match.captured(1).toLongLong()) ||
+            !holdsJustADrivesFiles(path))
             continue;
-        // Just what a drive puts there: the sheet's copy and the link to its BIN. A folder that holds more is not
-        // removed.
         QDir folder(path);
-        if (QFileInfo(folder.filePath(QStringLiteral("disc.cue"))).isFile())
-            folder.remove(QStringLiteral("disc.cue"));
-        if (QFileInfo(folder.filePath(QStringLiteral("disc.bin"))).isSymLink())
-            folder.remove(QStringLiteral("disc.bin"));
+        folder.remove(QStringLiteral("disc.cue"));
+        folder.remove(QStringLiteral("disc.bin"));
+        folder.remove(kCueFolderMark);
         temp.rmdir(name);
     }
 }

@@ -81,10 +81,12 @@ const char* const kSubfolders[] = {"Musikarchiv", "Wiedergabeliste", "Temp", "Cd
 // Steps ignore a missing control: each is skipped when its holder has none.
 class Loader {
 public:
+    // A path named on the command line is taken from the folder the program was started from, before the
+    // decks' set-up moves the program to its own folder.
     Loader(Form1& form, const QStringList& arguments)
         : form_(form)
         , settings_(form.settings())
-        , arguments_(arguments)
+        , commandLine_(commandLineFile(arguments))
     {
     }
 
@@ -117,7 +119,7 @@ private:
 
     Form1& form_;
     Config& settings_;
-    QStringList arguments_;
+    std::optional<QString> commandLine_;
     std::unique_ptr<frmHallo> splash_;
     ControlSettings controls_;
 };
@@ -343,8 +345,8 @@ void Loader::guardedBlock()
                                         QMessageBox::Ok);
     }
 
-    if (const std::optional<QString> path = commandLineFile(arguments_))
-        playCommandLine(*path);
+    if (commandLine_)
+        playCommandLine(*commandLine_);
 }
 
 void Loader::playCommandLine(const QString& path)

@@ -24,7 +24,8 @@ inline const QString kStage2Text = QStringLiteral("Skin setzen...");
 inline const QString kStage3Text = QStringLiteral("Soundkarten suchen...");
 QString stage4Text(int titles); // "<n> Titel im Musikarchiv..."
 
-// Loads the main window; arguments are the program's command-line arguments without the program.
+// Loads the main window; arguments are the program's command-line arguments without the program, a path
+// among them relative to the working folder at the call.
 void Form1_Load(Form1& form, const QStringList& arguments);
 
 // The start window's "Weiter": makes the main window, loads it and shows it.

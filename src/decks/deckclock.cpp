@@ -56,6 +56,10 @@ void noteMixStarted(DeckClockControls& c, int deck)
 void stopFinishedTitle(DeckClockControls& c, int deck, qint32 length)
 {
     Deck& d = c.decks.deck(deck);
+    // A title that a mix has handed to the other deck has its successor there: its own deck starts nothing,
+    // also when the automatic mix was switched off meanwhile, or the two decks would play side by side.
+    const bool handedOver = c.decks.mix().MixStarted() && c.mixDeck == deck && c.mixStream == d.Stream()
+                            && c.mixTookOver;
     d.stop();
     d.setState(PlayState::Stopped);
     c.decks.mix().setMixStarted(false);
@@ -70,7 +74,7 @@ void stopFinishedTitle(DeckClockControls& c, int deck, qint32 length)
         ShowIdleCaptions(c.display, 1);
         c.transport.enablePlayer1PauseAndNext();
     }
-    if (isContinuousPlayOn(c.settings.windowState) && !c.CAutoDJ->isChecked() && !preListening(c))
+    if (isContinuousPlayOn(c.settings.windowState) && !c.CAutoDJ->isChecked() && !preListening(c) && !handedOver)
         d.askNextTitle();
 }
 

@@ -7,6 +7,8 @@
 #include "support/permissions_enforced.h"
 #include "support/events_until.h"
 #include "support/stalled_open.h"
+#include "support/late_open.h"
+#include "decks/DeckClockControls.h"
 #include "support/tag_fixtures.h"
 #include "archive/archivegrid.h"
 #include "archive/archiveschema.h"
@@ -56,14 +58,18 @@ public:
     }
 
     QStringList texts;
+    std::function<void(const QString&)> shows; // each new text as the loading shows it
 
 private:
     void note()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* splash = qobject_cast<frmHallo*>(w); splash && splash->isVisible())
-                if (texts.isEmpty() || texts.last() != splash->lblStatus->text())
+                if (texts.isEmpty() || texts.last() != splash->lblStatus->text()) {
                     texts << splash->lblStatus->text();
+                    if (shows)
+                        shows(texts.last());
+                }
     }
 
     Clock& inner_;
@@ -232,6 +238,66 @@ TEST_P(UnreadableOnTheCommandLine, IsNotShownAsLoaded)
 
 INSTANTIATE_TEST_SUITE_P(Loading, UnreadableOnTheCommandLine,
                          ::testing::Values(Unreadable::Text, Unreadable::BrokenWav, Unreadable::OpenStandsStill));
+
+// A path named relative to the folder the program was started from: the program moves to its own folder when
+// it sets up the decks, and the file still reaches Player 1.
+TEST_F(Loading, AFileNamedRelativeToTheStartFolderPlaysOnPlayer1)
+{
+    const QString title = makeTitle();
+    ASSERT_TRUE(QDir::setCurrent(files.path()));
+    load({QFileInfo(title).fileName()});
+    EXPECT_NE(QDir::currentPath(), files.path()) << "the decks' set-up moves to the program's folder";
+    EXPECT_EQ(caption("LSong(1)"), title);
+    EXPECT_EQ(player(1).status(), "play");
+    EXPECT_EQ(audio::ChannelIsActive(player(1).Stream()), audio::kActivePlaying);
+}
+
+// The file named on the command line reaches Player 1 whenever its load answers: during the loading's last
+// wait, once the loading is over, or once the window has been up for a while; the deck clock then lets it
+// play on.
+enum class Answer { DuringTheLastStage, OnceTheLoadingIsOver, OnceTheWindowIsUp };
+
+class LateOnTheCommandLine : public Loading, public ::testing::WithParamInterface<Answer> {
+protected:
+    // Lets the deck clock tick on its own a few times.
+    void letTheClockTick()
+    {
+        int ticks = 0;
+        QObject::connect(form->deckClockControls()->Timer1, &QTimer::timeout, form.get(), [&ticks] { ++ticks; });
+        ASSERT_TRUE(test::processEventsUntil([&ticks] { return ticks >= 3; }));
+    }
+};
+
+TEST_P(LateOnTheCommandLine, ReachesPlayer1)
+{
+    const Answer answer = GetParam();
+    const QString title = makeTitle();
+    test::LateOpen late;
+    form->deckSet().loader().setOpen(late.open(), late.deadline());
+    SplashWatch watch(fakes.clock);
+    watch.shows = [&late, answer](const QString& text) {
+        if (answer == Answer::DuringTheLastStage && text == stage4Text(0))
+            late.answer();
+    };
+    Form1_Load(*form, {title});
+    form->show();
+    if (answer == Answer::OnceTheWindowIsUp) {
+        letTheClockTick();
+        EXPECT_EQ(caption("LSong(1)"), "Titel:") << "nothing shows before the load answers";
+    }
+    if (answer != Answer::DuringTheLastStage)
+        late.answer();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !form->deckSet().loader().busy(); }));
+    letTheClockTick();
+    EXPECT_EQ(caption("LSong(1)"), title);
+    EXPECT_EQ(player(1).status(), "play");
+    EXPECT_EQ(audio::ChannelIsActive(player(1).Stream()), audio::kActivePlaying);
+    EXPECT_EQ(mix().PlayMode(), "Probehoeren");
+}
+
+INSTANTIATE_TEST_SUITE_P(Loading, LateOnTheCommandLine,
+                         ::testing::Values(Answer::DuringTheLastStage, Answer::OnceTheLoadingIsOver,
+                                           Answer::OnceTheWindowIsUp));
 
 TEST_F(Loading, AnOggFileOnTheCommandLineShowsItsVorbisComment)
 {

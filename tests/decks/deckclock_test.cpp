@@ -3,6 +3,7 @@
 #include "decks/crossfader.h"
 #include "decks/refill.h"
 #include "decks/seeking.h"
+#include "support/late_open.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -374,6 +375,60 @@ TEST_F(DeckClock, MixStartedFallsWhenTheFinishingTitleStopsBeforeTheClockEndsIt)
     play(2, 2);
     tick();
     EXPECT_FALSE(mix().MixStarted());
+}
+
+// The automatic mix switched off while the title it started is still coming: that title (answered late)
+// plays on alone. The title it took over from ends without a successor on its own deck, and each later end
+// starts the next row once; two decks play side by side only while a mix runs.
+TEST_F(DeckClock, SwitchingTheMixOffLetsTheTakenOverTitlePlayOnAlone)
+{
+    player1 = fillList(1, 3, 12.0);
+    player2 = fillList(2, 3, 12.0);
+    QStringList started;
+    for (int deck = 1; deck <= 2; ++deck)
+        QObject::connect(&player(deck), &Deck::titleStarted, &deckSet(), [&started](const StartedTitle& title) {
+            started << QString("%1 %2").arg(title.deck).arg(title.title);
+        });
+    const auto sideBySide = [this] {
+        return player(1).DeckState() == StreamState::Playing && player(2).DeckState() == StreamState::Playing
+               && !mix().MixStarted();
+    };
+    automaticMix("Fade-CrossOver");
+    continuousPlay(true);
+    play(1, 1);
+    LateOpen late;
+    deckSet().loader().setOpen(late.open(), late.deadline());
+    // A start's load comes back only after the clock has ticked on without it.
+    const auto answerLate = [&] {
+        Timer1_Timer(*clock);
+        EXPECT_FALSE(sideBySide());
+        late.answer();
+        settle();
+    };
+
+    holdAt(1, 3.0f);
+    Timer1_Timer(*clock);
+    ASSERT_TRUE(mix().MixStarted());
+    answerLate();
+    ASSERT_EQ(player(2).Path(), player2[0]) << "the take-over has answered";
+    SetMixerAutomatic(*clock, false);
+
+    holdBeforeEnd(1, 40000);
+    Timer1_Timer(*clock);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+    EXPECT_FALSE(deckSet().loader().loading(1)) << "Player 1 starts nothing: Player 2 has taken over";
+    EXPECT_FALSE(sideBySide());
+    for (int end = 2; end <= 3; ++end) {
+        SCOPED_TRACE(end);
+        holdBeforeEnd(2, 40000);
+        Timer1_Timer(*clock);
+        answerLate();
+        EXPECT_EQ(player(2).Path(), player2[end - 1]);
+        EXPECT_EQ(lists.redRows(2), QList<int>({end}));
+        EXPECT_FALSE(sideBySide());
+    }
+    EXPECT_EQ(started, QStringList({"1 T1", "2 T1", "2 T2", "2 T3"}));
+    EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
 }
 
 TEST_F(DeckClock, InTheAudioCdModeOnlyPlayer1IsClocked)

@@ -1,5 +1,6 @@
 #include "soundtools/wavwriter.h"
 
+#include "core/writewholefile.h"
 #include "platform/audio/decoder.h"
 
 #include <QtEndian>
@@ -92,6 +93,7 @@ bool WaveFileWriter::openTarget(const QString& path, QString* error)
 {
     target_.setFileName(path);
     dataBytes_ = 0;
+    unsentFrom_ = 0;
     failed_ = false;
     targetFailed_ = false;
     // Unbuffered, so that a write that does not reach the disk fails at once rather than at the end.
@@ -133,6 +135,12 @@ WaveFileWriter::Step WaveFileWriter::copyBlock(QString* error)
         return Step::Failed;
     }
     dataBytes_ += quint32(got);
+    // The disk writes while the decoding goes on, instead of all at the sync that ends the file.
+    const qint64 written = target_.pos();
+    if (written - unsentFrom_ >= kSendBytes) {
+        startWritingToDisk(target_, unsentFrom_, written - unsentFrom_);
+        unsentFrom_ = written;
+    }
     return Step::More;
 }
 

@@ -171,9 +171,10 @@ TEST(ClaimedSizes, AStreamWithoutAFrameCountEndsAtItsLastFrameHoweverLongTheFile
     } files[] = {
         {"zeros-1g.mp3", [](const QString& p) { return test::writeMp3WithZeroTail(p, GiB); }, 3000, "Nullen"},
         {"zeros-64g.mp3", [](const QString& p) { return test::writeMp3WithZeroTail(p, 64 * GiB); }, 3000, "Nullen"},
-        {"junk.mp3", [&](const QString& p) { return writeWithId3v1(p, QByteArray(1 << 20, 'j'), "Junk"); }, 90000, "Junk"},
-        {"zeros-then-id3v1.mp3", [&](const QString& p) { return writeWithId3v1(p, QByteArray(4 << 20, '\0'), "Hinten"); },
-         90000, "Hinten"},
+        {"junk.mp3", [&](const QString& p) { return writeWithId3v1(p, QByteArray(1 << 20, 'j'), "Junk"); }, 90000,
+         "Junk"},
+        {"zeros-then-id3v1.mp3",
+         [&](const QString& p) { return writeWithId3v1(p, QByteArray(4 << 20, '\0'), "Hinten"); }, 90000, "Hinten"},
     };
     for (const auto& file : files) {
         const QString path = dir.filePath(QString::fromLatin1(file.name));

@@ -183,7 +183,11 @@ std::vector<HostileFile> hostileFiles()
         {"long_opustags.opus",
          [opusTags](const QString& p) { return writeOggWithLongCommentPacket(p, OggCodec::Opus, opusTags); }},
         {"zero_tail_1g.mp3", [zeroTail](const QString& p) { return writeMp3WithZeroTail(p, zeroTail); }},
-        {"zero_tail_64g.mp3", [zeroTail](const QString& p) { return writeMp3WithZeroTail(p, 64 * zeroTail); }},
+        {"zero_tail_64g.mp3",
+         [zeroTail](const QString& p) {
+             // Where the folder keeps the zeros on disk, the gigabyte stands in.
+             return writeMp3WithZeroTail(p, sparseFilesWork(QFileInfo(p).path()) ? 64 * zeroTail : zeroTail);
+         }},
         {"pipe.mp3", makeNamedPipe},
         {"pipe.wav", makeNamedPipe},
     };

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <array>
+#include <sys/stat.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 
@@ -143,6 +144,16 @@ bool writeMp3WithZeroTail(const QString& path, qint64 size)
             return false;
     }
     return QFile(path).size() < size && QFile(path).resize(size);
+}
+
+bool sparseFilesWork(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/sparse-probe");
+    struct stat info {};
+    const bool sparse = QFile(path).resize(qint64(64) << 20) && ::stat(QFile::encodeName(path).constData(), &info) == 0
+                        && qint64(info.st_blocks) * 512 < (qint64(1) << 20);
+    QFile::remove(path);
+    return sparse;
 }
 
 bool writeOggWithLongCommentPacket(const QString& path, OggCodec codec, qint64 bytes)

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string_view>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -177,6 +178,8 @@ TEST(ClaimedSizes, AStreamWithoutAFrameCountEndsAtItsLastFrameHoweverLongTheFile
          [&](const QString& p) { return writeWithId3v1(p, QByteArray(4 << 20, '\0'), "Hinten"); }, 90000, "Hinten"},
     };
     for (const auto& file : files) {
+        if (file.name == std::string_view("zeros-64g.mp3") && !test::sparseFilesWork(dir.path()))
+            continue;
         const QString path = dir.filePath(QString::fromLatin1(file.name));
         ASSERT_TRUE(file.make(path)) << file.name;
         const auto outcome = inChild(300, [path, title = QLatin1String(file.title)] {

@@ -2,8 +2,9 @@
 // must be refused at once, however large; so must one whose ID3v2 header claims more than the file holds, one
 // whose ASF objects claim the whole file, one that starts with MPEG frames and holds a tag header claiming more
 // than the file further in, and a small tracker module padded to a size no real module has, which must not be
-// taken into memory either. Files whose libraries once read them without bound or spun on them must neither
-// hold the window's thread nor leave a worker busy; a well-formed file loads as fast as ever.
+// taken into memory either. Files whose libraries once read them without bound or spun on them (among them an MP3
+// followed by a gigabyte of zeros, and by 64) must neither hold the window's thread nor leave a worker busy; a
+// well-formed file loads as fast as ever.
 #include "benchfigure.h"
 #include "busythreads.h"
 #include "core/config.h"
@@ -169,6 +170,8 @@ std::vector<HostileFile> hostileFiles()
     const qint64 fakePages = bench::sized<qint64>(20'000'000, 1'000'000);
     const qint64 module = bench::sized<qint64>(64, 4) << 20;
     const qint64 opusTags = bench::sized<qint64>(50'000'000, 2'000'000);
+    // Sparse: the temporary folder holds only the sound.
+    const qint64 zeroTail = bench::sized<qint64>(1024, 64) << 20;
     return {
         {"padding_blocks.flac", [padding](const QString& p) { return writeFlacWithEmptyPadding(p, padding); }},
         {"padding_blocks_small.flac",
@@ -179,6 +182,12 @@ std::vector<HostileFile> hostileFiles()
         {"padded.xm", [module](const QString& p) { return writePaddedModule(p, ModuleKind::Xm, module - 1); }},
         {"long_opustags.opus",
          [opusTags](const QString& p) { return writeOggWithLongCommentPacket(p, OggCodec::Opus, opusTags); }},
+        {"zero_tail_1g.mp3", [zeroTail](const QString& p) { return writeMp3WithZeroTail(p, zeroTail); }},
+        {"zero_tail_64g.mp3",
+         [zeroTail](const QString& p) {
+             // Where the folder keeps the zeros on disk, the gigabyte stands in.
+             return writeMp3WithZeroTail(p, sparseFilesWork(QFileInfo(p).path()) ? 64 * zeroTail : zeroTail);
+         }},
         {"pipe.mp3", makeNamedPipe},
         {"pipe.wav", makeNamedPipe},
     };

@@ -8,6 +8,7 @@
 #include "decks/titleloader.h"
 #include "decks/wishstart.h"
 #include "platform/audio/decoder.h"
+#include "support/hostiletagfiles.h"
 #include "support/stalled_open.h"
 
 #include <QDeadlineTimer>
@@ -104,6 +105,22 @@ TEST_F(TitleLoading, EveryWayIntoADeckGoesThroughTheLoader)
         EXPECT_EQ(player(way.deck).DeckState(), StreamState::Playing);
         StopScan(*scan);
     }
+}
+
+// A playable MP3 followed by a gigabyte of zeros (preallocated, half downloaded) plays its three seconds and
+// shows its bitrate: its load answers with what the file holds, not at the deadline.
+TEST_F(TitleLoading, AnMp3FollowedByAGigabyteOfZerosPlaysItsSeconds)
+{
+    const QString path = testSettings().DataFolder + QStringLiteral("/nullen.mp3");
+    ASSERT_TRUE(writeMp3WithZeroTail(path, qint64(1) << 30));
+    lists.rows[1] = {{"Titel", "Band", path}};
+    lists.selected[1] = 1;
+    transport().playSelected(1);
+    EXPECT_TRUE(processEventsUntil([this] { return !deckSet().loader().busy(); }));
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
+    EXPECT_EQ(controls->lblFormat[1]->text(), "MP3");
+    EXPECT_EQ(controls->lblbitrate[1]->text(), "128");
+    EXPECT_EQ(player(1).lengthSeconds(), 3);
 }
 
 // A sound file of libsndfile's kinds, of a second.

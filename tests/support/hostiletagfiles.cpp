@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <array>
+#include <sys/stat.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
 
 namespace sonavi::test {
 
@@ -128,6 +131,29 @@ bool writeMp3WithApeClaimingTheRest(const QString& path, qint64 size)
     const QByteArray footer = QByteArray("APETAGEX") + le(2000, 4) + le(quint64(size - sound), 4) + le(1000000, 4)
                               + le(0, 4) + QByteArray(8, '\0');
     return out.seek(size - 32) && out.write(footer) == 32;
+}
+
+bool writeMp3WithZeroTail(const QString& path, qint64 size)
+{
+    if (!makeMp3(path, 44100, 2, {"-b", "128", "-t"}, 3.0))
+        return false;
+    {
+        TagLib::MPEG::File file(QFile::encodeName(path).constData());
+        file.ID3v2Tag(true)->setTitle("Nullen");
+        if (!file.save(TagLib::MPEG::File::ID3v2))
+            return false;
+    }
+    return QFile(path).size() < size && QFile(path).resize(size);
+}
+
+bool sparseFilesWork(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/sparse-probe");
+    struct stat info {};
+    const bool sparse = QFile(path).resize(qint64(64) << 20) && ::stat(QFile::encodeName(path).constData(), &info) == 0
+                        && qint64(info.st_blocks) * 512 < (qint64(1) << 20);
+    QFile::remove(path);
+    return sparse;
 }
 
 bool writeOggWithLongCommentPacket(const QString& path, OggCodec codec, qint64 bytes)

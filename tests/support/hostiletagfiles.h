@@ -18,6 +18,12 @@ bool writeFlacWithWrappingCommentField(const QString& path);
 // sound as its tag (100 MiB in the reported file).
 bool writeMp3WithApeClaimingTheRest(const QString& path, qint64 size);
 
+// A 3-second MP3 at 128 kbit/s without a Xing or Info frame, its ID3v2 title "Nullen", followed by zeros to
+// `size` bytes (sparse), as a preallocated or half-downloaded file holds them.
+bool writeMp3WithZeroTail(const QString& path, qint64 size);
+// Whether a file made longer in folder takes no room for its new bytes: only then may a file of 64 GiB be made.
+bool sparseFilesWork(const QString& folder);
+
 // An Ogg file whose comment packet (the second one) continues over `bytes` bytes of pages, zeros between
 // the page heads left sparse: an Opus file with a long OpusTags packet (50 MB in the reported file), or
 // an Ogg Vorbis file with a long Vorbis comment.

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string_view>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -140,6 +141,82 @@ TEST(ClaimedSizes, TheStreamGivesNothingOnceItsBudgetIsSpent)
     }
     EXPECT_TRUE(bytes.exhausted());
     EXPECT_LE(read, platform::tags::BlockReadStream::BaseBytes + 6400 * platform::tags::BlockReadStream::TimesOver);
+}
+
+// An MP3 without a frame count ends where its last frame does: TagLib looks for that frame backwards from the
+// end of the file. Behind a real file's last frame lie a Lyrics3 tag or some junk, and the tags behind them
+// still read; a preallocated or half-downloaded file's long run of zeros is not read through, and the tags at
+// the end behind one still read.
+TEST(ClaimedSizes, AStreamWithoutAFrameCountEndsAtItsLastFrameHoweverLongTheFileRunsOn)
+{
+    QTemporaryDir dir;
+    constexpr qint64 GiB = qint64(1) << 30;
+    const QString junkPath = dir.filePath(QStringLiteral("junk.mp3"));
+    // 90 seconds of sound, bytes without a frame, then an ID3v1 tag with the title.
+    const auto writeWithId3v1 = [](const QString& path, const QByteArray& between, const char* title) {
+        const QString once = path + QStringLiteral(".once");
+        if (!test::makeMp3(once, 44100, 2, {"-b", "128", "-t"}, 3.0))
+            return false;
+        QFile in(once);
+        QFile out(path);
+        QByteArray id3v1 = QByteArray("TAG") + QByteArray(title).leftJustified(30, '\0');
+        id3v1 = id3v1.leftJustified(127, '\0') + char(255);
+        return in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)
+               && out.write(in.readAll().repeated(30) + between + id3v1) > 0;
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        qint64 millis;
+        const char* title;
+    } files[] = {
+        {"zeros-1g.mp3", [](const QString& p) { return test::writeMp3WithZeroTail(p, GiB); }, 3000, "Nullen"},
+        {"zeros-64g.mp3", [](const QString& p) { return test::writeMp3WithZeroTail(p, 64 * GiB); }, 3000, "Nullen"},
+        {"junk.mp3", [&](const QString& p) { return writeWithId3v1(p, QByteArray(1 << 20, 'j'), "Junk"); }, 90000,
+         "Junk"},
+        {"zeros-then-id3v1.mp3",
+         [&](const QString& p) { return writeWithId3v1(p, QByteArray(4 << 20, '\0'), "Hinten"); }, 90000, "Hinten"},
+    };
+    for (const auto& file : files) {
+        if (file.name == std::string_view("zeros-64g.mp3") && !test::sparseFilesWork(dir.path()))
+            continue;
+        const QString path = dir.filePath(QString::fromLatin1(file.name));
+        ASSERT_TRUE(file.make(path)) << file.name;
+        const auto outcome = inChild(300, [path, title = QLatin1String(file.title)] {
+            const qint64 before = test::bytesRead();
+            clsAudioGenie tags;
+            const qint64 format = tags.AUDIOAnalyzeFile(path);
+            const QString read = tags.ID3V2Title().isEmpty() ? tags.ID3V1Title() : tags.ID3V2Title();
+            return std::vector<qint64> {format, tags.AUDIOGetDurationMillis(), tags.AUDIOGetBitrate(), read == title,
+                                        test::bytesRead() - before};
+        });
+        ASSERT_TRUE(outcome) << file.name << ": the reading did not end";
+        EXPECT_EQ((*outcome)[0], 1) << file.name;
+        EXPECT_NEAR((*outcome)[1], file.millis, 100 + file.millis / 50) << file.name;
+        EXPECT_EQ((*outcome)[2], 128) << file.name;
+        EXPECT_EQ((*outcome)[3], 1) << file.name << ": the title";
+        EXPECT_LT((*outcome)[4], qint64(8) << 20) << file.name << ": bytes read";
+        QFile::remove(path);
+    }
+}
+
+// An Ogg file measures its length by its last page: zeros behind it are not read through either.
+TEST(ClaimedSizes, AnOggFileFollowedByAGigabyteOfZerosIsAsLongAsItsPages)
+{
+    const QString path = test::freshOgg(QStringLiteral("nullen.ogg"));
+    ASSERT_TRUE(QFile(path).resize(qint64(1) << 30));
+    const auto outcome = inChild(300, [path] {
+        const qint64 before = test::bytesRead();
+        clsAudioGenie tags;
+        const qint64 format = tags.AUDIOAnalyzeFile(path);
+        return std::vector<qint64> {format, tags.AUDIOGetDurationMillis(), tags.AUDIOGetBitrate(),
+                                    test::bytesRead() - before};
+    });
+    ASSERT_TRUE(outcome) << "the reading did not end";
+    EXPECT_EQ((*outcome)[0], 6);
+    EXPECT_NEAR((*outcome)[1], 1000, 50);
+    EXPECT_LT((*outcome)[2], 500) << "kbit/s of the pages, not of the zeros";
+    EXPECT_LT((*outcome)[3], qint64(8) << 20) << "bytes read";
 }
 
 // A named pipe called .mp3 reaches neither the reading nor a save: both give what they give for an

@@ -16,8 +16,21 @@ BlockReadStream::BlockReadStream(const QByteArray& name)
     struct stat info {};
     if (fd_ >= 0 && ::fstat(fd_, &info) == 0)
         length_ = static_cast<long>(info.st_size);
-    callsLeft_ = BaseCalls + length_ / BytesPerCall;
-    bytesLeft_ = static_cast<unsigned long>(BaseBytes) + static_cast<unsigned long>(length_) * TimesOver;
+    callsLeft_ = callsFor(length_);
+    bytesLeft_ = bytesFor(length_);
+}
+
+void BlockReadStream::leaveOut(long from, long to)
+{
+    if (gapSize_ > 0 || from < 0 || to <= from || to > length_)
+        return;
+    gapAt_ = from;
+    gapSize_ = to - from;
+    length_ -= gapSize_;
+    // A kept block may hold bytes of the part left out.
+    blocks_.clear();
+    callsLeft_ = std::min(callsLeft_, callsFor(length_));
+    bytesLeft_ = std::min(bytesLeft_, bytesFor(length_));
 }
 
 BlockReadStream::~BlockReadStream()
@@ -40,6 +53,18 @@ long readAt(int fd, long offset, char* to, long size)
     return done;
 }
 
+long BlockReadStream::readFile(long offset, char* to, long size) const
+{
+    long done = 0;
+    if (offset < gapAt_) {
+        const long before = std::min(size, gapAt_ - offset);
+        done = readAt(fd_, offset, to, before);
+        if (done < before)
+            return done;
+    }
+    return done + readAt(fd_, offset + done + gapSize_, to + done, size - done);
+}
+
 const BlockReadStream::Block* BlockReadStream::block(long index)
 {
     for (const Block& b : blocks_) {
@@ -48,7 +73,7 @@ const BlockReadStream::Block* BlockReadStream::block(long index)
     }
     const long offset = index * BlockSize;
     TagLib::ByteVector data(static_cast<unsigned int>(std::min(BlockSize, length_ - offset)), '\0');
-    data.resize(static_cast<unsigned int>(readAt(fd_, offset, data.data(), static_cast<long>(data.size()))));
+    data.resize(static_cast<unsigned int>(readFile(offset, data.data(), static_cast<long>(data.size()))));
     if (blocks_.size() >= KeptBlocks)
         blocks_.erase(blocks_.begin());
     blocks_.push_back({index, std::move(data)});
@@ -78,7 +103,7 @@ TagLib::ByteVector BlockReadStream::readBlock(unsigned long length)
     if (wanted > BlockSize) {
         // A long read (a tag with pictures) goes past the blocks in one call.
         out.resize(static_cast<unsigned int>(wanted));
-        out.resize(static_cast<unsigned int>(readAt(fd_, position_, out.data(), wanted)));
+        out.resize(static_cast<unsigned int>(readFile(position_, out.data(), wanted)));
     } else {
         const long end = position_ + wanted;
         for (long at = position_; at < end;) {

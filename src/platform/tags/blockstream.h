@@ -5,7 +5,9 @@
 //
 // A reader reads a file on a budget tied to its size: so many bytes handed out and so many reads and seeks.
 // A crafted file that makes TagLib read it over and over, or walk it in steps of a few bytes, uses the budget
-// up; from then on every read gives nothing, and the file counts as unreadable.
+// up; from then on every read gives nothing, and the file counts as unreadable. A stretch TagLib would walk
+// though no real file holds one (the zeros behind a preallocated file's sound) is left out before TagLib
+// reads, and the budget is then that of the file without it.
 
 #include <QByteArray>
 #include <taglib/tiostream.h>
@@ -47,16 +49,26 @@ public:
     // A position before the start is refused and the old one kept, as fseek does.
     void seek(long offset, Position p = Beginning) override;
     long tell() const override { return position_; }
-    // The length when the file was opened.
+    // The length when the file was opened, without the part left out.
     long length() override { return length_; }
     // Whether the reads and seeks used the budget up.
     bool exhausted() const { return exhausted_; }
+    // From now on the bytes [from, to) of the file are left out: those behind them follow at `from`. The shorter
+    // file is read on its own budget, where that is less than what is left. Once only.
+    void leaveOut(long from, long to);
 
 private:
     struct Block {
         long index;
         TagLib::ByteVector data; // shorter than BlockSize at the end of the file
     };
+    static long callsFor(long length) { return BaseCalls + length / BytesPerCall; }
+    static unsigned long bytesFor(long length)
+    {
+        return static_cast<unsigned long>(BaseBytes) + static_cast<unsigned long>(length) * TimesOver;
+    }
+    // readAt with the part left out.
+    long readFile(long offset, char* to, long size) const;
     const Block* block(long index);
     // Counts a call and the bytes it hands out; false once the budget is used up.
     bool spend(unsigned long bytes);
@@ -65,6 +77,8 @@ private:
     int fd_ = -1;
     long length_ = 0;
     long position_ = 0;
+    long gapAt_ = 0;
+    long gapSize_ = 0;
     std::vector<Block> blocks_; // the oldest first
     long callsLeft_ = 0;
     unsigned long bytesLeft_ = 0;

@@ -80,12 +80,13 @@ qsizetype firstTagLibMark(const TagLib::ByteVector& bytes, bool orTag)
     return -1;
 }
 
-// Whether TagLib would find MPEG audio, judged from bounded reads: TagLib reads the ID3v2 tag it finds whole
+// Where TagLib would find MPEG audio, judged from bounded reads: TagLib reads the ID3v2 tag it finds whole
 // and then looks through the file for the first frame behind it, so a large file that is no sound would hold
 // the window. Its tag is the one at the start, or, in a file that starts with neither a tag nor a frame it
 // takes, the first "ID3" before such a frame. A player looks kMpegSyncWithin bytes behind the tags for three
 // frames of one stream, and so does this; a tag that runs past the file's end leaves no room for a stream.
-bool mayBeMpeg(TagLib::IOStream& stream)
+// The first frame TagLib takes, or -1 for no MPEG audio.
+qint64 firstMpegFrame(TagLib::IOStream& stream)
 {
     const qint64 length = stream.length();
     const auto readFrom = [&stream](qint64 at) {
@@ -103,10 +104,98 @@ bool mayBeMpeg(TagLib::IOStream& stream)
     }
     // A file too short for the three frames' test has TagLib's own answer: it then reads little.
     const bool shortRest = length - from <= kMpegSyncWithin + kThreeMpegFrames;
-    const bool may = from <= length && firstTagLibMark(behind, false) >= 0
+    const qsizetype first = from <= length ? firstTagLibMark(behind, false) : -1;
+    const bool may = first >= 0
                      && (shortRest || chainedMpegFrames(behind.data(), qsizetype(behind.size()), kMpegSyncWithin) >= 0);
     stream.seek(0);
-    return may;
+    return may ? from + first : -1;
+}
+
+// TagLib measures a stream without a frame count by its last frame, which it looks for backwards from the
+// end of the file (before the APE and ID3v1 tags there) a byte at a time, and an Ogg stream by its last page:
+// through a long stretch without frames or pages, a preallocated or half-downloaded file's zeros, that takes
+// seconds to minutes. Behind a real file's last frame lie at most a Lyrics3 tag (under a megabyte) or some junk.
+constexpr qint64 kLastFrameWithin = qint64(2) << 20;
+
+// Where TagLib starts to look for the last frame.
+qint64 lastFrameSearchStart(TagLib::IOStream& stream)
+{
+    qint64 end = stream.length();
+    if (end >= 128) {
+        stream.seek(long(end - 128));
+        if (stream.readBlock(3) == TagLib::ByteVector("TAG", 3))
+            end -= 128;
+    }
+    const qint64 footerSize = TagLib::APE::Footer::size();
+    if (end >= footerSize) {
+        stream.seek(long(end - footerSize));
+        const TagLib::ByteVector data = stream.readBlock(static_cast<unsigned long>(footerSize));
+        if (data.startsWith(TagLib::APE::Tag::fileIdentifier()))
+            end -= qint64(TagLib::APE::Footer(data).completeTagSize());
+    }
+    return qMax<qint64>(end, 0);
+}
+
+// Whether TagLib, looking backwards from start, meets a frame it takes within `within` bytes.
+bool lastFrameWithin(TagLib::IOStream& stream, qint64 start, qint64 within)
+{
+    const qint64 from = qMax<qint64>(start - within, 0);
+    stream.seek(long(from));
+    // The next frame's header, which TagLib checks, may lie past the start.
+    const TagLib::ByteVector bytes = stream.readBlock(static_cast<unsigned long>(start - from + kThreeMpegFrames));
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    // TagLib's first look takes the two bytes before the start's last as a frame's first two.
+    for (qsizetype at = qsizetype(start - from) - 3; at >= 0; --at) {
+        if (tagLibTakesFrame(p, qsizetype(bytes.size()), at))
+            return true;
+    }
+    return false;
+}
+
+// Where TagLib would look long for the last frame, it is shown the file without the stretch between the end of
+// the frames that follow one another from the first and the tags at the end: what a real file needs read.
+void hideLongTail(BlockReadStream& stream, qint64 first)
+{
+    const qint64 start = lastFrameSearchStart(stream);
+    if (start <= kLastFrameWithin || lastFrameWithin(stream, start, kMpegSyncWithin)
+        || lastFrameWithin(stream, start, kLastFrameWithin)) {
+        stream.seek(0);
+        return;
+    }
+    const MpegWalk walk = walkMpegFrames(
+        [&stream](qint64 offset, qint64 size) {
+            stream.seek(long(offset));
+            const TagLib::ByteVector bytes = stream.readBlock(static_cast<unsigned long>(size));
+            return QByteArray(bytes.data(), qsizetype(bytes.size()));
+        },
+        first, start, -1);
+    stream.leaveOut(long(first + walk.bytes), long(start));
+    stream.seek(0);
+}
+
+// An Ogg file whose last page TagLib would look for long is shown to it up to the end of its pages.
+void hideOggTail(BlockReadStream& stream)
+{
+    const qint64 length = stream.length();
+    stream.seek(long(length - kLastFrameWithin));
+    if (length <= kLastFrameWithin || stream.readBlock(kLastFrameWithin).find("OggS") >= 0) {
+        stream.seek(0);
+        return;
+    }
+    qint64 end = 0;
+    for (;;) {
+        stream.seek(long(end));
+        const TagLib::ByteVector head = stream.readBlock(27);
+        const auto segments = head.size() == 27 ? static_cast<unsigned long>(uchar(head[26])) : 0;
+        const TagLib::ByteVector lacing = stream.readBlock(segments);
+        if (!head.startsWith("OggS") || lacing.size() < segments)
+            break;
+        end += 27 + qint64(segments);
+        for (const char l : lacing)
+            end += uchar(l);
+    }
+    stream.leaveOut(long(end), long(length));
+    stream.seek(0);
 }
 
 const TagLib::ByteVector asfHeaderGuid("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
@@ -189,13 +278,18 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
         if (asfHeaderHolds(*stream))
             take(std::make_unique<TagLib::ASF::File>(stream, true), FormatWma);
     } else if (oggPage) {
-        auto file = oggVorbisHeadersHold(*stream) ? std::make_unique<TagLib::Ogg::Vorbis::File>(stream, true) : nullptr;
+        const bool holds = oggVorbisHeadersHold(*stream);
+        if (holds && budgeted)
+            hideOggTail(*budgeted);
+        auto file = holds ? std::make_unique<TagLib::Ogg::Vorbis::File>(stream, true) : nullptr;
         if (file && file->isValid() && file->audioProperties()) {
             tf->vorbis_ = file.get();
             tf->file_ = std::move(file);
             tf->format_ = FormatOggVorbis;
         }
-    } else if (mayBeMpeg(*stream) && apeTagHolds(*stream)) {
+    } else if (const qint64 soundAt = firstMpegFrame(*stream); soundAt >= 0 && apeTagHolds(*stream)) {
+        if (budgeted)
+            hideLongTail(*budgeted, soundAt);
         auto file = std::make_unique<TagLib::MPEG::File>(stream, Id3v2FrameFactory::instance(), true);
         const long first = file->isValid() && file->audioProperties() ? file->firstFrameOffset() : -1;
         if (first >= 0) {

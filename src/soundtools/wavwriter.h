@@ -73,7 +73,7 @@ private:
     quint32 dataBytes_ = 0;
     // Where the bytes not yet handed to the disk begin, and how many make a handing.
     qint64 unsentFrom_ = 0;
-    static constexpr qint64 kSendBytes = 8 << 20;
+    static constexpr qint64 kSendBytes = 1 << 20;
     QByteArray block_;
 };
 

@@ -474,15 +474,15 @@ TEST_F(DeckClock, ATitleWhoseEndTheTicksMissedEndsOnceAtTheNextTick)
             ASSERT_EQ(player(2).DeckState(), StreamState::Playing);
         }
 
-        // From a second before its end the title plays on, untouched by the clock, until its stream has gone
-        // round to its start.
+        // From half a second before its end the title plays on, untouched by the clock, until its stream has
+        // gone round to its start.
         const audio::Handle title = player(1).Stream();
         int wrapped = 0;
         ASSERT_NE(audio::ChannelSetSync(
                       title, audio::kSyncEnd | audio::kSyncOnetime, 0,
                       [](audio::Handle, audio::Handle, quint32, void* n) { ++*static_cast<int*>(n); }, &wrapped),
                   0u);
-        holdBeforeEnd(1, audio::ChannelSeconds2Bytes(title, 1.0f));
+        holdBeforeEnd(1, audio::ChannelSeconds2Bytes(title, 0.5f));
         ASSERT_TRUE(audio::ChannelResume(title));
         ASSERT_TRUE(processEventsUntil([&] { return wrapped > 0; })) << "the title went round";
 

@@ -98,6 +98,8 @@ qint32 Deck::positionSecondsPart() const
 
 qint32 Deck::lengthSeconds() const { return roundedSeconds(stream_, audio::StreamGetLength(stream_)); }
 
+bool Deck::wentRound() const { return audio::ChannelGetEndCount(stream_) > 0; }
+
 void Deck::seekPercent(int percent)
 {
     const qint32 product = lengthSeconds() * static_cast<qint16>(percent);

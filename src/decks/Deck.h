@@ -98,6 +98,9 @@ public:
     qint32 positionMinutes() const;
     qint32 positionSecondsPart() const; // 0..59; 0 for a negative position
     qint32 lengthSeconds() const;
+    // The title has played through its end: the stream loops, so it goes on from its start. A seek back is
+    // no end.
+    bool wentRound() const;
     // Moves to the percentage of the length, to a whole second; 0 rewinds.
     void seekPercent(int percent);
     // Fills Spectrum()[0..255] with the current spectrum.

@@ -25,10 +25,12 @@ bool preListening(DeckClockControls& c) { return c.decks.mix().preListening(); }
 bool fadeCrossOver(const DeckClockControls& c) { return c.settings.CrossfadeMode == QLatin1String("Fade-CrossOver"); }
 bool noFading(const DeckClockControls& c) { return c.settings.CrossfadeMode == QLatin1String("No Fading"); }
 
-qint64 bytesLeft(const Deck& deck)
+// At most kEndBytes before its end. A tick that comes late may find the title already past its end and
+// playing again from its start: that counts as its end too, so that it ends once instead of playing twice.
+bool atEnd(const Deck& deck)
 {
     const audio::Handle stream = deck.Stream();
-    return audio::StreamGetLength(stream) - audio::ChannelGetPosition(stream);
+    return deck.wentRound() || audio::StreamGetLength(stream) - audio::ChannelGetPosition(stream) <= kEndBytes;
 }
 
 // Every later mix waits while MixStarted is set, so it must fall as soon as the finishing title is gone,
@@ -92,7 +94,7 @@ bool mixCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
         return false;
     }
     if (noFading(c)) {
-        if (bytesLeft(c.decks.deck(deck)) > kEndBytes)
+        if (!atEnd(c.decks.deck(deck)))
             return false;
         c.decks.deck(deck).freeStream();
         RefillFromArchiveIfLast(c.decks, c.settings, transport.playlists(), deck);
@@ -120,7 +122,7 @@ void endCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
                 lists.removeRow(deck, red);
         }
         stopFinishedTitle(c, deck, length);
-    } else if (bytesLeft(c.decks.deck(deck)) <= kEndBytes) {
+    } else if (atEnd(c.decks.deck(deck))) {
         stopFinishedTitle(c, deck, length);
     }
 }
@@ -132,8 +134,9 @@ void tickDeck(DeckClockControls& c, int deck)
     const Deck& d = c.decks.deck(deck);
     if (d.DeckState() != StreamState::Playing || audio::StreamGetLength(d.Stream()) < 0)
         return;
-    const qint32 position = d.positionSeconds();
     const qint32 length = d.lengthSeconds();
+    // A title that has gone round stands at its end for the mix and the end checks.
+    const qint32 position = d.wentRound() ? length : d.positionSeconds();
     c.LTiempo[deck]->setText(clockText(position) + QLatin1Char('/') + clockText(length));
     c.setRemainingTime(deck, clockText(length - position));
     if (length != 0)

@@ -431,6 +431,73 @@ TEST_F(DeckClock, SwitchingTheMixOffLetsTheTakenOverTitlePlayOnAlone)
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
 }
 
+// The decks loop: a tick that comes late finds the title's end behind it and the title playing again from its
+// start. The clock ends it all the same, once, and what follows its end starts once.
+TEST_F(DeckClock, ATitleWhoseEndTheTicksMissedEndsOnceAtTheNextTick)
+{
+    struct Case {
+        const char* name;
+        QString mode; // "" without the automatic mix
+        bool mixFirst; // the mix has started before the end
+        int nextDeck;  // where the next title starts
+    };
+    const Case cases[] = {
+        {"continuous play without the automatic mix", "", false, 1},
+        {"No Fading", "No Fading", false, 2},
+        {"Fade-CrossOver, its mix running", "Fade-CrossOver", true, 2},
+    };
+    QStringList started;
+    for (int deck = 1; deck <= 2; ++deck)
+        QObject::connect(&player(deck), &Deck::titleStarted, &deckSet(), [&started](const StartedTitle& title) {
+            started << QString("%1 %2").arg(title.deck).arg(title.title);
+        });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tr->stopButton(1);
+        tr->stopButton(2);
+        player1 = fillList(1, 2, 12.0);
+        player2 = fillList(2, 2, 12.0);
+        lists.red[2].clear(); // Player 2's next title is its first row again
+        if (c.mode.isEmpty()) {
+            SetMixerAutomatic(*clock, false);
+            testSettings().CrossfadeMode = "Fade-CrossOver";
+        } else {
+            automaticMix(c.mode);
+        }
+        continuousPlay(true);
+        started.clear();
+        play(1, 1);
+        if (c.mixFirst) {
+            holdAt(1, 3.0f);
+            tick();
+            ASSERT_TRUE(mix().MixStarted());
+            ASSERT_EQ(player(2).DeckState(), StreamState::Playing);
+        }
+
+        // From half a second before its end the title plays on, untouched by the clock, until its stream has
+        // gone round to its start.
+        const audio::Handle title = player(1).Stream();
+        int wrapped = 0;
+        ASSERT_NE(audio::ChannelSetSync(
+                      title, audio::kSyncEnd | audio::kSyncOnetime, 0,
+                      [](audio::Handle, audio::Handle, quint32, void* n) { ++*static_cast<int*>(n); }, &wrapped),
+                  0u);
+        holdBeforeEnd(1, audio::ChannelSeconds2Bytes(title, 0.5f));
+        ASSERT_TRUE(audio::ChannelResume(title));
+        ASSERT_TRUE(processEventsUntil([&] { return wrapped > 0; })) << "the title went round";
+
+        tick();
+        tick();
+        EXPECT_LT(audio::StreamGetLength(title), 0) << "the title has ended and does not play again";
+        EXPECT_EQ(started, QStringList({"1 T1", c.nextDeck == 1 ? "1 T2" : "2 T1"}));
+        EXPECT_EQ(player(c.nextDeck).DeckState(), StreamState::Playing);
+        EXPECT_EQ(player(c.nextDeck).Path(), c.nextDeck == 1 ? player1[1] : player2[0]);
+        if (c.nextDeck == 2)
+            EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+        EXPECT_FALSE(mix().MixStarted());
+    }
+}
+
 TEST_F(DeckClock, InTheAudioCdModeOnlyPlayer1IsClocked)
 {
     testSettings().RefillFromArchive = true;

@@ -107,6 +107,34 @@ TEST_F(AudioTest, AStreamEndsOnceOrLoopsFromTheStart)
     EXPECT_EQ(ChannelGetPosition(later), (6000 - 4410) * 4);
 }
 
+// A looping stream counts each return to its start as an end, also the one that a seek to its very end
+// brings; a seek elsewhere, back to the start too, counts nothing.
+TEST_F(AudioTest, TheEndCountCountsEveryRoundButNoSeek)
+{
+    const Pcm pcm = wobble(0.1); // 4410 frames of 4 bytes
+    const Handle h = StreamCreateFile(false, make("rounds", pcm), 0, 0, 0);
+    ASSERT_TRUE(StreamPlay(h, false, kLoop));
+    render(h, 4000);
+    ASSERT_TRUE(ChannelSetPosition(h, 0));
+    render(h, 4000);
+    ASSERT_TRUE(ChannelSetPosition(h, 1000 * 4));
+    render(h, 3000);
+    EXPECT_EQ(ChannelGetEndCount(h), 0u);
+    render(h, 1000);
+    EXPECT_EQ(ChannelGetEndCount(h), 1u);
+    EXPECT_EQ(ChannelGetPosition(h), (5000 - 4410) * 4);
+
+    ASSERT_TRUE(ChannelSetPosition(h, quint64(pcm.bytes())));
+    render(h, 100);
+    EXPECT_EQ(ChannelGetEndCount(h), 2u);
+    EXPECT_EQ(ChannelGetPosition(h), 100 * 4);
+    render(h, 4310); // up to the end, where the next round begins
+    EXPECT_EQ(ChannelGetEndCount(h), 2u);
+    render(h, 1);
+    EXPECT_EQ(ChannelGetEndCount(h), 3u);
+    EXPECT_EQ(ChannelGetEndCount(0), 0u);
+}
+
 // A stream of three frames: every chunk of the read-ahead ring holds a whole block of repeats, so that a
 // loop needs no refill after every few frames and its position and end count stay right.
 TEST(LoopingReader, AVeryShortStreamFillsWholeChunks)

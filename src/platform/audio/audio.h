@@ -104,6 +104,9 @@ bool ChannelResume(Handle channel);
 bool ChannelStop(Handle channel);
 int ChannelIsActive(Handle channel); // kActive..., 0 also on error
 qint64 ChannelGetPosition(Handle channel); // -1 on error
+// How often the stream has reached its end while playing: a looping one counts each return to its start,
+// also the one after a seek to its very end; a seek elsewhere counts nothing. 0 on error.
+quint32 ChannelGetEndCount(Handle channel);
 bool ChannelSetPosition(Handle channel, quint64 bytes); // sample-accurate, at most the length
 float ChannelBytes2Seconds(Handle channel, quint64 bytes); // negative on error
 qint64 ChannelSeconds2Bytes(Handle channel, float seconds); // -1 on error

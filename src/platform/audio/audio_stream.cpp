@@ -146,6 +146,11 @@ qint64 ChannelGetPosition(Handle channel)
     });
 }
 
+quint32 ChannelGetEndCount(Handle channel)
+{
+    return withStream(channel, quint32(0), [](Stream& s) { return s.endCount(); });
+}
+
 bool ChannelSetPosition(Handle channel, quint64 bytes)
 {
     return withStream(channel, false, [&](Stream& s) {

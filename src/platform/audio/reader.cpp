@@ -9,6 +9,7 @@ struct Reader::Chunk {
     quint32 epoch = 0;
     int frames = 0;
     qint64 period = 0; // a looped stream's length when the chunk wraps to its start inside, else 0
+    bool startsRound = false; // a loop went round to the stream's start right before the chunk
     float data[kChunkFrames * 2];
 };
 
@@ -68,6 +69,9 @@ bool Reader::decodeChunk(Chunk& chunk, bool loop)
     if (got <= 0)
         return false;
     chunk.start = decodePos_;
+    // Only a seek to the start opens an epoch at the start; anywhere else the start follows the end, also
+    // after a seek to the very end of a looping stream.
+    chunk.startsRound = chunk.start == 0 && (freshSinceSeek_ > 0 || seekTarget_.load(std::memory_order_relaxed) > 0);
     decodedTo(got);
     // A loop fills the whole chunk, going round as often as it takes: a very short stream would otherwise
     // cost a seek and a chunk for every few frames, and the ring would hold too little to play on.
@@ -206,10 +210,13 @@ Reader::Pull Reader::pull(float* out, int frames, bool loop)
             continue;
         }
         const qint64 at = chunk.period > 0 ? (chunk.start + offset_) % chunk.period : chunk.start + offset_;
-        if (consumerEpoch_ != want)
+        if (consumerEpoch_ != want) {
             consumerEpoch_ = want;
-        else if (at != cursor_ && at == 0)
+            if (chunk.startsRound) // a seek to the very end
+                ++result.wraps;
+        } else if (at != cursor_ && at == 0) {
             ++result.wraps;
+        }
         const int n = std::min(frames - result.frames, chunk.frames - offset_);
         std::copy_n(chunk.data + 2 * offset_, 2 * n, out + 2 * result.frames);
         offset_ += n;

@@ -130,7 +130,7 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     const QByteArray name = QFile::encodeName(path);
     // A file read only is read in blocks, on a budget; a file to be written is written as a copy beside it.
     BlockReadStream* budgeted = nullptr;
-    if (mode == Mode::Read) {
+    if (mode != Mode::Write) {
         auto blocks = std::make_unique<BlockReadStream>(name);
         budgeted = blocks.get();
         tf->stream_ = std::move(blocks);
@@ -196,8 +196,10 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
             tf->format_ = FormatOggVorbis;
         }
     } else if (mayBeMpeg(*stream) && apeTagHolds(*stream)) {
-        auto file = std::make_unique<TagLib::MPEG::File>(stream, Id3v2FrameFactory::instance(), true);
-        const long first = file->isValid() && file->audioProperties() ? file->firstFrameOffset() : -1;
+        const bool properties = mode == Mode::Read;
+        auto file = std::make_unique<TagLib::MPEG::File>(stream, Id3v2FrameFactory::instance(), properties);
+        const long first =
+            file->isValid() && (file->audioProperties() || !properties) ? file->firstFrameOffset() : -1;
         if (first >= 0) {
             keepFlaggedId3v2Frames(*file);
             if (mode == Mode::Write)

@@ -290,6 +290,9 @@ bool SaveCopy::copyRange(int in, qint64 from, qint64 end, qint64 to)
         }
         if (!writeAt(to + (at - from), buffer.data(), n))
             return false;
+        // The disk starts on each block now: the flush before the rename then waits for little more than the
+        // last one (a hint only; a refusal changes nothing).
+        ::sync_file_range(fd_, to + (at - from), n, SYNC_FILE_RANGE_WRITE);
         at += n;
     }
     return true;

@@ -88,9 +88,16 @@ struct BenchArchiveWindow {
 double msSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
 
 // Opens the archive at path in the grid as at start-up, first with its pages evicted, then with them in
-// memory, and prints the figures with suffix.
+// memory, and prints the figures with suffix. A figure is printed only once the work it times is seen done:
+// the grid counted every record; false, with no more figures, when it did not.
 bool measure(const QString& path, int recordCount, const char* suffix)
 {
+    const auto counted = [recordCount](const BenchArchiveWindow& window) {
+        if (window.pane.Data1->count() == recordCount)
+            return true;
+        std::fprintf(stderr, "the grid counted %d of %d records\n", window.pane.Data1->count(), recordCount);
+        return false;
+    };
     const auto name = [suffix](const char* figureName) {
         const QByteArray base(figureName);
         const qsizetype unit = base.lastIndexOf('_');
@@ -103,9 +110,13 @@ bool measure(const QString& path, int recordCount, const char* suffix)
         timer.start();
         if (!window.open(path))
             return false;
-        figure(name("cold_first_rows_ms").constData(), msSince(timer), "ms");
+        const double firstRows = msSince(timer);
         window.waitForCount();
-        figure(name("cold_count_ms").constData(), msSince(timer), "ms");
+        const double count = msSince(timer);
+        if (!counted(window))
+            return false;
+        figure(name("cold_first_rows_ms").constData(), firstRows, "ms");
+        figure(name("cold_count_ms").constData(), count, "ms");
     }
 
     BenchArchiveWindow window;
@@ -113,10 +124,12 @@ bool measure(const QString& path, int recordCount, const char* suffix)
     timer.start();
     if (!window.open(path))
         return false;
-    figure(name("first_rows_ms").constData(), msSince(timer), "ms");
+    const double firstRows = msSince(timer);
     window.waitForCount();
+    if (!counted(window))
+        return false;
+    figure(name("first_rows_ms").constData(), firstRows, "ms");
     figure(name("count_ms").constData(), msSince(timer), "ms");
-    const int count = window.pane.Data1->count();
 
     // The thumb to the middle as soon as the scroll range is there, before the full keyset.
     const bool keysetThere = window.pane.Data1->keysetLoaded();
@@ -124,7 +137,12 @@ bool measure(const QString& path, int recordCount, const char* suffix)
     QScrollBar* bar = window.pane.DataGrid2->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     window.pane.DataGrid2->viewport()->repaint();
-    figure(name("jump_middle_ms").constData(), msSince(timer), "ms");
+    const double jump = msSince(timer);
+    if (bar->value() <= 0) {
+        std::fprintf(stderr, "the grid did not scroll to its middle\n");
+        return false;
+    }
+    figure(name("jump_middle_ms").constData(), jump, "ms");
     if (keysetThere)
         std::fprintf(stderr, "the keyset was there before the jump\n");
 
@@ -132,16 +150,21 @@ bool measure(const QString& path, int recordCount, const char* suffix)
     window.pane.Data1->moveLast();
     window.pane.DataGrid2->viewport()->repaint();
     const QString last = window.pane.currentRecord->value(Field::Titel);
-    figure(name("last_record_ms").constData(), msSince(timer), "ms");
-
-    if (count != recordCount || last.isEmpty()) {
-        std::fprintf(stderr, "unexpected result: %d records, last title '%s'\n", count, qPrintable(last));
+    const double lastMs = msSince(timer);
+    if (last.isEmpty()) {
+        std::fprintf(stderr, "the last record shows no title\n");
         return false;
     }
+    figure(name("last_record_ms").constData(), lastMs, "ms");
     // The full keyset is read meanwhile in the background; its time is told apart.
     timer.restart();
     window.pane.Data1->waitForKeyset();
-    figure(name("keyset_wait_ms").constData(), msSince(timer), "ms");
+    const double keyset = msSince(timer);
+    if (!window.pane.Data1->keysetLoaded()) {
+        std::fprintf(stderr, "the keyset was not read\n");
+        return false;
+    }
+    figure(name("keyset_wait_ms").constData(), keyset, "ms");
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     figure(name("peak_memory_mb").constData(), static_cast<double>(usage.ru_maxrss) / 1024.0, "MB");

@@ -100,14 +100,19 @@ struct SearchBench {
     }
 
     // Each text typed as the next key: the wall time to its first rows painted, and the main thread's
-    // work for it.
-    void type(const QStringList& texts, const QByteArray& suffix)
+    // work for it. False, with no figure, when a search failed or none of the records' words found a row.
+    bool type(const QStringList& texts, const QByteArray& suffix)
     {
         bool shown = false;
-        // Connected for this run only: the flag lives on this call's stack.
+        bool failed = false;
+        int rowsFound = 0;
+        // Connected for this run only: the flags live on this call's stack.
         const QMetaObject::Connection connections[] = {
             QObject::connect(pane.Data1, &ArchiveView::searchShown, &form, [&shown] { shown = true; }),
-            QObject::connect(pane.Data1, &ArchiveView::searchFailed, &form, [&shown] { shown = true; })};
+            QObject::connect(pane.Data1, &ArchiveView::searchFailed, &form, [&shown, &failed] {
+                shown = true;
+                failed = true;
+            })};
         std::vector<double> firstRows, gui;
         for (const QString& text : texts) {
             shown = false;
@@ -122,29 +127,36 @@ struct SearchBench {
             gui.push_back(threadCpuMs() - cpu);
             std::fprintf(stderr, "%-9s %6.1f ms first rows, %5.1f ms main thread, %d rows at hand\n", qPrintable(text),
                          firstRows.back(), gui.back(), pane.Data1->count());
+            rowsFound += pane.Data1->count();
         }
         for (const QMetaObject::Connection& connection : connections)
             QObject::disconnect(connection);
+        if (failed || rowsFound == 0) {
+            std::fprintf(stderr, failed ? "a quick search failed\n" : "the quick search found no row\n");
+            return false;
+        }
         printFigure("quicksearch_gui" + suffix + "_ms", median(gui), "ms");
         printFigure("quicksearch_gui_max" + suffix + "_ms", *std::max_element(gui.begin(), gui.end()), "ms");
         printFigure("quicksearch_first_rows" + suffix + "_ms", median(firstRows), "ms");
         printFigure("quicksearch_max" + suffix + "_ms", *std::max_element(firstRows.begin(), firstRows.end()), "ms");
+        return true;
     }
 
     // The texts the quick search looks through: the time to read them and the memory they take.
-    static void readTexts(const QString& path, const QByteArray& suffix)
+    static bool readTexts(const QString& path, const QByteArray& suffix)
     {
         QElapsedTimer timer;
         timer.start();
         const std::atomic<bool> stop {false};
         QString error;
         const auto index = ArchiveTextIndex::read(path, stop, &error);
-        if (!index) {
+        if (!index || index->bytes() == 0) {
             std::fprintf(stderr, "reading the texts failed: %s\n", qPrintable(error));
-            return;
+            return false;
         }
         printFigure("text_index" + suffix + "_s", static_cast<double>(timer.nsecsElapsed()) / 1e9, "s");
         printFigure("text_index" + suffix + "_mb", static_cast<double>(index->bytes()) / 1e6, "MB");
+        return true;
     }
 
     void sortEveryColumn()
@@ -183,8 +195,8 @@ int main(int argc, char** argv)
         return 1;
     for (const auto& archive : *archives) {
         SearchBench bench(archive.path, folder.path());
-        bench.type(typedTexts(archive.records), archive.suffix);
-        SearchBench::readTexts(archive.path, archive.suffix);
+        if (!bench.type(typedTexts(archive.records), archive.suffix) || !SearchBench::readTexts(archive.path, archive.suffix))
+            return 1;
         if (&archive == &archives->front())
             bench.sortEveryColumn();
     }

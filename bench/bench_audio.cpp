@@ -92,12 +92,16 @@ int feedFrames(void* context, float* out, int frames)
     return n;
 }
 
+// The processor seconds; -1 when the converter did not convert the whole minute.
 double rateLibsamplerate(const std::vector<float>& in, double ratio)
 {
     int error = 0;
     SRC_STATE* state = src_new(SRC_LINEAR, 2, &error);
+    if (!state)
+        return -1;
     std::vector<float> out(2 * 2048);
     const int frames = int(in.size() / 2);
+    long used = 0;
     const double start = cpuSeconds();
     for (int at = 0; at < frames; at += 1024) {
         SRC_DATA data{};
@@ -107,13 +111,16 @@ double rateLibsamplerate(const std::vector<float>& in, double ratio)
         data.output_frames = 2048;
         data.src_ratio = ratio;
         data.end_of_input = at + 1024 >= frames;
-        src_process(state, &data);
+        if (src_process(state, &data) != 0)
+            break;
+        used += data.input_frames_used;
     }
     const double cpu = cpuSeconds() - start;
     src_delete(state);
-    return cpu;
+    return used == frames ? cpu : -1;
 }
 
+// The processor seconds; -1 when the converter did not take the whole minute.
 double rateCubic(const std::vector<float>& in, double ratio)
 {
     RateScaler scaler;
@@ -122,7 +129,8 @@ double rateCubic(const std::vector<float>& in, double ratio)
     const double start = cpuSeconds();
     while (scaler.process(out.data(), 1024, ratio, &feedFrames, &feed) == 1024) {
     }
-    return cpuSeconds() - start;
+    const double cpu = cpuSeconds() - start;
+    return feed.at == feed.frames ? cpu : -1;
 }
 
 // The effects of one deck alone on a minute of stereo, block by block as the mixer runs them: the
@@ -179,8 +187,10 @@ PipedFlac pipedFlacMs(const QTemporaryDir& dir)
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
     const Handle h = StreamCreateFile(false, path, 0, 0, 0);
+    if (!h)
+        return result;
     result.loadMs = since();
-    while (h && StreamGetLength(h) != exact && since() < 120000)
+    while (StreamGetLength(h) != exact && since() < 120000)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (StreamGetLength(h) == exact)
         result.countedMs = since();
@@ -255,6 +265,10 @@ int main(int argc, char** argv)
         const double renderStart = cpuSeconds();
         const Handle a = deck(mp3s[0], kOwnRate);
         const Handle b = deck(mp3s[1], int(kRate * 1.03));
+        if (!a || !b || decodedBytes <= 0) {
+            std::fprintf(stderr, "the decks' files did not open or decode\n");
+            return 1;
+        }
         std::vector<float> block(2 * 1024);
         for (qint64 done = 0; done < qint64(kSeconds() * kRate); done += 1024)
             RenderMix(block.data(), 1024);
@@ -273,9 +287,19 @@ int main(int argc, char** argv)
     double libsamplerateCpu = 1e9, cubicCpu = 1e9;
     EffectsCpu effects;
     for (int run = 0; run < kRuns(); ++run) {
-        libsamplerateCpu = std::min(libsamplerateCpu, rateLibsamplerate(stereo, 1 / 1.03));
-        cubicCpu = std::min(cubicCpu, rateCubic(stereo, 1 / 1.03));
+        const double libsamplerate = rateLibsamplerate(stereo, 1 / 1.03);
+        const double cubic = rateCubic(stereo, 1 / 1.03);
+        if (libsamplerate < 0 || cubic < 0) {
+            std::fprintf(stderr, "a rate converter did not convert the whole minute\n");
+            return 1;
+        }
+        libsamplerateCpu = std::min(libsamplerateCpu, libsamplerate);
+        cubicCpu = std::min(cubicCpu, cubic);
         effectsCpu(stereo, effects);
+    }
+    if (notAudioMs < 0 || pipedFlac.loadMs < 0 || pipedFlac.countedMs < 0) {
+        std::fprintf(stderr, "the files without sound or the piped FLAC were not made, opened or counted\n");
+        return 1;
     }
 
     std::printf("decoded %.0f bytes\n", decodedBytes);

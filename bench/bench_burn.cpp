@@ -143,7 +143,7 @@ int main(int argc, char** argv)
         timer.start();
         const int result = writer.WriteISOtoCD(drive.path());
         const double seconds = timer.nsecsElapsed() / 1e9;
-        if (result != discwright::VX_CDDataWriter::Success) {
+        if (result != discwright::VX_CDDataWriter::Success || drive.writeSeconds <= 0) {
             std::fprintf(stderr, "burn failed with %d\n", result);
             return 1;
         }

@@ -116,6 +116,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the search did not finish: %s\n", qPrintable(outcome.error));
             return 1;
         }
+        // Every twin is a duplicate under both options.
+        if (outcome.listed < Twins() || sink.rows < Twins()) {
+            std::fprintf(stderr, "%s: the search listed %d of the %d twins\n", name, outcome.listed, Twins());
+            return 1;
+        }
         std::fprintf(stderr, "%s: %d records listed\n", name, outcome.listed);
         figure(name, seconds, "s");
         total += seconds;

@@ -408,7 +408,7 @@ qint64 readBare(const std::string& name)
     return sink;
 }
 
-// The bare loop on threads threads, each taking the next file; wall and CPU seconds.
+// The bare loop on threads threads, each taking the next file; wall and CPU seconds, -1 when it read no tags.
 std::pair<double, double> bareTagLib(const QStringList& paths, int threads)
 {
     std::vector<std::string> names;
@@ -431,8 +431,10 @@ std::pair<double, double> bareTagLib(const QStringList& paths, int threads)
     for (std::thread& worker : workers)
         worker.join();
     const double wall = double(timer.nsecsElapsed()) / 1e9;
-    if (sink == 0)
+    if (sink == 0) {
         std::fprintf(stderr, "no tags read\n");
+        return {-1, -1};
+    }
     return {wall, cpuSeconds() - cpu};
 }
 
@@ -529,6 +531,8 @@ int main(int argc, char** argv)
         if (!importOnce(root, paths, import))
             return 1;
         const auto [wall, cpu] = bareTagLib(paths, threads);
+        if (wall < 0)
+            return 1;
         bare.keepBest(wall, cpu);
     }
     figure("import_threads", threads, "threads", 0);

@@ -93,6 +93,11 @@ int main(int argc, char** argv)
         }
         std::fprintf(stderr, "run %d: %.3f s own, %.3f s genisoimage (%lld / %lld bytes)\n", run + 1, own.last(),
                      reference.last(), QFileInfo(ownImage).size(), QFileInfo(referenceImage).size());
+        // Both images hold the whole tree.
+        if (QFileInfo(ownImage).size() < kTotalBytes() || QFileInfo(referenceImage).size() < kTotalBytes()) {
+            std::fprintf(stderr, "an image is smaller than the tree it holds\n");
+            return 1;
+        }
     }
     figure("iso_build_s", median(own), "s");
     figure("genisoimage_s", median(reference), "s");

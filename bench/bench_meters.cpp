@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <cmath>
+#include <utility>
 #include <cstdio>
 
 using namespace sonavi;
@@ -17,6 +18,7 @@ int Draws() { return sonavi::bench::sized<int>(20000, 50); }
 
 using sonavi::bench::figure;
 
+// The time per draw; -1 when the draws left the meter blank.
 double microsecondsPerDraw(const QString& style)
 {
     MeterSurface meter;
@@ -37,7 +39,13 @@ double microsecondsPerDraw(const QString& style)
         reading.level = (i % 129) | ((128 - i % 129) << 16);
         drawDeckMeter(meter, abuff, gph, reading, style, vuColor);
     }
-    return static_cast<double>(clock.nsecsElapsed()) / 1000.0 / Draws();
+    const double microseconds = static_cast<double>(clock.nsecsElapsed()) / 1000.0 / Draws();
+    const QImage drawn = meter.image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixelColor(x, y) != meter.backColour)
+                return microseconds;
+    return -1;
 }
 
 } // namespace
@@ -46,8 +54,15 @@ int main(int argc, char** argv)
 {
     sonavi::bench::takeShortMode(argc, argv);
     QGuiApplication app(argc, argv);
-    figure("meter_draw_analyzer", microsecondsPerDraw(QStringLiteral("Analyzer")), "us");
-    figure("meter_draw_circles", microsecondsPerDraw(QStringLiteral("Kreis 2Kanal")), "us");
-    figure("meter_draw_bars", microsecondsPerDraw(QStringLiteral("Vertikal")), "us");
+    for (const auto& [style, name] : {std::pair("Analyzer", "meter_draw_analyzer"),
+                                      std::pair("Kreis 2Kanal", "meter_draw_circles"),
+                                      std::pair("Vertikal", "meter_draw_bars")}) {
+        const double microseconds = microsecondsPerDraw(QString::fromUtf8(style));
+        if (microseconds < 0) {
+            std::fprintf(stderr, "%s: the meter stayed blank\n", style);
+            return 1;
+        }
+        figure(name, microseconds, "us");
+    }
     return 0;
 }

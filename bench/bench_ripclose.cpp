@@ -29,8 +29,9 @@ namespace {
 
 enum class CloseAt { HalfCopied, FiveSeconds };
 
-// One rip of the disc's track, closed as asked; prints the figures named after the case.
-void closeDuringRip(const std::shared_ptr<test::FakeCdDrive>& drive, CloseAt closeAt, const std::string& name)
+// One rip of the disc's track, closed as asked; prints the figures named after the case. False, with no
+// figure, when the window was not closed while the rip's WAV was there.
+bool closeDuringRip(const std::shared_ptr<test::FakeCdDrive>& drive, CloseAt closeAt, const std::string& name)
 {
     bench::RipperStand stand(drive);
     const QString& data = stand.data;
@@ -45,7 +46,10 @@ void closeDuringRip(const std::shared_ptr<test::FakeCdDrive>& drive, CloseAt clo
     double closedAtMs = 0;
     double copiedPercent = 0;
     bool closed = false;
+    bool wavAtClose = false;
+    const auto wavLeft = [&] { return test::holdsFileIn(data) || QFileInfo::exists(data + "/TRACK1.WAV"); };
     const auto closeNow = [&] {
+        wavAtClose = wavLeft();
         QElapsedTimer took;
         took.start();
         closedAtMs = clock.nsecsElapsed() / 1e6;
@@ -73,11 +77,14 @@ void closeDuringRip(const std::shared_ptr<test::FakeCdDrive>& drive, CloseAt clo
     ping.start();
     window->cmdButton[7]->click(); // the copy runs here, with the events let through
     const QDeadlineTimer limit(60000);
-    const auto wavLeft = [&] { return test::holdsFileIn(data) || QFileInfo::exists(data + "/TRACK1.WAV"); };
     while ((!closed || wavLeft()) && !limit.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double goneAfterMs = clock.nsecsElapsed() / 1e6;
     ping.stop();
+    if (!closed || !wavAtClose) {
+        std::fprintf(stderr, "%s: the window was not closed during the rip\n", name.c_str());
+        return false;
+    }
 
     bench::figure(("rip_close_" + name + "_copied_percent").c_str(), copiedPercent, "%", 1);
     bench::figure(("rip_close_" + name + "_call_ms").c_str(), closeMs, "ms");
@@ -85,6 +92,7 @@ void closeDuringRip(const std::shared_ptr<test::FakeCdDrive>& drive, CloseAt clo
     bench::figure(("rip_close_" + name + "_copy_longest_gap_ms").c_str(), longestCopying, "ms");
     bench::figure(("rip_close_" + name + "_wav_gone_s").c_str(), (goneAfterMs - closedAtMs) / 1000, "s");
     bench::figure(("rip_close_" + name + "_wav_left").c_str(), wavLeft() ? 1 : 0, "", 0);
+    return true;
 }
 
 } // namespace
@@ -101,9 +109,9 @@ int main(int argc, char** argv)
     QTemporaryDir images;
     const int sectors = bench::sized(75 * 60 * 70, 75 * 20);
     const auto drive = std::make_shared<test::FakeCdDrive>(test::makeCdImage(images.path(), {{sectors}}));
-    closeDuringRip(drive, CloseAt::HalfCopied, "half_copied");
-    closeDuringRip(drive, CloseAt::FiveSeconds, "after_5s");
+    const bool closed = closeDuringRip(drive, CloseAt::HalfCopied, "half_copied")
+                        && closeDuringRip(drive, CloseAt::FiveSeconds, "after_5s");
     while (audio::Free()) {
     }
-    return 0;
+    return closed ? 0 : 1;
 }

@@ -1,6 +1,10 @@
 // The tag editor's save of a large file: a 200 MB MP3 whose ID3v2 tag holds a 50 MB picture, its title
-// changed in the editor and "Tag schreiben" clicked, as the user does it.
+// changed in the editor and "Tag schreiben" clicked, as the user does it. Its audio has no Xing/Info frame
+// and half the file is a tail of zeros, as in a preallocated or half-downloaded file: finding the last
+// frame of such a file walks the whole tail, which a save has no need for.
 //
+// tag_save_large_landed: 1 when the file holds the new title after the save. A save that did not land gives
+// no other figure and the benchmark fails.
 // tag_save_large_gui_block_ms: the longest the window's thread does not answer from the click until the
 // save has reported (the largest gap between the ticks of a 1 ms timer, the click itself counted).
 // tag_save_large_copy_ratio: the whole save over a plain copy of the same file (read and written in 1 MB
@@ -9,8 +13,10 @@
 #include "support/fake_seams.h"
 #include "support/tag_fixtures.h"
 #include "tageditor/frmTagBearbeiten.h"
+#include "tags/clsAudioGenie.h"
 
 #include "benchfigure.h"
+#include "busythreads.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,11 +41,12 @@ namespace {
 qint64 FileBytes() { return sized<qint64>(200 << 20, 2 << 20); }
 qint64 PictureBytes() { return sized<qint64>(50 << 20, 512 << 10); }
 
-// A tone encoded once, its audio repeated until the file has its size, a large picture in its ID3v2 tag.
+// A tone encoded once without a Xing/Info frame, its audio repeated through half the file, zeros to its size,
+// a large picture in its ID3v2 tag.
 bool makeLargeMp3(const QString& folder, const QString& path)
 {
     const QString tone = folder + QStringLiteral("/ton.mp3");
-    if (!test::makeMp3(tone, 44100, 2, {QStringLiteral("-b"), QStringLiteral("320")}, 10.0))
+    if (!test::makeMp3(tone, 44100, 2, {QStringLiteral("-b"), QStringLiteral("320"), QStringLiteral("-t")}, 10.0))
         return false;
     QFile in(tone);
     if (!in.open(QIODevice::ReadOnly))
@@ -48,9 +55,11 @@ bool makeLargeMp3(const QString& folder, const QString& path)
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    for (qint64 written = PictureBytes(); written < FileBytes(); written += audio.size())
+    for (qint64 written = PictureBytes(); written < FileBytes() / 2; written += audio.size())
         if (out.write(audio) != audio.size())
             return false;
+    if (!out.resize(FileBytes() - PictureBytes()))
+        return false;
     out.close();
     return test::editId3v2(path, [](TagLib::ID3v2::Tag& tag) {
         tag.setTitle("Alter Titel");
@@ -65,7 +74,7 @@ bool makeLargeMp3(const QString& folder, const QString& path)
     });
 }
 
-// The plain copy a save is measured against, in ms.
+// The plain copy a save is measured against, in ms; 0 when it did not copy the whole file.
 double plainCopyMs(const QString& from, const QString& to)
 {
     QElapsedTimer clock;
@@ -75,10 +84,12 @@ double plainCopyMs(const QString& from, const QString& to)
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
         return 0;
     QByteArray block(1 << 20, Qt::Uninitialized);
-    for (qint64 n; (n = in.read(block.data(), block.size())) > 0;)
-        out.write(block.constData(), n);
-    out.flush();
-    ::fsync(out.handle());
+    qint64 copied = 0;
+    for (qint64 n; (n = in.read(block.data(), block.size())) > 0; copied += n)
+        if (out.write(block.constData(), n) != n)
+            return 0;
+    if (!out.flush() || ::fsync(out.handle()) != 0 || copied != in.size())
+        return 0;
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
@@ -108,7 +119,17 @@ int main(int argc, char** argv)
     editor->addEntry(path, path);
     editor->show();
     editor->Form_Activate();
+    // The editor reads its file beside the window; "Tag schreiben" does nothing until the fields show it.
+    while (editor && editor->readingFiles())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!editor || editor->txtTitelV2->text() != QStringLiteral("Alter Titel")) {
+        std::fprintf(stderr, "the editor did not show the file's tags\n");
+        return 1;
+    }
     editor->txtTitelV2->setText(QStringLiteral("Neuer Titel"));
+    // A reading the editor superseded may still run beside the window: the save is measured alone.
+    for (int second = 0; second < 120 && sonavi::bench::busyThreads() > 0; ++second) {
+    }
 
     QElapsedTimer clock;
     qint64 lastTick = 0;
@@ -123,6 +144,10 @@ int main(int argc, char** argv)
     clock.start();
     ticks.start();
     editor->WriteTags();
+    if (!editor || !editor->writing()) {
+        std::fprintf(stderr, "\"Tag schreiben\" started no save\n");
+        return 1;
+    }
     while (editor && editor->writing())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const qint64 saveNs = clock.nsecsElapsed();
@@ -132,8 +157,16 @@ int main(int argc, char** argv)
         if (asked.title.startsWith(QStringLiteral("Fehler beim Speichern")))
             std::fprintf(stderr, "the save failed: %s\n", qPrintable(asked.text));
 
-    figure("tag_save_large_gui_block_ms", double(longestGap) / 1e6, "ms", 1);
-    figure("tag_save_large_copy_ratio", copyMs > 0 ? double(saveNs) / 1e6 / copyMs : 0, "", 2);
     delete editor.data();
+
+    clsAudioGenie saved;
+    const bool landed = saved.AUDIOAnalyzeFile(path) == 1 && saved.ID3V2Title() == QStringLiteral("Neuer Titel");
+    figure("tag_save_large_landed", landed ? 1 : 0, "", 0);
+    if (!landed || copyMs <= 0) {
+        std::fprintf(stderr, landed ? "the plain copy failed\n" : "the file does not hold the new title\n");
+        return 1;
+    }
+    figure("tag_save_large_gui_block_ms", double(longestGap) / 1e6, "ms", 1);
+    figure("tag_save_large_copy_ratio", double(saveNs) / 1e6 / copyMs, "", 2);
     return 0;
 }

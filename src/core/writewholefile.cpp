@@ -66,13 +66,13 @@ bool copyWholeFile(const QString& source, const QString& target)
     return in.error() == QFileDevice::NoError && out.commit();
 }
 
-void startWritingToDisk(const QFileDevice& file, qint64 offset, qint64 length)
+void startWritingToDisk(int fd, qint64 offset, qint64 length)
 {
 #ifdef Q_OS_LINUX
-    if (const int fd = file.handle(); fd >= 0 && length > 0)
+    if (fd >= 0 && length > 0)
         ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
 #else
-    Q_UNUSED(file) Q_UNUSED(offset) Q_UNUSED(length)
+    Q_UNUSED(fd) Q_UNUSED(offset) Q_UNUSED(length)
 #endif
 }
 

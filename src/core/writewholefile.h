@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QFileDevice;
-
 namespace sonavi {
 
 // Replaces the file at path by bytes through a temporary file; false, with the old file kept as it was,
@@ -16,9 +14,10 @@ bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& byt
 // Copies source over target the same way: target is replaced whole or stays as it was.
 bool copyWholeFile(const QString& source, const QString& target);
 
-// Has the system start writing length bytes of the open file from offset on to the disk, without waiting for
-// them: the sync that ends a long write then finds little left to do. Nothing where the system cannot.
-void startWritingToDisk(const QFileDevice& file, qint64 offset, qint64 length);
+// Has the system start writing length bytes of the file open as fd from offset on to the disk, without waiting
+// for them: the sync that ends a long write then finds little left to do. A hint only: nothing where the system
+// cannot, and a refusal changes nothing.
+void startWritingToDisk(int fd, qint64 offset, qint64 length);
 
 // Whether this process may change the file at path or, for a folder, make files in it: its permissions
 // and those of its file system, as they hold for this process (whoever the user is).

@@ -138,7 +138,7 @@ WaveFileWriter::Step WaveFileWriter::copyBlock(QString* error)
     // The disk writes while the decoding goes on, instead of all at the sync that ends the file.
     const qint64 written = target_.pos();
     if (written - unsentFrom_ >= kSendBytes) {
-        startWritingToDisk(target_, unsentFrom_, written - unsentFrom_);
+        startWritingToDisk(target_.handle(), unsentFrom_, written - unsentFrom_);
         unsentFrom_ = written;
     }
     return Step::More;

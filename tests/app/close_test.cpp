@@ -12,7 +12,7 @@
 #include "archive/archiveview.h"
 #include "look/skins.h"
 #include "support/data_folder.h"
-#include "support/process_until.h"
+#include "support/events_until.h"
 #include "support/tag_fixtures.h"
 #include "tageditor/frmTagBearbeiten.h"
 #include "tageditor/tageditoropen.h"

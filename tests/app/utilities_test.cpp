@@ -1,4 +1,5 @@
 #include "core/utilities.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
 
 #include <QCoreApplication>
@@ -411,7 +412,7 @@ TEST(RegisterServer, GivesUpOnAnEntryThatRunsPastTheWaitAndKeepsItsCodeLoaded)
     QLibrary watch(fixturePath);
     ASSERT_TRUE(watch.load());
     EXPECT_EQ(calls(watch, false), 0);
-    const QDeadlineTimer deadline(3000);
+    const QDeadlineTimer deadline(test::kGenerousWait);
     while (calls(watch, false) < 1 && !deadline.hasExpired())
         QThread::msleep(10);
     EXPECT_EQ(calls(watch, false), 1);

@@ -2,10 +2,9 @@
 #include "cd_player_fixture.h"
 #include "core/statefiles.h"
 #include "platform/cddb/cddbdiscid.h"
+#include "support/events_until.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QThread>
 
 namespace sonavi::test {
 namespace {
@@ -127,11 +126,7 @@ TEST_F(CdPlayerTest, AReadErrorEndsPlaybackButNotTheMode)
     QFile::resize(dir_.filePath("disc.bin"), 2352 * 230);
     std::vector<float> out(2 * 44100);
     audio::RenderChannel(state_.CdStream(), out.data(), 44100);
-    for (int i = 0; i < 50 && state_.CdStream(); ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    EXPECT_EQ(state_.CdStream(), 0u);
+    EXPECT_TRUE(test::processEventsUntil([this] { return state_.CdStream() == 0; }));
     EXPECT_TRUE(state_.tracks().isEmpty());
     EXPECT_EQ(captions_.last(), "Keine CD im Laufwerk|");
     EXPECT_EQ(drive_->calls, QStringList({"lock", "unlock"}));

@@ -1,6 +1,7 @@
 // CD streams of the audio engine over a made image: exact samples, lengths, data tracks, read errors.
 #include "cd/CdTrackStream.h"
 #include "support/cd_image.h"
+#include "support/events_until.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -60,10 +61,7 @@ TEST_F(CdStreamTest, AReadErrorReachesTheOwnerOnTheGuiThread)
     ASSERT_TRUE(StreamPlay(stream.handle(), true, 0));
     std::vector<float> out(2 * 44100);
     RenderChannel(stream.handle(), out.data(), 44100);
-    for (int i = 0; i < 50 && errors == 0; ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
+    EXPECT_TRUE(test::processEventsUntil([&errors] { return errors > 0; }));
     EXPECT_EQ(errors, 1);
 }
 

@@ -3,6 +3,7 @@
 // scripted reply whose prefix the command starts with, and records the commands it got.
 
 #include "platform/cddb/cddbclient.h"
+#include "support/events_until.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ inline QByteArray cddbEntry(const QByteArray& dtitle, const QList<QByteArray>& t
 template <class Done>
 bool runUntil(Done done)
 {
-    const QDeadlineTimer bound(10000);
+    const QDeadlineTimer bound(test::kGenerousWait);
     while (!done() && !bound.hasExpired()) {
         QEventLoop loop;
         QTimer::singleShot(5, &loop, &QEventLoop::quit);

@@ -1,27 +1,12 @@
 #include "core/windowplace.h"
+#include "support/events_until.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace sonavi;
-
-namespace {
-
-// Lets events run until the condition holds, at most three seconds.
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    const QDeadlineTimer deadline(3000);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
-} // namespace
 
 // A frame is the inside and the window manager's decoration around it; the whole of it is pulled onto the screen.
 TEST(WindowPlace, TheDecorationCountsToTheFramePulledOntoTheScreen)
@@ -59,11 +44,11 @@ TEST(WindowPlace, AWindowPlacedPastTheRightEdgeIsPulledBack)
     moveFrame(window, QPoint(area.right() - 100, area.bottom() - 50));
     EXPECT_TRUE(area.contains(QRect(window.pos(), window.size()))) << window.pos().x() << "," << window.pos().y();
     window.show();
-    EXPECT_TRUE(eventually([&] { return area.contains(window.frameGeometry()); }));
+    EXPECT_TRUE(test::processEventsUntil([&] { return area.contains(window.frameGeometry()); }));
 
     QWidget topRight;
     topRight.resize(300, 200);
     moveFrameTopRight(topRight);
     topRight.show();
-    EXPECT_TRUE(eventually([&] { return topRight.frameGeometry().topRight() == area.topRight(); }));
+    EXPECT_TRUE(test::processEventsUntil([&] { return topRight.frameGeometry().topRight() == area.topRight(); }));
 }

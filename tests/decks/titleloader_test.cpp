@@ -8,6 +8,7 @@
 #include "decks/titleloader.h"
 #include "decks/wishstart.h"
 #include "platform/audio/decoder.h"
+#include "support/events_until.h"
 #include "support/hostiletagfiles.h"
 #include "support/stalled_open.h"
 
@@ -24,7 +25,7 @@ class TitleLoading : public ScanTest {};
 // The worker of a load stands in the stand-in open.
 bool opened(const StalledOpen& open)
 {
-    const QDeadlineTimer end(10000);
+    const QDeadlineTimer end(test::kGenerousWait);
     while (open.opens() == 0 && !end.hasExpired())
         QThread::msleep(1);
     return open.opens() == 1;

@@ -5,7 +5,7 @@
 #include "playlists/playlistproperties.h"
 #include "playlists/playlisttooltip.h"
 #include "support/hostiletagfiles.h"
-#include "support/process_until.h"
+#include "support/events_until.h"
 #include "support/tag_fixtures.h"
 #include "support/textfit.h"
 #include "tags/clsAudioGenie.h"

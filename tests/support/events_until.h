@@ -9,9 +9,13 @@
 
 namespace sonavi::test {
 
-// False when the condition still does not hold after limit (a generous bound, never the test's subject).
+// How long a wait for work beside the window may take before a test gives up: what a machine under heavy load
+// with the sanitizers needs, never the test's subject (a wait that succeeds returns as soon as it may).
+inline constexpr std::chrono::milliseconds kGenerousWait = std::chrono::minutes(3);
+
+// False when the condition still does not hold after limit.
 template <class Condition>
-bool processEventsUntil(Condition done, std::chrono::milliseconds limit = std::chrono::seconds(10))
+bool processEventsUntil(Condition done, std::chrono::milliseconds limit = kGenerousWait)
 {
     const QDeadlineTimer end(limit);
     while (!done()) {
@@ -25,7 +29,7 @@ bool processEventsUntil(Condition done, std::chrono::milliseconds limit = std::c
 // The same delivering only the queued calls (an answer from beside the window), not the timers: what the
 // answer starts does not run on meanwhile.
 template <class Condition>
-bool deliverQueuedCallsUntil(Condition done, std::chrono::milliseconds limit = std::chrono::seconds(10))
+bool deliverQueuedCallsUntil(Condition done, std::chrono::milliseconds limit = kGenerousWait)
 {
     const QDeadlineTimer end(limit);
     for (;;) {

@@ -82,16 +82,16 @@ TEST_F(Tempo, StartRunsInStepsWithProgressAndTheLabelTakesTheResult)
     QList<int> progress;
     QObject::connect(editor->tempoDetection(), &TempoDetection::progress, [&](int percent) { progress << percent; });
     editor->MyButton1->click();
-    ASSERT_TRUE(test::processEventsUntil([this] { return !editor->tempoDetection()->opening(); }));
-    EXPECT_TRUE(editor->tempoDetection()->running());
+    // Only the open's answer: the steps run from a timer and may all be done within one pass of the events.
+    ASSERT_TRUE(test::deliverQueuedCallsUntil([this] { return !editor->tempoDetection()->opening(); }));
+    ASSERT_TRUE(editor->tempoDetection()->running());
     EXPECT_FALSE(editor->MyButton1->isEnabled());
     EXPECT_FALSE(editor->MyButton2->isEnabled());
     // Writing waits for the detection (the file is open for it).
     editor->txtTitelV2->setText("Neu");
     editor->WriteTags();
-    EXPECT_TRUE(editor);
-    while (editor && editor->tempoDetection()->running())
-        QCoreApplication::processEvents();
+    EXPECT_FALSE(editor->writing());
+    ASSERT_TRUE(test::processEventsUntil([this] { return !editor || !editor->tempoDetection()->running(); }));
     ASSERT_TRUE(editor) << "the deferred write closes the editor only after the posted events";
     EXPECT_GT(progress.count(), 5);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
@@ -117,8 +117,7 @@ TEST_F(Tempo, ClosingWaitsForTheRunningDetection)
     ASSERT_TRUE(test::deliverQueuedCallsUntil([this] { return !editor->tempoDetection()->opening(); }));
     ASSERT_TRUE(editor->tempoDetection()->running());
     EXPECT_FALSE(editor->close());
-    while (editor && editor->tempoDetection()->running())
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !editor || !editor->tempoDetection()->running(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(editor.isNull());
     EXPECT_TRUE(mainWindow->isEnabled());

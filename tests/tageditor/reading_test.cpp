@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QThread>
 #include <atomic>
 
 using namespace sonavi;

@@ -8,18 +8,16 @@
 #include "archive/archiveview.h"
 #include "decks/DeckSet.h"
 #include "platform/audio/audio.h"
-#include "support/process_until.h"
+#include "support/events_until.h"
 #include "support/tag_fixtures.h"
 #include "tageditor/frmTagBearbeiten.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <taglib/id3v2tag.h>
 
 namespace sonavi::test {
@@ -93,12 +91,7 @@ protected:
     // Lets the window's events run until the editor's write has ended: its saves run beside the window.
     void waitForWrite()
     {
-        const QDeadlineTimer deadline(120000);
-        while (editor && editor->writing() && !deadline.hasExpired()) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        ASSERT_FALSE(editor && editor->writing()) << "the write did not end";
+        ASSERT_TRUE(processEventsUntil([this] { return !editor || !editor->writing(); })) << "the write did not end";
     }
     // "Tag schreiben", waited for.
     void writeTags()

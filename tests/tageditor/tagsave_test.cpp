@@ -1,11 +1,13 @@
 // The editor's save as one save beside the window: old or new after a kill, nothing changed on a full disk,
 // the window greyed but answering while it runs, and files with more than one name.
+#include "support/bytes_read.h"
 #include "support/file_bytes.h"
 #include "support/filesizelimit.h"
 #include "tageditor/tagwrite.h"
 #include "tageditor_fixture.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -134,6 +136,27 @@ void typeLongValues(frmTagBearbeiten& e)
     e.txtInterpretV2->setCurrentText(v.artist);
     e.txtJahrV2->setCurrentText(v.year);
     e.Text1->setPlainText(v.lyrics);
+}
+
+// A preallocated or half-downloaded file: audio without a Xing/Info frame, zeros behind it. The stream's
+// length is found by a search from the end through the zeros; a save needs no length and reads the file once,
+// for its copy. The tags object reads the saved file again when it is next asked, with its length.
+TEST(TagSaveReading, ASaveReadsItsFileOnceWhateverLiesBehindTheLastFrame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vorab.mp3"));
+    ASSERT_TRUE(test::makeMp3(path, 44100, 2, {QStringLiteral("-t")}, 2.0));
+    ASSERT_TRUE(QFile::resize(path, 16 << 20));
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    const qint32 length = tags.AUDIOGetDurationMillis();
+    const qint64 before = test::bytesRead();
+    const FileWrite written = writeAllTags(tags, path, newValues());
+    const qint64 read = test::bytesRead() - before;
+    EXPECT_TRUE(written.failures.isEmpty());
+    EXPECT_LT(read, QFileInfo(path).size() * 3 / 2);
+    EXPECT_EQ(tags.ID3V2Title(), QStringLiteral("Neuer Titel"));
+    EXPECT_EQ(tags.AUDIOGetDurationMillis(), length);
 }
 
 // A disk that takes the ID3v1 tag but not the grown ID3v2 tag: nothing is written, and the messages say so.

@@ -3,6 +3,7 @@
 #include "platform/tags/blockstream.h"
 
 #include "core/textcodec.h"
+#include "core/writewholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -290,6 +291,9 @@ bool SaveCopy::copyRange(int in, qint64 from, qint64 end, qint64 to)
         }
         if (!writeAt(to + (at - from), buffer.data(), n))
             return false;
+        // The disk starts on each block now: the flush before the rename then waits for little more than the
+        // last one.
+        startWritingToDisk(fd_, to + (at - from), n);
         at += n;
     }
     return true;

@@ -219,7 +219,7 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     const QByteArray name = QFile::encodeName(path);
     // A file read only is read in blocks, on a budget; a file to be written is written as a copy beside it.
     BlockReadStream* budgeted = nullptr;
-    if (mode == Mode::Read) {
+    if (mode != Mode::Write) {
         auto blocks = std::make_unique<BlockReadStream>(name);
         budgeted = blocks.get();
         tf->stream_ = std::move(blocks);
@@ -288,10 +288,12 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
             tf->format_ = FormatOggVorbis;
         }
     } else if (const qint64 soundAt = firstMpegFrame(*stream); soundAt >= 0 && apeTagHolds(*stream)) {
-        if (budgeted)
+        const bool properties = mode == Mode::Read;
+        if (budgeted && properties)
             hideLongTail(*budgeted, soundAt);
-        auto file = std::make_unique<TagLib::MPEG::File>(stream, Id3v2FrameFactory::instance(), true);
-        const long first = file->isValid() && file->audioProperties() ? file->firstFrameOffset() : -1;
+        auto file = std::make_unique<TagLib::MPEG::File>(stream, Id3v2FrameFactory::instance(), properties);
+        const long first =
+            file->isValid() && (file->audioProperties() || !properties) ? file->firstFrameOffset() : -1;
         if (first >= 0) {
             keepFlaggedId3v2Frames(*file);
             if (mode == Mode::Write)

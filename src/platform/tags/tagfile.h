@@ -27,7 +27,10 @@ enum FormatCode : qint16 { NoFormat = 0, FormatMpeg = 1, FormatOggVorbis = 6, Fo
 
 class TagFile {
 public:
-    enum class Mode { Read, Write };
+    // Read: the tags and the stream's properties. Tags: the tags alone, for a save's look at what it wrote; an
+    // MPEG file then has no audio properties (TagLib finds its length by a search from the file's end, which
+    // walks through whatever lies behind the last frame). Write: as Tags, for a save.
+    enum class Mode { Read, Tags, Write };
 
     // nullptr when the file can't be opened (for writing, in Write mode) or is of no format we read.
     // Opened for writing, the file itself stays untouched: changes go into a copy beside it (savecopy.h)
@@ -52,8 +55,6 @@ public:
     bool replaceOriginal(TagError* error);
     // Of an MPEG file opened for writing: its ID3v2 tag as the file held it (id3v2_keep.h).
     Id3v2Original* id3v2Original() const { return id3v2Original_.get(); }
-    // Of a file read from a save's copy: the copy has taken the place of path, which this file now is.
-    void renamed(const QString& path) { path_ = path; }
 
 private:
     TagFile() = default;

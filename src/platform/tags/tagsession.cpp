@@ -40,6 +40,7 @@ qint16 TagSession::analyze(const QString& path)
 {
     lastError_ = TagError::None;
     current_.reset();
+    readAgain_ = false;
     currentPath_ = path;
     currentKey_.clear();
     load();
@@ -48,10 +49,19 @@ qint16 TagSession::analyze(const QString& path)
     return current_->format();
 }
 
-void TagSession::load(std::unique_ptr<TagFile> read)
+TagFile* TagSession::current()
+{
+    if (readAgain_) {
+        readAgain_ = false;
+        load();
+    }
+    return current_.get();
+}
+
+void TagSession::load()
 {
     TagError error = TagError::None;
-    current_ = read ? std::move(read) : TagFile::open(currentPath_, TagFile::Mode::Read, &error);
+    current_ = TagFile::open(currentPath_, TagFile::Mode::Read, &error);
     if (!current_) {
         fail(error, currentPath_);
         return;
@@ -66,7 +76,7 @@ void TagSession::load(std::unique_ptr<TagFile> read)
 
 bool TagSession::change(const TagKind& kind, TagEdit edit)
 {
-    if (!current_) {
+    if (!current()) {
         fail(TagError::NoCurrentFile);
         return false;
     }
@@ -118,23 +128,21 @@ std::vector<TagError> TagSession::save(const std::vector<const TagKind*>& kinds,
     const QString key = fileKey(path);
     const std::vector<Pending> edits = takeEdits(kinds, key);
 
-    // The copy in memory reads from the file that is about to change: let go of it and read it anew.
-    const bool isCurrent = current_ && key == currentKey();
-    if (isCurrent)
+    // The copy in memory reads from the file that is about to change: it lets go of it, and the file is read
+    // anew when it is next asked for (a save alone never pays for the stream's properties).
+    if (current_ && key == currentKey()) {
         current_.reset();
-    std::unique_ptr<TagFile> saved;
-    const std::vector<TagError> errors = write(kinds, path, edits, &saved);
+        readAgain_ = true;
+    }
+    const std::vector<TagError> errors = write(kinds, path, edits);
     const auto failed = std::find_if(errors.begin(), errors.end(), [](TagError e) { return e != TagError::None; });
-    // The saved file as read back for the check is the file now: it need not be read once more.
-    if (isCurrent)
-        load(std::move(saved));
     if (failed != errors.end())
         fail(*failed, path);
     return errors;
 }
 
 std::vector<TagError> TagSession::write(const std::vector<const TagKind*>& kinds, const QString& path,
-                                        const std::vector<Pending>& edits, std::unique_ptr<TagFile>* saved)
+                                        const std::vector<Pending>& edits)
 {
     std::vector<TagError> errors(kinds.size(), TagError::None);
     auto failAll = [&](TagError error) {
@@ -182,13 +190,11 @@ std::vector<TagError> TagSession::write(const std::vector<const TagKind*>& kinds
     // TagLib reports success for some edits it drops or writes unreadably: the changed copy is read back
     // before it takes the file's place.
     TagError readError = TagError::None;
-    std::unique_ptr<TagFile> readBack = TagFile::open(file->changedPath(), TagFile::Mode::Read, &readError);
+    const std::unique_ptr<TagFile> readBack = TagFile::open(file->changedPath(), TagFile::Mode::Tags, &readError);
     if (!readBack || tagValues(*readBack) != values)
         return failAll(TagError::SaveNotVerified);
     if (!file->replaceOriginal(&error))
         return failAll(error);
-    readBack->renamed(path);
-    *saved = std::move(readBack);
     return errors;
 }
 

@@ -37,8 +37,9 @@ public:
 
     // Makes path the current file; the format code, 0 when it can't be read.
     qint16 analyze(const QString& path);
-    // The current file in memory with its pending edits; nullptr when there is none.
-    TagFile* current() const { return current_.get(); }
+    // The current file in memory with its pending edits; nullptr when there is none. A save that changed it
+    // leaves it to be read again here, on first use.
+    TagFile* current();
     const QString& currentPath() const { return currentPath_; }
 
     // Applies edit to the current file and keeps it for that file's next save of kind. False (and the
@@ -74,15 +75,16 @@ private:
         TagError refused = TagError::None;
     };
 
-    // Makes the current file the one read, or reads it; then replays its pending edits.
-    void load(std::unique_ptr<TagFile> read = nullptr);
+    // Reads the current file; then replays its pending edits.
+    void load();
     // Takes the edits of kinds made for path out of the pending ones, in the order they were made.
     std::vector<Pending> takeEdits(const std::vector<const TagKind*>& kinds, const QString& key);
-    // saved gets the file as read back after the save, when it was written.
     std::vector<TagError> write(const std::vector<const TagKind*>& kinds, const QString& path,
-                                const std::vector<Pending>& edits, std::unique_ptr<TagFile>* saved);
+                                const std::vector<Pending>& edits);
 
     std::unique_ptr<TagFile> current_;
+    // The current file changed on disk since it was read.
+    bool readAgain_ = false;
     QString currentPath_;
     const QString& currentKey();
     QString currentKey_;

@@ -28,6 +28,7 @@
 #include <taglib/mpegfile.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
+#include <taglib/xingheader.h>
 #include <unistd.h>
 
 namespace sonavi::platform::tags {
@@ -116,6 +117,8 @@ qint64 firstMpegFrame(TagLib::IOStream& stream)
 // through a long stretch without frames or pages, a preallocated or half-downloaded file's zeros, that takes
 // seconds to minutes. Behind a real file's last frame lie at most a Lyrics3 tag (under a megabyte) or some junk.
 constexpr qint64 kLastFrameWithin = qint64(2) << 20;
+// The longest MPEG audio frame (layer I/II/III at any rate) is shorter.
+constexpr unsigned long kLongestFrameBytes = 4096;
 
 // Where TagLib starts to look for the last frame.
 qint64 lastFrameSearchStart(TagLib::IOStream& stream)
@@ -156,8 +159,12 @@ bool lastFrameWithin(TagLib::IOStream& stream, qint64 start, qint64 within)
 // the frames that follow one another from the first and the tags at the end: what a real file needs read.
 void hideLongTail(BlockReadStream& stream, qint64 first)
 {
+    // A stream whose first frame states its frames and bytes (Xing, Info, VBRI) is measured by them: TagLib
+    // looks for no last frame, and the length stated stays what the file says.
+    stream.seek(long(first));
+    const bool stated = TagLib::MPEG::XingHeader(stream.readBlock(kLongestFrameBytes)).isValid();
     const qint64 start = lastFrameSearchStart(stream);
-    if (start <= kLastFrameWithin || lastFrameWithin(stream, start, kMpegSyncWithin)
+    if (stated || start <= kLastFrameWithin || lastFrameWithin(stream, start, kMpegSyncWithin)
         || lastFrameWithin(stream, start, kLastFrameWithin)) {
         stream.seek(0);
         return;

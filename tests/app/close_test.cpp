@@ -273,6 +273,21 @@ TEST_F(Closing, ASaveWithoutQuestionKeepsTheProgramRunning)
     EXPECT_EQ(calls, QStringList()) << "the archive search is as it was";
 }
 
+// A list saved earlier by appending leaves its mode behind: the closing still writes the lists whole, or every
+// quit would add the rows once more to the default playlist database.
+TEST_F(Closing, JaAfterAnAppendingSaveStoresTheListsOnce)
+{
+    changeListAndVolume();
+    ASSERT_TRUE(writePlaylists(defaultPlaylistDatabasePath(testSettings()), playlist(1), nullptr, false));
+    form->playlistControls()->AnhaengenModus = true;
+    fakes.dialogs.captions = {"Ja"};
+
+    EXPECT_FALSE(Form1_QueryUnload(*form));
+    fakes.dialogs.asked.clear();
+
+    EXPECT_EQ(unsavedChanges(), QStringList());
+}
+
 // While Player 2 shows an audio CD, a checkpoint and "Ja" store Player 1 and keep Player 2's own rows as stored,
 // not the disc's; the checkpoint leaves the disc's rows on the screen.
 TEST_F(Closing, TheAudioCdModeKeepsPlayer2sStoredRows)

@@ -442,12 +442,21 @@ void SaveCopy::seek(long offset, Position p)
         position_ = base + offset;
 }
 
-bool SaveCopy::replaceOriginal(TagError* error)
+bool SaveCopy::flushToDisk()
 {
-    if (failure_ == TagError::None && !copyName_.isEmpty()) {
+    if (failure_ == TagError::None && !copyName_.isEmpty() && !flushed_) {
         if (::fsync(fd_) != 0)
             stop(writeError(errno));
-        else if (::rename(copyName_.constData(), name_.constData()) != 0)
+        else
+            flushed_ = true;
+    }
+    return failure_ == TagError::None;
+}
+
+bool SaveCopy::replaceOriginal(TagError* error)
+{
+    if (flushToDisk() && !copyName_.isEmpty()) {
+        if (::rename(copyName_.constData(), name_.constData()) != 0)
             stop(TagError::WriteFailed);
         else
             replaced_ = true;

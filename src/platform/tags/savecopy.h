@@ -41,6 +41,10 @@ public:
     // The copy takes the file's owner, group and extended attributes (ACLs among them) before; only an owner
     // the saving account may not give away stays its own (mayKeepOwner tells beforehand).
     bool replaceOriginal(TagError* error);
+    // Brings the copy to the disk ahead of replaceOriginal, which then only renames: it may run on another
+    // thread while the copy is read back (the two wait on different things), and is over before
+    // replaceOriginal. False, with the failure set, when the disk refuses.
+    bool flushToDisk();
 
     TagLib::FileName name() const override { return name_.constData(); }
     TagLib::ByteVector readBlock(unsigned long length) override;
@@ -90,6 +94,7 @@ private:
     long length_ = 0;
     long position_ = 0;
     TagError failure_ = TagError::None;
+    bool flushed_ = false;
 };
 
 // Whether an account (user id, group ids) may give a new file the given owner and group: the superuser

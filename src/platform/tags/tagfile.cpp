@@ -358,6 +358,8 @@ TagError TagFile::writeFailure() const { return saveCopy_ ? saveCopy_->failure()
 
 QString TagFile::changedPath() const { return saveCopy_ ? saveCopy_->changedPath() : path_; }
 
+bool TagFile::flushToDisk() { return saveCopy_ && saveCopy_->flushToDisk(); }
+
 bool TagFile::replaceOriginal(TagError* error)
 {
     if (saveCopy_)

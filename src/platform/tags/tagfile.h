@@ -53,6 +53,8 @@ public:
     TagError writeFailure() const;
     QString changedPath() const;
     bool replaceOriginal(TagError* error);
+    // Of a file opened for writing: brings the changes to the disk ahead of replaceOriginal (savecopy.h).
+    bool flushToDisk();
     // Of an MPEG file opened for writing: its ID3v2 tag as the file held it (id3v2_keep.h).
     Id3v2Original* id3v2Original() const { return id3v2Original_.get(); }
 

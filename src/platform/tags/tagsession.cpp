@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <future>
 
 namespace sonavi::platform::tags {
 
@@ -188,10 +189,14 @@ std::vector<TagError> TagSession::write(const std::vector<const TagKind*>& kinds
         }
     }
     // TagLib reports success for some edits it drops or writes unreadably: the changed copy is read back
-    // before it takes the file's place.
+    // before it takes the file's place. Meanwhile the copy goes to the disk.
+    std::future<bool> flushed =
+        std::async(std::launch::async | std::launch::deferred, [&file] { return file->flushToDisk(); });
     TagError readError = TagError::None;
     const std::unique_ptr<TagFile> readBack = TagFile::open(file->changedPath(), TagFile::Mode::Tags, &readError);
-    if (!readBack || tagValues(*readBack) != values)
+    const bool verified = readBack && tagValues(*readBack) == values;
+    flushed.wait();
+    if (!verified)
         return failAll(TagError::SaveNotVerified);
     if (!file->replaceOriginal(&error))
         return failAll(error);

@@ -76,6 +76,17 @@ void startWritingToDisk(int fd, qint64 offset, qint64 length)
 #endif
 }
 
+void waitUntilOnDisk(int fd, qint64 offset, qint64 length)
+{
+#ifdef Q_OS_LINUX
+    if (fd >= 0 && length > 0)
+        ::sync_file_range(fd, offset, length,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+#else
+    Q_UNUSED(fd) Q_UNUSED(offset) Q_UNUSED(length)
+#endif
+}
+
 bool canWrite(const QString& path)
 {
 #ifdef Q_OS_UNIX

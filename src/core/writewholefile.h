@@ -18,6 +18,8 @@ bool copyWholeFile(const QString& source, const QString& target);
 // for them: the sync that ends a long write then finds little left to do. A hint only: nothing where the system
 // cannot, and a refusal changes nothing.
 void startWritingToDisk(int fd, qint64 offset, qint64 length);
+// Waits until length bytes of the file from offset on are on the disk, starting what has not started. A hint too.
+void waitUntilOnDisk(int fd, qint64 offset, qint64 length);
 
 // Whether this process may change the file at path or, for a folder, make files in it: its permissions
 // and those of its file system, as they hold for this process (whoever the user is).

@@ -1,6 +1,6 @@
 #include "soundtools/wavwriter.h"
 
-#include "core/writewholefile.h"
+#include "core/writebehind.h"
 #include "platform/audio/decoder.h"
 
 #include <QtEndian>
@@ -36,15 +36,6 @@ QString writeFailure(int code, const QFileDevice& file)
     if (code == EFBIG)
         return QStringLiteral("Die Datei wäre größer, als das Ziel erlaubt.");
     return file.errorString();
-}
-
-// Writes all of data; the system's error code when it could not.
-int writeAll(QFileDevice& file, const char* data, qint64 size)
-{
-    errno = 0;
-    if (file.write(data, size) == size)
-        return 0;
-    return errno ? errno : EIO;
 }
 
 } // namespace
@@ -93,7 +84,6 @@ bool WaveFileWriter::openTarget(const QString& path, QString* error)
 {
     target_.setFileName(path);
     dataBytes_ = 0;
-    unsentFrom_ = 0;
     failed_ = false;
     targetFailed_ = false;
     // Unbuffered, so that a write that does not reach the disk fails at once rather than at the end.
@@ -103,6 +93,7 @@ bool WaveFileWriter::openTarget(const QString& path, QString* error)
     const QByteArray header = waveHeader(format_, 0);
     if (const int code = writeAll(target_, header.constData(), header.size()))
         return fail(error, writeFailure(code, target_), true);
+    behind_ = std::make_unique<WriteBehind>(target_);
     return true;
 }
 
@@ -112,8 +103,8 @@ WaveFileWriter::Step WaveFileWriter::copyBlock(QString* error)
         return Step::Failed;
     if (!decoder_ || !writing_ || audio::ChannelIsActive(decoder_) == audio::kActiveStopped)
         return Step::Done;
-    block_.resize(kBlockBytes);
-    qint32 got = audio::ChannelGetData(decoder_, block_.data(), quint32(block_.size()));
+    char* block = behind_->room(kBlockBytes);
+    qint32 got = audio::ChannelGetData(decoder_, block, kBlockBytes);
     if (got <= 0) {
         // A file whose decoding ends before its header or an estimate said (a damaged last frame) ends
         // there, and the engine says so now. A source that still claims more cannot be read.
@@ -124,23 +115,18 @@ WaveFileWriter::Step WaveFileWriter::copyBlock(QString* error)
     }
     position_ = audio::ChannelGetPosition(decoder_);
     if (format_.bits == 8) { // back to the unsigned bytes the 16-bit samples were made from
-        const auto* in = reinterpret_cast<const qint16*>(block_.constData());
-        auto* out = reinterpret_cast<quint8*>(block_.data());
+        const auto* in = reinterpret_cast<const qint16*>(block);
+        auto* out = reinterpret_cast<quint8*>(block);
         got /= 2;
         for (qint32 i = 0; i < got; ++i)
             out[i] = quint8((in[i] >> 8) + 128);
     }
-    if (const int code = writeAll(target_, block_.constData(), got)) {
-        fail(error, writeFailure(code, target_), true);
+    // The block is written beside the decoding of the next one; a write that failed shows at the next block.
+    if (!behind_->add(got)) {
+        failWriting(error);
         return Step::Failed;
     }
     dataBytes_ += quint32(got);
-    // The disk writes while the decoding goes on, instead of all at the sync that ends the file.
-    const qint64 written = target_.pos();
-    if (written - unsentFrom_ >= kSendBytes) {
-        startWritingToDisk(target_.handle(), unsentFrom_, written - unsentFrom_);
-        unsentFrom_ = written;
-    }
     return Step::More;
 }
 
@@ -158,6 +144,9 @@ bool WaveFileWriter::finish(QString* error)
         return !failed_;
     }
     freeDecoder();
+    if (behind_->finish())
+        return failWriting(error);
+    behind_.reset();
     QByteArray size;
     put32(size, dataBytes_ + kFormatBytes);
     int code = target_.seek(kRiffSizeOffset) ? writeAll(target_, size.constData(), size.size()) : EIO;
@@ -187,6 +176,7 @@ void WaveFileWriter::dropTarget()
     if (!writing_)
         return;
     writing_ = false;
+    behind_.reset();
     target_.cancelWriting();
     target_.commit(); // after the cancel: removes the unfinished file
 }
@@ -200,6 +190,12 @@ bool WaveFileWriter::fail(QString* error, const QString& reason, bool target)
     if (target) // nothing more can reach it
         dropTarget();
     return false;
+}
+
+bool WaveFileWriter::failWriting(QString* error)
+{
+    const int code = behind_->finish();
+    return fail(error, writeFailure(code, target_), true);
 }
 
 void WaveFileWriter::freeDecoder()

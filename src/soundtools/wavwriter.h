@@ -4,6 +4,7 @@
 // written beside the target and takes the target's name only when it is finished, with header sizes
 // that match its data; a write that fails leaves no file behind (and an older target as it was).
 
+#include "core/writebehind.h"
 #include "platform/audio/audio.h"
 
 #include <QByteArray>
@@ -40,7 +41,8 @@ public:
     // error when it cannot be written.
     bool openTarget(const QString& path, QString* error);
     // Copies one block of decoded samples; Failed with the reason in error when reading or writing fails
-    // (targetFailed() tells which).
+    // (targetFailed() tells which). The blocks are written beside the decoding: a write that fails shows at a
+    // later block, or at the finish.
     Step copyBlock(QString* error);
     // True after a failure to write the target (as opposed to reading the source).
     bool targetFailed() const { return targetFailed_; }
@@ -61,6 +63,7 @@ private:
     void freeDecoder();
     void dropTarget();
     bool fail(QString* error, const QString& reason, bool target);
+    bool failWriting(QString* error);
 
     audio::Handle decoder_ = 0;
     qint64 totalBytes_ = 0;
@@ -71,10 +74,7 @@ private:
     bool failed_ = false;
     bool targetFailed_ = false;
     quint32 dataBytes_ = 0;
-    // Where the bytes not yet handed to the disk begin, and how many make a handing.
-    qint64 unsentFrom_ = 0;
-    static constexpr qint64 kSendBytes = 1 << 20;
-    QByteArray block_;
+    std::unique_ptr<WriteBehind> behind_; // while writing_
 };
 
 } // namespace sonavi

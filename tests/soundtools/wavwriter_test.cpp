@@ -199,7 +199,9 @@ TEST(WavWriterSizeLimit, AWritePastTheLimitIsAFailureNotTheEnd)
             WaveFileWriter::Step step;
             while ((step = writer.copyBlock(&error)) == WaveFileWriter::Step::More) {
             }
-            const bool reported = step == WaveFileWriter::Step::Failed && writer.targetFailed() && !error.isEmpty()
+            // The write runs beside the decoding: its failure shows at a later block or at the finish.
+            const bool failed = step == WaveFileWriter::Step::Failed || !writer.finish(&error);
+            const bool reported = failed && writer.targetFailed() && !error.isEmpty()
                                   && !QFile::exists(dir.filePath("out.wav"));
             std::exit(reported ? 0 : 1);
         },

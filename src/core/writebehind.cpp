@@ -3,7 +3,6 @@
 #include "core/writewholefile.h"
 
 #include <QFileDevice>
-#include <cerrno>
 
 namespace sonavi {
 
@@ -13,14 +12,6 @@ constexpr qint64 kChunkBytes = 1 << 20; // what the thread writes at once
 constexpr qint64 kAheadBytes = 8 * kChunkBytes;
 
 } // namespace
-
-int writeAll(QFileDevice& file, const char* data, qint64 size)
-{
-    errno = 0;
-    if (file.write(data, size) == size)
-        return 0;
-    return errno ? errno : EIO;
-}
 
 WriteBehind::WriteBehind(QFileDevice& file)
     : file_(file)

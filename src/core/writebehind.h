@@ -13,9 +13,6 @@ class QFileDevice;
 
 namespace sonavi {
 
-// Writes all of size bytes at file's position: 0, or the system's error code.
-int writeAll(QFileDevice& file, const char* data, qint64 size);
-
 class WriteBehind {
 public:
     // Writes to file from its position on. Nothing else may use file until finish() has returned or this is gone.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -64,6 +65,14 @@ bool copyWholeFile(const QString& source, const QString& target)
         }
     }
     return in.error() == QFileDevice::NoError && out.commit();
+}
+
+int writeAll(QFileDevice& file, const char* data, qint64 size)
+{
+    errno = 0;
+    if (file.write(data, size) == size)
+        return 0;
+    return errno ? errno : EIO;
 }
 
 void startWritingToDisk(int fd, qint64 offset, qint64 length)

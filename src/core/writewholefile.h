@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
+
 namespace sonavi {
 
 // Replaces the file at path by bytes through a temporary file; false, with the old file kept as it was,
@@ -13,6 +15,9 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes);
 bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& bytes);
 // Copies source over target the same way: target is replaced whole or stays as it was.
 bool copyWholeFile(const QString& source, const QString& target);
+
+// Writes all of size bytes at file's position: 0, or the system's error code.
+int writeAll(QFileDevice& file, const char* data, qint64 size);
 
 // Has the system start writing length bytes of the file open as fd from offset on to the disk, without waiting
 // for them: the sync that ends a long write then finds little left to do. A hint only: nothing where the system

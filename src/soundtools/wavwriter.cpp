@@ -1,6 +1,6 @@
 #include "soundtools/wavwriter.h"
 
-#include "core/writebehind.h"
+#include "core/writewholefile.h"
 #include "platform/audio/decoder.h"
 
 #include <QtEndian>

@@ -9,8 +9,6 @@
 #include "platform/tags/frameid.h"
 #include "platform/tags/id3v2_textframes.h"
 
-#include <algorithm>
-
 namespace sonavi {
 
 namespace pt = platform::tags;
@@ -40,22 +38,6 @@ void clsAudioGenie::ID3V2TextFrame(qint32 frameID, const QString& textString)
 {
     if (textString == ID3V2TextFrame(frameID))
         return;
-    // A 2.3 tag whose date is a time stamp alone (a tagger's 2.4 frame saved as 2.3 unconverted) has its year
-    // there: the stamp takes the new year, and the save writes 2.3's year, date and time from it. A year
-    // beside the stamp would leave two dates, and readers would each take another.
-    const qint32 stamp = frameId("TDRC");
-    if (frameID == frameId("TYER") && ID3V2GetVersion() == QLatin1String("2.3")
-        && ID3V2GetFrameCount(frameID) == 0 && ID3V2GetFrameCount(stamp) > 0) {
-        const bool isYear = textString.size() == 4 && std::all_of(textString.begin(), textString.end(), [](QChar c) {
-                                return c >= u'0' && c <= u'9';
-                            });
-        const QString old = ID3V2TextFrame(stamp);
-        const QString dateAndTime = old.size() > 4 && old.at(4) == u'-' ? old.mid(4) : QString();
-        // Without a year of its own the stamp goes, its date and time with it.
-        pt::ID3V2SetTextFrameW(*s_, stamp, isYear ? textString + dateAndTime : QString());
-        if (isYear)
-            return;
-    }
     pt::ID3V2SetTextFrameW(*s_, frameID, textString);
 }
 

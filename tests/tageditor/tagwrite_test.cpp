@@ -658,3 +658,61 @@ TEST_F(TagEditorTest, FieldsLeftAsTheyWereKeepTheirFramesAndANewYearLeavesOneDat
     EXPECT_EQ(readTags(stamped).year, "1999");
     EXPECT_EQ(recordOf(stamped).value(Field::Jahr), "1999");
 }
+
+// A new year, or an empty one, in each shape of date a tagger leaves: the year lands in every date frame that
+// carries it (a 2.3 tag's time stamp beside its TYER, the first value of a 2.4 stamp, a 2.4 tag's TYER and TDAT
+// as one stamp), and the tag ends with one date, every other frame byte for byte.
+TEST_F(TagEditorTest, ANewOrEmptyYearLeavesOneDateInEachShapeOfDate)
+{
+    const QByteArray stamp = utf16Frame3("TDRC", "2001-05-12T13:45");
+    const QByteArray year = frame3("TYER", 0, QByteArray("\0" "2001", 5));
+    struct Case {
+        const char* name;
+        int version;
+        QByteArray dates; // between the other frames
+        const char* typed;
+        QList<QByteArray> after; // every date frame after the save
+    };
+    const QList<Case> cases {
+        {"2.3 stamp and year", 3, stamp + year, "1999",
+         {frame3("TYER", 0, QByteArray("\0" "1999", 5)), frame3("TDAT", 0, QByteArray("\0" "1205", 5)),
+          frame3("TIME", 0, QByteArray("\0" "1345", 5))}},
+        {"2.3 year and stamp cleared", 3, year + stamp, "", {}},
+        {"2.4 stamp of two values", 4, frame4("TDRC", QByteArray("\x03" "2001-05-12\0" "2003", 16)), "1999",
+         {frame4("TDRC", QByteArray("\x03" "1999-05-12\0" "2003", 16))}},
+        {"2.4 tag with 2.3's year and date", 4,
+         frame4("TYER", QByteArray("\0" "2001", 5)) + frame4("TDAT", QByteArray("\0" "1205", 5)), "1999",
+         {frame4("TDRC", QByteArray("\0" "1999-05-12", 11))}},
+    };
+    const QList<QByteArray> others {utf16Frame3("TIT2", "Titel"), utf16Frame3("TPE1", "Band"),
+                                    utf16Frame3("TALB", "Album"), utf16Frame3("TCON", "Rock")};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = addTitle(QStringLiteral("dates%1.mp3").arg(n++), "Titel", "Band");
+        replaceId3v2Tag(path, c.version, others[0] + others[1] + others[2] + c.dates + others[3]);
+        openEditor({path});
+        EXPECT_EQ(editor->txtJahrV2->currentText(), "2001");
+        editor->txtJahrV2->setCurrentText(c.typed);
+        writeTags();
+        EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+        delete editor.data();
+
+        const QByteArray tag = test::id3v2TagBytes(path);
+        EXPECT_EQ(int(tag.at(3)), c.version);
+        qsizetype at = 0;
+        for (const QByteArray& kept : others) {
+            at = tag.indexOf(kept, at);
+            EXPECT_GE(at, 0) << kept.left(4).toStdString() << " changed or moved: " << tag.toHex().toStdString();
+        }
+        for (const char* id : {"TYER", "TDAT", "TIME", "TDRC"}) {
+            const auto made =
+                std::find_if(c.after.begin(), c.after.end(), [&](const QByteArray& d) { return d.startsWith(id); });
+            EXPECT_EQ(tag.count(id), made == c.after.end() ? 0 : 1) << id << ": " << tag.toHex().toStdString();
+            if (made != c.after.end())
+                EXPECT_TRUE(tag.contains(*made)) << id << ": " << tag.toHex().toStdString();
+        }
+        EXPECT_EQ(readTags(path).year, c.typed);
+        EXPECT_EQ(recordOf(path).value(Field::Jahr), c.typed);
+    }
+}

@@ -462,59 +462,85 @@ QByteArray utf16Frame(const char* id, const QString& text)
     return frame(id, body + QByteArray(2, '\0'));
 }
 
-// A program that saves mutagen's tags as version 2.3 without converting them leaves the date in a time stamp,
-// which 2.3 does not know. A year edit changes that stamp, and the save gives the tag the one date of its version
-// (year, date, time): no second date beside it, every other frame byte for byte.
-TEST(Id3v2Save, AYearEditOfAVersion3TagWhoseDateIsATimeStampLeavesOneDate)
+// A year edit lands in every date frame of the tag that carries the year, and the save gives the tag the one
+// date of its version, every other frame byte for byte. A program that saves mutagen's tags as version 2.3
+// without converting them leaves the date in a time stamp, which 2.3 does not know, alone or beside a TYER:
+// the stamp takes the year, and the save writes year, date and time from it. In a 2.4 stamp of several values
+// the first takes the year; a 2.4 tag holding 2.3's year and date gets a stamp of both.
+TEST(Id3v2Save, AYearEditLeavesOneDateThatEveryReaderReadsAsTheNewYear)
 {
     struct Case {
-        const char* stamp;
+        const char* name;
+        int version;
+        QByteArray dates;              // the date frames before the save, between the others
         const char* year;
-        std::vector<QByteArray> dates; // the date frames after the save
-        const char* readYear;
+        std::vector<QByteArray> after; // the date frames after the save
+        bool original = false;         // the original release year, not the year
     };
     const Case cases[] {
-        {"2001-05-12T13:45", "1999", {text3("TYER", "1999"), text3("TDAT", "1205"), text3("TIME", "1345")}, "1999"},
-        {"2001-05-12", "1999", {text3("TYER", "1999"), text3("TDAT", "1205")}, "1999"},
-        {"2001", "1999", {text3("TYER", "1999")}, "1999"},
-        {"2001-05-12T13:45", "", {}, ""},
+        {"stamp with a time", 3, utf16Frame("TDRC", "2001-05-12T13:45"), "1999",
+         {text3("TYER", "1999"), text3("TDAT", "1205"), text3("TIME", "1345")}},
+        {"stamp with a date", 3, utf16Frame("TDRC", "2001-05-12"), "1999",
+         {text3("TYER", "1999"), text3("TDAT", "1205")}},
+        {"stamp of a year", 3, utf16Frame("TDRC", "2001"), "1999", {text3("TYER", "1999")}},
+        {"stamp cleared", 3, utf16Frame("TDRC", "2001-05-12T13:45"), "", {}},
+        {"stamp and year", 3, utf16Frame("TDRC", "2001-05-12") + text3("TYER", "2001"), "1999",
+         {text3("TYER", "1999"), text3("TDAT", "1205")}},
+        {"year and stamp cleared", 3, text3("TYER", "2001") + utf16Frame("TDRC", "2001-05-12T13:45"), "", {}},
+        {"original stamp and year", 3, utf16Frame("TDOR", "1998-03-01") + text3("TORY", "1998"), "1997",
+         {text3("TORY", "1997")}, true},
+        {"2.4 stamp of two values", 4, text4("TDRC", QByteArray("2001-05-12\0" "2003", 15)), "1999",
+         {text4("TDRC", QByteArray("1999-05-12\0" "2003", 15))}},
+        {"2.4 tag with 2.3's year and date", 4,
+         frameV4("TYER", QByteArray("\0" "2001", 5)) + frameV4("TDAT", QByteArray("\0" "1205", 5)), "1999",
+         {frameV4("TDRC", QByteArray("\0" "1999-05-12", 11))}},
+        {"2.4 tag with 2.3's year, date and time", 4,
+         frameV4("TYER", QByteArray("\0" "2001", 5)) + frameV4("TDAT", QByteArray("\0" "1205", 5))
+             + frameV4("TIME", QByteArray("\0" "1030", 5)),
+         "1999", {frameV4("TDRC", QByteArray("\0" "1999-05-12T10:30", 17))}},
     };
+    // UTF-16 frames of either version, as mutagen writes them.
     const std::vector<QByteArray> others {utf16Frame("TIT2", "Titel"), utf16Frame("TPE1", "Band"),
                                           utf16Frame("TALB", "Album"), utf16Frame("TCON", "Rock")};
     int n = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.stamp) + " -> " + c.year);
-        const QString path = fileWith(tagOf(3, others[0] + others[1] + others[2] + utf16Frame("TDRC", c.stamp) + others[3]),
+        SCOPED_TRACE(std::string(c.name) + " -> " + c.year);
+        const QString path = fileWith(tagOf(c.version, others[0] + others[1] + others[2] + c.dates + others[3]),
                                       QStringLiteral("stamp%1.mp3").arg(n++));
         ASSERT_FALSE(path.isEmpty());
         clsAudioGenie tags;
         ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
-        ASSERT_EQ(tags.ID3V2Year(), QString("2001"));
+        const auto read = [&c](clsAudioGenie& t) {
+            return c.original ? t.ID3V2OriginalReleaseYear() : t.ID3V2Year();
+        };
+        ASSERT_EQ(read(tags), QString(c.original ? "1998" : "2001"));
         // Either year member.
-        if (n % 2)
+        if (c.original)
+            tags.ID3V2OriginalReleaseYear(c.year);
+        else if (n % 2)
             tags.ID3V2Year(c.year);
         else
             tags.ID3V2TextFrame(frameId("TYER"), c.year);
-        EXPECT_EQ(tags.ID3V2Year(), QString(c.readYear)) << "pending";
+        EXPECT_EQ(read(tags), QString(c.year)) << "pending";
         ASSERT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
 
         const QByteArray tag = test::id3v2TagBytes(path);
-        EXPECT_EQ(tag.at(3), '\x03');
+        EXPECT_EQ(int(tag.at(3)), c.version);
         qsizetype at = 0;
         for (const QByteArray& kept : others) {
             at = tag.indexOf(kept, at);
             EXPECT_GE(at, 0) << idOf(kept).toStdString() << " changed or moved: " << tag.toHex().toStdString();
         }
-        EXPECT_FALSE(tag.contains("TDRC")) << tag.toHex().toStdString();
-        for (const char* id : {"TYER", "TDAT", "TIME"}) {
-            const auto made = std::find_if(c.dates.begin(), c.dates.end(), [&](const QByteArray& d) { return idOf(d) == id; });
-            EXPECT_EQ(tag.count(id), made == c.dates.end() ? 0 : 1) << id;
-            if (made != c.dates.end())
+        for (const char* id : {"TYER", "TDAT", "TIME", "TDRC", "TORY", "TDOR"}) {
+            const auto made =
+                std::find_if(c.after.begin(), c.after.end(), [&](const QByteArray& d) { return idOf(d) == id; });
+            EXPECT_EQ(tag.count(id), made == c.after.end() ? 0 : 1) << id << ": " << tag.toHex().toStdString();
+            if (made != c.after.end())
                 EXPECT_TRUE(tag.contains(*made)) << id << ": " << tag.toHex().toStdString();
         }
         clsAudioGenie fresh;
         ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
-        EXPECT_EQ(fresh.ID3V2Year(), QString(c.readYear));
+        EXPECT_EQ(read(fresh), QString(c.year));
         EXPECT_EQ(fresh.ID3V2Artist(), QString("Band"));
     }
 }

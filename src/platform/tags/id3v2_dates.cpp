@@ -60,6 +60,32 @@ QString stampTime(const QString& stamp)
     return stamp.size() >= 16 && time.size() == 4 && isDigits(time) ? time : QString();
 }
 
+bool isFourDigits(const QString& text) { return text.size() == 4 && isDigits(text); }
+
+// A stamp's first value takes the year; its date and time stay, and so do its other values. Where the
+// stamp has no date, one of a 2.3 tag (ddMM, HHmm) takes its place. Nothing else of the frame changes.
+void setStampYear(TagLib::ID3v2::Tag& tag, const char* id, const QString& year, const QString& ddMM = {},
+                  const QString& hhmm = {})
+{
+    const TagLib::ID3v2::FrameList& frames = tag.frameList(id);
+    auto* stamp = frames.isEmpty() ? nullptr : dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(frames.front());
+    TagLib::StringList values = stamp ? stamp->fieldList() : TagLib::StringList(toTagString(frameText(tag, id)));
+    if (values.isEmpty())
+        values.append(TagLib::String());
+    const QString first = fromTagString(values.front());
+    QString dateAndTime = first.size() > 4 && first.at(4) == u'-' ? first.mid(4) : QString();
+    if (dateAndTime.isEmpty() && isFourDigits(ddMM))
+        dateAndTime = u'-' + ddMM.mid(2, 2) + u'-' + ddMM.left(2);
+    if (dateAndTime.size() == 6 && isFourDigits(hhmm))
+        dateAndTime += u'T' + hhmm.left(2) + u':' + hhmm.mid(2, 2);
+    values.front() = toTagString(year + dateAndTime);
+    if (stamp) {
+        stamp->setText(values);
+        return;
+    }
+    setFrameText(tag, id, year + dateAndTime);
+}
+
 } // namespace
 
 Id3v2FrameFactory* Id3v2FrameFactory::instance()
@@ -102,27 +128,38 @@ void fitYearsToVersion(TagLib::ID3v2::Tag& tag, int version)
         removeConverted(tag, "TDOR");
         return;
     }
-    // The year written last, kept in TYER, takes the place of the stamp's year; its date and time stay.
-    const QString fullStamp = frameText(tag, "TDRC");
-    const QString fullOriginalStamp = frameText(tag, "TDOR");
+    // The year written last, kept in TYER, takes the place of the stamp's year; its date and time stay, or
+    // come from TDAT and TIME beside the year.
     const QString year = sourceText(tag, "TYER");
-    if (!year.isEmpty())
-        setFrameText(tag, "TDRC", year + (fullStamp.size() > 4 && fullStamp.at(4) == u'-' ? fullStamp.mid(4) : QString()));
+    if (!year.isEmpty()) {
+        setStampYear(tag, "TDRC", year, sourceText(tag, "TDAT"), sourceText(tag, "TIME"));
+        removeConverted(tag, "TDAT");
+        removeConverted(tag, "TIME");
+    }
     const QString originalYear = sourceText(tag, "TORY");
     if (!originalYear.isEmpty())
-        setFrameText(tag, "TDOR", originalYear
-                                      + (fullOriginalStamp.size() > 4 && fullOriginalStamp.at(4) == u'-'
-                                             ? fullOriginalStamp.mid(4)
-                                             : QString()));
+        setStampYear(tag, "TDOR", originalYear);
     removeConverted(tag, "TYER");
     removeConverted(tag, "TORY");
+}
+
+void putYearIntoStamp(TagLib::ID3v2::Tag& tag, bool original, const QString& text)
+{
+    const char* id = original ? "TDOR" : "TDRC";
+    if (tag.header()->majorVersion() != 3 || tag.frameList(id).isEmpty())
+        return;
+    // Without a year of its own the stamp goes, its date and time with it.
+    if (isFourDigits(text))
+        setStampYear(tag, id, text);
+    else
+        tag.removeFrames(id);
 }
 
 std::vector<QByteArray> dateFramesSetBy(const QByteArray& id, const QString& text, int version)
 {
     std::vector<QByteArray> set;
     if (version == 4 && id == "TYER")
-        set = {"TDRC", "TRDC"};
+        set = {"TDRC", "TRDC", "TDAT", "TIME"};
     else if (version == 4 && id == "TORY")
         set = {"TDOR"};
     else if (version == 3 && id == "TDOR")

@@ -37,9 +37,14 @@ protected:
 QString id3v2Year(const TagLib::ID3v2::Tag& tag, bool original);
 
 // Before a save as version 3 or 4: a 2.3 tag gets TYER, TDAT, TIME and TORY from the time stamps where it
-// lacks them, a 2.4 tag gets the years of TYER and TORY into its time stamps; the frames of the other
-// version go.
+// lacks them, a 2.4 tag gets the years of TYER and TORY into its time stamps (with TDAT and TIME where the
+// stamp has no date); the frames of the other version go.
 void fitYearsToVersion(TagLib::ID3v2::Tag& tag, int version);
+
+// A year written into TYER (original: TORY) of a 2.3 tag goes as well into the time stamp TDRC (TDOR) that the
+// tag holds (a tagger's 2.4 frame, saved as 2.3 unconverted): the save writes 2.3's year, date and time from
+// it, so the tag keeps one date. A text that is no year removes the stamp.
+void putYearIntoStamp(TagLib::ID3v2::Tag& tag, bool original, const QString& text);
 
 // The frames of a version 2.<version> tag that a save sets from an edit of the frame id to text (a 2.4 tag's
 // time stamp from a year, a 2.3 tag's year, date and time from a time stamp), none where it sets only that frame.

@@ -39,8 +39,8 @@ CreateResult createWithQuestion(QString& path, DatabaseKind kind, const Creation
             QStringLiteral("Datenbank besteht bereits, soll diese überschrieben werden?"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes) {
-            const QString chosen =
-                seams().dialogs->saveFileName(parent, texts.dialogTitle, texts.folder, texts.filter);
+            const QString chosen = seams().dialogs->saveFileName(parent, texts.dialogTitle, texts.folder,
+                                                                 texts.filter, QStringLiteral("mav"));
             if (chosen.isEmpty())
                 return CreateResult::Cancelled;
             path = chosen;

@@ -276,7 +276,8 @@ void frmRecTest::save()
 {
     const QString target = seams().dialogs->saveFileName(this, QStringLiteral("Rekorder Mitschnitt als MP3-Datei speichern"),
                                                          settings_.DataFolder + QStringLiteral("/Musik/"),
-                                                         QStringLiteral("MP3-Datei (mp3) (*.mp3)"));
+                                                         QStringLiteral("MP3-Datei (mp3) (*.mp3)"),
+                                                         QStringLiteral("mp3"));
     if (!copyRecording(recorder_->recordingFile(), target)) {
         seams().dialogs->messageBox(this, QMessageBox::Information, windowTitle(),
                                     QStringLiteral("Mittschnitt konnte nicht gespeichert werden!"), QMessageBox::Ok,

@@ -108,17 +108,26 @@ TEST_F(ArchiveTest, CreationNoAndCancelLeavesFileAndPath)
     EXPECT_EQ(archiveDatabase().selectIds(ArchiveQuery::defaultQuery())->size(), 1u);
 }
 
-TEST_F(ArchiveTest, CreationNoAndANewNameCreatesThereWithoutAddingAnExtension)
+// A name typed without its extension is completed in the dialog, as every save dialog does.
+TEST_F(ArchiveTest, CreationNoAndANewNameCreatesThereWithItsExtension)
 {
     createArchive();
-    const QString chosen = settings.DataFolder + QStringLiteral("/Musikarchiv/zweites");
+    const QString archive = settings.DataFolder + QStringLiteral("/Musikarchiv/zweites");
     fakes.dialogs.buttons = {QMessageBox::No};
-    fakes.dialogs.fileNames = {chosen};
-
+    fakes.dialogs.fileNames = {archive};
     EXPECT_EQ(MusikarchivErstellen(settings), CreateResult::Created);
+    EXPECT_EQ(settings.ArchivPfad, archive + QStringLiteral(".mav"));
+    EXPECT_EQ(layoutOf(settings.ArchivPfad), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
 
-    EXPECT_EQ(settings.ArchivPfad, chosen);
-    EXPECT_EQ(layoutOf(chosen), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
+    ASSERT_EQ(WiedergabelisteErstellen(settings), CreateResult::Created);
+    const QString list = settings.DataFolder + QStringLiteral("/Wiedergabeliste/archiv");
+    fakes.dialogs.buttons = {QMessageBox::No};
+    fakes.dialogs.fileNames = {list};
+    EXPECT_EQ(WiedergabelisteErstellen(settings), CreateResult::Created);
+    EXPECT_EQ(settings.WiedergabelistePfad, list + QStringLiteral(".mav"));
+    EXPECT_EQ(layoutOf(settings.WiedergabelistePfad), expectedTable(QStringLiteral("Player1"), QStringLiteral("10"))
+                                                         + expectedTable(QStringLiteral("Player2"), QStringLiteral("10")));
+    EXPECT_FALSE(QFileInfo::exists(archive) || QFileInfo::exists(list));
 }
 
 // Another existing file named after "Nein" is the dialog's to ask about: its "Nein" goes back to the dialog,

@@ -77,6 +77,13 @@ TEST_F(SaveQuestionTest, EachSavePathAsksOnceBeforeItReplacesAFile)
     rec.write("die Aufnahme");
     rec.close();
 
+    const auto saveRecording = [&] {
+        frmRecTest* window = frmRecTest::open(nullptr, settings, recording, devices);
+        ASSERT_TRUE(window);
+        window->cmdSaveRecording_Click();
+        delete window;
+    };
+
     struct Row {
         const char* path;
         QString target;                  // the existing file
@@ -87,6 +94,7 @@ TEST_F(SaveQuestionTest, EachSavePathAsksOnceBeforeItReplacesAFile)
     };
     const QString wil = inDataFolder(QStringLiteral("Wiedergabeliste/party.wil"));
     const QString otherArchive = inDataFolder(QStringLiteral("Musikarchiv/anderes.mav"));
+    const QString listDatabase = inDataFolder(QStringLiteral("Wiedergabeliste/archiv.mav"));
     const QString completed = coverFolder + QStringLiteral("Mr. Big.jpg");
     const QList<Row> rows {
         {"m3u", inDataFolder(QStringLiteral("liste.m3u")), {inDataFolder(QStringLiteral("liste.m3u"))}, {},
@@ -106,13 +114,10 @@ TEST_F(SaveQuestionTest, EachSavePathAsksOnceBeforeItReplacesAFile)
              painter.drawText(100, 100, QStringLiteral("neu"));
          }},
         {"recorder", inDataFolder(QStringLiteral("Mitschnitt.mp3")), {inDataFolder(QStringLiteral("Mitschnitt.mp3"))},
-         {}, {inDataFolder(QStringLiteral("Mitschnitt.mp3"))},
-         [&] {
-             frmRecTest* window = frmRecTest::open(nullptr, settings, recording, devices);
-             ASSERT_TRUE(window);
-             window->cmdSaveRecording_Click();
-             delete window;
-         }},
+         {}, {inDataFolder(QStringLiteral("Mitschnitt.mp3"))}, saveRecording},
+        // A name typed without its extension: the dialog completes it and asks about the completed name.
+        {"recorder, a name typed without its extension", inDataFolder(QStringLiteral("aufnahme.mp3")),
+         {inDataFolder(QStringLiteral("aufnahme"))}, {}, {inDataFolder(QStringLiteral("aufnahme.mp3"))}, saveRecording},
         {"cover", coverFolder + QStringLiteral("cover.jpg"), {coverFolder + QStringLiteral("cover.jpg")}, {},
          {coverFolder + QStringLiteral("cover.jpg")}, [&] { cover.BildSpeichern_Click(); }},
         // The writer completes a name without a picture extension: the question is about the completed name.
@@ -131,6 +136,14 @@ TEST_F(SaveQuestionTest, EachSavePathAsksOnceBeforeItReplacesAFile)
         // "Nein" to the database's question, then another existing file in its dialog.
         {"archive database, another name", otherArchive, {otherArchive}, {QMessageBox::No},
          {databaseQuestion, otherArchive}, [&] { MusikarchivErstellen(settings); }},
+        {"list database, another name typed without its extension", listDatabase,
+         {inDataFolder(QStringLiteral("Wiedergabeliste/archiv"))}, {QMessageBox::No}, {databaseQuestion, listDatabase},
+         [&] {
+             settings.WiedergabelistePfad = inDataFolder(QStringLiteral("Wiedergabeliste/default.mav"));
+             if (!QFileInfo::exists(settings.WiedergabelistePfad))
+                 ASSERT_TRUE(createDatabaseFile(settings.WiedergabelistePfad, DatabaseKind::Playlists));
+             WiedergabelisteErstellen(settings);
+         }},
     };
 
     const QByteArray old("alte Datei, die niemand ersetzen soll\n");

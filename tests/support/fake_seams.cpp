@@ -66,8 +66,10 @@ QString FakeDialogs::saveFileName(QWidget*, const QString& caption, const QStrin
 {
     const bool dialogAsks = overwrite == Overwrite::DialogAsks;
     for (;;) {
-        const QString name = nextName(QStringLiteral("saveFileName"), caption, defaultSuffix);
+        QString name = nextName(QStringLiteral("saveFileName"), caption, defaultSuffix);
         asked.last().dialogAsksOverwrite = dialogAsks;
+        if (!name.isEmpty() && !defaultSuffix.isEmpty() && !QFileInfo(name).fileName().contains(u'.'))
+            name += u'.' + defaultSuffix;
         if (!dialogAsks || name.isEmpty() || !QFileInfo::exists(name))
             return name;
         asked.append({QStringLiteral("overwriteQuestion"), caption, name, {}});

@@ -35,9 +35,10 @@ public:
     QString messageWindow(QWidget*, const MessageWindowRequest& request) override;
     QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
     QStringList openFileNames(QWidget*, const QString& caption, const QString&, const QString&) override;
-    // Records the default suffix as the dialog's text. Where the dialog asks and the answer names an existing
-    // file, the dialog's question follows as "overwriteQuestion" with the file as its text: Yes returns the
-    // name, No goes back to the dialog for the next answer, as the real dialog does.
+    // Records the default suffix as the dialog's text and, as the real dialog, adds it to an answer whose file
+    // name holds no dot. Where the dialog asks and the answer names an existing file, the dialog's question
+    // follows as "overwriteQuestion" with the file as its text: Yes returns the name, No goes back to the
+    // dialog for the next answer, as the real dialog does.
     QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&,
                          const QString& defaultSuffix, Overwrite overwrite) override;
     QString existingDirectory(QWidget*, const QString& caption, const QString&) override;

@@ -238,5 +238,20 @@ TEST(CddbEntryTest, AFieldSplitOverLinesIsJoinedAsItsBytesStandBeforeItIsRead)
     }
 }
 
+// The protocol writes a tab, a line feed and a backslash inside a field as "\t", "\n" and "\\": read, they are the
+// characters again, also where a field's lines split an escape; a backslash before anything else stays.
+TEST(CddbEntryTest, TheProtocolsEscapesAreReadAsTheirCharacters)
+{
+    CddbTestServer server;
+    server.reply("cddb query", "200 rock 0a0b0c0d x\r\n");
+    server.reply("cddb read", cddbEntry("AC\\\\DC / Zeile\\nZwei", {"Tab\\tTab", "Back\\"},
+                                        "TTITLE1=\\slash, C:\\\\temp, \\x\r\n"));
+    const cddb::LookupResult result = runLookup(twoTracksAt(server));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.album.artist, "AC\\DC");
+    EXPECT_EQ(result.album.title, "Zeile\nZwei");
+    EXPECT_EQ(result.album.tracks, QStringList({"Tab\tTab", "Back\\slash, C:\\temp, \\x"}));
+}
+
 } // namespace
 } // namespace sonavi::test

@@ -106,6 +106,28 @@ TEST_F(TwoDiscsTest, TheRippersLookupOnTheSecondDriveNamesThatDriveAndFilesUnder
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
 }
 
+// Texts the server escapes show as the disc's texts, and a title with a tab rips (its name leaves the tab out,
+// lame's tag keeps it) where the escape's backslash would stop the run.
+TEST_F(TwoDiscsTest, EscapedTextsOfTheServerShowAndRipAsTheDiscsTexts)
+{
+    const QByteArray id = ids[0].toLatin1();
+    server.reply("cddb read misc " + id, cddbEntry("Band / Platte", {"Tab\\tTab", "Zwei"}).replace("0a0b0c0d", id));
+    openRipper(0);
+    window->Command2->click();
+    ASSERT_TRUE(ripperLookup);
+    lookUp(ripperLookup);
+    ripperLookup->Command2->click();
+    EXPECT_EQ(ripperTitle(0), "Tab\tTab");
+
+    window->tracks.setAllChecked(false);
+    window->tracks.setChecked(0, true);
+    window->cmdButton[7]->click();
+    ripperSettle();
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    ASSERT_EQ(fakes.processes.calls.size(), 1);
+    EXPECT_EQ(fakes.processes.calls[0].arguments.at(7), "Tab\tTab");
+}
+
 // The ripper shows the other drive's disc by the time "Übernehmen" is pressed: its rows keep their names.
 TEST_F(TwoDiscsTest, NamesOfTheDiscTheRipperNoLongerShowsAreLeft)
 {

@@ -60,6 +60,24 @@ QString decodeReply(const QByteArray& bytes, bool latin1)
     return QString::fromLatin1(bytes);
 }
 
+// The protocol writes a tab, a line feed and a backslash inside a field as "\t", "\n" and "\\"; a backslash
+// before anything else stands for itself.
+QString unescapedField(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (text.at(i) == u'\\' && (next == u't' || next == u'n' || next == u'\\')) {
+            out += next == u't' ? u'\t' : next == u'n' ? u'\n' : u'\\';
+            ++i;
+        } else {
+            out += text.at(i);
+        }
+    }
+    return out;
+}
+
 // The track number of a "TTITLEn=" line, and where its value starts; -1 for any other line.
 int titleNumber(const QByteArray& line, qsizetype* value)
 {
@@ -88,8 +106,8 @@ QByteArray withoutLineEnd(QByteArray line)
 
 Album parseEntry(const QList<QByteArray>& lines, int trackCount, bool latin1)
 {
-    // A field continued over several lines is joined as its bytes stand, blanks and split characters
-    // included, and only then read as text.
+    // A field continued over several lines is joined as its bytes stand, blanks, split characters and split
+    // escapes included, and only then read as text.
     QByteArray dtitle;
     std::map<int, QByteArray> titles;
     for (const QByteArray& line : lines) {
@@ -101,12 +119,12 @@ Album parseEntry(const QList<QByteArray>& lines, int trackCount, bool latin1)
         }
     }
     Album album;
-    const QString both = decodeReply(dtitle, latin1);
+    const QString both = unescapedField(decodeReply(dtitle, latin1));
     const int sep = both.indexOf(QLatin1String(" / "));
     album.artist = (sep >= 0 ? both.left(sep) : both).trimmed();
     album.title = (sep >= 0 ? both.mid(sep + 3) : both).trimmed();
     for (int n = 0; n < trackCount; ++n)
-        album.tracks.append(titles.count(n) ? decodeReply(titles[n], latin1).trimmed() : QString());
+        album.tracks.append(titles.count(n) ? unescapedField(decodeReply(titles[n], latin1)).trimmed() : QString());
     return album;
 }
 

@@ -63,11 +63,15 @@ QString stampTime(const QString& stamp)
 bool isFourDigits(const QString& text) { return text.size() == 4 && isDigits(text); }
 
 // A stamp's first value takes the year; its date and time stay, and so do its other values. Where the
-// stamp has no date, one of a 2.3 tag (ddMM, HHmm) takes its place. Nothing else of the frame changes.
+// stamp has no date, one of a 2.3 tag (ddMM, HHmm) takes its place. Nothing else of the frame changes; a
+// second frame of the stamp, with the old year, goes.
 void setStampYear(TagLib::ID3v2::Tag& tag, const char* id, const QString& year, const QString& ddMM = {},
                   const QString& hhmm = {})
 {
-    const TagLib::ID3v2::FrameList& frames = tag.frameList(id);
+    const TagLib::ID3v2::FrameList frames = tag.frameList(id);
+    for (auto it = frames.begin(); it != frames.end(); ++it)
+        if (it != frames.begin())
+            tag.removeFrame(*it);
     auto* stamp = frames.isEmpty() ? nullptr : dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(frames.front());
     TagLib::StringList values = stamp ? stamp->fieldList() : TagLib::StringList(toTagString(frameText(tag, id)));
     if (values.isEmpty())

@@ -9,6 +9,7 @@
 #include "tags/clsAudioGenie.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <taglib/apetag.h>
+#include <taglib/attachedpictureframe.h>
 #include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
 #include <taglib/mpegfile.h>
@@ -291,6 +293,84 @@ TEST(ClaimedSizes, RealFilesWithLargePicturesStillRead)
     }
     ASSERT_EQ(tags.AUDIOAnalyzeFile(mp3), 1);
     EXPECT_EQ(tags.APETitle(), QStringLiteral("Groß"));
+}
+
+// The reading of an ordinary file of a few minutes takes its head, its tags and the end where its last frame or
+// page lies: the sound between is never read, however long the file.
+TEST(ClaimedSizes, AnOrdinaryFileIsReadAtItsHeadItsTagsAndItsEndOnly)
+{
+    QTemporaryDir dir;
+    const QByteArray picture = bigPicture(100 << 10);
+    const auto flacPicture = [&picture] {
+        auto* pic = new TagLib::FLAC::Picture;
+        pic->setData(TagLib::ByteVector(picture.constData(), unsigned(picture.size())));
+        pic->setMimeType("image/jpeg");
+        pic->setType(TagLib::FLAC::Picture::FrontCover);
+        return pic;
+    };
+    constexpr double seconds = 180;
+    const auto tagMp3 = [&picture](const QString& p) {
+        return test::editId3v2(p,
+                               [&picture](TagLib::ID3v2::Tag& tag) {
+                                   tag.setTitle(test::tl("Lied"));
+                                   auto* pic = new TagLib::ID3v2::AttachedPictureFrame;
+                                   pic->setMimeType("image/jpeg");
+                                   pic->setPicture(TagLib::ByteVector(picture.constData(), unsigned(picture.size())));
+                                   tag.addFrame(pic);
+                               })
+               && test::appendRawId3v1(p, "Lied", "Kapelle", "Album", "1999", "", 1, 12);
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        std::function<bool(const QString&)> tag;
+        qint64 format;
+    } files[] = {
+        {"lied.mp3", [](const QString& p) { return test::makeMp3(p, 44100, 2, {"-b", "128"}, seconds); }, tagMp3, 1},
+        // Without a first frame that states the frames, the length comes from the last frame.
+        {"ohne-xing.mp3", [](const QString& p) { return test::makeMp3(p, 44100, 2, {"-b", "128", "-t"}, seconds); },
+         tagMp3, 1},
+        // A tone packs tight: at the highest quality three minutes take as many bytes as music does.
+        {"lied.ogg", [](const QString& p) { return test::makeOgg(p, 44100, 2, {"-q", "10"}, seconds); },
+         [&flacPicture](const QString& p) {
+             return test::editVorbisComment(p, [&flacPicture](TagLib::Ogg::XiphComment& c) {
+                 c.setTitle(test::tl("Lied"));
+                 c.addPicture(flacPicture());
+             });
+         },
+         6},
+        {"lied.flac", [](const QString& p) { return test::makeFlac(p, 44100, 2, seconds); },
+         [&flacPicture](const QString& p) {
+             TagLib::FLAC::File file(QFile::encodeName(p).constData());
+             file.xiphComment(true)->setTitle(test::tl("Lied"));
+             file.addPicture(flacPicture());
+             return file.save();
+         },
+         11},
+    };
+    for (const auto& file : files) {
+        const QString path = dir.filePath(QString::fromLatin1(file.name));
+        ASSERT_TRUE(file.make(path)) << file.name;
+        const qint64 plain = QFileInfo(path).size();
+        // Longer than the end's longest look, which only a long stretch without frames or pages needs.
+        ASSERT_GT(plain, qint64(2) << 20) << file.name;
+        ASSERT_TRUE(file.tag(path)) << file.name;
+        const qint64 tags = QFileInfo(path).size() - plain;
+        const auto outcome = inChild(300, [path] {
+            const qint64 before = test::bytesRead();
+            clsAudioGenie tags;
+            const qint64 format = tags.AUDIOAnalyzeFile(path);
+            const qint64 read = test::bytesRead() - before;
+            // Asked after the count: a stream without a frame count is measured by a walk through its frames.
+            return std::vector<qint64> {format, tags.AUDIOGetDurationMillis(), read};
+        });
+        ASSERT_TRUE(outcome) << file.name << ": the reading did not end";
+        EXPECT_EQ((*outcome)[0], file.format) << file.name;
+        EXPECT_NEAR((*outcome)[1], seconds * 1000, 100) << file.name;
+        // The head: the first 64 KiB and three frames behind the tags, where a player looks for the stream, or
+        // the header pages or blocks, in the reading's blocks of 16 KiB.
+        EXPECT_LE((*outcome)[2], tags + (128 << 10) + (64 << 10)) << file.name << ": bytes read";
+    }
 }
 
 } // namespace

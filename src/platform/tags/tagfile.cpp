@@ -139,20 +139,41 @@ qint64 lastFrameSearchStart(TagLib::IOStream& stream)
     return qMax<qint64>(end, 0);
 }
 
+// Whether some place in the `within` bytes before `end` is one that `takes(bytes, size, at)` accepts, looked for
+// backwards from `end` a block of the stream at a time: a real file's last frame or page lies in the first block
+// or two, so only a file whose end holds none for long costs the whole look. The bytes handed over run on `ahead`
+// bytes past the places of the block, where the file holds them.
+bool takenBefore(TagLib::IOStream& stream, qint64 end, qint64 within, qint64 ahead, const auto& takes)
+{
+    const qint64 from = qMax<qint64>(end - within, 0);
+    stream.seek(long(qMax<qint64>(end, 0)));
+    TagLib::ByteVector behind = stream.readBlock(static_cast<unsigned long>(ahead));
+    for (qint64 to = end; to > from;) {
+        // The stream's own blocks: TagLib's look at the end then reads what is already in memory.
+        const qint64 begin = qMax(from, (to - 1) / BlockReadStream::BlockSize * BlockReadStream::BlockSize);
+        stream.seek(long(begin));
+        TagLib::ByteVector bytes = stream.readBlock(static_cast<unsigned long>(to - begin));
+        const qsizetype places = qsizetype(bytes.size());
+        bytes.append(behind);
+        const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+        for (qsizetype at = places - 1; at >= 0; --at) {
+            if (takes(p, qsizetype(bytes.size()), at))
+                return true;
+        }
+        if (places < to - begin)
+            return false; // the file has become shorter
+        behind = bytes.mid(0, static_cast<unsigned int>(ahead));
+        to = begin;
+    }
+    return false;
+}
+
 // Whether TagLib, looking backwards from start, meets a frame it takes within `within` bytes.
 bool lastFrameWithin(TagLib::IOStream& stream, qint64 start, qint64 within)
 {
-    const qint64 from = qMax<qint64>(start - within, 0);
-    stream.seek(long(from));
-    // The next frame's header, which TagLib checks, may lie past the start.
-    const TagLib::ByteVector bytes = stream.readBlock(static_cast<unsigned long>(start - from + kThreeMpegFrames));
-    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
-    // TagLib's first look takes the two bytes before the start's last as a frame's first two.
-    for (qsizetype at = qsizetype(start - from) - 3; at >= 0; --at) {
-        if (tagLibTakesFrame(p, qsizetype(bytes.size()), at))
-            return true;
-    }
-    return false;
+    // TagLib's first look takes the two bytes before the start's last as a frame's first two; the next frame's
+    // header, which TagLib checks, may lie past the start.
+    return takenBefore(stream, start - 2, within, kThreeMpegFrames + 2, tagLibTakesFrame);
 }
 
 // Where TagLib would look long for the last frame, it is shown the file without the stretch between the end of
@@ -164,8 +185,7 @@ void hideLongTail(BlockReadStream& stream, qint64 first)
     stream.seek(long(first));
     const bool stated = TagLib::MPEG::XingHeader(stream.readBlock(kLongestFrameBytes)).isValid();
     const qint64 start = lastFrameSearchStart(stream);
-    if (stated || start <= kLastFrameWithin || lastFrameWithin(stream, start, kMpegSyncWithin)
-        || lastFrameWithin(stream, start, kLastFrameWithin)) {
+    if (stated || start <= kLastFrameWithin || lastFrameWithin(stream, start, kLastFrameWithin)) {
         stream.seek(0);
         return;
     }
@@ -184,8 +204,11 @@ void hideLongTail(BlockReadStream& stream, qint64 first)
 void hideOggTail(BlockReadStream& stream)
 {
     const qint64 length = stream.length();
-    stream.seek(long(length - kLastFrameWithin));
-    if (length <= kLastFrameWithin || stream.readBlock(kLastFrameWithin).find("OggS") >= 0) {
+    // TagLib looks for the last page's mark backwards from the end of the file.
+    const auto pageMark = [](const uchar* p, qsizetype size, qsizetype at) {
+        return at + 4 <= size && p[at] == 'O' && p[at + 1] == 'g' && p[at + 2] == 'g' && p[at + 3] == 'S';
+    };
+    if (length <= kLastFrameWithin || takenBefore(stream, length - 3, kLastFrameWithin, 3, pageMark)) {
         stream.seek(0);
         return;
     }

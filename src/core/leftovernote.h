@@ -1,9 +1,9 @@
 #pragma once
 // Files a run makes for a while and removes again (a rip's WAV, lame's working files, the settings file's) are
-// noted, by device and inode, in a hidden note of the data folder whose name carries the process id. A run that is killed leaves the
-// note: the next start removes the noted files that are still the very files the run made, and the note. A
-// user's file that only has such a name is never one of them, and a file named like a note that does not begin as
-// a note does stays.
+// noted, by device and inode, in a hidden note of the data folder whose name carries the process id. A run that is
+// killed leaves the note: the next start removes the noted files that are still the very files the run made, and
+// the note. A user's file that only has such a name is never one of them, and a file named like a note that does
+// not begin as a note does stays.
 
 #include <QString>
 #include <QtGlobal>

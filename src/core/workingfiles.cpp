@@ -24,7 +24,8 @@ namespace sonavi {
 namespace {
 
 const QString kMarker = QStringLiteral(".sonavi-");
-constexpr int kPlaceholder = 6; // QTemporaryFile's "XXXXXX"
+constexpr int kPlaceholder = 6; // "XXXXXX" in a template
+constexpr char kPlaceholderCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr int kMaxNameBytes = 255;
 
 #ifdef Q_OS_UNIX
@@ -139,13 +140,15 @@ QString fileBehindLinks(const QString& path)
     return info.isSymLink() ? path : info.filePath();
 }
 
-QString makeNewFile(const QString& before, const QString& after, const std::function<bool(int, const QString&)>& prepare)
+QString makeNewFile(const QString& before, const QString& after,
+                    const std::function<bool(int, const QString&)>& prepare)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString placeholder(kPlaceholder, Qt::Uninitialized);
-        static const char kCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        for (QChar& c : placeholder)
-            c = QLatin1Char(kCharacters[QRandomGenerator::global()->bounded(int(sizeof kCharacters - 1))]);
+        for (QChar& c : placeholder) {
+            const int pick = QRandomGenerator::global()->bounded(int(sizeof kPlaceholderCharacters - 1));
+            c = QLatin1Char(kPlaceholderCharacters[pick]);
+        }
         const QString path = before + placeholder + after;
         if (!isWholeName(path))
             return {};
@@ -159,7 +162,8 @@ QString makeNewFile(const QString& before, const QString& after, const std::func
                 ::close(fd);
                 return {};
             }
-            const bool named = ::linkat(AT_FDCWD, open.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+            const bool named =
+                ::linkat(AT_FDCWD, open.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
             const int error = errno;
             ::close(fd);
             if (named)
@@ -196,10 +200,11 @@ QString createWorkingFile(const QString& target, LeftoverNote& note)
 {
     const QFileInfo info(target);
     const WorkingName parts = workingName(info);
-    return makeNewFile(info.absolutePath() + QLatin1Char('/') + parts.stem, parts.suffix, [&note](int fd, const QString& path) {
-        note.add(fd, path);
-        return true;
-    });
+    return makeNewFile(info.absolutePath() + QLatin1Char('/') + parts.stem, parts.suffix,
+                       [&note](int fd, const QString& path) {
+                           note.add(fd, path);
+                           return true;
+                       });
 }
 
 bool replaceByWorkingFile(const QString& working, const QString& target)

@@ -15,9 +15,9 @@ class LeftoverNote;
 // cannot be set.
 bool giveTargetMode(const QString& file, const QString& target);
 
-// The name of a working file of target, "XXXXXX" where its six random letters or digits go: hidden, named as
-// the program's own (the name alone proves nothing: a user may give a file any name), in target's folder, with target's extension for whatever reads the file as it grows.
-// The name stays within the file system's 255 bytes.
+// The name of a working file of target, "XXXXXX" where its six random letters or digits go: hidden, named as the
+// program's own (the name alone proves nothing: a user may give a file any name), in target's folder, with target's
+// extension for whatever reads the file as it grows. The name stays within the file system's 255 bytes.
 QString workingFileTemplate(const QString& target);
 // Whether a file name is that of one of the program's working files.
 bool isWorkingFileName(const QString& name);
@@ -29,7 +29,8 @@ QString fileBehindLinks(const QString& path);
 // Makes a new file, readable by the owner alone, named before + six random letters or digits + after, and gives its
 // path ("" when none can be made). prepare(fd, path) runs with the file open; where the system allows (Linux'
 // O_TMPFILE) the file gets its name only after it, so that a kill in between leaves nothing under that name.
-QString makeNewFile(const QString& before, const QString& after, const std::function<bool(int fd, const QString& path)>& prepare);
+QString makeNewFile(const QString& before, const QString& after,
+                    const std::function<bool(int fd, const QString& path)>& prepare);
 // A new, empty working file of target for this process or another program to write into (named after
 // workingFileTemplate, readable by the owner alone until it is finished), noted in note before it has its name: what
 // a killed run leaves of it is told by what it is, not by its name. "" when it cannot be made.

@@ -537,7 +537,8 @@ TEST_F(QuitWithoutQuestion, TheConvertersEncoderEndsWithTheProgramAndLeavesNoWor
                     faults << "left in the target folder: " + left.join(", ");
                 if (!static_cast<test::FakeChildProcess&>(*fakes.processes.started[0]).killed)
                     faults << "lame runs on";
-                if (!QDir(testSettings().DataFolder).entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden).isEmpty())
+                const QDir data(testSettings().DataFolder);
+                if (!data.entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden).isEmpty())
                     faults << "a note stays";
                 endWith(faults);
             },

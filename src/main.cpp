@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     sonavi::quitWithoutQuestionOn(quitSignals, app);
     if (sonavi::Module2::Main(settings) == sonavi::Module2::StartOutcome::Ended)
         return 0;
-    const int result = QApplication::exec();
+    const int result = sonavi::RunUntilTheEnd(settings);
     sonavi::Module2::ReleaseInstanceLock();
     return result;
 }

@@ -225,4 +225,14 @@ void quitWithoutQuestionOn(const QuitSignals& quitSignals, QGuiApplication& app)
 // window whose mp3gain still runs.
 void Form1_Unload() { QCoreApplication::exit(0); }
 
+int RunUntilTheEnd(const Config& settings)
+{
+    const int status = QApplication::exec();
+    // A quit that came while the main window was loading had nothing to save, and the loading went on to its end:
+    // the now-playing file says that the program ended also then.
+    if (status == 0 && !settings.MetaDatPath.isEmpty())
+        WriteMetaDat(settings, QStringLiteral("Beendet"), {}, {}, {}, {});
+    return status;
+}
+
 } // namespace sonavi

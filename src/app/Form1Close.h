@@ -6,6 +6,7 @@ class QGuiApplication;
 
 namespace sonavi {
 
+struct Config;
 class Form1;
 class QuitSignals;
 
@@ -30,5 +31,9 @@ void quitWithoutQuestionOn(const QuitSignals& quitSignals, QGuiApplication& app)
 
 // The unload of the main window: ends the program at once.
 void Form1_Unload();
+
+// Runs the program's event loop to its end and gives the program's status; after every end with status 0 the
+// now-playing file of settings (once it is known) says that the program ended.
+int RunUntilTheEnd(const Config& settings);
 
 } // namespace sonavi

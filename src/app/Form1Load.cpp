@@ -177,8 +177,7 @@ void Loader::stage1()
                                         .arg(QDir::toNativeSeparators(settings_.DataFolder)),
                                     QMessageBox::Ok, QMessageBox::Ok);
 
-    // What writes of the settings file killed part way left behind (this run holds the instance lock).
-    removeSettingsLeftovers(settings_);
+    // What killed runs left behind, writes of the settings file among them (this run holds the instance lock).
     removeKilledRunLeftovers(settings_.DataFolder);
     controls_ = readSettingsTable(settings_);
     if (DeckClockControls* clock = form_.deckClockControls())

@@ -17,7 +17,7 @@ namespace {
 
 void wireToolsMenu(Form1& form, MenuControls& menus)
 {
-    auto* tools = new ToolsMenu(&form);
+    auto* tools = new ToolsMenu(&form, form.settings());
     for (int index : {0, 2, 4})
         QObject::connect(menus.XSONAVI[size_t(index)], &QAction::triggered, tools,
                          [tools, index] { tools->XSONAVI_Click(index); });

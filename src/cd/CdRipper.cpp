@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "core/seams.h"
 #include "core/utilities.h"
+#include "core/workingfiles.h"
 #include "soundtools/wavwriter.h"
 
 #include <QFile>
@@ -174,12 +175,12 @@ void CdRipper::encodeTrack(int row, const RipOptions& options)
     tags.title = track.title;
     tags.artist = track.artist;
     tags.nr = QString::number(track.nr);
-    part_ = createRipPartFile(lblZiel);
+    // What lame writes, beside the MP3; an earlier rip's that a killed run left goes at the next start.
+    part_ = createWorkingFile(lblZiel, *note_);
     if (part_.isEmpty()) {
         fail();
         return;
     }
-    note_->add(part_);
     ChildProcess* encoder = seams().processes->start(lame, ripLameArguments(tags, lblQuelle, part_));
     encoder_ = encoder;
     connect(encoder, &ChildProcess::finished, this, [this](int exitCode, const QString&) { encoderEnded(exitCode); });

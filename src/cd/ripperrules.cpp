@@ -89,13 +89,6 @@ QString ripMp3Path(const QString& folder, const QString& nr, const QString& arti
     return folder + QLatin1Char('/') + cutTextToBytes(name, kMaxNameBytes - int(suffix.size())) + suffix;
 }
 
-QString createRipPartFile(const QString& target)
-{
-    // What an earlier rip of the row left behind (a crash, a killed program) goes first.
-    removeWorkingFilesOf(target);
-    return createWorkingFile(target);
-}
-
 bool finishRipMp3(const QString& part, const QString& target)
 {
     const QFileInfo there(target);

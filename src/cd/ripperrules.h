@@ -28,9 +28,6 @@ QString ripWavPath(const QString& dataFolder, int row);
 // character where the name would pass the file system's 255 bytes.
 QString ripMp3Path(const QString& folder, const QString& nr, const QString& artist, const QString& title);
 
-// An empty working file beside the MP3 target, for lame to write into; "" when it cannot be made. Working
-// files of the target that an earlier rip left behind are removed first.
-QString createRipPartFile(const QString& target);
 // Puts lame's finished file at target. A file standing there is replaced only when it is an earlier rip (it ends
 // in an ID3v1 tag with the rip's comment, as lame writes it); any other file is kept, and so is the working
 // file: false.

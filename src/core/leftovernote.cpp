@@ -1,11 +1,12 @@
 #include "core/leftovernote.h"
 
+#include "core/workingfiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
 #include <optional>
 
@@ -27,26 +28,46 @@ const QString kNotePrefix = QStringLiteral(".sonavi-leftovers-");
 constexpr char kNoteHeader[] = "sonavi leftovers 1\n";
 constexpr qint64 kMaxNoteBytes = 1 << 16;
 
-std::optional<FileIdentity> regularFileIdentity(const QString& path)
+// The identity of the regular file at path from the folder open as dir (of dir itself with AT_EMPTY_PATH).
+std::optional<FileIdentity> identityAt(int dir, const char* path, int flags)
 {
 #ifdef Q_OS_LINUX
     struct statx info {};
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME,
-                &info) != 0 ||
-        !S_ISREG(info.stx_mode))
+    if (::statx(dir, path, flags, STATX_TYPE | STATX_INO | STATX_BTIME, &info) != 0 || !S_ISREG(info.stx_mode))
         return std::nullopt;
     const qint64 born = (info.stx_mask & STATX_BTIME)
                             ? qint64(info.stx_btime.tv_sec) * 1000000000 + qint64(info.stx_btime.tv_nsec)
                             : 0;
     return FileIdentity {quint64(::makedev(info.stx_dev_major, info.stx_dev_minor)), quint64(info.stx_ino), born};
-#elif defined(Q_OS_UNIX)
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return FileIdentity {quint64(info.st_dev), quint64(info.st_ino), 0};
 #else
+    Q_UNUSED(dir);
     Q_UNUSED(path);
+    Q_UNUSED(flags);
     return std::nullopt;
+#endif
+}
+
+std::optional<FileIdentity> regularFileIdentity(const QString& path)
+{
+    return identityAt(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW);
+}
+
+bool writeNoteBytes(int fd, const QByteArray& bytes)
+{
+#ifdef Q_OS_UNIX
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += n;
+    }
+    return true;
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(bytes);
+    return false;
 #endif
 }
 
@@ -89,6 +110,8 @@ std::optional<std::vector<NotedFile>> readNote(const QByteArray& note)
 
 } // namespace
 
+std::optional<FileIdentity> openFileIdentity(int fd) { return identityAt(fd, "", AT_EMPTY_PATH); }
+
 bool processGone(qint64 pid)
 {
 #ifdef Q_OS_UNIX
@@ -103,9 +126,12 @@ bool processGone(qint64 pid)
 
 LeftoverNote::LeftoverNote(QString folder) : folder_(std::move(folder)) {}
 
-bool LeftoverNote::add(const QString& path)
+bool LeftoverNote::add(const QString& path) { return add(regularFileIdentity(path), path); }
+
+bool LeftoverNote::add(int fd, const QString& path) { return add(openFileIdentity(fd), path); }
+
+bool LeftoverNote::add(std::optional<FileIdentity> id, const QString& path)
 {
-    const std::optional<FileIdentity> id = regularFileIdentity(path);
     if (!id)
         return false;
     const std::lock_guard lock(mutex_);
@@ -120,13 +146,10 @@ void LeftoverNote::write()
         QByteArray note = kNoteHeader;
         for (const NotedFile& e : entries_)
             note += noteLine(e.id, e.path);
-        QTemporaryFile made(folder_ + QLatin1Char('/') + kNotePrefix +
-                            QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
-        made.setAutoRemove(false);
-        if (!made.open())
-            return;
-        file_ = made.fileName();
-        made.write(note);
+        // Whole or not at all: a note cut short before its first line would stay as a file of the user's.
+        file_ = makeNewFile(folder_ + QLatin1Char('/') + kNotePrefix +
+                                QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-'),
+                            {}, [&note](int fd, const QString&) { return writeNoteBytes(fd, note); });
         return;
     }
     // Only added to: no sync, a kill part way leaves a line that is not whole, which is passed over.

@@ -1,13 +1,14 @@
 #pragma once
-// Files a run makes for a while and removes again (a rip's WAV, lame's working file) are noted, by device and
-// inode, in a hidden note of the data folder whose name carries the process id. A run that is killed leaves the
-// note: the next start removes the noted files that are still the very files the run made, and the note. A
-// user's file that only has such a name is never one of them, and a file named like a note that does not begin as
-// a note does stays.
+// Files a run makes for a while and removes again (a rip's WAV, lame's working files, the settings file's) are
+// noted, by device and inode, in a hidden note of the data folder whose name carries the process id. A run that is
+// killed leaves the note: the next start removes the noted files that are still the very files the run made, and
+// the note. A user's file that only has such a name is never one of them, and a file named like a note that does
+// not begin as a note does stays.
 
 #include <QString>
 #include <QtGlobal>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace sonavi {
@@ -27,6 +28,9 @@ struct NotedFile {
     QString path;
 };
 
+// Which file the regular file open as fd is; none where it cannot be told.
+std::optional<FileIdentity> openFileIdentity(int fd);
+
 // Whether no process of this id runs any more (one that runs under another user still counts as running).
 bool processGone(qint64 pid);
 
@@ -40,11 +44,14 @@ public:
     // Notes the regular file at path as it is now; false when there is none. Kept in memory also when the note
     // cannot be written.
     bool add(const QString& path);
+    // Notes the file open as fd under path, the name it has or is about to get.
+    bool add(int fd, const QString& path);
     // Removes each noted file that is still the one noted (a file made anew under its name stays), then the note.
     // Takes its time for a large file: not for the window's thread.
     void removeAll();
 
 private:
+    bool add(std::optional<FileIdentity> id, const QString& path);
     void write();
 
     std::mutex mutex_; // noted on a worker, removed on another

@@ -4,7 +4,6 @@
 #include "core/filenumber.h"
 #include "core/textcodec.h"
 #include "core/utilities.h"
-#include "core/workingfiles.h"
 #include "core/writewholefile.h"
 
 #include <QCoreApplication>
@@ -157,9 +156,9 @@ bool writeLines(const QString& path, const QStringList& lines)
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += toSystemBytes(line) + "\r\n";
-    // The working file's name marks it as the program's own, so that the next start can clear away what
-    // a killed write left (removeSettingsLeftovers).
-    return writeWholeFileThroughWorkingFile(path, bytes);
+    // Noted beside the settings file, in the data folder, whose notes the next start reads: what a killed write
+    // left goes then.
+    return writeWholeFileThroughWorkingFile(path, bytes, QFileInfo(path).absolutePath());
 }
 
 } // namespace
@@ -240,11 +239,6 @@ bool writeSettings(const Config& settings, const QList<SettingEntry>& entries)
         putEntry(lines, entry.section, entry.key, *scrambled);
     }
     return writeLines(path, lines);
-}
-
-void removeSettingsLeftovers(const Config& settings)
-{
-    removeWorkingFilesOf(fileBehindLinks(settings.IniPath));
 }
 
 } // namespace sonavi

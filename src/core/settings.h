@@ -52,8 +52,4 @@ struct SettingEntry {
 // file not written, none.
 bool writeSettings(const Config& settings, const QList<SettingEntry>& entries);
 
-// Removes the working files that writes of the settings file killed before their rename left beside it;
-// the user's files there stay, whatever their names. For the start, before the settings are read.
-void removeSettingsLeftovers(const Config& settings);
-
 } // namespace sonavi

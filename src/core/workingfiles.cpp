@@ -1,12 +1,13 @@
 #include "core/workingfiles.h"
 
+#include "core/leftovernote.h"
 #include "core/textcodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <filesystem>
 
@@ -23,7 +24,8 @@ namespace sonavi {
 namespace {
 
 const QString kMarker = QStringLiteral(".sonavi-");
-constexpr int kPlaceholder = 6; // QTemporaryFile's "XXXXXX"
+constexpr int kPlaceholder = 6; // "XXXXXX" in a template
+constexpr char kPlaceholderCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr int kMaxNameBytes = 255;
 
 #ifdef Q_OS_UNIX
@@ -138,11 +140,71 @@ QString fileBehindLinks(const QString& path)
     return info.isSymLink() ? path : info.filePath();
 }
 
-QString createWorkingFile(const QString& target)
+QString makeNewFile(const QString& before, const QString& after,
+                    const std::function<bool(int, const QString&)>& prepare)
 {
-    QTemporaryFile part(workingFileTemplate(target));
-    part.setAutoRemove(false);
-    return part.open() ? part.fileName() : QString();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString placeholder(kPlaceholder, Qt::Uninitialized);
+        for (QChar& c : placeholder) {
+            const int pick = QRandomGenerator::global()->bounded(int(sizeof kPlaceholderCharacters - 1));
+            c = QLatin1Char(kPlaceholderCharacters[pick]);
+        }
+        const QString path = before + placeholder + after;
+        if (!isWholeName(path))
+            return {};
+#ifdef Q_OS_LINUX
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        // Prepared without a name, then named in one step.
+        if (const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); fd >= 0) {
+            const QByteArray open = "/proc/self/fd/" + QByteArray::number(fd);
+            if (!prepare(fd, path)) {
+                ::close(fd);
+                return {};
+            }
+            const bool named =
+                ::linkat(AT_FDCWD, open.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+            const int error = errno;
+            ::close(fd);
+            if (named)
+                return path;
+            if (error == EEXIST)
+                continue;
+            if (error != ENOENT) // without /proc: named first, as below
+                return {};
+        } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return {};
+        }
+#endif
+#ifdef Q_OS_UNIX
+        const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return {};
+        const bool prepared = prepare(fd, path);
+        ::close(fd);
+        if (prepared)
+            return path;
+        QFile::remove(path);
+        return {};
+#else
+        Q_UNUSED(prepare);
+        return {};
+#endif
+    }
+    return {};
+}
+
+QString createWorkingFile(const QString& target, LeftoverNote& note)
+{
+    const QFileInfo info(target);
+    const WorkingName parts = workingName(info);
+    return makeNewFile(info.absolutePath() + QLatin1Char('/') + parts.stem, parts.suffix,
+                       [&note](int fd, const QString& path) {
+                           note.add(fd, path);
+                           return true;
+                       });
 }
 
 bool replaceByWorkingFile(const QString& working, const QString& target)
@@ -174,15 +236,6 @@ bool placeWorkingFile(const QString& working, const QString& target)
 #else
     return !QFileInfo::exists(target) && replaceByWorkingFile(working, target);
 #endif
-}
-
-void removeWorkingFilesOf(const QString& target)
-{
-    const QDir folder = QFileInfo(target).absoluteDir();
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (isWorkingFileOf(entry.fileName(), target) && !entry.isSymLink())
-            QFile::remove(entry.filePath());
-    }
 }
 
 } // namespace sonavi

@@ -1,5 +1,6 @@
 #include "core/writewholefile.h"
 
+#include "core/leftovernote.h"
 #include "core/workingfiles.h"
 
 #include <QFile>
@@ -28,13 +29,14 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes)
     return file.commit();
 }
 
-bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& bytes)
+bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& bytes, const QString& noteFolder)
 {
     const QString target = fileBehindLinks(path);
     // A file this process may not change stays as it is, as with writeWholeFile.
     if (QFileInfo::exists(target) && !canWrite(target))
         return false;
-    const QString part = createWorkingFile(target);
+    LeftoverNote note(noteFolder);
+    const QString part = createWorkingFile(target, note);
     if (part.isEmpty())
         return false;
     QFile file(part);
@@ -43,10 +45,9 @@ bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& byt
     written = written && ::fsync(file.handle()) == 0; // on the disk before it takes the old file's place
 #endif
     file.close();
-    if (written && replaceByWorkingFile(part, target))
-        return true;
-    QFile::remove(part);
-    return false;
+    written = written && replaceByWorkingFile(part, target);
+    note.removeAll(); // the working file where it is still there, and the note
+    return written;
 }
 
 bool copyWholeFile(const QString& source, const QString& target)

@@ -10,9 +10,9 @@ namespace sonavi {
 // Replaces the file at path by bytes through a temporary file; false, with the old file kept as it was,
 // when anything of it cannot be written.
 bool writeWholeFile(const QString& path, const QByteArray& bytes);
-// The same through one of the program's working files (workingfiles.h): what a killed write leaves beside
-// path can be told from the user's files and removed (removeWorkingFilesOf). A link at path stays a link.
-bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& bytes);
+// The same through one of the program's working files (workingfiles.h), noted in noteFolder while it exists: what a
+// killed write leaves beside path goes at the next start, and nothing of the user's. A link at path stays a link.
+bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& bytes, const QString& noteFolder);
 // Copies source over target the same way: target is replaced whole or stays as it was.
 bool copyWholeFile(const QString& source, const QString& target);
 

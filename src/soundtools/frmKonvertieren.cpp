@@ -90,8 +90,9 @@ QStringList filesOfType(const QString& folder, const QString& type)
 
 } // namespace
 
-frmKonvertieren::frmKonvertieren(QWidget* mainWindow, const QString& startFolder)
+frmKonvertieren::frmKonvertieren(QWidget* mainWindow, const QString& startFolder, const QString& dataFolder)
     : QWidget(mainWindow, Qt::Window | Qt::WindowStaysOnTopHint)
+    , dataFolder_(dataFolder)
     , folders_(startFolder, seams().drives->mounted())
     , sourceFolders_(new QFileSystemModel(this))
     , targetFolders_(new QFileSystemModel(this))
@@ -296,7 +297,7 @@ void frmKonvertieren::Command1_Click()
     // writes beside it and renames over it at its end. Workers belong to the main window, so that they go
     // on when the converter closes.
     if (toMp3) {
-        frmWavZuMp3* worker = frmWavZuMp3::create(parentWidget());
+        frmWavZuMp3* worker = frmWavZuMp3::create(parentWidget(), dataFolder_);
         connect(worker, &frmWavZuMp3::finished, this, &frmKonvertieren::refreshFiles);
         placeWorker(worker);
         worker->show();

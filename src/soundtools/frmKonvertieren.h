@@ -22,8 +22,9 @@ namespace sonavi {
 class frmKonvertieren : public QWidget {
     Q_OBJECT
 public:
-    // The window over mainWindow (100 twips right of and below its corner), its folders at startFolder.
-    frmKonvertieren(QWidget* mainWindow, const QString& startFolder);
+    // The window over mainWindow (100 twips right of and below its corner), its folders at startFolder; its
+    // workers note their working files in dataFolder.
+    frmKonvertieren(QWidget* mainWindow, const QString& startFolder, const QString& dataFolder);
     ~frmKonvertieren() override;
 
     QLabel* Label1;
@@ -70,6 +71,7 @@ private:
     void refreshFiles();
     void placeWorker(QWidget* worker) const;
 
+    QString dataFolder_;
     ConverterFolders folders_;
     QFileSystemModel* sourceFolders_;
     QFileSystemModel* targetFolders_;

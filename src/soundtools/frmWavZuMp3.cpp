@@ -2,12 +2,14 @@
 
 #include "core/program.h"
 #include "core/seams.h"
+#include "core/leftovernote.h"
 #include "core/waitcursor.h"
 #include "core/workingfiles.h"
 #include "soundtools/converterrules.h"
 #include "soundtools/workerlayout.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
@@ -38,8 +40,9 @@ QString lastLines(const QString& text)
 
 } // namespace
 
-frmWavZuMp3::frmWavZuMp3(QWidget* parent)
+frmWavZuMp3::frmWavZuMp3(QWidget* parent, const QString& dataFolder)
     : QWidget(parent, workerWindowFlags())
+    , dataFolder_(dataFolder)
 {
     setObjectName(QStringLiteral("frmWavZuMp3"));
     const WorkerControls controls = buildWorkerWindow(this, QStringLiteral("Konvertierung WAV zu MP3, bitte warten..."));
@@ -57,9 +60,9 @@ frmWavZuMp3::frmWavZuMp3(QWidget* parent)
 
 frmWavZuMp3::~frmWavZuMp3() { freeStreams(); }
 
-frmWavZuMp3* frmWavZuMp3::create(QWidget* parent)
+frmWavZuMp3* frmWavZuMp3::create(QWidget* parent, const QString& dataFolder)
 {
-    auto* window = new frmWavZuMp3(parent);
+    auto* window = new frmWavZuMp3(parent, dataFolder);
     window->setAttribute(Qt::WA_DeleteOnClose);
     return window;
 }
@@ -90,9 +93,8 @@ void frmWavZuMp3::encode(const QString& source, const QString& target, const QSt
     sourceSeconds_ = streamSeconds(sourceStream_);
     // lame writes a working file beside the target, which takes the target's place only when lame ends
     // well: a refused or cut encoding leaves an older target as it was.
-    // A killed run's working file goes first: nothing else would ever remove it.
-    removeWorkingFilesOf(target);
-    working_ = createWorkingFile(target);
+    auto note = std::make_shared<LeftoverNote>(dataFolder_);
+    working_ = createWorkingFile(target, *note);
     if (working_.isEmpty()) {
         fail(QStringLiteral("Konvertierung fehlgeschlagen!\n\nIm Zielordner kann keine Datei angelegt werden:\n%1")
                  .arg(QFileInfo(target).absolutePath()));
@@ -106,17 +108,22 @@ void frmWavZuMp3::encode(const QString& source, const QString& target, const QSt
     // Whether this window is still open or not, the MP3 is finished or goes.
     const QPointer<frmWavZuMp3> window(this);
     connect(encoder, &ChildProcess::finished, encoder,
-            [window, working = working_, target](int exitCode, const QString& errorText) {
+            [window, working = working_, target, note](int exitCode, const QString& errorText) {
                 QString reason = errorText;
                 if (exitCode == 0 && !replaceByWorkingFile(working, target)) {
                     exitCode = 1;
                     reason = QStringLiteral("Die neue MP3-Datei konnte %1 nicht ersetzen.").arg(target);
                 }
-                if (exitCode != 0)
-                    QFile::remove(working);
+                note->removeAll(); // the working file where it was not put in the target's place
                 if (window)
                     window->encoderEnded(exitCode, reason);
             });
+    // The program's end ends lame, which would otherwise leave its half-written file beside the target.
+    connect(qApp, &QCoreApplication::aboutToQuit, encoder, [encoder, note] {
+        disconnect(encoder, &ChildProcess::finished, nullptr, nullptr);
+        encoder->kill();
+        note->removeAll();
+    });
     Timer1->start();
 }
 

@@ -2,7 +2,8 @@
 // The worker window that encodes one WAV file to MP3 with lame. The growing MP3 drives the progress bar;
 // lame's end decides: exit code 0 puts the MP3 in the target's place, fills the bar and closes the window;
 // anything else reports lame's error, removes the half-written MP3 and leaves an older target as it was.
-// Closing the window earlier leaves lame running to its end.
+// Closing the window earlier leaves lame running to its end; the program's end ends lame and removes its file. The
+// data folder's note names the file while it exists: a killed run's goes at the next start.
 
 #include "core/waitcursor.h"
 #include "platform/audio/audio.h"
@@ -20,11 +21,12 @@ namespace sonavi {
 class frmWavZuMp3 : public QWidget {
     Q_OBJECT
 public:
-    explicit frmWavZuMp3(QWidget* parent = nullptr);
+    // lame's working file is noted in dataFolder.
+    frmWavZuMp3(QWidget* parent, const QString& dataFolder);
     ~frmWavZuMp3() override;
 
     // A new window, not shown yet; it deletes itself when it closes.
-    static frmWavZuMp3* create(QWidget* parent);
+    static frmWavZuMp3* create(QWidget* parent, const QString& dataFolder);
 
     QLabel* lblQuelldatei;
     QProgressBar* ProgressBar1;
@@ -56,6 +58,7 @@ private:
     void fail(const QString& text);
     void freeStreams();
 
+    QString dataFolder_;
     QString working_; // what lame writes, beside the target
     audio::Handle sourceStream_ = 0;
     audio::Handle probeStream_ = 0;

@@ -1,14 +1,16 @@
 #include "soundtools/toolsmenu.h"
 
+#include "core/config.h"
 #include "soundtools/frmKonvertieren.h"
 
 #include <QDir>
 
 namespace sonavi {
 
-ToolsMenu::ToolsMenu(QWidget* mainWindow)
+ToolsMenu::ToolsMenu(QWidget* mainWindow, const Config& settings)
     : QObject(mainWindow)
     , mainWindow_(mainWindow)
+    , settings_(settings)
 {
     setObjectName(QStringLiteral("ToolsMenu"));
 }
@@ -25,7 +27,7 @@ void ToolsMenu::XSONAVI_Click(int index)
     case 2:
         // One converter; it deletes itself when it closes.
         converter_.open([this] {
-            auto* window = new frmKonvertieren(mainWindow_, QDir::currentPath());
+            auto* window = new frmKonvertieren(mainWindow_, QDir::currentPath(), settings_.DataFolder);
             window->setAttribute(Qt::WA_DeleteOnClose);
             return window;
         });

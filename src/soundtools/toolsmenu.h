@@ -11,12 +11,14 @@ class QWidget;
 
 namespace sonavi {
 
+struct Config;
 class frmKonvertieren;
 
 class ToolsMenu : public QObject {
     Q_OBJECT
 public:
-    explicit ToolsMenu(QWidget* mainWindow);
+    // The converter's workers note their working files in the data folder of settings.
+    ToolsMenu(QWidget* mainWindow, const Config& settings);
 
     // The click of item index of XSONAVI; separators and "&Beenden" are not handled here.
     void XSONAVI_Click(int index);
@@ -31,6 +33,7 @@ signals:
 
 private:
     QWidget* mainWindow_;
+    const Config& settings_;
     OpenWindow<frmKonvertieren> converter_;
 };
 

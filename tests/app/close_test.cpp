@@ -7,6 +7,7 @@
 #include "core/valuelist.h"
 #include "playlists/Playlist.h"
 #include "playlists/playlistdatabase.h"
+#include "soundtools/frmWavZuMp3.h"
 #include "archive/archivecommands.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
@@ -503,6 +504,49 @@ TEST_F(QuitWithoutQuestion, TheSameSignalAgainEndsAtOnce)
         << "SIGINT again while saving";
 }
 
+// The converter's lame at the end of the program, whether "Ja" or a signal ends it: lame is ended, and neither its
+// working file in the target folder nor its note stays.
+TEST_F(QuitWithoutQuestion, TheConvertersEncoderEndsWithTheProgramAndLeavesNoWorkingFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool bySignal : {false, true}) {
+        EXPECT_EXIT(
+            {
+                alarm(30);
+                const QString out = files.path() + "/Ziel";
+                QDir().mkpath(out);
+                auto* worker = frmWavZuMp3::create(form.get(), testSettings().DataFolder);
+                worker->show();
+                worker->start(title, out + "/Lied.mp3", "Lied", 128);
+                if (!test::processEventsUntil([this] { return !fakes.processes.started.empty(); }))
+                    endWith({"lame did not start"});
+                QFile growing(fakes.processes.calls.last().arguments.last());
+                if (!growing.open(QIODevice::WriteOnly) || growing.write("halb") != 4)
+                    endWith({"no working file"});
+                growing.close();
+
+                if (bySignal) {
+                    quitOnSignal(SIGTERM);
+                } else {
+                    fakes.dialogs.captions = {"Ja"};
+                    QTimer::singleShot(0, [this] { form->close(); });
+                    QApplication::exec();
+                }
+                QStringList faults;
+                if (const QStringList left = QDir(out).entryList(QDir::Files | QDir::Hidden); !left.isEmpty())
+                    faults << "left in the target folder: " + left.join(", ");
+                if (!static_cast<test::FakeChildProcess&>(*fakes.processes.started[0]).killed)
+                    faults << "lame runs on";
+                const QDir data(testSettings().DataFolder);
+                if (!data.entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden).isEmpty())
+                    faults << "a note stays";
+                endWith(faults);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (bySignal ? "SIGTERM" : "Ja");
+    }
+}
+
 // A signal while the main window still loads ends the program without saving: the lists are not filled yet.
 using QuitWhileLoading = test::MainWindowTest;
 
@@ -518,6 +562,38 @@ TEST_F(QuitWhileLoading, ASignalKeepsTheStoredPlaylists)
                 faults << QStringLiteral("Player 1 holds %1 rows").arg(playlist(1)->count());
             if (QFile::exists(testSettings().IniPath))
                 faults << "the settings were written";
+            endWith(faults);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// SIGTERM and then SIGHUP while the main window still loads (as at the end of a session while "No mixer found!" is
+// open) end the program with status 0, and the now-playing file, which said "ist bereit", says that it ended.
+TEST_F(QuitWhileLoading, TwoSignalsEndItAndTheNowPlayingFileSaysSo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            QuitSignals quitSignals;
+            quitWithoutQuestionOn(quitSignals, *qApp);
+            QTimer ready;
+            QObject::connect(&ready, &QTimer::timeout, [&ready] {
+                if (test::fileBytes(testSettings().MetaDatPath) != "+++ Sonavi ist bereit... +++\r\n")
+                    return;
+                ready.stop();
+                ::kill(::getpid(), SIGTERM);
+                ::kill(::getpid(), SIGHUP);
+            });
+            ready.start(0);
+            QTimer::singleShot(0, [this] { Form1_Load(*form, {}); });
+            const int status = RunUntilTheEnd(testSettings());
+            QStringList faults;
+            if (status != 0)
+                faults << QStringLiteral("status %1").arg(status);
+            if (const QByteArray said = test::fileBytes(testSettings().MetaDatPath);
+                said != "+++ Sonavi wurde beendet... +++\r\n")
+                faults << "the now-playing file says " + QString::fromLatin1(said);
             endWith(faults);
         },
         ::testing::ExitedWithCode(0), "");

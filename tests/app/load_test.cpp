@@ -1,5 +1,6 @@
 #include "mainwindow_fixture.h"
 
+#include "core/leftovernote.h"
 #include "core/settings.h"
 #include "core/valuelist.h"
 #include "core/workingfiles.h"
@@ -29,6 +30,8 @@
 #include <QSlider>
 #include <QTimer>
 #include <taglib/xiphcomment.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace sonavi;
 
@@ -391,25 +394,43 @@ TEST_F(Loading, TheStartRemovesWhatKilledSettingsWritesLeft)
     QDir().mkpath(folder);
     testSettings().IniPath = folder + "/sonavi.ini";
     ASSERT_TRUE(writeSetting(testSettings(), "Mixer", "Umschaltzeitpunkt", "12"));
-    QStringList leftovers;
-    for (const char* random : {"aB3dEf", "ZZZZZZ", "000000"})
-        leftovers << QString(workingFileTemplate(testSettings().IniPath)).replace("XXXXXX", random);
     QStringList users;
     for (const char* name : {"sonavi.ini.backup", "sonavi.ini.Ab12Cd", ".sonavi.ini.Ab12Cd", ".sonavi.sonavi-Ab12Cd.ini.bak",
-                             ".sonavi.sonavi-Ab12C.ini", ".sonavi.sonavi-Ab12Cd.dll"})
-        users << folder + "/" + name;
-    for (const QString& path : leftovers + users) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+                             ".sonavi.sonavi-Ab12C.ini", ".sonavi.sonavi-Ab12Cd.dll", ".sonavi.sonavi-Ab12Cd.ini",
+                             ".sonavi.sonavi-ZZZZZZ.ini"})
+        users << name;
+    for (const QString& name : users) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
         file.write("[Mixer]\r\nUmschalt");
     }
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    // A write killed before its rename: its working file, and its note under the id of a process that is gone.
+    LeftoverNote note(folder);
+    QFile part(createWorkingFile(testSettings().IniPath, note));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write("[Mixer]\r\nUmschalt");
+    part.close();
+    const QStringList notes = QDir(folder).entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(notes.size(), 1);
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    QString killed = notes.first();
+    killed.replace(QString::number(QCoreApplication::applicationPid()) + "-", QString::number(gone) + "-");
+    ASSERT_TRUE(QFile::rename(folder + "/" + notes.first(), folder + "/" + killed));
+    QStringList made = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : before)
+        made.removeOne(name);
+    ASSERT_EQ(made.size(), 2) << "a working file and its note";
 
     load();
 
-    for (const QString& path : leftovers)
-        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
-    for (const QString& path : users)
-        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    for (const QString& name : made)
+        EXPECT_FALSE(QFile::exists(folder + "/" + name)) << name.toStdString();
+    for (const QString& name : users)
+        EXPECT_EQ(test::fileBytes(folder + "/" + name), "[Mixer]\r\nUmschalt") << name.toStdString();
     EXPECT_EQ(testSettings().SwitchTime, "12");
 }
 

@@ -7,6 +7,9 @@
 #include "core/leftovernote.h"
 #include "core/workingfiles.h"
 #include "ripper_fixture.h"
+#include "soundtools/frmWavZuMp3.h"
+#include "support/audio_fixtures.h"
+#include "support/events_until.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -80,17 +83,16 @@ protected:
 TEST_F(KilledRunLeftovers, ARipsNotedFilesGoOnceItsProcessIsGone)
 {
     const QString wav = data() + "/TRACK1.WAV";
-    const QString part = createWorkingFile(musik() + "/01 - Band - Lied.mp3");
-    ASSERT_FALSE(part.isEmpty());
     const QString renewed = data() + "/TRACK2.WAV";
     runKilled([&] {
         LeftoverNote note(data());
         writeFile(wav, "RIFF");
         writeFile(renewed, "RIFF");
         note.add(wav);
-        note.add(part);
-        note.add(renewed);
+        ::_exit(createWorkingFile(musik() + "/01 - Band - Lied.mp3", note).isEmpty() || !note.add(renewed) ? 1 : 0);
     });
+    ASSERT_EQ(entries(musik()).size(), 1);
+    const QString part = musik() + "/" + entries(musik()).first();
     // After the kill a file is made anew under a noted name: it is not the run's.
     QFile::remove(renewed);
     writeFile(renewed, "des Benutzers");
@@ -148,6 +150,20 @@ TEST_F(KilledRunLeftovers, AKilledRunsCueFolderGoesAndNoOtherFolder)
     EXPECT_EQ(running.readDisc().state, audio::CdDiscState::Ready);
 }
 
+// A conversion of source to target whose lame (a stand-in) fails, its working file noted in dataFolder.
+void convertWithFailingLame(const QString& source, const QString& target, const QString& dataFolder)
+{
+    FakeSeams fakes;
+    ASSERT_TRUE(audio::InitOffline(0));
+    auto* window = frmWavZuMp3::create(nullptr, dataFolder);
+    window->start(source, target, "Lied", 128);
+    ASSERT_TRUE(processEventsUntil([&fakes] { return !fakes.processes.started.empty(); }));
+    emit fakes.processes.started[0]->finished(1, QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    while (audio::Free()) {
+    }
+}
+
 // Every entry below folder, a line each, with a symbolic link's target or a file's bytes.
 std::string tree(const QString& folder)
 {
@@ -167,9 +183,10 @@ std::string tree(const QString& folder)
     return entries.join('\n').toStdString();
 }
 
-// What only looks like a killed run's leftover stays whole, every file in it: a folder or a note is the program's
-// by what it holds, not by its name.
-TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStays)
+// What only looks like a killed run's leftover stays whole, every file in it, at the start, a rip and a conversion:
+// a folder or a note is the program's by what it holds, a working file by the note that names it, not by its name.
+// What a killed save left goes.
+TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStaysAndALeftoverGoes)
 {
     const QString dead = QString::number(goneProcess());
     const QString folder = temp() + "/sonavi-cue-" + dead + "-Ab12Cd";
@@ -183,9 +200,22 @@ TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStays)
         writeFile(into + "/disc.cue", "FILE \"disc.bin\" BINARY\n");
         ASSERT_TRUE(QFile::link(usersFile, into + "/disc.bin"));
     };
+    const QString ini = data() + "/sonavi.ini";
+    const QString rip = musik() + "/01 - Band - Lied.mp3";
+    const QString converted = musik() + "/Lied.mp3";
+    // A save killed before its rename: its working file is made and half written.
+    const auto killedSave = [&](const QString& target) {
+        runKilled([&] {
+            LeftoverNote note(data());
+            const QString part = createWorkingFile(target, note);
+            writeFile(part, "[Mixer]\r\nUmschalt");
+        });
+    };
     const struct {
         const char* name;
         std::function<void()> make;
+        std::function<void()> act; // what runs on what make left: the start's sweep where there is none
+        bool madeGoes = false;     // what make left goes; else everything stays
     } cases[] = {
         {"a look-alike folder with a file of the user's keeps every file",
          [&] {
@@ -218,6 +248,28 @@ TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStays)
              ASSERT_TRUE(QFile::remove(data() + "/Schreiben/" + notes.first()));
              ASSERT_TRUE(QDir(data()).rmdir("Schreiben"));
          }},
+        {"a user's file named like the settings' working file stays",
+         [&] {
+             writeFile(ini, "[Mixer]\r\n");
+             writeFile(data() + "/.sonavi.sonavi-Ab12Cd.ini", "des Benutzers");
+         }},
+        {"a user's file named like a rip's working file stays at the rip",
+         [&] { writeFile(musik() + "/.01 - Band - Lied.sonavi-Ab12Cd.mp3", "des Benutzers"); },
+         [&] {
+             // What the rip of that row does before lame starts, and after lame failed.
+             LeftoverNote row(data());
+             ASSERT_FALSE(createWorkingFile(rip, row).isEmpty());
+             row.removeAll();
+         }},
+        {"a user's file named like a conversion's working file stays at the conversion",
+         [&] {
+             ASSERT_TRUE(writeWav(musik() + "/Lied.wav", sine(0.2, 440)));
+             writeFile(musik() + "/.Lied.sonavi-Ab12Cd.mp3", "des Benutzers");
+         },
+         [&] { convertWithFailingLame(musik() + "/Lied.wav", converted, data()); }},
+        {"a killed save's working file goes", [&] { killedSave(ini); }, {}, true},
+        {"a killed save's working file goes, also of a target whose extension is six X's",
+         [&] { killedSave(data() + "/Liste.XXXXXX"); }, {}, true},
     };
     for (const auto& c : cases) {
         QDir(temp()).removeRecursively();
@@ -225,11 +277,15 @@ TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStays)
         QDir(musik()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(temp()) && QDir().mkpath(data()) && QDir().mkpath(musik()));
         writeFile(usersFile, "RIFF des Benutzers");
+        const std::string unmade = tree(dir.path());
         c.make();
         const std::string before = tree(dir.path());
 
-        removeKilledRunLeftovers(data());
-        EXPECT_EQ(tree(dir.path()), before) << c.name;
+        if (c.act)
+            c.act();
+        else
+            removeKilledRunLeftovers(data());
+        EXPECT_EQ(tree(dir.path()), c.madeGoes ? unmade : before) << c.name;
     }
 }
 

@@ -1,6 +1,7 @@
 // The ripper's rules without a window: bitrates, names, lame's arguments, side files and the track rows.
 #include "cd/ripperrules.h"
 #include "cd/rippertracks.h"
+#include "core/leftovernote.h"
 #include "core/valuelist.h"
 #include "core/workingfiles.h"
 #include "platform/audio/audio.h"
@@ -73,7 +74,9 @@ void expectSoundMp3Name(const QString& path)
 // lame's file made for target and written, as the ripper leaves it when lame has ended.
 QString ripperPart(const QString& target, const QByteArray& bytes)
 {
-    const QString part = createRipPartFile(target);
+    static const QTemporaryDir notes;
+    LeftoverNote note(notes.path());
+    const QString part = createWorkingFile(target, note);
     QFile f(part);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         ADD_FAILURE() << "no working file for " << target.toStdString();

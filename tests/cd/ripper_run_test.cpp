@@ -530,14 +530,15 @@ TEST_F(RipperWindowTest, TheCheckOfLamesFileRunsBesideTheWindow)
     EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
 }
 
-TEST_F(RipperWindowTest, ARipsWorkingFilesAreNoImportAndALeftOneGoesWithTheRowsNextRip)
+TEST_F(RipperWindowTest, ARipsWorkingFilesAreNoImportAndAFileNamedLikeOneStays)
 {
     open({{75}, {75}});
     const QString musik = data + "/Musik/";
-    // A crash left working files of both rows; a user's hidden copy only looks like one.
-    const QString left1 = createRipPartFile(mp3("01 - Interpret 1 - Titel1.mp3"));
-    const QString left2 = createRipPartFile(mp3("02 - Interpret 2 - Titel2.mp3"));
-    ASSERT_FALSE(left1.isEmpty());
+    // Files of the user's: two named like the rows' working files, a hidden copy.
+    const QString alike1 = musik + ".01 - Interpret 1 - Titel1.sonavi-Ab12Cd.mp3";
+    const QString alike2 = musik + ".02 - Interpret 2 - Titel2.sonavi-Ab12Cd.mp3";
+    ripperWrite(alike1, "meins");
+    ripperWrite(alike2, "meins");
     ripperWrite(musik + ".01 - Interpret 1 - Titel1.sicher.mp3", "meins");
     EXPECT_EQ(listAudioFiles(musik), QStringList {musik + ".01 - Interpret 1 - Titel1.sicher.mp3"});
 
@@ -545,13 +546,14 @@ TEST_F(RipperWindowTest, ARipsWorkingFilesAreNoImportAndALeftOneGoesWithTheRowsN
     click(7);
     const QString part = fakes.processes.calls.at(0).arguments.last();
     ripperWrite(part, "halb");
-    EXPECT_FALSE(QFile::exists(left1)) << "the row's own leftover goes";
-    EXPECT_TRUE(QFile::exists(left2)) << "another row's stays";
+    EXPECT_EQ(test::fileBytes(alike1), "meins") << "a file named like the row's working file stays";
+    EXPECT_EQ(test::fileBytes(alike2), "meins");
     EXPECT_EQ(scanFolderTree(musik), QStringList {musik + ".01 - Interpret 1 - Titel1.sicher.mp3"})
         << "lame's growing file is not offered";
     ripperEncode(fakes, 0, 0);
     EXPECT_EQ(listAudioFiles(musik), QStringList({musik + ".01 - Interpret 1 - Titel1.sicher.mp3",
                                                   musik + "01 - Interpret 1 - Titel1.mp3"}));
+    EXPECT_EQ(test::fileBytes(alike1), "meins");
 }
 
 // Finishing a long track's WAV (its sync to the disk) and deleting it take their time beside the window, and the

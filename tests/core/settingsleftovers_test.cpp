@@ -1,7 +1,8 @@
 // A write of the settings file killed part way leaves the old file whole and, beside it, at most its working
-// file under a name that only the program's working files have: the next start removes those, and nothing of
-// the user's, whatever it is called.
+// file, named in a note of the data folder: the next start removes those, and nothing of the user's, whatever it
+// is called.
 #include "core/config.h"
+#include "core/leftovernote.h"
 #include "core/settings.h"
 #include "core/workingfiles.h"
 #include "support/data_folder.h"
@@ -25,7 +26,7 @@ const QStringList kLookAlikes {
     QStringLiteral(".sonavi.ini.Ab12Cd"),         QStringLiteral("sonavi.sonavi-Ab12Cd.ini"),
     QStringLiteral(".sonavi.sonavi-Ab12C.ini"),   QStringLiteral(".sonavi.sonavi-Ab12Cd.ini.bak"),
     QStringLiteral(".andere.sonavi-Ab12Cd.ini"),  QStringLiteral(".sonavi.sonavi-Ab-2Cd.ini"),
-    QStringLiteral(".sonavi.sonavi-Ab12Cd.dll"),
+    QStringLiteral(".sonavi.sonavi-Ab12Cd.dll"),   QStringLiteral(".sonavi.sonavi-Ab12Cd.ini"),
 };
 
 QStringList entries(const QString& folder)
@@ -77,9 +78,10 @@ TEST(SettingsLeftovers, WhatKilledWritesLeaveIsToldFromTheUsersFilesAndRemoved)
         left.removeOne(name);
     EXPECT_FALSE(left.isEmpty()) << "no kill landed within a write";
     for (const QString& name : left)
-        EXPECT_TRUE(isWorkingFileOf(name, settings.IniPath)) << name.toStdString();
+        EXPECT_TRUE(isWorkingFileOf(name, settings.IniPath) || name.startsWith(".sonavi-leftovers-"))
+            << name.toStdString();
 
-    removeSettingsLeftovers(settings);
+    removeLeftoversOfGoneRuns(folder);
     EXPECT_EQ(entries(folder), users);
     EXPECT_EQ(fileBytes(settings.IniPath), whole);
 }
@@ -99,11 +101,18 @@ TEST(SettingsLeftovers, ALinkedSettingsFileStaysALink)
               QStringLiteral("12"));
     EXPECT_FALSE(fileBytes(real).isEmpty());
 
-    const QString leftover = QString(workingFileTemplate(real)).replace(QStringLiteral("XXXXXX"), QStringLiteral("aB3dEf"));
-    QFile file(leftover);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    removeSettingsLeftovers(settings);
-    EXPECT_FALSE(QFile::exists(leftover));
+    // A write killed before its rename: its working file lies beside the file the link leads to.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        LeftoverNote note(folder);
+        ::_exit(createWorkingFile(real, note).isEmpty() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(entries(folder + QStringLiteral("/echt")).size(), 2);
+    removeLeftoversOfGoneRuns(folder);
     EXPECT_EQ(entries(folder + QStringLiteral("/echt")), QStringList {QStringLiteral("sonavi.ini")});
+    EXPECT_EQ(entries(folder).filter(QStringLiteral(".sonavi-leftovers-")), QStringList());
 }

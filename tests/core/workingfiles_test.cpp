@@ -1,6 +1,7 @@
 // Files finished under a temporary name get the mode a new file gets under the umask, or keep the mode of the
 // file they replace; the names of the program's working files.
 #include "archive/archiveschema.h"
+#include "core/leftovernote.h"
 #include "core/workingfiles.h"
 #include "core/writewholefile.h"
 #include "soundtools/wavwriter.h"
@@ -27,7 +28,7 @@ TEST(WorkingFiles, AFinishedFileHasTheModeOfANewFileOrOfTheFileItReplaces)
     } writers[] = {
         {"whole file", true, [](const QString& path) { return writeWholeFile(path, "neu"); }},
         {"whole file through a working file (settings)", true,
-         [](const QString& path) { return writeWholeFileThroughWorkingFile(path, "neu"); }},
+         [&dir](const QString& path) { return writeWholeFileThroughWorkingFile(path, "neu", dir.path()); }},
         {"copy (exports)", true, [&](const QString& path) { return copyWholeFile(source, path); }},
         {"WAV writer (converter, rip)", true,
          [](const QString& path) {
@@ -102,6 +103,15 @@ TEST(WorkingFiles, NamesAreHiddenMarkedAndWithinTheNameLimit)
         QString otherName = workingFileTemplate(folder + other).mid(folder.size());
         EXPECT_FALSE(isWorkingFileOf(oneName.replace("XXXXXX", "aB3dEf"), folder + other)) << one;
         EXPECT_FALSE(isWorkingFileOf(otherName.replace("XXXXXX", "aB3dEf"), folder + one)) << other;
+    }
+    // A made working file is named as its target's, also where the target's extension looks like the placeholder.
+    QTemporaryDir made;
+    for (const char* name : {"Lied.mp3", "Lied.XXXXXX", "XXXXXX"}) {
+        LeftoverNote note(made.path());
+        const QString working = createWorkingFile(made.filePath(QString::fromLatin1(name)), note);
+        EXPECT_TRUE(isWorkingFileOf(QFileInfo(working).fileName(), made.filePath(QString::fromLatin1(name))))
+            << working.toStdString();
+        note.removeAll();
     }
     // Look-alikes of a user's own: not the program's.
     for (const char* name : {".Lied.mp3.backup", ".Lied.sicher.mp3", ".Lied.abcdef.mp3", "Lied.sonavi-aB3dEf.mp3",

@@ -1,5 +1,6 @@
 // The converter: its rules, its start of the two workers and the tools menu.
 #include "core/workingfiles.h"
+#include "core/config.h"
 #include "soundtools/converterrules.h"
 #include "soundtools/frmKonvertieren.h"
 #include "soundtools/frmWavZuMp3.h"
@@ -126,7 +127,7 @@ protected:
     {
         ConverterFoldersTest::SetUp();
         fakes.drives.drives = drives;
-        window = std::make_unique<frmKonvertieren>(nullptr, a + "/music");
+        window = std::make_unique<frmKonvertieren>(nullptr, a + "/music", data.path());
     }
     void TearDown() override
     {
@@ -150,6 +151,7 @@ protected:
     }
     Processes* realProcesses = seams().processes;
     test::FakeSeams fakes;
+    QTemporaryDir data; // the data folder
     std::unique_ptr<frmKonvertieren> window;
 };
 
@@ -354,7 +356,8 @@ TEST_F(ConverterWindowTest, AnUnreadableWavIsReportedAndStartsNoEncoder)
 
 TEST(ToolsMenu, TheRipperItemStopsBothDecksFirst)
 {
-    ToolsMenu tools(nullptr);
+    const Config settings;
+    ToolsMenu tools(nullptr, settings);
     QStringList order;
     QObject::connect(&tools, &ToolsMenu::stopDeckRequested, [&](int deck) { order << QString::number(deck); });
     QObject::connect(&tools, &ToolsMenu::cdRipperWindowRequested, [&] { order << "ripper"; });

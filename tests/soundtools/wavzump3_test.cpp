@@ -2,6 +2,7 @@
 // working file that becomes the MP3 only when lame ends well.
 #include "soundtools/frmWavZuMp3.h"
 
+#include "core/leftovernote.h"
 #include "core/workingfiles.h"
 #include "support/audio_fixtures.h"
 #include "support/events_until.h"
@@ -15,6 +16,8 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace sonavi {
 namespace {
@@ -34,7 +37,7 @@ protected:
     }
     frmWavZuMp3* startWindow()
     {
-        auto* window = frmWavZuMp3::create(nullptr);
+        auto* window = frmWavZuMp3::create(nullptr, data.path());
         QObject::connect(window, &frmWavZuMp3::finished, [this] { ++closed; });
         window->show();
         window->start(source, target, "tone", 128);
@@ -59,6 +62,7 @@ protected:
         return ups * double(info.freq) / double(to - from);
     }
     QTemporaryDir dir;
+    QTemporaryDir data; // the data folder
     QString source;
     QString target;
     int closed = 0;
@@ -104,30 +108,42 @@ TEST_F(WavZuMp3Test, ClosesWhenLameEndsWellAndReportsEveryOtherEnd)
     }
 }
 
-// A killed run left lame's working file beside the target: the next start of that target removes it, and only
-// what is the program's and that target's.
-TEST_F(WavZuMp3Test, AStartRemovesTheWorkingFilesKilledRunsOfItsTargetLeft)
+// lame's working file is named in a note of the data folder while it exists: the start of a conversion removes no
+// file of its target's folder, whatever its name; a run killed while lame encodes leaves the working file to the next
+// start, which removes it; a conversion that ends leaves no note.
+TEST_F(WavZuMp3Test, AKilledConversionsWorkingFileGoesAtTheNextStartAndNoFileNamedLikeOne)
 {
     ASSERT_TRUE(test::writeWav(source, test::sine(0.2, 440)));
-    const auto leftover = [](const QString& of, const char* random) {
-        return QString(workingFileTemplate(of)).replace("XXXXXX", random);
-    };
-    const QStringList gone {leftover(target, "aB3dEf"), leftover(target, "Zz9Zz9")};
-    const QStringList kept {leftover(dir.filePath("tone2.mp3"), "aB3dEf"), dir.filePath(".tone.sicher.mp3"),
-                            leftover(dir.filePath("tone.mp3."), "aB3dEf")};
-    for (const QString& path : gone + kept) {
-        QFile file(path);
+    const QString alike = QString(workingFileTemplate(target)).replace("XXXXXX", "aB3dEf");
+    {
+        QFile file(alike);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("des Benutzers");
     }
     startWindow();
     ASSERT_TRUE(test::processEventsUntil([this] { return !fakes.processes.calls.isEmpty(); }));
-    for (const QString& path : gone)
-        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
-    for (const QString& path : kept)
-        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
-    ASSERT_EQ(fakes.processes.calls.size(), 1);
-    EXPECT_TRUE(QFile::exists(fakes.processes.calls[0].arguments.last())) << "its own new working file";
+    const QString working = fakes.processes.calls[0].arguments.last();
+    EXPECT_TRUE(QFile::exists(working));
+    EXPECT_TRUE(QFile::exists(alike)) << "a file named like a working file stays";
+    const QStringList notes = QDir(data.path()).entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(notes.size(), 1);
+
+    // This run stands for a killed one: its note, under the id of a process that is gone.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    QString killed = notes.first();
+    killed.replace(QString::number(QCoreApplication::applicationPid()) + "-", QString::number(gone) + "-");
+    ASSERT_TRUE(QFile::copy(data.filePath(notes.first()), data.filePath(killed)));
+    removeLeftoversOfGoneRuns(data.path());
+    EXPECT_FALSE(QFile::exists(working));
+    EXPECT_TRUE(QFile::exists(alike));
+
     emit fakes.processes.started[0]->finished(1, QString());
+    EXPECT_EQ(QDir(data.path()).entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden), QStringList())
+        << "an ended conversion leaves no note";
+    EXPECT_TRUE(QFile::exists(alike));
 }
 
 // The WAV opens beside the window, under the hourglass: lame starts once it has answered; a WAV whose
@@ -140,7 +156,7 @@ TEST_F(WavZuMp3Test, TheWavOpensBesideTheWindowBeforeLameStarts)
         fakes.dialogs.asked.clear();
         fakes.processes.started.clear();
         test::StalledOpen slow(answers ? audio::kOpenDeadline : std::chrono::milliseconds(100));
-        auto* window = frmWavZuMp3::create(nullptr);
+        auto* window = frmWavZuMp3::create(nullptr, data.path());
         QObject::connect(window, &frmWavZuMp3::finished, [this] { ++closed; });
         window->setOpen(slow.open(), slow.deadline());
         const QCursor* before = QApplication::overrideCursor();

@@ -369,14 +369,16 @@ TEST_F(AudioTest, NoSoundDevicePlaysInRealTime)
 
 
 // An output that takes samples without time, as ALSA's null PCM does: its thread takes block after block
-// and never waits of itself.
+// and never waits of itself. As a card it waits for each block's time instead.
 class UntimedOutput final : public Device {
 public:
     static constexpr int kBlock = 383;
     static inline std::atomic<qint64> taken {0};
+    static inline bool asACard = false;
 
     UntimedOutput(int number, int rate) : Device(number, rate, false) {}
     ~UntimedOutput() override { stop(); }
+    bool untimed() const { return pace.untimed(); }
     bool start() override
     {
         pace.restart(std::chrono::milliseconds(40), false);
@@ -386,6 +388,8 @@ public:
             while (running_) {
                 takeBlock(block.data(), kBlock);
                 taken += kBlock;
+                if (asACard)
+                    std::this_thread::sleep_for(std::chrono::microseconds(1000000 * kBlock / 44100));
             }
         });
         return true;
@@ -408,6 +412,7 @@ TEST_F(AudioTest, AnOutputThatTakesSamplesWithoutTimeKeepsToTheClock)
     const auto cardsBack = qScopeGuard([] { setOutputStandIn({}); });
     ASSERT_TRUE(Free());
     UntimedOutput::taken = 0;
+    UntimedOutput::asACard = false;
     QElapsedTimer wall;
     wall.start();
     ASSERT_TRUE(Init(1));
@@ -422,6 +427,28 @@ TEST_F(AudioTest, AnOutputThatTakesSamplesWithoutTimeKeepsToTheClock)
     EXPECT_LE(takenSeconds, wallSeconds + 1.5);
     EXPECT_LE(heardSeconds, wallSeconds + 1.5);
     EXPECT_EQ(ChannelIsActive(deck), kActivePlaying);
+}
+
+TEST_F(AudioTest, ACardThatTakesSamplesInItsOwnTimeIsLeftAlone)
+{
+    UntimedOutput* card = nullptr;
+    setOutputStandIn([&](int number, int rate) {
+        auto made = std::make_unique<UntimedOutput>(number, rate);
+        card = made.get();
+        return made;
+    });
+    const auto cardsBack = qScopeGuard([] {
+        setOutputStandIn({});
+        UntimedOutput::asACard = false;
+    });
+    UntimedOutput::asACard = true;
+    ASSERT_TRUE(Init(1));
+    const Handle deck = StreamCreateFile(false, make("timed", wobble(5.0)), 0, 0, 0);
+    ASSERT_TRUE(StreamPlay(deck, false, 0));
+    // Past the stretch in which an output that takes samples without time shows itself.
+    ASSERT_TRUE(waitFor([&] { return ChannelGetPosition(deck) >= 44100 * 4 * 3 / 2; }, 180000));
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->untimed());
 }
 
 } // namespace

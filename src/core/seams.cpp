@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -249,10 +250,13 @@ bool isNetworkFileSystem(const QByteArray& type)
     return network.contains(type);
 }
 
-// The removable flag of a block device (of the whole disk for a partition), from sysfs.
+// The removable flag of a block device (of the whole disk for a partition), from sysfs. Only a path in /dev is
+// looked at: a bind or FUSE mount names a folder there, which may stand on a mount that does not answer.
 bool isRemovableDevice(const QString& device)
 {
 #ifdef Q_OS_LINUX
+    if (!device.startsWith(QLatin1String("/dev/")))
+        return false;
     const QString name = QFileInfo(QFileInfo(device).canonicalFilePath()).fileName();
     if (name.isEmpty())
         return false;
@@ -266,11 +270,22 @@ bool isRemovableDevice(const QString& device)
 #endif
 }
 
-MountedDrive::Type driveType(const QByteArray& type, const QString& device)
+// Mounts of the system's own below /dev, /proc, /sys and the run-time folders.
+bool isSystemMountPoint(const QString& root)
+{
+    for (const char* folder : {"/dev", "/proc", "/sys", "/var/run", "/var/lock"}) {
+        const QLatin1String system(folder);
+        if (root == system || root.startsWith(system + u'/'))
+            return true;
+    }
+    return false;
+}
+
+MountedDrive::Type driveType(const QByteArray& type, const QString& device, const QString& root)
 {
     if (type == "tmpfs" || type == "ramfs")
         return MountedDrive::Ram;
-    if (isPseudoFileSystem(type))
+    if (isPseudoFileSystem(type) || isSystemMountPoint(root))
         return MountedDrive::Other;
     if (isNetworkFileSystem(type))
         return MountedDrive::Network;
@@ -284,8 +299,8 @@ MountedDrive::Type driveType(const QByteArray& type, const QString& device)
     return isRemovableDevice(device) ? MountedDrive::Removable : MountedDrive::Fixed;
 }
 
-// Mount points as /proc/self/mounts writes them: blanks and other bytes escaped as \ooo.
-QString unescapeMountPoint(const QByteArray& field)
+// Fields as /proc/self/mounts writes them: blanks and other bytes escaped as \ooo.
+QString unescapeMountField(const QByteArray& field)
 {
     QByteArray out;
     for (qsizetype i = 0; i < field.size(); ++i) {
@@ -305,20 +320,10 @@ QString unescapeMountPoint(const QByteArray& field)
 
 class RealDrives final : public Drives {
 public:
+    // The mount table alone: a look at each mount (a statfs) would wait on every share that does not answer.
     QList<MountedDrive> mounted() override
     {
-        QList<MountedDrive> drives;
-        QSet<QString> roots;
-        for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-            if (!volume.isValid() || !volume.isReady())
-                continue;
-            const QString root = QDir::cleanPath(volume.rootPath());
-            if (roots.contains(root))
-                continue;
-            roots.insert(root);
-            drives.append({root, driveType(volume.fileSystemType(), QString::fromUtf8(volume.device()))});
-        }
-        // Qt leaves out the pseudo file systems; they are borders of a walk all the same.
+        QMap<QString, MountedDrive::Type> types; // by root; a later mount on the same root covers the earlier
         QFile mounts(QStringLiteral("/proc/self/mounts"));
         if (mounts.open(QIODevice::ReadOnly)) {
             const QList<QByteArray> lines = mounts.readAll().split('\n');
@@ -326,17 +331,21 @@ public:
                 const QList<QByteArray> fields = line.split(' ');
                 if (fields.size() < 3)
                     continue;
-                const QString root = QDir::cleanPath(unescapeMountPoint(fields[1]));
-                if (roots.contains(root))
-                    continue;
-                roots.insert(root);
-                const MountedDrive::Type type = driveType(fields[2], QString::fromUtf8(fields[0]));
-                drives.append({root, type == MountedDrive::Ram ? type : MountedDrive::Other});
+                const QString root = QDir::cleanPath(unescapeMountField(fields[1]));
+                types.insert(root, driveType(fields[2], unescapeMountField(fields[0]), root));
             }
         }
-        std::sort(drives.begin(), drives.end(),
-                  [](const MountedDrive& a, const MountedDrive& b) { return a.root < b.root; });
+        if (types.isEmpty())
+            types.insert(QStringLiteral("/"), MountedDrive::Fixed);
+        QList<MountedDrive> drives;
+        for (auto it = types.cbegin(); it != types.cend(); ++it)
+            drives.append({it.key(), it.value()});
         return drives;
+    }
+    bool answers(const QString& root) override
+    {
+        const QStorageInfo volume(root);
+        return volume.isValid() && volume.isReady() && volume.bytesTotal() > 0;
     }
 };
 

@@ -125,8 +125,12 @@ struct MountedDrive {
 class Drives {
 public:
     virtual ~Drives() = default;
-    // Every mounted file system, sorted by root; pseudo and temporary ones as Other or Ram.
+    // Every mounted file system, sorted by root; pseudo and temporary ones as Other or Ram. Read from the
+    // system's mount table without a look at any of them, so a mount that does not answer holds up nothing.
     virtual QList<MountedDrive> mounted() = 0;
+    // Whether the file system at root answers a look at its size, as a drive offered to the user must. A share
+    // whose server is gone holds this for as long as it does not answer: ask it beside the window.
+    virtual bool answers(const QString& root) = 0;
 };
 
 class Printers {

@@ -1,5 +1,6 @@
 #include "soundtools/frmKonvertieren.h"
 
+#include "core/besidework.h"
 #include "core/seams.h"
 #include "core/twips.h"
 #include "soundtools/frmWavZuMp3.h"
@@ -41,8 +42,18 @@ QComboBox* driveList(QWidget* parent, const char* name, const QRect& geometry)
     auto* box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(geometry);
-    box->addItems(pickableDrives(seams().drives->mounted()));
     return box;
+}
+
+// Lists the drive in its place by root ("/" first), once.
+void listDrive(QComboBox* box, const QString& root)
+{
+    if (box->findText(root) >= 0)
+        return;
+    int at = 0;
+    while (at < box->count() && box->itemText(at) < root)
+        ++at;
+    box->insertItem(at, root);
 }
 
 QTreeView* folderList(QWidget* parent, const char* name, QFileSystemModel* model, const QRect& geometry)
@@ -171,6 +182,7 @@ frmKonvertieren::frmKonvertieren(QWidget* mainWindow, const QString& startFolder
     Slider1->setValue(4);
     Label10->setText(bitrateText(4));
     showFolders();
+    listAnsweringDrives();
     if (mainWindow)
         moveFrame(*this, mainWindow->pos() + QPoint(twipsToPixels(100), twipsToPixels(100)));
 }
@@ -215,13 +227,34 @@ void frmKonvertieren::Combo1_Click()
     refreshFiles();
 }
 
+// A drive is listed once a look at it answers, beside the window: a share that does not answer shows late or
+// not at all, and holds up neither the window nor the other drives.
+void frmKonvertieren::listAnsweringDrives()
+{
+    for (const QString& root : pickableDrives(seams().drives->mounted())) {
+        if (root == QLatin1String("/")) {
+            listDrive(Drive1, root);
+            listDrive(Drive2, root);
+            continue;
+        }
+        runBeside<bool>(
+            *this, [root] { return seams().drives->answers(root); },
+            [this, root](bool answered) {
+                if (!answered)
+                    return;
+                listDrive(Drive1, root);
+                listDrive(Drive2, root);
+            },
+            kNoDeadline);
+    }
+}
+
 // Both drive lists, folder lists and path labels show the folders as they are now.
 void frmKonvertieren::showFolders()
 {
     const auto show = [](QComboBox* drives, QTreeView* view, QFileSystemModel* model, const QString& drive,
                          const QString& folder) {
-        if (drives->findText(drive) < 0)
-            drives->addItem(drive);
+        listDrive(drives, drive);
         drives->setCurrentText(drive);
         view->setRootIndex(model->setRootPath(folder));
     };

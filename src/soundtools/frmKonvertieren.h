@@ -67,6 +67,7 @@ public:
 private:
     QString sourceType() const;
     QString targetType() const;
+    void listAnsweringDrives();
     void showFolders();
     void refreshFiles();
     void placeWorker(QWidget* worker) const;

@@ -138,6 +138,8 @@ TEST(RealDrives, ListsMountsInOrderAndSearchesNoPseudoFileSystems)
 {
     const QList<MountedDrive> drives = seams().drives->mounted();
     ASSERT_FALSE(drives.isEmpty());
+    EXPECT_TRUE(seams().drives->answers(QStringLiteral("/")));
+    EXPECT_FALSE(seams().drives->answers(QStringLiteral("/no such mount")));
     for (qsizetype k = 1; k < drives.size(); ++k)
         EXPECT_LT(drives[k - 1].root, drives[k].root);
     QFile mounts(QStringLiteral("/proc/self/mounts"));

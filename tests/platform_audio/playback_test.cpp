@@ -1,13 +1,17 @@
-// Playing: states, pause and resume, looping, attributes, master volume, devices, syncs and the
-// "No sound" device in real time.
+// Playing: states, pause and resume, looping, attributes, master volume, devices, syncs, and the
+// "No sound" device and an output that takes samples without time in real time.
 #include "audio_test_support.h"
+#include "platform/audio/device.h"
 #include "platform/audio/reader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 namespace sonavi::test {
 namespace {
@@ -361,6 +365,90 @@ TEST_F(AudioTest, NoSoundDevicePlaysInRealTime)
     EXPECT_EQ(ChannelIsActive(h), kActiveStopped);
     EXPECT_EQ(ChannelGetPosition(h), StreamGetLength(h));
     EXPECT_TRUE(log.onGuiThread);
+}
+
+
+// An output that takes samples without time, as ALSA's null PCM does: its thread takes block after block
+// and never waits of itself. As a card it waits for each block's time instead.
+class UntimedOutput final : public Device {
+public:
+    static constexpr int kBlock = 383;
+    static inline std::atomic<qint64> taken {0};
+    static inline bool asACard = false;
+
+    UntimedOutput(int number, int rate) : Device(number, rate, false) {}
+    ~UntimedOutput() override { stop(); }
+    bool untimed() const { return pace.untimed(); }
+    bool start() override
+    {
+        pace.restart(std::chrono::milliseconds(40), false);
+        running_ = true;
+        thread_ = std::thread([this] {
+            std::vector<float> block(2 * kBlock);
+            while (running_) {
+                takeBlock(block.data(), kBlock);
+                taken += kBlock;
+                if (asACard)
+                    std::this_thread::sleep_for(std::chrono::microseconds(1000000 * kBlock / 44100));
+            }
+        });
+        return true;
+    }
+    void stop() override
+    {
+        running_ = false;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::atomic<bool> running_ {false};
+    std::thread thread_;
+};
+
+TEST_F(AudioTest, AnOutputThatTakesSamplesWithoutTimeKeepsToTheClock)
+{
+    setOutputStandIn([](int number, int rate) { return std::make_unique<UntimedOutput>(number, rate); });
+    const auto cardsBack = qScopeGuard([] { setOutputStandIn({}); });
+    ASSERT_TRUE(Free());
+    UntimedOutput::taken = 0;
+    UntimedOutput::asACard = false;
+    QElapsedTimer wall;
+    wall.start();
+    ASSERT_TRUE(Init(1));
+    const Handle deck = StreamCreateFile(false, make("untimed", wobble(20.0)), 0, 0, 0);
+    ASSERT_TRUE(StreamPlay(deck, false, 0));
+    ASSERT_TRUE(waitFor([&] { return ChannelGetPosition(deck) >= 44100 * 4; }, 180000)) << "the deck clock advances";
+    const double takenSeconds = UntimedOutput::taken / 44100.0;
+    const double heardSeconds = ChannelGetPosition(deck) / (44100 * 4.0);
+    const double wallSeconds = wall.elapsed() / 1000.0;
+    // A thread that spun would have taken the whole title and much more by now; one that keeps to the clock
+    // stands at most a second and the output's buffer ahead of it.
+    EXPECT_LE(takenSeconds, wallSeconds + 1.5);
+    EXPECT_LE(heardSeconds, wallSeconds + 1.5);
+    EXPECT_EQ(ChannelIsActive(deck), kActivePlaying);
+}
+
+TEST_F(AudioTest, ACardThatTakesSamplesInItsOwnTimeIsLeftAlone)
+{
+    UntimedOutput* card = nullptr;
+    setOutputStandIn([&](int number, int rate) {
+        auto made = std::make_unique<UntimedOutput>(number, rate);
+        card = made.get();
+        return made;
+    });
+    const auto cardsBack = qScopeGuard([] {
+        setOutputStandIn({});
+        UntimedOutput::asACard = false;
+    });
+    UntimedOutput::asACard = true;
+    ASSERT_TRUE(Init(1));
+    const Handle deck = StreamCreateFile(false, make("timed", wobble(5.0)), 0, 0, 0);
+    ASSERT_TRUE(StreamPlay(deck, false, 0));
+    // Past the stretch in which an output that takes samples without time shows itself.
+    ASSERT_TRUE(waitFor([&] { return ChannelGetPosition(deck) >= 44100 * 4 * 3 / 2; }, 180000));
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->untimed());
 }
 
 } // namespace

@@ -18,8 +18,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string_view>
@@ -119,6 +122,45 @@ TEST_F(ConverterFoldersTest, ASourceChangeTakesTheTargetAlong)
     f.changeTargetDrive(a);
     EXPECT_EQ(f.targetFolder, a + "/out");
     EXPECT_EQ(f.sourceFolder, b + "/x");
+}
+
+QStringList itemsOf(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+TEST_F(ConverterFoldersTest, ADriveIsListedOnceItAnswersAndTheWindowAnswersMeanwhile)
+{
+    test::FakeSeams fakes;
+    const QString gone = dir.filePath("gone");
+    fakes.drives.drives = drives;
+    fakes.drives.drives << MountedDrive {gone, MountedDrive::Network};
+    // b is a share that stalls until the test lets it go; gone is one whose server is gone.
+    QSemaphore stalled;
+    fakes.drives.answer = [&](const QString& root) {
+        if (root == b)
+            stalled.acquire();
+        return root != gone;
+    };
+    const auto letGo = qScopeGuard([&] { stalled.release(); });
+
+    frmKonvertieren window(nullptr, a + "/music");
+    window.show();
+    bool ticked = false;
+    QTimer::singleShot(0, [&] { ticked = true; });
+    ASSERT_TRUE(test::processEventsUntil([&] { return ticked && window.Drive1->findText(a) >= 0; }));
+    EXPECT_EQ(itemsOf(window.Drive1), QStringList({"/", a}));
+    EXPECT_EQ(window.Drive1->currentText(), a);
+
+    stalled.release();
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.Drive1->count() == 3; }));
+    for (const QComboBox* box : {window.Drive1, window.Drive2})
+        EXPECT_EQ(itemsOf(box), QStringList({"/", a, b}));
+    EXPECT_EQ(window.Drive1->currentText(), a);
+    EXPECT_EQ(window.Label4->text(), a + "/music");
 }
 
 class ConverterWindowTest : public ConverterFoldersTest {

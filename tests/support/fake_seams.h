@@ -7,6 +7,7 @@
 #include <QList>
 #include <QUrl>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -115,7 +116,10 @@ public:
 class FakeDrives final : public Drives {
 public:
     QList<MountedDrive> drives;
+    // Whether a drive answers a look, which may wait as a stalled share does; every drive answers at once by default.
+    std::function<bool(const QString& root)> answer;
     QList<MountedDrive> mounted() override { return drives; }
+    bool answers(const QString& root) override { return answer ? answer(root) : true; }
 };
 
 // Without a printer by default; with one, it prints into the PDF file pdfPath (A4, no margins).

@@ -12,11 +12,25 @@ std::optional<QString> deviceDescription(int number)
     return PortAudioDevice::description(number);
 }
 
+namespace {
+
+OutputMaker& outputStandIn()
+{
+    static OutputMaker maker;
+    return maker;
+}
+
+} // namespace
+
+void setOutputStandIn(OutputMaker maker) { outputStandIn() = std::move(maker); }
+
 std::unique_ptr<Device> openDevice(int number, int rate, bool offline)
 {
     std::unique_ptr<Device> device;
     if (number == 0 || offline)
         device = std::make_unique<NullDevice>(number, rate, offline);
+    else if (number > 0 && outputStandIn())
+        device = outputStandIn()(number, rate);
     else if (number > 0)
         device = std::make_unique<PortAudioDevice>(number, rate);
     if (!device || !device->start())

@@ -7,7 +7,7 @@
 
 namespace sonavi::audio {
 
-// Consumes the mix in real time without a sound card, in steps of 10 ms.
+// Consumes the mix in real time without a sound card, in steps of 10 ms paced by the clock.
 class NullDevice final : public Device {
 public:
     NullDevice(int number, int rate, bool offline) : Device(number, rate, offline) {}

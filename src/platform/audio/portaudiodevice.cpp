@@ -83,6 +83,8 @@ bool PortAudioDevice::start()
                       this)
         != paNoError)
         return false;
+    const PaStreamInfo* opened = Pa_GetStreamInfo(stream);
+    pace.restart(std::chrono::microseconds(qint64(1e6 * (opened ? opened->outputLatency : 0))), false);
     if (Pa_StartStream(stream) != paNoError) {
         Pa_CloseStream(stream);
         return false;
@@ -103,12 +105,12 @@ void PortAudioDevice::stop()
 void PortAudioDevice::renderOut(float* out, unsigned long frames)
 {
     if (channels_ == 2) {
-        mixer.render(out, int(frames));
+        takeBlock(out, int(frames));
         return;
     }
     while (frames > 0) { // a mono card gets the middle of the mix
         const int n = int(std::min<unsigned long>(frames, Stream::kMaxBlock));
-        mixer.render(scratch_.get(), n);
+        takeBlock(scratch_.get(), n);
         for (int i = 0; i < n; ++i)
             out[i] = 0.5f * (scratch_[2 * i] + scratch_[2 * i + 1]);
         out += n;

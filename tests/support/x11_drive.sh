@@ -197,6 +197,38 @@ opening() {
   "$@"
   wait_for 60 new_window || fail "nothing opened after $what"
 }
+# Runs the action $2 (a command) until the command after it succeeds, and looks again after each action for up to
+# 10 s, at most $1 seconds in all: a window that is busy or still greyed loses a click or a key, so it is given again.
+retrying() {
+  local limit=$1 action=$2 deadline
+  shift 2
+  clock
+  deadline=$((now + limit * 1000))
+  until "$@"; do
+    clock
+    ((now < deadline)) || return 1
+    $action
+    wait_for 10 "$@" && return 0
+  done
+}
+# Window $1 is no longer shown.
+window_gone() {
+  [[ $'\n'$(visible_ids)$'\n' != *$'\n'$1$'\n'* ]]
+}
+# Closes window $1 as its close box does (Alt+F4 to the window manager) and waits until it has gone; a window that
+# refuses to close while it works is asked again. The key goes only while that window has the focus.
+close_window() {
+  close_key() { xdotool windowfocus --sync "$closing" 2>/dev/null && xdotool key alt+F4; }
+  closing=$1
+  retrying 120 close_key window_gone "$1"
+}
+# The main window answers: Sonavi's menu opens by the keyboard and closes again. The program has then handled every
+# key and click sent before.
+menu_answers() {
+  opening "the key alt+s (Sonavi's menu)" keys "$main" alt+s
+  xdotool key Escape
+  wait_for 60 window_gone "$popup" || fail "Sonavi's menu stays open"
+}
 # Message boxes of the start ("No mixer found!" where there is no sound card) are answered with Enter.
 main_window_or_answer() {
   find_window Sonavi 700 && return 0
@@ -399,7 +431,23 @@ first_start_with_three_rows() {
 # Clicks Player 1's first row (under the column heads) in the main window and deletes it with the Delete key.
 delete_first_player1_row() {
   xdotool mousemove --window "$main" 80 178 click 1
-  sleep 0.5
   xdotool key Delete
-  sleep 1
+  menu_answers
+}
+# The archive in the data folder $data holds a title.
+archive_has_rows() {
+  python3 -c 'import sqlite3, sys
+db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+sys.exit(0 if db.execute("SELECT count(*) FROM Daten").fetchone()[0] > 0 else 1)' "$data/Musikarchiv/default.mav" 2>/dev/null
+}
+# The import window $1 adds every title it lists to the archive ("Alle Auswählen", then "zum Musikarchiv
+# hinzufügen"), and the archive holds them. Clicks that come while the window still reads its folder (greyed) are
+# lost, so they are given again until the archive has its titles.
+import_all_titles() {
+  importing=$1
+  select_and_import() {
+    click "$importing" -50 -20  # "Alle Auswählen"
+    click "$importing" -185 -20 # "zum Musikarchiv hinzufügen"
+  }
+  retrying 120 select_and_import archive_has_rows || fail "the archive holds no title after the import"
 }

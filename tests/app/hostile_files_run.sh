@@ -15,14 +15,13 @@ if [ "${1:-}" = "--inside" ]; then
   work=$3
   step="window manager"
   app=""
-  # fail, wait_for, find_window, click, keys, start_program, start_window_manager, clock
+  # fail, wait_for, find_window, click, keys, start_program, start_window_manager, clock, menu_answers
   source "$(dirname "$0")/../support/x11_drive.sh"
   sonavi=$program
 
   # The program's processor time in ticks.
   ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
-  visible_windows() { xdotool search --onlyvisible --class . 2>/dev/null | wc -l; }
-  more_windows() { (($(visible_windows) > before)); }
+  visible_windows() { visible_ids | wc -l; }
   as_before() { (($(visible_windows) == before)); }
   # A thread of the program that waits in the open of a named pipe for a writer.
   waits_on_pipe() { grep -qx wait_for_partner /proc/"$app"/task/*/wchan 2>/dev/null; }
@@ -47,10 +46,8 @@ if [ "${1:-}" = "--inside" ]; then
   answers() {
     step="answering ($1)"
     before=$(visible_windows)
-    keys "$main" alt+s
-    wait_for 20 more_windows || fail "the menu did not open"
-    xdotool key Escape
-    wait_for 20 as_before || fail "the menu did not close"
+    menu_answers
+    wait_for 60 as_before || fail "a window stays open"
   }
   # Once the start's own work is done, the program idles at a fraction of one processor, and no thread waits on
   # a pipe.

@@ -14,12 +14,10 @@ if [ "${1:-}" = "--inside" ]; then
   step="window manager"
   app=""
   here=$(dirname "$0")
-  # fail, wait_for, find_window, keys, start_program, start_window_manager
+  # fail, wait_for, find_window, keys, start_program, start_window_manager, menu_answers
   source "$here/../support/x11_drive.sh"
   boxes="$here/../support/xwd_boxes.py"
   ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
-  visible_windows() { xdotool search --onlyvisible --class . 2>/dev/null | wc -l; }
-  more_windows() { (($(visible_windows) > before)); }
   stop_program() {
     kill "$app"
     wait "$app" 2>/dev/null || true
@@ -79,12 +77,7 @@ EOF
     xdotool mousemove --window "$main" $((80 + dx)) 178
     sleep 0.3
   done
-  # Each look at the screen takes about a second.
-  tries=10
-  until hover_box; do
-    ((--tries > 0)) || fail "no hover box appeared"
-    sleep 0.5
-  done
+  wait_for 120 hover_box || fail "no hover box appeared"
   read -r left top width height lines gap edge <<<"$box"
   echo "hover box: ${width}x$height at $left,$top; $lines lines of text, $gap rows below the last; $edge pixels of a scroll bar"
   python3 "$boxes" png "$work/screen.xwd" "$work/screen.png"
@@ -99,9 +92,7 @@ EOF
   used=$(($(ticks) - start_ticks))
   echo "processor time in 3 seconds with the box shown: $used ticks"
   ((used < 150)) || fail "the program used $used ticks of processor time in 3 seconds"
-  before=$(visible_windows)
-  keys "$main" alt+s # Sonavi's menu
-  wait_for 20 more_windows || fail "the menu did not open"
+  menu_answers
   exit 0
 fi
 

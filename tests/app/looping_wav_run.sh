@@ -12,7 +12,7 @@ if [ "${1:-}" = "--inside" ]; then
   work=$3
   step="window manager"
   app=""
-  # fail, wait_for, find_window, keys, start_program, start_window_manager
+  # fail, wait_for, find_window, keys, start_program, start_window_manager, menu_answers
   source "$(dirname "$0")/../support/x11_drive.sh"
   # The file held open by a stream: its decoder opens it without close-on-exec (the tag reading with).
   stream_holds_file() {
@@ -25,8 +25,6 @@ if [ "${1:-}" = "--inside" ]; then
   }
   # The program's processor time in ticks.
   ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
-  visible_windows() { xdotool search --onlyvisible --class . 2>/dev/null | wc -l; }
-  more_windows() { (($(visible_windows) > before)); }
 
   # Starts the program with the file $wav of $1 bytes and checks that it refuses the file and answers.
   refuses_and_answers() {
@@ -49,9 +47,7 @@ if [ "${1:-}" = "--inside" ]; then
     echo "processor time in 3 seconds with ${wav##*/}: $used ticks"
     ((used < 150)) || fail "the program used $used ticks of processor time in 3 seconds"
     step="answering (${wav##*/})"
-    before=$(visible_windows)
-    keys "$main" alt+s # Sonavi's menu
-    wait_for 20 more_windows || fail "the menu did not open"
+    menu_answers
   }
   sonavi=$program
 

@@ -5,18 +5,22 @@
 # (the main window still up 10 s after the start); after the first row is deleted, a checkpoint must leave it
 # running with the settings and the lists written; after the next row is deleted, the manager's shutdown must end
 # it with status 0, the lists saved and the now-playing file saying it ended.
-# Usage: session_manager_run.sh <sonavi binary>. Exit 77 (skipped) where Xvfb or a network namespace is missing.
+# xsm's buttons are found by its window tree, whatever its font: a font named as $2 (10x20, 5x7) is set for it
+# through the display's resources.
+# Usage: session_manager_run.sh <sonavi binary> [xsm's font]. Exit 77 (skipped) where Xvfb or a network namespace is
+# missing.
 set -euo pipefail
 
 # ---- inside the virtual display -------------------------------------------------------------------
 if [ "${1:-}" = "--inside" ]; then
   program=$2
   work=$3
+  font=${4:-}
   step="window manager"
   app=""
   sm=""
-  # fail, wait_for, wait_until, clock, find_window(_prefix), click, pass_start_window, start_window_manager,
-  # first_start_with_three_rows, player1_rows, delete_first_player1_row
+  # fail, wait_for, wait_until, clock, find_window(_prefix), click_part, part_centre, pass_start_window,
+  # start_window_manager, first_start_with_three_rows, player1_rows, delete_first_player1_row
   source "$(dirname "$0")/../support/x11_drive.sh"
   trap 'end_run; [ -z "$sm" ] || kill "$sm" 2>/dev/null || true' EXIT
 
@@ -33,13 +37,13 @@ if [ "${1:-}" = "--inside" ]; then
   # The save type and the interact style stay as xsm sets them ("Both", "Any"): a click would unset them.
   answer_save_dialog() {
     step="xsm's $1 dialog"
-    wait_for 20 find_window "$1" 200 || fail "no dialog $1"
+    wait_for 60 find_window "$1" 0 || fail "no dialog $1"
     local dialog=$window
     if [ -n "${2:-}" ]; then
-      click "$dialog" 173 17
+      click_part "$dialog" 1 -1 # the name's field, right of its label
       xdotool type --delay 50 "$2"
     fi
-    click "$dialog" 55 135 # Checkpoint or Shutdown
+    click_part "$dialog" -1 1 # Checkpoint or Shutdown, left of Help and Cancel
   }
 
   start_window_manager
@@ -59,6 +63,7 @@ EOF
   chmod +x "$work/session_program.sh"
   echo "$work/session_program.sh" >"$HOME/.xsmstartup"
   step="session manager"
+  [ -z "$font" ] || echo "*font: $font" | xrdb -merge || fail "xrdb cannot set the font $font"
   stdbuf -oL xsm -verbose >"$work/xsm.log" 2>&1 &
   sm=$!
   has_pid() { [ -s "$work/app.pid" ]; }
@@ -71,6 +76,7 @@ EOF
   # The manager's first request to save has been answered; the program runs on, 10 s after its start as well.
   step="the session's first save"
   wait_for 30 saved_since 0 || fail "the program did not answer the session manager"
+  grep -i "warning" "$work/xsm.log" || true # a font that xsm could not load
   clock
   wait_until $(((started + 10000 - now + 999) / 1000)) program_ended && fail "the program ended in the session"
   find_window Sonavi 700 || fail "the main window is gone"
@@ -84,9 +90,10 @@ EOF
   wait_for 20 find_window_prefix "xsm:" || fail "no window of xsm"
   xsm_window=$window
   before=$(saves_done)
-  # Over the main window, which may cover it.
+  # Over the main window, which may cover it. Its buttons: Client List and Session Log, then Checkpoint and
+  # Shutdown.
   xdotool windowactivate --sync "$xsm_window"
-  click "$xsm_window" 46 48 # Checkpoint
+  click_part "$xsm_window" 2 1 # Checkpoint
   answer_save_dialog Checkpoint sonavi
   wait_for 30 saved_since "$before" || fail "the checkpoint did not end"
   [ -s "$data/sonavi.ini" ] || fail "the settings file was not written"
@@ -100,12 +107,14 @@ EOF
   delete_first_player1_row
   rm -f "$data/meta.dat"
   before=$(saves_done)
-  # Shutdown is a menu: pressed, its first entry "With Checkpoint", released there.
+  # Shutdown is a menu of two entries (a window without a name): pressed, its first entry "With Checkpoint",
+  # released there.
   xdotool windowactivate --sync "$xsm_window"
-  xdotool mousemove --window "$xsm_window" 142 48 mousedown 1
-  menu_shown() { xdotool search --onlyvisible --name "shutdownMenu" >/dev/null 2>&1; }
-  wait_until 10 menu_shown || true
-  xdotool mousemove_relative 0 20 mouseup 1
+  part_centre "$xsm_window" 2 2 # Shutdown
+  window_ids=top_ids opening "the press on Shutdown" xdotool mousemove "$part_x" "$part_y" mousedown 1
+  eval "$(xdotool getwindowgeometry --shell "$popup")"
+  echo "xsm's menu under Shutdown: ${WIDTH}x$HEIGHT at $X,$Y"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 4)) mouseup 1
   answer_save_dialog Shutdown
   wait_until 60 program_ended || fail "the program did not end at the session's end"
   ended_status
@@ -121,6 +130,6 @@ fi
 # ---- outside: the home folder and the virtual display ---------------------------------------------
 program=${1:?usage: session_manager_run.sh <sonavi binary>}
 source "$(dirname "$(readlink -f "$0")")/../support/xvfb_outside.sh"
-display_tools xdotool xprop python3 openbox xsm iceauth unshare stdbuf
+display_tools xdotool xprop xwininfo xrdb python3 openbox xsm iceauth unshare stdbuf
 own_network
-run_inside "$0" "$program"
+run_inside "$0" "$program" ${2:+"$2"}

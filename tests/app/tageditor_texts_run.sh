@@ -14,7 +14,7 @@ if [ "${1:-}" = "--inside" ]; then
   step="window manager"
   app=""
   # fail, wait_for, find_window(_prefix), click, keys, start_window_manager, start_program, end_program,
-  # settled_frame, popup_after_click, data_folder
+  # settled_frame, popup_after_click, data_folder, import_all_titles, close_window, retrying
   source "$(dirname "$0")/../support/x11_drive.sh"
   read -r screen_width screen_height < <(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
 
@@ -41,13 +41,8 @@ if [ "${1:-}" = "--inside" ]; then
   popup_after_click "$main" 100 9 # "Musikarchiv"
   click "$popup" 60 11            # "Titel zum Musikarchiv hinzufügen"
   wait_for 20 find_window_prefix "Titel zum Musikarchiv hinzufügen" || fail "no import window"
-  import=$window
-  sleep 1
-  click "$import" -50 -20 # "Alle Auswählen"
-  sleep 0.5
-  click "$import" -185 -20 # "zum Musikarchiv hinzufügen"
-  sleep 3
-  keys "$import" alt+F4
+  import_all_titles "$window"
+  close_window "$window" || fail "the import window stays open"
 
   step="tag editor"
   click "$main" 135 334 # the archive's first row
@@ -55,11 +50,10 @@ if [ "${1:-}" = "--inside" ]; then
   click "$popup" 80 125 # "Titel bearbeiten (ID3Tag editieren)"
   wait_for 20 find_window_prefix "MP3-Tag bearbeiten" || fail "no tag editor"
   editor=$window
-  sleep 1
-  click "$editor" 300 351 # "Tag schreiben"
-
+  # Given again while the editor still reads the title (greyed).
+  write_tags() { click "$editor" 300 351; } # "Tag schreiben"
   step="question about the other names"
-  wait_for 20 find_window "Datei mit mehreren Namen" 100 || fail "no question about the other names"
+  retrying 120 write_tags find_window "Datei mit mehreren Namen" 100 || fail "no question about the other names"
   question=$window
   settled_frame "$question" || fail "the window manager gave the question no frame"
   read -r left top width height <<<"$frame"

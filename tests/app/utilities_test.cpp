@@ -412,6 +412,9 @@ TEST(RegisterServer, GivesUpOnAnEntryThatRunsPastTheWaitAndKeepsItsCodeLoaded)
     QLibrary watch(fixturePath);
     ASSERT_TRUE(watch.load());
     EXPECT_EQ(calls(watch, false), 0);
+    const auto endUnregistering = reinterpret_cast<void (*)()>(watch.resolve("fixtureEndUnregistering"));
+    ASSERT_NE(endUnregistering, nullptr);
+    endUnregistering();
     const QDeadlineTimer deadline(test::kGenerousWait);
     while (calls(watch, false) < 1 && !deadline.hasExpired())
         QThread::msleep(10);

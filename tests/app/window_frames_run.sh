@@ -18,7 +18,7 @@ if [ "${1:-}" = "--inside" ]; then
   step="window manager"
   app=""
   # fail, wait_for, find_window(_prefix), click, keys, start_window_manager, start_program, end_program,
-  # settled_frame, popup_after_click, data_folder
+  # settled_frame, popup_after_click, data_folder, close_window, import_all_titles
   source "$(dirname "$0")/../support/x11_drive.sh"
 
   # The whole top edge of window $1's frame, its title bar, lies on the 1280x1024 screen.
@@ -56,13 +56,8 @@ if [ "${1:-}" = "--inside" ]; then
     check_whole_on_screen "$window" "$2"
     placed=$window
   }
-  placed_closed() {
-    ! xdotool getwindowname "$placed" >/dev/null 2>&1 ||
-      [[ $'\n'$(xdotool search --onlyvisible --class . 2>/dev/null)$'\n' != *$'\n'$placed$'\n'* ]]
-  }
   close_placed() {
-    keys "$placed" alt+F4
-    wait_until 5 placed_closed || true
+    close_window "$placed" || fail "the window stays open"
   }
 
   start_window_manager "$window_manager"
@@ -116,10 +111,7 @@ if [ "${1:-}" = "--inside" ]; then
   sonavi_menu=31 archive_menu=100 player_menu=280 extras_menu=333
 
   open_placed "$archive_menu" 11 "Titel zum Musikarchiv hinzufügen" "import window"
-  click "$placed" -50 -20 # "Alle Auswählen"
-  sleep 0.5
-  click "$placed" -185 -20 # "zum Musikarchiv hinzufügen"
-  sleep 3
+  import_all_titles "$placed"
   close_placed
 
   open_placed "$archive_menu" 34 "Im Musikarchiv suchen" "search window"

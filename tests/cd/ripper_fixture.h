@@ -6,6 +6,7 @@
 #include "cd/ripperrules.h"
 #include "support/cd_image.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ protected:
     // Lets events run until the status reads text (real lame runs outside the fake clock).
     bool waitForStatus(const QString& text)
     {
-        const QDeadlineTimer deadline(60000);
+        const QDeadlineTimer deadline(kGenerousWait);
         while (status() != text && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return status() == text;

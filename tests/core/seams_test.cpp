@@ -1,6 +1,7 @@
 #include "core/seams.h"
 
 #include "app/translations.h"
+#include "support/events_until.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -186,7 +187,7 @@ TEST(RealProcesses, StartedProgramsEndWithTheProgramEvenWhenItIsKilled)
     helper.start(QCoreApplication::applicationFilePath(),
                  {"--gtest_filter=RealProcesses.HelperStartsAProgramAndWaits"});
     ASSERT_TRUE(helper.waitForStarted());
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(test::kGenerousWait);
     while (!QFile::exists(pidFile) && !deadline.hasExpired())
         QThread::msleep(10);
     QFile file(pidFile);
@@ -202,7 +203,7 @@ TEST(RealProcesses, StartedProgramsEndWithTheProgramEvenWhenItIsKilled)
         QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
         return !stat.open(QIODevice::ReadOnly) || stat.readAll().split(')').last().trimmed().startsWith('Z');
     };
-    deadline.setRemainingTime(30000);
+    deadline.setRemainingTime(test::kGenerousWait);
     while (!ended() && !deadline.hasExpired())
         QThread::msleep(10);
     EXPECT_TRUE(ended());

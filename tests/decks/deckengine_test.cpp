@@ -5,6 +5,7 @@
 #include "decks/deckengine.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
 #include "support/title_loads.h"
 
@@ -70,7 +71,7 @@ TEST_F(DeckEngine, LoadAndPlayOnTheSilentDevice)
     EXPECT_EQ(audio::ChannelIsActive(stream), audio::kActivePlaying);
     QElapsedTimer timer;
     timer.start();
-    while (audio::ChannelGetPosition(stream) <= 0 && timer.elapsed() < 2000)
+    while (audio::ChannelGetPosition(stream) <= 0 && timer.elapsed() < test::kGenerousWait.count())
         QThread::msleep(10);
     EXPECT_GT(audio::ChannelGetPosition(stream), 0);
     player(1).fetchSpectrum();

@@ -2,6 +2,7 @@
 // pretend to be sound.
 #include "audio_test_support.h"
 #include "platform/audio/decoder.h"
+#include "support/events_until.h"
 #include "support/file_bytes.h"
 #include "support/proc_number.h"
 
@@ -120,7 +121,8 @@ TEST_F(AudioTest, ALongFlacWithoutASampleCountIsCountedAsideWhileItLoads)
     EXPECT_EQ(StreamGetLength(decode), pcm.bytes());
 
     // The count ends in its own time: wait for it rather than for a clock.
-    for (int i = 0; i < 6000 && StreamGetLength(deck) != pcm.bytes(); ++i)
+    const QDeadlineTimer end(kGenerousWait);
+    while (StreamGetLength(deck) != pcm.bytes() && !end.hasExpired())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(StreamGetLength(deck), pcm.bytes());
     ASSERT_TRUE(ChannelSetPosition(deck, quint64(pcm.bytes() - 4 * 4410)));

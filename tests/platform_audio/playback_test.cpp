@@ -3,6 +3,7 @@
 #include "audio_test_support.h"
 #include "platform/audio/device.h"
 #include "platform/audio/reader.h"
+#include "support/events_until.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -316,11 +317,12 @@ void logSync(Handle, Handle channel, quint32, void* user)
     log->onGuiThread = log->onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-bool waitFor(const std::function<bool()>& done, int ms)
+// Waits for what the device's clock brings, however slow the machine: the limit only ends a test that fails.
+bool waitFor(const std::function<bool()>& done)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < ms) {
+    while (!done() && timer.elapsed() < kGenerousWait.count()) {
         QCoreApplication::processEvents();
         QThread::msleep(2);
     }
@@ -337,7 +339,7 @@ TEST_F(AudioTest, EndSyncsArriveOnTheGuiThread)
     EXPECT_EQ(ChannelSetSync(h, 12345, 0, &logSync, &every), 0u);
     ASSERT_TRUE(StreamPlay(h, false, kLoop));
     render(h, 2205 * 3 + 10); // wraps three times
-    ASSERT_TRUE(waitFor([&] { return every.calls >= 3; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return every.calls >= 3; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(every.calls, 3);
     EXPECT_EQ(once.calls, 1);
@@ -358,9 +360,9 @@ TEST_F(AudioTest, NoSoundDevicePlaysInRealTime)
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(StreamPlay(h, false, 0));
-    ASSERT_TRUE(waitFor([&] { return ChannelGetPosition(h) > 0; }, 1000));
+    ASSERT_TRUE(waitFor([&] { return ChannelGetPosition(h) > 0; }));
     EXPECT_EQ(ChannelIsActive(h), kActivePlaying);
-    ASSERT_TRUE(waitFor([&] { return log.calls > 0; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return log.calls > 0; }));
     EXPECT_GE(timer.elapsed(), 280);
     EXPECT_EQ(ChannelIsActive(h), kActiveStopped);
     EXPECT_EQ(ChannelGetPosition(h), StreamGetLength(h));

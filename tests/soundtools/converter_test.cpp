@@ -349,7 +349,7 @@ TEST_F(ConverterWindowTest, OnlyAWholeNewFileReplacesTheOldTarget)
                 writer->Timer1->stop();
                 writer->Timer1_Timer();
             }
-            const QDeadlineTimer deadline(60000);
+            const QDeadlineTimer deadline(test::kGenerousWait);
             while ((worker<frmWavZuMp3>() || worker<frmWriteWave>()) && !deadline.hasExpired()) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -164,7 +164,7 @@ TEST_F(RecorderTest, ARecordingThroughLameHoldsTheToneAtItsLength)
     EXPECT_GT(recorder.level() & 0xFFFF, 55) << "the left channel's peak of a half-scale tone";
     recorder.stopRecording();
     EXPECT_EQ(recorder.state(), Recorder::State::Finishing);
-    const QDeadlineTimer deadline(60000);
+    const QDeadlineTimer deadline(test::kGenerousWait);
     while (!finished && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_EQ(finished, 1);

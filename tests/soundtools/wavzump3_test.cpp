@@ -197,7 +197,7 @@ TEST_F(WavZuMp3Test, RealLameKeepsLengthAndPitchAt44And48Kilohertz)
         QFile::remove(target);
         ASSERT_TRUE(test::writeWav(source, test::sine(1.0, 1000, 0.5, rate)));
         startWindow();
-        const QDeadlineTimer deadline(60000);
+        const QDeadlineTimer deadline(test::kGenerousWait);
         while (!closed && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         ASSERT_EQ(closed, 1) << "the window closes when lame ends";

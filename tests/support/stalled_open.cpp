@@ -1,5 +1,6 @@
 #include "support/stalled_open.h"
 
+#include "support/events_until.h"
 
 #include <QString>
 #include <algorithm>
@@ -101,7 +102,7 @@ void StalledOpen::release()
 bool StalledOpen::waitUntilFreed(int count) const
 {
     std::unique_lock lock(state_->mutex);
-    return state_->changed.wait_for(lock, kGiveUp, [this, count] { return state_->freed >= count; });
+    return state_->changed.wait_for(lock, kGenerousWait, [this, count] { return state_->freed >= count; });
 }
 
 } // namespace sonavi::test

@@ -159,11 +159,75 @@ click() {
   ((y < 0)) && y=$((HEIGHT + y))
   xdotool mousemove --window "$1" "$x" "$y" click 1
 }
+# Presses the keys in turn in window $1. Each key but the last opens a menu, a submenu or a window, and the next
+# key goes only once that has shown; what the last key does the caller waits for.
 keys() {
   xdotool windowfocus --sync "$1" 2>/dev/null || true
   shift
-  local k
-  for k in "$@"; do xdotool key "$k"; sleep 0.3; done
+  while (($# > 1)); do
+    opening "the key $1" xdotool key "$1"
+    shift
+  done
+  xdotool key "$1"
+}
+# The visible windows that have a class, an id a line: the program's.
+visible_ids() {
+  xdotool search --onlyvisible --class . 2>/dev/null || true
+}
+# The visible windows on the root, named or not: a menu of another toolkit's has neither name nor class.
+top_ids() {
+  xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null || true
+}
+# A window listed by $ids_of (see opening) that was not among $ids_before, in $popup.
+new_window() {
+  popup=""
+  local w
+  for w in $($ids_of); do
+    [[ $'\n'$ids_before$'\n' == *$'\n'$w$'\n'* ]] || { popup=$w; return 0; }
+  done
+  return 1
+}
+# Runs the command after $1 (a key, a click) and waits until a window that was not shown before shows: a menu,
+# a popup or a dialog of the program's, in $popup (with window_ids=top_ids before the call: any window on the
+# root). The wait ends as soon as it shows; $1 names the action where nothing does.
+opening() {
+  local what=$1 ids_of=${window_ids:-visible_ids} ids_before
+  shift
+  ids_before=$($ids_of)
+  "$@"
+  wait_for 60 new_window || fail "nothing opened after $what"
+}
+# Runs the action $2 (a command) until the command after it succeeds, and looks again after each action for up to
+# 10 s, at most $1 seconds in all: a window that is busy or still greyed loses a click or a key, so it is given again.
+retrying() {
+  local limit=$1 action=$2 deadline
+  shift 2
+  clock
+  deadline=$((now + limit * 1000))
+  until "$@"; do
+    clock
+    ((now < deadline)) || return 1
+    $action
+    wait_for 10 "$@" && return 0
+  done
+}
+# Window $1 is no longer shown.
+window_gone() {
+  [[ $'\n'$(visible_ids)$'\n' != *$'\n'$1$'\n'* ]]
+}
+# Closes window $1 as its close box does (Alt+F4 to the window manager) and waits until it has gone; a window that
+# refuses to close while it works is asked again. The key goes only while that window has the focus.
+close_window() {
+  close_key() { xdotool windowfocus --sync "$closing" 2>/dev/null && xdotool key alt+F4; }
+  closing=$1
+  retrying 120 close_key window_gone "$1"
+}
+# The main window answers: Sonavi's menu opens by the keyboard and closes again. The program has then handled every
+# key and click sent before.
+menu_answers() {
+  opening "the key alt+s (Sonavi's menu)" keys "$main" alt+s
+  xdotool key Escape
+  wait_for 60 window_gone "$popup" || fail "Sonavi's menu stays open"
 }
 # Message boxes of the start ("No mixer found!" where there is no sound card) are answered with Enter.
 main_window_or_answer() {
@@ -247,20 +311,45 @@ settled_frame() {
 }
 # The window that appears after a click at $2,$3 in window $1 with mouse button $4 (1 if not given), in $popup.
 popup_after_click() {
-  local before w
-  before=$(xdotool search --onlyvisible --class . 2>/dev/null)
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
-  new_popup() {
-    popup=""
-    for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
-      [[ $'\n'$before$'\n' == *$'\n'$w$'\n'* ]] || { popup=$w; return 0; }
-    done
-    return 1
-  }
-  wait_for 10 new_popup || fail "no menu after the click at $2,$3"
-  sleep 0.5 # laid out and painted
+  opening "the click at $2,$3" xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
 }
+# ---- windows the program does not draw (a session manager's) --------------------------------------
+# Their parts (buttons, text fields) are child windows laid out by their own fonts, which differ between machines:
+# a part is found by its place among the others, never by pixels measured on one machine.
+# The centre, on the screen, of the part of window $1 in row $2 and column $3 (counted from 1, from the end when
+# negative), in $part_x and $part_y. Parts are the child windows that have none of their own; a row holds those
+# whose tops lie within the upper half of its first part. The window's tree goes to the log first, so that a
+# failure shows where the parts were.
+part_centre() {
+  local tree parts rows row x y w h r=$2 c=$3
+  tree=$(xwininfo -id "$1" -tree) || fail "window $1 is gone"
+  [ "$1" = "${parts_logged:-}" ] || grep -v "^$" <<<"$tree"
+  parts_logged=$1
+  # "x y width height" of each part on the screen, a line each, top to bottom and left to right.
+  parts=$(awk '
+    function part() { if (id != "" && !parent) { split(size, d, /[x+]/); split(at, p, /[+]/); print p[2], p[3], d[1], d[2] } }
+    /^ *0x[0-9a-f]+ / { part(); id = $1; size = $(NF - 1); at = $NF; parent = 0; next }
+    /child(ren)?:$/ { parent = 1 }
+    END { part() }' <<<"$tree" | sort -n -k2,2 -k1,1)
+  # A line a row, its parts separated by ";".
+  mapfile -t rows < <(awk '
+    NR == 1 || $2 >= top + height / 2 { if (NR > 1) print line; top = $2; height = $4; line = $0; next }
+    { line = line ";" $0 }
+    END { if (NR) print line }' <<<"$parts")
+  ((r < 0)) && r=$((${#rows[@]} + r + 1))
+  ((r >= 1 && r <= ${#rows[@]})) || fail "window $1 has no row $2 of parts"
+  mapfile -t row < <(tr ';' '\n' <<<"${rows[r - 1]}" | sort -n -k1,1)
+  ((c < 0)) && c=$((${#row[@]} + c + 1))
+  ((c >= 1 && c <= ${#row[@]})) || fail "window $1 has no part $3 in row $2"
+  read -r x y w h <<<"${row[c - 1]}"
+  part_x=$((x + w / 2)) part_y=$((y + h / 2))
+}
+# Clicks that part (see part_centre).
+click_part() {
+  part_centre "$@"
+  xdotool mousemove "$part_x" "$part_y" click 1
+}
+
 # The playlist database that a first start makes, in $database, and the data folder that holds it in $data.
 has_playlist_database() {
   database=$(find "$HOME" -path '*/Wiedergabeliste/default.mav' 2>/dev/null | head -n 1)
@@ -342,7 +431,23 @@ first_start_with_three_rows() {
 # Clicks Player 1's first row (under the column heads) in the main window and deletes it with the Delete key.
 delete_first_player1_row() {
   xdotool mousemove --window "$main" 80 178 click 1
-  sleep 0.5
   xdotool key Delete
-  sleep 1
+  menu_answers
+}
+# The archive in the data folder $data holds a title.
+archive_has_rows() {
+  python3 -c 'import sqlite3, sys
+db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+sys.exit(0 if db.execute("SELECT count(*) FROM Daten").fetchone()[0] > 0 else 1)' "$data/Musikarchiv/default.mav" 2>/dev/null
+}
+# The import window $1 adds every title it lists to the archive ("Alle Auswählen", then "zum Musikarchiv
+# hinzufügen"), and the archive holds them. Clicks that come while the window still reads its folder (greyed) are
+# lost, so they are given again until the archive has its titles.
+import_all_titles() {
+  importing=$1
+  select_and_import() {
+    click "$importing" -50 -20  # "Alle Auswählen"
+    click "$importing" -185 -20 # "zum Musikarchiv hinzufügen"
+  }
+  retrying 120 select_and_import archive_has_rows || fail "the archive holds no title after the import"
 }

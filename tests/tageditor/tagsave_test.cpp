@@ -1,6 +1,7 @@
 // The editor's save as one save beside the window: old or new after a kill, nothing changed on a full disk,
 // the window greyed but answering while it runs, and files with more than one name.
 #include "support/bytes_read.h"
+#include "support/events_until.h"
 #include "support/file_bytes.h"
 #include "support/filesizelimit.h"
 #include "tageditor/tagwrite.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
@@ -69,8 +72,37 @@ pid_t startSave(const QString& path, int ready)
     ::_exit(read && written.failures.isEmpty() ? 0 : 1);
 }
 
+// How a save in a child ended: killed, or ended of itself after the given microseconds.
+struct SaveEnd {
+    bool killed = false;
+    qint64 endedUs = 0;
+    int status = 0;
+};
+
+// Kills the save at the given moment after its ready mark, unless it has ended of itself before: then it is not
+// killed, and the moment it ended is known to about a millisecond.
+SaveEnd killAt(pid_t child, qint64 momentUs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int status = 0;
+    for (;;) {
+        const qint64 elapsedUs = clock.nsecsElapsed() / 1000;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return {false, elapsedUs, status};
+        if (elapsedUs >= momentUs)
+            break;
+        ::usleep(useconds_t(std::min<qint64>(momentUs - elapsedUs, 1000)));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return {WIFSIGNALED(status), momentUs, status};
+}
+
 // A save killed at any moment leaves the file as it was or as the save makes it, never one tag new and the
-// other old.
+// other old. The kills are drawn over the saves as long as they take now: a save that ends before its kill tells
+// its length and is drawn again, a kill inside a save stretches the span to it, so that the kills land within the
+// saves on a machine whose load comes and goes.
 TEST(TagSaveKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
 {
     QTemporaryDir dir;
@@ -89,34 +121,31 @@ TEST(TagSaveKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
     char mark = 0;
     const pid_t whole = startSave(path, pipeEnds[1]);
     ASSERT_EQ(::read(pipeEnds[0], &mark, 1), 1);
-    QElapsedTimer clock;
-    clock.start();
-    int status = 0;
-    while (::waitpid(whole, &status, WNOHANG) == 0 && clock.elapsed() < 60000)
-        ::usleep(200);
-    const qint64 saveUs = clock.nsecsElapsed() / 1000;
-    if (clock.elapsed() >= 60000) {
-        ::kill(whole, SIGKILL);
-        ::waitpid(whole, &status, 0);
-        FAIL() << "the save did not end";
-    }
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const qint64 generousUs = std::chrono::microseconds(test::kGenerousWait).count();
+    const SaveEnd ran = killAt(whole, generousUs);
+    ASSERT_FALSE(ran.killed) << "the save did not end";
+    ASSERT_TRUE(WIFEXITED(ran.status) && WEXITSTATUS(ran.status) == 0);
     const QByteArray after = test::readAll(path);
     ASSERT_NE(after, before);
     ASSERT_EQ(test::id3v1TagBytes(path).mid(3, 11), QByteArray("Neuer Titel"));
 
     std::mt19937 random(20260115);
-    std::uniform_int_distribution<qint64> moment(0, saveUs + saveUs / 10);
+    qint64 saveUs = ran.endedUs;
     int kills = 0, oldFiles = 0, newFiles = 0;
-    for (int round = 0; kills < 60 && round < 300; ++round) {
+    QElapsedTimer wall;
+    wall.start();
+    for (int round = 0; (kills < 60 || oldFiles == 0 || newFiles == 0) && !wall.hasExpired(test::kGenerousWait.count());
+         ++round) {
         ASSERT_TRUE(putBytes(path, before));
         const pid_t child = startSave(path, pipeEnds[1]);
         ASSERT_EQ(::read(pipeEnds[0], &mark, 1), 1);
-        ::usleep(useconds_t(moment(random)));
-        ::kill(child, SIGKILL);
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (WIFSIGNALED(status))
+        const SaveEnd end = killAt(child, std::uniform_int_distribution<qint64>(0, saveUs + saveUs / 10)(random));
+        if (end.killed) {
             ++kills;
+            saveUs = std::max(saveUs, end.endedUs);
+        } else {
+            saveUs = end.endedUs;
+        }
         const QByteArray now = test::readAll(path);
         ASSERT_TRUE(now == before || now == after)
             << "round " << round << ": the file is neither the old nor the new one (" << now.size() << " bytes)";
@@ -124,7 +153,7 @@ TEST(TagSaveKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
     }
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
-    EXPECT_GE(kills, 50);
+    EXPECT_GE(kills, 60);
     EXPECT_GT(oldFiles, 0);
     EXPECT_GT(newFiles, 0);
 }

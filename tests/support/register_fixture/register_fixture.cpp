@@ -1,12 +1,17 @@
-// A component library for the registration tests: registering returns at once, unregistering takes
-// a while. Calls counts the entries that ran to their end.
+// A component library for the registration tests: registering returns at once, unregistering runs until the test
+// lets it end (a caller's wait runs out first however slow the machine is). Calls counts the entries that ran to
+// their end.
 #include <atomic>
 #include <chrono>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 std::atomic<int> registered {0};
 std::atomic<int> unregistered {0};
+std::mutex mutex;
+std::condition_variable letGo;
+bool ending = false;
 } // namespace
 
 extern "C" {
@@ -19,9 +24,21 @@ __attribute__((visibility("default"))) int DllRegisterServer()
 
 __attribute__((visibility("default"))) int DllUnregisterServer()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    {
+        // Bounded, so that a test that never lets it end does not hang.
+        std::unique_lock lock(mutex);
+        letGo.wait_for(lock, std::chrono::minutes(3), [] { return ending; });
+    }
     ++unregistered;
     return 0;
+}
+
+// Lets the unregistration entries end.
+__attribute__((visibility("default"))) void fixtureEndUnregistering()
+{
+    std::lock_guard lock(mutex);
+    ending = true;
+    letGo.notify_all();
 }
 
 // 1: registrations, 0: unregistrations that have ended.

@@ -147,7 +147,7 @@ TEST_F(ConverterFoldersTest, ADriveIsListedOnceItAnswersAndTheWindowAnswersMeanw
     };
     const auto letGo = qScopeGuard([&] { stalled.release(); });
 
-    frmKonvertieren window(nullptr, a + "/music");
+    frmKonvertieren window(nullptr, a + "/music", a);
     window.show();
     bool ticked = false;
     QTimer::singleShot(0, [&] { ticked = true; });

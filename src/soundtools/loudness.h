@@ -3,6 +3,7 @@
 // loud points, the recommended gain step and mp3gain's arguments.
 
 #include "platform/audio/audio.h"
+#include "platform/audio/decoder.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,6 +6,7 @@
 
 #include "core/writebehind.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/decoder.h"
 
 #include <QByteArray>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 // The WAV export of a long MP3 (10 minutes) by its window with the real clock, over a bare decode of the same
-// file in blocks of the same size: the export's own work beside the decoding is writing the blocks and letting
-// the window answer between them. The best of three runs of each.
+// file in blocks of the same size: the export's own work beside the decoding is writing the blocks and handing
+// its progress to the window. The best of three runs of each.
 #include "benchfigure.h"
 #include "platform/audio/audio.h"
 #include "soundtools/frmWriteWave.h"

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "archive/archivesearchpane.h"
+#include "core/besideloop.h"
 #include "decks/TransportControls.h"
 #include "decks/DeckSet.h"
 #include "decks/mixpoint.h"
@@ -228,6 +229,8 @@ void Form1_Unload() { QCoreApplication::exit(0); }
 int RunUntilTheEnd(const Config& settings)
 {
     const int status = QApplication::exec();
+    // A file a closed tool is still finishing (a cut WAV export) gets its end; a read that hangs does not hold it.
+    waitForEndingWork(std::chrono::seconds(5));
     // A quit that came while the main window was loading had nothing to save, and the loading went on to its end:
     // the now-playing file says that the program ended also then.
     if (status == 0 && !settings.MetaDatPath.isEmpty())

@@ -188,6 +188,7 @@ void frmGain::cmdAnalyse_Click()
     cmdAnalyse->setEnabled(false);
     Timer1->stop();
     setBusy(true);
+    scanning_ = true;
     lblStatus->setText(QStringLiteral("Analyse der Lautstärke, bitte warten..."));
     for (LevelPicture* picture : picAnalyse) {
         picture->clear();
@@ -203,22 +204,36 @@ void frmGain::cmdAnalyse_Click()
 
 void frmGain::scan(std::unique_ptr<audio::Decoder> decoder)
 {
-    LevelScanner scanner;
-    const bool decodable = scanner.open(std::move(decoder));
-    if (!decodable)
+    if (!decoder)
         tell(this, QStringLiteral("Can't play stream"));
     picAnalyse[1]->setBackColor(Qt::green);
-    const QPointer<frmGain> alive(this);
-    for (int k = 1; decodable && k <= scanner.points(); ++k) {
-        const LevelPoint point = scanner.level(k);
-        counts_.add(point);
-        lblStatus->setText(QStringLiteral("LoPik: %1  |  HiPik: %2").arg(counts_.LoPik).arg(counts_.HiPik));
-        picAnalyse[1]->setLevel(k, point.left);
-        picAnalyse[0]->setLevel(k, point.right);
-        seams().clock->letWindowAnswer();
-        if (!alive)
-            return;
+    if (!decoder) {
+        scanEnded(false);
+        return;
     }
+    auto opened = std::make_shared<std::unique_ptr<audio::Decoder>>(std::move(decoder));
+    scanRun_ = runLoopBeside(*this, [this, opened](BesideLoop& loop) {
+        LevelScanner scanner;
+        scanner.open(std::move(*opened));
+        for (int k = 1; k <= scanner.points() && loop.wanted(); ++k) {
+            const LevelPoint point = scanner.level(k);
+            loop.tell([this, k, point] { showPoint(k, point); });
+        }
+        loop.tell([this] { scanEnded(true); });
+    });
+}
+
+void frmGain::showPoint(int k, const LevelPoint& point)
+{
+    counts_.add(point);
+    lblStatus->setText(QStringLiteral("LoPik: %1  |  HiPik: %2").arg(counts_.LoPik).arg(counts_.HiPik));
+    picAnalyse[1]->setLevel(k, point.left);
+    picAnalyse[0]->setLevel(k, point.right);
+}
+
+void frmGain::scanEnded(bool decodable)
+{
+    scanning_ = false;
     setBusy(false);
     // A file that could not be read gets no recommendation.
     const int step = decodable ? recommendedGain(counts_) : 0;
@@ -346,10 +361,16 @@ void frmGain::Timer1_Timer()
 
 void frmGain::closeEvent(QCloseEvent* event)
 {
-    // A scan or an unfinished change of the file keeps the window open.
-    if (busy_) {
+    // An unfinished change of the file keeps the window open; a scan ends, even with a read pending.
+    if (busy_ && !scanning_) {
         event->ignore();
         return;
+    }
+    if (scanning_) {
+        scanOpen_.cancel();
+        scanRun_.cancel();
+        scanning_ = false;
+        setBusy(false);
     }
     freeStream();
     event->accept();

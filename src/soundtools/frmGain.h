@@ -3,6 +3,7 @@
 // changes the file's loudness in place with mp3gain. It can also play the file with a level meter.
 // What it needs of the decks (their streams let go before it plays or changes the file) it asks for.
 
+#include "core/besideloop.h"
 #include "core/openwindow.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/openbeside.h"
@@ -72,8 +73,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The scan's steps once the file has been opened beside the window (nullptr: it will not open).
+    // The scan once the file has been opened beside the window (nullptr: it will not open): its points are
+    // read beside the window and shown as they come.
     void scan(std::unique_ptr<audio::Decoder> decoder);
+    void showPoint(int k, const LevelPoint& point);
+    void scanEnded(bool decodable);
     void startPlaying(std::unique_ptr<audio::Decoder> decoder);
     void Slider1_Change(int value);
     void gainChanged(int exitCode, const QString& errorText);
@@ -89,6 +93,8 @@ private:
     audio::Handle stream_ = 0;
     LevelCounts counts_;
     bool busy_ = false;
+    bool scanning_ = false; // busy_ with a scan, not with a change of the file
+    BesideLoopRun scanRun_;
     audio::LatestOpen scanOpen_ {*this};
     audio::LatestOpen playOpen_ {*this};
 };

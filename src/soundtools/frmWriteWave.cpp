@@ -7,6 +7,7 @@
 #include "core/windowplace.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -73,51 +74,62 @@ void frmWriteWave::Timer1_Timer()
 
 void frmWriteWave::copy(std::unique_ptr<audio::Decoder> source)
 {
-    writer_ = std::make_unique<WaveFileWriter>();
-    if (!writer_->openSource(std::move(source))) {
+    if (!source) {
         seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(),
                                     QStringLiteral("Error: Can't play the file"), QMessageBox::Ok, QMessageBox::Ok);
         close();
         return;
     }
-    // The target's name: what a full disk or a size limit stops is the writing, not the reading.
-    const auto targetFailure = [this](const QString& reason) {
-        return QStringLiteral("Die WAV-Datei konnte nicht geschrieben werden:\n%1\n\n%2").arg(target_, reason);
-    };
-    QString error;
-    if (!writer_->openTarget(target_, &error)) {
-        fail(targetFailure(error));
-        return;
-    }
-    const QPointer<frmWriteWave> alive(this);
-    for (;;) {
-        const WaveFileWriter::Step step = writer_->copyBlock(&error);
-        if (step == WaveFileWriter::Step::Done)
-            break;
-        if (step == WaveFileWriter::Step::Failed) {
-            fail(writer_->targetFailed()
-                     ? targetFailure(error)
-                     : QStringLiteral("Die Datei konnte nicht vollständig konvertiert werden:\n%1\n\n%2").arg(source_, error));
+    auto opened = std::make_shared<std::unique_ptr<audio::Decoder>>(std::move(source));
+    copy_ = runLoopBeside(*this, [this, opened, source = source_, target = target_](BesideLoop& loop) {
+        WaveFileWriter writer;
+        writer.openSource(std::move(*opened));
+        const auto end = [this, &loop](const QString& failure) { loop.tell([this, failure] { copied(failure); }); };
+        // The target's name: what a full disk or a size limit stops is the writing, not the reading.
+        const auto targetFailure = [&target](const QString& reason) {
+            return QStringLiteral("Die WAV-Datei konnte nicht geschrieben werden:\n%1\n\n%2").arg(target, reason);
+        };
+        QString error;
+        if (!writer.openTarget(target, &error)) {
+            end(targetFailure(error));
             return;
         }
-        ProgressBar1->setValue(writer_->progress());
-        seams().clock->letWindowAnswer();
-        // Closing the window during the copy has already finished the file.
-        if (!alive || closed_)
-            return;
-    }
-    if (!writer_->finish(&error)) {
-        fail(targetFailure(error));
-        return;
-    }
-    converted_ = true;
-    close();
+        for (int shown = 0;;) {
+            if (!loop.wanted()) {
+                // The window closed: a cut file never replaces a whole one.
+                const EndingWork ending;
+                if (QFileInfo::exists(target))
+                    writer.discard();
+                else
+                    writer.finish();
+                return;
+            }
+            const WaveFileWriter::Step step = writer.copyBlock(&error);
+            if (step == WaveFileWriter::Step::Done)
+                break;
+            if (step == WaveFileWriter::Step::Failed) {
+                writer.discard();
+                end(writer.targetFailed() ? targetFailure(error)
+                                          : QStringLiteral("Die Datei konnte nicht vollständig konvertiert werden:\n%1\n\n%2")
+                                                .arg(source, error));
+                return;
+            }
+            if (const int progress = writer.progress(); progress != shown) {
+                shown = progress;
+                loop.tell([this, progress] { ProgressBar1->setValue(progress); });
+            }
+        }
+        const EndingWork ending;
+        end(writer.finish(&error) ? QString() : targetFailure(error));
+    });
 }
 
-void frmWriteWave::fail(const QString& text)
+void frmWriteWave::copied(const QString& failure)
 {
-    writer_->finish();
-    seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, QMessageBox::Ok);
+    if (failure.isEmpty())
+        converted_ = true;
+    else
+        seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(), failure, QMessageBox::Ok, QMessageBox::Ok);
     close();
 }
 
@@ -129,8 +141,7 @@ void frmWriteWave::closeEvent(QCloseEvent* event)
     closed_ = true;
     Timer1->stop();
     sourceOpen_.cancel();
-    if (writer_)
-        writer_->finish();
+    copy_.cancel(); // the copy ends its file beside the window
     emit KonvertierungFertig();
 }
 

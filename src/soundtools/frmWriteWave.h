@@ -1,9 +1,12 @@
 #pragma once
 // The worker window that converts one audio file to a WAV file: its caller starts it with the source and
 // the target, it begins a second later, shows the progress and closes itself when done. Closing it earlier
-// ends the copy with a correct header for what was written. Its closing, in every way, is announced by
-// KonvertierungFertig, which the export waits for between titles.
+// ends the copy: an earlier file of the target's name stays as it was, else the cut file takes the name with a
+// correct header for what was written. The copy runs beside the window, which answers while a read is
+// pending. Its closing, in every way, is announced by KonvertierungFertig, which the export waits for between
+// titles.
 
+#include "core/besideloop.h"
 #include "platform/audio/openbeside.h"
 
 #include <QWidget>
@@ -14,8 +17,6 @@ class QProgressBar;
 class QTimer;
 
 namespace sonavi {
-
-class WaveFileWriter;
 
 class frmWriteWave : public QWidget {
     Q_OBJECT
@@ -51,14 +52,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Copies the opened source block by block and closes the window (nullptr: it will not open).
+    // Copies the opened source block by block beside the window (nullptr: it will not open).
     void copy(std::unique_ptr<audio::Decoder> source);
-    // Reports a failure after the copy has ended.
-    void fail(const QString& text);
+    // The copy's end: closes the window, after the failure's message if there is one.
+    void copied(const QString& failure);
 
     QString source_;
     QString target_;
-    std::unique_ptr<WaveFileWriter> writer_;
+    BesideLoopRun copy_;
     bool closed_ = false;
     bool converted_ = false;
     audio::LatestOpen sourceOpen_ {*this};

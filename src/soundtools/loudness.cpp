@@ -36,25 +36,17 @@ QStringList mp3GainArguments(int step, const QString& path)
     return {QStringLiteral("-g"), QString::number(step), path};
 }
 
-LevelScanner::~LevelScanner()
-{
-    if (stream_)
-        audio::StreamFree(stream_);
-}
+LevelScanner::~LevelScanner() = default;
 
 bool LevelScanner::open(std::unique_ptr<audio::Decoder> decoder)
 {
-    if (stream_)
-        audio::StreamFree(stream_);
-    stream_ = audio::StreamCreateDecoder(std::move(decoder), audio::kStreamDecode);
-    if (!stream_)
+    decoder_ = std::move(decoder);
+    if (!decoder_)
         return false;
-    audio::ChannelInfo info;
-    audio::ChannelGetInfo(stream_, info);
-    channels_ = std::max(1, info.chans);
+    channels_ = std::max(1, decoder_->channels());
     frameBytes_ = channels_ * 2;
-    windowFrames_ = std::max(1, info.freq / 50); // 20 ms, as the level meter reads it
-    length_ = std::max<qint64>(0, audio::StreamGetLength(stream_));
+    windowFrames_ = std::max(1, decoder_->rate() / 50); // 20 ms, as the level meter reads it
+    length_ = std::max<qint64>(0, decoder_->frames()) * frameBytes_;
     return true;
 }
 
@@ -70,13 +62,15 @@ LevelPoint LevelScanner::level(int k)
     const qint64 byte = std::llround(1 + (k - 1) * step);
     const qint64 frame = std::min(byte / frameBytes_, std::max<qint64>(0, length_ / frameBytes_ - 1));
     LevelPoint point;
-    if (!audio::ChannelSetPosition(stream_, quint64(frame * frameBytes_)))
+    if (!decoder_ || !decoder_->seek(frame))
         return point;
     std::vector<qint16> samples(size_t(windowFrames_ * channels_));
-    const qint32 got = audio::ChannelGetData(stream_, samples.data(), quint32(samples.size() * 2));
+    int got = 0;
+    for (int n; got < windowFrames_ && (n = decoder_->read(samples.data() + qint64(got) * channels_, windowFrames_ - got)) > 0;)
+        got += n;
     int left = 0;
     int right = 0;
-    for (qint32 i = 0; i + channels_ <= got / 2; i += channels_) {
+    for (qint64 i = 0; i < qint64(got) * channels_; i += channels_) {
         left = std::max(left, std::abs(int(samples[size_t(i)])));
         right = std::max(right, std::abs(int(samples[size_t(i + channels_ - 1)])));
     }

@@ -3,6 +3,7 @@
 // loud points, the recommended gain step and mp3gain's arguments.
 
 #include "platform/audio/audio.h"
+#include "platform/audio/decoder.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,7 +33,8 @@ int recommendedGain(const LevelCounts& counts);
 // mp3gain's arguments that change the file's loudness by step (1.5 dB each).
 QStringList mp3GainArguments(int step, const QString& path);
 
-// Reads the levels of a file at a number of evenly spaced points through a decode stream.
+// Reads the levels of a file at a number of evenly spaced points from its decoder, not through the audio
+// engine: a read that answers late holds only the thread that scans.
 class LevelScanner {
 public:
     static constexpr int kPoints = 500;
@@ -50,7 +52,7 @@ public:
     LevelPoint level(int k);
 
 private:
-    audio::Handle stream_ = 0;
+    std::unique_ptr<audio::Decoder> decoder_;
     qint64 length_ = 0;
     int frameBytes_ = 4;
     int channels_ = 2;

@@ -62,7 +62,14 @@ WaveFileWriter::~WaveFileWriter() { finish(); }
 
 bool WaveFileWriter::openSource(std::unique_ptr<audio::Decoder> decoder)
 {
-    return useSource(audio::StreamCreateDecoder(std::move(decoder), audio::kStreamDecode));
+    freeDecoder();
+    if (!decoder)
+        return false;
+    format_ = {decoder->channels(), decoder->rate(), decoder->sourceBits() == 8 ? 8 : 16};
+    totalBytes_ = std::max<qint64>(0, decoder->frames()) * decoder->channels() * 2;
+    position_ = 0;
+    source_ = std::move(decoder);
+    return true;
 }
 
 bool WaveFileWriter::useSource(audio::Handle decoder)
@@ -101,19 +108,16 @@ WaveFileWriter::Step WaveFileWriter::copyBlock(QString* error)
 {
     if (failed_)
         return Step::Failed;
-    if (!decoder_ || !writing_ || audio::ChannelIsActive(decoder_) == audio::kActiveStopped)
+    if ((!source_ && !decoder_) || !writing_)
         return Step::Done;
     char* block = behind_->room(kBlockBytes);
-    qint32 got = audio::ChannelGetData(decoder_, block, kBlockBytes);
-    if (got <= 0) {
-        // A file whose decoding ends before its header or an estimate said (a damaged last frame) ends
-        // there, and the engine says so now. A source that still claims more cannot be read.
-        if (audio::ChannelIsActive(decoder_) == audio::kActiveStopped)
-            return Step::Done;
+    qint32 got = readBlock(block);
+    if (got == 0)
+        return Step::Done;
+    if (got < 0) {
         fail(error, QStringLiteral("Die Quelldatei konnte nicht weitergelesen werden."), false);
         return Step::Failed;
     }
-    position_ = audio::ChannelGetPosition(decoder_);
     if (format_.bits == 8) { // back to the unsigned bytes the 16-bit samples were made from
         const auto* in = reinterpret_cast<const qint16*>(block);
         auto* out = reinterpret_cast<quint8*>(block);
@@ -128,6 +132,31 @@ WaveFileWriter::Step WaveFileWriter::copyBlock(QString* error)
     }
     dataBytes_ += quint32(got);
     return Step::More;
+}
+
+qint32 WaveFileWriter::readBlock(char* block)
+{
+    if (source_) {
+        const int channels = source_->channels();
+        const int wanted = kBlockBytes / (channels * 2);
+        auto* out = reinterpret_cast<qint16*>(block);
+        int got = 0;
+        for (int n; got < wanted && (n = source_->read(out + qint64(got) * channels, wanted - got)) > 0;)
+            got += n;
+        position_ += qint64(got) * channels * 2;
+        // A file whose decoding ends before its header or an estimate said (a damaged last frame) ends there;
+        // a disc track that stops before its length cannot be read.
+        if (got == 0 && !source_->endsWhereDecodingEnds() && position_ < totalBytes_)
+            return -1;
+        return got * channels * 2;
+    }
+    if (audio::ChannelIsActive(decoder_) == audio::kActiveStopped)
+        return 0;
+    const qint32 got = audio::ChannelGetData(decoder_, block, kBlockBytes);
+    if (got <= 0) // the engine says now whether the source ended or still claims more
+        return audio::ChannelIsActive(decoder_) == audio::kActiveStopped ? 0 : -1;
+    position_ = audio::ChannelGetPosition(decoder_);
+    return got;
 }
 
 int WaveFileWriter::progress() const
@@ -200,6 +229,7 @@ bool WaveFileWriter::failWriting(QString* error)
 
 void WaveFileWriter::freeDecoder()
 {
+    source_.reset();
     if (decoder_)
         audio::StreamFree(decoder_);
     decoder_ = 0;

@@ -1,11 +1,12 @@
 #pragma once
 // Decodes one audio file through the audio engine and writes its samples as a PCM RIFF WAVE file, one
-// block at a time, so that a window can show progress and let events run between blocks. The file is
+// block at a time, so that the thread that copies can show progress and stop between blocks. The file is
 // written beside the target and takes the target's name only when it is finished, with header sizes
 // that match its data; a write that fails leaves no file behind (and an older target as it was).
 
 #include "core/writebehind.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/decoder.h"
 
 #include <QByteArray>
 #include <QSaveFile>
@@ -33,7 +34,8 @@ public:
     WaveFileWriter(const WaveFileWriter&) = delete;
     WaveFileWriter& operator=(const WaveFileWriter&) = delete;
 
-    // Takes the source's decoder (opened beside the window); false without one.
+    // Takes the source's decoder (opened beside the window); false without one. Its blocks are read here, not
+    // through the audio engine: a read that answers late holds only the thread that copies.
     bool openSource(std::unique_ptr<audio::Decoder> decoder);
     // Takes a decode stream that is open already (a CD track); the writer frees it. False for no stream.
     bool useSource(audio::Handle decoder);
@@ -60,11 +62,15 @@ public:
     quint32 dataBytes() const { return dataBytes_; }
 
 private:
+    // Reads the next block of decoded samples: its size in bytes, 0 at the source's end, -1 when the source
+    // cannot be read on.
+    qint32 readBlock(char* block);
     void freeDecoder();
     void dropTarget();
     bool fail(QString* error, const QString& reason, bool target);
     bool failWriting(QString* error);
 
+    std::unique_ptr<audio::Decoder> source_; // or:
     audio::Handle decoder_ = 0;
     qint64 totalBytes_ = 0;
     qint64 position_ = 0;

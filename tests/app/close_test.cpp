@@ -15,6 +15,9 @@
 #include "support/data_folder.h"
 #include "support/events_until.h"
 #include "support/tag_fixtures.h"
+#include "soundtools/frmGain.h"
+#include "soundtools/frmWriteWave.h"
+#include "support/held_read.h"
 #include "tageditor/frmTagBearbeiten.h"
 #include "tageditor/tageditoropen.h"
 #include "tags/clsAudioGenie.h"
@@ -545,6 +548,89 @@ TEST_F(QuitWithoutQuestion, TheConvertersEncoderEndsWithTheProgramAndLeavesNoWor
             ::testing::ExitedWithCode(0), "")
             << (bySignal ? "SIGTERM" : "Ja");
     }
+}
+
+// The tools that read a user's file block by block, with a read that does not answer (a network share whose
+// server pauses): a WAV export over an earlier x.wav, and a loudness scan.
+class QuitDuringAHeldRead : public QuitWithoutQuestion {
+protected:
+    QString exportTarget() const { return exportFolder.filePath("x.wav"); }
+    void startExport()
+    {
+        QFile earlier(exportTarget());
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write(earlierExport) == earlierExport.size());
+        earlier.close();
+        auto* window = frmWriteWave::create(form.get());
+        window->setOpen(exportRead.open(), audio::kOpenDeadline);
+        window->start(exportFolder.filePath("langsam.mp3"), exportTarget());
+        window->show();
+        window->Timer1_Timer();
+        ASSERT_TRUE(test::processEventsUntil([this] { return exportRead.reached(); }));
+    }
+    void startScan()
+    {
+        auto* window = new frmGain(form.get(), "/usr/bin/mp3gain");
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setOpen(scanRead.open(), audio::kOpenDeadline);
+        window->setPath(exportFolder.filePath("langsam.mp3"));
+        window->show();
+        window->cmdAnalyse_Click();
+        ASSERT_TRUE(test::processEventsUntil([this] { return scanRead.reached(); }));
+        scanning = true;
+    }
+    // What the quit did wrong: waiting for the read, leaving a tool's window, or, once the read came back,
+    // an export that replaced the earlier file or left a working file.
+    QStringList quitFaults()
+    {
+        QStringList faults;
+        if (!exportRead.held() || (scanning && !scanRead.held()))
+            faults << "the quit waited for a read";
+        for (const char* name : {"frmWriteWave", "frmGain"})
+            if (auto* window = form->findChild<QWidget*>(QLatin1String(name)); window && window->isVisible())
+                faults << QStringLiteral("%1 is still open").arg(QLatin1String(name));
+        exportRead.release();
+        scanRead.release();
+        if (!exportRead.waitUntilFreed() || (scanning && !scanRead.waitUntilFreed()))
+            faults << "a read's worker did not end";
+        test::processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+        if (test::fileBytes(exportTarget()) != earlierExport)
+            faults << "the earlier x.wav was replaced";
+        const QStringList left = QDir(exportFolder.path()).entryList(QDir::Files | QDir::Hidden);
+        if (left != QStringList {"x.wav"})
+            faults << "left: " + left.join(' ');
+        return faults;
+    }
+
+    QTemporaryDir exportFolder;
+    const QByteArray earlierExport = "RIFF, an earlier whole export";
+    test::HeldRead exportRead;
+    test::HeldRead scanRead;
+    bool scanning = false;
+};
+
+// "Ja" and SIGTERM end the program at once while the read waits; the cut export keeps the earlier file.
+TEST_F(QuitDuringAHeldRead, JaOrASignalEndsWithoutWaitingAndKeepsTheEarlierExport)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool scan : {false, true}) {
+        SCOPED_TRACE(scan ? "scan" : "export");
+        EXPECT_EXIT(
+            {
+                alarm(60);
+                startExport();
+                if (scan)
+                    startScan();
+                quitOnSignal(SIGTERM);
+                endWith(quitFaults());
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    startExport();
+    startScan();
+    fakes.dialogs.captions = {"Ja"};
+    EXPECT_FALSE(Form1_QueryUnload(*form));
+    const QStringList faults = quitFaults();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
 }
 
 // A signal while the main window still loads ends the program without saving: the lists are not filled yet.

@@ -8,6 +8,7 @@
 #include "support/data_folder.h"
 #include "support/events_until.h"
 #include "support/fake_seams.h"
+#include "support/held_read.h"
 #include "support/stalled_open.h"
 
 #include <QApplication>
@@ -113,23 +114,49 @@ TEST_F(LoudnessWindowTest, AFileAskedForDuringTheScanIsTakenWhenTheScanHasEnded)
 {
     const QString loud = tone(0.99), quiet = tone(0.4);
     frmGain& w = open(loud);
-    // Asked for halfway through the loud file's scan.
-    QTimer ask;
-    QObject::connect(&ask, &QTimer::timeout, &w, [this, &ask, &w, quiet] {
-        if (fakes.clock.answerCalls < 500)
-            return;
-        ask.stop();
-        w.setPath(quiet);
-    });
-    ask.start(0);
     w.cmdAnalyse_Click();
-    ASSERT_TRUE(test::processEventsUntil([&] { return !ask.isActive() && w.isEnabled(); }));
-    EXPECT_EQ(w.path(), quiet);
+    w.setPath(quiet); // asked for while the loud file is scanned
+    EXPECT_EQ(w.path(), loud);
+    ASSERT_TRUE(test::processEventsUntil([&] { return w.path() == quiet && w.isEnabled(); }));
     EXPECT_EQ(w.Slider1->value(), 0) << "the loud file's step is not offered for the quiet one";
     EXPECT_FALSE(w.Command1->isEnabled());
     EXPECT_TRUE(w.cmdAnalyse->isEnabled());
     EXPECT_EQ(w.picAnalyse[0]->levels().count(-1), int(w.picAnalyse[0]->levels().size())) << "nothing drawn";
     EXPECT_TRUE(w.Timer3->isActive()) << "the quiet file's own scan follows";
+}
+
+// A read that does not answer in the middle of the file (a network share whose server pauses) holds the scan,
+// not the window: its timers run, the points read before it are shown, and closing the window ends the scan at
+// once. The scan's worker ends when the read comes back, without a word to the window.
+TEST_F(LoudnessWindowTest, AReadThatDoesNotAnswerHoldsNeitherTheWindowNorItsClose)
+{
+    test::HeldRead held;
+    frmGain& w = open(tone(0.4));
+    w.setOpen(held.open(), audio::kOpenDeadline);
+    w.Timer3->stop();
+    w.cmdAnalyse_Click();
+    ASSERT_TRUE(test::processEventsUntil([&held] { return held.reached(); }));
+    bool firedWhileHeld = false;
+    bool fired = false;
+    QTimer::singleShot(50, &w, [&] {
+        fired = true;
+        firedWhileHeld = held.held();
+    });
+    ASSERT_TRUE(test::processEventsUntil([&] { return fired; }));
+    EXPECT_TRUE(firedWhileHeld) << "the window's timer waited for the read";
+    // The points before the middle, where the read waits.
+    ASSERT_TRUE(test::processEventsUntil([&w] { return w.picAnalyse[0]->levels().count(-1) == 250; }));
+    EXPECT_EQ(w.lblStatus->text(), "LoPik: 0  |  HiPik: 0");
+
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(held.held()) << "the close waited for the read";
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass stayed";
+    held.release();
+    ASSERT_TRUE(held.waitUntilFreed());
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(w.picAnalyse[0]->levels().count(-1), 250) << "the scan went on drawing in a closed window";
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
 }
 
 // The file opens beside the window: the scan's click returns at once with the window disabled, the

@@ -7,13 +7,14 @@
 #include "support/events_until.h"
 #include "support/fake_seams.h"
 #include "support/filesizelimit.h"
+#include "support/held_read.h"
 #include "support/stalled_open.h"
 
-#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -208,60 +209,78 @@ TEST(WavWriterSizeLimit, AWritePastTheLimitIsAFailureNotTheEnd)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(WavWriterTest, ClosingDuringTheCopyLeavesAMatchingHeaderAndSaysItIsDone)
+// A read that does not answer in the middle of the source (a network share whose server pauses) holds the copy,
+// not the window: its timers run and its close answers at once, saying it is done. The copy then ends its file
+// when the read comes back: an earlier file of the target's name stays as it was; without one, the cut file
+// takes the name with a header that matches what was written.
+TEST_F(WavWriterTest, AReadThatDoesNotAnswerHoldsNeitherTheWindowNorItsClose)
 {
-    test::FakeSeams fakes;
-    const QString source = file("long.wav");
-    ASSERT_TRUE(test::writeWav(source, test::sine(3, 440)));
-    const QString target = file("out.wav");
-    auto* window = frmWriteWave::create(nullptr);
-    int done = 0;
+    const QString target = file("x.wav");
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier);
+        test::FakeSeams fakes;
+        QFile::remove(target);
+        const QByteArray whole = "RIFF, an earlier whole export";
+        if (earlier)
+            ASSERT_TRUE(writeBytes(target, whole));
+        test::HeldRead held;
+        auto* window = frmWriteWave::create(nullptr);
+        int done = 0;
         QObject::connect(window, &frmWriteWave::KonvertierungFertig, [&done] { ++done; });
-    window->show();
-    window->start(source, target);
-    // The third pass of the copy loop closes the window, as a user would.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, window, [&] {
-        if (fakes.clock.answerCalls == 3)
-            window->close();
-    });
-    closer.start(0);
-    window->Timer1_Timer();
-    ASSERT_TRUE(test::processEventsUntil([&done] { return done > 0; }));
+        window->setOpen(held.open(), audio::kOpenDeadline);
+        window->show();
+        window->start(file("langsam.mp3"), target);
+        window->Timer1_Timer();
+        ASSERT_TRUE(test::processEventsUntil([&held] { return held.reached(); }));
+        bool fired = false;
+        bool firedWhileHeld = false;
+        QTimer::singleShot(50, window, [&] {
+            fired = true;
+            firedWhileHeld = held.held();
+        });
+        ASSERT_TRUE(test::processEventsUntil([&fired] { return fired; }));
+        EXPECT_TRUE(firedWhileHeld) << "the window's timer waited for the read";
+        EXPECT_EQ(window->ProgressBar1->value(), 49) << "the progress up to the middle";
 
-    EXPECT_EQ(done, 1);
-    const QByteArray written = test::fileBytes(target);
-    ASSERT_GT(written.size(), 44);
-    EXPECT_LT(written.size(), 44 + 3 * 44100 * 4) << "the copy stopped early";
-    EXPECT_EQ(written.left(44), waveHeader({2, 44100, 16}, quint32(written.size() - 44)));
+        window->close();
+        EXPECT_EQ(done, 1);
+        EXPECT_TRUE(held.held()) << "the close waited for the read";
+        held.release();
+        ASSERT_TRUE(held.waitUntilFreed());
+        if (earlier) {
+            test::processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+            EXPECT_EQ(test::fileBytes(target), whole);
+        } else {
+            ASSERT_TRUE(test::processEventsUntil([&target] { return QFile::exists(target); }));
+            const QByteArray written = test::fileBytes(target);
+            ASSERT_GT(written.size(), 44);
+            EXPECT_LT(written.size(), 44 + 10 * 44100 * 4) << "the copy stopped early";
+            EXPECT_EQ(written.left(44), waveHeader({2, 44100, 16}, quint32(written.size() - 44)));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"x.wav"});
+        EXPECT_EQ(done, 1);
+        EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+    }
 }
 
-// The export lets the window answer at every block and never waits: with the program's own clock no pass of the
-// events during the copy may block (a block that slept would make the export many times slower than a decode).
-TEST_F(WavWriterTest, TheCopyLetsTheWindowAnswerAtEveryBlockWithoutWaiting)
+// The copy runs beside the window: its progress reaches the window as it goes, and the whole file is copied.
+TEST_F(WavWriterTest, TheCopyShowsItsProgressAndCopiesTheWholeFile)
 {
     test::FakeSeams fakes;
-    seams().clock = fakes.previous().clock;
     const QString source = file("long.wav");
     ASSERT_TRUE(test::writeWav(source, test::sine(3, 440))); // 27 blocks
     const QString target = file("out.wav");
     auto* window = frmWriteWave::create(nullptr);
     int blocks = 0;
-    int blocked = 0;
     bool done = false;
     QObject::connect(window->ProgressBar1, &QProgressBar::valueChanged, [&blocks] { ++blocks; });
     QObject::connect(window, &frmWriteWave::KonvertierungFertig, [&done] { done = true; });
-    const QMetaObject::Connection watch =
-        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                         [&] { blocked += blocks > 0 && !done ? 1 : 0; });
     window->show();
     window->start(source, target);
     window->Timer1_Timer();
     ASSERT_TRUE(test::processEventsUntil([&done] { return done; }));
-    QObject::disconnect(watch);
 
     EXPECT_GT(blocks, 1);
-    EXPECT_EQ(blocked, 0) << "the copy waited for events";
     EXPECT_TRUE(test::fileBytes(target).mid(44) == test::fileBytes(source).mid(44)) << "the whole file was copied";
 }
 

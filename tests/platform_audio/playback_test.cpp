@@ -420,7 +420,7 @@ TEST_F(AudioTest, AnOutputThatTakesSamplesWithoutTimeKeepsToTheClock)
     ASSERT_TRUE(Init(1));
     const Handle deck = StreamCreateFile(false, make("untimed", wobble(20.0)), 0, 0, 0);
     ASSERT_TRUE(StreamPlay(deck, false, 0));
-    ASSERT_TRUE(waitFor([&] { return ChannelGetPosition(deck) >= 44100 * 4; }, 180000)) << "the deck clock advances";
+    ASSERT_TRUE(waitFor([&] { return ChannelGetPosition(deck) >= 44100 * 4; })) << "the deck clock advances";
     const double takenSeconds = UntimedOutput::taken / 44100.0;
     const double heardSeconds = ChannelGetPosition(deck) / (44100 * 4.0);
     const double wallSeconds = wall.elapsed() / 1000.0;
@@ -448,7 +448,7 @@ TEST_F(AudioTest, ACardThatTakesSamplesInItsOwnTimeIsLeftAlone)
     const Handle deck = StreamCreateFile(false, make("timed", wobble(5.0)), 0, 0, 0);
     ASSERT_TRUE(StreamPlay(deck, false, 0));
     // Past the stretch in which an output that takes samples without time shows itself.
-    ASSERT_TRUE(waitFor([&] { return ChannelGetPosition(deck) >= 44100 * 4 * 3 / 2; }, 180000));
+    ASSERT_TRUE(waitFor([&] { return ChannelGetPosition(deck) >= 44100 * 4 * 3 / 2; }));
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->untimed());
 }

@@ -1,5 +1,6 @@
 #include "support/stalled_open.h"
 
+#include "support/silence_decoder.h"
 
 #include <QString>
 #include <algorithm>
@@ -26,39 +27,18 @@ struct StallState {
 
 namespace {
 
-class SilenceDecoder final : public audio::Decoder {
+class StalledOpenDecoder final : public SilenceDecoder {
 public:
-    explicit SilenceDecoder(std::shared_ptr<StallState> state) : state_(std::move(state))
-    {
-        rate_ = 44100;
-        channels_ = 2;
-        frames_ = 44100;
-    }
-    ~SilenceDecoder() override
+    explicit StalledOpenDecoder(std::shared_ptr<StallState> state) : SilenceDecoder(44100), state_(std::move(state)) {}
+    ~StalledOpenDecoder() override
     {
         std::lock_guard lock(state_->mutex);
         ++state_->freed;
         state_->changed.notify_all();
     }
 
-    int read(qint16* out, int frames) override
-    {
-        frames = int(std::clamp<qint64>(frames_ - position_, 0, frames));
-        std::fill(out, out + 2 * frames, qint16(0));
-        position_ += frames;
-        return frames;
-    }
-    bool seek(qint64 frame) override
-    {
-        if (frame < 0 || frame > frames_)
-            return false;
-        position_ = frame;
-        return true;
-    }
-
 private:
     std::shared_ptr<StallState> state_;
-    qint64 position_ = 0;
 };
 
 } // namespace
@@ -81,7 +61,7 @@ audio::DecoderOpen StalledOpen::open() const
         ++state->opens;
         state->changed.notify_all();
         state->changed.wait_for(lock, kGiveUp, [&state] { return state->released; });
-        return std::make_unique<SilenceDecoder>(state);
+        return std::make_unique<StalledOpenDecoder>(state);
     };
 }
 

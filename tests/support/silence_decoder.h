@@ -1,0 +1,48 @@
+#pragma once
+
+// A decoder of silence at 44.1 kHz in stereo, for the stand-ins that hold an open or a read.
+
+#include "platform/audio/decoder.h"
+
+#include <algorithm>
+
+namespace sonavi::test {
+
+class SilenceDecoder : public audio::Decoder {
+public:
+    explicit SilenceDecoder(qint64 frames)
+    {
+        rate_ = 44100;
+        channels_ = 2;
+        frames_ = frames;
+    }
+
+    int read(qint16* out, int frames) override
+    {
+        beforeRead(position_, frames);
+        frames = int(std::clamp<qint64>(frames_ - position_, 0, frames));
+        std::fill(out, out + 2 * frames, qint16(0));
+        position_ += frames;
+        return frames;
+    }
+    bool seek(qint64 frame) override
+    {
+        if (frame < 0 || frame > frames_)
+            return false;
+        position_ = frame;
+        return true;
+    }
+
+protected:
+    // Runs before each read of frames from position on: where a stand-in holds its reads.
+    virtual void beforeRead(qint64 position, int frames)
+    {
+        (void)position;
+        (void)frames;
+    }
+
+private:
+    qint64 position_ = 0;
+};
+
+} // namespace sonavi::test

@@ -7,7 +7,7 @@
 #include "support/audio_fixtures.h"
 #include "support/bytes_read.h"
 #include "support/open_files.h"
-#include "support/stalled_read.h"
+#include "support/held_read.h"
 #include "support/umask.h"
 
 #include <QDir>
@@ -593,20 +593,20 @@ TEST_F(RipperWindowTest, TheWavIsFinishedAndDeletedBesideTheWindowInTheRunsOrder
 TEST_F(RipperWindowTest, AReadThatStandsStillHoldsNeitherTheWindowNorItsCloseNorTheEnd)
 {
     open({{75 * 20}});
-    StalledRead stalled(75 * 20 * 588, 75 * 5 * 588);
-    window->ripper->setTrackOpen([&stalled](const audio::CdDrive&, int) {
-        return audio::StreamCreateDecoder(stalled.decoder(), audio::kStreamDecode);
+    HeldRead held;
+    window->ripper->setTrackOpen([&held](const audio::CdDrive&, int) {
+        return audio::StreamCreateDecoder(held.open()(QString()), audio::kStreamDecode);
     });
     QList<int> progress;
     QObject::connect(window->ripper, &CdRipper::progressChanged, [&progress](int value) { progress << value; });
     window->tracks.setChecked(0, true);
     window->cmdButton[7]->click();
-    ASSERT_TRUE(processEventsUntil([&stalled] { return stalled.heldReads() > 0; }));
+    ASSERT_TRUE(processEventsUntil([&held] { return held.reached(); }));
     EXPECT_EQ(status(), "CD - Titel [1] auslesen ...");
     bool fired = false;
     QTimer::singleShot(10, [&fired] { fired = true; });
     ASSERT_TRUE(processEventsUntil([&fired] { return fired; }));
-    EXPECT_TRUE(stalled.holding()) << "the timer fired while the read stood still";
+    EXPECT_TRUE(held.held()) << "the timer fired while the read stood still";
     ASSERT_TRUE(processEventsUntil([&progress] { return !progress.isEmpty() && progress.last() > 0; }))
         << "the blocks before the held one show";
     EXPECT_LT(progress.last(), 10000);
@@ -615,10 +615,10 @@ TEST_F(RipperWindowTest, AReadThatStandsStillHoldsNeitherTheWindowNorItsCloseNor
     // What the program's end waits for.
     EXPECT_TRUE(audio::Free());
     QThreadPool::globalInstance()->waitForDone();
-    EXPECT_TRUE(stalled.holding()) << "closed while the read stood still";
+    EXPECT_TRUE(held.held()) << "closed while the read stood still";
     EXPECT_FALSE(drive->locked);
-    stalled.release();
-    EXPECT_TRUE(stalled.waitUntilFreed());
+    held.release();
+    EXPECT_TRUE(held.waitUntilFreed());
     ripperSettle();
     EXPECT_FALSE(holdsFileIn(data)) << "the unfinished WAV was let go";
     EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));

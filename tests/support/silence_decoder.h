@@ -1,6 +1,5 @@
 #pragma once
-
-// A decoder of silence at 44.1 kHz in stereo, for the stand-ins that hold an open or a read.
+// A decoder of stereo silence at 44100 Hz for the stand-ins of slow files: a stand-in hooks in before each read.
 
 #include "platform/audio/decoder.h"
 
@@ -34,12 +33,8 @@ public:
     }
 
 protected:
-    // Runs before each read of frames from position on: where a stand-in holds its reads.
-    virtual void beforeRead(qint64 position, int frames)
-    {
-        (void)position;
-        (void)frames;
-    }
+    // Where a stand-in waits: a read of frames from position on is about to be answered.
+    virtual void beforeRead(qint64 position, int frames) { (void)position, (void)frames; }
 
 private:
     qint64 position_ = 0;

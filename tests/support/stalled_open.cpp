@@ -2,6 +2,7 @@
 
 #include "support/silence_decoder.h"
 
+
 #include <QString>
 #include <algorithm>
 #include <condition_variable>
@@ -27,10 +28,10 @@ struct StallState {
 
 namespace {
 
-class StalledOpenDecoder final : public SilenceDecoder {
+class StalledSilence final : public SilenceDecoder {
 public:
-    explicit StalledOpenDecoder(std::shared_ptr<StallState> state) : SilenceDecoder(44100), state_(std::move(state)) {}
-    ~StalledOpenDecoder() override
+    explicit StalledSilence(std::shared_ptr<StallState> state) : SilenceDecoder(44100), state_(std::move(state)) {}
+    ~StalledSilence() override
     {
         std::lock_guard lock(state_->mutex);
         ++state_->freed;
@@ -61,7 +62,7 @@ audio::DecoderOpen StalledOpen::open() const
         ++state->opens;
         state->changed.notify_all();
         state->changed.wait_for(lock, kGiveUp, [&state] { return state->released; });
-        return std::make_unique<StalledOpenDecoder>(state);
+        return std::make_unique<StalledSilence>(state);
     };
 }
 

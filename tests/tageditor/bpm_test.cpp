@@ -1,7 +1,7 @@
 #include "platform/audio/audio.h"
 #include "support/audio_fixtures.h"
 #include "support/events_until.h"
-#include "support/stalled_read.h"
+#include "support/held_read.h"
 #include "support/stalled_open.h"
 #include "tageditor/bpmdetection.h"
 #include "tageditor_fixture.h"
@@ -116,16 +116,16 @@ TEST_F(Tempo, StartRunsBesideTheWindowWithProgressAndTheLabelTakesTheResult)
 TEST_F(Tempo, AReadThatStandsStillHoldsNeitherTheWindowNorItsCloseNorTheEnd)
 {
     openEditor({addTitle("a.mp3", "Titel", "Band")});
-    test::StalledRead held(44100 * 30, 44100 * 5);
+    test::HeldRead held;
     editor->tempoDetection()->setOpen(held.open(), audio::kOpenDeadline);
     QList<int> progress;
     QObject::connect(editor->tempoDetection(), &TempoDetection::progress, [&](int percent) { progress << percent; });
     editor->MyButton1_Click();
-    ASSERT_TRUE(test::processEventsUntil([&held] { return held.heldReads() > 0; }));
+    ASSERT_TRUE(test::processEventsUntil([&held] { return held.reached(); }));
     bool fired = false;
     QTimer::singleShot(10, [&fired] { fired = true; });
     ASSERT_TRUE(test::processEventsUntil([&fired] { return fired; }));
-    EXPECT_TRUE(held.holding()) << "the timer fired while the read stood still";
+    EXPECT_TRUE(held.held()) << "the timer fired while the read stood still";
     ASSERT_TRUE(test::processEventsUntil([&progress] { return !progress.isEmpty() && progress.last() > 0; }))
         << "the blocks before the held one show";
     EXPECT_LT(progress.last(), 100);
@@ -135,7 +135,7 @@ TEST_F(Tempo, AReadThatStandsStillHoldsNeitherTheWindowNorItsCloseNorTheEnd)
     EXPECT_TRUE(mainWindow->isEnabled());
     // What the program's end waits for.
     QThreadPool::globalInstance()->waitForDone();
-    EXPECT_TRUE(held.holding()) << "closed while the read stood still";
+    EXPECT_TRUE(held.held()) << "closed while the read stood still";
     held.release();
     EXPECT_TRUE(held.waitUntilFreed());
 }
@@ -145,10 +145,10 @@ TEST_F(Tempo, AWriteThatWaitsForTheDetectionRunsWhenTheWindowCloses)
 {
     const QString mp3 = addTitle("a.mp3", "Titel", "Band");
     openEditor({mp3});
-    test::StalledRead held(44100 * 30, 44100 * 5);
+    test::HeldRead held;
     editor->tempoDetection()->setOpen(held.open(), audio::kOpenDeadline);
     editor->MyButton1_Click();
-    ASSERT_TRUE(test::processEventsUntil([&held] { return held.heldReads() > 0; }));
+    ASSERT_TRUE(test::processEventsUntil([&held] { return held.reached(); }));
     editor->txtTitelV2->setText("Neu");
     editor->WriteTags();
     EXPECT_FALSE(editor->writing());

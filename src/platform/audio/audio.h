@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's audio engine: devices, file streams, playback, positions, attributes, levels,
-// spectrum, effects and syncs. Every call is made from the GUI thread. A call on handle 0, on a
+// spectrum, effects and syncs. Every call is made from the GUI thread, but for a decode stream that a
+// worker owns and reads (a tool's decode beside the window). A call on handle 0, on a
 // freed handle or before any device is initialised fails quietly with the failure value named
 // beside it. Positions and lengths count bytes of 16-bit PCM at the stream's own sample rate and
 // channel count, whatever rate the stream plays at.

@@ -2,12 +2,12 @@
 
 #include "cd/ripperrules.h"
 #include "cd/rippertracks.h"
-#include "core/workerloop.h"
 #include "core/config.h"
 #include "core/leftovernote.h"
 #include "core/program.h"
 #include "core/seams.h"
 #include "core/utilities.h"
+#include "core/workerloop.h"
 #include "soundtools/wavwriter.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #pragma once
 // The ripping run: the "Rippen" button's checks, then one checked row at a time: the row's CD track is read
-// into the temporary TRACK<n>.WAV on a worker (a disc that answers late holds only the worker), lame encodes it into a file of its own beside the MP3 while Timer1 shows
-// how far it has grown, and when lame has ended well with the whole track (decoded to its end on a worker
-// thread, away from the window) the file replaces the MP3, the WAV goes, the row is unchecked and the run goes
-// on with the next checked row. A row that fails or is cancelled removes only its own files. What the window
-// shows of it goes out as signals.
+// into the temporary TRACK<n>.WAV on a worker (a disc that answers late holds only the worker), lame encodes it
+// into a file of its own beside the MP3 while Timer1 shows how far it has grown, and when lame has ended well with
+// the whole track (decoded to its end on a worker thread, away from the window) the file replaces the MP3, the WAV
+// goes, the row is unchecked and the run goes on with the next checked row. A row that fails or is cancelled
+// removes only its own files. What the window shows of it goes out as signals.
 
 #include "platform/audio/cd.h"
 
@@ -20,12 +20,12 @@ class QWidget;
 
 namespace sonavi {
 
-class WorkerLoop;
 class ChildProcess;
 class LeftoverNote;
-class WorkerTicket;
 class RipperTrackModel;
 class WaveFileWriter;
+class WorkerLoop;
+class WorkerTicket;
 struct Config;
 
 // On the copy's worker: the track's samples into the WAV, then the WAV finished and noted; false when the track

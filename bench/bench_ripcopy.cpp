@@ -1,6 +1,8 @@
 // The ripper's copy from the disc: a disc image with one track of 20 minutes (a 212 MB WAV), its rip started with
-// the real clock, and the copy loop timed from the click until the WAV is whole. lame does not run: the WAV stays.
+// the real clock, and the copy timed from the click until the WAV is whole and finished. lame does not run: the WAV
+// stays.
 #include "benchfigure.h"
+#include "cd/CdRipper.h"
 #include "platform/audio/audio.h"
 #include "ripperstand.h"
 #include "support/cd_image.h"
@@ -11,7 +13,6 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <cstdio>
 #include <memory>
 
@@ -36,11 +37,11 @@ int main(int argc, char** argv)
 
     QElapsedTimer clock;
     clock.start();
-    stand->window->cmdButton[7]->click(); // the copy loop runs here
+    stand->window->cmdButton[7]->click();
+    // The copy and the WAV's finish run on a worker; the (stand-in) encoder is started once the WAV is whole.
+    while (fakes.processes.calls.isEmpty() && stand->window->ripper->busy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     const double seconds = clock.nsecsElapsed() / 1e9;
-    // The WAV is finished beside the window; then the (stand-in) encoder has it.
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
     const qint64 wavBytes = QFileInfo(stand->data + "/TRACK1.WAV").size();
     stand.reset();
     while (audio::Free()) {

@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "core/seams.h"
 #include "core/utilities.h"
+#include "core/workerloop.h"
 #include "core/workingfiles.h"
 #include "soundtools/wavwriter.h"
 
@@ -34,9 +35,43 @@ bool keepRippedMp3(int exitCode, const QString& part, const QString& target, qin
 }
 } // namespace
 
-CdRipper::CdRipper(RipperTrackModel& tracks, const Config& settings, QWidget* dialogParent)
-    : QObject(dialogParent), tracks_(tracks), settings_(settings), dialogParent_(dialogParent)
+bool copyTrackToWav(WaveFileWriter& writer, LeftoverNote& note, const QString& wav, WorkerTicket& ticket)
 {
+    for (;;) {
+        const WaveFileWriter::Step step = writer.copyBlock(nullptr);
+        if (ticket.stopped()) {
+            // The run has gone (the window closed): the unfinished WAV goes, unsynced and unnamed.
+            writer.discard();
+            return false;
+        }
+        if (step == WaveFileWriter::Step::Done)
+            break;
+        if (step == WaveFileWriter::Step::Failed) {
+            writer.finish();
+            return false;
+        }
+        ticket.setProgress(writer.progress() * 100);
+    }
+    // Finishing the WAV syncs the whole track to the disk. From then on the note names it, so that a killed run's
+    // WAV goes at the next start, and a run that stopped meanwhile removes it (here, or through the note).
+    if (!writer.finish())
+        return false;
+    note.add(wav);
+    if (ticket.stopped()) {
+        note.removeAll();
+        return false;
+    }
+    return true;
+}
+
+CdRipper::CdRipper(RipperTrackModel& tracks, const Config& settings, QWidget* dialogParent)
+    : QObject(dialogParent), tracks_(tracks), settings_(settings), dialogParent_(dialogParent),
+      trackOpen_([](const audio::CdDrive& drive, int track) {
+          return audio::StreamCreateCd(drive, track, audio::kStreamDecode);
+      }),
+      copy_(new WorkerLoop(this))
+{
+    connect(copy_, &WorkerLoop::progress, this, &CdRipper::progressChanged);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
@@ -108,7 +143,7 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
     kbit_ = options.kbit;
     // The row's disc track is its number: a data track before it has no row.
     auto writer = std::make_shared<WaveFileWriter>();
-    if (!drive_ || !writer->useSource(audio::StreamCreateCd(*drive_, track.nr - 1, audio::kStreamDecode))) {
+    if (!drive_ || !writer->useSource(trackOpen_(*drive_, track.nr - 1))) {
         seams().dialogs->messageBox(dialogParent_, QMessageBox::Warning, QStringLiteral("Sonavi"),
                                     QStringLiteral("Kann Titel nicht auslesen!"), QMessageBox::Ok, QMessageBox::Ok);
         fail();
@@ -119,41 +154,17 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
         fail();
         return;
     }
-    const QPointer<CdRipper> self(this);
-    for (;;) {
-        const WaveFileWriter::Step step = writer->copyBlock(nullptr);
-        if (step == WaveFileWriter::Step::Done)
-            break;
-        if (step == WaveFileWriter::Step::Failed) {
-            writer->finish();
-            fail();
-            return;
-        }
-        emit progressChanged(writer->progress() * 100);
-        seams().clock->letWindowAnswer();
-        if (!self || cancelled_) {
-            // The window closed in the middle of the copy: the unfinished WAV goes, unsynced and unnamed. Letting
-            // hundreds of megabytes go takes a while too: beside the window.
-            (void)QtConcurrent::run([writer] { writer->discard(); });
-            return;
-        }
-    }
-    // Finishing the WAV syncs the whole track to the disk: for a long one that takes the better part of a
-    // second, beside the window. From then on the note names it, so that a killed run's WAV goes at the next
-    // start.
+    // The worker alone holds the writer: it lets the WAV go itself when the run stops before the copy is done.
     note_ = std::make_shared<LeftoverNote>(settings_.DataFolder);
-    runBeside([writer, note = note_, wav = lblQuelle] {
-                  const bool written = writer->finish();
-                  if (written)
-                      note->add(wav);
-                  return written;
-              },
-              [this, row, options](bool written) {
-                  if (written)
-                      encodeTrack(row, options);
-                  else
-                      fail();
-              });
+    copy_->run<bool>([writer, note = note_, wav = lblQuelle](WorkerTicket& ticket) {
+                         return copyTrackToWav(*writer, *note, wav, ticket);
+                     },
+                     [this, row, options](bool written) {
+                         if (written)
+                             encodeTrack(row, options);
+                         else
+                             fail();
+                     });
 }
 
 void CdRipper::encodeTrack(int row, const RipOptions& options)
@@ -305,6 +316,8 @@ void CdRipper::cancel()
 {
     cancelled_ = true;
     Timer1->stop();
+    // A copy held by a slow disc is let go: its worker lets the unfinished WAV go itself, whenever the read returns.
+    copy_->stop();
     if (phase_ == Phase::Encoding)
         endEncoder();
     // The WAV may be being finished, lame's file checked or the WAV deleted: the row's files go once that is

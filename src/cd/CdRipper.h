@@ -1,10 +1,10 @@
 #pragma once
 // The ripping run: the "Rippen" button's checks, then one checked row at a time: the row's CD track is read
-// into the temporary TRACK<n>.WAV, lame encodes it into a file of its own beside the MP3 while Timer1 shows
-// how far it has grown, and when lame has ended well with the whole track (decoded to its end on a worker
-// thread, away from the window) the file replaces the MP3, the WAV goes, the row is unchecked and the run goes
-// on with the next checked row. A row that fails or is cancelled removes only its own files. What the window
-// shows of it goes out as signals.
+// into the temporary TRACK<n>.WAV on a worker (a disc that answers late holds only the worker), lame encodes it
+// into a file of its own beside the MP3 while Timer1 shows how far it has grown, and when lame has ended well with
+// the whole track (decoded to its end on a worker thread, away from the window) the file replaces the MP3, the WAV
+// goes, the row is unchecked and the run goes on with the next checked row. A row that fails or is cancelled
+// removes only its own files. What the window shows of it goes out as signals.
 
 #include "platform/audio/cd.h"
 
@@ -23,7 +23,15 @@ namespace sonavi {
 class ChildProcess;
 class LeftoverNote;
 class RipperTrackModel;
+class WaveFileWriter;
+class WorkerLoop;
+class WorkerTicket;
 struct Config;
+
+// On the copy's worker: the track's samples into the WAV, then the WAV finished and noted; false when the track
+// cannot be read, the WAV cannot be written, or the ticket was stopped (nothing of the WAV stays then). Progress
+// 0..10000.
+bool copyTrackToWav(WaveFileWriter& writer, LeftoverNote& note, const QString& wav, WorkerTicket& ticket);
 
 // What the window holds at the moment "Rippen" is pressed.
 struct RipOptions {
@@ -44,6 +52,9 @@ public:
     static constexpr qint64 kEncoderStallMs = 60000;
 
     void setDrive(std::shared_ptr<audio::CdDrive> drive) { drive_ = std::move(drive); }
+    // How a row's track is opened as a decode stream (tests hand in stand-ins).
+    using TrackOpen = std::function<audio::Handle(const audio::CdDrive& drive, int track)>;
+    void setTrackOpen(TrackOpen open) { trackOpen_ = std::move(open); }
 
     // The click on "Rippen": checks the names, then starts the first checked row, or ends the run when none
     // is checked.
@@ -98,6 +109,8 @@ private:
     const Config& settings_;
     QWidget* dialogParent_;
     std::shared_ptr<audio::CdDrive> drive_;
+    TrackOpen trackOpen_;
+    WorkerLoop* copy_; // the track's copy into the WAV
     Phase phase_ = Phase::Idle;
     bool runActive_ = false;
     bool cancelled_ = false;
@@ -110,7 +123,7 @@ private:
     qint64 trackBytes_ = 0;
     int kbit_ = 128; // lame's constant bitrate for the row
     QPointer<ChildProcess> encoder_;
-    std::shared_ptr<LeftoverNote> note_; // the row's files from the WAV's finish on
+    std::shared_ptr<LeftoverNote> note_; // the row's files: its WAV once finished, lame's file
     QFutureWatcher<bool>* beside_ = nullptr; // the work runBeside runs for this row, while it runs
 };
 

@@ -1,17 +1,18 @@
 #include "tageditor/bpmdetection.h"
 
+#include "core/workerloop.h"
 #include "core/rounding.h"
 
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <soundtouch/BPMDetect.h>
+#include <vector>
 
 namespace sonavi {
 
 namespace {
 
-// Half a second of CD-quality audio per block: short enough for a responsive window.
+// Half a second of CD-quality audio per block: a cancelled run ends soon after.
 constexpr int kBlockFrames = 22050;
 
 } // namespace
@@ -51,17 +52,37 @@ QString bpmFieldText(const QString& label, const QLocale& locale)
     return QString::number(roundHalfEven(value));
 }
 
-TempoDetection::TempoDetection(QObject* parent)
-    : QObject(parent), timer_(new QTimer(this))
+double detectTempo(audio::Decoder& decoder, qint64 from, qint64 to, WorkerTicket& ticket)
 {
-    timer_->setInterval(0);
-    connect(timer_, &QTimer::timeout, this, [this] {
-        if (!step())
-            timer_->stop();
-    });
+    const int channels = decoder.channels();
+    soundtouch::BPMDetect detector(channels, decoder.rate());
+    decoder.seek(from);
+    std::vector<qint16> pcm(size_t(kBlockFrames * channels));
+    std::vector<float> samples(pcm.size());
+    ticket.setProgress(0);
+    for (qint64 position = from; position < to;) {
+        const int got = decoder.read(pcm.data(), int(std::min<qint64>(kBlockFrames, to - position)));
+        if (ticket.stopped())
+            return 0;
+        if (got <= 0)
+            break;
+        std::transform(pcm.begin(), pcm.begin() + got * channels, samples.begin(),
+                       [](qint16 s) { return float(s) / 32768.0f; });
+        detector.inputSamples(samples.data(), got);
+        position += got;
+        ticket.setProgress(int((position - from) * 100 / (to - from)));
+    }
+    const float found = detector.getBpm();
+    return found > 0 ? roundedBpm(found) : 0;
 }
 
-TempoDetection::~TempoDetection() { release(); }
+TempoDetection::TempoDetection(QObject* parent)
+    : QObject(parent), loop_(new WorkerLoop(this))
+{
+    connect(loop_, &WorkerLoop::progress, this, &TempoDetection::progress);
+}
+
+TempoDetection::~TempoDetection() = default;
 
 void TempoDetection::setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline)
 {
@@ -73,115 +94,49 @@ void TempoDetection::open(const QString& path, std::function<void(Opened)> done)
     cancel();
     bpm_ = 0;
     open_.open(path, [this, done = std::move(done)](std::unique_ptr<audio::Decoder> decoder) {
-        done(take(audio::StreamCreateDecoder(std::move(decoder), audio::kStreamDecode)));
+        if (!decoder)
+            return done(Opened::NoStream);
+        if (decoder->channels() < 1 || decoder->rate() < 1)
+            return done(Opened::NoDetector);
+        decoder_ = std::move(decoder);
+        done(Opened::Ok);
     });
-}
-
-TempoDetection::Opened TempoDetection::take(audio::Handle stream)
-{
-    stream_ = stream;
-    if (!stream_)
-        return Opened::NoStream;
-    audio::ChannelInfo info;
-    if (!audio::ChannelGetInfo(stream_, info) || info.chans < 1 || info.freq < 1) {
-        release();
-        return Opened::NoDetector;
-    }
-    channels_ = info.chans;
-    bytesPerFrame_ = 2 * channels_;
-    length_ = std::max<qint64>(0, audio::StreamGetLength(stream_));
-    detector_ = std::make_unique<soundtouch::BPMDetect>(channels_, info.freq);
-    return Opened::Ok;
 }
 
 double TempoDetection::lengthSeconds() const
 {
-    if (!stream_)
+    if (!decoder_ || decoder_->frames() <= 0)
         return 0;
-    const float seconds = audio::ChannelBytes2Seconds(stream_, quint64(length_));
-    return seconds > 0 ? double(roundHalfEven(seconds)) : 0;
+    return double(roundHalfEven(double(decoder_->frames()) / decoder_->rate()));
 }
 
 void TempoDetection::start(double startSeconds, double endSeconds)
 {
-    if (!stream_ || !detector_)
+    if (!decoder_)
         return;
-    const auto toByte = [this](double seconds) {
-        const qint64 bytes = audio::ChannelSeconds2Bytes(stream_, float(std::max(0.0, seconds)));
-        return std::clamp<qint64>(bytes - bytes % bytesPerFrame_, 0, length_);
+    const auto toFrame = [this](double seconds) {
+        return std::clamp<qint64>(qint64(std::nearbyint(std::max(0.0, seconds) * decoder_->rate())), 0,
+                                  decoder_->frames());
     };
-    startByte_ = toByte(startSeconds);
-    endByte_ = std::max(startByte_, toByte(endSeconds));
-    position_ = startByte_;
-    audio::ChannelSetPosition(stream_, quint64(startByte_));
-    running_ = true;
+    const qint64 from = toFrame(startSeconds);
+    const qint64 to = std::max(from, toFrame(endSeconds));
+    std::shared_ptr<audio::Decoder> decoder = std::move(decoder_);
     emit progress(0);
-    timer_->start();
+    loop_->run<double>([decoder, from, to](WorkerTicket& ticket) { return detectTempo(*decoder, from, to, ticket); },
+                       [this](double found) {
+                           bpm_ = found;
+                           emit progress(100);
+                           emit finished(bpm_);
+                       });
 }
 
-bool TempoDetection::step()
-{
-    if (!running_)
-        return false;
-    const qint64 left = endByte_ - position_;
-    if (left <= 0) {
-        finish();
-        return false;
-    }
-    const qint64 frames = std::min<qint64>(kBlockFrames, left / bytesPerFrame_);
-    pcm_.resize(size_t(frames * channels_));
-    const qint32 got = frames > 0 ? audio::ChannelGetData(stream_, pcm_.data(), quint32(frames * bytesPerFrame_)) : -1;
-    if (got <= 0) {
-        finish();
-        return false;
-    }
-    const int gotFrames = got / bytesPerFrame_;
-    samples_.resize(size_t(gotFrames * channels_));
-    std::transform(pcm_.begin(), pcm_.begin() + gotFrames * channels_, samples_.begin(),
-                   [](qint16 s) { return float(s) / 32768.0f; });
-    detector_->inputSamples(samples_.data(), gotFrames);
-    position_ += got;
-    const qint64 span = endByte_ - startByte_;
-    emit progress(span > 0 ? int((position_ - startByte_) * 100 / span) : 100);
-    if (position_ >= endByte_) {
-        finish();
-        return false;
-    }
-    return true;
-}
-
-void TempoDetection::runToEnd()
-{
-    timer_->stop();
-    while (step()) {
-    }
-}
+bool TempoDetection::running() const { return loop_->running(); }
 
 void TempoDetection::cancel()
 {
     open_.cancel();
-    timer_->stop();
-    running_ = false;
-    release();
-}
-
-void TempoDetection::finish()
-{
-    timer_->stop();
-    running_ = false;
-    const float found = detector_ ? detector_->getBpm() : 0.0f;
-    bpm_ = found > 0 ? roundedBpm(found) : 0;
-    release();
-    emit progress(100);
-    emit finished(bpm_);
-}
-
-void TempoDetection::release()
-{
-    detector_.reset();
-    if (stream_)
-        audio::StreamFree(stream_);
-    stream_ = 0;
+    loop_->stop();
+    decoder_.reset();
 }
 
 } // namespace sonavi

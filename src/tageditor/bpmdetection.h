@@ -1,9 +1,8 @@
 #pragma once
-// Tempo detection for the tag editor: SoundTouch's beat detector fed block by block from a decode-only
-// stream of the audio engine. The blocks run from the event loop, so the window stays responsive; the
-// stream is freed when the run ends, fails or is dropped.
+// Tempo detection for the tag editor: SoundTouch's beat detector fed block by block from the file's decoder, on a
+// worker beside the window, so that a read that answers late holds only the worker. The decoder is freed when
+// the run ends, fails or is dropped.
 
-#include "platform/audio/audio.h"
 #include "platform/audio/openbeside.h"
 
 #include <QLocale>
@@ -11,15 +10,11 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <vector>
-
-class QTimer;
-
-namespace soundtouch {
-class BPMDetect;
-}
 
 namespace sonavi {
+
+class WorkerLoop;
+class WorkerTicket;
 
 // The analysed stretch in seconds: the sliders' whole percentages of the title's length.
 struct BpmStretch {
@@ -36,6 +31,10 @@ QString bpmLabelText(double bpm, const QLocale& locale);
 // even neighbour; "0" when the label holds no number.
 QString bpmFieldText(const QString& label, const QLocale& locale);
 
+// The tempo of the decoder's frames from `from` to `to`, two decimals, 0 when none was found; progress 0..100
+// goes to the ticket. Runs on the detection's worker: the reads may take their time. 0 when the ticket is stopped.
+double detectTempo(audio::Decoder& decoder, qint64 from, qint64 to, WorkerTicket& ticket);
+
 class TempoDetection : public QObject {
     Q_OBJECT
 public:
@@ -44,23 +43,19 @@ public:
     explicit TempoDetection(QObject* parent = nullptr);
     ~TempoDetection() override;
 
-    // Opens the file beside the window as a decode-only stream and sets the detector up for it; done then
-    // learns how that went (a file that does not open in time has no stream). A newer open or a cancel
-    // before that supersedes it.
+    // Opens the file beside the window and checks that the detector can take it; done then learns how that went
+    // (a file that does not open in time has no stream). A newer open or a cancel before that supersedes it.
     void open(const QString& path, std::function<void(Opened)> done);
     bool opening() const { return open_.pending(); }
     // How the files are opened (tests hand in stand-ins).
     void setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline);
     // The title's length in whole seconds (halves to the even neighbour); 0 before open.
     double lengthSeconds() const;
-    // Starts the analysis of the stretch from start to end seconds; the blocks follow from the event loop.
+    // Starts the analysis of the stretch from start to end seconds on the worker; finished follows.
     void start(double startSeconds, double endSeconds);
-    bool running() const { return running_; }
-    // Analyses the next block; false when the stretch is done (finished has been sent).
-    bool step();
-    // Analyses the rest of the stretch at once.
-    void runToEnd();
-    // Ends a run (or its open) early: the stream is freed, finished is not sent.
+    bool running() const;
+    // Ends a run (or its open) at once: finished is not sent; a worker held by a read frees the file when the
+    // read returns.
     void cancel();
     // The tempo of the last finished run, two decimals; 0 when none was found.
     double bpm() const { return bpm_; }
@@ -70,24 +65,10 @@ signals:
     void finished(double bpm);
 
 private:
-    Opened take(audio::Handle stream);
-    void release();
-    void finish();
-
-    QTimer* timer_;
-    audio::Handle stream_ = 0;
-    std::unique_ptr<soundtouch::BPMDetect> detector_;
-    int channels_ = 0;
-    int bytesPerFrame_ = 0;
-    qint64 length_ = 0;
-    qint64 startByte_ = 0;
-    qint64 endByte_ = 0;
-    qint64 position_ = 0;
-    bool running_ = false;
+    std::unique_ptr<audio::Decoder> decoder_; // from the open until the run takes it
+    WorkerLoop* loop_;
     double bpm_ = 0;
-    std::vector<qint16> pcm_;
     audio::LatestOpen open_ {*this};
-    std::vector<float> samples_;
 };
 
 } // namespace sonavi

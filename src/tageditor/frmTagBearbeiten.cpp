@@ -360,13 +360,15 @@ void frmTagBearbeiten::Command13_Click()
 
 void frmTagBearbeiten::closeEvent(QCloseEvent* event)
 {
-    // A running write closes the window itself when it is done, a running tempo detection when it ends.
+    // A running tempo detection may wait on a slow read: it is let go, and a write that waited for it runs.
+    if (bpm_->running()) {
+        bpm_->cancel();
+        if (std::exchange(deferred_, 0) & int(Deferred::Write))
+            WriteTags();
+    }
+    // A running write closes the window itself when it is done.
     if (writing_) {
         lblStatus->setText(QStringLiteral("Die Tags werden gespeichert; das Fenster schließt sich danach."));
-        event->ignore();
-        return;
-    }
-    if (deferForTempo(Deferred::Close)) {
         event->ignore();
         return;
     }

@@ -252,8 +252,9 @@ private:
     // Every change of a range slider: its label, and the end stays at least 10 points above the start.
     void Slider1_Change(int index);
     void tempoFound(double bpm);
-    // Closing, writing and renaming wait for a running tempo detection; true when the action was deferred.
-    enum class Deferred { None = 0, Write = 1, Rename = 2, Close = 4 };
+    // Writing and renaming wait for a running tempo detection (it reads the file); true when the action was
+    // deferred.
+    enum class Deferred { None = 0, Write = 1, Rename = 2 };
     bool deferForTempo(Deferred action);
 
     QPointer<QWidget> mainWindow_;

@@ -152,8 +152,6 @@ void frmTagBearbeiten::tempoFound(double bpm)
         WriteTags();
     else if (deferred & int(Deferred::Rename))
         Command7_Click();
-    if ((deferred & int(Deferred::Close)) && !closed_)
-        close();
 }
 
 void frmTagBearbeiten::MyButton2_Click()

@@ -4,6 +4,7 @@
 #include "cd/CdState.h"
 #include "cd/frmCDRipper.h"
 #include "cd/ripperrules.h"
+#include "core/workerloop.h"
 #include "support/cd_image.h"
 #include "support/data_folder.h"
 #include "support/events_until.h"
@@ -14,18 +15,24 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace sonavi::test {
 
-// The run's steps beside the window (the WAV's finish, the check of lame's file, the WAV's deletion) end and
-// their answers arrive; each answer may send the next step, one round each.
+// The run's steps beside the window (the track's copy into the WAV, the check of lame's file, the WAV's deletion)
+// end and their answers arrive; each answer may send the next step.
 inline void ripperSettle()
 {
-    for (int round = 0; round < 4; ++round) {
+    const QDeadlineTimer end(kGenerousWait);
+    for (int quiet = 0; quiet < 4 && !end.hasExpired();) {
+        const bool idle = WorkerLoop::workers() == 0;
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
+        quiet = idle ? quiet + 1 : 0;
+        if (!idle)
+            QThread::msleep(1);
     }
 }
 

@@ -7,9 +7,9 @@
 #include "support/audio_fixtures.h"
 #include "support/bytes_read.h"
 #include "support/open_files.h"
+#include "support/held_read.h"
 #include "support/umask.h"
 
-#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QLineEdit>
 #include <QSemaphore>
@@ -563,13 +563,9 @@ TEST_F(RipperWindowTest, TheWavIsFinishedAndDeletedBesideTheWindowInTheRunsOrder
     open({{75}, {75}});
     window->tracks.setAllChecked(true);
     const QString wav1 = data + "/TRACK1.WAV";
-    auto held = std::make_optional<PoolHeld>();
     window->cmdButton[7]->click();
-    QCoreApplication::processEvents();
     EXPECT_EQ(status(), "CD - Titel [1] auslesen ...");
-    EXPECT_FALSE(QFile::exists(wav1)) << "the WAV is not finished on the window's thread";
     EXPECT_TRUE(fakes.processes.calls.isEmpty()) << "lame waits for the whole WAV";
-    held.reset();
     ripperSettle();
     ASSERT_EQ(fakes.processes.calls.size(), 1);
     EXPECT_EQ(readRipperWav(wav1).pcm, ripperTrackPcm(0, 75));
@@ -579,7 +575,7 @@ TEST_F(RipperWindowTest, TheWavIsFinishedAndDeletedBesideTheWindowInTheRunsOrder
     ASSERT_TRUE(runTool("lame", QStringList {"--quiet"} + arguments));
     emit ripperEncoder(fakes, 0)->finished(0, QString());
     QThreadPool::globalInstance()->waitForDone(); // the check of lame's file
-    held.emplace();
+    std::optional<PoolHeld> held(std::in_place);
     QCoreApplication::processEvents();
     EXPECT_EQ(status(), "ENDE");
     EXPECT_TRUE(QFile::exists(wav1)) << "the WAV is not deleted on the window's thread";
@@ -594,42 +590,39 @@ TEST_F(RipperWindowTest, TheWavIsFinishedAndDeletedBesideTheWindowInTheRunsOrder
     EXPECT_TRUE(QFile::exists(mp3("01 - Interpret 1 - Titel1.mp3")));
 }
 
-// The copy from the disc lets the window answer at every block and never waits: with the program's own clock no
-// pass of the events during the copy may block (a block that slept would cap the copy at a few MB/s).
-TEST_F(RipperWindowTest, TheCopyLetsTheWindowAnswerAtEveryBlockWithoutWaiting)
-{
-    open({{75 * 20}}); // 176 blocks
-    window->tracks.setChecked(0, true);
-    int blocked = 0;
-    const QMetaObject::Connection watch = QObject::connect(
-        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&blocked] { ++blocked; });
-    bool answered = false;
-    QTimer::singleShot(0, window.get(), [&answered] { answered = true; });
-    seams().clock = fakes.previous().clock;
-    window->cmdButton[7]->click(); // the copy runs here
-    seams().clock = &fakes.clock;
-    QObject::disconnect(watch);
-    EXPECT_TRUE(answered) << "the window answered during the copy";
-    EXPECT_EQ(blocked, 0) << "the copy waited for events";
-    ripperSettle();
-    EXPECT_TRUE(readRipperWav(data + "/TRACK1.WAV").pcm == ripperTrackPcm(0, 75 * 20)) << "the whole track was copied";
-}
-
-// Closing the window in the middle of a long track's copy lets the unfinished WAV go beside the window, without
-// its sync and without the WAV's name.
-TEST_F(RipperWindowTest, ClosingDuringTheCopyLetsTheWavGoBesideTheWindow)
+// The copy from the disc runs beside the window: a read that stands still (a scratched disc) holds neither the
+// window's events nor its close nor the program's end; when the read returns, the worker lets the unfinished WAV go.
+TEST_F(RipperWindowTest, AReadThatStandsStillHoldsNeitherTheWindowNorItsCloseNorTheEnd)
 {
     open({{75 * 20}});
+    HeldRead held;
+    window->ripper->setTrackOpen([&held](const audio::CdDrive&, int) {
+        return audio::StreamCreateDecoder(held.open()(QString()), audio::kStreamDecode);
+    });
+    QList<int> progress;
+    QObject::connect(window->ripper, &CdRipper::progressChanged, [&progress](int value) { progress << value; });
     window->tracks.setChecked(0, true);
-    std::optional<PoolHeld> held(std::in_place);
-    QTimer::singleShot(0, window.get(), [this] { window->close(); }); // at the copy's first pass of the events
     window->cmdButton[7]->click();
-    EXPECT_LT(window->SliderPosition->value(), 10000) << "closed in the middle of the copy";
-    EXPECT_TRUE(holdsFileIn(data)) << "the unfinished WAV is let go on a worker, not on the window's thread";
-    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
-    held.reset();
+    ASSERT_TRUE(processEventsUntil([&held] { return held.reached(); }));
+    EXPECT_EQ(status(), "CD - Titel [1] auslesen ...");
+    bool fired = false;
+    QTimer::singleShot(10, [&fired] { fired = true; });
+    ASSERT_TRUE(processEventsUntil([&fired] { return fired; }));
+    EXPECT_TRUE(held.held()) << "the timer fired while the read stood still";
+    ASSERT_TRUE(processEventsUntil([&progress] { return !progress.isEmpty() && progress.last() > 0; }))
+        << "the blocks before the held one show";
+    EXPECT_LT(progress.last(), 10000);
+    window->close();
+    window.reset();
+    // What the program's end waits for.
+    EXPECT_TRUE(audio::Free());
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(held.held()) << "closed while the read stood still";
+    EXPECT_FALSE(drive->locked);
+    held.release();
+    EXPECT_TRUE(held.waitUntilFreed());
     ripperSettle();
-    EXPECT_FALSE(holdsFileIn(data));
+    EXPECT_FALSE(holdsFileIn(data)) << "the unfinished WAV was let go";
     EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "platform/audio/audio.h"
 #include "support/audio_fixtures.h"
 #include "support/events_until.h"
+#include "support/held_read.h"
 #include "support/stalled_open.h"
 #include "tageditor/bpmdetection.h"
 #include "tageditor_fixture.h"
@@ -9,6 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -54,8 +57,7 @@ protected:
         EXPECT_EQ(opened, TempoDetection::Opened::Ok);
         const BpmStretch stretch = bpmStretch(10, 90, detection.lengthSeconds());
         detection.start(stretch.start, stretch.end);
-        detection.runToEnd();
-        EXPECT_FALSE(detection.running());
+        EXPECT_TRUE(test::processEventsUntil([&detection] { return !detection.running(); }));
         return detection.bpm();
     }
 };
@@ -70,7 +72,7 @@ TEST_F(Tempo, ClickTracksAreDetectedAtTheirTempoAndSilenceAsNone)
     EXPECT_EQ(bpmLabelText(0, QLocale(QLocale::German)), "0");
 }
 
-TEST_F(Tempo, StartRunsInStepsWithProgressAndTheLabelTakesTheResult)
+TEST_F(Tempo, StartRunsBesideTheWindowWithProgressAndTheLabelTakesTheResult)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QString mp3 = settings.DataFolder + "/a.mp3";
@@ -82,7 +84,7 @@ TEST_F(Tempo, StartRunsInStepsWithProgressAndTheLabelTakesTheResult)
     QList<int> progress;
     QObject::connect(editor->tempoDetection(), &TempoDetection::progress, [&](int percent) { progress << percent; });
     editor->MyButton1->click();
-    // Only the open's answer: the steps run from a timer and may all be done within one pass of the events.
+    // Only the open's answer: the run's own answer may come within one pass of the events.
     ASSERT_TRUE(test::deliverQueuedCallsUntil([this] { return !editor->tempoDetection()->opening(); }));
     ASSERT_TRUE(editor->tempoDetection()->running());
     EXPECT_FALSE(editor->MyButton1->isEnabled());
@@ -93,7 +95,8 @@ TEST_F(Tempo, StartRunsInStepsWithProgressAndTheLabelTakesTheResult)
     EXPECT_FALSE(editor->writing());
     ASSERT_TRUE(test::processEventsUntil([this] { return !editor || !editor->tempoDetection()->running(); }));
     ASSERT_TRUE(editor) << "the deferred write closes the editor only after the posted events";
-    EXPECT_GT(progress.count(), 5);
+    ASSERT_GE(progress.count(), 2);
+    EXPECT_EQ(progress.first(), 0);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.last(), 100);
     EXPECT_EQ(editor->pbProcess->value(), 100);
@@ -108,19 +111,54 @@ TEST_F(Tempo, StartRunsInStepsWithProgressAndTheLabelTakesTheResult)
     EXPECT_EQ(readTags(mp3).title, "Neu");
 }
 
-TEST_F(Tempo, ClosingWaitsForTheRunningDetection)
+// The detection reads beside the window: a read that answers late holds neither the window's events nor its
+// close nor the program's end; the worker frees the file when the read returns.
+TEST_F(Tempo, AReadThatStandsStillHoldsNeitherTheWindowNorItsCloseNorTheEnd)
 {
     openEditor({addTitle("a.mp3", "Titel", "Band")});
-    editor->datei = wav("a.wav", clickTrack(95, 10));
+    test::HeldRead held;
+    editor->tempoDetection()->setOpen(held.open(), audio::kOpenDeadline);
+    QList<int> progress;
+    QObject::connect(editor->tempoDetection(), &TempoDetection::progress, [&](int percent) { progress << percent; });
     editor->MyButton1_Click();
-    // Only the open's answer: the detection's steps must not run to its end before the window is closed.
-    ASSERT_TRUE(test::deliverQueuedCallsUntil([this] { return !editor->tempoDetection()->opening(); }));
-    ASSERT_TRUE(editor->tempoDetection()->running());
-    EXPECT_FALSE(editor->close());
-    ASSERT_TRUE(test::processEventsUntil([this] { return !editor || !editor->tempoDetection()->running(); }));
+    ASSERT_TRUE(test::processEventsUntil([&held] { return held.reached(); }));
+    bool fired = false;
+    QTimer::singleShot(10, [&fired] { fired = true; });
+    ASSERT_TRUE(test::processEventsUntil([&fired] { return fired; }));
+    EXPECT_TRUE(held.held()) << "the timer fired while the read stood still";
+    ASSERT_TRUE(test::processEventsUntil([&progress] { return !progress.isEmpty() && progress.last() > 0; }))
+        << "the blocks before the held one show";
+    EXPECT_LT(progress.last(), 100);
+    EXPECT_TRUE(editor->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(editor.isNull());
     EXPECT_TRUE(mainWindow->isEnabled());
+    // What the program's end waits for.
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(held.held()) << "closed while the read stood still";
+    held.release();
+    EXPECT_TRUE(held.waitUntilFreed());
+}
+
+// A write asked for during the run waits for it, and still runs when the window is closed before the run ends.
+TEST_F(Tempo, AWriteThatWaitsForTheDetectionRunsWhenTheWindowCloses)
+{
+    const QString mp3 = addTitle("a.mp3", "Titel", "Band");
+    openEditor({mp3});
+    test::HeldRead held;
+    editor->tempoDetection()->setOpen(held.open(), audio::kOpenDeadline);
+    editor->MyButton1_Click();
+    ASSERT_TRUE(test::processEventsUntil([&held] { return held.reached(); }));
+    editor->txtTitelV2->setText("Neu");
+    editor->WriteTags();
+    EXPECT_FALSE(editor->writing());
+    editor->close();
+    waitForWrite();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(readTags(mp3).title, "Neu");
+    held.release();
+    EXPECT_TRUE(held.waitUntilFreed());
 }
 
 TEST_F(Tempo, AFileThatDoesNotOpenGivesFehler1AndKeepsTheButtons)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's audio engine: devices, file streams, playback, positions, attributes, levels,
-// spectrum, effects and syncs. Every call is made from the GUI thread. A call on handle 0, on a
+// spectrum, effects and syncs. Every call is made from the GUI thread, but for a decode stream that a
+// worker owns and reads (a tool's decode beside the window). A call on handle 0, on a
 // freed handle or before any device is initialised fails quietly with the failure value named
 // beside it. Positions and lengths count bytes of 16-bit PCM at the stream's own sample rate and
 // channel count, whatever rate the stream plays at.
@@ -113,7 +114,8 @@ qint64 ChannelSeconds2Bytes(Handle channel, float seconds); // -1 on error
 bool ChannelSetAttributes(Handle channel, int freq, int volume, int pan);
 bool ChannelGetAttributes(Handle channel, int* freq, int* volume, int* pan);
 bool ChannelGetInfo(Handle channel, ChannelInfo& info);
-// Decode streams: up to `length` bytes of PCM, the count delivered or -1 at the end or on error.
+// Decode streams: up to `length` bytes of PCM, the count delivered or -1 at the end or on error. The read holds no
+// lock of the engine: a worker that owns a decode stream may read it while the GUI thread goes on.
 // kDataFft512 on a playing stream: 256 floats of the current output's spectrum.
 qint32 ChannelGetData(Handle channel, void* buffer, quint32 length);
 qint32 ChannelGetLevel(Handle channel); // left in the low 16 bits, right in the high, 0..128; -1 on error

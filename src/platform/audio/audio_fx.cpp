@@ -32,7 +32,8 @@ qint32 ChannelGetData(Handle channel, void* buffer, quint32 length)
 {
     if (!buffer)
         return -1;
-    return withStream(channel, qint32(-1), [&](Stream& s) -> qint32 {
+    std::shared_ptr<Stream> decoding;
+    const qint32 answer = withStream(channel, qint32(-1), [&](Stream& s) -> qint32 {
         if (length == kDataFft512) {
             if (s.decodeOnly)
                 return -1;
@@ -45,10 +46,17 @@ qint32 ChannelGetData(Handle channel, void* buffer, quint32 length)
         }
         if (!s.decodeOnly || (length & kDataFft512))
             return -1;
-        const int frames = int(length / quint32(s.bytesPerFrame()));
-        const int got = s.reader.readPcm(static_cast<qint16*>(buffer), frames, s.loop());
-        return got > 0 ? got * s.bytesPerFrame() : -1;
+        decoding = Engine::instance().sharedStream(channel);
+        return 0;
     });
+    if (!decoding)
+        return answer;
+    // Read without the engine's lock: a file that answers late holds only the caller (a tool's worker), never
+    // the other streams or the window. The stream stays alive until the read returns, even if it is freed
+    // meanwhile.
+    const int frames = int(length / quint32(decoding->bytesPerFrame()));
+    const int got = decoding->reader.readPcm(static_cast<qint16*>(buffer), frames, decoding->loop());
+    return got > 0 ? got * decoding->bytesPerFrame() : -1;
 }
 
 qint32 ChannelGetLevel(Handle channel)

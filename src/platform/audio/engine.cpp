@@ -123,6 +123,12 @@ Stream* Engine::stream(Handle handle) const
     return it == streams_.end() ? nullptr : it->second.stream.get();
 }
 
+std::shared_ptr<Stream> Engine::sharedStream(Handle handle) const
+{
+    const auto it = streams_.find(handle);
+    return it == streams_.end() ? nullptr : it->second.stream;
+}
+
 Device* Engine::deviceOf(const Stream& stream) const
 {
     const auto it = streams_.find(stream.handle);

@@ -49,6 +49,8 @@ public:
     Handle addDecoderStream(std::unique_ptr<Decoder> decoder, quint32 flags,
                             const std::function<void(Handle)>& ready = {}, std::optional<int> device = {});
     Stream* stream(Handle handle) const;
+    // The same, kept alive for a caller that goes on without the lock.
+    std::shared_ptr<Stream> sharedStream(Handle handle) const;
     Device* deviceOf(const Stream& stream) const;
     bool startPlaying(Stream& stream); // puts it in its mixer and on the worker
     void freeStream(Handle handle);

@@ -26,8 +26,22 @@ QStringList searchedDrives(const QList<MountedDrive>& drives)
     return GetAllDrives(drives, MountedDrive::Fixed) + GetAllDrives(drives, MountedDrive::Network);
 }
 
-FolderWalk::FolderWalk(const QString& root, const QString& name, const QStringList& borders)
+QList<FolderEntry> readFolder(const QString& folder)
+{
+    // Hidden and system entries are searched like all others; links are left alone, so a link loop
+    // cannot trap the walk.
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
+    QList<FolderEntry> read;
+    for (const QFileInfo& entry : entries)
+        if (!entry.isSymLink())
+            read.append({entry.absoluteFilePath(), entry.fileName(), entry.isDir()});
+    return read;
+}
+
+FolderWalk::FolderWalk(const QString& root, const QString& name, const QStringList& borders, ReadFolder read)
     : name_(name)
+    , read_(std::move(read))
 {
     const QString start = QDir::cleanPath(root);
     for (const QString& border : borders) {
@@ -47,25 +61,50 @@ bool FolderWalk::step()
     folder_ = pending_.back();
     pending_.pop_back();
     ++folders_;
-    // Hidden and system entries are searched like all others; links are left alone, so a link loop
-    // cannot trap the walk.
-    const QFileInfoList entries = QDir(folder_).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
     std::vector<QString> folders;
-    for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink())
-            continue;
-        const QString path = entry.absoluteFilePath();
-        if (entry.isDir()) {
-            if (!std::binary_search(borders_.cbegin(), borders_.cend(), path))
-                folders.push_back(path);
-        } else if (entry.fileName().compare(name_, Qt::CaseInsensitive) == 0) {
-            results_ << path;
+    for (const FolderEntry& entry : read_(folder_)) {
+        if (entry.folder) {
+            if (!std::binary_search(borders_.cbegin(), borders_.cend(), entry.path))
+                folders.push_back(entry.path);
+        } else if (entry.name.compare(name_, Qt::CaseInsensitive) == 0) {
+            results_ << entry.path;
         }
     }
     // Depth first, the folders in name order.
     pending_.insert(pending_.end(), folders.rbegin(), folders.rend());
     return !pending_.empty();
+}
+
+void SearchProgress::reached(const QString& folder, int folders)
+{
+    std::lock_guard lock(mutex_);
+    folder_ = folder;
+    folders_ = folders;
+}
+
+std::pair<QString, int> SearchProgress::lastReached() const
+{
+    std::lock_guard lock(mutex_);
+    return {folder_, folders_};
+}
+
+QStringList searchRoots(const QStringList& roots, const QString& name, const QStringList& borders,
+                        const ReadFolder& read, SearchProgress& progress)
+{
+    int folders = 0;
+    for (const QString& root : roots) {
+        FolderWalk walk(root, name, borders, read);
+        while (!walk.done() && !progress.cancelled()) {
+            walk.step();
+            progress.reached(walk.folder(), folders + walk.folders());
+        }
+        if (progress.cancelled())
+            return {};
+        folders += walk.folders();
+        if (!walk.results().isEmpty())
+            return walk.results();
+    }
+    return {};
 }
 
 } // namespace sonavi

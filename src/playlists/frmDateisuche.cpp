@@ -37,10 +37,4 @@ void frmDateisuche::showProgress(const QString& folder, int folders)
     lblAnzahl->setText(QStringLiteral("Durchsuchte Ordner: %1").arg(folders));
 }
 
-void frmDateisuche::reject()
-{
-    cancelled_ = true;
-    cmdAbbrechen->setEnabled(false);
-}
-
 } // namespace sonavi

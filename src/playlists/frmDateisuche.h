@@ -1,7 +1,8 @@
 #pragma once
 // The progress of the search for a moved file: the name searched for, the folder being read, the number of
-// folders read and the button "Abbrechen". While it is shown the other windows take no input, so no second
-// check and no list command can start, but they keep being painted.
+// folders read and the button "Abbrechen", which rejects the window as Escape and the close box do. While it
+// is shown the other windows take no input, so no second check and no list command can start, but they keep
+// being painted.
 
 #include <QDialog>
 
@@ -16,18 +17,11 @@ public:
     frmDateisuche(QWidget* parent, const QString& name);
 
     void showProgress(const QString& folder, int folders);
-    bool cancelled() const { return cancelled_; }
 
     QLabel* lblName = nullptr;
     QLabel* lblOrdner = nullptr;
     QLabel* lblAnzahl = nullptr;
     QPushButton* cmdAbbrechen = nullptr;
-
-protected:
-    void reject() override; // Escape and the close box cancel as the button does
-
-private:
-    bool cancelled_ = false;
 };
 
 } // namespace sonavi

@@ -1,6 +1,7 @@
 #include "playlists/playabilitycheck.h"
 
 #include "core/appinfo.h"
+#include "core/besidework.h"
 #include "core/seams.h"
 #include "core/utilities.h"
 #include "playlists/PlaylistControls.h"
@@ -8,8 +9,11 @@
 #include "playlists/findfiles.h"
 #include "playlists/frmDateisuche.h"
 
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QScopeGuard>
+#include <QTimer>
+#include <memory>
+#include <optional>
 
 namespace sonavi {
 
@@ -34,33 +38,46 @@ QString playabilityReport(int list, int titles, int errors, bool changed)
     return text;
 }
 
-MovedFileSearch searchMovedFile(QWidget* parent, const QString& name)
+MovedFileSearch searchMovedFile(QWidget* parent, const QString& name, ReadFolder read)
 {
+    // The mount table is read without a look at any mount; the walk's reads go to the worker, where a
+    // share that stalls holds nothing but the worker, which is left to end on its own.
     const QList<MountedDrive> drives = seams().drives->mounted();
-    const QStringList borders = GetAllDrives(drives, 0);
     frmDateisuche window(parent, name);
     window.show();
-    QElapsedTimer sinceShown;
-    sinceShown.start();
-    int folders = 0;
-    for (const QString& root : searchedDrives(drives)) {
-        FolderWalk walk(root, name, borders);
-        while (!walk.done() && !window.cancelled()) {
-            walk.step();
-            // Painting every folder would cost more than reading it.
-            if (sinceShown.hasExpired(100)) {
-                window.showProgress(walk.folder(), folders + walk.folders());
-                sinceShown.restart();
-            }
-            seams().clock->letWindowAnswer();
-        }
-        if (window.cancelled())
-            return {{}, true};
-        folders += walk.folders();
-        if (!walk.results().isEmpty())
-            return {walk.results(), false};
+    const auto progress = std::make_shared<SearchProgress>();
+    std::optional<QStringList> found;
+    QEventLoop wait;
+    runBeside<std::optional<QStringList>>(
+        window,
+        [progress, roots = searchedDrives(drives), name, borders = GetAllDrives(drives, 0), read = std::move(read)] {
+            return std::optional(searchRoots(roots, name, borders, read, *progress));
+        },
+        [&](std::optional<QStringList> results) {
+            found = std::move(results);
+            wait.quit();
+        },
+        kNoDeadline);
+    QObject::connect(&window, &QDialog::rejected, &wait, [&wait, &progress] {
+        progress->cancel();
+        wait.quit();
+    });
+    // Painting every folder would cost more than reading it.
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, &window, [&window, &progress] {
+        const auto [folder, folders] = progress->lastReached();
+        if (folders > 0)
+            window.showProgress(folder, folders);
+    });
+    shown.start(100);
+    // A quit of the program ends the wait too, as does a worker that could not start: the search then
+    // counts as cancelled.
+    wait.exec();
+    if (progress->cancelled() || !found) {
+        progress->cancel();
+        return {{}, true};
     }
-    return {};
+    return {*found, false};
 }
 
 void AbspielbarkeitPruefen_Click(PlaylistControls& controls)

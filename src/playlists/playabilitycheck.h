@@ -3,6 +3,8 @@
 // fixed and network drives for a missing one by its file name and puts a found path into the row, or
 // removes the row; then reports the number of titles and errors.
 
+#include "playlists/findfiles.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,13 +18,13 @@ class PlaylistControls;
 QString playabilityReport(int list, int titles, int errors, bool changed);
 
 // The search for a moved file over the drives of the drives seam, fixed disks first, then network drives;
-// the first drive with a match ends it. A progress window with "Abbrechen" is shown meanwhile and window
-// events run after every folder.
+// the first drive with a match ends it. The folders are read by read on a worker; a progress window with
+// "Abbrechen" is shown meanwhile, and the window answers, a cancel included, while a read is pending.
 struct MovedFileSearch {
     QStringList results;
     bool cancelled = false;
 };
-MovedFileSearch searchMovedFile(QWidget* parent, const QString& name);
+MovedFileSearch searchMovedFile(QWidget* parent, const QString& name, ReadFolder read = readFolder);
 
 // Click of AbspielbarkeitPruefen: the whole check of List(AktiveListe). A check that is running blocks
 // a second one.

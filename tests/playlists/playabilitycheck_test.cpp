@@ -3,18 +3,63 @@
 #include "playlists/findfiles.h"
 #include "playlists/frmDateisuche.h"
 #include "playlists/playabilitycheck.h"
+#include "support/events_until.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
 
 using namespace sonavi;
 using namespace sonavi::test;
 
 namespace {
+
+// The search's progress window while it is shown.
+frmDateisuche* searchWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<frmDateisuche*>(w); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// A share that stalls: each folder read stands still until the test lets it go, then finds one subfolder.
+// A read gives up by itself after a while, so that a search that waits for it fails its test rather than
+// hanging.
+class StalledShare {
+public:
+    ~StalledShare() { release(); }
+
+    ReadFolder read() const
+    {
+        return [state = state_](const QString& folder) -> QList<FolderEntry> {
+            ++state->reads;
+            state->gate.tryAcquire(1, 20000);
+            ++state->answered;
+            return {{folder + QStringLiteral("/weiter"), QStringLiteral("weiter"), true}};
+        };
+    }
+    int reads() const { return state_->reads; }
+    // A read came in and has not returned.
+    bool held() const { return state_->reads > state_->answered; }
+    // Lets count reads through, those waiting first.
+    void release(int count = 1000) { state_->gate.release(count); }
+    // No worker holds a read of this share any more.
+    bool letGo() const { return state_.use_count() == 1; }
+
+private:
+    struct State {
+        QSemaphore gate;
+        std::atomic<int> reads = 0;
+        std::atomic<int> answered = 0;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 // Folders of a temporary folder that stand in for the machine's drives.
 class PlayabilityTest : public PlaylistTest {
@@ -224,17 +269,15 @@ TEST_F(PlayabilityTest, CancelEndsTheWalkAndKeepsTheRowAsAnError)
     fakes.dialogs.buttons = {QMessageBox::Yes};
     bool progressShown = false;
     QTimer::singleShot(0, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<frmDateisuche*>(w)) {
-                progressShown = window->isVisible() && window->isModal();
-                window->cmdAbbrechen->click();
-            }
+        if (frmDateisuche* window = searchWindow()) {
+            progressShown = window->isModal();
+            window->cmdAbbrechen->click();
+        }
     });
 
     controls->AbspielbarkeitPruefen->trigger();
 
     EXPECT_TRUE(progressShown);
-    EXPECT_LT(fakes.clock.answerCalls, 5) << "the walk ended at the next folder";
     EXPECT_EQ(pathsOf(1), QStringList {QStringLiteral("/alt/Lied.mp3")});
     EXPECT_EQ(fakes.dialogs.texts(),
               (QStringList {QStringLiteral("Sollen Fehler automatisch korigiert werden?"),
@@ -264,4 +307,33 @@ TEST_F(PlayabilityTest, RunKeepsToItsRowsWhileTheListsChangeDuringTheWalk)
     EXPECT_EQ(fakes.dialogs.texts().last(),
               QStringLiteral("Die Wiedergabeliste Player1 wurde geprüft\n\nAnzahl Titel: 2\nAnzahl Fehler: 0\n\n"
                              "Sie müssen die Wiedergabeliste nun erneut speichern!"));
+}
+
+TEST_F(PlayabilityTest, WindowAnswersAndCancelsWhileAFolderReadStalls)
+{
+    addDrive(QStringLiteral("C"), MountedDrive::Fixed);
+    StalledShare share;
+    share.release(1); // the drive's root answers, its first folder stalls
+    bool tickedWhileHeld = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        frmDateisuche* window = searchWindow();
+        if (share.reads() < 2 || !window || window->lblAnzahl->text() == QStringLiteral("Durchsuchte Ordner: 0"))
+            return;
+        tick.stop();
+        tickedWhileHeld = share.held() && window->lblAnzahl->text() == QStringLiteral("Durchsuchte Ordner: 1");
+        window->cmdAbbrechen->click();
+    });
+    tick.start(10);
+
+    const MovedFileSearch search = searchMovedFile(&form, QStringLiteral("Lied.mp3"), share.read());
+
+    EXPECT_TRUE(tickedWhileHeld) << "the window's events and the progress came while a folder read was held";
+    EXPECT_TRUE(share.held()) << "Abbrechen ended the search while the read was held";
+    EXPECT_TRUE(search.cancelled);
+    EXPECT_TRUE(search.results.isEmpty());
+    EXPECT_EQ(searchWindow(), nullptr);
+    share.release();
+    EXPECT_TRUE(processEventsUntil([&] { return share.letGo(); }));
+    EXPECT_EQ(share.reads(), 2) << "the cancelled walk read no further folder";
 }

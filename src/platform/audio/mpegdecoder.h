@@ -9,8 +9,9 @@ class QByteArray;
 
 namespace sonavi::audio {
 
-// The MPEG audio of the file from byte `base` on; nullptr when libmpg123 finds no frames there. The length
-// is counted over the frames' headers at once, or, for a large file, estimated and left to counter().
+// The MPEG audio of the file from byte `base` on; nullptr when libmpg123 finds no frames there. The open
+// reads the start only: the length is the one a Xing, Info or VBRI header states, else an estimate from the
+// first frames that counter() settles.
 std::unique_ptr<Decoder> openMpeg(const QByteArray& path, qint64 base);
 
 } // namespace sonavi::audio

@@ -185,8 +185,8 @@ int repeatMp3(const QString& shortPath, const QString& longPath, qint64 bytes)
 const std::pair<const char*, QStringList> kMp3Kinds[] = {{"cbr_without_xing", {"-b", "128", "-t"}},
                                                          {"vbr_with_xing", {"-V", "2"}}};
 
-// A 24 MB MP3 on storage that delivers 2.5 MB/s opens within the deadline: its open reads the start, not the
-// whole file. Its length is the Xing header's, or one estimated from the first frames.
+// A 24 MB MP3 on storage that delivers 2.5 MB/s opens for a deck within the deadline: its open reads the
+// start, not the whole file. Its length is the Xing header's, or one estimated from the first frames.
 TEST_F(AudioTest, ALongMp3OnSlowStorageOpensWithinTheDeadline)
 {
     constexpr double kSeconds = 10.0;
@@ -201,7 +201,7 @@ TEST_F(AudioTest, ALongMp3OnSlowStorageOpensWithinTheDeadline)
         std::unique_ptr<Decoder> decoder;
         {
             SlowStorage slow;
-            decoder = openDecoderInTime(longMp3);
+            decoder = openDecoderInTime(longMp3, openDecoderToPlay);
         }
         ASSERT_NE(decoder, nullptr) << "refused at the deadline";
         EXPECT_NEAR(double(decoder->frames()) / decoder->rate(), copies * kSeconds, copies * kSeconds / 100);
@@ -220,7 +220,7 @@ TEST_F(AudioTest, ALongMp3SeeksExactlyOnceItsFramesAreCountedAside)
         ASSERT_TRUE(runTool("lame", QStringList{"--quiet"} + lame + QStringList{wav, shortMp3}));
         ASSERT_GT(repeatMp3(shortMp3, longMp3, 2'000'000), 0);
         const std::vector<qint16> whole = decodeAll(longMp3);
-        const auto decoder = openDecoder(longMp3);
+        const auto decoder = openDecoderToPlay(longMp3);
         ASSERT_NE(decoder, nullptr);
         const Decoder::Counter count = decoder->counter();
         ASSERT_TRUE(count);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <vector>
 #include <mpg123.h>
@@ -15,10 +16,12 @@ namespace sonavi::audio {
 
 namespace {
 
-// Up to this size the frames' headers are counted when the file opens: even from storage that delivers
-// 2.5 MB/s (a share over a slow wireless network) that takes under half a second of the open's deadline.
-// A larger file's open reads its start only; a count on another thread goes through it while it plays.
-constexpr qint64 kCountInPlaceBytes = qint64(1) << 20;
+// Up to these sizes the frames' headers are counted when the file opens; a larger file's open reads its start
+// only, and a count on another thread goes through it. For a tool that shows or writes the length: what a
+// local disk reads in milliseconds. For a deck, which must start within the open's deadline on any storage:
+// what storage that delivers 2.5 MB/s (a share over a slow wireless network) reads in under half a second.
+constexpr qint64 kCountInPlaceBytes = qint64(32) << 20;
+constexpr qint64 kCountToPlayBytes = qint64(1) << 20;
 
 // A stream's first frame lies behind the ID3v2 tags at its start; more of them than this are no real file's.
 constexpr int kMostLeadingTags = 16;
@@ -74,15 +77,16 @@ public:
             mpg123_delete(handle_);
     }
 
-    // Opens the stream and reads its format; `count` counts its frames at once by reading the whole file.
-    bool open(const QByteArray& path, qint64 base, bool count)
+    // Opens the stream and reads its format; up to `countUpTo` bytes, it counts its frames at once by reading
+    // the whole file.
+    bool open(const QByteArray& path, qint64 base, qint64 countUpTo)
     {
         path_ = path;
         base_ = base;
         int error = MPG123_OK;
         if (!source_.open(path, base) || !(handle_ = mpg123_new(nullptr, &error)))
             return false;
-        count = count || source_.size() <= kCountInPlaceBytes;
+        const bool count = source_.size() <= countUpTo;
         const platform::tags::MpegStatedFrames stated = count ? platform::tags::MpegStatedFrames{}
                                                               : statedFrames(source_);
         if (source_.seek(0, SEEK_SET) != 0)
@@ -159,7 +163,7 @@ public:
             return {};
         return [path = path_, base = base_, index = index_](const std::atomic<bool>& stop) -> qint64 {
             MpegDecoder counted;
-            if (stop.load() || !counted.open(path, base, true))
+            if (stop.load() || !counted.open(path, base, std::numeric_limits<qint64>::max()))
                 return -1;
             counted.handIndexTo(*index);
             return counted.frames();
@@ -208,10 +212,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<Decoder> openMpeg(const QByteArray& path, qint64 base)
+std::unique_ptr<Decoder> openMpeg(const QByteArray& path, qint64 base, bool toPlay)
 {
     auto decoder = std::make_unique<MpegDecoder>();
-    if (!decoder->open(path, base, false))
+    if (!decoder->open(path, base, toPlay ? kCountToPlayBytes : kCountInPlaceBytes))
         return nullptr;
     return decoder;
 }

@@ -104,7 +104,7 @@ bool writeFile(const QString& path, qint64 size, Fill fill)
 double loadOnceMs(const QString& path)
 {
     const auto start = std::chrono::steady_clock::now();
-    LoadedTitle loaded = readTitle(StartedTitle{.path = path}, audio::openDecoder);
+    LoadedTitle loaded = readTitle(StartedTitle{.path = path}, audio::openDecoderToPlay);
     const audio::Handle stream = audio::StreamCreateDecoder(std::move(loaded.sound), 0);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (stream) {

@@ -44,6 +44,9 @@ audio::Handle Deck::takeStream(const QString& path, audio::Handle stream)
     stream_ = stream;
     path_ = path;
     equipWithEffects(set_, stream_);
+    // A file that will not play shows nothing of the title before it.
+    if (!stream_)
+        resetClock(QStringLiteral("00:00/00:00"));
     emit loaded(number_);
     return stream_;
 }

@@ -56,7 +56,7 @@ signals:
     void answered();
 
 private:
-    audio::DecoderOpen open_ = audio::openDecoder;
+    audio::DecoderOpen open_ = audio::openDecoderToPlay;
     std::chrono::milliseconds deadline_ = audio::kOpenDeadline;
     std::array<quint64, 3> latest_ {};
     std::array<int, 3> pending_ {};

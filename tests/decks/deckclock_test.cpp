@@ -4,6 +4,7 @@
 #include "decks/refill.h"
 #include "decks/seeking.h"
 #include "support/late_open.h"
+#include "support/stalled_open.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -73,6 +74,25 @@ TEST_F(DeckClock, TheStopButtonResetsTheClockThroughTheHook)
     tick();
     tr->stopButton(1);
     EXPECT_EQ(clock->LTiempo[1]->text(), "00:00/00:12");
+    EXPECT_EQ(clock->lblCount[1]->text(), "00:00");
+    EXPECT_EQ(clock->SPos[1]->value(), 0);
+}
+
+// A title that will not play (here one whose load missed its deadline) shows nothing of the title before it.
+TEST_F(DeckClock, ATitleThatWillNotPlayShowsNoClockOfTheTitleBefore)
+{
+    play(1, 1);
+    holdAt(1, 3.0f);
+    tick();
+    ASSERT_EQ(clock->LTiempo[1]->text(), "00:03/00:12");
+    StalledOpen stalled;
+    deckSet().loader().setOpen(stalled.open(), stalled.deadline());
+    lists.selected[1] = 2;
+    tr->playButton(1);
+    ASSERT_TRUE(processEventsUntil([this] { return !deckSet().loader().busy(); })) << "the deadline";
+    tick();
+    EXPECT_EQ(player(1).Stream(), 0u);
+    EXPECT_EQ(clock->LTiempo[1]->text(), "00:00/00:00");
     EXPECT_EQ(clock->lblCount[1]->text(), "00:00");
     EXPECT_EQ(clock->SPos[1]->value(), 0);
 }

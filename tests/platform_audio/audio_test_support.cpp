@@ -1,6 +1,7 @@
 #include "audio_test_support.h"
 
 #include <cmath>
+#include <random>
 
 namespace sonavi::test {
 
@@ -64,6 +65,19 @@ std::vector<float> AudioTest::renderMix(qint64 frames)
     std::vector<float> out(std::size_t(frames) * 2);
     EXPECT_EQ(RenderMix(out.data(), frames), frames);
     return out;
+}
+
+::testing::AssertionResult seeksLandExactly(audio::Decoder& decoder, const std::vector<qint16>& whole, int seeks)
+{
+    std::mt19937 random(3);
+    std::vector<qint16> block(std::size_t(1000) * std::size_t(decoder.channels()));
+    for (int i = 0; i < seeks; ++i) {
+        const qint64 at = std::uniform_int_distribution<qint64>(0, decoder.frames() - 1000)(random);
+        if (!decoder.seek(at) || decoder.read(block.data(), 1000) != 1000
+            || !std::equal(block.begin(), block.end(), whole.begin() + at * decoder.channels()))
+            return ::testing::AssertionFailure() << "the seek to frame " << at;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 double rms(const std::vector<float>& stereo, int side, std::size_t fromFrame)

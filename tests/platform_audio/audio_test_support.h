@@ -4,6 +4,7 @@
 // offline device, and helpers that decode or render a whole stream.
 
 #include "platform/audio/audio.h"
+#include "platform/audio/decoder.h"
 #include "support/audio_fixtures.h"
 
 #include <QTemporaryDir>
@@ -26,6 +27,10 @@ protected:
 
     QTemporaryDir dir_;
 };
+
+// Seeks the decoder to `seeks` random frames: true when each lands on the frame asked for, with the samples
+// there that `whole` (the file decoded straight through) holds.
+::testing::AssertionResult seeksLandExactly(audio::Decoder& decoder, const std::vector<qint16>& whole, int seeks);
 
 // Root mean square of one side (0 left, 1 right) of interleaved stereo floats from `from` on.
 double rms(const std::vector<float>& stereo, int side, std::size_t fromFrame = 0);

@@ -17,7 +17,6 @@
 #include <future>
 #include <limits>
 #include <optional>
-#include <random>
 #include <sndfile.h>
 #include <thread>
 #include <unistd.h>
@@ -251,14 +250,8 @@ TEST_F(AudioTest, ManySeeksLandExactlyAndTheWholeFileStillDecodes)
         const auto decoder = openDecoder(path);
         ASSERT_NE(decoder, nullptr);
         ASSERT_EQ(decoder->frames() * decoder->channels(), qint64(whole.size()));
-        std::mt19937 random(3);
+        ASSERT_TRUE(seeksLandExactly(*decoder, whole, 300));
         std::vector<qint16> block(std::size_t(1000) * std::size_t(decoder->channels()));
-        for (int i = 0; i < 300; ++i) {
-            const qint64 at = std::uniform_int_distribution<qint64>(0, decoder->frames() - 1000)(random);
-            ASSERT_TRUE(decoder->seek(at));
-            ASSERT_EQ(decoder->read(block.data(), 1000), 1000);
-            ASSERT_TRUE(std::equal(block.begin(), block.end(), whole.begin() + at * decoder->channels())) << at;
-        }
         for (int loop = 0; loop < 3; ++loop) {
             ASSERT_TRUE(decoder->seek(0));
             qint64 decoded = 0;

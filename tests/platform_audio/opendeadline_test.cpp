@@ -2,14 +2,18 @@
 // gets the answer queued and never waits. A library that does not answer costs the worker, never the
 // caller, and neither the worker's late answer nor the program's end trips over the other.
 #include "audio_test_support.h"
+#include "platform/audio/bufferedfile.h"
 #include "platform/audio/decoder.h"
 #include "platform/audio/opendeadline.h"
+#include "platform/tags/mpegstream.h"
 #include "support/events_until.h"
 #include "support/stalled_open.h"
 
 #include <QObject>
 #include <QTimer>
+#include <QtEndian>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 
 namespace sonavi::test {
@@ -132,6 +136,98 @@ TEST(OpenDeadlineExit, TheProgramEndsWhileAnOpenStillHangs)
             std::exit(refused && late.open->opens() == 1 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Storage that delivers 2.5 MB/s, as a share over a slow wireless network does.
+ssize_t slowStorageRead(int fd, void* out, size_t count, off_t offset)
+{
+    const ssize_t got = ::pread(fd, out, count, offset);
+    if (got > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(got * 2 / 5));
+    return got;
+}
+
+// The sound files opened meanwhile lie on slow storage.
+struct SlowStorage {
+    SlowStorage() { BufferedFile::setStorageRead(&slowStorageRead); }
+    ~SlowStorage() { BufferedFile::setStorageRead(nullptr); }
+};
+
+// A short MP3's frames over and over, to at least `bytes`; a first frame with a Xing header stays in front
+// and states the frames and bytes of the whole. 0 copies when the short file is no MP3.
+int repeatMp3(const QString& shortPath, const QString& longPath, qint64 bytes)
+{
+    QFile in(shortPath);
+    if (!in.open(QIODevice::ReadOnly))
+        return 0;
+    QByteArray head = in.readAll();
+    const platform::tags::MpegHeader first = platform::tags::parseMpegHeader(head.constData());
+    const qsizetype xing = first.valid ? head.left(first.frameLength).indexOf("Xing") : -1;
+    const QByteArray frames = xing < 0 ? head : head.mid(first.frameLength);
+    head = xing < 0 ? QByteArray() : head.left(first.frameLength);
+    const int copies = int((bytes - head.size()) / frames.size() + 1);
+    if (xing >= 0) {
+        char* count = head.data() + xing + 8;
+        qToBigEndian(qFromBigEndian<quint32>(count) * quint32(copies), count);
+        qToBigEndian(quint32(head.size() + frames.size() * copies), count + 4);
+    }
+    QFile out(longPath);
+    if (!first.valid || !out.open(QIODevice::WriteOnly) || out.write(head) != head.size())
+        return 0;
+    for (int i = 0; i < copies; ++i)
+        if (out.write(frames) != frames.size())
+            return 0;
+    return copies;
+}
+
+// The two kinds of MP3 a long one is made of: one that says nothing of its length, and one whose first
+// frame states it.
+const std::pair<const char*, QStringList> kMp3Kinds[] = {{"cbr_without_xing", {"-b", "128", "-t"}},
+                                                         {"vbr_with_xing", {"-V", "2"}}};
+
+// A 24 MB MP3 on storage that delivers 2.5 MB/s opens for a deck within the deadline: its open reads the
+// start, not the whole file. Its length is the Xing header's, or one estimated from the first frames.
+TEST_F(AudioTest, ALongMp3OnSlowStorageOpensWithinTheDeadline)
+{
+    constexpr double kSeconds = 10.0;
+    const QString wav = make("kurz", wobble(kSeconds));
+    for (const auto& [name, lame] : kMp3Kinds) {
+        SCOPED_TRACE(name);
+        const QString shortMp3 = dir_.filePath(QString(name) + "_kurz.mp3");
+        const QString longMp3 = dir_.filePath(QString(name) + ".mp3");
+        ASSERT_TRUE(runTool("lame", QStringList{"--quiet"} + lame + QStringList{wav, shortMp3}));
+        const int copies = repeatMp3(shortMp3, longMp3, 24'000'000);
+        ASSERT_GT(copies, 0);
+        std::unique_ptr<Decoder> decoder;
+        {
+            SlowStorage slow;
+            decoder = openDecoderInTime(longMp3, openDecoderToPlay);
+        }
+        ASSERT_NE(decoder, nullptr) << "refused at the deadline";
+        EXPECT_NEAR(double(decoder->frames()) / decoder->rate(), copies * kSeconds, copies * kSeconds / 100);
+    }
+}
+
+// Until the count beside it has gone through such a file, a seek lands where the bitrate or the Xing header
+// puts it; from then on every seek lands on the frame asked for.
+TEST_F(AudioTest, ALongMp3SeeksExactlyOnceItsFramesAreCountedAside)
+{
+    const QString wav = make("kurz", wobble(10.0));
+    for (const auto& [name, lame] : kMp3Kinds) {
+        SCOPED_TRACE(name);
+        const QString shortMp3 = dir_.filePath(QString(name) + "_kurz.mp3");
+        const QString longMp3 = dir_.filePath(QString(name) + ".mp3");
+        ASSERT_TRUE(runTool("lame", QStringList{"--quiet"} + lame + QStringList{wav, shortMp3}));
+        ASSERT_GT(repeatMp3(shortMp3, longMp3, 2'000'000), 0);
+        const std::vector<qint16> whole = decodeAll(longMp3);
+        const auto decoder = openDecoderToPlay(longMp3);
+        ASSERT_NE(decoder, nullptr);
+        const Decoder::Counter count = decoder->counter();
+        ASSERT_TRUE(count);
+        const std::atomic<bool> stop{false};
+        EXPECT_EQ(count(stop) * decoder->channels(), qint64(whole.size()));
+        EXPECT_TRUE(seeksLandExactly(*decoder, whole, 50));
+    }
 }
 
 } // namespace

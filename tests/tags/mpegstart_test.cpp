@@ -94,8 +94,13 @@ TEST(MpegStart, ALargeFileThatIsNoSoundIsRefusedFromItsStart)
     for (int shift : {21, 14, 7, 0})
         fittingTag += char(((size - 2000) >> shift) & 0x7F);
     fittingTag += noise.left(size - fittingTag.size());
+    // ID3v2 tags one behind the other, which TagLib takes for one tag and reads whole: small ones, and ones
+    // larger than a read.
+    const auto stacked = [size](const QByteArray& tag) { return tag.repeated(size / tag.size()); };
     for (const auto& [name, bytes, format] :
          {std::tuple("zeros", QByteArray(size, '\0'), 0), std::tuple("noise", noise, 0),
+          std::tuple("small tags one behind the other", stacked(handMadeTag("Zweiter", 0)), 0),
+          std::tuple("large tags one behind the other", stacked(handMadeTag("Zweiter", 40000)), 0),
           std::tuple("a tag past the end", pastTheEnd, 0), std::tuple("frames, then a tag past the end", framesThenTag, 0),
           std::tuple("a tag that leaves noise behind it", fittingTag, 0), std::tuple("long MP3", longMp3, 1)}) {
         const QString path = test::writeFile("large.mp3", bytes);

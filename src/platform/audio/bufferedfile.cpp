@@ -4,12 +4,20 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <unistd.h>
 
 namespace sonavi::audio {
 
 namespace {
+
+// A read that goes on where the last one ended fills the whole buffer; one after a jump reads the few
+// kilobytes it needs, as a walk from header to header does.
+constexpr qint64 kBufferBytes = 1 << 16;
+constexpr qint64 kJumpBytes = 1 << 12;
 
 // An allowance: the file read through four times over (an open, a count, a decode and what a seek rereads)
 // and a call for every quarter byte, plus enough for the few hundred reads of a small file's open.
@@ -18,32 +26,31 @@ constexpr qint64 kSpareBytes = qint64(16) << 20;
 constexpr qint64 kCallsPerFileByte = 4;
 constexpr qint64 kSpareCalls = 1 << 16;
 
+std::atomic<BufferedFile::StorageRead> storageRead{&::pread};
+
 } // namespace
+
+void BufferedFile::setStorageRead(StorageRead read) { storageRead.store(read ? read : &::pread); }
 
 BufferedFile::~BufferedFile()
 {
-    if (file_)
-        std::fclose(file_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 bool BufferedFile::open(const QByteArray& path, qint64 base)
 {
-    const int fd = core::openRegularFile(path.constData());
-    if (fd < 0)
+    if ((fd_ = core::openRegularFile(path.constData())) < 0)
         return false;
-    if (!(file_ = fdopen(fd, "rb"))) {
-        ::close(fd);
-        return false;
-    }
-    if (std::setvbuf(file_, nullptr, _IOFBF, 1 << 16) != 0 || fseeko(file_, 0, SEEK_END) != 0)
-        return false;
-    end_ = ftello(file_);
+    end_ = ::lseek(fd_, 0, SEEK_END);
     base_ = base;
+    at_ = base;
+    buffer_.resize(kBufferBytes);
     renewAllowance();
-    return end_ >= base && fseeko(file_, base, SEEK_SET) == 0;
+    return end_ >= base;
 }
 
-qint64 BufferedFile::position() const { return ftello(file_) - base_; }
+qint64 BufferedFile::position() const { return at_ - base_; }
 
 void BufferedFile::limit(qint64 size)
 {
@@ -58,13 +65,50 @@ void BufferedFile::renewAllowance()
     callsLeft_ = kCallsPerFileByte * size() + kSpareCalls;
 }
 
+qint64 BufferedFile::fetch(qint64 at, char* out, qint64 count) const
+{
+    const StorageRead read = storageRead.load();
+    qint64 got = 0;
+    while (got < count) {
+        const ssize_t n = read(fd_, out + got, size_t(count - got), off_t(at + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
 qint64 BufferedFile::read(void* out, qint64 count)
 {
     if (spent())
         return 0;
     if (limited_)
-        count = std::min(count, end_ - ftello(file_));
-    const qint64 got = count > 0 ? qint64(std::fread(out, 1, size_t(count), file_)) : 0;
+        count = std::min(count, end_ - at_);
+    auto* to = static_cast<char*>(out);
+    qint64 got = 0;
+    while (got < count) {
+        if (at_ >= bufferAt_ && at_ < bufferAt_ + buffered_) {
+            const qint64 n = std::min(count - got, bufferAt_ + buffered_ - at_);
+            std::memcpy(to + got, buffer_.data() + (at_ - bufferAt_), size_t(n));
+            got += n;
+            at_ += n;
+        } else if (count - got >= kBufferBytes) {
+            // A long read goes past the buffer, as stdio's does.
+            const qint64 n = fetch(at_, to + got, count - got);
+            got += n;
+            at_ += n;
+            break;
+        } else {
+            const qint64 jump = std::min(kBufferBytes, (count - got + kJumpBytes - 1) / kJumpBytes * kJumpBytes);
+            const qint64 wanted = at_ == bufferAt_ + buffered_ ? kBufferBytes : jump;
+            bufferAt_ = at_;
+            buffered_ = fetch(at_, buffer_.data(), wanted);
+            if (buffered_ <= 0)
+                break;
+        }
+    }
     bytesLeft_ -= got;
     --callsLeft_;
     return got;
@@ -72,11 +116,12 @@ qint64 BufferedFile::read(void* out, qint64 count)
 
 qint64 BufferedFile::seek(qint64 offset, int whence)
 {
-    const qint64 from = whence == SEEK_SET ? base_ : whence == SEEK_END ? end_ : ftello(file_);
+    const qint64 from = whence == SEEK_SET ? base_ : whence == SEEK_END ? end_ : at_;
     // A header's size may be any 64-bit number: compared before it is added.
     const bool outside = offset < 0 ? offset < base_ - from : offset > std::numeric_limits<qint64>::max() - from;
-    if (outside || spent() || --callsLeft_ < 0 || fseeko(file_, from + offset, SEEK_SET) != 0)
+    if (outside || spent() || --callsLeft_ < 0)
         return -1;
+    at_ = from + offset;
     return position();
 }
 

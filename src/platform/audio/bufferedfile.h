@@ -2,7 +2,7 @@
 
 // A file as a decoding library sees it, from `base` on. libsndfile and libmpg123 read a stream they do not
 // recognise a byte at a time while they look for a frame, and libmpg123's count reads a few bytes of every
-// frame; through stdio's buffer that is a copy, not a system call.
+// frame; through the file's buffer that is a copy, not a system call, also after a seek within the buffer.
 //
 // Only a regular file opens: a named pipe would block the open, a device never ends. And a library reads it
 // on an allowance tied to its size, so that one that loops on a malformed file gives up: past the
@@ -10,6 +10,8 @@
 
 #include <QtGlobal>
 #include <cstdio>
+#include <sys/types.h>
+#include <vector>
 
 class QByteArray;
 
@@ -17,6 +19,11 @@ namespace sonavi::audio {
 
 class BufferedFile {
 public:
+    // How the file's blocks come from storage: pread, or a test's stand-in that paces or counts them.
+    using StorageRead = ssize_t (*)(int fd, void* out, size_t count, off_t offset);
+    // For tests: from now on every file reads through `read` (nullptr: pread again).
+    static void setStorageRead(StorageRead read);
+
     BufferedFile() = default;
     ~BufferedFile();
     BufferedFile(const BufferedFile&) = delete;
@@ -41,7 +48,14 @@ public:
     bool spent() const { return bytesLeft_ < 0 || callsLeft_ < 0; }
 
 private:
-    FILE* file_ = nullptr;
+    // Up to count bytes at the file's offset `at` from storage, through interruptions; the number read.
+    qint64 fetch(qint64 at, char* out, qint64 count) const;
+
+    int fd_ = -1;
+    qint64 at_ = 0; // the file's offset of the next byte read
+    std::vector<char> buffer_;
+    qint64 bufferAt_ = 0; // the file's offset of buffer_[0]
+    qint64 buffered_ = 0; // bytes of buffer_ that hold the file's
     qint64 base_ = 0;
     qint64 end_ = 0;
     bool limited_ = false; // end_ is before the file's real end

@@ -326,7 +326,7 @@ qint64 findMpegFrames(const QByteArray& head, bool whole)
     return -1;
 }
 
-std::unique_ptr<Decoder> openSndfile(const QByteArray& native, qint64 base)
+std::unique_ptr<Decoder> openSndfile(const QByteArray& native, qint64 base, bool toPlay)
 {
     auto source = std::make_unique<BufferedFile>();
     if (!source->open(native, base))
@@ -343,7 +343,7 @@ std::unique_ptr<Decoder> openSndfile(const QByteArray& native, qint64 base)
     // suggests (libsndfile stops there).
     if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
         sf_close(file);
-        return openMpeg(native, base);
+        return openMpeg(native, base, toPlay);
     }
     auto decoder = std::make_unique<SndfileDecoder>(std::move(source), file, info, native, base);
     if (!decoder->estimateFramesIfUnknown())
@@ -354,7 +354,7 @@ std::unique_ptr<Decoder> openSndfile(const QByteArray& native, qint64 base)
 // An MPEG file that starts with something other than a frame or a tag (junk, padding) is known by its
 // name alone. Its first frames are looked for in its first 64 KiB, as libmpg123 would, and the file is
 // handed over from there; a file without them is no sound at all.
-std::unique_ptr<Decoder> openMpegAfterJunk(const QString& path, const QByteArray& native)
+std::unique_ptr<Decoder> openMpegAfterJunk(const QString& path, const QByteArray& native, bool toPlay)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (!isOneOf(suffix, {"mp1", "mp2", "mp3"}))
@@ -370,7 +370,7 @@ std::unique_ptr<Decoder> openMpegAfterJunk(const QString& path, const QByteArray
     const qint64 start = findMpegFrames(head, head.size() == f.size());
     if (start <= 0 || start > kJunk)
         return nullptr;
-    return openSndfile(native, start);
+    return openSndfile(native, start, toPlay);
 }
 
 // A module is read whole: its samples are in it. The largest real ones hold a few tens of MB of samples;
@@ -408,9 +408,8 @@ std::unique_ptr<Decoder> openModule(const QByteArray& native)
     return decoder;
 }
 
-} // namespace
-
-std::unique_ptr<Decoder> openDecoder(const QString& path)
+// openDecoder, and for a deck (toPlay) openDecoderToPlay.
+std::unique_ptr<Decoder> openAnyDecoder(const QString& path, bool toPlay)
 {
     const QByteArray native = QFile::encodeName(path);
     // Only a regular file reaches a library.
@@ -423,9 +422,9 @@ std::unique_ptr<Decoder> openDecoder(const QString& path)
         if (vorbis->open(native))
             return vorbis;
     }
-    std::unique_ptr<Decoder> decoder = openSndfile(native, 0);
+    std::unique_ptr<Decoder> decoder = openSndfile(native, 0, toPlay);
     if (!decoder)
-        decoder = openMpegAfterJunk(path, native);
+        decoder = openMpegAfterJunk(path, native, toPlay);
     if (!decoder)
         decoder = openModule(native);
     // Lengths are counted in bytes of 64 bits: a header promising more than that is broken.
@@ -433,5 +432,11 @@ std::unique_ptr<Decoder> openDecoder(const QString& path)
         return nullptr;
     return decoder;
 }
+
+} // namespace
+
+std::unique_ptr<Decoder> openDecoder(const QString& path) { return openAnyDecoder(path, false); }
+
+std::unique_ptr<Decoder> openDecoderToPlay(const QString& path) { return openAnyDecoder(path, true); }
 
 } // namespace sonavi::audio

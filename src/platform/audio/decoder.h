@@ -57,5 +57,9 @@ inline constexpr int kHighestRate = 384000;
 // a sample rate outside kLowestRate..kHighestRate. A file that is not sound is refused after reading its
 // first few kilobytes. Runs on the caller's thread: a window opens files through openDecoderInTime.
 std::unique_ptr<Decoder> openDecoder(const QString& path);
+// openDecoder for a deck, which must start within the open's deadline on any storage: of an MPEG stream
+// longer than a megabyte it reads the start only. Its length is the one its first frame states, else an
+// estimate that counter() settles beside the playing stream.
+std::unique_ptr<Decoder> openDecoderToPlay(const QString& path);
 
 } // namespace sonavi::audio

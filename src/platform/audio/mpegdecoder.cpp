@@ -1,18 +1,54 @@
 #include "platform/audio/mpegdecoder.h"
 
 #include "platform/audio/bufferedfile.h"
+#include "platform/tags/mpegstream.h"
 
 #include <QByteArray>
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <vector>
 #include <mpg123.h>
 
 namespace sonavi::audio {
 
 namespace {
 
-// Up to this size the frames' headers are counted when the file opens (a few milliseconds); a larger file
-// plays from an estimate until a count on another thread has gone through it.
+// Up to these sizes the frames' headers are counted when the file opens; a larger file's open reads its start
+// only, and a count on another thread goes through it. For a tool that shows or writes the length: what a
+// local disk reads in milliseconds. For a deck, which must start within the open's deadline on any storage:
+// what storage that delivers 2.5 MB/s (a share over a slow wireless network) reads in under half a second.
 constexpr qint64 kCountInPlaceBytes = qint64(32) << 20;
+constexpr qint64 kCountToPlayBytes = qint64(1) << 20;
+
+// A stream's first frame lies behind the ID3v2 tags at its start; more of them than this are no real file's.
+constexpr int kMostLeadingTags = 16;
+// The longest MPEG audio frame (layer I/II/III at any rate) is shorter.
+constexpr qint64 kLongestFrameBytes = 4096;
+
+// What the stream's first frame states of its frames, read from the start of the source: its ID3v2 tags'
+// headers and the frame behind them. Nothing where a frame does not follow the tags at once.
+platform::tags::MpegStatedFrames statedFrames(BufferedFile& source)
+{
+    qint64 at = 0;
+    uchar head[10];
+    for (int tags = 0;; ++tags) {
+        if (source.readAt(at, reinterpret_cast<char*>(head), 10) != 10)
+            return {};
+        if (std::memcmp(head, "ID3", 3) != 0)
+            break;
+        if (tags == kMostLeadingTags)
+            return {};
+        const bool footer = head[5] & 0x10;
+        at += (footer ? 20 : 10) + (qint64(head[6] & 0x7F) << 21 | qint64(head[7] & 0x7F) << 14
+                                    | qint64(head[8] & 0x7F) << 7 | qint64(head[9] & 0x7F));
+    }
+    QByteArray frame(int(kLongestFrameBytes), '\0');
+    const qint64 got = std::max<qint64>(0, source.readAt(at, frame.data(), frame.size()));
+    return platform::tags::statedMpegFrames(frame.constData(), qsizetype(got));
+}
 
 mpg123_ssize_t readSource(void* self, void* out, size_t count)
 {
@@ -24,6 +60,15 @@ off_t seekSource(void* self, off_t offset, int whence)
     return off_t(static_cast<BufferedFile*>(self)->seek(offset, whence));
 }
 
+// The frame index a count on another thread made, for the decoder that plays meanwhile: its seeks are exact
+// from then on.
+struct CountedIndex {
+    std::mutex mutex;
+    std::vector<off_t> offsets;
+    off_t step = 0;
+    std::atomic<bool> ready{false};
+};
+
 class MpegDecoder final : public Decoder {
 public:
     ~MpegDecoder() override
@@ -32,13 +77,19 @@ public:
             mpg123_delete(handle_);
     }
 
-    // Opens the stream and reads its format; `count` counts its frames at once, whatever its size.
-    bool open(const QByteArray& path, qint64 base, bool count)
+    // Opens the stream and reads its format; up to `countUpTo` bytes, it counts its frames at once by reading
+    // the whole file.
+    bool open(const QByteArray& path, qint64 base, qint64 countUpTo)
     {
         path_ = path;
         base_ = base;
         int error = MPG123_OK;
         if (!source_.open(path, base) || !(handle_ = mpg123_new(nullptr, &error)))
+            return false;
+        const bool count = source_.size() <= countUpTo;
+        const platform::tags::MpegStatedFrames stated = count ? platform::tags::MpegStatedFrames{}
+                                                              : statedFrames(source_);
+        if (source_.seek(0, SEEK_SET) != 0)
             return false;
         mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
         mpg123_format_none(handle_);
@@ -60,14 +111,19 @@ public:
         mpg123_format(handle_, rate, channels, encoding);
         rate_ = int(rate);
         channels_ = channels;
-        lengthKnown_ = count || source_.size() <= kCountInPlaceBytes;
-        if (lengthKnown_ && mpg123_scan(handle_) != MPG123_OK)
+        // Uncounted, a stream whose first frame states its frames is as long as they are; any other is
+        // estimated from the first frames until counter() has counted it.
+        counted_ = count;
+        lengthKnown_ = count || stated.frames > 0;
+        if (count && mpg123_scan(handle_) != MPG123_OK)
             return false;
         // Without the count, the frames are known only as far as decoding has gone: a seek past them goes to
-        // where the bitrate puts the frame rather than reading the file through on the caller's thread.
-        if (!lengthKnown_)
+        // where the bitrate or the Xing header puts the frame rather than reading the file through on the
+        // caller's thread.
+        if (!count)
             mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_FUZZY, 0);
-        frames_ = std::max<qint64>(0, mpg123_length(handle_));
+        // libmpg123 reads no VBRI header: it decodes that frame as sound.
+        frames_ = stated.vbri ? stated.frames * mpg123_spf(handle_) : std::max<qint64>(0, mpg123_length(handle_));
         return true;
     }
 
@@ -89,27 +145,54 @@ public:
         return int(got / (size_t(channels_) * 2));
     }
 
-    // A fuzzy seek lands on the frame it guesses and takes it for the one asked for.
+    // A fuzzy seek lands on the frame it guesses and takes it for the one asked for; behind the frames
+    // decoded so far it is exact.
     bool seek(qint64 frame) override
     {
+        if (!counted_ && index_->ready.load())
+            takeCountedIndex();
         source_.renewAllowance();
         const off_t at = mpg123_seek(handle_, off_t(frame), SEEK_SET);
-        return lengthKnown_ ? at == off_t(frame) : at >= 0;
+        return counted_ ? at == off_t(frame) : at >= 0;
     }
 
+    // Also for a stream whose length its first frame states: the count's frame index makes its seeks exact.
     Counter counter() const override
     {
-        if (lengthKnown_)
+        if (counted_)
             return {};
-        return [path = path_, base = base_](const std::atomic<bool>& stop) -> qint64 {
+        return [path = path_, base = base_, index = index_](const std::atomic<bool>& stop) -> qint64 {
             MpegDecoder counted;
-            if (stop.load() || !counted.open(path, base, true))
+            if (stop.load() || !counted.open(path, base, std::numeric_limits<qint64>::max()))
                 return -1;
+            counted.handIndexTo(*index);
             return counted.frames();
         };
     }
 
 private:
+    void handIndexTo(CountedIndex& index)
+    {
+        off_t* offsets = nullptr;
+        off_t step = 0;
+        size_t fill = 0;
+        if (mpg123_index(handle_, &offsets, &step, &fill) != MPG123_OK || fill == 0 || step <= 0)
+            return;
+        std::lock_guard lock(index.mutex);
+        index.offsets.assign(offsets, offsets + fill);
+        index.step = step;
+        index.ready.store(true);
+    }
+
+    void takeCountedIndex()
+    {
+        std::lock_guard lock(index_->mutex);
+        if (mpg123_set_index(handle_, index_->offsets.data(), index_->step, index_->offsets.size()) != MPG123_OK)
+            return;
+        mpg123_param(handle_, MPG123_REMOVE_FLAGS, MPG123_FUZZY, 0);
+        counted_ = true;
+    }
+
     bool sameFormat()
     {
         long rate = 0;
@@ -120,6 +203,8 @@ private:
     }
 
     BufferedFile source_;
+    bool counted_ = false; // the frames were counted, here or by counter(): every seek is exact
+    std::shared_ptr<CountedIndex> index_ = std::make_shared<CountedIndex>();
     mpg123_handle* handle_ = nullptr;
     QByteArray path_;
     qint64 base_ = 0;
@@ -127,10 +212,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<Decoder> openMpeg(const QByteArray& path, qint64 base)
+std::unique_ptr<Decoder> openMpeg(const QByteArray& path, qint64 base, bool toPlay)
 {
     auto decoder = std::make_unique<MpegDecoder>();
-    if (!decoder->open(path, base, false))
+    if (!decoder->open(path, base, toPlay ? kCountToPlayBytes : kCountInPlaceBytes))
         return nullptr;
     return decoder;
 }

@@ -204,6 +204,24 @@ quint16 mpegFrameCrc(const char* frame, int sideInfoSize)
     return crc;
 }
 
+MpegStatedFrames statedMpegFrames(const char* frame, qsizetype size)
+{
+    const MpegHeader h = size >= 4 ? parseMpegHeader(frame) : MpegHeader{};
+    if (!h.valid || h.layer != 3)
+        return {};
+    const qsizetype inFrame = qMin<qsizetype>(h.frameLength, size);
+    const QByteArray bytes = QByteArray::fromRawData(frame, inFrame);
+    const int x = xingOffset(h);
+    const QByteArray mark = bytes.mid(x, 4);
+    if (mark == "Xing" || mark == "Info") {
+        const bool counted = x + 12 <= inFrame && (qFromBigEndian<quint32>(frame + x + 4) & 1);
+        return {counted ? qint64(qFromBigEndian<quint32>(frame + x + 8)) : 0, false};
+    }
+    if (bytes.mid(36, 4) == "VBRI" && 36 + 18 <= inFrame)
+        return {qFromBigEndian<quint32>(frame + 36 + 14), true};
+    return {};
+}
+
 MpegStreamFacts readMpegStreamFacts(const QByteArray& data, qsizetype first)
 {
     MpegStreamFacts facts;
@@ -218,20 +236,18 @@ MpegStreamFacts readMpegStreamFacts(const QByteArray& data, qsizetype first)
     if (h.layer == 3) {
         const int x = xingOffset(h);
         const QByteArray mark = QByteArray(frame, inFrame).mid(x, 4);
+        const MpegStatedFrames stated = statedMpegFrames(frame, inFrame);
+        facts.frames = qint32(qMin<qint64>(stated.frames, 0x7FFFFFFF));
         if ((mark == "Xing" || mark == "Info") && x + 8 <= inFrame) {
             facts.variableBitrate = mark == "Xing";
-            const quint32 flags = qFromBigEndian<quint32>(frame + x + 4);
-            if ((flags & 1) && x + 12 <= inFrame)
-                facts.frames = qint32(qMin<quint32>(qFromBigEndian<quint32>(frame + x + 8), 0x7FFFFFFF));
             if (const qsizetype pos = encoderTagOffset(frame, inFrame, h); pos >= 0)
                 for (int i = 0; i < 9 && frame[pos + i] >= 0x20 && frame[pos + i] < 0x7F; ++i)
                     facts.encoder += QLatin1Char(frame[pos + i]);
             facts.encoder = facts.encoder.trimmed();
             if (facts.encoder.isEmpty())
                 facts.encoder = QString::fromLatin1(mark);
-        } else if (QByteArray(frame, inFrame).mid(36, 4) == "VBRI" && 36 + 18 <= inFrame) {
+        } else if (stated.vbri) {
             facts.variableBitrate = true;
-            facts.frames = qint32(qMin<quint32>(qFromBigEndian<quint32>(frame + 36 + 14), 0x7FFFFFFF));
             facts.encoder = QStringLiteral("FhG");
         }
         if (facts.frames > 0)

@@ -55,6 +55,14 @@ struct MpegWalk {
 MpegWalk walkMpegFrames(const std::function<QByteArray(qint64 offset, qint64 size)>& read, qint64 first, qint64 end,
                         qint64 bound);
 
+// The frames a stream's first frame states in a Xing or Info header (with its frame count) or a VBRI header;
+// 0 where it states none. frame: the frame's bytes from its sync on, `size` of them at hand.
+struct MpegStatedFrames {
+    qint64 frames = 0;
+    bool vbri = false; // a VBRI header, which decoders take for a frame of sound
+};
+MpegStatedFrames statedMpegFrames(const char* frame, qsizetype size);
+
 struct MpegStreamFacts {
     qint32 frames = 0;
     bool variableBitrate = false;

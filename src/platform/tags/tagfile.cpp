@@ -35,15 +35,22 @@ namespace sonavi::platform::tags {
 
 namespace {
 
+// More ID3v2 tags one behind the other than a real file holds: TagLib would read a file of them whole, as
+// one tag.
+constexpr int kMostStackedTags = 8;
+
 // Where the ID3v2 tag at `at` ends, with the tags right behind it that TagLib takes as part of it; `at`
-// without a tag there. Sizes as TagLib reads them: a header whose size is no synchsafe number counts 10 bytes.
+// without a tag there; -1 behind more than kMostStackedTags. Sizes as TagLib reads them: a header whose size
+// is no synchsafe number counts 10 bytes.
 qint64 endOfTags(TagLib::IOStream& stream, qint64 at)
 {
-    for (;;) {
+    for (int tags = 0;; ++tags) {
         stream.seek(long(at));
         const TagLib::ByteVector data = stream.readBlock(TagLib::ID3v2::Header::size());
         if (data.size() < TagLib::ID3v2::Header::size() || !data.startsWith(TagLib::ID3v2::Header::fileIdentifier()))
             return at;
+        if (tags == kMostStackedTags)
+            return -1;
         TagLib::ID3v2::Header header;
         header.setData(data);
         at += header.completeTagSize();
@@ -94,18 +101,19 @@ qint64 firstMpegFrame(TagLib::IOStream& stream)
         stream.seek(long(at));
         return stream.readBlock(kMpegSyncWithin + kThreeMpegFrames);
     };
+    // Behind too many tags a stream counts as none (from -1).
     qint64 from = endOfTags(stream, 0);
-    TagLib::ByteVector behind = from <= length ? readFrom(from) : TagLib::ByteVector();
+    TagLib::ByteVector behind = from >= 0 && from <= length ? readFrom(from) : TagLib::ByteVector();
     if (from == 0) {
         const qsizetype mark = firstTagLibMark(behind, true);
         if (mark >= 0 && behind.mid(uint(mark), 3) == TagLib::ByteVector("ID3", 3)) {
             from = endOfTags(stream, mark);
-            behind = from <= length ? readFrom(from) : TagLib::ByteVector();
+            behind = from >= 0 && from <= length ? readFrom(from) : TagLib::ByteVector();
         }
     }
     // A file too short for the three frames' test has TagLib's own answer: it then reads little.
     const bool shortRest = length - from <= kMpegSyncWithin + kThreeMpegFrames;
-    const qsizetype first = from <= length ? firstTagLibMark(behind, false) : -1;
+    const qsizetype first = from >= 0 && from <= length ? firstTagLibMark(behind, false) : -1;
     const bool may = first >= 0
                      && (shortRest || chainedMpegFrames(behind.data(), qsizetype(behind.size()), kMpegSyncWithin) >= 0);
     stream.seek(0);

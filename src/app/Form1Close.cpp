@@ -2,7 +2,7 @@
 
 #include "app/Form1.h"
 #include "archive/archivesearchpane.h"
-#include "core/besideloop.h"
+#include "core/endingwork.h"
 #include "decks/TransportControls.h"
 #include "decks/DeckSet.h"
 #include "decks/mixpoint.h"

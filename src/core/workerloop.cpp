@@ -1,22 +1,33 @@
 #include "core/workerloop.h"
 
-#include <QTimer>
-
 namespace sonavi {
-
-namespace {
-// Often enough for a progress bar, seldom enough that a loop of thousands of blocks a second posts nothing.
-constexpr int kProgressPollMs = 50;
-} // namespace
 
 std::atomic<int> WorkerLoop::workers_ {0};
 
-WorkerLoop::WorkerLoop(QObject* parent)
-    : QObject(parent), poll_(new QTimer(this))
+void WorkerTicket::tell(std::function<void()> call)
 {
-    poll_->setInterval(kProgressPollMs);
-    connect(poll_, &QTimer::timeout, this, &WorkerLoop::showProgress);
+    std::lock_guard lock(mutex_);
+    if (!loop_)
+        return;
+    QMetaObject::invokeMethod(
+        loop_,
+        [ticket = shared_from_this(), call = std::move(call)] {
+            // The loop lets go on this thread: a stop after the call was queued drops it here.
+            if (ticket->loop_)
+                call();
+        },
+        Qt::QueuedConnection); // the calls still queued go with the loop
 }
+
+void WorkerTicket::setProgress(int value)
+{
+    if (value == told_)
+        return;
+    told_ = value;
+    tell([this, value] { emit loop_->progress(value); });
+}
+
+WorkerLoop::WorkerLoop(QObject* parent) : QObject(parent) {}
 
 WorkerLoop::~WorkerLoop() { stop(); }
 
@@ -24,8 +35,7 @@ std::shared_ptr<WorkerTicket> WorkerLoop::begin()
 {
     stop();
     ticket_ = std::make_shared<WorkerTicket>();
-    shown_ = -1;
-    poll_->start();
+    ticket_->loop_ = this;
     return ticket_;
 }
 
@@ -33,29 +43,25 @@ bool WorkerLoop::end(const WorkerTicket& ticket)
 {
     if (ticket_.get() != &ticket)
         return false;
-    showProgress();
-    poll_->stop();
-    ticket_.reset();
+    letGo();
     return true;
 }
 
 void WorkerLoop::stop()
 {
-    poll_->stop();
-    if (ticket_)
-        ticket_->stopped_.store(true);
-    ticket_.reset();
-}
-
-void WorkerLoop::showProgress()
-{
     if (!ticket_)
         return;
-    const int value = ticket_->progress_.load(std::memory_order_relaxed);
-    if (value >= 0 && value != shown_) {
-        shown_ = value;
-        emit progress(value);
+    ticket_->stopped_.store(true);
+    letGo();
+}
+
+void WorkerLoop::letGo()
+{
+    {
+        std::lock_guard lock(ticket_->mutex_);
+        ticket_->loop_ = nullptr;
     }
+    ticket_.reset();
 }
 
 } // namespace sonavi

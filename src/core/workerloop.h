@@ -1,12 +1,12 @@
 #pragma once
 
 // A tool's long loop over a user's file (a decode block by block) on a worker beside the window (runBeside): the
-// worker runs the steps and notes its progress, which the receiver takes up a few times a second, and the answer
-// reaches the receiver queued. stop() lets the loop go at once: the worker ends at its next step, or when the read
-// that holds it returns, and frees what it holds itself; nothing of it reaches the receiver any more, and nothing
-// waits for it, the program's end included.
+// worker runs the steps and hands what it has to show back queued, and its answer reaches the loop's thread the
+// same way. stop() lets the loop go at once: the worker ends at its next step, or when the read that holds it
+// returns, and frees what it holds itself; nothing of it reaches the loop's thread any more (calls still queued
+// are dropped), and nothing waits for it, the program's end included.
 //
-//   loop_->run<double>([decoder](WorkerTicket& ticket) { ... while (!ticket.stopped()) ... ticket.setProgress(p); },
+//   loop_->run<double>([](WorkerTicket& ticket) { ... while (!ticket.stopped()) ... ticket.setProgress(p); },
 //                      [this](double found) { ... });
 
 #include "core/besidework.h"
@@ -15,23 +15,28 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-
-class QTimer;
+#include <mutex>
 
 namespace sonavi {
 
-// What a loop's worker shares with the receiver.
-class WorkerTicket {
+class WorkerLoop;
+
+// What a loop's worker shares with the loop.
+class WorkerTicket : public std::enable_shared_from_this<WorkerTicket> {
 public:
-    // The receiver has let the loop go: the worker frees what it holds and ends.
+    // The loop has let the worker go: it frees what it holds and ends.
     bool stopped() const { return stopped_.load(); }
-    // How far the loop is, in the loop's own unit; the receiver shows the latest value.
-    void setProgress(int value) { progress_.store(value, std::memory_order_relaxed); }
+    // Runs call on the loop's thread, queued, unless the loop is let go first (then call is dropped unrun).
+    void tell(std::function<void()> call);
+    // How far the loop is, in the loop's own unit: the loop's progress signal, when the value changed.
+    void setProgress(int value);
 
 private:
     friend class WorkerLoop;
     std::atomic<bool> stopped_ {false};
-    std::atomic<int> progress_ {-1};
+    std::mutex mutex_;
+    WorkerLoop* loop_ = nullptr; // nullptr once the loop has let go of the ticket
+    int told_ = -1; // the progress told last; the worker's alone
 };
 
 class WorkerLoop : public QObject {
@@ -40,8 +45,8 @@ public:
     explicit WorkerLoop(QObject* parent = nullptr);
     ~WorkerLoop() override;
 
-    // Runs work on a worker; done gets its answer on this object's thread unless stop() came first. One loop at a
-    // time: a run while one runs stops that one.
+    // Runs work on a worker; done gets its answer on this object's thread unless stop() came first (T{} when no
+    // worker could be had). One loop at a time: a run while one runs stops that one.
     template <class T>
     void run(std::function<T(WorkerTicket&)> work, std::function<void(T)> done)
     {
@@ -63,7 +68,7 @@ public:
     static int workers() { return workers_.load(); }
 
 signals:
-    // The latest progress the worker noted, when it changed; the last one before the answer.
+    // The progress the worker set, when it changed; the last one before the answer.
     void progress(int value);
 
 private:
@@ -74,11 +79,10 @@ private:
     std::shared_ptr<WorkerTicket> begin();
     // False when the ticket's loop has been let go.
     bool end(const WorkerTicket& ticket);
-    void showProgress();
+    // From here on the ticket's worker posts nothing to this object.
+    void letGo();
 
-    QTimer* poll_;
     std::shared_ptr<WorkerTicket> ticket_;
-    int shown_ = -1;
     static std::atomic<int> workers_;
 };
 

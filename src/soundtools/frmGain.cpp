@@ -212,15 +212,17 @@ void frmGain::scan(std::unique_ptr<audio::Decoder> decoder)
         return;
     }
     auto opened = std::make_shared<std::unique_ptr<audio::Decoder>>(std::move(decoder));
-    scanRun_ = runLoopBeside(*this, [this, opened](BesideLoop& loop) {
-        LevelScanner scanner;
-        scanner.open(std::move(*opened));
-        for (int k = 1; k <= scanner.points() && loop.wanted(); ++k) {
-            const LevelPoint point = scanner.level(k);
-            loop.tell([this, k, point] { showPoint(k, point); });
-        }
-        loop.tell([this] { scanEnded(true); });
-    });
+    scanRun_->run<bool>(
+        [this, opened](WorkerTicket& ticket) {
+            LevelScanner scanner;
+            scanner.open(std::move(*opened));
+            for (int k = 1; k <= scanner.points() && !ticket.stopped(); ++k) {
+                const LevelPoint point = scanner.level(k);
+                ticket.tell([this, k, point] { showPoint(k, point); });
+            }
+            return true;
+        },
+        [this](bool decodable) { scanEnded(decodable); });
 }
 
 void frmGain::showPoint(int k, const LevelPoint& point)
@@ -368,7 +370,7 @@ void frmGain::closeEvent(QCloseEvent* event)
     }
     if (scanning_) {
         scanOpen_.cancel();
-        scanRun_.cancel();
+        scanRun_->stop();
         scanning_ = false;
         setBusy(false);
     }

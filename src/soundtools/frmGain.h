@@ -3,8 +3,8 @@
 // changes the file's loudness in place with mp3gain. It can also play the file with a level meter.
 // What it needs of the decks (their streams let go before it plays or changes the file) it asks for.
 
-#include "core/besideloop.h"
 #include "core/openwindow.h"
+#include "core/workerloop.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/openbeside.h"
 #include "soundtools/loudness.h"
@@ -94,7 +94,7 @@ private:
     LevelCounts counts_;
     bool busy_ = false;
     bool scanning_ = false; // busy_ with a scan, not with a change of the file
-    BesideLoopRun scanRun_;
+    WorkerLoop* scanRun_ = new WorkerLoop(this);
     audio::LatestOpen scanOpen_ {*this};
     audio::LatestOpen playOpen_ {*this};
 };

@@ -1,5 +1,6 @@
 #include "soundtools/frmWriteWave.h"
 
+#include "core/endingwork.h"
 #include "core/seams.h"
 #include "core/twips.h"
 #include "soundtools/wavwriter.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
+#include <optional>
 
 namespace sonavi {
 
@@ -27,6 +29,7 @@ frmWriteWave::frmWriteWave(QWidget* parent)
     Timer1->setInterval(1000);
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &frmWriteWave::Timer1_Timer);
+    connect(copy_, &WorkerLoop::progress, ProgressBar1, &QProgressBar::setValue);
 }
 
 frmWriteWave::~frmWriteWave() = default;
@@ -81,47 +84,49 @@ void frmWriteWave::copy(std::unique_ptr<audio::Decoder> source)
         return;
     }
     auto opened = std::make_shared<std::unique_ptr<audio::Decoder>>(std::move(source));
-    copy_ = runLoopBeside(*this, [this, opened, source = source_, target = target_](BesideLoop& loop) {
-        WaveFileWriter writer;
-        writer.openSource(std::move(*opened));
-        const auto end = [this, &loop](const QString& failure) { loop.tell([this, failure] { copied(failure); }); };
-        // The target's name: what a full disk or a size limit stops is the writing, not the reading.
-        const auto targetFailure = [&target](const QString& reason) {
-            return QStringLiteral("Die WAV-Datei konnte nicht geschrieben werden:\n%1\n\n%2").arg(target, reason);
-        };
-        QString error;
-        if (!writer.openTarget(target, &error)) {
-            end(targetFailure(error));
-            return;
-        }
-        for (int shown = 0;;) {
-            if (!loop.wanted()) {
-                // The window closed: a cut file never replaces a whole one.
-                const EndingWork ending;
-                if (QFileInfo::exists(target))
+    // The copy's end: what failed, empty when the whole source was written; none when no worker could be had.
+    copy_->run<std::optional<QString>>(
+        [opened, source = source_, target = target_](WorkerTicket& ticket) -> std::optional<QString> {
+            WaveFileWriter writer;
+            writer.openSource(std::move(*opened));
+            // The target's name: what a full disk or a size limit stops is the writing, not the reading.
+            const auto targetFailure = [&target](const QString& reason) {
+                return QStringLiteral("Die WAV-Datei konnte nicht geschrieben werden:\n%1\n\n%2").arg(target, reason);
+            };
+            QString error;
+            if (!writer.openTarget(target, &error))
+                return targetFailure(error);
+            for (;;) {
+                if (ticket.stopped()) {
+                    // The window closed: a cut file never replaces a whole one.
+                    const EndingWork ending;
+                    if (QFileInfo::exists(target))
+                        writer.discard();
+                    else
+                        writer.finish();
+                    return std::nullopt;
+                }
+                const WaveFileWriter::Step step = writer.copyBlock(&error);
+                if (step == WaveFileWriter::Step::Done)
+                    break;
+                if (step == WaveFileWriter::Step::Failed) {
                     writer.discard();
-                else
-                    writer.finish();
-                return;
+                    return writer.targetFailed()
+                               ? targetFailure(error)
+                               : QStringLiteral("Die Datei konnte nicht vollständig konvertiert werden:\n%1\n\n%2")
+                                     .arg(source, error);
+                }
+                ticket.setProgress(writer.progress());
             }
-            const WaveFileWriter::Step step = writer.copyBlock(&error);
-            if (step == WaveFileWriter::Step::Done)
-                break;
-            if (step == WaveFileWriter::Step::Failed) {
-                writer.discard();
-                end(writer.targetFailed() ? targetFailure(error)
-                                          : QStringLiteral("Die Datei konnte nicht vollständig konvertiert werden:\n%1\n\n%2")
-                                                .arg(source, error));
-                return;
-            }
-            if (const int progress = writer.progress(); progress != shown) {
-                shown = progress;
-                loop.tell([this, progress] { ProgressBar1->setValue(progress); });
-            }
-        }
-        const EndingWork ending;
-        end(writer.finish(&error) ? QString() : targetFailure(error));
-    });
+            const EndingWork ending;
+            return writer.finish(&error) ? QString() : targetFailure(error);
+        },
+        [this](std::optional<QString> failure) {
+            if (failure)
+                copied(*failure);
+            else
+                close();
+        });
 }
 
 void frmWriteWave::copied(const QString& failure)
@@ -141,7 +146,7 @@ void frmWriteWave::closeEvent(QCloseEvent* event)
     closed_ = true;
     Timer1->stop();
     sourceOpen_.cancel();
-    copy_.cancel(); // the copy ends its file beside the window
+    copy_->stop(); // the copy ends its file beside the window
     emit KonvertierungFertig();
 }
 

@@ -6,7 +6,7 @@
 // pending. Its closing, in every way, is announced by KonvertierungFertig, which the export waits for between
 // titles.
 
-#include "core/besideloop.h"
+#include "core/workerloop.h"
 #include "platform/audio/openbeside.h"
 
 #include <QWidget>
@@ -59,7 +59,7 @@ private:
 
     QString source_;
     QString target_;
-    BesideLoopRun copy_;
+    WorkerLoop* copy_ = new WorkerLoop(this);
     bool closed_ = false;
     bool converted_ = false;
     audio::LatestOpen sourceOpen_ {*this};

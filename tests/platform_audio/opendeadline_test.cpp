@@ -9,9 +9,11 @@
 #include "support/events_until.h"
 #include "support/stalled_open.h"
 
+#include <QFileInfo>
 #include <QObject>
 #include <QTimer>
 #include <QtEndian>
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 #include <unistd.h>
@@ -228,6 +230,41 @@ TEST_F(AudioTest, ALongMp3SeeksExactlyOnceItsFramesAreCountedAside)
         EXPECT_EQ(count(stop) * decoder->channels(), qint64(whole.size()));
         EXPECT_TRUE(seeksLandExactly(*decoder, whole, 50));
     }
+}
+
+// Storage that stops a count once it reads past a point of the file, and counts the bytes read.
+std::atomic<bool> countStopped{false};
+std::atomic<qint64> stopFrom{0};
+std::atomic<qint64> bytesRead{0};
+ssize_t stoppingStorageRead(int fd, void* out, size_t count, off_t offset)
+{
+    if (offset >= stopFrom.load())
+        countStopped.store(true);
+    const ssize_t got = ::pread(fd, out, count, offset);
+    bytesRead += std::max<ssize_t>(got, 0);
+    return got;
+}
+
+// The count of a long MP3 without a frame count (which the end of the program stops) ends at its next read
+// once it is stopped, and sets no length.
+TEST_F(AudioTest, AStoppedCountEndsAtItsNextRead)
+{
+    const QString wav = make("kurz", wobble(10.0));
+    const QString shortMp3 = dir_.filePath("kurz.mp3");
+    const QString longMp3 = dir_.filePath("lang.mp3");
+    ASSERT_TRUE(runTool("lame", QStringList{"--quiet", "-b", "128", "-t", wav, shortMp3}));
+    ASSERT_GT(repeatMp3(shortMp3, longMp3, 8'000'000), 0);
+    const auto decoder = openDecoderToPlay(longMp3);
+    ASSERT_NE(decoder, nullptr);
+    const Decoder::Counter count = decoder->counter();
+    ASSERT_TRUE(count);
+    const qint64 size = QFileInfo(longMp3).size();
+    stopFrom.store(size / 4);
+    BufferedFile::setStorageRead(&stoppingStorageRead);
+    const qint64 counted = count(countStopped);
+    BufferedFile::setStorageRead(nullptr);
+    EXPECT_EQ(counted, -1);
+    EXPECT_LT(bytesRead.load(), size / 2) << "the count read on after it was stopped";
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <limits>
 #include <mutex>
 #include <vector>
 #include <mpg123.h>
@@ -77,8 +76,8 @@ public:
             mpg123_delete(handle_);
     }
 
-    // Opens the stream and reads its format; up to `countUpTo` bytes, it counts its frames at once by reading
-    // the whole file.
+    // Opens the stream and reads its format; up to `countUpTo` bytes (none for -1), it counts its frames at once
+    // by reading the whole file.
     bool open(const QByteArray& path, qint64 base, qint64 countUpTo)
     {
         path_ = path;
@@ -163,14 +162,29 @@ public:
             return {};
         return [path = path_, base = base_, index = index_](const std::atomic<bool>& stop) -> qint64 {
             MpegDecoder counted;
-            if (stop.load() || !counted.open(path, base, std::numeric_limits<qint64>::max()))
+            if (stop.load() || !counted.open(path, base, -1) || !counted.walkFrames(stop))
                 return -1;
             counted.handIndexTo(*index);
-            return counted.frames();
+            return std::max<qint64>(0, mpg123_length(counted.handle_));
         };
     }
 
 private:
+    // Reads every frame's header to the end, as mpg123_scan does, but looks at stop between frames: a count that
+    // is no longer wanted ends at its next read. libmpg123 then knows the frames and has indexed them.
+    bool walkFrames(const std::atomic<bool>& stop)
+    {
+        for (;;) {
+            if (stop.load())
+                return false;
+            const int result = mpg123_framebyframe_next(handle_);
+            if (result == MPG123_DONE)
+                return true;
+            if (result != MPG123_OK && result != MPG123_NEW_FORMAT)
+                return false;
+        }
+    }
+
     void handIndexTo(CountedIndex& index)
     {
         off_t* offsets = nullptr;

@@ -162,26 +162,30 @@ public:
             return {};
         return [path = path_, base = base_, index = index_](const std::atomic<bool>& stop) -> qint64 {
             MpegDecoder counted;
-            if (stop.load() || !counted.open(path, base, -1) || !counted.walkFrames(stop))
+            if (stop.load() || !counted.open(path, base, -1))
                 return -1;
-            counted.handIndexTo(*index);
-            return std::max<qint64>(0, mpg123_length(counted.handle_));
+            const qint64 frames = counted.countFrames(stop);
+            if (frames >= 0)
+                counted.handIndexTo(*index);
+            return frames;
         };
     }
 
 private:
     // Reads every frame's header to the end, as mpg123_scan does, but looks at stop between frames: a count that
-    // is no longer wanted ends at its next read. libmpg123 then knows the frames and has indexed them.
-    bool walkFrames(const std::atomic<bool>& stop)
+    // is no longer wanted ends at its next read. The frames, -1 when stopped; libmpg123 has indexed them.
+    qint64 countFrames(const std::atomic<bool>& stop)
     {
         for (;;) {
             if (stop.load())
-                return false;
+                return -1;
             const int result = mpg123_framebyframe_next(handle_);
+            if (result == MPG123_OK || result == MPG123_NEW_FORMAT)
+                continue;
             if (result == MPG123_DONE)
-                return true;
-            if (result != MPG123_OK && result != MPG123_NEW_FORMAT)
-                return false;
+                return std::max<qint64>(0, mpg123_length(handle_));
+            // A stretch without frames (zeros to the end, say) ends the stream there, as it ends its decoding.
+            return qint64(std::max<off_t>(0, mpg123_tellframe(handle_))) * mpg123_spf(handle_);
         }
     }
 

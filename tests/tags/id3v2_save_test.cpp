@@ -606,7 +606,8 @@ TEST(Id3v2Save, AYearEditLeavesOneDateThatEveryReaderReadsAsTheNewYear)
 }
 
 // A 2.2 tag is saved as 2.3: each frame with a form there keeps its fields, the volume and equaliser
-// frames among them; the encrypted meta frame, which no later version knows, goes.
+// frames among them, and a link names the frame it links to by its later id; the encrypted meta frame, which
+// no later version knows, goes.
 TEST(Id3v2Save, AVersion22TagIsSavedAs23WithEachFrameThatHasA23Form)
 {
     const QByteArray volume("\x03\x10\x01\x00\x01\x00", 6);
@@ -614,7 +615,8 @@ TEST(Id3v2Save, AVersion22TagIsSavedAs23WithEachFrameThatHasA23Form)
     const QByteArray frames = frame22("TT2", latin1Text("Titel")) + frame22("TP1", latin1Text("Band"))
                               + frame22("TSI", latin1Text("1234")) + frame22("RVA", volume) + frame22("EQU", equaliser)
                               + frame22("CRM", QByteArray("a@b\0x\0\x01\x02", 9))
-                              + frame22("COM", QByteArray("\0engd\0Gut", 9)) + frame22("PIC", QByteArray("\0PNG\x03\0xyz", 9));
+                              + frame22("COM", QByteArray("\0engd\0Gut", 9)) + frame22("PIC", QByteArray("\0PNG\x03\0xyz", 9))
+                              + frame22("LNK", QByteArray("PIChttps://example.org/bild\0Cover", 33));
     const QString path = fileWith(tagOf(2, frames), QStringLiteral("v22.mp3"));
     ASSERT_FALSE(path.isEmpty());
     clsAudioGenie tags;
@@ -626,13 +628,16 @@ TEST(Id3v2Save, AVersion22TagIsSavedAs23WithEachFrameThatHasA23Form)
     EXPECT_EQ(int(tag.at(3)), 3);
     for (const QByteArray& kept : {text3("TPE1", "Band"), text3("TSIZ", "1234"), frame("RVAD", volume),
                                    frame("EQUA", equaliser), frame("COMM", QByteArray("\0engd\0Gut", 9)),
-                                   frame("APIC", QByteArray("\0image/png\0\x03\0xyz", 16))})
+                                   frame("APIC", QByteArray("\0image/png\0\x03\0xyz", 16)),
+                                   frame("LINK", QByteArray("APIChttps://example.org/bild\0Cover", 34))})
         EXPECT_TRUE(tag.contains(kept)) << idOf(kept).toStdString() << ": " << tag.toHex().toStdString();
     EXPECT_FALSE(tag.contains("CRM")) << tag.toHex().toStdString();
     clsAudioGenie fresh;
     ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
     EXPECT_EQ(fresh.ID3V2Title(), QString("Neuer Titel"));
     EXPECT_EQ(fresh.ID3V2Size(), QString("1234"));
+    EXPECT_EQ(fresh.ID3V2GetLinkedInformationFrameIdentifier(1), frameId("APIC"));
+    EXPECT_EQ(fresh.ID3V2GetLinkedInformationURL(1), QString("https://example.org/bild"));
 }
 
 // ffmpeg's own tag (2.4, the date a stamp of the year) and mutagen's stamps: a new year and a cleared one, as

@@ -6,6 +6,7 @@
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/textidentificationframe.h>
+#include <type_traits>
 #include <utility>
 
 namespace sonavi::platform::tags {
@@ -96,6 +97,17 @@ Id3v2FrameFactory* Id3v2FrameFactory::instance()
 {
     static Id3v2FrameFactory factory;
     return &factory;
+}
+
+TagLib::ByteVector Id3v2FrameFactory::laterFrameId(const TagLib::ByteVector& id)
+{
+    // TagLib reads a picture under its own class, not through an id it converts.
+    if (id == "PIC")
+        return "APIC";
+    std::remove_pointer_t<HeaderPointer> header(id + TagLib::ByteVector(3, '\0'), 2u);
+    if (id.size() != 3 || !instance()->updateFrame(&header) || header.frameID().size() != 4)
+        return {};
+    return header.frameID();
 }
 
 bool Id3v2FrameFactory::updateFrame(HeaderPointer header) const

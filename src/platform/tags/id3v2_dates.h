@@ -28,6 +28,9 @@ struct FirstParameter<R (C::*)(P) const> {
 class Id3v2FrameFactory : public TagLib::ID3v2::FrameFactory {
 public:
     static Id3v2FrameFactory* instance();
+    // The id of a 2.2 tag's frame in the tag this factory reads (PIC: APIC, TYE: TYER); empty for a frame no
+    // later version knows.
+    static TagLib::ByteVector laterFrameId(const TagLib::ByteVector& id);
 
 protected:
     // TagLib's frame header type, whose name only its own classes may use.

@@ -6,6 +6,7 @@
 #include "soundtools/recorder.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
+#include "support/device_thread.h"
 #include "support/events_until.h"
 #include "support/fake_seams.h"
 #include "support/stalled_open.h"
@@ -18,11 +19,9 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
-#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <optional>
-#include <thread>
 #include <gtest/gtest.h>
 
 namespace sonavi {
@@ -77,29 +76,20 @@ public:
     }
     bool start() override
     {
-        running_ = true;
-        thread_ = std::thread([this] {
-            std::vector<qint16> block(2 * 441);
-            while (running_)
-                (*sink_)(block.data(), 441);
-            timespec used {};
-            ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
-            *cpuSeconds_ = double(used.tv_sec) + double(used.tv_nsec) / 1e9;
-        });
+        thread_.start([this, block = std::vector<qint16>(2 * 441)] { (*sink_)(block.data(), 441); },
+                      [this] {
+                          timespec used {};
+                          ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+                          *cpuSeconds_ = double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+                      });
         return true;
     }
-    void stop() override
-    {
-        running_ = false;
-        if (thread_.joinable())
-            thread_.join();
-    }
+    void stop() override { thread_.stop(); }
 
 private:
     double* cpuSeconds_;
     std::optional<audio::PacedSink> sink_;
-    std::atomic<bool> running_ {false};
-    std::thread thread_;
+    test::DeviceThread thread_;
 };
 
 class RecorderTest : public ::testing::Test {

@@ -267,5 +267,40 @@ TEST_F(AudioTest, AStoppedCountEndsAtItsNextRead)
     EXPECT_LT(bytesRead.load(), size / 2) << "the count read on after it was stopped";
 }
 
+// Storage on which every read past the first megabyte waits, as on a share whose server pauses: one still waiting
+// after 20 s ends the process with status 3, so that an end that waits for it fails.
+std::atomic<int> waitingReads{0};
+ssize_t pausedStorageRead(int fd, void* out, size_t count, off_t offset)
+{
+    if (offset + off_t(count) > (1 << 20)) {
+        ++waitingReads;
+        std::this_thread::sleep_for(std::chrono::seconds(20));
+        std::_Exit(3);
+    }
+    return ::pread(fd, out, count, offset);
+}
+
+// The program ends (its static objects go, the engine among them) while the count of a long MP3 without a frame
+// count waits for a read: the end lets the count go, with status 0 and nothing left to report.
+TEST_F(AudioTest, TheProgramEndsWhileALengthCountWaitsForARead)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString wav = make("kurz", wobble(10.0));
+    const QString shortMp3 = dir_.filePath("kurz.mp3");
+    const QString longMp3 = dir_.filePath("lang.mp3");
+    ASSERT_TRUE(runTool("lame", QStringList{"--quiet", "-b", "128", "-t", wav, shortMp3}));
+    ASSERT_GT(repeatMp3(shortMp3, longMp3, 4'000'000), 0);
+    EXPECT_EXIT(
+        {
+            std::unique_ptr<Decoder> decoder = openDecoderToPlay(longMp3);
+            BufferedFile::setStorageRead(&pausedStorageRead);
+            const bool counting = decoder && decoder->counter() && StreamCreateDecoder(std::move(decoder), 0) != 0;
+            while (counting && waitingReads.load() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::exit(counting ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace
 } // namespace sonavi::test

@@ -5,6 +5,7 @@
 #include "platform/audio/stream.h"
 #include "support/events_until.h"
 #include "support/held_read.h"
+#include "support/silence_decoder.h"
 
 #include <QTimer>
 
@@ -54,6 +55,27 @@ TEST_F(AudioTest, TheEngineEndsWhileAReadAheadIsHeldAndItsWorkerFreesTheStreamLa
     EXPECT_TRUE(read.held()) << "the end waited for the read";
     read.release();
     EXPECT_TRUE(read.waitUntilFreed());
+}
+
+// A decoder that cannot get anywhere but its start (a file whose middle cannot be read).
+class StuckDecoder final : public SilenceDecoder {
+public:
+    StuckDecoder() : SilenceDecoder(10 * 44100) {}
+    bool seek(qint64 frame) override { return frame == 0 && SilenceDecoder::seek(0); }
+};
+
+// The seek is answered before the decoder gets there: one that it cannot follow ends the stream at the place asked
+// for, rather than playing on from wherever the decoder stands.
+TEST_F(AudioTest, ASeekTheDecoderCannotFollowEndsTheStreamThere)
+{
+    const Handle stream = StreamCreateDecoder(std::make_unique<StuckDecoder>(), 0);
+    ASSERT_TRUE(StreamPlay(stream, false, 0));
+    render(stream, 4410);
+    ASSERT_TRUE(ChannelSetPosition(stream, quint64(kTarget) * 4));
+    render(stream, 4410);
+    EXPECT_EQ(ChannelIsActive(stream), kActiveStopped);
+    EXPECT_EQ(ChannelGetPosition(stream), kTarget * 4);
+    EXPECT_EQ(ChannelGetEndCount(stream), 1u);
 }
 
 TEST(LengthCounterEnd, TheCounterGoesWhileACountIsHeldAndItsWorkerEndsLater)

@@ -352,7 +352,8 @@ void Loader::guardedBlock()
     // An unreadable playlist database is reported; the loading goes on without its rows.
     if (PlaylistControls* playlists = form_.playlistControls()) {
         QString error;
-        if (!playlists->ListeFuellen(&error))
+        // One that could not be made was told when it was to be made.
+        if (!playlists->ListeFuellen(&error) && DateiExistiert(settings_.WiedergabelistePfad))
             seams().dialogs->messageBox(&form_, QMessageBox::NoIcon, programName(), error, QMessageBox::Ok,
                                         QMessageBox::Ok);
     }

@@ -82,12 +82,8 @@ bool PrintTarget::finish(QString* error)
         return true;
     QString reason;
     if (working_.isEmpty() || !isWholePdf(working_)) {
-        // The engine says nothing of a failed write: one more block tells why it stopped.
-        QFile probe(working_);
-        const QByteArray block(4096, '\0');
-        reason = probe.open(QIODevice::Append | QIODevice::Unbuffered) && probe.write(block) != block.size()
-                     ? fileErrorText(probe)
-                     : QStringLiteral("Die Datei ist unvollständig");
+        // The engine says nothing of a failed write.
+        reason = whyWriteStopped(working_);
     } else if (replaceByWorkingFile(working_, fileBehindLinks(target_))) {
         working_.clear();
         return true;

@@ -1,5 +1,6 @@
 #include "core/writeerror.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <QSqlError>
 #include <cerrno>
@@ -79,6 +80,18 @@ QString sqlErrorText(const QSqlError& error)
 bool isDiskFullText(const QString& said)
 {
     return germanErrorText(said) == DiskFull;
+}
+
+QString whyWriteStopped(const QString& path)
+{
+    QFile file(path);
+    const QByteArray block(4096, '\0');
+    // A write that stops short says nothing; the next one tells why.
+    for (int i = 0; i < 64 && (i > 0 || file.open(QIODevice::Append | QIODevice::Unbuffered)); ++i) {
+        if (file.write(block) <= 0)
+            return fileErrorText(file);
+    }
+    return QStringLiteral("Die Datei wurde nicht vollständig geschrieben");
 }
 
 } // namespace sonavi

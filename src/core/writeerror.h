@@ -16,6 +16,10 @@ QString germanErrorText(const QString& said);
 QString fileErrorText(const QFileDevice& file);
 QString sqlErrorText(const QSqlError& error);
 
+// Why writes into the file at path stopped short, where the writer (a library) did not say: one more block is
+// written at its end and the system's answer turned into words. For a file about to be dropped.
+QString whyWriteStopped(const QString& path);
+
 // Whether what was said means a full disk.
 bool isDiskFullText(const QString& said);
 

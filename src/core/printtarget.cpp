@@ -55,8 +55,9 @@ bool PrintTarget::chooseOutput(QWidget* parent, const QString& caption)
     working.setAutoRemove(false);
     if (working.open())
         working_ = working.fileName();
-    // Where no working file can be made, the printout fails at its start and says so.
-    printer_->setOutputFileName(working_.isEmpty() ? info.dir().filePath(QStringLiteral(".")) : working_);
+    // Where no working file can be made, the printout fails at its start and names the file (a name that cannot be
+    // opened, never the user's file itself).
+    printer_->setOutputFileName(working_.isEmpty() ? file + QStringLiteral("/") : working_);
     return true;
 }
 

@@ -15,6 +15,8 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@ class FullDisk {
 public:
     // A tmpfs of kib KiB on path (made when missing), or on a fresh folder of its own when path is empty.
     explicit FullDisk(const QString& path = {}, int kib = 1024)
+        : kib_(kib)
     {
         if (path.isEmpty()) {
             own_ = std::make_unique<QTemporaryDir>();
@@ -51,15 +54,19 @@ public:
     QString whyNot() const { return whyNot_; }
     QString path() const { return path_; }
 
-    // Takes the free space away until no more than leave bytes are left (tmpfs counts whole pages).
+    // Takes the free space away until no more than leave bytes are left (tmpfs counts whole pages). Only ever
+    // inside the small tmpfs this object mounted, and never more than its size: a filler anywhere else would fill
+    // a disk others share.
     void fill(qint64 leave = 0)
     {
+        ASSERT_TRUE(mountedHere()) << "no tmpfs of this test on " << path_.toStdString();
         release();
         const QByteArray filler = QFile::encodeName(path_ + QStringLiteral("/.filler"));
         const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_GE(fd, 0) << std::strerror(errno);
         const QByteArray block(4096, 'x');
-        while (::write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {
+        for (qint64 blocks = qint64(kib_) / 4 + 1;
+             blocks > 0 && ::write(fd, block.constData(), static_cast<size_t>(block.size())) > 0; --blocks) {
         }
         if (leave > 0) {
             const off_t size = ::lseek(fd, 0, SEEK_END);
@@ -77,6 +84,14 @@ public:
     }
 
 private:
+    bool mountedHere() const
+    {
+        struct statfs info {};
+        return mounted_ && ::statfs(QFile::encodeName(path_).constData(), &info) == 0
+               && info.f_type == TMPFS_MAGIC && static_cast<qint64>(info.f_blocks) * info.f_bsize <= qint64(kib_) * 1024;
+    }
+
+    int kib_;
     std::unique_ptr<QTemporaryDir> own_;
     QString path_;
     QString whyNot_;

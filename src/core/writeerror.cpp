@@ -87,7 +87,7 @@ QString whyWriteStopped(const QString& path)
     QFile file(path);
     const QByteArray block(4096, '\0');
     // A write that stops short says nothing; the next one tells why.
-    for (int i = 0; i < 64 && (i > 0 || file.open(QIODevice::Append | QIODevice::Unbuffered)); ++i) {
+    for (int i = 0; i < 2 && (i > 0 || file.open(QIODevice::Append | QIODevice::Unbuffered)); ++i) {
         if (file.write(block) <= 0)
             return fileErrorText(file);
     }

@@ -302,5 +302,24 @@ TEST_F(AudioTest, TheProgramEndsWhileALengthCountWaitsForARead)
         ::testing::ExitedWithCode(0), "");
 }
 
+// The same while a playing stream's read-ahead waits for a read behind a seek.
+TEST_F(AudioTest, TheProgramEndsWhileAReadAheadWaitsForARead)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString wav = make("lang", wobble(30.0));
+    EXPECT_EXIT(
+        {
+            std::unique_ptr<Decoder> decoder = openDecoderToPlay(wav);
+            BufferedFile::setStorageRead(&pausedStorageRead);
+            const Handle stream = StreamCreateDecoder(std::move(decoder), 0);
+            const bool reading = stream && ChannelSetPosition(stream, quint64(ChannelSeconds2Bytes(stream, 20.0f)))
+                                 && StreamPlay(stream, false, 0);
+            while (reading && waitingReads.load() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::exit(reading ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace
 } // namespace sonavi::test

@@ -22,7 +22,6 @@
 namespace sonavi::test {
 namespace {
 
-
 // Work of a run that is then killed, in a child that ends at once (no destructor, no cleanup).
 void runKilled(const char* work, const QStringList& arguments)
 {

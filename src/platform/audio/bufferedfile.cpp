@@ -65,7 +65,7 @@ void BufferedFile::renewAllowance()
     callsLeft_ = kCallsPerFileByte * size() + kSpareCalls;
 }
 
-qint64 BufferedFile::fetch(qint64 at, char* out, qint64 count) const
+qint64 BufferedFile::fetch(qint64 at, char* out, qint64 count)
 {
     const StorageRead read = storageRead.load();
     qint64 got = 0;
@@ -73,6 +73,7 @@ qint64 BufferedFile::fetch(qint64 at, char* out, qint64 count) const
         const ssize_t n = read(fd_, out + got, size_t(count - got), off_t(at + got));
         if (n < 0 && errno == EINTR)
             continue;
+        failed_ = failed_ || n < 0;
         if (n <= 0)
             break;
         got += n;
@@ -82,13 +83,13 @@ qint64 BufferedFile::fetch(qint64 at, char* out, qint64 count) const
 
 qint64 BufferedFile::read(void* out, qint64 count)
 {
-    if (spent())
+    if (spent() || failed_)
         return 0;
     if (limited_)
         count = std::min(count, end_ - at_);
     auto* to = static_cast<char*>(out);
     qint64 got = 0;
-    while (got < count) {
+    while (got < count && !failed_) {
         if (at_ >= bufferAt_ && at_ < bufferAt_ + buffered_) {
             const qint64 n = std::min(count - got, bufferAt_ + buffered_ - at_);
             std::memcpy(to + got, buffer_.data() + (at_ - bufferAt_), size_t(n));

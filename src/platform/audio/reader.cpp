@@ -60,7 +60,11 @@ bool Reader::decodeChunk(Chunk& chunk, bool loop)
 {
     chunk.period = 0;
     int got = decoder_->read(pcm_.data(), kChunkFrames);
-    if (got <= 0)
+    if (got < 0) {
+        failed_.store(true, std::memory_order_release);
+        return false;
+    }
+    if (got == 0)
         reachedEnd();
     if (got <= 0 && loop && decodePos_ > 0 && decoder_->seek(0)) {
         decodePos_ = 0;
@@ -81,6 +85,10 @@ bool Reader::decodeChunk(Chunk& chunk, bool loop)
             got += n;
             decodedTo(n);
             continue;
+        }
+        if (n < 0) { // what was read plays; nothing follows
+            failed_.store(true, std::memory_order_release);
+            break;
         }
         reachedEnd();
         if (decodePos_ == 0 || !decoder_->seek(0))
@@ -121,7 +129,7 @@ void Reader::fillAhead(bool loop)
         if (!room)
             return;
         if (endEpoch_.load(std::memory_order_relaxed) == qint64(epoch)) {
-            if (!loop || frames() == 0 || !decoder_->seek(0))
+            if (!loop || failed() || frames() == 0 || !decoder_->seek(0))
                 return;
             decodePos_ = 0;
             endEpoch_.store(-1, std::memory_order_relaxed);
@@ -134,7 +142,7 @@ void Reader::fillAhead(bool loop)
         }
         ++freshSinceSeek_;
         write_.store(w + 1, std::memory_order_release);
-        if (decodePos_ >= frames() && lengthKnown() && !loop) {
+        if (failed() || (decodePos_ >= frames() && lengthKnown() && !loop)) {
             endEpoch_.store(epoch, std::memory_order_release);
             return;
         }
@@ -176,7 +184,11 @@ int Reader::readPcm(qint16* out, int frames, bool loop)
     int got = 0;
     while (got < frames) {
         const int n = decoder_->read(out + std::size_t(got) * std::size_t(channels_), frames - got);
-        if (n <= 0) {
+        if (n < 0) {
+            failed_.store(true, std::memory_order_release);
+            return -1;
+        }
+        if (n == 0) {
             reachedEnd();
             if (!loop || decodePos_ == 0 || !decoder_->seek(0))
                 break;
@@ -230,9 +242,10 @@ Reader::Pull Reader::pull(float* out, int frames, bool loop)
             read_.store(r + 1, std::memory_order_release);
         }
     }
-    if (result.frames < frames && !loop && endEpoch_.load(std::memory_order_acquire) == qint64(want)
+    if (result.frames < frames && (!loop || failed()) && endEpoch_.load(std::memory_order_acquire) == qint64(want)
         && read_.load(std::memory_order_relaxed) == write_.load(std::memory_order_acquire)) {
-        result.ended = true;
+        result.ended = !failed();
+        result.failed = failed();
         if (consumerEpoch_ != want) { // a seek to the very end
             consumerEpoch_ = want;
             cursor_ = seekTarget_.load(std::memory_order_relaxed);

@@ -1,6 +1,6 @@
 #include "support/failing_read.h"
 
-#include "platform/audio/bufferedfile.h"
+#include "core/regularfile.h"
 
 #include <QFile>
 #include <atomic>
@@ -41,12 +41,12 @@ FailingRead::FailingRead(const QString& path, qint64 from)
     }
     badFrom = from;
     failed = 0;
-    audio::BufferedFile::setStorageRead(&readGoingBad);
+    core::setStorageRead(&readGoingBad);
 }
 
 FailingRead::~FailingRead()
 {
-    audio::BufferedFile::setStorageRead(nullptr);
+    core::setStorageRead(nullptr);
     badInode = 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A file on storage that goes bad (a failing disk, a share that went away): while a FailingRead stands, every
-// read of the file by the sound libraries' reading layer that reaches a chosen offset fails with EIO; the bytes
-// before it still come.
+// read of the file by the reading layers (the sound libraries' and the tag library's) that reaches a chosen offset
+// fails with EIO; the bytes before it still come.
 
 #include <QString>
 #include <QtGlobal>

@@ -22,11 +22,6 @@ namespace sonavi::audio {
 
 class BufferedFile {
 public:
-    // How the file's blocks come from storage: pread, or a test's stand-in that paces or counts them.
-    using StorageRead = ssize_t (*)(int fd, void* out, size_t count, off_t offset);
-    // For tests: from now on every file reads through `read` (nullptr: pread again).
-    static void setStorageRead(StorageRead read);
-
     BufferedFile() = default;
     ~BufferedFile();
     BufferedFile(const BufferedFile&) = delete;

@@ -670,6 +670,7 @@ TEST_F(QuitWithoutQuestion, SignalsDuringAnExportLeaveTheCutWavWithMatchingSizes
             if (const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
                 left != QStringList({"lang.wav", "x.wav"}))
                 faults << "left: " + left.join(' ');
+            folder.remove(); // the child ends without its destructors
             endWith(faults);
         },
         ::testing::ExitedWithCode(0), "");

@@ -3,6 +3,7 @@
 #include "app/Form1Close.h"
 #include "cd/AudioCdPlayer.h"
 #include "core/quitsignals.h"
+#include "core/regularfile.h"
 #include "core/settings.h"
 #include "core/valuelist.h"
 #include "playlists/Playlist.h"
@@ -634,8 +635,16 @@ TEST_F(QuitDuringAHeldRead, JaOrASignalEndsWithoutWaitingAndKeepsTheEarlierExpor
     EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
 }
 
-// SIGTERM and SIGHUP while an export with no earlier file copies: the program's end waits for the cut WAV, which
-// takes the name with a header that matches its data.
+// Storage that answers each read a little late (a share over a slow network): a copy spends most of its time in
+// a read.
+ssize_t lateStorageRead(int fd, void* out, size_t count, off_t offset)
+{
+    ::usleep(10000);
+    return ::pread(fd, out, count, offset);
+}
+
+// SIGTERM and SIGHUP while an export with no earlier file copies from slow storage: the program's end waits for the
+// cut WAV, which takes the name with a header that matches its data.
 TEST_F(QuitWithoutQuestion, SignalsDuringAnExportLeaveTheCutWavWithMatchingSizes)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -648,6 +657,7 @@ TEST_F(QuitWithoutQuestion, SignalsDuringAnExportLeaveTheCutWavWithMatchingSizes
             alarm(60);
             QuitSignals quitSignals;
             quitWithoutQuestionOn(quitSignals, *qApp);
+            core::setStorageRead(&lateStorageRead);
             auto* window = frmWriteWave::create(form.get());
             window->start(source, target);
             window->Timer1_Timer();

@@ -118,7 +118,7 @@ protected:
     {
         const FailingRead bad(title, at);
         QTemporaryDir data;
-        const QString wav = data.filePath("TRACK1.WAV");
+        const QString wav = data.filePath("track.wav");
         // On a worker, as the ripper copies.
         const bool copied = std::async(std::launch::async, [&] {
                                 WaveFileWriter writer;

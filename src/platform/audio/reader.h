@@ -67,6 +67,9 @@ private:
     // Under the lock, after the decoder moved on or met its end.
     void decodedTo(int frames);
     void reachedEnd();
+    // Under the lock, after the decoder answered `got` (-1: a failed read) or a seek: true once a read of the
+    // source has failed.
+    bool noteFailure(int got);
 
     const std::unique_ptr<Decoder> decoder_;
     const int rate_;

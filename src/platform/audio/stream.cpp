@@ -152,12 +152,13 @@ void Stream::renderRest(float* out, int frames, int fromEffect)
     }
 
     stalled_.store(pullStarved_ && !pullEnded_ && !pullFailed_, std::memory_order_relaxed);
-    // A stream whose source could not be read on stops where it is: that is no end.
-    int playing = Playing;
-    if (pullFailed_)
+    if (pullFailed_) { // the source could not be read on: the stream stops where it is, which is no end
+        int playing = Playing;
         state_.compare_exchange_strong(playing, Stopped, std::memory_order_acq_rel);
+    }
     quint32 ends = quint32(pullWraps_);
     if (pullEnded_) {
+        int playing = Playing;
         if (state_.compare_exchange_strong(playing, Stopped, std::memory_order_acq_rel))
             ended_.store(true, std::memory_order_release);
         ++ends;

@@ -134,7 +134,7 @@ void frmWriteWave::copy(std::unique_ptr<audio::Decoder> source)
             ending->reset();
             return failure;
         },
-        [this](std::optional<QString> failure) {
+        [this](std::optional<QString> failure) { // none also when no worker could be had
             if (failure)
                 copied(*failure);
             else

@@ -28,7 +28,6 @@
 #include <taglib/mpegfile.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
-#include <taglib/xingheader.h>
 #include <unistd.h>
 
 namespace sonavi::platform::tags {
@@ -125,8 +124,6 @@ qint64 firstMpegFrame(TagLib::IOStream& stream)
 // through a long stretch without frames or pages, a preallocated or half-downloaded file's zeros, that takes
 // seconds to minutes. Behind a real file's last frame lie at most a Lyrics3 tag (under a megabyte) or some junk.
 constexpr qint64 kLastFrameWithin = qint64(2) << 20;
-// The longest MPEG audio frame (layer I/II/III at any rate) is shorter.
-constexpr unsigned long kLongestFrameBytes = 4096;
 
 // Where TagLib starts to look for the last frame.
 qint64 lastFrameSearchStart(TagLib::IOStream& stream)
@@ -185,15 +182,13 @@ bool lastFrameWithin(TagLib::IOStream& stream, qint64 start, qint64 within)
 }
 
 // Where TagLib would look long for the last frame, it is shown the file without the stretch between the end of
-// the frames that follow one another from the first and the tags at the end: what a real file needs read.
+// the frames that follow one another from the first and the tags at the end: what a real file needs read. So is a
+// stream whose first frame states its frames, which TagLib measures without that look: whether it does is TagLib's
+// to judge from bytes a damaged stream may hold anywhere, and the length stated does not hang on the file's.
 void hideLongTail(BlockReadStream& stream, qint64 first)
 {
-    // A stream whose first frame states its frames and bytes (Xing, Info, VBRI) is measured by them: TagLib
-    // looks for no last frame, and the length stated stays what the file says.
-    stream.seek(long(first));
-    const bool stated = TagLib::MPEG::XingHeader(stream.readBlock(kLongestFrameBytes)).isValid();
     const qint64 start = lastFrameSearchStart(stream);
-    if (stated || start <= kLastFrameWithin || lastFrameWithin(stream, start, kLastFrameWithin)) {
+    if (start <= kLastFrameWithin || lastFrameWithin(stream, start, kLastFrameWithin)) {
         stream.seek(0);
         return;
     }

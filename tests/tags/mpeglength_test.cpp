@@ -151,9 +151,10 @@ TEST(MpegLength, AStreamWithoutAFrameCountIsAsLongAsItsDecodedSoundAndAConstantO
             read = test::bytesRead() - before;
         }).join();
         EXPECT_NEAR(double(millis), decoded * 1000, 1000) << file.name;
-        // The head with its tags, where a player looks for the stream, a block in the middle and the end's.
+        // The tags, the blocks of 16 KiB behind them where a player finds the stream's first frames, one in the
+        // middle and the end's.
         if (file.lame.first() == QLatin1String("--cbr"))
-            EXPECT_LE(read, 20000 + (256 << 10)) << file.name << ": bytes read of " << QFileInfo(path).size();
+            EXPECT_LE(read, 20000 + (96 << 10)) << file.name << ": bytes read of " << QFileInfo(path).size();
     }
 }
 

@@ -96,25 +96,56 @@ qsizetype firstTagLibMark(const TagLib::ByteVector& bytes, bool orTag)
 qint64 firstMpegFrame(TagLib::IOStream& stream)
 {
     const qint64 length = stream.length();
-    const auto readFrom = [&stream](qint64 at) {
+    // The bytes behind `at` that the look takes: a real file's first frames lie right behind its tags, so a block
+    // is read first, and the whole look only where what is sought does not lie well within the block.
+    struct Behind {
+        TagLib::ByteVector bytes;
+        bool whole = false;
+    };
+    const auto readFrom = [&stream, length](qint64 at, bool whole) {
+        if (at < 0 || at > length)
+            return Behind{{}, true};
         stream.seek(long(at));
-        return stream.readBlock(kMpegSyncWithin + kThreeMpegFrames);
+        const qint64 size = whole ? kMpegSyncWithin + kThreeMpegFrames : BlockReadStream::BlockSize;
+        TagLib::ByteVector bytes = stream.readBlock(static_cast<unsigned long>(size));
+        const bool all = whole || qint64(bytes.size()) < size;
+        return Behind{std::move(bytes), all};
+    };
+    // Found in a block's bytes at `at`: what the whole look finds where every place before it was judged by bytes
+    // within the block.
+    const auto settled = [](const Behind& behind, qsizetype at) {
+        return behind.whole || (at >= 0 && at + kThreeMpegFrames + 4 <= qsizetype(behind.bytes.size()));
     };
     // Behind too many tags a stream counts as none (from -1).
     qint64 from = endOfTags(stream, 0);
-    TagLib::ByteVector behind = from >= 0 && from <= length ? readFrom(from) : TagLib::ByteVector();
+    Behind behind = readFrom(from, false);
     if (from == 0) {
-        const qsizetype mark = firstTagLibMark(behind, true);
-        if (mark >= 0 && behind.mid(uint(mark), 3) == TagLib::ByteVector("ID3", 3)) {
+        qsizetype mark = firstTagLibMark(behind.bytes, true);
+        if (!settled(behind, mark)) {
+            behind = readFrom(from, true);
+            mark = firstTagLibMark(behind.bytes, true);
+        }
+        if (mark >= 0 && behind.bytes.mid(uint(mark), 3) == TagLib::ByteVector("ID3", 3)) {
             from = endOfTags(stream, mark);
-            behind = from >= 0 && from <= length ? readFrom(from) : TagLib::ByteVector();
+            behind = readFrom(from, false);
         }
     }
     // A file too short for the three frames' test has TagLib's own answer: it then reads little.
     const bool shortRest = length - from <= kMpegSyncWithin + kThreeMpegFrames;
-    const qsizetype first = from >= 0 && from <= length ? firstTagLibMark(behind, false) : -1;
-    const bool may = first >= 0
-                     && (shortRest || chainedMpegFrames(behind.data(), qsizetype(behind.size()), kMpegSyncWithin) >= 0);
+    qsizetype first = -1;
+    qsizetype chained = -1;
+    const auto judge = [&] {
+        first = firstTagLibMark(behind.bytes, false);
+        chained = first >= 0 && !shortRest
+                      ? chainedMpegFrames(behind.bytes.data(), qsizetype(behind.bytes.size()), kMpegSyncWithin)
+                      : -1;
+        return settled(behind, first) && (shortRest || settled(behind, chained));
+    };
+    if (!judge()) {
+        behind = readFrom(from, true);
+        judge();
+    }
+    const bool may = first >= 0 && (shortRest || chained >= 0);
     stream.seek(0);
     return may ? from + first : -1;
 }

@@ -573,17 +573,11 @@ QString makeNoXingCorpus()
     return marker.open(QIODevice::WriteOnly) ? root : QString();
 }
 
-// Drops the files from the page cache, as after a reboot or on a share read for the first time.
+// The files out of the page cache, as after a reboot or on a share read for the first time.
 void dropFromCache(const QStringList& paths)
 {
-    for (const QString& path : paths) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-        if (fd < 0)
-            continue;
-        ::fdatasync(fd);
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-        ::close(fd);
-    }
+    for (const QString& path : paths)
+        sonavi::bench::evictFromPageCache(path);
 }
 
 struct ColdRead {

@@ -214,8 +214,9 @@ bool lastFrameWithin(TagLib::IOStream& stream, qint64 start, qint64 within)
 
 // Where TagLib would look long for the last frame, it is shown the file without the stretch between the end of
 // the frames that follow one another from the first and the tags at the end: what a real file needs read. So is a
-// stream whose first frame states its frames, which TagLib measures without that look: whether it does is TagLib's
-// to judge from bytes a damaged stream may hold anywhere, and the length stated does not hang on the file's.
+// stream whose first frame states its frames, which TagLib measures without that look: whether it takes the frame
+// for one is judged from bytes a damaged stream may hold anywhere, and the length it then reads from the frame does
+// not hang on the file's.
 void hideLongTail(BlockReadStream& stream, qint64 first)
 {
     const qint64 start = lastFrameSearchStart(stream);

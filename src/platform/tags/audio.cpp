@@ -352,7 +352,7 @@ qint32 AUDIOGetDurationMillisW(TagSession& s)
         return qMax(p.lengthInMilliseconds(), 0);
     // A frame count from a crafted header can claim more than the file holds: no MPEG stream is slower than
     // 8 kbit/s, a byte a millisecond.
-    const qint64 longest = f->file().length();
+    const qint64 longest = f->size();
     const auto plausible = [longest](qint64 ms) { return ms > 0 && ms <= longest; };
     if (f->firstFrame().hasGap) {
         // Counted in samples without the encoder's delay and padding.
@@ -375,7 +375,7 @@ qint32 AUDIOGetDurationMillisW(TagSession& s)
         return p.lengthInMilliseconds();
     // The length measured from the size of the stream and the first frame's bit rate.
     const int kbps = f->firstFrame().frameBitrate;
-    const qint64 stream = longest - qMax<qint64>(f->mpeg()->firstFrameOffset(), 0) - (f->mpeg()->hasID3v1Tag() ? 128 : 0);
+    const qint64 stream = qint64(f->file().length()) - qMax<qint64>(f->mpeg()->firstFrameOffset(), 0) - (f->mpeg()->hasID3v1Tag() ? 128 : 0);
     return kbps > 0 && stream > 0 ? qint32(stream * 8 / kbps) : 0;
 }
 

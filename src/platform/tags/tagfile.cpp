@@ -304,6 +304,7 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
         return failed(QFileInfo::exists(path) ? TagError::FileUnreadable : TagError::FileNotFound);
     if (mode == Mode::Write && stream->readOnly())
         return failed(TagError::ReadOnly);
+    tf->size_ = stream->length();
 
     // Ogg files start with their page mark; anything else is MPEG audio when its first frames lie near the
     // start (mayBeMpeg) and TagLib then finds a first frame (the MPEG reader alone takes any file). Its own

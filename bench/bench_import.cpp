@@ -513,7 +513,7 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
 // sound at several constant bit rates, and a few at a variable one, tagged as the library's MP3s are. Whole
 // files, not sparse: the import looks into the middle of a constant-bitrate stream.
 constexpr int NoXingRates[] = {64, 128, 192, 320};
-int NoXingPerRate() { return sonavi::bench::sized(30, 1); }
+int NoXingPerRate() { return sonavi::bench::sized(100, 1); }
 int NoXingVbr() { return sonavi::bench::sized(8, 1); }
 
 struct NoXingCorpus {

@@ -7,6 +7,7 @@
 #include "platform/tags/mpegstream.h"
 #include "platform/tags/refusal.h"
 #include "platform/tags/riffinfo.h"
+#include "platform/tags/tagfile.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
 #include "platform/tags/xiph.h"
@@ -253,7 +254,7 @@ bool constantBitrate(const TagFile& f)
         return sharedMpegBitrate(bytes.data(), qsizetype(bytes.size()), stream);
     };
     constexpr qint64 block = BlockReadStream::BlockSize;
-    const qint64 middle = (first + end) / 2 / block * block;
+    const qint64 middle = mpegMiddleBlock(first, qint64(file.length()));
     const qint64 last = (end - kThreeMpegFrames * 4 / 3) / block * block;
     return bitrateWithin(first, first + block) == stream.bitrate && bitrateWithin(middle, middle + block) == stream.bitrate
            && bitrateWithin(last, end) == stream.bitrate;

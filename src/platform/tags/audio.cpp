@@ -249,15 +249,17 @@ bool constantBitrate(const TagFile& f)
         return false;
     const auto bitrateWithin = [&](qint64 from, qint64 to) {
         from = qMax(from, first);
+        if (from >= end)
+            return 0; // tags at the end larger than the sound: no middle to look at
         file.seek(long(from));
         const TagLib::ByteVector bytes = file.readBlock(static_cast<unsigned long>(qMin(to, end) - from));
         return sharedMpegBitrate(bytes.data(), qsizetype(bytes.size()), stream);
     };
     constexpr qint64 block = BlockReadStream::BlockSize;
-    const qint64 middle = mpegMiddleBlock(first, qint64(file.length()));
+    const qint64 middle = (first + end) / 2 / block * block;
     const qint64 last = (end - kThreeMpegFrames * 4 / 3) / block * block;
-    return bitrateWithin(first, first + block) == stream.bitrate && bitrateWithin(middle, middle + block) == stream.bitrate
-           && bitrateWithin(last, end) == stream.bitrate;
+    return bitrateWithin(first, first + block) == stream.bitrate
+           && bitrateWithin(middle, middle + block) == stream.bitrate && bitrateWithin(last, end) == stream.bitrate;
 }
 
 // The length of an MPEG stream without a frame count, from its frame headers; 0 when it has none.
@@ -376,7 +378,8 @@ qint32 AUDIOGetDurationMillisW(TagSession& s)
         return p.lengthInMilliseconds();
     // The length measured from the size of the stream and the first frame's bit rate.
     const int kbps = f->firstFrame().frameBitrate;
-    const qint64 stream = qint64(f->file().length()) - qMax<qint64>(f->mpeg()->firstFrameOffset(), 0) - (f->mpeg()->hasID3v1Tag() ? 128 : 0);
+    const qint64 stream = qint64(f->file().length()) - qMax<qint64>(f->mpeg()->firstFrameOffset(), 0)
+                          - (f->mpeg()->hasID3v1Tag() ? 128 : 0);
     return kbps > 0 && stream > 0 ? qint32(stream * 8 / kbps) : 0;
 }
 

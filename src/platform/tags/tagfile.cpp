@@ -28,7 +28,6 @@
 #include <taglib/mpegfile.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
-#include <taglib/xingheader.h>
 #include <unistd.h>
 
 namespace sonavi::platform::tags {
@@ -268,11 +267,6 @@ const TagLib::ByteVector asfHeaderGuid("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9
 
 } // namespace
 
-qint64 mpegMiddleBlock(qint64 first, qint64 length)
-{
-    return (first + length) / 2 / BlockReadStream::BlockSize * BlockReadStream::BlockSize;
-}
-
 TagFile::~TagFile() = default;
 
 std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError* error)
@@ -323,8 +317,8 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     TagLib::ByteVector mark = head.mid(0, 4);
     qint64 flacAt = 0;
     const bool id3v2 = head.startsWith("ID3") && head.size() >= 10;
-    const qint64 tagEnd = id3v2 ? 10 + qint64(TagLib::ID3v2::SynchData::toUInt(head.mid(6, 4))) + ((head[5] & 0x10) ? 10 : 0)
-                                : 0;
+    const qint64 tagEnd =
+        id3v2 ? 10 + qint64(TagLib::ID3v2::SynchData::toUInt(head.mid(6, 4))) + ((head[5] & 0x10) ? 10 : 0) : 0;
     // Every format is read at its head, with the tag there and the blocks behind it, and at its end: asked for at
     // once, a file not yet in memory comes in reads that overlap instead of one after the other.
     if (budgeted) {
@@ -383,9 +377,6 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
             file->seek(first);
             const TagLib::ByteVector head = file->readBlock(512);
             tf->firstFrame_ = readFirstFrameFacts(QByteArray(head.data(), qsizetype(head.size())));
-            // Without a frame count, its length looks at the stream's middle too (audio.cpp).
-            if (budgeted && properties && !file->audioProperties()->xingHeader())
-                budgeted->prefetch(long(mpegMiddleBlock(first, file->length())), BlockReadStream::BlockSize);
             tf->file_ = std::move(file);
             tf->format_ = FormatMpeg;
         }

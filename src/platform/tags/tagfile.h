@@ -81,10 +81,6 @@ public:
     std::map<QByteArray, QByteArray> ownFields;
 };
 
-// Where a look at the bit rate of an MPEG stream that starts at `first` in a file of `length` bytes reads its
-// middle: the start of the block of the reading that holds it.
-qint64 mpegMiddleBlock(qint64 first, qint64 length);
-
 // Writes the given MPEG tag types (TagLib::MPEG::File::TagTypes) and strips none of the others. ID3v2 is
 // written as version 2.3 unless the file already holds 2.4.
 // version 3 or 4 asks for that ID3v2 version, 0 keeps the tag's own; a tag holding frames that only 2.4

@@ -290,14 +290,16 @@ TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStaysAndALeftoverGoes)
 }
 
 // The ripper notes its WAV and lame's file while they exist: a run killed while lame encodes leaves them to the
-// next start, and a run that ends leaves no note.
+// next start, and a run that ends leaves no note. A file of the user's named as the row's WAV stays.
 TEST_F(RipperWindowTest, ARipKilledWhileLameEncodesLeavesItsFilesToTheNextStart)
 {
     open({{75}});
+    const QString users = data + "/TRACK1.WAV";
+    ripperWrite(users, "RIFF des Benutzers");
     window->tracks.setChecked(0, true);
     click(7);
     const QString part = fakes.processes.calls.at(0).arguments.last();
-    const QString wav = data + "/TRACK1.WAV";
+    const QString wav = ripperWav(fakes, 0);
     ASSERT_TRUE(QFile::exists(wav));
     ASSERT_TRUE(QFile::exists(part));
     const QStringList notes = QDir(data).entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden);
@@ -314,6 +316,7 @@ TEST_F(RipperWindowTest, ARipKilledWhileLameEncodesLeavesItsFilesToTheNextStart)
     EXPECT_FALSE(QFile::exists(wav));
     EXPECT_FALSE(QFile::exists(part));
     EXPECT_FALSE(QFile::exists(data + "/" + killed));
+    EXPECT_EQ(fileBytes(users), "RIFF des Benutzers");
 
     window->close();
     window.reset();

@@ -142,7 +142,7 @@ public:
     QStringList trashed;
     bool isWritable(const QString& path) override;
     bool remove(const QString& path, QString* error) override;
-    bool moveToTrash(const QString& path, QString* error) override;
+    bool moveToTrash(const QString& path, QString* error, QString* trashedTo) override;
 };
 
 class FakeNetwork final : public Network {

@@ -288,17 +288,38 @@ QString trackPath(const QString& root, int artist, int album, int track)
                  .arg(isOggAlbum(artist, album) ? QStringLiteral("ogg") : QStringLiteral("mp3"));
 }
 
+// A folder of files made once into the cache and kept: ready when a run finished making it, else emptied for
+// the making. The short mode's small folders never stand in for the full ones.
+struct MadeFolder {
+    QString root;
+    bool ready = false;
+};
+
+MadeFolder madeFolder(const QString& name)
+{
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                         + QStringLiteral("/sonavi-bench-import-") + name
+                         + (sonavi::bench::shortMode() ? QStringLiteral("-short/") : QStringLiteral("/"));
+    if (QFile::exists(root + QStringLiteral(".fertig")))
+        return {root, true};
+    QDir(root).removeRecursively();
+    QDir().mkpath(root);
+    return {root, false};
+}
+
+// The folder's root once it is marked as made; empty when the mark can't be written.
+QString markMade(const QString& root)
+{
+    QFile marker(root + QStringLiteral(".fertig"));
+    return marker.open(QIODevice::WriteOnly) ? root : QString();
+}
+
 // The library folder, made when it is not complete yet.
 QString makeLibrary()
 {
-    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                         // The short mode's small library must never stand in for the full one.
-                         + (sonavi::bench::shortMode() ? QStringLiteral("/sonavi-bench-import-short/")
-                                                       : QStringLiteral("/sonavi-bench-import-library/"));
-    const QString done = root + QStringLiteral(".fertig");
-    if (QFile::exists(done))
+    const auto [root, ready] = madeFolder(QStringLiteral("library"));
+    if (ready)
         return root;
-    QDir(root).removeRecursively();
     QTemporaryDir work;
     std::vector<Source> mp3;
     Source ogg;
@@ -340,8 +361,7 @@ QString makeLibrary()
                 return {};
         }
     }
-    QFile marker(done);
-    return marker.open(QIODevice::WriteOnly) ? root : QString();
+    return markMade(root);
 }
 
 // The import's files in the order its folder walk finds them.
@@ -515,6 +535,7 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
 constexpr int NoXingRates[] = {64, 128, 192, 320};
 int NoXingPerRate() { return sonavi::bench::sized(100, 1); }
 int NoXingVbr() { return sonavi::bench::sized(8, 1); }
+int NoXingSeconds() { return sonavi::bench::sized(120, 20); }
 
 struct NoXingCorpus {
     QStringList constant;
@@ -535,20 +556,15 @@ NoXingCorpus noXingPaths(const QString& root)
 // The corpus folder, made when it is not complete yet; empty when making it failed.
 QString makeNoXingCorpus()
 {
-    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                         + (sonavi::bench::shortMode() ? QStringLiteral("/sonavi-bench-import-noxing-short/")
-                                                       : QStringLiteral("/sonavi-bench-import-noxing/"));
-    const QString done = root + QStringLiteral(".fertig");
-    if (QFile::exists(done))
+    const auto [root, ready] = madeFolder(QStringLiteral("noxing"));
+    if (ready)
         return root;
-    QDir(root).removeRecursively();
-    QDir().mkpath(root);
     std::fprintf(stderr, "making the MP3s without a Xing frame (once) ...\n");
     QTemporaryDir work;
     const QString wav = work.filePath(QStringLiteral("ton.wav"));
     const QString mp3 = work.filePath(QStringLiteral("ton.mp3"));
     // A sweep with noise: a variable bit rate changes from frame to frame, as with music.
-    if (!test::writeWav(wav, test::wobble(120.0)))
+    if (!test::writeWav(wav, test::wobble(NoXingSeconds())))
         return {};
     const QByteArray cover = makeCover();
     const NoXingCorpus corpus = noXingPaths(root);
@@ -569,8 +585,7 @@ QString makeNoXingCorpus()
     if (!make({"-V", "2"}, corpus.variable))
         return {};
     ::sync();
-    QFile marker(done);
-    return marker.open(QIODevice::WriteOnly) ? root : QString();
+    return markMade(root);
 }
 
 // The files out of the page cache, as after a reboot or on a share read for the first time.
@@ -586,7 +601,7 @@ struct ColdRead {
 };
 
 // The import's reading of the files from a cold cache on its reader threads, taken in order as the run takes
-// them; false when a title is missing or not two minutes long.
+// them; false when a title is missing or not as long as its sound.
 bool importColdRead(const QStringList& paths, ColdRead& best)
 {
     dropFromCache(paths);
@@ -598,7 +613,7 @@ bool importColdRead(const QStringList& paths, ColdRead& best)
         ImportReader reader(std::vector<QString>(paths.begin(), paths.end()));
         for (size_t i = 0; i < size_t(paths.size()); ++i) {
             const ReadTitle& read = reader.take(i);
-            if (!read.title || read.title->Zeit != QLatin1String("02:00")) {
+            if (!read.title || read.title->Zeit != durationText(NoXingSeconds())) {
                 std::fprintf(stderr, "unexpected title of %s: %s\n", qPrintable(paths[qsizetype(i)]),
                              read.title ? qPrintable(read.title->Zeit) : qPrintable(read.error));
                 ok = false;

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/valuelist.h"
 #include "core/workingfiles.h"
+#include "support/child_process.h"
 #include "support/full_disk.h"
 #include "support/data_folder.h"
 #include "support/permissions_enforced.h"
@@ -31,7 +32,6 @@
 #include <QSlider>
 #include <QTimer>
 #include <taglib/xiphcomment.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace sonavi;
@@ -414,10 +414,7 @@ TEST_F(Loading, TheStartRemovesWhatKilledSettingsWritesLeft)
     part.close();
     const QStringList notes = QDir(folder).entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(notes.size(), 1);
-    const pid_t gone = ::fork();
-    if (gone == 0)
-        ::_exit(0);
-    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const pid_t gone = test::goneProcessId();
     QString killed = notes.first();
     killed.replace(QString::number(QCoreApplication::applicationPid()) + "-", QString::number(gone) + "-");
     ASSERT_TRUE(QFile::rename(folder + "/" + notes.first(), folder + "/" + killed));

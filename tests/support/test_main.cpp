@@ -1,5 +1,8 @@
 // Test entry: one QApplication for the process, and a private HOME per test so that the data
-// folder, the settings file and every other user file live in a folder of their own.
+// folder, the settings file and every other user file live in a folder of their own. Started as a test's child,
+// the executable runs that child's work instead (support/child_process.h).
+#include "support/child_process.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -31,6 +34,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const auto status = sonavi::test::runChildWork(argc, argv))
+        return *status;
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Sonavi");

@@ -3,6 +3,7 @@
 // frames share one bit rate is measured by its size.
 #include "tag_files.h"
 #include "support/audio_fixtures.h"
+#include "support/events_until.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QProcess>
@@ -69,12 +70,14 @@ double decodedSeconds(const QString& path)
 {
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-i", path, "-ac", "1", "-ar", "8000", "-f", "s16le", "-"});
+    const int limit = int(test::kGenerousWait.count());
     qint64 bytes = 0;
-    while (ffmpeg.waitForReadyRead(-1))
+    while (ffmpeg.waitForReadyRead(limit))
         bytes += ffmpeg.readAllStandardOutput().size();
-    ffmpeg.waitForFinished(-1);
+    const bool ended = ffmpeg.waitForFinished(limit) || ffmpeg.state() == QProcess::NotRunning;
     bytes += ffmpeg.readAllStandardOutput().size();
-    return ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0 ? double(bytes) / 2 / 8000 : -1;
+    return ended && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0 ? double(bytes) / 2 / 8000
+                                                                                           : -1;
 }
 
 bool insertAt(const QString& path, qint64 at, const QByteArray& bytes)

@@ -2,7 +2,7 @@
 // gets the answer queued and never waits. A library that does not answer costs the worker, never the
 // caller, and neither the worker's late answer nor the program's end trips over the other.
 #include "audio_test_support.h"
-#include "platform/audio/bufferedfile.h"
+#include "core/regularfile.h"
 #include "platform/audio/decoder.h"
 #include "platform/audio/opendeadline.h"
 #include "platform/tags/mpegstream.h"
@@ -149,8 +149,8 @@ ssize_t slowStorageRead(int fd, void* out, size_t count, off_t offset)
 
 // The sound files opened meanwhile lie on slow storage.
 struct SlowStorage {
-    SlowStorage() { BufferedFile::setStorageRead(&slowStorageRead); }
-    ~SlowStorage() { BufferedFile::setStorageRead(nullptr); }
+    SlowStorage() { core::setStorageRead(&slowStorageRead); }
+    ~SlowStorage() { core::setStorageRead(nullptr); }
 };
 
 // A short MP3's frames over and over, to at least `bytes`; a first frame with a Xing header stays in front

@@ -76,8 +76,8 @@ int Stream::pullSource(void* self, float* out, int frames)
         const Reader::Pull p = s->reader.pull(out + 2 * got, frames - got, s->loop());
         got += p.frames;
         s->pullWraps_ += p.wraps;
-        if (p.ended) {
-            s->pullEnded_ = true;
+        if (p.ended || p.failed) {
+            (p.ended ? s->pullEnded_ : s->pullFailed_) = true;
             return got;
         }
         if (p.frames > 0) {
@@ -110,6 +110,7 @@ bool Stream::renderSource(float* out, int frames, bool offline)
         return false;
     offline_ = offline;
     pullEnded_ = false;
+    pullFailed_ = false;
     pullStarved_ = false;
     pullWraps_ = 0;
 
@@ -150,7 +151,11 @@ void Stream::renderRest(float* out, int frames, int fromEffect)
         gainR_ = targetR;
     }
 
-    stalled_.store(pullStarved_ && !pullEnded_, std::memory_order_relaxed);
+    stalled_.store(pullStarved_ && !pullEnded_ && !pullFailed_, std::memory_order_relaxed);
+    if (pullFailed_) { // the source could not be read on: the stream stops where it is, which is no end
+        int playing = Playing;
+        state_.compare_exchange_strong(playing, Stopped, std::memory_order_acq_rel);
+    }
     quint32 ends = quint32(pullWraps_);
     if (pullEnded_) {
         int playing = Playing;

@@ -55,10 +55,12 @@ long readAt(int fd, long offset, char* to, long size)
 {
     long done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd, to + done, static_cast<size_t>(size - done), offset + done);
+        const ssize_t n = core::readStorage(fd, to + done, static_cast<size_t>(size - done), offset + done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
+            return -1;
+        if (n == 0)
             break;
         done += n;
     }
@@ -74,7 +76,8 @@ long BlockReadStream::readFile(long offset, char* to, long size) const
         if (done < before)
             return done;
     }
-    return done + readAt(fd_, offset + done + gapSize_, to + done, size - done);
+    const long after = readAt(fd_, offset + done + gapSize_, to + done, size - done);
+    return after < 0 ? -1 : done + after;
 }
 
 const BlockReadStream::Block* BlockReadStream::block(long index)
@@ -85,7 +88,9 @@ const BlockReadStream::Block* BlockReadStream::block(long index)
     }
     const long offset = index * BlockSize;
     TagLib::ByteVector data(static_cast<unsigned int>(std::min(BlockSize, length_ - offset)), '\0');
-    data.resize(static_cast<unsigned int>(readFile(offset, data.data(), static_cast<long>(data.size()))));
+    const long got = readFile(offset, data.data(), static_cast<long>(data.size()));
+    exhausted_ = exhausted_ || got < 0;
+    data.resize(static_cast<unsigned int>(std::max(got, 0L)));
     if (blocks_.size() >= KeptBlocks)
         blocks_.erase(blocks_.begin());
     blocks_.push_back({index, std::move(data)});
@@ -115,7 +120,9 @@ TagLib::ByteVector BlockReadStream::readBlock(unsigned long length)
     if (wanted > BlockSize) {
         // A long read (a tag with pictures) goes past the blocks in one call.
         out.resize(static_cast<unsigned int>(wanted));
-        out.resize(static_cast<unsigned int>(readFile(position_, out.data(), wanted)));
+        const long got = readFile(position_, out.data(), wanted);
+        exhausted_ = exhausted_ || got < 0;
+        out.resize(static_cast<unsigned int>(std::max(got, 0L)));
     } else {
         const long end = position_ + wanted;
         for (long at = position_; at < end;) {

@@ -1,5 +1,6 @@
-// A stream's reads beside the caller: a seek hands its place to the read-ahead worker, and the end of the engine
-// or of a length count lets a worker that a read holds go, as a file on a share that answers late holds it.
+// A stream's reads beside the caller: a seek hands its place to the stream's read-ahead worker, a read held for one
+// stream holds no other, and the end of the engine or of a length count lets a worker that a read holds go, as a
+// file on a share that answers late holds it.
 #include "audio_test_support.h"
 #include "platform/audio/lengthcounter.h"
 #include "platform/audio/stream.h"
@@ -41,6 +42,30 @@ TEST_F(AudioTest, ASeekIntoAHeldRangeAnswersAtOnceAndTheFramesFollowOnceTheReadR
     read.release();
     render(stream, 4410);
     EXPECT_EQ(ChannelGetPosition(stream), (kTarget + 4410) * 4);
+}
+
+// One late file costs only its own stream: the deck on air plays on, on the device's clock, while another's read
+// waits, and both play on once it answers.
+TEST_F(AudioTest, AReadHeldForOneStreamLeavesTheOthersPlaying)
+{
+    ASSERT_TRUE(Free());
+    ASSERT_TRUE(Init(0)); // its mixer takes only what the read-ahead put ready, and plays silence for the rest
+    HeldRead read(kHeldFrom);
+    const Handle onAir = StreamCreateDecoder(std::make_unique<SilenceDecoder>(10 * 44100), 0);
+    ASSERT_TRUE(StreamPlay(onAir, false, 0));
+    const Handle late = seekIntoTheHeldRange(read);
+    ASSERT_TRUE(processEventsUntil([&] { return read.held(); }));
+    // Further than a full ring reaches: only fills while the read waits get there. A held read gives up in the
+    // end, and so ends this wait too.
+    const qint64 beyondTheRing = ChannelGetPosition(onAir) + 2 * qint64(Reader::kChunks) * Reader::kChunkFrames * 4;
+    ASSERT_TRUE(processEventsUntil([&] { return ChannelGetPosition(onAir) >= beyondTheRing || !read.held(); }));
+    EXPECT_TRUE(read.held()) << "the stream on air played on only once the other's read had given up";
+    read.release();
+    const qint64 released = ChannelGetPosition(onAir);
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return ChannelGetPosition(late) > kTarget * 4 && ChannelGetPosition(onAir) > released; }));
+    EXPECT_EQ(ChannelIsActive(late), kActivePlaying);
+    EXPECT_EQ(ChannelIsActive(onAir), kActivePlaying);
 }
 
 TEST_F(AudioTest, TheEngineEndsWhileAReadAheadIsHeldAndItsWorkerFreesTheStreamLater)

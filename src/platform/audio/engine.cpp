@@ -46,8 +46,8 @@ bool Engine::open(int number, int rate, bool offline, bool beside)
     std::unique_ptr<Device> device = openDevice(number, rate, offline);
     if (!device)
         return false;
-    if (!worker_) {
-        worker_ = std::make_unique<ReadAhead>([](quint32 stream, quint32 count) {
+    if (!readAhead_) {
+        readAhead_ = std::make_unique<ReadAhead>([](quint32 stream, quint32 count) {
             if (QCoreApplication* app = QCoreApplication::instance())
                 QMetaObject::invokeMethod(
                     app, [stream, count] { Engine::instance().deliverSyncs(stream, kSyncEnd, count); },
@@ -75,7 +75,7 @@ void Engine::close(Device* device)
     std::erase_if(retired_, [device](const Retired& r) { return r.device == device; });
     std::erase_if(devices_, [device](const std::unique_ptr<Device>& d) { return d.get() == device; });
     if (devices_.empty())
-        worker_.reset();
+        readAhead_.reset();
 }
 
 void Engine::stop(Device* device)
@@ -142,19 +142,19 @@ bool Engine::startPlaying(Stream& stream)
         return false;
     if (!it->second.device->mixer.attach(&stream))
         return false;
-    if (worker_)
-        worker_->add(it->second.stream);
+    if (readAhead_)
+        readAhead_->add(it->second.stream);
     stream.play();
-    if (worker_)
-        worker_->wake();
+    if (readAhead_)
+        readAhead_->wake();
     return true;
 }
 
 void Engine::seek(Stream& stream, qint64 frame)
 {
     stream.seek(frame);
-    if (worker_)
-        worker_->wake();
+    if (readAhead_)
+        readAhead_->wake();
 }
 
 void Engine::dropStream(std::map<Handle, StreamEntry>::iterator it, bool deviceRunning)
@@ -164,8 +164,8 @@ void Engine::dropStream(std::map<Handle, StreamEntry>::iterator it, bool deviceR
     Device* device = it->second.device;
     s.setState(Stream::Stopped);
     device->mixer.detach(&s);
-    if (worker_)
-        worker_->remove(&s);
+    if (readAhead_)
+        readAhead_->remove(&s);
     if (counter_)
         counter_->cancel(&s);
     std::erase_if(effects_, [h](const auto& e) { return e.second.stream == h; });

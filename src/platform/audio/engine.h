@@ -2,7 +2,7 @@
 
 // The engine's bookkeeping: the open devices (the last one opened is the current one), the
 // handles of streams, effects and syncs, streams waiting until their mixer lets go of them, and
-// the read-ahead worker. Everything here is guarded by `mutex`, which no audio thread ever takes.
+// the read-ahead. Everything here is guarded by `mutex`, which no audio thread ever takes.
 
 #include "platform/audio/audio.h"
 
@@ -52,8 +52,8 @@ public:
     // The same, kept alive for a caller that goes on without the lock.
     std::shared_ptr<Stream> sharedStream(Handle handle) const;
     Device* deviceOf(const Stream& stream) const;
-    bool startPlaying(Stream& stream); // puts it in its mixer and on the worker
-    void seek(Stream& stream, qint64 frame); // the worker takes the decoder there
+    bool startPlaying(Stream& stream); // puts it in its mixer and on the read-ahead
+    void seek(Stream& stream, qint64 frame); // its read-ahead worker takes the decoder there
     void freeStream(Handle handle);
     Handle nextHandle() { return ++lastHandle_; }
     LengthCounter& lengthCounter();
@@ -64,7 +64,7 @@ public:
 
     // Syncs.
     Handle addSync(Stream& stream, quint32 type, SyncProc proc, void* user);
-    // GUI thread, queued from the worker: runs the syncs of `type` (kSyncEnd, kSyncCdError) of a stream
+    // GUI thread, queued from a worker: runs the syncs of `type` (kSyncEnd, kSyncCdError) of a stream
     // `count` times.
     void deliverSyncs(Handle stream, quint32 type, quint32 count);
 
@@ -97,7 +97,7 @@ private:
     std::map<Handle, EffectEntry> effects_;
     std::map<Handle, SyncEntry> syncs_;
     std::vector<Retired> retired_;
-    std::unique_ptr<ReadAhead> worker_;
+    std::unique_ptr<ReadAhead> readAhead_;
     std::unique_ptr<LengthCounter> counter_; // stops its count before the streams go
     Handle lastHandle_ = 0;
 };

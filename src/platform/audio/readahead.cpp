@@ -7,97 +7,93 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 namespace sonavi::audio {
 
-struct ReadAhead::Shared {
-    struct Entry {
-        std::shared_ptr<Stream> stream;
-        quint32 endsSeen = 0;
-    };
-
-    explicit Shared(std::function<void(quint32, quint32)> e) : ended(std::move(e)) {}
+struct ReadAhead::Worker {
+    Worker(std::shared_ptr<Stream> s, std::function<void(quint32, quint32)> e)
+        : ended(std::move(e)), stream(std::move(s)), endsSeen(stream->endCount())
+    {
+    }
     void run();
+    // Lets the worker go. The stream goes with the caller, after the lock, unless the worker fills it just now.
+    std::shared_ptr<Stream> stop();
 
     const std::function<void(quint32, quint32)> ended;
     std::mutex mutex;
     std::condition_variable wake;
-    std::vector<Entry> entries;
-    bool quit = false;
+    std::shared_ptr<Stream> stream; // null once the worker is let go
+    quint32 endsSeen;
     bool woken = false;
 };
 
-ReadAhead::ReadAhead(std::function<void(quint32, quint32)> ended)
-    : shared_(std::make_shared<Shared>(std::move(ended)))
-{
-    try {
-        std::thread([shared = shared_] { shared->run(); }).detach();
-    } catch (const std::system_error&) {
-        // No worker to be had: the streams play silence rather than read on the caller's thread.
-    }
-}
+ReadAhead::ReadAhead(std::function<void(quint32, quint32)> ended) : ended_(std::move(ended)) {}
 
 ReadAhead::~ReadAhead()
 {
-    std::vector<Shared::Entry> gone; // the streams go here, after the lock, unless the worker fills one just now
-    {
-        std::lock_guard lock(shared_->mutex);
-        shared_->quit = true;
-        gone.swap(shared_->entries);
-    }
-    shared_->wake.notify_one();
+    for (const auto& [stream, worker] : workers_)
+        worker->stop();
 }
 
 void ReadAhead::add(std::shared_ptr<Stream> stream)
 {
-    {
-        std::lock_guard lock(shared_->mutex);
-        for (const Shared::Entry& e : shared_->entries)
-            if (e.stream == stream)
-                return;
-        const quint32 ends = stream->endCount();
-        shared_->entries.push_back({std::move(stream), ends});
+    if (workers_.contains(stream.get()))
+        return;
+    const Stream* key = stream.get();
+    auto worker = std::make_shared<Worker>(std::move(stream), ended_);
+    try {
+        std::thread([worker] { worker->run(); }).detach();
+    } catch (const std::system_error&) {
+        // No worker to be had: the stream plays silence rather than read on the caller's thread.
+        return;
     }
-    wake();
+    workers_.emplace(key, std::move(worker));
 }
 
 void ReadAhead::remove(const Stream* stream)
 {
-    std::lock_guard lock(shared_->mutex);
-    std::erase_if(shared_->entries, [stream](const Shared::Entry& e) { return e.stream.get() == stream; });
+    if (const auto gone = workers_.extract(stream))
+        gone.mapped()->stop();
 }
 
 void ReadAhead::wake()
 {
-    {
-        std::lock_guard lock(shared_->mutex);
-        shared_->woken = true;
+    for (const auto& [stream, worker] : workers_) {
+        {
+            std::lock_guard lock(worker->mutex);
+            worker->woken = true;
+        }
+        worker->wake.notify_one();
     }
-    shared_->wake.notify_one();
 }
 
-void ReadAhead::Shared::run()
+std::shared_ptr<Stream> ReadAhead::Worker::stop()
 {
-    std::vector<std::shared_ptr<Stream>> work;
+    std::shared_ptr<Stream> gone;
+    {
+        std::lock_guard lock(mutex);
+        gone.swap(stream);
+    }
+    wake.notify_one();
+    return gone;
+}
+
+void ReadAhead::Worker::run()
+{
     std::unique_lock lock(mutex);
-    while (!quit) {
-        work.clear();
-        for (Entry& e : entries) {
-            work.push_back(e.stream);
-            const quint32 count = e.stream->endCount();
-            if (count != e.endsSeen) {
-                // Under the lock: once the read-ahead has gone, no end is told.
-                ended(e.stream->handle, count - e.endsSeen);
-                e.endsSeen = count;
-            }
+    while (stream) {
+        const quint32 count = stream->endCount();
+        if (count != endsSeen) {
+            // Under the lock: once the worker is let go, no end is told.
+            ended(stream->handle, count - endsSeen);
+            endsSeen = count;
         }
+        std::shared_ptr<Stream> filling = stream;
         lock.unlock();
-        for (const auto& stream : work)
-            stream->fillAhead();
-        work.clear(); // a stream freed meanwhile goes here, off the GUI thread's path
+        filling->fillAhead();
+        filling.reset(); // a stream let go meanwhile goes here, off the GUI thread's path
         lock.lock();
-        wake.wait_for(lock, std::chrono::milliseconds(5), [this] { return quit || woken; });
+        wake.wait_for(lock, std::chrono::milliseconds(5), [this] { return !stream || woken; });
         woken = false;
     }
 }

@@ -1,5 +1,6 @@
 #include "core/seams.h"
 
+#include "core/foldermodel.h"
 #include "core/windowplace.h"
 #include "core/xMessageBox.h"
 
@@ -52,6 +53,13 @@ QWidget* messageOwner(QWidget* parent)
     return nullptr;
 }
 
+// The files chosen in a file dialog shown modal; none when it was cancelled. The dialog types its files by name.
+QStringList shown(QFileDialog& dialog)
+{
+    dialog.setIconProvider(nameIconProvider());
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 class RealDialogs final : public Dialogs {
 public:
     QMessageBox::StandardButton messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
@@ -79,12 +87,16 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override
     {
-        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+        QFileDialog dialog(parent, caption, dir, filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return shown(dialog).value(0);
     }
     QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter) override
     {
-        return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+        QFileDialog dialog(parent, caption, dir, filter);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        return shown(dialog);
     }
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                          const QString& defaultSuffix, Overwrite overwrite) override
@@ -96,11 +108,14 @@ public:
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, overwrite == Overwrite::CallerAsks);
         dialog.setDefaultSuffix(defaultSuffix);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        return shown(dialog).value(0);
     }
     QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override
     {
-        return QFileDialog::getExistingDirectory(parent, caption, dir);
+        QFileDialog dialog(parent, caption, dir);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        return shown(dialog).value(0);
     }
     QString inputText(QWidget* parent, const QString& title, const QString& prompt, const QString& defaultText,
                       bool* accepted) override
@@ -385,6 +400,14 @@ public:
     }
 };
 
+class RealFolders final : public Folders {
+public:
+    QStringList list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters) override
+    {
+        return QDir(folder).entryList(nameFilters, filters, QDir::Name | QDir::IgnoreCase);
+    }
+};
+
 class RealNetwork final : public Network {
 public:
     bool internetConnected() override
@@ -414,7 +437,9 @@ Seams& seams()
     static RealFiles files;
     static RealNetwork network;
     static RealProgramEnd programEnd;
-    static Seams current {&dialogs, &clock, &random, &urls, &processes, &drives, &printers, &files, &network, &programEnd};
+    static RealFolders folders;
+    static Seams current {&dialogs, &clock, &random,  &urls,    &processes, &drives,
+                          &printers, &files, &folders, &network, &programEnd};
     return current;
 }
 

@@ -6,6 +6,7 @@
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
 #include "import_fixture.h"
+#include "support/name_typed.h"
 #include "support/textfit.h"
 
 #include <QCoreApplication>
@@ -74,6 +75,12 @@ TEST_F(ImportWindowTest, OpensAtTheLastFolderAndListsIt)
     delete window;
     open(QStringLiteral("bitte warten ..."));
     EXPECT_EQ(window->Label5->text(), QCoreApplication::applicationDirPath() + u'/');
+}
+
+TEST_F(ImportWindowTest, TheFolderTreeTypesFilesByName)
+{
+    open();
+    test::expectFolderViewsTypeByName(*window, music);
 }
 
 TEST_F(ImportWindowTest, ScansTheTreeBelowTheFolder)

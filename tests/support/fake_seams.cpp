@@ -163,6 +163,13 @@ std::unique_ptr<QPrinter> FakePrinters::defaultPrinter()
     return printer;
 }
 
+QStringList FakeFolders::list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters)
+{
+    if (before)
+        before(folder);
+    return QDir(folder).entryList(nameFilters, filters, QDir::Name | QDir::IgnoreCase);
+}
+
 bool FakeFiles::isWritable(const QString& path)
 {
     return !readOnly.contains(path) && QFileInfo(path).isWritable();
@@ -196,7 +203,8 @@ bool FakeFiles::moveToTrash(const QString& path, QString* error)
 FakeSeams::FakeSeams()
     : saved_(seams())
 {
-    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives, &printers, &files, &network, &programEnd};
+    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives, &printers, &files, &folders, &network,
+                     &programEnd};
 }
 
 FakeSeams::~FakeSeams() { seams() = saved_; }

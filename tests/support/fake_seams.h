@@ -145,6 +145,14 @@ public:
     bool moveToTrash(const QString& path, QString* error) override;
 };
 
+// Real listings; a test that wants a folder to answer late holds them in before, which every listing calls first
+// (on the lister's thread).
+class FakeFolders final : public Folders {
+public:
+    std::function<void(const QString& folder)> before;
+    QStringList list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters) override;
+};
+
 class FakeNetwork final : public Network {
 public:
     bool connected = true;
@@ -175,6 +183,7 @@ public:
     FakeDrives drives;
     FakePrinters printers;
     FakeFiles files;
+    FakeFolders folders;
     FakeNetwork network;
     FakeProgramEnd programEnd;
 

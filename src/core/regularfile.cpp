@@ -1,5 +1,8 @@
 #include "core/regularfile.h"
 
+#include "core/windowthreadread.h"
+
+#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +12,7 @@ namespace sonavi::core {
 
 int openRegularFile(const char* name)
 {
+    checkUserFileAccess("open", QFile::decodeName(name));
     int fd = -1;
     do {
         fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);

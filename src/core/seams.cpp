@@ -1,6 +1,7 @@
 #include "core/seams.h"
 
 #include "core/foldermodel.h"
+#include "core/windowthreadread.h"
 #include "core/windowplace.h"
 #include "core/xMessageBox.h"
 
@@ -359,6 +360,7 @@ public:
     }
     bool answers(const QString& root) override
     {
+        checkUserFileAccess("statfs", root);
         const QStorageInfo volume(root);
         return volume.isValid() && volume.isReady() && volume.bytesTotal() > 0;
     }
@@ -377,9 +379,14 @@ public:
 
 class RealFiles final : public Files {
 public:
-    bool isWritable(const QString& path) override { return QFileInfo(path).isWritable(); }
+    bool isWritable(const QString& path) override
+    {
+        checkUserFileAccess("stat", path);
+        return QFileInfo(path).isWritable();
+    }
     bool remove(const QString& path, QString* error) override
     {
+        checkUserFileAccess("remove", path);
         QFile file(path);
         if (file.remove())
             return true;
@@ -389,6 +396,7 @@ public:
     }
     bool moveToTrash(const QString& path, QString* error) override
     {
+        checkUserFileAccess("trash", path);
         // Without the user's data folder Qt 6.4 makes a trash of its own in the current folder.
         QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
         QFile file(path);
@@ -404,6 +412,7 @@ class RealFolders final : public Folders {
 public:
     QStringList list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters) override
     {
+        checkUserFileAccess("list", folder);
         return QDir(folder).entryList(nameFilters, filters, QDir::Name | QDir::IgnoreCase);
     }
 };

@@ -165,6 +165,7 @@ std::unique_ptr<QPrinter> FakePrinters::defaultPrinter()
 
 QStringList FakeFolders::list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters)
 {
+    checkUserFileAccess("list", folder);
     if (before)
         before(folder);
     return QDir(folder).entryList(nameFilters, filters, QDir::Name | QDir::IgnoreCase);
@@ -172,11 +173,13 @@ QStringList FakeFolders::list(const QString& folder, const QStringList& nameFilt
 
 bool FakeFiles::isWritable(const QString& path)
 {
+    checkUserFileAccess("stat", path);
     return !readOnly.contains(path) && QFileInfo(path).isWritable();
 }
 
 bool FakeFiles::remove(const QString& path, QString* error)
 {
+    checkUserFileAccess("remove", path);
     QFile file(path);
     if (undeletable.contains(path) || !file.remove()) {
         if (error)
@@ -189,6 +192,7 @@ bool FakeFiles::remove(const QString& path, QString* error)
 
 bool FakeFiles::moveToTrash(const QString& path, QString* error)
 {
+    checkUserFileAccess("trash", path);
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     QFile file(path);
     if (untrashable.contains(path) || !file.moveToTrash()) {

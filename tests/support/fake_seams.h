@@ -3,6 +3,7 @@
 // previous seams when it goes out of scope.
 
 #include "core/seams.h"
+#include "core/windowthreadread.h"
 
 #include <QList>
 #include <QUrl>
@@ -119,7 +120,11 @@ public:
     // Whether a drive answers a look, which may wait as a stalled share does; every drive answers at once by default.
     std::function<bool(const QString& root)> answer;
     QList<MountedDrive> mounted() override { return drives; }
-    bool answers(const QString& root) override { return answer ? answer(root) : true; }
+    bool answers(const QString& root) override
+    {
+        checkUserFileAccess("statfs", root);
+        return answer ? answer(root) : true;
+    }
 };
 
 // Without a printer by default; with one, it prints into the PDF file pdfPath (A4, no margins).

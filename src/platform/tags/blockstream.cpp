@@ -1,6 +1,7 @@
 #include "platform/tags/blockstream.h"
 
 #include "core/regularfile.h"
+#include "core/windowthreadread.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -41,6 +42,7 @@ BlockReadStream::~BlockReadStream()
 
 long readAt(int fd, long offset, char* to, long size)
 {
+    checkUserFileAccess("read", fd);
     long done = 0;
     while (done < size) {
         const ssize_t n = ::pread(fd, to + done, static_cast<size_t>(size - done), offset + done);

@@ -373,6 +373,9 @@ int main(int argc, char** argv)
     if (limit_bytes >= 0)
         used_bytes = folder_bytes(backing);
     // In the foreground, one thread per request: a held read holds only its own.
-    char* fuse_argv[] = {argv[0], argv[2], "-f", "-o", "fsname=lateshare,default_permissions", NULL};
+    // Named after the folder it shows, as a disk is after its device: the mount counts as a fixed drive.
+    char options[PATH_MAX + 64];
+    snprintf(options, sizeof options, "fsname=%s,subtype=lateshare,default_permissions", backing);
+    char* fuse_argv[] = {argv[0], argv[2], "-f", "-o", options, NULL};
     return fuse_main(5, fuse_argv, &operations, NULL);
 }

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -47,7 +46,7 @@ bool closeDuringRip(const std::shared_ptr<test::FakeCdDrive>& drive, CloseAt clo
     double copiedPercent = 0;
     bool closed = false;
     bool wavAtClose = false;
-    const auto wavLeft = [&] { return test::holdsFileIn(data) || QFileInfo::exists(data + "/TRACK1.WAV"); };
+    const auto wavLeft = [&] { return test::holdsFileIn(data) || !stand.wav().isEmpty(); };
     const auto closeNow = [&] {
         wavAtClose = wavLeft();
         QElapsedTimer took;

@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     while (fakes.processes.calls.isEmpty() && stand->window->ripper->busy())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     const double seconds = clock.nsecsElapsed() / 1e9;
-    const qint64 wavBytes = QFileInfo(stand->data + "/TRACK1.WAV").size();
+    const qint64 wavBytes = QFileInfo(stand->wav()).size();
     stand.reset();
     while (audio::Free()) {
     }

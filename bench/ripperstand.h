@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace sonavi::bench {
@@ -25,6 +26,13 @@ struct RipperStand {
         window = std::make_unique<frmCDRipper>(state, settings, ripFolder);
         window->tracks.setChecked(0, true);
         window->show();
+    }
+
+    // The row's WAV in the data folder, a working file of the ripper's; "" when there is none.
+    QString wav() const
+    {
+        const QStringList wavs = QDir(data).entryList({QStringLiteral("*.WAV")}, QDir::Files | QDir::Hidden);
+        return wavs.isEmpty() ? QString() : data + QLatin1Char('/') + wavs.first();
     }
 
     Config settings;

@@ -18,6 +18,7 @@
 #include "playlists/playlistdatabase.h"
 #include "app/wheelhook.h"
 #include "core/quitsignals.h"
+#include "core/appinfo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace sonavi {
@@ -48,31 +50,50 @@ QString askToQuit(Form1& form)
 
 // What the next start reads: the window's place and size (not those of a minimised window), the settings and
 // both playlists, in the default playlist database. While Player 2 shows an audio CD its own rows, stored when the
-// mode began, stay as they are.
-void saveForNextStart(Form1& form)
+// mode began, stay as they are. A step that fails is skipped; what could not be saved comes back, a line each.
+QStringList saveForNextStart(Form1& form)
 {
-    if (!form.isMinimized())
-        writeWindowStateNow(form.settings(), form);
+    QStringList unsaved;
+    if (!form.isMinimized() && !writeWindowStateNow(form.settings(), form))
+        unsaved << QStringLiteral("die Fensterposition");
     const QTimer* crossfade = form.transportControls() ? form.transportControls()->TimeDJ : nullptr;
-    writeSettingsAtClosing(form.settings(), form.deckSet().mix().masterVolume(),
-                           crossfade ? crossfade->interval() : form.settings().CrossfadeIntervalSetting);
+    if (!writeSettingsAtClosing(form.settings(), form.deckSet().mix().masterVolume(),
+                                crossfade ? crossfade->interval() : form.settings().CrossfadeIntervalSetting))
+        unsaved << QStringLiteral("die Einstellungen");
     if (const PlaylistControls* playlists = form.playlistControls()) {
         const AudioCdPlayer* cd = form.audioCdPlayer();
         const bool showsDisc = cd && cd->state.AudioCdMode();
-        writePlaylists(defaultPlaylistDatabasePath(form.settings()), playlists->playlist(1),
-                       showsDisc ? nullptr : playlists->playlist(2), false);
+        QString error;
+        if (!writePlaylists(defaultPlaylistDatabasePath(form.settings()), playlists->playlist(1),
+                            showsDisc ? nullptr : playlists->playlist(2), false, &error))
+            unsaved << QStringLiteral("die Wiedergabelisten (%1)").arg(error);
     }
+    return unsaved;
 }
 
-void saveState(Form1& form)
+// The one word on what the saving lost: in a message where the user is there to read it, else (at a signal, a
+// session manager's request) on standard error.
+void tellUnsaved(Form1& form, const QStringList& unsaved, bool userAsked)
+{
+    if (unsaved.isEmpty())
+        return;
+    const QString text = QStringLiteral("Nicht gespeichert werden konnten:\n%1").arg(unsaved.join(u'\n'));
+    if (userAsked)
+        seams().dialogs->messageBox(&form, QMessageBox::Warning, programName(), text, QMessageBox::Ok, QMessageBox::Ok);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+void saveState(Form1& form, bool userAsked)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     WriteMetaDat(form.settings(), QStringLiteral("Beendet"), {}, {}, {}, {});
     emit form.unlockCdDoor();
     emit form.stopCdStream();
     BassFreeAll(form.deckSet());
-    saveForNextStart(form);
+    const QStringList unsaved = saveForNextStart(form);
     QApplication::restoreOverrideCursor();
+    tellUnsaved(form, unsaved, userAsked);
 
     BassFreeAll(form.deckSet());
     WheelUnhook(&form);
@@ -81,8 +102,8 @@ void saveState(Form1& form)
     QCoreApplication::processEvents();
 }
 
-// The steps after "Ja", run once.
-void saveAfterConfirmation(Form1& form)
+// The steps after "Ja" (or a signal: userAsked false), run once.
+void saveAfterConfirmation(Form1& form, bool userAsked)
 {
     form.setQuitting();
     // A save of tags that runs finishes first, with the decks that hold its files and the archive that takes
@@ -92,7 +113,7 @@ void saveAfterConfirmation(Form1& form)
     emit form.freeSampleStream();
     emit form.freeEffects();
     emit form.unloadSampler();
-    saveState(form);
+    saveState(form, userAsked);
 }
 
 } // namespace
@@ -118,7 +139,7 @@ bool Form1_QueryUnload(Form1& form)
         form.settings().ShutdownPending = false;
         return true;
     }
-    saveAfterConfirmation(form);
+    saveAfterConfirmation(form, true);
     return false;
 }
 
@@ -126,7 +147,7 @@ void Form1_SaveWithoutQuestion(Form1& form)
 {
     // A quit saves anyway; a window still loading has nothing new to save.
     if (!form.quitting() && form.loaded())
-        saveForNextStart(form);
+        tellUnsaved(form, saveForNextStart(form), false);
 }
 
 void Form1_QuitWithoutQuestion(Form1& form)
@@ -136,7 +157,7 @@ void Form1_QuitWithoutQuestion(Form1& form)
     // A window still loading has nothing new to save; its saving would store playlists not yet filled.
     if (form.loaded()) {
         form.settings().ShutdownPending = true;
-        saveAfterConfirmation(form);
+        saveAfterConfirmation(form, false);
     }
     Form1_Unload();
 }

@@ -1,5 +1,6 @@
 #include "app/Form1Load.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include "app/Form1.h"
@@ -287,13 +288,22 @@ void Loader::databasesAndGrid()
     const GridLayout grid = readGridLayout(settings_);
     settings_.ArchivPfad = grid.ArchivPfad.toString();
     settings_.WiedergabelistePfad = grid.WiedergabelistePfad.toString();
+    // A database that cannot be made (a full disk) is said; the loading goes on without it.
+    const auto tell = [this](const QString& text) {
+        seams().dialogs->messageBox(&form_, QMessageBox::Warning, programName(), text, QMessageBox::Ok,
+                                    QMessageBox::Ok);
+    };
+    QString error;
     if (!DateiExistiert(defaultArchivePath(settings_))) {
         settings_.ArchivPfad = defaultArchivePath(settings_);
-        MusikarchivErstellen(settings_, &form_);
+        if (MusikarchivErstellen(settings_, &form_, &error) == CreateResult::Failed)
+            tell(QStringLiteral("Das Musikarchiv:\n%1\nkonnte nicht erstellt werden:\n%2").arg(settings_.ArchivPfad, error));
     }
     if (!DateiExistiert(defaultPlaylistDatabasePath(settings_))) {
         settings_.WiedergabelistePfad = defaultPlaylistDatabasePath(settings_);
-        WiedergabelisteErstellen(settings_, &form_);
+        if (WiedergabelisteErstellen(settings_, &form_, &error) == CreateResult::Failed)
+            tell(QStringLiteral("Die Wiedergabeliste:\n%1\nkonnte nicht erstellt werden:\n%2")
+                     .arg(settings_.WiedergabelistePfad, error));
     }
     settings_.WiedergabelistePfad = defaultPlaylistDatabasePath(settings_);
 
@@ -311,7 +321,10 @@ void Loader::databasesAndGrid()
     if (pane) {
         pane->Data1->setDatabaseName(settings_.ArchivPfad);
         pane->Data1->setRecordSource(ArchiveQuery::defaultQuery());
-        pane->Data1->refresh();
+        // An archive that cannot be opened is not an empty one.
+        if (!pane->Data1->refresh() && (QFileInfo::exists(settings_.ArchivPfad) || error.isEmpty()))
+            tell(QStringLiteral("Das Musikarchiv:\n%1\nkann nicht geöffnet werden:\n%2")
+                     .arg(settings_.ArchivPfad, pane->Data1->lastError()));
     }
 
     if (MixerControls* mixer = form_.mixerControls())
@@ -339,7 +352,8 @@ void Loader::guardedBlock()
     // An unreadable playlist database is reported; the loading goes on without its rows.
     if (PlaylistControls* playlists = form_.playlistControls()) {
         QString error;
-        if (!playlists->ListeFuellen(&error))
+        // One that could not be made was told when it was to be made.
+        if (!playlists->ListeFuellen(&error) && DateiExistiert(settings_.WiedergabelistePfad))
             seams().dialogs->messageBox(&form_, QMessageBox::NoIcon, programName(), error, QMessageBox::Ok,
                                         QMessageBox::Ok);
     }
@@ -382,7 +396,11 @@ void Loader::showCounts()
         if (search && !(pane && pane->Data1->searching()))
             search->Label23->setText(foundText(count));
     };
-    if (!pane || !pane->Data1->hasRecordSet() || pane->Data1->countKnown()) {
+    if (pane && !pane->Data1->hasRecordSet()) {
+        pane->Label19->setText(archiveCountCaption(std::nullopt));
+        return;
+    }
+    if (!pane || pane->Data1->countKnown()) {
         show(pane ? pane->Data1->recordCount().value_or(0) : 0);
         return;
     }

@@ -72,17 +72,26 @@ ControlSettings readSettingsTable(Config& settings)
     return controls;
 }
 
-void writeSettingsAtClosing(const Config& settings, int masterVolume, int crossfadeInterval)
+bool writeSettingsAtClosing(const Config& settings, int masterVolume, int crossfadeInterval)
 {
-    writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Lautstärke"), QString::number(masterVolume));
-    writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Pegelabsenkung"), settings.DuckingLevel);
-    writeSetting(settings, QStringLiteral("Equalizer"), QStringLiteral("Mikrofonpegel"), settings.MicLevel);
-    writeSetting(settings, QStringLiteral("VU Meter"), QStringLiteral("Style"), settings.VuStyle);
-    writeSetting(settings, QStringLiteral("VU Meter"), QStringLiteral("Farbe"), settings.VuColor);
-    writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("WlLoeschen"), settings.RemovePlayed.text());
-    writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit"),
-                 QString::number(crossfadeInterval));
-    writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt"), settings.SwitchTime);
+    const std::pair<QString, QString> values[] {
+        {QStringLiteral("Equalizer"), QStringLiteral("Lautstärke")},
+        {QStringLiteral("Equalizer"), QStringLiteral("Pegelabsenkung")},
+        {QStringLiteral("Equalizer"), QStringLiteral("Mikrofonpegel")},
+        {QStringLiteral("VU Meter"), QStringLiteral("Style")},
+        {QStringLiteral("VU Meter"), QStringLiteral("Farbe")},
+        {QStringLiteral("Mixer"), QStringLiteral("WlLoeschen")},
+        {QStringLiteral("Mixer"), QStringLiteral("Überblendgeschwindigkeit")},
+        {QStringLiteral("Mixer"), QStringLiteral("Umschaltzeitpunkt")},
+    };
+    const QString texts[] {QString::number(masterVolume), settings.DuckingLevel, settings.MicLevel, settings.VuStyle,
+                           settings.VuColor, settings.RemovePlayed.text(), QString::number(crossfadeInterval),
+                           settings.SwitchTime};
+    // Each is tried, whatever became of the one before.
+    bool all = true;
+    for (size_t i = 0; i < std::size(values); ++i)
+        all = writeSetting(settings, values[i].first, values[i].second, texts[i]) && all;
+    return all;
 }
 
 } // namespace sonavi

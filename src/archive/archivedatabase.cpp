@@ -1,5 +1,7 @@
 #include "archive/archivedatabase.h"
 
+#include "core/writeerror.h"
+
 #include "archive/archivequery.h"
 #include "archive/archiveschema.h"
 #include "archive/sqlitefunctions.h"
@@ -564,6 +566,11 @@ bool ArchiveDatabase::endBatch()
         logCopy_->request();
     }
     return committed;
+}
+
+QString ArchiveDatabase::lastError() const
+{
+    return germanErrorText(error_);
 }
 
 } // namespace sonavi

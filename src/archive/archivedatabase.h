@@ -46,7 +46,8 @@ public:
     QString path() const;
     // How long a write waits for another program's lock on the file before it fails (5 s at first).
     void setBusyTimeout(int milliseconds);
-    QString lastError() const { return error_; }
+    // Why the last operation failed, in the user's words.
+    QString lastError() const;
 
     // The record numbers the query yields, in its order (from the last back when reversed, at most limit
     // of them after offset when limit is 0 or more); none when it cannot run. scan: see ArchiveQuery::selectSql.

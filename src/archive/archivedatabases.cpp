@@ -24,39 +24,41 @@ struct CreationTexts {
     QString dialogTitle;
 };
 
-CreateResult createWithQuestion(QString& path, DatabaseKind kind, const CreationTexts& texts, QWidget* parent,
-                                QString* error)
+// The shared archive connection must not keep writing into a file that is being replaced.
+void closeSharedArchiveOn(const QString& path)
 {
-    bool asked = false;
-    for (;;) {
-        if (createDatabaseFile(path, kind, error))
+    ArchiveDatabase& shared = archiveDatabase();
+    if (shared.isOpen() && QFileInfo(shared.path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+        shared.close();
+}
+
+CreateResult createWithQuestion(QString& path, DatabaseKind kind, const CreationTexts& texts, QWidget* parent,
+                                QString* error, const DatabaseFill& fill)
+{
+    Existing existing = Existing::Refuse;
+    for (bool asked = false;; asked = true) {
+        if (existing == Existing::Replace)
+            closeSharedArchiveOn(path);
+        if (createDatabaseFile(path, kind, error, fill, existing))
             return CreateResult::Created;
-        if (asked)
+        // Only a file that stands there is met by the question; any other failure is the caller's to say.
+        if (asked || !QFileInfo::exists(path))
             return CreateResult::Failed;
-        asked = true;
         const auto answer = seams().dialogs->messageBox(
             parent, QMessageBox::Warning, QStringLiteral("Musikarchiv erstellen"),
             QStringLiteral("Datenbank besteht bereits, soll diese überschrieben werden?"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (answer != QMessageBox::Yes) {
-            const QString chosen = seams().dialogs->saveFileName(parent, texts.dialogTitle, texts.folder,
-                                                                 texts.filter, QStringLiteral("mav"));
-            if (chosen.isEmpty())
-                return CreateResult::Cancelled;
-            path = chosen;
-            // Another existing file is replaced only when the user said so to the dialog's question.
-            if (!QFileInfo::exists(path))
-                continue;
+        if (answer == QMessageBox::Yes) {
+            existing = Existing::Replace;
+            continue;
         }
-        // The shared archive connection must not keep writing into a file that is gone.
-        ArchiveDatabase& shared = archiveDatabase();
-        if (shared.isOpen() && QFileInfo(shared.path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
-            shared.close();
-        if (!removeDatabaseFiles(path)) {
-            if (error)
-                *error = QStringLiteral("Datei kann nicht gelöscht werden: %1").arg(path);
-            return CreateResult::Failed;
-        }
+        const QString chosen = seams().dialogs->saveFileName(parent, texts.dialogTitle, texts.folder, texts.filter,
+                                                             QStringLiteral("mav"));
+        if (chosen.isEmpty())
+            return CreateResult::Cancelled;
+        path = chosen;
+        // Another existing file is replaced only when the user said so to the dialog's question.
+        existing = QFileInfo::exists(path) ? Existing::Replace : Existing::Refuse;
     }
 }
 
@@ -68,16 +70,16 @@ CreateResult MusikarchivErstellen(Config& settings, QWidget* parent, QString* er
                               {settings.DataFolder + QStringLiteral("/Musikarchiv/"),
                                QStringLiteral("Musikarchiv (mav) (*.mav)"),
                                QStringLiteral("Bitte Namen für neues Musikarchiv eingeben")},
-                              parent, error);
+                              parent, error, {});
 }
 
-CreateResult WiedergabelisteErstellen(Config& settings, QWidget* parent, QString* error)
+CreateResult WiedergabelisteErstellen(Config& settings, QWidget* parent, QString* error, const DatabaseFill& fill)
 {
     return createWithQuestion(settings.WiedergabelistePfad, DatabaseKind::Playlists,
                               {settings.DataFolder + QStringLiteral("/Wiedergabeliste/"),
                                QStringLiteral("Wiedergabeliste (mav) (*.mav)"),
                                QStringLiteral("Bitte Namen für neue Wiedergabeliste eingeben")},
-                              parent, error);
+                              parent, error, fill);
 }
 
 bool TitelInsMusikarchiv(ArchiveDatabase& archive, const ImportedTitle& t, QString* error)
@@ -104,7 +106,8 @@ bool TitelInsMusikarchiv(ArchiveDatabase& archive, const ImportedTitle& t, QStri
 
 QString archiveCountCaption(std::optional<int> count)
 {
-    return QStringLiteral("%1 Titel").arg(count.value_or(0));
+    // An archive that cannot be read is not shown as an empty one.
+    return count ? QStringLiteral("%1 Titel").arg(*count) : QStringLiteral("Archiv nicht lesbar");
 }
 
 void AlleTitelAusMusikarchivLoeschen(Config& settings, ArchiveView& data1, QLabel* label19, QWidget* parent)
@@ -123,15 +126,16 @@ void AlleTitelAusMusikarchivLoeschen(Config& settings, ArchiveView& data1, QLabe
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     data1.closeDatabase();
-    removeDatabaseFiles(settings.ArchivPfad);
+    // The full archive goes only when its empty successor is whole.
+    closeSharedArchiveOn(settings.ArchivPfad);
     QString error;
-    const CreateResult created = MusikarchivErstellen(settings, parent, &error);
+    const bool created = createDatabaseFile(settings.ArchivPfad, DatabaseKind::Archive, &error, {}, Existing::Replace);
     data1.setDatabaseName(settings.ArchivPfad);
     data1.refresh();
     QApplication::restoreOverrideCursor();
     if (label19)
         label19->setText(archiveCountCaption(data1.recordCount()));
-    if (created == CreateResult::Failed) {
+    if (!created) {
         seams().dialogs->messageBox(parent, QMessageBox::Critical, programName(),
                                     QStringLiteral("Das Musikarchiv konnte nicht neu erstellt werden:\n%1")
                                         .arg(error),

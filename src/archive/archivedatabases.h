@@ -2,6 +2,8 @@
 // Creating the archive and playlist databases, appending an imported title, deleting the whole
 // archive, and the archive menu's enabling.
 
+#include "archive/archiveschema.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -37,24 +39,27 @@ struct ImportedTitle {
 };
 
 enum class CreateResult {
-    Created,   // a new, empty database stands at the path in the global (which the user may have changed)
+    Created,   // a new database stands at the path in the global (which the user may have changed)
     Cancelled, // the user cancelled the save dialog; nothing created, the global unchanged
-    Failed,    // the second attempt or the deletion failed; the error says why
+    Failed,    // it could not be made; the error says why, and a file that stood there is kept as it was
 };
 
-// Creates an empty archive at the settings' ArchivPfad. When that fails (the file exists, the folder is missing),
-// asks once whether to overwrite: Yes deletes the file and tries again, No lets the user name another
-// file in a save dialog. error, when given, takes the reason of a failure.
+// Creates an empty archive at the settings' ArchivPfad. When a file stands there already, asks once whether
+// to overwrite: Yes replaces it, once its successor is whole; No lets the user name another file in a save
+// dialog. Any other failure (a full disk, a missing folder) asks nothing. error, when given, takes the
+// reason of a failure.
 CreateResult MusikarchivErstellen(Config& settings, QWidget* parent = nullptr, QString* error = nullptr);
-// The same for the playlist database at WiedergabelistePfad.
-CreateResult WiedergabelisteErstellen(Config& settings, QWidget* parent = nullptr, QString* error = nullptr);
+// The same for the playlist database at WiedergabelistePfad, with the rows fill writes into it: the file gets
+// its name only when they are all in.
+CreateResult WiedergabelisteErstellen(Config& settings, QWidget* parent = nullptr, QString* error = nullptr,
+                                      const DatabaseFill& fill = {});
 
 // Appends one Daten record from title to the open archive (Bewertung cut to its first 50 characters,
 // Extra2 left empty); false and the reason when it fails, for example for a value longer than its field
 // or an archive that is not open.
 bool TitelInsMusikarchiv(ArchiveDatabase& archive, const ImportedTitle& title, QString* error = nullptr);
 
-// Count label Label19: the count followed by " Titel", "0 Titel" when there is none.
+// Count label Label19: the count followed by " Titel"; none (the archive cannot be read) is said as such.
 QString archiveCountCaption(std::optional<int> count);
 
 // "Alle Titel aus dem Musikarchiv löschen": after two confirmations replaces the archive file by an

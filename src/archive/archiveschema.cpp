@@ -2,6 +2,7 @@
 
 #include "archive/sqlitefunctions.h"
 #include "core/workingfiles.h"
+#include "core/writeerror.h"
 #include "core/writewholefile.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QTemporaryFile>
 #include <QUrl>
 #include <atomic>
+#include <cerrno>
 
 namespace sonavi {
 
@@ -40,7 +42,7 @@ bool exec(QSqlQuery& query, QString* error)
     if (query.exec())
         return true;
     if (error)
-        *error = query.lastError().text();
+        *error = sqlErrorText(query.lastError());
     return false;
 }
 
@@ -69,7 +71,8 @@ QList<Table> tablesOf(DatabaseKind kind)
     return {Table::Player1, Table::Player2};
 }
 
-bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error)
+bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error, const DatabaseFill& fill,
+                        Existing existing)
 {
     const auto fail = [error](const QString& text) {
         if (error)
@@ -78,7 +81,7 @@ bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error)
     };
     if (path.isEmpty())
         return fail(QStringLiteral("Kein Dateiname"));
-    if (QFileInfo::exists(path))
+    if (existing == Existing::Refuse && QFileInfo::exists(path))
         return fail(QStringLiteral("Datei besteht bereits"));
     const QFileInfo info(path);
     if (!info.dir().exists())
@@ -88,7 +91,7 @@ bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error)
     QTemporaryFile scratch(info.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
     scratch.setAutoRemove(false);
     if (!scratch.open())
-        return fail(scratch.errorString());
+        return fail(fileErrorText(scratch));
     const QString scratchPath = scratch.fileName();
     scratch.close();
 
@@ -112,16 +115,28 @@ bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error)
             query.prepare(QStringLiteral("CREATE INDEX DatenPfad ON Daten (Pfad)"));
             built = exec(query, &reason) && updateArchiveOrder(db, &reason);
         }
+        if (built && fill)
+            built = fill(db, &reason);
     }
-    if (built)
-        giveTargetMode(scratchPath, path);
-    if (built && !QFile::rename(scratchPath, path)) {
-        built = false;
-        reason = QStringLiteral("Datei besteht bereits");
+    if (built) {
+        const QString target = fileBehindLinks(path);
+        errno = 0;
+        const bool placed = existing == Existing::Replace ? replaceByWorkingFile(scratchPath, target)
+                                                          : placeWorkingFile(scratchPath, target);
+        const int placeError = errno;
+        if (!placed) {
+            built = false;
+            reason = QFileInfo::exists(target) && existing == Existing::Refuse ? QStringLiteral("Datei besteht bereits")
+                                                                                : systemErrorText(placeError);
+        } else if (existing == Existing::Replace) {
+            // What SQLite kept beside the earlier file belongs to it, not to its successor.
+            for (const char* suffix : {"-wal", "-shm", "-journal"})
+                QFile::remove(target + QLatin1String(suffix));
+        }
     }
     if (!built) {
         removeDatabaseFiles(scratchPath);
-        return fail(reason);
+        return fail(germanErrorText(reason));
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,9 +23,17 @@ enum class DatabaseKind { Archive, Playlists };
 
 QList<Table> tablesOf(DatabaseKind kind);
 
-// Creates a new database with the tables of kind at path. Fails, like the original engine, when a file
-// stands at path already or the folder is missing; a failed creation leaves no file behind.
-bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error = nullptr);
+// What a creation writes into the new tables before the file gets its name; false and the reason when it fails.
+using DatabaseFill = std::function<bool(const QSqlDatabase& db, QString* error)>;
+// Whether a creation may take the place of a file that stands at its path.
+enum class Existing { Refuse, Replace };
+
+// Creates a new database with the tables of kind at path, filled by fill. The file is made whole beside its
+// target and put there in one rename: with Refuse that fails, like the original engine, when a file stands at
+// path already; with Replace that file goes only when its successor is whole. The folder must exist. A failed
+// creation leaves no file behind and the earlier file as it was.
+bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error = nullptr, const DatabaseFill& fill = {},
+                        Existing existing = Existing::Refuse);
 
 // The archive's usual order (artist, then title, German rules) without a sort: the program keeps a sort
 // key of each of the two fields (germanSortKey) in a column of its own, under a plain index, so that the

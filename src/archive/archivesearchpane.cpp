@@ -169,8 +169,10 @@ void ArchiveSearch::ResetArchiveSearch()
         Text1->clear();
     // The reset shows every title again: the count is the archive's, as Label19 shows it ("<n> Titel
     // gefunden", the search's own text, when the search tells it).
-    if (!pane_.Data1->searching())
-        Label23->setText(archiveCountCaption(pane_.Data1->recordCount()) + QStringLiteral(" gefunden"));
+    if (!pane_.Data1->searching()) {
+        const std::optional<int> count = pane_.Data1->recordCount();
+        Label23->setText(count ? foundText(*count) : archiveCountCaption(count));
+    }
     if (SuchfensterOffen != 0) {
         SuchfensterOffen = 0;
         emit searchWindowReleased();

@@ -501,8 +501,9 @@ void frmTitelEinlesen::AusgewaehlteTitelEinlesen()
             if (pacer.due())
                 show(r, lastPath);
         }
-        show(rows - 1, lastPath);
+        // The summary counts what the last commit stored, not what it was given.
         run.finish();
+        show(rows - 1, lastPath);
         if (archive_)
             archive_->Data1->refresh();
     }

@@ -1,5 +1,7 @@
 #include "archive/sqlitefunctions.h"
 
+#include "core/writeerror.h"
+
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -670,6 +672,11 @@ bool SqliteStatement::run(std::span<const QString> values, const std::function<v
 qint64 SqliteStatement::lastInsertId() const
 {
     return statement_ ? sqlite3_last_insert_rowid(sqlite3_db_handle(statement_)) : 0;
+}
+
+QString SqliteStatement::errorText() const
+{
+    return germanErrorText(error_);
 }
 
 } // namespace sonavi

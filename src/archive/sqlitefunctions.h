@@ -111,7 +111,7 @@ public:
     static qint64 number(sqlite3_stmt* row, int column);
     // The number of the row the last insert on the connection added.
     qint64 lastInsertId() const;
-    QString errorText() const { return error_; }
+    QString errorText() const;
 
 private:
     sqlite3_stmt* statement_ = nullptr;

@@ -91,6 +91,10 @@ bool ArchivDrucken(QPrinter& printer, const ArchivePrintRequest& request)
         request.status(ArchivePrintFailure);
         return false;
     }
+    if (QString error; request.finish && !request.finish(&error)) {
+        request.status(error);
+        return false;
+    }
     request.status(QStringLiteral("Daten wurden erfolgreich an den Drucker gesendet."));
     return true;
 }

@@ -41,6 +41,8 @@ struct ArchivePrintRequest {
     QString notice;
     // The dialog's status line.
     std::function<void(const QString&)> status;
+    // Ends the printout once the printer has it (a PDF gets its place); false and the reason when it cannot.
+    std::function<bool(QString* error)> finish;
 };
 
 // Prints on printer (set up by the dialog); false, with the status line's failure text, when the printer

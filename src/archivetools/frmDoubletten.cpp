@@ -1,5 +1,8 @@
 #include "archivetools/frmDoubletten.h"
 
+#include "core/trash.h"
+#include "core/writeerror.h"
+
 #include "archive/archivedatabase.h"
 #include "archive/archivequery.h"
 #include "archive/archiveview.h"
@@ -293,10 +296,14 @@ void frmDoubletten::List1_MouseUp(Qt::MouseButton button, const QPoint& globalPo
 bool frmDoubletten::deleteClickedRecord(qint64 nr, bool fileToo)
 {
     if (!data1_.deleteRecord(nr)) {
+        // A full disk is no other program's doing.
+        const QString why = isDiskFullText(data1_.lastError())
+                                ? QStringLiteral(": %1.").arg(data1_.lastError())
+                                : QStringLiteral(", das Musikarchiv wird von einem anderen Programm benutzt oder ist "
+                                                 "schreibgeschützt.");
         seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
-                                    QStringLiteral("Der Titel konnte nicht aus dem Musikarchiv gelöscht werden, das "
-                                                   "Musikarchiv wird von einem anderen Programm benutzt oder ist "
-                                                   "schreibgeschützt.%1")
+                                    QStringLiteral("Der Titel konnte nicht aus dem Musikarchiv gelöscht werden%1%2")
+                                        .arg(why)
                                         .arg(fileToo ? QStringLiteral("\nDie Datei wurde nicht in den Papierkorb "
                                                                       "verschoben.")
                                                      : QString()),
@@ -313,18 +320,21 @@ void frmDoubletten::InPapierkorb_Click()
     const qint64 nr = clickedRecord();
     if (nr == 0 || !data1_.database().record(nr).isValid())
         return;
-    // The record first, the file only once the record is gone: a locked archive keeps both, and the
-    // archive never names a file that went to the trash.
+    // The file first, checked in the trash, then the record: a file the trash did not take whole stays where it
+    // was with its record, and a record that cannot go brings its file back.
     const QString path = rows->row(rows->rowOfRecord(nr)).pfad;
-    if (!deleteClickedRecord(nr, true))
-        return;
     QString error;
-    if (!seams().files->moveToTrash(path, &error))
+    QString trashed;
+    if (!seams().files->moveToTrash(path, &error, &trashed)) {
         seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
-                                    QStringLiteral("Der Titel wurde aus dem Musikarchiv gelöscht, die Datei \"%1\" "
-                                                   "konnte aber nicht in den Papierkorb verschoben werden:\n%2")
+                                    QStringLiteral("Die Datei \"%1\" konnte nicht in den Papierkorb verschoben "
+                                                   "werden:\n%2\nDer Titel bleibt im Musikarchiv.")
                                         .arg(FileNameOnly(path), error),
                                     QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    if (!deleteClickedRecord(nr, true))
+        restoreFromTrash(trashed, path);
 }
 
 void frmDoubletten::AusMAloeschen_Click()

@@ -247,6 +247,7 @@ void frmPrint::Command1_Click()
     request.measureTwips = [metrics](const QString& text) { return metrics.horizontalAdvance(text) * kTwipsPerPixel; };
     request.notice = printNotice();
     request.status = status;
+    request.finish = [this](QString* error) { return target_.finish(error); };
     const WaitCursor wait;
     target_.printer().setDocName(QStringLiteral("Sonavi Musikarchiv"));
     ArchivDrucken(target_.printer(), request);

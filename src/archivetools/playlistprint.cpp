@@ -109,7 +109,7 @@ void WLDrucken_Click(QWidget* parent, const QList<PlaylistPrintRow>& rows, int l
     {
         const WaitCursor wait;
         target.printer().setDocName(QStringLiteral("Sonavi Wiedergabeliste %1").arg(list));
-        printed = paintPlaylist(target.printer(), rows, list, printNotice(), &error);
+        printed = paintPlaylist(target.printer(), rows, list, printNotice(), &error) && target.finish(&error);
     }
     if (!printed) {
         tellPlaylistPrintFailure(parent, error);

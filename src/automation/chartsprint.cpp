@@ -148,14 +148,14 @@ void ChartsDrucken(QWidget* parent, const QList<ChartsPrintRow>& rows)
     {
         WaitCursor wait;
         printer->setDocName(QStringLiteral("Sonavi Charts"));
-        printed = paintCharts(*printer, rows, seams().clock->now().date(), &error);
+        printed = paintCharts(*printer, rows, seams().clock->now().date(), &error) && target.finish(&error);
     }
     if (!printed) {
         tellFailure(parent, error);
         return;
     }
     const QString done = toPdf ? QStringLiteral("Charts erfolgreich als PDF-Datei gespeichert:\n%1")
-                                     .arg(QDir::toNativeSeparators(printer->outputFileName()))
+                                     .arg(QDir::toNativeSeparators(target.fileName()))
                                : QStringLiteral("Charts erfolgreich zum Drucker gesendet");
     seams().dialogs->messageBox(parent, QMessageBox::Information, printTitle(), done, QMessageBox::Ok,
                                 QMessageBox::Ok);

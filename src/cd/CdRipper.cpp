@@ -52,8 +52,9 @@ bool copyTrackToWav(WaveFileWriter& writer, LeftoverNote& note, const QString& w
         }
         ticket.setProgress(writer.progress() * 100);
     }
-    // Finishing the WAV syncs the whole track to the disk. From then on the note names it, so that a killed run's
-    // WAV goes at the next start, and a run that stopped meanwhile removes it (here, or through the note).
+    // Finishing the WAV syncs the whole track to the disk and puts it in the place of the empty working file noted
+    // at its making. The note names the finished file too, so that a killed run's WAV goes at the next start, and a
+    // run that stopped meanwhile removes it (here, or through the note).
     if (!writer.finish())
         return false;
     note.add(wav);
@@ -137,7 +138,6 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
     if (drive_)
         drive_->setDoorLocked(true);
 
-    lblQuelle = ripWavPath(settings_.DataFolder, row + 1);
     lblZiel = ripMp3Path(options.folder, QString::number(track.nr), track.artist, track.title);
     trackBytes_ = track.bytes;
     kbit_ = options.kbit;
@@ -150,12 +150,15 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
         return;
     }
     emit statusChanged(QStringLiteral("CD - Titel [") + n + QStringLiteral("] auslesen ..."));
-    if (!writer->openTarget(lblQuelle, nullptr)) {
+    // The WAV is a working file of the ripper's own, named after TRACK<n>.WAV: a file of the user's under that
+    // name is none of the ripper's business.
+    note_ = std::make_shared<LeftoverNote>(settings_.DataFolder);
+    lblQuelle = createWorkingFile(ripWavPath(settings_.DataFolder, row + 1), *note_);
+    if (lblQuelle.isEmpty() || !writer->openTarget(lblQuelle, nullptr)) {
         fail();
         return;
     }
     // The worker alone holds the writer: it lets the WAV go itself when the run stops before the copy is done.
-    note_ = std::make_shared<LeftoverNote>(settings_.DataFolder);
     copy_->run<bool>([writer, note = note_, wav = lblQuelle](WorkerTicket& ticket) {
                          return copyTrackToWav(*writer, *note, wav, ticket);
                      },

@@ -1,10 +1,11 @@
 #pragma once
-// The ripping run: the "Rippen" button's checks, then one checked row at a time: the row's CD track is read
-// into the temporary TRACK<n>.WAV on a worker (a disc that answers late holds only the worker), lame encodes it
-// into a file of its own beside the MP3 while Timer1 shows how far it has grown, and when lame has ended well with
-// the whole track (decoded to its end on a worker thread, away from the window) the file replaces the MP3, the WAV
-// goes, the row is unchecked and the run goes on with the next checked row. A row that fails or is cancelled
-// removes only its own files. What the window shows of it goes out as signals.
+// The ripping run: the "Rippen" button's checks, then one checked row at a time: the row's CD track is read on
+// a worker (a disc that answers late holds only the worker) into a working WAV of the ripper's own in the data
+// folder, named after TRACK<n>.WAV; lame encodes it into a file of its own beside the MP3 while Timer1 shows how
+// far it has grown, and when lame has ended well with the whole track (decoded to its end on a worker thread, away
+// from the window) the file replaces the MP3, the WAV goes, the row is unchecked and the run goes on with the next
+// checked row. A row that fails or is cancelled removes only its own files. What the window shows of it goes out
+// as signals.
 
 #include "platform/audio/cd.h"
 

@@ -21,7 +21,8 @@ bool hasForbiddenRipCharacter(const QString& text);
 // The message for a name in field ("Album", "Interpret", "Titel") that holds one of them.
 QString forbiddenRipCharacterMessage(const QString& field);
 
-// <data folder>/TRACK<row>.WAV, row from 1.
+// <data folder>/TRACK<row>.WAV, row from 1: the name the row's working WAV is made after (a file of that very
+// name is the user's).
 QString ripWavPath(const QString& dataFolder, int row);
 // <folder>/<Nr as at least two digits> - <artist> - <title>.mp3. CD texts may hold anything: control characters
 // and halves of surrogate pairs are left out of the name, and what stands before ".mp3" is cut at a whole

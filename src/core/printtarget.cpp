@@ -1,8 +1,14 @@
 #include "core/printtarget.h"
 
 #include "core/seams.h"
+#include "core/workingfiles.h"
+#include "core/writeerror.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
@@ -23,7 +29,10 @@ PrintTarget::PrintTarget(int dpi)
         printer_->setResolution(dpi);
 }
 
-PrintTarget::~PrintTarget() = default;
+PrintTarget::~PrintTarget()
+{
+    dropWorkingFile();
+}
 
 QString PrintTarget::name() const
 {
@@ -38,8 +47,64 @@ bool PrintTarget::chooseOutput(QWidget* parent, const QString& caption)
                                                        QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral("pdf"));
     if (file.isEmpty())
         return false;
-    printer_->setOutputFileName(file);
+    dropWorkingFile();
+    target_ = file;
+    // The user's file is replaced only by a whole PDF: the engine writes beside it.
+    const QFileInfo info(fileBehindLinks(file));
+    QTemporaryFile working(info.dir().filePath(QStringLiteral(".%1.XXXXXX.pdf").arg(info.completeBaseName())));
+    working.setAutoRemove(false);
+    if (working.open())
+        working_ = working.fileName();
+    // Where no working file can be made, the printout fails at its start and names the file (a name that cannot be
+    // opened, never the user's file itself).
+    printer_->setOutputFileName(working_.isEmpty() ? file + QStringLiteral("/") : working_);
     return true;
+}
+
+namespace {
+
+// Whether path holds a PDF that was written to its end: the engine writes "%%EOF" last.
+bool isWholePdf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
+        return false;
+    QByteArray head = file.read(5);
+    file.seek(file.size() - 16);
+    const QByteArray tail = file.read(16).trimmed();
+    return head == "%PDF-" && tail.endsWith("%%EOF");
+}
+
+} // namespace
+
+bool PrintTarget::finish(QString* error)
+{
+    if (!pdf_)
+        return true;
+    QString reason;
+    if (working_.isEmpty() || !isWholePdf(working_)) {
+        // The engine says nothing of a failed write.
+        reason = whyWriteStopped(working_);
+    } else if (replaceByWorkingFile(working_, fileBehindLinks(target_))) {
+        working_.clear();
+        return true;
+    } else {
+        reason = systemErrorText(errno);
+    }
+    dropWorkingFile();
+    if (error) {
+        *error = QStringLiteral("Die PDF-Datei \"%1\" konnte nicht gespeichert werden: %2.").arg(target_, reason);
+        if (QFileInfo::exists(target_))
+            *error += QStringLiteral(" Die bisherige Datei bleibt unverändert.");
+    }
+    return false;
+}
+
+void PrintTarget::dropWorkingFile()
+{
+    if (!working_.isEmpty())
+        QFile::remove(working_);
+    working_.clear();
 }
 
 PrintText::PrintText(QPainter& painter, double unitsPerPoint)

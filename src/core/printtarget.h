@@ -23,12 +23,23 @@ public:
     bool isPdf() const { return pdf_; }
     // The printer's name, or what stands for the PDF file.
     QString name() const;
-    // Asks for the PDF file when there is no printer; false when none was chosen.
+    // Asks for the PDF file when there is no printer; false when none was chosen. The printout goes into a
+    // working file beside it until finish().
     bool chooseOutput(QWidget* parent, const QString& caption);
+    // The PDF file chosen; empty for a printer.
+    QString fileName() const { return target_; }
+    // After the printout: puts a whole PDF in the chosen file's place in one rename. False, with the reason
+    // and an earlier file of that name kept as it was, when the PDF engine did not write it whole (it
+    // reports no write errors of its own).
+    bool finish(QString* error = nullptr);
 
 private:
+    void dropWorkingFile();
+
     std::unique_ptr<QPrinter> printer_;
     bool pdf_ = false;
+    QString target_;
+    QString working_;
 };
 
 // Text of a printout in "Arial" (Liberation Sans), placed by the top of its line as the printouts count.

@@ -1,7 +1,9 @@
 #include "core/seams.h"
 
 #include "core/foldermodel.h"
+#include "core/trash.h"
 #include "core/windowthreadread.h"
+
 #include "core/windowplace.h"
 #include "core/xMessageBox.h"
 
@@ -394,17 +396,10 @@ public:
             *error = file.errorString();
         return false;
     }
-    bool moveToTrash(const QString& path, QString* error) override
+    bool moveToTrash(const QString& path, QString* error, QString* trashed) override
     {
         checkUserFileAccess("trash", path);
-        // Without the user's data folder Qt 6.4 makes a trash of its own in the current folder.
-        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-        QFile file(path);
-        if (file.moveToTrash())
-            return true;
-        if (error)
-            *error = file.errorString();
-        return false;
+        return moveToTrashChecked(path, error, trashed);
     }
 };
 

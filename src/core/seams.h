@@ -149,8 +149,9 @@ public:
     virtual bool isWritable(const QString& path) = 0;
     // False when the file could not be deleted; error then says why.
     virtual bool remove(const QString& path, QString* error) = 0;
-    // False when the file could not be moved into the trash; error then says why.
-    virtual bool moveToTrash(const QString& path, QString* error) = 0;
+    // False when the file could not be moved into the trash whole (moveToTrashChecked); error then says why and
+    // the file is where it was. trashed takes where it went.
+    virtual bool moveToTrash(const QString& path, QString* error, QString* trashed) = 0;
 };
 
 // The entries of a user's folder. A share that does not answer holds a listing for as long: list beside the window.

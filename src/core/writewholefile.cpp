@@ -1,5 +1,7 @@
 #include "core/writewholefile.h"
 
+#include "core/writeerror.h"
+
 #include "core/leftovernote.h"
 #include "core/workingfiles.h"
 
@@ -15,18 +17,27 @@
 
 namespace sonavi {
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes)
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     // Unbuffered, so that a short write (a full disk, a size limit) shows in write's count: a buffered
     // QSaveFile commits what its final flush could not write.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
+    const auto fail = [&file, error] {
+        if (error)
+            *error = fileErrorText(file);
         file.cancelWriting();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail();
+    // A short write says nothing of why: the rest is tried until the system tells.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return fail();
+        done += n;
     }
-    return file.commit();
+    return file.commit() || fail();
 }
 
 bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& bytes, const QString& noteFolder)

@@ -8,8 +8,8 @@ class QFileDevice;
 namespace sonavi {
 
 // Replaces the file at path by bytes through a temporary file; false, with the old file kept as it was,
-// when anything of it cannot be written.
-bool writeWholeFile(const QString& path, const QByteArray& bytes);
+// when anything of it cannot be written; error, when given, takes the reason.
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // The same through one of the program's working files (workingfiles.h), noted in noteFolder while it exists: what a
 // killed write leaves beside path goes at the next start, and nothing of the user's. A link at path stays a link.
 bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& bytes, const QString& noteFolder);

@@ -121,8 +121,13 @@ private:
                 refused << line.path;
             return broken;
         });
-        // Failures are not reported; a failed write leaves the old file as it was.
-        writeWholeFile(target_, formatExtendedM3u(lines));
+        // A failed write leaves the old file as it was, and is said.
+        QString error;
+        if (!writeWholeFile(target_, formatExtendedM3u(lines), &error))
+            seams().dialogs->messageBox(controls_.form(), QMessageBox::Critical, programName(),
+                                        QStringLiteral("Die Playliste:\n%1\nkonnte nicht gespeichert werden:\n%2")
+                                            .arg(target_, error),
+                                        QMessageBox::Ok, QMessageBox::Ok);
         if (!refused.isEmpty())
             seams().dialogs->messageBox(controls_.form(), QMessageBox::Warning, programName(),
                                         QStringLiteral("Diese Titel wurden nicht in die Playliste geschrieben, weil ihr "

@@ -1,6 +1,7 @@
 #include "playlists/playlistdatabase.h"
 
 #include "archive/archiveschema.h"
+#include "core/writeerror.h"
 #include "playlists/Playlist.h"
 
 #include <QSqlError>
@@ -113,16 +114,20 @@ bool writePlaylists(const QString& path, const Playlist* list1, const Playlist* 
                     QString* error)
 {
     const auto connection = openPlaylistDatabase(path, error);
-    if (!connection)
-        return false;
-    QSqlDatabase db = connection->database();
+    return connection && writePlaylistTables(connection->database(), list1, list2, append, error);
+}
+
+bool writePlaylistTables(const QSqlDatabase& database, const Playlist* list1, const Playlist* list2, bool append,
+                         QString* error)
+{
+    QSqlDatabase db = database;
     if (!db.transaction())
-        return fail(error, db.lastError().text());
+        return fail(error, sqlErrorText(db.lastError()));
     const auto writeTable = [&](Table table, const Playlist& list) {
         if (!append) {
             QSqlQuery query(db);
             if (!query.exec(QStringLiteral("DELETE FROM %1").arg(tableName(table))))
-                return fail(error, query.lastError().text());
+                return fail(error, sqlErrorText(query.lastError()));
         }
         for (const PlaylistEntry& row : list.entries()) {
             if (row.Pfad.size() > fieldWidth(table, Field::Pfad))
@@ -142,7 +147,7 @@ bool writePlaylists(const QString& path, const Playlist* list1, const Playlist* 
     if (written && db.commit())
         return true;
     if (written)
-        fail(error, db.lastError().text());
+        fail(error, sqlErrorText(db.lastError()));
     db.rollback();
     return false;
 }

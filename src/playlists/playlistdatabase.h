@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QSqlDatabase;
+
 namespace sonavi {
 
 class Playlist;
@@ -29,5 +31,8 @@ bool readPlaylists(const QString& path, Playlist* list1, Playlist* list2, QStrin
 // out (it could not be found again).
 bool writePlaylists(const QString& path, const Playlist* list1, const Playlist* list2, bool append,
                     QString* error = nullptr);
+// The same into the open database db.
+bool writePlaylistTables(const QSqlDatabase& db, const Playlist* list1, const Playlist* list2, bool append,
+                         QString* error = nullptr);
 
 } // namespace sonavi

@@ -13,6 +13,7 @@
 #include "playlists/playlistrows.h"
 
 #include <QLabel>
+#include <QSqlDatabase>
 
 namespace sonavi {
 
@@ -94,18 +95,33 @@ void WiedergabelisteSpeichern_Click(PlaylistControls& controls)
             parent, QStringLiteral("Die Titel dieser Wiedergabeliste können an die zu speichernde Wiedergabeliste:"),
             controls.settings().WiedergabelistePfad, QStringLiteral("angehängt werden."));
     }
-    // A refused overwrite whose other-name dialog was cancelled leaves everything as it was.
-    if (controls.AnhaengenModus || WiedergabelisteErstellen(controls.settings(), parent) != CreateResult::Cancelled) {
-        // The name of the file really written (the creation may have let the user choose another).
+    QString error;
+    bool saved = true;
+    if (controls.AnhaengenModus) {
         showNewName(controls);
-        QString error;
-        if (!controls.ListeSpeichern(&error)) {
-            showProblem(parent, QStringLiteral("Die Wiedergabeliste:\n%1\nkonnte nicht gespeichert werden.")
-                                    .arg(controls.settings().WiedergabelistePfad));
-        } else if (controls.AnhaengenModus) {
+        saved = controls.ListeSpeichern(&error);
+        if (saved) {
             clearLists(controls);
             controls.ListeFuellen();
         }
+    } else {
+        // The new file is made whole, rows included, beside the one it replaces.
+        const auto rows = [&controls](const QSqlDatabase& db, QString* reason) {
+            return writePlaylistTables(db, controls.playlist(1), controls.playlist(2), false, reason);
+        };
+        const CreateResult created = WiedergabelisteErstellen(controls.settings(), parent, &error, rows);
+        // A refused overwrite whose other-name dialog was cancelled leaves everything as it was.
+        if (created == CreateResult::Cancelled) {
+            backToDefault(controls);
+            return;
+        }
+        // The name of the file really written (the creation may have let the user choose another).
+        showNewName(controls);
+        saved = created == CreateResult::Created;
+    }
+    if (!saved) {
+        showProblem(parent, QStringLiteral("Die Wiedergabeliste:\n%1\nkonnte nicht gespeichert werden:\n%2")
+                                .arg(controls.settings().WiedergabelistePfad, error));
     }
     backToDefault(controls);
 }

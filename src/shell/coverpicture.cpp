@@ -3,11 +3,13 @@
 #include "core/config.h"
 #include "core/seams.h"
 #include "core/waitcursor.h"
+#include "core/writewholefile.h"
 #include "shell/frmBild.h"
 #include "look/pictures.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -89,10 +91,13 @@ bool writeCoverFile(const QImage& picture, const QString& path)
         painter.end();
         image = opaque;
     }
-    QImageWriter writer(target, format);
+    // Made whole first and put in place in one rename: a full disk keeps an earlier file of that name as it was.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QImageWriter writer(&buffer, format);
     if (format == "jpeg")
         writer.setQuality(90);
-    return writer.write(image);
+    return writer.write(image) && writeWholeFile(target, bytes);
 }
 
 CoverPicture::CoverPicture(const Config& settings, QLabel* imgV2, QWidget* mainWindow)

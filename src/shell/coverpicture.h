@@ -31,7 +31,8 @@ QString coverSaveFolder(const QString& dataFolder);
 QString proposedCoverFileName(const QString& artist);
 
 // Writes the picture in the format its file name's extension says; a name without a picture extension
-// that the program can write gets ".jpg" and a JPEG. False when it cannot be written.
+// that the program can write gets ".jpg" and a JPEG. False, with an earlier file of that name kept as it was, when
+// it cannot be written whole.
 bool writeCoverFile(const QImage& picture, const QString& path);
 
 class CoverPicture : public QObject {

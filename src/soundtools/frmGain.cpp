@@ -308,7 +308,8 @@ void frmGain::gainChanged(int exitCode, const QString& errorText)
     } else {
         const QString failed = QStringLiteral("Lautstärkeanpassung konnte nicht durchgeführt werden!");
         lblStatus->setText(failed);
-        tell(this, errorText.isEmpty() ? failed : failed + QStringLiteral("\n\n") + errorText.right(400));
+        const QString why = exitCode > 0 ? mp3GainFailure(path_, errorText) : errorText;
+        tell(this, why.isEmpty() ? failed : failed + QStringLiteral("\n\n") + why.right(400));
     }
     takePendingPath();
 }

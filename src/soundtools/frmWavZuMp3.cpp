@@ -1,5 +1,7 @@
 #include "soundtools/frmWavZuMp3.h"
 
+#include "core/writeerror.h"
+
 #include "core/program.h"
 #include "core/seams.h"
 #include "core/leftovernote.h"
@@ -113,6 +115,10 @@ void frmWavZuMp3::encode(const QString& source, const QString& target, const QSt
                 if (exitCode == 0 && !replaceByWorkingFile(working, target)) {
                     exitCode = 1;
                     reason = QStringLiteral("Die neue MP3-Datei konnte %1 nicht ersetzen.").arg(target);
+                } else if (exitCode != 0) {
+                    // lame's own words do not say that the disk is full; its file tells.
+                    if (const QString stopped = whyWriteStopped(working); isDiskFullText(stopped))
+                        reason = stopped + u'.';
                 }
                 note->removeAll(); // the working file where it was not put in the target's place
                 if (window)

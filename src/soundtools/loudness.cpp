@@ -1,7 +1,11 @@
 #include "soundtools/loudness.h"
 
+#include "core/writeerror.h"
 #include "platform/audio/decoder.h"
 
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -34,6 +38,16 @@ int recommendedGain(const LevelCounts& counts)
 QStringList mp3GainArguments(int step, const QString& path)
 {
     return {QStringLiteral("-g"), QString::number(step), path};
+}
+
+QString mp3GainFailure(const QString& path, const QString& said)
+{
+    // mp3gain rewrites the file through a whole copy beside it; a disk without room for that copy is full,
+    // which its own words (English, on its output) do not say.
+    const QStorageInfo volume(QFileInfo(path).absolutePath());
+    if (volume.isValid() && volume.isReady() && volume.bytesAvailable() < QFileInfo(path).size())
+        return systemErrorText(ENOSPC) + u'.';
+    return said;
 }
 
 LevelScanner::~LevelScanner() = default;

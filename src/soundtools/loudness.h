@@ -32,6 +32,8 @@ int recommendedGain(const LevelCounts& counts);
 
 // mp3gain's arguments that change the file's loudness by step (1.5 dB each).
 QStringList mp3GainArguments(int step, const QString& path);
+// Why mp3gain, having run, could not change the file at path: a full disk in the user's words, else what it said.
+QString mp3GainFailure(const QString& path, const QString& said);
 
 // Reads the levels of a file at a number of evenly spaced points from its decoder, not through the audio
 // engine: a read that answers late holds only the thread that scans.

@@ -1,5 +1,7 @@
 #include "soundtools/wavwriter.h"
 
+#include "core/writeerror.h"
+
 #include "core/writewholefile.h"
 #include "platform/audio/decoder.h"
 
@@ -31,10 +33,8 @@ constexpr quint32 kFormatBytes = 36; // header bytes after the RIFF size that th
 // Why a write failed, in the user's words where the system's are too vague.
 QString writeFailure(int code, const QFileDevice& file)
 {
-    if (code == ENOSPC)
-        return QStringLiteral("Der Datenträger ist voll.");
-    if (code == EFBIG)
-        return QStringLiteral("Die Datei wäre größer, als das Ziel erlaubt.");
+    if (code == ENOSPC || code == EDQUOT || code == EFBIG)
+        return systemErrorText(code) + u'.';
     return file.errorString();
 }
 

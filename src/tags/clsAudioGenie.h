@@ -83,6 +83,7 @@ public:
     QString ID3V2TextFrame(qint32 frameID) const;
     void ID3V2TextFrame(qint32 frameID, const QString& textString);
     // TYER, else the year of the time stamp TDRC; a 2.3 tag that holds the stamp alone takes the new year there.
+    // An empty year clears the whole recording date (TYER, TDAT, TIME, TRDA, every value of TDRC).
     QString ID3V2Year() const;
     void ID3V2Year(const QString& NewValue);
 

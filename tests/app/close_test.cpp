@@ -14,6 +14,7 @@
 #include "look/skins.h"
 #include "support/data_folder.h"
 #include "support/events_until.h"
+#include "support/full_disk.h"
 #include "support/tag_fixtures.h"
 #include "soundtools/frmGain.h"
 #include "soundtools/frmWriteWave.h"
@@ -686,3 +687,53 @@ TEST_F(QuitWhileLoading, TwoSignalsEndItAndTheNowPlayingFileSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+// The main window loaded from a data folder on a file system of its own, which a test then fills.
+class ClosingOnAFullDisk : public test::MainWindowTest, public ::testing::WithParamInterface<test::SpaceLeft> {
+protected:
+    void SetUp() override
+    {
+        test::MainWindowTest::SetUp();
+        QDir().mkpath(testSettings().DataFolder);
+        disk = std::make_unique<test::FullDisk>(testSettings().DataFolder, 4096);
+        if (!disk->mounted())
+            return;
+        load();
+        fakes.dialogs.asked.clear();
+    }
+
+    std::unique_ptr<test::FullDisk> disk;
+};
+
+} // namespace
+
+// "Ja" skips what cannot be saved and ends as ever, but says in one message what could not be saved; the files
+// of the last start stay as they were.
+TEST_P(ClosingOnAFullDisk, JaSaysWhatCouldNotBeSaved)
+{
+    FULL_DISK_OR_SKIP(*disk);
+    const QString playlists = testSettings().DataFolder + "/Wiedergabeliste/default.mav";
+    ASSERT_TRUE(writeSetting(testSettings(), "Mixer", "Umschaltzeitpunkt", "9"));
+    const QByteArray listsBefore = test::fileBytes(playlists);
+    const QByteArray iniBefore = test::fileBytes(testSettings().IniPath);
+    ASSERT_FALSE(listsBefore.isEmpty());
+    playlist(1)->append({"Lied", "Sänger", "03:00", "5", "", "/musik/lied.mp3"});
+    form->findChild<QSlider*>("hscroll1")->setValue(64);
+    disk->fill(test::bytesLeft(GetParam()));
+    fakes.dialogs.captions = {"Ja"};
+
+    EXPECT_FALSE(Form1_QueryUnload(*form));
+
+    const QStringList texts = fakes.dialogs.texts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.last().startsWith("Nicht gespeichert werden konnten:\n")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.last().contains("die Einstellungen")) << texts.last().toStdString();
+    EXPECT_TRUE(texts.last().contains("die Wiedergabelisten (Der Datenträger ist voll)")) << texts.last().toStdString();
+    EXPECT_EQ(test::fileBytes(playlists), listsBefore);
+    EXPECT_EQ(test::fileBytes(testSettings().IniPath), iniBefore);
+    EXPECT_FALSE(audio::Free()); // the closing went on
+}
+
+INSTANTIATE_TEST_SUITE_P(Closing, ClosingOnAFullDisk, ::testing::Values(test::SpaceLeft::Nothing, test::SpaceLeft::ALittle));

@@ -4,6 +4,8 @@
 #include "core/settings.h"
 #include "core/valuelist.h"
 #include "core/workingfiles.h"
+#include "support/child_process.h"
+#include "support/full_disk.h"
 #include "support/data_folder.h"
 #include "support/permissions_enforced.h"
 #include "support/events_until.h"
@@ -30,7 +32,6 @@
 #include <QSlider>
 #include <QTimer>
 #include <taglib/xiphcomment.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace sonavi;
@@ -413,10 +414,7 @@ TEST_F(Loading, TheStartRemovesWhatKilledSettingsWritesLeft)
     part.close();
     const QStringList notes = QDir(folder).entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(notes.size(), 1);
-    const pid_t gone = ::fork();
-    if (gone == 0)
-        ::_exit(0);
-    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const pid_t gone = test::goneProcessId();
     QString killed = notes.first();
     killed.replace(QString::number(QCoreApplication::applicationPid()) + "-", QString::number(gone) + "-");
     ASSERT_TRUE(QFile::rename(folder + "/" + notes.first(), folder + "/" + killed));
@@ -506,3 +504,55 @@ TEST_F(Loading, AReadOnlyDataFolderIsToldOnce)
     EXPECT_TRUE(form->archivePane()->Data1->hasRecordSet());
 }
 
+
+// A first start on a full data folder: no question about a file that is not there, the reason is said, and
+// the archive is not shown as an empty one. A start on a full data folder whose archive holds titles says
+// that the archive cannot be opened. Both start normally once there is space again.
+TEST_F(Loading, AFullDataFolderIsSaidNeverTakenForAnExistingFileOrAnEmptyArchive)
+{
+    QDir().mkpath(testSettings().DataFolder);
+    test::FullDisk disk(testSettings().DataFolder, 1024);
+    FULL_DISK_OR_SKIP(disk);
+    disk.fill(0);
+    load();
+    QStringList texts = fakes.dialogs.texts();
+    EXPECT_FALSE(texts.join(u'\n').contains("besteht bereits")) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.join(u'\n').contains("Das Musikarchiv:\n" + testSettings().DataFolder
+                                           + "/Musikarchiv/default.mav\nkonnte nicht erstellt werden:\nDer Datenträger ist voll"))
+        << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.join(u'\n').contains("Datei nicht gefunden")) << texts.join(u'|').toStdString();
+    EXPECT_NE(form->archivePane()->Label19->text(), "0 Titel");
+    EXPECT_FALSE(QFile::exists(testSettings().DataFolder + "/Musikarchiv/default.mav"));
+}
+
+TEST_F(Loading, AnArchiveThatCannotOpenOnAFullDataFolderIsNotShownEmpty)
+{
+    QDir().mkpath(testSettings().DataFolder);
+    test::FullDisk disk(testSettings().DataFolder, 2048);
+    FULL_DISK_OR_SKIP(disk);
+    for (const char* folder : {"Musikarchiv", "Wiedergabeliste", "Temp", "CdArchiv", "Musik", "Hintergruende", "Sample"})
+        QDir().mkpath(testSettings().DataFolder + "/" + folder);
+    const QString archive = testSettings().DataFolder + "/Musikarchiv/default.mav";
+    ASSERT_TRUE(createDatabaseFile(archive, DatabaseKind::Archive, nullptr, [](const QSqlDatabase& db, QString* error) {
+        for (int n = 0; n < 60; ++n) {
+            FieldValues values;
+            values.set(Field::Titel, QStringLiteral("Titel %1").arg(n));
+            values.set(Field::Pfad, QStringLiteral("/m/%1.mp3").arg(n));
+            if (!insertRow(db, Table::Daten, values, error))
+                return false;
+        }
+        return true;
+    }));
+    ASSERT_TRUE(createDatabaseFile(testSettings().DataFolder + "/Wiedergabeliste/default.mav", DatabaseKind::Playlists));
+    { // as the program left it: in write-ahead mode, whose companion files go with the last connection
+        const SqliteConnection connection(archive, SqliteConnection::Journal::WriteAhead);
+        ASSERT_TRUE(connection.isOpen());
+    }
+    const QByteArray before = test::fileBytes(archive);
+    disk.fill(0);
+    load();
+    const QString texts = fakes.dialogs.texts().join(u'|');
+    EXPECT_TRUE(texts.contains("Das Musikarchiv:\n" + archive + "\nkann nicht geöffnet werden:\n")) << texts.toStdString();
+    EXPECT_NE(form->archivePane()->Label19->text(), "0 Titel");
+    EXPECT_EQ(test::fileBytes(archive), before);
+}

@@ -19,7 +19,7 @@ if [ "${1:-}" = "--inside" ]; then
   step="window manager"
   app=""
   sm=""
-  # fail, wait_for, wait_until, clock, find_window(_prefix), click_part, part_centre, pass_start_window,
+  # fail, wait_for, wait_until(_ms), clock, find_window(_prefix), click_part, part_centre, pass_start_window,
   # start_window_manager, first_start_with_three_rows, player1_rows, delete_first_player1_row
   source "$(dirname "$0")/../support/x11_drive.sh"
   trap 'end_run; [ -z "$sm" ] || kill "$sm" 2>/dev/null || true' EXIT
@@ -78,7 +78,7 @@ EOF
   wait_for 30 saved_since 0 || fail "the program did not answer the session manager"
   grep -i "warning" "$work/xsm.log" || true # a font that xsm could not load
   clock
-  wait_until $(((started + 10000 - now + 999) / 1000)) program_ended && fail "the program ended in the session"
+  wait_until_ms $((started + 10000 - now)) program_ended && fail "the program ended in the session"
   find_window Sonavi 700 || fail "the main window is gone"
   clock
   echo "under the session manager: main window up $(((now - started) / 1000)) s after the start"

@@ -158,14 +158,16 @@ TEST_F(ArchiveTest, CreationNoAndAnotherExistingFileIsReplacedOnlyAfterTheDialog
     EXPECT_EQ(layoutOf(other), expectedTable(QStringLiteral("Daten"), QStringLiteral("200")));
 }
 
-TEST_F(ArchiveTest, CreationInAMissingFolderAsksTheSameQuestion)
+// A file that is not there is not asked about: the failure's reason goes to the caller.
+TEST_F(ArchiveTest, CreationInAMissingFolderAsksNothingAndSaysWhy)
 {
     settings.ArchivPfad = settings.DataFolder + QStringLiteral("/fehlt/default.mav");
     fakes.dialogs.buttons = {QMessageBox::Yes};
 
-    EXPECT_EQ(MusikarchivErstellen(settings), CreateResult::Failed);
-    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
-    EXPECT_EQ(fakes.dialogs.asked[0].title, QStringLiteral("Musikarchiv erstellen"));
+    QString error;
+    EXPECT_EQ(MusikarchivErstellen(settings, nullptr, &error), CreateResult::Failed);
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+    EXPECT_EQ(error, QStringLiteral("Ordner nicht gefunden"));
 }
 
 TEST_F(ArchiveTest, PlaylistCreationOverAWilFileAsksWithTheArchiveTitle)
@@ -332,7 +334,7 @@ TEST_F(DeleteAllTest, AFailedRecreationIsReportedNotShownAsSuccess)
 
     AlleTitelAusMusikarchivLoeschen(settings, data1, &label19);
 
-    EXPECT_EQ(fakes.dialogs.asked.size(), 4); // two confirmations, the overwrite question, the report
+    EXPECT_EQ(fakes.dialogs.asked.size(), 3); // two confirmations and the report
     EXPECT_TRUE(fakes.dialogs.asked.back().text.startsWith(QStringLiteral("Das Musikarchiv konnte nicht neu erstellt werden")));
     EXPECT_FALSE(data1.recordCount().has_value());
 }

@@ -6,6 +6,8 @@
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
 #include "import_fixture.h"
+#include "support/data_folder.h"
+#include "support/full_disk.h"
 #include "support/name_typed.h"
 #include "support/textfit.h"
 
@@ -236,4 +238,41 @@ TEST_F(ImportWindowTest, SelectAllAndClosingUpdateTheCounts)
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(importFolder, QDir::homePath() + u'/');
     EXPECT_EQ(pane->Label19->text(), QStringLiteral("2 Titel"));
+}
+
+// An archive on a full disk: the summary counts what the commit stored (nothing), each file is listed with the
+// full disk as its reason, and the same import works once there is space again.
+TEST_F(ImportWindowTest, AnImportIntoAFullArchiveCountsWhatIsStored)
+{
+    for (const SpaceLeft left : {SpaceLeft::Nothing, SpaceLeft::ALittle}) {
+        SCOPED_TRACE(spaceLeftName(left));
+        archiveDatabase().close();
+        FullDisk disk({}, 512);
+        FULL_DISK_OR_SKIP(disk);
+        settings.ArchivPfad = disk.path() + QStringLiteral("/voll.mav");
+        createArchive();
+        for (int n = 0; n < 20; ++n)
+            copyMp3(music + QStringLiteral("lied%1.mp3").arg(n, 2, 10, QLatin1Char('0')));
+        open();
+        window->Command3->click(); // all
+        const QByteArray before = fileBytes(settings.ArchivPfad);
+
+        disk.fill(bytesLeft(left));
+        window->Command1->click();
+        EXPECT_EQ(window->Label3->text(), QStringLiteral("0 von 20 Songs hinzugefügt, 0 Titel waren bereits "
+                                                         "vorhanden, 20 Dateien nicht hinzugefügt"));
+        ASSERT_EQ(window->ListAbgelehnt->topLevelItemCount(), 20);
+        EXPECT_EQ(window->ListAbgelehnt->topLevelItem(19)->text(1), QStringLiteral("Der Datenträger ist voll"));
+        EXPECT_EQ(recordCount(), 0);
+        EXPECT_EQ(fileBytes(settings.ArchivPfad), before);
+
+        disk.release();
+        window->Command1->click();
+        EXPECT_EQ(window->Label3->text(), QStringLiteral("20 von 20 Songs hinzugefügt, 0 Titel waren bereits vorhanden"));
+        EXPECT_EQ(recordCount(), 20);
+        delete window;
+        archiveDatabase().close();
+        QDir(music).removeRecursively();
+        QDir().mkpath(music);
+    }
 }

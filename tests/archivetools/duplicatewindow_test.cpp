@@ -1,5 +1,7 @@
 // The duplicate window: its run states, the details of a clicked row and the two commands.
 #include "archivetools_fixture.h"
+#include "support/data_folder.h"
+#include "support/full_disk.h"
 
 #include "archivetools/duplicatedetails.h"
 #include "archivetools/duplicatelist.h"
@@ -249,13 +251,50 @@ TEST_F(DuplicateWindowTest, TrashCommandDeletesTheRecordAndThenMovesTheFile)
     EXPECT_TRUE(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files/x.mp3")));
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
 
+    // A file the trash does not take keeps its record.
     fakes.files.untrashable << musicPath(QStringLiteral("C/x.mp3"));
     click(w.rows->rowOfRecord(stuck), Qt::RightButton);
     w.InPapierkorb_Click();
-    EXPECT_FALSE(archiveDatabase().record(stuck).isValid());
-    EXPECT_EQ(w.rows->rowOfRecord(stuck), -1);
+    EXPECT_TRUE(archiveDatabase().record(stuck).isValid());
+    EXPECT_NE(w.rows->rowOfRecord(stuck), -1);
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_TRUE(fakes.dialogs.asked[0].text.contains(QStringLiteral("\"x.mp3\"")));
+    EXPECT_TRUE(fakes.dialogs.asked[0].text.endsWith(QStringLiteral("Der Titel bleibt im Musikarchiv.")));
+}
+
+// On a full music disk the trash takes the file but cannot write the note that would let it give the file back:
+// the file comes back where it was, its record stays, and the full disk is said. With a little space left the
+// note fits, and the move works as it does once there is space again.
+TEST_F(DuplicateWindowTest, ATrashOnAFullMusicDiskKeepsTheFileAndItsRecord)
+{
+    FullDisk disk(musicPath({}), 512);
+    FULL_DISK_OR_SKIP(disk);
+    addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
+    const qint64 trash = addTitle(QStringLiteral("B/x.mp3"), QStringLiteral("b"));
+    const QString path = musicPath(QStringLiteral("B/x.mp3"));
+    const QByteArray bytes = fileBytes(path);
+    frmDoubletten& w = open();
+    w.Command1_Click();
+    disk.fill(0);
+
+    click(w.rows->rowOfRecord(trash), Qt::RightButton);
+    w.InPapierkorb_Click();
+    EXPECT_TRUE(archiveDatabase().record(trash).isValid());
+    EXPECT_NE(w.rows->rowOfRecord(trash), -1);
+    EXPECT_EQ(fileBytes(path), bytes);
+    EXPECT_TRUE(QDir(disk.path() + QStringLiteral("/.Trash-0/files")).isEmpty());
+    EXPECT_TRUE(QDir(disk.path() + QStringLiteral("/.Trash-0/info")).isEmpty());
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_EQ(fakes.dialogs.asked[0].text, QStringLiteral("Die Datei \"x.mp3\" konnte nicht in den Papierkorb verschoben "
+                                                          "werden:\nDer Datenträger ist voll\nDer Titel bleibt im Musikarchiv."));
+
+    disk.fill(bytesLeft(SpaceLeft::ALittle));
+    click(w.rows->rowOfRecord(trash), Qt::RightButton);
+    w.InPapierkorb_Click();
+    EXPECT_FALSE(archiveDatabase().record(trash).isValid());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(fileBytes(disk.path() + QStringLiteral("/.Trash-0/info/x.mp3.trashinfo")).contains("Path="));
+    EXPECT_EQ(fakes.dialogs.asked.size(), 1);
 }
 
 // Another program holds the archive: both commands say so and change nothing, the file stays where it is.
@@ -283,8 +322,10 @@ TEST_F(DuplicateWindowTest, ALockedArchiveIsReportedAndNothingChanges)
         }
         EXPECT_TRUE(archiveDatabase().record(first).isValid());
         EXPECT_NE(w.rows->rowOfRecord(first), -1);
+        // The file that went to the trash first is back, and nothing of it is left there.
         EXPECT_TRUE(QFile::exists(musicPath(QStringLiteral("A/x.mp3"))));
-        EXPECT_TRUE(fakes.files.trashed.isEmpty());
+        EXPECT_TRUE(QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files")).isEmpty());
+        EXPECT_TRUE(QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/info")).isEmpty());
         ASSERT_EQ(fakes.dialogs.asked.size(), 1);
         EXPECT_TRUE(fakes.dialogs.asked[0].text.startsWith(
             QStringLiteral("Der Titel konnte nicht aus dem Musikarchiv gelöscht werden")));

@@ -3,6 +3,8 @@
 
 #include "archivetools/frmPrint.h"
 #include "archivetools/playlistprint.h"
+#include "support/data_folder.h"
+#include "support/full_disk.h"
 #include "support/textfit.h"
 
 #include <QCheckBox>
@@ -143,6 +145,55 @@ TEST_F(ArchivePrintoutTest, PrinterThatTakesNothingIsReported)
     EXPECT_EQ(dialog.lblStatus->text(), QStringLiteral("Fehler, das Daten konnten nicht an den Drucker gesendet werden!"));
 }
 
+// Without a printer, on a full disk: no PDF is left empty or torn under the chosen name, an earlier one stays
+// byte for byte, no success is shown, and the printout works once there is space again.
+struct FullDiskPrintCase {
+    SpaceLeft left;
+    bool earlier;
+};
+constexpr FullDiskPrintCase FullDiskPrintCases[] {
+    {SpaceLeft::Nothing, false}, {SpaceLeft::Nothing, true}, {SpaceLeft::ALittle, false}, {SpaceLeft::ALittle, true}};
+
+// A PDF of the user's that a failed printout must not touch.
+QByteArray putEarlierPdf(const QString& path)
+{
+    const QByteArray bytes = "%PDF-1.4\n" + QByteArray(3000, 'x') + "\n%%EOF\n";
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    return bytes;
+}
+
+TEST_F(ArchivePrintoutTest, AFullDiskKeepsTheEarlierPdfAndSaysSo)
+{
+    addRecords(200);
+    fakes.printers.available = false;
+    for (const FullDiskPrintCase& c : FullDiskPrintCases) {
+        SCOPED_TRACE(testing::Message() << spaceLeftName(c.left) << (c.earlier ? ", frühere Datei" : ""));
+        FullDisk disk({}, 512);
+        FULL_DISK_OR_SKIP(disk);
+        const QString target = disk.path() + QStringLiteral("/archiv.pdf");
+        const QByteArray before = c.earlier ? putEarlierPdf(target) : QByteArray();
+        disk.fill(bytesLeft(c.left));
+        fakes.dialogs.fileNames.push_back(target);
+        fakes.dialogs.buttons = {QMessageBox::Yes}; // the dialog's question whether to replace it
+        frmPrint& dialog = openDialog();
+        dialog.Command1_Click();
+        EXPECT_TRUE(dialog.lblStatus->text().contains(QStringLiteral("Der Datenträger ist voll")))
+            << dialog.lblStatus->text().toStdString();
+        EXPECT_EQ(QFileInfo::exists(target), c.earlier);
+        EXPECT_EQ(fileBytes(target), before);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), c.earlier ? 2 : 1);
+
+        disk.release();
+        fakes.dialogs.fileNames.push_back(target);
+        fakes.dialogs.buttons = {QMessageBox::Yes};
+        dialog.Command1_Click();
+        EXPECT_EQ(dialog.lblStatus->text(), QStringLiteral("Daten wurden erfolgreich an den Drucker gesendet."));
+        EXPECT_EQ(pdfPages(target).size(), 4);
+        delete window.data();
+    }
+}
+
 class PlaylistPrintoutTest : public ::testing::Test {
 protected:
     QList<PlaylistPrintRow> rows(int n) const
@@ -208,6 +259,39 @@ TEST_F(PlaylistPrintoutTest, WithoutPrinterIntoTheChosenPdfOrAFailure)
     ASSERT_FALSE(fakes.dialogs.asked.isEmpty());
     EXPECT_TRUE(fakes.dialogs.asked.last().text.startsWith(
         QStringLiteral("Die Datensätze konnten nicht zum Drucker gesendet werden.")));
+}
+
+TEST_F(PlaylistPrintoutTest, AFullDiskKeepsTheEarlierPdfAndSaysSo)
+{
+    for (const FullDiskPrintCase& c : FullDiskPrintCases) {
+        SCOPED_TRACE(testing::Message() << spaceLeftName(c.left) << (c.earlier ? ", frühere Datei" : ""));
+        FullDisk disk({}, 512);
+        FULL_DISK_OR_SKIP(disk);
+        const QString target = disk.path() + QStringLiteral("/liste.pdf");
+        const QByteArray before = c.earlier ? putEarlierPdf(target) : QByteArray();
+        disk.fill(bytesLeft(c.left));
+        fakes.dialogs.asked.clear();
+        fakes.dialogs.fileNames.push_back(target);
+        fakes.dialogs.buttons = {QMessageBox::Yes, QMessageBox::Yes}; // print, and replace the file
+        WLDrucken_Click(nullptr, rows(120), 1);
+        ASSERT_FALSE(fakes.dialogs.asked.isEmpty());
+        EXPECT_EQ(fakes.dialogs.asked.last().text,
+                  QStringLiteral("Die Datensätze konnten nicht zum Drucker gesendet werden.\nDie PDF-Datei \"%1\" konnte "
+                                 "nicht gespeichert werden: Der Datenträger ist voll.%2")
+                      .arg(target, c.earlier ? QStringLiteral(" Die bisherige Datei bleibt unverändert.") : QString()));
+        EXPECT_EQ(QFileInfo::exists(target), c.earlier);
+        EXPECT_EQ(fileBytes(target), before);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), c.earlier ? 2 : 1);
+
+        disk.release();
+        fakes.dialogs.asked.clear();
+        fakes.dialogs.fileNames.push_back(target);
+        fakes.dialogs.buttons = {QMessageBox::Yes, QMessageBox::Yes}; // print, and replace the file
+        WLDrucken_Click(nullptr, rows(120), 1);
+        ASSERT_FALSE(fakes.dialogs.asked.isEmpty());
+        EXPECT_EQ(fakes.dialogs.asked.last().text, QStringLiteral("Datensätze erfolgreich zum Drucker gesendet"));
+        EXPECT_EQ(rowsPerPage(pdfPages(target), QStringLiteral("R")), (QList<int> {59, 60, 1}));
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "automation/chartsprint.h"
 #include "support/data_folder.h"
 #include "support/fake_seams.h"
+#include "support/file_bytes.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QLocale>
@@ -157,6 +159,27 @@ TEST_F(ChartsPrint, NoPrintsNothingAndFailuresAreReported)
     ASSERT_EQ(fakes.dialogs.asked.size(), 3);
     EXPECT_TRUE(fakes.dialogs.asked[2].text.startsWith("Die Charts wurden nicht gedruckt."));
     EXPECT_TRUE(fakes.dialogs.asked[2].text.contains("charts.pdf"));
+}
+
+// The printout shares the PDF's working file with the other printouts: a full disk keeps an earlier PDF and is said.
+TEST_F(ChartsPrint, AFullDiskKeepsTheEarlierPdfAndSaysSo)
+{
+    test::FullDisk disk({}, 512);
+    FULL_DISK_OR_SKIP(disk);
+    pdf = disk.path() + "/charts.pdf";
+    const QByteArray earlier = "%PDF-1.4\n" + QByteArray(3000, 'x') + "\n%%EOF\n";
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    disk.fill(test::bytesLeft(test::SpaceLeft::ALittle));
+    printToPdf(printRows(59));
+    disk.release();
+    EXPECT_EQ(test::readAll(pdf), earlier);
+    const QString said = fakes.dialogs.asked.last().text;
+    EXPECT_TRUE(said.startsWith("Die Charts wurden nicht gedruckt.")) << said.toStdString();
+    EXPECT_TRUE(said.contains("Der Datenträger ist voll")) << said.toStdString();
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"charts.pdf"});
 }
 
 TEST_F(ChartsPrint, TheDefaultPrinterIsUsedWithoutADialog)

@@ -2,6 +2,7 @@
 #include "iso/VX_ISO9660Writer.h"
 #include "iso_fixtures.h"
 #include "support/filesizelimit.h"
+#include "support/full_disk.h"
 #include "support/umask.h"
 
 #include <QTemporaryDir>
@@ -299,6 +300,29 @@ TEST_F(IsoBuilderTest, TheImageReplacesOnlyARegularFileAndOnlyWhenComplete)
     EXPECT_EQ(readAll(imagePath), "old image");
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList {"image.iso"});
     EXPECT_EQ(build().size(), writer.ISOSize());
+}
+
+// An image that does not fit, not even its last few kilobytes, keeps the earlier image byte for byte.
+TEST_F(IsoBuilderTest, AFullDiskKeepsTheEarlierImage)
+{
+    sonavi::test::FullDisk disk({}, 1024);
+    FULL_DISK_OR_SKIP(disk);
+    // A small file last: its data waits in the writer's buffer until the very end.
+    ASSERT_TRUE(writer.AddFile(local("big.bin", patternBytes(200000)), "\\"));
+    ASSERT_TRUE(writer.AddFile(local("z.txt", patternBytes(3000)), "\\"));
+    const qint64 size = build().size();
+    imagePath = disk.path() + "/image.iso";
+    makeFile(imagePath, "old image");
+    for (const qint64 left : {qint64(0), qint64(8192), size - 4096}) {
+        SCOPED_TRACE(left);
+        disk.fill(left);
+        EXPECT_FALSE(writer.CreateISO(imagePath, false));
+        disk.release();
+        EXPECT_EQ(writer.lastError(), IsoError::ImageWriteFailed);
+        EXPECT_EQ(readAll(imagePath), "old image");
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"image.iso"});
+    }
+    EXPECT_EQ(build().size(), size);
 }
 
 TEST_F(IsoBuilderTest, TheImageHasTheModeOfANewFileOrOfTheImageItReplaces)

@@ -2,6 +2,7 @@
 #include "iso/isolayout.h"
 #include "iso/isoproject.h"
 #include "iso_fixtures.h"
+#include "support/full_disk.h"
 
 #include <QTemporaryDir>
 
@@ -227,6 +228,31 @@ TEST_F(IsoProjectTest, TheRunningImageSizeIsTheLaidOutOne)
     EXPECT_EQ(project.imageBytes(), laidOut());
     ASSERT_TRUE(project.RemDir("\\D0\\"));
     EXPECT_EQ(project.imageBytes(), laidOut());
+}
+
+// A project file that does not fit keeps the earlier one byte for byte, and nothing beside it.
+TEST_F(IsoProjectTest, AFullDiskKeepsTheEarlierProjectFile)
+{
+    sonavi::test::FullDisk disk({}, 512);
+    FULL_DISK_OR_SKIP(disk);
+    for (int i = 0; i < 120; ++i) // some 10 KB of project, less than a write buffer
+        ASSERT_TRUE(project.AddFile(local(QStringLiteral("%1 %2.mp3").arg(i).arg(QString(60, u'n'))), "\\"));
+    ASSERT_TRUE(project.SaveProject(tmp.path() + "/size.iso9660"));
+    const qint64 size = QFileInfo(tmp.path() + "/size.iso9660").size();
+    const QString file = disk.path() + "/p.iso9660";
+    const QByteArray earlier = readAll(makeFile(file, "an earlier project"));
+    for (const qint64 left : {qint64(0), size - 4096}) {
+        SCOPED_TRACE(left);
+        disk.fill(left);
+        EXPECT_FALSE(project.SaveProject(file));
+        disk.release();
+        EXPECT_EQ(readAll(file), earlier);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"p.iso9660"});
+    }
+    ASSERT_TRUE(project.SaveProject(file));
+    IsoProject loaded;
+    ASSERT_TRUE(loaded.LoadProject(file));
+    EXPECT_EQ(loaded.files().size(), 120);
 }
 
 TEST_F(IsoProjectTest, SaveAndLoadRestoreBothListsInOrder)

@@ -32,11 +32,13 @@ if [ "${1:-}" = "--inside" ]; then
   }
   mp3_done() {
     mp3=$(find "$data/Musik" -name '*.mp3' 2>/dev/null | head -n 1)
-    [ -n "$mp3" ] && ! ls "$data"/TRACK*.WAV >/dev/null 2>&1
+    [ -n "$mp3" ] && ! ls "$data"/.TRACK*.WAV >/dev/null 2>&1
   }
 
   start_program "first start"
   wait_for 10 data_folder || fail "no data folder"
+  # A file of the user's under the name the rip's WAV is made after.
+  printf 'RIFF des Benutzers' >"$data/TRACK1.WAV"
 
   step="Player 2's CD mode"
   keys "$main" alt+p a # Player > Audio CD starten
@@ -92,7 +94,8 @@ if [ "${1:-}" = "--inside" ]; then
   if [ "$bytes" -lt $((176400 * 29 / 10)) ] || [ "$bytes" -gt $((176400 * 32 / 10)) ]; then
     fail "the MP3 decodes to $bytes bytes, not three seconds"
   fi
-  echo "ripped and decoded: $(basename "$mp3") ($bytes bytes of PCM)"
+  [ "$(cat "$data/TRACK1.WAV")" = "RIFF des Benutzers" ] || fail "the user's TRACK1.WAV was changed"
+  echo "ripped and decoded: $(basename "$mp3") ($bytes bytes of PCM); the user's TRACK1.WAV stays"
   exit 0
 fi
 

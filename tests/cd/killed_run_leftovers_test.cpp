@@ -3,6 +3,7 @@
 // holds, stay.
 #include "cd/killedrunleftovers.h"
 #include "support/cd_image.h"
+#include "support/child_process.h"
 #include "support/data_folder.h"
 #include "core/leftovernote.h"
 #include "core/workingfiles.h"
@@ -16,42 +17,56 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace sonavi::test {
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
+// Work of a run that is then killed, in a child that ends at once (no destructor, no cleanup).
+void runKilled(const char* work, const QStringList& arguments)
+{
+    ASSERT_TRUE(Child(work, arguments).output()) << work;
+}
+
+bool putFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Runs work in a child process that then ends at once, as a killed run does (no destructor, no cleanup).
-void runKilled(const std::function<void()>& work)
+void writeFile(const QString& path, const QByteArray& bytes)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        work();
-        ::_exit(0);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(putFile(path, bytes)) << path.toStdString();
 }
 
-// The id of a process that has ended.
-qint64 goneProcess()
+// A rip killed while lame encodes, in the data folder and the music folder named: its WAV, a WAV noted again
+// after it, and lame's working file.
+SONAVI_CHILD_WORK(killedRip)
 {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
+    const QString data = arguments.value(0);
+    LeftoverNote note(data);
+    const bool written = putFile(data + "/TRACK1.WAV", "RIFF") && putFile(data + "/TRACK2.WAV", "RIFF");
+    note.add(data + "/TRACK1.WAV");
+    ::_exit(!written || createWorkingFile(arguments.value(1) + "/01 - Band - Lied.mp3", note).isEmpty()
+                    || !note.add(data + "/TRACK2.WAV")
+                ? 1
+                : 0);
+}
+
+// A run killed with the disc image named first open, its folder under the temporary folder named second.
+SONAVI_CHILD_WORK(killedWithDriveOpen)
+{
+    const audio::CdDrive drive(arguments.value(0), {});
+    ::_exit(drive.cdioSource().startsWith(arguments.value(1)) ? 0 : 1);
+}
+
+// A save of the file named second killed before its rename, noted in the folder named first: its working file
+// is made and half written.
+SONAVI_CHILD_WORK(killedSave)
+{
+    LeftoverNote note(arguments.value(0));
+    const QString part = createWorkingFile(arguments.value(1), note);
+    ::_exit(!part.isEmpty() && putFile(part, "[Mixer]\r\nUmschalt") ? 0 : 1);
 }
 
 QStringList entries(const QString& folder)
@@ -84,13 +99,7 @@ TEST_F(KilledRunLeftovers, ARipsNotedFilesGoOnceItsProcessIsGone)
 {
     const QString wav = data() + "/TRACK1.WAV";
     const QString renewed = data() + "/TRACK2.WAV";
-    runKilled([&] {
-        LeftoverNote note(data());
-        writeFile(wav, "RIFF");
-        writeFile(renewed, "RIFF");
-        note.add(wav);
-        ::_exit(createWorkingFile(musik() + "/01 - Band - Lied.mp3", note).isEmpty() || !note.add(renewed) ? 1 : 0);
-    });
+    runKilled("killedRip", {data(), musik()});
     ASSERT_EQ(entries(musik()).size(), 1);
     const QString part = musik() + "/" + entries(musik()).first();
     // After the kill a file is made anew under a noted name: it is not the run's.
@@ -124,10 +133,7 @@ TEST_F(KilledRunLeftovers, AKilledRunsCueFolderGoesAndNoOtherFolder)
     const QString cue = makeCdImage(dir.path(), {{75}});
     ASSERT_TRUE(QFile::rename(dir.filePath("disc.bin"), dir.filePath("anders.bin")));
     writeFile(cue, "FILE \"anders.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
-    runKilled([&] {
-        const audio::CdDrive drive(cue, {});
-        ::_exit(drive.cdioSource().startsWith(temp()) ? 0 : 1); // killed with the drive open
-    });
+    runKilled("killedWithDriveOpen", {cue, temp()});
     ASSERT_EQ(entries(temp()).size(), 1) << "the killed run's folder";
     const QString killed = entries(temp()).first();
 
@@ -135,7 +141,7 @@ TEST_F(KilledRunLeftovers, AKilledRunsCueFolderGoesAndNoOtherFolder)
     // there stay.
     const audio::CdDrive running(cue, {});
     ASSERT_TRUE(running.cdioSource().startsWith(temp()));
-    const QString dead = QString::number(goneProcess());
+    const QString dead = QString::number(goneProcessId());
     for (const QString& name : {QString("sonavi-cue-Ab12Cd"), "sonavi-cue-" + dead + "-Ab12C", "sonavi-cue-" + dead,
                                 "sonavi-cue-" + dead + "-Ab12Cd"})
         ASSERT_TRUE(QDir(temp()).mkdir(name));
@@ -188,7 +194,7 @@ std::string tree(const QString& folder)
 // What a killed save left goes.
 TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStaysAndALeftoverGoes)
 {
-    const QString dead = QString::number(goneProcess());
+    const QString dead = QString::number(goneProcessId());
     const QString folder = temp() + "/sonavi-cue-" + dead + "-Ab12Cd";
     const QString note = data() + "/.sonavi-leftovers-" + dead + "-Ab12Cd";
     const QString usersFile = musik() + "/lied.wav";
@@ -204,13 +210,7 @@ TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStaysAndALeftoverGoes)
     const QString rip = musik() + "/01 - Band - Lied.mp3";
     const QString converted = musik() + "/Lied.mp3";
     // A save killed before its rename: its working file is made and half written.
-    const auto killedSave = [&](const QString& target) {
-        runKilled([&] {
-            LeftoverNote note(data());
-            const QString part = createWorkingFile(target, note);
-            writeFile(part, "[Mixer]\r\nUmschalt");
-        });
-    };
+    const auto killedSave = [&](const QString& target) { runKilled("killedSave", {data(), target}); };
     const struct {
         const char* name;
         std::function<void()> make;
@@ -225,10 +225,7 @@ TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStaysAndALeftoverGoes)
         {"a look-alike folder with just a sheet and a link stays", [&] { sheetAndLink(folder); }},
         {"a killed run's folder that the user added a file to keeps every file",
          [&] {
-             runKilled([&] {
-                 const audio::CdDrive drive(cue, {});
-                 ::_exit(drive.cdioSource().startsWith(temp()) ? 0 : 1);
-             });
+             runKilled("killedWithDriveOpen", {cue, temp()});
              const QStringList made = QDir(temp()).entryList({"sonavi-cue-*"}, QDir::Dirs | QDir::Hidden);
              ASSERT_EQ(made.size(), 1);
              writeFile(temp() + "/" + made.first() + "/meins.txt", "des Benutzers");
@@ -290,14 +287,16 @@ TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStaysAndALeftoverGoes)
 }
 
 // The ripper notes its WAV and lame's file while they exist: a run killed while lame encodes leaves them to the
-// next start, and a run that ends leaves no note.
+// next start, and a run that ends leaves no note. A file of the user's named as the row's WAV stays.
 TEST_F(RipperWindowTest, ARipKilledWhileLameEncodesLeavesItsFilesToTheNextStart)
 {
     open({{75}});
+    const QString users = data + "/TRACK1.WAV";
+    ripperWrite(users, "RIFF des Benutzers");
     window->tracks.setChecked(0, true);
     click(7);
     const QString part = fakes.processes.calls.at(0).arguments.last();
-    const QString wav = data + "/TRACK1.WAV";
+    const QString wav = ripperWav(fakes, 0);
     ASSERT_TRUE(QFile::exists(wav));
     ASSERT_TRUE(QFile::exists(part));
     const QStringList notes = QDir(data).entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden);
@@ -308,12 +307,13 @@ TEST_F(RipperWindowTest, ARipKilledWhileLameEncodesLeavesItsFilesToTheNextStart)
     // This run stands for the killed one: its note, under the id of a process that is gone.
     const QString pid = QString::number(QCoreApplication::applicationPid());
     QString killed = notes.first();
-    killed.replace(".sonavi-leftovers-" + pid + "-", ".sonavi-leftovers-" + QString::number(goneProcess()) + "-");
+    killed.replace(".sonavi-leftovers-" + pid + "-", ".sonavi-leftovers-" + QString::number(goneProcessId()) + "-");
     ASSERT_TRUE(QFile::copy(data + "/" + notes.first(), data + "/" + killed));
     removeKilledRunLeftovers(data);
     EXPECT_FALSE(QFile::exists(wav));
     EXPECT_FALSE(QFile::exists(part));
     EXPECT_FALSE(QFile::exists(data + "/" + killed));
+    EXPECT_EQ(fileBytes(users), "RIFF des Benutzers");
 
     window->close();
     window.reset();

@@ -11,6 +11,7 @@
 #include "support/fake_seams.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +42,19 @@ inline void ripperWrite(const QString& path, const QByteArray& bytes, QIODevice:
     QFile f(path);
     ASSERT_TRUE(f.open(mode));
     f.write(bytes);
+}
+
+// The WAV that the started encoder i reads: lame's last argument but one.
+inline QString ripperWav(FakeSeams& fakes, int i)
+{
+    const QStringList& arguments = fakes.processes.calls.at(i).arguments;
+    return arguments.at(arguments.size() - 2);
+}
+
+// The WAV files in folder, hidden ones too, sorted by name.
+inline QStringList ripperWavs(const QString& folder)
+{
+    return QDir(folder).entryList({"*.WAV", "*.wav"}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 // What an earlier rip left at an MP3's name: a file whose ID3v1 tag holds the rip's comment.

@@ -2,6 +2,7 @@
 // rows are unchecked as they complete, and failures, forbidden names and closing leave nothing half-made.
 #include "archive/importfiles.h"
 #include "cd/CdRipper.h"
+#include "core/workingfiles.h"
 #include "platform/audio/audio.h"
 #include "ripper_fixture.h"
 #include "support/audio_fixtures.h"
@@ -117,7 +118,8 @@ TEST_F(RipperWindowTest, FakeEncoderRunTakesRowsInTurnWithTheTracksSamples)
     click(7);
 
     ASSERT_EQ(fakes.processes.calls.size(), 1);
-    const QString wav1 = data + "/TRACK1.WAV";
+    const QString wav1 = ripperWav(fakes, 0);
+    EXPECT_TRUE(isWorkingFileOf(QFileInfo(wav1).fileName(), data + "/TRACK1.WAV")) << wav1.toStdString();
     const QString mp31 = mp3("02 - Interpret 2 - Titel2.mp3");
     ripperWrite(mp31, ripperEarlierRip());
     // lame writes beside the MP3 under a name of its own; the MP3 is replaced only when complete.
@@ -143,9 +145,9 @@ TEST_F(RipperWindowTest, FakeEncoderRunTakesRowsInTurnWithTheTracksSamples)
     EXPECT_EQ(ripperDecodedFrames(mp31), 150 * 588);
     EXPECT_FALSE(window->tracks.track(0).checked);
     ASSERT_EQ(fakes.processes.calls.size(), 2) << "the next checked row follows by itself";
-    EXPECT_EQ(fakes.processes.calls[1].arguments.at(16), data + "/TRACK2.WAV");
+    EXPECT_TRUE(isWorkingFileOf(QFileInfo(ripperWav(fakes, 1)).fileName(), data + "/TRACK2.WAV"));
     EXPECT_TRUE(fakes.processes.calls[1].arguments.at(17).endsWith(".mp3"));
-    EXPECT_EQ(readRipperWav(data + "/TRACK2.WAV").pcm, ripperTrackPcm(2, 113));
+    EXPECT_EQ(readRipperWav(ripperWav(fakes, 1)).pcm, ripperTrackPcm(2, 113));
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(window->cmdButton[7]->isEnabled()) << "no second start while lame runs";
     EXPECT_FALSE(window->cmdButton[0]->isEnabled());
@@ -187,9 +189,37 @@ TEST_F(RipperWindowTest, RealLameMakesNamedTaggedMp3sOfTheTracksLength)
         EXPECT_EQ(f.tag()->track(), r.nr);
         EXPECT_EQ(TStringToQString(f.tag()->comment()), "Ripped With Sonavi");
     }
-    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
-    EXPECT_FALSE(QFile::exists(data + "/TRACK2.WAV"));
+    EXPECT_TRUE(ripperWavs(data).isEmpty());
     EXPECT_EQ(window->tracks.firstChecked(), -1);
+}
+
+// The WAV a row is read into is a working file of the ripper's own: files of the user's named like the rows' WAVs
+// stay as they are through the rip, and the rip still makes its MP3.
+TEST_F(RipperWindowTest, TheUsersTrackWavsStayThroughARip)
+{
+    open({{75}, {75}});
+    const QByteArray users = "RIFF des Benutzers";
+    const QStringList named = {data + "/TRACK1.WAV", data + "/TRACK2.WAV", data + "/track1.wav"};
+    for (const QString& file : named)
+        ripperWrite(file, users);
+    window->tracks.setChecked(0, true);
+    click(7);
+    ASSERT_EQ(fakes.processes.calls.size(), 1);
+    const QString wav = ripperWav(fakes, 0);
+    EXPECT_FALSE(named.contains(wav)) << wav.toStdString();
+    EXPECT_EQ(QFileInfo(wav).absolutePath(), data);
+    EXPECT_TRUE(isWorkingFileName(QFileInfo(wav).fileName())) << wav.toStdString();
+    EXPECT_EQ(readRipperWav(wav).pcm, ripperTrackPcm(0, 75));
+    for (const QString& file : named)
+        EXPECT_EQ(fileBytes(file), users) << "while lame encodes: " << file.toStdString();
+
+    ripperEncode(fakes, 0, 0);
+    EXPECT_EQ(status(), "Rippen beendet");
+    EXPECT_EQ(ripperDecodedFrames(mp3("01 - Interpret 1 - Titel1.mp3")), 75 * 588);
+    EXPECT_FALSE(QFile::exists(wav));
+    for (const QString& file : named)
+        EXPECT_EQ(fileBytes(file), users) << "after the rip: " << file.toStdString();
+    EXPECT_EQ(ripperWavs(data), QStringList({"TRACK1.WAV", "TRACK2.WAV", "track1.wav"}));
 }
 
 // The progress tick comes every 100 ms while lame writes: it takes the size of lame's file, and reads none of it
@@ -281,7 +311,7 @@ TEST_F(RipperWindowTest, FailingEncoderEndsInErrorWithTheRowStillChecked)
     EXPECT_TRUE(window->tracks.track(0).checked);
     EXPECT_FALSE(QFile::exists(part));
     EXPECT_FALSE(QFile::exists(mp3("01 - Interpret 1 - Titel1.mp3")));
-    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_TRUE(ripperWavs(data).isEmpty());
     EXPECT_TRUE(window->ripper->RipRunActive());
 
     // With nothing checked any more, the next click ends the failed run.
@@ -343,7 +373,7 @@ TEST_F(RipperWindowTest, ARipThatDoesNotCompleteKeepsTheEarlierMp3)
         ripperSettle(); // the row's files go beside the window
         EXPECT_EQ(fileBytes(target), ripperEarlierRip());
         EXPECT_FALSE(QFile::exists(part));
-        EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+        EXPECT_TRUE(ripperWavs(data).isEmpty());
         if (c.end != Closed) {
             EXPECT_EQ(status(), "Fehler !");
             EXPECT_TRUE(window->isEnabled());
@@ -378,7 +408,7 @@ TEST_F(RipperWindowTest, UnreadableTrackOrMissingLameEndInError)
         EXPECT_TRUE(window->isEnabled());
         EXPECT_TRUE(window->tracks.track(0).checked);
         EXPECT_FALSE(drive->locked);
-        EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+        EXPECT_TRUE(ripperWavs(data).isEmpty());
         EXPECT_TRUE(fakes.processes.calls.isEmpty());
     }
 }
@@ -404,7 +434,7 @@ TEST_F(RipperWindowTest, ForbiddenCharactersStopTheRunBeforeAnythingIsRead)
     EXPECT_EQ(fakes.dialogs.texts(), QStringList {forbiddenRipCharacterMessage("Titel")});
     EXPECT_EQ(window->selectedRow(), 2);
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
-    EXPECT_FALSE(QFile::exists(data + "/TRACK2.WAV"));
+    EXPECT_TRUE(ripperWavs(data).isEmpty());
 
     window->tracks.setChecked(2, false);
     click(7);
@@ -428,14 +458,15 @@ TEST_F(RipperWindowTest, ClosingDuringEncodingEndsLameAndLeavesNoFiles)
     click(7);
     const QString part = fakes.processes.calls[0].arguments.last();
     ripperWrite(part, "halb");
-    ASSERT_TRUE(QFile::exists(data + "/TRACK1.WAV"));
+    const QString wav = ripperWav(fakes, 0);
+    ASSERT_TRUE(QFile::exists(wav));
     std::optional<PoolHeld> held(std::in_place);
     window->close();
     EXPECT_TRUE(ripperEncoder(fakes, 0)->killed);
-    EXPECT_TRUE(QFile::exists(data + "/TRACK1.WAV")) << "the WAV is not deleted on the window's thread";
+    EXPECT_TRUE(QFile::exists(wav)) << "the WAV is not deleted on the window's thread";
     held.reset();
     ripperSettle();
-    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_TRUE(ripperWavs(data).isEmpty());
     EXPECT_FALSE(QFile::exists(part));
     EXPECT_TRUE(QDir(data + "/Musik").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_FALSE(drive->locked);
@@ -452,7 +483,7 @@ TEST_F(RipperWindowTest, ClosingWithRealLameRunningLeavesNoFiles)
     ASSERT_EQ(status(), "Encode CD - Titel [1] ...");
     window->close();
     ripperSettle();
-    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_TRUE(ripperWavs(data).isEmpty());
     EXPECT_TRUE(QDir(data + "/Musik").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
@@ -468,7 +499,7 @@ TEST_F(RipperWindowTest, OpeningTheTrayStopsTheRunQuietly)
     EXPECT_TRUE(window->tracks.tracks().isEmpty());
     // lame runs on by itself: what it completes is kept, and its WAV goes.
     ripperEncode(fakes, 0, 0);
-    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_TRUE(ripperWavs(data).isEmpty());
     EXPECT_EQ(ripperDecodedFrames(mp3("01 - Interpret 1 - Titel1.mp3")), 75 * 588);
     EXPECT_EQ(status(), "CD-Fach offen");
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
@@ -516,7 +547,7 @@ TEST_F(RipperWindowTest, TheCheckOfLamesFileRunsBesideTheWindow)
     ripperSettle();
     EXPECT_EQ(status(), "Rippen beendet");
     EXPECT_EQ(ripperDecodedFrames(mp3("01 - Interpret 1 - Titel1.mp3")), 75 * 3 * 588);
-    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_TRUE(ripperWavs(data).isEmpty());
 
     // Closing the window while the check runs continues nothing.
     window->tracks.setChecked(0, true);
@@ -527,7 +558,7 @@ TEST_F(RipperWindowTest, TheCheckOfLamesFileRunsBesideTheWindow)
     window.reset();
     ripperSettle();
     EXPECT_EQ(fakes.processes.calls.size(), 2);
-    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_TRUE(ripperWavs(data).isEmpty());
 }
 
 TEST_F(RipperWindowTest, ARipsWorkingFilesAreNoImportAndAFileNamedLikeOneStays)
@@ -562,12 +593,12 @@ TEST_F(RipperWindowTest, TheWavIsFinishedAndDeletedBesideTheWindowInTheRunsOrder
 {
     open({{75}, {75}});
     window->tracks.setAllChecked(true);
-    const QString wav1 = data + "/TRACK1.WAV";
     window->cmdButton[7]->click();
     EXPECT_EQ(status(), "CD - Titel [1] auslesen ...");
     EXPECT_TRUE(fakes.processes.calls.isEmpty()) << "lame waits for the whole WAV";
     ripperSettle();
     ASSERT_EQ(fakes.processes.calls.size(), 1);
+    const QString wav1 = ripperWav(fakes, 0);
     EXPECT_EQ(readRipperWav(wav1).pcm, ripperTrackPcm(0, 75));
     EXPECT_EQ(status(), "Encode CD - Titel [1] ...");
 
@@ -586,7 +617,7 @@ TEST_F(RipperWindowTest, TheWavIsFinishedAndDeletedBesideTheWindowInTheRunsOrder
     EXPECT_FALSE(QFile::exists(wav1));
     EXPECT_FALSE(window->tracks.track(0).checked);
     ASSERT_EQ(fakes.processes.calls.size(), 2) << "the next row follows";
-    EXPECT_EQ(readRipperWav(data + "/TRACK2.WAV").pcm, ripperTrackPcm(1, 75));
+    EXPECT_EQ(readRipperWav(ripperWav(fakes, 1)).pcm, ripperTrackPcm(1, 75));
     EXPECT_TRUE(QFile::exists(mp3("01 - Interpret 1 - Titel1.mp3")));
 }
 
@@ -623,7 +654,7 @@ TEST_F(RipperWindowTest, AReadThatStandsStillHoldsNeitherTheWindowNorItsCloseNor
     EXPECT_TRUE(held.waitUntilFreed());
     ripperSettle();
     EXPECT_FALSE(holdsFileIn(data)) << "the unfinished WAV was let go";
-    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_TRUE(ripperWavs(data).isEmpty());
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
 }
 
@@ -638,7 +669,7 @@ TEST_F(RipperWindowTest, ClosingWhileTheWavIsFinishedLeavesNoWav)
     window->close();
     window.reset();
     ripperSettle();
-    EXPECT_FALSE(QFile::exists(data + "/TRACK1.WAV"));
+    EXPECT_TRUE(ripperWavs(data).isEmpty());
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
 }
 

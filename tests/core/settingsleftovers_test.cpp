@@ -5,14 +5,14 @@
 #include "core/leftovernote.h"
 #include "core/settings.h"
 #include "core/workingfiles.h"
+#include "support/child_process.h"
 #include "support/data_folder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace sonavi;
@@ -34,6 +34,33 @@ QStringList entries(const QString& folder)
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
+}
+
+// The settings of the data folder named first.
+Config settingsIn(const QString& folder)
+{
+    Config settings;
+    settings.DataFolder = folder;
+    settings.IniPath = folder + QStringLiteral("/sonavi.ini");
+    return settings;
+}
+
+// Writes the settings file of the data folder named first over and over, a value of the length named second;
+// writes "r" before it starts.
+SONAVI_CHILD_WORK(writeSettingsForEver)
+{
+    const Config settings = settingsIn(arguments.value(0));
+    const QString value(arguments.value(1).toInt(), QLatin1Char('w'));
+    [[maybe_unused]] const auto sent = ::write(STDOUT_FILENO, "r", 1);
+    for (;;)
+        writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Lang"), value);
+}
+
+// A write killed before its rename, of the file named second, noted in the folder named first.
+SONAVI_CHILD_WORK(makeWorkingFile)
+{
+    LeftoverNote note(arguments.value(0));
+    ::_exit(createWorkingFile(arguments.value(1), note).isEmpty() ? 1 : 0);
 }
 
 } // namespace
@@ -60,16 +87,12 @@ TEST(SettingsLeftovers, WhatKilledWritesLeaveIsToldFromTheUsersFilesAndRemoved)
     // Each child writes the file over and over; it is killed as soon as a write of it is under way.
     for (int kill = 0; kill < 20; ++kill) {
         const qsizetype before = entries(folder).size();
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (;;)
-                writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Lang"), value);
+        Child writer("writeSettingsForEver", {folder, QString::number(value.size())});
+        ASSERT_EQ(writer.read(1), "r") << "the writer did not start";
+        const QDeadlineTimer end(kGenerousWait);
+        while (entries(folder).size() == before && !end.hasExpired()) {
         }
-        for (int poll = 0; poll < 100000 && entries(folder).size() == before; ++poll) {
-        }
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+        writer.kill();
     }
 
     EXPECT_EQ(fileBytes(settings.IniPath), whole) << "the settings file is whole";
@@ -102,15 +125,7 @@ TEST(SettingsLeftovers, ALinkedSettingsFileStaysALink)
     EXPECT_FALSE(fileBytes(real).isEmpty());
 
     // A write killed before its rename: its working file lies beside the file the link leads to.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        LeftoverNote note(folder);
-        ::_exit(createWorkingFile(real, note).isEmpty() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(Child("makeWorkingFile", {folder, real}).output());
     ASSERT_EQ(entries(folder + QStringLiteral("/echt")).size(), 2);
     removeLeftoversOfGoneRuns(folder);
     EXPECT_EQ(entries(folder + QStringLiteral("/echt")), QStringList {QStringLiteral("sonavi.ini")});

@@ -3,6 +3,7 @@
 #include "audio_test_support.h"
 #include "platform/audio/device.h"
 #include "platform/audio/reader.h"
+#include "support/device_thread.h"
 #include "support/events_until.h"
 
 #include <QCoreApplication>
@@ -384,28 +385,18 @@ public:
     bool start() override
     {
         pace.restart(std::chrono::milliseconds(40), false);
-        running_ = true;
-        thread_ = std::thread([this] {
-            std::vector<float> block(2 * kBlock);
-            while (running_) {
-                takeBlock(block.data(), kBlock);
-                taken += kBlock;
-                if (asACard)
-                    std::this_thread::sleep_for(std::chrono::microseconds(1000000 * kBlock / 44100));
-            }
+        thread_.start([this, block = std::vector<float>(2 * kBlock)]() mutable {
+            takeBlock(block.data(), kBlock);
+            taken += kBlock;
+            if (asACard)
+                std::this_thread::sleep_for(std::chrono::microseconds(1000000 * kBlock / 44100));
         });
         return true;
     }
-    void stop() override
-    {
-        running_ = false;
-        if (thread_.joinable())
-            thread_.join();
-    }
+    void stop() override { thread_.stop(); }
 
 private:
-    std::atomic<bool> running_ {false};
-    std::thread thread_;
+    DeviceThread thread_;
 };
 
 TEST_F(AudioTest, AnOutputThatTakesSamplesWithoutTimeKeepsToTheClock)

@@ -6,7 +6,8 @@
 #include "playlists/playlistrows.h"
 #include "support/audio_fixtures.h"
 #include "support/events_until.h"
-#include "support/filesizelimit.h"
+#include "support/data_folder.h"
+#include "support/full_disk.h"
 #include "support/stalled_open.h"
 
 #include <QAction>
@@ -128,28 +129,46 @@ TEST_F(M3uCommandTest, MeasuredSecondsRoundHalfToEven)
 TEST_F(M3uCommandTest, ExportAsksForTheM3uSuffixAndKeepsTheOldFileWhenTheWriteFails)
 {
     controls->AktiveListe = 1;
-    for (int n = 0; n < 40; ++n)
+    for (int n = 0; n < 400; ++n) // more than a little space takes
         playlist(1).append({QStringLiteral("Titel %1").arg(n), QStringLiteral("Band"), {}, {}, {},
-                        QStringLiteral("/m/ein recht langer Ordnername/Titel %1.mp3").arg(n)});
+                            QStringLiteral("/m/ein recht langer Ordnername/Titel %1.mp3").arg(n)});
     const QByteArray old("#EXTM3U\r\n#EXTINF:1,A - B\r\n/m/alt.mp3\r\n");
-    const QString target = writeFile(QStringLiteral("liste.m3u"), old);
-    fakes.dialogs.fileNames.push_back(target);
-    fakes.dialogs.buttons = {QMessageBox::Yes};
-
-    // A file size limit lets the new file's write fail part way.
-    {
-        const test::FileSizeLimit limit(1024);
+    for (const SpaceLeft left : {SpaceLeft::Nothing, SpaceLeft::ALittle}) {
+        SCOPED_TRACE(spaceLeftName(left));
+        FullDisk disk({}, 256);
+        FULL_DISK_OR_SKIP(disk);
+        const QString target = disk.path() + QStringLiteral("/liste.m3u");
+        {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        disk.fill(bytesLeft(left));
+        fakes.dialogs.asked.clear();
+        fakes.dialogs.fileNames.push_back(target);
+        fakes.dialogs.buttons = {QMessageBox::Yes};
         controls->m3uSpeichern->trigger();
         waitForExport();
-    }
 
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), old);
-    ASSERT_EQ(fakes.dialogs.asked.size(), 2);
-    EXPECT_EQ(fakes.dialogs.asked[0].kind, QStringLiteral("saveFileName"));
-    EXPECT_EQ(fakes.dialogs.asked[0].text, QStringLiteral("m3u")); // the default suffix
-    EXPECT_EQ(fakes.dialogs.asked[1].kind, QStringLiteral("overwriteQuestion"));
+        EXPECT_EQ(fileBytes(target), old);
+        ASSERT_EQ(fakes.dialogs.asked.size(), 3);
+        EXPECT_EQ(fakes.dialogs.asked[0].kind, QStringLiteral("saveFileName"));
+        EXPECT_EQ(fakes.dialogs.asked[0].text, QStringLiteral("m3u")); // the default suffix
+        EXPECT_EQ(fakes.dialogs.asked[1].kind, QStringLiteral("overwriteQuestion"));
+        EXPECT_EQ(fakes.dialogs.asked[2].text.toStdString(), QStringLiteral("Die Playliste:\n%1\nkonnte nicht gespeichert werden:\n"
+                                                              "Der Datenträger ist voll").arg(target).toStdString());
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList {QStringLiteral(".filler"), QStringLiteral("liste.m3u")}));
+
+        disk.release();
+        fakes.dialogs.asked.clear();
+        fakes.dialogs.fileNames.push_back(target);
+        fakes.dialogs.buttons = {QMessageBox::Yes};
+        controls->m3uSpeichern->trigger();
+        waitForExport();
+        EXPECT_EQ(fakes.dialogs.asked.size(), 2);
+        EXPECT_EQ(fileBytes(target).count("#EXTINF"), 400);
+    }
 }
 
 // A path with a line break would come back as two lines, the second naming another file: such a row is

@@ -5,6 +5,7 @@
 #include "playlists/playlistrows.h"
 #include "playlists/savedplaylists.h"
 #include "support/data_folder.h"
+#include "support/full_disk.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -354,4 +355,45 @@ TEST_F(SavedPlaylistsTest, TheDeleteWindowAsksForEachSelectedFileAndDeletesOnYes
     EXPECT_EQ(window->Label1->text(), QStringLiteral("Anzahl Wiedergabelisten: 2"));
     EXPECT_EQ(rowsOf(playlist(1)), saved1);
     EXPECT_EQ(controls->WiedergabelisteName, QStringLiteral("Standard"));
+}
+
+// On a full disk the list saved before stays byte for byte, the failure is said, no working file is left,
+// and the same save works once there is space again.
+TEST_F(SavedPlaylistsTest, ReplacingAListOnAFullDiskKeepsTheOldListAndSaysWhy)
+{
+    for (const SpaceLeft left : {SpaceLeft::Nothing, SpaceLeft::ALittle}) {
+        SCOPED_TRACE(spaceLeftName(left));
+        FullDisk disk(settings.DataFolder + QStringLiteral("/Wiedergabeliste"), 256);
+        FULL_DISK_OR_SKIP(disk);
+        const QString party = wil(QStringLiteral("party.wil"));
+        for (int n = 0; n < 300; ++n) // a list that does not fit in what is left
+            playlist(2).append(row(QStringLiteral("Titel %1").arg(n), QStringLiteral("/m/%1.mp3").arg(n)));
+        save(party);
+        ASSERT_TRUE(isPlaylistDatabase(party));
+        const QByteArray before = fileBytes(party);
+        playlist(1).append(row(QStringLiteral("Neu"), QStringLiteral("/m/neu.mp3")));
+        const QStringList current1 = rowsOf(playlist(1));
+
+        disk.fill(bytesLeft(left));
+        fakes.dialogs.asked.clear();
+        save(party, {QMessageBox::No, QMessageBox::Yes}); // no appending, replace it
+        EXPECT_EQ(fileBytes(party), before);
+        ASSERT_FALSE(fakes.dialogs.texts().isEmpty());
+        EXPECT_TRUE(fakes.dialogs.texts().last().contains(QStringLiteral("konnte nicht gespeichert werden")));
+        EXPECT_TRUE(fakes.dialogs.texts().last().contains(QStringLiteral("Der Datenträger ist voll")))
+            << fakes.dialogs.texts().last().toStdString();
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList {QStringLiteral(".filler"), QStringLiteral("party.wil")}));
+
+        disk.release();
+        fakes.dialogs.asked.clear();
+        save(party, {QMessageBox::No, QMessageBox::Yes});
+        EXPECT_EQ(fakes.dialogs.texts().size(), 2); // the two questions, no failure
+        playlist(1).clear();
+        playlist(2).clear();
+        open(party);
+        EXPECT_EQ(rowsOf(playlist(1)), current1);
+        playlist(1).clear();
+        playlist(2).clear();
+    }
 }

@@ -5,6 +5,8 @@
 #include "look/pictures.h"
 #include "support/data_folder.h"
 #include "support/fake_seams.h"
+#include "support/file_bytes.h"
+#include "support/full_disk.h"
 #include "support/tag_fixtures.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
@@ -15,6 +17,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <taglib/attachedpictureframe.h>
@@ -216,6 +219,34 @@ TEST(CoverFile, FormatFollowsTheName)
     ASSERT_TRUE(writeCoverFile(picture, dir.filePath("c.txt")));
     EXPECT_EQ(QImageReader(dir.filePath("c.txt.jpg")).format(), QByteArray("jpeg"));
     EXPECT_FALSE(QFile::exists(dir.filePath("c.txt")));
+}
+
+// A picture that does not fit keeps the earlier file of its name byte for byte, and nothing beside it.
+TEST(CoverFile, AFullDiskKeepsTheEarlierFile)
+{
+    FullDisk disk({}, 512);
+    FULL_DISK_OR_SKIP(disk);
+    QImage noise(128, 128, QImage::Format_RGB32); // no encoding makes it small
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate());
+    const QString path = disk.path() + "/cover.png";
+    const QByteArray earlier("an earlier picture");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    for (const SpaceLeft left : {SpaceLeft::Nothing, SpaceLeft::ALittle}) {
+        SCOPED_TRACE(spaceLeftName(left));
+        disk.fill(bytesLeft(left));
+        EXPECT_FALSE(writeCoverFile(noise, path));
+        disk.release();
+        EXPECT_EQ(readAll(path), earlier);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"cover.png"});
+    }
+    ASSERT_TRUE(writeCoverFile(noise, path));
+    EXPECT_EQ(QImage(path).size(), noise.size());
 }
 
 TEST_F(CoverTest, CopyPutsThePictureOnTheClipboard)

@@ -10,7 +10,7 @@
 #include "support/events_until.h"
 #include "support/fake_seams.h"
 #include "support/file_bytes.h"
-#include "support/filesizelimit.h"
+#include "support/full_disk.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -372,20 +372,28 @@ TEST_F(ConverterWindowTest, OnlyAWholeNewFileReplacesTheOldTarget)
     touch(a + "/music/kaputt.wav", "no sound here");
     touch(a + "/music/kaputt.mp3", QByteArray(4000, 'x'));
     const QByteArray older = QByteArray("the older file, kept ") + QByteArray(480 * 1024, 'o');
+    QDir().mkpath(a + "/out");
+    test::FullDisk disk(a + "/out", 2048);
+    FULL_DISK_OR_SKIP(disk);
     const struct {
         const char* what;
         bool toMp3;
         const char* source;
-        rlim_t diskBytes; // 0: no limit
+        std::optional<test::SpaceLeft> full;
         QString message;  // the start of the first message
         bool replaced;
     } cases[] = {
-        {"WAV refused", true, "kaputt.wav", 0, "FEHLER, kann kein Stream der Wav-Datei erzeugen!", false},
-        {"WAV to a full disk", true, "Lied.wav", 8192, "Konvertierung fehlgeschlagen!", false},
-        {"MP3 refused", false, "kaputt.mp3", 0, "Error: Can't play the file", false},
-        {"MP3 to a full disk", false, "Lied.mp3", 8192, "Die WAV-Datei konnte nicht geschrieben werden:", false},
-        {"WAV converted", true, "Lied.wav", 0, {}, true},
-        {"MP3 converted", false, "Lied.mp3", 0, {}, true},
+        {"WAV refused", true, "kaputt.wav", {}, "FEHLER, kann kein Stream der Wav-Datei erzeugen!", false},
+        {"WAV to a full disk", true, "Lied.wav", test::SpaceLeft::Nothing, "Konvertierung fehlgeschlagen!\n\n", false},
+        {"WAV to a nearly full disk", true, "Lied.wav", test::SpaceLeft::ALittle, "Konvertierung fehlgeschlagen!\n\n",
+         false},
+        {"MP3 refused", false, "kaputt.mp3", {}, "Error: Can't play the file", false},
+        {"MP3 to a full disk", false, "Lied.mp3", test::SpaceLeft::Nothing,
+         "Die WAV-Datei konnte nicht geschrieben werden:", false},
+        {"MP3 to a nearly full disk", false, "Lied.mp3", test::SpaceLeft::ALittle,
+         "Die WAV-Datei konnte nicht geschrieben werden:", false},
+        {"WAV converted", true, "Lied.wav", {}, {}, true},
+        {"MP3 converted", false, "Lied.mp3", {}, {}, true},
     };
     window->Dir1_Change(a + "/music");
     window->Dir2_Change(a + "/out");
@@ -400,21 +408,19 @@ TEST_F(ConverterWindowTest, OnlyAWholeNewFileReplacesTheOldTarget)
         window->Combo1_Click();
         listed();
         ASSERT_TRUE(window->selectSourceFile(name));
-        {
-            std::optional<test::FileSizeLimit> disk;
-            if (c.diskBytes)
-                disk.emplace(c.diskBytes);
-            window->Command1_Click();
-            if (frmWriteWave* writer = worker<frmWriteWave>()) {
-                writer->Timer1->stop();
-                writer->Timer1_Timer();
-            }
-            const QDeadlineTimer deadline(test::kGenerousWait);
-            while ((worker<frmWavZuMp3>() || worker<frmWriteWave>()) && !deadline.hasExpired()) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            }
+        if (c.full)
+            disk.fill(test::bytesLeft(*c.full));
+        window->Command1_Click();
+        if (frmWriteWave* writer = worker<frmWriteWave>()) {
+            writer->Timer1->stop();
+            writer->Timer1_Timer();
         }
+        const QDeadlineTimer deadline(test::kGenerousWait);
+        while ((worker<frmWavZuMp3>() || worker<frmWriteWave>()) && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        disk.release();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(worker<frmWavZuMp3>(), nullptr) << "the encoder ended";
         ASSERT_EQ(worker<frmWriteWave>(), nullptr);
@@ -429,6 +435,9 @@ TEST_F(ConverterWindowTest, OnlyAWholeNewFileReplacesTheOldTarget)
             ASSERT_FALSE(fakes.dialogs.asked.isEmpty());
             EXPECT_TRUE(fakes.dialogs.asked[0].text.startsWith(c.message))
                 << fakes.dialogs.asked[0].text.toStdString();
+            if (c.full)
+                EXPECT_TRUE(fakes.dialogs.asked[0].text.endsWith("Der Datenträger ist voll."))
+                    << fakes.dialogs.asked[0].text.toStdString();
             EXPECT_TRUE(test::readAll(target) == older) << "the older target is byte for byte as it was";
         }
         EXPECT_EQ(QDir(a + "/out").entryList(QDir::Files | QDir::Hidden),

@@ -8,6 +8,8 @@
 #include "support/data_folder.h"
 #include "support/events_until.h"
 #include "support/fake_seams.h"
+#include "support/file_bytes.h"
+#include "support/full_disk.h"
 #include "support/held_read.h"
 #include "support/stalled_open.h"
 
@@ -84,6 +86,7 @@ protected:
         return *window;
     }
     QTemporaryDir dir;
+    Processes* realProcesses = seams().processes;
     test::FakeSeams fakes;
     std::unique_ptr<frmGain> window;
 };
@@ -268,6 +271,44 @@ TEST_F(LoudnessWindowTest, AFailingMissingOrOverrunningMp3GainIsReported)
         EXPECT_TRUE(window->isEnabled());
         EXPECT_TRUE(fakes.dialogs.texts().value(0).contains(QString::fromUtf8(c.error)));
     }
+}
+
+// mp3gain rewrites the file through a copy beside it: on a full disk the file stays as it was and the message says
+// why in German, not in mp3gain's words; once there is room the change goes through.
+TEST_F(LoudnessWindowTest, AFullDiskKeepsTheFileAndIsSaid)
+{
+    const QString mp3gain = QStandardPaths::findExecutable("mp3gain");
+    if (mp3gain.isEmpty())
+        GTEST_SKIP() << "mp3gain is not installed";
+    test::FullDisk disk({}, 512);
+    FULL_DISK_OR_SKIP(disk);
+    seams().processes = realProcesses;
+    const QString path = disk.path() + "/Lied.mp3";
+    ASSERT_TRUE(QFile::copy(tone(0.4), path));
+    const QByteArray before = test::readAll(path);
+    const auto apply = [this, &path, &mp3gain] {
+        fakes.dialogs.asked.clear();
+        window = std::make_unique<frmGain>(nullptr, mp3gain);
+        window->setPath(path);
+        window->Slider1->setValue(1);
+        window->Command1_Click();
+        EXPECT_TRUE(test::processEventsUntil([this] { return window->isEnabled(); }));
+    };
+    for (const test::SpaceLeft left : {test::SpaceLeft::Nothing, test::SpaceLeft::ALittle}) {
+        SCOPED_TRACE(test::spaceLeftName(left));
+        disk.fill(test::bytesLeft(left));
+        apply();
+        disk.release();
+        EXPECT_EQ(window->lblStatus->text(), "Lautstärkeanpassung konnte nicht durchgeführt werden!");
+        EXPECT_EQ(fakes.dialogs.texts().value(0),
+                  "Lautstärkeanpassung konnte nicht durchgeführt werden!\n\nDer Datenträger ist voll.");
+        EXPECT_TRUE(test::readAll(path) == before) << "the file is byte for byte as it was";
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"Lied.mp3"});
+    }
+    apply();
+    EXPECT_EQ(window->lblStatus->text(), "Lautstärke angepasst");
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty()) << fakes.dialogs.texts().join(" | ").toStdString();
+    EXPECT_FALSE(test::readAll(path) == before);
 }
 
 TEST_F(LoudnessWindowTest, ACdIsNotChangedAndAFileInUseOnANetworkDriveAsksFirst)

@@ -6,6 +6,7 @@
 #include "soundtools/recorder.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
+#include "support/device_thread.h"
 #include "support/events_until.h"
 #include "support/fake_seams.h"
 #include "support/stalled_open.h"
@@ -13,11 +14,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <cmath>
+#include <ctime>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace sonavi {
@@ -57,6 +61,35 @@ private:
     Sink sink_;
     bool running_ = false;
     qint64 phase_ = 0;
+};
+
+// An input that gives samples without time, as ALSA's null PCM does: its thread hands block after block through
+// the device's sink and never waits of itself. At its end it tells the processor time it used.
+class UntimedInput final : public audio::CaptureDevice {
+public:
+    explicit UntimedInput(double* cpuSeconds) : cpuSeconds_(cpuSeconds) {}
+    ~UntimedInput() override { stop(); }
+    bool open(int rate, Sink sink) override
+    {
+        sink_.emplace(rate, std::chrono::microseconds(0), std::move(sink));
+        return true;
+    }
+    bool start() override
+    {
+        thread_.start([this, block = std::vector<qint16>(2 * 441)] { (*sink_)(block.data(), 441); },
+                      [this] {
+                          timespec used {};
+                          ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+                          *cpuSeconds_ = double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+                      });
+        return true;
+    }
+    void stop() override { thread_.stop(); }
+
+private:
+    double* cpuSeconds_;
+    std::optional<audio::PacedSink> sink_;
+    test::DeviceThread thread_;
 };
 
 class RecorderTest : public ::testing::Test {
@@ -187,6 +220,37 @@ TEST_F(RecorderTest, ARecordingThroughLameHoldsTheToneAtItsLength)
     for (qint64 f = frames / 5 + 1; f < frames * 4 / 5; ++f)
         ups += pcm[size_t((f - 1) * 2)] < 0 && pcm[size_t(f * 2)] >= 0;
     EXPECT_NEAR(ups * 44100.0 / double(frames * 3 / 5), 1000, 20);
+}
+
+// The wall clock by nature: a recording holds no more than the time it took, and the clock shows what it holds.
+TEST_F(RecorderTest, AnInputThatGivesSamplesWithoutTimeRecordsToTheClock)
+{
+    double cpuSeconds = -1;
+    const RecorderDevices untimed {[&cpuSeconds] { return std::make_unique<UntimedInput>(&cpuSeconds); }, mixer};
+    frmRecTest* window = frmRecTest::open(nullptr, settings, dir.filePath("temp.mp3"), untimed);
+    ASSERT_TRUE(window);
+    QElapsedTimer wall;
+    wall.start();
+    window->btnRecord_Click();
+    ASSERT_TRUE(window->recorder().recording());
+    while (wall.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    window->UpdateRecDisplay();
+    const double recorded = window->recorder().seconds();
+    const QString clock = window->txtVR->text();
+    const double wallSeconds = double(wall.elapsed()) / 1000;
+    window->btnRecord_Click();
+    ASSERT_FALSE(window->recorder().recording());
+
+    // A thread that spun would have recorded minutes by now; one that keeps to the clock stands at most a quarter
+    // second and a block ahead of it.
+    EXPECT_LE(recorded, wallSeconds + 0.5);
+    EXPECT_GE(recorded, 1.0);
+    EXPECT_EQ(clock, recordTimeText(recorded));
+    EXPECT_TRUE(clock == "00:01" || clock == "00:02" || clock == "00:03") << clock.toStdString();
+    EXPECT_GE(cpuSeconds, 0);
+    EXPECT_LT(cpuSeconds, 0.5) << "the input's thread waits for the clock";
+    delete window;
 }
 
 TEST_F(RecorderTest, AFailingOrKilledLameIsReportedAndTheWindowIsIdleAgain)

@@ -6,6 +6,7 @@
 #include "core/workingfiles.h"
 #include "support/audio_fixtures.h"
 #include "support/events_until.h"
+#include "support/child_process.h"
 #include "support/fake_seams.h"
 #include "support/stalled_open.h"
 
@@ -16,7 +17,6 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace sonavi {
@@ -129,10 +129,7 @@ TEST_F(WavZuMp3Test, AKilledConversionsWorkingFileGoesAtTheNextStartAndNoFileNam
     ASSERT_EQ(notes.size(), 1);
 
     // This run stands for a killed one: its note, under the id of a process that is gone.
-    const pid_t gone = ::fork();
-    if (gone == 0)
-        ::_exit(0);
-    ::waitpid(gone, nullptr, 0);
+    const pid_t gone = test::goneProcessId();
     QString killed = notes.first();
     killed.replace(QString::number(QCoreApplication::applicationPid()) + "-", QString::number(gone) + "-");
     ASSERT_TRUE(QFile::copy(data.filePath(notes.first()), data.filePath(killed)));

@@ -1,5 +1,7 @@
 #include "support/fake_seams.h"
 
+#include "core/trash.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -190,16 +192,16 @@ bool FakeFiles::remove(const QString& path, QString* error)
     return true;
 }
 
-bool FakeFiles::moveToTrash(const QString& path, QString* error)
+bool FakeFiles::moveToTrash(const QString& path, QString* error, QString* trashedTo)
 {
     checkUserFileAccess("trash", path);
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QFile file(path);
-    if (untrashable.contains(path) || !file.moveToTrash()) {
+    if (untrashable.contains(path)) {
         if (error)
             *error = QStringLiteral("Zugriff verweigert");
         return false;
     }
+    if (!moveToTrashChecked(path, error, trashedTo))
+        return false;
     trashed << path;
     return true;
 }

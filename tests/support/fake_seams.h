@@ -147,7 +147,7 @@ public:
     QStringList trashed;
     bool isWritable(const QString& path) override;
     bool remove(const QString& path, QString* error) override;
-    bool moveToTrash(const QString& path, QString* error) override;
+    bool moveToTrash(const QString& path, QString* error, QString* trashedTo) override;
 };
 
 // Real listings; a test that wants a folder to answer late holds them in before, which every listing calls first

@@ -1,7 +1,9 @@
 // Test entry: one QApplication for the process, and a private HOME per test so that the data
-// folder, the settings file and every other user file live in a folder of their own. A read of a user's file on
-// the window's thread fails the test that reaches it (core/windowthreadread.h).
+// folder, the settings file and every other user file live in a folder of their own. Started as a test's child,
+// the executable runs that child's work instead (support/child_process.h). A read of a user's file on the window's
+// thread fails the test that reaches it (core/windowthreadread.h).
 #include "core/windowthreadread.h"
+#include "support/child_process.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -54,6 +56,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const auto status = sonavi::test::runChildWork(argc, argv))
+        return *status;
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
     sonavi::installWindowThreadCheck(reportWindowThreadAccess);

@@ -4,15 +4,20 @@
 #
 # Waits do not poll on a short clock: every helper that waits for the screen (wait_for, wait_until,
 # settled_frame) sleeps until the display changes and looks again then, or after half a second at the latest
-# for what no event of the root window announces (a file, a process, a title). Limits are seconds of the clock.
-# A run that waits with these helpers costs the machine next to nothing while it waits.
+# for what no event of the root window announces (a file, a process, a title). A run that waits with these helpers
+# costs the machine next to nothing while it waits.
+#
+# Limits are what a quiet machine needs with room to spare, in seconds; each is stretched by $wait_scale
+# ($SONAVI_WAIT_SCALE, 3 by default) so that a machine twice as busy as it has cores passes too. A limit ends a
+# hang, it does not time the program.
+wait_scale=${SONAVI_WAIT_SCALE:-3}
 
 # At the end of the run, however it ends, the program, the window manager and the event listener go with it.
 # SIGTERM lets the program save first: the run's folder goes only after it has ended (killed after 30 s).
 end_run() {
   if [ -n "${app:-}" ]; then
     kill "$app" 2>/dev/null || true
-    local until=$((SECONDS + 30))
+    local until=$((SECONDS + 30 * wait_scale))
     while ((SECONDS < until)) && kill -0 "$app" 2>/dev/null; do sleep 0.2; done
     kill -9 "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
@@ -49,12 +54,16 @@ forget_changes() {
   local line
   read -r -t 0.001 -N 65536 -u "$display_events_fd" line || true
 }
-# Looks until the command succeeds, at most $1 seconds: again at every change of the display, and every half
-# second at the latest.
+# Looks until the command succeeds, at most $1 seconds (stretched by $wait_scale): again at every change of the
+# display, and every half second at the latest.
 wait_until() {
+  wait_until_ms $(($1 * 1000 * wait_scale)) "${@:2}"
+}
+# The same for exactly $1 milliseconds of the clock: a span the run watches, not a limit.
+wait_until_ms() {
   local deadline left
   clock
-  deadline=$((now + $1 * 1000))
+  deadline=$((now + $1))
   shift
   while :; do
     forget_changes
@@ -198,18 +207,20 @@ opening() {
   wait_for 60 new_window || fail "nothing opened after $what"
 }
 # Runs the action $2 (a command) until the command after it succeeds, and looks again after each action for up to
-# 10 s, at most $1 seconds in all: a window that is busy or still greyed loses a click or a key, so it is given again.
+# 10 s, at most $1 seconds in all (both stretched by $wait_scale): a window that is busy or still greyed loses a
+# click or a key, so it is given again. Succeeds as soon as the command does, also after a look that ran out.
 retrying() {
   local limit=$1 action=$2 deadline
   shift 2
   clock
-  deadline=$((now + limit * 1000))
+  deadline=$((now + limit * 1000 * wait_scale))
   until "$@"; do
     clock
     ((now < deadline)) || return 1
     $action
     wait_for 10 "$@" && return 0
   done
+  return 0
 }
 # Window $1 is no longer shown.
 window_gone() {
@@ -284,12 +295,12 @@ frame_of() {
   frame="$((x - fl)) $((y - ft)) $((w + fl + fr)) $((h + ft + fb))"
   title_height=$ft
 }
-# The frame of window $1, once it has stood still for a second (at most ten seconds). It is looked at again at
-# every change of the display, so a move within that second starts the second anew.
+# The frame of window $1, once it has stood still for a second (at most ten seconds, stretched by $wait_scale). It
+# is looked at again at every change of the display, so a move within that second starts the second anew.
 settled_frame() {
   local last="" since deadline pause
   clock
-  deadline=$((now + 10000))
+  deadline=$((now + 10000 * wait_scale))
   since=$now
   while :; do
     forget_changes
@@ -385,7 +396,7 @@ end_program() {
   wait "$app" || true
   app=""
 }
-# SIGTERM; the program must end of itself within 30 s, with status 0.
+# SIGTERM; the program must end of itself within 30 s (stretched), with status 0.
 terminate_program() {
   step="SIGTERM ($1)"
   kill -TERM "$app"

@@ -8,10 +8,9 @@ numberfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 "${SONAVI_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$numberfile" 2>/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$numberfile"' EXIT
-# The number is written once the server takes connections.
-for _ in $(seq 100); do
-  [ -s "$numberfile" ] && break
-  kill -0 "$server" 2>/dev/null || break
+# The number is written once the server takes connections; a server that cannot start ends. However long a busy
+# machine takes, the test's own limit ends a hang.
+while [ ! -s "$numberfile" ] && kill -0 "$server" 2>/dev/null; do
   sleep 0.1
 done
 number=$(head -n 1 "$numberfile")

@@ -1,6 +1,7 @@
 // The editor's save as one save beside the window: old or new after a kill, nothing changed on a full disk,
 // the window greyed but answering while it runs, and files with more than one name.
 #include "support/bytes_read.h"
+#include "support/child_process.h"
 #include "support/events_until.h"
 #include "support/file_bytes.h"
 #include "support/filesizelimit.h"
@@ -14,7 +15,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <random>
 #include <sys/wait.h>
 #include <taglib/attachedpictureframe.h>
@@ -58,18 +58,16 @@ TagEditorValues newValues()
     return v;
 }
 
-// The editor's single-file save in a child process, which reports on ready when it is about to save and
-// exits with 0 when it saved.
-pid_t startSave(const QString& path, int ready)
+// The editor's single-file save of the file named first, in a child: it writes "r" when it is about to save and
+// ends with 0 when it saved.
+SONAVI_CHILD_WORK(saveNewTags)
 {
-    const pid_t pid = ::fork();
-    if (pid != 0)
-        return pid;
+    const QString path = arguments.value(0);
     clsAudioGenie tags;
     const bool read = tags.AUDIOAnalyzeFile(path) == 1;
-    [[maybe_unused]] const auto sent = ::write(ready, "r", 1);
+    [[maybe_unused]] const auto sent = ::write(STDOUT_FILENO, "r", 1);
     const FileWrite written = writeAllTags(tags, path, newValues());
-    ::_exit(read && written.failures.isEmpty() ? 0 : 1);
+    return read && written.failures.isEmpty() ? 0 : 1;
 }
 
 // How a save in a child ended: killed, or ended of itself after the given microseconds.
@@ -81,21 +79,19 @@ struct SaveEnd {
 
 // Kills the save at the given moment after its ready mark, unless it has ended of itself before: then it is not
 // killed, and the moment it ended is known to about a millisecond.
-SaveEnd killAt(pid_t child, qint64 momentUs)
+SaveEnd killAt(test::Child& save, qint64 momentUs)
 {
     QElapsedTimer clock;
     clock.start();
-    int status = 0;
     for (;;) {
         const qint64 elapsedUs = clock.nsecsElapsed() / 1000;
-        if (::waitpid(child, &status, WNOHANG) == child)
-            return {false, elapsedUs, status};
+        if (const auto status = save.ended())
+            return {false, elapsedUs, *status};
         if (elapsedUs >= momentUs)
             break;
         ::usleep(useconds_t(std::min<qint64>(momentUs - elapsedUs, 1000)));
     }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
+    const int status = save.kill();
     return {WIFSIGNALED(status), momentUs, status};
 }
 
@@ -116,11 +112,8 @@ TEST(TagSaveKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
     const QByteArray before = test::readAll(path);
 
     // The new file, and how long the save takes, from one save that runs to its end.
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    char mark = 0;
-    const pid_t whole = startSave(path, pipeEnds[1]);
-    ASSERT_EQ(::read(pipeEnds[0], &mark, 1), 1);
+    test::Child whole("saveNewTags", {path});
+    ASSERT_EQ(whole.read(1), "r") << "the save did not start";
     const qint64 generousUs = std::chrono::microseconds(test::kGenerousWait).count();
     const SaveEnd ran = killAt(whole, generousUs);
     ASSERT_FALSE(ran.killed) << "the save did not end";
@@ -137,9 +130,9 @@ TEST(TagSaveKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
     for (int round = 0; (kills < 60 || oldFiles == 0 || newFiles == 0) && !wall.hasExpired(test::kGenerousWait.count());
          ++round) {
         ASSERT_TRUE(putBytes(path, before));
-        const pid_t child = startSave(path, pipeEnds[1]);
-        ASSERT_EQ(::read(pipeEnds[0], &mark, 1), 1);
-        const SaveEnd end = killAt(child, std::uniform_int_distribution<qint64>(0, saveUs + saveUs / 10)(random));
+        test::Child save("saveNewTags", {path});
+        ASSERT_EQ(save.read(1), "r") << "round " << round << ": the save did not start";
+        const SaveEnd end = killAt(save, std::uniform_int_distribution<qint64>(0, saveUs + saveUs / 10)(random));
         if (end.killed) {
             ++kills;
             saveUs = std::max(saveUs, end.endedUs);
@@ -151,8 +144,6 @@ TEST(TagSaveKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
             << "round " << round << ": the file is neither the old nor the new one (" << now.size() << " bytes)";
         ++(now == before ? oldFiles : newFiles);
     }
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
     EXPECT_GE(kills, 60);
     EXPECT_GT(oldFiles, 0);
     EXPECT_GT(newFiles, 0);

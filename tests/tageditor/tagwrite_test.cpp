@@ -3,6 +3,7 @@
 #include "platform/audio/audio.h"
 #include "platform/tags/frameid.h"
 #include "support/data_folder.h"
+#include "support/date_readers.h"
 #include "support/events_until.h"
 #include "support/stalled_open.h"
 #include "support/title_loads.h"
@@ -659,13 +660,31 @@ TEST_F(TagEditorTest, FieldsLeftAsTheyWereKeepTheirFramesAndANewYearLeavesOneDat
     EXPECT_EQ(recordOf(stamped).value(Field::Jahr), "1999");
 }
 
+// A version 2.2 frame: a three-letter id and a three-byte size.
+QByteArray frame2(const char* id, const QByteArray& body)
+{
+    const auto n = quint32(body.size());
+    return QByteArray(id, 3) + char(n >> 16) + char(n >> 8) + char(n) + body;
+}
+
 // A new year, or an empty one, in each shape of date a tagger leaves: the year lands in every date frame that
 // carries it (a 2.3 tag's time stamp beside its TYER, the first value of a 2.4 stamp, a 2.4 tag's TYER and TDAT
-// as one stamp), and the tag ends with one date, every other frame byte for byte.
+// as one stamp), and the tag ends with one date, every other frame byte for byte. An empty year takes the whole
+// date with it, a new one the recording dates of TRDA. A 2.2 tag is saved as 2.3, its date with it. The editor
+// shows the year again, and mutagen and ffprobe read it, or no date.
 TEST_F(TagEditorTest, ANewOrEmptyYearLeavesOneDateInEachShapeOfDate)
 {
     const QByteArray stamp = utf16Frame3("TDRC", "2001-05-12T13:45");
     const QByteArray year = frame3("TYER", 0, QByteArray("\0" "2001", 5));
+    const QByteArray dates23 = year + frame3("TDAT", 0, QByteArray("\0" "1205", 5))
+                               + frame3("TIME", 0, QByteArray("\0" "1345", 5))
+                               + frame3("TRDA", 0, QByteArray("\0" "12 May 2001", 12));
+    const QByteArray dates22 = frame2("TYE", QByteArray("\0" "2001", 5)) + frame2("TDA", QByteArray("\0" "1205", 5))
+                               + frame2("TIM", QByteArray("\0" "1345", 5));
+    const QByteArray twoValues = frame4("TDRC", QByteArray("\x03" "2001-05-12\0" "2003", 16));
+    const QList<QByteArray> dates23After {frame3("TYER", 0, QByteArray("\0" "1999", 5)),
+                                          frame3("TDAT", 0, QByteArray("\0" "1205", 5)),
+                                          frame3("TIME", 0, QByteArray("\0" "1345", 5))};
     struct Case {
         const char* name;
         int version;
@@ -674,38 +693,62 @@ TEST_F(TagEditorTest, ANewOrEmptyYearLeavesOneDateInEachShapeOfDate)
         QList<QByteArray> after; // every date frame after the save
     };
     const QList<Case> cases {
-        {"2.3 stamp and year", 3, stamp + year, "1999",
-         {frame3("TYER", 0, QByteArray("\0" "1999", 5)), frame3("TDAT", 0, QByteArray("\0" "1205", 5)),
-          frame3("TIME", 0, QByteArray("\0" "1345", 5))}},
+        {"2.3 stamp and year", 3, stamp + year, "1999", dates23After},
         {"2.3 year and stamp cleared", 3, year + stamp, "", {}},
-        {"2.4 stamp of two values", 4, frame4("TDRC", QByteArray("\x03" "2001-05-12\0" "2003", 16)), "1999",
-         {frame4("TDRC", QByteArray("\x03" "1999-05-12\0" "2003", 16))}},
+        {"2.3 year, date, time and recording dates", 3, dates23, "1999", dates23After},
+        {"2.3 year, date, time and recording dates cleared", 3, dates23, "", {}},
+        {"2.3 year, date, time and recording dates kept", 3, dates23, "2001",
+         {year, frame3("TDAT", 0, QByteArray("\0" "1205", 5)), frame3("TIME", 0, QByteArray("\0" "1345", 5)),
+          frame3("TRDA", 0, QByteArray("\0" "12 May 2001", 12))}},
+        {"2.4 stamp of two values", 4, twoValues, "1999", {frame4("TDRC", QByteArray("\x03" "1999-05-12\0" "2003", 16))}},
+        {"2.4 stamp of two values cleared", 4, twoValues, "", {}},
+        {"2.4 stamp with a time cleared", 4, frame4("TDRC", QByteArray("\x03" "2001-05-12T13:45")), "", {}},
+        {"2.4 stamp of a month cleared", 4, frame4("TDRC", QByteArray("\x03" "2001-05")), "", {}},
+        {"2.4 stamp of a year cleared", 4, frame4("TDRC", QByteArray("\x03" "2001")), "", {}},
+        // As ffmpeg writes it.
+        {"2.4 stamp of a year, ended by a zero, cleared", 4, frame4("TDRC", QByteArray("\x03" "2001\0", 6)), "", {}},
         {"2.4 tag with 2.3's year and date", 4,
          frame4("TYER", QByteArray("\0" "2001", 5)) + frame4("TDAT", QByteArray("\0" "1205", 5)), "1999",
          {frame4("TDRC", QByteArray("\0" "1999-05-12", 11))}},
+        {"2.4 tag with 2.3's year and date cleared", 4,
+         frame4("TYER", QByteArray("\0" "2001", 5)) + frame4("TDAT", QByteArray("\0" "1205", 5)), "", {}},
+        {"2.2 year, date and time kept", 2, dates22, "2001",
+         {frame3("TYER", 0, QByteArray("\0" "2001", 5)), frame3("TDAT", 0, QByteArray("\0" "1205", 5)),
+          frame3("TIME", 0, QByteArray("\0" "1345", 5))}},
+        {"2.2 year, date and time", 2, dates22, "1999", dates23After},
+        {"2.2 year, date and time cleared", 2, dates22, "", {}},
     };
     const QList<QByteArray> others {utf16Frame3("TIT2", "Titel"), utf16Frame3("TPE1", "Band"),
                                     utf16Frame3("TALB", "Album"), utf16Frame3("TCON", "Rock")};
+    const QList<QByteArray> others22 {frame2("TT2", QByteArray("\0Titel", 6)), frame2("TP1", QByteArray("\0Band", 5)),
+                                      frame2("TAL", QByteArray("\0" "Album", 6)), frame2("TCO", QByteArray("\0Rock", 5))};
+    // What a 2.2 tag's frames become where the editor changes none of them.
+    const QList<QByteArray> others22After {frame3("TPE1", 0, QByteArray("\0Band", 5)),
+                                           frame3("TALB", 0, QByteArray("\0" "Album", 6)),
+                                           frame3("TCON", 0, QByteArray("\0Rock", 5))};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = addTitle(QStringLiteral("dates%1.mp3").arg(n++), "Titel", "Band");
-        replaceId3v2Tag(path, c.version, others[0] + others[1] + others[2] + c.dates + others[3]);
+        const QList<QByteArray>& before = c.version == 2 ? others22 : others;
+        replaceId3v2Tag(path, c.version, before[0] + before[1] + before[2] + c.dates + before[3]);
         openEditor({path});
         EXPECT_EQ(editor->txtJahrV2->currentText(), "2001");
         editor->txtJahrV2->setCurrentText(c.typed);
+        if (c.version == 2)
+            editor->txtTitelV2->setText("Neuer Titel");
         writeTags();
         EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
         delete editor.data();
 
         const QByteArray tag = test::id3v2TagBytes(path);
-        EXPECT_EQ(int(tag.at(3)), c.version);
+        EXPECT_EQ(int(tag.at(3)), std::max(c.version, 3));
         qsizetype at = 0;
-        for (const QByteArray& kept : others) {
+        for (const QByteArray& kept : c.version == 2 ? others22After : others) {
             at = tag.indexOf(kept, at);
             EXPECT_GE(at, 0) << kept.left(4).toStdString() << " changed or moved: " << tag.toHex().toStdString();
         }
-        for (const char* id : {"TYER", "TDAT", "TIME", "TDRC"}) {
+        for (const char* id : {"TYER", "TDAT", "TIME", "TRDA", "TDRC"}) {
             const auto made =
                 std::find_if(c.after.begin(), c.after.end(), [&](const QByteArray& d) { return d.startsWith(id); });
             EXPECT_EQ(tag.count(id), made == c.after.end() ? 0 : 1) << id << ": " << tag.toHex().toStdString();
@@ -713,6 +756,16 @@ TEST_F(TagEditorTest, ANewOrEmptyYearLeavesOneDateInEachShapeOfDate)
                 EXPECT_TRUE(tag.contains(*made)) << id << ": " << tag.toHex().toStdString();
         }
         EXPECT_EQ(readTags(path).year, c.typed);
+        EXPECT_EQ(readTags(path).title, c.version == 2 ? "Neuer Titel" : "Titel");
         EXPECT_EQ(recordOf(path).value(Field::Jahr), c.typed);
+        QStringList gone;
+        if (QString(c.typed) != "2001")
+            gone << "2001";
+        if (QString(c.typed).isEmpty())
+            gone << "1205" << "1345";
+        EXPECT_TRUE(test::othersReadOneDate(path, c.typed, gone));
+        openEditor({path});
+        EXPECT_EQ(editor->txtJahrV2->currentText(), c.typed) << "reopened";
+        delete editor.data();
     }
 }

@@ -2,6 +2,7 @@
 // budget; pipes never reach the reading; real files with large pictures still read.
 #include "platform/tags/blockstream.h"
 #include "support/bytes_read.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/hostiletagfiles.h"
 #include "support/tag_fixtures.h"
@@ -11,64 +12,76 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string_view>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <taglib/apetag.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
 #include <taglib/mpegfile.h>
 #include <taglib/xiphcomment.h>
-#include <unistd.h>
-#include <vector>
 
 namespace sonavi {
 namespace {
 
-// Runs work in a child process, which is killed when it has not answered within limit: a read that hangs
-// or walks for ever fails the test instead of holding it. The child's answer, nothing when it did not end.
-std::optional<std::vector<qint64>> inChild(int limitSeconds, const std::function<std::vector<qint64>()>& work)
+// What the reading of a file gave in a child: a read that hangs or walks for ever fails the test at the child's
+// limit instead of holding it.
+struct Reading {
+    qint64 format = 0;
+    qint64 error = 0;
+    qint64 bytesAnalyzed = 0; // read by AUDIOAnalyzeFile
+    qint64 millis = 0;
+    qint64 kbps = 0;
+    qint64 bytesAll = 0; // read by AUDIOAnalyzeFile and the questions after it
+    QString title;       // ID3v2's, else ID3v1's
+};
+
+// Reads the file named first and writes what it gave, a line a value in Reading's order.
+SONAVI_CHILD_WORK(analyzeFile)
 {
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(ends[0]);
-        const std::vector<qint64> answer = work();
-        [[maybe_unused]] const auto sent = ::write(ends[1], answer.data(), answer.size() * sizeof(qint64));
-        ::_exit(0);
-    }
-    ::close(ends[1]);
-    pollfd wait {ends[0], POLLIN, 0};
-    std::vector<qint64> answer(8, 0);
-    const bool answered = ::poll(&wait, 1, limitSeconds * 1000) == 1;
-    const ssize_t got = answered ? ::read(ends[0], answer.data(), answer.size() * sizeof(qint64)) : 0;
-    ::close(ends[0]);
-    if (!answered)
-        ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (got <= 0)
-        return std::nullopt;
-    answer.resize(size_t(got) / sizeof(qint64));
-    return answer;
+    const qint64 before = test::bytesRead();
+    clsAudioGenie tags;
+    const qint64 format = tags.AUDIOAnalyzeFile(arguments.value(0));
+    const qint64 analyzed = test::bytesRead() - before;
+    const qint64 error = tags.AUDIOGetLastErrorNumber();
+    // Asked after the count: a stream without a frame count is measured by a walk through its frames.
+    const qint64 millis = tags.AUDIOGetDurationMillis();
+    const qint64 kbps = tags.AUDIOGetBitrate();
+    const QString title = tags.ID3V2Title().isEmpty() ? tags.ID3V1Title() : tags.ID3V2Title();
+    const qint64 all = test::bytesRead() - before;
+    std::printf("%lld\n%lld\n%lld\n%lld\n%lld\n%lld\n%s\n", format, error, analyzed, millis, kbps, all,
+                title.toUtf8().constData());
+    return 0;
 }
 
-// The format code, the last error and the bytes read by AUDIOAnalyzeFile of path.
-std::optional<std::vector<qint64>> analyzeInChild(const QString& path, int limitSeconds = 300)
+// Reads the file named first and saves an ID3v1 title to it; writes the format, the error, what the save gave and
+// the error after it.
+SONAVI_CHILD_WORK(readAndSavePipe)
 {
-    return inChild(limitSeconds, [path] {
-        const qint64 before = test::bytesRead();
-        clsAudioGenie tags;
-        const qint64 format = tags.AUDIOAnalyzeFile(path);
-        return std::vector<qint64> {format, tags.AUDIOGetLastErrorNumber(), test::bytesRead() - before};
-    });
+    const QString path = arguments.value(0);
+    clsAudioGenie tags;
+    const qint64 format = tags.AUDIOAnalyzeFile(path);
+    const qint64 error = tags.AUDIOGetLastErrorNumber();
+    tags.ID3V1Title(QStringLiteral("Neu"));
+    const qint64 saved = tags.ID3V1SaveChangesToFile(path);
+    std::printf("%lld %lld %lld %lld", format, error, saved, qint64(tags.AUDIOGetLastErrorNumber()));
+    return 0;
+}
+
+std::optional<Reading> analyzeInChild(const QString& path)
+{
+    test::Child child("analyzeFile", {path});
+    const auto output = child.output();
+    if (!output)
+        return std::nullopt;
+    const QList<QByteArray> lines = output->split('\n');
+    if (lines.size() < 7)
+        return std::nullopt;
+    return Reading {lines[0].toLongLong(), lines[1].toLongLong(), lines[2].toLongLong(), lines[3].toLongLong(),
+                    lines[4].toLongLong(), lines[5].toLongLong(), QString::fromUtf8(lines[6])};
 }
 
 TEST(ClaimedSizes, HeadersThatClaimMoreThanARealFileHoldsAreRefusedFromTheirHeads)
@@ -97,8 +110,8 @@ TEST(ClaimedSizes, HeadersThatClaimMoreThanARealFileHoldsAreRefusedFromTheirHead
             ADD_FAILURE() << shape.name << ": the reading did not end";
             continue;
         }
-        EXPECT_EQ((*outcome)[0], 0) << shape.name;
-        EXPECT_LT((*outcome)[2], shape.mayRead) << shape.name;
+        EXPECT_EQ(outcome->format, 0) << shape.name;
+        EXPECT_LT(outcome->bytesAnalyzed, shape.mayRead) << shape.name;
         QFile::remove(path);
     }
 }
@@ -115,8 +128,8 @@ TEST(ClaimedSizes, AFileThatTagLibWalksInTinyStepsIsRefusedAtTheBudget)
     ASSERT_FALSE(path.isEmpty());
     const auto outcome = analyzeInChild(path);
     ASSERT_TRUE(outcome) << "the reading did not end";
-    EXPECT_EQ((*outcome)[0], 0);
-    EXPECT_EQ((*outcome)[1], 2) << "refused as unreadable";
+    EXPECT_EQ(outcome->format, 0);
+    EXPECT_EQ(outcome->error, 2) << "refused as unreadable";
 }
 
 TEST(ClaimedSizes, TheStreamGivesNothingOnceItsBudgetIsSpent)
@@ -184,20 +197,13 @@ TEST(ClaimedSizes, AStreamWithoutAFrameCountEndsAtItsLastFrameHoweverLongTheFile
             continue;
         const QString path = dir.filePath(QString::fromLatin1(file.name));
         ASSERT_TRUE(file.make(path)) << file.name;
-        const auto outcome = inChild(300, [path, title = QLatin1String(file.title)] {
-            const qint64 before = test::bytesRead();
-            clsAudioGenie tags;
-            const qint64 format = tags.AUDIOAnalyzeFile(path);
-            const QString read = tags.ID3V2Title().isEmpty() ? tags.ID3V1Title() : tags.ID3V2Title();
-            return std::vector<qint64> {format, tags.AUDIOGetDurationMillis(), tags.AUDIOGetBitrate(), read == title,
-                                        test::bytesRead() - before};
-        });
+        const auto outcome = analyzeInChild(path);
         ASSERT_TRUE(outcome) << file.name << ": the reading did not end";
-        EXPECT_EQ((*outcome)[0], 1) << file.name;
-        EXPECT_NEAR((*outcome)[1], file.millis, 100 + file.millis / 50) << file.name;
-        EXPECT_EQ((*outcome)[2], 128) << file.name;
-        EXPECT_EQ((*outcome)[3], 1) << file.name << ": the title";
-        EXPECT_LT((*outcome)[4], qint64(8) << 20) << file.name << ": bytes read";
+        EXPECT_EQ(outcome->format, 1) << file.name;
+        EXPECT_NEAR(outcome->millis, file.millis, 100 + file.millis / 50) << file.name;
+        EXPECT_EQ(outcome->kbps, 128) << file.name;
+        EXPECT_EQ(outcome->title, QLatin1String(file.title)) << file.name << ": the title";
+        EXPECT_LT(outcome->bytesAll, qint64(8) << 20) << file.name << ": bytes read";
         QFile::remove(path);
     }
 }
@@ -207,18 +213,12 @@ TEST(ClaimedSizes, AnOggFileFollowedByAGigabyteOfZerosIsAsLongAsItsPages)
 {
     const QString path = test::freshOgg(QStringLiteral("nullen.ogg"));
     ASSERT_TRUE(QFile(path).resize(qint64(1) << 30));
-    const auto outcome = inChild(300, [path] {
-        const qint64 before = test::bytesRead();
-        clsAudioGenie tags;
-        const qint64 format = tags.AUDIOAnalyzeFile(path);
-        return std::vector<qint64> {format, tags.AUDIOGetDurationMillis(), tags.AUDIOGetBitrate(),
-                                    test::bytesRead() - before};
-    });
+    const auto outcome = analyzeInChild(path);
     ASSERT_TRUE(outcome) << "the reading did not end";
-    EXPECT_EQ((*outcome)[0], 6);
-    EXPECT_NEAR((*outcome)[1], 1000, 50);
-    EXPECT_LT((*outcome)[2], 500) << "kbit/s of the pages, not of the zeros";
-    EXPECT_LT((*outcome)[3], qint64(8) << 20) << "bytes read";
+    EXPECT_EQ(outcome->format, 6);
+    EXPECT_NEAR(outcome->millis, 1000, 50);
+    EXPECT_LT(outcome->kbps, 500) << "kbit/s of the pages, not of the zeros";
+    EXPECT_LT(outcome->bytesAll, qint64(8) << 20) << "bytes read";
 }
 
 // A named pipe called .mp3 reaches neither the reading nor a save: both give what they give for an
@@ -228,16 +228,10 @@ TEST(ClaimedSizes, ANamedPipeIsRefusedAsUnreadableWithoutWaiting)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("titel.mp3"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    const auto outcome = inChild(60, [path] {
-        clsAudioGenie tags;
-        const qint64 format = tags.AUDIOAnalyzeFile(path);
-        const qint64 error = tags.AUDIOGetLastErrorNumber();
-        tags.ID3V1Title(QStringLiteral("Neu"));
-        const qint64 saved = tags.ID3V1SaveChangesToFile(path);
-        return std::vector<qint64> {format, error, saved, tags.AUDIOGetLastErrorNumber()};
-    });
-    ASSERT_TRUE(outcome) << "the open waited for a writer";
-    EXPECT_EQ(*outcome, (std::vector<qint64> {0, 2, 0, 2}));
+    test::Child child("readAndSavePipe", {path});
+    const auto output = child.output();
+    ASSERT_TRUE(output) << "the open waited for a writer";
+    EXPECT_EQ(*output, "0 2 0 2");
 }
 
 QByteArray bigPicture(qsizetype size)
@@ -356,20 +350,13 @@ TEST(ClaimedSizes, AnOrdinaryFileIsReadAtItsHeadItsTagsAndItsEndOnly)
         ASSERT_GT(plain, qint64(2) << 20) << file.name;
         ASSERT_TRUE(file.tag(path)) << file.name;
         const qint64 tags = QFileInfo(path).size() - plain;
-        const auto outcome = inChild(300, [path] {
-            const qint64 before = test::bytesRead();
-            clsAudioGenie tags;
-            const qint64 format = tags.AUDIOAnalyzeFile(path);
-            const qint64 read = test::bytesRead() - before;
-            // Asked after the count: a stream without a frame count is measured by a walk through its frames.
-            return std::vector<qint64> {format, tags.AUDIOGetDurationMillis(), read};
-        });
+        const auto outcome = analyzeInChild(path);
         ASSERT_TRUE(outcome) << file.name << ": the reading did not end";
-        EXPECT_EQ((*outcome)[0], file.format) << file.name;
-        EXPECT_NEAR((*outcome)[1], seconds * 1000, 100) << file.name;
+        EXPECT_EQ(outcome->format, file.format) << file.name;
+        EXPECT_NEAR(outcome->millis, seconds * 1000, 100) << file.name;
         // The head: the first 64 KiB and three frames behind the tags, where a player looks for the stream, or
         // the header pages or blocks, in the reading's blocks of 16 KiB.
-        EXPECT_LE((*outcome)[2], tags + (128 << 10) + (64 << 10)) << file.name << ": bytes read";
+        EXPECT_LE(outcome->bytesAnalyzed, tags + (128 << 10) + (64 << 10)) << file.name << ": bytes read";
     }
 }
 

@@ -1,6 +1,7 @@
 // Saves of damaged or unusual ID3v2 tags: frames TagLib cannot write back as they came, a tag that does not
 // start the file, and edits that TagLib drops without saying so.
-#include "tag_files.h"
+#include "other_formats.h"
+#include "support/date_readers.h"
 #include "platform/tags/frameid.h"
 #include "platform/tags/id3v2_flagged.h"
 #include "tags/clsAudioGenie.h"
@@ -380,11 +381,14 @@ TEST(Id3v2Save, EachEditorFieldLandsInTaggersFilesAndTheOtherFramesStay)
          [](clsAudioGenie& t, const TaggerFile&) { EXPECT_EQ(t.ID3V2Artist(), QString("Chor")); }},
         {"Album", {"TALB"}, {}, [](clsAudioGenie& t) { t.ID3V2Album("Platte"); },
          [](clsAudioGenie& t, const TaggerFile&) { EXPECT_EQ(t.ID3V2Album(), QString("Platte")); }},
+        // The recording dates of TRDA, a text of the old date, go with it.
         {"Jahr", {"TYER"}, {"TDRC"}, [](clsAudioGenie& t) { t.ID3V2Year("1999"); },
          [](clsAudioGenie& t, const TaggerFile& f) {
              EXPECT_EQ(t.ID3V2Year(), QString("1999"));
              EXPECT_EQ(t.ID3V2RecordingTime(), QString(f.recordingTime));
-         }},
+             EXPECT_EQ(t.ID3V2RecordingDate(), QString());
+         },
+         {"TRDA"}},
         {"Originaljahr", {"TORY"}, {"TDOR"}, [](clsAudioGenie& t) { t.ID3V2OriginalReleaseYear("1997"); },
          [](clsAudioGenie& t, const TaggerFile&) { EXPECT_EQ(t.ID3V2OriginalReleaseYear(), QString("1997")); }},
         {"Jahr und Originaljahr", {"TYER", "TORY"}, {"TDRC", "TDOR"},
@@ -395,7 +399,8 @@ TEST(Id3v2Save, EachEditorFieldLandsInTaggersFilesAndTheOtherFramesStay)
          [](clsAudioGenie& t, const TaggerFile&) {
              EXPECT_EQ(t.ID3V2Year(), QString("1999"));
              EXPECT_EQ(t.ID3V2OriginalReleaseYear(), QString("1997"));
-         }},
+         },
+         {"TRDA"}},
         // Through the binding: a 2.3 tag gets its year, date and time from the stamp.
         {"Aufnahmezeit", {"TDRC"}, {}, [](clsAudioGenie& t) { t.ID3V2RecordingTime("1997-06-01T08:15"); },
          [](clsAudioGenie& t, const TaggerFile& f) {
@@ -462,11 +467,21 @@ QByteArray utf16Frame(const char* id, const QString& text)
     return frame(id, body + QByteArray(2, '\0'));
 }
 
+// A version 2.2 frame: a three-letter id and a three-byte size.
+QByteArray frame22(const char* id, const QByteArray& body)
+{
+    const auto n = quint32(body.size());
+    return QByteArray(id, 3) + char(n >> 16) + char(n >> 8) + char(n) + body;
+}
+
 // A year edit lands in every date frame of the tag that carries the year, and the save gives the tag the one
 // date of its version, every other frame byte for byte. A program that saves mutagen's tags as version 2.3
 // without converting them leaves the date in a time stamp, which 2.3 does not know, alone or beside a TYER:
 // the stamp takes the year, and the save writes year, date and time from it. In a 2.4 stamp of several values
-// the first takes the year; a 2.4 tag holding 2.3's year and date gets a stamp of both.
+// the first takes the year; a 2.4 tag holding 2.3's year and date gets a stamp of both. The recording dates of
+// TRDA, a text of the old date, go with a new year. A cleared year takes the whole recording date with it, in
+// every form and every value. A 2.2 tag is saved as 2.3, its date as 2.3's year, date and time. mutagen and
+// ffprobe read one date of the new year, or none, and nothing of the old one.
 TEST(Id3v2Save, AYearEditLeavesOneDateThatEveryReaderReadsAsTheNewYear)
 {
     struct Case {
@@ -477,6 +492,11 @@ TEST(Id3v2Save, AYearEditLeavesOneDateThatEveryReaderReadsAsTheNewYear)
         std::vector<QByteArray> after; // the date frames after the save
         bool original = false;         // the original release year, not the year
     };
+    const QByteArray dates23 = text3("TYER", "2001") + text3("TDAT", "1205") + text3("TIME", "1345")
+                               + text3("TRDA", "12 May 2001");
+    const QByteArray dates22 = frame22("TYE", latin1Text("2001")) + frame22("TDA", latin1Text("1205"))
+                               + frame22("TIM", latin1Text("1345"));
+    const QByteArray twoValues = text4("TDRC", QByteArray("2001-05-12\0" "2003", 15));
     const Case cases[] {
         {"stamp with a time", 3, utf16Frame("TDRC", "2001-05-12T13:45"), "1999",
          {text3("TYER", "1999"), text3("TDAT", "1205"), text3("TIME", "1345")}},
@@ -489,23 +509,47 @@ TEST(Id3v2Save, AYearEditLeavesOneDateThatEveryReaderReadsAsTheNewYear)
         {"year and stamp cleared", 3, text3("TYER", "2001") + utf16Frame("TDRC", "2001-05-12T13:45"), "", {}},
         {"original stamp and year", 3, utf16Frame("TDOR", "1998-03-01") + text3("TORY", "1998"), "1997",
          {text3("TORY", "1997")}, true},
-        {"2.4 stamp of two values", 4, text4("TDRC", QByteArray("2001-05-12\0" "2003", 15)), "1999",
-         {text4("TDRC", QByteArray("1999-05-12\0" "2003", 15))}},
+        {"year, date, time and recording dates", 3, dates23, "1999",
+         {text3("TYER", "1999"), text3("TDAT", "1205"), text3("TIME", "1345")}},
+        {"year, date, time and recording dates cleared", 3, dates23, "", {}},
+        {"year and date cleared", 3, text3("TYER", "2001") + text3("TDAT", "1205"), "", {}},
+        {"original year cleared", 3, text3("TORY", "1998"), "", {}, true},
+        {"2.4 stamp of two values", 4, twoValues, "1999", {text4("TDRC", QByteArray("1999-05-12\0" "2003", 15))}},
+        {"2.4 stamp of two values cleared", 4, twoValues, "", {}},
+        {"2.4 stamp with a time cleared", 4, text4("TDRC", "2001-05-12T13:45"), "", {}},
+        {"2.4 stamp of a month cleared", 4, text4("TDRC", "2001-05"), "", {}},
+        {"2.4 stamp of a year cleared", 4, text4("TDRC", "2001"), "", {}},
+        {"2.4 stamp and recording dates", 4, text4("TDRC", "2001-05-12") + text4("TRDA", "12 May 2001"), "1999",
+         {text4("TDRC", "1999-05-12")}},
+        {"2.4 original stamp cleared", 4, text4("TDOR", "1998-03-01"), "", {}, true},
         {"2.4 tag with 2.3's year and date", 4,
          frameV4("TYER", QByteArray("\0" "2001", 5)) + frameV4("TDAT", QByteArray("\0" "1205", 5)), "1999",
          {frameV4("TDRC", QByteArray("\0" "1999-05-12", 11))}},
+        {"2.4 tag with 2.3's year and date cleared", 4,
+         frameV4("TYER", QByteArray("\0" "2001", 5)) + frameV4("TDAT", QByteArray("\0" "1205", 5)), "", {}},
         {"2.4 tag with 2.3's year, date and time", 4,
          frameV4("TYER", QByteArray("\0" "2001", 5)) + frameV4("TDAT", QByteArray("\0" "1205", 5))
              + frameV4("TIME", QByteArray("\0" "1030", 5)),
          "1999", {frameV4("TDRC", QByteArray("\0" "1999-05-12T10:30", 17))}},
+        {"2.2 year, date and time kept", 2, dates22, "2001",
+         {text3("TYER", "2001"), text3("TDAT", "1205"), text3("TIME", "1345")}},
+        {"2.2 year, date and time", 2, dates22, "1999",
+         {text3("TYER", "1999"), text3("TDAT", "1205"), text3("TIME", "1345")}},
+        {"2.2 year, date and time cleared", 2, dates22, "", {}},
+        {"2.2 original year", 2, frame22("TOR", latin1Text("1998")), "1997", {text3("TORY", "1997")}, true},
     };
-    // UTF-16 frames of either version, as mutagen writes them.
+    // UTF-16 frames of either version, as mutagen writes them, and Latin-1 frames of a 2.2 tag, which come
+    // back as those of 2.3.
     const std::vector<QByteArray> others {utf16Frame("TIT2", "Titel"), utf16Frame("TPE1", "Band"),
                                           utf16Frame("TALB", "Album"), utf16Frame("TCON", "Rock")};
+    const std::vector<QByteArray> others22 {frame22("TT2", latin1Text("Titel")), frame22("TP1", latin1Text("Band")),
+                                            frame22("TAL", latin1Text("Album")), frame22("TCO", latin1Text("Rock"))};
+    const std::vector<QByteArray> others22After {text3("TPE1", "Band"), text3("TALB", "Album"), text3("TCON", "Rock")};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " -> " + c.year);
-        const QString path = fileWith(tagOf(c.version, others[0] + others[1] + others[2] + c.dates + others[3]),
+        const std::vector<QByteArray>& before = c.version == 2 ? others22 : others;
+        const QString path = fileWith(tagOf(c.version, before[0] + before[1] + before[2] + c.dates + before[3]),
                                       QStringLiteral("stamp%1.mp3").arg(n++));
         ASSERT_FALSE(path.isEmpty());
         clsAudioGenie tags;
@@ -513,7 +557,9 @@ TEST(Id3v2Save, AYearEditLeavesOneDateThatEveryReaderReadsAsTheNewYear)
         const auto read = [&c](clsAudioGenie& t) {
             return c.original ? t.ID3V2OriginalReleaseYear() : t.ID3V2Year();
         };
-        ASSERT_EQ(read(tags), QString(c.original ? "1998" : "2001"));
+        const QString old = c.original ? "1998" : "2001";
+        if (c.dates.contains(old.toLatin1()))
+            ASSERT_EQ(read(tags), old);
         // Either year member.
         if (c.original)
             tags.ID3V2OriginalReleaseYear(c.year);
@@ -522,16 +568,19 @@ TEST(Id3v2Save, AYearEditLeavesOneDateThatEveryReaderReadsAsTheNewYear)
         else
             tags.ID3V2TextFrame(frameId("TYER"), c.year);
         EXPECT_EQ(read(tags), QString(c.year)) << "pending";
+        // The year left as it was is no change: the title makes one.
+        if (c.version == 2)
+            tags.ID3V2Title("Neuer Titel");
         ASSERT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
 
         const QByteArray tag = test::id3v2TagBytes(path);
-        EXPECT_EQ(int(tag.at(3)), c.version);
+        EXPECT_EQ(int(tag.at(3)), std::max(c.version, 3));
         qsizetype at = 0;
-        for (const QByteArray& kept : others) {
+        for (const QByteArray& kept : c.version == 2 ? others22After : others) {
             at = tag.indexOf(kept, at);
             EXPECT_GE(at, 0) << idOf(kept).toStdString() << " changed or moved: " << tag.toHex().toStdString();
         }
-        for (const char* id : {"TYER", "TDAT", "TIME", "TDRC", "TORY", "TDOR"}) {
+        for (const char* id : {"TYER", "TDAT", "TIME", "TRDA", "TDRC", "TORY", "TDOR"}) {
             const auto made =
                 std::find_if(c.after.begin(), c.after.end(), [&](const QByteArray& d) { return idOf(d) == id; });
             EXPECT_EQ(tag.count(id), made == c.after.end() ? 0 : 1) << id << ": " << tag.toHex().toStdString();
@@ -542,6 +591,74 @@ TEST(Id3v2Save, AYearEditLeavesOneDateThatEveryReaderReadsAsTheNewYear)
         ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
         EXPECT_EQ(read(fresh), QString(c.year));
         EXPECT_EQ(fresh.ID3V2Artist(), QString("Band"));
+        EXPECT_EQ(fresh.ID3V2Title(), QString(c.version == 2 ? "Neuer Titel" : "Titel"));
+        if (!c.original) {
+            QStringList gone;
+            if (old != c.year)
+                gone << old;
+            if (QString(c.year).isEmpty())
+                gone << "1205" << "1345";
+            EXPECT_TRUE(test::othersReadOneDate(path, c.year, gone));
+        } else {
+            EXPECT_TRUE(test::othersReadOneDate(path, {}, {old}));
+        }
+    }
+}
+
+// A 2.2 tag is saved as 2.3: each frame with a form there keeps its fields, the volume and equaliser
+// frames among them, and a link names the frame it links to by its later id; the encrypted meta frame, which
+// no later version knows, goes.
+TEST(Id3v2Save, AVersion22TagIsSavedAs23WithEachFrameThatHasA23Form)
+{
+    const QByteArray volume("\x03\x10\x01\x00\x01\x00", 6);
+    const QByteArray equaliser("\x10\x80\x64\x00\x10", 5);
+    const QByteArray frames = frame22("TT2", latin1Text("Titel")) + frame22("TP1", latin1Text("Band"))
+                              + frame22("TSI", latin1Text("1234")) + frame22("RVA", volume) + frame22("EQU", equaliser)
+                              + frame22("CRM", QByteArray("a@b\0x\0\x01\x02", 9))
+                              + frame22("COM", QByteArray("\0engd\0Gut", 9)) + frame22("PIC", QByteArray("\0PNG\x03\0xyz", 9))
+                              + frame22("LNK", QByteArray("PIChttps://example.org/bild\0Cover", 33));
+    const QString path = fileWith(tagOf(2, frames), QStringLiteral("v22.mp3"));
+    ASSERT_FALSE(path.isEmpty());
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.ID3V2Title("Neuer Titel");
+    ASSERT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+    const QByteArray tag = test::id3v2TagBytes(path);
+    EXPECT_EQ(int(tag.at(3)), 3);
+    for (const QByteArray& kept : {text3("TPE1", "Band"), text3("TSIZ", "1234"), frame("RVAD", volume),
+                                   frame("EQUA", equaliser), frame("COMM", QByteArray("\0engd\0Gut", 9)),
+                                   frame("APIC", QByteArray("\0image/png\0\x03\0xyz", 16)),
+                                   frame("LINK", QByteArray("APIChttps://example.org/bild\0Cover", 34))})
+        EXPECT_TRUE(tag.contains(kept)) << idOf(kept).toStdString() << ": " << tag.toHex().toStdString();
+    EXPECT_FALSE(tag.contains("CRM")) << tag.toHex().toStdString();
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(fresh.ID3V2Title(), QString("Neuer Titel"));
+    EXPECT_EQ(fresh.ID3V2Size(), QString("1234"));
+    EXPECT_EQ(fresh.ID3V2GetLinkedInformationFrameIdentifier(1), frameId("APIC"));
+    EXPECT_EQ(fresh.ID3V2GetLinkedInformationURL(1), QString("https://example.org/bild"));
+}
+
+// ffmpeg's own tag (2.4, the date a stamp of the year) and mutagen's stamps: a new year and a cleared one, as
+// the other readers read them.
+TEST(Id3v2Save, AYearEditOfFfmpegsTagLeavesOneDateOrNone)
+{
+    for (const char* year : {"1999", ""}) {
+        SCOPED_TRACE(year);
+        const QString path = test::makeWithFfmpeg(QStringLiteral("ffmpeg%1.mp3").arg(year),
+                                                  {"-metadata", "title=Titel", "-metadata", "date=2001"});
+        ASSERT_FALSE(path.isEmpty()) << "ffmpeg missing?";
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        ASSERT_EQ(tags.ID3V2Year(), QString("2001"));
+        tags.ID3V2Year(year);
+        ASSERT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+        clsAudioGenie fresh;
+        ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+        EXPECT_EQ(fresh.ID3V2Year(), QString(year));
+        EXPECT_EQ(fresh.ID3V2Title(), QString("Titel"));
+        EXPECT_TRUE(test::othersReadOneDate(path, year, {"2001"}));
     }
 }
 

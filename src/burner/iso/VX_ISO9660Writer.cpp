@@ -118,8 +118,9 @@ bool VX_ISO9660Writer::build(const QString& path, bool onlyHeader)
     const QDateTime when = clock_ ? clock_() : QDateTime::currentDateTime();
 
     // Written beside the target and renamed over it when complete; an interrupted build leaves the old file.
+    // Unbuffered: a buffered save file puts in place what its last flush could not write (a full disk).
     QSaveFile image(path);
-    if (!image.open(QIODevice::WriteOnly))
+    if (!image.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(IsoError::ImageWriteFailed);
     qint64 written = 0;
     qint32 progressMax = qint32(layout.isoSize);

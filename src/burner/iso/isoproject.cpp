@@ -448,8 +448,9 @@ bool IsoProject::SaveProject(const QString& strLocal)
     appendInt32(out, qint32(files_.size()));
     appendInt32(out, qint32(fileBlock.size()));
     out.append(fileBlock);
+    // Unbuffered: a buffered save file puts in place what its last flush could not write (a full disk).
     QSaveFile file(strLocal);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(out) != out.size() || !file.commit())
         return fail(IsoError::ProjectFileError);
     return succeed();
 }

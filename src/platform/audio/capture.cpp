@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <portaudio.h>
 
 namespace sonavi::audio {
@@ -33,7 +34,7 @@ public:
             Pa_CloseStream(stream_);
             stream_ = nullptr;
         }
-        sink_ = std::move(sink);
+        sink_.reset();
         const PaDeviceIndex index = Pa_GetDefaultInputDevice();
         const PaDeviceInfo* info = index == paNoDevice ? nullptr : Pa_GetDeviceInfo(index);
         if (!info)
@@ -43,8 +44,13 @@ public:
         in.channelCount = Recording::kChannels;
         in.sampleFormat = paInt16;
         in.suggestedLatency = info->defaultHighInputLatency;
-        return Pa_OpenStream(&stream_, &in, nullptr, rate, paFramesPerBufferUnspecified, paNoFlag, &callback, this)
-            == paNoError;
+        if (Pa_OpenStream(&stream_, &in, nullptr, rate, paFramesPerBufferUnspecified, paNoFlag, &callback, this)
+            != paNoError)
+            return false;
+        const PaStreamInfo* opened = Pa_GetStreamInfo(stream_);
+        sink_.emplace(rate, std::chrono::microseconds(qint64(1e6 * (opened ? opened->inputLatency : 0))),
+                      std::move(sink));
+        return true;
     }
 
     bool start() override { return stream_ && Pa_StartStream(stream_) == paNoError; }
@@ -61,17 +67,29 @@ private:
     {
         auto* capture = static_cast<PortAudioCapture*>(self);
         if (input)
-            capture->sink_(static_cast<const qint16*>(input), int(frames));
+            (*capture->sink_)(static_cast<const qint16*>(input), int(frames));
         return paContinue;
     }
 
     PaStream* stream_ = nullptr;
-    Sink sink_;
+    std::optional<PacedSink> sink_;
 };
 
 constexpr qint64 kRingSeconds = 20;
 
 } // namespace capture
+
+PacedSink::PacedSink(int rate, std::chrono::microseconds buffer, CaptureDevice::Sink sink)
+    : sink_(std::move(sink)), pace_(rate, ClockPace::kCaptureSlack)
+{
+    pace_.restart(buffer, false);
+}
+
+void PacedSink::operator()(const qint16* samples, int frames)
+{
+    sink_(samples, frames);
+    pace_.served(frames);
+}
 
 std::unique_ptr<CaptureDevice> makeCaptureDevice()
 {

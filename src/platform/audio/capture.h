@@ -1,9 +1,11 @@
 #pragma once
 
 // Recording from the sound card: the default input through PortAudio at a given rate, two channels of
-// 16-bit samples. The device's thread only copies its blocks into a ring buffer; the GUI thread takes them
-// out for the encoder and reads the position and the level. Whoever makes the recording may hand in a source
-// of its own in place of the card (a test does).
+// 16-bit samples. The device's thread only copies its blocks into a ring buffer (and keeps to the clock where
+// the device gives samples without time); the GUI thread takes them out for the encoder and reads the position
+// and the level. Whoever makes the recording may hand in a source of its own in place of the card (a test does).
+
+#include "platform/audio/clockpace.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -22,6 +24,18 @@ public:
     virtual bool open(int rate, Sink sink) = 0;
     virtual bool start() = 0;
     virtual void stop() = 0; // after it returns the sink is not called any more
+};
+
+// What a device's own thread hands its blocks through: on to the sink, then, for a device that gives samples
+// without time, a wait for the clock. buffer: how much the device holds before it hands on a block.
+class PacedSink {
+public:
+    PacedSink(int rate, std::chrono::microseconds buffer, CaptureDevice::Sink sink);
+    void operator()(const qint16* samples, int frames);
+
+private:
+    CaptureDevice::Sink sink_;
+    ClockPace pace_;
 };
 
 // Makes the input device of a recording; null when there is none.

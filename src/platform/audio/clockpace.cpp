@@ -6,8 +6,6 @@ namespace sonavi::audio {
 
 namespace {
 
-// No card takes a second more than its buffer ahead of the clock.
-constexpr auto kBeyondAnyCard = std::chrono::seconds(1);
 // A card's clock drifts from ours: a timed output is measured afresh after each such stretch.
 constexpr auto kMeasuredStretch = std::chrono::seconds(10);
 // Behind by more than this (the machine slept): the clock is taken from now on, without a rush to catch up.
@@ -38,7 +36,7 @@ void ClockPace::served(int frames)
     frames_ += frames;
     const Clock::duration ahead = length(frames_) - (now - since_);
     if (!untimed()) {
-        if (ahead <= buffer_ + kBeyondAnyCard) {
+        if (ahead <= buffer_ + slack_) {
             if (now - since_ > kMeasuredStretch) {
                 since_ = now;
                 frames_ = 0;

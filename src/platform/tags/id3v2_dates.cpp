@@ -6,6 +6,7 @@
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/textidentificationframe.h>
+#include <type_traits>
 #include <utility>
 
 namespace sonavi::platform::tags {
@@ -98,8 +99,28 @@ Id3v2FrameFactory* Id3v2FrameFactory::instance()
     return &factory;
 }
 
+TagLib::ByteVector Id3v2FrameFactory::laterFrameId(const TagLib::ByteVector& id)
+{
+    // TagLib reads a picture under its own class, not through an id it converts.
+    if (id == "PIC")
+        return "APIC";
+    std::remove_pointer_t<HeaderPointer> header(id + TagLib::ByteVector(3, '\0'), 2u);
+    if (id.size() != 3 || !instance()->updateFrame(&header) || header.frameID().size() != 4)
+        return {};
+    return header.frameID();
+}
+
 bool Id3v2FrameFactory::updateFrame(HeaderPointer header) const
 {
+    if (header->version() == 2) {
+        static const char* const kKept[][2] = {{"TYE", "TYER"}, {"TDA", "TDAT"}, {"TIM", "TIME"}, {"TRD", "TRDA"},
+                                               {"TOR", "TORY"}, {"TSI", "TSIZ"}, {"RVA", "RVAD"}, {"EQU", "EQUA"}};
+        for (const auto& [old, now] : kKept)
+            if (header->frameID() == old) {
+                header->setFrameID(now);
+                return true;
+            }
+    }
     if (header->version() == 3) {
         const TagLib::ByteVector id = header->frameID();
         for (const char* kept : {"TYER", "TORY", "TDAT", "TIME", "TRDA", "TSIZ"})
@@ -147,16 +168,25 @@ void fitYearsToVersion(TagLib::ID3v2::Tag& tag, int version)
     removeConverted(tag, "TORY");
 }
 
-void putYearIntoStamp(TagLib::ID3v2::Tag& tag, bool original, const QString& text)
+void putYearIntoDates(TagLib::ID3v2::Tag& tag, bool original, const QString& text)
 {
-    const char* id = original ? "TDOR" : "TDRC";
-    if (tag.header()->majorVersion() != 3 || tag.frameList(id).isEmpty())
-        return;
-    // Without a year of its own the stamp goes, its date and time with it.
-    if (isFourDigits(text))
-        setStampYear(tag, id, text);
-    else
-        tag.removeFrames(id);
+    const char* stampId = original ? "TDOR" : "TDRC";
+    if (text != id3v2Year(tag, original)) {
+        // TRDA names the old date in words. A text that is no year, or none, leaves month, day and time no
+        // year: the whole date goes, every value of the stamp with it.
+        std::vector<const char*> gone;
+        if (!original)
+            gone.push_back("TRDA");
+        if (!isFourDigits(text)) {
+            gone.push_back(stampId);
+            if (!original)
+                gone.insert(gone.end(), {"TDAT", "TIME"});
+        }
+        for (const char* id : gone)
+            tag.removeFrames(id);
+    }
+    if (isFourDigits(text) && tag.header()->majorVersion() == 3 && !tag.frameList(stampId).isEmpty())
+        setStampYear(tag, stampId, text);
 }
 
 std::vector<QByteArray> dateFramesSetBy(const QByteArray& id, const QString& text, int version)

@@ -38,7 +38,7 @@ void writeId3v2TextFrame(TagLib::ID3v2::Tag& tag, qint32 frameID, const QString&
     if (!isTextFrame(id))
         return;
     if (frameID == frameId("TYER") || frameID == frameId("TORY"))
-        putYearIntoStamp(tag, frameID == frameId("TORY"), text);
+        putYearIntoDates(tag, frameID == frameId("TORY"), text);
     if (text.isEmpty()) {
         tag.removeFrames(id);
         return;

@@ -106,7 +106,9 @@ QStringList tagValues(const TagFile& file)
             // Years, date and time are compared as read: a save moves them into the form of the version it writes.
             values << id3v2DateValues(*id3v2);
             for (const TagLib::ID3v2::Frame* frame : id3v2->frameList()) {
-                if (isDateFrame(frame->frameID()))
+                // A 2.2 frame that no later version holds (CRM, a link to such a frame) keeps its three
+                // letters: no save writes it.
+                if (isDateFrame(frame->frameID()) || frame->frameID().size() != 4)
                     continue;
                 const QByteArray kept = keptFrameValue(*frame);
                 const QString text = kept.isEmpty() ? id3v2FrameText(*frame) : QString::fromLatin1(kept.toHex());

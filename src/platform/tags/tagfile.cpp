@@ -7,6 +7,7 @@
 #include "platform/tags/id3v2_dates.h"
 #include "platform/tags/id3v2_flagged.h"
 #include "platform/tags/id3v2_keep.h"
+#include "platform/tags/id3v2_version22.h"
 #include "platform/tags/lyrics3tag.h"
 #include "platform/tags/mpegstream.h"
 #include "platform/tags/refusal.h"
@@ -334,6 +335,8 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
             file->isValid() && (file->audioProperties() || !properties) ? file->firstFrameOffset() : -1;
         if (first >= 0) {
             keepFlaggedId3v2Frames(*file);
+            if (file->hasID3v2Tag())
+                convertVersion22Links(*file->ID3v2Tag());
             if (mode == Mode::Write)
                 tf->id3v2Original_ = recordId3v2Original(*file);
             tf->mpeg_ = file.get();

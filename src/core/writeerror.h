@@ -1,0 +1,26 @@
+#pragma once
+// Why a write failed, in the user's words: what the system, SQLite or Qt said (in English) turned into German
+// where the cause is one the user can act on. A full disk is always named as such.
+
+#include <QString>
+
+class QFileDevice;
+class QSqlError;
+
+namespace sonavi {
+
+// The words for a system error code (errno): ENOSPC and EDQUOT "Der Datenträger ist voll", and so on.
+QString systemErrorText(int code);
+// The words for what the system, SQLite or Qt said: a known cause in German, anything else as it stands.
+QString germanErrorText(const QString& said);
+QString fileErrorText(const QFileDevice& file);
+QString sqlErrorText(const QSqlError& error);
+
+// Why writes into the file at path stopped short, where the writer (a library) did not say: one more block is
+// written at its end and the system's answer turned into words. For a file about to be dropped.
+QString whyWriteStopped(const QString& path);
+
+// Whether what was said means a full disk.
+bool isDiskFullText(const QString& said);
+
+} // namespace sonavi

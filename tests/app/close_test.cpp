@@ -602,10 +602,33 @@ protected:
         return faults;
     }
 
+    // Player 2 plays a title whose reads wait a second in; its read-ahead gets there after a moment of play.
+    void startDeck()
+    {
+        form->deckSet().loader().setOpen(deckRead.open(), audio::kOpenDeadline);
+        playlist(2)->append({"Langsam", "Zwei", "", "", "", title});
+        ASSERT_TRUE(list(2)->selectRow(playlist(2)->count()));
+        form->deckTransport()->playButton(2);
+        ASSERT_TRUE(test::waitForTitleLoads(form->deckSet()));
+        ASSERT_TRUE(test::processEventsUntil([this] { return deckRead.held(); }));
+    }
+    // What the quit did wrong with the deck's read: waiting for it, or a worker that kept the stream.
+    QStringList deckQuitFaults()
+    {
+        QStringList faults;
+        if (!deckRead.held())
+            faults << "the quit waited for a deck's read";
+        deckRead.release();
+        if (!deckRead.waitUntilFreed())
+            faults << "the deck's worker did not free its stream";
+        return faults;
+    }
+
     QTemporaryDir exportFolder;
     const QByteArray earlierExport = "RIFF, an earlier whole export";
     test::HeldRead exportRead;
     test::HeldRead scanRead;
+    test::HeldRead deckRead {44100};
     bool scanning = false;
 };
 
@@ -631,6 +654,25 @@ TEST_F(QuitDuringAHeldRead, JaOrASignalEndsWithoutWaitingAndKeepsTheEarlierExpor
     fakes.dialogs.captions = {"Ja"};
     EXPECT_FALSE(Form1_QueryUnload(*form));
     const QStringList faults = quitFaults();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
+}
+
+// "Ja" and SIGTERM end the program while a deck's read-ahead waits for its read.
+TEST_F(QuitDuringAHeldRead, JaOrASignalEndsWhileADecksReadWaits)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(60);
+            startDeck();
+            quitOnSignal(SIGTERM);
+            endWith(deckQuitFaults());
+        },
+        ::testing::ExitedWithCode(0), "");
+    startDeck();
+    fakes.dialogs.captions = {"Ja"};
+    EXPECT_FALSE(Form1_QueryUnload(*form));
+    const QStringList faults = deckQuitFaults();
     EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include "decks/crossfader.h"
 #include "decks/refill.h"
 #include "decks/seeking.h"
+#include "support/held_read.h"
 #include "support/late_open.h"
 #include "support/stalled_open.h"
 
@@ -567,6 +568,25 @@ TEST_F(Seeking, TheReleasedSliderSeeksAndTheClockPausesMeanwhile)
     EXPECT_NEAR(positionSeconds(1), 6.0, 0.3);
     EXPECT_EQ(form->focusWidget(), t->Command5);
     EXPECT_TRUE(cdTimer.isEmpty());
+}
+
+// A click into the bar of a title whose middle answers late (a share whose server pauses): the window goes on, the
+// clock shows the place clicked at once, and the title plays on from there once the file answers.
+TEST_F(Seeking, AClickIntoALateMiddleLeavesTheWindowAnsweringAndPlaysOnFromThereOnceItAnswers)
+{
+    HeldRead late(5 * 44100); // ten seconds, of which the last five answer late
+    deckSet().loader().setOpen(late.open(), audio::kOpenDeadline);
+    play(1, 1);
+    clock->SPos[1]->setValue(70);
+    SPos_MouseDown(*clock, 1);
+    SPos_MouseUp(*clock, 1);
+    EXPECT_NEAR(positionSeconds(1), 7.0, 0.05);
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    ASSERT_TRUE(processEventsUntil([&] { return fired && late.held(); }));
+    EXPECT_NEAR(positionSeconds(1), 7.0, 0.05);
+    late.release();
+    EXPECT_TRUE(processEventsUntil([this] { return positionSeconds(1) > 7.1f; }));
 }
 
 TEST_F(Seeking, InTheAudioCdModeOnlyPlayer2sSliderMovesTheCd)

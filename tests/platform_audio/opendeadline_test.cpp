@@ -9,9 +9,11 @@
 #include "support/events_until.h"
 #include "support/stalled_open.h"
 
+#include <QFileInfo>
 #include <QObject>
 #include <QTimer>
 #include <QtEndian>
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 #include <unistd.h>
@@ -228,6 +230,76 @@ TEST_F(AudioTest, ALongMp3SeeksExactlyOnceItsFramesAreCountedAside)
         EXPECT_EQ(count(stop) * decoder->channels(), qint64(whole.size()));
         EXPECT_TRUE(seeksLandExactly(*decoder, whole, 50));
     }
+}
+
+// Storage that stops a count once it reads past a point of the file, and counts the bytes read.
+std::atomic<bool> countStopped{false};
+std::atomic<qint64> stopFrom{0};
+std::atomic<qint64> bytesRead{0};
+ssize_t stoppingStorageRead(int fd, void* out, size_t count, off_t offset)
+{
+    if (offset >= stopFrom.load())
+        countStopped.store(true);
+    const ssize_t got = ::pread(fd, out, count, offset);
+    bytesRead += std::max<ssize_t>(got, 0);
+    return got;
+}
+
+// The count of a long MP3 without a frame count (which the end of the program stops) ends at its next read
+// once it is stopped, and sets no length.
+TEST_F(AudioTest, AStoppedCountEndsAtItsNextRead)
+{
+    const QString wav = make("kurz", wobble(10.0));
+    const QString shortMp3 = dir_.filePath("kurz.mp3");
+    const QString longMp3 = dir_.filePath("lang.mp3");
+    ASSERT_TRUE(runTool("lame", QStringList{"--quiet", "-b", "128", "-t", wav, shortMp3}));
+    ASSERT_GT(repeatMp3(shortMp3, longMp3, 8'000'000), 0);
+    const auto decoder = openDecoderToPlay(longMp3);
+    ASSERT_NE(decoder, nullptr);
+    const Decoder::Counter count = decoder->counter();
+    ASSERT_TRUE(count);
+    const qint64 size = QFileInfo(longMp3).size();
+    stopFrom.store(size / 4);
+    BufferedFile::setStorageRead(&stoppingStorageRead);
+    const qint64 counted = count(countStopped);
+    BufferedFile::setStorageRead(nullptr);
+    EXPECT_EQ(counted, -1);
+    EXPECT_LT(bytesRead.load(), size / 2) << "the count read on after it was stopped";
+}
+
+// Storage on which every read past the first megabyte waits, as on a share whose server pauses: one still waiting
+// after 20 s ends the process with status 3, so that an end that waits for it fails.
+std::atomic<int> waitingReads{0};
+ssize_t pausedStorageRead(int fd, void* out, size_t count, off_t offset)
+{
+    if (offset + off_t(count) > (1 << 20)) {
+        ++waitingReads;
+        std::this_thread::sleep_for(std::chrono::seconds(20));
+        std::_Exit(3);
+    }
+    return ::pread(fd, out, count, offset);
+}
+
+// The program ends (its static objects go, the engine among them) while the count of a long MP3 without a frame
+// count waits for a read: the end lets the count go, with status 0 and nothing left to report.
+TEST_F(AudioTest, TheProgramEndsWhileALengthCountWaitsForARead)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString wav = make("kurz", wobble(10.0));
+    const QString shortMp3 = dir_.filePath("kurz.mp3");
+    const QString longMp3 = dir_.filePath("lang.mp3");
+    ASSERT_TRUE(runTool("lame", QStringList{"--quiet", "-b", "128", "-t", wav, shortMp3}));
+    ASSERT_GT(repeatMp3(shortMp3, longMp3, 4'000'000), 0);
+    EXPECT_EXIT(
+        {
+            std::unique_ptr<Decoder> decoder = openDecoderToPlay(longMp3);
+            BufferedFile::setStorageRead(&pausedStorageRead);
+            const bool counting = decoder && decoder->counter() && StreamCreateDecoder(std::move(decoder), 0) != 0;
+            while (counting && waitingReads.load() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::exit(counting ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

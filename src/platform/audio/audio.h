@@ -97,7 +97,7 @@ Handle StreamCreateDecoder(std::unique_ptr<Decoder> decoder, quint32 flags);
 Handle StreamCreateDecoderOn(int device, std::unique_ptr<Decoder> decoder, quint32 flags);
 bool StreamFree(Handle stream);
 qint64 StreamGetLength(Handle stream); // -1 on error
-bool StreamPlay(Handle stream, bool flush, quint32 flags); // flush restarts at 0; kLoop sets looping
+bool StreamPlay(Handle stream, bool flush, quint32 flags); // flush restarts at 0; kLoop sets looping; reads beside
 
 // Channels.
 bool ChannelPause(Handle channel);
@@ -108,7 +108,9 @@ qint64 ChannelGetPosition(Handle channel); // -1 on error
 // How often the stream has reached its end while playing: a looping one counts each return to its start,
 // also the one after a seek to its very end; a seek elsewhere counts nothing. 0 on error.
 quint32 ChannelGetEndCount(Handle channel);
-bool ChannelSetPosition(Handle channel, quint64 bytes); // sample-accurate, at most the length
+// Sample-accurate, at most the length. ChannelGetPosition answers the new place at once; the frames from there are
+// read beside the caller, which never waits for the file (a playing stream is silent until they come).
+bool ChannelSetPosition(Handle channel, quint64 bytes);
 float ChannelBytes2Seconds(Handle channel, quint64 bytes); // negative on error
 qint64 ChannelSeconds2Bytes(Handle channel, float seconds); // -1 on error
 bool ChannelSetAttributes(Handle channel, int freq, int volume, int pan);

@@ -82,11 +82,12 @@ bool StreamPlay(Handle stream, bool flush, quint32 flags)
         if (s.decodeOnly)
             return false;
         s.setLoop(flags & kLoop);
-        if (flush && !s.seek(0))
-            return false;
+        Engine& e = Engine::instance();
+        if (flush)
+            e.seek(s, 0);
         if (s.state() == Stream::Playing)
             return true;
-        return Engine::instance().startPlaying(s);
+        return e.startPlaying(s);
     });
 }
 
@@ -157,7 +158,8 @@ bool ChannelSetPosition(Handle channel, quint64 bytes)
         const quint64 frame = bytes / quint64(s.bytesPerFrame());
         if (frame > quint64(s.reader.frames()))
             return false;
-        return s.seek(qint64(frame));
+        Engine::instance().seek(s, qint64(frame));
+        return true;
     });
 }
 

@@ -150,6 +150,13 @@ bool Engine::startPlaying(Stream& stream)
     return true;
 }
 
+void Engine::seek(Stream& stream, qint64 frame)
+{
+    stream.seek(frame);
+    if (worker_)
+        worker_->wake();
+}
+
 void Engine::dropStream(std::map<Handle, StreamEntry>::iterator it, bool deviceRunning)
 {
     const Handle h = it->first;

@@ -53,6 +53,7 @@ public:
     std::shared_ptr<Stream> sharedStream(Handle handle) const;
     Device* deviceOf(const Stream& stream) const;
     bool startPlaying(Stream& stream); // puts it in its mixer and on the worker
+    void seek(Stream& stream, qint64 frame); // the worker takes the decoder there
     void freeStream(Handle handle);
     Handle nextHandle() { return ++lastHandle_; }
     LengthCounter& lengthCounter();

@@ -1,15 +1,13 @@
 #pragma once
 
 // The worker that counts the length of streams whose files do not say it (a FLAC written to a pipe, a large
-// MP3 without a frame count), one at a time, while they already play from an estimate.
+// MP3 without a frame count), one at a time, while they already play from an estimate. Nothing waits for it:
+// when the counter goes, its worker stops at the count's next step, or is let go while a read holds it and
+// ends once the read returns.
 
 #include "platform/audio/decoder.h"
 
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace sonavi::audio {
 
@@ -17,7 +15,7 @@ class Stream;
 
 class LengthCounter {
 public:
-    LengthCounter() = default;
+    LengthCounter();
     ~LengthCounter();
     LengthCounter(const LengthCounter&) = delete;
     LengthCounter& operator=(const LengthCounter&) = delete;
@@ -30,22 +28,8 @@ public:
     void hold(bool held);
 
 private:
-    struct Job {
-        std::weak_ptr<Stream> stream;
-        const Stream* key = nullptr;
-        Decoder::Counter count;
-        std::shared_ptr<std::atomic<bool>> stop;
-    };
-    void run();
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    const Stream* runningKey_ = nullptr;
-    std::shared_ptr<std::atomic<bool>> runningStop_;
-    bool held_ = false;
-    bool quit_ = false;
-    std::thread thread_;
+    struct Shared; // what the counter and its worker share; the last of the two to let go frees it
+    const std::shared_ptr<Shared> shared_;
 };
 
 } // namespace sonavi::audio

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <limits>
 #include <mutex>
 #include <vector>
 #include <mpg123.h>
@@ -77,8 +76,8 @@ public:
             mpg123_delete(handle_);
     }
 
-    // Opens the stream and reads its format; up to `countUpTo` bytes, it counts its frames at once by reading
-    // the whole file.
+    // Opens the stream and reads its format; up to `countUpTo` bytes (none for -1), it counts its frames at once
+    // by reading the whole file.
     bool open(const QByteArray& path, qint64 base, qint64 countUpTo)
     {
         path_ = path;
@@ -163,14 +162,33 @@ public:
             return {};
         return [path = path_, base = base_, index = index_](const std::atomic<bool>& stop) -> qint64 {
             MpegDecoder counted;
-            if (stop.load() || !counted.open(path, base, std::numeric_limits<qint64>::max()))
+            if (stop.load() || !counted.open(path, base, -1))
                 return -1;
-            counted.handIndexTo(*index);
-            return counted.frames();
+            const qint64 frames = counted.countFrames(stop);
+            if (frames >= 0)
+                counted.handIndexTo(*index);
+            return frames;
         };
     }
 
 private:
+    // Reads every frame's header to the end, as mpg123_scan does, but looks at stop between frames: a count that
+    // is no longer wanted ends at its next read. The frames, -1 when stopped; libmpg123 has indexed them.
+    qint64 countFrames(const std::atomic<bool>& stop)
+    {
+        for (;;) {
+            if (stop.load())
+                return -1;
+            const int result = mpg123_framebyframe_next(handle_);
+            if (result == MPG123_OK || result == MPG123_NEW_FORMAT)
+                continue;
+            if (result == MPG123_DONE)
+                return std::max<qint64>(0, mpg123_length(handle_));
+            // A stretch without frames (zeros to the end, say) ends the stream there, as it ends its decoding.
+            return qint64(std::max<off_t>(0, mpg123_tellframe(handle_))) * mpg123_spf(handle_);
+        }
+    }
+
     void handIndexTo(CountedIndex& index)
     {
         off_t* offsets = nullptr;

@@ -3,77 +3,102 @@
 #include "platform/audio/stream.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace sonavi::audio {
 
+struct ReadAhead::Shared {
+    struct Entry {
+        std::shared_ptr<Stream> stream;
+        quint32 endsSeen = 0;
+    };
+
+    explicit Shared(std::function<void(quint32, quint32)> e) : ended(std::move(e)) {}
+    void run();
+
+    const std::function<void(quint32, quint32)> ended;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<Entry> entries;
+    bool quit = false;
+    bool woken = false;
+};
+
 ReadAhead::ReadAhead(std::function<void(quint32, quint32)> ended)
-    : ended_(std::move(ended)), thread_([this] { run(); })
+    : shared_(std::make_shared<Shared>(std::move(ended)))
 {
+    try {
+        std::thread([shared = shared_] { shared->run(); }).detach();
+    } catch (const std::system_error&) {
+        // No worker to be had: the streams play silence rather than read on the caller's thread.
+    }
 }
 
 ReadAhead::~ReadAhead()
 {
+    std::vector<Shared::Entry> gone; // the streams go here, after the lock, unless the worker fills one just now
     {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
+        std::lock_guard lock(shared_->mutex);
+        shared_->quit = true;
+        gone.swap(shared_->entries);
     }
-    wake_.notify_one();
-    thread_.join();
+    shared_->wake.notify_one();
 }
 
 void ReadAhead::add(std::shared_ptr<Stream> stream)
 {
     {
-        std::lock_guard lock(mutex_);
-        for (const Entry& e : entries_)
+        std::lock_guard lock(shared_->mutex);
+        for (const Shared::Entry& e : shared_->entries)
             if (e.stream == stream)
                 return;
         const quint32 ends = stream->endCount();
-        entries_.push_back({std::move(stream), ends});
+        shared_->entries.push_back({std::move(stream), ends});
     }
     wake();
 }
 
 void ReadAhead::remove(const Stream* stream)
 {
-    std::lock_guard lock(mutex_);
-    std::erase_if(entries_, [stream](const Entry& e) { return e.stream.get() == stream; });
+    std::lock_guard lock(shared_->mutex);
+    std::erase_if(shared_->entries, [stream](const Shared::Entry& e) { return e.stream.get() == stream; });
 }
 
 void ReadAhead::wake()
 {
     {
-        std::lock_guard lock(mutex_);
-        woken_ = true;
+        std::lock_guard lock(shared_->mutex);
+        shared_->woken = true;
     }
-    wake_.notify_one();
+    shared_->wake.notify_one();
 }
 
-void ReadAhead::run()
+void ReadAhead::Shared::run()
 {
     std::vector<std::shared_ptr<Stream>> work;
-    std::vector<std::pair<quint32, quint32>> ends;
-    std::unique_lock lock(mutex_);
-    while (!quit_) {
+    std::unique_lock lock(mutex);
+    while (!quit) {
         work.clear();
-        ends.clear();
-        for (Entry& e : entries_) {
+        for (Entry& e : entries) {
             work.push_back(e.stream);
             const quint32 count = e.stream->endCount();
             if (count != e.endsSeen) {
-                ends.emplace_back(e.stream->handle, count - e.endsSeen);
+                // Under the lock: once the read-ahead has gone, no end is told.
+                ended(e.stream->handle, count - e.endsSeen);
                 e.endsSeen = count;
             }
         }
         lock.unlock();
-        for (const auto& [handle, count] : ends)
-            ended_(handle, count);
         for (const auto& stream : work)
             stream->fillAhead();
         work.clear(); // a stream freed meanwhile goes here, off the GUI thread's path
         lock.lock();
-        wake_.wait_for(lock, std::chrono::milliseconds(5), [this] { return quit_ || woken_; });
-        woken_ = false;
+        wake.wait_for(lock, std::chrono::milliseconds(5), [this] { return quit || woken; });
+        woken = false;
     }
 }
 

@@ -1,15 +1,12 @@
 #pragma once
 
-// The worker that keeps every playing stream's reader ahead of its mixer, and that notices ended
-// streams and hands them to the GUI thread.
+// The worker that keeps every playing stream's reader ahead of its mixer (seeks included), and that notices
+// ended streams and hands them to the GUI thread. Nothing waits for it: a worker held by a read that does not
+// answer is let go when the read-ahead goes, and ends, freeing what it holds, once the read returns.
 
 #include <QtGlobal>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 namespace sonavi::audio {
 
@@ -17,28 +14,20 @@ class Stream;
 
 class ReadAhead {
 public:
-    // `ended(stream handle, count)` is called on the worker thread for new ends of a stream.
+    // `ended(stream handle, count)` is called on the worker thread for new ends of a stream, never once the
+    // read-ahead is gone.
     explicit ReadAhead(std::function<void(quint32, quint32)> ended);
     ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
 
     void add(std::shared_ptr<Stream> stream);
     void remove(const Stream* stream);
     void wake();
 
 private:
-    struct Entry {
-        std::shared_ptr<Stream> stream;
-        quint32 endsSeen = 0;
-    };
-    void run();
-
-    const std::function<void(quint32, quint32)> ended_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<Entry> entries_;
-    bool quit_ = false;
-    bool woken_ = false;
-    std::thread thread_;
+    struct Shared; // what the read-ahead and its worker share; the last of the two to let go frees it
+    const std::shared_ptr<Shared> shared_;
 };
 
 } // namespace sonavi::audio

@@ -71,7 +71,7 @@ bool Reader::decodeChunk(Chunk& chunk, bool loop)
     chunk.start = decodePos_;
     // Only a seek to the start opens an epoch at the start; anywhere else the start follows the end, also
     // after a seek to the very end of a looping stream.
-    chunk.startsRound = chunk.start == 0 && (freshSinceSeek_ > 0 || seekTarget_.load(std::memory_order_relaxed) > 0);
+    chunk.startsRound = chunk.start == 0 && (freshSinceSeek_ > 0 || takenTarget_ > 0);
     decodedTo(got);
     // A loop fills the whole chunk, going round as often as it takes: a very short stream would otherwise
     // cost a seek and a chunk for every few frames, and the ring would hold too little to play on.
@@ -108,13 +108,34 @@ bool Reader::decodeChunk(Chunk& chunk, bool loop)
     return true;
 }
 
+void Reader::takeSeek()
+{
+    if (epoch_.load(std::memory_order_acquire) == takenEpoch_.load(std::memory_order_relaxed))
+        return;
+    quint32 epoch = 0;
+    qint64 frame = 0;
+    {
+        std::lock_guard request(seekMutex_);
+        epoch = epoch_.load(std::memory_order_relaxed);
+        frame = seekTarget_.load(std::memory_order_relaxed);
+    }
+    const bool there = decoder_->seek(frame);
+    decodePos_ = frame;
+    takenTarget_ = frame;
+    freshSinceSeek_ = 0;
+    const bool atEnd = !there || (frame >= frames() && lengthKnown());
+    endEpoch_.store(atEnd ? qint64(epoch) : -1, std::memory_order_relaxed);
+    takenEpoch_.store(epoch, std::memory_order_release);
+}
+
 void Reader::fillAhead(bool loop)
 {
     std::lock_guard lock(mutex_);
     if (!ring_)
         return;
-    const quint32 epoch = epoch_.load(std::memory_order_relaxed);
     for (;;) {
+        takeSeek(); // also one asked for while this fill runs: the chunks of the older epoch would be dropped
+        const quint32 epoch = takenEpoch_.load(std::memory_order_relaxed);
         const quint32 w = write_.load(std::memory_order_relaxed);
         const quint32 queued = w - read_.load(std::memory_order_acquire);
         const bool room = queued < kAhead || (freshSinceSeek_ < kAfterSeek && queued < kChunks);
@@ -141,20 +162,11 @@ void Reader::fillAhead(bool loop)
     }
 }
 
-bool Reader::seek(qint64 frame)
+void Reader::seek(qint64 frame)
 {
-    std::lock_guard lock(mutex_);
-    const qint64 length = frames();
-    frame = std::clamp<qint64>(frame, 0, length);
-    if (!decoder_->seek(frame))
-        return false;
-    decodePos_ = frame;
-    freshSinceSeek_ = 0;
-    seekTarget_.store(frame, std::memory_order_relaxed);
-    const quint32 epoch = epoch_.load(std::memory_order_relaxed) + 1;
-    endEpoch_.store(frame >= length && lengthKnown() ? qint64(epoch) : -1, std::memory_order_relaxed);
-    epoch_.store(epoch, std::memory_order_release);
-    return true;
+    std::lock_guard request(seekMutex_);
+    seekTarget_.store(std::clamp<qint64>(frame, 0, frames()), std::memory_order_relaxed);
+    epoch_.store(epoch_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
 qint64 Reader::position() const
@@ -173,6 +185,14 @@ bool Reader::seekPending() const
 int Reader::readPcm(qint16* out, int frames, bool loop)
 {
     std::lock_guard lock(mutex_);
+    takeSeek();
+    if (endEpoch_.load(std::memory_order_relaxed) == qint64(takenEpoch_.load(std::memory_order_relaxed))) {
+        // A seek to the end, or one the decoder could not follow: nothing on from there but the start.
+        if (!loop || decodePos_ == 0 || !decoder_->seek(0))
+            return 0;
+        decodePos_ = 0;
+        endEpoch_.store(-1, std::memory_order_relaxed);
+    }
     int got = 0;
     while (got < frames) {
         const int n = decoder_->read(out + std::size_t(got) * std::size_t(channels_), frames - got);
@@ -191,6 +211,8 @@ int Reader::readPcm(qint16* out, int frames, bool loop)
 
 qint64 Reader::decodePosition() const
 {
+    if (epoch_.load(std::memory_order_acquire) != takenEpoch_.load(std::memory_order_acquire))
+        return seekTarget_.load(std::memory_order_relaxed);
     std::lock_guard lock(mutex_);
     return decodePos_;
 }
@@ -238,6 +260,7 @@ Reader::Pull Reader::pull(float* out, int frames, bool loop)
             cursor_ = seekTarget_.load(std::memory_order_relaxed);
         }
     }
+    result.waiting = consumerEpoch_ != want;
     playPos_.store(cursor_, std::memory_order_relaxed);
     consumedEpoch_.store(consumerEpoch_, std::memory_order_release);
     return result;

@@ -1,9 +1,10 @@
 #pragma once
 
 // Decodes a stream ahead into a ring of fixed chunks of stereo float frames. One producer at a
-// time (the read-ahead worker, or a GUI call that seeks or starts the stream) fills the ring under
-// the reader's lock; the mixing thread takes ready frames from it without any lock. A seek opens
-// a new epoch: chunks of an older epoch are dropped by the consumer.
+// time (the read-ahead worker, or an offline render) fills the ring under the reader's lock; the
+// mixing thread takes ready frames from it without any lock. A seek opens a new epoch at once: chunks
+// of an older epoch are dropped by the consumer. The decoder gets there when the producer next fills,
+// so that the caller of a seek never waits for a read of the file.
 
 #include "platform/audio/decoder.h"
 
@@ -39,11 +40,14 @@ public:
     void prepareRing();
     bool hasRing() const { return ring_ != nullptr; }
 
-    // Producer side (not the mixing thread).
-    void fillAhead(bool loop);
-    bool seek(qint64 frame); // false when the decoder could not get there; nothing changed then
+    // Any thread but the mixing one: the next frames are those from `frame` on (clamped to the length). The
+    // producer takes the decoder there; where it cannot, the stream ends there.
+    void seek(qint64 frame);
     qint64 position() const; // where the consumer is: the seek target until it gets there
     bool seekPending() const;
+
+    // Producer side (not the mixing thread).
+    void fillAhead(bool loop);
 
     // Decode-only use: reads PCM straight from the decoder at the reader's own position.
     int readPcm(qint16* out, int frames, bool loop);
@@ -54,11 +58,14 @@ public:
         int frames = 0;   // frames written
         bool ended = false;
         int wraps = 0;    // loop restarts met
+        bool waiting = false; // nothing yet of the frames after a seek or the start: the producer is on its way
     };
     Pull pull(float* out, int frames, bool loop);
 
 private:
     struct Chunk;
+    // Under the lock: takes the decoder to the seek asked for last, if it has not gone there yet.
+    void takeSeek();
     bool decodeChunk(Chunk& chunk, bool loop);
     // Under the lock, after the decoder moved on or met its end.
     void decodedTo(int frames);
@@ -75,20 +82,25 @@ private:
     mutable std::mutex mutex_; // decoder and producer state
     std::vector<qint16> pcm_;  // producer scratch
     qint64 decodePos_ = 0;
+    qint64 takenTarget_ = 0; // the seek the decoder went to last
     quint32 freshSinceSeek_ = 0;
 
     std::unique_ptr<Chunk[]> ring_;
     std::atomic<quint32> write_{0};
     std::atomic<quint32> read_{0};
+    // The seek asked for last: its epoch and frame change together under seekMutex_, which no read holds.
+    std::mutex seekMutex_;
     std::atomic<quint32> epoch_{0};
     std::atomic<qint64> seekTarget_{0};
+    std::atomic<quint32> takenEpoch_{0}; // the epoch whose seek the decoder went to
     std::atomic<qint64> endEpoch_{-1}; // epoch in which the producer reached the end without looping
 
-    // Consumer state; the atomics are read by the GUI thread.
+    // Consumer state; the atomics are read by the GUI thread. No epoch is consumed before the first frames.
+    static constexpr quint32 kNoEpoch = ~0u;
     int offset_ = 0;
-    quint32 consumerEpoch_ = 0;
+    quint32 consumerEpoch_ = kNoEpoch;
     qint64 cursor_ = 0;
-    std::atomic<quint32> consumedEpoch_{0};
+    std::atomic<quint32> consumedEpoch_{kNoEpoch};
     std::atomic<qint64> playPos_{0};
 };
 

@@ -35,18 +35,13 @@ void Stream::play()
     if (state() == Stopped)
         tap.clear();
     snapGains_.store(true, std::memory_order_relaxed);
-    reader.fillAhead(loop());
     state_.store(Playing, std::memory_order_release);
 }
 
-bool Stream::seek(qint64 frame)
+void Stream::seek(qint64 frame)
 {
-    if (!reader.seek(frame))
-        return false;
+    reader.seek(frame);
     ended_.store(false, std::memory_order_release);
-    if (state() == Playing)
-        reader.fillAhead(loop());
-    return true;
 }
 
 qint64 Stream::position() const
@@ -72,9 +67,11 @@ int Stream::pullSource(void* self, float* out, int frames)
     auto* s = static_cast<Stream*>(self);
     int got = 0;
     bool refilled = false;
+    bool waiting = false;
     while (got < frames) {
         const Reader::Pull p = s->reader.pull(out + 2 * got, frames - got, s->loop());
         got += p.frames;
+        waiting = p.waiting;
         s->pullWraps_ += p.wraps;
         if (p.ended) {
             s->pullEnded_ = true;
@@ -89,8 +86,8 @@ int Stream::pullSource(void* self, float* out, int frames)
             break;
         }
     }
-    if (got < frames) { // the decoder fell behind: play silence rather than stop
-        s->pullStarved_ = true;
+    if (got < frames) { // the decoder fell behind, or its first frames after a seek are on their way: silence
+        s->pullStarved_ = !waiting;
         std::fill(out + 2 * got, out + 2 * frames, 0.0f);
     }
     return frames;

@@ -33,12 +33,13 @@ public:
 
     // GUI thread.
     bool prepare(); // allocates what playing needs; false when that failed
-    void play();
+    void play(); // the read-ahead worker fills it: the first frames come beside
     void setState(State s) { state_.store(s, std::memory_order_release); }
     State state() const { return State(state_.load(std::memory_order_acquire)); }
+    // Behind its decoder while playing; not while the first frames after a start or a seek are on their way.
     bool stalled() const { return stalled_.load(std::memory_order_relaxed); }
     bool ended() const { return ended_.load(std::memory_order_acquire); }
-    bool seek(qint64 frame);
+    void seek(qint64 frame); // the reader's seek: the frames come beside, from the read-ahead worker
     qint64 position() const; // in frames, as heard
     void setLoop(bool on) { loop_.store(on, std::memory_order_relaxed); }
     bool loop() const { return loop_.load(std::memory_order_relaxed); }

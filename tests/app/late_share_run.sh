@@ -48,7 +48,8 @@ if [ "${1:-}" = "--inside" ]; then
     sleep "$1"
     answered "$2"
   }
-  trap 'stop_watching; kill -CONT "$share_process" 2>/dev/null || true; end_run' EXIT
+  # However the run ends, the share answers again first: a program held in a read would not end before.
+  trap 'stop_watching; kill -CONT "$share_process" 2>/dev/null || true; : >"$control"; end_run' EXIT
 
   # Reads of these wait until the test ends: the files without an extension whole, the WAV's second half.
   wav_bytes=$(stat -c %s "$share/Lied.wav")

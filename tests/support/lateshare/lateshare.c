@@ -6,8 +6,9 @@
 //
 // The control file names the held reads, a line each: a path below the mount point (without a leading "/"),
 // optionally followed by a byte range "from to" (to may be "-": up to the end). A read of that file that touches the
-// range waits until the line is gone from the control file (it is looked at again every 20 ms). Every read that
-// starts to wait is logged as "held <path> <offset>", and "answered <path> <offset>" when it goes on. The program
+// range waits until the line is gone from the control file (it is looked at again every 20 ms), or until the kernel
+// interrupts it (its process ends). Every read that starts to wait is logged as "held <path> <offset>", and
+// "answered <path> <offset>" or "given up <path> <offset>" when it goes on. The program
 // runs in the foreground until it is unmounted (fusermount3 -u) or ended by a signal. Stopping it (SIGSTOP) holds
 // everything on the share, listings and looks included, until SIGCONT.
 #define FUSE_USE_VERSION 31
@@ -71,15 +72,23 @@ static int held(const char* path, off_t offset, size_t size)
     return hold;
 }
 
-static void wait_while_held(const char* path, off_t offset, size_t size)
+// Waits while the read is held; false when its reader gave it up meanwhile (a process that ends: the kernel
+// interrupts its reads, as on a share mounted interruptible).
+static int wait_while_held(const char* path, off_t offset, size_t size)
 {
     if (!held(path, offset, size))
-        return;
+        return 1;
     note("held %s %lld\n", path + 1, (long long)offset);
     const struct timespec pause = {0, 20 * 1000 * 1000};
-    while (held(path, offset, size))
+    while (held(path, offset, size)) {
+        if (fuse_interrupted()) {
+            note("given up %s %lld\n", path + 1, (long long)offset);
+            return 0;
+        }
         nanosleep(&pause, NULL);
+    }
     note("answered %s %lld\n", path + 1, (long long)offset);
+    return 1;
 }
 
 static long long folder_bytes(const char* folder)
@@ -180,7 +189,8 @@ static int ls_create(const char* path, mode_t mode, struct fuse_file_info* file)
 
 static int ls_read(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info* file)
 {
-    wait_while_held(path, offset, size);
+    if (!wait_while_held(path, offset, size))
+        return -EINTR;
     const ssize_t got = pread((int)file->fh, buffer, size, offset);
     return got < 0 ? -errno : (int)got;
 }

@@ -170,6 +170,9 @@ static int ls_open(const char* path, struct fuse_file_info* file)
         return -errno;
     take(-before);
     file->fh = (uint64_t)fd;
+    // Every read comes here, past the kernel's page cache: so a held read is one of the reader's own, which its
+    // end interrupts, never the kernel's read-ahead, which nothing interrupts.
+    file->direct_io = 1;
     return 0;
 }
 
@@ -184,6 +187,7 @@ static int ls_create(const char* path, mode_t mode, struct fuse_file_info* file)
     if (file->flags & O_TRUNC)
         take(-before);
     file->fh = (uint64_t)fd;
+    file->direct_io = 1;
     return 0;
 }
 

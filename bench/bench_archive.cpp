@@ -20,9 +20,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 using namespace sonavi;
 
@@ -30,18 +28,11 @@ namespace {
 
 void figure(const char* name, double value, const char* unit) { sonavi::bench::figure(name, value, unit, 1); }
 
-// Drops the file's pages from the page cache, as after a reboot (no root needed); its dirty pages are
-// written first, since only clean pages can go.
+// The archive and its log out of the page cache.
 void evict(const QString& path)
 {
-    for (const QString& file : {path, path + QStringLiteral("-wal")}) {
-        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
-        if (fd < 0)
-            continue;
-        ::fdatasync(fd);
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-        ::close(fd);
-    }
+    for (const QString& file : {path, path + QStringLiteral("-wal")})
+        sonavi::bench::evictFromPageCache(file);
 }
 
 // A main window's archive grid, already painted empty, as the program has it before the archive opens.

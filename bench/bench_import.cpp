@@ -15,6 +15,8 @@
 #include "archive/archiveview.h"
 #include "archive/frmTitelEinlesen.h"
 #include "archive/importreader.h"
+#include "support/audio_fixtures.h"
+#include "support/bytes_read.h"
 #include "support/tag_fixtures.h"
 
 #include "benchfigure.h"
@@ -286,17 +288,38 @@ QString trackPath(const QString& root, int artist, int album, int track)
                  .arg(isOggAlbum(artist, album) ? QStringLiteral("ogg") : QStringLiteral("mp3"));
 }
 
+// A folder of files made once into the cache and kept: ready when a run finished making it, else emptied for
+// the making. The short mode's small folders never stand in for the full ones.
+struct MadeFolder {
+    QString root;
+    bool ready = false;
+};
+
+MadeFolder madeFolder(const QString& name)
+{
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                         + QStringLiteral("/sonavi-bench-import-") + name
+                         + (sonavi::bench::shortMode() ? QStringLiteral("-short/") : QStringLiteral("/"));
+    if (QFile::exists(root + QStringLiteral(".fertig")))
+        return {root, true};
+    QDir(root).removeRecursively();
+    QDir().mkpath(root);
+    return {root, false};
+}
+
+// The folder's root once it is marked as made; empty when the mark can't be written.
+QString markMade(const QString& root)
+{
+    QFile marker(root + QStringLiteral(".fertig"));
+    return marker.open(QIODevice::WriteOnly) ? root : QString();
+}
+
 // The library folder, made when it is not complete yet.
 QString makeLibrary()
 {
-    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                         // The short mode's small library must never stand in for the full one.
-                         + (sonavi::bench::shortMode() ? QStringLiteral("/sonavi-bench-import-short/")
-                                                       : QStringLiteral("/sonavi-bench-import-library/"));
-    const QString done = root + QStringLiteral(".fertig");
-    if (QFile::exists(done))
+    const auto [root, ready] = madeFolder(QStringLiteral("library"));
+    if (ready)
         return root;
-    QDir(root).removeRecursively();
     QTemporaryDir work;
     std::vector<Source> mp3;
     Source ogg;
@@ -338,8 +361,7 @@ QString makeLibrary()
                 return {};
         }
     }
-    QFile marker(done);
-    return marker.open(QIODevice::WriteOnly) ? root : QString();
+    return markMade(root);
 }
 
 // The import's files in the order its folder walk finds them.
@@ -507,6 +529,112 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
     return ok;
 }
 
+// MP3s without a Xing, Info or VBRI frame, as older rips and some hardware encoders leave them: two minutes of
+// sound at several constant bit rates, and a few at a variable one, tagged as the library's MP3s are. Whole
+// files, not sparse: the import looks into the middle of a constant-bitrate stream.
+constexpr int NoXingRates[] = {64, 128, 192, 320};
+int NoXingPerRate() { return sonavi::bench::sized(100, 1); }
+int NoXingVbr() { return sonavi::bench::sized(8, 1); }
+int NoXingSeconds() { return sonavi::bench::sized(120, 20); }
+
+struct NoXingCorpus {
+    QStringList constant;
+    QStringList variable;
+};
+
+NoXingCorpus noXingPaths(const QString& root)
+{
+    NoXingCorpus corpus;
+    for (const int rate : NoXingRates)
+        for (int i = 0; i < NoXingPerRate(); ++i)
+            corpus.constant << root + QStringLiteral("cbr%1-%2.mp3").arg(rate).arg(i, 2, 10, QLatin1Char('0'));
+    for (int i = 0; i < NoXingVbr(); ++i)
+        corpus.variable << root + QStringLiteral("vbr-%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+    return corpus;
+}
+
+// The corpus folder, made when it is not complete yet; empty when making it failed.
+QString makeNoXingCorpus()
+{
+    const auto [root, ready] = madeFolder(QStringLiteral("noxing"));
+    if (ready)
+        return root;
+    std::fprintf(stderr, "making the MP3s without a Xing frame (once) ...\n");
+    QTemporaryDir work;
+    const QString wav = work.filePath(QStringLiteral("ton.wav"));
+    const QString mp3 = work.filePath(QStringLiteral("ton.mp3"));
+    // A sweep with noise: a variable bit rate changes from frame to frame, as with music.
+    if (!test::writeWav(wav, test::wobble(NoXingSeconds())))
+        return {};
+    const QByteArray cover = makeCover();
+    const NoXingCorpus corpus = noXingPaths(root);
+    // -t: no Xing or Info frame.
+    const auto make = [&](const QStringList& lame, const QStringList& paths) {
+        if (!test::runTool(QStringLiteral("lame"), QStringList{"--quiet", "-t"} + lame + QStringList{wav, mp3}))
+            return false;
+        const QByteArray bytes = readFile(mp3);
+        for (int i = 0; i < paths.size(); ++i)
+            if (!writeFile(paths[i], bytes) || !tagMp3(paths[i], tagsOf(i % Artists(), 0, i % TracksPerAlbum()), cover))
+                return false;
+        return true;
+    };
+    for (size_t r = 0; r < std::size(NoXingRates); ++r)
+        if (!make({"--cbr", "-b", QString::number(NoXingRates[r])},
+                  corpus.constant.mid(qsizetype(r) * NoXingPerRate(), NoXingPerRate())))
+            return {};
+    if (!make({"-V", "2"}, corpus.variable))
+        return {};
+    ::sync();
+    return markMade(root);
+}
+
+// The files out of the page cache, as after a reboot or on a share read for the first time.
+void dropFromCache(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        sonavi::bench::evictFromPageCache(path);
+}
+
+struct ColdRead {
+    double wall = 1e9;
+    qint64 bytes = 0;
+};
+
+// The import's reading of the files from a cold cache on its reader threads, taken in order as the run takes
+// them; false when a title is missing or not as long as its sound.
+bool importColdRead(const QStringList& paths, ColdRead& best)
+{
+    dropFromCache(paths);
+    const qint64 before = test::bytesRead();
+    QElapsedTimer timer;
+    timer.start();
+    bool ok = true;
+    {
+        ImportReader reader(std::vector<QString>(paths.begin(), paths.end()));
+        for (size_t i = 0; i < size_t(paths.size()); ++i) {
+            const ReadTitle& read = reader.take(i);
+            if (!read.title || read.title->Zeit != durationText(NoXingSeconds())) {
+                std::fprintf(stderr, "unexpected title of %s: %s\n", qPrintable(paths[qsizetype(i)]),
+                             read.title ? qPrintable(read.title->Zeit) : qPrintable(read.error));
+                ok = false;
+            }
+        }
+    }
+    best.wall = std::min(best.wall, double(timer.nsecsElapsed()) / 1e9);
+    best.bytes = test::bytesRead() - before;
+    return ok;
+}
+
+bool bareColdRead(const QStringList& paths, int threads, ColdRead& best)
+{
+    dropFromCache(paths);
+    const qint64 before = test::bytesRead();
+    const double wall = bareTagLib(paths, threads).first;
+    best.wall = std::min(best.wall, wall);
+    best.bytes = test::bytesRead() - before;
+    return wall >= 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -542,5 +670,27 @@ int main(int argc, char** argv)
     figure("import_cpu_s", import.cpu, "s");
     figure("bare_taglib_cpu_s", bare.cpu, "s");
     figure("import_cpu_to_bare_cpu", import.cpu / bare.cpu, "x");
+
+    const QString noXingRoot = makeNoXingCorpus();
+    if (noXingRoot.isEmpty()) {
+        std::fprintf(stderr, "making the MP3s without a Xing frame failed (is lame installed?)\n");
+        return 1;
+    }
+    const NoXingCorpus noXing = noXingPaths(noXingRoot);
+    for (const auto& [name, files] : {std::pair{"noxing", noXing.constant}, std::pair{"noxing_vbr", noXing.variable}}) {
+        ColdRead importRead;
+        ColdRead bareRead;
+        for (int run = 0; run < Runs(); ++run)
+            if (!importColdRead(files, importRead) || !bareColdRead(files, threads, bareRead))
+                return 1;
+        const std::string prefix = std::string("import_") + name;
+        figure((prefix + "_files").c_str(), files.size(), "files", 0);
+        figure((prefix + "_kb_per_file").c_str(), double(importRead.bytes) / 1024 / files.size(), "KB");
+        figure((prefix + "_bare_kb_per_file").c_str(), double(bareRead.bytes) / 1024 / files.size(), "KB");
+        figure((prefix + "_bytes_to_bare").c_str(), double(importRead.bytes) / double(bareRead.bytes), "x");
+        figure((prefix + "_cold_s").c_str(), importRead.wall, "s");
+        figure((prefix + "_bare_cold_s").c_str(), bareRead.wall, "s");
+        figure((prefix + "_cold_to_bare").c_str(), importRead.wall / bareRead.wall, "x");
+    }
     return 0;
 }

@@ -2,11 +2,14 @@
 // What every benchmark shares: the figure lines the reports read, and made-up words for made-up archives.
 
 #include <QByteArray>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QtGlobal>
 #include <QString>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sonavi::bench {
 
@@ -30,6 +33,18 @@ inline void takeWindowBenchArguments(int argc, char** argv)
     takeShortMode(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Drops the file's pages from the page cache, as after a reboot (no root needed); its dirty pages are
+// written first, since only clean pages can go.
+inline void evictFromPageCache(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
 }
 
 // A size of the benchmark: full, or tiny in the short mode.

@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::require(points >= 0 && points <= LevelScanner::kPoints, "points", QString::number(points));
     LevelCounts counts;
     for (int k = 1; k <= points; ++k) {
-        const LevelPoint level = scanner.level(k);
+        const std::optional<LevelPoint> point = scanner.level(k);
+        fuzz::require(point.has_value(), "a file on a sound disk reads", QString::number(k));
+        const LevelPoint level = *point;
         fuzz::require(level.left >= 0 && level.left <= 128 && level.right >= 0 && level.right <= 128, "level range",
                       QStringLiteral("%1 / %2 at %3").arg(level.left).arg(level.right).arg(k));
         counts.add(level);

@@ -157,6 +157,19 @@ def long_comment_ogg(ident, comment_start, size):
     return b"".join(pages) + ogg_page(4, sequence, [1], b"\0")
 
 
+def damaged_then_zeros():
+    """Frames without a frame count whose second frame holds a Xing mark, then more zeros than the tag reading's look
+    for the last frame passes (2 MiB), then an ID3v1 tag: a damaged stream before a preallocated file's zeros."""
+    wav = os.path.join(TMP, "two-seconds.wav")
+    run("ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=2:sample_rate=8000",
+        "-ac", "1", wav)
+    path = os.path.join(TMP, "plain.mp3")
+    run("lame", "--quiet", "-t", "-b", "8", "-m", "m", wav, path)
+    frames = bytearray(read(path))
+    frames[100:116] = b"Xing" + struct.pack(">III", 15, 1000, 100000)
+    return bytes(frames) + b"\0" * ((2 << 20) + 4096) + id3v1()
+
+
 def hostile_tags():
     """Small versions of the headers that claim more than a file holds: their shapes, not their sizes."""
     def seed(name, data):
@@ -179,6 +192,7 @@ def hostile_tags():
     rest = 64 * 1024
     footer = b"APETAGEX" + struct.pack("<IIII", 2000, rest + 32, 1000000, 0) + b"\0" * 8
     seed("ape-claims-the-rest.mp3", audio + b"\0" * rest + footer)
+    seed("mpeg-damaged-then-zeros.mp3", damaged_then_zeros())
     opus_head = b"OpusHead" + struct.pack("<BBHIhB", 1, 2, 312, 48000, 0, 0)
     seed("opustags-long.ogg", long_comment_ogg(opus_head, b"OpusTags" + struct.pack("<III", 0, 1, 140000), 140000))
     vorbis_id = b"\x01vorbis" + struct.pack("<IBIiiiBB", 0, 2, 44100, 0, 128000, 0, 0xB8, 1)

@@ -250,7 +250,8 @@ void Form1_Unload() { QCoreApplication::exit(0); }
 int RunUntilTheEnd(const Config& settings)
 {
     const int status = QApplication::exec();
-    // A file a closed tool is still finishing (a cut WAV export) gets its end; a read that hangs does not hold it.
+    // A file a closed tool is still finishing (a cut WAV export) gets its end; a read that hangs holds it a few
+    // seconds at most.
     waitForEndingWork(std::chrono::seconds(5));
     // A quit that came while the main window was loading had nothing to save, and the loading went on to its end:
     // the now-playing file says that the program ended also then.

@@ -107,8 +107,11 @@ bool ripMp3Complete(const QString& path, qint64 trackBytes, const audio::Decoder
     // A cut-off MP3 can keep a header that names the whole length: only what decodes counts.
     std::vector<qint16> buffer(size_t(8192) * size_t(decoder->channels()));
     qint64 frames = 0;
-    for (int n; (n = decoder->read(buffer.data(), 8192)) > 0;)
+    int n;
+    while ((n = decoder->read(buffer.data(), 8192)) > 0)
         frames += n;
+    if (n < 0) // a read that failed is no end: nothing says the MP3 is whole
+        return false;
     // More than the track is lame's delay and padding, which small frames (32 kbit) have no room to note.
     const qint64 samples = frames * 44100 / decoder->rate();
     return samples >= trackBytes / 4 - kFrameSamples;

@@ -26,10 +26,10 @@ EndingWork::~EndingWork()
     endingChanged.notify_all();
 }
 
-void waitForEndingWork(std::chrono::milliseconds limit)
+bool waitForEndingWork(std::chrono::milliseconds limit)
 {
     std::unique_lock lock(endingMutex);
-    endingChanged.wait_for(lock, limit, [] { return endingCount == 0; });
+    return endingChanged.wait_for(lock, limit, [] { return endingCount == 0; });
 }
 
 } // namespace sonavi

@@ -16,7 +16,7 @@ public:
     EndingWork& operator=(const EndingWork&) = delete;
 };
 
-// Waits until no EndingWork is under way, at most limit.
-void waitForEndingWork(std::chrono::milliseconds limit);
+// Waits until no EndingWork is under way, at most limit; false when some still is.
+bool waitForEndingWork(std::chrono::milliseconds limit);
 
 } // namespace sonavi

@@ -3,12 +3,21 @@
 #include "core/windowthreadread.h"
 
 #include <QFile>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace sonavi::core {
+
+namespace {
+std::atomic<StorageRead> storageRead {&::pread};
+} // namespace
+
+void setStorageRead(StorageRead read) { storageRead.store(read ? read : &::pread); }
+
+ssize_t readStorage(int fd, void* out, size_t count, off_t offset) { return storageRead.load()(fd, out, count, offset); }
 
 int openRegularFile(const char* name)
 {

@@ -134,6 +134,12 @@ void tickDeck(DeckClockControls& c, int deck)
     const Deck& d = c.decks.deck(deck);
     if (d.DeckState() != StreamState::Playing || audio::StreamGetLength(d.Stream()) < 0)
         return;
+    // The decks loop, so a stream that stopped by itself met a read of its file that failed: the title plays
+    // no further, and the deck stands as for a title that would not play.
+    if (audio::ChannelIsActive(d.Stream()) == audio::kActiveStopped) {
+        c.decks.deck(deck).setDeckState(StreamState::Stopped);
+        return;
+    }
     const qint32 length = d.lengthSeconds();
     // A title that has gone round stands at its end for the mix and the end checks.
     const qint32 position = d.wentRound() ? length : d.positionSeconds();

@@ -26,6 +26,7 @@ constexpr int kGainWaitMs = 60000;
 const QString kUnknownDrive = QStringLiteral("Die Datei befindet sich auf einem unbekannten Datenträger!");
 const QString kReady = QStringLiteral("Bereit...");
 const QString kFixedDisk = QStringLiteral("Festplatte");
+const QString kUnreadable = QStringLiteral("Die Datei konnte nicht gelesen werden: es gibt keine Empfehlung.");
 
 void tell(QWidget* parent, const QString& text)
 {
@@ -208,21 +209,28 @@ void frmGain::scan(std::unique_ptr<audio::Decoder> decoder)
         tell(this, QStringLiteral("Can't play stream"));
     picAnalyse[1]->setBackColor(Qt::green);
     if (!decoder) {
-        scanEnded(false);
+        scanEnded(false, kReady);
         return;
     }
     auto opened = std::make_shared<std::unique_ptr<audio::Decoder>>(std::move(decoder));
+    // True when every point was read: a file that could not be read is no quiet file.
     scanRun_->run<bool>(
         [this, opened](WorkerTicket& ticket) {
             LevelScanner scanner;
             scanner.open(std::move(*opened));
             for (int k = 1; k <= scanner.points() && !ticket.stopped(); ++k) {
-                const LevelPoint point = scanner.level(k);
-                ticket.tell([this, k, point] { showPoint(k, point); });
+                const std::optional<LevelPoint> point = scanner.level(k);
+                if (!point)
+                    return false;
+                ticket.tell([this, k, point = *point] { showPoint(k, point); });
             }
             return true;
         },
-        [this](bool decodable) { scanEnded(decodable); });
+        [this](bool read) {
+            if (!read)
+                tell(this, kUnreadable);
+            scanEnded(read, read ? kReady : kUnreadable);
+        });
 }
 
 void frmGain::showPoint(int k, const LevelPoint& point)
@@ -233,7 +241,7 @@ void frmGain::showPoint(int k, const LevelPoint& point)
     picAnalyse[0]->setLevel(k, point.right);
 }
 
-void frmGain::scanEnded(bool decodable)
+void frmGain::scanEnded(bool decodable, const QString& status)
 {
     scanning_ = false;
     setBusy(false);
@@ -242,7 +250,7 @@ void frmGain::scanEnded(bool decodable)
     Slider1->setValue(step);
     Command1->setEnabled(step != 0);
     Timer1->start();
-    lblStatus->setText(kReady);
+    lblStatus->setText(status);
     takePendingPath();
 }
 

@@ -77,7 +77,8 @@ private:
     // read beside the window and shown as they come.
     void scan(std::unique_ptr<audio::Decoder> decoder);
     void showPoint(int k, const LevelPoint& point);
-    void scanEnded(bool decodable);
+    // decodable: the whole file was read; status: the status line's text then.
+    void scanEnded(bool decodable, const QString& status);
     void startPlaying(std::unique_ptr<audio::Decoder> decoder);
     void Slider1_Change(int value);
     void gainChanged(int exitCode, const QString& errorText);

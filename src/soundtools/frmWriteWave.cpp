@@ -75,6 +75,47 @@ void frmWriteWave::Timer1_Timer()
     sourceOpen_.open(source_, [this](std::unique_ptr<audio::Decoder> source) { copy(std::move(source)); });
 }
 
+namespace {
+
+// The copy on its worker: what failed, empty when the whole source was written; none when the window closed first.
+std::optional<QString> copyToTarget(std::unique_ptr<audio::Decoder> source, const QString& sourcePath,
+                                    const QString& target, WorkerTicket& ticket)
+{
+    WaveFileWriter writer;
+    writer.openSource(std::move(source));
+    // The target's name: what a full disk or a size limit stops is the writing, not the reading.
+    const auto targetFailure = [&target](const QString& reason) {
+        return QStringLiteral("Die WAV-Datei konnte nicht geschrieben werden:\n%1\n\n%2").arg(target, reason);
+    };
+    QString error;
+    if (!writer.openTarget(target, &error))
+        return targetFailure(error);
+    for (;;) {
+        if (ticket.stopped()) {
+            // The window closed: a cut file never replaces a whole one.
+            if (QFileInfo::exists(target))
+                writer.discard();
+            else
+                writer.finish();
+            return std::nullopt;
+        }
+        const WaveFileWriter::Step step = writer.copyBlock(&error);
+        if (step == WaveFileWriter::Step::Done)
+            break;
+        if (step == WaveFileWriter::Step::Failed) {
+            writer.discard();
+            return writer.targetFailed()
+                       ? targetFailure(error)
+                       : QStringLiteral("Die Datei konnte nicht vollständig konvertiert werden:\n%1\n\n%2")
+                             .arg(sourcePath, error);
+        }
+        ticket.setProgress(writer.progress());
+    }
+    return writer.finish(&error) ? QString() : targetFailure(error);
+}
+
+} // namespace
+
 void frmWriteWave::copy(std::unique_ptr<audio::Decoder> source)
 {
     if (!source) {
@@ -84,44 +125,16 @@ void frmWriteWave::copy(std::unique_ptr<audio::Decoder> source)
         return;
     }
     auto opened = std::make_shared<std::unique_ptr<audio::Decoder>>(std::move(source));
-    // The copy's end: what failed, empty when the whole source was written; none when no worker could be had.
+    // Counted from here, on the window's thread, until the worker has ended its file: the program's end, which may
+    // come before the worker next looks at its ticket, waits for the file's last writes.
+    auto ending = std::make_shared<std::optional<EndingWork>>(std::in_place);
     copy_->run<std::optional<QString>>(
-        [opened, source = source_, target = target_](WorkerTicket& ticket) -> std::optional<QString> {
-            WaveFileWriter writer;
-            writer.openSource(std::move(*opened));
-            // The target's name: what a full disk or a size limit stops is the writing, not the reading.
-            const auto targetFailure = [&target](const QString& reason) {
-                return QStringLiteral("Die WAV-Datei konnte nicht geschrieben werden:\n%1\n\n%2").arg(target, reason);
-            };
-            QString error;
-            if (!writer.openTarget(target, &error))
-                return targetFailure(error);
-            for (;;) {
-                if (ticket.stopped()) {
-                    // The window closed: a cut file never replaces a whole one.
-                    const EndingWork ending;
-                    if (QFileInfo::exists(target))
-                        writer.discard();
-                    else
-                        writer.finish();
-                    return std::nullopt;
-                }
-                const WaveFileWriter::Step step = writer.copyBlock(&error);
-                if (step == WaveFileWriter::Step::Done)
-                    break;
-                if (step == WaveFileWriter::Step::Failed) {
-                    writer.discard();
-                    return writer.targetFailed()
-                               ? targetFailure(error)
-                               : QStringLiteral("Die Datei konnte nicht vollständig konvertiert werden:\n%1\n\n%2")
-                                     .arg(source, error);
-                }
-                ticket.setProgress(writer.progress());
-            }
-            const EndingWork ending;
-            return writer.finish(&error) ? QString() : targetFailure(error);
+        [opened, ending, source = source_, target = target_](WorkerTicket& ticket) {
+            const std::optional<QString> failure = copyToTarget(std::move(*opened), source, target, ticket);
+            ending->reset();
+            return failure;
         },
-        [this](std::optional<QString> failure) {
+        [this](std::optional<QString> failure) { // none also when no worker could be had
             if (failure)
                 copied(*failure);
             else

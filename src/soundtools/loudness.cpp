@@ -69,7 +69,7 @@ int LevelScanner::points() const
     return int(std::min<qint64>(kPoints, length_));
 }
 
-LevelPoint LevelScanner::level(int k)
+std::optional<LevelPoint> LevelScanner::level(int k)
 {
     // Points lie at 1, 1 + step, 1 + 2 step, ... bytes with step = length / 500.
     const double step = double(length_) / kPoints;
@@ -77,11 +77,17 @@ LevelPoint LevelScanner::level(int k)
     const qint64 frame = std::min(byte / frameBytes_, std::max<qint64>(0, length_ / frameBytes_ - 1));
     LevelPoint point;
     if (!decoder_ || !decoder_->seek(frame))
-        return point;
+        return decoder_ && decoder_->failed() ? std::nullopt : std::optional(point);
     std::vector<qint16> samples(size_t(windowFrames_ * channels_));
     int got = 0;
-    for (int n; got < windowFrames_ && (n = decoder_->read(samples.data() + qint64(got) * channels_, windowFrames_ - got)) > 0;)
+    while (got < windowFrames_) {
+        const int n = decoder_->read(samples.data() + qint64(got) * channels_, windowFrames_ - got);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
         got += n;
+    }
     int left = 0;
     int right = 0;
     for (qint64 i = 0; i < qint64(got) * channels_; i += channels_) {

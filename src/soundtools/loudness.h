@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace sonavi {
 
@@ -50,8 +51,8 @@ public:
     bool open(std::unique_ptr<audio::Decoder> decoder);
     // How many points the file has room for (kPoints, fewer for a very short file).
     int points() const;
-    // The level at point k, 1..points().
-    LevelPoint level(int k);
+    // The level at point k, 1..points(); none when the file could not be read there (that is no silence).
+    std::optional<LevelPoint> level(int k);
 
 private:
     std::unique_ptr<audio::Decoder> decoder_;

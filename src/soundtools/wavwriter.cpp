@@ -115,7 +115,7 @@ WaveFileWriter::Step WaveFileWriter::copyBlock(QString* error)
     if (got == 0)
         return Step::Done;
     if (got < 0) {
-        fail(error, QStringLiteral("Die Quelldatei konnte nicht weitergelesen werden."), false);
+        fail(error, QStringLiteral("Die Quelldatei konnte nicht gelesen werden."), false);
         return Step::Failed;
     }
     if (format_.bits == 8) { // back to the unsigned bytes the 16-bit samples were made from
@@ -141,8 +141,14 @@ qint32 WaveFileWriter::readBlock(char* block)
         const int wanted = kBlockBytes / (channels * 2);
         auto* out = reinterpret_cast<qint16*>(block);
         int got = 0;
-        for (int n; got < wanted && (n = source_->read(out + qint64(got) * channels, wanted - got)) > 0;)
+        while (got < wanted) {
+            const int n = source_->read(out + qint64(got) * channels, wanted - got);
+            if (n < 0)
+                return -1; // a read that failed is no end
+            if (n == 0)
+                break;
             got += n;
+        }
         position_ += qint64(got) * channels * 2;
         // A file whose decoding ends before its header or an estimate said (a damaged last frame) ends there;
         // a disc track that stops before its length cannot be read.

@@ -52,11 +52,13 @@ QString bpmFieldText(const QString& label, const QLocale& locale)
     return QString::number(roundHalfEven(value));
 }
 
-double detectTempo(audio::Decoder& decoder, qint64 from, qint64 to, WorkerTicket& ticket)
+std::optional<double> detectTempo(audio::Decoder& decoder, qint64 from, qint64 to, WorkerTicket& ticket)
 {
     const int channels = decoder.channels();
     soundtouch::BPMDetect detector(channels, decoder.rate());
     decoder.seek(from);
+    if (decoder.failed())
+        return std::nullopt;
     std::vector<qint16> pcm(size_t(kBlockFrames * channels));
     std::vector<float> samples(pcm.size());
     ticket.setProgress(0);
@@ -64,7 +66,9 @@ double detectTempo(audio::Decoder& decoder, qint64 from, qint64 to, WorkerTicket
         const int got = decoder.read(pcm.data(), int(std::min<qint64>(kBlockFrames, to - position)));
         if (ticket.stopped())
             return 0;
-        if (got <= 0)
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
             break;
         std::transform(pcm.begin(), pcm.begin() + got * channels, samples.begin(),
                        [](qint16 s) { return float(s) / 32768.0f; });
@@ -122,12 +126,15 @@ void TempoDetection::start(double startSeconds, double endSeconds)
     const qint64 to = std::max(from, toFrame(endSeconds));
     std::shared_ptr<audio::Decoder> decoder = std::move(decoder_);
     emit progress(0);
-    loop_->run<double>([decoder, from, to](WorkerTicket& ticket) { return detectTempo(*decoder, from, to, ticket); },
-                       [this](double found) {
-                           bpm_ = found;
-                           emit progress(100);
-                           emit finished(bpm_);
-                       });
+    loop_->run<std::optional<double>>(
+        [decoder, from, to](WorkerTicket& ticket) { return detectTempo(*decoder, from, to, ticket); },
+        [this](std::optional<double> found) {
+            bpm_ = found.value_or(0);
+            if (!found)
+                return emit unreadable();
+            emit progress(100);
+            emit finished(bpm_);
+        });
 }
 
 bool TempoDetection::running() const { return loop_->running(); }

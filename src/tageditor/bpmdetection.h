@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace sonavi {
 
@@ -32,8 +33,9 @@ QString bpmLabelText(double bpm, const QLocale& locale);
 QString bpmFieldText(const QString& label, const QLocale& locale);
 
 // The tempo of the decoder's frames from `from` to `to`, two decimals, 0 when none was found; progress 0..100
-// goes to the ticket. Runs on the detection's worker: the reads may take their time. 0 when the ticket is stopped.
-double detectTempo(audio::Decoder& decoder, qint64 from, qint64 to, WorkerTicket& ticket);
+// goes to the ticket. Runs on the detection's worker: the reads may take their time. 0 when the ticket is stopped;
+// none when the file could not be read (what was read is no tempo of the stretch).
+std::optional<double> detectTempo(audio::Decoder& decoder, qint64 from, qint64 to, WorkerTicket& ticket);
 
 class TempoDetection : public QObject {
     Q_OBJECT
@@ -63,6 +65,8 @@ public:
 signals:
     void progress(int percent);
     void finished(double bpm);
+    // A run ended without a tempo: the file could not be read.
+    void unreadable();
 
 private:
     std::unique_ptr<audio::Decoder> decoder_; // from the open until the run takes it

@@ -252,6 +252,10 @@ private:
     // Every change of a range slider: its label, and the end stays at least 10 points above the start.
     void Slider1_Change(int index);
     void tempoFound(double bpm);
+    // The run could not read the file: it says so and suggests no tempo.
+    void tempoUnreadable();
+    // After a run: the buttons, and what waited for it.
+    void tempoEnded(bool found);
     // Writing and renaming wait for a running tempo detection (it reads the file); true when the action was
     // deferred.
     enum class Deferred { None = 0, Write = 1, Rename = 2 };

@@ -356,6 +356,7 @@ void frmTagBearbeiten::connectBoxes()
     }
     connect(bpm_, &TempoDetection::progress, pbProcess, &QProgressBar::setValue);
     connect(bpm_, &TempoDetection::finished, this, &frmTagBearbeiten::tempoFound);
+    connect(bpm_, &TempoDetection::unreadable, this, &frmTagBearbeiten::tempoUnreadable);
     connect(Command5, &QPushButton::clicked, this, [this] {
         if (archiveGrid_)
             archiveGrid_->setEnabled(true);

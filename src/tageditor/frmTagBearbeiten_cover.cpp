@@ -145,8 +145,21 @@ void frmTagBearbeiten::MyButton1_Click()
 void frmTagBearbeiten::tempoFound(double bpm)
 {
     showBpm(bpmLabelText(bpm, QLocale()));
+    tempoEnded(true);
+}
+
+void frmTagBearbeiten::tempoUnreadable()
+{
+    showBpm(QStringLiteral("0"));
+    showMessage(QMessageBox::Warning, QString(),
+                QStringLiteral("Die Datei konnte nicht gelesen werden: es wurde kein Tempo ermittelt."));
+    tempoEnded(false);
+}
+
+void frmTagBearbeiten::tempoEnded(bool found)
+{
     MyButton1->setEnabled(!multi_);
-    MyButton2->setEnabled(true);
+    MyButton2->setEnabled(found);
     const int deferred = std::exchange(deferred_, 0);
     if (deferred & int(Deferred::Write))
         WriteTags();

@@ -3,6 +3,7 @@
 #include "app/Form1Close.h"
 #include "cd/AudioCdPlayer.h"
 #include "core/quitsignals.h"
+#include "core/regularfile.h"
 #include "core/settings.h"
 #include "core/valuelist.h"
 #include "playlists/Playlist.h"
@@ -18,6 +19,7 @@
 #include "support/tag_fixtures.h"
 #include "soundtools/frmGain.h"
 #include "soundtools/frmWriteWave.h"
+#include "soundtools/wavwriter.h"
 #include "support/held_read.h"
 #include "tageditor/frmTagBearbeiten.h"
 #include "tageditor/tageditoropen.h"
@@ -28,7 +30,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPointer>
-
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -674,6 +676,57 @@ TEST_F(QuitDuringAHeldRead, JaOrASignalEndsWhileADecksReadWaits)
     EXPECT_FALSE(Form1_QueryUnload(*form));
     const QStringList faults = deckQuitFaults();
     EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
+}
+
+// Storage that answers each read a little late (a share over a slow network): a copy spends most of its time in
+// a read.
+ssize_t lateStorageRead(int fd, void* out, size_t count, off_t offset)
+{
+    ::usleep(10000);
+    return ::pread(fd, out, count, offset);
+}
+
+// SIGTERM and SIGHUP while an export with no earlier file copies from slow storage: the program's end waits for the
+// cut WAV, which takes the name with a header that matches its data.
+TEST_F(QuitWithoutQuestion, SignalsDuringAnExportLeaveTheCutWavWithMatchingSizes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir folder;
+    const QString source = folder.filePath("lang.wav");
+    ASSERT_TRUE(test::writeWav(source, test::sine(120, 440, 0.3)));
+    const QString target = folder.filePath("x.wav");
+    EXPECT_EXIT(
+        {
+            alarm(60);
+            QuitSignals quitSignals;
+            quitWithoutQuestionOn(quitSignals, *qApp);
+            core::setStorageRead(&lateStorageRead);
+            auto* window = frmWriteWave::create(form.get());
+            window->start(source, target);
+            window->Timer1_Timer();
+            QTimer copying;
+            QObject::connect(&copying, &QTimer::timeout, [&copying, window] {
+                if (window->ProgressBar1->value() < 1)
+                    return;
+                copying.stop();
+                ::kill(::getpid(), SIGTERM);
+                ::kill(::getpid(), SIGHUP);
+            });
+            copying.start(0);
+            RunUntilTheEnd(testSettings());
+            QStringList faults;
+            const QByteArray written = test::fileBytes(target);
+            if (written.size() <= 44)
+                faults << QStringLiteral("x.wav holds %1 bytes").arg(written.size());
+            else if (written.left(44) != waveHeader({2, 44100, 16}, quint32(written.size() - 44)))
+                faults << "the header does not match the data";
+            if (const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+                left != QStringList({"lang.wav", "x.wav"}))
+                faults << "left: " + left.join(' ');
+            folder.remove(); // the child ends without its destructors
+            endWith(faults);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // A signal while the main window still loads ends the program without saving: the lists are not filled yet.

@@ -1,8 +1,10 @@
 // The length the import stores of an MP3 whose first frame tells no frame count: its frames', counted on the
-// import's reading threads, not the guess its first frames' bit rate makes.
+// import's reading threads, not the guess its first frames' bit rate makes; at a constant bit rate, its size's.
 #include "import_fixture.h"
 #include "archive/importreader.h"
 #include "support/audio_fixtures.h"
+#include "support/bytes_read.h"
+#include "support/tag_fixtures.h"
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -17,4 +19,23 @@ TEST_F(ImportTest, AVbrMp3WithoutAFrameCountIsStoredWithItsWholeLength)
     ASSERT_EQ(run.addRead(path, reader.take(0)), ImportOutcome::Added);
     run.finish();
     EXPECT_EQ(recordOf(path).value(Field::Zeit), QStringLiteral("00:20"));
+}
+
+// A constant bit rate is measured by the stream's size: the import reads the head, a block in the middle and the
+// end, not the minute of sound between.
+TEST_F(ImportTest, ACbrMp3WithoutAFrameCountIsStoredWithItsLengthReadFromAFewBlocks)
+{
+    const QString path = music + QStringLiteral("cbr.mp3");
+    ASSERT_TRUE(makeMp3(path, 44100, 2, {"--cbr", "-b", "128", "-t"}, 60.0)) << "lame is needed";
+    ASSERT_GT(QFileInfo(path).size(), 900000);
+    TitleImport run(archiveDatabase(), settings.ArchivPfad, 1);
+    const qint64 before = bytesRead();
+    {
+        ImportReader reader({path});
+        ASSERT_TRUE(run.testPath(path));
+        ASSERT_EQ(run.addRead(path, reader.take(0)), ImportOutcome::Added);
+    }
+    EXPECT_LT(bytesRead() - before, 256 << 10);
+    run.finish();
+    EXPECT_EQ(recordOf(path).value(Field::Zeit), QStringLiteral("01:00"));
 }

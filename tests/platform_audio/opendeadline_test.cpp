@@ -2,7 +2,7 @@
 // gets the answer queued and never waits. A library that does not answer costs the worker, never the
 // caller, and neither the worker's late answer nor the program's end trips over the other.
 #include "audio_test_support.h"
-#include "platform/audio/bufferedfile.h"
+#include "core/regularfile.h"
 #include "platform/audio/decoder.h"
 #include "platform/audio/opendeadline.h"
 #include "platform/tags/mpegstream.h"
@@ -151,8 +151,8 @@ ssize_t slowStorageRead(int fd, void* out, size_t count, off_t offset)
 
 // The sound files opened meanwhile lie on slow storage.
 struct SlowStorage {
-    SlowStorage() { BufferedFile::setStorageRead(&slowStorageRead); }
-    ~SlowStorage() { BufferedFile::setStorageRead(nullptr); }
+    SlowStorage() { core::setStorageRead(&slowStorageRead); }
+    ~SlowStorage() { core::setStorageRead(nullptr); }
 };
 
 // A short MP3's frames over and over, to at least `bytes`; a first frame with a Xing header stays in front
@@ -260,9 +260,9 @@ TEST_F(AudioTest, AStoppedCountEndsAtItsNextRead)
     ASSERT_TRUE(count);
     const qint64 size = QFileInfo(longMp3).size();
     stopFrom.store(size / 4);
-    BufferedFile::setStorageRead(&stoppingStorageRead);
+    core::setStorageRead(&stoppingStorageRead);
     const qint64 counted = count(countStopped);
-    BufferedFile::setStorageRead(nullptr);
+    core::setStorageRead(nullptr);
     EXPECT_EQ(counted, -1);
     EXPECT_LT(bytesRead.load(), size / 2) << "the count read on after it was stopped";
 }
@@ -293,11 +293,30 @@ TEST_F(AudioTest, TheProgramEndsWhileALengthCountWaitsForARead)
     EXPECT_EXIT(
         {
             std::unique_ptr<Decoder> decoder = openDecoderToPlay(longMp3);
-            BufferedFile::setStorageRead(&pausedStorageRead);
+            core::setStorageRead(&pausedStorageRead);
             const bool counting = decoder && decoder->counter() && StreamCreateDecoder(std::move(decoder), 0) != 0;
             while (counting && waitingReads.load() == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             std::exit(counting ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The same while a playing stream's read-ahead waits for a read behind a seek.
+TEST_F(AudioTest, TheProgramEndsWhileAReadAheadWaitsForARead)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString wav = make("lang", wobble(30.0));
+    EXPECT_EXIT(
+        {
+            std::unique_ptr<Decoder> decoder = openDecoderToPlay(wav);
+            core::setStorageRead(&pausedStorageRead);
+            const Handle stream = StreamCreateDecoder(std::move(decoder), 0);
+            const bool reading = stream && ChannelSetPosition(stream, quint64(ChannelSeconds2Bytes(stream, 20.0f)))
+                                 && StreamPlay(stream, false, 0);
+            while (reading && waitingReads.load() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::exit(reading ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

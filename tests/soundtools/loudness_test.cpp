@@ -363,7 +363,7 @@ TEST_F(LoudnessWindowTest, Mp3GainTakesTheArgumentsAsAStepOfOneAndAHalfDecibels)
     const auto levelOf = [&path] {
         LevelScanner scanner;
         EXPECT_TRUE(scanner.open(audio::openDecoder(path)));
-        return scanner.level(250).left;
+        return scanner.level(250).value_or(LevelPoint {}).left;
     };
     const int before = levelOf();
     QProcess process;

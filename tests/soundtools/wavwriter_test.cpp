@@ -1,4 +1,5 @@
 // The WAV writer: the header it writes, the samples it copies and how its window ends.
+#include "core/endingwork.h"
 #include "core/filesizesignal.h"
 #include "soundtools/frmWriteWave.h"
 #include "soundtools/wavwriter.h"
@@ -245,7 +246,12 @@ TEST_F(WavWriterTest, AReadThatDoesNotAnswerHoldsNeitherTheWindowNorItsClose)
         window->close();
         EXPECT_EQ(done, 1);
         EXPECT_TRUE(held.held()) << "the close waited for the read";
+        // The program's end, which may follow the close at once, waits for the file's end.
+        EXPECT_FALSE(waitForEndingWork(std::chrono::milliseconds(0))) << "the end would cut the file's last writes";
         held.release();
+        EXPECT_TRUE(waitForEndingWork(test::kGenerousWait));
+        if (!earlier)
+            EXPECT_TRUE(QFile::exists(target)) << "the end would find no file";
         ASSERT_TRUE(held.waitUntilFreed());
         if (earlier) {
             test::processEventsUntil([] { return false; }, std::chrono::milliseconds(200));

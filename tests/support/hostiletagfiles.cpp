@@ -146,11 +146,19 @@ bool writeMp3WithZeroTail(const QString& path, qint64 size)
     return QFile(path).size() < size && QFile(path).resize(size);
 }
 
+bool writeWithZeroTail(const QString& path, const QByteArray& head, qint64 size, const QByteArray& tail)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(head) == head.size()
+           && out.resize(size - tail.size()) && out.seek(size - tail.size()) && out.write(tail) == tail.size();
+}
+
 bool sparseFilesWork(const QString& folder)
 {
     const QString path = folder + QStringLiteral("/sparse-probe");
+    QFile probe(path);
     struct stat info {};
-    const bool sparse = QFile(path).resize(qint64(64) << 20) && ::stat(QFile::encodeName(path).constData(), &info) == 0
+    const bool sparse = probe.open(QIODevice::WriteOnly) && probe.resize(qint64(64) << 20) && ::stat(QFile::encodeName(path).constData(), &info) == 0
                         && qint64(info.st_blocks) * 512 < (qint64(1) << 20);
     QFile::remove(path);
     return sparse;

@@ -2,6 +2,7 @@
 // Files whose headers claim more than a real file holds, made at test time (sparse where they are large):
 // the shapes that made the tag reading read or walk a file without bound.
 
+#include <QByteArray>
 #include <QString>
 
 namespace sonavi::test {
@@ -21,6 +22,9 @@ bool writeMp3WithApeClaimingTheRest(const QString& path, qint64 size);
 // A 3-second MP3 at 128 kbit/s without a Xing or Info frame, its ID3v2 title "Nullen", followed by zeros to
 // `size` bytes (sparse), as a preallocated or half-downloaded file holds them.
 bool writeMp3WithZeroTail(const QString& path, qint64 size);
+// `head`, then zeros (sparse) and `tail` at the end of a file of `size` bytes: the bytes of a damaged stream before
+// a preallocated or half-downloaded file's zeros and its tags.
+bool writeWithZeroTail(const QString& path, const QByteArray& head, qint64 size, const QByteArray& tail);
 // Whether a file made longer in folder takes no room for its new bytes: only then may a file of 64 GiB be made.
 bool sparseFilesWork(const QString& folder);
 

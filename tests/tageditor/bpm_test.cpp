@@ -2,6 +2,7 @@
 #include "support/audio_fixtures.h"
 #include "support/events_until.h"
 #include "support/held_read.h"
+#include "support/silence_decoder.h"
 #include "support/stalled_open.h"
 #include "tageditor/bpmdetection.h"
 #include "tageditor_fixture.h"
@@ -172,6 +173,37 @@ TEST_F(Tempo, AFileThatDoesNotOpenGivesFehler1AndKeepsTheButtons)
     EXPECT_EQ(editor->lblBPM->text(), "0,00");
     EXPECT_TRUE(editor->MyButton1->isEnabled());
     EXPECT_FALSE(editor->tempoDetection()->running());
+}
+
+// A file whose storage fails partway (a failing disk): the window says so, shows no tempo and offers none to take.
+TEST_F(Tempo, AFileThatCannotBeReadOnSaysSoAndOffersNoTempo)
+{
+    // Ten seconds of silence whose third read fails.
+    class FailingSilence final : public test::SilenceDecoder {
+    public:
+        FailingSilence() : SilenceDecoder(10 * 44100) {}
+        int read(qint16* out, int frames) override
+        {
+            if (++reads_ < 3)
+                return SilenceDecoder::read(out, frames);
+            failed_ = true;
+            return -1;
+        }
+
+    private:
+        int reads_ = 0;
+    };
+    openEditor({addTitle("a.mp3", "Titel", "Band")});
+    editor->tempoDetection()->setOpen([](const QString&) { return std::make_unique<FailingSilence>(); },
+                                      audio::kOpenDeadline);
+    editor->MyButton1_Click();
+    ASSERT_TRUE(test::processEventsUntil(
+        [this] { return !editor->tempoDetection()->opening() && !editor->tempoDetection()->running(); }));
+    EXPECT_EQ(fakes.dialogs.texts(),
+              QStringList {"Die Datei konnte nicht gelesen werden: es wurde kein Tempo ermittelt."});
+    EXPECT_EQ(editor->lblBPM->text(), "0");
+    EXPECT_TRUE(editor->MyButton1->isEnabled());
+    EXPECT_FALSE(editor->MyButton2->isEnabled()) << "nothing to take";
 }
 
 // The file opens beside the window: the click returns at once and the run starts when the open answers; a

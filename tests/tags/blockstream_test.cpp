@@ -1,7 +1,12 @@
 // The block-reading stream answers every read, seek and length as TagLib's own file stream does.
 #include "platform/tags/blockstream.h"
 
+#include "platform/tags/tagfile.h"
+#include "support/failing_read.h"
+#include "support/tag_fixtures.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
@@ -109,6 +114,25 @@ TEST(BlockReadStream, AMissingFileAndAFolderYieldNothing)
     BlockReadStream folder(QFile::encodeName(dir.path()));
     EXPECT_EQ(folder.length(), 0);
     EXPECT_TRUE(folder.readBlock(10).isEmpty());
+}
+
+// A read that storage refuses (a failing disk) at the file's start, in its middle or in its last bytes, where the
+// ID3v1 tag lies: the file counts as unreadable, never as one with the tags TagLib made of the rest.
+TEST(BlockReadStreamFailure, ARefusedReadMakesTheFileUnreadable)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("titel.mp3");
+    ASSERT_TRUE(test::makeMp3(path, 44100, 2, {"--tt", "Titel", "--add-id3v2"}, 5.0));
+    const qint64 size = QFileInfo(path).size();
+    TagError error = TagError::None;
+    ASSERT_NE(TagFile::open(path, TagFile::Mode::Read, &error), nullptr);
+    for (const qint64 at : {qint64(0), size / 2, size - 100}) {
+        SCOPED_TRACE(at);
+        const test::FailingRead bad(path, at);
+        error = TagError::None;
+        EXPECT_EQ(TagFile::open(path, TagFile::Mode::Read, &error), nullptr);
+        EXPECT_EQ(error, TagError::FileUnreadable);
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
 #include <string_view>
 #include <sys/stat.h>
 #include <taglib/apetag.h>
@@ -205,6 +206,62 @@ TEST(ClaimedSizes, AStreamWithoutAFrameCountEndsAtItsLastFrameHoweverLongTheFile
         EXPECT_EQ(outcome->title, QLatin1String(file.title)) << file.name << ": the title";
         EXPECT_LT(outcome->bytesAll, qint64(8) << 20) << file.name << ": bytes read";
         QFile::remove(path);
+    }
+}
+
+// A damaged stream before a gigabyte of zeros and an ID3v1 tag: whatever its frames hold (the marks of a frame
+// count where TagLib does not look for them, a Xing frame, junk, flipped bits, frames far back in the zeros), the
+// look for its last frame stays within what a real file needs read.
+TEST(ClaimedSizes, ADamagedStreamBeforeAGigabyteOfZerosIsReadWithinTheLimit)
+{
+    QTemporaryDir dir;
+    if (!test::sparseFilesWork(dir.path()))
+        GTEST_SKIP() << "no sparse files here";
+    const QString made = dir.filePath(QStringLiteral("made.mp3"));
+    ASSERT_TRUE(test::makeMp3(made, 44100, 2, {"-b", "128", "-t"}, 3.0));
+    const QByteArray frames = test::readAll(made).left(15000);
+    ASSERT_TRUE(test::makeMp3(made, 44100, 2, {"-V", "2"}, 3.0));
+    const QByteArray xingFrames = test::readAll(made).left(15000);
+    ASSERT_EQ(frames.size(), 15000);
+    ASSERT_EQ(xingFrames.size(), 15000);
+
+    // A frame count's mark with its flags, frames and bytes.
+    const auto marked = [&frames](qsizetype at, const QByteArray& mark) {
+        QByteArray bytes = frames;
+        return bytes.replace(at, mark.size() + 12, mark + QByteArray::fromHex("0000000f000003e8000186a0"));
+    };
+    QByteArray junk = frames;
+    for (qsizetype at = 700; at + 50 < junk.size(); at += 1500)
+        junk.replace(at, 50, QByteArray(50, 'j'));
+    QByteArray flipped = frames;
+    std::mt19937 random(1);
+    for (int i = 0; i < 300; ++i)
+        flipped[qsizetype(random() % quint32(flipped.size()))] ^= char(1 << (random() % 8));
+    QByteArray id3v1 = QByteArray("TAG") + QByteArray("Hinten").leftJustified(30, '\0');
+    id3v1 = id3v1.leftJustified(127, '\0') + char(255);
+    const std::pair<const char*, QByteArray> heads[] = {
+        {"Xing in the second frame", marked(520, "Xing")},
+        {"Info in the third frame", marked(1000, "Info")},
+        {"VBRI in the fifth frame", marked(2000, "VBRI")},
+        {"a Xing frame", xingFrames},
+        {"junk every few frames", junk},
+        {"flipped bits", flipped},
+    };
+    const qint64 size = qint64(1) << 30;
+    for (const auto& [name, head] : heads) {
+        for (const QByteArray& tail : {id3v1, frames.left(4000) + QByteArray(3 << 20, '\0') + id3v1}) {
+            const QString path = dir.filePath(QStringLiteral("beschaedigt.mp3"));
+            ASSERT_TRUE(test::writeWithZeroTail(path, head, size, tail)) << name;
+            const qint64 before = test::bytesRead();
+            clsAudioGenie tags;
+            const qint16 format = tags.AUDIOAnalyzeFile(path);
+            tags.AUDIOGetDurationMillis();
+            const QString title = tags.ID3V1Title();
+            // The limit of a preallocated file's zero tail.
+            EXPECT_LT(test::bytesRead() - before, qint64(8) << 20) << name << ", tail of " << tail.size();
+            if (format != 0)
+                EXPECT_EQ(title, QStringLiteral("Hinten")) << name;
+        }
     }
 }
 

@@ -1,9 +1,16 @@
 // The length of an MP3 whose first frame tells no frame count: the bit rate of its first frames says little
-// of a VBR stream, so its frame headers are walked, on the window's thread no further than a bound.
+// of a VBR stream, so its frame headers are walked, on the window's thread no further than a bound; a stream whose
+// frames share one bit rate is measured by its size.
 #include "tag_files.h"
 #include "support/audio_fixtures.h"
+#include "support/events_until.h"
 #include "tags/clsAudioGenie.h"
 
+#include <QProcess>
+#include <taglib/apetag.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
 #include <thread>
 
 namespace sonavi {
@@ -56,6 +63,102 @@ TEST(MpegLength, AVbrStreamWithoutAFrameCountIsAsLongAsItsFrames)
     const qint64 before = test::bytesRead();
     EXPECT_NEAR(durationMillis(longPath), whole, whole / 50);
     EXPECT_LT(test::bytesRead() - before, qint64(once.size()) * copies * 3 / 4) << "the window's thread walked it all";
+}
+
+// Seconds of sound ffmpeg decodes from the whole file; -1 when it can't.
+double decodedSeconds(const QString& path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-i", path, "-ac", "1", "-ar", "8000", "-f", "s16le", "-"});
+    const int limit = int(test::kGenerousWait.count());
+    qint64 bytes = 0;
+    while (ffmpeg.waitForReadyRead(limit))
+        bytes += ffmpeg.readAllStandardOutput().size();
+    const bool ended = ffmpeg.waitForFinished(limit) || ffmpeg.state() == QProcess::NotRunning;
+    bytes += ffmpeg.readAllStandardOutput().size();
+    return ended && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0 ? double(bytes) / 2 / 8000
+                                                                                           : -1;
+}
+
+bool insertAt(const QString& path, qint64 at, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray all = file.readAll();
+    all.insert(at, bytes);
+    return file.seek(0) && file.write(all) == all.size();
+}
+
+// MP3s without a Xing, Info or VBRI frame, as older rips and some hardware encoders leave them: a constant bit rate
+// is measured by the size of the sound and a few frames spread over it, read in a few blocks; a variable one by its
+// frames. Either way the length is the one a decode of the whole file finds.
+TEST(MpegLength, AStreamWithoutAFrameCountIsAsLongAsItsDecodedSoundAndAConstantOneIsNotReadThrough)
+{
+    enum Tags { None = 0, Id3v2 = 1, Id3v1 = 2, Ape = 4, Junk = 8 };
+    const struct {
+        const char* name;
+        int rate;
+        int channels;
+        QStringList lame;
+        int tags;
+    } files[] = {
+        {"128 kbit/s stereo, 44.1 kHz", 44100, 2, {"--cbr", "-b", "128"}, None},
+        {"320 kbit/s stereo, 48 kHz, ID3v2 and ID3v1", 48000, 2, {"--cbr", "-b", "320"}, Id3v2 | Id3v1},
+        {"64 kbit/s mono, 32 kHz, APE and ID3v1", 32000, 1, {"--cbr", "-b", "64", "-m", "m"}, Ape | Id3v1},
+        {"192 kbit/s, junk in the middle, ID3v2", 44100, 2, {"--cbr", "-b", "192"}, Junk | Id3v2},
+        {"MPEG 2, 24 kbit/s mono, 16 kHz, all tags", 16000, 1, {"--cbr", "-b", "24", "-m", "m"}, Id3v2 | Ape | Id3v1},
+        {"MPEG 2.5, 8 kbit/s mono, 8 kHz", 8000, 1, {"--cbr", "-b", "8", "-m", "m"}, Id3v1},
+        {"MPEG 2, 48 kbit/s stereo, 22.05 kHz, junk", 22050, 2, {"--cbr", "-b", "48"}, Junk | Id3v1},
+        {"VBR stereo, 44.1 kHz", 44100, 2, {"-V", "2"}, None},
+        {"VBR mono, 22.05 kHz, ID3v2 and ID3v1", 22050, 1, {"-V", "6", "-m", "m"}, Id3v2 | Id3v1},
+        {"VBR stereo, 48 kHz, APE, junk", 48000, 2, {"-V", "4"}, Ape | Junk},
+    };
+    QTemporaryDir dir;
+    for (const auto& file : files) {
+        const QString path = dir.filePath(QStringLiteral("titel.mp3"));
+        const QString wav = dir.filePath(QStringLiteral("titel.wav"));
+        // Quiet seconds before loud ones: a variable bit rate differs from the start's.
+        test::Pcm pcm = test::sine(10.0, 440, 0.01, file.rate, file.channels);
+        const test::Pcm loud = test::wobble(50.0, file.rate, file.channels);
+        pcm.samples.insert(pcm.samples.end(), loud.samples.begin(), loud.samples.end());
+        ASSERT_TRUE(test::writeWav(wav, pcm)) << file.name;
+        // -t: no Xing or Info frame.
+        ASSERT_TRUE(test::runTool("lame", QStringList{"--quiet", "-t"} + file.lame + QStringList{wav, path})) << file.name;
+        if (file.tags & Junk)
+            ASSERT_TRUE(insertAt(path, QFileInfo(path).size() / 2, QByteArray(700, 'j'))) << file.name;
+        if (file.tags & Id3v2)
+            ASSERT_TRUE(test::editId3v2(path, [](TagLib::ID3v2::Tag& tag) {
+                tag.setTitle(test::tl("Ohne Xing"));
+                auto* picture = new TagLib::ID3v2::AttachedPictureFrame;
+                picture->setPicture(TagLib::ByteVector(20000, 'p'));
+                tag.addFrame(picture);
+            })) << file.name;
+        if (file.tags & Ape) {
+            TagLib::MPEG::File mpeg(QFile::encodeName(path).constData());
+            mpeg.APETag(true)->setTitle(test::tl("Ohne Xing"));
+            ASSERT_TRUE(mpeg.save(TagLib::MPEG::File::APE, TagLib::File::StripNone)) << file.name;
+        }
+        if (file.tags & Id3v1)
+            ASSERT_TRUE(test::appendRawId3v1(path, "Ohne Xing", "", "", "", "", 1, 12)) << file.name;
+        const double decoded = decodedSeconds(path);
+        ASSERT_GT(decoded, 59) << file.name << ": ffmpeg is needed";
+
+        // On a thread of its own, as the import reads.
+        qint64 millis = 0;
+        qint64 read = 0;
+        std::thread([&] {
+            const qint64 before = test::bytesRead();
+            clsAudioGenie tags;
+            millis = tags.AUDIOAnalyzeFile(path) == 1 ? tags.AUDIOGetDurationMillis() : -1;
+            read = test::bytesRead() - before;
+        }).join();
+        EXPECT_NEAR(double(millis), decoded * 1000, 1000) << file.name;
+        // The tags, the blocks of 16 KiB behind them where a player finds the stream's first frames, one in the
+        // middle and the end's.
+        if (file.lame.first() == QLatin1String("--cbr"))
+            EXPECT_LE(read, 20000 + (96 << 10)) << file.name << ": bytes read of " << QFileInfo(path).size();
+    }
 }
 
 } // namespace

@@ -124,8 +124,10 @@ bool ChannelStop(Handle channel)
 int ChannelIsActive(Handle channel)
 {
     return withStream(channel, kActiveStopped, [](Stream& s) {
+        // A source that could not be read on is no end: it still claims more.
         if (s.decodeOnly)
-            return s.reader.decodePosition() < s.reader.frames() || !s.reader.lengthKnown() || s.loop()
+            return s.reader.failed() || s.reader.decodePosition() < s.reader.frames() || !s.reader.lengthKnown()
+                           || s.loop()
                        ? kActivePlaying
                        : kActiveStopped;
         switch (s.state()) {

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -27,11 +26,7 @@ constexpr qint64 kSpareBytes = qint64(16) << 20;
 constexpr qint64 kCallsPerFileByte = 4;
 constexpr qint64 kSpareCalls = 1 << 16;
 
-std::atomic<BufferedFile::StorageRead> storageRead{&::pread};
-
 } // namespace
-
-void BufferedFile::setStorageRead(StorageRead read) { storageRead.store(read ? read : &::pread); }
 
 BufferedFile::~BufferedFile()
 {
@@ -66,14 +61,14 @@ void BufferedFile::renewAllowance()
     callsLeft_ = kCallsPerFileByte * size() + kSpareCalls;
 }
 
-qint64 BufferedFile::fetch(qint64 at, char* out, qint64 count) const
+qint64 BufferedFile::fetch(qint64 at, char* out, qint64 count)
 {
-    const StorageRead read = storageRead.load();
     qint64 got = 0;
     while (got < count) {
-        const ssize_t n = read(fd_, out + got, size_t(count - got), off_t(at + got));
+        const ssize_t n = core::readStorage(fd_, out + got, size_t(count - got), off_t(at + got));
         if (n < 0 && errno == EINTR)
             continue;
+        failed_ = failed_ || n < 0;
         if (n <= 0)
             break;
         got += n;
@@ -84,13 +79,13 @@ qint64 BufferedFile::fetch(qint64 at, char* out, qint64 count) const
 qint64 BufferedFile::read(void* out, qint64 count)
 {
     checkUserFileAccess("read", fd_);
-    if (spent())
+    if (spent() || failed_)
         return 0;
     if (limited_)
         count = std::min(count, end_ - at_);
     auto* to = static_cast<char*>(out);
     qint64 got = 0;
-    while (got < count) {
+    while (got < count && !failed_) {
         if (at_ >= bufferAt_ && at_ < bufferAt_ + buffered_) {
             const qint64 n = std::min(count - got, bufferAt_ + buffered_ - at_);
             std::memcpy(to + got, buffer_.data() + (at_ - bufferAt_), size_t(n));

@@ -7,6 +7,9 @@
 // Only a regular file opens: a named pipe would block the open, a device never ends. And a library reads it
 // on an allowance tied to its size, so that one that loops on a malformed file gives up: past the
 // allowance every read finds the end and every seek fails.
+//
+// A read that storage refuses (EIO: a failing disk, a share that went away) is no end: failed() tells it, and
+// from then on every read finds nothing, so that a library stops where it is and its caller reports the failure.
 
 #include <QtGlobal>
 #include <cstdio>
@@ -19,11 +22,6 @@ namespace sonavi::audio {
 
 class BufferedFile {
 public:
-    // How the file's blocks come from storage: pread, or a test's stand-in that paces or counts them.
-    using StorageRead = ssize_t (*)(int fd, void* out, size_t count, off_t offset);
-    // For tests: from now on every file reads through `read` (nullptr: pread again).
-    static void setStorageRead(StorageRead read);
-
     BufferedFile() = default;
     ~BufferedFile();
     BufferedFile(const BufferedFile&) = delete;
@@ -46,10 +44,13 @@ public:
     void renewAllowance();
     // The allowance ran out: the library that reads kept going where a well-formed file lets it end.
     bool spent() const { return bytesLeft_ < 0 || callsLeft_ < 0; }
+    // Storage refused a read: what was read is all there is, and it is not the file's end.
+    bool failed() const { return failed_; }
 
 private:
-    // Up to count bytes at the file's offset `at` from storage, through interruptions; the number read.
-    qint64 fetch(qint64 at, char* out, qint64 count) const;
+    // Up to count bytes at the file's offset `at` from storage, through interruptions; the number read. A
+    // refusal sets failed_.
+    qint64 fetch(qint64 at, char* out, qint64 count);
 
     int fd_ = -1;
     qint64 at_ = 0; // the file's offset of the next byte read
@@ -59,6 +60,7 @@ private:
     qint64 base_ = 0;
     qint64 end_ = 0;
     bool limited_ = false; // end_ is before the file's real end
+    bool failed_ = false;
     qint64 bytesLeft_ = 0;
     qint64 callsLeft_ = 0;
 };

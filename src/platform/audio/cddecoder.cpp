@@ -55,7 +55,9 @@ CdTrackDecoder::~CdTrackDecoder()
 int CdTrackDecoder::read(qint16* out, int frames)
 {
     int done = 0;
-    while (done < frames && pos_ < frames_ && !failed_) {
+    while (done < frames && pos_ < frames_) {
+        if (failed_)
+            return -1;
         const int sector = firstSector_ + int(pos_ / kCdFramesPerSector);
         if (sector < blockSector_ || sector >= blockSector_ + blockSectors_) {
             const int left = int((frames_ - (qint64(sector - firstSector_) * kCdFramesPerSector)) / kCdFramesPerSector);
@@ -66,7 +68,7 @@ int CdTrackDecoder::read(qint16* out, int frames)
                 blockSectors_ = 0;
                 if (readError_)
                     readError_();
-                break;
+                return -1;
             }
             blockSector_ = sector;
             blockSectors_ = count;

@@ -20,8 +20,8 @@ public:
     static std::unique_ptr<CdTrackDecoder> open(const QString& source, int track);
     ~CdTrackDecoder() override;
 
-    // Runs once, on the reading thread, when a sector cannot be read; the track then ends. Set before
-    // the first read.
+    // Runs once, on the reading thread, when a sector cannot be read; the track reads no further. Set
+    // before the first read.
     void setReadErrorHandler(std::function<void()> handler) { readError_ = std::move(handler); }
 
     int read(qint16* out, int frames) override;
@@ -34,7 +34,6 @@ private:
     cdrom_drive_t* drive_ = nullptr;
     int firstSector_ = 0;
     qint64 pos_ = 0; // frame
-    bool failed_ = false;
     std::function<void()> readError_;
     QByteArray block_; // sectors read last
     int blockSector_ = -1;

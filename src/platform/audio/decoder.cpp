@@ -68,9 +68,10 @@ SNDFILE* openSndfileChecked(BufferedFile& source, SF_INFO& info)
     return sf_open_virtual(&io, SFM_READ, &info, &source);
 }
 
-// The frames of a stream that libsndfile has open, read on to its end or until `limit` is reached; -1 when
-// `stop` is set meanwhile.
-qint64 countSndfileFrames(SNDFILE* file, int channels, qint64 limit, const std::atomic<bool>& stop)
+// The frames of a stream that libsndfile has open on source, read on to its end or until `limit` is reached;
+// -1 when `stop` is set meanwhile or a read fails.
+qint64 countSndfileFrames(SNDFILE* file, const BufferedFile& source, int channels, qint64 limit,
+                          const std::atomic<bool>& stop)
 {
     std::vector<qint16> scratch(std::size_t(8192) * std::size_t(channels));
     qint64 total = 0;
@@ -79,7 +80,7 @@ qint64 countSndfileFrames(SNDFILE* file, int channels, qint64 limit, const std::
         if (stop.load(std::memory_order_relaxed))
             return -1;
     }
-    return total;
+    return source.failed() ? -1 : total;
 }
 
 class SndfileDecoder final : public Decoder {
@@ -105,21 +106,28 @@ public:
             return true;
         const qint64 inPlace = qint64(rate_) * kCountInPlaceSeconds;
         const std::atomic<bool> never{false};
-        const qint64 total = countSndfileFrames(file_, channels_, inPlace, never);
+        const qint64 total = countSndfileFrames(file_, *source_, channels_, inPlace, never);
+        if (total < 0)
+            return false;
         lengthKnown_ = total < inPlace; // the stream ended first
         const qint64 read = source_->position();
         frames_ = lengthKnown_ || read <= 0 ? total : qint64(double(total) * double(source_->size()) / double(read));
         return sf_seek(file_, 0, SEEK_SET) == 0;
     }
 
+    // libsndfile takes a read that found nothing for the end: the source tells a failure apart.
     int read(qint16* out, int frames) override
     {
-        return int(sf_readf_short(file_, out, frames));
+        const sf_count_t got = failed_ ? 0 : sf_readf_short(file_, out, frames);
+        failed_ = source_->failed();
+        return failed_ ? -1 : int(got);
     }
     bool seek(qint64 frame) override
     {
         source_->renewAllowance();
-        return sf_seek(file_, frame, SEEK_SET) == frame;
+        const bool there = !failed_ && sf_seek(file_, frame, SEEK_SET) == frame;
+        failed_ = source_->failed();
+        return there && !failed_;
     }
 
     Counter counter() const override
@@ -134,7 +142,9 @@ public:
             SNDFILE* file = openSndfileChecked(source, info);
             if (!file)
                 return -1;
-            const qint64 total = info.channels == channels ? countSndfileFrames(file, channels, std::numeric_limits<qint64>::max(), stop) : -1;
+            const qint64 total = info.channels == channels
+                                     ? countSndfileFrames(file, source, channels, std::numeric_limits<qint64>::max(), stop)
+                                     : -1;
             sf_close(file);
             return total;
         };
@@ -150,14 +160,15 @@ private:
     const qint64 base_;
 };
 
-// libvorbisfile's view of a buffered file. A read past the allowance is an error, not the end.
+// libvorbisfile's view of a buffered file. A read that failed or went past the allowance is an error, not
+// the end.
 ov_callbacks vorbisIo()
 {
     ov_callbacks v{};
     v.read_func = [](void* out, size_t size, size_t count, void* self) -> size_t {
         auto* source = static_cast<BufferedFile*>(self);
         const qint64 got = source->read(out, qint64(size * count));
-        if (source->spent())
+        if (source->spent() || source->failed())
             errno = EIO;
         return size_t(got) / std::max<size_t>(size, 1);
     };
@@ -181,7 +192,8 @@ public:
     bool open(const QByteArray& path)
     {
         if (!source_.open(path, 0) || !admit(source_, oggVorbisDoor(readerOf(source_), source_.size()))
-            || source_.size() == 0 || ov_open_callbacks(&source_, &file_, nullptr, 0, vorbisIo()) != 0)
+            || source_.size() == 0 || ov_open_callbacks(&source_, &file_, nullptr, 0, vorbisIo()) != 0
+            || source_.failed())
             return false;
         open_ = true;
         const vorbis_info* info = ov_info(&file_, -1);
@@ -200,22 +212,25 @@ public:
         char* bytes = reinterpret_cast<char*>(out);
         int wanted = frames * frameBytes;
         int got = 0;
-        while (got < wanted) {
+        while (got < wanted && !failed_) {
             int section = 0;
             const long n = ov_read(&file_, bytes + got, wanted - got, 0, 2, 1, &section);
+            failed_ = source_.failed();
             if (n == OV_HOLE)
                 continue;
             if (n <= 0)
                 break;
             got += int(n);
         }
-        return got / frameBytes;
+        return failed_ ? -1 : got / frameBytes;
     }
 
     bool seek(qint64 frame) override
     {
         source_.renewAllowance();
-        return ov_pcm_seek(&file_, frame) == 0;
+        const bool there = !failed_ && ov_pcm_seek(&file_, frame) == 0;
+        failed_ = source_.failed();
+        return there && !failed_;
     }
 
 private:
@@ -335,7 +350,7 @@ std::unique_ptr<Decoder> openSndfile(const QByteArray& native, qint64 base, bool
     SNDFILE* file = openSndfileChecked(*source, info);
     if (!file)
         return nullptr;
-    if (info.channels < 1 || !playableRate(info.samplerate) || info.frames < 0) {
+    if (source->failed() || info.channels < 1 || !playableRate(info.samplerate) || info.frames < 0) {
         sf_close(file);
         return nullptr;
     }

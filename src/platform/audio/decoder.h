@@ -29,9 +29,14 @@ public:
     // its table of contents' length, and a read that stops before is an error.
     bool endsWhereDecodingEnds() const { return endsWhereDecodingEnds_; }
 
-    // Reads up to `frames` interleaved frames at the decoder's own channel count; 0 at the end.
+    // Reads up to `frames` interleaved frames at the decoder's own channel count; 0 at the end, -1 when the
+    // source could not be read (a failing disk, a share that went away): that is no end, and the decoder reads
+    // nothing more.
     virtual int read(qint16* out, int frames) = 0;
+    // False when it cannot get there, also after a read that failed.
     virtual bool seek(qint64 frame) = 0;
+    // A read of the source failed (read() said -1, or a seek met it): the frames so far are not the whole.
+    bool failed() const { return failed_; }
 
     // Counts the frames, -1 when it cannot or when `stop` was set meanwhile.
     using Counter = std::function<qint64(const std::atomic<bool>& stop)>;
@@ -46,6 +51,7 @@ protected:
     int sourceBits_ = 16;
     bool lengthKnown_ = true;
     bool endsWhereDecodingEnds_ = true;
+    bool failed_ = false;
 };
 
 inline constexpr int kLowestRate = 1000;

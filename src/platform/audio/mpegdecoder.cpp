@@ -49,9 +49,12 @@ platform::tags::MpegStatedFrames statedFrames(BufferedFile& source)
     return platform::tags::statedMpegFrames(frame.constData(), qsizetype(got));
 }
 
+// A read that failed is libmpg123's reader error, not the end of the stream.
 mpg123_ssize_t readSource(void* self, void* out, size_t count)
 {
-    return mpg123_ssize_t(static_cast<BufferedFile*>(self)->read(out, qint64(count)));
+    auto* source = static_cast<BufferedFile*>(self);
+    const qint64 got = source->read(out, qint64(count));
+    return source->failed() ? -1 : mpg123_ssize_t(got);
 }
 
 off_t seekSource(void* self, off_t offset, int whence)
@@ -123,7 +126,7 @@ public:
             mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_FUZZY, 0);
         // libmpg123 reads no VBRI header: it decodes that frame as sound.
         frames_ = stated.vbri ? stated.frames * mpg123_spf(handle_) : std::max<qint64>(0, mpg123_length(handle_));
-        return true;
+        return !source_.failed();
     }
 
     int read(qint16* out, int frames) override
@@ -131,17 +134,18 @@ public:
         auto* bytes = reinterpret_cast<unsigned char*>(out);
         const size_t wanted = size_t(frames) * size_t(channels_) * 2;
         size_t got = 0;
-        for (int idle = 0; got < wanted && idle < 64;) {
+        for (int idle = 0; got < wanted && idle < 64 && !failed_;) {
             size_t n = 0;
             const int result = mpg123_read(handle_, bytes + got, wanted - got, &n);
             got += n;
             idle = n > 0 ? 0 : idle + 1;
             if (result == MPG123_NEW_FORMAT && sameFormat())
                 continue;
+            failed_ = source_.failed();
             if (result != MPG123_OK)
                 break; // the end, or a frame that cannot be decoded: the stream ends there
         }
-        return int(got / (size_t(channels_) * 2));
+        return failed_ ? -1 : int(got / (size_t(channels_) * 2));
     }
 
     // A fuzzy seek lands on the frame it guesses and takes it for the one asked for; behind the frames
@@ -151,8 +155,9 @@ public:
         if (!counted_ && index_->ready.load())
             takeCountedIndex();
         source_.renewAllowance();
-        const off_t at = mpg123_seek(handle_, off_t(frame), SEEK_SET);
-        return counted_ ? at == off_t(frame) : at >= 0;
+        const off_t at = failed_ ? -1 : mpg123_seek(handle_, off_t(frame), SEEK_SET);
+        failed_ = source_.failed();
+        return !failed_ && (counted_ ? at == off_t(frame) : at >= 0);
     }
 
     // Also for a stream whose length its first frame states: the count's frame index makes its seeks exact.

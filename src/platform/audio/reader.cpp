@@ -41,6 +41,13 @@ void Reader::decodedTo(int frames)
     }
 }
 
+bool Reader::noteFailure(int got)
+{
+    if (got < 0 || decoder_->failed())
+        failed_.store(true, std::memory_order_release);
+    return failed();
+}
+
 void Reader::reachedEnd()
 {
     if (!followsDecoding_)
@@ -60,13 +67,13 @@ bool Reader::decodeChunk(Chunk& chunk, bool loop)
 {
     chunk.period = 0;
     int got = decoder_->read(pcm_.data(), kChunkFrames);
-    if (got <= 0)
+    if (got == 0)
         reachedEnd();
-    if (got <= 0 && loop && decodePos_ > 0 && decoder_->seek(0)) {
+    if (got == 0 && loop && decodePos_ > 0 && decoder_->seek(0)) {
         decodePos_ = 0;
         got = decoder_->read(pcm_.data(), kChunkFrames);
     }
-    if (got <= 0)
+    if (noteFailure(got) || got == 0)
         return false;
     chunk.start = decodePos_;
     // Only a seek to the start opens an epoch at the start; anywhere else the start follows the end, also
@@ -82,9 +89,13 @@ bool Reader::decodeChunk(Chunk& chunk, bool loop)
             decodedTo(n);
             continue;
         }
-        reachedEnd();
-        if (decodePos_ == 0 || !decoder_->seek(0))
+        if (noteFailure(n)) // what was read plays; nothing follows
             break;
+        reachedEnd();
+        if (decodePos_ == 0 || !decoder_->seek(0)) {
+            noteFailure(0);
+            break;
+        }
         if (chunk.period == 0)
             chunk.period = decodePos_;
         decodePos_ = 0;
@@ -123,7 +134,8 @@ void Reader::takeSeek()
     decodePos_ = frame;
     takenTarget_ = frame;
     freshSinceSeek_ = 0;
-    const bool atEnd = !there || (frame >= frames() && lengthKnown());
+    // A seek the decoder cannot follow ends the stream there; one that met a failed read fails it.
+    const bool atEnd = noteFailure(0) || !there || (frame >= frames() && lengthKnown());
     endEpoch_.store(atEnd ? qint64(epoch) : -1, std::memory_order_relaxed);
     takenEpoch_.store(epoch, std::memory_order_release);
 }
@@ -142,8 +154,10 @@ void Reader::fillAhead(bool loop)
         if (!room)
             return;
         if (endEpoch_.load(std::memory_order_relaxed) == qint64(epoch)) {
-            if (!loop || frames() == 0 || !decoder_->seek(0))
+            if (!loop || failed() || frames() == 0 || !decoder_->seek(0)) {
+                noteFailure(0);
                 return;
+            }
             decodePos_ = 0;
             endEpoch_.store(-1, std::memory_order_relaxed);
         }
@@ -155,7 +169,7 @@ void Reader::fillAhead(bool loop)
         }
         ++freshSinceSeek_;
         write_.store(w + 1, std::memory_order_release);
-        if (decodePos_ >= frames() && lengthKnown() && !loop) {
+        if (failed() || (decodePos_ >= frames() && lengthKnown() && !loop)) {
             endEpoch_.store(epoch, std::memory_order_release);
             return;
         }
@@ -186,20 +200,24 @@ int Reader::readPcm(qint16* out, int frames, bool loop)
 {
     std::lock_guard lock(mutex_);
     takeSeek();
+    if (failed())
+        return -1;
     if (endEpoch_.load(std::memory_order_relaxed) == qint64(takenEpoch_.load(std::memory_order_relaxed))) {
         // A seek to the end, or one the decoder could not follow: nothing on from there but the start.
         if (!loop || decodePos_ == 0 || !decoder_->seek(0))
-            return 0;
+            return noteFailure(0) ? -1 : 0;
         decodePos_ = 0;
         endEpoch_.store(-1, std::memory_order_relaxed);
     }
     int got = 0;
     while (got < frames) {
         const int n = decoder_->read(out + std::size_t(got) * std::size_t(channels_), frames - got);
-        if (n <= 0) {
+        if (noteFailure(n))
+            return -1;
+        if (n == 0) {
             reachedEnd();
             if (!loop || decodePos_ == 0 || !decoder_->seek(0))
-                break;
+                return noteFailure(0) ? -1 : got;
             decodePos_ = 0;
             continue;
         }
@@ -252,9 +270,10 @@ Reader::Pull Reader::pull(float* out, int frames, bool loop)
             read_.store(r + 1, std::memory_order_release);
         }
     }
-    if (result.frames < frames && !loop && endEpoch_.load(std::memory_order_acquire) == qint64(want)
+    if (result.frames < frames && (!loop || failed()) && endEpoch_.load(std::memory_order_acquire) == qint64(want)
         && read_.load(std::memory_order_relaxed) == write_.load(std::memory_order_acquire)) {
-        result.ended = true;
+        result.ended = !failed();
+        result.failed = failed();
         if (consumerEpoch_ != want) { // a seek to the very end
             consumerEpoch_ = want;
             cursor_ = seekTarget_.load(std::memory_order_relaxed);

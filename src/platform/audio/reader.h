@@ -49,14 +49,18 @@ public:
     // Producer side (not the mixing thread).
     void fillAhead(bool loop);
 
-    // Decode-only use: reads PCM straight from the decoder at the reader's own position.
+    // Decode-only use: reads PCM straight from the decoder at the reader's own position; -1 when the source
+    // could not be read.
     int readPcm(qint16* out, int frames, bool loop);
+    // A read of the source failed: the stream plays no further, and that is not its end.
+    bool failed() const { return failed_.load(std::memory_order_acquire); }
     qint64 decodePosition() const;
 
     // Consumer side (the mixing thread only).
     struct Pull {
         int frames = 0;   // frames written
         bool ended = false;
+        bool failed = false; // the frames before a read that failed are played out: nothing follows
         int wraps = 0;    // loop restarts met
         bool waiting = false; // nothing yet of the frames after a seek or the start: the producer is on its way
     };
@@ -70,6 +74,9 @@ private:
     // Under the lock, after the decoder moved on or met its end.
     void decodedTo(int frames);
     void reachedEnd();
+    // Under the lock, after the decoder answered `got` (-1: a failed read) or a seek: true once a read of the
+    // source has failed.
+    bool noteFailure(int got);
 
     const std::unique_ptr<Decoder> decoder_;
     const int rate_;
@@ -78,6 +85,7 @@ private:
     const bool followsDecoding_;
     std::atomic<qint64> frames_;
     std::atomic<bool> lengthKnown_;
+    std::atomic<bool> failed_{false};
 
     mutable std::mutex mutex_; // decoder and producer state
     std::vector<qint16> pcm_;  // producer scratch

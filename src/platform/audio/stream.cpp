@@ -73,8 +73,8 @@ int Stream::pullSource(void* self, float* out, int frames)
         got += p.frames;
         waiting = p.waiting;
         s->pullWraps_ += p.wraps;
-        if (p.ended) {
-            s->pullEnded_ = true;
+        if (p.ended || p.failed) {
+            (p.ended ? s->pullEnded_ : s->pullFailed_) = true;
             return got;
         }
         if (p.frames > 0) {
@@ -107,6 +107,7 @@ bool Stream::renderSource(float* out, int frames, bool offline)
         return false;
     offline_ = offline;
     pullEnded_ = false;
+    pullFailed_ = false;
     pullStarved_ = false;
     pullWraps_ = 0;
 
@@ -147,7 +148,11 @@ void Stream::renderRest(float* out, int frames, int fromEffect)
         gainR_ = targetR;
     }
 
-    stalled_.store(pullStarved_ && !pullEnded_, std::memory_order_relaxed);
+    stalled_.store(pullStarved_ && !pullEnded_ && !pullFailed_, std::memory_order_relaxed);
+    if (pullFailed_) { // the source could not be read on: the stream stops where it is, which is no end
+        int playing = Playing;
+        state_.compare_exchange_strong(playing, Stopped, std::memory_order_acq_rel);
+    }
     quint32 ends = quint32(pullWraps_);
     if (pullEnded_) {
         int playing = Playing;

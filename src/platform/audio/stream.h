@@ -81,6 +81,7 @@ private:
     // Mixing thread only.
     float gainL_ = 1, gainR_ = 1;
     bool pullEnded_ = false;
+    bool pullFailed_ = false;
     int pullWraps_ = 0;
     bool pullStarved_ = false;
     bool offline_ = false;

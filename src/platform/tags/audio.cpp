@@ -1,11 +1,13 @@
 #include "platform/tags/audio.h"
 
+#include "platform/tags/blockstream.h"
 #include "platform/tags/fields.h"
 #include "platform/tags/frameid.h"
 #include "platform/tags/general.h"
 #include "platform/tags/mpegstream.h"
 #include "platform/tags/refusal.h"
 #include "platform/tags/riffinfo.h"
+#include "platform/tags/tagfile.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
 #include "platform/tags/xiph.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <limits>
+#include <taglib/apefooter.h>
 #include <taglib/apetag.h>
 #include <taglib/asftag.h>
 #include <taglib/flacfile.h>
@@ -221,6 +224,44 @@ bool onWindowThread()
     return app && app->thread() == QThread::currentThread();
 }
 
+// Where the MPEG stream's sound ends at the latest: before the APE and ID3v1 tags at the end of the file.
+qint64 soundEnd(const TagFile& f)
+{
+    TagLib::MPEG::File& mpeg = *f.mpeg();
+    qint64 end = qint64(mpeg.length()) - (mpeg.hasID3v1Tag() ? 128 : 0);
+    if (mpeg.hasAPETag())
+        end -= qint64(mpeg.APETag()->footer()->completeTagSize());
+    return end;
+}
+
+// Whether the frames of an MPEG stream at its start, in its middle and before the tags at its end all have the
+// first frame's bit rate: a constant bit rate, by which TagLib measures the stream from its size. A look reads
+// one block of the file, two at the end where the last holds few bytes of sound.
+bool constantBitrate(const TagFile& f)
+{
+    TagLib::File& file = f.file();
+    const qint64 first = f.mpeg()->firstFrameOffset();
+    const qint64 end = soundEnd(f);
+    file.seek(long(first));
+    const TagLib::ByteVector head = file.readBlock(4);
+    const MpegHeader stream = head.size() == 4 ? parseMpegHeader(head.data()) : MpegHeader{};
+    if (!stream.valid || end - first < kThreeMpegFrames)
+        return false;
+    const auto bitrateWithin = [&](qint64 from, qint64 to) {
+        from = qMax(from, first);
+        if (from >= end)
+            return 0; // tags at the end larger than the sound: no middle to look at
+        file.seek(long(from));
+        const TagLib::ByteVector bytes = file.readBlock(static_cast<unsigned long>(qMin(to, end) - from));
+        return sharedMpegBitrate(bytes.data(), qsizetype(bytes.size()), stream);
+    };
+    constexpr qint64 block = BlockReadStream::BlockSize;
+    const qint64 middle = (first + end) / 2 / block * block;
+    const qint64 last = (end - kThreeMpegFrames * 4 / 3) / block * block;
+    return bitrateWithin(first, first + block) == stream.bitrate
+           && bitrateWithin(middle, middle + block) == stream.bitrate && bitrateWithin(last, end) == stream.bitrate;
+}
+
 // The length of an MPEG stream without a frame count, from its frame headers; 0 when it has none.
 qint64 walkedMillis(const TagFile& f, int sampleRate)
 {
@@ -314,7 +355,7 @@ qint32 AUDIOGetDurationMillisW(TagSession& s)
         return qMax(p.lengthInMilliseconds(), 0);
     // A frame count from a crafted header can claim more than the file holds: no MPEG stream is slower than
     // 8 kbit/s, a byte a millisecond.
-    const qint64 longest = f->file().length();
+    const qint64 longest = f->size();
     const auto plausible = [longest](qint64 ms) { return ms > 0 && ms <= longest; };
     if (f->firstFrame().hasGap) {
         // Counted in samples without the encoder's delay and padding.
@@ -328,15 +369,17 @@ qint32 AUDIOGetDurationMillisW(TagSession& s)
                 return qint32(ms);
         }
     }
-    // The bit rate of the first frame says little of a VBR stream.
-    if (!f->mpeg()->audioProperties()->xingHeader())
+    // The bit rate of the first frame says little of a VBR stream; a stream whose frames share it is as long as
+    // TagLib measures it by its size.
+    if (!f->mpeg()->audioProperties()->xingHeader() && !constantBitrate(*f))
         if (const qint64 ms = walkedMillis(*f, p.sampleRate()); plausible(ms))
             return qint32(ms);
     if (plausible(p.lengthInMilliseconds()))
         return p.lengthInMilliseconds();
     // The length measured from the size of the stream and the first frame's bit rate.
     const int kbps = f->firstFrame().frameBitrate;
-    const qint64 stream = longest - qMax<qint64>(f->mpeg()->firstFrameOffset(), 0) - (f->mpeg()->hasID3v1Tag() ? 128 : 0);
+    const qint64 stream = qint64(f->file().length()) - qMax<qint64>(f->mpeg()->firstFrameOffset(), 0)
+                          - (f->mpeg()->hasID3v1Tag() ? 128 : 0);
     return kbps > 0 && stream > 0 ? qint32(stream * 8 / kbps) : 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,17 @@ void BlockReadStream::leaveOut(long from, long to)
     bytesLeft_ = std::min(bytesLeft_, bytesFor(length_));
 }
 
+void BlockReadStream::prefetch(long offset, long size) const
+{
+    // Where a part is left out, the file's offsets are no longer the stream's; the look ahead is the open's.
+    if (fd_ < 0 || gapSize_ > 0 || size <= 0)
+        return;
+    const long from = std::max(0L, offset) / BlockSize * BlockSize;
+    const long to = std::min(length_, offset + size);
+    if (to > from)
+        ::posix_fadvise(fd_, from, to - from, POSIX_FADV_WILLNEED);
+}
+
 BlockReadStream::~BlockReadStream()
 {
     if (fd_ >= 0)
@@ -45,10 +57,12 @@ long readAt(int fd, long offset, char* to, long size)
     checkUserFileAccess("read", fd);
     long done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd, to + done, static_cast<size_t>(size - done), offset + done);
+        const ssize_t n = core::readStorage(fd, to + done, static_cast<size_t>(size - done), offset + done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
+            return -1;
+        if (n == 0)
             break;
         done += n;
     }
@@ -64,7 +78,8 @@ long BlockReadStream::readFile(long offset, char* to, long size) const
         if (done < before)
             return done;
     }
-    return done + readAt(fd_, offset + done + gapSize_, to + done, size - done);
+    const long after = readAt(fd_, offset + done + gapSize_, to + done, size - done);
+    return after < 0 ? -1 : done + after;
 }
 
 const BlockReadStream::Block* BlockReadStream::block(long index)
@@ -75,7 +90,9 @@ const BlockReadStream::Block* BlockReadStream::block(long index)
     }
     const long offset = index * BlockSize;
     TagLib::ByteVector data(static_cast<unsigned int>(std::min(BlockSize, length_ - offset)), '\0');
-    data.resize(static_cast<unsigned int>(readFile(offset, data.data(), static_cast<long>(data.size()))));
+    const long got = readFile(offset, data.data(), static_cast<long>(data.size()));
+    exhausted_ = exhausted_ || got < 0;
+    data.resize(static_cast<unsigned int>(std::max(got, 0L)));
     if (blocks_.size() >= KeptBlocks)
         blocks_.erase(blocks_.begin());
     blocks_.push_back({index, std::move(data)});
@@ -105,7 +122,9 @@ TagLib::ByteVector BlockReadStream::readBlock(unsigned long length)
     if (wanted > BlockSize) {
         // A long read (a tag with pictures) goes past the blocks in one call.
         out.resize(static_cast<unsigned int>(wanted));
-        out.resize(static_cast<unsigned int>(readFile(position_, out.data(), wanted)));
+        const long got = readFile(position_, out.data(), wanted);
+        exhausted_ = exhausted_ || got < 0;
+        out.resize(static_cast<unsigned int>(std::max(got, 0L)));
     } else {
         const long end = position_ + wanted;
         for (long at = position_; at < end;) {

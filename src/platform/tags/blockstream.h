@@ -15,7 +15,8 @@
 
 namespace sonavi::platform::tags {
 
-// Reads up to size bytes at offset of the open file fd into to, through interruptions; the count read.
+// Reads up to size bytes at offset of the open file fd into to, through interruptions; the count read, -1 when
+// the system refused a read (a failing disk, a share that went away): that is no end of the file.
 long readAt(int fd, long offset, char* to, long size);
 
 class BlockReadStream : public TagLib::IOStream {
@@ -51,8 +52,11 @@ public:
     long tell() const override { return position_; }
     // The length when the file was opened, without the part left out.
     long length() override { return length_; }
-    // Whether the reads and seeks used the budget up.
+    // Whether the reads and seeks used the budget up, or a read was refused: TagLib's view is not the file.
     bool exhausted() const { return exhausted_; }
+    // Asks the system to bring the blocks that hold the bytes [offset, offset + size) into memory, without waiting:
+    // places read one after the other then come in reads that overlap. Reads nothing and spends no budget.
+    void prefetch(long offset, long size) const;
     // From now on the bytes [from, to) of the file are left out: those behind them follow at `from`. The shorter
     // file is read on its own budget, where that is less than what is left. Once only.
     void leaveOut(long from, long to);
@@ -67,7 +71,7 @@ private:
     {
         return static_cast<unsigned long>(BaseBytes) + static_cast<unsigned long>(length) * TimesOver;
     }
-    // readAt with the part left out.
+    // readAt with the part left out; -1 when a read was refused.
     long readFile(long offset, char* to, long size) const;
     const Block* block(long index);
     // Counts a call and the bytes it hands out; false once the budget is used up.

@@ -186,6 +186,23 @@ MpegWalk walkMpegFrames(const std::function<QByteArray(qint64 offset, qint64 siz
     return walk;
 }
 
+int sharedMpegBitrate(const char* data, qsizetype size, const MpegHeader& of)
+{
+    const qsizetype start = chainedMpegFrames(data, size, size, &of);
+    if (start < 0)
+        return 0;
+    const int bitrate = parseMpegHeader(data + start).bitrate;
+    for (qsizetype at = start; at + 4 <= size;) {
+        const MpegHeader h = parseMpegHeader(data + at);
+        if (!sameStream(of, h))
+            break;
+        if (h.bitrate != bitrate)
+            return -1;
+        at += h.frameLength;
+    }
+    return bitrate;
+}
+
 quint16 mpegFrameCrc(const char* frame, int sideInfoSize)
 {
     quint16 crc = 0xFFFF;

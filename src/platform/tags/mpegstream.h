@@ -55,6 +55,10 @@ struct MpegWalk {
 MpegWalk walkMpegFrames(const std::function<QByteArray(qint64 offset, qint64 size)>& read, qint64 first, qint64 end,
                         qint64 bound);
 
+// The bit rate of the frames of the stream of `of` that follow one another in data[0, size) from the first three
+// chained there on: 0 where data holds no such frames, -1 where their bit rates differ.
+int sharedMpegBitrate(const char* data, qsizetype size, const MpegHeader& of);
+
 // The frames a stream's first frame states in a Xing or Info header (with its frame count) or a VBRI header;
 // 0 where it states none. frame: the frame's bytes from its sync on, `size` of them at hand.
 struct MpegStatedFrames {

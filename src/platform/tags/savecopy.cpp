@@ -364,7 +364,10 @@ TagLib::ByteVector SaveCopy::readBlock(unsigned long length)
         return {};
     const qint64 wanted = std::min<qint64>(static_cast<qint64>(length), length_ - position_);
     TagLib::ByteVector out(static_cast<unsigned int>(wanted), '\0');
-    out.resize(static_cast<unsigned int>(readAt(fd_, position_, out.data(), long(wanted))));
+    const long got = readAt(fd_, position_, out.data(), long(wanted));
+    if (got < 0) // what TagLib would make of the rest is not the file
+        stop(TagError::FileUnreadable);
+    out.resize(static_cast<unsigned int>(std::max(got, 0L)));
     position_ += static_cast<long>(out.size());
     return out;
 }

@@ -29,7 +29,6 @@
 #include <taglib/mpegfile.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
-#include <taglib/xingheader.h>
 #include <unistd.h>
 
 namespace sonavi::platform::tags {
@@ -98,25 +97,56 @@ qsizetype firstTagLibMark(const TagLib::ByteVector& bytes, bool orTag)
 qint64 firstMpegFrame(TagLib::IOStream& stream)
 {
     const qint64 length = stream.length();
-    const auto readFrom = [&stream](qint64 at) {
+    // The bytes behind `at` that the look takes: a real file's first frames lie right behind its tags, so a block
+    // is read first, and the whole look only where what is sought does not lie well within the block.
+    struct Behind {
+        TagLib::ByteVector bytes;
+        bool whole = false;
+    };
+    const auto readFrom = [&stream, length](qint64 at, bool whole) {
+        if (at < 0 || at > length)
+            return Behind{{}, true};
         stream.seek(long(at));
-        return stream.readBlock(kMpegSyncWithin + kThreeMpegFrames);
+        const qint64 size = whole ? kMpegSyncWithin + kThreeMpegFrames : BlockReadStream::BlockSize;
+        TagLib::ByteVector bytes = stream.readBlock(static_cast<unsigned long>(size));
+        const bool all = whole || qint64(bytes.size()) < size;
+        return Behind{std::move(bytes), all};
+    };
+    // Found in a block's bytes at `at`: what the whole look finds where every place before it was judged by bytes
+    // within the block.
+    const auto settled = [](const Behind& behind, qsizetype at) {
+        return behind.whole || (at >= 0 && at + kThreeMpegFrames + 4 <= qsizetype(behind.bytes.size()));
     };
     // Behind too many tags a stream counts as none (from -1).
     qint64 from = endOfTags(stream, 0);
-    TagLib::ByteVector behind = from >= 0 && from <= length ? readFrom(from) : TagLib::ByteVector();
+    Behind behind = readFrom(from, false);
     if (from == 0) {
-        const qsizetype mark = firstTagLibMark(behind, true);
-        if (mark >= 0 && behind.mid(uint(mark), 3) == TagLib::ByteVector("ID3", 3)) {
+        qsizetype mark = firstTagLibMark(behind.bytes, true);
+        if (!settled(behind, mark)) {
+            behind = readFrom(from, true);
+            mark = firstTagLibMark(behind.bytes, true);
+        }
+        if (mark >= 0 && behind.bytes.mid(uint(mark), 3) == TagLib::ByteVector("ID3", 3)) {
             from = endOfTags(stream, mark);
-            behind = from >= 0 && from <= length ? readFrom(from) : TagLib::ByteVector();
+            behind = readFrom(from, false);
         }
     }
     // A file too short for the three frames' test has TagLib's own answer: it then reads little.
     const bool shortRest = length - from <= kMpegSyncWithin + kThreeMpegFrames;
-    const qsizetype first = from >= 0 && from <= length ? firstTagLibMark(behind, false) : -1;
-    const bool may = first >= 0
-                     && (shortRest || chainedMpegFrames(behind.data(), qsizetype(behind.size()), kMpegSyncWithin) >= 0);
+    qsizetype first = -1;
+    qsizetype chained = -1;
+    const auto judge = [&] {
+        first = firstTagLibMark(behind.bytes, false);
+        chained = first >= 0 && !shortRest
+                      ? chainedMpegFrames(behind.bytes.data(), qsizetype(behind.bytes.size()), kMpegSyncWithin)
+                      : -1;
+        return settled(behind, first) && (shortRest || settled(behind, chained));
+    };
+    if (!judge()) {
+        behind = readFrom(from, true);
+        judge();
+    }
+    const bool may = first >= 0 && (shortRest || chained >= 0);
     stream.seek(0);
     return may ? from + first : -1;
 }
@@ -126,8 +156,6 @@ qint64 firstMpegFrame(TagLib::IOStream& stream)
 // through a long stretch without frames or pages, a preallocated or half-downloaded file's zeros, that takes
 // seconds to minutes. Behind a real file's last frame lie at most a Lyrics3 tag (under a megabyte) or some junk.
 constexpr qint64 kLastFrameWithin = qint64(2) << 20;
-// The longest MPEG audio frame (layer I/II/III at any rate) is shorter.
-constexpr unsigned long kLongestFrameBytes = 4096;
 
 // Where TagLib starts to look for the last frame.
 qint64 lastFrameSearchStart(TagLib::IOStream& stream)
@@ -186,15 +214,14 @@ bool lastFrameWithin(TagLib::IOStream& stream, qint64 start, qint64 within)
 }
 
 // Where TagLib would look long for the last frame, it is shown the file without the stretch between the end of
-// the frames that follow one another from the first and the tags at the end: what a real file needs read.
+// the frames that follow one another from the first and the tags at the end: what a real file needs read. So is a
+// stream whose first frame states its frames, which TagLib measures without that look: whether it takes the frame
+// for one is judged from bytes a damaged stream may hold anywhere, and the length it then reads from the frame does
+// not hang on the file's.
 void hideLongTail(BlockReadStream& stream, qint64 first)
 {
-    // A stream whose first frame states its frames and bytes (Xing, Info, VBRI) is measured by them: TagLib
-    // looks for no last frame, and the length stated stays what the file says.
-    stream.seek(long(first));
-    const bool stated = TagLib::MPEG::XingHeader(stream.readBlock(kLongestFrameBytes)).isValid();
     const qint64 start = lastFrameSearchStart(stream);
-    if (stated || start <= kLastFrameWithin || lastFrameWithin(stream, start, kLastFrameWithin)) {
+    if (start <= kLastFrameWithin || lastFrameWithin(stream, start, kLastFrameWithin)) {
         stream.seek(0);
         return;
     }
@@ -278,6 +305,7 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
         return failed(QFileInfo::exists(path) ? TagError::FileUnreadable : TagError::FileNotFound);
     if (mode == Mode::Write && stream->readOnly())
         return failed(TagError::ReadOnly);
+    tf->size_ = stream->length();
 
     // Ogg files start with their page mark; anything else is MPEG audio when its first frames lie near the
     // start (mayBeMpeg) and TagLib then finds a first frame (the MPEG reader alone takes any file). Its own
@@ -289,9 +317,18 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     stream->seek(0);
     TagLib::ByteVector mark = head.mid(0, 4);
     qint64 flacAt = 0;
+    const bool id3v2 = head.startsWith("ID3") && head.size() >= 10;
+    const qint64 tagEnd =
+        id3v2 ? 10 + qint64(TagLib::ID3v2::SynchData::toUInt(head.mid(6, 4))) + ((head[5] & 0x10) ? 10 : 0) : 0;
+    // Every format is read at its head, with the tag there and the blocks behind it, and at its end: asked for at
+    // once, a file not yet in memory comes in reads that overlap instead of one after the other.
+    if (budgeted) {
+        constexpr long around = 2 * BlockReadStream::BlockSize;
+        budgeted->prefetch(0, long(qMin<qint64>(tagEnd, stream->length())) + around);
+        budgeted->prefetch(stream->length() - around, around);
+    }
     // A FLAC file may start with an ID3v2 tag as an MP3 file does; what follows the tag tells.
-    if (head.startsWith("ID3") && head.size() >= 10) {
-        const quint64 tagEnd = 10 + TagLib::ID3v2::SynchData::toUInt(head.mid(6, 4)) + ((head[5] & 0x10) ? 10 : 0);
+    if (id3v2) {
         stream->seek(long(tagEnd));
         if (stream->readBlock(4) == TagLib::ByteVector("fLaC", 4)) {
             mark = "fLaC";

@@ -39,6 +39,8 @@ public:
     ~TagFile();
 
     const QString& path() const { return path_; }
+    // The file's size when it was opened: the stretch a read leaves out (blockstream.h) counts.
+    qint64 size() const { return size_; }
     qint16 format() const { return format_; }
     TagLib::File& file() const { return *file_; }
     TagLib::MPEG::File* mpeg() const { return mpeg_; }
@@ -63,6 +65,7 @@ private:
 
     QString path_;
     qint16 format_ = NoFormat;
+    qint64 size_ = 0;
     std::unique_ptr<TagLib::IOStream> stream_; // outlives file_
     SaveCopy* saveCopy_ = nullptr;             // stream_, when opened for writing
     std::unique_ptr<TagLib::File> file_;

@@ -3,6 +3,7 @@
 #include "archive/importreader.h"
 
 #include "core/config.h"
+#include "core/foldermodel.h"
 #include "core/twips.h"
 #include "core/utilities.h"
 #include "core/windowplace.h"
@@ -169,7 +170,7 @@ void frmTitelEinlesen::buildControls()
     ExplorerTreeView1 = place<QTreeView>(this, "ExplorerTreeView1", 120, 720, 3495, 3495);
     ExplorerTreeView1->setStyleSheet(
         QStringLiteral("QTreeView { color: rgb(0,255,0); background: black; } QTreeView::item { height: 17px; }"));
-    folders_ = new QFileSystemModel(this);
+    folders_ = newFolderModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     folders_->setRootPath(QStringLiteral("/"));
     ExplorerTreeView1->setModel(folders_);

@@ -4,6 +4,7 @@
 #include "archivetools/exportrun.h"
 #include "archivetools/printsetup.h"
 #include "core/appinfo.h"
+#include "core/foldermodel.h"
 #include "core/placecontrol.h"
 #include "core/seams.h"
 #include "core/twips.h"
@@ -139,7 +140,7 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
         = exportLabel(FrameOrdner, QStringLiteral("Label1"), QStringLiteral("Zielordner:"), 120, 300, 960);
     lblZielordner = exportLabel(FrameOrdner, QStringLiteral("lblZielordner"), QStringLiteral("lblZielordner"), 1080,
                                 300, 5175, "color: rgb(0,0,192);");
-    folders_ = new QFileSystemModel(this);
+    folders_ = newFolderModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     folders_->setRootPath(QString());
     ExplorerTreeView1 = placeControl<QTreeView>(FrameOrdner, QStringLiteral("ExplorerTreeView1"), 120, 660, 3015,
@@ -150,7 +151,7 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
     ExplorerTreeView1->setHeaderHidden(true);
     ExplorerTreeView1->setCurrentIndex(folders_->index(QDir::homePath()));
     ExplorerTreeView1->scrollTo(ExplorerTreeView1->currentIndex());
-    files_ = new QFileSystemModel(this);
+    files_ = newFolderModel(this);
     files_->setFilter(QDir::Files);
     files_->setNameFilterDisables(false);
     File1 = placeControl<QListView>(FrameOrdner, QStringLiteral("File1"), 3240, 660, 3015, 2820);

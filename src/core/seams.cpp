@@ -1,6 +1,8 @@
 #include "core/seams.h"
 
+#include "core/foldermodel.h"
 #include "core/trash.h"
+#include "core/windowthreadread.h"
 
 #include "core/windowplace.h"
 #include "core/xMessageBox.h"
@@ -54,6 +56,13 @@ QWidget* messageOwner(QWidget* parent)
     return nullptr;
 }
 
+// The files chosen in a file dialog shown modal; none when it was cancelled. The dialog types its files by name.
+QStringList shown(QFileDialog& dialog)
+{
+    dialog.setIconProvider(nameIconProvider());
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 class RealDialogs final : public Dialogs {
 public:
     QMessageBox::StandardButton messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
@@ -81,12 +90,16 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override
     {
-        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+        QFileDialog dialog(parent, caption, dir, filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return shown(dialog).value(0);
     }
     QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter) override
     {
-        return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+        QFileDialog dialog(parent, caption, dir, filter);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        return shown(dialog);
     }
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                          const QString& defaultSuffix, Overwrite overwrite) override
@@ -98,11 +111,14 @@ public:
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, overwrite == Overwrite::CallerAsks);
         dialog.setDefaultSuffix(defaultSuffix);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        return shown(dialog).value(0);
     }
     QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override
     {
-        return QFileDialog::getExistingDirectory(parent, caption, dir);
+        QFileDialog dialog(parent, caption, dir);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        return shown(dialog).value(0);
     }
     QString inputText(QWidget* parent, const QString& title, const QString& prompt, const QString& defaultText,
                       bool* accepted) override
@@ -346,6 +362,7 @@ public:
     }
     bool answers(const QString& root) override
     {
+        checkUserFileAccess("statfs", root);
         const QStorageInfo volume(root);
         return volume.isValid() && volume.isReady() && volume.bytesTotal() > 0;
     }
@@ -364,9 +381,14 @@ public:
 
 class RealFiles final : public Files {
 public:
-    bool isWritable(const QString& path) override { return QFileInfo(path).isWritable(); }
+    bool isWritable(const QString& path) override
+    {
+        checkUserFileAccess("stat", path);
+        return QFileInfo(path).isWritable();
+    }
     bool remove(const QString& path, QString* error) override
     {
+        checkUserFileAccess("remove", path);
         QFile file(path);
         if (file.remove())
             return true;
@@ -376,7 +398,17 @@ public:
     }
     bool moveToTrash(const QString& path, QString* error, QString* trashed) override
     {
+        checkUserFileAccess("trash", path);
         return moveToTrashChecked(path, error, trashed);
+    }
+};
+
+class RealFolders final : public Folders {
+public:
+    QStringList list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters) override
+    {
+        checkUserFileAccess("list", folder);
+        return QDir(folder).entryList(nameFilters, filters, QDir::Name | QDir::IgnoreCase);
     }
 };
 
@@ -409,7 +441,9 @@ Seams& seams()
     static RealFiles files;
     static RealNetwork network;
     static RealProgramEnd programEnd;
-    static Seams current {&dialogs, &clock, &random, &urls, &processes, &drives, &printers, &files, &network, &programEnd};
+    static RealFolders folders;
+    static Seams current {&dialogs, &clock, &random,  &urls,    &processes, &drives,
+                          &printers, &files, &folders, &network, &programEnd};
     return current;
 }
 

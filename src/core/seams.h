@@ -4,6 +4,7 @@
 // real implementations; tests install fakes (tests/support/fake_seams.h).
 
 #include <QDateTime>
+#include <QDir>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -153,6 +154,15 @@ public:
     virtual bool moveToTrash(const QString& path, QString* error, QString* trashed) = 0;
 };
 
+// The entries of a user's folder. A share that does not answer holds a listing for as long: list beside the window.
+class Folders {
+public:
+    virtual ~Folders() = default;
+    // The names of folder's entries that filters let through and that match one of nameFilters (every name when
+    // none is given), letter case ignored; sorted by name, letter case ignored.
+    virtual QStringList list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters) = 0;
+};
+
 // Whether the system reaches the Internet; a system that cannot tell counts as connected.
 class Network {
 public:
@@ -176,6 +186,7 @@ struct Seams {
     Drives* drives;
     Printers* printers;
     Files* files;
+    Folders* folders;
     Network* network;
     ProgramEnd* programEnd;
 };

@@ -106,11 +106,11 @@ QStringList lameArguments(int kbit, const QDate& today, const QString& title, co
 
 namespace {
 
-// The folder without "." and ".." (a ".." above the root stays at the root).
+// The folder without "." and ".." (a ".." above the root stays at the root), told from its name alone: a look at
+// the folder would wait on a share that does not answer.
 QString plainFolder(const QString& folder)
 {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+    return QDir::cleanPath(folder);
 }
 
 } // namespace
@@ -158,6 +158,30 @@ void ConverterFolders::changeTargetFolder(const QString& folder)
 QString ConverterFolders::targetPrefix() const
 {
     return targetFolder.endsWith(u'/') ? targetFolder : targetFolder + u'/';
+}
+
+namespace {
+
+QStringList subfolders(const QString& folder)
+{
+    QStringList names = seams().folders->list(folder, {}, QDir::AllDirs | QDir::NoDotAndDotDot);
+    if (!QDir(folder).isRoot())
+        names.prepend(QStringLiteral(".."));
+    return names;
+}
+
+QStringList filesOfType(const QString& folder, const QString& type)
+{
+    return seams().folders->list(folder, {QStringLiteral("*.") + type}, QDir::Files);
+}
+
+} // namespace
+
+ConverterListing listConverterFolders(const ConverterFolders& folders, const QString& sourceType,
+                                      const QString& targetType)
+{
+    return {subfolders(folders.sourceFolder), subfolders(folders.targetFolder),
+            filesOfType(folders.sourceFolder, sourceType), filesOfType(folders.targetFolder, targetType)};
 }
 
 } // namespace sonavi

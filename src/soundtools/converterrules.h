@@ -60,4 +60,17 @@ private:
     QHash<QString, QString> current_;
 };
 
+// What the converter's lists show of its folders: the folders in each (".." first, where there is one above) and
+// the files of each type.
+struct ConverterListing {
+    QStringList sourceFolders;
+    QStringList targetFolders;
+    QStringList sourceFiles;
+    QStringList targetFiles;
+};
+// Lists both folders through the seams' listing; the files match "*." & their type, letter case ignored. Beside
+// the window: a share that does not answer holds it.
+ConverterListing listConverterFolders(const ConverterFolders& folders, const QString& sourceType,
+                                      const QString& targetType);
+
 } // namespace sonavi

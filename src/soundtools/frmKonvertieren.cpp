@@ -1,6 +1,7 @@
 #include "soundtools/frmKonvertieren.h"
 
 #include "core/besidework.h"
+#include "core/foldermodel.h"
 #include "core/seams.h"
 #include "core/twips.h"
 #include "soundtools/frmWavZuMp3.h"
@@ -10,7 +11,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -56,18 +56,27 @@ void listDrive(QComboBox* box, const QString& root)
     box->insertItem(at, root);
 }
 
-QTreeView* folderList(QWidget* parent, const char* name, QFileSystemModel* model, const QRect& geometry)
+// The names of folders, each with a folder's icon.
+class FolderNames final : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DecorationRole)
+            return nameIconProvider()->icon(QFileIconProvider::Folder);
+        return QStringListModel::data(index, role);
+    }
+};
+
+QTreeView* folderList(QWidget* parent, const char* name, QStringListModel* model, const QRect& geometry)
 {
-    // The folders in the current one, and ".." to go up.
-    model->setFilter(QDir::AllDirs | QDir::NoDot);
     auto* view = new QTreeView(parent);
     view->setObjectName(QLatin1String(name));
     view->setModel(model);
     view->setHeaderHidden(true);
     view->setRootIsDecorated(false);
     view->setItemsExpandable(false);
-    for (int column = 1; column < model->columnCount(); ++column)
-        view->hideColumn(column);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setStyleSheet(kGreenList);
     view->setGeometry(geometry);
     return view;
@@ -93,20 +102,14 @@ QComboBox* typeList(QWidget* parent, const char* name, const QRect& geometry)
     return box;
 }
 
-// The files of folder matching "*." & type, letter case ignored, sorted by name.
-QStringList filesOfType(const QString& folder, const QString& type)
-{
-    return QDir(folder).entryList({QStringLiteral("*.") + type}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-}
-
 } // namespace
 
 frmKonvertieren::frmKonvertieren(QWidget* mainWindow, const QString& startFolder, const QString& dataFolder)
     : QWidget(mainWindow, Qt::Window | Qt::WindowStaysOnTopHint)
     , dataFolder_(dataFolder)
     , folders_(startFolder, seams().drives->mounted())
-    , sourceFolders_(new QFileSystemModel(this))
-    , targetFolders_(new QFileSystemModel(this))
+    , sourceFolders_(new FolderNames(this))
+    , targetFolders_(new FolderNames(this))
     , sourceFiles_(new QStringListModel(this))
     , targetFiles_(new QStringListModel(this))
 {
@@ -164,9 +167,10 @@ frmKonvertieren::frmKonvertieren(QWidget* mainWindow, const QString& startFolder
     connect(Drive2, &QComboBox::textActivated, this, &frmKonvertieren::Drive2_Change);
     for (QTreeView* view : {Dir1, Dir2}) {
         const bool source = view == Dir1;
-        QFileSystemModel* model = source ? sourceFolders_ : targetFolders_;
-        const auto change = [this, model, source](const QModelIndex& index) {
-            source ? Dir1_Change(model->filePath(index)) : Dir2_Change(model->filePath(index));
+        const auto change = [this, source](const QModelIndex& index) {
+            const QString& folder = source ? folders_.sourceFolder : folders_.targetFolder;
+            const QString chosen = folder + u'/' + index.data().toString();
+            source ? Dir1_Change(chosen) : Dir2_Change(chosen);
         };
         // A double click (or Enter) opens a folder, as in a file dialog.
         connect(view, &QTreeView::activated, this, change);
@@ -193,6 +197,8 @@ QString frmKonvertieren::sourceType() const { return Combo1->currentText(); }
 QString frmKonvertieren::targetType() const { return Combo2->currentText(); }
 QStringList frmKonvertieren::sourceFiles() const { return sourceFiles_->stringList(); }
 QStringList frmKonvertieren::targetFiles() const { return targetFiles_->stringList(); }
+QStringList frmKonvertieren::sourceSubfolders() const { return sourceFolders_->stringList(); }
+QStringList frmKonvertieren::targetSubfolders() const { return targetFolders_->stringList(); }
 
 void frmKonvertieren::Drive1_Change(const QString& drive)
 {
@@ -252,26 +258,45 @@ void frmKonvertieren::listAnsweringDrives()
 // Both drive lists, folder lists and path labels show the folders as they are now.
 void frmKonvertieren::showFolders()
 {
-    const auto show = [](QComboBox* drives, QTreeView* view, QFileSystemModel* model, const QString& drive,
-                         const QString& folder) {
+    for (const auto& [drives, drive] : {std::pair {Drive1, folders_.sourceDrive}, {Drive2, folders_.targetDrive}}) {
         listDrive(drives, drive);
         drives->setCurrentText(drive);
-        view->setRootIndex(model->setRootPath(folder));
-    };
-    show(Drive1, Dir1, sourceFolders_, folders_.sourceDrive, folders_.sourceFolder);
-    show(Drive2, Dir2, targetFolders_, folders_.targetDrive, folders_.targetFolder);
+    }
     Label4->setText(folders_.sourceFolder);
     Label5->setText(folders_.targetPrefix());
     refreshFiles();
 }
 
+// The folders are listed beside the window, which shows them when they answer: until then the lists are empty, so
+// that nothing of another folder can be chosen. A share that does not answer leaves them empty, and only the
+// answer to the latest listing is shown.
 void frmKonvertieren::refreshFiles()
 {
-    const QString selected = File1->currentIndex().isValid() ? File1->currentIndex().data().toString() : QString();
-    sourceFiles_->setStringList(filesOfType(folders_.sourceFolder, sourceType()));
-    targetFiles_->setStringList(filesOfType(folders_.targetFolder, targetType()));
-    if (!selected.isEmpty())
-        selectSourceFile(selected);
+    if (!listing())
+        selected_ = File1->currentIndex().isValid() ? File1->currentIndex().data().toString() : QString();
+    for (QStringListModel* list : {sourceFolders_, targetFolders_, sourceFiles_, targetFiles_})
+        list->setStringList({});
+    const quint64 number = listing_ = ++lastListing_;
+    runBeside<ConverterListing>(
+        *this, [folders = folders_, source = sourceType(), target = targetType()] {
+            return listConverterFolders(folders, source, target);
+        },
+        [this, number](ConverterListing listing) {
+            if (number == listing_)
+                showListing(listing);
+        },
+        kNoDeadline);
+}
+
+void frmKonvertieren::showListing(const ConverterListing& listing)
+{
+    listing_ = 0;
+    sourceFolders_->setStringList(listing.sourceFolders);
+    targetFolders_->setStringList(listing.targetFolders);
+    sourceFiles_->setStringList(listing.sourceFiles);
+    targetFiles_->setStringList(listing.targetFiles);
+    if (!selected_.isEmpty())
+        selectSourceFile(selected_);
 }
 
 bool frmKonvertieren::selectSourceFile(const QString& name)

@@ -9,7 +9,6 @@
 #include <memory>
 
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -53,12 +52,17 @@ public:
     // The files File1 and File2 list.
     QStringList sourceFiles() const;
     QStringList targetFiles() const;
+    // The folders Dir1 and Dir2 list (".." first, where there is a folder above).
+    QStringList sourceSubfolders() const;
+    QStringList targetSubfolders() const;
 
     void Drive1_Change(const QString& drive);
     void Dir1_Change(const QString& folder);
     void Drive2_Change(const QString& drive);
     void Dir2_Change(const QString& folder);
     void Combo1_Click();
+    // Whether the lists wait for a folder's answer: they are empty until it comes.
+    bool listing() const { return listing_ != 0; }
     // Selects the file of File1 with this name; false when it does not list it.
     bool selectSourceFile(const QString& name);
     // Start: converts the selected file of File1.
@@ -70,14 +74,19 @@ private:
     void listAnsweringDrives();
     void showFolders();
     void refreshFiles();
+    void showListing(const ConverterListing& listing);
     void placeWorker(QWidget* worker) const;
 
     QString dataFolder_;
     ConverterFolders folders_;
-    QFileSystemModel* sourceFolders_;
-    QFileSystemModel* targetFolders_;
+    QStringListModel* sourceFolders_;
+    QStringListModel* targetFolders_;
     QStringListModel* sourceFiles_;
     QStringListModel* targetFiles_;
+    // The number of the listing asked last, 0 when it has answered; an answer to an earlier one is dropped.
+    quint64 listing_ = 0;
+    quint64 lastListing_ = 0;
+    QString selected_; // the file of File1 selected again once the listing answers
 };
 
 } // namespace sonavi

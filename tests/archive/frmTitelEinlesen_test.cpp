@@ -8,6 +8,7 @@
 #include "import_fixture.h"
 #include "support/data_folder.h"
 #include "support/full_disk.h"
+#include "support/name_typed.h"
 #include "support/textfit.h"
 
 #include <QCoreApplication>
@@ -76,6 +77,12 @@ TEST_F(ImportWindowTest, OpensAtTheLastFolderAndListsIt)
     delete window;
     open(QStringLiteral("bitte warten ..."));
     EXPECT_EQ(window->Label5->text(), QCoreApplication::applicationDirPath() + u'/');
+}
+
+TEST_F(ImportWindowTest, TheFolderTreeTypesFilesByName)
+{
+    open();
+    test::expectFolderViewsTypeByName(*window, music);
 }
 
 TEST_F(ImportWindowTest, ScansTheTreeBelowTheFolder)

@@ -5,6 +5,8 @@
 #include "archivetools/frmExport.h"
 #include "playlists/Playlist.h"
 #include "support/fake_seams.h"
+#include "support/name_typed.h"
+#include "support/events_until.h"
 #include "support/textfit.h"
 
 #include <QCoreApplication>
@@ -176,6 +178,18 @@ TEST(ExportFigures, GaugeColourAndLength)
         EXPECT_EQ(gauge.lengthTwips, c.length) << c.free << " " << c.need;
         EXPECT_EQ(gauge.colour, c.colour) << c.free << " " << c.need;
     }
+}
+
+// The file list of a folder shows a file without an extension as a file, told by its name: its content is not read.
+TEST_F(ExportTest, FolderViewsTypeFilesByName)
+{
+    open();
+    const QString path = test::expectFolderViewsTypeByName(*window, target);
+    chooseTarget();
+    auto* files = qobject_cast<QFileSystemModel*>(window->File1->model());
+    ASSERT_NE(files, nullptr);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !files->type(files->index(path)).isEmpty(); }));
+    EXPECT_EQ(files->type(files->index(path)).toStdString(), "Datei");
 }
 
 TEST_F(ExportTest, TotalsOfTheChosenPlaylists)

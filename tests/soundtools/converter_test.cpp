@@ -23,6 +23,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string_view>
@@ -183,6 +184,8 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
+    // Waits for the folders' listing beside the window.
+    void listed() const { ASSERT_TRUE(test::processEventsUntil([this] { return !window->listing(); })); }
     template <typename W>
     static W* worker()
     {
@@ -212,12 +215,14 @@ TEST_F(ConverterWindowTest, SourceTypeChoosesTheDirectionAndTheListedFiles)
     touch(a + "/music/one.wav");
     touch(a + "/music/two.MP3");
     window->Dir1_Change(a + "/music");
+    listed();
     EXPECT_EQ(window->sourceFiles(), QStringList {"one.wav"});
     EXPECT_EQ(window->targetFiles(), QStringList {"two.MP3"});
 
     window->show();
     window->Combo1->setCurrentText("MP3");
     window->Combo1_Click();
+    listed();
     EXPECT_EQ(window->Combo2->currentText(), "WAV");
     EXPECT_FALSE(window->Slider1->isVisible());
     EXPECT_FALSE(window->Label10->isVisible());
@@ -225,11 +230,61 @@ TEST_F(ConverterWindowTest, SourceTypeChoosesTheDirectionAndTheListedFiles)
     EXPECT_EQ(window->targetFiles(), QStringList {"one.wav"});
 }
 
+// A folder on a share that answers late holds no window: the lists are made beside it and fill when the folder
+// answers, and an answer to an earlier listing that comes after a later one is dropped.
+TEST_F(ConverterWindowTest, ListsItsFoldersBesideTheWindow)
+{
+    touch(a + "/music/one.wav");
+    touch(a + "/music/two.mp3");
+    QDir().mkpath(a + "/music/sub");
+    window->Dir1_Change(a + "/music");
+    listed();
+    EXPECT_EQ(window->sourceSubfolders(), (QStringList {"..", "sub"}));
+    EXPECT_EQ(window->sourceFiles(), QStringList {"one.wav"});
+
+    QSemaphore gate;
+    std::atomic<bool> holding {true};
+    std::atomic<int> calls {0};
+    fakes.folders.before = [&](const QString&) {
+        if (holding.load())
+            gate.tryAcquire(1, int(test::kGenerousWait.count()));
+        ++calls;
+    };
+    const auto letGo = qScopeGuard([&] {
+        holding = false;
+        gate.release(100);
+    });
+    window->Combo1->setCurrentText("MP3");
+    window->Combo1_Click();
+    bool ticked = false;
+    QTimer::singleShot(0, [&] { ticked = true; });
+    ASSERT_TRUE(test::processEventsUntil([&] { return ticked; })) << "the window answers while the folder does not";
+    EXPECT_TRUE(window->listing());
+    EXPECT_TRUE(window->sourceFiles().isEmpty()) << "nothing of the folder is shown before it answered";
+    EXPECT_EQ(window->Label4->text(), a + "/music");
+
+    holding = false;
+    window->Dir1_Change(a + "/music/sub/..");
+    listed();
+    EXPECT_EQ(window->Label4->text(), a + "/music");
+    EXPECT_EQ(window->sourceFiles(), QStringList {"two.mp3"});
+    EXPECT_EQ(window->targetFiles(), QStringList {"one.wav"});
+
+    // The held listing (of the same type) answers now; what it would show is told apart by a new file.
+    touch(a + "/music/three.mp3");
+    gate.release(100);
+    ASSERT_TRUE(test::processEventsUntil([&] { return calls.load() >= 8; }));
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(window->sourceFiles(), QStringList {"two.mp3"});
+}
+
 TEST_F(ConverterWindowTest, StartWithoutASelectedFileAsks)
 {
     window->Command1_Click();
     touch(a + "/music/one.wav");
     window->Dir1_Change(a + "/music");
+    listed();
     window->Command1_Click();
     EXPECT_EQ(fakes.dialogs.texts(), QStringList(2, "Bitte markieren Sie die Datei die Sie konvertieren möchten"));
     EXPECT_EQ(worker<frmWavZuMp3>(), nullptr);
@@ -243,6 +298,7 @@ TEST_F(ConverterWindowTest, Mp3ToWavKeepsTheOldTargetAndStartsTheWriter)
     window->Dir2_Change(a + "/out");
     window->Combo1->setCurrentText("MP3");
     window->Combo1_Click();
+    listed();
     ASSERT_TRUE(window->selectSourceFile("song.mp3"));
     window->Command1_Click();
 
@@ -263,6 +319,7 @@ TEST_F(ConverterWindowTest, TheWorkerWindowCoversNoControlOfTheConverter)
     window->Dir2_Change(a + "/out");
     window->Combo1->setCurrentText("MP3");
     window->Combo1_Click();
+    listed();
     window->move(20, 20);
     window->show();
     ASSERT_TRUE(window->selectSourceFile("song.mp3"));
@@ -284,6 +341,7 @@ TEST_F(ConverterWindowTest, WavToMp3StartsLameWithTheSliderBitrate)
     touch(a + "/out/Long song name.mp3");
     window->Dir1_Change(a + "/music");
     window->Dir2_Change(a + "/out");
+    listed();
     window->Slider1->setValue(9);
     EXPECT_EQ(window->Label10->text(), "Bitrate: 320 kbit");
     ASSERT_TRUE(window->selectSourceFile("Long song name.wav"));
@@ -339,6 +397,7 @@ TEST_F(ConverterWindowTest, OnlyAWholeNewFileReplacesTheOldTarget)
     };
     window->Dir1_Change(a + "/music");
     window->Dir2_Change(a + "/out");
+    listed();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString name = QString::fromLatin1(c.source);
@@ -347,6 +406,7 @@ TEST_F(ConverterWindowTest, OnlyAWholeNewFileReplacesTheOldTarget)
         fakes.dialogs.asked.clear();
         window->Combo1->setCurrentText(c.toMp3 ? "WAV" : "MP3");
         window->Combo1_Click();
+        listed();
         ASSERT_TRUE(window->selectSourceFile(name));
         if (c.full)
             disk.fill(test::bytesLeft(*c.full));
@@ -393,6 +453,7 @@ TEST_F(ConverterWindowTest, AnUnreadableWavIsReportedAndStartsNoEncoder)
     ASSERT_TRUE(audio::InitOffline(0));
     touch(a + "/music/broken.wav", "no sound here");
     window->Dir1_Change(a + "/music");
+    listed();
     ASSERT_TRUE(window->selectSourceFile("broken.wav"));
     window->Command1_Click();
     ASSERT_TRUE(test::processEventsUntil([this] { return !fakes.dialogs.asked.isEmpty(); }));

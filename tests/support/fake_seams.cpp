@@ -165,13 +165,23 @@ std::unique_ptr<QPrinter> FakePrinters::defaultPrinter()
     return printer;
 }
 
+QStringList FakeFolders::list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters)
+{
+    checkUserFileAccess("list", folder);
+    if (before)
+        before(folder);
+    return QDir(folder).entryList(nameFilters, filters, QDir::Name | QDir::IgnoreCase);
+}
+
 bool FakeFiles::isWritable(const QString& path)
 {
+    checkUserFileAccess("stat", path);
     return !readOnly.contains(path) && QFileInfo(path).isWritable();
 }
 
 bool FakeFiles::remove(const QString& path, QString* error)
 {
+    checkUserFileAccess("remove", path);
     QFile file(path);
     if (undeletable.contains(path) || !file.remove()) {
         if (error)
@@ -184,6 +194,7 @@ bool FakeFiles::remove(const QString& path, QString* error)
 
 bool FakeFiles::moveToTrash(const QString& path, QString* error, QString* trashedTo)
 {
+    checkUserFileAccess("trash", path);
     if (untrashable.contains(path)) {
         if (error)
             *error = QStringLiteral("Zugriff verweigert");
@@ -198,7 +209,8 @@ bool FakeFiles::moveToTrash(const QString& path, QString* error, QString* trashe
 FakeSeams::FakeSeams()
     : saved_(seams())
 {
-    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives, &printers, &files, &network, &programEnd};
+    seams() = Seams {&dialogs, &clock, &random, &urls, &processes, &drives, &printers, &files, &folders, &network,
+                     &programEnd};
 }
 
 FakeSeams::~FakeSeams() { seams() = saved_; }

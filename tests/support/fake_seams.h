@@ -3,6 +3,7 @@
 // previous seams when it goes out of scope.
 
 #include "core/seams.h"
+#include "core/windowthreadread.h"
 
 #include <QList>
 #include <QUrl>
@@ -119,7 +120,11 @@ public:
     // Whether a drive answers a look, which may wait as a stalled share does; every drive answers at once by default.
     std::function<bool(const QString& root)> answer;
     QList<MountedDrive> mounted() override { return drives; }
-    bool answers(const QString& root) override { return answer ? answer(root) : true; }
+    bool answers(const QString& root) override
+    {
+        checkUserFileAccess("statfs", root);
+        return answer ? answer(root) : true;
+    }
 };
 
 // Without a printer by default; with one, it prints into the PDF file pdfPath (A4, no margins).
@@ -143,6 +148,14 @@ public:
     bool isWritable(const QString& path) override;
     bool remove(const QString& path, QString* error) override;
     bool moveToTrash(const QString& path, QString* error, QString* trashedTo) override;
+};
+
+// Real listings; a test that wants a folder to answer late holds them in before, which every listing calls first
+// (on the lister's thread).
+class FakeFolders final : public Folders {
+public:
+    std::function<void(const QString& folder)> before;
+    QStringList list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters) override;
 };
 
 class FakeNetwork final : public Network {
@@ -175,6 +188,7 @@ public:
     FakeDrives drives;
     FakePrinters printers;
     FakeFiles files;
+    FakeFolders folders;
     FakeNetwork network;
     FakeProgramEnd programEnd;
 

@@ -1,6 +1,8 @@
 // Test entry: one QApplication for the process, and a private HOME per test so that the data
 // folder, the settings file and every other user file live in a folder of their own. Started as a test's child,
-// the executable runs that child's work instead (support/child_process.h).
+// the executable runs that child's work instead (support/child_process.h). A read of a user's file on the window's
+// thread fails the test that reaches it (core/windowthreadread.h).
+#include "core/windowthreadread.h"
 #include "support/child_process.h"
 
 #include <QApplication>
@@ -28,6 +30,26 @@ private:
     std::unique_ptr<QTemporaryDir> home_;
 };
 
+// Notes each event the window's thread handles, so that the check knows the window is at work.
+class TestApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const sonavi::WindowThreadEvent handling;
+        return QApplication::notify(receiver, event);
+    }
+};
+
+extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
+
+void reportWindowThreadAccess(const QString& what, const QString& path)
+{
+    ADD_FAILURE() << "window thread: " << what.toStdString() << " of a user's file " << path.toStdString();
+    if (__sanitizer_print_stack_trace)
+        __sanitizer_print_stack_trace();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -37,7 +59,8 @@ int main(int argc, char** argv)
     if (const auto status = sonavi::test::runChildWork(argc, argv))
         return *status;
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
+    sonavi::installWindowThreadCheck(reportWindowThreadAccess);
     QApplication::setApplicationName("Sonavi");
     ::testing::UnitTest::GetInstance()->listeners().Append(new PrivateHome);
     return RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 #include "platform/audio/bufferedfile.h"
 
 #include "core/regularfile.h"
+#include "core/windowthreadread.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -77,6 +78,7 @@ qint64 BufferedFile::fetch(qint64 at, char* out, qint64 count)
 
 qint64 BufferedFile::read(void* out, qint64 count)
 {
+    checkUserFileAccess("read", fd_);
     if (spent() || failed_)
         return 0;
     if (limited_)

@@ -1,6 +1,7 @@
 #include "platform/tags/blockstream.h"
 
 #include "core/regularfile.h"
+#include "core/windowthreadread.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -53,6 +54,7 @@ BlockReadStream::~BlockReadStream()
 
 long readAt(int fd, long offset, char* to, long size)
 {
+    checkUserFileAccess("read", fd);
     long done = 0;
     while (done < size) {
         const ssize_t n = core::readStorage(fd, to + done, static_cast<size_t>(size - done), offset + done);

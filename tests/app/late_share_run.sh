@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# The program itself under Xvfb with openbox, started in a folder on a share that answers late (lateshare: reads the
+# test names wait until it lets them go). The share holds a WAV of a minute whose second half is held, an MP3, and two
+# files without an extension whose every read is held (the home links to them). Player 1 lists the WAV and the MP3. In each of two runs the program
+# starts with the WAV on its command line (it plays), then: a click into the position bar's held second half; the
+# converter (it shows the share), the share stopped (SIGSTOP) and the source type switched to MP3, the share going
+# on; the export window (its file list shows the home); an m3u of Player 1 saved in the home. The first run ends by
+# "Ja" to the quit question, the second by SIGTERM and SIGHUP. Throughout, the main window answers the window
+# manager's ping within 2 s, and the program ends within 5 s with status 0.
+# Usage: late_share_run.sh <sonavi binary> <lateshare binary> <x11_ping binary>. Exit 77 (skipped) where Xvfb is
+# missing or no FUSE file system can be mounted (neither root nor user mounts allowed).
+set -euo pipefail
+
+# ---- inside the virtual display -------------------------------------------------------------------
+if [ "${1:-}" = "--inside" ]; then
+  program=$2
+  work=$3
+  share=$4
+  control=$5
+  pinger=$6
+  share_process=$7
+  sonavi=$(readlink -f "$program")
+  share_log="$(dirname "$control")/share.log"
+  step="window manager"
+  app=""
+  # fail, wait_for, wait_until, find_window, click, keys, start_program, start_window_manager, clock, close_window,
+  # find_question, has_playlist_database, opening
+  source "$(dirname "$0")/../support/x11_drive.sh"
+
+  # The longest wait for an answer to a ping of the main window, from the watcher's file.
+  watch_pings() {
+    "$pinger" "$main" "$work/ping" &
+    watcher=$!
+  }
+  stop_watching() {
+    if [ -n "${watcher:-}" ]; then kill "$watcher" 2>/dev/null || true; wait "$watcher" 2>/dev/null || true; fi
+    watcher=""
+  }
+  # The main window answered every ping within 2 s so far; $1 names the step.
+  answered() {
+    local longest
+    longest=$(cat "$work/ping" 2>/dev/null || echo 0)
+    echo "longest wait for the main window's answer up to '$1': $longest ms"
+    ((longest <= 2000)) || fail "the main window did not answer for $longest ms"
+  }
+  # Gives the window a few seconds to show whether it answers meanwhile.
+  answers_for() {
+    sleep "$1"
+    answered "$2"
+  }
+  # However the run ends, the share answers again first: a program held in a read would not end before.
+  trap 'stop_watching; kill -CONT "$share_process" 2>/dev/null || true; : >"$control"; end_run' EXIT
+
+  # Reads of these wait until the test ends: the files without an extension whole, the WAV's second half.
+  wav_bytes=$(stat -c %s "$share/Lied.wav")
+  printf 'LIESMICH\nNotizen\nLied.wav %d -\n' $((wav_bytes / 2)) >"$control"
+
+  # The program starts in the share, and its home shows the share's files without an extension (links to them): the
+  # export window opens on the home. The home itself stays off the share, as a stopped share holds every reader.
+  ln -s "$share/LIESMICH" "$share/Notizen" "$HOME/"
+  printf '#!/bin/sh\ncd "%s" && exec "%s" "$@"\n' "$share" "$sonavi" >"$work/in_share"
+  chmod +x "$work/in_share"
+  program="$work/in_share"
+
+  start_window_manager
+  # A first start makes the data folder and the playlist database; Player 1 then lists the share's titles.
+  start_program "first start"
+  step="data folder"
+  wait_for 60 has_playlist_database || fail "no playlist database"
+  sleep 2
+  kill -TERM "$app"
+  wait "$app" || true
+  app=""
+  python3 - "$database" "$share" <<'PY'
+import sqlite3, sys
+database, share = sys.argv[1:3]
+db = sqlite3.connect(database)
+db.execute("DELETE FROM Player1")
+for title, name in (("Lied", "Lied.wav"), ("Lied MP3", "Lied.mp3")):
+    db.execute("INSERT INTO Player1 (Titel, Interpret, Zeit, Pfad) VALUES (?, ?, ?, ?)",
+               (title, "Band", "01:00", f"{share}/{name}"))
+db.commit()
+PY
+  # From now on started with the WAV on the command line.
+  printf '#!/bin/sh\nexec "%s" "%s"\n' "$work/in_share" "$share/Lied.wav" >"$work/with_wav"
+  chmod +x "$work/with_wav"
+  program="$work/with_wav"
+
+  # The steps of a run up to its end; $1 names the run.
+  run_steps() {
+    start_program "$1"
+    # The start's own stages are done once the menu answers; from then on the window answers throughout.
+    menu_answers
+    watch_pings
+    answers_for 3 "the start with the WAV ($1)"
+
+    step="seek into the held half ($1)"
+    # Player 1's position bar (Frame1, Picture3, SPos in twips, below the menu bar), at four fifths of its width:
+    # the middle button sets the bar to the place clicked.
+    local bar_x=$(((120 + 70 + 120 + 3060 * 4 / 5) / 15)) bar_y=$(((50 + 240 + 1110 + 120) / 15))
+    xdotool mousemove --window "$main" "$bar_x" "$((bar_y + menu_height))" click 2
+    reached_held_half() { grep -q "^held Lied.wav" "$share_log"; }
+    wait_for 30 reached_held_half || fail "the seek did not reach the held half"
+    answers_for 3 "the seek ($1)"
+
+    step="converter ($1)"
+    keys "$main" alt+s k # Sonavi > Datei konvertieren
+    wait_for 30 find_window "Sonavi   Datei-Formatkonvertierung" 300 || fail "no converter"
+    converter=$window
+    # The share is offered as a drive once it answers; chosen by its name in the closed source drive list.
+    sleep 2
+    click "$converter" 160 78 # Drive1
+    sleep 0.5
+    xdotool key Escape
+    xdotool type --delay 20 "$share"
+    answers_for 2 "the converter on the share ($1)"
+    kill -STOP "$share_process"
+    step="the source type switched on the stopped share ($1)"
+    click "$converter" 147 410 # Combo1
+    sleep 0.5
+    xdotool key Down Return # "MP3"
+    answers_for 3 "the type switch on the stopped share ($1)"
+    kill -CONT "$share_process"
+    close_window "$converter"
+
+    step="export window ($1)"
+    xdotool mousemove --window "$main" 80 178 click 1 # Player 1's first row
+    opening "a right click on Player 1" xdotool click 3
+    xdotool key e Return # Titel Exportieren (the first item of the two with E)
+    wait_for 30 find_window_prefix "Titel aus Wiedergabeliste" || fail "no export window"
+    exporting=$window
+    answers_for 3 "the export window on the home ($1)"
+    close_window "$exporting"
+
+    step="m3u ($1)"
+    xdotool mousemove --window "$main" 80 178 click 1
+    opening "a right click on Player 1" xdotool click 3
+    window_ids=top_ids opening "Titel als Playliste (m3u) speichern" xdotool key e Down Down Return
+    sleep 1
+    rm -f "$share/Liste.m3u"
+    xdotool type --delay 20 "$share/Liste.m3u"
+    xdotool key Return
+    m3u_written() { [ -s "$share/Liste.m3u" ]; }
+    wait_for 60 m3u_written || fail "no m3u written"
+    echo "m3u: $(tr '\n' ' ' <"$share/Liste.m3u")"
+    answered "the m3u ($1)"
+  }
+  # The program ends within 5 s of $1 with status 0; then its process is gone.
+  ends_in_time() {
+    local started=$1 status=0
+    program_ended() { ! kill -0 "$app" 2>/dev/null; }
+    wait_until 30 program_ended || fail "the program did not end"
+    clock
+    echo "ended after $((now - started)) ms"
+    ((now - started <= 5000)) || fail "the program took $((now - started)) ms to end"
+    wait "$app" || status=$?
+    app=""
+    ((status == 0)) || fail "the program ended with status $status"
+  }
+
+  menu_height=18
+  run_steps "first run"
+  step="quit by Ja (first run)"
+  keys "$main" alt+s b # Sonavi > Beenden
+  wait_for 20 find_question || fail "no question whether to end"
+  answered "the quit question (first run)"
+  stop_watching
+  clock
+  click "$window" 50 132 # "Ja"
+  ends_in_time "$now"
+
+  run_steps "second run"
+  step="SIGTERM and SIGHUP (second run)"
+  answered "before the signals (second run)"
+  stop_watching
+  clock
+  kill -TERM "$app"
+  sleep 0.2
+  kill -HUP "$app" 2>/dev/null || true
+  ends_in_time "$now"
+  exit 0
+fi
+
+# ---- outside: the share, the home folder and the virtual display ----------------------------------
+program=${1:?usage: late_share_run.sh <sonavi binary> <lateshare binary> <x11_ping binary>}
+lateshare=${2:?usage: late_share_run.sh <sonavi binary> <lateshare binary> <x11_ping binary>}
+pinger=${3:?usage: late_share_run.sh <sonavi binary> <lateshare binary> <x11_ping binary>}
+source "$(dirname "$(readlink -f "$0")")/../support/xvfb_outside.sh"
+display_tools xdotool xprop python3 openbox ffmpeg lame
+
+if [ ! -e /dev/fuse ]; then
+  echo "SKIPPED: no /dev/fuse here, so no share that answers late can be mounted"
+  exit 77
+fi
+if [ "$(id -u)" -ne 0 ] && ! command -v fusermount3 >/dev/null; then
+  echo "SKIPPED: not root, and no fusermount3 for a user mount (scripts/install-deps installs fuse3)"
+  exit 77
+fi
+
+# The share's own folders live apart from $work, which run_inside removes after a run.
+outside=$(mktemp -d)
+backing="$outside/backing"
+share="$outside/share"
+control="$outside/control"
+mkdir -p "$backing" "$share"
+: >"$control"
+share_process=""
+unmount_share() {
+  if [ -n "$share_process" ]; then
+    kill -CONT "$share_process" 2>/dev/null || true
+    : >"$control"
+    fusermount3 -u "$share" 2>/dev/null || umount -l "$share" 2>/dev/null || true
+    local until=$((SECONDS + 10))
+    while ((SECONDS < until)) && kill -0 "$share_process" 2>/dev/null; do sleep 0.1; done
+    kill -9 "$share_process" 2>/dev/null || true
+  fi
+  if ! grep -q " $share " /proc/self/mounts; then rm -rf "$outside"; fi
+}
+trap unmount_share EXIT
+
+ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=60" -ar 44100 -ac 2 "$backing/Lied.wav"
+ffmpeg -loglevel error -f lavfi -i "sine=frequency=660:duration=5" -ar 44100 -ac 2 "$outside/kurz.wav"
+lame --quiet "$outside/kurz.wav" "$backing/Lied.mp3"
+printf 'Bitte zuerst lesen.\n' >"$backing/LIESMICH"
+printf 'Einkaufen: Kabel\n' >"$backing/Notizen"
+
+"$lateshare" "$backing" "$share" --control "$control" --log "$outside/share.log" >"$outside/mount.log" 2>&1 &
+share_process=$!
+mounted() { grep -q " $share fuse" /proc/self/mounts; }
+for _ in $(seq 100); do
+  mounted && break
+  kill -0 "$share_process" 2>/dev/null || break
+  sleep 0.1
+done
+if ! mounted; then
+  echo "SKIPPED: the share could not be mounted here (neither root nor user mounts allowed?): $(cat "$outside/mount.log")"
+  share_process=""
+  exit 77
+fi
+status=0
+(run_inside "$0" "$program" "$share" "$control" "$pinger" "$share_process") || status=$?
+echo "the share's held reads: $(grep -c '^held' "$outside/share.log" || true)"
+exit "$status"

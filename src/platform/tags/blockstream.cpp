@@ -35,17 +35,6 @@ void BlockReadStream::leaveOut(long from, long to)
     bytesLeft_ = std::min(bytesLeft_, bytesFor(length_));
 }
 
-void BlockReadStream::prefetch(long offset, long size) const
-{
-    // Where a part is left out, the file's offsets are no longer the stream's; the look ahead is the open's.
-    if (fd_ < 0 || gapSize_ > 0 || size <= 0)
-        return;
-    const long from = std::max(0L, offset) / BlockSize * BlockSize;
-    const long to = std::min(length_, offset + size);
-    if (to > from)
-        ::posix_fadvise(fd_, from, to - from, POSIX_FADV_WILLNEED);
-}
-
 BlockReadStream::~BlockReadStream()
 {
     if (fd_ >= 0)

@@ -54,9 +54,6 @@ public:
     long length() override { return length_; }
     // Whether the reads and seeks used the budget up, or a read was refused: TagLib's view is not the file.
     bool exhausted() const { return exhausted_; }
-    // Asks the system to bring the blocks that hold the bytes [offset, offset + size) into memory, without waiting:
-    // places read one after the other then come in reads that overlap. Reads nothing and spends no budget.
-    void prefetch(long offset, long size) const;
     // From now on the bytes [from, to) of the file are left out: those behind them follow at `from`. The shorter
     // file is read on its own budget, where that is less than what is left. Once only.
     void leaveOut(long from, long to);

@@ -320,13 +320,6 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, Mode mode, TagError*
     const bool id3v2 = head.startsWith("ID3") && head.size() >= 10;
     const qint64 tagEnd =
         id3v2 ? 10 + qint64(TagLib::ID3v2::SynchData::toUInt(head.mid(6, 4))) + ((head[5] & 0x10) ? 10 : 0) : 0;
-    // Every format is read at its head, with the tag there and the blocks behind it, and at its end: asked for at
-    // once, a file not yet in memory comes in reads that overlap instead of one after the other.
-    if (budgeted) {
-        constexpr long around = 2 * BlockReadStream::BlockSize;
-        budgeted->prefetch(0, long(qMin<qint64>(tagEnd, stream->length())) + around);
-        budgeted->prefetch(stream->length() - around, around);
-    }
     // A FLAC file may start with an ID3v2 tag as an MP3 file does; what follows the tag tells.
     if (id3v2) {
         stream->seek(long(tagEnd));

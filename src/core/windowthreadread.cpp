@@ -97,7 +97,11 @@ bool isProgramsOwnPath(const QString& path)
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
         QCoreApplication::applicationDirPath(),
     };
-    return std::any_of(std::begin(own), std::end(own), [&](const QString& folder) { return lies(clean, folder); });
+    if (std::any_of(std::begin(own), std::end(own), [&](const QString& folder) { return lies(clean, folder); }))
+        return true;
+    // The working files and folders the program makes in the system's temporary folder carry its name.
+    const QString temp = QDir::cleanPath(QDir::tempPath()) + u'/';
+    return clean.startsWith(temp) && QStringView(clean).mid(temp.size()).startsWith(u"sonavi-");
 }
 
 WindowThreadEvent::WindowThreadEvent()

@@ -9,7 +9,8 @@
 //
 // The program's own files are no user's: a path is the program's own when it lies in the data folder (the
 // settings, the databases, the working files), in the user's configuration, data or cache folders, in the
-// program's folder, or in Qt's resources. Every other path is a user's, wherever it lies.
+// program's folder, or in Qt's resources, or when it is a working file or folder of the program's in the system's
+// temporary folder (named "sonavi-..."). Every other path is a user's, wherever it lies.
 
 #include <QString>
 #include <functional>

@@ -78,8 +78,12 @@ TEST_F(WindowThreadCheckTest, AWorkerOrTheProgramsOwnFilesOrATestsOwnReadAreNot)
     std::thread([&] { readWhole(path); }).join();
     readWhole(path); // the test's own call, no window at work
     const QString own = write(StandardDataFolder() + QStringLiteral("/Musikarchiv.mav"));
+    // A working folder the program names in the system's temporary folder (a disc image's cue sheet).
+    QTemporaryDir cue(QDir::tempPath() + QStringLiteral("/sonavi-cue-1-XXXXXX"));
+    const QString working = write(cue.filePath(QStringLiteral(".sonavi-cue")));
     inAnEvent([&] {
         readWhole(own);
+        readWhole(working);
         const TestsOwnAccess mine;
         readWhole(path);
     });

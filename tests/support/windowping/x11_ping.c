@@ -63,9 +63,9 @@ int main(int argc, char** argv)
     const Window root = DefaultRootWindow(display);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
-    // The answer goes to the root window, for the clients that listen there for the structure of the root or of its
-    // windows (Qt sends it with the first mask, the window-manager standard names the second); the window manager holds the
-    // redirection, a watcher listens beside it.
+    // The answer goes to the root window, for the clients that listen there for the structure of the root or of
+    // its windows (Qt sends it with the first mask, the window-manager standard names the second); the window
+    // manager holds the redirection, a watcher listens beside it.
     XSelectInput(display, root, StructureNotifyMask | SubstructureNotifyMask);
     XSelectInput(display, window, StructureNotifyMask);
 

@@ -1,6 +1,7 @@
 // What a drive holds (no disc, an unreadable one, a readable one), disc images as drives, and the ripper
 // window over a disc whose table of contents cannot be read.
 #include "ripper_fixture.h"
+#include "core/regularfile.h"
 #include "support/pipewatch.h"
 
 #include <QApplication>
@@ -218,6 +219,25 @@ TEST(CdDriveTest, PipesAndDevicesAreNoImageFiles)
     }
     audio::Free();
     EXPECT_EQ(watch.stop(), QStringList()) << "opened and waited on";
+}
+
+// The watch above: a reader that looks at a pipe without waiting, however often, is none that waits; one that
+// waits is freed and noted.
+TEST(CdDriveTest, ThePipeWatchNotesOnlyAReaderThatWaits)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("rohr.cue");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    {
+        PipeWatch watch({pipe});
+        for (int look = 0; look < 20000; ++look)
+            ASSERT_EQ(core::openRegularFile(QFile::encodeName(pipe).constData()), -1);
+        EXPECT_EQ(watch.stop(), QStringList());
+    }
+    PipeWatch watch({pipe}, std::chrono::milliseconds(100));
+    std::thread reader([&] { ::close(::open(QFile::encodeName(pipe).constData(), O_RDONLY)); });
+    reader.join();
+    EXPECT_EQ(watch.stop(), QStringList {pipe});
 }
 
 // Relative entries of SONAVI_CD_IMAGES name files from the folder the program was started in, also after the

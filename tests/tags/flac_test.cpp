@@ -1,5 +1,6 @@
 // The FLAC family: the Vorbis comment block, its vendor text, pictures and stream information.
 #include "other_formats.h"
+#include "support/full_disk.h"
 #include "support/tag_fixtures.h"
 #include "tags/clsAudioGenie.h"
 
@@ -60,6 +61,44 @@ TEST(Flac, ReadsWhatTheFlacToolWrote)
         EXPECT_TRUE(tags.FLACGetPictureArray(index).isEmpty()) << index;
         EXPECT_EQ(tags.FLACGetPictureSize(index), 0) << index;
     }
+}
+
+// A picture saved into a file of a name that stands already replaces it whole or not at all: a full disk keeps
+// the earlier file. The picture is noise, so that it is larger than what a cut earlier file would free.
+TEST(Flac, APictureFileThatDoesNotFitKeepsTheEarlierFile)
+{
+    test::FullDisk disk({}, 512);
+    FULL_DISK_OR_SKIP(disk);
+    QImage noise(160, 160, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 256, (x * y * 31 + 17) % 256, (x ^ y) * 13 % 256));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(noise.save(&buffer, "JPG", 100));
+    ASSERT_GT(jpeg.size(), 3 * test::bytesLeft(test::SpaceLeft::ALittle));
+    const QString flac
+        = test::makeFlac("bild.flac", {"--picture=3||Hülle||" + test::writeFile("rauschen.jpg", jpeg)});
+    ASSERT_FALSE(flac.isEmpty()) << "flac tool missing?";
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(flac), 11);
+    const QString out = disk.path() + "/bild.jpg";
+    const QByteArray earlier("ein früheres Bild");
+    QFile earlierFile(out);
+    ASSERT_TRUE(earlierFile.open(QIODevice::WriteOnly));
+    earlierFile.write(earlier);
+    earlierFile.close();
+    for (const test::SpaceLeft left : {test::SpaceLeft::Nothing, test::SpaceLeft::ALittle}) {
+        SCOPED_TRACE(test::spaceLeftName(left));
+        disk.fill(test::bytesLeft(left));
+        EXPECT_EQ(tags.FLACGetPictureFile(out, 1), 0);
+        EXPECT_EQ(test::fileBytes(out), earlier);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({".filler", "bild.jpg"}));
+    }
+    disk.release();
+    EXPECT_EQ(tags.FLACGetPictureFile(out, 1), 1);
+    EXPECT_EQ(test::fileBytes(out), jpeg);
 }
 
 TEST(Flac, ItemsVendorAndPicturesRoundTripAndOtherBlocksStay)

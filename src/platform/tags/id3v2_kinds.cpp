@@ -3,11 +3,10 @@
 #include "platform/tags/filenow.h"
 #include "platform/tags/id3v2_access.h"
 #include "platform/tags/id3v2_textprops.h"
+#include "platform/tags/picturedata.h"
 #include "platform/tags/tagsession.h"
 #include "platform/tags/tagtext.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/generalencapsulatedobjectframe.h>
@@ -323,14 +322,7 @@ qint16 ID3V2GetPictureFileW(TagSession& s, const QString& Filename, qint16 Index
     const auto* f = kindFrameAt<AttachedPictureFrame>(s, "APIC", Index);
     if (!f)
         return 0;
-    const ByteVector data = f->picture();
-    QSaveFile out(Filename);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data.data(), qint64(data.size())) != qint64(data.size())
-        || !out.commit()) {
-        s.fail(TagError::WriteFailed, Filename);
-        return 0;
-    }
-    return 1;
+    return writePictureFile(s, Filename, f->picture());
 }
 
 QString ID3V2GetPictureTypeTextW(TagSession& s, qint16 Index)

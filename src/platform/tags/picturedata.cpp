@@ -1,5 +1,6 @@
 #include "platform/tags/picturedata.h"
 
+#include "core/writewholefile.h"
 #include "platform/tags/tagsession.h"
 
 #include <QFile>
@@ -58,8 +59,7 @@ qint32 copyPictureBytes(TagSession& s, QByteArray& arr, qint32 maxLen, const Tag
 
 qint16 writePictureFile(TagSession& s, const QString& path, const TagLib::ByteVector& data)
 {
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data.data(), qint64(data.size())) != qint64(data.size())) {
+    if (!writeWholeFile(path, QByteArray(data.data(), qsizetype(data.size())))) {
         s.fail(TagError::WriteFailed, path);
         return 0;
     }

@@ -24,7 +24,7 @@ QString pictureMime(const QByteArray& bytes);
 // Copies at most maxLen bytes of data into arr from element 0; the count copied, 0 (and the last error
 // set) when maxLen is negative or more than arr holds.
 qint32 copyPictureBytes(TagSession& s, QByteArray& arr, qint32 maxLen, const TagLib::ByteVector& data);
-// 1, or 0 (and the last error set) when the file can't be written.
+// 1, or 0 (and the last error set) when the file can't be written whole; an earlier file of the name then stays.
 qint16 writePictureFile(TagSession& s, const QString& path, const TagLib::ByteVector& data);
 
 } // namespace sonavi::platform::tags

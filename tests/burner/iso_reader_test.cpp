@@ -3,6 +3,7 @@
 #include "iso/VX_ISO9660Writer.h"
 #include "iso/clsStringBuilder.h"
 #include "iso_fixtures.h"
+#include "support/full_disk.h"
 
 #include <QTemporaryDir>
 
@@ -133,6 +134,25 @@ TEST_F(IsoReaderTest, ReadingAFileReportsProgressPerPiece)
     EXPECT_EQ(readAll(dest), patternBytes(150000));
     EXPECT_TRUE(reader.ReadFileToFile("\\leer.txt", dest));
     EXPECT_EQ(QFileInfo(dest).size(), 0);
+}
+
+// A file taken out of an image onto a full disk leaves the earlier file of its name as it was, and nothing beside.
+TEST_F(IsoReaderTest, AFileTakenOutOntoAFullDiskKeepsTheEarlierFile)
+{
+    sonavi::test::FullDisk disk({}, 512);
+    FULL_DISK_OR_SKIP(disk);
+    ASSERT_TRUE(reader.ReadISO(buildMusic()));
+    const QString dest = makeFile(disk.path() + "/out.mp3", "früher");
+    for (const auto left : {sonavi::test::SpaceLeft::Nothing, sonavi::test::SpaceLeft::ALittle}) {
+        SCOPED_TRACE(sonavi::test::spaceLeftName(left));
+        disk.fill(sonavi::test::bytesLeft(left));
+        EXPECT_FALSE(reader.ReadFileToFile("\\music\\title.mp3", dest));
+        EXPECT_EQ(readAll(dest), QByteArray("früher"));
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({".filler", "out.mp3"}));
+    }
+    disk.release();
+    EXPECT_TRUE(reader.ReadFileToFile("\\music\\title.mp3", dest));
+    EXPECT_EQ(readAll(dest), patternBytes(150000));
 }
 
 TEST_F(IsoReaderTest, TheDeepestTreeOfTheProjectIsRead)

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QSet>
 #include <QtEndian>
 
@@ -303,11 +304,15 @@ bool VX_ISO9660Reader::ReadFileToFile(const QString& sFile, const QString& sDest
     const FileRecord* file = findFile(sFile);
     if (!file)
         return false;
-    QFile out(sDest);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // An earlier file of the name stays until the copy is whole: a full disk or a failed read costs it nothing.
+    QSaveFile out(sDest);
+    if (!out.open(QIODevice::WriteOnly))
         return false;
-    return readBytes(*file, [&](const QByteArray& piece) { return out.write(piece) == piece.size(); })
-        && out.flush();
+    if (!readBytes(*file, [&](const QByteArray& piece) { return out.write(piece) == piece.size(); })) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
 }
 
 } // namespace discwright

@@ -305,8 +305,9 @@ bool VX_ISO9660Reader::ReadFileToFile(const QString& sFile, const QString& sDest
     if (!file)
         return false;
     // An earlier file of the name stays until the copy is whole: a full disk or a failed read costs it nothing.
+    // Unbuffered, as the image's own write: each piece's failure is seen where it happens.
     QSaveFile out(sDest);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (!readBytes(*file, [&](const QByteArray& piece) { return out.write(piece) == piece.size(); })) {
         out.cancelWriting();

@@ -831,4 +831,29 @@ TEST_P(ClosingOnAFullDisk, JaSaysWhatCouldNotBeSaved)
     EXPECT_FALSE(audio::Free()); // the closing went on
 }
 
+// At a signal nobody is there to read a message: the same words go to the error output, nothing is asked, the
+// files of the last start stay, and the program ends as ever.
+TEST_P(ClosingOnAFullDisk, ASignalSaysOnTheErrorOutputWhatCouldNotBeSaved)
+{
+    FULL_DISK_OR_SKIP(*disk);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const QString playlists = testSettings().DataFolder + "/Wiedergabeliste/default.mav";
+            const QByteArray listsBefore = test::fileBytes(playlists);
+            playlist(1)->append({"Lied", "Sänger", "03:00", "5", "", "/musik/lied.mp3"});
+            form->findChild<QSlider*>("hscroll1")->setValue(64);
+            disk->fill(test::bytesLeft(GetParam()));
+            quitOnSignal(SIGTERM);
+            QStringList faults;
+            if (!fakes.dialogs.asked.isEmpty())
+                faults << "asked: " + fakes.dialogs.texts().join('|');
+            if (listsBefore.isEmpty() || test::fileBytes(playlists) != listsBefore)
+                faults << "the stored playlists changed";
+            endWith(faults);
+        },
+        ::testing::ExitedWithCode(0),
+        "Nicht gespeichert werden konnten:\n(die Fensterposition\n)?die Einstellungen\ndie Wiedergabelisten \\(Der Datenträger ist voll\\)");
+}
+
 INSTANTIATE_TEST_SUITE_P(Closing, ClosingOnAFullDisk, ::testing::Values(test::SpaceLeft::Nothing, test::SpaceLeft::ALittle));

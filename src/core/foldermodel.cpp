@@ -1,5 +1,8 @@
 #include "core/foldermodel.h"
 
+#include "core/besidework.h"
+#include "core/seams.h"
+
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QMimeDatabase>
@@ -13,7 +16,21 @@ NameIconProvider::NameIconProvider()
 {
 }
 
-// Called on the model's lister thread as well: it only hands out copies of the icons made at the start.
+QIcon NameIconProvider::icon(IconType type) const
+{
+    switch (type) {
+    case Folder:
+        return folder_;
+    case File:
+        return file_;
+    case Drive:
+        return drive_;
+    default:
+        return QFileIconProvider::icon(type);
+    }
+}
+
+// Called on a dialog's lister thread as well: it only hands out copies of the icons made at the start.
 QIcon NameIconProvider::icon(const QFileInfo& info) const
 {
     if (info.isRoot())
@@ -42,6 +59,14 @@ QFileSystemModel* newFolderModel(QObject* parent)
     auto* model = new QFileSystemModel(parent);
     model->setIconProvider(nameIconProvider());
     return model;
+}
+
+void listBeside(QObject& receiver, const QString& folder, const QStringList& nameFilters, QDir::Filters filters,
+                std::function<void(QStringList)> done)
+{
+    runBeside<QStringList>(
+        receiver, [folder, nameFilters, filters] { return seams().folders->list(folder, nameFilters, filters); },
+        std::move(done), kNoDeadline);
 }
 
 } // namespace sonavi

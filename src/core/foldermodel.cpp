@@ -4,7 +4,6 @@
 #include "core/seams.h"
 
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QMimeDatabase>
 
 namespace sonavi {
@@ -52,13 +51,6 @@ NameIconProvider* nameIconProvider()
 {
     static auto* provider = new NameIconProvider;
     return provider;
-}
-
-QFileSystemModel* newFolderModel(QObject* parent)
-{
-    auto* model = new QFileSystemModel(parent);
-    model->setIconProvider(nameIconProvider());
-    return model;
 }
 
 void listBeside(QObject& receiver, const QString& folder, const QStringList& nameFilters, QDir::Filters filters,

@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <functional>
 
-class QFileSystemModel;
 class QObject;
 
 namespace sonavi {
@@ -34,9 +33,6 @@ private:
 // The provider all folder views share; made on the window's thread at its first use, and kept for the program's
 // life (a dialog's lister thread may ask it until the dialog has gone).
 NameIconProvider* nameIconProvider();
-
-// A folder model that types its files by name, as every folder view of the program does.
-QFileSystemModel* newFolderModel(QObject* parent);
 
 // Lists folder through the seams' listing (see Folders::list) on a worker; done gets the names on receiver's thread,
 // unless the receiver has gone first.

@@ -26,7 +26,7 @@ struct FolderTreeModel::Node {
         for (const QString& name : names) {
             auto node = std::make_unique<Node>();
             node->name = name;
-            node->path = path.endsWith(u'/') ? path + name : path + u'/' + name;
+            node->path = path.isEmpty() ? name : path.endsWith(u'/') ? path + name : path + u'/' + name;
             node->parent = this;
             made.push_back(std::move(node));
         }
@@ -43,7 +43,6 @@ FolderTreeModel::FolderTreeModel(QObject* parent)
 {
     root_->listing = Node::Listing::Done;
     root_->insert(0, {QStringLiteral("/")});
-    root_->children.front()->path = QStringLiteral("/");
 }
 
 FolderTreeModel::~FolderTreeModel() = default;
@@ -119,7 +118,7 @@ void FolderTreeModel::list(Node* node)
         return;
     node->listing = Node::Listing::Out;
     ++out_;
-    // The model outlives none of its listings' answers: a node stays until the model goes.
+    // An answer reaches the model only while it lives, and its nodes live as long as it does.
     listBeside(*this, node->path, {}, QDir::AllDirs | QDir::NoDotAndDotDot, [this, node](QStringList names) {
         --out_;
         listed(node, names);

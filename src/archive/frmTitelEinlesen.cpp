@@ -3,7 +3,7 @@
 #include "archive/importreader.h"
 
 #include "core/config.h"
-#include "core/foldermodel.h"
+#include "core/foldertreemodel.h"
 #include "core/twips.h"
 #include "core/utilities.h"
 #include "core/windowplace.h"
@@ -16,8 +16,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -170,13 +170,9 @@ void frmTitelEinlesen::buildControls()
     ExplorerTreeView1 = place<QTreeView>(this, "ExplorerTreeView1", 120, 720, 3495, 3495);
     ExplorerTreeView1->setStyleSheet(
         QStringLiteral("QTreeView { color: rgb(0,255,0); background: black; } QTreeView::item { height: 17px; }"));
-    folders_ = newFolderModel(this);
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folders_->setRootPath(QStringLiteral("/"));
+    folders_ = new FolderTreeModel(this);
     ExplorerTreeView1->setModel(folders_);
     ExplorerTreeView1->setHeaderHidden(true);
-    for (int column = 1; column < folders_->columnCount(); ++column)
-        ExplorerTreeView1->hideColumn(column);
     connect(ExplorerTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
@@ -309,7 +305,7 @@ void frmTitelEinlesen::showFoundCount()
 
 void frmTitelEinlesen::selectTreeFolder(const QString& folder)
 {
-    const QModelIndex index = folders_->index(QDir::cleanPath(folder));
+    const QModelIndex index = folders_->index(folder);
     if (!index.isValid())
         return;
     ExplorerTreeView1->setCurrentIndex(index);

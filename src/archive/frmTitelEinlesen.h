@@ -8,7 +8,6 @@
 #include <vector>
 
 class QAction;
-class QFileSystemModel;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -22,6 +21,7 @@ class QTreeWidgetItem;
 namespace sonavi {
 
 class ArchivePane;
+class FolderTreeModel;
 struct Config;
 struct RefusedFile;
 
@@ -100,7 +100,7 @@ private:
 
     const Config& settings_;
     QPointer<ArchivePane> archive_; // the main window's pane may go first
-    QFileSystemModel* folders_ = nullptr;
+    FolderTreeModel* folders_ = nullptr;
     bool importing_ = false;
     QString currentFolder_;
     // The files the rows of ListView1 show, in the same order.

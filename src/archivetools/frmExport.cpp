@@ -4,10 +4,13 @@
 #include "archivetools/exportrun.h"
 #include "archivetools/printsetup.h"
 #include "core/appinfo.h"
-#include "core/foldermodel.h"
+#include "core/besidework.h"
+#include "core/folderfilesmodel.h"
+#include "core/foldertreemodel.h"
 #include "core/placecontrol.h"
 #include "core/seams.h"
 #include "core/twips.h"
+#include "core/windowthreadread.h"
 #include "core/waitcursor.h"
 #include "look/fonts.h"
 #include "playlists/Playlist.h"
@@ -15,7 +18,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -63,6 +65,7 @@ QLabel* exportLabel(QWidget* parent, const QString& name, const QString& text, d
 
 ExportSpace exportStorageSpace(const QString& path)
 {
+    checkUserFileAccess("statfs", path);
     const QStorageInfo storage(path);
     if (!storage.isValid() || !storage.isReady())
         return {};
@@ -140,23 +143,17 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
         = exportLabel(FrameOrdner, QStringLiteral("Label1"), QStringLiteral("Zielordner:"), 120, 300, 960);
     lblZielordner = exportLabel(FrameOrdner, QStringLiteral("lblZielordner"), QStringLiteral("lblZielordner"), 1080,
                                 300, 5175, "color: rgb(0,0,192);");
-    folders_ = newFolderModel(this);
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folders_->setRootPath(QString());
+    folders_ = new FolderTreeModel(this);
     ExplorerTreeView1 = placeControl<QTreeView>(FrameOrdner, QStringLiteral("ExplorerTreeView1"), 120, 660, 3015,
                                                 2775);
     ExplorerTreeView1->setModel(folders_);
-    for (int column = 1; column < folders_->columnCount(); ++column)
-        ExplorerTreeView1->hideColumn(column);
     ExplorerTreeView1->setHeaderHidden(true);
     ExplorerTreeView1->setCurrentIndex(folders_->index(QDir::homePath()));
     ExplorerTreeView1->scrollTo(ExplorerTreeView1->currentIndex());
-    files_ = newFolderModel(this);
-    files_->setFilter(QDir::Files);
-    files_->setNameFilterDisables(false);
+    files_ = new FolderFilesModel(this);
     File1 = placeControl<QListView>(FrameOrdner, QStringLiteral("File1"), 3240, 660, 3015, 2820);
     File1->setModel(files_);
-    File1->setRootIndex(files_->setRootPath(QDir::homePath()));
+    files_->setFolder(QDir::homePath());
 
     FrameExport = exportFrame(this, "FrameExport", QStringLiteral("Export"), 6600, 1680, 3375, 3855);
     const char* valueStyle = "color: blue;";
@@ -267,16 +264,28 @@ void frmExport::ExplorerTreeView1_FolderChange(const QString& path)
     if (path.isEmpty())
         return;
     showDiskSpace(path);
-    files_->setRootPath(path);
-    File1->setRootIndex(files_->index(path));
+    files_->setFolder(path);
     target_ = exportTargetFolder(path);
     lblZielordner->setText(target_);
     updateCommand2();
 }
 
+// The figures of the volume before count as unknown (as after a failed look) until the new one answers.
 void frmExport::showDiskSpace(const QString& path)
 {
-    const ExportSpace space = diskSpace(path);
+    showSpace({});
+    const quint64 number = ++spaceAsked_;
+    runBeside<ExportSpace>(
+        *this, [look = diskSpace, path] { return look(path); },
+        [this, number](ExportSpace space) {
+            if (number == spaceAsked_)
+                showSpace(space);
+        },
+        kNoDeadline);
+}
+
+void frmExport::showSpace(const ExportSpace& space)
+{
     const QLocale locale;
     setFree(exportDriveFigure(space.free, locale));
     lblSpeicherInsgesamt->setText(exportDriveFigure(space.total, locale));
@@ -379,6 +388,7 @@ void frmExport::ExportStarten()
         close();
         return;
     }
+    files_->refresh(); // the files just written
     Command1->setEnabled(true);
     if (!run.failed().isEmpty() && !closeAfterRun_)
         seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),

@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <functional>
 
-class QFileSystemModel;
 class QGroupBox;
 class QLabel;
 class QListView;
@@ -20,6 +19,8 @@ namespace sonavi {
 
 class ExportBurnerList;
 class ExportConverter;
+class FolderFilesModel;
+class FolderTreeModel;
 class Playlist;
 
 // A black strip with a bar along its top from the left: the space gauge and the progress strip.
@@ -77,7 +78,8 @@ public:
     QPushButton* Command2;
     QPushButton* Command1;
 
-    // The space of the volume that holds a folder; tests replace it.
+    // The space of the volume that holds a folder; tests replace it. Asked beside the window: a share that answers
+    // late holds the look.
     std::function<ExportSpace(const QString&)> diskSpace;
 
     void ComputeExportTotals();
@@ -103,6 +105,7 @@ protected:
 private:
     void fitCaptions(QWidget* frame, const QList<QLabel*>& captions, const QList<QLabel*>& values);
     void showDiskSpace(const QString& path);
+    void showSpace(const ExportSpace& space);
     void setNeed(const QString& text);
     void setFree(const QString& text);
     void drawGauge();
@@ -114,14 +117,15 @@ private:
     QPointer<QWidget> mainWindow_;
     QPointer<ExportConverter> converter_;
     ExportBurnerList* burner_;
-    QFileSystemModel* folders_;
-    QFileSystemModel* files_;
+    FolderTreeModel* folders_;
+    FolderFilesModel* files_;
     QString target_;
     QString free_;
     QString need_;
     QString mp3Need_;
     QString wavNeed_;
     int titles_ = 0;
+    quint64 spaceAsked_ = 0; // the number of the last look at a volume's space
     bool exportAllowed_ = true;
     bool running_ = false;
     bool closeAfterRun_ = false;

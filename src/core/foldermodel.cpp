@@ -1,7 +1,9 @@
 #include "core/foldermodel.h"
 
+#include "core/besidework.h"
+#include "core/seams.h"
+
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QMimeDatabase>
 
 namespace sonavi {
@@ -13,7 +15,21 @@ NameIconProvider::NameIconProvider()
 {
 }
 
-// Called on the model's lister thread as well: it only hands out copies of the icons made at the start.
+QIcon NameIconProvider::icon(IconType type) const
+{
+    switch (type) {
+    case Folder:
+        return folder_;
+    case File:
+        return file_;
+    case Drive:
+        return drive_;
+    default:
+        return QFileIconProvider::icon(type);
+    }
+}
+
+// Called on a dialog's lister thread as well: it only hands out copies of the icons made at the start.
 QIcon NameIconProvider::icon(const QFileInfo& info) const
 {
     if (info.isRoot())
@@ -37,11 +53,12 @@ NameIconProvider* nameIconProvider()
     return provider;
 }
 
-QFileSystemModel* newFolderModel(QObject* parent)
+void listBeside(QObject& receiver, const QString& folder, const QStringList& nameFilters, QDir::Filters filters,
+                std::function<void(QStringList)> done)
 {
-    auto* model = new QFileSystemModel(parent);
-    model->setIconProvider(nameIconProvider());
-    return model;
+    runBeside<QStringList>(
+        receiver, [folder, nameFilters, filters] { return seams().folders->list(folder, nameFilters, filters); },
+        std::move(done), kNoDeadline);
 }
 
 } // namespace sonavi

@@ -1,12 +1,15 @@
 #pragma once
-// The model of every folder view and file dialog: files are typed and given icons by their names alone. Qt's own
-// icon provider reads the start of every file without an extension (and stats each file again) to tell its type,
-// on the window's thread when the view shows the file: a share that answers late, or a file that never answers
-// (a kernel's message file), would hold the window for as long.
+// What every folder view and file dialog shares: files are typed and given icons by their names alone, and the
+// folder views list beside the window. Qt's own icon provider reads the start of every file without an extension
+// (and stats each file again) to tell its type, on the window's thread when the view shows the file; Qt's folder
+// model stats every folder of a path it is pointed at there as well: a share that answers late, or a file that
+// never answers (a kernel's message file), would hold the window for as long.
 
+#include <QDir>
 #include <QFileIconProvider>
+#include <QStringList>
+#include <functional>
 
-class QFileSystemModel;
 class QObject;
 
 namespace sonavi {
@@ -14,7 +17,8 @@ namespace sonavi {
 class NameIconProvider final : public QFileIconProvider {
 public:
     NameIconProvider();
-    using QFileIconProvider::icon;
+    // The icons made at the start, for a view that knows an entry's kind from its listing.
+    QIcon icon(IconType type) const override;
     // A folder's or a file's icon, from what the folder's listing told; the file is not opened.
     QIcon icon(const QFileInfo& info) const override;
     // The type the file's name tells ("Ordner" for a folder).
@@ -27,10 +31,12 @@ private:
 };
 
 // The provider all folder views share; made on the window's thread at its first use, and kept for the program's
-// life (a model's lister thread may ask it until the model has gone).
+// life (a dialog's lister thread may ask it until the dialog has gone).
 NameIconProvider* nameIconProvider();
 
-// A folder model that types its files by name, as every folder view of the program does.
-QFileSystemModel* newFolderModel(QObject* parent);
+// Lists folder through the seams' listing (see Folders::list) on a worker; done gets the names on receiver's thread,
+// unless the receiver has gone first.
+void listBeside(QObject& receiver, const QString& folder, const QStringList& nameFilters, QDir::Filters filters,
+                std::function<void(QStringList)> done);
 
 } // namespace sonavi

@@ -7,7 +7,10 @@
 #include "archive/archiveview.h"
 #include "import_fixture.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
+#include "support/fake_seams.h"
 #include "support/full_disk.h"
+#include "support/held_looks.h"
 #include "support/name_typed.h"
 #include "support/textfit.h"
 
@@ -82,7 +85,37 @@ TEST_F(ImportWindowTest, OpensAtTheLastFolderAndListsIt)
 TEST_F(ImportWindowTest, TheFolderTreeTypesFilesByName)
 {
     open();
-    test::expectFolderViewsTypeByName(*window, music);
+    test::expectFolderViewsTypeByName(*window);
+}
+
+// The tree opens at the last folder without a look at the disk: the folders above it are listed beside the window
+// and show once they answer.
+TEST_F(ImportWindowTest, TheTreeListsTheFoldersAboveBesideTheWindow)
+{
+    const QString home = QDir::homePath();
+    QDir().mkpath(home + QStringLiteral("/Nachbar"));
+    FakeSeams fakes;
+    HeldLooks listings;
+    fakes.folders.before = listings.stand();
+    listings.hold();
+    open();
+    const QModelIndex chosen = window->ExplorerTreeView1->currentIndex();
+    EXPECT_EQ(chosen.data().toString(), "Musik");
+    EXPECT_EQ(window->Label5->text(), music);
+    const QPersistentModelIndex above = chosen.parent();
+    const auto shown = [&] {
+        QStringList names;
+        for (int row = 0; row < above.model()->rowCount(above); ++row)
+            names << above.model()->index(row, 0, above).data().toString();
+        return names;
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return listings.asked().contains(home); }));
+    EXPECT_EQ(shown(), QStringList {"Musik"});
+    listings.letGo();
+    ASSERT_TRUE(processEventsUntil([&] { return shown().contains("Nachbar"); }));
+    EXPECT_EQ(shown().count("Musik"), 1);
+    EXPECT_EQ(window->ExplorerTreeView1->currentIndex().data().toString(), "Musik");
+    EXPECT_FALSE(listings.askedOnWindowThread());
 }
 
 TEST_F(ImportWindowTest, ScansTheTreeBelowTheFolder)

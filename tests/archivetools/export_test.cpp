@@ -7,6 +7,7 @@
 #include "support/fake_seams.h"
 #include "support/name_typed.h"
 #include "support/events_until.h"
+#include "support/held_looks.h"
 #include "support/textfit.h"
 
 #include <QCoreApplication>
@@ -107,7 +108,26 @@ protected:
         window->diskSpace = [this](const QString&) { return space; };
         return *window;
     }
-    void chooseTarget() { window->ExplorerTreeView1_FolderChange(target); }
+    // Chooses the target folder and waits for the test's volume's figures.
+    void chooseTarget()
+    {
+        window->ExplorerTreeView1_FolderChange(target);
+        const QLocale locale;
+        ASSERT_TRUE(processEventsUntil([&] {
+            return window->lblFreierSpeicher->text() == exportDriveFigure(space.free, locale)
+                && window->lblSpeicherInsgesamt->text() == exportDriveFigure(space.total, locale);
+        }));
+    }
+    // What the file list shows.
+    QStringList shownFiles() const
+    {
+        QStringList names;
+        const QAbstractItemModel* files = window->File1->model();
+        const QModelIndex folder = window->File1->rootIndex();
+        for (int row = 0; row < files->rowCount(folder); ++row)
+            names << files->index(row, 0, folder).data().toString();
+        return names;
+    }
     QByteArray read(const QString& path)
     {
         QFile f(path);
@@ -180,16 +200,78 @@ TEST(ExportFigures, GaugeColourAndLength)
     }
 }
 
-// The file list of a folder shows a file without an extension as a file, told by its name: its content is not read.
+// The file list of a folder shows its files with the icon their names tell: a file's content is not read.
 TEST_F(ExportTest, FolderViewsTypeFilesByName)
 {
     open();
-    const QString path = test::expectFolderViewsTypeByName(*window, target);
+    test::writeUntypedPdf(target + QStringLiteral("/Dokument.mp3"));
     chooseTarget();
-    auto* files = qobject_cast<QFileSystemModel*>(window->File1->model());
-    ASSERT_NE(files, nullptr);
-    ASSERT_TRUE(test::processEventsUntil([&] { return !files->type(files->index(path)).isEmpty(); }));
-    EXPECT_EQ(files->type(files->index(path)).toStdString(), "Datei");
+    ASSERT_TRUE(processEventsUntil([&] { return shownFiles() == QStringList {"Dokument.mp3"}; }));
+    test::expectFolderViewsTypeByName(*window);
+}
+
+// A target on a share that answers late holds no window: its files and its volume's figures are looked at beside
+// the window and shown when they answer, the figures of the volume before gone at once. An answer for an earlier
+// folder that comes after a later folder's is dropped.
+TEST_F(ExportTest, ChoosingAFolderLooksAtItBesideTheWindow)
+{
+    const QString other = dir.path() + QStringLiteral("/anderes");
+    for (const QString& path : {target + "/a.mp3", target + "/b.wav", other + "/c.MP3"}) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile(path).open(QIODevice::WriteOnly);
+    }
+    QDir().mkpath(target + QStringLiteral("/Ordner.mp3"));
+    frmExport& w = open();
+    w.show();
+    HeldLooks listings;
+    HeldLooks volumes;
+    fakes.folders.before = listings.stand();
+    w.diskSpace = [look = volumes.stand(), this](const QString& path) {
+        look(path);
+        return path == target ? space : ExportSpace {5375000, 10750000};
+    };
+    const auto waitUntilAnswered = [&](HeldLooks& looks) {
+        ASSERT_TRUE(processEventsUntil([&] { return looks.passed() == looks.asked().size(); }));
+    };
+
+    listings.hold();
+    volumes.hold();
+    w.ExplorerTreeView1_FolderChange(target);
+    ASSERT_FALSE(volumes.askedOnWindowThread());
+    EXPECT_EQ(w.lblZielordner->text(), target + u'/');
+    EXPECT_EQ(w.lblFreierSpeicher->text(), "0.00 MB");
+    EXPECT_EQ(w.lblSpeicherInsgesamt->text(), "0.00 MB");
+    ASSERT_TRUE(
+        processEventsUntil([&] { return listings.asked().contains(target) && volumes.asked().contains(target); }));
+    EXPECT_TRUE(shownFiles().isEmpty());
+    listings.letGo();
+    volumes.letGo();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return shownFiles() == QStringList {"a.mp3"} && w.lblFreierSpeicher->text() == "1000.00 MB"; }));
+    EXPECT_EQ(w.lblSpeicherInsgesamt->text(), "2000.00 MB");
+    w.Option2->click();
+    ASSERT_TRUE(processEventsUntil([&] { return shownFiles() == QStringList {"b.wav"}; }));
+
+    listings.hold();
+    volumes.hold();
+    w.ExplorerTreeView1_FolderChange(target);
+    listings.passNew();
+    volumes.passNew();
+    w.Option1->click();
+    w.ExplorerTreeView1_FolderChange(other);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return shownFiles() == QStringList {"c.MP3"} && w.lblFreierSpeicher->text() == "5.00 MB"; }));
+    listings.letGo();
+    volumes.letGo();
+    waitUntilAnswered(listings);
+    waitUntilAnswered(volumes);
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(shownFiles(), QStringList {"c.MP3"});
+    EXPECT_EQ(w.lblFreierSpeicher->text(), "5.00 MB");
+    EXPECT_EQ(w.lblSpeicherInsgesamt->text(), "10.00 MB");
+    EXPECT_EQ(w.lblZielordner->text(), other + u'/');
+    EXPECT_FALSE(listings.askedOnWindowThread());
 }
 
 TEST_F(ExportTest, TotalsOfTheChosenPlaylists)

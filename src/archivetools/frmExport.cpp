@@ -270,7 +270,7 @@ void frmExport::ExplorerTreeView1_FolderChange(const QString& path)
     updateCommand2();
 }
 
-// The figures of the volume before count as unknown (as after a failed look) until the new one answers.
+// The figures of the volume before count as unknown until the new one answers; "Exportieren" waits for them.
 void frmExport::showDiskSpace(const QString& path)
 {
     showSpace({});
@@ -278,8 +278,11 @@ void frmExport::showDiskSpace(const QString& path)
     runBeside<ExportSpace>(
         *this, [look = diskSpace, path] { return look(path); },
         [this, number](ExportSpace space) {
-            if (number == spaceAsked_)
-                showSpace(space);
+            if (number != spaceAsked_)
+                return;
+            spaceAnswered_ = number;
+            showSpace(space);
+            updateCommand2();
         },
         kNoDeadline);
 }
@@ -335,7 +338,9 @@ void frmExport::updateCommand2()
 {
     // Copies and WAV files need a folder; the burner takes the files where they are.
     const bool hasTarget = Option3->isChecked() || !target_.isEmpty();
-    Command2->setEnabled(exportAllowed_ && !running_ && hasTarget);
+    // The space check needs the chosen volume's figures.
+    const bool figuresIn = spaceAnswered_ == spaceAsked_;
+    Command2->setEnabled(exportAllowed_ && !running_ && hasTarget && figuresIn);
 }
 
 void frmExport::ExportStarten()

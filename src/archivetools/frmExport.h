@@ -126,6 +126,7 @@ private:
     QString wavNeed_;
     int titles_ = 0;
     quint64 spaceAsked_ = 0; // the number of the last look at a volume's space
+    quint64 spaceAnswered_ = 0;
     bool exportAllowed_ = true;
     bool running_ = false;
     bool closeAfterRun_ = false;

@@ -241,6 +241,7 @@ TEST_F(ExportTest, ChoosingAFolderLooksAtItBesideTheWindow)
     EXPECT_EQ(w.lblZielordner->text(), target + u'/');
     EXPECT_EQ(w.lblFreierSpeicher->text(), "0.00 MB");
     EXPECT_EQ(w.lblSpeicherInsgesamt->text(), "0.00 MB");
+    EXPECT_FALSE(w.Command2->isEnabled()) << "an export without the space check";
     ASSERT_TRUE(
         processEventsUntil([&] { return listings.asked().contains(target) && volumes.asked().contains(target); }));
     EXPECT_TRUE(shownFiles().isEmpty());
@@ -249,6 +250,7 @@ TEST_F(ExportTest, ChoosingAFolderLooksAtItBesideTheWindow)
     ASSERT_TRUE(processEventsUntil(
         [&] { return shownFiles() == QStringList {"a.mp3"} && w.lblFreierSpeicher->text() == "1000.00 MB"; }));
     EXPECT_EQ(w.lblSpeicherInsgesamt->text(), "2000.00 MB");
+    EXPECT_TRUE(w.Command2->isEnabled());
     w.Option2->click();
     ASSERT_TRUE(processEventsUntil([&] { return shownFiles() == QStringList {"b.wav"}; }));
 

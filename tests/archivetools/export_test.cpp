@@ -109,13 +109,15 @@ protected:
         return *window;
     }
     // Chooses the target folder and waits for the test's volume's figures.
-    void chooseTarget()
+    void chooseTarget() { chooseFolder(*window, target); }
+    // Chooses the folder in w and waits for its volume's figures, which "Exportieren" waits for.
+    void chooseFolder(frmExport& w, const QString& folder)
     {
-        window->ExplorerTreeView1_FolderChange(target);
+        w.ExplorerTreeView1_FolderChange(folder);
         const QLocale locale;
         ASSERT_TRUE(processEventsUntil([&] {
-            return window->lblFreierSpeicher->text() == exportDriveFigure(space.free, locale)
-                && window->lblSpeicherInsgesamt->text() == exportDriveFigure(space.total, locale);
+            return w.lblFreierSpeicher->text() == exportDriveFigure(space.free, locale)
+                && w.lblSpeicherInsgesamt->text() == exportDriveFigure(space.total, locale);
         }));
     }
     // What the file list shows.
@@ -559,7 +561,7 @@ TEST_F(ExportTest, ASecondWindowWaitsWhileARunUsesTheConverter)
     second->diskSpace = [this](const QString&) { return space; };
     second->Option2->click();
     QDir().mkpath(target + QStringLiteral("2"));
-    second->ExplorerTreeView1_FolderChange(target + QStringLiteral("2"));
+    chooseFolder(*second, target + QStringLiteral("2"));
     bool tried = false;
     QObject::connect(&converter, &ExportConverter::finished, second, [&] {
         if (!std::exchange(tried, true))

@@ -2,6 +2,7 @@
 
 #include "archive/importreader.h"
 
+#include "core/besidework.h"
 #include "core/config.h"
 #include "core/foldertreemodel.h"
 #include "core/twips.h"
@@ -112,14 +113,6 @@ private:
     QElapsedTimer since_;
 };
 
-// The program-wide hourglass for the lifetime of the guard.
-struct ImportWaitCursor {
-    ImportWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ImportWaitCursor() { QApplication::restoreOverrideCursor(); }
-    ImportWaitCursor(const ImportWaitCursor&) = delete;
-    ImportWaitCursor& operator=(const ImportWaitCursor&) = delete;
-};
-
 } // namespace
 
 frmTitelEinlesen::frmTitelEinlesen(const QString& importFolder, const Config& settings, ArchivePane* archive,
@@ -138,20 +131,72 @@ frmTitelEinlesen::frmTitelEinlesen(const QString& importFolder, const Config& se
     buildControls();
 
     // Load.
-    ImportWaitCursor wait;
+    showHourglass(true);
     Command3->setEnabled(false);
     MyButton1->setEnabled(false);
     if (mainWindow) {
         const QRect main = mainWindow->frameGeometry();
         moveFrame(*this, QPoint(main.left() + main.width() / 2 - width() / 2, main.top() + main.height() / 2 - height() / 2));
     }
-    selectTreeFolder(DirExists(ImportFolder) ? ImportFolder : QCoreApplication::applicationDirPath());
+    runBeside<bool>(
+        *this, [last = ImportFolder] { return isImportFolder(last); }, [this](bool there) { opened(there); },
+        kNoDeadline);
+}
+
+frmTitelEinlesen::~frmTitelEinlesen()
+{
+    showHourglass(false); // a window closed while it lists
+}
+
+void frmTitelEinlesen::opened(bool lastFolderThere)
+{
+    // A folder the user chose meanwhile stays chosen.
+    if (!ExplorerTreeView1->currentIndex().isValid())
+        selectTreeFolder(lastFolderThere ? ImportFolder : QCoreApplication::applicationDirPath());
+    if (run_ > 0)
+        return; // the listing ends the opening as it ends every folder change
+    listing_ = false;
     lblCount->setText(QString::number(ListView1->topLevelItemCount()));
     Command3->setEnabled(true);
     MyButton1->setEnabled(true);
+    showHourglass(false);
 }
 
-frmTitelEinlesen::~frmTitelEinlesen() = default;
+void frmTitelEinlesen::showHourglass(bool shown)
+{
+    if (shown == hourglass_)
+        return;
+    hourglass_ = shown;
+    if (shown)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void frmTitelEinlesen::listBesideWindow(std::function<Listed(const StatusNews&)> work, std::function<void(Listed)> done)
+{
+    const int run = ++run_;
+    listing_ = true;
+    runBesideWithNews<Listed>(
+        *this,
+        [this, run, work = std::move(work)](const BesideNews& news) {
+            return work([this, run, &news](const QString& status) {
+                news([this, run, status] {
+                    if (run == run_)
+                        showStatus(status, false);
+                });
+            });
+        },
+        [this, run, done = std::move(done)](Listed listed) {
+            if (run != run_)
+                return;
+            listing_ = false;
+            done(std::move(listed));
+            // Nothing is out any more: the hourglass of a listing or scan this one cut short goes as well.
+            showHourglass(false);
+        },
+        kNoDeadline);
+}
 
 void frmTitelEinlesen::buildControls()
 {
@@ -257,18 +302,24 @@ bool frmTitelEinlesen::rowNameUndecodable(int row) const
     return row >= 0 && row < found_.size() && found_.at(row).undecodable;
 }
 
-void frmTitelEinlesen::addRows(const QStringList& paths, bool undecodable)
+void frmTitelEinlesen::appendRows(QList<FoundFile>& to, const QStringList& paths, bool undecodable)
+{
+    for (const QString& path : paths)
+        to.append({path, undecodable});
+}
+
+void frmTitelEinlesen::addRows(const QList<FoundFile>& found)
 {
     // All rows in one insertion: the list announces each insertion to its view.
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(paths.size());
-    for (const QString& path : paths) {
-        auto* row = new QTreeWidgetItem({importRowText(path)});
+    rows.reserve(found.size());
+    for (const FoundFile& file : found) {
+        auto* row = new QTreeWidgetItem({importRowText(file.path)});
         // The hover tooltip: the row's path.
-        row->setData(0, Qt::ToolTipRole, path);
+        row->setData(0, Qt::ToolTipRole, file.path);
         rows << row;
-        found_.append({path, undecodable});
     }
+    found_ << found;
     ListView1->addTopLevelItems(rows);
 }
 
@@ -323,24 +374,27 @@ void frmTitelEinlesen::folderChosen(const QString& folder)
     Command3->setEnabled(false);
     MyButton1->setEnabled(false);
     Command1->setEnabled(false);
-    {
-        ImportWaitCursor wait;
-        setEnabled(false);
-        showFolder(withTrailingSlash(folder));
-        clearRows();
-        letEventsRun();
-        QStringList undecodable;
-        addRows(listAudioFiles(currentFolder_, &undecodable));
-        addRows(undecodable, true);
-        showFoundCount();
-        Label1->setText(QStringLiteral("0 Titel"));
-        Command1->setEnabled(false);
-        Command3->setEnabled(ListView1->topLevelItemCount() > 0);
-        letEventsRun();
-        setEnabled(true);
-    }
-    Command3->setEnabled(true);
-    MyButton1->setEnabled(true);
+    showHourglass(true);
+    setEnabled(false);
+    showFolder(withTrailingSlash(folder));
+    clearRows();
+    listBesideWindow(
+        [folder = currentFolder_](const StatusNews&) {
+            Listed listed;
+            QStringList undecodable;
+            appendRows(listed.rows, listAudioFiles(folder, &undecodable));
+            appendRows(listed.rows, undecodable, true);
+            return listed;
+        },
+        [this](Listed listed) {
+            addRows(listed.rows);
+            showFoundCount();
+            Label1->setText(QStringLiteral("0 Titel"));
+            Command1->setEnabled(false);
+            setEnabled(true);
+            Command3->setEnabled(true);
+            MyButton1->setEnabled(true);
+        });
 }
 
 void frmTitelEinlesen::standardScan()
@@ -357,60 +411,64 @@ void frmTitelEinlesen::standardScan()
         return;
     }
     setEnabled(false);
-    letEventsRun();
-    QStringList undecodable;
-    EventPacer pacer;
-    const QStringList paths = scanFolderTree(
-        folder,
-        [this, &pacer](const QString& entered) {
-            // The status line follows on the pacer's beat: painting it for each of thousands of
-            // folders would cost more than reading them.
-            if (pacer.due())
-                showStatus(entered, false);
-            letEventsRun();
+    listBesideWindow(
+        [folder](const StatusNews& status) {
+            Listed listed;
+            QStringList undecodable;
+            EventPacer pacer;
+            // The status line follows on the pacer's beat: painting it for each of thousands of folders would
+            // cost more than reading them.
+            const QStringList paths = scanFolderTree(
+                folder,
+                [&](const QString& entered) {
+                    if (pacer.due())
+                        status(entered);
+                },
+                &undecodable);
+            appendRows(listed.rows, paths);
+            appendRows(listed.rows, undecodable, true);
+            return listed;
         },
-        &undecodable);
-    addRows(paths);
-    addRows(undecodable, true);
-    Command1->setEnabled(false);
-    Command3->setEnabled(ListView1->topLevelItemCount() > 0);
-    MyButton1->setEnabled(true);
-    setEnabled(true);
-    showFoundCount();
-    unsetCursor();
+        [this](Listed listed) {
+            addRows(listed.rows);
+            Command1->setEnabled(false);
+            Command3->setEnabled(ListView1->topLevelItemCount() > 0);
+            MyButton1->setEnabled(true);
+            setEnabled(true);
+            showFoundCount();
+            unsetCursor();
+        });
 }
 
 void frmTitelEinlesen::alternativeScan()
 {
     List1->clear();
-    ImportWaitCursor wait;
-    const QString start = currentFolder_;
-    // A folder text that names no folder (the design text) yields no folders.
-    if (isScanFolderText(start)) {
-        List1->addItems(scanSubFolders(start, [this](const QString& found) {
-            showStatus(QStringLiteral("Ordner gefunden: ") + found, false);
-            letEventsRun();
-        }));
-    }
-    clearRows();
-    Picture1->setUpdatesEnabled(false);
-    // The window stays usable meanwhile, so the folder list is read as it stands before the walk.
-    QStringList folders;
-    for (int i = 0; i < List1->count(); ++i)
-        folders << List1->item(i)->text();
-    for (const QString& folder : folders) {
-        Label7->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        QStringList undecodable;
-        for (const QString& path : listAudioFiles(folder, &undecodable)) {
-            addRows({path});
-            Label7->setText(path);
-            letEventsRun();
-        }
-        addRows(undecodable, true);
-    }
-    Picture1->setUpdatesEnabled(true);
-    ListView1->viewport()->update();
-    showFoundCount();
+    showHourglass(true);
+    // The window stays usable meanwhile; the list keeps its rows until the scan's rows replace them.
+    listBesideWindow(
+        [start = currentFolder_](const StatusNews& status) {
+            Listed listed;
+            // A folder text that names no folder (the design text) yields no folders.
+            if (isScanFolderText(start)) {
+                listed.folders = scanSubFolders(
+                    start, [&](const QString& found) { status(QStringLiteral("Ordner gefunden: ") + found); });
+            }
+            for (const QString& folder : listed.folders) {
+                QStringList undecodable;
+                for (const QString& path : listAudioFiles(folder, &undecodable)) {
+                    appendRows(listed.rows, {path});
+                    status(path);
+                }
+                appendRows(listed.rows, undecodable, true);
+            }
+            return listed;
+        },
+        [this](Listed listed) {
+            List1->addItems(listed.folders);
+            clearRows();
+            addRows(listed.rows);
+            showFoundCount();
+        });
 }
 
 void frmTitelEinlesen::selectAll()

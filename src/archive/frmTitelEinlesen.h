@@ -3,8 +3,11 @@
 // files of the chosen folder (or of its whole tree), and the import of the selected rows into the
 // archive. The finding of files and the import itself live in importfiles.h and titleimport.h.
 
+#include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -70,12 +73,14 @@ public:
     // A row of a file whose name is not valid UTF-8: listed, but refused by the import.
     bool rowNameUndecodable(int row) const;
 
-    // A folder chosen in the tree: lists its audio files.
+    // A folder chosen in the tree: lists its audio files beside the window; the rows come when it answers.
     void folderChosen(const QString& folder);
-    // MyButton1, UStandard: the folder and all folders below it, found by walking the tree.
+    // MyButton1, UStandard: the folder and all folders below it, found by walking the tree beside the window.
     void standardScan();
-    // UAlternativ: the folder list first, then the files of each folder.
+    // UAlternativ: the folder list first, then the files of each folder, beside the window.
     void alternativeScan();
+    // Whether the opening's look, a listing or a scan has not answered yet.
+    bool listing() const { return listing_; }
     // Command3.
     void selectAll();
     // A click in ListView1.
@@ -91,8 +96,26 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The files the rows of ListView1 show, in the same order.
+    struct FoundFile {
+        QString path;
+        bool undecodable = false;
+    };
+    // What a listing or scan found: the rows, and the folders the alternative scan walked.
+    struct Listed {
+        QList<FoundFile> rows;
+        QStringList folders;
+    };
+    using StatusNews = std::function<void(const QString& status)>;
+
     void buildControls();
-    void addRows(const QStringList& paths, bool undecodable = false);
+    void opened(bool lastFolderThere);
+    // Runs a listing or scan beside the window: what it tells shows in Label7 (left-aligned) on the way, and
+    // done gets what it found, unless a later one has started since.
+    void listBesideWindow(std::function<Listed(const StatusNews&)> work, std::function<void(Listed)> done);
+    void showHourglass(bool shown);
+    static void appendRows(QList<FoundFile>& to, const QStringList& paths, bool undecodable = false);
+    void addRows(const QList<FoundFile>& rows);
     void showRefused(const std::vector<RefusedFile>& refused);
     void showStatus(const QString& text, bool rightAligned);
     void showFoundCount();
@@ -102,12 +125,10 @@ private:
     QPointer<ArchivePane> archive_; // the main window's pane may go first
     FolderTreeModel* folders_ = nullptr;
     bool importing_ = false;
+    bool listing_ = true; // the opening looks first
+    int run_ = 0;         // numbers the listings and scans: the answer of one before the last is dropped
+    bool hourglass_ = false;
     QString currentFolder_;
-    // The files the rows of ListView1 show, in the same order.
-    struct FoundFile {
-        QString path;
-        bool undecodable = false;
-    };
     QList<FoundFile> found_;
     void clearRows();
 };

@@ -1,6 +1,8 @@
 #include "archive/importfiles.h"
 
+#include "core/seams.h"
 #include "core/utilities.h"
+#include "core/windowthreadread.h"
 #include "core/workingfiles.h"
 
 #include <QDir>
@@ -49,19 +51,14 @@ FolderEntries readFolder(const QString& folder)
 {
     FolderEntries out;
     const QByteArray native = QFile::encodeName(folder);
-    DIR* dir = ::opendir(native.constData());
-    if (!dir)
-        return out;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
+    for (const RawFolderEntry& entry : seams().folders->entries(folder)) {
+        const QByteArray& name = entry.name;
         const QString text = QString::fromUtf8(name);
         const bool decodable = text.toUtf8() == name;
         // A name that is no UTF-8 can't be named to the file system: only audio files among them matter.
         if (!decodable && !isImportExtension(text))
             continue;
-        const EntryKind kind = entryKind(native + name, entry->d_type);
+        const EntryKind kind = entryKind(native + name, entry.type);
         // A file the program is still writing (a rip's MP3 as lame makes it), or one a crash left behind.
         if (kind == EntryKind::File && isWorkingFileName(text))
             continue;
@@ -70,7 +67,6 @@ FolderEntries readFolder(const QString& folder)
         else if (kind == EntryKind::Folder && decodable)
             out.folders << text;
     }
-    ::closedir(dir);
     std::sort(out.files.begin(), out.files.end(), nameLess);
     std::sort(out.folders.begin(), out.folders.end(), nameLess);
     std::sort(out.undecodable.begin(), out.undecodable.end(), nameLess);
@@ -142,6 +138,12 @@ QStringList listAudioFiles(const QString& folder, QStringList* undecodable)
     if (undecodable)
         appendPaths(*undecodable, base, entries.undecodable);
     return out;
+}
+
+bool isImportFolder(const QString& folder)
+{
+    checkUserFileAccess("stat", folder);
+    return DirExists(folder);
 }
 
 QStringList undecodableAudioFiles(const QString& folder)

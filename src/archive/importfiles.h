@@ -23,6 +23,9 @@ QString withTrailingSlash(const QString& folder);
 // "bitte warten ...").
 bool isScanFolderText(const QString& text);
 
+// Whether folder is there to be listed (a look at the disk: beside the window).
+bool isImportFolder(const QString& folder);
+
 // Full paths of the audio files directly in folder, sorted by name; those of undecodableAudioFiles go to
 // undecodable when it is given.
 QStringList listAudioFiles(const QString& folder, QStringList* undecodable = nullptr);

@@ -50,6 +50,13 @@ void BesideCall::answerLocked()
         waiter_, [this] { settle(true); }, Qt::QueuedConnection); // the waiter keeps this call alive
 }
 
+void BesideCall::tell(std::function<void()> news)
+{
+    std::lock_guard lock(mutex);
+    if (wantedLocked())
+        QMetaObject::invokeMethod(waiter_, std::move(news), Qt::QueuedConnection);
+}
+
 void BesideCall::settle(bool answered)
 {
     std::function<void(bool)> deliver;

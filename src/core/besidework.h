@@ -33,6 +33,8 @@ public:
     // its hand-over to the receiver.
     bool wantedLocked() const { return waiter_ && !over_; }
     void answerLocked();
+    // On the worker: news queued to the receiver's thread, unless the answer is no longer wanted.
+    void tell(std::function<void()> news);
 
     std::mutex mutex;
 
@@ -48,10 +50,21 @@ private:
 
 } // namespace detail
 
-// Runs work on a worker and hands its result to done on receiver's thread; T{} at the deadline (none with kNoDeadline).
+// What a work tells the receiver on its way: each piece of news runs queued on the receiver's thread, in the order
+// told and before the result; none once the receiver has gone.
+class BesideNews {
+public:
+    explicit BesideNews(std::shared_ptr<detail::BesideCall> call) : call_(std::move(call)) {}
+    void operator()(std::function<void()> news) const { call_->tell(std::move(news)); }
+
+private:
+    std::shared_ptr<detail::BesideCall> call_;
+};
+
+// runBeside for a work that tells news on its way (a walk's progress).
 template <class T>
-void runBeside(QObject& receiver, std::function<T()> work, std::function<void(T)> done,
-               std::chrono::milliseconds deadline)
+void runBesideWithNews(QObject& receiver, std::function<T(const BesideNews&)> work, std::function<void(T)> done,
+                       std::chrono::milliseconds deadline)
 {
     struct Call : detail::BesideCall {
         T result{};
@@ -60,7 +73,7 @@ void runBeside(QObject& receiver, std::function<T()> work, std::function<void(T)
     detail::BesideCall::begin(
         call, receiver, deadline,
         [call, work = std::move(work)] {
-            T made = work();
+            T made = work(BesideNews(call));
             std::lock_guard lock(call->mutex);
             if (!call->wantedLocked())
                 return; // made is freed here, on the worker, once the lock is let go
@@ -68,6 +81,15 @@ void runBeside(QObject& receiver, std::function<T()> work, std::function<void(T)
             call->answerLocked();
         },
         [call, done = std::move(done)](bool answered) { done(answered ? std::move(call->result) : T{}); });
+}
+
+// Runs work on a worker and hands its result to done on receiver's thread; T{} at the deadline (none with kNoDeadline).
+template <class T>
+void runBeside(QObject& receiver, std::function<T()> work, std::function<void(T)> done,
+               std::chrono::milliseconds deadline)
+{
+    runBesideWithNews<T>(
+        receiver, [work = std::move(work)](const BesideNews&) { return work(); }, std::move(done), deadline);
 }
 
 } // namespace sonavi

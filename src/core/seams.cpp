@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdlib>
+#include <dirent.h>
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -410,6 +411,11 @@ public:
         checkUserFileAccess("list", folder);
         return QDir(folder).entryList(nameFilters, filters, QDir::Name | QDir::IgnoreCase);
     }
+    QList<RawFolderEntry> entries(const QString& folder) override
+    {
+        checkUserFileAccess("list", folder);
+        return systemFolderEntries(folder);
+    }
 };
 
 class RealNetwork final : public Network {
@@ -428,6 +434,21 @@ public:
 };
 
 } // namespace
+
+QList<RawFolderEntry> systemFolderEntries(const QString& folder)
+{
+    QList<RawFolderEntry> out;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return out;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            out.append({name, entry->d_type});
+    }
+    ::closedir(dir);
+    return out;
+}
 
 Seams& seams()
 {

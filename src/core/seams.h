@@ -3,8 +3,10 @@
 // program (random numbers, URLs, child processes) goes through these interfaces. The program uses the
 // real implementations; tests install fakes (tests/support/fake_seams.h).
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QList>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -154,6 +156,13 @@ public:
     virtual bool moveToTrash(const QString& path, QString* error, QString* trashed) = 0;
 };
 
+// One entry of a folder as the system lists it: its name's bytes (not always UTF-8) and the listing's kind of entry
+// (a dirent's d_type; DT_UNKNOWN where the file system does not tell).
+struct RawFolderEntry {
+    QByteArray name;
+    unsigned char type = 0;
+};
+
 // The entries of a user's folder. A share that does not answer holds a listing for as long: list beside the window.
 class Folders {
 public:
@@ -161,7 +170,12 @@ public:
     // The names of folder's entries that filters let through and that match one of nameFilters (every name when
     // none is given), letter case ignored; sorted by name, letter case ignored.
     virtual QStringList list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters) = 0;
+    // Every entry of folder but "." and "..", in the system's order; none when the folder cannot be read.
+    virtual QList<RawFolderEntry> entries(const QString& folder) = 0;
 };
+
+// The system's listing behind Folders::entries, for the seams that stand in for it.
+QList<RawFolderEntry> systemFolderEntries(const QString& folder);
 
 // Whether the system reaches the Internet; a system that cannot tell counts as connected.
 class Network {

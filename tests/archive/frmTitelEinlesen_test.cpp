@@ -14,15 +14,18 @@
 #include "support/name_typed.h"
 #include "support/textfit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cstdio>
+#include <functional>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -40,11 +43,32 @@ protected:
         ImportTest::TearDown();
     }
 
-    // The window at the folder last shown (by default the test's music folder).
+    // The window at the folder last shown (by default the test's music folder), once its listing has answered.
     frmTitelEinlesen* open(const QString& importFolder = {}, ArchivePane* archive = nullptr)
+    {
+        openAsked(importFolder, archive);
+        listed();
+        return window;
+    }
+    // The same, returning while the listing is out.
+    frmTitelEinlesen* openAsked(const QString& importFolder = {}, ArchivePane* archive = nullptr)
     {
         window = new frmTitelEinlesen(importFolder.isNull() ? music : importFolder, settings, archive);
         return window;
+    }
+
+    // Waits until the window's listing or scan has answered.
+    void listed() const { EXPECT_TRUE(processEventsUntil([&] { return !window->listing(); })); }
+
+    // What a listing or scan leaves: its rows and their count, and the window usable again.
+    void expectListed(const QStringList& rows) const
+    {
+        EXPECT_EQ(rowTexts(), rows);
+        EXPECT_EQ(window->Label7->text(), QStringLiteral("%1 kompatible Dateien gefunden").arg(rows.size()));
+        EXPECT_EQ(window->lblCount->text(), QString::number(rows.size()));
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_TRUE(window->MyButton1->isEnabled());
+        EXPECT_FALSE(window->Command1->isEnabled());
     }
 
     QStringList rowTexts() const
@@ -98,7 +122,8 @@ TEST_F(ImportWindowTest, TheTreeListsTheFoldersAboveBesideTheWindow)
     HeldLooks listings;
     fakes.folders.before = listings.stand();
     listings.hold();
-    open();
+    openAsked();
+    ASSERT_TRUE(processEventsUntil([&] { return window->ExplorerTreeView1->currentIndex().isValid(); }));
     const QModelIndex chosen = window->ExplorerTreeView1->currentIndex();
     EXPECT_EQ(chosen.data().toString(), "Musik");
     EXPECT_EQ(window->Label5->text(), music);
@@ -118,6 +143,123 @@ TEST_F(ImportWindowTest, TheTreeListsTheFoldersAboveBesideTheWindow)
     EXPECT_FALSE(listings.askedOnWindowThread());
 }
 
+// A share that answers late holds a folder's listing beside the window: the choice returns at once with the window
+// disabled as while it lists, the rows come when the share answers, and the answer to a folder chosen before the last
+// is dropped.
+TEST_F(ImportWindowTest, AFolderListingThatAnswersLateHoldsNotTheWindow)
+{
+    copyMp3(music + QStringLiteral("a.mp3"));
+    copyMp3(music + QStringLiteral("Sub/b.mp3"));
+    FakeSeams fakes;
+    HeldLooks looks;
+    fakes.folders.before = looks.stand();
+    open();
+    ASSERT_EQ(rowTexts(), QStringList {"a"});
+
+    looks.hold();
+    window->folderChosen(music + QStringLiteral("Sub"));
+    EXPECT_TRUE(window->listing());
+    EXPECT_EQ(window->Label5->text(), music + QStringLiteral("Sub/"));
+    EXPECT_TRUE(rowTexts().isEmpty());
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_FALSE(window->MyButton1->isEnabled());
+    ASSERT_TRUE(processEventsUntil([&] { return looks.asked().contains(music + QStringLiteral("Sub/")); }));
+    looks.letGo();
+    listed();
+    expectListed({"b"});
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("0 Titel"));
+    EXPECT_TRUE(window->Command3->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    looks.hold();
+    window->folderChosen(music + QStringLiteral("Sub"));
+    looks.passNew();
+    window->folderChosen(music);
+    listed();
+    EXPECT_EQ(rowTexts(), QStringList {"a"});
+    looks.letGo();
+    ASSERT_TRUE(processEventsUntil([&] { return looks.passed() == looks.asked().size(); }));
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(rowTexts(), QStringList {"a"});
+    EXPECT_EQ(window->Label5->text(), music);
+    EXPECT_FALSE(looks.askedOnWindowThread());
+}
+
+// Both scans walk beside the window: a folder deep in the tree that answers late leaves the window answering, and the
+// scan ends with the rows of the whole tree once it answers.
+TEST_F(ImportWindowTest, AScanHeldInTheMiddleCompletesOnceTheFolderAnswers)
+{
+    for (const char* name : {"a.mp3", "Sub/b.mp3", "Sub/Tief/c.ogg", "Z/d.mp3"})
+        copyMp3(music + QLatin1String(name));
+    const QString deep = music + QStringLiteral("Sub/Tief/");
+    FakeSeams fakes;
+    HeldLooks looks;
+    const auto stand = looks.stand();
+    fakes.folders.before = [stand, deep](const QString& folder) {
+        if (folder.startsWith(deep))
+            stand(folder);
+    };
+    open();
+    const struct {
+        const char* name;
+        std::function<void()> start;
+        bool windowEnabled; // the alternative scan leaves the window usable
+    } scans[] = {{"standard", [&] { window->MyButton1->click(); }, false},
+                 {"alternative", [&] { window->UAlternativ->trigger(); }, true}};
+    for (const auto& scan : scans) {
+        SCOPED_TRACE(scan.name);
+        looks.hold();
+        const int askedBefore = int(looks.asked().size());
+        scan.start();
+        EXPECT_TRUE(window->listing());
+        ASSERT_TRUE(processEventsUntil([&] { return looks.asked().size() > askedBefore; }));
+        bool answered = false;
+        QTimer::singleShot(0, window, [&] { answered = true; });
+        ASSERT_TRUE(processEventsUntil([&] { return answered; }));
+        EXPECT_TRUE(window->listing());
+        EXPECT_EQ(window->isEnabled(), scan.windowEnabled);
+        looks.letGo();
+        listed();
+        expectListed({"a", "b", "c", "d"});
+        EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_FALSE(looks.askedOnWindowThread());
+}
+
+// A window closed while a share holds its listing (at the opening, or a scan) goes at once, and the late answer finds
+// nothing to show in: the program's pointer is no hourglass any more.
+TEST_F(ImportWindowTest, AWindowClosedWhileItsListingIsHeldGoesAtOnce)
+{
+    copyMp3(music + QStringLiteral("Sub/b.mp3"));
+    FakeSeams fakes;
+    HeldLooks looks;
+    fakes.folders.before = looks.stand();
+    for (const bool scanning : {false, true}) {
+        SCOPED_TRACE(scanning ? "scan" : "opening");
+        looks.letGo();
+        if (scanning) {
+            open();
+            looks.hold();
+            window->MyButton1->click();
+        } else {
+            looks.hold();
+            openAsked();
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return looks.asked().contains(music); }));
+        EXPECT_TRUE(window->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        looks.letGo();
+        ASSERT_TRUE(processEventsUntil([&] { return looks.passed() == looks.asked().size(); }));
+        for (int round = 0; round < 10; ++round)
+            QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(looks.askedOnWindowThread());
+}
+
 TEST_F(ImportWindowTest, ScansTheTreeBelowTheFolder)
 {
     for (const char* name : {"b.mp3", "Alt.mp3/x.mp3", "Alt.mp3/Sub/y.ogg", "z/w.mp3"})
@@ -127,17 +269,16 @@ TEST_F(ImportWindowTest, ScansTheTreeBelowTheFolder)
     EXPECT_EQ(rowTexts(), QStringList({"b"}));
 
     window->MyButton1->click();
-    EXPECT_EQ(rowTexts(), QStringList({"b", "x", "y", "w"}));
-    EXPECT_EQ(window->Label7->text(), QStringLiteral("4 kompatible Dateien gefunden"));
-    EXPECT_EQ(window->lblCount->text(), QStringLiteral("4"));
-    EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(window->Command1->isEnabled());
+    listed();
+    expectListed({"b", "x", "y", "w"});
     EXPECT_TRUE(window->Command3->isEnabled());
 
     window->folderChosen(music + QStringLiteral("z"));
+    listed();
     EXPECT_EQ(rowTexts(), QStringList({"w"}));
     window->showFolder(music);
     window->UAlternativ->trigger();
+    listed();
     EXPECT_EQ(rowTexts(), QStringList({"b", "x", "y", "w"}));
     QStringList folders;
     for (int i = 0; i < window->List1->count(); ++i)
@@ -239,6 +380,7 @@ TEST_F(ImportWindowTest, WithoutASelectionNothingIsStored)
 
     QDir().mkpath(music + QStringLiteral("leer"));
     window->folderChosen(music + QStringLiteral("leer"));
+    listed();
     window->Label3->setText(QStringLiteral("vorher"));
     window->AusgewaehlteTitelEinlesen();
     EXPECT_EQ(window->Label3->text(), QStringLiteral("vorher"));

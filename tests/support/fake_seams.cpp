@@ -173,6 +173,14 @@ QStringList FakeFolders::list(const QString& folder, const QStringList& nameFilt
     return QDir(folder).entryList(nameFilters, filters, QDir::Name | QDir::IgnoreCase);
 }
 
+QList<RawFolderEntry> FakeFolders::entries(const QString& folder)
+{
+    checkUserFileAccess("list", folder);
+    if (before)
+        before(folder);
+    return systemFolderEntries(folder);
+}
+
 bool FakeFiles::isWritable(const QString& path)
 {
     checkUserFileAccess("stat", path);

@@ -156,6 +156,7 @@ class FakeFolders final : public Folders {
 public:
     std::function<void(const QString& folder)> before;
     QStringList list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters) override;
+    QList<RawFolderEntry> entries(const QString& folder) override;
 };
 
 class FakeNetwork final : public Network {

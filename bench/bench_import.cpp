@@ -486,8 +486,15 @@ bool importOnce(const QString& root, const QStringList& paths, Timing& timing)
         QElapsedTimer timer;
         timer.start();
         auto* window = new frmTitelEinlesen(root, settings, &pane, &form);
+        // The window lists and walks beside itself: the figure counts until each answer is in.
+        const auto listed = [window] {
+            while (window->listing())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        };
         window->show();
+        listed();
         window->MyButton1->click();
+        listed();
         window->selectAll();
         window->AusgewaehlteTitelEinlesen();
         pane.DataGrid2->viewport()->repaint();

@@ -394,6 +394,9 @@ void frmTitelEinlesen::folderChosen(const QString& folder)
             setEnabled(true);
             Command3->setEnabled(true);
             MyButton1->setEnabled(true);
+            // The disabled window let go of the keyboard: the tree takes it back, so the keys go on choosing folders.
+            if (isActiveWindow() && !QApplication::focusWidget())
+                ExplorerTreeView1->setFocus();
         });
 }
 

@@ -186,6 +186,22 @@ TEST_F(ImportWindowTest, AFolderListingThatAnswersLateHoldsNotTheWindow)
     EXPECT_FALSE(looks.askedOnWindowThread());
 }
 
+// A folder chosen with the keys lists while the window is disabled, which takes the keyboard from the tree: the tree
+// has it back once the listing has answered, so the next key chooses on.
+TEST_F(ImportWindowTest, TheTreeKeepsTheKeysThroughAListing)
+{
+    copyMp3(music + QStringLiteral("Sub/b.mp3"));
+    open();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return window->isActiveWindow(); }));
+    window->ExplorerTreeView1->setFocus();
+    window->folderChosen(music + QStringLiteral("Sub"));
+    listed();
+    expectListed({"b"});
+    EXPECT_TRUE(window->ExplorerTreeView1->hasFocus());
+}
+
 // Both scans walk beside the window: a folder deep in the tree that answers late leaves the window answering, and the
 // scan ends with the rows of the whole tree once it answers.
 TEST_F(ImportWindowTest, AScanHeldInTheMiddleCompletesOnceTheFolderAnswers)

@@ -217,6 +217,7 @@ void frmTitelEinlesen::buildControls()
         QStringLiteral("QTreeView { color: rgb(0,255,0); background: black; } QTreeView::item { height: 17px; }"));
     folders_ = new FolderTreeModel(this);
     ExplorerTreeView1->setModel(folders_);
+    keepSoughtInView(*folders_, *ExplorerTreeView1);
     ExplorerTreeView1->setHeaderHidden(true);
     connect(ExplorerTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {

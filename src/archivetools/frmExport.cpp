@@ -147,6 +147,7 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
     ExplorerTreeView1 = placeControl<QTreeView>(FrameOrdner, QStringLiteral("ExplorerTreeView1"), 120, 660, 3015,
                                                 2775);
     ExplorerTreeView1->setModel(folders_);
+    keepSoughtInView(*folders_, *ExplorerTreeView1);
     ExplorerTreeView1->setHeaderHidden(true);
     ExplorerTreeView1->setCurrentIndex(folders_->index(QDir::homePath()));
     ExplorerTreeView1->scrollTo(ExplorerTreeView1->currentIndex());

@@ -2,6 +2,7 @@
 
 #include "core/foldermodel.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QHash>
 #include <algorithm>
@@ -154,6 +155,8 @@ void FolderTreeModel::listed(Node* node, const QStringList& names)
         cursor = std::max(cursor, it.value()->row + 1);
     }
     insertRun();
+    if (sought_ && sought_ != node && sought_->path.startsWith(node->path == QLatin1String("/") ? node->path : node->path + u'/'))
+        emit soughtMoved(indexOf(sought_));
     // A folder without subfolders loses its opener.
     if (node->children.empty()) {
         emit layoutAboutToBeChanged({QPersistentModelIndex(at)});
@@ -186,7 +189,16 @@ QModelIndex FolderTreeModel::index(const QString& path)
         list(node);
         node = child(node, name);
     }
+    sought_ = node;
     return indexOf(node);
+}
+
+void keepSoughtInView(FolderTreeModel& model, QAbstractItemView& view)
+{
+    QObject::connect(&model, &FolderTreeModel::soughtMoved, &view, [&view](const QModelIndex& sought) {
+        if (view.currentIndex() == sought)
+            view.scrollTo(sought);
+    });
 }
 
 } // namespace sonavi

@@ -5,6 +5,8 @@
 
 #include <QAbstractItemModel>
 #include <QStringList>
+
+class QAbstractItemView;
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,10 @@ public:
     // Lists the folder beside the window; its subfolders come in when the listing answers.
     void fetchMore(const QModelIndex& parent) override;
 
+signals:
+    // Folders came in above the folder last named by its path, which may have moved down out of view.
+    void soughtMoved(const QModelIndex& sought);
+
 private:
     struct Node;
     Node* nodeOf(const QModelIndex& index) const;
@@ -43,7 +49,11 @@ private:
     Node* child(Node* node, const QString& name);
 
     std::unique_ptr<Node> root_; // invisible; its one child is "/"
+    Node* sought_ = nullptr; // the folder last named by its path; nodes live as long as the model
     int out_ = 0;
 };
+
+// Keeps the folder last named by its path in view while it is view's current one and the folders above it come in.
+void keepSoughtInView(FolderTreeModel& model, QAbstractItemView& view);
 
 } // namespace sonavi

@@ -90,6 +90,29 @@ TEST_F(FolderModelsTest, APathIsFoundByItsNamesWhileItsParentsAreListedBesideThe
     EXPECT_FALSE(model.index(QStringLiteral("relativ/pfad")).isValid());
 }
 
+// The folder chosen by its path stays in view while the many folders above it come in.
+TEST_F(FolderModelsTest, TheChosenFolderStaysInViewWhileTheFoldersAboveComeIn)
+{
+    QStringList many;
+    for (int i = 0; i < 80; ++i)
+        many << QStringLiteral("a%1/").arg(i, 2, 10, QChar(u'0'));
+    make(many + QStringList {"z/tief/"});
+    FolderTreeModel model;
+    QTreeView view;
+    view.setModel(&model);
+    keepSoughtInView(model, view);
+    view.resize(240, 160);
+    view.show();
+    looks.hold();
+    view.setCurrentIndex(model.index(base + QStringLiteral("/z/tief")));
+    view.scrollTo(view.currentIndex());
+    looks.letGo();
+    answered(model);
+    QCoreApplication::processEvents();
+    const QRect shown = view.visualRect(view.currentIndex());
+    EXPECT_TRUE(shown.isValid() && view.viewport()->rect().contains(shown)) << "out of view";
+}
+
 TEST_F(FolderModelsTest, AViewListsAFolderWhenItOpensIt)
 {
     make({"voll/innen/", "leer/"});

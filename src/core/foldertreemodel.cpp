@@ -155,7 +155,8 @@ void FolderTreeModel::listed(Node* node, const QStringList& names)
         cursor = std::max(cursor, it.value()->row + 1);
     }
     insertRun();
-    if (sought_ && sought_ != node && sought_->path.startsWith(node->path == QLatin1String("/") ? node->path : node->path + u'/'))
+    const QString inside = node->path.endsWith(u'/') ? node->path : node->path + u'/';
+    if (sought_ && sought_ != node && sought_->path.startsWith(inside))
         emit soughtMoved(indexOf(sought_));
     // A folder without subfolders loses its opener.
     if (node->children.empty()) {

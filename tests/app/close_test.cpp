@@ -95,6 +95,9 @@ protected:
     // The files whose tag or archive record does not hold the album "Neu".
     static QStringList unsavedAlbums(const QStringList& paths)
     {
+        // The end closed the archive: read as the next start reads it.
+        if (!archiveDatabase().open(testSettings().ArchivPfad))
+            return paths;
         QStringList unsaved;
         for (const QString& path : paths) {
             clsAudioGenie tags;

@@ -1,7 +1,9 @@
 #include "app/Form1Close.h"
 
 #include "app/Form1.h"
+#include "archive/archivepane.h"
 #include "archive/archivesearchpane.h"
+#include "archive/archiveview.h"
 #include "core/endingwork.h"
 #include "decks/TransportControls.h"
 #include "decks/DeckSet.h"
@@ -25,12 +27,14 @@
 #include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace sonavi {
 
@@ -84,6 +88,48 @@ void tellUnsaved(Form1& form, const QStringList& unsaved, bool userAsked)
         std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
+// A window that the end closes may still have code of its own below the end: a handler that let events run
+// (letWindowAnswer, processEvents) or waited for a message when the end came goes on with its window once that
+// returns. Qt deletes a window closed with WA_DeleteOnClose at the first event processing below the end, inside
+// such a handler; from the end's start, widgets are deleted only once the event loop has ended, when nothing of
+// theirs runs any more.
+class DeletionsHeldToTheLoopsEnd : public QObject {
+public:
+    explicit DeletionsHeldToTheLoopsEnd(QCoreApplication& app)
+        : QObject(&app)
+    {
+        app.installEventFilter(this);
+        connect(&app, &QCoreApplication::aboutToQuit, this, &DeletionsHeldToTheLoopsEnd::release);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::DeferredDelete || !watched->isWidgetType())
+            return false;
+        held_.append(watched);
+        return true;
+    }
+
+private:
+    void release()
+    {
+        qApp->removeEventFilter(this);
+        for (const QPointer<QObject>& held : std::exchange(held_, {}))
+            delete held.data(); // one that went with its parent is null
+    }
+
+    QList<QPointer<QObject>> held_;
+};
+
+// Once for the end; without an event loop (a test that calls the end) nothing runs below it.
+void holdDeletionsToTheLoopsEnd()
+{
+    static bool held = false;
+    if (QThread::currentThread()->loopLevel() > 0 && !std::exchange(held, true))
+        new DeletionsHeldToTheLoopsEnd(*qApp);
+}
+
 void saveState(Form1& form, bool userAsked)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -100,12 +146,17 @@ void saveState(Form1& form, bool userAsked)
     QCoreApplication::processEvents();
     UnloadAllForms(&form);
     QCoreApplication::processEvents();
+    // The archive whole in its file, nothing of it left in the log beside it: a copy of the file alone (a backup,
+    // a move to another machine) holds every title.
+    if (ArchivePane* archive = form.archivePane())
+        archive->Data1->closeDatabase();
 }
 
 // The steps after "Ja" (or a signal: userAsked false), run once.
 void saveAfterConfirmation(Form1& form, bool userAsked)
 {
     form.setQuitting();
+    holdDeletionsToTheLoopsEnd();
     // A save of tags that runs finishes first, with the decks that hold its files and the archive that takes
     // its records.
     emit form.closingConfirmed();

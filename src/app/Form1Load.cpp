@@ -18,6 +18,7 @@
 #include "core/writewholefile.h"
 #include "archive/archivecommands.h"
 #include "cd/killedrunleftovers.h"
+#include "core/leftovernote.h"
 #include "archive/archivedatabases.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
@@ -180,6 +181,8 @@ void Loader::stage1()
 
     // What killed runs left behind, writes of the settings file among them (this run holds the instance lock).
     removeKilledRunLeftovers(settings_.DataFolder);
+    // This run's own working files are noted there too.
+    setWorkingFilesNoteFolder(settings_.DataFolder);
     controls_ = readSettingsTable(settings_);
     if (DeckClockControls* clock = form_.deckClockControls())
         setText(clock->Label1, settings_.SwitchTime + QStringLiteral(" sec"));

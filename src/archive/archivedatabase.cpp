@@ -156,6 +156,10 @@ void ArchiveDatabase::close()
     pathQuery_.reset();
     pathsQuery_.reset();
     appendQuery_.reset();
+    // What the log holds goes into the file, also while another connection (another program's) keeps the log
+    // beside it: the file alone holds every record. Passive: a reader that holds the log is not waited for.
+    if (connection_ && connection_->isOpen() && !connection_->isReadOnly() && !reader_)
+        QSqlQuery(connection_->database()).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
     connection_.reset();
 }
 

@@ -1,6 +1,7 @@
 #include "archive/archiveschema.h"
 
 #include "archive/sqlitefunctions.h"
+#include "core/leftovernote.h"
 #include "core/workingfiles.h"
 #include "core/writeerror.h"
 #include "core/writewholefile.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryFile>
 #include <QUrl>
 #include <atomic>
 #include <cerrno>
@@ -87,13 +87,14 @@ bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error, 
     if (!info.dir().exists())
         return fail(QStringLiteral("Ordner nicht gefunden"));
 
-    // Build the database beside its target and move it there when it is complete.
-    QTemporaryFile scratch(info.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
-    scratch.setAutoRemove(false);
-    if (!scratch.open())
-        return fail(fileErrorText(scratch));
-    const QString scratchPath = scratch.fileName();
-    scratch.close();
+    // Build the database beside its target and move it there when it is complete; while it is built it is noted,
+    // so that what a killed build leaves goes at the next start.
+    const QString target = fileBehindLinks(path);
+    LeftoverNote note(workingFilesNoteFolder());
+    errno = 0;
+    const QString scratchPath = createWorkingFile(target, note);
+    if (scratchPath.isEmpty())
+        return fail(systemErrorText(errno ? errno : EIO));
 
     bool built = true;
     QString reason;
@@ -102,6 +103,10 @@ bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error, 
         built = connection.isOpen();
         reason = connection.errorText();
         QSqlDatabase db = connection.database();
+        // No journal: a build that does not finish is thrown away whole, and nothing of it but the noted file
+        // lies beside its target.
+        if (built)
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
         for (Table table : tablesOf(kind)) {
             if (!built)
                 break;
@@ -119,7 +124,6 @@ bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error, 
             built = fill(db, &reason);
     }
     if (built) {
-        const QString target = fileBehindLinks(path);
         errno = 0;
         const bool placed = existing == Existing::Replace ? replaceByWorkingFile(scratchPath, target)
                                                           : placeWorkingFile(scratchPath, target);
@@ -134,11 +138,8 @@ bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error, 
                 QFile::remove(target + QLatin1String(suffix));
         }
     }
-    if (!built) {
-        removeDatabaseFiles(scratchPath);
-        return fail(germanErrorText(reason));
-    }
-    return true;
+    note.removeAll(); // a working file that did not take its target's place, and the note
+    return built || fail(germanErrorText(reason));
 }
 
 std::optional<QString> sortKeyColumn(Field field)

@@ -108,7 +108,22 @@ std::optional<std::vector<NotedFile>> readNote(const QByteArray& note)
     return files;
 }
 
+std::mutex noteFolderMutex;
+QString noteFolder; // guarded by noteFolderMutex
+
 } // namespace
+
+void setWorkingFilesNoteFolder(const QString& folder)
+{
+    const std::lock_guard lock(noteFolderMutex);
+    noteFolder = folder;
+}
+
+QString workingFilesNoteFolder()
+{
+    const std::lock_guard lock(noteFolderMutex);
+    return noteFolder;
+}
 
 std::optional<FileIdentity> openFileIdentity(int fd) { return identityAt(fd, "", AT_EMPTY_PATH); }
 
@@ -142,6 +157,8 @@ bool LeftoverNote::add(std::optional<FileIdentity> id, const QString& path)
 
 void LeftoverNote::write()
 {
+    if (folder_.isEmpty())
+        return; // noted in memory alone
     if (file_.isEmpty()) {
         QByteArray note = kNoteHeader;
         for (const NotedFile& e : entries_)

@@ -36,7 +36,7 @@ bool processGone(qint64 pid);
 
 class LeftoverNote {
 public:
-    // The note goes into folder once the first file is noted.
+    // The note goes into folder once the first file is noted; without a folder the files are noted in memory alone.
     explicit LeftoverNote(QString folder);
     LeftoverNote(const LeftoverNote&) = delete;
     LeftoverNote& operator=(const LeftoverNote&) = delete;
@@ -59,6 +59,12 @@ private:
     QString file_; // the note, "" until written
     std::vector<NotedFile> entries_;
 };
+
+// The folder whose notes name the working files made where no caller names a folder (a database built beside its
+// target, a tag save's copy): the data folder, once the start knows it. Before that ("") such files are noted in
+// memory alone.
+void setWorkingFilesNoteFolder(const QString& folder);
+QString workingFilesNoteFolder();
 
 // Removes what the notes in folder of runs whose process is gone name, as LeftoverNote::removeAll does, and
 // those notes.

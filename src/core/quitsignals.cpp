@@ -15,6 +15,8 @@ constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // A signal handler reaches nothing but these.
 int pipeEnds[2] = {-1, -1};
+std::atomic<int> writeEnd {-1}; // pipeEnds[1] while a QuitSignals reads the pipe
+static_assert(std::atomic<int>::is_always_lock_free);
 // A bit for each signal number that has come.
 std::atomic<quint64> arrived {0};
 static_assert(std::atomic<quint64>::is_always_lock_free);
@@ -29,9 +31,12 @@ void onSignal(int signal)
         ::_exit(128 + signal);
     if (before != 0)
         return;
+    const int end = writeEnd.load();
+    if (end < 0)
+        return; // what is left of the program's end runs to its finish
     const int saved = errno;
     const unsigned char number = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &number, 1);
+    [[maybe_unused]] const ssize_t written = ::write(end, &number, 1);
     errno = saved;
 }
 
@@ -55,6 +60,7 @@ QuitSignals::QuitSignals(QObject* parent)
     notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &QuitSignals::readPipe);
     arrived = 0;
+    writeEnd = pipeEnds[1];
     setHandler(onSignal);
 }
 
@@ -62,7 +68,9 @@ QuitSignals::~QuitSignals()
 {
     if (!notifier_)
         return;
-    setHandler(SIG_DFL);
+    // The handler stays: what comes after the event loop is the program's end too (its last writes, the release
+    // of what it holds), which a signal of a session's end must not cut short.
+    writeEnd = -1;
     delete notifier_;
     for (int& end : pipeEnds) {
         ::close(end);

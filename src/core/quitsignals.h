@@ -2,7 +2,8 @@
 // SIGTERM, SIGHUP and SIGINT (a logout, a shutdown, kill, Ctrl+C) reach the event loop as a Qt signal: the
 // handler only writes the signal's number to a pipe, which a socket notifier reads, so the program can save
 // before it ends. The same signal a second time ends the program at once, with the status a shell shows for it
-// (128 + n); another of them meanwhile changes nothing.
+// (128 + n); another of them meanwhile changes nothing. None of them takes its default action any more, also
+// once this is gone: what runs after the event loop is the program's end.
 
 #include <QObject>
 

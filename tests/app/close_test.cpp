@@ -10,6 +10,8 @@
 #include "playlists/playlistdatabase.h"
 #include "soundtools/frmWavZuMp3.h"
 #include "archive/archivecommands.h"
+#include "archive/archivedatabase.h"
+#include "archive/archivequery.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
 #include "look/skins.h"
@@ -93,6 +95,9 @@ protected:
     // The files whose tag or archive record does not hold the album "Neu".
     static QStringList unsavedAlbums(const QStringList& paths)
     {
+        // The end closed the archive: read as the next start reads it.
+        if (!archiveDatabase().open(testSettings().ArchivPfad))
+            return paths;
         QStringList unsaved;
         for (const QString& path : paths) {
             clsAudioGenie tags;
@@ -356,6 +361,18 @@ void quitOnSignal(int signal) { quitOnSignals({signal}); }
 
 class QuitWithoutQuestion : public Closing {
 protected:
+    // The end by SIGTERM, or by "Ja" to the question of the main window's closing, in the event loop.
+    void endByJaOrSignal(bool bySignal)
+    {
+        if (bySignal) {
+            quitOnSignal(SIGTERM);
+            return;
+        }
+        fakes.dialogs.captions = {"Ja"};
+        QTimer::singleShot(0, [this] { form->close(); });
+        QApplication::exec();
+    }
+
     // What of changeListAndVolume the next start would not find, and what the end did not do.
     QStringList unsavedAtTheEnd()
     {
@@ -384,13 +401,16 @@ TEST_F(QuitWithoutQuestion, ASignalSavesThePlaylistsAndTheSettings)
         const char* name;
         std::initializer_list<int> sent;
         int whileSaving; // 0: none
+        int afterTheLoop; // 0: none; else sent once the event loop has ended, while the rest of the end runs
     } cases[] = {
-        {"SIGTERM", {SIGTERM}, 0},
-        {"SIGHUP", {SIGHUP}, 0},
-        {"SIGINT", {SIGINT}, 0},
-        {"SIGTERM then SIGHUP at once", {SIGTERM, SIGHUP}, 0},
-        {"SIGHUP then SIGTERM", {SIGHUP, SIGTERM}, 0},
-        {"SIGTERM, SIGINT while saving", {SIGTERM}, SIGINT},
+        {"SIGTERM", {SIGTERM}, 0, 0},
+        {"SIGHUP", {SIGHUP}, 0, 0},
+        {"SIGINT", {SIGINT}, 0, 0},
+        {"SIGTERM then SIGHUP at once", {SIGTERM, SIGHUP}, 0, 0},
+        {"SIGHUP then SIGTERM", {SIGHUP, SIGTERM}, 0, 0},
+        {"SIGTERM, SIGINT while saving", {SIGTERM}, SIGINT, 0},
+        {"SIGTERM, SIGHUP after the event loop", {SIGTERM}, 0, SIGHUP},
+        {"SIGHUP, SIGINT after the event loop", {SIGHUP}, 0, SIGINT},
     };
     for (const auto& c : cases) {
         EXPECT_EXIT(
@@ -402,6 +422,8 @@ TEST_F(QuitWithoutQuestion, ASignalSavesThePlaylistsAndTheSettings)
                     QObject::connect(form.get(), &Form1::closingConfirmed, [&c] { ::kill(::getpid(), c.whileSaving); });
 
                 quitOnSignals(c.sent);
+                if (c.afterTheLoop)
+                    ::raise(c.afterTheLoop);
                 endWith(unsavedAtTheEnd());
             },
             ::testing::ExitedWithCode(0), "")
@@ -488,6 +510,44 @@ TEST_F(QuitWithoutQuestion, ASignalWhileAMessageIsOpenSavesAfterTheMessage)
         ::testing::ExitedWithCode(0), "");
 }
 
+// The loudness window lets the window answer before its first scan, and goes on with the scan once that answer
+// returns. A signal that comes within it ends the program: the window closes, and goes on all the same.
+TEST_F(QuitWithoutQuestion, ASignalWhileAWindowLetsEventsRunEndsOnceItHasGoneOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            fakes.drives.drives.append((MountedDrive {"/", MountedDrive::Fixed}));
+            QuitSignals quitSignals;
+            quitWithoutQuestionOn(quitSignals, *qApp);
+            auto* window = new frmGain(form.get(), "/usr/bin/mp3gain");
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->setPath(title);
+            window->show();
+            bool answering = false;
+            bool endedWhileAnswering = false;
+            QObject::connect(form.get(), &Form1::closingConfirmed,
+                             [&] { endedWhileAnswering = answering && fakes.clock.answerCalls > 0; });
+            QTimer::singleShot(0, window, [&] {
+                fakes.clock.answerCalls = 0;
+                ::raise(SIGTERM); // read by the first look at the events, within the timer's answer
+                answering = true;
+                window->Timer3_Timer();
+                answering = false;
+            });
+            QApplication::exec();
+
+            QStringList faults;
+            if (!endedWhileAnswering)
+                faults << "the end did not come while the window let events run";
+            if (form->findChild<frmGain*>())
+                faults << "the closed window was not deleted";
+            endWith(faults);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // The same signal again ends the program at once, with the status a shell shows: sent twice right away, or again
 // while the first one's saving runs.
 TEST_F(QuitWithoutQuestion, TheSameSignalAgainEndsAtOnce)
@@ -531,13 +591,7 @@ TEST_F(QuitWithoutQuestion, TheConvertersEncoderEndsWithTheProgramAndLeavesNoWor
                     endWith({"no working file"});
                 growing.close();
 
-                if (bySignal) {
-                    quitOnSignal(SIGTERM);
-                } else {
-                    fakes.dialogs.captions = {"Ja"};
-                    QTimer::singleShot(0, [this] { form->close(); });
-                    QApplication::exec();
-                }
+                endByJaOrSignal(bySignal);
                 QStringList faults;
                 if (const QStringList left = QDir(out).entryList(QDir::Files | QDir::Hidden); !left.isEmpty())
                     faults << "left in the target folder: " + left.join(", ");
@@ -546,6 +600,41 @@ TEST_F(QuitWithoutQuestion, TheConvertersEncoderEndsWithTheProgramAndLeavesNoWor
                 const QDir data(testSettings().DataFolder);
                 if (!data.entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden).isEmpty())
                     faults << "a note stays";
+                endWith(faults);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (bySignal ? "SIGTERM" : "Ja");
+    }
+}
+
+// "Ja" and a signal leave the archive whole in its file: a copy of the file alone (a backup, a move to another
+// machine) holds every title added, none of them only in what SQLite keeps beside the file.
+TEST_F(QuitWithoutQuestion, TheEndLeavesTheArchiveWholeInItsFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool bySignal : {false, true}) {
+        EXPECT_EXIT(
+            {
+                alarm(30);
+                ArchiveDatabase& archive = form->archivePane()->Data1->database();
+                for (int i = 0; i < 20; ++i) {
+                    FieldValues values;
+                    values.set(Field::Titel, QStringLiteral("T%1").arg(i));
+                    values.set(Field::Pfad, files.path() + QStringLiteral("/titel%1.mp3").arg(i));
+                    if (!archive.append(values))
+                        endWith({"no title added"});
+                }
+                const std::optional<int> titles = archive.countIds(ArchiveQuery::defaultQuery());
+                endByJaOrSignal(bySignal);
+                const QString copy = files.path() + "/kopie.mav";
+                QStringList faults;
+                ArchiveDatabase copied;
+                if (!QFile::copy(testSettings().ArchivPfad, copy) || !copied.open(copy))
+                    faults << "the archive file does not open";
+                else if (const auto inCopy = copied.countIds(ArchiveQuery::defaultQuery()); inCopy != titles)
+                    faults << QStringLiteral("the file alone holds %1 of %2 titles")
+                                  .arg(inCopy.value_or(-1))
+                                  .arg(titles.value_or(-1));
                 endWith(faults);
             },
             ::testing::ExitedWithCode(0), "")

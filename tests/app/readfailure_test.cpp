@@ -1,6 +1,7 @@
-// A title whose storage fails (EIO) at its start, in its middle or in its last block, under each tool that reads a
-// file block by block and under a deck: none reports success or suggests anything from what it read, and an earlier
-// file stays byte for byte.
+// A title whose storage fails (EIO), or whose reads find the end before the size the file had at its open (a file cut
+// while it is read, a share that answers short), at its start, in its middle or in its last block, under each tool
+// that reads a file block by block and under a deck: none reports success or suggests anything from what it read,
+// and an earlier file stays byte for byte.
 #include "decks/clock_fixture.h"
 
 #include "cd/CdRipper.h"
@@ -36,6 +37,14 @@ protected:
         return path;
     }
 
+    // A WAV of the same sound, for an encoder.
+    QString makeWav(const QString& name, double seconds)
+    {
+        const QString path = testSettings().DataFolder + QLatin1Char('/') + name;
+        EXPECT_TRUE(writeWav(path, wobble(seconds)));
+        return path;
+    }
+
     // A case whose file never failed shows nothing.
     static QStringList metTheFailure(const FailingRead& bad)
     {
@@ -43,7 +52,7 @@ protected:
     }
 
     // The export to out/x.wav over an earlier file (or none): what went wrong.
-    QStringList exportFaults(const QString& title, qint64 at, bool earlier)
+    QStringList exportFaults(const QString& title, qint64 at, bool earlier, FailingRead::How how)
     {
         QTemporaryDir out;
         const QString target = out.filePath("x.wav");
@@ -52,7 +61,7 @@ protected:
             QFile file(target);
             EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlierBytes) == earlierBytes.size());
         }
-        const FailingRead bad(title, at);
+        const FailingRead bad(title, at, how);
         fakes.dialogs.asked.clear();
         QPointer<frmWriteWave> window = frmWriteWave::create(nullptr);
         std::optional<bool> converted;
@@ -73,9 +82,9 @@ protected:
         return faults;
     }
 
-    QStringList loudnessFaults(const QString& title, qint64 at)
+    QStringList loudnessFaults(const QString& title, qint64 at, FailingRead::How how)
     {
-        const FailingRead bad(title, at);
+        const FailingRead bad(title, at, how);
         fakes.dialogs.asked.clear();
         frmGain window(nullptr, QStringLiteral("/usr/bin/mp3gain"));
         window.setPath(title);
@@ -90,9 +99,9 @@ protected:
         return faults;
     }
 
-    QStringList tempoFaults(const QString& title, qint64 at)
+    QStringList tempoFaults(const QString& title, qint64 at, FailingRead::How how)
     {
-        const FailingRead bad(title, at);
+        const FailingRead bad(title, at, how);
         TempoDetection detection;
         std::optional<TempoDetection::Opened> opened;
         detection.open(title, [&opened](TempoDetection::Opened o) { opened = o; });
@@ -114,9 +123,9 @@ protected:
     }
 
     // The rip's copy of a track into its WAV, here a stream of the title in place of a disc's.
-    QStringList ripCopyFaults(const QString& title, qint64 at)
+    QStringList ripCopyFaults(const QString& title, qint64 at, FailingRead::How how)
     {
-        const FailingRead bad(title, at);
+        const FailingRead bad(title, at, how);
         QTemporaryDir data;
         const QString wav = data.filePath("track.wav");
         // On a worker, as the ripper copies.
@@ -137,9 +146,9 @@ protected:
     }
 
     // Player 1 plays the title with continuous play on, until its deck no longer plays.
-    QStringList deckFaults(const QString& title, qint64 at)
+    QStringList deckFaults(const QString& title, qint64 at, FailingRead::How how)
     {
-        const FailingRead bad(title, at);
+        const FailingRead bad(title, at, how);
         lists.rows[1] = {{QStringLiteral("T1"), QStringLiteral("A1"), title},
                          {QStringLiteral("T2"), QStringLiteral("A2"), title}};
         continuousPlay(true);
@@ -170,27 +179,39 @@ TEST_F(ReadFailure, NoToolNorDeckTakesAFailedReadForTheEnd)
 {
     const QString title = makeTitle("titel.flac", 10);
     const QString shortTitle = makeTitle("kurz.flac", 3);
-    for (const char* where : {"start", "middle", "last block"}) {
-        // The last block: the file's last byte, for a deck the reading layer's last block (64 KiB), since a deck
-        // ends a title that plays within a quarter second of its end.
-        const auto at = [where](const QString& path, qint64 lastBlock = 1) {
-            const qint64 size = QFileInfo(path).size();
-            return QByteArray(where) == "start" ? 0 : QByteArray(where) == "middle" ? size / 2 : size - lastBlock;
-        };
-        const struct {
-            const char* tool;
-            std::function<QStringList()> faults;
-        } tools[] = {
-            {"WAV export over x.wav", [&] { return exportFaults(title, at(title), true); }},
-            {"WAV export", [&] { return exportFaults(title, at(title), false); }},
-            {"loudness scan", [&] { return loudnessFaults(title, at(title)); }},
-            {"tempo detection", [&] { return tempoFaults(title, at(title)); }},
-            {"rip copy", [&] { return ripCopyFaults(title, at(title)); }},
-            {"deck", [&] { return deckFaults(shortTitle, at(shortTitle, 65536)); }},
-        };
-        for (const auto& tool : tools) {
-            const QStringList faults = tool.faults();
-            EXPECT_TRUE(faults.isEmpty()) << tool.tool << ", " << where << ": " << faults.join("; ").toStdString();
+    const QString oggTitle = testSettings().DataFolder + QStringLiteral("/titel.ogg");
+    ASSERT_TRUE(encodeOgg(makeWav("titel.wav", 10), oggTitle));
+    const struct {
+        const char* name;
+        FailingRead::How how;
+    } failures[] = {{"EIO", FailingRead::How::Error}, {"early end", FailingRead::How::EarlyEnd}};
+    for (const auto& failure : failures) {
+        for (const char* where : {"start", "middle", "last block"}) {
+            // The last block: the file's last byte, for a deck the reading layer's last block (64 KiB), since a
+            // deck ends a title that plays within a quarter second of its end.
+            const auto at = [where](const QString& path, qint64 lastBlock = 1) {
+                const qint64 size = QFileInfo(path).size();
+                return QByteArray(where) == "start"    ? 0
+                       : QByteArray(where) == "middle" ? size / 2
+                                                       : size - lastBlock;
+            };
+            const struct {
+                const char* tool;
+                std::function<QStringList()> faults;
+            } tools[] = {
+                {"WAV export over x.wav", [&] { return exportFaults(title, at(title), true, failure.how); }},
+                {"WAV export", [&] { return exportFaults(title, at(title), false, failure.how); }},
+                {"loudness scan", [&] { return loudnessFaults(title, at(title), failure.how); }},
+                {"loudness scan of an Ogg", [&] { return loudnessFaults(oggTitle, at(oggTitle), failure.how); }},
+                {"tempo detection", [&] { return tempoFaults(title, at(title), failure.how); }},
+                {"rip copy", [&] { return ripCopyFaults(title, at(title), failure.how); }},
+                {"deck", [&] { return deckFaults(shortTitle, at(shortTitle, 65536), failure.how); }},
+            };
+            for (const auto& tool : tools) {
+                const QStringList faults = tool.faults();
+                EXPECT_TRUE(faults.isEmpty()) << tool.tool << ", " << failure.name << ", " << where << ": "
+                                              << faults.join("; ").toStdString();
+            }
         }
     }
 }

@@ -1,12 +1,14 @@
 // What a killed run leaves (the ripper's WAV and lame's working file, a disc image's folder) goes at the next
 // start, once the run that made it is gone; a user's file that only looks like one, and what a running program
 // holds, stay.
+#include "archive/archiveschema.h"
 #include "cd/killedrunleftovers.h"
 #include "support/cd_image.h"
 #include "support/child_process.h"
 #include "support/data_folder.h"
 #include "core/leftovernote.h"
 #include "core/workingfiles.h"
+#include "platform/tags/savecopy.h"
 #include "ripper_fixture.h"
 #include "soundtools/frmWavZuMp3.h"
 #include "support/audio_fixtures.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSqlDatabase>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -67,6 +70,33 @@ SONAVI_CHILD_WORK(killedSave)
     LeftoverNote note(arguments.value(0));
     const QString part = createWorkingFile(arguments.value(1), note);
     ::_exit(!part.isEmpty() && putFile(part, "[Mixer]\r\nUmschalt") ? 0 : 1);
+}
+
+// A save of the playlist database named second killed while it fills, in a transaction, the database it builds
+// beside it, noted in the folder named first.
+SONAVI_CHILD_WORK(killedDatabaseSave)
+{
+    setWorkingFilesNoteFolder(arguments.value(0));
+    createDatabaseFile(arguments.value(1), DatabaseKind::Playlists, nullptr, [](const QSqlDatabase& db, QString*) {
+        QSqlDatabase(db).transaction();
+        FieldValues row;
+        row.set(Field::Titel, QStringLiteral("Lied"));
+        for (int i = 0; i < 100; ++i)
+            insertRow(db, Table::Player1, row);
+        ::_exit(0);
+        return true;
+    });
+    ::_exit(1);
+}
+
+// A tag save of the file named second killed while its copy is under way, noted in the folder named first.
+SONAVI_CHILD_WORK(killedTagSave)
+{
+    setWorkingFilesNoteFolder(arguments.value(0));
+    platform::tags::SaveCopy save(arguments.value(1));
+    save.seek(0);
+    save.writeBlock(TagLib::ByteVector("RIFF"));
+    ::_exit(QFileInfo(save.changedPath()) != QFileInfo(arguments.value(1)) ? 0 : 1);
 }
 
 QStringList entries(const QString& folder)
@@ -189,7 +219,8 @@ std::string tree(const QString& folder)
     return entries.join('\n').toStdString();
 }
 
-// What only looks like a killed run's leftover stays whole, every file in it, at the start, a rip and a conversion:
+// What only looks like a killed run's leftover stays whole, every file in it, at the start, a rip, a conversion and a
+// tag save:
 // a folder or a note is the program's by what it holds, a working file by the note that names it, not by its name.
 // What a killed save left goes.
 TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStaysAndALeftoverGoes)
@@ -264,7 +295,19 @@ TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStaysAndALeftoverGoes)
              writeFile(musik() + "/.Lied.sonavi-Ab12Cd.mp3", "des Benutzers");
          },
          [&] { convertWithFailingLame(musik() + "/Lied.wav", converted, data()); }},
+        {"a user's file named like a tag save's copy stays at a save of its file", [] {},
+         [&] {
+             // The user's file saved with the bytes it has.
+             setWorkingFilesNoteFolder(data());
+             platform::tags::SaveCopy save(usersFile);
+             save.seek(0);
+             save.writeBlock(TagLib::ByteVector("RIFF"));
+             EXPECT_TRUE(save.replaceOriginal(nullptr));
+         }},
         {"a killed save's working file goes", [&] { killedSave(ini); }, {}, true},
+        {"a killed save of a playlist database goes, and nothing of SQLite's stays beside it",
+         [&] { runKilled("killedDatabaseSave", {data(), musik() + "/Liste.wil"}); }, {}, true},
+        {"a killed tag save's copy goes", [&] { runKilled("killedTagSave", {data(), usersFile}); }, {}, true},
         {"a killed save's working file goes, also of a target whose extension is six X's",
          [&] { killedSave(data() + "/Liste.XXXXXX"); }, {}, true},
     };
@@ -274,6 +317,10 @@ TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStaysAndALeftoverGoes)
         QDir(musik()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(temp()) && QDir().mkpath(data()) && QDir().mkpath(musik()));
         writeFile(usersFile, "RIFF des Benutzers");
+        // The user's files named like the working files of a save of a playlist database and of a tag save.
+        for (const char* name : {".Liste.wil.Ab12Cd", ".Liste.wil.Ab12Cd-journal", ".Liste.sonavi-Ab12Cd.wil",
+                                 ".lied.wav.Ab12Cd.sonavi-save"})
+            writeFile(musik() + "/" + name, "des Benutzers");
         const std::string unmade = tree(dir.path());
         c.make();
         const std::string before = tree(dir.path());
@@ -284,6 +331,7 @@ TEST_F(KilledRunLeftovers, WhatOnlyLooksLikeALeftoverStaysAndALeftoverGoes)
             removeKilledRunLeftovers(data());
         EXPECT_EQ(tree(dir.path()), c.madeGoes ? unmade : before) << c.name;
     }
+    setWorkingFilesNoteFolder({});
 }
 
 // The ripper notes its WAV and lame's file while they exist: a run killed while lame encodes leaves them to the

@@ -1,4 +1,5 @@
-// A file whose storage fails (EIO) partway: every decoder and stream tells that apart from the file's end.
+// A file whose storage fails (EIO) partway, or whose reads find the end before the size the file had at its open (a
+// file cut while it is read): every decoder and stream tells that apart from the file's end.
 #include "audio_test_support.h"
 
 #include "support/failing_read.h"
@@ -24,6 +25,12 @@ protected:
     }
 };
 
+// Both ways a read goes wrong before the file's end.
+const struct {
+    const char* name;
+    FailingRead::How how;
+} kFailures[] = {{"EIO", FailingRead::How::Error}, {"early end", FailingRead::How::EarlyEnd}};
+
 // Decoded through to where it stops: the last answer of read() (0 at the end, -1 for a failed read).
 int decodeToTheStop(Decoder& decoder, qint64* frames)
 {
@@ -47,25 +54,27 @@ TEST_F(FailedRead, EveryDecoderSaysSoInsteadOfEnding)
             const char* where;
             qint64 at;
         } places[] = {{"start", 0}, {"middle", size / 2}, {"last block", size - 1}};
-        for (const auto& place : places) {
-            SCOPED_TRACE(std::string(kind) + ", " + place.where);
-            std::unique_ptr<Decoder> decoder;
-            if (place.at == 0) { // the open itself fails
-                const FailingRead bad(path, place.at);
-                EXPECT_EQ(openDecoder(path), nullptr);
-                continue;
+        for (const auto& failure : kFailures) {
+            for (const auto& place : places) {
+                SCOPED_TRACE(std::string(kind) + ", " + failure.name + ", " + place.where);
+                std::unique_ptr<Decoder> decoder;
+                if (place.at == 0) { // the open itself fails
+                    const FailingRead bad(path, place.at, failure.how);
+                    EXPECT_EQ(openDecoder(path), nullptr);
+                    continue;
+                }
+                decoder = openDecoder(path);
+                ASSERT_NE(decoder, nullptr);
+                const FailingRead bad(path, place.at, failure.how);
+                qint64 frames = 0;
+                EXPECT_EQ(decodeToTheStop(*decoder, &frames), -1);
+                EXPECT_GT(bad.failures(), 0);
+                EXPECT_LT(frames, wholeFrames);
+                EXPECT_TRUE(decoder->failed());
+                std::vector<qint16> block(2 * 100);
+                EXPECT_EQ(decoder->read(block.data(), 100), -1) << "a failed file reads nothing more";
+                EXPECT_FALSE(decoder->seek(0));
             }
-            decoder = openDecoder(path);
-            ASSERT_NE(decoder, nullptr);
-            const FailingRead bad(path, place.at);
-            qint64 frames = 0;
-            EXPECT_EQ(decodeToTheStop(*decoder, &frames), -1);
-            EXPECT_GT(bad.failures(), 0);
-            EXPECT_LT(frames, wholeFrames);
-            EXPECT_TRUE(decoder->failed());
-            std::vector<qint16> block(2 * 100);
-            EXPECT_EQ(decoder->read(block.data(), 100), -1) << "a failed file reads nothing more";
-            EXPECT_FALSE(decoder->seek(0));
         }
     }
 }
@@ -75,26 +84,31 @@ TEST_F(FailedRead, EveryDecoderSaysSoInsteadOfEnding)
 TEST_F(FailedRead, AStreamStopsWithoutAnEnd)
 {
     const QString path = file("flac");
-    const FailingRead bad(path, QFileInfo(path).size() / 2);
+    for (const auto& failure : kFailures) {
+        SCOPED_TRACE(failure.name);
+        const FailingRead bad(path, QFileInfo(path).size() / 2, failure.how);
 
-    const Handle decoding = StreamCreateFile(false, path, 0, 0, kStreamDecode);
-    ASSERT_NE(decoding, 0u);
-    const qint64 length = StreamGetLength(decoding);
-    std::vector<qint16> block(10000);
-    qint32 n = 0;
-    while ((n = ChannelGetData(decoding, block.data(), quint32(block.size() * 2))) > 0) {
+        const Handle decoding = StreamCreateFile(false, path, 0, 0, kStreamDecode);
+        ASSERT_NE(decoding, 0u);
+        const qint64 length = StreamGetLength(decoding);
+        std::vector<qint16> block(10000);
+        qint32 n = 0;
+        while ((n = ChannelGetData(decoding, block.data(), quint32(block.size() * 2))) > 0) {
+        }
+        EXPECT_EQ(n, -1);
+        EXPECT_NE(ChannelIsActive(decoding), kActiveStopped) << "a tool would take the stop for the end";
+        EXPECT_EQ(StreamGetLength(decoding), length);
+
+        const Handle playing = StreamCreateFile(false, path, 0, 0, 0);
+        ASSERT_NE(playing, 0u);
+        ASSERT_TRUE(StreamPlay(playing, false, kLoop));
+        render(playing, 2 * 10 * 44100);
+        EXPECT_EQ(ChannelIsActive(playing), kActiveStopped);
+        EXPECT_EQ(ChannelGetEndCount(playing), 0u);
+        EXPECT_LT(ChannelGetPosition(playing), length);
+        StreamFree(decoding);
+        StreamFree(playing);
     }
-    EXPECT_EQ(n, -1);
-    EXPECT_NE(ChannelIsActive(decoding), kActiveStopped) << "a tool would take the stop for the end";
-    EXPECT_EQ(StreamGetLength(decoding), length);
-
-    const Handle playing = StreamCreateFile(false, path, 0, 0, 0);
-    ASSERT_NE(playing, 0u);
-    ASSERT_TRUE(StreamPlay(playing, false, kLoop));
-    render(playing, 2 * 10 * 44100);
-    EXPECT_EQ(ChannelIsActive(playing), kActiveStopped);
-    EXPECT_EQ(ChannelGetEndCount(playing), 0u);
-    EXPECT_LT(ChannelGetPosition(playing), length);
 }
 
 } // namespace

@@ -15,6 +15,7 @@ namespace {
 std::atomic<dev_t> badDevice {0};
 std::atomic<ino_t> badInode {0};
 std::atomic<qint64> badFrom {0};
+std::atomic<bool> endsEarly {false};
 std::atomic<int> failed {0};
 
 ssize_t readGoingBad(int fd, void* out, size_t count, off_t offset)
@@ -26,13 +27,15 @@ ssize_t readGoingBad(int fd, void* out, size_t count, off_t offset)
     if (offset < badFrom.load()) // the good bytes first; the next read meets the bad ones
         return ::pread(fd, out, size_t(badFrom.load() - offset), offset);
     ++failed;
+    if (endsEarly.load())
+        return 0;
     errno = EIO;
     return -1;
 }
 
 } // namespace
 
-FailingRead::FailingRead(const QString& path, qint64 from)
+FailingRead::FailingRead(const QString& path, qint64 from, How how)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
@@ -40,6 +43,7 @@ FailingRead::FailingRead(const QString& path, qint64 from)
         badInode = st.st_ino;
     }
     badFrom = from;
+    endsEarly = how == How::EarlyEnd;
     failed = 0;
     core::setStorageRead(&readGoingBad);
 }

@@ -29,22 +29,4 @@ TEST_F(TagEditorTest, TheRequestedFilesBecomeEntriesAndTheGridWaitsForTheEditor)
     EXPECT_TRUE(pane->DataGrid2->isEnabled());
 }
 
-TEST_F(TagEditorTest, OpeningAFileRemovesTheCopiesKilledSavesOfItLeft)
-{
-    const QString a = addTitle("a.mp3", "A", "Band");
-    const QString folder = QFileInfo(a).absolutePath() + "/";
-    const QStringList stale {".a.mp3.a1B2c3.sonavi-save", ".a.mp3.ZZZZZZ.sonavi-save"};
-    const QStringList kept {".b.mp3.a1B2c3.sonavi-save", ".a.mp3.a1-2c3.sonavi-save", ".a.mp3.a1B2c3.sonavi-save.bak",
-                            "a.mp3.a1B2c3.sonavi-save"};
-    for (const QString& name : stale + kept) {
-        QFile file(folder + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    editor = showTagEditor({a}, a, false, *pane, deckSet, mainWindow.get());
-    for (const QString& name : stale)
-        EXPECT_FALSE(QFile::exists(folder + name)) << name.toStdString();
-    for (const QString& name : kept)
-        EXPECT_TRUE(QFile::exists(folder + name)) << name.toStdString();
-}
-
 } // namespace

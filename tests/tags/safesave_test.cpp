@@ -117,22 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A save killed before its rename leaves its copy; the next save of the same file takes such copies away,
-// and only those: a hidden file of the user's that merely looks alike stays.
-TEST(SafeSave, ASaveRemovesTheCopiesThatKilledSavesOfTheFileLeft)
+// A save leaves every other file of its folder as it is, also a hidden file of the user's named as one of its
+// copies: only a note tells a copy that a killed save left, and the next start removes that.
+TEST(SafeSave, ASaveKeepsFilesThatLookLikeItsCopies)
 {
     const QString path = test::freshMp3("target.mp3");
     ASSERT_FALSE(path.isEmpty());
-    const QByteArray audio = test::fileBytes(path);
-    for (const char* stale : {".target.mp3.a1B2c3.sonavi-save", ".target.mp3.ZZZZZZ.sonavi-save"})
-        ASSERT_FALSE(test::writeFile(stale, audio).isEmpty());
-    const QStringList kept {".target.mp3.backup", ".target.mp3.sicher", ".target.mp3.a1B2c3",
-                            ".other.mp3.a1B2c3.sonavi-save", ".target.mp3.a1B2c.sonavi-save",
-                            ".target.mp3.a1-2c3.sonavi-save", "target.mp3.a1B2c3.sonavi-save",
-                            ".target.mp3.a1B2c3.sonavi-save.bak"};
+    const QStringList kept {".target.mp3.a1B2c3.sonavi-save", ".target.mp3.ZZZZZZ.sonavi-save", ".target.mp3.backup",
+                            ".target.mp3.a1B2c3", ".other.mp3.a1B2c3.sonavi-save", ".target.mp3.a1-2c3.sonavi-save",
+                            "target.mp3.a1B2c3.sonavi-save"};
     for (const QString& name : kept)
         ASSERT_FALSE(test::writeFile(name, "keep").isEmpty());
-    ASSERT_TRUE(QDir::home().mkdir(".target.mp3.backup.sonavi-save"));
 
     clsAudioGenie tags;
     ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
@@ -145,7 +140,8 @@ TEST(SafeSave, ASaveRemovesTheCopiesThatKilledSavesOfTheFileLeft)
     QStringList entries = folderEntries();
     entries.sort();
     EXPECT_EQ(entries, expected);
-    EXPECT_TRUE(QFileInfo(QDir::homePath() + "/.target.mp3.backup.sonavi-save").isDir());
+    for (const QString& name : kept)
+        EXPECT_EQ(test::fileBytes(QDir::home().filePath(name)), "keep") << name.toStdString();
 }
 
 // The copy's name stays within the file system's 255 bytes however long the file's name is.

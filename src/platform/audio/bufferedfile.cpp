@@ -68,7 +68,8 @@ qint64 BufferedFile::fetch(qint64 at, char* out, qint64 count)
         const ssize_t n = core::readStorage(fd_, out + got, size_t(count - got), off_t(at + got));
         if (n < 0 && errno == EINTR)
             continue;
-        failed_ = failed_ || n < 0;
+        // The end before the size the file had at its open is no end: it was cut, or storage answers short.
+        failed_ = failed_ || n < 0 || (n == 0 && at + got < end_);
         if (n <= 0)
             break;
         got += n;

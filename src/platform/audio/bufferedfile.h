@@ -8,8 +8,10 @@
 // on an allowance tied to its size, so that one that loops on a malformed file gives up: past the
 // allowance every read finds the end and every seek fails.
 //
-// A read that storage refuses (EIO: a failing disk, a share that went away) is no end: failed() tells it, and
-// from then on every read finds nothing, so that a library stops where it is and its caller reports the failure.
+// A read that storage refuses (EIO: a failing disk, a share that went away), or that finds the end before the size
+// the file had at its open (a file cut while it is read, a share that answers short), is no end: failed() tells it,
+// and from then on every read finds nothing, so that a library stops where it is and its caller reports the
+// failure.
 
 #include <QtGlobal>
 #include <cstdio>
@@ -44,12 +46,12 @@ public:
     void renewAllowance();
     // The allowance ran out: the library that reads kept going where a well-formed file lets it end.
     bool spent() const { return bytesLeft_ < 0 || callsLeft_ < 0; }
-    // Storage refused a read: what was read is all there is, and it is not the file's end.
+    // Storage refused a read, or ended it early: what was read is all there is, and it is not the file's end.
     bool failed() const { return failed_; }
 
 private:
     // Up to count bytes at the file's offset `at` from storage, through interruptions; the number read. A
-    // refusal sets failed_.
+    // refusal, or an end before end_, sets failed_.
     qint64 fetch(qint64 at, char* out, qint64 count);
 
     int fd_ = -1;

@@ -2,16 +2,14 @@
 
 #include "platform/tags/blockstream.h"
 
+#include "core/leftovernote.h"
 #include "core/textcodec.h"
+#include "core/workingfiles.h"
 #include "core/writewholefile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
-#include <QSet>
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -47,10 +45,10 @@ qint64 tagBytesIn(const TagLib::ByteVector& data)
     return data.size() - end > 16 ? end : qint64(data.size());
 }
 
-// A copy is named ".NAME.", six random letters or digits and an ending that only these copies have: hidden
-// and without an audio extension, so that no folder scan takes a copy left by a crash for a title, and
-// never mistaken for a file of the user's. NAME is cut so that the whole stays within the file system's
-// limit for a name (255 bytes on most, fewer on some).
+// A copy is named ".NAME.", six random letters or digits and an ending of its own: hidden and without an audio
+// extension, so that no folder scan takes a copy left by a crash for a title (its note, not its name, tells it from a
+// file of the user's). NAME is cut so that the whole stays within the file system's limit for a name (255 bytes on
+// most, fewer on some).
 constexpr char kCopyEnding[] = ".sonavi-save";
 constexpr int kEndingBytes = int(sizeof(kCopyEnding)) - 1;
 constexpr int kRandomBytes = 6;
@@ -72,26 +70,6 @@ TagError copyFailure(int error)
     case EROFS: return TagError::FolderReadOnly;
     case ENAMETOOLONG: return TagError::NameTooLong;
     default: return TagError::WriteFailed;
-    }
-}
-
-// Removes the copies that saves killed before their rename left behind: regular files named as above for one of
-// the files of folder whose names start the copies' names (copyNameStart), nothing else.
-void removeStaleCopies(const QByteArray& folder, const QSet<QString>& starts)
-{
-    const QString ending = QString::fromLatin1(kCopyEnding);
-    const QDir dir(QFile::decodeName(folder));
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (entry.size() <= kRandomBytes + ending.size() || !entry.endsWith(ending))
-            continue;
-        const qsizetype startSize = entry.size() - kRandomBytes - ending.size();
-        const QStringView random = QStringView(entry).mid(startSize, kRandomBytes);
-        const bool copyName = std::all_of(random.begin(), random.end(), [](QChar c) {
-            return c.unicode() < 128 && std::isalnum(c.unicode());
-        });
-        const QFileInfo info(dir.filePath(entry));
-        if (copyName && starts.contains(entry.left(startSize)) && info.isFile() && !info.isSymLink())
-            ::unlink(QFile::encodeName(info.filePath()).constData());
     }
 }
 
@@ -145,18 +123,6 @@ bool refusedToThisAccount(int error) { return error == EPERM || error == EACCES 
 
 } // namespace
 
-void removeSaveCopiesOf(const QStringList& paths)
-{
-    QMap<QByteArray, QSet<QString>> starts; // by folder
-    for (const QString& path : paths) {
-        const QByteArray name = savedName(path);
-        const QByteArray folder = folderOf(name);
-        starts[folder].insert(QFile::decodeName(copyNameStart(folder, name.mid(name.lastIndexOf('/') + 1))));
-    }
-    for (auto it = starts.cbegin(); it != starts.cend(); ++it)
-        removeStaleCopies(it.key(), it.value());
-}
-
 bool mayGiveOwner(unsigned int owner, unsigned int group, unsigned int account, const std::vector<unsigned int>& groups)
 {
     return account == 0 || (owner == account && std::find(groups.begin(), groups.end(), group) != groups.end());
@@ -205,6 +171,7 @@ bool SaveCopy::takeAttributes(int in, int out)
 }
 
 SaveCopy::SaveCopy(const QString& path)
+    : note_(workingFilesNoteFolder())
 {
     // A link stays a link: its target is the file that changes.
     name_ = savedName(path);
@@ -232,6 +199,7 @@ SaveCopy::~SaveCopy()
         ::close(fd_);
     if (!copyName_.isEmpty() && !replaced_)
         ::unlink(copyName_.constData());
+    note_.removeAll();
 }
 
 QString SaveCopy::changedPath() const { return QFile::decodeName(copyName_.isEmpty() ? name_ : copyName_); }
@@ -252,19 +220,28 @@ bool SaveCopy::writable(const Splice* splice)
         stop(TagError::ReadOnly);
         return false;
     }
-    const qsizetype slash = name_.lastIndexOf('/');
     const QByteArray folder = folderOf(name_);
-    removeStaleCopies(folder, {QFile::decodeName(copyNameStart(folder, name_.mid(slash + 1)))});
-    QByteArray pattern = folder + '/' + copyNameStart(folder, name_.mid(slash + 1)) + QByteArray(kRandomBytes, 'X')
-                         + kCopyEnding;
-    const int out = ::mkostemps(pattern.data(), kEndingBytes, O_CLOEXEC);
-    if (out < 0) {
-        stop(copyFailure(errno));
+    const QByteArray start = folder + '/' + copyNameStart(folder, name_.mid(name_.lastIndexOf('/') + 1));
+    // Noted before it has its name, so that the next start removes what a killed save leaves, and nothing else.
+    int out = -1;
+    const QString copy = makeNewFile(QFile::decodeName(start), QString::fromLatin1(kCopyEnding),
+                                     [this, &out](int fd, const QString& path) {
+                                         if (out >= 0)
+                                             ::close(out); // of an attempt whose name was taken
+                                         out = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+                                         note_.add(fd, path);
+                                         return out >= 0;
+                                     });
+    if (copy.isEmpty()) {
+        const int error = errno;
+        if (out >= 0)
+            ::close(out);
+        stop(copyFailure(error));
         return false;
     }
     const int in = fd_;
     fd_ = out;
-    copyName_ = pattern;
+    copyName_ = QFile::encodeName(copy);
     if (!takeAttributes(in, out)) {
         ::close(in);
         return false;

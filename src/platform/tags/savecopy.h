@@ -2,12 +2,14 @@
 // The stream TagLib saves through. A music file is never changed where it lies: the first write copies it
 // beside itself, every change goes into the copy, and the copy takes the file's place in one rename once it
 // is whole on disk. An interruption leaves the old file or the new one; a save that fails leaves the file
-// byte for byte as it was.
+// byte for byte as it was. The copy is one of the noted working files (leftovernote.h): what a killed save leaves
+// goes at the next start.
 //
 // What a save writes, and the copy's length, stay within the file's size, the size of the tags TagLib inserts
 // and a margin: a crafted file that makes TagLib write far beyond its end, pad a tag with gigabytes or
 // update offsets without end stops the save.
 
+#include "core/leftovernote.h"
 #include "platform/tags/errors.h"
 
 #include <QByteArray>
@@ -18,9 +20,9 @@
 
 namespace sonavi::platform::tags {
 
-// Removes the copies that saves of these files, killed before their rename, left beside them (links followed
-// as a save follows them); each folder is listed once.
-void removeSaveCopiesOf(const QStringList& paths);
+// What a save killed before its rename left is told by its note, not by its name: the start removes it (a user's
+// file named like a copy stays). Nothing is left here to remove.
+inline void removeSaveCopiesOf(const QStringList&) {}
 
 class SaveCopy : public TagLib::IOStream {
 public:
@@ -95,6 +97,7 @@ private:
     long position_ = 0;
     TagError failure_ = TagError::None;
     bool flushed_ = false;
+    LeftoverNote note_; // the copy, while it is one
 };
 
 // Whether an account (user id, group ids) may give a new file the given owner and group: the superuser

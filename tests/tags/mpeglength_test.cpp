@@ -1,6 +1,6 @@
 // The length of an MP3 whose first frame tells no frame count: the bit rate of its first frames says little
 // of a VBR stream, so its frame headers are walked, on the window's thread no further than a bound; a stream whose
-// frames share one bit rate is measured by its size.
+// frames stand where one constant bit rate puts them is measured by its size.
 #include "tag_files.h"
 #include "support/audio_fixtures.h"
 #include "support/events_until.h"
@@ -90,21 +90,103 @@ bool insertAt(const QString& path, qint64 at, const QByteArray& bytes)
     return file.seek(0) && file.write(all) == all.size();
 }
 
-// MP3s without a Xing, Info or VBRI frame, as older rips and some hardware encoders leave them: a constant bit rate
-// is measured by the size of the sound and a few frames spread over it, read in a few blocks; a variable one by its
-// frames. Either way the length is the one a decode of the whole file finds.
+enum Tags { None = 0, Id3v2 = 1, Id3v1 = 2, Ape = 4, Junk = 8 };
+enum Kind { Quiet, Silent, Loud };
+
+struct Piece {
+    double seconds;
+    Kind kind;
+    QStringList lame = {}; // encoded on its own with these and joined to the pieces before, as cat joins files
+};
+
+// An MP3 without a Xing, Info or VBRI frame, as older rips and some hardware encoders leave them.
+struct Mp3Case {
+    const char* name;
+    int rate;
+    int channels;
+    QStringList lame;
+    int tags = None;
+    std::vector<Piece> sound = {}; // by default quiet seconds before loud ones: VBR's rate differs from the start's
+};
+
+const QStringList kCbr128 = {"--cbr", "-b", "128"};
+const QStringList kCbr320 = {"--cbr", "-b", "320"};
+
+void makeMp3(const QString& path, const Mp3Case& file)
+{
+    const QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("titel.wav"));
+    const QString part = dir.filePath(QStringLiteral("teil.mp3"));
+    const std::vector<Piece> quietThenLoud = {{10, Quiet}, {50, Loud}};
+    const std::vector<Piece>& sound = file.sound.empty() ? quietThenLoud : file.sound;
+    QByteArray joined;
+    for (size_t i = 0; i < sound.size();) {
+        const QStringList& lame = sound[i].lame.isEmpty() ? file.lame : sound[i].lame;
+        test::Pcm pcm{file.rate, file.channels, {}};
+        do {
+            const Piece& piece = sound[i];
+            const test::Pcm more = piece.kind == Loud ? test::wobble(piece.seconds, file.rate, file.channels)
+                                                      : test::sine(piece.seconds, 440, piece.kind == Quiet ? 0.01 : 0,
+                                                                   file.rate, file.channels);
+            pcm.samples.insert(pcm.samples.end(), more.samples.begin(), more.samples.end());
+        } while (++i < sound.size() && sound[i].lame.isEmpty());
+        ASSERT_TRUE(test::writeWav(wav, pcm));
+        // -t: no Xing or Info frame.
+        ASSERT_TRUE(test::runTool("lame", QStringList{"--quiet", "-t"} + lame + QStringList{wav, part}));
+        QFile encoded(part);
+        ASSERT_TRUE(encoded.open(QIODevice::ReadOnly));
+        joined += encoded.readAll();
+    }
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(joined) == joined.size());
+    }
+    if (file.tags & Junk)
+        ASSERT_TRUE(insertAt(path, QFileInfo(path).size() / 2, QByteArray(700, 'j')));
+    if (file.tags & Id3v2)
+        ASSERT_TRUE(test::editId3v2(path, [](TagLib::ID3v2::Tag& tag) {
+            tag.setTitle(test::tl("Ohne Xing"));
+            auto* picture = new TagLib::ID3v2::AttachedPictureFrame;
+            picture->setPicture(TagLib::ByteVector(20000, 'p'));
+            tag.addFrame(picture);
+        }));
+    if (file.tags & Ape) {
+        TagLib::MPEG::File mpeg(QFile::encodeName(path).constData());
+        mpeg.APETag(true)->setTitle(test::tl("Ohne Xing"));
+        ASSERT_TRUE(mpeg.save(TagLib::MPEG::File::APE, TagLib::File::StripNone));
+    }
+    if (file.tags & Id3v1)
+        ASSERT_TRUE(test::appendRawId3v1(path, "Ohne Xing", "", "", "", "", 1, 12));
+}
+
+struct Measured {
+    qint64 millis = 0;
+    qint64 bytesRead = 0;
+};
+
+// Makes the file at path and reads its length on a thread of its own, as the import reads: the length a decode of
+// the whole file finds.
+void expectDecodedLength(const QString& path, const Mp3Case& file, Measured& m)
+{
+    ASSERT_NO_FATAL_FAILURE(makeMp3(path, file));
+    const double decoded = decodedSeconds(path);
+    ASSERT_GT(decoded, 59) << "ffmpeg is needed";
+    std::thread([&] {
+        const qint64 before = test::bytesRead();
+        clsAudioGenie tags;
+        m.millis = tags.AUDIOAnalyzeFile(path) == 1 ? tags.AUDIOGetDurationMillis() : -1;
+        m.bytesRead = test::bytesRead() - before;
+    }).join();
+    EXPECT_NEAR(double(m.millis), decoded * 1000, 1000);
+}
+
+// A constant bit rate is measured by the size of the sound and a few frames spread over it, read in a few blocks; a
+// variable one by its frames. Either way the length is the one a decode of the whole file finds.
 TEST(MpegLength, AStreamWithoutAFrameCountIsAsLongAsItsDecodedSoundAndAConstantOneIsNotReadThrough)
 {
-    enum Tags { None = 0, Id3v2 = 1, Id3v1 = 2, Ape = 4, Junk = 8 };
-    const struct {
-        const char* name;
-        int rate;
-        int channels;
-        QStringList lame;
-        int tags;
-    } files[] = {
-        {"128 kbit/s stereo, 44.1 kHz", 44100, 2, {"--cbr", "-b", "128"}, None},
-        {"320 kbit/s stereo, 48 kHz, ID3v2 and ID3v1", 48000, 2, {"--cbr", "-b", "320"}, Id3v2 | Id3v1},
+    const Mp3Case files[] = {
+        {"128 kbit/s stereo, 44.1 kHz", 44100, 2, kCbr128, None},
+        {"320 kbit/s stereo, 48 kHz, ID3v2 and ID3v1", 48000, 2, kCbr320, Id3v2 | Id3v1},
         {"64 kbit/s mono, 32 kHz, APE and ID3v1", 32000, 1, {"--cbr", "-b", "64", "-m", "m"}, Ape | Id3v1},
         {"192 kbit/s, junk in the middle, ID3v2", 44100, 2, {"--cbr", "-b", "192"}, Junk | Id3v2},
         {"MPEG 2, 24 kbit/s mono, 16 kHz, all tags", 16000, 1, {"--cbr", "-b", "24", "-m", "m"}, Id3v2 | Ape | Id3v1},
@@ -115,49 +197,38 @@ TEST(MpegLength, AStreamWithoutAFrameCountIsAsLongAsItsDecodedSoundAndAConstantO
         {"VBR stereo, 48 kHz, APE, junk", 48000, 2, {"-V", "4"}, Ape | Junk},
     };
     QTemporaryDir dir;
-    for (const auto& file : files) {
+    for (const Mp3Case& file : files) {
+        SCOPED_TRACE(file.name);
         const QString path = dir.filePath(QStringLiteral("titel.mp3"));
-        const QString wav = dir.filePath(QStringLiteral("titel.wav"));
-        // Quiet seconds before loud ones: a variable bit rate differs from the start's.
-        test::Pcm pcm = test::sine(10.0, 440, 0.01, file.rate, file.channels);
-        const test::Pcm loud = test::wobble(50.0, file.rate, file.channels);
-        pcm.samples.insert(pcm.samples.end(), loud.samples.begin(), loud.samples.end());
-        ASSERT_TRUE(test::writeWav(wav, pcm)) << file.name;
-        // -t: no Xing or Info frame.
-        ASSERT_TRUE(test::runTool("lame", QStringList{"--quiet", "-t"} + file.lame + QStringList{wav, path})) << file.name;
-        if (file.tags & Junk)
-            ASSERT_TRUE(insertAt(path, QFileInfo(path).size() / 2, QByteArray(700, 'j'))) << file.name;
-        if (file.tags & Id3v2)
-            ASSERT_TRUE(test::editId3v2(path, [](TagLib::ID3v2::Tag& tag) {
-                tag.setTitle(test::tl("Ohne Xing"));
-                auto* picture = new TagLib::ID3v2::AttachedPictureFrame;
-                picture->setPicture(TagLib::ByteVector(20000, 'p'));
-                tag.addFrame(picture);
-            })) << file.name;
-        if (file.tags & Ape) {
-            TagLib::MPEG::File mpeg(QFile::encodeName(path).constData());
-            mpeg.APETag(true)->setTitle(test::tl("Ohne Xing"));
-            ASSERT_TRUE(mpeg.save(TagLib::MPEG::File::APE, TagLib::File::StripNone)) << file.name;
-        }
-        if (file.tags & Id3v1)
-            ASSERT_TRUE(test::appendRawId3v1(path, "Ohne Xing", "", "", "", "", 1, 12)) << file.name;
-        const double decoded = decodedSeconds(path);
-        ASSERT_GT(decoded, 59) << file.name << ": ffmpeg is needed";
-
-        // On a thread of its own, as the import reads.
-        qint64 millis = 0;
-        qint64 read = 0;
-        std::thread([&] {
-            const qint64 before = test::bytesRead();
-            clsAudioGenie tags;
-            millis = tags.AUDIOAnalyzeFile(path) == 1 ? tags.AUDIOGetDurationMillis() : -1;
-            read = test::bytesRead() - before;
-        }).join();
-        EXPECT_NEAR(double(millis), decoded * 1000, 1000) << file.name;
+        Measured m;
+        ASSERT_NO_FATAL_FAILURE(expectDecodedLength(path, file, m));
         // The tags, the blocks of 16 KiB behind them where a player finds the stream's first frames, one in the
-        // middle and the end's.
-        if (file.lame.first() == QLatin1String("--cbr"))
-            EXPECT_LE(read, 20000 + (96 << 10)) << file.name << ": bytes read of " << QFileInfo(path).size();
+        // middle and the end's. Junk between the frames shifts the ones behind it off a constant rate's places:
+        // that stream is counted.
+        if (file.lame.first() == QLatin1String("--cbr") && !(file.tags & Junk))
+            EXPECT_LE(m.bytesRead, 20000 + (96 << 10)) << "bytes read of " << QFileInfo(path).size();
+    }
+}
+
+// Streams whose frames at the start, in the middle and at the end share one bit rate but not the whole way: they are
+// counted as a variable bit rate is.
+TEST(MpegLength, AStreamThatLooksConstantOnlyWhereItIsLookedAtIsAsLongAsItsDecodedSound)
+{
+    const Mp3Case files[] = {
+        // A show with a jingle joined in.
+        {"20 s at 128 kbit/s, 10 s at 320, 60 s at 128, joined", 44100, 2, kCbr128, None,
+         {{20, Loud}, {10, Loud, kCbr320}, {60, Loud, kCbr128}}},
+        {"20 s at 128 kbit/s, 30 s at 320, 150 s at 128, joined", 44100, 2, kCbr128, None,
+         {{20, Loud}, {30, Loud, kCbr320}, {150, Loud, kCbr128}}},
+        // Silence at the start, in the middle of the bytes and at the end: there VBR keeps its lowest rate.
+        {"VBR, silent where the blocks are looked at", 44100, 2, {"-V", "2"}, None,
+         {{10, Silent}, {40, Loud}, {10, Silent}, {40, Loud}, {10, Silent}}},
+    };
+    QTemporaryDir dir;
+    for (const Mp3Case& file : files) {
+        SCOPED_TRACE(file.name);
+        Measured m;
+        ASSERT_NO_FATAL_FAILURE(expectDecodedLength(dir.filePath(QStringLiteral("titel.mp3")), file, m));
     }
 }
 

@@ -234,9 +234,9 @@ qint64 soundEnd(const TagFile& f)
     return end;
 }
 
-// Whether the frames of an MPEG stream at its start, in its middle and before the tags at its end all have the
-// first frame's bit rate: a constant bit rate, by which TagLib measures the stream from its size. A look reads
-// one block of the file, two at the end where the last holds few bytes of sound.
+// Whether the frames of an MPEG stream at its start, in its middle and before the tags at its end all stand on the
+// grid of a constant bit rate set by the first frame, by which TagLib measures the stream from its size. A look
+// reads one block of the file, two at the end where the last holds few bytes of sound.
 bool constantBitrate(const TagFile& f)
 {
     TagLib::File& file = f.file();
@@ -247,19 +247,19 @@ bool constantBitrate(const TagFile& f)
     const MpegHeader stream = head.size() == 4 ? parseMpegHeader(head.data()) : MpegHeader{};
     if (!stream.valid || end - first < kThreeMpegFrames)
         return false;
-    const auto bitrateWithin = [&](qint64 from, qint64 to) {
+    MpegGrid grid(stream);
+    const auto onGrid = [&](qint64 from, qint64 to) {
         from = qMax(from, first);
         if (from >= end)
-            return 0; // tags at the end larger than the sound: no middle to look at
+            return false; // tags at the end larger than the sound: no middle to look at
         file.seek(long(from));
         const TagLib::ByteVector bytes = file.readBlock(static_cast<unsigned long>(qMin(to, end) - from));
-        return sharedMpegBitrate(bytes.data(), qsizetype(bytes.size()), stream);
+        return grid.holds(bytes.data(), qsizetype(bytes.size()), from - first);
     };
     constexpr qint64 block = BlockReadStream::BlockSize;
     const qint64 middle = (first + end) / 2 / block * block;
     const qint64 last = (end - kThreeMpegFrames * 4 / 3) / block * block;
-    return bitrateWithin(first, first + block) == stream.bitrate
-           && bitrateWithin(middle, middle + block) == stream.bitrate && bitrateWithin(last, end) == stream.bitrate;
+    return onGrid(first, first + block) && onGrid(middle, middle + block) && onGrid(last, end);
 }
 
 // The length of an MPEG stream without a frame count, from its frame headers; 0 when it has none.
@@ -369,8 +369,8 @@ qint32 AUDIOGetDurationMillisW(TagSession& s)
                 return qint32(ms);
         }
     }
-    // The bit rate of the first frame says little of a VBR stream; a stream whose frames share it is as long as
-    // TagLib measures it by its size.
+    // The bit rate of the first frame says little of a VBR stream or of streams joined into one; a stream whose
+    // frames stand on the grid of a constant bit rate is as long as TagLib measures it by its size.
     if (!f->mpeg()->audioProperties()->xingHeader() && !constantBitrate(*f))
         if (const qint64 ms = walkedMillis(*f, p.sampleRate()); plausible(ms))
             return qint32(ms);

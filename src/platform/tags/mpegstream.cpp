@@ -186,21 +186,29 @@ MpegWalk walkMpegFrames(const std::function<QByteArray(qint64 offset, qint64 siz
     return walk;
 }
 
-int sharedMpegBitrate(const char* data, qsizetype size, const MpegHeader& of)
+bool MpegGrid::holds(const char* data, qsizetype size, qint64 offset)
 {
-    const qsizetype start = chainedMpegFrames(data, size, size, &of);
+    const qsizetype start = chainedMpegFrames(data, size, size, &first_);
     if (start < 0)
-        return 0;
-    const int bitrate = parseMpegHeader(data + start).bitrate;
+        return false;
+    const int perKbit = first_.layer == 1 ? 48 : first_.layer == 3 && first_.version != 3 ? 72 : 144;
+    const qint64 frame = qint64(perKbit) * first_.bitrate * 1000; // bytes times the sample rate, padding aside
+    const qint64 slot = (first_.layer == 1 ? 4 : 1) * qint64(first_.sampleRate);
     for (qsizetype at = start; at + 4 <= size;) {
         const MpegHeader h = parseMpegHeader(data + at);
-        if (!sameStream(of, h))
-            break;
-        if (h.bitrate != bitrate)
-            return -1;
+        if (!h.valid)
+            break; // the end of the sound, or junk that shifts the frames behind it
+        if (!sameStream(first_, h) || h.bitrate != first_.bitrate || h.channelMode != first_.channelMode)
+            return false;
+        const qint64 place = (offset + at) * first_.sampleRate;
+        const qint64 off = place - (place + frame / 2) / frame * frame;
+        least_ = qMin(least_, off);
+        most_ = qMax(most_, off);
+        if (most_ - least_ >= slot)
+            return false;
         at += h.frameLength;
     }
-    return bitrate;
+    return true;
 }
 
 quint16 mpegFrameCrc(const char* frame, int sideInfoSize)

@@ -55,9 +55,24 @@ struct MpegWalk {
 MpegWalk walkMpegFrames(const std::function<QByteArray(qint64 offset, qint64 size)>& read, qint64 first, qint64 end,
                         qint64 bound);
 
-// The bit rate of the frames of the stream of `of` that follow one another in data[0, size) from the first three
-// chained there on: 0 where data holds no such frames, -1 where their bit rates differ.
-int sharedMpegBitrate(const char* data, qsizetype size, const MpegHeader& of);
+// The frames of a constant-bitrate stream stand on the grid its first frame sets: each keeps that frame's header
+// (bit rate, sample rate, layer, version, channel mode) and starts where the frames before it end, their padding
+// spread as encoders spread it to keep the rate: less than a slot (a byte, four in layer I) from the place that
+// the exact frame size gives. Bytes or frames of another rate between them shift the frames behind off that grid.
+class MpegGrid {
+public:
+    explicit MpegGrid(const MpegHeader& first) : first_(first) {}
+    // Takes the frames that follow one another in data[0, size) from the first three chained there on, data
+    // starting `offset` bytes behind the first frame; false where one is off the grid of the frames taken so far,
+    // or where data holds none.
+    bool holds(const char* data, qsizetype size, qint64 offset);
+
+private:
+    MpegHeader first_;
+    // The least and the most that the frames taken stand off their exact places, in bytes times the sample rate.
+    qint64 least_ = 0;
+    qint64 most_ = 0;
+};
 
 // The frames a stream's first frame states in a Xing or Info header (with its frame count) or a VBRI header;
 // 0 where it states none. frame: the frame's bytes from its sync on, `size` of them at hand.

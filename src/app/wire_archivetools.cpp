@@ -8,6 +8,7 @@
 #include "archivetools/frmPrint.h"
 #include "archivetools/playlistprint.h"
 #include "cd/burnerexportlist.h"
+#include "core/config.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/Playlist.h"
 #include "app/MenuControls.h"

@@ -158,6 +158,28 @@ TEST_F(ArchivePrintoutTest, TheWindowAnswersBetweenThePages)
     EXPECT_EQ(pdfPages(pdf).size(), 4);
 }
 
+// Closing the dialog gives a printout under way up: no PDF comes, and neither a working file beside it nor its note
+// stays.
+TEST_F(ArchivePrintoutTest, ClosingTheDialogGivesThePrintoutUp)
+{
+    addRecords(200); // 4 pages
+    fakes.printers.available = false;
+    const QString folder = QDir::homePath() + QStringLiteral("/Ausdrucke");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    fakes.dialogs.fileNames.push_back(folder + QStringLiteral("/archiv.pdf"));
+    frmPrint& dialog = openDialog();
+    dialog.Command1_Click();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return dialog.lblStatus->text() == QStringLiteral("Seite 2 wurde an den Drucker gesendet..."); }));
+    ASSERT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1) << "the working file";
+    dialog.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(printoutsUnderWay(), 0);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(settings.DataFolder).entryList({QStringLiteral(".sonavi-leftovers-*")}, QDir::Files | QDir::Hidden),
+              QStringList());
+}
+
 // With a decimal point a width has fifteen digits: its box shows as many as it holds, from the left, and
 // the whole width in its tooltip.
 TEST_F(ArchivePrintoutTest, WidthBoxesShowTheirStartWhole)

@@ -5,6 +5,7 @@
 #include "archive/archivesearchpane.h"
 #include "archive/archiveview.h"
 #include "core/endingwork.h"
+#include "core/printjob.h"
 #include "decks/TransportControls.h"
 #include "decks/DeckSet.h"
 #include "decks/mixpoint.h"
@@ -157,6 +158,8 @@ void saveAfterConfirmation(Form1& form, bool userAsked)
 {
     form.setQuitting();
     holdDeletionsToTheLoopsEnd();
+    // A printout under way is given up: the end does not wait for its pages.
+    giveUpPrintouts();
     // A save of tags that runs finishes first, with the decks that hold its files and the archive that takes
     // its records.
     emit form.closingConfirmed();

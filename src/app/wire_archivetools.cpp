@@ -8,6 +8,7 @@
 #include "archivetools/frmPrint.h"
 #include "archivetools/playlistprint.h"
 #include "cd/burnerexportlist.h"
+#include "core/config.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/Playlist.h"
 #include "app/MenuControls.h"
@@ -61,11 +62,12 @@ void wireArchiveTools(Form1& form)
     });
     menus.markBuilt(menus.SucheDoubletten);
     QObject::connect(menus.MADrucken, &QAction::triggered, &form, [&form, &windows, pane] {
-        windows.print.open([&form, pane] { return new frmPrint(*pane->Data1, &form); });
+        windows.print.open([&form, pane] { return new frmPrint(*pane->Data1, &form, form.settings().DataFolder); });
     });
     menus.markBuilt(menus.MADrucken);
     QObject::connect(playlists.WLDrucken, &QAction::triggered, &form, [&form, &playlists] {
-        WLDrucken_Click(&form, playlistPrintRows(playlists, playlists.AktiveListe), playlists.AktiveListe);
+        WLDrucken_Click(&form, playlistPrintRows(playlists, playlists.AktiveListe), playlists.AktiveListe,
+                        form.settings().DataFolder);
     });
     auto* converter = new WriteWaveConverter(&form);
     auto* burner = new BurnerExportList(&form);

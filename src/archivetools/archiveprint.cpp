@@ -1,13 +1,13 @@
 #include "archivetools/archiveprint.h"
 
 #include "archive/archiveview.h"
+#include "core/printjob.h"
 #include "core/printtarget.h"
 
-#include <QPainter>
 #include <QPrinter>
+#include <array>
 
 namespace sonavi {
-
 
 void PrinterDevice::setLandscape(bool landscape)
 {
@@ -18,85 +18,126 @@ bool PrinterDevice::landscape() const { return printer_.pageLayout().orientation
 
 QSize PrinterDevice::printableArea() const { return printer_.pageLayout().paintRectPixels(printer_.resolution()).size(); }
 
-bool ArchivDrucken(QPrinter& printer, const ArchivePrintRequest& request)
-{
-    const ArchivePrintSetup& setup = *request.setup;
-    ArchiveView& data1 = *request.records;
-    request.status(QStringLiteral("Druckvorbereitung..."));
-    std::array<double, 7> cellWidth {};
-    for (int k = 1; k <= ArchivePrintSetup::Columns; ++k)
-        cellWidth[static_cast<size_t>(k)] = leadingNumber(setup.widthText(k)) * 2.1;
+namespace {
 
-    const bool landscape = setup.landscapeTicked();
-    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    const double divisor = landscape ? 1.36 : 1.96;
-    const int top = landscape ? 250 : 0;
-    std::array<double, 7> columnX {};
-    columnX[1] = setup.border(0) == 0 ? 40 : setup.border(0);
-    for (int k = 2; k <= ArchivePrintSetup::Columns; ++k)
-        columnX[static_cast<size_t>(k)] = setup.border(k - 1) / divisor;
-    const auto active = [&setup](int k) { return setup.choice(k) != Deaktiviert; };
-
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        request.status(ArchivePrintFailure);
-        return false;
+// The records of the record set from its current one on, a line each, in the columns as the dialog had them at
+// the start.
+class ArchivePages final : public PrintPages {
+public:
+    ArchivePages(const QPrinter& printer, const ArchivePrintRequest& request, int count)
+        : records_(*request.records)
+        , measureTwips_(request.measureTwips)
+        , notice_(request.notice)
+        , status_(request.status)
+        , resolution_(printer.resolution())
+        , count_(count)
+        // The row limit follows the orientation the printer reports, the rest the check box.
+        , rowLimit_(printer.pageLayout().orientation() == QPageLayout::Portrait ? 64 : 41)
+    {
+        const ArchivePrintSetup& setup = *request.setup;
+        const bool landscape = setup.landscapeTicked();
+        const double divisor = landscape ? 1.36 : 1.96;
+        top_ = landscape ? 250 : 0;
+        columnX_[1] = setup.border(0) == 0 ? 40 : setup.border(0);
+        for (int k = 1; k <= ArchivePrintSetup::Columns; ++k) {
+            const auto at = static_cast<size_t>(k);
+            choice_[at] = setup.choice(k);
+            cellWidth_[at] = leadingNumber(setup.widthText(k)) * 2.1;
+            if (k > 1)
+                columnX_[at] = setup.border(k - 1) / divisor;
+        }
     }
-    PrintText page(painter, printer.resolution() / 72.0);
-    int pageNumber = 1;
-    const auto pageHead = [&] {
+
+    double unitsPerInch() const override { return resolution_; }
+    int rows() const override { return count_; }
+
+    bool opensPage(int) override
+    {
+        if (++rowsOnPage_ <= rowLimit_)
+            return false;
+        rowsOnPage_ = 0;
+        rowOffset_ = 0;
+        return true;
+    }
+
+    void head(PrintText& page, int number) override
+    {
+        pageNumber_ = number;
         page.font(8, false);
-        QString header = QStringLiteral("Seite %1   ").arg(pageNumber);
-        if (!request.notice.isEmpty())
-            header += request.notice;
-        page.text(40, 0, header + QStringLiteral(" - Musikarchiv"));
+        page.text(40, 0, QStringLiteral("Seite %1   ").arg(number) + notice_ + QStringLiteral(" - Musikarchiv"));
         page.font(8, true);
         for (int k = 1; k <= ArchivePrintSetup::Columns; ++k)
             if (active(k))
-                page.text(columnX[static_cast<size_t>(k)], top + 100, setup.choice(k));
-    };
+                page.text(columnX_[static_cast<size_t>(k)], top_ + 100, choice_[static_cast<size_t>(k)]);
+    }
 
-    const int count = data1.recordCount().value_or(0);
-    data1.moveFirst();
-    pageHead();
-    int rowsOnPage = 0;
-    int rowOffset = 0;
-    // The row limit follows the orientation the printer reports.
-    const bool portrait = printer.pageLayout().orientation() == QPageLayout::Portrait;
-    bool taken = true;
-    for (int i = 0; i < count && taken; ++i) {
-        ++rowsOnPage;
-        if ((rowsOnPage > 64 && portrait) || (rowsOnPage > 41 && !portrait)) {
-            taken = printer.newPage();
-            rowsOnPage = 0;
-            rowOffset = 0;
-            ++pageNumber;
-            pageHead();
-        }
+    void row(PrintText& page, int) override
+    {
         page.font(8, false);
         for (int k = 1; k <= ArchivePrintSetup::Columns; ++k) {
+            const auto at = static_cast<size_t>(k);
             if (!active(k))
                 continue;
             const std::optional<QString> cell =
-                FitTextToWidth(data1.value(QStringView(setup.choice(k))), cellWidth[static_cast<size_t>(k)],
-                               request.measureTwips);
+                FitTextToWidth(records_.value(QStringView(choice_[at])), cellWidth_[at], measureTwips_);
             if (cell)
-                page.text(columnX[static_cast<size_t>(k)], top + 200 + rowOffset, *cell);
+                page.text(columnX_[at], top_ + 200 + rowOffset_, *cell);
         }
-        request.status(QStringLiteral("Seite %1 wurde an den Drucker gesendet...").arg(pageNumber));
-        rowOffset += 100;
-        data1.moveNext();
+        if (told_ != pageNumber_) {
+            status_(QStringLiteral("Seite %1 wurde an den Drucker gesendet...").arg(pageNumber_));
+            told_ = pageNumber_;
+        }
+        rowOffset_ += 100;
+        records_.moveNext();
     }
-    if (!painter.end() || !taken || printer.printerState() == QPrinter::Error) {
-        request.status(ArchivePrintFailure);
-        return false;
-    }
-    if (QString error; request.finish && !request.finish(&error)) {
-        request.status(error);
-        return false;
-    }
-    request.status(QStringLiteral("Daten wurden erfolgreich an den Drucker gesendet."));
-    return true;
+
+private:
+    bool active(int k) const { return choice_[static_cast<size_t>(k)] != Deaktiviert; }
+
+    ArchiveView& records_;
+    std::function<double(const QString&)> measureTwips_;
+    QString notice_;
+    std::function<void(const QString&)> status_;
+    double resolution_;
+    int count_;
+    int rowLimit_;
+    int top_ = 0;
+    std::array<QString, ArchivePrintSetup::Columns + 1> choice_ {};
+    std::array<double, ArchivePrintSetup::Columns + 1> columnX_ {};
+    std::array<double, ArchivePrintSetup::Columns + 1> cellWidth_ {};
+    int pageNumber_ = 0;
+    int told_ = 0; // the page the status line names
+    int rowsOnPage_ = 0;
+    int rowOffset_ = 0;
+};
+
+} // namespace
+
+PrintJob* ArchivDrucken(std::shared_ptr<PrintTarget> target, const ArchivePrintRequest& request, QObject* owner)
+{
+    request.status(QStringLiteral("Druckvorbereitung..."));
+    QPrinter& printer = target->printer();
+    printer.setPageOrientation(request.setup->landscapeTicked() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    ArchiveView& data1 = *request.records;
+    const int count = data1.recordCount().value_or(0);
+    data1.moveFirst();
+    auto pages = std::make_unique<ArchivePages>(printer, request, count);
+    return PrintJob::start(std::move(target), std::move(pages), owner,
+                           [status = request.status, ended = request.ended](const PrintOutcome& outcome) {
+                               switch (outcome.kind) {
+                               case PrintOutcome::Kind::Printed:
+                                   status(QStringLiteral("Daten wurden erfolgreich an den Drucker gesendet."));
+                                   break;
+                               case PrintOutcome::Kind::PrinterFailed:
+                                   status(ArchivePrintFailure);
+                                   break;
+                               case PrintOutcome::Kind::NotSaved:
+                                   status(outcome.error);
+                                   break;
+                               }
+                               if (ended)
+                                   ended();
+                           });
 }
 
 } // namespace sonavi

@@ -1,17 +1,21 @@
 #pragma once
 // ArchivDrucken: prints every record of the archive's current record set, in its order, as a table of the
 // columns set in the print dialog: a header line and the bold column headings at the top of every page,
-// one line per record. Laid out in printer pixels (600 dpi).
+// one line per record. Laid out in printer pixels (600 dpi), a page each turn of the event loop (printjob.h).
 
 #include "archivetools/printsetup.h"
 
 #include <functional>
+#include <memory>
 
+class QObject;
 class QPrinter;
 
 namespace sonavi {
 
 class ArchiveView;
+class PrintJob;
+class PrintTarget;
 
 inline constexpr int ArchivePrintDpi = 600;
 
@@ -41,13 +45,13 @@ struct ArchivePrintRequest {
     QString notice;
     // The dialog's status line.
     std::function<void(const QString&)> status;
-    // Ends the printout once the printer has it (a PDF gets its place); false and the reason when it cannot.
-    std::function<bool(QString* error)> finish;
+    // The printout has ended, printed or not; the status line has told how.
+    std::function<void()> ended;
 };
 
-// Prints on printer (set up by the dialog); false, with the status line's failure text, when the printer
-// did not take the document.
-bool ArchivDrucken(QPrinter& printer, const ArchivePrintRequest& request);
+// Starts the printout on target's printer (set up by the dialog, its output chosen), a job of owner's. The status
+// line tells the page it has come to and the end: the failure text when the printer did not take the document.
+PrintJob* ArchivDrucken(std::shared_ptr<PrintTarget> target, const ArchivePrintRequest& request, QObject* owner);
 
 inline const QString ArchivePrintFailure = QStringLiteral("Fehler, das Daten konnten nicht an den Drucker gesendet "
                                                           "werden!");

@@ -3,7 +3,6 @@
 #include "archive/archiveview.h"
 #include "core/placecontrol.h"
 #include "core/twips.h"
-#include "core/waitcursor.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -53,12 +52,12 @@ QString widthShownIn(const QLabel* box, const QString& text)
 
 } // namespace
 
-frmPrint::frmPrint(ArchiveView& data1, QWidget* mainWindow)
+frmPrint::frmPrint(ArchiveView& data1, QWidget* mainWindow, const QString& noteFolder)
     : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint)
     , data1_(data1)
     , mainWindow_(mainWindow)
-    , target_(ArchivePrintDpi)
+    , target_(std::make_shared<PrintTarget>(noteFolder, ArchivePrintDpi))
 {
     setObjectName(QStringLiteral("frmPrint"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -74,7 +73,7 @@ frmPrint::frmPrint(ArchiveView& data1, QWidget* mainWindow)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    device_ = std::make_unique<PrinterDevice>(target_.printer(), target_.name());
+    device_ = std::make_unique<PrinterDevice>(target_->printer(), target_->name());
     setup_ = std::make_unique<ArchivePrintSetup>(data1_.recordCount().value_or(0), *device_);
     showSetup();
 }
@@ -236,7 +235,7 @@ void frmPrint::Command1_Click()
         setup_->setStatus(text);
         lblStatus->setText(text);
     };
-    if (!target_.chooseOutput(this, QStringLiteral("Kein Drucker gefunden - Musikarchiv als PDF-Datei speichern"))) {
+    if (!target_->chooseOutput(this, QStringLiteral("Kein Drucker gefunden - Musikarchiv als PDF-Datei speichern"))) {
         status(ArchivePrintFailure);
         return;
     }
@@ -247,10 +246,10 @@ void frmPrint::Command1_Click()
     request.measureTwips = [metrics](const QString& text) { return metrics.horizontalAdvance(text) * kTwipsPerPixel; };
     request.notice = printNotice();
     request.status = status;
-    request.finish = [this](QString* error) { return target_.finish(error); };
-    const WaitCursor wait;
-    target_.printer().setDocName(QStringLiteral("Sonavi Musikarchiv"));
-    ArchivDrucken(target_.printer(), request);
+    request.ended = [this] { setEnabled(true); };
+    target_->printer().setDocName(QStringLiteral("Sonavi Musikarchiv"));
+    setEnabled(false);
+    ArchivDrucken(target_, request, this);
 }
 
 void frmPrint::closeEvent(QCloseEvent* event)

@@ -26,11 +26,11 @@ class ArchiveView;
 class frmPrint : public QWidget {
     Q_OBJECT
 public:
-    frmPrint(ArchiveView& data1, QWidget* mainWindow);
+    // noteFolder: where a PDF's working file is noted (the data folder).
+    frmPrint(ArchiveView& data1, QWidget* mainWindow, const QString& noteFolder);
     ~frmPrint() override;
 
     const ArchivePrintSetup& setup() const { return *setup_; }
-    PrintTarget& target() { return target_; }
 
     // Index 1 to 6 (0 unused; Line1(0) is the margin line).
     std::array<QComboBox*, 7> cboSpalte {};
@@ -56,7 +56,8 @@ public:
     void cmdRechts_MouseDown(int c);
     void Timer1_Timer();
     void Timer2_Timer();
-    // "Drucken".
+    // "Drucken": the printout runs on from here a page each turn of the event loop; the dialog takes no input
+    // until it has ended.
     void Command1_Click();
 
 protected:
@@ -69,7 +70,7 @@ private:
 
     ArchiveView& data1_;
     QPointer<QWidget> mainWindow_;
-    PrintTarget target_;
+    std::shared_ptr<PrintTarget> target_;
     std::unique_ptr<PrinterDevice> device_;
     std::unique_ptr<ArchivePrintSetup> setup_;
 };

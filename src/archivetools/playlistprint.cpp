@@ -1,12 +1,12 @@
 #include "archivetools/playlistprint.h"
 
 #include "core/appinfo.h"
+#include "core/printjob.h"
 #include "core/printtarget.h"
 #include "core/seams.h"
-#include "core/waitcursor.h"
 
-#include <QPainter>
 #include <QPrinter>
+#include <memory>
 
 namespace sonavi {
 
@@ -28,6 +28,55 @@ void playlistHeadings(PrintText& page)
     page.font(8, false);
 }
 
+// The rows of playlist list in twips; the line counter starts at 1 for the first page and at 1 again for the row
+// that opens a later one.
+class PlaylistPages final : public PrintPages {
+public:
+    PlaylistPages(QList<PlaylistPrintRow> rows, int list, QString notice)
+        : rows_(std::move(rows))
+        , list_(list)
+        , notice_(std::move(notice))
+    {
+    }
+
+    double unitsPerInch() const override { return PlaylistTwipsPerInch; }
+    int rows() const override { return int(rows_.size()); }
+
+    bool opensPage(int) override
+    {
+        if (++lineCounter_ <= PlaylistRowsPerPage)
+            return false;
+        lineCounter_ = 1;
+        rowOffset_ = 0;
+        return true;
+    }
+
+    void head(PrintText& page, int number) override
+    {
+        page.font(8, false);
+        page.text(0, 0, number == 1 ? QStringLiteral("Seite %1   %2 - Wiedergabeliste %3").arg(number).arg(notice_).arg(list_)
+                                    : QStringLiteral("Seite %1").arg(number));
+        playlistHeadings(page);
+    }
+
+    void row(PrintText& page, int i) override
+    {
+        const PlaylistPrintRow& row = rows_[i];
+        const int y = PlaylistFirstRowY + rowOffset_;
+        page.text(PlaylistColumnX[0], y, row.interpret);
+        page.text(PlaylistColumnX[1], y, row.titel);
+        page.text(PlaylistColumnX[2], y, row.zeit);
+        rowOffset_ += PlaylistRowHeight;
+    }
+
+private:
+    QList<PlaylistPrintRow> rows_;
+    int list_;
+    QString notice_;
+    int lineCounter_ = 1;
+    int rowOffset_ = 0;
+};
+
 const QString playlistPrintTitle = QStringLiteral("Datensatz drucken");
 
 void tellPlaylistPrintFailure(QWidget* parent, const QString& reason)
@@ -42,55 +91,7 @@ void tellPlaylistPrintFailure(QWidget* parent, const QString& reason)
 
 int playlistPrintPages(int rows) { return 1 + rows / PlaylistRowsPerPage; }
 
-bool paintPlaylist(QPrinter& printer, const QList<PlaylistPrintRow>& rows, int list, const QString& notice,
-                   QString* error)
-{
-    const auto fail = [error](const QString& reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
-    printer.setPageOrientation(QPageLayout::Portrait);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        if (printer.outputFormat() == QPrinter::PdfFormat)
-            return fail(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(printer.outputFileName()));
-        return fail(QStringLiteral("Der Drucker \"%1\" ist nicht bereit.").arg(printer.printerName()));
-    }
-    const double scale = double(printer.resolution()) / PlaylistTwipsPerInch;
-    painter.scale(scale, scale);
-    PrintText page(painter, 20);
-    int pageNumber = 1;
-    page.font(8, false);
-    page.text(0, 0, QStringLiteral("Seite %1   %2 - Wiedergabeliste %3").arg(pageNumber).arg(notice).arg(list));
-    playlistHeadings(page);
-    int rowOffset = 0;
-    int lineCounter = 1;
-    for (const PlaylistPrintRow& row : rows) {
-        if (++lineCounter > PlaylistRowsPerPage) {
-            lineCounter = 1;
-            if (!printer.newPage()) {
-                painter.end();
-                return fail(QStringLiteral("Der Drucker hat die Seite %1 nicht angenommen.").arg(pageNumber + 1));
-            }
-            ++pageNumber;
-            page.font(8, false);
-            page.text(0, 0, QStringLiteral("Seite %1").arg(pageNumber));
-            playlistHeadings(page);
-            rowOffset = 0;
-        }
-        const int y = PlaylistFirstRowY + rowOffset;
-        page.text(PlaylistColumnX[0], y, row.interpret);
-        page.text(PlaylistColumnX[1], y, row.titel);
-        page.text(PlaylistColumnX[2], y, row.zeit);
-        rowOffset += PlaylistRowHeight;
-    }
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
-        return fail(QStringLiteral("Der Druckauftrag konnte nicht abgeschlossen werden."));
-    return true;
-}
-
-void WLDrucken_Click(QWidget* parent, const QList<PlaylistPrintRow>& rows, int list)
+void WLDrucken_Click(QWidget* parent, const QList<PlaylistPrintRow>& rows, int list, const QString& noteFolder)
 {
     const int n = static_cast<int>(rows.size());
     const auto answer = seams().dialogs->messageBox(
@@ -99,25 +100,23 @@ void WLDrucken_Click(QWidget* parent, const QList<PlaylistPrintRow>& rows, int l
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
-    PrintTarget target;
-    if (!target.chooseOutput(parent, QStringLiteral("Kein Drucker gefunden - Wiedergabeliste als PDF-Datei speichern"))) {
+    auto target = std::make_shared<PrintTarget>(noteFolder);
+    if (!target->chooseOutput(parent, QStringLiteral("Kein Drucker gefunden - Wiedergabeliste als PDF-Datei speichern"))) {
         tellPlaylistPrintFailure(parent, QStringLiteral("Es ist kein Drucker eingerichtet, und es wurde keine PDF-Datei gewählt."));
         return;
     }
-    QString error;
-    bool printed = false;
-    {
-        const WaitCursor wait;
-        target.printer().setDocName(QStringLiteral("Sonavi Wiedergabeliste %1").arg(list));
-        printed = paintPlaylist(target.printer(), rows, list, printNotice(), &error) && target.finish(&error);
-    }
-    if (!printed) {
-        tellPlaylistPrintFailure(parent, error);
-        return;
-    }
-    seams().dialogs->messageBox(parent, QMessageBox::Information, playlistPrintTitle,
-                                QStringLiteral("Datensätze erfolgreich zum Drucker gesendet"), QMessageBox::Ok,
-                                QMessageBox::Ok);
+    target->printer().setDocName(QStringLiteral("Sonavi Wiedergabeliste %1").arg(list));
+    target->printer().setPageOrientation(QPageLayout::Portrait);
+    PrintJob::start(std::move(target), std::make_unique<PlaylistPages>(rows, list, printNotice()), parent,
+                    [parent](const PrintOutcome& outcome) {
+                        if (outcome.kind != PrintOutcome::Kind::Printed) {
+                            tellPlaylistPrintFailure(parent, outcome.error);
+                            return;
+                        }
+                        seams().dialogs->messageBox(parent, QMessageBox::Information, playlistPrintTitle,
+                                                    QStringLiteral("Datensätze erfolgreich zum Drucker gesendet"),
+                                                    QMessageBox::Ok, QMessageBox::Ok);
+                    });
 }
 
 } // namespace sonavi

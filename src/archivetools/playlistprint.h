@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 
-class QPrinter;
 class QWidget;
 
 namespace sonavi {
@@ -21,13 +20,9 @@ struct PlaylistPrintRow {
 // The pages that rows need: 1 + rows / 60, cut.
 int playlistPrintPages(int rows);
 
-// Prints the rows of playlist list (1 or 2) on printer; false with the reason when the printer did not
-// take the document.
-bool paintPlaylist(QPrinter& printer, const QList<PlaylistPrintRow>& rows, int list, const QString& notice,
-                   QString* error);
-
-// "&Drucken" of the playlist popup: asks whether to print the rows, prints them on the default printer
-// (without one, into a PDF file the user names) and reports the outcome, a failure too.
-void WLDrucken_Click(QWidget* parent, const QList<PlaylistPrintRow>& rows, int list);
+// "&Drucken" of the playlist popup: asks whether to print the rows of list (1 or 2), then prints them on the
+// default printer (without one, into a PDF file the user names, its working file noted in noteFolder) a page each
+// turn of the event loop, and reports the outcome, a failure too. A job of parent's.
+void WLDrucken_Click(QWidget* parent, const QList<PlaylistPrintRow>& rows, int list, const QString& noteFolder);
 
 } // namespace sonavi

@@ -1,16 +1,15 @@
 #include "automation/chartsprint.h"
 
 #include "core/appinfo.h"
+#include "core/printjob.h"
 #include "core/printtarget.h"
 #include "core/seams.h"
-#include "core/waitcursor.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLocale>
 #include <QPageLayout>
-#include <QPainter>
 #include <QPrinter>
+#include <memory>
 
 namespace sonavi {
 
@@ -77,59 +76,60 @@ QString chartsFirstPageHeader(const QDate& date)
            QLocale().toString(date, QLocale::ShortFormat);
 }
 
-bool paintCharts(QPrinter& printer, const QList<ChartsPrintRow>& rows, const QDate& date, QString* error)
-{
-    const auto fail = [error](const QString& reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
-    printer.setPageOrientation(QPageLayout::Portrait);
-    const int pageHeight = printableHeightTwips(printer);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        if (printer.outputFormat() == QPrinter::PdfFormat)
-            return fail(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.")
-                            .arg(QDir::toNativeSeparators(printer.outputFileName())));
-        return fail(QStringLiteral("Der Drucker \"%1\" ist nicht bereit.").arg(printer.printerName()));
-    }
-    const double scale = double(printer.resolution()) / kTwipsPerInch;
-    painter.scale(scale, scale);
-    PrintText page(painter, kPointTwips);
+namespace {
 
-    int pageNumber = 1;
-    page.font(kFontPoints, false);
-    page.text(0, 0, chartsFirstPageHeader(date));
-    chartsHeadings(page);
-    int y = 0;
-    for (const ChartsPrintRow& row : rows) {
-        if (kFirstRowY + y > pageHeight - kBottomMargin) {
-            if (!printer.newPage()) {
-                painter.end();
-                return fail(QStringLiteral("Der Drucker hat die Seite %1 nicht angenommen.").arg(pageNumber + 1));
-            }
-            ++pageNumber;
-            page.font(kFontPoints, false);
-            page.text(0, 0, QStringLiteral("Seite %1").arg(pageNumber));
-            chartsHeadings(page);
-            y = 0;
-        }
+// The viewer's rows in fixed columns, in twips; a page takes rows while they end above its bottom margin.
+class ChartsPages final : public PrintPages {
+public:
+    ChartsPages(QList<ChartsPrintRow> rows, const QDate& date, int pageHeightTwips)
+        : rows_(std::move(rows))
+        , date_(date)
+        , pageHeight_(pageHeightTwips)
+    {
+    }
+
+    double unitsPerInch() const override { return kTwipsPerInch; }
+    int rows() const override { return int(rows_.size()); }
+
+    bool opensPage(int) override
+    {
+        if (kFirstRowY + y_ <= pageHeight_ - kBottomMargin)
+            return false;
+        y_ = 0;
+        return true;
+    }
+
+    void head(PrintText& page, int number) override
+    {
+        page.font(kFontPoints, false);
+        page.text(0, 0, number == 1 ? chartsFirstPageHeader(date_) : QStringLiteral("Seite %1").arg(number));
+        chartsHeadings(page);
+    }
+
+    void row(PrintText& page, int i) override
+    {
+        const ChartsPrintRow& row = rows_[i];
         for (int c = 0; c < 8; ++c) {
             const PrintColumn& column = kPrintColumns[c];
-            page.text(column.x, kFirstRowY + y, column.width ? row.cells[c].left(column.width) : row.cells[c]);
+            page.text(column.x, kFirstRowY + y_, column.width ? row.cells[c].left(column.width) : row.cells[c]);
         }
-        y += kRowHeight;
+        y_ += kRowHeight;
     }
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
-        return fail(QStringLiteral("Der Druckauftrag konnte nicht abgeschlossen werden."));
-    return true;
-}
 
-void ChartsDrucken(QWidget* parent, const QList<ChartsPrintRow>& rows)
+private:
+    QList<ChartsPrintRow> rows_;
+    QDate date_;
+    int pageHeight_;
+    int y_ = 0;
+};
+
+} // namespace
+
+void ChartsDrucken(QWidget* parent, const QList<ChartsPrintRow>& rows, const QString& noteFolder)
 {
-    PrintTarget target;
-    QPrinter* printer = &target.printer();
-    const bool toPdf = target.isPdf();
+    auto target = std::make_shared<PrintTarget>(noteFolder);
+    QPrinter* printer = &target->printer();
+    const bool toPdf = target->isPdf();
     printer->setPageOrientation(QPageLayout::Portrait);
     const int n = static_cast<int>(rows.size());
     const int pages = chartsPageCount(n, chartsRowsPerPage(printableHeightTwips(*printer)));
@@ -139,26 +139,23 @@ void ChartsDrucken(QWidget* parent, const QList<ChartsPrintRow>& rows)
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
-    if (!target.chooseOutput(parent, QStringLiteral("Kein Drucker gefunden - Charts als PDF-Datei speichern"))) {
+    if (!target->chooseOutput(parent, QStringLiteral("Kein Drucker gefunden - Charts als PDF-Datei speichern"))) {
         tellFailure(parent, QStringLiteral("Es ist kein Drucker eingerichtet, und es wurde keine PDF-Datei gewählt."));
         return;
     }
-    QString error;
-    bool printed = false;
-    {
-        WaitCursor wait;
-        printer->setDocName(QStringLiteral("Sonavi Charts"));
-        printed = paintCharts(*printer, rows, seams().clock->now().date(), &error) && target.finish(&error);
-    }
-    if (!printed) {
-        tellFailure(parent, error);
-        return;
-    }
+    printer->setDocName(QStringLiteral("Sonavi Charts"));
     const QString done = toPdf ? QStringLiteral("Charts erfolgreich als PDF-Datei gespeichert:\n%1")
-                                     .arg(QDir::toNativeSeparators(target.fileName()))
+                                     .arg(QDir::toNativeSeparators(target->fileName()))
                                : QStringLiteral("Charts erfolgreich zum Drucker gesendet");
-    seams().dialogs->messageBox(parent, QMessageBox::Information, printTitle(), done, QMessageBox::Ok,
-                                QMessageBox::Ok);
+    auto layout = std::make_unique<ChartsPages>(rows, seams().clock->now().date(), printableHeightTwips(*printer));
+    PrintJob::start(std::move(target), std::move(layout), parent, [parent, done](const PrintOutcome& outcome) {
+        if (outcome.kind != PrintOutcome::Kind::Printed) {
+            tellFailure(parent, outcome.error);
+            return;
+        }
+        seams().dialogs->messageBox(parent, QMessageBox::Information, printTitle(), done, QMessageBox::Ok,
+                                    QMessageBox::Ok);
+    });
 }
 
 } // namespace sonavi

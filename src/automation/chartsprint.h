@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 
-class QPrinter;
 class QWidget;
 
 namespace sonavi {
@@ -22,11 +21,9 @@ int chartsRowsPerPage(int pageHeightTwips);
 int chartsPageCount(int rows, int rowsPerPage);
 // The first page's header: "Seite 1   ... - Sonavi Charts vom " and the date in the short format.
 QString chartsFirstPageHeader(const QDate& date);
-// Prints the rows on the printer (already set up); false with the reason when it could not.
-bool paintCharts(QPrinter& printer, const QList<ChartsPrintRow>& rows, const QDate& date, QString* error);
-
-// "Charts drucken": asks whether to print n titles on p pages, prints on the default printer (without a
-// printer into a PDF file that the user chooses) and reports the result, a failure too.
-void ChartsDrucken(QWidget* parent, const QList<ChartsPrintRow>& rows);
+// "Charts drucken": asks whether to print n titles on p pages, then prints on the default printer (without a
+// printer into a PDF file that the user chooses, its working file noted in noteFolder) a page each turn of the
+// event loop, and reports the result, a failure too. A job of parent's.
+void ChartsDrucken(QWidget* parent, const QList<ChartsPrintRow>& rows, const QString& noteFolder);
 
 } // namespace sonavi

@@ -213,7 +213,7 @@ void frmCharts::ChartsDrucken_Click()
             printed.cells[c] = chartsCell(row, static_cast<ChartsColumn>(c));
         rows.append(printed);
     }
-    sonavi::ChartsDrucken(this, rows);
+    sonavi::ChartsDrucken(this, rows, settings_.DataFolder);
 }
 
 void frmCharts::MarkierteTitelLoeschen_Click()

@@ -1,5 +1,6 @@
 #include "core/printtarget.h"
 
+#include "core/leftovernote.h"
 #include "core/seams.h"
 #include "core/workingfiles.h"
 #include "core/writeerror.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <QFontMetrics>
 #include <QPainter>
@@ -15,8 +15,9 @@
 
 namespace sonavi {
 
-PrintTarget::PrintTarget(int dpi)
+PrintTarget::PrintTarget(QString noteFolder, int dpi)
     : printer_(seams().printers->defaultPrinter())
+    , noteFolder_(std::move(noteFolder))
 {
     if (!printer_) {
         pdf_ = true;
@@ -31,7 +32,7 @@ PrintTarget::PrintTarget(int dpi)
 
 PrintTarget::~PrintTarget()
 {
-    dropWorkingFile();
+    giveUp();
 }
 
 QString PrintTarget::name() const
@@ -47,14 +48,11 @@ bool PrintTarget::chooseOutput(QWidget* parent, const QString& caption)
                                                        QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral("pdf"));
     if (file.isEmpty())
         return false;
-    dropWorkingFile();
+    giveUp();
     target_ = file;
     // The user's file is replaced only by a whole PDF: the engine writes beside it.
-    const QFileInfo info(fileBehindLinks(file));
-    QTemporaryFile working(info.dir().filePath(QStringLiteral(".%1.XXXXXX.pdf").arg(info.completeBaseName())));
-    working.setAutoRemove(false);
-    if (working.open())
-        working_ = working.fileName();
+    note_ = std::make_unique<LeftoverNote>(noteFolder_);
+    working_ = createWorkingFile(fileBehindLinks(file), *note_);
     // Where no working file can be made, the printout fails at its start and names the file (a name that cannot be
     // opened, never the user's file itself).
     printer_->setOutputFileName(working_.isEmpty() ? file + QStringLiteral("/") : working_);
@@ -87,11 +85,12 @@ bool PrintTarget::finish(QString* error)
         reason = whyWriteStopped(working_);
     } else if (replaceByWorkingFile(working_, fileBehindLinks(target_))) {
         working_.clear();
+        giveUp(); // the note
         return true;
     } else {
         reason = systemErrorText(errno);
     }
-    dropWorkingFile();
+    giveUp();
     if (error) {
         *error = QStringLiteral("Die PDF-Datei \"%1\" konnte nicht gespeichert werden: %2.").arg(target_, reason);
         if (QFileInfo::exists(target_))
@@ -100,10 +99,12 @@ bool PrintTarget::finish(QString* error)
     return false;
 }
 
-void PrintTarget::dropWorkingFile()
+void PrintTarget::giveUp()
 {
-    if (!working_.isEmpty())
-        QFile::remove(working_);
+    // The working file goes while it is the one made, then its note.
+    if (note_)
+        note_->removeAll();
+    note_.reset();
     working_.clear();
 }
 

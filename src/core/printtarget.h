@@ -1,6 +1,7 @@
 #pragma once
 // Where a printout goes: the system's default printer, or, where there is none, a PDF file (A4, no margins)
-// that the user names through the file dialog when the job starts.
+// that the user names through the file dialog when the job starts. The PDF is written into one of the program's
+// working files beside it, noted in the data folder, so that what a killed printout leaves goes at the next start.
 
 #include <QString>
 #include <memory>
@@ -11,10 +12,13 @@ class QWidget;
 
 namespace sonavi {
 
+class LeftoverNote;
+
 class PrintTarget {
 public:
-    // dpi: the resolution the printout lays itself out in; 0 keeps the printer's own.
-    explicit PrintTarget(int dpi = 0);
+    // noteFolder: where the working file is noted (the data folder). dpi: the resolution the printout lays itself
+    // out in; 0 keeps the printer's own.
+    explicit PrintTarget(QString noteFolder, int dpi = 0);
     ~PrintTarget();
     PrintTarget(const PrintTarget&) = delete;
     PrintTarget& operator=(const PrintTarget&) = delete;
@@ -32,14 +36,16 @@ public:
     // and an earlier file of that name kept as it was, when the PDF engine did not write it whole (it
     // reports no write errors of its own).
     bool finish(QString* error = nullptr);
+    // A printout given up: its working file and the file's note go.
+    void giveUp();
 
 private:
-    void dropWorkingFile();
-
     std::unique_ptr<QPrinter> printer_;
+    QString noteFolder_;
     bool pdf_ = false;
     QString target_;
     QString working_;
+    std::unique_ptr<LeftoverNote> note_; // of working_
 };
 
 // Text of a printout in "Arial" (Liberation Sans), placed by the top of its line as the printouts count.

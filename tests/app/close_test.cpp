@@ -1,6 +1,7 @@
 #include "mainwindow_fixture.h"
 
 #include "app/Form1Close.h"
+#include "archivetools/playlistprint.h"
 #include "cd/AudioCdPlayer.h"
 #include "core/quitsignals.h"
 #include "core/regularfile.h"
@@ -383,6 +384,17 @@ protected:
             faults << "the audio engine was not released";
         return faults;
     }
+    // What the end left of a working file in folder, and of its note in the data folder.
+    QStringList workingFilesLeft(const QString& folder)
+    {
+        QStringList faults;
+        if (const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden); !left.isEmpty())
+            faults << "left in the target folder: " + left.join(", ");
+        const QDir data(testSettings().DataFolder);
+        if (!data.entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden).isEmpty())
+            faults << "a note stays";
+        return faults;
+    }
 };
 
 // A window that does not let itself be closed, as the loudness window while mp3gain changes a file.
@@ -592,14 +604,9 @@ TEST_F(QuitWithoutQuestion, TheConvertersEncoderEndsWithTheProgramAndLeavesNoWor
                 growing.close();
 
                 endByJaOrSignal(bySignal);
-                QStringList faults;
-                if (const QStringList left = QDir(out).entryList(QDir::Files | QDir::Hidden); !left.isEmpty())
-                    faults << "left in the target folder: " + left.join(", ");
+                QStringList faults = workingFilesLeft(out);
                 if (!static_cast<test::FakeChildProcess&>(*fakes.processes.started[0]).killed)
                     faults << "lame runs on";
-                const QDir data(testSettings().DataFolder);
-                if (!data.entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden).isEmpty())
-                    faults << "a note stays";
                 endWith(faults);
             },
             ::testing::ExitedWithCode(0), "")
@@ -636,6 +643,31 @@ TEST_F(QuitWithoutQuestion, TheEndLeavesTheArchiveWholeInItsFile)
                                   .arg(inCopy.value_or(-1))
                                   .arg(titles.value_or(-1));
                 endWith(faults);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (bySignal ? "SIGTERM" : "Ja");
+    }
+}
+
+// A printout under way when the program ends, whether "Ja" or a signal ends it: the end does not wait for its pages,
+// and neither its working file beside the chosen PDF nor its note stays.
+TEST_F(QuitWithoutQuestion, APrintoutUnderWayIsGivenUpAndLeavesNoWorkingFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool bySignal : {false, true}) {
+        EXPECT_EXIT(
+            {
+                alarm(60);
+                const QString out = files.path() + "/Ausdrucke";
+                QDir().mkpath(out);
+                QList<PlaylistPrintRow> rows;
+                for (int i = 0; i < 20000; ++i)
+                    rows.append({QStringLiteral("Titel %1").arg(i), QStringLiteral("Interpret"), QStringLiteral("03:20"), {}});
+                fakes.dialogs.buttons = {QMessageBox::Yes};
+                fakes.dialogs.fileNames = {out + "/liste.pdf"};
+                WLDrucken_Click(form.get(), rows, 1, testSettings().DataFolder);
+                endByJaOrSignal(bySignal);
+                endWith(workingFilesLeft(out));
             },
             ::testing::ExitedWithCode(0), "")
             << (bySignal ? "SIGTERM" : "Ja");

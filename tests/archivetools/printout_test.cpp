@@ -3,14 +3,22 @@
 
 #include "archivetools/frmPrint.h"
 #include "archivetools/playlistprint.h"
+#include "cd/killedrunleftovers.h"
+#include "core/printjob.h"
+#include "core/printtarget.h"
+#include "support/child_process.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/full_disk.h"
 #include "support/textfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
+#include <unistd.h>
 
 namespace sonavi::test {
 namespace {
@@ -36,6 +44,12 @@ QList<int> rowsPerPage(const QStringList& pages, const QString& marker)
     return rows;
 }
 
+// Runs the event loop until no printout is under way any more.
+void waitForPrintouts()
+{
+    ASSERT_TRUE(processEventsUntil([] { return printoutsUnderWay() == 0; }));
+}
+
 class ArchivePrintoutTest : public ArchiveToolsTest {
 protected:
     void SetUp() override
@@ -59,8 +73,14 @@ protected:
     }
     frmPrint& openDialog()
     {
-        window = new frmPrint(openData1(), nullptr);
+        window = new frmPrint(openData1(), nullptr, settings.DataFolder);
         return *window;
+    }
+    // "Drucken", and the printout to its end.
+    static void print(frmPrint& dialog)
+    {
+        dialog.Command1_Click();
+        waitForPrintouts();
     }
 
     QString pdf;
@@ -87,7 +107,7 @@ TEST_F(ArchivePrintoutTest, PagesInEachOrientation)
         dialog.chkQuerformat->setChecked(c.landscape);
         dialog.cboSpalte[2]->setCurrentText(QStringLiteral("Titel"));
         EXPECT_EQ(dialog.lblSeitenanzahl->text().toInt(), c.rows.size());
-        dialog.Command1_Click();
+        print(dialog);
         EXPECT_EQ(dialog.lblStatus->text(), QStringLiteral("Daten wurden erfolgreich an den Drucker gesendet."));
         const QStringList pages = pdfPages(pdf);
         EXPECT_EQ(rowsPerPage(pages, QStringLiteral("A1")), c.rows);
@@ -108,13 +128,56 @@ TEST_F(ArchivePrintoutTest, SwitchedOffColumnAndLongCells)
     addRecords(3);
     addRecord(QStringLiteral("T999"), QString(200, u'L'));
     frmPrint& dialog = openDialog();
-    dialog.Command1_Click();
+    print(dialog);
     const QString text = pdfPages(pdf).join(u'\f');
     EXPECT_FALSE(text.contains(QStringLiteral("Titel")));
     EXPECT_FALSE(text.contains(QStringLiteral("T100")));
     EXPECT_TRUE(text.contains(QStringLiteral("A1003")));
     EXPECT_TRUE(text.contains(QStringLiteral("LLL...")));
     EXPECT_FALSE(text.contains(QString(100, u'L')));
+}
+
+// A long printout lays out a page each turn of the event loop: the window's timers run between its pages, the
+// status line shows the page it has come to, and the dialog takes no input until the printout has ended.
+TEST_F(ArchivePrintoutTest, TheWindowAnswersBetweenThePages)
+{
+    addRecords(200); // 4 pages
+    frmPrint& dialog = openDialog();
+    QStringList seen;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] { seen << dialog.lblStatus->text(); });
+    watch.start();
+    dialog.Command1_Click();
+    EXPECT_FALSE(dialog.Command1->isEnabled());
+    waitForPrintouts();
+    seen.removeDuplicates();
+    EXPECT_TRUE(seen.contains(QStringLiteral("Seite 2 wurde an den Drucker gesendet..."))) << seen.join(u'|').toStdString();
+    EXPECT_EQ(dialog.lblStatus->text(), QStringLiteral("Daten wurden erfolgreich an den Drucker gesendet."));
+    EXPECT_TRUE(dialog.Command1->isEnabled());
+    EXPECT_EQ(pdfPages(pdf).size(), 4);
+}
+
+// Closing the dialog gives a printout under way up: no PDF comes, and neither a working file beside it nor its note
+// stays.
+TEST_F(ArchivePrintoutTest, ClosingTheDialogGivesThePrintoutUp)
+{
+    addRecords(200); // 4 pages
+    fakes.printers.available = false;
+    const QString folder = QDir::homePath() + QStringLiteral("/Ausdrucke");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    fakes.dialogs.fileNames.push_back(folder + QStringLiteral("/archiv.pdf"));
+    frmPrint& dialog = openDialog();
+    dialog.Command1_Click();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return dialog.lblStatus->text() == QStringLiteral("Seite 2 wurde an den Drucker gesendet..."); }));
+    ASSERT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1) << "the working file";
+    dialog.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(printoutsUnderWay(), 0);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(settings.DataFolder).entryList({QStringLiteral(".sonavi-leftovers-*")}, QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 // With a decimal point a width has fifteen digits: its box shows as many as it holds, from the left, and
@@ -141,7 +204,7 @@ TEST_F(ArchivePrintoutTest, PrinterThatTakesNothingIsReported)
     addRecords(2);
     fakes.printers.pdfPath = QDir::homePath() + QStringLiteral("/no/such/folder/archiv.pdf");
     frmPrint& dialog = openDialog();
-    dialog.Command1_Click();
+    print(dialog);
     EXPECT_EQ(dialog.lblStatus->text(), QStringLiteral("Fehler, das Daten konnten nicht an den Drucker gesendet werden!"));
 }
 
@@ -177,7 +240,7 @@ TEST_F(ArchivePrintoutTest, AFullDiskKeepsTheEarlierPdfAndSaysSo)
         fakes.dialogs.fileNames.push_back(target);
         fakes.dialogs.buttons = {QMessageBox::Yes}; // the dialog's question whether to replace it
         frmPrint& dialog = openDialog();
-        dialog.Command1_Click();
+        print(dialog);
         EXPECT_TRUE(dialog.lblStatus->text().contains(QStringLiteral("Der Datenträger ist voll")))
             << dialog.lblStatus->text().toStdString();
         EXPECT_EQ(QFileInfo::exists(target), c.earlier);
@@ -187,7 +250,7 @@ TEST_F(ArchivePrintoutTest, AFullDiskKeepsTheEarlierPdfAndSaysSo)
         disk.release();
         fakes.dialogs.fileNames.push_back(target);
         fakes.dialogs.buttons = {QMessageBox::Yes};
-        dialog.Command1_Click();
+        print(dialog);
         EXPECT_EQ(dialog.lblStatus->text(), QStringLiteral("Daten wurden erfolgreich an den Drucker gesendet."));
         EXPECT_EQ(pdfPages(target).size(), 4);
         delete window.data();
@@ -203,7 +266,15 @@ protected:
             out.append({QStringLiteral("T%1").arg(i), QStringLiteral("R%1").arg(i), QStringLiteral("03:2%1").arg(i % 10), {}});
         return out;
     }
+    // "&Drucken" of list, and the printout to its end.
+    void print(const QList<PlaylistPrintRow>& printed, int list)
+    {
+        WLDrucken_Click(nullptr, printed, list, dataFolder);
+        waitForPrintouts();
+    }
     FakeSeams fakes;
+    Config settings;
+    QString dataFolder = useFreshDataFolder(settings);
     QString pdf = QDir::homePath() + QStringLiteral("/liste.pdf");
 };
 
@@ -219,7 +290,7 @@ TEST_F(PlaylistPrintoutTest, PagesOfFiftyNineThenSixty)
         SCOPED_TRACE(c.rows);
         fakes.dialogs.asked.clear();
         QFile::remove(pdf);
-        WLDrucken_Click(nullptr, rows(c.rows), 2);
+        print(rows(c.rows), 2);
         ASSERT_EQ(fakes.dialogs.asked.size(), 2);
         EXPECT_EQ(fakes.dialogs.asked[0].text,
                   QStringLiteral("Sollen %1 Titel auf %2 Seiten ausgedruckt werden?").arg(c.rows).arg(c.perPage.size()));
@@ -242,20 +313,37 @@ TEST_F(PlaylistPrintoutTest, NoPrintsNothing)
     fakes.printers.available = true;
     fakes.printers.pdfPath = pdf;
     fakes.dialogs.buttons.push_back(QMessageBox::No);
-    WLDrucken_Click(nullptr, rows(3), 1);
+    print(rows(3), 1);
     EXPECT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The window's timers run between the pages: the closing message comes only after several turns of the event loop.
+TEST_F(PlaylistPrintoutTest, TheWindowAnswersBetweenThePages)
+{
+    fakes.printers.available = true;
+    fakes.printers.pdfPath = pdf;
+    int turnsBeforeTheMessage = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] { turnsBeforeTheMessage += fakes.dialogs.asked.size() < 2; });
+    watch.start();
+    print(rows(240), 1); // 5 pages
+    EXPECT_GE(turnsBeforeTheMessage, 4);
+    ASSERT_EQ(fakes.dialogs.asked.size(), 2);
+    EXPECT_EQ(fakes.dialogs.asked[1].text, QStringLiteral("Datensätze erfolgreich zum Drucker gesendet"));
+    EXPECT_EQ(pdfPages(pdf).size(), 5);
 }
 
 TEST_F(PlaylistPrintoutTest, WithoutPrinterIntoTheChosenPdfOrAFailure)
 {
     fakes.dialogs.fileNames.push_back(pdf);
-    WLDrucken_Click(nullptr, rows(3), 1);
+    print(rows(3), 1);
     EXPECT_EQ(rowsPerPage(pdfPages(pdf), QStringLiteral("R")), QList<int> {3});
 
     fakes.dialogs.asked.clear();
     fakes.dialogs.fileNames.push_back(QDir::homePath() + QStringLiteral("/no/such/folder/x.pdf"));
-    WLDrucken_Click(nullptr, rows(3), 1);
+    print(rows(3), 1);
     ASSERT_FALSE(fakes.dialogs.asked.isEmpty());
     EXPECT_TRUE(fakes.dialogs.asked.last().text.startsWith(
         QStringLiteral("Die Datensätze konnten nicht zum Drucker gesendet werden.")));
@@ -273,7 +361,7 @@ TEST_F(PlaylistPrintoutTest, AFullDiskKeepsTheEarlierPdfAndSaysSo)
         fakes.dialogs.asked.clear();
         fakes.dialogs.fileNames.push_back(target);
         fakes.dialogs.buttons = {QMessageBox::Yes, QMessageBox::Yes}; // print, and replace the file
-        WLDrucken_Click(nullptr, rows(120), 1);
+        print(rows(120), 1);
         ASSERT_FALSE(fakes.dialogs.asked.isEmpty());
         EXPECT_EQ(fakes.dialogs.asked.last().text,
                   QStringLiteral("Die Datensätze konnten nicht zum Drucker gesendet werden.\nDie PDF-Datei \"%1\" konnte "
@@ -287,11 +375,60 @@ TEST_F(PlaylistPrintoutTest, AFullDiskKeepsTheEarlierPdfAndSaysSo)
         fakes.dialogs.asked.clear();
         fakes.dialogs.fileNames.push_back(target);
         fakes.dialogs.buttons = {QMessageBox::Yes, QMessageBox::Yes}; // print, and replace the file
-        WLDrucken_Click(nullptr, rows(120), 1);
+        print(rows(120), 1);
         ASSERT_FALSE(fakes.dialogs.asked.isEmpty());
         EXPECT_EQ(fakes.dialogs.asked.last().text, QStringLiteral("Datensätze erfolgreich zum Drucker gesendet"));
         EXPECT_EQ(rowsPerPage(pdfPages(target), QStringLiteral("R")), (QList<int> {59, 60, 1}));
     }
+}
+
+// A printout into a PDF killed part way (it ends at once, no destructor runs), its working file noted in the data
+// folder named first and the PDF chosen named second: its first page is written, the document is not ended.
+SONAVI_CHILD_WORK(killedPrintout)
+{
+    int argc = 1;
+    char name[] = "printout";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    FakeSeams fakes;
+    fakes.dialogs.fileNames.push_back(arguments.value(1));
+    PrintTarget target(arguments.value(0));
+    QPainter painter;
+    const bool begun = target.chooseOutput(nullptr, QStringLiteral("PDF")) && painter.begin(&target.printer());
+    if (begun) {
+        painter.drawText(100, 100, QStringLiteral("Seite 1"));
+        target.printer().newPage();
+    }
+    ::_exit(begun ? 0 : 1);
+}
+
+// The files in folder, sorted, a blank between two.
+std::string entries(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    return names.join(u' ').toStdString();
+}
+
+// What a killed printout left beside the chosen PDF goes at the next start; the user's files that only look like a
+// printout's working file (of the names this and earlier runs give) stay.
+TEST(KilledPrintout, ItsWorkingFileGoesAtTheNextStartAndALookAlikeStays)
+{
+    Config settings;
+    const QString data = useFreshDataFolder(settings);
+    const QString folder = QDir::homePath() + QStringLiteral("/Ausdrucke");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList lookAlikes {QStringLiteral(".liste.Ab12Cd.pdf"), QStringLiteral(".liste.sonavi-Ab12Cd.pdf")};
+    for (const QString& name : lookAlikes) {
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4 des Benutzers") > 0);
+    }
+    ASSERT_TRUE(Child("killedPrintout", {data, folder + QStringLiteral("/liste.pdf")}).output());
+    ASSERT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3) << "the killed printout's working file";
+
+    removeKilledRunLeftovers(data);
+    EXPECT_EQ(entries(folder), lookAlikes.join(u' ').toStdString());
+    EXPECT_EQ(QDir(data).entryList({QStringLiteral(".sonavi-leftovers-*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "automation/chartsprint.h"
+#include "core/printjob.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
 #include "support/file_bytes.h"
 #include "support/full_disk.h"
@@ -9,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace sonavi;
@@ -55,12 +58,18 @@ protected:
         fakes.clock.current = QDateTime(QDate(2026, 2, 3), QTime(18, 30));
         pdf = dir.filePath("charts.pdf");
     }
+    // "Charts drucken", and the printout to its end.
+    void drucken(const QList<ChartsPrintRow>& rows)
+    {
+        ChartsDrucken(nullptr, rows, settings.DataFolder);
+        EXPECT_TRUE(test::processEventsUntil([] { return printoutsUnderWay() == 0; }));
+    }
     // Prints through the command with the answer Yes, without a printer, into pdf (replacing an earlier one).
     QStringList printToPdf(const QList<ChartsPrintRow>& rows)
     {
         fakes.dialogs.buttons = {QMessageBox::Yes, QMessageBox::Yes};
         fakes.dialogs.fileNames = {pdf};
-        ChartsDrucken(nullptr, rows);
+        drucken(rows);
         return pdfPages(pdf);
     }
 
@@ -140,14 +149,14 @@ TEST_F(ChartsPrint, EmptyAndSingleCharts)
 TEST_F(ChartsPrint, NoPrintsNothingAndFailuresAreReported)
 {
     fakes.dialogs.buttons = {QMessageBox::No};
-    ChartsDrucken(nullptr, printRows(3));
+    drucken(printRows(3));
     EXPECT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_FALSE(QFile::exists(pdf));
 
     // No printer and no file chosen.
     fakes.dialogs.asked.clear();
     fakes.dialogs.buttons = {QMessageBox::Yes};
-    ChartsDrucken(nullptr, printRows(3));
+    drucken(printRows(3));
     ASSERT_EQ(fakes.dialogs.asked.size(), 3);
     EXPECT_TRUE(fakes.dialogs.asked[2].text.startsWith("Die Charts wurden nicht gedruckt."));
 
@@ -155,7 +164,7 @@ TEST_F(ChartsPrint, NoPrintsNothingAndFailuresAreReported)
     fakes.dialogs.asked.clear();
     fakes.dialogs.buttons = {QMessageBox::Yes};
     fakes.dialogs.fileNames = {dir.filePath("no/such/folder/charts.pdf")};
-    ChartsDrucken(nullptr, printRows(3));
+    drucken(printRows(3));
     ASSERT_EQ(fakes.dialogs.asked.size(), 3);
     EXPECT_TRUE(fakes.dialogs.asked[2].text.startsWith("Die Charts wurden nicht gedruckt."));
     EXPECT_TRUE(fakes.dialogs.asked[2].text.contains("charts.pdf"));
@@ -187,7 +196,7 @@ TEST_F(ChartsPrint, TheDefaultPrinterIsUsedWithoutADialog)
     fakes.printers.available = true;
     fakes.printers.pdfPath = pdf;
     fakes.dialogs.buttons = {QMessageBox::Yes};
-    ChartsDrucken(nullptr, printRows(59));
+    drucken(printRows(59));
 
     ASSERT_EQ(fakes.dialogs.asked.size(), 2);
     EXPECT_EQ(fakes.dialogs.asked[0].text, "Sollen 59 Titel auf 2 Seiten ausgedruckt werden?");
@@ -196,6 +205,24 @@ TEST_F(ChartsPrint, TheDefaultPrinterIsUsedWithoutADialog)
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[1].contains("Interpret59 "));
     EXPECT_FALSE(pages[0].contains("Interpret59 "));
+}
+
+// The window's timers run between the pages: the closing message comes only after several turns of the event loop.
+TEST_F(ChartsPrint, TheWindowAnswersBetweenThePages)
+{
+    fakes.printers.available = true;
+    fakes.printers.pdfPath = pdf;
+    fakes.dialogs.buttons = {QMessageBox::Yes};
+    int turnsBeforeTheMessage = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] { turnsBeforeTheMessage += fakes.dialogs.asked.size() < 2; });
+    watch.start();
+    drucken(printRows(240)); // 5 pages
+    EXPECT_GE(turnsBeforeTheMessage, 4);
+    ASSERT_EQ(fakes.dialogs.asked.size(), 2);
+    EXPECT_EQ(fakes.dialogs.asked[1].text, "Charts erfolgreich zum Drucker gesendet");
+    EXPECT_EQ(pdfPages(pdf).size(), 5);
 }
 
 } // namespace

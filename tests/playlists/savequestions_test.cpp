@@ -105,8 +105,8 @@ TEST_F(SaveQuestionTest, EachSavePathAsksOnceBeforeItReplacesAFile)
          }},
         {"PDF", inDataFolder(QStringLiteral("meins.pdf")), {inDataFolder(QStringLiteral("meins.pdf"))}, {},
          {inDataFolder(QStringLiteral("meins.pdf"))},
-         [] {
-             PrintTarget target;
+         [this] {
+             PrintTarget target(settings.DataFolder);
              if (!target.chooseOutput(nullptr, QStringLiteral("Kein Drucker gefunden - Charts als PDF-Datei speichern")))
                  return;
              QPainter painter;

@@ -1,0 +1,140 @@
+#include "core/printjob.h"
+
+#include "core/printtarget.h"
+#include "core/waitcursor.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <algorithm>
+#include <vector>
+
+namespace sonavi {
+
+namespace {
+
+std::vector<PrintJob*>& jobsUnderWay()
+{
+    static std::vector<PrintJob*> jobs;
+    return jobs;
+}
+
+void forget(PrintJob* job)
+{
+    std::vector<PrintJob*>& jobs = jobsUnderWay();
+    jobs.erase(std::remove(jobs.begin(), jobs.end(), job), jobs.end());
+}
+
+} // namespace
+
+PrintJob* PrintJob::start(std::shared_ptr<PrintTarget> target, std::unique_ptr<PrintPages> pages, QObject* parent,
+                          std::function<void(const PrintOutcome&)> done)
+{
+    return new PrintJob(std::move(target), std::move(pages), parent, std::move(done));
+}
+
+PrintJob::PrintJob(std::shared_ptr<PrintTarget> target, std::unique_ptr<PrintPages> pages, QObject* parent,
+                   std::function<void(const PrintOutcome&)> done)
+    : QObject(parent)
+    , target_(std::move(target))
+    , pages_(std::move(pages))
+    , done_(std::move(done))
+    , wait_(std::make_unique<WaitCursor>())
+{
+    jobsUnderWay().push_back(this);
+    turns_.setInterval(0);
+    connect(&turns_, &QTimer::timeout, this, &PrintJob::step);
+    turns_.start();
+}
+
+PrintJob::~PrintJob()
+{
+    if (!wait_)
+        return; // ended
+    forget(this);
+    if (painter_.isActive()) {
+        // Where the printer's engine can, nothing of the document goes out; a PDF's working file goes below.
+        target_->printer().abort();
+        painter_.end();
+    }
+    target_->giveUp();
+}
+
+void PrintJob::step()
+{
+    if (!layOutPage())
+        return;
+    if (next_ < pages_->rows())
+        return; // the next page is the next turn's
+    QPrinter& printer = target_->printer();
+    if (!painter_.end() || printer.printerState() == QPrinter::Error) {
+        end({PrintOutcome::Kind::PrinterFailed, QStringLiteral("Der Druckauftrag konnte nicht abgeschlossen werden.")});
+        return;
+    }
+    QString error;
+    if (!target_->finish(&error)) {
+        end({PrintOutcome::Kind::NotSaved, error});
+        return;
+    }
+    end({});
+}
+
+bool PrintJob::layOutPage()
+{
+    QPrinter& printer = target_->printer();
+    if (page_ == 0) {
+        if (!painter_.begin(&printer)) {
+            const QString file = target_->isPdf() ? target_->fileName() : printer.outputFileName();
+            end({PrintOutcome::Kind::PrinterFailed,
+                 printer.outputFormat() == QPrinter::PdfFormat
+                     ? QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(file))
+                     : QStringLiteral("Der Drucker \"%1\" ist nicht bereit.").arg(printer.printerName())});
+            return false;
+        }
+        const double scale = printer.resolution() / pages_->unitsPerInch();
+        painter_.scale(scale, scale);
+        text_ = std::make_unique<PrintText>(painter_, pages_->unitsPerInch() / 72.0);
+        pages_->head(*text_, ++page_);
+    } else if (breakDue_) {
+        if (!printer.newPage()) {
+            painter_.end();
+            end({PrintOutcome::Kind::PrinterFailed,
+                 QStringLiteral("Der Drucker hat die Seite %1 nicht angenommen.").arg(page_ + 1)});
+            return false;
+        }
+        breakDue_ = false;
+        pages_->head(*text_, ++page_);
+        pages_->row(*text_, next_++);
+    }
+    while (next_ < pages_->rows()) {
+        if (pages_->opensPage(next_)) {
+            breakDue_ = true;
+            return true;
+        }
+        pages_->row(*text_, next_++);
+    }
+    return true;
+}
+
+void PrintJob::end(PrintOutcome outcome)
+{
+    turns_.stop();
+    forget(this);
+    wait_.reset();
+    if (outcome.kind != PrintOutcome::Kind::Printed)
+        target_->giveUp();
+    deleteLater();
+    // The job may go while done runs (a message's event loop): done is held here.
+    const std::function<void(const PrintOutcome&)> done = std::move(done_);
+    if (done)
+        done(outcome);
+}
+
+void giveUpPrintouts()
+{
+    while (!jobsUnderWay().empty())
+        delete jobsUnderWay().back();
+}
+
+int printoutsUnderWay() { return int(jobsUnderWay().size()); }
+
+} // namespace sonavi

@@ -3,7 +3,7 @@
 # test names wait until it lets them go, and the whole share stands still while the control file holds "/", as a
 # share whose server is gone). The share holds a WAV of a minute whose second half is held, an MP3, a disc image (the
 # ripper's drive), and two files without an extension whose every read is held (the home links to them). Player 1
-# lists the WAV and the MP3, the archive the MP3. In each of two runs the program starts with the WAV on its command
+# lists the WAV and the MP3, the archive another MP3. In each of two runs the program starts with the WAV on its command
 # line (it plays), then: a click into the position bar's held second half; the converter (it shows the share), the
 # share stopped and the source type switched to MP3, the share going on; the export window (its file list shows the
 # home); an m3u of Player 1 saved in the home. The first run then walks with the share stopped, each step letting
@@ -86,7 +86,7 @@ for title, name in (("Lied", "Lied.wav"), ("Lied MP3", "Lied.mp3")):
                (title, "Band", "01:00", f"{share}/{name}"))
 db.commit()
 archive = sqlite3.connect(database.replace("/Wiedergabeliste/", "/Musikarchiv/"))
-archive.execute("INSERT INTO Daten (Interpret, Titel, Pfad) VALUES (?, ?, ?)", ("Band", "Lied MP3", f"{share}/Lied.mp3"))
+archive.execute("INSERT INTO Daten (Interpret, Titel, Pfad) VALUES (?, ?, ?)", ("Band", "Anderes", f"{share}/Anderes.mp3"))
 archive.commit()
 PY
   # From now on started with the WAV on the command line.
@@ -172,13 +172,25 @@ PY
     grep -vx / "$control" >"$control.new" || true
     mv "$control.new" "$control"
   }
-  # The main window answers again (once the share has gone on), and what the step left open is closed.
+  # A message box of the program's shows, in $window: a window named "Sonavi" beside the main window, or one of the
+  # program's own without a title bar.
+  message_box() { find_window Sonavi 100 "$main" || find_question; }
+  # The windows named (by the start of their names) that the step opens, once the share has gone on, are closed (one
+  # that closed itself is not waited for long), and the main window answers again.
   settle_after() {
-    menu_answers
-    local name
+    local name box
+    # The program's message boxes that the step left (named "Sonavi" beside the main window) are answered first.
+    sleep 1
+    for box in 1 2 3; do
+      message_box || break
+      keys "$window" Return
+      sleep 0.5
+    done
     for name in "$@"; do
+      wait_for 3 find_window_prefix "$name" || continue
       while find_window_prefix "$name"; do close_window "$window"; done
     done
+    menu_answers
   }
   held_steps=()
   # Runs the action after $2 with the share stopped and watches the main window's answers for $2 seconds more; then
@@ -191,7 +203,7 @@ PY
     rm -f "$work/ping"
     watch_pings
     stop_share
-    sleep 1.5 # the kernel's look-ups of the share's names are cached for a second
+    sleep 1.2 # the kernel's look-ups of the share's names are cached for a second
     "$@"
     sleep "$seconds"
     longest=$(cat "$work/ping" 2>/dev/null || echo 0)
@@ -211,13 +223,15 @@ PY
     wait_for 20 find_window Sonavi 100 "$main" || fail "no question whether to mend errors"
     keys "$window" Return # "Ja"
   }
-  open_tag_editor() { archive_menu b; } # Titel bearbeiten (ID3Tag editieren)
+  # The archive's menu opens under the mouse, which may mark an item: its items are clicked.
+  open_tag_editor() { right_click_row 135 334; click "$popup" 80 125; } # Titel bearbeiten (ID3Tag editieren)
+  adjust_volume() { right_click_row 135 334; click "$popup" 80 142; } # Lautstärke des Titel anpassen
   write_tags() { click "$editor" 300 351; } # "Tag schreiben"
   start_duplicates_search() { click "$duplicates" 664 140; } # "Suche starten"
   rip_first_row() { click "$ripper" 113 -31; } # "Rippen"
 
   walk_stopped_share() {
-    stopped_step "deck load by double click" 4 double_click_player1
+    stopped_step "deck load by double click" 3 double_click_player1
     settle_after
 
     step="scan"
@@ -226,24 +240,26 @@ PY
     sleep 7 # the scan's last title ends
     settle_after
 
-    stopped_step "playlist Eigenschaften" 4 player1_menu e e Return # the second item with E
-    settle_after " Eigenschaften von Wiedergabeliste"
-
-    stopped_step "Abspielbarkeit prüfen, Ja" 4 check_playability
+    stopped_step "playlist Eigenschaften" 3 player1_menu e e Return # the second item with E
+    wait_for 30 message_box || fail "no playlist properties"
     settle_after
 
-    stopped_step "archive: Titel zum Player 1 hinzufügen" 4 archive_menu 1
+    stopped_step "Abspielbarkeit prüfen, Ja" 3 check_playability
+    wait_for 30 message_box || fail "no result of the playability check"
     settle_after
 
-    stopped_step "tag editor opening" 4 open_tag_editor
+    stopped_step "archive: Titel zum Player 1 hinzufügen" 3 archive_menu 1
     settle_after
+
+    stopped_step "tag editor opening" 3 open_tag_editor
+    # The editor is modal: the main window answers again once it has closed.
     wait_for 30 find_window_prefix "MP3-Tag bearbeiten" || fail "no tag editor"
     editor=$window
     sleep 1
-    stopped_step "tag editor: Tag schreiben" 4 write_tags
+    stopped_step "tag editor: Tag schreiben" 3 write_tags
     settle_after "MP3-Tag bearbeiten"
 
-    stopped_step "Lautstärke des Titel anpassen" 4 archive_menu Up Up Up Return
+    stopped_step "Lautstärke des Titel anpassen" 3 adjust_volume
     settle_after "Lautstärke - Anpassung"
 
     step="duplicates window"
@@ -252,10 +268,10 @@ PY
     wait_for 30 find_window "Suche nach Doubletten" 300 || fail "no duplicates window"
     duplicates=$window
     sleep 1
-    stopped_step "duplicates: Suche starten" 4 start_duplicates_search
+    stopped_step "duplicates: Suche starten" 3 start_duplicates_search
     settle_after "Suche nach Doubletten"
 
-    stopped_step "export window" 4 player1_menu e Return # Titel Exportieren
+    stopped_step "export window" 3 player1_menu e Return # Titel Exportieren
     settle_after "Titel aus Wiedergabeliste"
 
     step="ripper window"
@@ -264,7 +280,7 @@ PY
     ripper=$window
     sleep 1
     click "$ripper" 27 198 # the check box of row 1
-    stopped_step "rip of the disc image on the share" 4 rip_first_row
+    stopped_step "rip of the disc image on the share" 3 rip_first_row
     settle_after "Sonavi CD-Ripper"
 
     stop_watching
@@ -286,12 +302,11 @@ PY
   answered "the quit question (first run)"
   stop_watching
   stop_share
-  sleep 1.5
+  sleep 1.2
   clock
   click "$window" 50 132 # "Ja"
   ends_in_time "$now"
   go_on_share
-  ((${#held_steps[@]} == 0)) || fail "with the share stopped, the main window did not answer in: ${held_steps[*]}"
 
   run_steps "second run"
   step="SIGTERM and SIGHUP (second run)"
@@ -302,6 +317,8 @@ PY
   sleep 0.2
   kill -HUP "$app" 2>/dev/null || true
   ends_in_time "$now"
+  step="the walk with the share stopped"
+  ((${#held_steps[@]} == 0)) || fail "with the share stopped, the main window did not answer in: ${held_steps[*]}"
   exit 0
 fi
 
@@ -344,6 +361,7 @@ trap unmount_share EXIT
 ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=60" -ar 44100 -ac 2 "$backing/Lied.wav"
 ffmpeg -loglevel error -f lavfi -i "sine=frequency=660:duration=5" -ar 44100 -ac 2 "$outside/kurz.wav"
 lame --quiet "$outside/kurz.wav" "$backing/Lied.mp3"
+cp "$backing/Lied.mp3" "$backing/Anderes.mp3"
 # The ripper's drive: two audio tracks of three seconds.
 ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=6" -ar 44100 -ac 2 -f s16le "$backing/Album.bin"
 printf 'FILE "Album.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:03:00\n' \

@@ -635,7 +635,8 @@ TEST_F(RipperWindowTest, AReadThatStandsStillHoldsNeitherTheWindowNorItsCloseNor
     window->tracks.setChecked(0, true);
     window->cmdButton[7]->click();
     ASSERT_TRUE(processEventsUntil([&held] { return held.reached(); }));
-    EXPECT_EQ(status(), "CD - Titel [1] auslesen ...");
+    // The status comes from the worker, once the track has opened.
+    EXPECT_TRUE(processEventsUntil([this] { return status() == "CD - Titel [1] auslesen ..."; }));
     bool fired = false;
     QTimer::singleShot(10, [&fired] { fired = true; });
     ASSERT_TRUE(processEventsUntil([&fired] { return fired; }));

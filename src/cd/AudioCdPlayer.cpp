@@ -185,10 +185,10 @@ void AudioCdPlayer::PlayCdTrack(int track)
 {
     if (stream_)
         audio::ChannelStop(stream_->handle());
-    dropStream(); // a replaced stream is freed at once
+    dropStream(); // a replaced stream is freed at once, and one still opening is let go
     if (!drive_)
         return;
-    stream_ = std::make_unique<CdTrackStream>(*drive_, track, audio::kCdPlay);
+    stream_ = std::make_unique<CdTrackStream>(drive_, track, audio::kCdPlay);
     connect(stream_.get(), &CdTrackStream::readError, this, [this] {
         if (state.AudioCdMode())
             CDError();
@@ -196,11 +196,13 @@ void AudioCdPlayer::PlayCdTrack(int track)
     // The stream's own end signal also covers a device whose rate differs from the disc's, where the
     // heard position may stop short of the length.
     connect(stream_.get(), &CdTrackStream::ended, this, &AudioCdPlayer::trackEnd);
-    const audio::Handle h = stream_->handle();
     trackEnded_ = false;
-    state.setCdStream(h);
-    audio::ChannelSetAttributes(h, audio::kLeaveRate, crossfaderVolume(), audio::kLeavePan);
-    audio::StreamPlay(h, true, 0);
+    // The track plays once its open has come back; Player 2 answers meanwhile.
+    connect(stream_.get(), &CdTrackStream::opened, this, [this](audio::Handle h) {
+        state.setCdStream(h);
+        audio::ChannelSetAttributes(h, audio::kLeaveRate, crossfaderVolume(), audio::kLeavePan);
+        audio::StreamPlay(h, true, 0);
+    });
 }
 
 void AudioCdPlayer::CDError()
@@ -275,6 +277,9 @@ void AudioCdPlayer::unlockDoor()
 
 void AudioCdPlayer::stopStream()
 {
+    // A track still opening would start playing when its open comes back.
+    if (stream_ && stream_->opening())
+        dropStream();
     if (stream_)
         audio::ChannelStop(stream_->handle());
 }

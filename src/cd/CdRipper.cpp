@@ -141,33 +141,50 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
     lblZiel = ripMp3Path(options.folder, QString::number(track.nr), track.artist, track.title);
     trackBytes_ = track.bytes;
     kbit_ = options.kbit;
-    // The row's disc track is its number: a data track before it has no row.
-    auto writer = std::make_shared<WaveFileWriter>();
-    if (!drive_ || !writer->useSource(trackOpen_(*drive_, track.nr - 1))) {
-        seams().dialogs->messageBox(dialogParent_, QMessageBox::Warning, QStringLiteral("Sonavi"),
-                                    QStringLiteral("Kann Titel nicht auslesen!"), QMessageBox::Ok, QMessageBox::Ok);
-        fail();
+    if (!drive_) {
+        unreadable();
         return;
     }
-    emit statusChanged(QStringLiteral("CD - Titel [") + n + QStringLiteral("] auslesen ..."));
     // The WAV is a working file of the ripper's own, named after TRACK<n>.WAV: a file of the user's under that
     // name is none of the ripper's business.
     note_ = std::make_shared<LeftoverNote>(settings_.DataFolder);
     lblQuelle = createWorkingFile(ripWavPath(settings_.DataFolder, row + 1), *note_);
-    if (lblQuelle.isEmpty() || !writer->openTarget(lblQuelle, nullptr)) {
+    if (lblQuelle.isEmpty()) {
         fail();
         return;
     }
-    // The worker alone holds the writer: it lets the WAV go itself when the run stops before the copy is done.
-    copy_->run<bool>([writer, note = note_, wav = lblQuelle](WorkerTicket& ticket) {
-                         return copyTrackToWav(*writer, *note, wav, ticket);
-                     },
-                     [this, row, options](bool written) {
-                         if (written)
-                             encodeTrack(row, options);
-                         else
-                             fail();
-                     });
+    // The track opens on the copy's worker too: its open probes sectors of several tracks, which a disc that
+    // answers late (or an image on a share whose server is gone) holds. The worker alone holds the writer: it lets
+    // the WAV go itself when the run stops before the copy is done. The row's disc track is its number: a data
+    // track before it has no row.
+    auto writer = std::make_shared<WaveFileWriter>();
+    copy_->run<RipCopy>(
+        [this, writer, open = trackOpen_, drive = drive_, track = track.nr - 1, n, note = note_,
+         wav = lblQuelle](WorkerTicket& ticket) {
+            if (!writer->useSource(open(*drive, track)))
+                return RipCopy::Unreadable;
+            ticket.tell([this, n] {
+                emit statusChanged(QStringLiteral("CD - Titel [") + n + QStringLiteral("] auslesen ..."));
+            });
+            if (!writer->openTarget(wav, nullptr))
+                return RipCopy::Failed;
+            return copyTrackToWav(*writer, *note, wav, ticket) ? RipCopy::Written : RipCopy::Failed;
+        },
+        [this, row, options](RipCopy copy) {
+            if (copy == RipCopy::Written)
+                encodeTrack(row, options);
+            else if (copy == RipCopy::Unreadable)
+                unreadable();
+            else
+                fail();
+        });
+}
+
+void CdRipper::unreadable()
+{
+    seams().dialogs->messageBox(dialogParent_, QMessageBox::Warning, QStringLiteral("Sonavi"),
+                                QStringLiteral("Kann Titel nicht auslesen!"), QMessageBox::Ok, QMessageBox::Ok);
+    fail();
 }
 
 void CdRipper::encodeTrack(int row, const RipOptions& options)

@@ -53,7 +53,7 @@ public:
     static constexpr qint64 kEncoderStallMs = 60000;
 
     void setDrive(std::shared_ptr<audio::CdDrive> drive) { drive_ = std::move(drive); }
-    // How a row's track is opened as a decode stream (tests hand in stand-ins).
+    // How a row's track is opened as a decode stream, on the copy's worker (tests hand in stand-ins).
     using TrackOpen = std::function<audio::Handle(const audio::CdDrive& drive, int track)>;
     void setTrackOpen(TrackOpen open) { trackOpen_ = std::move(open); }
 
@@ -91,6 +91,8 @@ signals:
 
 private:
     enum class Phase { Idle, Extracting, Encoding };
+    // How a row's copy into its WAV ended; Failed also when no worker could be had.
+    enum class RipCopy { Failed, Unreadable, Written };
     void RipTrack(int row, const RipOptions& options);
     void encodeTrack(int row, const RipOptions& options);
     void encoderEnded(int exitCode);
@@ -100,6 +102,8 @@ private:
     // unless the run has stopped meanwhile. One at a time.
     void runBeside(std::function<bool()> work, std::function<void(bool)> then);
     void fail();
+    // The row's track cannot be read: said, then fail().
+    void unreadable();
     // The row's noted files (its WAV, lame's unfinished file) go on a worker, once running has ended.
     void discardRowFiles(QFuture<bool> running);
     void endEncoder();

@@ -18,11 +18,14 @@ void RipperPlayback::RipperSpieleTrack(int track, int volume)
     release();
     if (!drive_)
         return;
-    stream_ = std::make_unique<CdTrackStream>(*drive_, track, audio::kCdPlay);
+    stream_ = std::make_unique<CdTrackStream>(drive_, track, audio::kCdPlay);
     connect(stream_.get(), &CdTrackStream::readError, this, &RipperPlayback::readError);
-    audio::ChannelSetAttributes(handle(), audio::kLeaveRate, volume, audio::kLeavePan);
-    // Playback stops at the end of the track.
-    audio::StreamPlay(handle(), true, 0);
+    // The track plays once its open has come back, with the volume set last. Playback stops at the end of the track.
+    volume_ = volume;
+    connect(stream_.get(), &CdTrackStream::opened, this, [this](audio::Handle h) {
+        audio::ChannelSetAttributes(h, audio::kLeaveRate, volume_, audio::kLeavePan);
+        audio::StreamPlay(h, true, 0);
+    });
 }
 
 bool RipperPlayback::pauseOrResume()
@@ -35,7 +38,13 @@ bool RipperPlayback::pauseOrResume()
     return false;
 }
 
-void RipperPlayback::stop() { audio::ChannelStop(handle()); }
+void RipperPlayback::stop()
+{
+    // A track still opening would start playing when its open comes back.
+    if (stream_ && stream_->opening())
+        stream_.reset();
+    audio::ChannelStop(handle());
+}
 
 void RipperPlayback::release()
 {
@@ -45,6 +54,7 @@ void RipperPlayback::release()
 
 void RipperPlayback::setVolume(int volume)
 {
+    volume_ = volume;
     audio::ChannelSetAttributes(handle(), audio::kLeaveRate, volume, audio::kLeavePan);
 }
 

@@ -50,6 +50,7 @@ private:
 
     std::shared_ptr<audio::CdDrive> drive_;
     std::unique_ptr<CdTrackStream> stream_;
+    int volume_ = 100;
 };
 
 } // namespace sonavi

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # The program itself under Xvfb with openbox, started in a folder on a share that answers late (lateshare: reads the
-# test names wait until it lets them go). The share holds a WAV of a minute whose second half is held, an MP3, and two
-# files without an extension whose every read is held (the home links to them). Player 1 lists the WAV and the MP3. In each of two runs the program
-# starts with the WAV on its command line (it plays), then: a click into the position bar's held second half; the
-# converter (it shows the share), the share stopped (SIGSTOP) and the source type switched to MP3, the share going
-# on; the export window (its file list shows the home); an m3u of Player 1 saved in the home. The first run ends by
-# "Ja" to the quit question, the second by SIGTERM and SIGHUP. Throughout, the main window answers the window
-# manager's ping within 2 s, and the program ends within 5 s with status 0.
+# test names wait until it lets them go, and the whole share stands still while the control file holds "/", as a
+# share whose server is gone). The share holds a WAV of a minute whose second half is held, an MP3, a disc image (the
+# ripper's drive), and two files without an extension whose every read is held (the home links to them). Player 1
+# lists the WAV and the MP3, the archive another MP3. In each of two runs the program starts with the WAV on its command
+# line (it plays), then: a click into the position bar's held second half; the converter (it shows the share), the
+# share stopped and the source type switched to MP3, the share going on; the export window (its file list shows the
+# home); an m3u of Player 1 saved in the home. The first run then walks with the share stopped, each step letting
+# the share go on afterwards: a deck load by double click on a Player 1 row, the scan's next title, the playlist's
+# "Eigenschaften" and "Abspielbarkeit prüfen", the archive's "Titel zum Player 1 hinzufügen", the tag editor's
+# opening and its "Tag schreiben", "Lautstärke des Titel anpassen", the duplicates search, the export window and a rip
+# of the disc image; it ends by "Ja" to the quit question with the share stopped. The second run ends by SIGTERM and
+# SIGHUP. Throughout, the main window answers the window manager's ping within 2 s (the walk names every step that
+# held it longer, and fails at its end), and the program ends within 5 s with status 0.
 # Usage: late_share_run.sh <sonavi binary> <lateshare binary> <x11_ping binary>. Exit 77 (skipped) where Xvfb is
 # missing or no FUSE file system can be mounted (neither root nor user mounts allowed).
 set -euo pipefail
@@ -18,7 +24,6 @@ if [ "${1:-}" = "--inside" ]; then
   share=$4
   control=$5
   pinger=$6
-  share_process=$7
   sonavi=$(readlink -f "$program")
   share_log="$(dirname "$control")/share.log"
   step="window manager"
@@ -49,7 +54,7 @@ if [ "${1:-}" = "--inside" ]; then
     answered "$2"
   }
   # However the run ends, the share answers again first: a program held in a read would not end before.
-  trap 'stop_watching; kill -CONT "$share_process" 2>/dev/null || true; : >"$control"; end_run' EXIT
+  trap 'stop_watching; : >"$control"; end_run' EXIT
 
   # Reads of these wait until the test ends: the files without an extension whole, the WAV's second half.
   wav_bytes=$(stat -c %s "$share/Lied.wav")
@@ -80,6 +85,9 @@ for title, name in (("Lied", "Lied.wav"), ("Lied MP3", "Lied.mp3")):
     db.execute("INSERT INTO Player1 (Titel, Interpret, Zeit, Pfad) VALUES (?, ?, ?, ?)",
                (title, "Band", "01:00", f"{share}/{name}"))
 db.commit()
+archive = sqlite3.connect(database.replace("/Wiedergabeliste/", "/Musikarchiv/"))
+archive.execute("INSERT INTO Daten (Interpret, Titel, Pfad) VALUES (?, ?, ?)", ("Band", "Anderes", f"{share}/Anderes.mp3"))
+archive.commit()
 PY
   # From now on started with the WAV on the command line.
   printf '#!/bin/sh\nexec "%s" "%s"\n' "$work/in_share" "$share/Lied.wav" >"$work/with_wav"
@@ -114,13 +122,13 @@ PY
     xdotool key Escape
     xdotool type --delay 20 "$share"
     answers_for 2 "the converter on the share ($1)"
-    kill -STOP "$share_process"
+    stop_share
     step="the source type switched on the stopped share ($1)"
     click "$converter" 147 410 # Combo1
     sleep 0.5
     xdotool key Down Return # "MP3"
     answers_for 3 "the type switch on the stopped share ($1)"
-    kill -CONT "$share_process"
+    go_on_share
     close_window "$converter"
 
     step="export window ($1)"
@@ -158,16 +166,147 @@ PY
     ((status == 0)) || fail "the program ended with status $status"
   }
 
+  # The whole share stands still, as when its server is gone, and goes on again.
+  stop_share() { printf '/\n' >>"$control"; }
+  go_on_share() {
+    grep -vx / "$control" >"$control.new" || true
+    mv "$control.new" "$control"
+  }
+  # A message box of the program's shows, in $window: a window named "Sonavi" beside the main window, or one of the
+  # program's own without a title bar.
+  message_box() { find_window Sonavi 100 "$main" || find_question; }
+  # The windows named (by the start of their names) that the step opens, once the share has gone on, are closed (one
+  # that closed itself is not waited for long), and the main window answers again.
+  settle_after() {
+    local name box
+    # The program's message boxes that the step left (named "Sonavi" beside the main window) are answered first.
+    sleep 1
+    for box in 1 2 3; do
+      message_box || break
+      keys "$window" Return
+      sleep 0.5
+    done
+    for name in "$@"; do
+      wait_for 3 find_window_prefix "$name" || continue
+      while find_window_prefix "$name"; do close_window "$window"; done
+    done
+    menu_answers
+  }
+  held_steps=()
+  # Runs the action after $2 with the share stopped and watches the main window's answers for $2 seconds more; then
+  # the share goes on. A step that held the window for more than 2 s is noted, and the walk goes on.
+  stopped_step() {
+    local name=$1 seconds=$2 longest
+    shift 2
+    step="$name (share stopped)"
+    stop_watching
+    rm -f "$work/ping"
+    watch_pings
+    stop_share
+    sleep 1.2 # the kernel's look-ups of the share's names are cached for a second
+    "$@"
+    sleep "$seconds"
+    longest=$(cat "$work/ping" 2>/dev/null || echo 0)
+    go_on_share
+    echo "longest wait for the main window's answer in '$name' with the share stopped: $longest ms"
+    if ((longest > 2000)); then held_steps+=("$name ($longest ms)"); fi
+  }
+  right_click_row() { # $1 $2: a row of the main window
+    xdotool mousemove --window "$main" "$1" "$2" click 1
+    opening "a right click at $1,$2" xdotool click 3
+  }
+  double_click_player1() { xdotool mousemove --window "$main" 80 178 click --repeat 2 --delay 80 1; }
+  player1_menu() { right_click_row 80 178; xdotool key "$@"; }
+  archive_menu() { right_click_row 135 334; xdotool key "$@"; }
+  check_playability() {
+    player1_menu p # Abspielbarkeit prüfen
+    wait_for 20 find_window Sonavi 100 "$main" || fail "no question whether to mend errors"
+    keys "$window" Return # "Ja"
+  }
+  # The archive's menu opens under the mouse, which may mark an item: its items are clicked.
+  open_tag_editor() { right_click_row 135 334; click "$popup" 80 125; } # Titel bearbeiten (ID3Tag editieren)
+  adjust_volume() { right_click_row 135 334; click "$popup" 80 142; } # Lautstärke des Titel anpassen
+  write_tags() { click "$editor" 300 351; } # "Tag schreiben"
+  start_duplicates_search() { click "$duplicates" 664 140; } # "Suche starten"
+  rip_first_row() { click "$ripper" 113 -31; } # "Rippen"
+
+  walk_stopped_share() {
+    stopped_step "deck load by double click" 3 double_click_player1
+    settle_after
+
+    step="scan"
+    player1_menu a # Titel anspielen (Scan-Funktion): the next title comes after six seconds
+    stopped_step "the scan's next title" 8 true
+    sleep 7 # the scan's last title ends
+    settle_after
+
+    stopped_step "playlist Eigenschaften" 3 player1_menu e e Return # the second item with E
+    wait_for 30 message_box || fail "no playlist properties"
+    settle_after
+
+    stopped_step "Abspielbarkeit prüfen, Ja" 3 check_playability
+    wait_for 30 message_box || fail "no result of the playability check"
+    settle_after
+
+    stopped_step "archive: Titel zum Player 1 hinzufügen" 3 archive_menu 1
+    settle_after
+
+    stopped_step "tag editor opening" 3 open_tag_editor
+    # The editor is modal: the main window answers again once it has closed.
+    wait_for 30 find_window_prefix "MP3-Tag bearbeiten" || fail "no tag editor"
+    editor=$window
+    sleep 1
+    stopped_step "tag editor: Tag schreiben" 3 write_tags
+    settle_after "MP3-Tag bearbeiten"
+
+    stopped_step "Lautstärke des Titel anpassen" 3 adjust_volume
+    settle_after "Lautstärke - Anpassung"
+
+    step="duplicates window"
+    popup_after_click "$main" 100 9 # "Musikarchiv"
+    xdotool key Up Up Return        # Suche nach Doubletten
+    wait_for 30 find_window "Suche nach Doubletten" 300 || fail "no duplicates window"
+    duplicates=$window
+    sleep 1
+    stopped_step "duplicates: Suche starten" 3 start_duplicates_search
+    settle_after "Suche nach Doubletten"
+
+    stopped_step "export window" 3 player1_menu e Return # Titel Exportieren
+    settle_after "Titel aus Wiedergabeliste"
+
+    step="ripper window"
+    keys "$main" alt+s r # Sonavi > CD Ripper
+    wait_for 30 find_window "Sonavi CD-Ripper" 300 || fail "no ripper window"
+    ripper=$window
+    sleep 1
+    click "$ripper" 27 198 # the check box of row 1
+    stopped_step "rip of the disc image on the share" 3 rip_first_row
+    settle_after "Sonavi CD-Ripper"
+
+    stop_watching
+    rm -f "$work/ping"
+    watch_pings
+    if ((${#held_steps[@]})); then
+      echo "steps that held the main window with the share stopped: ${held_steps[*]}"
+    else
+      echo "no step held the main window with the share stopped"
+    fi
+  }
+
   menu_height=18
   run_steps "first run"
-  step="quit by Ja (first run)"
+  walk_stopped_share
+  step="quit by Ja with the share stopped (first run)"
   keys "$main" alt+s b # Sonavi > Beenden
   wait_for 20 find_question || fail "no question whether to end"
   answered "the quit question (first run)"
   stop_watching
+  stop_share
+  sleep 1.2
   clock
   click "$window" 50 132 # "Ja"
   ends_in_time "$now"
+  go_on_share
 
   run_steps "second run"
   step="SIGTERM and SIGHUP (second run)"
@@ -178,6 +317,8 @@ PY
   sleep 0.2
   kill -HUP "$app" 2>/dev/null || true
   ends_in_time "$now"
+  step="the walk with the share stopped"
+  ((${#held_steps[@]} == 0)) || fail "with the share stopped, the main window did not answer in: ${held_steps[*]}"
   exit 0
 fi
 
@@ -207,7 +348,6 @@ mkdir -p "$backing" "$share"
 share_process=""
 unmount_share() {
   if [ -n "$share_process" ]; then
-    kill -CONT "$share_process" 2>/dev/null || true
     : >"$control"
     fusermount3 -u "$share" 2>/dev/null || umount -l "$share" 2>/dev/null || true
     local until=$((SECONDS + 10))
@@ -221,6 +361,11 @@ trap unmount_share EXIT
 ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=60" -ar 44100 -ac 2 "$backing/Lied.wav"
 ffmpeg -loglevel error -f lavfi -i "sine=frequency=660:duration=5" -ar 44100 -ac 2 "$outside/kurz.wav"
 lame --quiet "$outside/kurz.wav" "$backing/Lied.mp3"
+cp "$backing/Lied.mp3" "$backing/Anderes.mp3"
+# The ripper's drive: two audio tracks of three seconds.
+ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=6" -ar 44100 -ac 2 -f s16le "$backing/Album.bin"
+printf 'FILE "Album.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:03:00\n' \
+  >"$backing/Album.cue"
 printf 'Bitte zuerst lesen.\n' >"$backing/LIESMICH"
 printf 'Einkaufen: Kabel\n' >"$backing/Notizen"
 
@@ -238,6 +383,7 @@ if ! mounted; then
   exit 77
 fi
 status=0
-(run_inside "$0" "$program" "$share" "$control" "$pinger" "$share_process") || status=$?
+(run_inside "$0" "$program" "$share" "$control" "$pinger" -- SONAVI_CD_IMAGES="$share/Album.cue") ||
+  status=$?
 echo "the share's held reads: $(grep -c '^held' "$outside/share.log" || true)"
 exit "$status"

@@ -10,6 +10,7 @@
 #include "decks/DeckSet.h"
 #include "decks/TransportControls.h"
 #include "decks/deckplaylist.h"
+#include "support/events_until.h"
 #include "playlists/Playlist.h"
 #include "playlists/PlaylistControls.h"
 #include "support/data_folder.h"
@@ -57,8 +58,9 @@ TEST(CdMainWindowTest, Player2PlaysTheDiscAndGetsItsOwnListBack)
 
         form.deckTransport()->playlists().selectRow(2, 2);
         form.transportControls()->cmdPlay[2]->click();
+        ASSERT_TRUE(processEventsUntil([&form] { return form.deckSet().deck(2).cdStream() != 0; }))
+            << "the track opens beside the window";
         const audio::Handle cd = form.deckSet().deck(2).cdStream();
-        ASSERT_NE(cd, 0u);
         EXPECT_EQ(audio::StreamGetLength(cd), 75 * 2352) << "track 2 plays";
 
         menus.AudioCdBeenden->trigger();

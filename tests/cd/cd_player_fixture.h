@@ -7,6 +7,7 @@
 #include "support/cd_image.h"
 #include "platform/cddb/cddbdiscid.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
 
 #include <QTemporaryDir>
@@ -45,6 +46,12 @@ protected:
         seams_.dialogs.captions.push_back("Ja");
         player_->AudioCdStarten_Click();
         ASSERT_TRUE(state_.AudioCdMode());
+    }
+    // The track (from 0) plays once its open has come back beside the window.
+    void play(int track)
+    {
+        player_->PlayCdTrack(track);
+        ASSERT_TRUE(processEventsUntil([this] { return state_.CdStream() != 0; }));
     }
     QString discId() const { return cddb::discId(*drive_->toc()); }
 

@@ -1,10 +1,13 @@
 // Player 2's CD mode: entering, playing, the display timer, continuous play, read errors and leaving.
 #include "cd_player_fixture.h"
 #include "core/statefiles.h"
+#include "core/workerloop.h"
 #include "platform/cddb/cddbdiscid.h"
 #include "support/events_until.h"
+#include "support/held_sectors.h"
 
 #include <QFile>
+#include <QTimer>
 
 namespace sonavi::test {
 namespace {
@@ -69,16 +72,16 @@ TEST_F(CdPlayerTest, ATrackPlaysAtTheCrossfadersVolumeAndTheClockFollowsIt)
     enter();
     for (const auto& [fader, volume] : std::vector<std::pair<int, int>> {{-100, 0}, {-40, 60}, {0, 100}, {70, 100}}) {
         player_->setCrossfader(fader);
-        player_->PlayCdTrack(0);
+        play(0);
         int v = -1;
         audio::ChannelGetAttributes(state_.CdStream(), nullptr, &v, nullptr);
         EXPECT_EQ(v, volume) << fader;
     }
     const audio::Handle first = state_.CdStream();
-    player_->PlayCdTrack(1);
+    play(1);
     EXPECT_NE(state_.CdStream(), first);
     EXPECT_EQ(audio::ChannelIsActive(first), audio::kActiveStopped) << "the replaced stream is freed";
-    player_->PlayCdTrack(0);
+    play(0);
     std::vector<float> out(2 * 44100);
     audio::RenderChannel(state_.CdStream(), out.data(), 44100);
     player_->Timer8_Timer();
@@ -107,9 +110,12 @@ TEST_F(CdPlayerTest, ContinuousPlayStartsEachNextTrackOnceAtTheEndOfTheTrack)
             started << track;
         }
     });
-    player_->PlayCdTrack(0);
+    player_->Timer8->stop(); // the ticks come from the test
+    play(0);
     std::vector<float> out(2 * 1764);
     for (int tick = 0; tick < 400; ++tick) { // 16 s in steps of 40 ms
+        if (!state_.CdStream()) // the next track opens
+            ASSERT_TRUE(processEventsUntil([this] { return state_.CdStream() != 0; }));
         audio::RenderChannel(state_.CdStream(), out.data(), 1764);
         player_->Timer8_Timer();
     }
@@ -119,10 +125,38 @@ TEST_F(CdPlayerTest, ContinuousPlayStartsEachNextTrackOnceAtTheEndOfTheTrack)
     settings.windowState.ContinuousPlay = 0;
 }
 
+// A track's open probes sectors of the disc's tracks (here the second one's first): a probed sector that stands
+// still holds neither Player 2 nor the program's end, and the track plays once it is let go.
+TEST_F(CdPlayerTest, AProbedSectorThatStandsStillHoldsNeitherPlayer2NorTheEnd)
+{
+    enter();
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go" : "ended meanwhile");
+        HeldSectors held(dir_.filePath("disc.bin"), 150, 155);
+        player_->PlayCdTrack(0);
+        ASSERT_TRUE(processEventsUntil([&held] { return held.held() || held.readOnWindowThread(); }));
+        EXPECT_FALSE(held.readOnWindowThread()) << "the track opened on the window's thread";
+        bool fired = false;
+        QTimer::singleShot(10, [&fired] { fired = true; });
+        ASSERT_TRUE(processEventsUntil([&fired] { return fired; }));
+        EXPECT_TRUE(held.held()) << "the timer fired while the probe stood still";
+        EXPECT_EQ(state_.CdStream(), 0u);
+        if (!letGo) {
+            player_.reset();
+            EXPECT_TRUE(audio::Free()) << "what the program's end waits for";
+            EXPECT_TRUE(held.held());
+            return; // the held read goes with held, and its worker frees the track
+        }
+        held.release();
+        ASSERT_TRUE(processEventsUntil([this] { return state_.CdStream() != 0; }));
+        EXPECT_EQ(audio::ChannelIsActive(state_.CdStream()), audio::kActivePlaying);
+    }
+}
+
 TEST_F(CdPlayerTest, AReadErrorEndsPlaybackButNotTheMode)
 {
     enter();
-    player_->PlayCdTrack(2);
+    play(2);
     QFile::resize(dir_.filePath("disc.bin"), 2352 * 230);
     std::vector<float> out(2 * 44100);
     audio::RenderChannel(state_.CdStream(), out.data(), 44100);
@@ -135,16 +169,27 @@ TEST_F(CdPlayerTest, AReadErrorEndsPlaybackButNotTheMode)
 
 TEST_F(CdPlayerTest, LeavingUnlocksTheDoorAndGivesPlayer2ItsListBack)
 {
-    enter();
-    player_->PlayCdTrack(0);
-    events_.clear();
-    player_->AudioCdBeenden_Click();
-    EXPECT_FALSE(state_.AudioCdMode());
-    EXPECT_FALSE(player_->Timer8->isActive());
-    EXPECT_EQ(drive_->calls, QStringList({"lock", "unlock"}));
-    EXPECT_EQ(events_, QStringList({"menu start", "restore"}));
-    EXPECT_EQ(captions_.last(), "Artist:|Song:");
-    EXPECT_NE(audio::ChannelIsActive(state_.CdStream()), audio::kActivePlaying);
+    // Left while a track plays, and while one still opens: neither plays on.
+    for (const bool opened : {true, false}) {
+        SCOPED_TRACE(opened ? "playing" : "opening");
+        captions_.clear();
+        drive_->calls.clear();
+        enter();
+        if (opened)
+            play(0);
+        else
+            player_->PlayCdTrack(0);
+        events_.clear();
+        player_->AudioCdBeenden_Click();
+        EXPECT_FALSE(state_.AudioCdMode());
+        EXPECT_FALSE(player_->Timer8->isActive());
+        EXPECT_EQ(drive_->calls, QStringList({"lock", "unlock"}));
+        EXPECT_EQ(events_, QStringList({"menu start", "restore"}));
+        EXPECT_EQ(captions_.last(), "Artist:|Song:");
+        processEventsUntil([] { return WorkerLoop::workers() == 0; });
+        QCoreApplication::processEvents();
+        EXPECT_NE(audio::ChannelIsActive(state_.CdStream()), audio::kActivePlaying);
+    }
 }
 
 } // namespace

@@ -48,8 +48,8 @@ TEST_F(CdStreamTest, DecodesTheTracksSamplesExactly)
 TEST_F(CdStreamTest, AReadErrorReachesTheOwnerOnTheGuiThread)
 {
     const QString cue = makeCdImage(dir_.path(), {{75}, {75 * 4}});
-    FakeCdDrive drive(cue);
-    CdTrackStream stream(drive, 1, kCdPlay);
+    CdTrackStream stream(std::make_shared<FakeCdDrive>(cue), 1, kCdPlay);
+    ASSERT_TRUE(test::processEventsUntil([&stream] { return !stream.opening(); }));
     ASSERT_NE(stream.handle(), 0u);
     int errors = 0;
     QObject::connect(&stream, &CdTrackStream::readError, [&] {

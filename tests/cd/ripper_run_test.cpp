@@ -9,6 +9,7 @@
 #include "support/bytes_read.h"
 #include "support/open_files.h"
 #include "support/held_read.h"
+#include "support/held_sectors.h"
 #include "support/umask.h"
 
 #include <QDir>
@@ -594,7 +595,6 @@ TEST_F(RipperWindowTest, TheWavIsFinishedAndDeletedBesideTheWindowInTheRunsOrder
     open({{75}, {75}});
     window->tracks.setAllChecked(true);
     window->cmdButton[7]->click();
-    EXPECT_EQ(status(), "CD - Titel [1] auslesen ...");
     EXPECT_TRUE(fakes.processes.calls.isEmpty()) << "lame waits for the whole WAV";
     ripperSettle();
     ASSERT_EQ(fakes.processes.calls.size(), 1);
@@ -635,7 +635,8 @@ TEST_F(RipperWindowTest, AReadThatStandsStillHoldsNeitherTheWindowNorItsCloseNor
     window->tracks.setChecked(0, true);
     window->cmdButton[7]->click();
     ASSERT_TRUE(processEventsUntil([&held] { return held.reached(); }));
-    EXPECT_EQ(status(), "CD - Titel [1] auslesen ...");
+    // The status comes from the worker, once the track has opened.
+    EXPECT_TRUE(processEventsUntil([this] { return status() == "CD - Titel [1] auslesen ..."; }));
     bool fired = false;
     QTimer::singleShot(10, [&fired] { fired = true; });
     ASSERT_TRUE(processEventsUntil([&fired] { return fired; }));
@@ -656,6 +657,43 @@ TEST_F(RipperWindowTest, AReadThatStandsStillHoldsNeitherTheWindowNorItsCloseNor
     EXPECT_FALSE(holdsFileIn(data)) << "the unfinished WAV was let go";
     EXPECT_TRUE(ripperWavs(data).isEmpty());
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
+}
+
+// The track's open probes sectors of the disc's tracks (here the second one's first) on the copy's worker: a probed
+// sector that stands still holds neither the window nor its close nor the program's end; let go, the rip goes on with
+// the track's samples.
+TEST_F(RipperWindowTest, AProbedSectorThatStandsStillHoldsNeitherTheWindowNorTheEnd)
+{
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go" : "closed meanwhile");
+        window.reset();
+        open({{75}, {75}});
+        HeldSectors held(dir.filePath("disc.bin"), 75, 80);
+        window->tracks.setChecked(0, true);
+        window->cmdButton[7]->click();
+        ASSERT_TRUE(processEventsUntil([&held] { return held.held() || held.readOnWindowThread(); }));
+        EXPECT_FALSE(held.readOnWindowThread()) << "the track opened on the window's thread";
+        bool fired = false;
+        QTimer::singleShot(10, [&fired] { fired = true; });
+        ASSERT_TRUE(processEventsUntil([&fired] { return fired; }));
+        EXPECT_TRUE(held.held()) << "the timer fired while the probe stood still";
+        if (letGo) {
+            held.release();
+            ripperSettle();
+            ASSERT_EQ(fakes.processes.calls.size(), 1);
+            EXPECT_EQ(readRipperWav(ripperWav(fakes, 0)).pcm, ripperTrackPcm(0, 75));
+            continue;
+        }
+        window->close();
+        window.reset();
+        EXPECT_TRUE(audio::Free()) << "what the program's end waits for";
+        EXPECT_TRUE(held.held()) << "closed while the probe stood still";
+        EXPECT_FALSE(drive->locked);
+        held.release();
+        ripperSettle();
+        EXPECT_TRUE(ripperWavs(data).isEmpty());
+        EXPECT_EQ(fakes.processes.calls.size(), 1) << "no encoder for the closed run";
+    }
 }
 
 // Closing the window while the WAV is finished leaves no WAV behind.

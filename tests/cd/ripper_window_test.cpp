@@ -229,6 +229,7 @@ TEST_F(RipperWindowTest, ClickOnACheckBoxDoesNotPlay)
     window->ListView1_Click(window->tracks.index(0, 0));
     EXPECT_EQ(window->playback->state(), audio::kActiveStopped);
     window->ListView1_Click(window->tracks.index(0, 2));
+    ripperSettle(); // the track opens beside the window
     EXPECT_EQ(window->playback->state(), audio::kActivePlaying);
 }
 

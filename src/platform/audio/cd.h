@@ -21,6 +21,8 @@ class QTemporaryFile;
 
 namespace sonavi::audio {
 
+class CdTrackDecoder;
+
 inline constexpr quint32 kCdPlay = 0x50000;     // StreamCreateCd: a stream that plays
 inline constexpr int kCdFramesPerSector = 588;  // stereo 16-bit frames in one 2352-byte audio sector
 
@@ -113,9 +115,15 @@ void removeCueFoldersOfGoneRuns();
 // Where a user of the drives takes its list from: cdDrives, or a test's drives.
 using CdDriveSource = std::function<CdDriveList()>;
 
-// A stream of audio track `track` (from 0) of the drive's disc, 44100 Hz stereo. flags: kCdPlay, or
-// kStreamDecode for a stream that is only read. 0 when the disc, the track or the engine fail.
-// A read error ends the stream and fires its kSyncCdError syncs on the GUI thread.
+// Audio track `track` (from 0) of the drive's disc, opened for reading; nothing when the disc or the track fail.
+// The open reads the image's files and probes sectors of several tracks: a disc that answers late, or an image on a
+// share whose server is gone, holds it for as long. Called beside the window, never on its thread.
+std::unique_ptr<CdTrackDecoder> openCdTrack(const CdDrive& drive, int track);
+// A stream of an opened track, 44100 Hz stereo. flags: kCdPlay, or kStreamDecode for a stream that is only read.
+// 0 when the track or the engine fail. A read error ends the stream and fires its kSyncCdError syncs on the GUI
+// thread.
+Handle StreamCreateCd(std::unique_ptr<CdTrackDecoder> track, quint32 flags);
+// Both at once, for a caller that may wait (a worker).
 Handle StreamCreateCd(const CdDrive& drive, int track, quint32 flags);
 
 } // namespace sonavi::audio

@@ -450,15 +450,19 @@ void anchorCdImages()
         qputenv("SONAVI_CD_IMAGES", QFile::encodeName(paths.join(QLatin1Char(':'))));
 }
 
-Handle StreamCreateCd(const CdDrive& drive, int track, quint32 flags)
+std::unique_ptr<CdTrackDecoder> openCdTrack(const CdDrive& drive, int track)
 {
-    if (!drive.filesReadable() || !withDevice(false, [](Engine&, Device&) { return true; }))
+    if (!drive.filesReadable())
+        return nullptr;
+    return CdTrackDecoder::open(drive.cdioSource(), track);
+}
+
+Handle StreamCreateCd(std::unique_ptr<CdTrackDecoder> track, quint32 flags)
+{
+    if (!track)
         return 0;
-    std::unique_ptr<CdTrackDecoder> decoder = CdTrackDecoder::open(drive.cdioSource(), track);
-    if (!decoder)
-        return 0;
-    CdTrackDecoder* reader = decoder.get();
-    return Engine::instance().addDecoderStream(std::move(decoder), flags & kStreamDecode, [reader](Handle handle) {
+    CdTrackDecoder* reader = track.get();
+    return Engine::instance().addDecoderStream(std::move(track), flags & kStreamDecode, [reader](Handle handle) {
         reader->setReadErrorHandler([handle] {
             if (QCoreApplication* app = QCoreApplication::instance())
                 QMetaObject::invokeMethod(
@@ -466,6 +470,13 @@ Handle StreamCreateCd(const CdDrive& drive, int track, quint32 flags)
                     Qt::QueuedConnection);
         });
     });
+}
+
+Handle StreamCreateCd(const CdDrive& drive, int track, quint32 flags)
+{
+    if (!withDevice(false, [](Engine&, Device&) { return true; }))
+        return 0;
+    return StreamCreateCd(openCdTrack(drive, track), flags);
 }
 
 } // namespace sonavi::audio

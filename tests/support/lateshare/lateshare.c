@@ -8,9 +8,11 @@
 // optionally followed by a byte range "from to" (to may be "-": up to the end). A read of that file that touches the
 // range waits until the line is gone from the control file (it is looked at again every 20 ms), or until the kernel
 // interrupts it (its process ends). Every read that starts to wait is logged as "held <path> <offset>", and
-// "answered <path> <offset>" or "given up <path> <offset>" when it goes on. The program
-// runs in the foreground until it is unmounted (fusermount3 -u) or ended by a signal. Stopping it (SIGSTOP) holds
-// everything on the share, listings and looks included, until SIGCONT.
+// "answered <path> <offset>" or "given up <path> <offset>" when it goes on. A line "/" alone stops the share, as
+// an NFS or SMB share whose server is gone: every operation (a lookup, a stat, a listing, a look at the file
+// system, an open, a read, a write) waits until the line is gone, each logged as "stopped <operation> <path>"
+// and "went on <operation> <path>" or "given up <operation> <path>". The program runs in the foreground until it
+// is unmounted (fusermount3 -u) or ended by a signal.
 #define FUSE_USE_VERSION 31
 
 #include <dirent.h>
@@ -71,6 +73,43 @@ static int held(const char* path, off_t offset, size_t size)
     fclose(control);
     return hold;
 }
+
+// Whether the control file holds the line "/": the whole share stands still.
+static int share_stopped(void)
+{
+    FILE* control = control_file ? fopen(control_file, "r") : NULL;
+    if (!control)
+        return 0;
+    char line[PATH_MAX + 64];
+    int stopped = 0;
+    while (!stopped && fgets(line, sizeof line, control))
+        stopped = strcmp(line, "/\n") == 0 || strcmp(line, "/") == 0;
+    fclose(control);
+    return stopped;
+}
+
+// Waits while the share is stopped; false when the caller gave the operation up meanwhile.
+static int wait_while_stopped(const char* operation, const char* path)
+{
+    if (!share_stopped())
+        return 1;
+    note("stopped %s %s\n", operation, path);
+    const struct timespec pause = {0, 20 * 1000 * 1000};
+    while (share_stopped()) {
+        if (fuse_interrupted()) {
+            note("given up %s %s\n", operation, path);
+            return 0;
+        }
+        nanosleep(&pause, NULL);
+    }
+    note("went on %s %s\n", operation, path);
+    return 1;
+}
+#define WAIT_WHILE_STOPPED(operation, path)                                                                             \
+    do {                                                                                                               \
+        if (!wait_while_stopped(operation, path))                                                                      \
+            return -EINTR;                                                                                             \
+    } while (0)
 
 // Waits while the read is held; false when its reader gave it up meanwhile (a process that ends: the kernel
 // interrupts its reads, as on a share mounted interruptible).
@@ -133,6 +172,7 @@ static long long size_of(const char* real)
 
 static int ls_getattr(const char* path, struct stat* info, struct fuse_file_info* file)
 {
+    WAIT_WHILE_STOPPED("getattr", path);
     (void)file;
     char real[PATH_MAX];
     real_path(real, path);
@@ -142,6 +182,7 @@ static int ls_getattr(const char* path, struct stat* info, struct fuse_file_info
 static int ls_readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t offset, struct fuse_file_info* file,
                       enum fuse_readdir_flags flags)
 {
+    WAIT_WHILE_STOPPED("readdir", path);
     (void)offset, (void)file, (void)flags;
     char real[PATH_MAX];
     real_path(real, path);
@@ -162,6 +203,7 @@ static int ls_readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_
 
 static int ls_open(const char* path, struct fuse_file_info* file)
 {
+    WAIT_WHILE_STOPPED("open", path);
     char real[PATH_MAX];
     real_path(real, path);
     const long long before = (file->flags & O_TRUNC) ? size_of(real) : 0;
@@ -178,6 +220,7 @@ static int ls_open(const char* path, struct fuse_file_info* file)
 
 static int ls_create(const char* path, mode_t mode, struct fuse_file_info* file)
 {
+    WAIT_WHILE_STOPPED("create", path);
     char real[PATH_MAX];
     real_path(real, path);
     const long long before = size_of(real);
@@ -193,6 +236,7 @@ static int ls_create(const char* path, mode_t mode, struct fuse_file_info* file)
 
 static int ls_read(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info* file)
 {
+    WAIT_WHILE_STOPPED("read", path);
     if (!wait_while_held(path, offset, size))
         return -EINTR;
     const ssize_t got = pread((int)file->fh, buffer, size, offset);
@@ -201,6 +245,7 @@ static int ls_read(const char* path, char* buffer, size_t size, off_t offset, st
 
 static int ls_write(const char* path, const char* buffer, size_t size, off_t offset, struct fuse_file_info* file)
 {
+    WAIT_WHILE_STOPPED("write", path);
     (void)path;
     struct stat info;
     if (fstat((int)file->fh, &info) != 0)
@@ -214,6 +259,7 @@ static int ls_write(const char* path, const char* buffer, size_t size, off_t off
 
 static int ls_truncate(const char* path, off_t size, struct fuse_file_info* file)
 {
+    WAIT_WHILE_STOPPED("truncate", path);
     char real[PATH_MAX];
     real_path(real, path);
     const long long before = size_of(real);
@@ -225,6 +271,7 @@ static int ls_truncate(const char* path, off_t size, struct fuse_file_info* file
 
 static int ls_fallocate(const char* path, int mode, off_t offset, off_t length, struct fuse_file_info* file)
 {
+    WAIT_WHILE_STOPPED("fallocate", path);
     (void)path;
     if (mode)
         return -EOPNOTSUPP;
@@ -246,12 +293,14 @@ static int ls_release(const char* path, struct fuse_file_info* file)
 
 static int ls_fsync(const char* path, int data_only, struct fuse_file_info* file)
 {
+    WAIT_WHILE_STOPPED("fsync", path);
     (void)path;
     return (data_only ? fdatasync((int)file->fh) : fsync((int)file->fh)) == 0 ? 0 : -errno;
 }
 
 static int ls_unlink(const char* path)
 {
+    WAIT_WHILE_STOPPED("unlink", path);
     char real[PATH_MAX];
     real_path(real, path);
     const long long before = size_of(real);
@@ -263,6 +312,7 @@ static int ls_unlink(const char* path)
 
 static int ls_rename(const char* from, const char* to, unsigned int flags)
 {
+    WAIT_WHILE_STOPPED("rename", from);
     if (flags)
         return -EINVAL;
     char real_from[PATH_MAX], real_to[PATH_MAX];
@@ -277,6 +327,7 @@ static int ls_rename(const char* from, const char* to, unsigned int flags)
 
 static int ls_mkdir(const char* path, mode_t mode)
 {
+    WAIT_WHILE_STOPPED("mkdir", path);
     char real[PATH_MAX];
     real_path(real, path);
     return mkdir(real, mode) == 0 ? 0 : -errno;
@@ -284,6 +335,7 @@ static int ls_mkdir(const char* path, mode_t mode)
 
 static int ls_rmdir(const char* path)
 {
+    WAIT_WHILE_STOPPED("rmdir", path);
     char real[PATH_MAX];
     real_path(real, path);
     return rmdir(real) == 0 ? 0 : -errno;
@@ -291,6 +343,7 @@ static int ls_rmdir(const char* path)
 
 static int ls_chmod(const char* path, mode_t mode, struct fuse_file_info* file)
 {
+    WAIT_WHILE_STOPPED("chmod", path);
     (void)file;
     char real[PATH_MAX];
     real_path(real, path);
@@ -299,6 +352,7 @@ static int ls_chmod(const char* path, mode_t mode, struct fuse_file_info* file)
 
 static int ls_chown(const char* path, uid_t uid, gid_t gid, struct fuse_file_info* file)
 {
+    WAIT_WHILE_STOPPED("chown", path);
     (void)file;
     char real[PATH_MAX];
     real_path(real, path);
@@ -307,6 +361,7 @@ static int ls_chown(const char* path, uid_t uid, gid_t gid, struct fuse_file_inf
 
 static int ls_utimens(const char* path, const struct timespec times[2], struct fuse_file_info* file)
 {
+    WAIT_WHILE_STOPPED("utimens", path);
     (void)file;
     char real[PATH_MAX];
     real_path(real, path);
@@ -315,6 +370,7 @@ static int ls_utimens(const char* path, const struct timespec times[2], struct f
 
 static int ls_access(const char* path, int mode)
 {
+    WAIT_WHILE_STOPPED("access", path);
     char real[PATH_MAX];
     real_path(real, path);
     return access(real, mode) == 0 ? 0 : -errno;
@@ -322,6 +378,7 @@ static int ls_access(const char* path, int mode)
 
 static int ls_statfs(const char* path, struct statvfs* info)
 {
+    WAIT_WHILE_STOPPED("statfs", path);
     (void)path;
     if (statvfs(backing, info) != 0)
         return -errno;

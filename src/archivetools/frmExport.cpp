@@ -270,7 +270,8 @@ void frmExport::ComputeExportTotals()
                 showTotals();
                 updateCommand2();
             }
-            // Every run of the totals tells each missing file it met, as the window's opening runs them twice.
+            // Every run tells of each playlist with a missing file, a run replaced since as well: the opening runs
+            // the totals twice, and both tell.
             for (int walk = 0; walk < walked.missing; ++walk)
                 seams().dialogs->messageBox(this, QMessageBox::Warning, programName(), exportMissingText,
                                             QMessageBox::Ok, QMessageBox::Ok);

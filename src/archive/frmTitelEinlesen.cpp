@@ -4,7 +4,7 @@
 
 #include "core/besidework.h"
 #include "core/config.h"
-#include "core/foldertreemodel.h"
+#include "core/foldertreeview.h"
 #include "core/twips.h"
 #include "core/utilities.h"
 #include "core/windowplace.h"
@@ -27,7 +27,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeView>
 #include <QTreeWidget>
 
 namespace sonavi {
@@ -150,9 +149,10 @@ frmTitelEinlesen::~frmTitelEinlesen()
 
 void frmTitelEinlesen::opened(bool lastFolderThere)
 {
-    // A folder the user chose meanwhile stays chosen.
-    if (!ExplorerTreeView1->currentIndex().isValid())
-        selectTreeFolder(lastFolderThere ? ImportFolder : QCoreApplication::applicationDirPath());
+    // A folder the user chose meanwhile stays chosen; "/", which the tree makes current when it takes the keys, is
+    // none of the user's.
+    if (!ExplorerTreeView1->hasChoice())
+        ExplorerTreeView1->choose(lastFolderThere ? ImportFolder : QCoreApplication::applicationDirPath());
     if (run_ > 0)
         return; // the listing ends the opening as it ends every folder change
     listing_ = false;
@@ -212,18 +212,10 @@ void frmTitelEinlesen::buildControls()
     Label7->setText(QStringLiteral("."));
     Label7->setStyleSheet(QStringLiteral("color: rgb(255,0,0); background: black;"));
 
-    ExplorerTreeView1 = place<QTreeView>(this, "ExplorerTreeView1", 120, 720, 3495, 3495);
+    ExplorerTreeView1 = place<FolderTreeView>(this, "ExplorerTreeView1", 120, 720, 3495, 3495);
     ExplorerTreeView1->setStyleSheet(
         QStringLiteral("QTreeView { color: rgb(0,255,0); background: black; } QTreeView::item { height: 17px; }"));
-    folders_ = new FolderTreeModel(this);
-    ExplorerTreeView1->setModel(folders_);
-    keepSoughtInView(*folders_, *ExplorerTreeView1);
-    ExplorerTreeView1->setHeaderHidden(true);
-    connect(ExplorerTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    folderChosen(folders_->filePath(current));
-            });
+    connect(ExplorerTreeView1, &FolderTreeView::folderChosen, this, &frmTitelEinlesen::folderChosen);
 
     Picture1 = place<QWidget>(this, "Picture1", 3840, 720, 6495, 3495);
     ListView1 = place<QTreeWidget>(Picture1, "ListView1", 0, 0, 6495, 3495);
@@ -353,15 +345,6 @@ void frmTitelEinlesen::showFoundCount()
     const int rows = ListView1->topLevelItemCount();
     showStatus(QStringLiteral("%1 kompatible Dateien gefunden").arg(rows), true);
     lblCount->setText(QString::number(rows));
-}
-
-void frmTitelEinlesen::selectTreeFolder(const QString& folder)
-{
-    const QModelIndex index = folders_->index(folder);
-    if (!index.isValid())
-        return;
-    ExplorerTreeView1->setCurrentIndex(index);
-    ExplorerTreeView1->scrollTo(index);
 }
 
 void frmTitelEinlesen::showFolder(const QString& folder)

@@ -17,14 +17,13 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
-class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace sonavi {
 
 class ArchivePane;
-class FolderTreeModel;
+class FolderTreeView;
 struct Config;
 struct RefusedFile;
 
@@ -49,7 +48,7 @@ public:
     const QString& currentFolder() const { return currentFolder_; }
     void showFolder(const QString& folder);
     QLabel* Label7;     // status line
-    QTreeView* ExplorerTreeView1;
+    FolderTreeView* ExplorerTreeView1;
     QWidget* Picture1;
     QTreeWidget* ListView1; // row text: the file's title; its path: rowPath
     QToolButton* MyButton1; // "Unterordner mit einbeziehen", its arrow opens mtest
@@ -119,11 +118,9 @@ private:
     void showRefused(const std::vector<RefusedFile>& refused);
     void showStatus(const QString& text, bool rightAligned);
     void showFoundCount();
-    void selectTreeFolder(const QString& folder);
 
     const Config& settings_;
     QPointer<ArchivePane> archive_; // the main window's pane may go first
-    FolderTreeModel* folders_ = nullptr;
     bool importing_ = false;
     bool listing_ = true; // the opening looks first
     int run_ = 0;         // numbers the listings and scans: the answer of one before the last is dropped

@@ -1,7 +1,7 @@
 #include "archivetools/exportfigures.h"
 
 #include "core/rounding.h"
-#include "core/utilities.h"
+#include "core/windowthreadread.h"
 #include "playlists/Playlist.h"
 
 #include <QFileInfo>
@@ -48,22 +48,41 @@ QString exportPlayTime(qint64 seconds)
         .arg(rest, 2, 10, QLatin1Char('0'));
 }
 
+double exportWavNeedMb(qint64 seconds)
+{
+    return std::floor(static_cast<double>(seconds) * 0.17);
+}
+
 QString exportWavNeed(qint64 seconds, const QLocale& locale)
 {
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return plain.toString(static_cast<qint64>(std::floor(static_cast<double>(seconds) * 0.17)))
-           + QStringLiteral(" MB");
+    return plain.toString(static_cast<qint64>(exportWavNeedMb(seconds))) + QStringLiteral(" MB");
+}
+
+double exportMp3NeedMb(qint64 bytes)
+{
+    return static_cast<double>(bytes) / 1000000.0 * 0.9525;
 }
 
 QString exportMp3Need(qint64 bytes, const QLocale& locale)
 {
-    return exportFixed(static_cast<double>(bytes) / 1000000.0 * 0.9525, 1, locale) + QStringLiteral(" MB");
+    return exportFixed(exportMp3NeedMb(bytes), 1, locale) + QStringLiteral(" MB");
+}
+
+double exportDriveMb(qint64 bytes)
+{
+    return static_cast<double>(bytes) / 1075000.0;
 }
 
 QString exportDriveFigure(qint64 bytes, const QLocale& locale)
 {
-    return exportFixed(static_cast<double>(bytes) / 1075000.0, 2, locale) + QStringLiteral(" MB");
+    return exportFixed(exportDriveMb(bytes), 2, locale) + QStringLiteral(" MB");
+}
+
+bool exportTooLittleSpace(double needMb, double freeMb)
+{
+    return needMb > freeMb && freeMb != 0;
 }
 
 QString exportBurnSize(qint64 bytes, const QLocale& locale)
@@ -71,21 +90,43 @@ QString exportBurnSize(qint64 bytes, const QLocale& locale)
     return exportFixed(static_cast<double>(bytes) / 1048576.0, 4, locale) + QStringLiteral(" MB");
 }
 
-bool ExportTotals::walk(const Playlist& playlist)
+std::vector<ExportTitle> exportTitles(const Playlist& playlist)
 {
+    std::vector<ExportTitle> titles;
     const int rows = playlist.count();
+    titles.reserve(size_t(std::max(rows, 0)));
     for (int row = 1; row <= rows; ++row) {
         const std::optional<PlaylistEntry> entry = playlist.entry(row);
         if (!entry)
             break;
-        if (const std::optional<qint64> duration = exportDurationSeconds(entry->Zeit))
+        titles.push_back({entry->Zeit, entry->Pfad});
+    }
+    return titles;
+}
+
+ExportFileFacts exportFileFacts(const QString& path)
+{
+    checkUserFileAccess("stat", path);
+    // One status read answers both.
+    const QFileInfo file(path);
+    ExportFileFacts facts;
+    facts.there = !path.isEmpty() && file.exists() && !file.isDir();
+    if (file.isFile())
+        facts.length = file.size();
+    return facts;
+}
+
+bool ExportTotals::walk(const std::vector<ExportTitle>& titles, const ExportFileLook& look)
+{
+    for (const ExportTitle& title : titles) {
+        if (const std::optional<qint64> duration = exportDurationSeconds(title.zeit))
             lastSeconds = *duration;
         seconds += lastSeconds;
-        const QFileInfo file(entry->Pfad);
-        if (file.isFile())
-            lastBytes = file.size();
+        const ExportFileFacts file = look(title.path);
+        if (file.length)
+            lastBytes = *file.length;
         bytes += lastBytes;
-        if (!DateiExistiert(entry->Pfad))
+        if (!file.there)
             return false;
     }
     return true;

@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QLocale>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace sonavi {
 
@@ -19,13 +21,36 @@ std::optional<qint64> exportDurationSeconds(const QString& zeit);
 QString exportPlayTime(qint64 seconds);
 
 // The space a WAV export needs: 0.17 MB per second, whole MB.
+double exportWavNeedMb(qint64 seconds);
 QString exportWavNeed(qint64 seconds, const QLocale& locale);
-// The space an MP3 export needs: 0.9525 of the files' megabytes, one decimal.
+// The space an MP3 export needs: 0.9525 of the files' megabytes; shown with one decimal.
+double exportMp3NeedMb(qint64 bytes);
 QString exportMp3Need(qint64 bytes, const QLocale& locale);
-// A drive figure: bytes / 1075000 with two decimals.
+// A drive figure: bytes / 1075000; shown with two decimals.
+double exportDriveMb(qint64 bytes);
 QString exportDriveFigure(qint64 bytes, const QLocale& locale);
+// The space check of "Exportieren" on the figures' values (not their texts): too little when the need is more than
+// the free space, unless the free space is 0 (its look failed); equal values pass.
+bool exportTooLittleSpace(double needMb, double freeMb);
 // A file's size in the burner list: MiB with four decimals.
 QString exportBurnSize(qint64 bytes, const QLocale& locale);
+
+// A playlist's row as the totals read it: its duration text and its file.
+struct ExportTitle {
+    QString zeit;
+    QString path;
+};
+// The rows of a playlist, in its order.
+std::vector<ExportTitle> exportTitles(const Playlist& playlist);
+
+// What one look at a title's file tells (a stat; no byte is read): whether the file is there, and its length when
+// it is a regular file. A share that answers late holds the look: beside the window.
+struct ExportFileFacts {
+    bool there = false;
+    std::optional<qint64> length;
+};
+ExportFileFacts exportFileFacts(const QString& path);
+using ExportFileLook = std::function<ExportFileFacts(const QString& path)>;
 
 // What one walk over playlists adds up. The running values go on from one playlist to the next.
 struct ExportTotals {
@@ -33,8 +58,9 @@ struct ExportTotals {
     qint64 bytes = 0;
     qint64 lastSeconds = 0; // of the last duration read
     qint64 lastBytes = 0;   // of the last file length read
-    // Walks the rows of a playlist; stops at the first row whose file is missing and answers false then.
-    bool walk(const Playlist& playlist);
+    // Walks the titles of a playlist, looking at each file with look; stops at the first title whose file is
+    // missing and answers false then.
+    bool walk(const std::vector<ExportTitle>& titles, const ExportFileLook& look);
 };
 
 // The space gauge: the share of the free space that the export needs, and its colour.
@@ -42,7 +68,7 @@ struct ExportGauge {
     int lengthTwips = 0;
     QColor colour;
 };
-// free and need are the leading numbers of the figures' texts; widthTwips the gauge's width.
+// free and need are the figures' values; widthTwips the gauge's width.
 ExportGauge exportGauge(double free, double need, int widthTwips);
 
 // The target folder's text: the path with "/" appended unless it ends in one.

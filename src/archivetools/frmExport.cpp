@@ -2,12 +2,12 @@
 
 #include "archivetools/exportfigures.h"
 #include "archivetools/exportrun.h"
-#include "archivetools/printsetup.h"
 #include "core/appinfo.h"
 #include "core/besidework.h"
 #include "core/folderfilesmodel.h"
-#include "core/foldertreemodel.h"
+#include "core/foldertreeview.h"
 #include "core/placecontrol.h"
+#include "core/rounding.h"
 #include "core/seams.h"
 #include "core/twips.h"
 #include "core/windowthreadread.h"
@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
-#include <QTreeView>
 #include <algorithm>
 #include <optional>
 
@@ -40,6 +39,8 @@ const QString exportMissingText = QStringLiteral(
     "werden!");
 const QString exportNoSpaceText
     = QStringLiteral("Kann nicht exportieren, zu wenig Speicherkapazität auf dem Datenträger!");
+// What a figure shows while its look has not answered.
+const QString unknownFigure = QStringLiteral("unbekannt");
 constexpr int exportGaugeWidth = 1215;
 constexpr int exportStripWidth = 2775;
 
@@ -123,6 +124,7 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
                                  "QGroupBox { color: white; font-weight: bold; }"));
     setFont(designSansFont());
     diskSpace = exportStorageSpace;
+    fileLook = exportFileFacts;
 
     FrameOptionen = exportFrame(this, "FrameOptionen", QStringLiteral("Exportoptionen"), 120, 120, 6375, 1455);
     // The option texts are long: a smaller type keeps them whole inside the frame.
@@ -143,14 +145,10 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
         = exportLabel(FrameOrdner, QStringLiteral("Label1"), QStringLiteral("Zielordner:"), 120, 300, 960);
     lblZielordner = exportLabel(FrameOrdner, QStringLiteral("lblZielordner"), QStringLiteral("lblZielordner"), 1080,
                                 300, 5175, "color: rgb(0,0,192);");
-    folders_ = new FolderTreeModel(this);
-    ExplorerTreeView1 = placeControl<QTreeView>(FrameOrdner, QStringLiteral("ExplorerTreeView1"), 120, 660, 3015,
-                                                2775);
-    ExplorerTreeView1->setModel(folders_);
-    keepSoughtInView(*folders_, *ExplorerTreeView1);
-    ExplorerTreeView1->setHeaderHidden(true);
-    ExplorerTreeView1->setCurrentIndex(folders_->index(QDir::homePath()));
-    ExplorerTreeView1->scrollTo(ExplorerTreeView1->currentIndex());
+    ExplorerTreeView1 = placeControl<FolderTreeView>(FrameOrdner, QStringLiteral("ExplorerTreeView1"), 120, 660,
+                                                     3015, 2775);
+    // The tree opens where the file list starts; the target waits for the user's choice.
+    ExplorerTreeView1->openAt(QDir::homePath());
     files_ = new FolderFilesModel(this);
     File1 = placeControl<QListView>(FrameOrdner, QStringLiteral("File1"), 3240, 660, 3015, 2820);
     File1->setModel(files_);
@@ -202,8 +200,7 @@ frmExport::frmExport(Playlist* list1, Playlist* list2, int activeList, QWidget* 
     connect(Option1, &QRadioButton::clicked, this, &frmExport::Option1_Click);
     connect(Option2, &QRadioButton::clicked, this, &frmExport::Option2_Click);
     connect(Option3, &QRadioButton::clicked, this, &frmExport::Option3_Click);
-    connect(ExplorerTreeView1, &QTreeView::clicked, this,
-            [this](const QModelIndex& index) { ExplorerTreeView1_FolderChange(folders_->filePath(index)); });
+    connect(ExplorerTreeView1, &FolderTreeView::folderChosen, this, &frmExport::ExplorerTreeView1_FolderChange);
     connect(Command2, &QPushButton::clicked, this, &frmExport::ExportStarten);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 
@@ -225,8 +222,6 @@ frmExport::~frmExport() = default;
 
 void frmExport::ComputeExportTotals()
 {
-    exportAllowed_ = true;
-    const WaitCursor hourglass;
     const int index = List1->currentRow();
     QList<Playlist*> walked;
     if (index == 2) {
@@ -237,27 +232,63 @@ void frmExport::ComputeExportTotals()
         setWindowTitle(QStringLiteral("Titel aus Wiedergabeliste %1 exportieren").arg(n));
         walked = {lists_[n - 1]};
     }
-    ExportTotals totals;
     titles_ = 0;
+    std::vector<std::vector<ExportTitle>> walks;
     for (Playlist* list : walked) {
         if (!list)
             continue;
         titles_ += list->count();
-        if (!totals.walk(*list)) {
-            seams().dialogs->messageBox(this, QMessageBox::Warning, programName(), exportMissingText,
-                                        QMessageBox::Ok, QMessageBox::Ok);
-            exportAllowed_ = false;
-        }
+        walks.push_back(exportTitles(*list));
     }
+    lblTitelanzahl->setText(QString::number(titles_));
+
+    // The files are looked at beside the window: the figures are unknown until they answer, and "Exportieren"
+    // waits for them.
+    struct Walked {
+        ExportTotals totals;
+        int missing = 0; // walks that ended at a missing file
+    };
+    const quint64 number = totalsLooks_.ask();
+    setCursor(Qt::WaitCursor);
+    showTotals();
+    updateCommand2();
+    runBeside<Walked>(
+        *this,
+        [walks = std::move(walks), look = fileLook] {
+            Walked walked;
+            for (const std::vector<ExportTitle>& titles : walks) {
+                if (!walked.totals.walk(titles, look))
+                    ++walked.missing;
+            }
+            return walked;
+        },
+        [this, number](Walked walked) {
+            if (totalsLooks_.take(number)) {
+                totals_ = walked.totals;
+                exportAllowed_ = walked.missing == 0;
+                unsetCursor();
+                showTotals();
+                updateCommand2();
+            }
+            // Every run tells of each playlist with a missing file, a run replaced since as well: the opening runs
+            // the totals twice, and both tell.
+            for (int walk = 0; walk < walked.missing; ++walk)
+                seams().dialogs->messageBox(this, QMessageBox::Warning, programName(), exportMissingText,
+                                            QMessageBox::Ok, QMessageBox::Ok);
+        },
+        kNoDeadline);
+}
+
+void frmExport::showTotals()
+{
+    const bool known = !totalsLooks_.out();
     const QLocale locale;
-    wavNeed_ = exportWavNeed(totals.seconds, locale);
-    mp3Need_ = exportMp3Need(totals.bytes, locale);
+    wavNeed_ = known ? exportWavNeed(totals_.seconds, locale) : unknownFigure;
+    mp3Need_ = known ? exportMp3Need(totals_.bytes, locale) : unknownFigure;
     Label6->setText(wavNeed_);
     Label7->setText(mp3Need_);
-    lblTitelanzahl->setText(QString::number(titles_));
-    lblGesamtspielzeit->setText(exportPlayTime(totals.seconds));
-    setNeed(Option2->isChecked() ? wavNeed_ : mp3Need_);
-    updateCommand2();
+    lblGesamtspielzeit->setText(known ? exportPlayTime(totals_.seconds) : unknownFigure);
+    showNeed();
 }
 
 void frmExport::ExplorerTreeView1_FolderChange(const QString& path)
@@ -271,64 +302,77 @@ void frmExport::ExplorerTreeView1_FolderChange(const QString& path)
     updateCommand2();
 }
 
-// The figures of the volume before count as unknown until the new one answers; "Exportieren" waits for them.
+// The figures of the volume before are unknown until the new one answers; "Exportieren" waits for them.
 void frmExport::showDiskSpace(const QString& path)
 {
-    showSpace({});
-    const quint64 number = ++spaceAsked_;
+    const quint64 number = spaceLooks_.ask();
+    showSpace();
     runBeside<ExportSpace>(
         *this, [look = diskSpace, path] { return look(path); },
         [this, number](ExportSpace space) {
-            if (number != spaceAsked_)
+            if (!spaceLooks_.take(number))
                 return;
-            spaceAnswered_ = number;
-            showSpace(space);
+            space_ = space;
+            showSpace();
             updateCommand2();
         },
         kNoDeadline);
 }
 
-void frmExport::showSpace(const ExportSpace& space)
+void frmExport::showSpace()
 {
+    const bool known = !spaceLooks_.out();
     const QLocale locale;
-    setFree(exportDriveFigure(space.free, locale));
-    lblSpeicherInsgesamt->setText(exportDriveFigure(space.total, locale));
-}
-
-void frmExport::setFree(const QString& text)
-{
-    free_ = text;
-    lblFreierSpeicher->setText(text);
+    lblFreierSpeicher->setText(known ? exportDriveFigure(space_.free, locale) : unknownFigure);
+    lblSpeicherInsgesamt->setText(known ? exportDriveFigure(space_.total, locale) : unknownFigure);
     drawGauge();
 }
 
-void frmExport::setNeed(const QString& text)
+// The need in force: the WAV files' with Option2, else the MP3 files'.
+void frmExport::showNeed()
 {
-    need_ = text;
-    lblSpeicher->setText(text);
+    lblSpeicher->setText(Option2->isChecked() ? wavNeed_ : mp3Need_);
     drawGauge();
+}
+
+std::optional<double> frmExport::freeMb() const
+{
+    if (spaceLooks_.out())
+        return std::nullopt;
+    return exportDriveMb(space_.free);
+}
+
+std::optional<double> frmExport::needMb() const
+{
+    if (totalsLooks_.out())
+        return std::nullopt;
+    return Option2->isChecked() ? exportWavNeedMb(totals_.seconds) : exportMp3NeedMb(totals_.bytes);
 }
 
 void frmExport::drawGauge()
 {
-    const ExportGauge gauge = exportGauge(leadingNumber(free_), leadingNumber(need_), exportGaugeWidth);
+    const std::optional<double> free = freeMb();
+    const std::optional<double> need = needMb();
+    // An unknown figure draws as a failed look at the volume does: an empty black gauge.
+    const ExportGauge gauge = free && need ? exportGauge(*free, *need, exportGaugeWidth)
+                                           : exportGauge(0, 0, exportGaugeWidth);
     Picture2->setBar(gauge.lengthTwips, gauge.colour);
 }
 
 void frmExport::setFileFilter(const QString& pattern) { files_->setNameFilters({pattern}); }
 
-void frmExport::Option1_Click() { chooseMode(QStringLiteral("*.mp3"), mp3Need_, true); }
+void frmExport::Option1_Click() { chooseMode(QStringLiteral("*.mp3"), true); }
 
-void frmExport::Option2_Click() { chooseMode(QStringLiteral("*.wav"), wavNeed_, true); }
+void frmExport::Option2_Click() { chooseMode(QStringLiteral("*.wav"), true); }
 
 // The burner takes the files where they are: no folder, and the file list keeps its pattern.
-void frmExport::Option3_Click() { chooseMode({}, mp3Need_, false); }
+void frmExport::Option3_Click() { chooseMode({}, false); }
 
-void frmExport::chooseMode(const QString& pattern, const QString& need, bool withFolder)
+void frmExport::chooseMode(const QString& pattern, bool withFolder)
 {
     if (!pattern.isEmpty())
         setFileFilter(pattern);
-    setNeed(need);
+    showNeed();
     for (QWidget* w : {static_cast<QWidget*>(lblZielordner), static_cast<QWidget*>(ExplorerTreeView1),
                        static_cast<QWidget*>(File1)})
         w->setEnabled(withFolder);
@@ -339,18 +383,15 @@ void frmExport::updateCommand2()
 {
     // Copies and WAV files need a folder; the burner takes the files where they are.
     const bool hasTarget = Option3->isChecked() || !target_.isEmpty();
-    // The space check needs the chosen volume's figures.
-    const bool figuresIn = spaceAnswered_ == spaceAsked_;
-    Command2->setEnabled(exportAllowed_ && !running_ && hasTarget && figuresIn);
+    // The space check needs the chosen volume's figures and the totals.
+    Command2->setEnabled(exportAllowed_ && !running_ && hasTarget && !looking());
 }
 
 void frmExport::ExportStarten()
 {
-    if (running_ || (converter_ && converter_->inUse()))
+    if (running_ || (converter_ && converter_->inUse()) || looking())
         return;
-    const double need = leadingNumber(need_);
-    const double free = leadingNumber(free_);
-    if (need > free && free != 0) {
+    if (exportTooLittleSpace(*needMb(), *freeMb())) {
         seams().dialogs->messageBox(this, QMessageBox::Warning, programName(), exportNoSpaceText, QMessageBox::Ok,
                                     QMessageBox::Ok);
         return;

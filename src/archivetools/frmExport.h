@@ -3,9 +3,13 @@
 // target folder, shows the titles' count, playing time and the space they need against the target's free
 // space, and starts the export run (exportrun.h). Modeless; one instance.
 
+#include "archivetools/exportfigures.h"
+#include "core/besidework.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -13,14 +17,13 @@ class QListView;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QTreeView;
 
 namespace sonavi {
 
 class ExportBurnerList;
 class ExportConverter;
 class FolderFilesModel;
-class FolderTreeModel;
+class FolderTreeView;
 class Playlist;
 
 // A black strip with a bar along its top from the left: the space gauge and the progress strip.
@@ -62,7 +65,7 @@ public:
     QListWidget* List1;
     QGroupBox* FrameOrdner;
     QLabel* lblZielordner;
-    QTreeView* ExplorerTreeView1;
+    FolderTreeView* ExplorerTreeView1;
     QListView* File1;
     QGroupBox* FrameExport;
     QLabel* lblSpeicherInsgesamt;
@@ -81,6 +84,8 @@ public:
     // The space of the volume that holds a folder; tests replace it. Asked beside the window: a share that answers
     // late holds the look.
     std::function<ExportSpace(const QString&)> diskSpace;
+    // The look at a title's file for the totals; tests replace it.
+    ExportFileLook fileLook;
 
     void ComputeExportTotals();
     void ExplorerTreeView1_FolderChange(const QString& path);
@@ -91,9 +96,9 @@ public:
 
     // What the window shows, as it holds it.
     QString targetFolder() const { return target_; }
-    QString freeText() const { return free_; }
-    QString needText() const { return need_; }
     bool running() const { return running_; }
+    // Whether a look for the figures (the volume's, the totals') has not answered yet.
+    bool looking() const { return spaceLooks_.out() || totalsLooks_.out(); }
 
 signals:
     // Closed by the user; a WAV run may still finish its title, but the next opening makes a new window.
@@ -105,29 +110,31 @@ protected:
 private:
     void fitCaptions(QWidget* frame, const QList<QLabel*>& captions, const QList<QLabel*>& values);
     void showDiskSpace(const QString& path);
-    void showSpace(const ExportSpace& space);
-    void setNeed(const QString& text);
-    void setFree(const QString& text);
+    void showSpace();
+    void showTotals();
+    void showNeed();
+    // The figures' values in their megabytes; none while their look is out.
+    std::optional<double> freeMb() const;
+    std::optional<double> needMb() const;
     void drawGauge();
     void updateCommand2();
     void setFileFilter(const QString& pattern);
-    void chooseMode(const QString& pattern, const QString& need, bool withFolder);
+    void chooseMode(const QString& pattern, bool withFolder);
 
     Playlist* lists_[2];
     QPointer<QWidget> mainWindow_;
     QPointer<ExportConverter> converter_;
     ExportBurnerList* burner_;
-    FolderTreeModel* folders_;
     FolderFilesModel* files_;
     QString target_;
-    QString free_;
-    QString need_;
+    ExportSpace space_; // of the chosen folder's volume: zero before a folder is chosen and when the look failed
+    ExportTotals totals_;
     QString mp3Need_;
     QString wavNeed_;
     int titles_ = 0;
-    quint64 spaceAsked_ = 0; // the number of the last look at a volume's space
-    quint64 spaceAnswered_ = 0;
-    bool exportAllowed_ = true;
+    LastLook spaceLooks_;
+    LastLook totalsLooks_;
+    bool exportAllowed_ = false; // no file of the chosen playlists is missing, and no run has ended since
     bool running_ = false;
     bool closeAfterRun_ = false;
 };

@@ -92,4 +92,26 @@ void runBeside(QObject& receiver, std::function<T()> work, std::function<void(T)
         receiver, [work = std::move(work)](const BesideNews&) { return work(); }, std::move(done), deadline);
 }
 
+// Numbers the looks of one kind that a receiver asks beside itself, so that it takes only the answer to the last one
+// asked: the answer to an earlier look that comes late is dropped.
+class LastLook {
+public:
+    // The number of a new look.
+    quint64 ask() { return ++asked_; }
+    // Whether the answer to look number is the one wanted; it counts as answered then.
+    bool take(quint64 number)
+    {
+        if (number != asked_)
+            return false;
+        answered_ = number;
+        return true;
+    }
+    // Whether the last look asked has not answered yet.
+    bool out() const { return asked_ != answered_; }
+
+private:
+    quint64 asked_ = 0;
+    quint64 answered_ = 0;
+};
+
 } // namespace sonavi

@@ -27,12 +27,10 @@ void FolderFilesModel::refresh()
 {
     if (folder_.isEmpty())
         return;
-    const quint64 number = ++asked_;
+    const quint64 number = listings_.ask();
     listBeside(*this, folder_, filters_, QDir::Files, [this, number](QStringList names) {
-        if (number != asked_)
-            return;
-        answered_ = number;
-        setStringList(names);
+        if (listings_.take(number))
+            setStringList(names);
     });
 }
 

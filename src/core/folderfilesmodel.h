@@ -3,6 +3,8 @@
 // listing beside the window (a share that answers late holds a worker, never the window). An answer to a listing
 // asked before the last is dropped. Every file shows the file icon: its content is never read.
 
+#include "core/besidework.h"
+
 #include <QStringListModel>
 
 namespace sonavi {
@@ -20,7 +22,7 @@ public:
     void refresh();
     QString folder() const { return folder_; }
     // Whether the last listing has not answered yet.
-    bool listing() const { return asked_ != answered_; }
+    bool listing() const { return listings_.out(); }
 
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -28,8 +30,7 @@ public:
 private:
     QString folder_;
     QStringList filters_;
-    quint64 asked_ = 0;
-    quint64 answered_ = 0;
+    LastLook listings_;
 };
 
 } // namespace sonavi

@@ -2,6 +2,7 @@
 
 #include "core/foldermodel.h"
 #include "core/trash.h"
+#include "core/utilities.h"
 #include "core/windowthreadread.h"
 
 #include "core/windowplace.h"
@@ -415,6 +416,11 @@ public:
     {
         checkUserFileAccess("list", folder);
         return systemFolderEntries(folder);
+    }
+    bool isFolder(const QString& path) override
+    {
+        checkUserFileAccess("stat", path);
+        return DirExists(path);
     }
 };
 

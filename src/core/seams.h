@@ -172,6 +172,8 @@ public:
     virtual QStringList list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters) = 0;
     // Every entry of folder but "." and "..", in the system's order; none when the folder cannot be read.
     virtual QList<RawFolderEntry> entries(const QString& folder) = 0;
+    // Whether path names a folder (a link to one counts); a share that does not answer holds this look as well.
+    virtual bool isFolder(const QString& path) = 0;
 };
 
 // The system's listing behind Folders::entries, for the seams that stand in for it.

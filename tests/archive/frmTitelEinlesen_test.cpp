@@ -2,6 +2,7 @@
 // selected rows with its counts, and closing.
 #include "archive/frmTitelEinlesen.h"
 
+#include "core/foldertreeview.h"
 #include "core/twips.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
@@ -106,6 +107,34 @@ TEST_F(ImportWindowTest, OpensAtTheLastFolderAndListsIt)
     EXPECT_EQ(window->Label5->text(), QCoreApplication::applicationDirPath() + u'/');
 }
 
+// The tree makes its first folder ("/") current by itself when it takes the keyboard: a look at the last folder that
+// answers after that still opens the window there, and "Alle Auswählen" imports that folder's files, not the disk's.
+TEST_F(ImportWindowTest, TheLastFolderAnsweringAfterTheTreeHasTheKeysIsTheOneShown)
+{
+    copyMp3(music + QStringLiteral("eins.mp3"));
+    FakeSeams fakes;
+    HeldLooks looks;
+    fakes.folders.before = looks.stand();
+    looks.hold();
+    openAsked();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return window->isActiveWindow(); }));
+    window->ExplorerTreeView1->setFocus();
+    ASSERT_TRUE(processEventsUntil([&] { return looks.asked().contains(music); }));
+    ASSERT_EQ(window->ExplorerTreeView1->currentIndex().data().toString(), "/");
+    looks.letGo();
+    listed();
+    EXPECT_EQ(window->Label5->text(), music);
+    expectListed({"eins"});
+    EXPECT_EQ(window->ExplorerTreeView1->currentIndex().data().toString(), "Musik");
+
+    window->Command3->click();
+    window->Command1->click();
+    EXPECT_EQ(window->Label3->text(), QStringLiteral("1 von 1 Songs hinzugefügt, 0 Titel waren bereits vorhanden"));
+    EXPECT_EQ(recordCount(), 1);
+}
+
 TEST_F(ImportWindowTest, TheFolderTreeTypesFilesByName)
 {
     open();
@@ -120,7 +149,11 @@ TEST_F(ImportWindowTest, TheTreeListsTheFoldersAboveBesideTheWindow)
     QDir().mkpath(home + QStringLiteral("/Nachbar"));
     FakeSeams fakes;
     HeldLooks listings;
-    fakes.folders.before = listings.stand();
+    // The folders above the last one are held; the look at the last one and its own listing answer.
+    fakes.folders.before = [stand = listings.stand(), this](const QString& folder) {
+        if (!folder.startsWith(music))
+            stand(folder);
+    };
     listings.hold();
     openAsked();
     ASSERT_TRUE(processEventsUntil([&] { return window->ExplorerTreeView1->currentIndex().isValid(); }));

@@ -3,16 +3,20 @@
 #include "archivetools/exportfigures.h"
 #include "archivetools/exportrun.h"
 #include "archivetools/frmExport.h"
+#include "core/foldertreemodel.h"
+#include "core/foldertreeview.h"
 #include "playlists/Playlist.h"
 #include "support/fake_seams.h"
 #include "support/name_typed.h"
 #include "support/events_until.h"
 #include "support/held_looks.h"
 #include "support/textfit.h"
+#include "support/view_click.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -110,16 +114,17 @@ protected:
     }
     // Chooses the target folder and waits for the test's volume's figures.
     void chooseTarget() { chooseFolder(*window, target); }
-    // Chooses the folder in w and waits for its volume's figures, which "Exportieren" waits for.
+    // Chooses the folder in w and waits for its volume's figures and the totals, which "Exportieren" waits for.
     void chooseFolder(frmExport& w, const QString& folder)
     {
         w.ExplorerTreeView1_FolderChange(folder);
+        settled(w);
         const QLocale locale;
-        ASSERT_TRUE(processEventsUntil([&] {
-            return w.lblFreierSpeicher->text() == exportDriveFigure(space.free, locale)
-                && w.lblSpeicherInsgesamt->text() == exportDriveFigure(space.total, locale);
-        }));
+        EXPECT_EQ(w.lblFreierSpeicher->text(), exportDriveFigure(space.free, locale));
+        EXPECT_EQ(w.lblSpeicherInsgesamt->text(), exportDriveFigure(space.total, locale));
     }
+    // Waits until the figures' looks have answered.
+    static void settled(const frmExport& w) { ASSERT_TRUE(processEventsUntil([&] { return !w.looking(); })); }
     // What the file list shows.
     QStringList shownFiles() const
     {
@@ -148,6 +153,7 @@ protected:
     QPointer<frmExport> window;
 };
 
+const QString exportNoSpace = QStringLiteral("Kann nicht exportieren, zu wenig Speicherkapazität auf dem Datenträger!");
 const QString exportMissing = QStringLiteral(
     "Eine oder mehrere MP3-Dateien der Wiedergabeliste existieren nicht mehr! Die Titel können nicht exportiert "
     "werden!");
@@ -213,7 +219,7 @@ TEST_F(ExportTest, FolderViewsTypeFilesByName)
 }
 
 // A target on a share that answers late holds no window: its files and its volume's figures are looked at beside
-// the window and shown when they answer, the figures of the volume before gone at once. An answer for an earlier
+// the window and shown when they answer, the figures of the volume before unknown at once. An answer for an earlier
 // folder that comes after a later folder's is dropped.
 TEST_F(ExportTest, ChoosingAFolderLooksAtItBesideTheWindow)
 {
@@ -241,8 +247,9 @@ TEST_F(ExportTest, ChoosingAFolderLooksAtItBesideTheWindow)
     w.ExplorerTreeView1_FolderChange(target);
     ASSERT_FALSE(volumes.askedOnWindowThread());
     EXPECT_EQ(w.lblZielordner->text(), target + u'/');
-    EXPECT_EQ(w.lblFreierSpeicher->text(), "0.00 MB");
-    EXPECT_EQ(w.lblSpeicherInsgesamt->text(), "0.00 MB");
+    EXPECT_EQ(w.lblFreierSpeicher->text(), "unbekannt");
+    EXPECT_EQ(w.lblSpeicherInsgesamt->text(), "unbekannt");
+    EXPECT_EQ(w.Picture2->colour(), Qt::black);
     EXPECT_FALSE(w.Command2->isEnabled()) << "an export without the space check";
     ASSERT_TRUE(
         processEventsUntil([&] { return listings.asked().contains(target) && volumes.asked().contains(target); }));
@@ -278,6 +285,59 @@ TEST_F(ExportTest, ChoosingAFolderLooksAtItBesideTheWindow)
     EXPECT_FALSE(listings.askedOnWindowThread());
 }
 
+// The totals look at the titles' files beside the window: a share that answers late holds no window. The count shows
+// at once, the playing time and the need when the files have answered, and "Exportieren" waits for them; the answer
+// for a playlist chosen before the last is dropped.
+TEST_F(ExportTest, TheTotalsLookAtTheFilesBesideTheWindow)
+{
+    add(one, file(QStringLiteral("a.mp3"), 3000000), QStringLiteral("03:45"));
+    add(two, file(QStringLiteral("b.mp3"), 2000000), QStringLiteral("01:15"));
+    add(two, source + QStringLiteral("weg.mp3"));
+    frmExport& w = open();
+    chooseTarget();
+    ASSERT_TRUE(w.Command2->isEnabled());
+    HeldLooks looks;
+    w.fileLook = [stand = looks.stand()](const QString& path) {
+        stand(path);
+        return exportFileFacts(path);
+    };
+
+    looks.hold();
+    w.List1->setCurrentRow(2);
+    EXPECT_FALSE(looks.askedOnWindowThread());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Titel aus Wiedergabeliste 1 und 2 exportieren"));
+    EXPECT_EQ(w.lblTitelanzahl->text(), QStringLiteral("3"));
+    EXPECT_EQ(w.lblGesamtspielzeit->text(), QStringLiteral("unbekannt"));
+    EXPECT_EQ(w.lblSpeicher->text(), QStringLiteral("unbekannt"));
+    EXPECT_FALSE(w.Command2->isEnabled()) << "an export without the space check";
+    ASSERT_TRUE(processEventsUntil([&] { return looks.asked().contains(source + QStringLiteral("a.mp3")); }));
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
+    looks.letGo();
+    ASSERT_TRUE(processEventsUntil([&] { return !w.looking(); }));
+    EXPECT_EQ(w.lblGesamtspielzeit->text(), QStringLiteral("00:08:00"));
+    EXPECT_EQ(w.lblSpeicher->text(), QStringLiteral("6.7 MB"));
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {exportMissing});
+    EXPECT_FALSE(w.Command2->isEnabled());
+
+    fakes.dialogs.asked.clear();
+    looks.hold();
+    w.List1->setCurrentRow(0);
+    looks.passNew();
+    w.List1->setCurrentRow(1);
+    ASSERT_TRUE(processEventsUntil([&] { return !w.looking(); }));
+    EXPECT_EQ(w.lblGesamtspielzeit->text(), QStringLiteral("00:04:15"));
+    EXPECT_FALSE(w.Command2->isEnabled());
+    looks.letGo();
+    ASSERT_TRUE(processEventsUntil([&] { return looks.passed() == looks.asked().size(); }));
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(w.lblGesamtspielzeit->text(), QStringLiteral("00:04:15"));
+    EXPECT_EQ(w.lblSpeicher->text(), QStringLiteral("3.8 MB"));
+    EXPECT_FALSE(w.Command2->isEnabled());
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {exportMissing});
+    EXPECT_FALSE(looks.askedOnWindowThread());
+}
+
 TEST_F(ExportTest, TotalsOfTheChosenPlaylists)
 {
     add(one, file(QStringLiteral("a.mp3"), 3000000), QStringLiteral("03:45"));
@@ -287,9 +347,11 @@ TEST_F(ExportTest, TotalsOfTheChosenPlaylists)
     frmExport& w = open(2);
     EXPECT_EQ(w.List1->currentRow(), 1);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Titel aus Wiedergabeliste 2 exportieren"));
+    settled(w);
     EXPECT_EQ(w.lblGesamtspielzeit->text(), QStringLiteral("02:30:20"));
 
     w.List1->setCurrentRow(0);
+    settled(w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Titel aus Wiedergabeliste 1 exportieren"));
     EXPECT_EQ(w.lblTitelanzahl->text(), QStringLiteral("2"));
     EXPECT_EQ(w.lblGesamtspielzeit->text(), QStringLiteral("00:05:00"));
@@ -303,6 +365,7 @@ TEST_F(ExportTest, TotalsOfTheChosenPlaylists)
     w.List1->setCurrentRow(2);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Titel aus Wiedergabeliste 1 und 2 exportieren"));
     EXPECT_EQ(w.lblTitelanzahl->text(), QStringLiteral("4"));
+    settled(w);
     EXPECT_EQ(w.lblGesamtspielzeit->text(), QStringLiteral("02:35:20"));
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty());
 }
@@ -337,6 +400,7 @@ TEST_F(ExportTest, MissingFilesBlockTheExport)
 
     fakes.dialogs.asked.clear();
     w.List1->setCurrentRow(2);
+    settled(w);
     EXPECT_EQ(fakes.dialogs.texts(), QStringList(2, exportMissing));
     EXPECT_EQ(w.lblTitelanzahl->text(), QStringLiteral("4"));
     // Playlist 1 up to its missing row, playlist 2's missing row.
@@ -348,6 +412,7 @@ TEST_F(ExportTest, MissingFilesBlockTheExport)
     file(QStringLiteral("auch weg.mp3"));
     file(QStringLiteral("b.mp3"));
     w.List1->setCurrentRow(0);
+    settled(w);
     EXPECT_TRUE(w.Command2->isEnabled());
 }
 
@@ -355,6 +420,7 @@ TEST_F(ExportTest, CopyAndWavNeedAFolderTheBurnerNone)
 {
     add(one, file(QStringLiteral("a.mp3")));
     frmExport& w = open();
+    settled(w);
     EXPECT_EQ(w.lblZielordner->text(), QStringLiteral("lblZielordner"));
     EXPECT_FALSE(w.Command2->isEnabled());
     w.Option3->click();
@@ -376,7 +442,7 @@ TEST_F(ExportTest, SpaceCheckAndGauge)
         QColor gauge;
     } cases[] = {
         {4300000, true, QColor(255, 0, 0)},   // 4.00 MB free
-        {5160000, false, QColor(255, 0, 0)},  // 4.80 MB: equal passes
+        {5160000, false, QColor(0, 255, 0)},  // 4.80 MB
         {0, false, Qt::black},                // unknown free space skips the check
         {10750000, false, QColor(0, 255, 0)}, // 10.00 MB
     };
@@ -398,6 +464,78 @@ TEST_F(ExportTest, SpaceCheckAndGauge)
         EXPECT_EQ(w.Option1->isEnabled(), c.refused) << c.freeBytes;
         delete window.data();
     }
+}
+
+// The space check compares the figures the window holds, not their whole megabytes: under a decimal comma, pairs
+// that share their whole megabytes are refused or let through as the bytes say, and the gauge says the same.
+TEST_F(ExportTest, TheSpaceCheckComparesWholeFiguresNotTheirWholeMegabytes)
+{
+    QLocale::setDefault(QLocale(QLocale::German));
+    struct Case {
+        qint64 fileBytes, freeBytes;
+        const char *need, *free;
+        bool refused;
+        QColor gauge;
+    } cases[] = {
+        {1889764, 1225500, "1,8 MB", "1,14 MB", true, QColor(255, 0, 0)},
+        {1154856, 1225500, "1,1 MB", "1,14 MB", false, QColor(0, 255, 0)},
+        {1889764, 2139250, "1,8 MB", "1,99 MB", false, QColor(0, 255, 0)},
+        {16000000, 16383000, "15,2 MB", "15,24 MB", false, QColor(255, 0, 0)}, // 15.24 each: equal passes
+        {16000000, 16382000, "15,2 MB", "15,24 MB", true, QColor(255, 0, 0)},  // a thousand bytes short
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.need) + " onto " + c.free);
+        one.clear();
+        fakes.dialogs.asked.clear();
+        QFile::remove(target + QStringLiteral("/a.mp3"));
+        add(one, file(QStringLiteral("a.mp3"), c.fileBytes));
+        space.free = c.freeBytes;
+        frmExport& w = open();
+        chooseTarget();
+        EXPECT_EQ(w.lblSpeicher->text(), QLatin1String(c.need));
+        EXPECT_EQ(w.lblFreierSpeicher->text(), QLatin1String(c.free));
+        EXPECT_EQ(w.Picture2->colour(), c.gauge);
+        w.Command2->click();
+        EXPECT_EQ(fakes.dialogs.texts().contains(exportNoSpace), c.refused);
+        EXPECT_EQ(QFile::exists(target + QStringLiteral("/a.mp3")), !c.refused);
+        delete window.data();
+    }
+}
+
+// A folder chosen with the keys is a choice like a click: the target, the volume's figures and the file list follow
+// it, and the export goes there.
+TEST_F(ExportTest, AFolderChosenWithTheKeysIsTheTarget)
+{
+    add(one, file(QStringLiteral("a.mp3")));
+    const QString next = dir.path() + QStringLiteral("/zweit");
+    QDir().mkpath(next);
+    QFile(next + QStringLiteral("/schon da.mp3")).open(QIODevice::WriteOnly);
+    frmExport& w = open();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return w.isActiveWindow(); }));
+    FolderTreeView& tree = *w.ExplorerTreeView1;
+    FolderTreeModel& folders = tree.folders();
+    const QPersistentModelIndex at = folders.index(target);
+    tree.scrollTo(at);
+    ASSERT_TRUE(processEventsUntil([&] { return !folders.listing(); }));
+    tree.scrollTo(at);
+    tree.setFocus();
+    clickRow(tree, at);
+    ASSERT_EQ(w.lblZielordner->text(), target + u'/');
+    ASSERT_TRUE(tree.hasFocus());
+
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(&tree, &down);
+    ASSERT_EQ(folders.filePath(tree.currentIndex()), next);
+    ASSERT_EQ(w.lblZielordner->text(), next + u'/');
+    ASSERT_TRUE(processEventsUntil([&] {
+        return shownFiles() == QStringList {"schon da.mp3"} && w.Command2->isEnabled();
+    }));
+    EXPECT_EQ(w.lblFreierSpeicher->text(), QStringLiteral("1000.00 MB"));
+    w.Command2->click();
+    EXPECT_TRUE(QFile::exists(next + QStringLiteral("/a.mp3")));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral("/a.mp3")));
 }
 
 TEST_F(ExportTest, CopyFromBothPlaylists)
@@ -431,6 +569,7 @@ TEST_F(ExportTest, CopyFromBothPlaylists)
 
     // A new choice of playlist offers the export again, the options stay off.
     w.List1->setCurrentRow(0);
+    settled(w);
     EXPECT_TRUE(w.Command2->isEnabled());
     EXPECT_FALSE(w.Option1->isEnabled());
 }
@@ -521,6 +660,7 @@ TEST_F(ExportTest, BurnHandsEachFileNameOnceAndCloses)
     frmExport& w = open();
     w.List1->setCurrentRow(2);
     w.Option3->click();
+    settled(w);
     w.Command2->click();
     ASSERT_EQ(burner.rows.size(), 2);
     EXPECT_EQ(burner.rows[0].name, QStringLiteral("a.mp3"));

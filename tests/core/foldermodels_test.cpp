@@ -3,12 +3,15 @@
 #include "core/folderfilesmodel.h"
 #include "core/foldermodel.h"
 #include "core/foldertreemodel.h"
+#include "core/foldertreeview.h"
 #include "support/events_until.h"
 #include "support/fake_seams.h"
 #include "support/held_looks.h"
+#include "support/view_click.h"
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -111,6 +114,36 @@ TEST_F(FolderModelsTest, TheChosenFolderStaysInViewWhileTheFoldersAboveComeIn)
     QCoreApplication::processEvents();
     const QRect shown = view.visualRect(view.currentIndex());
     EXPECT_TRUE(shown.isValid() && view.viewport()->rect().contains(shown)) << "out of view";
+}
+
+// The folder the view makes current when it takes the keys is none the user chose, and neither is the folder the
+// tree is opened at; a click on either is a choice, as are the keys and a folder chosen by its path.
+TEST_F(FolderModelsTest, TheTreeTellsTheFoldersTheUserChooses)
+{
+    make({"a/", "b/"});
+    FolderTreeView view;
+    QStringList chosen;
+    QObject::connect(&view, &FolderTreeView::folderChosen, [&](const QString& path) { chosen << path; });
+    view.resize(240, 160);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return view.isActiveWindow(); }));
+    view.setFocus();
+    ASSERT_EQ(view.currentIndex().data().toString(), "/");
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_FALSE(view.hasChoice());
+    clickRow(view, view.currentIndex());
+    clickRow(view, view.currentIndex());
+    EXPECT_EQ(chosen, QStringList {"/"});
+
+    view.openAt(base + QStringLiteral("/a"));
+    answered(view.folders());
+    EXPECT_EQ(chosen, QStringList {"/"});
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &down);
+    view.choose(base + QStringLiteral("/a"));
+    EXPECT_EQ(chosen, QStringList({"/", base + "/b", base + "/a"}));
+    EXPECT_EQ(view.currentIndex().data().toString(), "a");
 }
 
 TEST_F(FolderModelsTest, AViewListsAFolderWhenItOpensIt)

@@ -1,6 +1,7 @@
 #include "support/fake_seams.h"
 
 #include "core/trash.h"
+#include "core/utilities.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -179,6 +180,14 @@ QList<RawFolderEntry> FakeFolders::entries(const QString& folder)
     if (before)
         before(folder);
     return systemFolderEntries(folder);
+}
+
+bool FakeFolders::isFolder(const QString& path)
+{
+    checkUserFileAccess("stat", path);
+    if (before)
+        before(path);
+    return DirExists(path);
 }
 
 bool FakeFiles::isWritable(const QString& path)

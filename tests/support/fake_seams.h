@@ -150,13 +150,14 @@ public:
     bool moveToTrash(const QString& path, QString* error, QString* trashedTo) override;
 };
 
-// Real listings; a test that wants a folder to answer late holds them in before, which every listing calls first
-// (on the lister's thread).
+// Real listings and looks; a test that wants a folder to answer late holds them in before, which every listing and
+// look calls first (on the lister's thread).
 class FakeFolders final : public Folders {
 public:
     std::function<void(const QString& folder)> before;
     QStringList list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters) override;
     QList<RawFolderEntry> entries(const QString& folder) override;
+    bool isFolder(const QString& path) override;
 };
 
 class FakeNetwork final : public Network {

@@ -1,6 +1,7 @@
 #include "core/seams.h"
 
 #include "core/foldermodel.h"
+#include "core/toolenvironment.h"
 #include "core/trash.h"
 #include "core/utilities.h"
 #include "core/windowthreadread.h"
@@ -162,6 +163,7 @@ public:
     {
         process_.setProgram(program);
         process_.setArguments(arguments);
+        process_.setProcessEnvironment(toolEnvironment());
 #ifdef Q_OS_LINUX
         // The program ends with ours, also when ours is killed: an encoder left running would write its whole
         // working file for nobody, and leave it behind for good.
@@ -228,12 +230,18 @@ public:
     bool startDetached(const QString& program, const QStringList& arguments,
                        const QString& workingDirectory) override
     {
-        return QProcess::startDetached(program, arguments, workingDirectory);
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        process.setWorkingDirectory(workingDirectory);
+        process.setProcessEnvironment(toolEnvironment());
+        return process.startDetached();
     }
     int run(const QString& program, const QStringList& arguments, int timeoutMs, QByteArray* output) override
     {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setProcessEnvironment(toolEnvironment());
         process.start(program, arguments);
         if (!process.waitForStarted())
             return -1;

@@ -59,7 +59,11 @@ QByteArray recordWavHeader()
 
 QStringList recordLameArguments(const QString& target)
 {
-    return {QStringLiteral("--alt-preset"), QStringLiteral("standard"), QStringLiteral("--tt"), QStringLiteral("Titel"),
+    // lame would take the header's open length for the take's and tag it as 2^32-1 ms; and it writes a UTF-16
+    // comment without the byte-order mark of its empty description, which other readers skip. The tags are
+    // plain ASCII, so Latin-1 holds them as they are.
+    return {QStringLiteral("--alt-preset"), QStringLiteral("standard"), QStringLiteral("--ignorelength"),
+            QStringLiteral("--id3v2-latin1"), QStringLiteral("--tt"), QStringLiteral("Titel"),
             QStringLiteral("--ta"), QStringLiteral("Artist"), QStringLiteral("--tc"), QStringLiteral("Mitschnitt"),
             QStringLiteral("-"), target};
 }

@@ -1,7 +1,9 @@
 #include "core/seams.h"
+#include "core/toolenvironment.h"
 
 #include "app/translations.h"
 #include "support/events_until.h"
+#include "support/tag_fixtures.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -11,11 +13,15 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTranslator>
 #include <QTimer>
 #include <csignal>
+#include <optional>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
 #include <gtest/gtest.h>
 
 using namespace sonavi;
@@ -209,6 +215,92 @@ TEST(RealProcesses, StartedProgramsEndWithTheProgramEvenWhenItIsKilled)
     EXPECT_TRUE(ended());
     if (!ended())
         ::kill(child, SIGKILL);
+}
+
+// Only the character set changes, and only where the locale named is not UTF-8 or does not exist here: the
+// language of a tool's messages and every other variable stay.
+TEST(RealProcesses, AToolsEnvironmentNamesAUtf8CharacterSet)
+{
+    const struct {
+        const char* all;
+        const char* ctype;
+        const char* lang;
+        const char* allAfter;
+        const char* ctypeAfter;
+    } cases[] {
+        {nullptr, nullptr, nullptr, nullptr, "C.UTF-8"},
+        {nullptr, nullptr, "C", nullptr, "C.UTF-8"},
+        {nullptr, nullptr, "C.UTF-8", nullptr, nullptr},
+        {nullptr, "", "C.utf8", nullptr, ""},
+        {nullptr, nullptr, "xx_YY.UTF-8", nullptr, "C.UTF-8"}, // a locale not made here gives C
+        {nullptr, "POSIX", "C.UTF-8", nullptr, "C.UTF-8"},
+        {"C", "C.UTF-8", nullptr, "C.UTF-8", "C.UTF-8"},
+        {"POSIX", nullptr, "C.UTF-8", "C.UTF-8", nullptr},
+        {"C.UTF-8", "POSIX", "C", "C.UTF-8", "POSIX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.all ? c.all : "-") + " " + (c.ctype ? c.ctype : "-") + " " + (c.lang ? c.lang : "-"));
+        QProcessEnvironment given;
+        given.insert("LANGUAGE", "de");
+        given.insert("LC_MESSAGES", "de_DE");
+        given.insert("PATH", "/usr/bin");
+        for (const auto& [name, value] : {std::pair {"LC_ALL", c.all}, {"LC_CTYPE", c.ctype}, {"LANG", c.lang}})
+            if (value)
+                given.insert(name, value);
+        QProcessEnvironment expected = given;
+        for (const auto& [name, value] : {std::pair {"LC_ALL", c.allAfter}, {"LC_CTYPE", c.ctypeAfter}})
+            if (value)
+                expected.insert(name, value);
+        const QProcessEnvironment made = toolEnvironment(given);
+        EXPECT_EQ(made.toStringList(), expected.toStringList());
+    }
+}
+
+// A tool reads the text it is handed by its locale: with none (a service's, a bare container's) lame cut
+// "Künstler" at the "ü". Each way the seam starts a program gives it UTF-8, and the rest of the environment.
+TEST(RealProcesses, ProgramsGetTheirTextWholeWithoutALocale)
+{
+    const std::vector<const char*> locales {"LC_ALL", "LC_CTYPE", "LANG"};
+    std::vector<std::optional<QByteArray>> before;
+    for (const char* name : locales) {
+        before.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qunsetenv(name);
+    }
+    qputenv("SONAVI_TEST_KEPT", "bleibt");
+    const auto restore = qScopeGuard([&] {
+        for (size_t i = 0; i < locales.size(); ++i)
+            before[i] ? qputenv(locales[i], *before[i]) : qunsetenv(locales[i]);
+        qunsetenv("SONAVI_TEST_KEPT");
+    });
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("ton.wav");
+    ASSERT_TRUE(test::writeToneWav(wav, 0.3, 44100, 1));
+    const QStringList tagged {"--quiet", "--ta", "Künstler", "--tt", "Töne Zwei", wav};
+    Processes& processes = *seams().processes;
+    ASSERT_EQ(processes.run("lame", tagged + QStringList {dir.filePath("run.mp3")}, 60000), 0);
+    std::optional<int> ended;
+    ChildProcess* started = processes.start("lame", tagged + QStringList {dir.filePath("start.mp3")});
+    QObject::connect(started, &ChildProcess::finished, [&ended](int exitCode, const QString&) { ended = exitCode; });
+    const QString charmap = QStringLiteral("{ locale charmap; printf %s \"$SONAVI_TEST_KEPT\"; } > \"$0.part\"; mv \"$0.part\" \"$0\"");
+    ASSERT_TRUE(processes.startDetached("/bin/sh", {"-c", charmap, dir.filePath("detached.txt")}));
+    ASSERT_EQ(processes.run("/bin/sh", {"-c", charmap, dir.filePath("run.txt")}, 60000), 0);
+    QDeadlineTimer deadline(test::kGenerousWait);
+    while ((!ended || !QFile::exists(dir.filePath("detached.txt"))) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(ended, 0);
+
+    for (const char* name : {"run.mp3", "start.mp3"}) {
+        SCOPED_TRACE(name);
+        const TagLib::FileRef file(QFile::encodeName(dir.filePath(name)).constData());
+        ASSERT_FALSE(file.isNull());
+        EXPECT_EQ(file.tag()->artist().to8Bit(true), "Künstler");
+        EXPECT_EQ(file.tag()->title().to8Bit(true), "Töne Zwei");
+    }
+    for (const char* name : {"run.txt", "detached.txt"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(file.readAll(), "UTF-8\nbleibt") << name;
+    }
 }
 #endif
 

@@ -6,6 +6,7 @@
 #include "soundtools/recorder.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
+#include "support/date_readers.h"
 #include "support/device_thread.h"
 #include "support/events_until.h"
 #include "support/fake_seams.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <cmath>
@@ -220,6 +222,16 @@ TEST_F(RecorderTest, ARecordingThroughLameHoldsTheToneAtItsLength)
     for (qint64 f = frames / 5 + 1; f < frames * 4 / 5; ++f)
         ups += pcm[size_t((f - 1) * 2)] < 0 && pcm[size_t(f * 2)] >= 0;
     EXPECT_NEAR(ups * 44100.0 / double(frames * 3 / 5), 1000, 20);
+
+    // Other programs read its tag without a word: the comment, and the length of the take or none (lame
+    // takes the size of the stream it was handed, which no recording knows beforehand).
+    const QStringList others = test::tagsReadByOthers(file);
+    const std::string read = others.join("; ").toStdString();
+    EXPECT_TRUE(others.filter(QRegularExpression("^(warning|failed): ")).isEmpty()) << read;
+    EXPECT_TRUE(others.contains("COMM Mitschnitt")) << read;
+    EXPECT_TRUE(others.contains("ffprobe comment=Mitschnitt")) << read;
+    for (const QString& length : others.filter(QRegularExpression("^(TLEN |ffprobe TLEN=)")))
+        EXPECT_NEAR(length.section(QRegularExpression("[ =]"), -1).toDouble(), 2000, 100) << read;
 }
 
 // The wall clock by nature: a recording holds no more than the time it took, and the clock shows what it holds.
@@ -269,8 +281,8 @@ TEST_F(RecorderTest, AFailingOrKilledLameIsReportedAndTheWindowIsIdleAgain)
         window->btnRecord_Click();
         ASSERT_EQ(fakes.processes.started.size(), 1u);
         EXPECT_EQ(fakes.processes.calls.last().arguments,
-                  (QStringList {"--alt-preset", "standard", "--tt", "Titel", "--ta", "Artist", "--tc", "Mitschnitt",
-                                "-", dir.filePath("temp.mp3")}));
+                  (QStringList {"--alt-preset", "standard", "--ignorelength", "--id3v2-latin1", "--tt", "Titel", "--ta",
+                                "Artist", "--tc", "Mitschnitt", "-", dir.filePath("temp.mp3")}));
         source->deliver(0.5);
         if (c.stopFirst) {
             window->btnRecord_Click();

@@ -1,5 +1,7 @@
 #include "support/audio_fixtures.h"
 
+#include "core/toolenvironment.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -60,6 +62,8 @@ void put32(QByteArray& b, quint32 v)
 bool runTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
+    // As the program's: without a UTF-8 locale flac writes "Jürgen" as "J##rgen".
+    process.setProcessEnvironment(toolEnvironment());
     process.start(program, arguments);
     if (!process.waitForStarted(10000) || !process.waitForFinished(60000))
         return false;

@@ -1,5 +1,7 @@
 #include "support/date_readers.h"
 
+#include "core/toolenvironment.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -7,14 +9,29 @@ namespace sonavi::test {
 
 namespace {
 
-QByteArray run(const QString& program, const QStringList& arguments)
+// Standard output; with warnings, a line "warning: ..." for each line of standard error after it.
+QByteArray run(const QString& program, const QStringList& arguments, bool warnings = false)
 {
     QProcess process;
+    process.setProcessEnvironment(toolEnvironment());
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return "failed: " + process.readAllStandardError();
-    return process.readAllStandardOutput();
+    QByteArray out = process.readAllStandardOutput();
+    for (const QByteArray& line : process.readAllStandardError().split('\n'))
+        if (warnings && !line.trimmed().isEmpty())
+            out += "\nwarning: " + line;
+    return out;
 }
+
+// Every frame with its texts; a warning of mutagen's ends the run.
+const char* const kMutagenFrames = R"(
+import sys, warnings
+warnings.simplefilter("error")
+from mutagen.id3 import ID3
+for frame in ID3(sys.argv[1]).values():
+    print(frame.FrameID, "|".join(str(t) for t in getattr(frame, "text", [])))
+)";
 
 const char* const kMutagen = R"(
 import sys
@@ -45,6 +62,17 @@ QStringList datesReadByOthers(const QString& path)
         run("ffprobe", {"-v", "error", "-show_entries", "format_tags", "-of", "default=noprint_wrappers=1", path}));
     for (QString line : probed.split(u'\n', Qt::SkipEmptyParts))
         lines << QStringLiteral("ffprobe ") + line.remove(QStringLiteral("TAG:"));
+    return lines;
+}
+
+QStringList tagsReadByOthers(const QString& path)
+{
+    QStringList lines = QString::fromUtf8(run("/usr/bin/python3", {"-c", kMutagenFrames, path}, true)).split(u'\n', Qt::SkipEmptyParts);
+    const QString probed = QString::fromUtf8(run(
+        "ffprobe", {"-v", "warning", "-show_entries", "format_tags", "-of", "default=noprint_wrappers=1", path}, true));
+    for (QString line : probed.split(u'\n', Qt::SkipEmptyParts))
+        lines << (line.startsWith(QLatin1String("warning: ")) || line.startsWith(QLatin1String("failed: "))
+                      ? line : QStringLiteral("ffprobe ") + line.remove(QStringLiteral("TAG:")));
     return lines;
 }
 

@@ -175,6 +175,13 @@ QByteArray frameV4(const char* id, const QByteArray& body, quint8 formatFlags = 
     return QByteArray(id, 4) + syncSafeSize(quint32(body.size())) + '\0' + char(formatFlags) + body;
 }
 
+// A version 2.2 frame: a three-letter id and a three-byte size.
+QByteArray frame22(const char* id, const QByteArray& body)
+{
+    const auto n = quint32(body.size());
+    return QByteArray(id, 3) + char(n >> 16) + char(n >> 8) + char(n) + body;
+}
+
 // A tag of version byte version around frames, 32 bytes of padding after them.
 QByteArray tagOf(int version, const QByteArray& frames)
 {
@@ -255,6 +262,9 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
     const QByteArray genres = frameV4("TCON", QByteArray("\x03" "Rock\0Pop", 9));
     const QByteArray composers = frameV4("TCOM", QByteArray("\x03" "Bach\0H\xc3\xa4ndel", 13));
     const QByteArray userTexts = frameV4("TXXX", QByteArray("\x03" "Quelle\0Platte\0Band", 19));
+    // Version 2.2's compression, for which no scheme was ever given: what follows the header can't be read.
+    QByteArray compressed22 = tagOf(2, frame22("TT2", latin1Text("Alt")) + frame22("TP1", latin1Text("K")));
+    compressed22[5] = '\x40';
     const Case cases[] {
         {"unknown encodings", tagOf(3, frame("TALB", QByteArray("\x30" "Album", 6)) + frame("TCOM", QByteArray("\x05" "K", 2))
                                            + frame("TPE2", QByteArray("\xFF" "B", 2))),
@@ -278,6 +288,9 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
         {"text with a closing zero", tagOf(3, frame("TALB", latin1Text("Album") + '\0')),
          {frame("TALB", latin1Text("Album") + '\0')}},
         {"extended header flag without one", extendedFlagWithoutHeader(), {}, "beschädigt"},
+        {"2.2 frame past the end", tagOf(2, frame22("TT2", latin1Text("Alt")) + QByteArray("TP1\x00\x13\x88", 6) + latin1Text("K")),
+         {}, "beschädigt"},
+        {"2.2 compressed", compressed22, {}, "beschädigt"},
         {"TRDC in 2.4", tagOf(4, frameV4("TRDC", latin1Text("2001")) + frameV4("TALB", latin1Text("A"))),
          {frameV4("TRDC", latin1Text("2001")), frameV4("TALB", latin1Text("A"))}},
         {"IPLS in 2.3", tagOf(3, frame("IPLS", QByteArray("\0Produzent\0Hans\0", 16)) + frame("TALB", latin1Text("A"))),
@@ -465,13 +478,6 @@ QByteArray utf16Frame(const char* id, const QString& text)
     for (const QChar c : text)
         body.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     return frame(id, body + QByteArray(2, '\0'));
-}
-
-// A version 2.2 frame: a three-letter id and a three-byte size.
-QByteArray frame22(const char* id, const QByteArray& body)
-{
-    const auto n = quint32(body.size());
-    return QByteArray(id, 3) + char(n >> 16) + char(n >> 8) + char(n) + body;
 }
 
 // A year edit lands in every date frame of the tag that carries the year, and the save gives the tag the one

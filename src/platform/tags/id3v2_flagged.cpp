@@ -258,28 +258,40 @@ std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag, bool* whole)
     std::vector<RawId3v2Frame> frames;
     if (whole)
         *whole = false;
-    if (tag.size() < 10 || (tag.at(3) != 3 && tag.at(3) != 4))
+    if (tag.size() < 10 || tag.at(3) < 2 || tag.at(3) > 4)
         return frames;
     const int version = tag.at(3);
     const quint8 flags = quint8(tag.at(5));
+    // A 2.2 frame's header is a three-letter id and a three-byte size, without flags.
+    const qsizetype idSize = version == 2 ? 3 : 4;
+    const qsizetype head = version == 2 ? 6 : 10;
     // The payloads point into the tag, or into its resynchronised copy.
-    const bool unsynchronised = version == 3 && (flags & 0x80);
+    const bool unsynchronised = version <= 3 && (flags & 0x80);
     const QByteArray source = unsynchronised ? resynchronised(tag.mid(10)) : tag;
     const QByteArrayView body = unsynchronised ? QByteArrayView(source) : QByteArrayView(source).sliced(10);
     qsizetype at = 0;
     if (flags & 0x40) {
-        if (body.size() < 4)
+        // In 2.2 the flag means a compression no scheme was ever given for: nothing after the header is readable.
+        if (version == 2 || body.size() < 4)
             return frames;
         at = version == 3 ? 4 + qsizetype(qFromBigEndian<quint32>(body.data())) : qsizetype(synchsafe(body, 0));
     }
-    while (at >= 0 && at + 10 <= body.size() && body.at(at) != '\0') {
-        const qsizetype size = version == 3 ? qsizetype(qFromBigEndian<quint32>(body.data() + at + 4))
-                                            : qsizetype(synchsafe(body, at + 4));
-        if (size > body.size() - at - 10)
+    const auto sizeAt = [&](qsizetype frame) {
+        if (version == 2)
+            return qsizetype(quint8(body.at(frame + 3))) << 16 | qsizetype(quint8(body.at(frame + 4))) << 8
+                   | qsizetype(quint8(body.at(frame + 5)));
+        return version == 3 ? qsizetype(qFromBigEndian<quint32>(body.data() + frame + 4))
+                            : qsizetype(synchsafe(body, frame + 4));
+    };
+    while (at >= 0 && at + head <= body.size() && body.at(at) != '\0') {
+        const qsizetype size = sizeAt(at);
+        if (size > body.size() - at - head)
             break;
-        frames.push_back({body.sliced(at, 4).toByteArray(), quint8(body.at(at + 8)), quint8(body.at(at + 9)),
-                          QByteArray::fromRawData(body.data() + at + 10, size), 10 + at, source});
-        at += 10 + size;
+        const bool flagged = version != 2;
+        frames.push_back({body.sliced(at, idSize).toByteArray(), flagged ? quint8(body.at(at + 8)) : quint8(0),
+                          flagged ? quint8(body.at(at + 9)) : quint8(0),
+                          QByteArray::fromRawData(body.data() + at + head, size), 10 + at, source});
+        at += head + size;
     }
     if (whole)
         *whole = at >= 0 && (at >= body.size() || std::all_of(body.begin() + at, body.end(), [](char c) { return c == '\0'; }));

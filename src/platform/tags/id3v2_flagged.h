@@ -25,7 +25,7 @@ struct RawId3v2Frame {
     QByteArray source;
 };
 
-// The frames of a version 2.3 or 2.4 tag (its 10-byte header first); what does not hold ends the list, and
+// The frames of a version 2.2, 2.3 or 2.4 tag (its 10-byte header first); what does not hold ends the list, and
 // whole (where given) tells whether only padding followed. Their payloads share the bytes of tag.
 std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag, bool* whole = nullptr);
 

@@ -78,7 +78,7 @@ std::unique_ptr<Id3v2Original> recordId3v2Original(TagLib::MPEG::File& file)
     original->version = quint8(bytes.at(3));
     original->raw = rawId3v2Frames(bytes, &original->whole);
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
-    if (!tag)
+    if (!tag || original->version == 2) // a 2.2 tag is saved converted: none of its frames stays as it was
         return original;
     // TagLib's frames stand in the file's order, less those it could not read.
     qsizetype next = 0;
@@ -101,14 +101,15 @@ std::unique_ptr<Id3v2Original> recordId3v2Original(TagLib::MPEG::File& file)
 
 TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& original, int version)
 {
-    if (original.version == 0 || original.version == 2 || original.done)
+    if (original.version == 0 || original.done)
         return TagError::None;
     if (original.version < 2 || original.version > 4)
         return TagError::TagVersionUnknown;
+    // A frame TagLib could not read would be gone from the saved tag without a word.
     if (!original.whole)
         return TagError::MalformedTag;
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
-    if ((version != 0 && original.version != version) || !tag)
+    if ((version != 0 && original.version != version) || original.version == 2 || !tag)
         return TagError::None;
 
     const std::vector<TagLib::ID3v2::Frame*> now(tag->frameList().begin(), tag->frameList().end());

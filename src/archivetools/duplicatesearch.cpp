@@ -158,7 +158,8 @@ DuplicateOutcome runDuplicateSearch(const QString& archivePath, DuplicateOption 
     for (const DuplicateRecord& record : *records)
         *paths << record.pfad;
     const auto found = std::make_shared<std::vector<bool>>();
-    if (!sink.waitBeside([paths, found] { *found = existingDuplicateFiles(*paths); }) || found->size() != records->size())
+    const bool looked = sink.waitBeside([paths, found] { *found = existingDuplicateFiles(*paths); });
+    if (!looked || found->size() != records->size())
         return cancelled();
     const std::vector<bool>& exists = *found;
     DuplicateProgress preparing(sink, QStringLiteral("Suche wird vorbereitet  %1%"));

@@ -99,14 +99,15 @@ void DeckTransport::play(int deck, PlayFrom from)
         return;
     }
     // A share that does not answer holds the look, never the window; a later choice drops this one.
-    decks_.loader().look(deck, row->path, [this, alive = QPointer(this), deck, from, selected, row = *row](PathLook look) {
+    const auto found = [this, alive = QPointer(this), deck, from, selected, row = *row](PathLook look) {
         if (!alive)
             return;
         if (!look.isFile())
             showStartFailed(deck);
         else if (lists_.selectedRow(deck) == selected && lists_.row(deck, selected) == row)
             playFound(deck, from, selected, row.cue);
-    });
+    };
+    decks_.loader().look(deck, row->path, found);
 }
 
 void DeckTransport::playFound(int deck, PlayFrom from, int selected, const QString& cue)

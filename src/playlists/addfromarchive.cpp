@@ -77,7 +77,8 @@ void TitelzumPlayerHinzufuegen(PlaylistControls& controls, ArchivePane& archive,
     if (takeAllTitles(*archive.DataGrid2)) {
         QList<ArchiveRecord> records;
         walkAllRecords(data1, [&] { records << data1.current(); }, false);
-        lookAtRecords(controls, records, [addFound](const auto& records, const auto& looks) { addFound(records, looks, 0); });
+        lookAtRecords(controls, records,
+                      [addFound](const auto& records, const auto& looks) { addFound(records, looks, 0); });
         return;
     }
     if (data1.recordCount().value_or(0) == 0)
@@ -93,7 +94,8 @@ void TitelzumPlayerHinzufuegen(PlaylistControls& controls, ArchivePane& archive,
         }
     const bool current = data1.hasCurrent();
     QPointer<ArchiveView> view(&data1);
-    lookAtRecords(controls, records, [&controls, addFound, current, last, view](const auto& records, const auto& looks) {
+    lookAtRecords(controls, records, [&controls, addFound, current, last, view](const auto& records,
+                                                                               const auto& looks) {
         if (current && !looks[0].isFile()) {
             showFileMissingMessage(records[0].value(Field::Pfad), controls.form());
             return;

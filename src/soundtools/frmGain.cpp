@@ -438,8 +438,9 @@ void LoudnessOpener::WLGain_Click(const QString& path)
             return;
         }
         if (!file.writable) {
-            tell(mainWindow_, QStringLiteral("Die Datei ist schreibgeschützt und deshalb ist eine Lautstärkeanpassung "
-                                             "nicht möglich, heben Sie bitte den Schreibschutz auf."));
+            tell(mainWindow_, QStringLiteral("Die Datei ist schreibgeschützt und deshalb ist eine "
+                                             "Lautstärkeanpassung nicht möglich, heben Sie bitte den Schreibschutz "
+                                             "auf."));
             return;
         }
         open(path, mp3gain);

@@ -306,7 +306,8 @@ TEST_F(LoudnessWindowTest, AFullDiskKeepsTheFileAndIsSaid)
         window->Slider1->setValue(1);
         window->Command1_Click();
         EXPECT_TRUE(test::processEventsUntil([this] {
-            return window->isEnabled() && (!fakes.dialogs.asked.isEmpty() || window->lblStatus->text() == "Lautstärke angepasst");
+            return window->isEnabled()
+                   && (!fakes.dialogs.asked.isEmpty() || window->lblStatus->text() == "Lautstärke angepasst");
         }));
     };
     for (const test::SpaceLeft left : {test::SpaceLeft::Nothing, test::SpaceLeft::ALittle}) {

@@ -100,9 +100,11 @@ frmTagBearbeiten::frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, Ar
 
 frmTagBearbeiten::~frmTagBearbeiten()
 {
-    // A save that outlives the window asks it nothing more.
+    // A save that outlives the window asks it nothing more; one it still looked at its files for does not come.
     if (save_ && writing_)
         save_->mayWrite = nullptr;
+    if (save_ && writeLooking_)
+        save_->withdraw();
 }
 
 void frmTagBearbeiten::enableCoverButtons(bool enabled)
@@ -503,6 +505,9 @@ void frmTagBearbeiten::lookBeforeWrite(const QStringList& paths,
                                        std::function<void(QHash<QString, SaveQuestions>)> then)
 {
     writeLooking_ = true;
+    // The program's end waits for this write as for a running save.
+    if (save_)
+        save_->announce();
     runBeside<QHash<QString, SaveQuestions>>(
         *this,
         [paths, ask = questionsBeforeSave] {
@@ -559,6 +564,8 @@ void frmTagBearbeiten::writeSingleFile()
     lookBeforeWrite({datei}, [this, path = datei, values](QHash<QString, SaveQuestions> questions) {
         if (!mayLeaveOtherNames(questions.value(path))) {
             // Nothing written: the window stays open with what was typed.
+            if (save_)
+                save_->withdraw();
             QApplication::restoreOverrideCursor();
             List2->setEnabled(true);
             for (QWidget* button : std::initializer_list<QWidget*> {Command6, Command8, Command9, Command10, Command11})

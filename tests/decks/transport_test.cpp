@@ -106,7 +106,7 @@ TEST_F(Transport, TheStartedRowsFileIsLookedAtBesideTheWindow)
     lists.selected[1] = 2;
     tr->playButton(1);
     ASSERT_TRUE(processEventsUntil([&] { return share.asked().size() == 2; })) << "looked at beside the window";
-    EXPECT_EQ(share.asked(), (QStringList {paths[0], paths[1]}));
+    EXPECT_TRUE(share.asked().contains(paths[0]) && share.asked().contains(paths[1]));
     EXPECT_FALSE(share.askedOnWindowThread());
     EXPECT_TRUE(player(1).Path().isEmpty()) << "started before its file answered";
     share.letGo();

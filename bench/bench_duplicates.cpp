@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <functional>
 #include <cstdio>
 #include <ctime>
 
@@ -48,6 +49,11 @@ public:
     void addRow(const DuplicateRow&) override { ++rows; }
     void letWindowAnswer() override {}
     bool cancelRequested() const override { return false; }
+    bool waitBeside(std::function<void()> work) override
+    {
+        work();
+        return true;
+    }
 };
 
 } // namespace

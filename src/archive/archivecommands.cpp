@@ -42,9 +42,9 @@ QString crossfadeToolTip(const QString& mode) { return QStringLiteral("Überblen
 
 } // namespace
 
-bool isReadOnlyFile(const QString& path)
+bool isReadOnlyFile(const PathLook& file)
 {
-    return DateiExistiert(path) && !seams().files->isWritable(path);
+    return file.isFile() && !file.writable;
 }
 
 bool isMp3OrOgg(const QString& path)
@@ -85,6 +85,7 @@ ArchiveCommands::ArchiveCommands(ArchivePane& archive, const MainFrames& frames)
     : QObject(frames.window)
     , pane(archive)
     , frames_(frames)
+    , look_(new LatestLook(this))
 {
     setObjectName(QStringLiteral("ArchiveCommands"));
     QWidget* bar = frames.Frame4;
@@ -248,33 +249,42 @@ void ArchiveCommands::ArchivTitelBearbeiten(bool letEventsRun)
     // With no row marked (a right click on a fresh grid) the editor takes the current record.
     if (selected.isEmpty() && data1.hasCurrent())
         selected << data1.bookmark();
-    TagEditorRequest request;
-    {
-        WaitCursor wait;
-        if (selected.size() == 1 && !DateiExistiert(data1.value(Field::Pfad))) {
-            QApplication::restoreOverrideCursor();
-            showFileMissingMessage(data1.value(Field::Pfad), window());
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The current record's file first, then those of the selected rows; the walk ends on the last of them.
+    QStringList paths {data1.value(Field::Pfad)};
+    for (qint64 bookmark : std::as_const(selected)) {
+        if (data1.setBookmark(bookmark))
+            paths << data1.value(Field::Pfad);
+        if (letEventsRun)
+            QCoreApplication::processEvents();
+    }
+    const QString currentPath = data1.value(Field::Pfad);
+    paths << currentPath;
+    const bool single = selected.size() == 1;
+    const bool allTitles = grid.AlleTitelAusgewaehlt == 1;
+    // The files are looked at beside the window: a share that does not answer holds the look, not the window.
+    look_->look(paths, [this, paths, single, allTitles](QList<PathLook> files) {
+        if (single && !files.first().isFile()) {
+            showFileMissingMessage(paths.first(), window());
             return;
         }
-        for (qint64 bookmark : selected) {
-            if (data1.setBookmark(bookmark) && DateiExistiert(data1.value(Field::Pfad)))
-                request.files << data1.value(Field::Pfad);
-            if (letEventsRun)
-                QCoreApplication::processEvents();
+        TagEditorRequest request;
+        for (qsizetype k = 1; k + 1 < paths.size(); ++k)
+            if (files[k].isFile())
+                request.files << paths[k];
+        request.currentPath = paths.last();
+        if (!allTitles && !isMp3OrOgg(request.currentPath)) {
+            showPlainMessage(window(), QMessageBox::Information,
+                             QStringLiteral("Dies ist keine MP3- oder OGG-Datei und kann deshalb nicht bearbeitet "
+                                            "werden"));
+            return;
         }
-    }
-    request.currentPath = data1.value(Field::Pfad);
-    if (grid.AlleTitelAusgewaehlt != 1 && !isMp3OrOgg(request.currentPath)) {
-        showPlainMessage(window(), QMessageBox::Information,
-                         QStringLiteral("Dies ist keine MP3- oder OGG-Datei und kann deshalb nicht bearbeitet werden"));
-        return;
-    }
-    request.readOnly = isReadOnlyFile(request.currentPath);
-    grid.setEnabled(false);
-    // The editor enables the grid when it closes; an editor that does not open leaves it usable.
-    if (!tagEditor || !tagEditor->openTagEditor(request))
-        grid.setEnabled(true);
+        request.readOnly = isReadOnlyFile(files.last());
+        ArchiveGrid& grid = *pane.DataGrid2;
+        grid.setEnabled(false);
+        // The editor enables the grid when it closes; an editor that does not open leaves it usable.
+        if (!tagEditor || !tagEditor->openTagEditor(request))
+            grid.setEnabled(true);
+    });
 }
 
 void ArchiveCommands::ArchivTitelLautstaerkeAnpassen()
@@ -288,22 +298,24 @@ void ArchiveCommands::ArchivTitelLautstaerkeAnpassen()
         return;
     }
     const QString path = pane.Data1->value(Field::Pfad);
-    if (!DateiExistiert(path)) {
-        showPlainMessage(window(), QMessageBox::Information, QStringLiteral("Die Datei ist nicht vorhanden!"));
-        return;
-    }
-    if (isReadOnlyFile(path)) {
-        showPlainMessage(window(), QMessageBox::Information,
-                         QStringLiteral("Die Datei ist schreibgeschützt und deshalb ist eine Lautstärkeanpassung nicht "
-                                        "möglich, heben Sie bitte den Schreibschutz auf."));
-        return;
-    }
-    if (path.right(3).toUpper() != QLatin1String("MP3")) {
-        showPlainMessage(window(), QMessageBox::Information,
-                         QStringLiteral("Die Lautstärke kann nur bei MP3-Dateien angepasst werden."));
-        return;
-    }
-    emit loudnessWindowRequested(path, mp3gain);
+    look_->look(path, [this, path, mp3gain](PathLook file) {
+        if (!file.isFile()) {
+            showPlainMessage(window(), QMessageBox::Information, QStringLiteral("Die Datei ist nicht vorhanden!"));
+            return;
+        }
+        if (isReadOnlyFile(file)) {
+            showPlainMessage(window(), QMessageBox::Information,
+                             QStringLiteral("Die Datei ist schreibgeschützt und deshalb ist eine Lautstärkeanpassung "
+                                            "nicht möglich, heben Sie bitte den Schreibschutz auf."));
+            return;
+        }
+        if (path.right(3).toUpper() != QLatin1String("MP3")) {
+            showPlainMessage(window(), QMessageBox::Information,
+                             QStringLiteral("Die Lautstärke kann nur bei MP3-Dateien angepasst werden."));
+            return;
+        }
+        emit loudnessWindowRequested(path, mp3gain);
+    });
 }
 
 void ArchiveCommands::ArchivTitelVorhoeren() { emit headphoneWindowRequested(); }

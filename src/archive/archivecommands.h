@@ -7,6 +7,7 @@
 
 #include "core/mainframes.h"
 #include "core/openwindow.h"
+#include "core/pathlook.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,7 +24,7 @@ class ArchivePane;
 class frmTitelLoeschen;
 
 // Whether a file may not be written (a missing file counts as writable).
-bool isReadOnlyFile(const QString& path);
+bool isReadOnlyFile(const PathLook& file);
 // The type test of the tag editor: the path ends in "MP3" or "OGG", letter case ignored.
 bool isMp3OrOgg(const QString& path);
 // mp3gain from the program folder, else from PATH, when it answers "-v" (through the process seam);
@@ -125,6 +126,8 @@ private:
 
     MainFrames frames_;
     OpenWindow<frmTitelLoeschen> deleteWindow_;
+    // The look at the files of a command, beside the window; a later command drops an earlier one's.
+    LatestLook* look_;
 };
 
 } // namespace sonavi

@@ -3,15 +3,15 @@
 #include "archive/archivedatabase.h"
 #include "archive/archivequery.h"
 #include "core/rounding.h"
-#include "core/utilities.h"
+#include "core/seams.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -50,18 +50,14 @@ class DuplicateFolderListing {
 public:
     explicit DuplicateFolderListing(const QString& folder)
     {
-        DIR* dir = opendir(QFile::encodeName(folder).constData());
-        if (!dir)
-            return;
         std::vector<std::pair<size_t, size_t>> spans;
-        while (const dirent* entry = readdir(dir)) {
-            if (entry->d_type != DT_REG)
+        for (const RawFolderEntry& entry : seams().folders->entries(folder)) {
+            if (entry.type != DT_REG)
                 continue;
-            const size_t length = std::strlen(entry->d_name);
+            const auto length = static_cast<size_t>(entry.name.size());
             spans.emplace_back(letters_.size(), length);
-            letters_.append(entry->d_name, length);
+            letters_.append(entry.name.constData(), length);
         }
-        closedir(dir);
         for (const auto& [start, length] : spans)
             names_.push_back(std::string_view(letters_).substr(start, length));
         std::sort(names_.begin(), names_.end());
@@ -73,36 +69,37 @@ private:
     std::vector<std::string_view> names_;
 };
 
-// Which records' files exist, as DateiExistiert answers. A folder that holds several records is read once:
-// a name listed there as a regular file exists; every other record asks the file system on its own, so a
+// Which of the records' files exist, as a look's isFile answers; on a worker. A folder that holds several records is
+// read once: a name listed there as a regular file exists; every other record asks the file system on its own, so a
 // name the listing does not show (a link, a device, a folder, a file that cannot be listed) still gets the
 // exact answer.
-std::vector<bool> existingDuplicateFiles(const std::vector<DuplicateRecord>& records)
+std::vector<bool> existingDuplicateFiles(const QStringList& paths)
 {
     constexpr size_t ListedFrom = 4; // records in one folder
+    const auto count = static_cast<size_t>(paths.size());
+    const auto pathOf = [&paths](size_t r) -> const QString& { return paths[static_cast<qsizetype>(r)]; };
     QHash<QStringView, std::vector<size_t>> byFolder;
-    for (size_t r = 0; r < records.size(); ++r) {
-        const QString& path = records[r].pfad;
-        const qsizetype slash = path.lastIndexOf(u'/');
+    for (size_t r = 0; r < count; ++r) {
+        const qsizetype slash = pathOf(r).lastIndexOf(u'/');
         if (slash > 0)
-            byFolder[QStringView(path).left(slash)].push_back(r);
+            byFolder[QStringView(pathOf(r)).left(slash)].push_back(r);
     }
-    std::vector<bool> exists(records.size(), false);
-    std::vector<bool> known(records.size(), false);
+    std::vector<bool> exists(count, false);
+    std::vector<bool> known(count, false);
     for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it) {
         if (it.value().size() < ListedFrom)
             continue;
         const DuplicateFolderListing listing(it.key().toString());
         for (size_t r : it.value()) {
             // The name as QFile::encodeName gives it, without copying the path first.
-            const QByteArray name = QStringView(records[r].pfad).mid(it.key().size() + 1).toLocal8Bit();
+            const QByteArray name = QStringView(pathOf(r)).mid(it.key().size() + 1).toLocal8Bit();
             if (listing.holds(std::string_view(name.constData(), static_cast<size_t>(name.size()))))
                 exists[r] = known[r] = true;
         }
     }
-    for (size_t r = 0; r < records.size(); ++r)
+    for (size_t r = 0; r < count; ++r)
         if (!known[r])
-            exists[r] = !records[r].pfad.isNull() && DateiExistiert(records[r].pfad);
+            exists[r] = !pathOf(r).isNull() && seams().files->look(pathOf(r)).isFile();
     return exists;
 }
 
@@ -148,9 +145,23 @@ DuplicateOutcome runDuplicateSearch(const QString& archivePath, DuplicateOption 
         return outcome;
     }
 
+    // A cancel while the files are looked at ends the run.
+    const auto cancelled = [&sink, &outcome] {
+        sink.showProgress(QStringLiteral("Suche abgeschlossen  100%"), ProgressBarFull);
+        outcome.cancelled = true;
+        return outcome;
+    };
     // First pass: the records whose file exists give the values of the second.
     const int total = static_cast<int>(records->size());
-    const std::vector<bool> exists = existingDuplicateFiles(*records);
+    const auto paths = std::make_shared<QStringList>();
+    paths->reserve(total);
+    for (const DuplicateRecord& record : *records)
+        *paths << record.pfad;
+    const auto found = std::make_shared<std::vector<bool>>();
+    const bool looked = sink.waitBeside([paths, found] { *found = existingDuplicateFiles(*paths); });
+    if (!looked || found->size() != records->size())
+        return cancelled();
+    const std::vector<bool>& exists = *found;
     DuplicateProgress preparing(sink, QStringLiteral("Suche wird vorbereitet  %1%"));
     std::vector<int> values;
     values.reserve(records->size());
@@ -174,8 +185,20 @@ DuplicateOutcome runDuplicateSearch(const QString& archivePath, DuplicateOption 
         return outcome;
     }
 
-    // Second pass: the group of each value, each record listed once.
+    // Second pass: the group of each value, each record listed once. The records it lists are those of the groups
+    // of two or more; their sizes are looked at first.
     const DuplicateMatcher matcher(*records, option);
+    const auto grouped = std::make_shared<QList<std::pair<int, QString>>>();
+    for (int group = 0; group < matcher.groupCount(); ++group)
+        if (matcher.members(group).size() >= 2)
+            for (const int member : matcher.members(group))
+                grouped->append({member, (*records)[static_cast<size_t>(member)].pfad});
+    const auto sizes = std::make_shared<QHash<int, qint64>>();
+    if (!sink.waitBeside([grouped, sizes] {
+            for (const auto& [record, path] : std::as_const(*grouped))
+                sizes->insert(record, seams().files->look(path).size);
+        }))
+        return cancelled();
     std::vector<bool> listed(records->size(), false);
     std::vector<bool> groupDone(static_cast<size_t>(matcher.groupCount()), false);
     const int n = static_cast<int>(values.size());
@@ -193,7 +216,7 @@ DuplicateOutcome runDuplicateSearch(const QString& archivePath, DuplicateOption 
                         listed[record] = true;
                         ++outcome.listed;
                         DuplicateRow row = duplicateRowOf((*records)[record]);
-                        row.size = duplicateSizeText(QFileInfo(row.pfad).size());
+                        row.size = duplicateSizeText(sizes->value(int(record)));
                         sink.addRow(row);
                         if (j + 1 == members.size())
                             sink.addRow(DuplicateRow::separatorRow());

@@ -1,6 +1,6 @@
 #pragma once
 // One run of the duplicate search over a connection of its own to the archive file: the first pass
-// tests that the file of every record exists (records in title order) and lists those whose file is
+// tests (beside the window) that the file of every record exists (records in title order) and lists those whose file is
 // missing; when none is, the second pass lists every group of two or more records that the value of a
 // record finds (duplicatematch.h), each record once, in the first group that meets it, and a group
 // whose last record it lists is followed by a separator row. The window follows the run through a sink.
@@ -8,6 +8,7 @@
 #include "archivetools/duplicatematch.h"
 
 #include <QString>
+#include <functional>
 
 namespace sonavi {
 
@@ -33,6 +34,9 @@ public:
     virtual void letWindowAnswer() = 0;
     // Whether a cancel has been asked for.
     virtual bool cancelRequested() const = 0;
+    // Runs work, which looks at the records' files, beside the window and waits for it while the window answers;
+    // false when a cancel ended the wait first (the work then ends on its own: what it uses, it holds itself).
+    virtual bool waitBeside(std::function<void()> work) = 0;
 };
 
 struct DuplicateOutcome {

@@ -8,6 +8,7 @@
 #include "archive/archiveview.h"
 #include "archivetools/duplicatedetails.h"
 #include "archivetools/duplicatelist.h"
+#include "core/besidework.h"
 #include "core/appinfo.h"
 #include "core/placecontrol.h"
 #include "core/seams.h"
@@ -67,6 +68,10 @@ public:
         sinceEvents_.restart();
     }
     bool cancelRequested() const override { return window_.SucheAbbrechen; }
+    bool waitBeside(std::function<void()> work) override
+    {
+        return sonavi::waitBeside(std::move(work), &window_.filesWait_) && !window_.SucheAbbrechen;
+    }
 
 private:
     frmDoubletten& window_;
@@ -188,7 +193,7 @@ void frmDoubletten::Combo1_Click() { setProgress(QStringLiteral("Bereit..."), 0)
 void frmDoubletten::Command1_Click()
 {
     if (running_) {
-        SucheAbbrechen = true;
+        cancelRun();
         return;
     }
     rows->clear();
@@ -245,6 +250,13 @@ void frmDoubletten::Command1_Click()
         close();
 }
 
+void frmDoubletten::cancelRun()
+{
+    SucheAbbrechen = true;
+    if (filesWait_)
+        filesWait_->quit();
+}
+
 void frmDoubletten::endRun()
 {
     Command1->setText(duplicateStartCaption);
@@ -268,24 +280,26 @@ void frmDoubletten::List1_MouseUp(Qt::MouseButton button, const QPoint& globalPo
     const DuplicateRow row = rows->row(r);
     if (row.separator) {
         clickedNr_ = 0;
+        detailsLook_->drop();
         detailsOpen_.cancel();
         List3->clear();
         return;
     }
     clickedNr_ = row.nr;
-    const bool exists = DateiExistiert(row.pfad);
     // The grid shows the records of this path, matched as it stands.
     data1_.setRecordSource(
         ArchiveQuery().where(ArchiveCondition::equals(Field::Pfad, row.pfad)).thenByArtistAndTitle());
     data1_.refresh();
     List3->clear();
-    if (exists) {
+    detailsOpen_.cancel();
+    // The file is looked at beside the window; a later click drops the answer.
+    detailsLook_->look(row.pfad, [this, row](PathLook file) {
+        if (!file.isFile())
+            return;
         detailsOpen_.open(row.pfad, [this, row](std::unique_ptr<audio::Decoder> decoder) {
             List3->addItems(duplicateDetailLines(row, readFileFacts(row.pfad, std::move(decoder))));
         });
-    } else {
-        detailsOpen_.cancel();
-    }
+    });
     if (button == Qt::RightButton) {
         InPapierkorb->setEnabled(!FehlendeDateienGelistet);
         AusMAloeschen->setEnabled(true);
@@ -360,7 +374,7 @@ void frmDoubletten::closeEvent(QCloseEvent* event)
 {
     // A run stops first; the window goes once it has unwound.
     if (running_) {
-        SucheAbbrechen = true;
+        cancelRun();
         closeAfterRun_ = true;
         hide();
         event->ignore();

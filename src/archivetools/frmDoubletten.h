@@ -4,8 +4,10 @@
 // trash or from the archive. Topmost and modeless; the main window stays usable. It narrows the main
 // window's record set to a clicked row's path and sets it back to the whole archive when it closes.
 
+#include "core/pathlook.h"
 #include "platform/audio/openbeside.h"
 
+#include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -61,9 +63,10 @@ public:
     // "Suche starten", or "Suche abbrechen" while a run goes on.
     void Command1_Click();
     // A mouse button released over List1: details of the selected row, the popup for the right button.
-    // The file's length comes from an open beside the window: the details follow when it has answered.
+    // The file is looked at and its length comes from an open beside the window: the details follow when they have
+    // answered.
     void List1_MouseUp(Qt::MouseButton button, const QPoint& globalPos);
-    bool detailsOpening() const { return detailsOpen_.pending(); }
+    bool detailsOpening() const { return detailsLook_->pending() || detailsOpen_.pending(); }
     // How the listed files are opened (tests hand in stand-ins).
     void setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline);
     void InPapierkorb_Click();
@@ -84,6 +87,8 @@ private:
     class RunSink;
 
     void setProgress(const QString& text, int width);
+    // The run stops at its next step, and a wait for its look at the files ends at once.
+    void cancelRun();
     void fitTexts();
     void endRun();
     // The record of the row last clicked, while a row shows it; 0 otherwise.
@@ -93,9 +98,11 @@ private:
     QPointer<QWidget> mainWindow_;
     bool running_ = false;
     bool closeAfterRun_ = false;
+    QPointer<QEventLoop> filesWait_; // the run's wait for its look at the files
     double buttonWidth_ = 1695; // twips: the design width, or what the widest caption needs
     double hintRight_ = 0;      // twips: the right edge of the note frame as designed
     qint64 clickedNr_ = 0;
+    LatestLook* detailsLook_ = new LatestLook(this);
     audio::LatestOpen detailsOpen_ {*this};
 };
 

@@ -77,4 +77,27 @@ void BesideCall::settle(bool answered)
 
 } // namespace detail
 
+bool waitBeside(std::function<void()> work, QPointer<QEventLoop>* waiting)
+{
+    QEventLoop wait;
+    bool answered = false;
+    runBeside<bool>(
+        wait,
+        [work = std::move(work)] {
+            work();
+            return true;
+        },
+        [&](bool done) {
+            answered = done;
+            wait.quit();
+        },
+        kNoDeadline);
+    if (waiting)
+        *waiting = &wait;
+    wait.exec();
+    if (waiting)
+        *waiting = nullptr;
+    return answered;
+}
+
 } // namespace sonavi

@@ -8,7 +8,9 @@
 // gets the failure (an empty result) at the deadline and the late result is freed on the worker. A
 // receiver destroyed before the answer gets nothing.
 
+#include <QEventLoop>
 #include <QObject>
+#include <QPointer>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -113,5 +115,10 @@ private:
     quint64 asked_ = 0;
     quint64 answered_ = 0;
 };
+
+// For a command that goes on step by step: runs work on a worker and waits for it while the window answers (a
+// nested event loop). False when the wait ended first: at the program's end, or when the caller quit the loop that
+// waiting points to meanwhile; work then ends on its own, and what it uses it must hold itself.
+bool waitBeside(std::function<void()> work, QPointer<QEventLoop>* waiting = nullptr);
 
 } // namespace sonavi

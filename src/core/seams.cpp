@@ -391,6 +391,11 @@ public:
 
 class RealFiles final : public Files {
 public:
+    PathLook look(const QString& path) override
+    {
+        checkUserFileAccess("stat", path);
+        return lookAtPath(path);
+    }
     bool isWritable(const QString& path) override
     {
         checkUserFileAccess("stat", path);
@@ -448,6 +453,22 @@ public:
 };
 
 } // namespace
+
+PathLook lookAtPath(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    PathLook look;
+    look.exists = info.exists();
+    if (!look.exists)
+        return look;
+    look.folder = info.isDir();
+    look.regular = info.isFile();
+    look.size = look.regular ? info.size() : 0;
+    look.writable = info.isWritable();
+    return look;
+}
 
 QList<RawFolderEntry> systemFolderEntries(const QString& folder)
 {

@@ -19,12 +19,32 @@ class QUrl;
 
 namespace sonavi {
 
+// A message window's text that changes while the window is shown: figures that come after it.
+class LaterText : public QObject {
+    Q_OBJECT
+public:
+    QString text() const { return text_; }
+    void setText(const QString& text)
+    {
+        text_ = text;
+        emit changed(text);
+    }
+
+signals:
+    void changed(const QString& text);
+
+private:
+    QString text_;
+};
+
 // What the program's own message window shows: a title, a text and three buttons.
 struct MessageWindowRequest {
     QString title;
     QString text;
     QString captions[3] {QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")};
     bool visible[3] {true, true, true};
+    // When set, the text shown follows it from the window's start.
+    std::shared_ptr<LaterText> later;
 };
 
 class Dialogs {
@@ -143,11 +163,24 @@ public:
     virtual std::unique_ptr<QPrinter> defaultPrinter() = 0;
 };
 
+// What the system answers to a look at a path.
+struct PathLook {
+    bool exists = false;
+    bool folder = false;
+    bool regular = false; // a regular file (no folder, device, pipe or socket)
+    bool writable = false;
+    qint64 size = 0;
+    // Something that is no folder: what the program has always taken for an existing file.
+    bool isFile() const { return exists && !folder; }
+};
+
 // Files the user asks to change: whether one may be written, deleting one for good, and moving one into
 // the user's trash.
 class Files {
 public:
     virtual ~Files() = default;
+    // A share whose server is gone holds a look for as long as it is gone: look beside the window (lookBeside).
+    virtual PathLook look(const QString& path) = 0;
     virtual bool isWritable(const QString& path) = 0;
     // False when the file could not be deleted; error then says why.
     virtual bool remove(const QString& path, QString* error) = 0;
@@ -176,6 +209,8 @@ public:
     virtual bool isFolder(const QString& path) = 0;
 };
 
+// The system's look behind Files::look, for the seams that stand in for it.
+PathLook lookAtPath(const QString& path);
 // The system's listing behind Folders::entries, for the seams that stand in for it.
 QList<RawFolderEntry> systemFolderEntries(const QString& folder);
 

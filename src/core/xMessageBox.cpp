@@ -78,20 +78,28 @@ xMessageBox::xMessageBox(QWidget* parent)
 void xMessageBox::prepare(const MessageWindowRequest& request)
 {
     lblTitel_->setText(request.title);
-    // Measured in the label's own font, which its style sheet sets; a word wider than the label (a path) wraps
-    // anywhere.
-    lblText_->ensurePolished();
-    lblText_->setText(wrapAnywhereText(request.text, lblText_->fontMetrics(), textRect(0).width()));
-    const int extra = std::max(0, lblText_->heightForWidth(textRect(0).width()) - textRect(0).height());
-    setFixedSize(windowSize(extra));
-    Shape1_->setGeometry(shapeRect(extra));
-    lblText_->setGeometry(textRect(extra));
     for (int i = 0; i < 3; ++i) {
         Command1_[i]->setText(request.captions[i]);
         Command1_[i]->setToolTip(request.captions[i]);
         Command1_[i]->setVisible(request.visible[i]);
-        Command1_[i]->setGeometry(buttonRect(i, extra));
     }
+    showText(request.text);
+    if (request.later)
+        connect(request.later.get(), &LaterText::changed, this, &xMessageBox::showText);
+}
+
+void xMessageBox::showText(const QString& text)
+{
+    // Measured in the label's own font, which its style sheet sets; a word wider than the label (a path) wraps
+    // anywhere.
+    lblText_->ensurePolished();
+    lblText_->setText(wrapAnywhereText(text, lblText_->fontMetrics(), textRect(0).width()));
+    const int extra = std::max(0, lblText_->heightForWidth(textRect(0).width()) - textRect(0).height());
+    setFixedSize(windowSize(extra));
+    Shape1_->setGeometry(shapeRect(extra));
+    lblText_->setGeometry(textRect(extra));
+    for (int i = 0; i < 3; ++i)
+        Command1_[i]->setGeometry(buttonRect(i, extra));
 }
 
 QString xMessageBox::ShowMe(QWidget* parent, const MessageWindowRequest& request)

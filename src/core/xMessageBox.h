@@ -20,6 +20,8 @@ public:
     // Fills the window from the request (each visible button shows its caption as tool tip). A text taller
     // than the design's room makes the window taller, so that none of its lines is cut.
     void prepare(const MessageWindowRequest& request);
+    // The text shown, the window grown to it.
+    void showText(const QString& text);
     // The caption of the button pressed; "" until one is pressed.
     QString result() const { return result_; }
 

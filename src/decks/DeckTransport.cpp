@@ -2,17 +2,19 @@
 
 #include "core/config.h"
 #include "core/cuetext.h"
-#include "core/utilities.h"
+#include "core/seams.h"
 #include "core/waitcursor.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
 #include "decks/deckclock.h"
 #include "decks/deckplaylist.h"
 #include "decks/enginewrappers.h"
+#include "decks/titleloader.h"
 #include "decks/titlestart.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -92,12 +94,26 @@ void DeckTransport::play(int deck, PlayFrom from)
         mix.setPlayingRow(selected);
 
     const std::optional<DeckRow> row = lists_.row(deck, selected);
-    if (!row || !DateiExistiert(row->path)) {
+    if (!row) {
         showStartFailed(deck);
         return;
     }
+    // A share that does not answer holds the look, never the window; a later choice drops this one.
+    const auto found = [this, alive = QPointer(this), deck, from, selected, row = *row](PathLook look) {
+        if (!alive)
+            return;
+        if (!look.isFile())
+            showStartFailed(deck);
+        else if (lists_.selectedRow(deck) == selected && lists_.row(deck, selected) == row)
+            playFound(deck, from, selected, row.cue);
+    };
+    decks_.loader().look(deck, row->path, found);
+}
+
+void DeckTransport::playFound(int deck, PlayFrom from, int selected, const QString& cue)
+{
     Deck& theDeck = decks_.deck(deck);
-    const auto started = [this, deck, from, selected, cue = row->cue] { showPlayed(deck, from, selected, cue); };
+    const auto started = [this, deck, from, selected, cue] { showPlayed(deck, from, selected, cue); };
     switch (theDeck.DeckState()) {
     case StreamState::Stopped:
         startSelected(deck, started);
@@ -212,8 +228,8 @@ void DeckTransport::stopButton(int index)
     display_.analyzer[deck]->hide();
 }
 
-// The row to start next, 0 for none. With RemovePlayed "1" the red row goes first.
-int DeckTransport::chooseNextRow(int deck)
+// The row to try first for the next title, with RemovePlayed "1" once the red row is gone.
+int DeckTransport::firstNextRow(int deck)
 {
     const int red = lists_.playingRow(deck);
     int next = red + 1;
@@ -225,14 +241,34 @@ int DeckTransport::chooseNextRow(int deck)
     }
     if (const int marked = firstRow(lists_, deck, [&](int n) { return lists_.mark(deck, n) == RowPlayNext; }))
         next = marked;
-    // A row whose file is missing gives way to the rows after it; after the last row nothing is left.
+    return next;
+}
+
+// A row whose file is missing gives way to the rows after it; after the last row nothing starts. The looks run
+// beside the window, one row at a time.
+void DeckTransport::startFirstFound(int deck, int next)
+{
     for (; next <= lists_.rowCount(deck); ++next) {
         lists_.ensureVisible(deck, next + kRowsShownBelow);
         const std::optional<DeckRow> row = lists_.row(deck, next);
-        if (row && DateiExistiert(row->path))
-            return next;
+        if (!row)
+            continue;
+        decks_.loader().look(deck, row->path, [this, alive = QPointer(this), deck, next, row = *row](PathLook look) {
+            if (!alive)
+                return;
+            if (lists_.row(deck, next) != row)
+                startFirstFound(deck, next); // the list changed meanwhile: the row there now is looked at
+            else if (look.isFile())
+                startRow(deck, next);
+            else
+                startFirstFound(deck, next + 1);
+            // No title left to start: what waited for the start goes on.
+            if (!decks_.loader().loading(deck))
+                if (std::function<void()> after = std::exchange(afterNextStart_[std::size_t(deck)], {}))
+                    after();
+        });
+        return;
     }
-    return 0;
 }
 
 void DeckTransport::startRow(int deck, int r)
@@ -291,8 +327,7 @@ void DeckTransport::nextTitle(int deck)
         return;
     }
     haltForNextStart(deck);
-    if (const int r = chooseNextRow(deck))
-        startRow(deck, r);
+    startFirstFound(deck, firstNextRow(deck));
 }
 
 void DeckTransport::haltForNextStart(int deck)

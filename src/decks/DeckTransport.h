@@ -36,7 +36,8 @@ public:
     // Play starts the selected row of the deck's playlist on a stopped deck, restarts it from its
     // beginning on a playing deck, or resumes a paused deck. A row whose file is missing, or that the
     // engine will not play, shows "Fehler!" and "Datei nicht gefunden" and leaves the deck stopped.
-    // Nothing happens when the playlist has no rows or no selected row.
+    // Nothing happens when the playlist has no rows or no selected row. The row's file is looked at beside the
+    // window (TitleLoader::look); a later choice on the deck drops the answer.
     void playButton(int index);
     // Play, then the deck's position jumps to the cue point of the selected row (a text that is no number
     // makes no jump); PlayingRow and the row colours stay.
@@ -100,7 +101,9 @@ private:
     void showPlayed(int deck, PlayFrom from, int selected, const QString& cue);
     void playCd(int selected);
     void nextCdTrack();
-    int chooseNextRow(int deck);
+    void playFound(int deck, PlayFrom from, int selected, const QString& cue);
+    int firstNextRow(int deck);
+    void startFirstFound(int deck, int next);
     void startRow(int deck, int n);
     void showStartedRow(int deck, int n);
     void pressNextUntilSounds(int deck, int presses, std::function<void(bool sounds)> done);

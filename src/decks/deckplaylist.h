@@ -17,6 +17,7 @@ struct DeckRow {
     QString cue;    // subitem 4: seconds in the system's number format, "" when none
     QString length;  // subitem 2: the play length "mm:ss"
     QString sortKey; // subitem 3
+    bool operator==(const DeckRow&) const = default;
 };
 
 // A row's small icon.

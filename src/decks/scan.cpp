@@ -2,17 +2,19 @@
 
 #include "core/config.h"
 #include "core/rounding.h"
-#include "core/utilities.h"
+#include "core/seams.h"
 #include "decks/DeckSet.h"
 #include "decks/ScanControls.h"
 #include "decks/DeckTransport.h"
 #include "decks/TransportControls.h"
 #include "decks/deckplaylist.h"
+#include "decks/titleloader.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -85,27 +87,32 @@ void TimerAnspielen_Timer(ScanControls& s)
     DeckTransport& transport = s.transport.deckTransport;
     DeckPlaylist& lists = transport.playlists();
     const int a = s.scanDeck;
-    // Rows whose file is missing are passed over within the same tick.
-    for (;;) {
-        transport.haltForNextStart(a);
-        const int next = lists.selectedRow(a) + 1;
-        if (next > lists.rowCount(a)) {
-            finishScan(s);
-            return;
-        }
-        lists.selectRow(a, next);
-        lists.ensureVisible(a, next + kScanRowsShownBelow);
-        const std::optional<DeckRow> row = lists.row(a, next);
-        if (row && DateiExistiert(row->path))
-            break;
+    transport.haltForNextStart(a);
+    const int next = lists.selectedRow(a) + 1;
+    if (next > lists.rowCount(a)) {
+        finishScan(s);
+        return;
     }
-    transport.startSelected(a, [&s, a] {
-        // A scan stopped while the row loaded leaves the deck as its start left it.
-        if (!s.TimerAnspielen->isActive())
+    lists.selectRow(a, next);
+    lists.ensureVisible(a, next + kScanRowsShownBelow);
+    const std::optional<DeckRow> row = lists.row(a, next);
+    // A share that does not answer holds the look, never the window; the next tick's row drops this one.
+    s.decks.loader().look(a, row ? row->path : QString(), [alive = QPointer(&s), a](PathLook look) {
+        // A scan stopped meanwhile leaves the deck as it is.
+        if (!alive || !alive->TimerAnspielen->isActive())
             return;
-        s.decks.deck(a).setState(PlayState::Scanning);
-        s.decks.deck(otherDeck(a)).setState(PlayState::Stopped);
-        s.frames.window->setFocus();
+        ScanControls& s = *alive;
+        // A row whose file is missing is passed over at once.
+        if (!look.isFile())
+            return TimerAnspielen_Timer(s);
+        s.transport.deckTransport.startSelected(a, [&s, a] {
+            // A scan stopped while the row loaded leaves the deck as its start left it.
+            if (!s.TimerAnspielen->isActive())
+                return;
+            s.decks.deck(a).setState(PlayState::Scanning);
+            s.decks.deck(otherDeck(a)).setState(PlayState::Stopped);
+            s.frames.window->setFocus();
+        });
     });
 }
 

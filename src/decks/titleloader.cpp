@@ -1,5 +1,6 @@
 #include "decks/titleloader.h"
 
+#include "core/pathlook.h"
 #include "decks/titleformat.h"
 #include "platform/audio/decoder.h"
 #include "platform/tags/tagfile.h"
@@ -73,6 +74,19 @@ void TitleLoader::cancel()
 {
     for (quint64& number : latest_)
         ++number;
+}
+
+void TitleLoader::look(int deck, const QString& path, std::function<void(PathLook)> done)
+{
+    const std::size_t d = deck == 2 ? 2 : 1;
+    const quint64 number = ++latest_[d];
+    ++pending_[d];
+    lookBeside(*this, path, [this, d, number, done = std::move(done)](PathLook look) {
+        --pending_[d];
+        if (number == latest_[d])
+            done(look);
+        emit answered();
+    });
 }
 
 void TitleLoader::load(const StartedTitle& request, std::function<void(LoadedTitle)> done)

@@ -3,6 +3,7 @@
 // sound are made on a worker and handed to the window queued, so that a slow or hostile file costs a worker,
 // never the window. A newer load for a deck supersedes the older one, whose result is dropped and freed.
 
+#include "core/seams.h"
 #include "decks/Deck.h"
 #include "platform/audio/openbeside.h"
 
@@ -45,6 +46,9 @@ public:
     // object's thread, unless a newer load for the deck came first. A load past the deadline gives the
     // request with no tags and no sound.
     void load(const StartedTitle& request, std::function<void(LoadedTitle)> done);
+    // Looks at a row's path for deck beside the window before its load: done gets the look on this object's
+    // thread, unless a newer load or look for the deck came first. Until it answers it counts as a load.
+    void look(int deck, const QString& path, std::function<void(PathLook)> done);
     // The loads that have not answered yet will start nothing.
     void cancel();
     // A load for the deck, or any load, has not answered yet.

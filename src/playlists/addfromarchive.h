@@ -2,7 +2,8 @@
 // The archive popup's commands that hand titles to the playlists: "Titel zum Player &1 hinzufügen",
 // "Titel zum Player &2 hinzufügen" and "Titel auf &beide Player verteilen". Each walks all titles of
 // the archive query (after "Alle Titel auswählen") or the grid's selected rows, skips titles whose file
-// is gone, asks before adding a path that a playlist already holds, and appends the rest with AddtoList.
+// is gone, asks before adding a path that a playlist already holds, and appends the rest with AddtoList. The
+// files are looked at beside the window; the titles come once the looks answer.
 
 namespace sonavi {
 

@@ -3,13 +3,14 @@
 #include "core/appinfo.h"
 #include "core/besidework.h"
 #include "core/seams.h"
-#include "core/utilities.h"
+#include "core/pathlook.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/Playlist.h"
 #include "playlists/findfiles.h"
 #include "playlists/frmDateisuche.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <memory>
@@ -111,12 +112,22 @@ void AbspielbarkeitPruefen_Click(PlaylistControls& controls)
     // They are followed by their ids, so that a found path lands in its own row even when rows were
     // added, moved or removed meanwhile.
     QList<quint64> checked;
-    for (int k = 1; k <= list->count(); ++k)
+    QStringList paths;
+    for (int k = 1; k <= list->count(); ++k) {
         checked.append(list->rowId(k));
+        paths.append(list->path(k));
+    }
+    // The files are looked at beside the window, which answers meanwhile: a share that does not answer holds the
+    // look, not the window. The program's end meanwhile ends the check.
+    const QPointer<Playlist> alive(list);
+    const std::optional<QList<PathLook>> files = lookWhileAnswering(paths);
+    if (!files || !alive)
+        return;
 
     int errors = 0;
     bool changed = false;
-    for (const quint64 id : std::as_const(checked)) {
+    for (qsizetype k = 0; k < checked.size(); ++k) {
+        const quint64 id = checked[k];
         const auto finishRow = qScopeGuard([&] {
             progress += u'.';
             if (form)
@@ -124,7 +135,7 @@ void AbspielbarkeitPruefen_Click(PlaylistControls& controls)
         });
         int row = list->rowOf(id);
         const std::optional<PlaylistEntry> entry = list->entry(row);
-        if (!entry || DateiExistiert(entry->Pfad))
+        if (!entry || (*files)[k].isFile())
             continue;
         ++errors;
         if (!automatic

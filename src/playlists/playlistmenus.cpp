@@ -1,15 +1,40 @@
 #include "playlists/playlistmenus.h"
 
 #include "core/config.h"
-#include "core/utilities.h"
+#include "core/seams.h"
 #include "decks/DeckSet.h"
+#include "decks/titleloader.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 namespace sonavi {
+
+namespace {
+
+// The double-clicked row of List(i) has no file: the deck stops.
+void stopForMissingFile(PlaylistControls& controls, int i)
+{
+    controls.decks->deck(i).stop();
+    emit controls.showFileNotFound(i);
+}
+
+// The double-clicked row n of List(i), its file found: it starts on deck i.
+void startChosenRow(PlaylistControls& controls, Playlist& playlist, int i, int n)
+{
+    emit controls.setCoverCaption(playlist.subItem(n, SubInterpret));
+    playlist.markPlaying(n);
+    if (n <= std::numeric_limits<qint16>::max())
+        controls.decks->mix().setPlayingRow(n);
+    emit controls.PlaySelected(i);
+    controls.AktiveListe = i;
+    emit controls.startTitleAnimation(i);
+}
+
+} // namespace
 
 void List_DblClick(PlaylistControls& controls, int i)
 {
@@ -24,20 +49,25 @@ void List_DblClick(PlaylistControls& controls, int i)
     emit controls.resetMuteButtonColours();
     controls.decks->mix().clearMuteFlags();
 
-    Playlist& playlist = list->playlist();
     const int n = list->selectedRow();
-    if (n == 0 || !DateiExistiert(playlist.path(n))) {
-        controls.decks->deck(i).stop();
-        emit controls.showFileNotFound(i);
-        return;
-    }
-    emit controls.setCoverCaption(playlist.subItem(n, SubInterpret));
-    playlist.markPlaying(n);
-    if (n <= std::numeric_limits<qint16>::max())
-        controls.decks->mix().setPlayingRow(n);
-    emit controls.PlaySelected(i);
-    controls.AktiveListe = i;
-    emit controls.startTitleAnimation(i);
+    if (n == 0)
+        return stopForMissingFile(controls, i);
+    // A share that does not answer holds the look, never the window; a later choice drops this one.
+    const quint64 id = list->playlist().rowId(n);
+    controls.decks->loader().look(i, list->playlist().path(n), [alive = QPointer(&controls), i, id](PathLook look) {
+        if (!alive)
+            return;
+        PlaylistControls& controls = *alive;
+        PlaylistView* view = controls.list(i);
+        if (!view)
+            return;
+        if (!look.isFile())
+            return stopForMissingFile(controls, i);
+        // The row goes on being the chosen one only while it stays selected.
+        const int row = view->playlist().rowOf(id);
+        if (row != 0 && view->selectedRow() == row)
+            startChosenRow(controls, view->playlist(), i, row);
+    });
 }
 
 void preparePlaylistPopup(PlaylistControls& c, int i)

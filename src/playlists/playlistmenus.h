@@ -12,7 +12,8 @@ namespace sonavi {
 class PlaylistControls;
 
 // DblClick of List(i): starts the selected row on deck i, marks it (icon 1, red) and sets PlayingRow.
-// A missing file stops the deck and shows "Datei nicht gefunden" instead.
+// A missing file stops the deck and shows "Datei nicht gefunden" instead. The file is looked at beside the
+// window, and the rest follows its answer unless a later choice on the deck came first.
 void List_DblClick(PlaylistControls& controls, int i);
 
 // MouseUp of List(i): ends a drag; with the right button pops up the playlist popup (or MenCD).

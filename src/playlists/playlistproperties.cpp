@@ -1,10 +1,9 @@
 #include "playlists/playlistproperties.h"
 
-#include "core/waitcursor.h"
+#include "core/pathlook.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/Playlist.h"
 
-#include <QFileInfo>
 
 namespace sonavi {
 
@@ -19,13 +18,18 @@ PlaylistTotals playlistTotals(const Playlist& list)
 {
     PlaylistTotals totals;
     totals.titles = list.count();
-    for (const PlaylistEntry& row : list.entries()) {
+    for (const PlaylistEntry& row : list.entries())
         totals.seconds += playLengthSeconds(row.Zeit);
-        const QFileInfo file(row.Pfad);
-        if (file.isFile())
-            totals.bytes += file.size();
-    }
     return totals;
+}
+
+qint64 storageBytes(const QList<PathLook>& files)
+{
+    qint64 bytes = 0;
+    for (const PathLook& file : files)
+        if (file.regular)
+            bytes += file.size;
+    return bytes;
 }
 
 MessageWindowRequest playlistPropertiesWindow(const PlaylistTotals& totals, const QString& name,
@@ -37,7 +41,8 @@ MessageWindowRequest playlistPropertiesWindow(const PlaylistTotals& totals, cons
                                   "Gesamt Spielzeit der Wiedergabeliste: %2\n"
                                   "Gesamt Speicherbedarf :                     %3")
                        .arg(totals.titles)
-                       .arg(playingTimeText(totals.seconds), storageText(totals.bytes, locale));
+                       .arg(playingTimeText(totals.seconds),
+                            totals.bytes ? storageText(*totals.bytes, locale) : QStringLiteral("wird ermittelt ..."));
     request.captions[0] = QStringLiteral("Ja");
     request.captions[1] = QStringLiteral("OK");
     request.captions[2] = QStringLiteral("Abbrechen");
@@ -51,13 +56,22 @@ void EigenschaftenWiedergabeliste_Click(PlaylistControls& controls)
     const Playlist* list = controls.playlist(controls.AktiveListe);
     if (!list)
         return;
-    PlaylistTotals totals;
-    {
-        const WaitCursor wait;
-        totals = playlistTotals(*list);
-    }
-    seams().dialogs->messageWindow(controls.form(),
-                                   playlistPropertiesWindow(totals, controls.WiedergabelisteName, QLocale()));
+    const PlaylistTotals totals = playlistTotals(*list);
+    const QString name = controls.WiedergabelisteName;
+    const QLocale locale;
+    MessageWindowRequest request = playlistPropertiesWindow(totals, name, locale);
+    // The window comes at once; the files' sizes follow when they answer, beside it, where a share that does not
+    // answer holds nothing but the look. A window closed meanwhile takes its look's answer with it.
+    request.later = std::make_shared<LaterText>();
+    QStringList paths;
+    for (const PlaylistEntry& row : list->entries())
+        paths << row.Pfad;
+    lookBeside(*request.later, paths, [later = request.later.get(), totals, name, locale](QList<PathLook> files) {
+        PlaylistTotals known = totals;
+        known.bytes = storageBytes(files);
+        later->setText(playlistPropertiesWindow(known, name, locale).text);
+    });
+    seams().dialogs->messageWindow(controls.form(), request);
 }
 
 } // namespace sonavi

@@ -5,8 +5,10 @@
 #include "core/playlength.h"
 #include "core/seams.h"
 
+#include <QList>
 #include <QLocale>
 #include <QString>
+#include <optional>
 
 namespace sonavi {
 
@@ -19,9 +21,12 @@ QString storageText(qint64 bytes, const QLocale& locale);
 struct PlaylistTotals {
     int titles = 0;
     qint64 seconds = 0;
-    qint64 bytes = 0; // a file whose length cannot be read adds nothing
+    std::optional<qint64> bytes; // none until the files have answered
 };
+// The titles and their playing time; the files are not looked at.
 PlaylistTotals playlistTotals(const Playlist& list);
+// The bytes of the files: a file whose length cannot be read adds nothing.
+qint64 storageBytes(const QList<PathLook>& files);
 
 // The message window of the properties of a list named name.
 MessageWindowRequest playlistPropertiesWindow(const PlaylistTotals& totals, const QString& name,

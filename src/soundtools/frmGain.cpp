@@ -316,8 +316,16 @@ void frmGain::gainChanged(int exitCode, const QString& errorText)
     } else {
         const QString failed = QStringLiteral("Lautstärkeanpassung konnte nicht durchgeführt werden!");
         lblStatus->setText(failed);
-        const QString why = exitCode > 0 ? mp3GainFailure(path_, errorText) : errorText;
-        tell(this, why.isEmpty() ? failed : failed + QStringLiteral("\n\n") + why.right(400));
+        const auto tellWhy = [this, failed](const QString& why) {
+            tell(this, why.isEmpty() ? failed : failed + QStringLiteral("\n\n") + why.right(400));
+        };
+        if (exitCode > 0) {
+            // The space check looks at the file and its volume beside the window; the answer goes with the window.
+            runBeside<QString>(
+                *this, [path = path_, errorText] { return mp3GainFailure(path, errorText); }, tellWhy, kNoDeadline);
+        } else {
+            tellWhy(errorText);
+        }
     }
     takePendingPath();
 }
@@ -404,6 +412,7 @@ void frmGain::freeStream()
 LoudnessOpener::LoudnessOpener(QWidget* mainWindow)
     : QObject(mainWindow)
     , mainWindow_(mainWindow)
+    , look_(new LatestLook(this))
 {
     setObjectName(QStringLiteral("LoudnessOpener"));
 }
@@ -423,16 +432,19 @@ void LoudnessOpener::WLGain_Click(const QString& path)
             tell(mainWindow_, QStringLiteral("Lautstärkeanpassung konnte nicht gestartet werden!"));
         return;
     }
-    if (!DateiExistiert(path)) {
-        tell(mainWindow_, QStringLiteral("Die Datei ist nicht vorhanden!"));
-        return;
-    }
-    if (!seams().files->isWritable(path)) {
-        tell(mainWindow_, QStringLiteral("Die Datei ist schreibgeschützt und deshalb ist eine Lautstärkeanpassung nicht "
-                                         "möglich, heben Sie bitte den Schreibschutz auf."));
-        return;
-    }
-    open(path, mp3gain);
+    look_->look(path, [this, path, mp3gain](PathLook file) {
+        if (!file.isFile()) {
+            tell(mainWindow_, QStringLiteral("Die Datei ist nicht vorhanden!"));
+            return;
+        }
+        if (!file.writable) {
+            tell(mainWindow_, QStringLiteral("Die Datei ist schreibgeschützt und deshalb ist eine "
+                                             "Lautstärkeanpassung nicht möglich, heben Sie bitte den Schreibschutz "
+                                             "auf."));
+            return;
+        }
+        open(path, mp3gain);
+    });
 }
 
 frmGain* LoudnessOpener::open(const QString& path, const QString& mp3gain)

@@ -4,6 +4,7 @@
 // What it needs of the decks (their streams let go before it plays or changes the file) it asks for.
 
 #include "core/openwindow.h"
+#include "core/pathlook.h"
 #include "core/workerloop.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/openbeside.h"
@@ -107,7 +108,7 @@ public:
     explicit LoudnessOpener(QWidget* mainWindow);
 
     // The playlist's item on the selected row's file: mp3gain must be there (else the offer of the version
-    // query) and the file must exist and be writable.
+    // query) and the file must exist and be writable; the window opens once the look at the file has answered.
     void WLGain_Click(const QString& path);
     // The window on path, shown not modal and in front; the window already open goes over to path. The
     // caller has checked the file and found mp3gain.
@@ -121,6 +122,8 @@ signals:
 private:
     QWidget* mainWindow_;
     OpenWindow<frmGain> window_;
+    // The file's look, beside the window: a share that does not answer holds it, not the window.
+    LatestLook* look_;
 };
 
 } // namespace sonavi

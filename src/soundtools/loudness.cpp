@@ -1,5 +1,6 @@
 #include "soundtools/loudness.h"
 
+#include "core/seams.h"
 #include "core/writeerror.h"
 #include "platform/audio/decoder.h"
 
@@ -44,8 +45,9 @@ QString mp3GainFailure(const QString& path, const QString& said)
 {
     // mp3gain rewrites the file through a whole copy beside it; a disk without room for that copy is full,
     // which its own words (English, on its output) do not say.
+    const qint64 size = seams().files->look(path).size;
     const QStorageInfo volume(QFileInfo(path).absolutePath());
-    if (volume.isValid() && volume.isReady() && volume.bytesAvailable() < QFileInfo(path).size())
+    if (volume.isValid() && volume.isReady() && volume.bytesAvailable() < size)
         return systemErrorText(ENOSPC) + u'.';
     return said;
 }

@@ -34,6 +34,7 @@ int recommendedGain(const LevelCounts& counts);
 // mp3gain's arguments that change the file's loudness by step (1.5 dB each).
 QStringList mp3GainArguments(int step, const QString& path);
 // Why mp3gain, having run, could not change the file at path: a full disk in the user's words, else what it said.
+// It looks at the file and its volume, which a share that does not answer holds: call it beside the window.
 QString mp3GainFailure(const QString& path, const QString& said);
 
 // Reads the levels of a file at a number of evenly spaced points from its decoder, not through the audio

@@ -57,6 +57,7 @@ void EditorSave::saveTicked(std::shared_ptr<clsAudioGenie> tags, const QList<Sav
 
 void EditorSave::start(std::unique_ptr<Run> run)
 {
+    announced_ = false;
     if (run_)
         return;
     run_ = std::move(run);
@@ -65,11 +66,19 @@ void EditorSave::start(std::unique_ptr<Run> run)
 
 void EditorSave::waitForEnd()
 {
-    if (!run_)
+    if (!run_ && !announced_)
         return;
     QEventLoop loop;
     connect(this, &EditorSave::finished, &loop, &QEventLoop::quit);
+    connect(this, &EditorSave::withdrawn, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void EditorSave::withdraw()
+{
+    if (!std::exchange(announced_, false))
+        return;
+    emit withdrawn();
 }
 
 void EditorSave::saveNext()

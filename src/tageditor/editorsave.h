@@ -39,8 +39,13 @@ public:
                     const TagEditorValues& values, const TickedFields& ticked, const QString& pictureFile);
 
     bool running() const { return run_ != nullptr; }
-    // Lets events run until the running save has ended; at once when none runs.
+    // Lets events run until the running save has ended, or an announced one has ended or been withdrawn; at once
+    // when none runs or is announced.
     void waitForEnd();
+    // A save is on its way: the window looks at its files first. The save's start takes the announcement up.
+    void announce() { announced_ = true; }
+    // The announced save does not come: nothing is written.
+    void withdraw();
 
     // Asked before each file of saveTicked; a file it refuses is passed over. None: every file is saved.
     std::function<bool(const QString& path)> mayWrite;
@@ -52,6 +57,8 @@ signals:
     void message(int icon, const QString& title, const QString& text);
     // The save ended: after its last entry, or early when the archive refused a record (failure says why).
     void finished(const QString& failure);
+    // An announced save was withdrawn.
+    void withdrawn();
 
 private:
     struct Run;
@@ -63,6 +70,7 @@ private:
     QPointer<DeckSet> decks_;
     QPointer<ArchiveView> data1_;
     std::unique_ptr<Run> run_;
+    bool announced_ = false;
 };
 
 } // namespace sonavi

@@ -3,6 +3,7 @@
 
 #include "archive/archiveview.h"
 #include "core/appinfo.h"
+#include "core/besidework.h"
 #include "core/config.h"
 #include "core/seams.h"
 #include "core/settings.h"
@@ -99,9 +100,11 @@ frmTagBearbeiten::frmTagBearbeiten(QWidget* mainWindow, QWidget* archiveGrid, Ar
 
 frmTagBearbeiten::~frmTagBearbeiten()
 {
-    // A save that outlives the window asks it nothing more.
+    // A save that outlives the window asks it nothing more; one it still looked at its files for does not come.
     if (save_ && writing_)
         save_->mayWrite = nullptr;
+    if (save_ && writeLooking_)
+        save_->withdraw();
 }
 
 void frmTagBearbeiten::enableCoverButtons(bool enabled)
@@ -185,11 +188,7 @@ void frmTagBearbeiten::List2_Click()
     const QString currentPath = current ? current->text() : QString();
     lblDateiname->setText(currentPath);
     Command7->setEnabled(true);
-    setWindowTitle(QStringLiteral("MP3-Tag bearbeiten (Datei auf: ") + GetDriveTypeName(currentPath)
-                   + QStringLiteral(")"));
     Text1->setEnabled(true);
-    if (QFileInfo::exists(currentPath))
-        setReadOnlyFile(!QFileInfo(currentPath).isWritable());
     ReadTagIntoForm();
 }
 
@@ -209,9 +208,20 @@ void frmTagBearbeiten::ReadTagIntoForm()
         readCursor_ = std::make_unique<WaitCursor>();
     }
     // A slow or hostile file costs the worker, never the window.
-    reads_->start([read = readFiles, paths, this]() -> TagReadBeside::Shown {
+    const QString shownFile = multi_ || paths.size() != 1 ? QString() : paths.first();
+    reads_->start([read = readFiles, paths, shownFile, this]() -> TagReadBeside::Shown {
         auto result = std::make_shared<EditorRead>(read(paths));
-        return [this, result] { showRead(std::move(*result)); };
+        if (shownFile.isEmpty())
+            return [this, result] { showRead(std::move(*result)); };
+        // The volume and the file are looked at here too: a share that does not answer holds them.
+        const QString drive = GetDriveTypeName(shownFile);
+        const PathLook file = seams().files->look(shownFile);
+        return [this, result, drive, file] {
+            setWindowTitle(QStringLiteral("MP3-Tag bearbeiten (Datei auf: ") + drive + QStringLiteral(")"));
+            if (file.exists)
+                setReadOnlyFile(!file.writable);
+            showRead(std::move(*result));
+        };
     });
 }
 
@@ -366,7 +376,7 @@ void frmTagBearbeiten::closeEvent(QCloseEvent* event)
         if (std::exchange(deferred_, 0) & int(Deferred::Write))
             WriteTags();
     }
-    // A running write closes the window itself when it is done.
+    // A running write, its look at the files included, closes the window itself when it is done.
     if (writing_) {
         lblStatus->setText(QStringLiteral("Die Tags werden gespeichert; das Fenster schließt sich danach."));
         event->ignore();
@@ -491,7 +501,29 @@ void frmTagBearbeiten::greyWhileBusy(bool grey, std::initializer_list<const QWid
     greyed_.clear();
 }
 
-bool frmTagBearbeiten::mayLeaveOtherNames(const QString& path)
+void frmTagBearbeiten::lookBeforeWrite(const QStringList& paths,
+                                       std::function<void(QHash<QString, SaveQuestions>)> then)
+{
+    writeLooking_ = true;
+    // The program's end waits for this write as for a running save.
+    if (save_)
+        save_->announce();
+    runBeside<QHash<QString, SaveQuestions>>(
+        *this,
+        [paths, ask = questionsBeforeSave] {
+            QHash<QString, SaveQuestions> questions;
+            for (const QString& path : paths)
+                questions.insert(path, ask(path));
+            return questions;
+        },
+        [this, then = std::move(then)](QHash<QString, SaveQuestions> questions) {
+            writeLooking_ = false;
+            then(std::move(questions));
+        },
+        kNoDeadline);
+}
+
+bool frmTagBearbeiten::mayLeaveOtherNames(const SaveQuestions& questions)
 {
     const auto ask = [this](const QString& title, const QString& question) {
         QApplication::restoreOverrideCursor();
@@ -503,11 +535,11 @@ bool frmTagBearbeiten::mayLeaveOtherNames(const QString& path)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return answer == QMessageBox::Yes;
     };
-    if (hasOtherNames(path) && !ask(QStringLiteral("Datei mit mehreren Namen"), otherNamesQuestion(path)))
+    if (!questions.otherNames.isEmpty() && !ask(QStringLiteral("Datei mit mehreren Namen"), questions.otherNames))
         return false;
     // The save's new file belongs to this account where the system refuses to give it to the file's owner.
-    const QString foreign = foreignOwnerQuestion(path);
-    return foreign.isEmpty() || ask(QStringLiteral("Datei eines anderen Benutzers"), foreign);
+    return questions.foreignOwner.isEmpty()
+           || ask(QStringLiteral("Datei eines anderen Benutzers"), questions.foreignOwner);
 }
 
 void frmTagBearbeiten::writeSingleFile()
@@ -529,19 +561,23 @@ void frmTagBearbeiten::writeSingleFile()
         writeFailed(overlong);
         return;
     }
-    if (!mayLeaveOtherNames(datei)) {
-        // Nothing written: the window stays open with what was typed.
-        QApplication::restoreOverrideCursor();
-        List2->setEnabled(true);
-        for (QWidget* button : std::initializer_list<QWidget*> {Command6, Command8, Command9, Command10, Command11})
-            button->setEnabled(true);
-        writing_ = false;
-        return;
-    }
-    severalFiles_ = false;
-    greyWhileBusy(true);
-    // The tag object goes with the save, which owns it until the end.
-    save_->saveAll(std::exchange(tags_, nullptr), {datei, entryPfadOf(datei)}, values);
+    lookBeforeWrite({datei}, [this, path = datei, values](QHash<QString, SaveQuestions> questions) {
+        if (!mayLeaveOtherNames(questions.value(path))) {
+            // Nothing written: the window stays open with what was typed.
+            if (save_)
+                save_->withdraw();
+            QApplication::restoreOverrideCursor();
+            List2->setEnabled(true);
+            for (QWidget* button : std::initializer_list<QWidget*> {Command6, Command8, Command9, Command10, Command11})
+                button->setEnabled(true);
+            writing_ = false;
+            return;
+        }
+        severalFiles_ = false;
+        greyWhileBusy(true);
+        // The tag object goes with the save, which owns it until the end.
+        save_->saveAll(std::exchange(tags_, nullptr), {path, entryPfadOf(path)}, values);
+    });
 }
 
 void frmTagBearbeiten::writeSeveralFiles()
@@ -557,13 +593,18 @@ void frmTagBearbeiten::writeSeveralFiles()
     if (writeExchangeFile(settings_.DataFolder, cover_))
         pictureFile = exchangeFilePath(settings_.DataFolder);
     QList<SaveEntry> entries;
+    QStringList paths;
     for (int row = 0; row < List2->count(); ++row)
-        if (const QListWidgetItem* entry = List2->item(row); entry->isSelected())
+        if (const QListWidgetItem* entry = List2->item(row); entry->isSelected()) {
             entries.append({entry->text(), entry->data(kEntryPfadRole).toString()});
-    severalFiles_ = true;
-    greyWhileBusy(true);
-    save_->mayWrite = [this](const QString& path) { return mayLeaveOtherNames(path); };
-    save_->saveTicked(std::exchange(tags_, nullptr), entries, values, ticked, pictureFile);
+            paths.append(entry->text());
+        }
+    lookBeforeWrite(paths, [this, entries, values, ticked, pictureFile](QHash<QString, SaveQuestions> questions) {
+        severalFiles_ = true;
+        greyWhileBusy(true);
+        save_->mayWrite = [this, questions](const QString& path) { return mayLeaveOtherNames(questions.value(path)); };
+        save_->saveTicked(std::exchange(tags_, nullptr), entries, values, ticked, pictureFile);
+    });
 }
 
 void frmTagBearbeiten::saveProgressed(int k, int n)

@@ -14,6 +14,7 @@
 #include "tageditor/websearch.h"
 #include "core/openwindow.h"
 
+#include <QHash>
 #include <QPointer>
 #include <functional>
 #include <QWidget>
@@ -69,10 +70,13 @@ public:
     // The mode rule, run on every change of the selection.
     void List2_Click();
     // Reads the selected rows into the fields (also the click of the hidden Command1): the files are read
-    // beside the window, which stays greyed until they are shown; a newer reading supersedes it.
+    // beside the window, which stays greyed until they are shown; a newer reading supersedes it. Of a single file
+    // its volume's kind and whether it may be written are looked at there too.
     void ReadTagIntoForm();
     // Reads the files of a reading pass; runs on a worker.
     std::function<EditorRead(const QStringList& paths)> readFiles = readEditorFiles;
+    // The questions before a save of a file; runs on a worker.
+    std::function<SaveQuestions(const QString& path)> questionsBeforeSave = saveQuestions;
     // A reading pass runs.
     bool readingFiles() const;
     // "Tag schreiben".
@@ -110,6 +114,8 @@ public:
     bool multiFileMode() const { return multi_; }
     // A write runs: its saves go on beside the window, which stays greyed until the write ends.
     bool writing() const { return writing_; }
+    // The write looks at its files before their save begins.
+    bool lookingBeforeWrite() const { return writeLooking_; }
     // The editor's own tag object (a save takes it along while it runs).
     clsAudioGenie& tags() const { return *tags_; }
     EditorSave* save() const { return save_; }
@@ -236,7 +242,9 @@ private:
     void writeSeveralFiles();
     // Asks before saving a file that has other names or whose owner the save can't keep; false when the user
     // leaves it as it is.
-    bool mayLeaveOtherNames(const QString& path);
+    // The save's questions of each of paths, looked at beside the window; then gets them on the window's thread.
+    void lookBeforeWrite(const QStringList& paths, std::function<void(QHash<QString, SaveQuestions>)> then);
+    bool mayLeaveOtherNames(const SaveQuestions& questions);
     // Greys the window's controls but keep while its saves or its reading run (its message boxes stay usable),
     // or brings them back.
     void greyWhileBusy(bool grey, std::initializer_list<const QWidget*> keep = {});
@@ -282,6 +290,7 @@ private:
     bool writing_ = false;
     bool reading_ = false;
     bool closed_ = false;
+    bool writeLooking_ = false;
     bool readOnly_ = false;
     TagReadBeside* reads_ = nullptr;
     std::unique_ptr<WaitCursor> readCursor_;

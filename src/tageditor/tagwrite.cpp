@@ -8,6 +8,7 @@
 #include "decks/titleloader.h"
 #include "platform/tags/frameid.h"
 #include "platform/tags/id3v1.h"
+#include "tageditor/tageditorlogic.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QFile>
@@ -249,6 +250,11 @@ QString otherNamesQuestion(const QString& path)
            + QStringLiteral("\n\nDiese Datei ist noch unter anderen Namen gespeichert (feste Verknüpfungen). Beim "
                             "Speichern bekommt nur dieser Name eine neue Datei mit den neuen Tags; die anderen Namen "
                             "behalten die alte Datei mit den alten Tags.\n\nTrotzdem speichern?");
+}
+
+SaveQuestions saveQuestions(const QString& path)
+{
+    return {hasOtherNames(path) ? otherNamesQuestion(path) : QString(), foreignOwnerQuestion(path)};
 }
 
 QString overlongValueText(const FieldValues& values)

@@ -112,6 +112,13 @@ FileWrite writeTickedTags(clsAudioGenie& tags, const QString& path, const TagEdi
 bool hasOtherNames(const QString& path);
 // The question asked before saving such a file.
 QString otherNamesQuestion(const QString& path);
+// The questions asked before a save of path: about its other names, then about its owner ("" where none is
+// needed). They look at the file, which a share that does not answer holds: ask for them beside the window.
+struct SaveQuestions {
+    QString otherNames;
+    QString foreignOwner;
+};
+SaveQuestions saveQuestions(const QString& path);
 
 // Stores values in every archive record whose Pfad is pfad (through data1 where it shows the record, so
 // that the grid follows). False with error when the database refuses.

@@ -10,6 +10,7 @@
 #include "archive/frmExplorer.h"
 #include "decks/ScanControls.h"
 #include "playlists/menupopup.h"
+#include "support/held_looks.h"
 #include "app/MenuControls.h"
 #include "app/ShellControls.h"
 #include "core/twipgeometry.h"
@@ -104,9 +105,11 @@ TEST_F(ArchiveCommandsWiringTest, ArrowKeysHandTheSelectedTitlesToThePlaylistsAn
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QApplication::sendEvent(&grid(), &left);
+    ASSERT_TRUE(test::looksAnswered());
     EXPECT_EQ(playlist(1)->count(), 2);
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(&grid(), &right);
+    ASSERT_TRUE(test::looksAnswered());
     EXPECT_EQ(playlist(2)->count(), 2);
 
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

@@ -1,4 +1,5 @@
 #include "mainwindow_fixture.h"
+#include "support/held_looks.h"
 
 #include "decks/DeckControls.h"
 #include "decks/TransportControls.h"
@@ -24,6 +25,7 @@ TEST_F(PlaylistWiring, DoubleClickOnAMissingFileReachesTheDeckDisplay)
     playlist(1)->append({QStringLiteral("Weg"), QStringLiteral("Niemand"), {}, {}, {}, files.path() + QStringLiteral("/fehlt.mp3")});
     list(1)->selectRow(1);
     emit list(1)->DblClick(1);
+    ASSERT_TRUE(test::looksAnswered());
     EXPECT_EQ(decks.LSong[1]->text(), QString());
     EXPECT_EQ(decks.LArtist[1]->text(), QStringLiteral("Datei nicht gefunden"));
 }

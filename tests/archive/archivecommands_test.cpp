@@ -7,6 +7,7 @@
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
 #include "archive/frmTitelLoeschen.h"
+#include "support/held_looks.h"
 #include "support/textfit.h"
 
 #include <QApplication>
@@ -428,12 +429,14 @@ TEST_F(ArchiveCommandsTest, LoudnessWithoutMp3GainNamesThePackageAndWithItOpensT
 
     fakes.processes.exitCode = -1; // mp3gain does not start
     commands->ArchivTitelLautstaerkeAnpassen();
+    ASSERT_TRUE(looksAnswered());
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_TRUE(fakes.dialogs.asked[0].text.contains(QStringLiteral("Paket „mp3gain“")));
     EXPECT_EQ(loudness->size(), 0);
 
     fakes.processes.exitCode = 0;
     commands->ArchivTitelLautstaerkeAnpassen();
+    ASSERT_TRUE(looksAnswered());
     ASSERT_EQ(loudness->size(), 1);
     EXPECT_EQ((*loudness)[0][0].toString(), mp3);
     EXPECT_TRUE((*loudness)[0][1].toString().endsWith(QStringLiteral("mp3gain")));
@@ -441,14 +444,45 @@ TEST_F(ArchiveCommandsTest, LoudnessWithoutMp3GainNamesThePackageAndWithItOpensT
 
     fakes.files.readOnly << mp3;
     commands->ArchivTitelLautstaerkeAnpassen();
+    ASSERT_TRUE(looksAnswered());
     EXPECT_TRUE(fakes.dialogs.texts().last().startsWith(QStringLiteral("Die Datei ist schreibgeschützt")));
     pane->Data1->setAbsolutePosition(1);
     commands->ArchivTitelLautstaerkeAnpassen();
+    ASSERT_TRUE(looksAnswered());
     EXPECT_TRUE(fakes.dialogs.texts().last().contains(QStringLiteral("MP3")));
     QFile::remove(ogg);
     commands->ArchivTitelLautstaerkeAnpassen();
+    ASSERT_TRUE(looksAnswered());
     EXPECT_EQ(fakes.dialogs.texts().last(), QStringLiteral("Die Datei ist nicht vorhanden!"));
     EXPECT_EQ(loudness->size(), 1);
+}
+
+// The files are looked at beside the window: the commands return while a share holds the looks, the editor and the
+// loudness window come once they answer, and a later command drops the answer to the earlier one.
+TEST_F(ArchiveCommandsTest, TheTagEditorAndTheLoudnessWindowLookAtTheFilesBesideTheWindow)
+{
+    const QString a = makeFile(QStringLiteral("a.mp3"));
+    addRecord(QStringLiteral("A"), QStringLiteral("X"), a);
+    open();
+    RecordingTagEditor editor;
+    commands->tagEditor = &editor;
+    auto loudness = record(commands, &ArchiveCommands::loudnessWindowRequested);
+    HeldLooks share;
+    fakes.files.before = share.stand();
+    share.hold();
+    selectRows({0});
+    commands->ArchivTitelLautstaerkeAnpassen();
+    commands->ArchivTitelBearbeiten(false);
+    EXPECT_TRUE(editor.requests.isEmpty()) << "opened before its files answered";
+    EXPECT_TRUE(grid().isEnabled());
+
+    share.letGo();
+    ASSERT_TRUE(looksAnswered());
+    EXPECT_FALSE(share.askedOnWindowThread());
+    EXPECT_TRUE(share.asked().contains(a));
+    ASSERT_EQ(editor.requests.size(), 1);
+    EXPECT_EQ(editor.requests[0].files, QStringList {a});
+    EXPECT_EQ(loudness->size(), 0) << "the later command's answer alone counts";
 }
 
 TEST_F(ArchiveCommandsTest, TheTagEditorGetsTheExistingFilesAndTheGridWaitsOnlyWhenItOpened)
@@ -465,6 +499,7 @@ TEST_F(ArchiveCommandsTest, TheTagEditorGetsTheExistingFilesAndTheGridWaitsOnlyW
     pane->Data1->setAbsolutePosition(1);
     selectRows({1});
     commands->ArchivTitelBearbeiten(true);
+    ASSERT_TRUE(looksAnswered());
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].window.text, QStringLiteral("Datei:\n%1\nist nicht mehr vorhanden!")
                                                       .arg(pane->Data1->value(Field::Pfad)));
@@ -473,6 +508,7 @@ TEST_F(ArchiveCommandsTest, TheTagEditorGetsTheExistingFilesAndTheGridWaitsOnlyW
     selectRows({1, 0});
     fakes.files.readOnly << a;
     commands->ArchivTitelBearbeiten(false);
+    ASSERT_TRUE(looksAnswered());
     ASSERT_EQ(editor.requests.size(), 1);
     EXPECT_EQ(editor.requests[0].files, QStringList {a});
     EXPECT_EQ(editor.requests[0].currentPath, a);
@@ -482,17 +518,20 @@ TEST_F(ArchiveCommandsTest, TheTagEditorGetsTheExistingFilesAndTheGridWaitsOnlyW
     grid().setEnabled(true);
     editor.answer = false;
     commands->ArchivTitelBearbeiten(false);
+    ASSERT_TRUE(looksAnswered());
     EXPECT_TRUE(grid().isEnabled()); // an editor that fails to open leaves the grid usable
 
     // A WAV title is refused unless all titles were selected.
     selectRows({2});
     pane->Data1->setAbsolutePosition(2);
     commands->ArchivTitelBearbeiten(false);
+    ASSERT_TRUE(looksAnswered());
     EXPECT_EQ(fakes.dialogs.texts().last(),
               QStringLiteral("Dies ist keine MP3- oder OGG-Datei und kann deshalb nicht bearbeitet werden"));
     EXPECT_EQ(editor.requests.size(), 2);
     grid().AlleTitelAusgewaehlt = 1;
     commands->ArchivTitelBearbeiten(false);
+    ASSERT_TRUE(looksAnswered());
     EXPECT_EQ(editor.requests.size(), 3);
     EXPECT_TRUE(grid().isEnabled());
 
@@ -501,6 +540,7 @@ TEST_F(ArchiveCommandsTest, TheTagEditorGetsTheExistingFilesAndTheGridWaitsOnlyW
     selectRows({});
     pane->Data1->setAbsolutePosition(0);
     commands->ArchivTitelBearbeiten(false);
+    ASSERT_TRUE(looksAnswered());
     ASSERT_EQ(editor.requests.size(), 4);
     EXPECT_EQ(editor.requests[3].files, QStringList {a});
 }

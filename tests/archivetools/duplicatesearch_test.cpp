@@ -33,6 +33,11 @@ public:
     }
     void letWindowAnswer() override {}
     bool cancelRequested() const override { return cancel; }
+    bool waitBeside(std::function<void()> work) override
+    {
+        work();
+        return true;
+    }
 };
 
 class DuplicateSearchTest : public ArchiveToolsTest {

@@ -2,6 +2,7 @@
 #include "archivetools_fixture.h"
 #include "support/data_folder.h"
 #include "support/full_disk.h"
+#include "support/held_looks.h"
 
 #include "archivetools/duplicatedetails.h"
 #include "archivetools/duplicatelist.h"
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTimer>
 #include <QStyleOptionComboBox>
 #include <QListWidget>
 #include <QMenu>
@@ -137,6 +139,37 @@ TEST_F(DuplicateWindowTest, CancelDuringTheSecondPassEmptiesTheList)
     EXPECT_EQ(w.Label2->text(), QStringLiteral("Suche abgeschlossen  100%"));
     EXPECT_EQ(w.Command1->text(), QStringLiteral("      Suche starten"));
     EXPECT_TRUE(w.Command2->isEnabled());
+}
+
+// The records' files are looked at beside the window: it answers while a share holds the looks, and its cancel
+// ends the run at once.
+TEST_F(DuplicateWindowTest, TheFilesAreLookedAtBesideTheWindowAndACancelEndsTheWait)
+{
+    addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
+    addTitle(QStringLiteral("B/x.mp3"), QStringLiteral("b"));
+    frmDoubletten& w = open();
+    HeldLooks share;
+    fakes.files.before = share.stand();
+    share.hold();
+    bool cancelledWhileHeld = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (share.asked().isEmpty())
+            return;
+        tick.stop();
+        cancelledWhileHeld = share.passed() == 0;
+        w.Command1_Click(); // the cancel
+    });
+    tick.start(1);
+
+    w.Command1_Click();
+
+    EXPECT_TRUE(cancelledWhileHeld) << "the window's events came while the look was held";
+    EXPECT_FALSE(share.askedOnWindowThread());
+    EXPECT_EQ(w.rows->rowCount(), 0);
+    EXPECT_EQ(w.lblHinweis->toPlainText(), QStringLiteral("Suche abgebrochen ..."));
+    EXPECT_EQ(w.Command1->text(), QStringLiteral("      Suche starten"));
+    share.letGo();
 }
 
 TEST_F(DuplicateWindowTest, MissingFileRowOffersOnlyTheArchiveCommand)

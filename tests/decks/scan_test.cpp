@@ -3,6 +3,7 @@
 #include "decks/scan.h"
 #include "decks/titlestart.h"
 #include "decks/DeckTransport.h"
+#include "support/held_looks.h"
 #include "playlists/PlaylistControls.h"
 
 #include <QAction>
@@ -100,6 +101,31 @@ TEST_F(Scan, PlaysEachRowWhoseFileExistsUntilTheListEnds)
         EXPECT_EQ(hooks.last(), "Label5 enabled");
         tr->stopButton(1);
     }
+}
+
+// The next row's file is looked at beside the window: the tick returns while a share holds the look, and the row
+// starts once it answers.
+TEST_F(Scan, TheNextRowsFileIsLookedAtBesideTheWindow)
+{
+    const QStringList paths = fillList(1, 3);
+    lists.active = 1;
+    TitelAnspielen_Click(*scan);
+    settle();
+    ASSERT_EQ(player(1).Path(), paths[0]);
+    HeldLooks share;
+    fakes.files.before = share.stand();
+    share.hold();
+    TimerAnspielen_Timer(*scan);
+    EXPECT_EQ(lists.selected[1], 2);
+    ASSERT_TRUE(processEventsUntil([&] { return !share.asked().isEmpty(); })) << "looked at beside the window";
+    EXPECT_EQ(share.asked(), QStringList {paths[1]});
+    EXPECT_EQ(player(1).Path(), paths[0]);
+    share.letGo();
+    settle();
+    EXPECT_FALSE(share.askedOnWindowThread());
+    EXPECT_EQ(player(1).Path(), paths[1]);
+    EXPECT_EQ(player(1).status(), "scan");
+    tr->stopButton(1);
 }
 
 TEST_F(Scan, LocksTheScannedDeckAndTheOtherFrameUntilStop)

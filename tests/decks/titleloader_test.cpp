@@ -12,8 +12,6 @@
 #include "support/hostiletagfiles.h"
 #include "support/stalled_open.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 #include <QTimer>
 #include <sndfile.h>
 
@@ -22,13 +20,11 @@ namespace {
 
 class TitleLoading : public ScanTest {};
 
-// The worker of a load stands in the stand-in open.
+// The worker of a load stands in the stand-in open. A look at the row's file beside the window comes first, and
+// its answer reaches the window queued.
 bool opened(const StalledOpen& open)
 {
-    const QDeadlineTimer end(test::kGenerousWait);
-    while (open.opens() == 0 && !end.hasExpired())
-        QThread::msleep(1);
-    return open.opens() == 1;
+    return deliverQueuedCallsUntil([&open] { return open.opens() > 0; }) && open.opens() == 1;
 }
 
 TEST_F(TitleLoading, ATitleSlowToOpenPlaysOnceItAnswersWhileTheWindowGoesOn)

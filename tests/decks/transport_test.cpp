@@ -1,5 +1,7 @@
 #include "transport_fixture.h"
 
+#include "support/held_looks.h"
+
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckTransport.h"
 
@@ -89,6 +91,37 @@ TEST_F(Transport, PlayDecidesByTheDeckStateAndTheStatusLabel)
         EXPECT_TRUE(hooks.contains("mute marks hidden"));
         EXPECT_EQ(hooks.last(), "animation 1");
     }
+}
+
+// The rows' files are looked at beside the window: Play and the next title return while a share holds the look,
+// the row starts once it answers, and a later press drops the answer to the earlier one.
+TEST_F(Transport, TheStartedRowsFileIsLookedAtBesideTheWindow)
+{
+    const QStringList paths = fillList(1, 3);
+    HeldLooks share;
+    fakes.files.before = share.stand();
+    share.hold();
+    lists.selected[1] = 1;
+    tr->playButton(1);
+    lists.selected[1] = 2;
+    tr->playButton(1);
+    ASSERT_TRUE(processEventsUntil([&] { return share.asked().size() == 2; })) << "looked at beside the window";
+    EXPECT_TRUE(share.asked().contains(paths[0]) && share.asked().contains(paths[1]));
+    EXPECT_FALSE(share.askedOnWindowThread());
+    EXPECT_TRUE(player(1).Path().isEmpty()) << "started before its file answered";
+    share.letGo();
+    settle();
+    EXPECT_EQ(player(1).Path(), paths[1]);
+    EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
+
+    share.hold();
+    tr->nextTitle(1);
+    ASSERT_TRUE(processEventsUntil([&] { return share.asked().size() == 3; }));
+    EXPECT_EQ(player(1).Path(), paths[1]);
+    share.letGo();
+    settle();
+    EXPECT_EQ(player(1).Path(), paths[2]);
+    EXPECT_FALSE(share.askedOnWindowThread());
 }
 
 TEST_F(Transport, PauseAndStopSetTheirStateWhateverTheDeckDid)

@@ -51,6 +51,7 @@ TEST_F(AddFromArchiveTest, SelectionModeAddsTheSelectedTitlesAndSkipsMissingFile
     playlist(1).setSorted(true);
     selectRows({2, 1, 0});
     TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
+    ASSERT_TRUE(looksAnswered());
     EXPECT_EQ(pathsOf(1), (QStringList {paths["C"], paths["A"]}));
     EXPECT_EQ(playlist(1).subItem(1, SubTitel), QStringLiteral("Titel C"));
     EXPECT_TRUE(pathsOf(2).isEmpty());
@@ -66,6 +67,7 @@ TEST_F(AddFromArchiveTest, MissingFileOfTheCurrentRecordIsReportedAndNothingIsAd
     ASSERT_TRUE(pane->Data1->setAbsolutePosition(1));
     selectRows({0, 2});
     TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
+    ASSERT_TRUE(looksAnswered());
     EXPECT_TRUE(pathsOf(2).isEmpty());
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     const MessageWindowRequest& shown = fakes.dialogs.asked[0].window;
@@ -83,17 +85,21 @@ TEST_F(AddFromArchiveTest, NoSelectionOrAnEmptyQueryAddsNothingAndShowsNothing)
     openABC();
     selectRows({});
     TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
+    ASSERT_TRUE(looksAnswered());
     EXPECT_EQ(playlist(1).count(), 0);
 
     pane->Data1->setRecordSource(ArchiveQuery::defaultQuery().where(
         ArchiveCondition::equals(Field::Titel, QStringLiteral("gibt es nicht"))));
     ASSERT_TRUE(pane->Data1->refresh());
     TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
+    ASSERT_TRUE(looksAnswered());
     pane->DataGrid2->AlleTitelAusgewaehlt = 1;
     TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
+    ASSERT_TRUE(looksAnswered());
     EXPECT_EQ(pane->DataGrid2->AlleTitelAusgewaehlt, 0);
     pane->DataGrid2->AlleTitelAusgewaehlt = 1;
     TitelAufBeidePlayerVerteilen_Click(*controls, *pane);
+    ASSERT_TRUE(looksAnswered());
     EXPECT_EQ(pane->DataGrid2->AlleTitelAusgewaehlt, 0);
     EXPECT_EQ(playlist(1).count() + playlist(2).count(), 0);
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
@@ -105,6 +111,7 @@ TEST_F(AddFromArchiveTest, AllTitlesModeWalksTheWholeQueryOnceAndSkipsMissingFil
     selectRows({0});
     pane->DataGrid2->AlleTitelAusgewaehlt = 1;
     TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
+    ASSERT_TRUE(looksAnswered());
     EXPECT_EQ(pathsOf(2), (QStringList {paths["A"], paths["C"]}));
     EXPECT_EQ(pane->DataGrid2->AlleTitelAusgewaehlt, 0);
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
@@ -112,6 +119,7 @@ TEST_F(AddFromArchiveTest, AllTitlesModeWalksTheWholeQueryOnceAndSkipsMissingFil
 
     // The next run works on the grid's selection again; the current record is gone, so no file test.
     TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
+    ASSERT_TRUE(looksAnswered());
     EXPECT_EQ(pathsOf(2), (QStringList {paths["A"], paths["C"], paths["A"]}));
 }
 
@@ -149,6 +157,7 @@ TEST_F(AddFromArchiveTest, DuplicatesAreAskedForEveryMatchingRowListOneFirst)
         const int before = playlist(2).count();
         pane->Data1->moveFirst();
         TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
+        ASSERT_TRUE(looksAnswered());
         EXPECT_EQ(fakes.dialogs.texts(), c.asked);
         EXPECT_EQ(playlist(2).count(), before + (c.added ? 1 : 0));
         playlist(2).removeAt(before + 1);
@@ -185,6 +194,7 @@ TEST_F(AddFromArchiveTest, SpreadGivesTitlesToBothPlayersByTurns)
         selectRows({0, 1, 2});
         pane->DataGrid2->AlleTitelAusgewaehlt = c.allTitles ? 1 : 0;
         TitelAufBeidePlayerVerteilen_Click(*controls, *pane);
+        ASSERT_TRUE(looksAnswered());
         QStringList expected1, expected2;
         for (const QString& n : c.list1)
             expected1 << paths[n];
@@ -207,7 +217,29 @@ TEST_F(AddFromArchiveTest, ATitleRefusedAtTheDuplicateQuestionHasTakenItsTurn)
     fakes.dialogs.captions = {QStringLiteral("Nein")};
     pane->DataGrid2->AlleTitelAusgewaehlt = 1;
     TitelAufBeidePlayerVerteilen_Click(*controls, *pane);
+    ASSERT_TRUE(looksAnswered());
     EXPECT_EQ(pathsOf(1), (QStringList {paths["A"], paths["C"]}));
+    EXPECT_EQ(pathsOf(2), QStringList {paths["B"]});
+}
+
+// The files are looked at beside the window: the command returns while a share holds the looks, and the titles
+// come once they answer.
+TEST_F(AddFromArchiveTest, TheFilesAreLookedAtBesideTheWindow)
+{
+    openABC();
+    selectRows({0, 2});
+    HeldLooks share;
+    fakes.files.before = share.stand();
+    share.hold();
+    TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
+    pane->DataGrid2->AlleTitelAusgewaehlt = 1;
+    TitelAufBeidePlayerVerteilen_Click(*controls, *pane);
+    EXPECT_EQ(playlist(1).count() + playlist(2).count(), 0) << "added before the files answered";
+
+    share.letGo();
+    ASSERT_TRUE(looksAnswered());
+    EXPECT_FALSE(share.askedOnWindowThread());
+    EXPECT_EQ(pathsOf(1), (QStringList {paths["A"], paths["C"], paths["A"], paths["C"]}));
     EXPECT_EQ(pathsOf(2), QStringList {paths["B"]});
 }
 

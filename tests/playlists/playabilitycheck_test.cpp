@@ -259,6 +259,34 @@ TEST_F(PlayabilityTest, ListWithoutMissingFilesAndEmptyList)
                             QStringLiteral("Die Wiedergabeliste Player2 wurde geprüft\n\nAnzahl Titel: 0\nAnzahl Fehler: 0")}));
 }
 
+// The rows' files are looked at beside the window, which answers while a share holds the looks.
+TEST_F(PlayabilityTest, TheFilesAreLookedAtBesideTheWindow)
+{
+    addDrive(QStringLiteral("C"), MountedDrive::Fixed);
+    playlist(1).append(row(QStringLiteral("Da"), makeFile(QStringLiteral("C/da.mp3"))));
+    fakes.dialogs.buttons = {QMessageBox::No};
+    HeldLooks share;
+    fakes.files.before = share.stand();
+    share.hold();
+    bool answeredWhileHeld = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (share.asked().isEmpty())
+            return;
+        tick.stop();
+        answeredWhileHeld = share.passed() == 0;
+        share.letGo();
+    });
+    tick.start(1);
+
+    controls->AbspielbarkeitPruefen->trigger();
+
+    EXPECT_TRUE(answeredWhileHeld) << "the window's events came while the look was held";
+    EXPECT_FALSE(share.askedOnWindowThread());
+    EXPECT_EQ(fakes.dialogs.texts().last(),
+              QStringLiteral("Die Wiedergabeliste Player1 wurde geprüft\n\nAnzahl Titel: 1\nAnzahl Fehler: 0"));
+}
+
 TEST_F(PlayabilityTest, CancelEndsTheWalkAndKeepsTheRowAsAnError)
 {
     addDrive(QStringLiteral("C"), MountedDrive::Fixed);
@@ -268,12 +296,16 @@ TEST_F(PlayabilityTest, CancelEndsTheWalkAndKeepsTheRowAsAnError)
     playlist(1).append(row(QStringLiteral("Lied"), QStringLiteral("/alt/Lied.mp3")));
     fakes.dialogs.buttons = {QMessageBox::Yes};
     bool progressShown = false;
-    QTimer::singleShot(0, [&] {
+    // The search window comes after the look at the rows' files.
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
         if (frmDateisuche* window = searchWindow()) {
+            tick.stop();
             progressShown = window->isModal();
             window->cmdAbbrechen->click();
         }
     });
+    tick.start(1);
 
     controls->AbspielbarkeitPruefen->trigger();
 

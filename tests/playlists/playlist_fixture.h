@@ -18,6 +18,7 @@
 #include "playlists/PlaylistView.h"
 #include "playlists/menupopup.h"
 #include "playlists/mixswitches.h"
+#include "support/held_looks.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -63,12 +63,15 @@ TEST_F(PlaylistMenusTest, DoubleClickStartsTheRowOnTheListsDeckAndMarksIt)
     hooks.calls.clear();
 
     doubleClickRow(2, 2);
+    ASSERT_TRUE(looksAnswered());
 
-    const QStringList started {QStringLiteral("resetMuteButtonColours"),
-                               QStringLiteral("setCoverCaption Zwei Artist"), QStringLiteral("PlaySelected 2"),
+    // The start follows the look at the file, after what the rest of the click did meanwhile.
+    const QStringList started {QStringLiteral("setCoverCaption Zwei Artist"), QStringLiteral("PlaySelected 2"),
                                QStringLiteral("startTitleAnimation 2 AktiveListe 2")};
+    const qsizetype reset = hooks.calls.indexOf(QStringLiteral("resetMuteButtonColours"));
     const qsizetype at = hooks.calls.indexOf(started[0]);
-    ASSERT_GE(at, 0) << hooks.calls.join(u',').toStdString();
+    ASSERT_GE(reset, 0) << hooks.calls.join(u',').toStdString();
+    ASSERT_GT(at, reset) << hooks.calls.join(u',').toStdString();
     EXPECT_EQ(hooks.calls.mid(at, started.size()), started);
     EXPECT_EQ(mix().PlayingRow(), 2);
     EXPECT_EQ(controls->AktiveListe, 2);
@@ -87,6 +90,7 @@ TEST_F(PlaylistMenusTest, DoubleClickOnAMissingFileStopsTheDeckAndShowsFileNotFo
     mix().setPlayingRow(7);
     player(1).setDeckState(StreamState::Playing);
     List_DblClick(*controls, 1);
+    ASSERT_TRUE(looksAnswered());
     EXPECT_EQ(hooks.calls, (QStringList {QStringLiteral("enablePlayer1PauseAndNext"), QStringLiteral("resetMuteButtonColours"),
                                          QStringLiteral("showFileNotFound 1")}));
     EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
@@ -98,7 +102,32 @@ TEST_F(PlaylistMenusTest, DoubleClickOnAMissingFileStopsTheDeckAndShowsFileNotFo
     hooks.calls.clear();
     list(1).clearSelection();
     List_DblClick(*controls, 1);
+    ASSERT_TRUE(looksAnswered());
     EXPECT_TRUE(hooks.calls.contains(QStringLiteral("showFileNotFound 1")));
+}
+
+// The file is looked at beside the window: the double click returns while a share holds the look, the row starts
+// once it answers, and a later double click drops the answer to the earlier one.
+TEST_F(PlaylistMenusTest, DoubleClickLooksAtTheFileBesideTheWindowAndTheLastChoiceStarts)
+{
+    playlist(1).append(row(QStringLiteral("Eins"), song1));
+    playlist(1).append(row(QStringLiteral("Zwei"), song2));
+    HeldLooks share;
+    fakes.files.before = share.stand();
+    share.hold();
+    list(1).selectRow(1);
+    List_DblClick(*controls, 1);
+    list(1).selectRow(2);
+    List_DblClick(*controls, 1);
+    EXPECT_FALSE(hooks.calls.contains(QStringLiteral("PlaySelected 1"))) << "started before its file answered";
+    EXPECT_EQ(playlist(1).mark(1), NoMark);
+
+    share.letGo();
+    ASSERT_TRUE(looksAnswered());
+    EXPECT_FALSE(share.askedOnWindowThread());
+    EXPECT_EQ(hooks.calls.count(QStringLiteral("PlaySelected 1")), 1);
+    EXPECT_EQ(playlist(1).mark(1), NoMark);
+    EXPECT_EQ(playlist(1).mark(2), MarkPlaying);
 }
 
 TEST_F(PlaylistMenusTest, DoubleClickInAudioCdModePlaysNothingOnEitherList)
@@ -108,6 +137,7 @@ TEST_F(PlaylistMenusTest, DoubleClickInAudioCdModePlaysNothingOnEitherList)
     list(1).selectRow(1);
     playTimer.GespielteSekunden = 9;
     List_DblClick(*controls, 1);
+    ASSERT_TRUE(looksAnswered());
     EXPECT_EQ(hooks.calls, QStringList {QStringLiteral("enablePlayer1PauseAndNext")});
     EXPECT_EQ(playTimer.GespielteSekunden, 0);
     EXPECT_EQ(playlist(1).mark(1), NoMark);

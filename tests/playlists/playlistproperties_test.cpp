@@ -1,6 +1,7 @@
 #include "playlist_fixture.h"
 
 #include "core/twipgeometry.h"
+#include "core/xMessageBox.h"
 #include "core/twips.h"
 #include "playlists/playlistproperties.h"
 #include "playlists/playlisttooltip.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSemaphore>
@@ -90,6 +92,10 @@ TEST_F(PropertiesTest, PropertiesShowTitlesPlayingTimeAndSizeOfTheActiveList)
     playlist(1).append(entry(QStringLiteral("10:00"), sizedFile(QStringLiteral("d.mp3"), 9000000)));
     controls->AktiveListe = 2;
     controls->WiedergabelisteName = QStringLiteral("<b>Party</b>");
+    // A share holds the looks at the files: the window comes at once with what is known, the size once they answer.
+    HeldLooks share;
+    fakes.files.before = share.stand();
+    share.hold();
     const QLocale before;
     QLocale::setDefault(QLocale::c());
     controls->EigenschaftenWiedergabeliste->trigger();
@@ -100,17 +106,38 @@ TEST_F(PropertiesTest, PropertiesShowTitlesPlayingTimeAndSizeOfTheActiveList)
     EXPECT_EQ(window.title, QStringLiteral(" Eigenschaften von Wiedergabeliste: <b>Party</b>"));
     EXPECT_EQ(window.text, QStringLiteral("Anzahl Songs in Wiedergabeliste:        3\n"
                                           "Gesamt Spielzeit der Wiedergabeliste: 01:09:15\n"
-                                          "Gesamt Speicherbedarf :                     6.7 MB"));
+                                          "Gesamt Speicherbedarf :                     wird ermittelt ..."));
     EXPECT_EQ(window.captions[1], QStringLiteral("OK"));
     EXPECT_FALSE(window.visible[0]);
     EXPECT_TRUE(window.visible[1]);
     EXPECT_FALSE(window.visible[2]);
+    share.letGo();
+    ASSERT_TRUE(looksAnswered());
+    EXPECT_FALSE(share.askedOnWindowThread());
+    ASSERT_TRUE(window.later);
+    EXPECT_EQ(window.later->text(), QStringLiteral("Anzahl Songs in Wiedergabeliste:        3\n"
+                                                   "Gesamt Spielzeit der Wiedergabeliste: 01:09:15\n"
+                                                   "Gesamt Speicherbedarf :                     6.7 MB"));
 
     playlist(2).clear();
     controls->EigenschaftenWiedergabeliste->trigger();
-    EXPECT_EQ(fakes.dialogs.asked[1].text, QStringLiteral("Anzahl Songs in Wiedergabeliste:        0\n"
-                                                          "Gesamt Spielzeit der Wiedergabeliste: 00:00:00\n"
-                                                          "Gesamt Speicherbedarf :                     0.0 MB"));
+    ASSERT_TRUE(looksAnswered());
+    EXPECT_EQ(fakes.dialogs.asked[1].window.later->text(),
+              QStringLiteral("Anzahl Songs in Wiedergabeliste:        0\n"
+                             "Gesamt Spielzeit der Wiedergabeliste: 00:00:00\n"
+                             "Gesamt Speicherbedarf :                     0.0 MB"));
+}
+
+// The message window follows its later text while it is shown.
+TEST(PlaylistProperties, TheMessageWindowShowsTheLaterText)
+{
+    xMessageBox window;
+    MessageWindowRequest request;
+    request.text = QStringLiteral("vorher");
+    request.later = std::make_shared<LaterText>();
+    window.prepare(request);
+    request.later->setText(QStringLiteral("nachher\nzwei Zeilen"));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblText"))->text(), QStringLiteral("nachher\nzwei Zeilen"));
 }
 
 TEST_F(PropertiesTest, HoverShowsTheRowAndItsTagsAsPlainTextInTheOtherHalf)

@@ -4,6 +4,7 @@
 #include "soundtools/frmGain.h"
 #include "soundtools/levelpictures.h"
 #include "soundtools/soundtooldrives.h"
+#include "support/held_looks.h"
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
 #include "support/events_until.h"
@@ -265,8 +266,20 @@ TEST_F(LoudnessWindowTest, AFailingMissingOrOverrunningMp3GainIsReported)
         window->Slider1->setValue(3);
         window->Command1_Click();
         ASSERT_EQ(fakes.processes.started.size(), 1u);
+        // The space check after mp3gain's failure looks at the file beside the window, where a share holds it.
+        test::HeldLooks share;
+        fakes.files.before = share.stand();
+        share.hold();
         emit fakes.processes.started[0]->finished(c.exitCode, QString::fromUtf8(c.error));
         EXPECT_EQ(window->lblStatus->text(), "Lautstärkeanpassung konnte nicht durchgeführt werden!");
+        if (c.exitCode > 0) {
+            EXPECT_TRUE(test::processEventsUntil([&] { return !share.asked().isEmpty(); }));
+            EXPECT_TRUE(fakes.dialogs.asked.isEmpty()) << "said before the space check answered";
+            share.letGo();
+            EXPECT_TRUE(test::processEventsUntil([&] { return !fakes.dialogs.asked.isEmpty(); }));
+            EXPECT_FALSE(share.askedOnWindowThread());
+        }
+        fakes.files.before = nullptr;
         EXPECT_EQ(window->Slider1->value(), 0);
         EXPECT_TRUE(window->isEnabled());
         EXPECT_TRUE(fakes.dialogs.texts().value(0).contains(QString::fromUtf8(c.error)));
@@ -292,7 +305,10 @@ TEST_F(LoudnessWindowTest, AFullDiskKeepsTheFileAndIsSaid)
         window->setPath(path);
         window->Slider1->setValue(1);
         window->Command1_Click();
-        EXPECT_TRUE(test::processEventsUntil([this] { return window->isEnabled(); }));
+        EXPECT_TRUE(test::processEventsUntil([this] {
+            return window->isEnabled()
+                   && (!fakes.dialogs.asked.isEmpty() || window->lblStatus->text() == "Lautstärke angepasst");
+        }));
     };
     for (const test::SpaceLeft left : {test::SpaceLeft::Nothing, test::SpaceLeft::ALittle}) {
         SCOPED_TRACE(test::spaceLeftName(left));
@@ -400,15 +416,27 @@ TEST_F(LoudnessWindowTest, WLGainChecksTheFileBeforeTheWindowOpens)
 
     fakes.dialogs.asked.clear();
     opener.WLGain_Click(dir.filePath("missing.mp3"));
+    ASSERT_TRUE(test::looksAnswered());
     fakes.files.readOnly << path;
     opener.WLGain_Click(path);
+    ASSERT_TRUE(test::looksAnswered());
     EXPECT_EQ(fakes.dialogs.texts(),
               (QStringList {"Die Datei ist nicht vorhanden!",
                             "Die Datei ist schreibgeschützt und deshalb ist eine Lautstärkeanpassung nicht möglich, "
                             "heben Sie bitte den Schreibschutz auf."}));
     fakes.files.readOnly.clear();
     frmGain* opened = nullptr;
+    // The file is looked at beside the window: the click returns while a share holds the look.
+    test::HeldLooks share;
+    fakes.files.before = share.stand();
+    share.hold();
     opener.WLGain_Click(path);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<frmGain*>(w), nullptr) << "opened before its file answered";
+    share.letGo();
+    ASSERT_TRUE(test::looksAnswered());
+    EXPECT_FALSE(share.askedOnWindowThread());
+    EXPECT_EQ(share.asked(), QStringList {path});
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* gain = qobject_cast<frmGain*>(w))
             opened = gain;

@@ -190,6 +190,16 @@ bool FakeFolders::isFolder(const QString& path)
     return DirExists(path);
 }
 
+PathLook FakeFiles::look(const QString& path)
+{
+    checkUserFileAccess("stat", path);
+    if (before)
+        before(path);
+    PathLook look = lookAtPath(path);
+    look.writable = look.writable && !readOnly.contains(path);
+    return look;
+}
+
 bool FakeFiles::isWritable(const QString& path)
 {
     checkUserFileAccess("stat", path);

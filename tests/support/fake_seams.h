@@ -145,6 +145,10 @@ public:
     QStringList untrashable;
     QStringList removed;
     QStringList trashed;
+    // A test that wants a look to answer late holds it in before, which every look calls first (on the looker's
+    // thread).
+    std::function<void(const QString& path)> before;
+    PathLook look(const QString& path) override;
     bool isWritable(const QString& path) override;
     bool remove(const QString& path, QString* error) override;
     bool moveToTrash(const QString& path, QString* error, QString* trashedTo) override;

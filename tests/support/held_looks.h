@@ -3,6 +3,7 @@
 // stand() while the test holds the looks waits until the test lets them go. What was asked is noted, and whether a
 // look came on the window's thread (there it does not wait: it would hold the test with the window).
 
+#include "core/pathlook.h"
 #include "support/events_until.h"
 
 #include <QCoreApplication>
@@ -82,5 +83,11 @@ private:
 
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
+
+// Every look at a path beside the window has answered or been dropped.
+inline bool looksAnswered()
+{
+    return processEventsUntil([] { return looksOnTheirWay() == 0; });
+}
 
 } // namespace sonavi::test

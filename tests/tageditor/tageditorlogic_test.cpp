@@ -1,5 +1,6 @@
 #include "tageditor/tageditorlogic.h"
 #include "tageditor_fixture.h"
+#include "support/held_looks.h"
 
 #include <QMouseEvent>
 #include <QStorageInfo>
@@ -105,6 +106,28 @@ TEST_F(TagEditorTest, DoubleClickAndRightPressSelectTheWholeText)
     editor->txtAlbumV2->lineEdit()->deselect();
     sendMouse(editor->txtAlbumV2->lineEdit(), QEvent::MouseButtonDblClick, Qt::LeftButton);
     EXPECT_EQ(editor->txtAlbumV2->lineEdit()->selectedText(), "Zwölf Zeichn");
+}
+
+// The shown file's volume and whether it may be written are looked at beside the window, with its tags.
+TEST_F(TagEditorTest, TheShownFilesVolumeAndPermissionAreLookedAtBesideTheWindow)
+{
+    const QString a = addTitle("a.mp3", "Abc", "Band");
+    fakes.files.readOnly << a;
+    test::HeldLooks share;
+    fakes.files.before = share.stand();
+    share.hold();
+    pane->Data1->refresh();
+    editor = new frmTagBearbeiten(mainWindow.get(), pane->DataGrid2, pane->Data1, &deckSet, settings);
+    editor->addEntry(a, a);
+    editor->Form_Activate();
+    EXPECT_TRUE(editor->readingFiles());
+    EXPECT_FALSE(editor->windowTitle().contains("Datei auf")) << "the volume was looked at before the read";
+    share.letGo();
+    waitForRead();
+    EXPECT_FALSE(share.askedOnWindowThread());
+    EXPECT_TRUE(share.asked().contains(a));
+    EXPECT_TRUE(editor->windowTitle().startsWith("MP3-Tag bearbeiten (Datei auf: "));
+    EXPECT_FALSE(editor->Command6->isEnabled()) << "a file that may not be written stays locked";
 }
 
 TEST_F(TagEditorTest, ReadingFillsFieldsWithFallbacksFromId3v1)

@@ -7,6 +7,7 @@
 #include "support/filesizelimit.h"
 #include "tageditor/tagwrite.h"
 #include "tageditor_fixture.h"
+#include "support/held_looks.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -207,6 +208,7 @@ TEST_F(TagEditorTest, TheWindowIsGreyedWhileTheSaveRunsAndItsCloseWaitsForTheSav
     openEditor({path});
     editor->txtTitelV2->setText("Neu");
     editor->WriteTags();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !editor->lookingBeforeWrite(); }));
 
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->writing());
@@ -219,6 +221,35 @@ TEST_F(TagEditorTest, TheWindowIsGreyedWhileTheSaveRunsAndItsCloseWaitsForTheSav
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(editor.isNull());
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(readTags(path).title, "Neu");
+    EXPECT_EQ(recordOf(path).value(Field::Titel), "Neu");
+}
+
+// The file's names and owner are looked at beside the window before the save: the window answers while a share
+// holds the look, and a close meanwhile waits for the write, which closes the window when it is done.
+TEST_F(TagEditorTest, TheLookBeforeTheSaveIsBesideTheWindow)
+{
+    const QString path = addTitle("geteilt.mp3", "Alt", "Band");
+    openEditor({path});
+    test::HeldLooks share;
+    editor->questionsBeforeSave = [look = share.stand()](const QString& file) {
+        look(file);
+        return saveQuestions(file);
+    };
+    share.hold();
+    editor->txtTitelV2->setText("Neu");
+    editor->WriteTags();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !share.asked().isEmpty(); }));
+    EXPECT_TRUE(editor->lookingBeforeWrite());
+    EXPECT_EQ(readTags(path).title, "Alt") << "saved before its file answered";
+    EXPECT_FALSE(editor->close());
+    EXPECT_EQ(editor->lblStatus->text(), "Die Tags werden gespeichert; das Fenster schließt sich danach.");
+
+    share.letGo();
+    waitForWrite();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_FALSE(share.askedOnWindowThread());
     EXPECT_EQ(readTags(path).title, "Neu");
     EXPECT_EQ(recordOf(path).value(Field::Titel), "Neu");
 }

@@ -2,7 +2,6 @@
 
 #include "core/seams.h"
 #include "core/utilities.h"
-#include "core/windowthreadread.h"
 #include "core/workingfiles.h"
 
 #include <QDir>
@@ -142,7 +141,6 @@ QStringList listAudioFiles(const QString& folder, QStringList* undecodable)
 
 bool isImportFolder(const QString& folder)
 {
-    checkUserFileAccess("stat", folder);
     return DirExists(folder);
 }
 

@@ -363,7 +363,6 @@ public:
     }
     bool answers(const QString& root) override
     {
-        checkUserFileAccess("statfs", root);
         const QStorageInfo volume(root);
         return volume.isValid() && volume.isReady() && volume.bytesTotal() > 0;
     }
@@ -384,7 +383,6 @@ class RealFiles final : public Files {
 public:
     bool isWritable(const QString& path) override
     {
-        checkUserFileAccess("stat", path);
         return QFileInfo(path).isWritable();
     }
     bool remove(const QString& path, QString* error) override
@@ -408,12 +406,10 @@ class RealFolders final : public Folders {
 public:
     QStringList list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters) override
     {
-        checkUserFileAccess("list", folder);
         return QDir(folder).entryList(nameFilters, filters, QDir::Name | QDir::IgnoreCase);
     }
     QList<RawFolderEntry> entries(const QString& folder) override
     {
-        checkUserFileAccess("list", folder);
         return systemFolderEntries(folder);
     }
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTextStream>
 #include <QThread>
 #include <QWidget>
@@ -98,7 +99,8 @@ bool isSystemPath(const std::string& path)
     if (path == "/")
         return false; // a folder above the program's own: decided with the use
     return std::any_of(std::begin(system), std::end(system), [&](const char* p) { return startsWith(path, p); }) ||
-           path == "/usr" || path == "/etc" || path == "/proc" || path == "/sys" || path == "/dev";
+           path == "/usr" || path == "/etc" || path == "/proc" || path == "/sys" || path == "/dev" ||
+           path == "/var/tmp";
 }
 
 std::string pathOfDescriptor(int fd)
@@ -151,37 +153,75 @@ QString xdgFolder(const char* variable, const QString& otherwise)
     return QDir::isAbsolutePath(set) ? set : QDir::homePath() + otherwise;
 }
 
-// What the desktop's libraries read of the home by themselves: settings, caches, fonts, icons, the MIME database.
-bool isDesktopsOwn(const QString& path)
+// The program's and the desktop's own places for the home and settings the process has now.
+struct OwnPlaces {
+    QStringList program; // the data folder, the program's folder
+    QStringList desktop; // what the desktop's libraries read of the home by themselves
+    QStringList onTheWay; // folders whose ancestors may be looked at
+    QStringList programs; // the search path's folders, looked in for a helper program
+    QString temp; // the temporary folder, listed for the program's own working folders
+};
+
+OwnPlaces findOwnPlaces()
 {
+    OwnPlaces places;
     const QString home = QDir::homePath();
+    places.program << StandardDataFolder() << QCoreApplication::applicationDirPath();
     const QString config = xdgFolder("XDG_CONFIG_HOME", QStringLiteral("/.config"));
     const QString data = xdgFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
     const QString cache = xdgFolder("XDG_CACHE_HOME", QStringLiteral("/.cache"));
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const struct {
-        const QString& folder;
+        QString folder;
         QStringList names;
-    } places[] = {
+    } desktop[] = {
         {config,
          {QStringLiteral("QtProject.conf"), QStringLiteral("QtProject"), QStringLiteral("Trolltech.conf"),
           QStringLiteral("user-dirs.dirs"), QStringLiteral("user-dirs.locale"), QStringLiteral("fontconfig"),
           QStringLiteral("gtk-3.0"), QStringLiteral("kdeglobals"), QStringLiteral("mimeapps.list")}},
         {data, {QStringLiteral("fonts"), QStringLiteral("icons"), QStringLiteral("mime")}},
-        {cache, {QStringLiteral("fontconfig"), QStringLiteral("qtshadercache"), QStringLiteral("mesa_shader_cache")}},
+        {cache, {QStringLiteral("fontconfig"), QStringLiteral("mesa_shader_cache")}},
         {home,
          {QStringLiteral(".fonts"), QStringLiteral(".fonts.conf"), QStringLiteral(".fonts.conf.d"),
           QStringLiteral(".fontconfig"), QStringLiteral(".icons"), QStringLiteral(".Xdefaults"),
-          QStringLiteral(".Xresources"), QStringLiteral(".XCompose")}},
+          QStringLiteral(".Xresources"), QStringLiteral(".XCompose"), QStringLiteral(".asoundrc"),
+          QStringLiteral(".asoundrc.asoundconf")}},
     };
-    for (const auto& place : places) {
-        for (const QString& name : place.names) {
-            if (lies(path, place.folder + u'/' + name) ||
-                (name.startsWith(QLatin1String("qtshadercache")) && path.startsWith(place.folder + u'/' + name)))
-                return true;
-        }
+    for (const auto& place : desktop) {
+        for (const QString& name : place.names)
+            places.desktop << QDir::cleanPath(place.folder + u'/' + name);
     }
-    return !runtime.isEmpty() && lies(path, runtime);
+    // Xlib's settings of this machine: ".Xdefaults-<host>".
+    places.desktop << home + QStringLiteral("/.Xdefaults-") + QSysInfo::machineHostName();
+    // Programs are looked up along the search path as a shell does.
+    for (const QString& folder : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(folder))
+            places.programs << QDir::cleanPath(folder);
+    }
+    if (const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR"); !runtime.isEmpty())
+        places.desktop << QDir::cleanPath(runtime);
+    places.onTheWay = places.program;
+    places.temp = QDir::cleanPath(QDir::tempPath());
+    places.onTheWay << config << data << cache << places.temp;
+    for (QString& folder : places.program)
+        folder = QDir::cleanPath(folder);
+    return places;
+}
+
+// The places, found again when the home or a settings folder has changed (a test's own home).
+OwnPlaces ownPlaces()
+{
+    static std::mutex mutex;
+    static QByteArray foundFor;
+    static OwnPlaces found;
+    QByteArray key;
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        key += qgetenv(variable) + '\n';
+    std::lock_guard lock(mutex);
+    if (key != foundFor || found.program.isEmpty()) {
+        found = findOwnPlaces();
+        foundFor = key;
+    }
+    return found;
 }
 
 bool isMade(const QString& path)
@@ -199,8 +239,12 @@ struct Frame {
 
 enum class Source { Other, Program, Test, Check };
 
-Source sourceOf(const QString& file)
+Source sourceOf(const Frame& frame)
 {
+    // Whatever an event leads to, with no code of ours in between, is the program's: Qt at work for the window.
+    if (frame.function.startsWith(QLatin1String("sonavi::Application::notify")))
+        return Source::Program;
+    const QString& file = frame.file;
     if (file.endsWith(QLatin1String("/core/windowthreadread.cpp")) ||
         file.endsWith(QLatin1String("/core/systemcallcheck.cpp")))
         return Source::Check;
@@ -242,12 +286,12 @@ const std::vector<Frame>& framesAt(void* pc)
 
 std::vector<Frame> callersStack()
 {
-    void* pcs[64];
-    const int depth = backtrace(pcs, 64);
+    void* pcs[48];
+    const int depth = backtrace(pcs, 48);
     std::vector<Frame> frames;
     for (int i = 1; i < depth; ++i) {
         for (const Frame& frame : framesAt(pcs[i])) {
-            if (sourceOf(frame.file) != Source::Check) // the check's own frames and the watched call's go
+            if (sourceOf(frame) != Source::Check) // the check's own frames and the watched call's go
                 frames.push_back(frame);
         }
     }
@@ -258,7 +302,7 @@ std::vector<Frame> callersStack()
 bool testsOwnCall(const std::vector<Frame>& stack)
 {
     for (const Frame& frame : stack) {
-        switch (sourceOf(frame.file)) {
+        switch (sourceOf(frame)) {
         case Source::Test:
             return true;
         case Source::Program:
@@ -316,8 +360,8 @@ void decide(const char* what, const QString& path, PathUse use, bool standsIn)
                          qPrintable(path));
         return;
     }
-    // One access is reported once within an event, however many calls it takes (an open, a stat, reads).
-    if (reportedRound == eventRound && reportedPath == path && events > 0)
+    // One access is reported once, however many calls it takes (an open, a stat, reads of a listing).
+    if (reportedRound == eventRound && reportedPath == path)
         return;
     reportedRound = eventRound;
     reportedPath = path;
@@ -427,15 +471,17 @@ bool isProgramsOwnPath(const QString& path, PathUse use)
     const QString clean = QDir::cleanPath(QDir::isRelativePath(path) ? QDir::current().absoluteFilePath(path) : path);
     if (isSystemPath(QFile::encodeName(clean).toStdString()))
         return true;
-    const QString own[] = {StandardDataFolder(), QCoreApplication::applicationDirPath()};
-    if (std::any_of(std::begin(own), std::end(own), [&](const QString& folder) { return lies(clean, folder); }))
+    const OwnPlaces places = ownPlaces();
+    const auto within = [&](const QStringList& folders) {
+        return std::any_of(folders.begin(), folders.end(), [&](const QString& folder) { return lies(clean, folder); });
+    };
+    if (within(places.program) || within(places.desktop) || isMade(clean))
         return true;
-    if (isDesktopsOwn(clean) || isMade(clean))
+    if ((use == PathUse::Look && within(places.programs)) || (use == PathUse::List && clean == places.temp))
         return true;
     // On the way to the program's own folders: a look, not a listing.
-    return use == PathUse::Look && std::any_of(std::begin(own), std::end(own), [&](const QString& folder) {
-               return holds(clean, folder) || holds(clean, QDir::tempPath());
-           });
+    return use == PathUse::Look && std::any_of(places.onTheWay.begin(), places.onTheWay.end(),
+                                               [&](const QString& folder) { return holds(clean, folder); });
 }
 
 void noteProgramsOwnPath(const QString& path)

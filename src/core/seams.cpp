@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QInputDialog>
 #include <QNetworkInformation>
 #include <QPrinter>
@@ -57,10 +58,15 @@ QWidget* messageOwner(QWidget* parent)
     return nullptr;
 }
 
-// The files chosen in a file dialog shown modal; none when it was cancelled. The dialog types its files by name.
+// The files chosen in a file dialog shown modal; none when it was cancelled. The dialog types its files by name and
+// looks up no path while the user types one (no completer), nor a link's target or a folder's own icon.
 QStringList shown(QFileDialog& dialog)
 {
     dialog.setIconProvider(nameIconProvider());
+    dialog.setOption(QFileDialog::DontResolveSymlinks);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setCompleter(nullptr);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 

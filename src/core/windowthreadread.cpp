@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTextStream>
@@ -20,6 +21,7 @@
 #include <pthread.h>
 #include <set>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -166,9 +168,14 @@ OwnPlaces findOwnPlaces()
 {
     OwnPlaces places;
     const QString home = QDir::homePath();
-    places.program << StandardDataFolder() << QCoreApplication::applicationDirPath();
+    // The data folder lies in the documents folder once there is one, in the home before.
+    const QString data = StandardDataFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    places.program << data << QCoreApplication::applicationDirPath() << home + u'/' + QFileInfo(data).fileName();
+    if (!documents.isEmpty())
+        places.program << documents + u'/' + QFileInfo(data).fileName();
     const QString config = xdgFolder("XDG_CONFIG_HOME", QStringLiteral("/.config"));
-    const QString data = xdgFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+    const QString shared = xdgFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
     const QString cache = xdgFolder("XDG_CACHE_HOME", QStringLiteral("/.cache"));
     const struct {
         QString folder;
@@ -177,8 +184,9 @@ OwnPlaces findOwnPlaces()
         {config,
          {QStringLiteral("QtProject.conf"), QStringLiteral("QtProject"), QStringLiteral("Trolltech.conf"),
           QStringLiteral("user-dirs.dirs"), QStringLiteral("user-dirs.locale"), QStringLiteral("fontconfig"),
-          QStringLiteral("gtk-3.0"), QStringLiteral("kdeglobals"), QStringLiteral("mimeapps.list")}},
-        {data, {QStringLiteral("fonts"), QStringLiteral("icons"), QStringLiteral("mime")}},
+          QStringLiteral("gtk-3.0"), QStringLiteral("kdeglobals"), QStringLiteral("mimeapps.list"),
+          QStringLiteral("XCompose"), QStringLiteral("alsa")}},
+        {shared, {QStringLiteral("fonts"), QStringLiteral("icons"), QStringLiteral("mime")}},
         {cache, {QStringLiteral("fontconfig"), QStringLiteral("mesa_shader_cache")}},
         {home,
          {QStringLiteral(".fonts"), QStringLiteral(".fonts.conf"), QStringLiteral(".fonts.conf.d"),
@@ -201,7 +209,7 @@ OwnPlaces findOwnPlaces()
         places.desktop << QDir::cleanPath(runtime);
     places.onTheWay = places.program;
     places.temp = QDir::cleanPath(QDir::tempPath());
-    places.onTheWay << config << data << cache << places.temp;
+    places.onTheWay << config << shared << cache << places.temp;
     for (QString& folder : places.program)
         folder = QDir::cleanPath(folder);
     return places;
@@ -314,12 +322,13 @@ bool testsOwnCall(const std::vector<Frame>& stack)
     return false;
 }
 
-// The entry of the list of places still open that the stack passes through, or "".
+// The entry of the list of places still open that the stack passes through (a function named, or a source file
+// for its lambdas), or "".
 QString openPlace(const std::vector<Frame>& stack)
 {
     for (const Frame& frame : stack) {
         for (const QString& place : openPlaces) {
-            if (frame.function.contains(place))
+            if (frame.function.contains(place) || (place.endsWith(QLatin1String(".cpp")) && frame.file.endsWith(place)))
                 return place;
         }
     }
@@ -345,28 +354,31 @@ UserFileAccessReport report()
     return installed;
 }
 
+enum class Verdict { Own, TestsOwn, Users };
+
 // Decides about an access of path on the window's thread in an event or with a window shown.
-void decide(const char* what, const QString& path, PathUse use, bool standsIn)
+Verdict decide(const char* what, const QString& path, PathUse use, bool standsIn)
 {
     if (path.isEmpty() || isProgramsOwnPath(path, use))
-        return;
+        return Verdict::Own;
     const std::vector<Frame> stack = callersStack();
     if (!standsIn && testsOwnCall(stack))
-        return;
+        return Verdict::TestsOwn;
     if (const QString place = openPlace(stack); !place.isEmpty()) {
         static std::set<QString> warned;
         if (warned.insert(place + u'\n' + path).second)
             std::fprintf(stderr, "window thread (still open: %s): %s of a user's file %s\n", qPrintable(place), what,
                          qPrintable(path));
-        return;
+        return Verdict::Users;
     }
     // One access is reported once, however many calls it takes (an open, a stat, reads of a listing).
     if (reportedRound == eventRound && reportedPath == path)
-        return;
+        return Verdict::Users;
     reportedRound = eventRound;
     reportedPath = path;
     if (const UserFileAccessReport told = report())
         told(QString::fromLatin1(what), path, stackText(stack));
+    return Verdict::Users;
 }
 
 QStringList readOpenPlaces()
@@ -411,8 +423,14 @@ void checkDescriptor(const char* what, PathUse use, int fd)
     const std::string path = pathOfDescriptor(fd);
     if (path.empty() || path[0] != '/' || isSystemPath(path))
         return;
-    // A file removed since its open is named "... (deleted)": the program's own working files mostly.
-    decide(what, QFile::decodeName(path.c_str()), use, false);
+    // A test reading its own file block by block: its stack is looked at once for the descriptor.
+    static std::unordered_map<int, std::string> testsOwnReads;
+    if (use == PathUse::Read) {
+        if (const auto known = testsOwnReads.find(fd); known != testsOwnReads.end() && known->second == path)
+            return;
+    }
+    if (decide(what, QFile::decodeName(path.c_str()), use, false) == Verdict::TestsOwn && use == PathUse::Read)
+        testsOwnReads[fd] = path;
 }
 
 void noteMade(int dirfd, const char* path)
@@ -439,6 +457,14 @@ UserFileAccessReport installWindowThreadCheck(UserFileAccessReport report)
         if (!threadKnown.load()) {
             windowThread = pthread_self();
             threadKnown.store(true, std::memory_order_release);
+            // The symbolizer reads the program's debug information at its first use, for seconds: it does so beside
+            // the window from the start, not in the first report.
+            if (__sanitizer_symbolize_pc) {
+                std::thread([] {
+                    char text[256];
+                    __sanitizer_symbolize_pc(reinterpret_cast<void*>(&reportOnStandardError), "%f", text, sizeof text);
+                }).detach();
+            }
         }
     }
     std::lock_guard lock(reportMutex);

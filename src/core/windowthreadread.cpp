@@ -21,7 +21,6 @@
 #include <pthread.h>
 #include <set>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -68,9 +67,14 @@ struct Inside {
     Inside& operator=(const Inside&) = delete;
 };
 
+pid_t windowProcess = 0;
+
+// A child forked from the window's thread runs on a copy of it: it checks nothing (nor takes a lock another thread
+// held at the fork).
 bool isWindowThread()
 {
-    return threadKnown.load(std::memory_order_acquire) && pthread_equal(pthread_self(), windowThread);
+    return threadKnown.load(std::memory_order_acquire) && pthread_equal(pthread_self(), windowThread) &&
+           ::getpid() == windowProcess;
 }
 
 bool onWindowThread() { return checking.load(std::memory_order_relaxed) && isWindowThread(); }
@@ -456,15 +460,8 @@ UserFileAccessReport installWindowThreadCheck(UserFileAccessReport report)
         tempFolder = QFile::encodeName(QDir::cleanPath(QDir::tempPath())).toStdString() + '/';
         if (!threadKnown.load()) {
             windowThread = pthread_self();
+            windowProcess = ::getpid();
             threadKnown.store(true, std::memory_order_release);
-            // The symbolizer reads the program's debug information at its first use, for seconds: it does so beside
-            // the window from the start, not in the first report.
-            if (__sanitizer_symbolize_pc) {
-                std::thread([] {
-                    char text[256];
-                    __sanitizer_symbolize_pc(reinterpret_cast<void*>(&reportOnStandardError), "%f", text, sizeof text);
-                }).detach();
-            }
         }
     }
     std::lock_guard lock(reportMutex);

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/filesizesignal.h"
 #include "core/quitsignals.h"
+#include "core/windowthreadread.h"
 #include "platform/audio/cd.h"
 
 #include <QApplication>
@@ -16,8 +17,10 @@ int main(int argc, char** argv)
     // The program's settings: filled by the start window and the main window's loading, handed to every object
     // that needs them. Made before the application so that they outlive every window.
     sonavi::Config settings;
-    QApplication app(argc, argv);
+    sonavi::Application app(argc, argv);
     QApplication::setApplicationName("Sonavi");
+    // The test build reports a look at a user's file on the window's thread on standard error.
+    sonavi::installWindowThreadCheck(sonavi::reportOnStandardError);
     sonavi::installGermanTranslations(app);
     // A logout, a shutdown or kill saves as the quit's "Ja" does.
     sonavi::QuitSignals quitSignals;

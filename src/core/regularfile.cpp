@@ -1,8 +1,6 @@
 #include "core/regularfile.h"
 
-#include "core/windowthreadread.h"
 
-#include <QFile>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -21,7 +19,6 @@ ssize_t readStorage(int fd, void* out, size_t count, off_t offset) { return stor
 
 int openRegularFile(const char* name)
 {
-    checkUserFileAccess("open", QFile::decodeName(name));
     int fd = -1;
     do {
         fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);

@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QInputDialog>
 #include <QNetworkInformation>
 #include <QPrinter>
@@ -59,10 +60,15 @@ QWidget* messageOwner(QWidget* parent)
     return nullptr;
 }
 
-// The files chosen in a file dialog shown modal; none when it was cancelled. The dialog types its files by name.
+// The files chosen in a file dialog shown modal; none when it was cancelled. The dialog types its files by name and
+// looks up no path while the user types one (no completer), nor a link's target or a folder's own icon.
 QStringList shown(QFileDialog& dialog)
 {
     dialog.setIconProvider(nameIconProvider());
+    dialog.setOption(QFileDialog::DontResolveSymlinks);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setCompleter(nullptr);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
@@ -372,7 +378,6 @@ public:
     }
     bool answers(const QString& root) override
     {
-        checkUserFileAccess("statfs", root);
         const QStorageInfo volume(root);
         return volume.isValid() && volume.isReady() && volume.bytesTotal() > 0;
     }
@@ -398,7 +403,6 @@ public:
     }
     bool isWritable(const QString& path) override
     {
-        checkUserFileAccess("stat", path);
         return QFileInfo(path).isWritable();
     }
     bool remove(const QString& path, QString* error) override
@@ -422,12 +426,10 @@ class RealFolders final : public Folders {
 public:
     QStringList list(const QString& folder, const QStringList& nameFilters, QDir::Filters filters) override
     {
-        checkUserFileAccess("list", folder);
         return QDir(folder).entryList(nameFilters, filters, QDir::Name | QDir::IgnoreCase);
     }
     QList<RawFolderEntry> entries(const QString& folder) override
     {
-        checkUserFileAccess("list", folder);
         return systemFolderEntries(folder);
     }
     bool isFolder(const QString& path) override

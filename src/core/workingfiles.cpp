@@ -2,6 +2,7 @@
 
 #include "core/leftovernote.h"
 #include "core/textcodec.h"
+#include "core/windowthreadread.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,8 +167,10 @@ QString makeNewFile(const QString& before, const QString& after,
                 ::linkat(AT_FDCWD, open.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
             const int error = errno;
             ::close(fd);
-            if (named)
+            if (named) {
+                noteProgramsOwnPath(path);
                 return path;
+            }
             if (error == EEXIST)
                 continue;
             if (error != ENOENT) // without /proc: named first, as below
@@ -182,6 +185,7 @@ QString makeNewFile(const QString& before, const QString& after,
             continue;
         if (fd < 0)
             return {};
+        noteProgramsOwnPath(path);
         const bool prepared = prepare(fd, path);
         ::close(fd);
         if (prepared)

@@ -22,7 +22,7 @@ if [ "${1:-}" = "--inside" ]; then
   # fail, wait_for, wait_until(_ms), clock, find_window(_prefix), click_part, part_centre, pass_start_window,
   # start_window_manager, first_start_with_three_rows, player1_rows, delete_first_player1_row
   source "$(dirname "$0")/../support/x11_drive.sh"
-  trap 'end_run; [ -z "$sm" ] || kill "$sm" 2>/dev/null || true' EXIT
+  trap 'stop_run; [ -z "$sm" ] || kill "$sm" 2>/dev/null || true; window_thread_verdict' EXIT
 
   # xsm's answers to the program (xsm -verbose), counted in its log.
   saves_done() { grep -c "received SAVE YOURSELF DONE" "$work/xsm.log" || true; }

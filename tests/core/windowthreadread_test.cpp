@@ -7,10 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace sonavi {
 namespace {
@@ -21,8 +25,9 @@ protected:
     {
         if (!windowThreadCheckBuilt())
             GTEST_SKIP() << "this build does not check";
-        earlier = installWindowThreadCheck([this](const QString& what, const QString& path) {
+        earlier = installWindowThreadCheck([this](const QString& what, const QString& path, const QString& stack) {
             reported << what + u' ' + path;
+            stacks << stack;
         });
     }
     void TearDown() override
@@ -58,18 +63,47 @@ protected:
 
     UserFileAccessReport earlier;
     QStringList reported;
+    QStringList stacks;
     QTemporaryDir user;
 };
 
-TEST_F(WindowThreadCheckTest, AUsersFileReadInAnEventIsReportedWithItsPath)
+TEST_F(WindowThreadCheckTest, AUsersFileOpenedInAnEventIsReportedOnceWithItsPathAndCaller)
 {
     const QString path = write(user.filePath("Lied.wav"));
     inAnEvent([&] { readWhole(path); });
-    EXPECT_EQ(reported, (QStringList {"open " + path, "read " + path}));
+    EXPECT_EQ(reported, QStringList {"open " + path});
+    EXPECT_TRUE(stacks.value(0).contains("BufferedFile::open")) << stacks.value(0).toStdString();
 
     reported.clear();
     inAnEvent([&] { seams().folders->list(user.path(), {}, QDir::Files); });
     EXPECT_EQ(reported, QStringList {"list " + user.path()});
+}
+
+TEST_F(WindowThreadCheckTest, WhoeverCallsTheSystemOnTheProgramsBehalfIsSeen)
+{
+    // Qt's look at a folder, the C library's stat, TagLib's and libsndfile's reads alike.
+    const QString path = write(user.filePath("Lied.wav"));
+    inAnEvent([&] { DirExists(user.path()); });
+    ASSERT_EQ(reported, QStringList {"statx " + user.path()});
+    EXPECT_TRUE(stacks.value(0).contains("DirExists")) << stacks.value(0).toStdString();
+}
+
+TEST_F(WindowThreadCheckTest, AUsersFilesInTheConfigurationAndTemporaryFoldersAreAUsers)
+{
+    const QString configured = write(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                     QStringLiteral("/Notizen.txt"));
+    // A file of the program's name in the temporary folder that this process did not make.
+    const QByteArray named = QFile::encodeName(QDir::tempPath() + QStringLiteral("/sonavi-fremd-") +
+                                               QString::number(QCoreApplication::applicationPid()));
+    const int fd = int(::syscall(SYS_openat, AT_FDCWD, named.constData(), O_CREAT | O_WRONLY, 0600));
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    inAnEvent([&] {
+        readWhole(configured);
+        readWhole(QFile::decodeName(named));
+    });
+    ::unlink(named.constData());
+    EXPECT_EQ(reported, (QStringList {"open " + configured, "open " + QFile::decodeName(named)}));
 }
 
 TEST_F(WindowThreadCheckTest, AWorkerOrTheProgramsOwnFilesOrATestsOwnReadAreNot)
@@ -78,13 +112,17 @@ TEST_F(WindowThreadCheckTest, AWorkerOrTheProgramsOwnFilesOrATestsOwnReadAreNot)
     std::thread([&] { readWhole(path); }).join();
     readWhole(path); // the test's own call, no window at work
     const QString own = write(StandardDataFolder() + QStringLiteral("/Musikarchiv.mav"));
-    // A working folder the program names in the system's temporary folder (a disc image's cue sheet).
+    // A working folder the program makes in the system's temporary folder (a disc image's cue sheet).
     QTemporaryDir cue(QDir::tempPath() + QStringLiteral("/sonavi-cue-1-XXXXXX"));
     const QString working = write(cue.filePath(QStringLiteral(".sonavi-cue")));
     inAnEvent([&] {
         readWhole(own);
         readWhole(working);
-        const TestsOwnAccess mine;
+        // The test's own file work in an event.
+        QFile mine(path);
+        EXPECT_TRUE(mine.open(QIODevice::ReadOnly));
+        EXPECT_EQ(mine.readAll().size(), 100);
+        const TestsOwnAccess checking;
         readWhole(path);
     });
     EXPECT_TRUE(reported.isEmpty()) << reported.join(" | ").toStdString();

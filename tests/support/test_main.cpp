@@ -30,24 +30,10 @@ private:
     std::unique_ptr<QTemporaryDir> home_;
 };
 
-// Notes each event the window's thread handles, so that the check knows the window is at work.
-class TestApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        const sonavi::WindowThreadEvent handling;
-        return QApplication::notify(receiver, event);
-    }
-};
-
-extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
-
-void reportWindowThreadAccess(const QString& what, const QString& path)
+void reportWindowThreadAccess(const QString& what, const QString& path, const QString& stack)
 {
-    ADD_FAILURE() << "window thread: " << what.toStdString() << " of a user's file " << path.toStdString();
-    if (__sanitizer_print_stack_trace)
-        __sanitizer_print_stack_trace();
+    ADD_FAILURE() << "window thread: " << what.toStdString() << " of a user's file " << path.toStdString() << "\n"
+                  << stack.toStdString();
 }
 
 } // namespace
@@ -59,7 +45,7 @@ int main(int argc, char** argv)
     if (const auto status = sonavi::test::runChildWork(argc, argv))
         return *status;
     ::testing::InitGoogleTest(&argc, argv);
-    TestApplication app(argc, argv);
+    sonavi::Application app(argc, argv);
     sonavi::installWindowThreadCheck(reportWindowThreadAccess);
     QApplication::setApplicationName("Sonavi");
     ::testing::UnitTest::GetInstance()->listeners().Append(new PrivateHome);

@@ -12,9 +12,14 @@
 # hang, it does not time the program.
 wait_scale=${SONAVI_WAIT_SCALE:-3}
 
-# At the end of the run, however it ends, the program, the window manager and the event listener go with it.
-# SIGTERM lets the program save first: the run's folder goes only after it has ended (killed after 30 s).
+# At the end of the run, however it ends, the program, the window manager and the event listener go with it, and
+# the run fails where the program looked at a user's file on its window's thread (the test build's check).
 end_run() {
+  stop_run
+  window_thread_verdict
+}
+# SIGTERM lets the program save first: the run's folder goes only after it has ended (killed after 30 s).
+stop_run() {
   if [ -n "${app:-}" ]; then
     kill "$app" 2>/dev/null || true
     local until=$((SECONDS + 30 * wait_scale))
@@ -24,6 +29,16 @@ end_run() {
   fi
   if [ -n "${wm:-}" ]; then kill "$wm" 2>/dev/null || true; fi
   if [ -n "${display_events:-}" ]; then kill "$display_events" 2>/dev/null || true; fi
+}
+# The test build's program writes "window thread: <call> of a user's file <path>" and the caller's stack to its
+# output for each such look; the run fails with them.
+window_thread_verdict() {
+  if grep -q "^window thread: " "$work/app.log" 2>/dev/null; then
+    echo "FAILED: the program looked at a user's file on its window's thread:"
+    grep -A 40 "^window thread: " "$work/app.log" | head -n 400
+    trap - EXIT
+    exit 1
+  fi
 }
 trap end_run EXIT
 

@@ -1,7 +1,6 @@
 #include "platform/audio/bufferedfile.h"
 
 #include "core/regularfile.h"
-#include "core/windowthreadread.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -79,7 +78,6 @@ qint64 BufferedFile::fetch(qint64 at, char* out, qint64 count)
 
 qint64 BufferedFile::read(void* out, qint64 count)
 {
-    checkUserFileAccess("read", fd_);
     if (spent() || failed_)
         return 0;
     if (limited_)

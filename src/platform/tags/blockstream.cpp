@@ -1,7 +1,6 @@
 #include "platform/tags/blockstream.h"
 
 #include "core/regularfile.h"
-#include "core/windowthreadread.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -43,7 +42,6 @@ BlockReadStream::~BlockReadStream()
 
 long readAt(int fd, long offset, char* to, long size)
 {
-    checkUserFileAccess("read", fd);
     long done = 0;
     while (done < size) {
         const ssize_t n = core::readStorage(fd, to + done, static_cast<size_t>(size - done), offset + done);

@@ -61,13 +61,10 @@ std::optional<QList<PathLook>> lookWhileAnswering(const QStringList& paths)
 
 void LatestLook::look(const QStringList& paths, std::function<void(QList<PathLook>)> done)
 {
-    const quint64 number = ++latest_;
-    pending_ = true;
+    const quint64 number = last_.ask();
     lookBeside(*this, paths, [this, number, done = std::move(done)](QList<PathLook> looks) {
-        if (number != latest_)
-            return;
-        pending_ = false;
-        done(std::move(looks));
+        if (last_.take(number))
+            done(std::move(looks));
     });
 }
 
@@ -78,8 +75,7 @@ void LatestLook::look(const QString& path, std::function<void(PathLook)> done)
 
 void LatestLook::drop()
 {
-    ++latest_;
-    pending_ = false;
+    last_.take(last_.ask());
 }
 
 } // namespace sonavi

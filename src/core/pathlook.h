@@ -2,6 +2,7 @@
 // Looks at a user's paths beside the window: whether each exists, as what, how large, whether it may be written.
 // A share whose server is gone holds a look for as long as it is gone; here it holds a worker, never the window.
 
+#include "core/besidework.h"
 #include "core/seams.h"
 
 #include <QList>
@@ -34,11 +35,10 @@ public:
     void look(const QString& path, std::function<void(PathLook)> done);
     // The look on its way answers nothing.
     void drop();
-    bool pending() const { return pending_; }
+    bool pending() const { return last_.out(); }
 
 private:
-    quint64 latest_ = 0;
-    bool pending_ = false;
+    LastLook last_;
 };
 
 } // namespace sonavi

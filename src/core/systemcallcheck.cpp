@@ -422,11 +422,16 @@ ssize_t readv(int fd, const struct iovec* to, int count)
     return real(fd, to, count);
 }
 
+// A test's stand-in that holds chosen reads (a disc image's sectors) until the test lets them go.
+void sonavi_before_fread(FILE* stream, size_t bytes) __attribute__((weak));
+
 size_t fread(void* to, size_t size, size_t count, FILE* stream)
 {
     SONAVI_NEXT(fread);
     if (stream)
         onDescriptor("read", PathUse::Read, fileno(stream));
+    if (sonavi_before_fread)
+        sonavi_before_fread(stream, size * count);
     return real(to, size, count, stream);
 }
 

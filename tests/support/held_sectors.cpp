@@ -118,12 +118,18 @@ void HeldSectors::release()
 
 } // namespace sonavi::test
 
-// Takes the C library's place for every caller in the test (libcdio among them); without a hold it only passes on.
-extern "C" size_t fread(void* buffer, size_t size, size_t count, FILE* stream)
+// libcdio reads an image with fread. The test build's check of the system calls takes fread's place and calls this
+// first; where no check is built, the weak fread below takes the C library's place itself.
+extern "C" void sonavi_before_fread(FILE* stream, size_t bytes)
+{
+    if (sonavi::test::holding.load())
+        sonavi::test::waitIfHeld(stream, bytes);
+}
+
+extern "C" __attribute__((weak)) size_t fread(void* buffer, size_t size, size_t count, FILE* stream)
 {
     using Fread = size_t (*)(void*, size_t, size_t, FILE*);
     static const auto next = reinterpret_cast<Fread>(dlsym(RTLD_NEXT, "fread"));
-    if (sonavi::test::holding.load())
-        sonavi::test::waitIfHeld(stream, size * count);
+    sonavi_before_fread(stream, size * count);
     return next(buffer, size, count, stream);
 }

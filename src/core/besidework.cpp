@@ -2,10 +2,19 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <system_error>
 #include <thread>
 
 namespace sonavi {
+
+namespace {
+
+std::atomic<int> workersRunning {0};
+
+} // namespace
+
+int besideWorkersRunning() { return workersRunning.load(); }
 
 namespace detail {
 
@@ -35,9 +44,14 @@ void BesideCall::begin(const std::shared_ptr<BesideCall>& call, QObject& receive
     call->waiter_ = new BesideWaiter(receiver, call);
     if (deadline > kNoDeadline)
         QTimer::singleShot(deadline, call->waiter_, [call] { call->settle(false); });
+    ++workersRunning;
     try {
-        std::thread(std::move(work)).detach();
+        std::thread([work = std::move(work)] {
+            work();
+            --workersRunning;
+        }).detach();
     } catch (const std::system_error&) {
+        --workersRunning;
         // No worker to be had: the file is not opened where it could hold the receiver.
         QTimer::singleShot(0, call->waiter_, [call] { call->settle(false); });
     }

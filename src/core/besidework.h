@@ -94,6 +94,9 @@ void runBeside(QObject& receiver, std::function<T()> work, std::function<void(T)
         receiver, [work = std::move(work)](const BesideNews&) { return work(); }, std::move(done), deadline);
 }
 
+// The workers whose work has not returned yet (a test's stand-ins must outlive them).
+int besideWorkersRunning();
+
 // Numbers the looks of one kind that a receiver asks beside itself, so that it takes only the answer to the last one
 // asked: the answer to an earlier look that comes late is dropped.
 class LastLook {

@@ -394,13 +394,18 @@ TEST_F(ExportTest, MissingFilesBlockTheExport)
     add(two, source + QStringLiteral("auch weg.mp3"));
     frmExport& w = open(2);
     chooseTarget();
-    // Selecting the list and loading both run the totals.
+    // Selecting the list and loading both run the totals; each run tells, the one replaced too, when it answers.
+    const auto told = [&](qsizetype count) {
+        return processEventsUntil([&] { return fakes.dialogs.texts().size() >= count; });
+    };
+    EXPECT_TRUE(told(2));
     EXPECT_EQ(fakes.dialogs.texts(), QStringList(2, exportMissing));
     EXPECT_FALSE(w.Command2->isEnabled());
 
     fakes.dialogs.asked.clear();
     w.List1->setCurrentRow(2);
     settled(w);
+    EXPECT_TRUE(told(2));
     EXPECT_EQ(fakes.dialogs.texts(), QStringList(2, exportMissing));
     EXPECT_EQ(w.lblTitelanzahl->text(), QStringLiteral("4"));
     // Playlist 1 up to its missing row, playlist 2's missing row.

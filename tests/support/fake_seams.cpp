@@ -1,5 +1,6 @@
 #include "support/fake_seams.h"
 
+#include "core/besidework.h"
 #include "core/trash.h"
 #include "core/utilities.h"
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <chrono>
+#include <thread>
 
 namespace sonavi::test {
 
@@ -240,6 +243,13 @@ FakeSeams::FakeSeams()
                      &programEnd};
 }
 
-FakeSeams::~FakeSeams() { seams() = saved_; }
+FakeSeams::~FakeSeams()
+{
+    // A worker still inside a stand-in (a walk that goes on after its window closed) would call it once it is gone.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (besideWorkersRunning() > 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    seams() = saved_;
+}
 
 } // namespace sonavi::test

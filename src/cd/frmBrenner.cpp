@@ -108,8 +108,9 @@ frmBrenner::frmBrenner(std::unique_ptr<BurnerControl> control, QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmBrenner::cmdCancel_Click);
     // Rows added count once each: a list of thousands is not summed again for every row.
     connect(&files, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-        filesBytes_ += burnFilesBytes(files.paths(first, last));
+        rowBytes_.insert(first, last - first + 1, 0);
         showFileTotals();
+        lookBeside(*this, files.paths(first, last), [this, first](QList<PathLook> looks) { countRows(first, looks); });
     });
     connect(cDiscwright1, &BurnerControl::StartBurning, this, &frmBrenner::Burner_StartBurning);
     connect(cDiscwright1, &BurnerControl::BurnProgress, this, &frmBrenner::Burner_BurnProgress);
@@ -128,7 +129,7 @@ frmBrenner::frmBrenner(std::unique_ptr<BurnerControl> control, QWidget* parent)
 
 frmBrenner::~frmBrenner() = default;
 
-bool frmBrenner::burning() const { return cDiscwright1->isBusy(); }
+bool frmBrenner::burning() const { return adding_ || cDiscwright1->isBusy(); }
 
 bool frmBrenner::event(QEvent* event)
 {
@@ -214,7 +215,17 @@ void frmBrenner::CheckDiscReady()
 
 void frmBrenner::UpdateFileTotals()
 {
-    filesBytes_ = burnFilesBytes(files.paths());
+    showFileTotals();
+    totalsLook_.look(files.paths(), [this](QList<PathLook> looks) { countRows(0, looks); });
+}
+
+void frmBrenner::countRows(int first, const QList<PathLook>& looks)
+{
+    for (int i = 0; i < looks.size() && first + i < rowBytes_.size(); ++i) {
+        const qint64 bytes = looks[i].isFile() ? looks[i].size : 0;
+        filesBytes_ += bytes - rowBytes_[first + i];
+        rowBytes_[first + i] = bytes;
+    }
     showFileTotals();
 }
 
@@ -244,12 +255,15 @@ void frmBrenner::cmdBurn_Click()
     WaitCursor hourglass;
     setStatus(QStringLiteral("Dateien werden eingelesen, bitte warten..."));
     QCoreApplication::processEvents();
+    // The control looks at each file beside the window, which answers meanwhile.
+    adding_ = true;
     for (const QString& path : files.paths()) {
         if (!cDiscwright1->FileAdd(path))
             seams().dialogs->messageBox(this, QMessageBox::Warning, QStringLiteral("Error"),
                                         QStringLiteral("Diese Datei konnte nicht hinzugefügt werden: ") + path,
                                         QMessageBox::Ok, QMessageBox::Ok);
     }
+    adding_ = false;
     QCoreApplication::processEvents();
     cDiscwright1->FilesGet();
     cDiscwright1->setVolumeID(QStringLiteral("Sonavi_CD-Brenner"));

@@ -7,6 +7,7 @@
 #include "control/cDiscwright.h"
 #include "simulateddrive.h"
 #include "support/fake_seams.h"
+#include "support/held_looks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -116,6 +117,8 @@ protected:
             exportList.addFile(name, path, QStringLiteral("x"));
         }
         exportList.showWindow();
+        // The totals fill in once the looks at the files have answered.
+        EXPECT_TRUE(looksAnswered());
         frmBrenner* w = exportList.window();
         if (w)
             QObject::connect(w->sbar, &QStatusBar::messageChanged, w, [this](const QString& text) {
@@ -203,6 +206,7 @@ TEST_F(BurnerWindowTest, LoadingListsTheWriterItsSpeedsAndTheReadyDisc)
     grown.close();
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(w, &activate);
+    EXPECT_TRUE(looksAnswered());
     EXPECT_EQ(w->lblSize->text(), QStringLiteral("4")); // 4.5 MiB
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Writes a project as one track-at-once data track: the image header from a temporary file, then every
 // project file padded to whole sectors, streamed straight from the file; closes track and session. A worker reads
-// ahead while the drive writes.
+// ahead while the drive writes; the looks at the files and the header are made on a worker while the host's events
+// run.
 
 #include "iso/VX_ISO9660Writer.h"
 #include "transport/clsCDROM.h"
@@ -83,7 +84,11 @@ private:
         int tracks = 0;
         int sessions = 0;
     };
-    int burn(const QString& id, const QString& imagePath);
+    // The file steps (the project's files looked at, the image header made) run beside the host's window.
+    int burn(const QString& id);
+    // Writes the header image and the files it describes behind it, and closes the track.
+    int burnHeader(const QString& id, const Disc& disc, const QList<IsoFileEntry>& files, const QString& imagePath,
+                   qint64 headerBytes);
     // Medium, drive and write parameters; underrun protection where the drive reports it.
     int prepare(const QString& id, Disc& out);
     bool underrunProtectionReported(const QString& id, int writeCapabilities);

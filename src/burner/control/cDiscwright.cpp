@@ -146,7 +146,7 @@ qint32 cDiscwright::FilesCount() const
 void cDiscwright::Cancel()
 {
     if (dataCD_)
-        dataCD_->bCancel = true;
+        dataCD_->Cancel();
 }
 
 bool cDiscwright::IsDriveReady(const QString& sDrvID)

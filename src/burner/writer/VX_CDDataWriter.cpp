@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <array>
 #include <cmath>
@@ -331,12 +332,24 @@ int VX_CDDataWriter::burnHeader(const QString& id, const Disc& disc, const QList
     return result;
 }
 
+void VX_CDDataWriter::Cancel()
+{
+    bCancel = true;
+    if (reading_)
+        reading_->stopWaiting();
+}
+
 int VX_CDDataWriter::writeSources(const QString& id, const QList<BurnSource>& sources, quint32& lba)
 {
     // The worker reads the next buffers while this thread hands the current one to the drive.
     SourceReader reader(sources, kBufferSize, kReadAheadBuffers);
+    reading_ = &reader;
+    const auto readerGone = qScopeGuard([this] { reading_ = nullptr; });
     while (!bCancel) {
         const SourceReader::Block* block = reader.next();
+        // The host ended while a read held the next block: the disc does not hold the image.
+        if (!block && reader.cutShort())
+            return FileAccess;
         if (!block)
             break;
         if (block->failed)

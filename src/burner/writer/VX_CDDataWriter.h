@@ -47,6 +47,8 @@ public:
     void setISOClass(VX_ISO9660Writer* iso);
     int WriteISOtoCD(const QString& id);
     bool bCancel = false;
+    // Sets bCancel, from an event while the burn runs; a wait for the files' next block ends at once.
+    void Cancel();
 
     static constexpr qint64 kBufferSize = 4 * 1024 * 1024;
     static constexpr int kReadAheadBuffers = 3;
@@ -107,6 +109,7 @@ private:
     clsCDROM& t_;
     QString tempDir_;
     QPointer<VX_ISO9660Writer> iso_;
+    SourceReader* reading_ = nullptr; // while the sources are written
     qint64 totalSectors_ = 0;
     quint32 startLBA_ = 0;
 };

@@ -20,6 +20,8 @@
 #include <QStatusBar>
 #include <QTreeView>
 
+#include <utility>
+
 namespace sonavi {
 
 namespace {
@@ -110,7 +112,10 @@ frmBrenner::frmBrenner(std::unique_ptr<BurnerControl> control, QWidget* parent)
     connect(&files, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
         rowBytes_.insert(first, last - first + 1, 0);
         showFileTotals();
-        lookBeside(*this, files.paths(first, last), [this, first](QList<PathLook> looks) { countRows(first, looks); });
+        if (!lookingAtNewRows_)
+            lookAtNewRows(first);
+        else if (unlookedFrom_ < 0)
+            unlookedFrom_ = first;
     });
     connect(cDiscwright1, &BurnerControl::StartBurning, this, &frmBrenner::Burner_StartBurning);
     connect(cDiscwright1, &BurnerControl::BurnProgress, this, &frmBrenner::Burner_BurnProgress);
@@ -217,6 +222,17 @@ void frmBrenner::UpdateFileTotals()
 {
     showFileTotals();
     totalsLook_.look(files.paths(), [this](QList<PathLook> looks) { countRows(0, looks); });
+}
+
+void frmBrenner::lookAtNewRows(int first)
+{
+    lookingAtNewRows_ = true;
+    lookBeside(*this, files.paths(first, files.rowCount() - 1), [this, first](QList<PathLook> looks) {
+        countRows(first, looks);
+        lookingAtNewRows_ = false;
+        if (unlookedFrom_ >= 0)
+            lookAtNewRows(std::exchange(unlookedFrom_, -1));
+    });
 }
 
 void frmBrenner::countRows(int first, const QList<PathLook>& looks)

@@ -62,6 +62,8 @@ protected:
 
 private:
     void showFileTotals();
+    // Looks at the files of the rows from first on beside the window.
+    void lookAtNewRows(int first);
     // The looks at the files of the rows from first on: what each counts in the total.
     void countRows(int first, const QList<PathLook>& looks);
     void FillDriveList();
@@ -87,6 +89,9 @@ private:
     qint64 filesBytes_ = 0; // of the listed files that exist, as far as their looks have answered
     QList<qint64> rowBytes_; // what each row counts in filesBytes_, by the last look at its file
     LatestLook totalsLook_;  // the look at every listed file
+    // The rows an export adds one by one while a look at new rows is on its way are looked at together after it.
+    bool lookingAtNewRows_ = false;
+    int unlookedFrom_ = -1; // the first of them; -1 when none
     bool adding_ = false;    // the files go to the control for a burn
     qint64 filesMiB_ = 0;  // the total shown in lblSize
 };

@@ -151,7 +151,7 @@ void frmBrenner::hideEvent(QHideEvent* event)
         return;
     // The burn runs inside the control; it ends at its next chunk, and the window goes only after that.
     if (burning())
-        cDiscwright1->Cancel();
+        cancelBurn();
     emit closed();
 }
 
@@ -269,18 +269,21 @@ void frmBrenner::cmdBurn_Click()
     // One burn at a time: a tray action or a drive choice allows the next.
     cmdBurn->setEnabled(false);
     WaitCursor hourglass;
+    // The control looks at each file beside the window, which answers meanwhile: a cancel or a close from here on
+    // starts no burn.
+    adding_ = true;
     setStatus(QStringLiteral("Dateien werden eingelesen, bitte warten..."));
     QCoreApplication::processEvents();
-    // The control looks at each file beside the window, which answers meanwhile.
-    adding_ = true;
     for (const QString& path : files.paths()) {
         if (!cDiscwright1->FileAdd(path))
             seams().dialogs->messageBox(this, QMessageBox::Warning, QStringLiteral("Error"),
                                         QStringLiteral("Diese Datei konnte nicht hinzugefügt werden: ") + path,
                                         QMessageBox::Ok, QMessageBox::Ok);
     }
-    adding_ = false;
     QCoreApplication::processEvents();
+    adding_ = false;
+    if (std::exchange(addingCancelled_, false))
+        return;
     cDiscwright1->FilesGet();
     cDiscwright1->setVolumeID(QStringLiteral("Sonavi_CD-Brenner"));
     cDiscwright1->setSystemID(QStringLiteral("CDFS"));
@@ -290,9 +293,16 @@ void frmBrenner::cmdBurn_Click()
     cDiscwright1->Burn(drive(), speed());
 }
 
+void frmBrenner::cancelBurn()
+{
+    if (adding_)
+        addingCancelled_ = true;
+    cDiscwright1->Cancel();
+}
+
 void frmBrenner::cmdCancel_Click()
 {
-    cDiscwright1->Cancel();
+    cancelBurn();
     setStatus(QStringLiteral("Brennvorgang wurde abgebrochen!"));
 }
 

@@ -75,6 +75,8 @@ private:
     int speed() const;
     void setStatus(const QString& text);
     void setTrayButtons(bool enabled);
+    // The burn that runs, or the one whose files go to the control.
+    void cancelBurn();
 
     void Burner_StartBurning();
     void Burner_BurnProgress(int nPercent);
@@ -93,6 +95,7 @@ private:
     bool lookingAtNewRows_ = false;
     int unlookedFrom_ = -1; // the first of them; -1 when none
     bool adding_ = false;    // the files go to the control for a burn
+    bool addingCancelled_ = false;
     qint64 filesMiB_ = 0;  // the total shown in lblSize
 };
 

@@ -18,6 +18,7 @@
 #include <QSemaphore>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -430,6 +431,22 @@ TEST_F(BurnerWindowTest, WhileTheImageBuildIsHeldTheWindowAnswersAndItsCancelHol
     EXPECT_EQ(w->cDiscwright1->lastResult(), 11); // cancelled
     EXPECT_EQ(drive.count(0x2A), 0);
     EXPECT_EQ(w->sbar->currentMessage(), QStringLiteral("Brennen beendet"));
+}
+
+TEST_F(BurnerWindowTest, ACancelWhileTheFilesGoToTheControlStartsNoBurn)
+{
+    frmBrenner* w = listed({1048576});
+    ASSERT_NE(w, nullptr);
+    // The window answers while the control looks at the files.
+    QTimer::singleShot(0, w, [w] { w->cmdCancel->click(); });
+    w->cmdBurn->click();
+    EXPECT_EQ(w->sbar->currentMessage(), QStringLiteral("Brennvorgang wurde abgebrochen!"));
+    EXPECT_FALSE(w->burning());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(w->cDiscwright1->lastResult(), -1); // never run
+    EXPECT_EQ(drive.count(0x2A), 0);
+    EXPECT_FALSE(w->cmdBurn->isEnabled());
 }
 
 } // namespace

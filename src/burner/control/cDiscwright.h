@@ -1,7 +1,7 @@
 #pragma once
 // The control the host loads: drive queries, the burn project and the burn itself, which runs from a
-// one-shot timer on the host's thread and reports through five signals. Its looks at the user's files and the
-// image header run on workers while the host's events run. Every member is reachable through
+// one-shot timer on the host's thread and reports through five signals. Its looks at the user's files, the image
+// header and the reads of the files run on workers while the host's events run. Every member is reachable through
 // the meta-object, so the host needs no link to the library.
 
 #include "iso/VX_ISO9660Writer.h"

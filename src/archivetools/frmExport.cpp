@@ -10,7 +10,6 @@
 #include "core/rounding.h"
 #include "core/seams.h"
 #include "core/twips.h"
-#include "core/windowthreadread.h"
 #include "core/waitcursor.h"
 #include "look/fonts.h"
 #include "playlists/Playlist.h"
@@ -66,7 +65,6 @@ QLabel* exportLabel(QWidget* parent, const QString& name, const QString& text, d
 
 ExportSpace exportStorageSpace(const QString& path)
 {
-    checkUserFileAccess("statfs", path);
     const QStorageInfo storage(path);
     if (!storage.isValid() || !storage.isReady())
         return {};
@@ -437,7 +435,7 @@ void frmExport::ExportStarten()
     }
     files_->refresh(); // the files just written
     Command1->setEnabled(true);
-    if (!run.failed().isEmpty() && !closeAfterRun_)
+    if (!run.failed().isEmpty() && !closeAfterRun_ && !run.ended())
         seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
                                     QStringLiteral("Diese Titel konnten nicht exportiert werden:\n")
                                         + run.failed().join(u'\n'),

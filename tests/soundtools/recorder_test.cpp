@@ -318,6 +318,7 @@ TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
         fakes.dialogs.asked.clear();
         fakes.dialogs.fileNames.push_back(c.chosen);
         window->cmdSaveRecording_Click();
+        ASSERT_TRUE(test::processEventsUntil([&] { return !window->saving(); }));
         EXPECT_EQ(fakes.dialogs.texts(),
                   c.saved ? QStringList() : QStringList {"Mittschnitt konnte nicht gespeichert werden!"});
     }

@@ -123,8 +123,6 @@ bool ExportRun::copyTitle(const QString& source, const QString& target)
 
 bool ExportRun::convertTitle(const QString& source, const QString& target)
 {
-    if (!converter_)
-        return false;
     enum class Source { Missing, Target, Elsewhere };
     auto found = std::make_shared<Source>(Source::Missing);
     const bool looked = whileAnswering([source, target, found] {
@@ -133,10 +131,10 @@ bool ExportRun::convertTitle(const QString& source, const QString& target)
                                                 : Source::Missing;
         return true;
     });
-    if (!looked || *found == Source::Missing)
-        return false;
-    if (*found == Source::Target)
+    if (looked && *found == Source::Target)
         return true;
+    if (!looked || *found == Source::Missing || !converter_)
+        return false;
     bool converted = false;
     bool ended = false;
     QEventLoop wait;

@@ -677,6 +677,34 @@ TEST_F(ExportTest, BurnHandsEachFileNameOnceAndCloses)
     EXPECT_TRUE(window.isNull());
 }
 
+// The run looks at its titles' files beside the window, which answers while a look is held: the burner's list
+// waits for the sizes, and gets them when the look answers.
+TEST_F(ExportTest, TheRunLooksAtTheFilesBesideTheWindow)
+{
+    const QString a = file(QStringLiteral("a.mp3"), 1048576);
+    add(one, a);
+    frmExport& w = open();
+    w.Option3->click();
+    settled(w);
+    w.show();
+    HeldLooks looks;
+    fakes.files.before = looks.stand();
+    looks.hold();
+    bool answered = false;
+    QTimer::singleShot(0, &w, [&] {
+        answered = processEventsUntil([&] { return looks.asked().contains(a); });
+        EXPECT_TRUE(burner.rows.isEmpty());
+        EXPECT_FALSE(w.Command1->isEnabled());
+        looks.letGo();
+    });
+    w.Command2->click();
+    EXPECT_TRUE(answered) << "the window answered while the look was held";
+    EXPECT_FALSE(looks.askedOnWindowThread());
+    ASSERT_EQ(burner.rows.size(), 1);
+    EXPECT_EQ(burner.rows[0].size, QStringLiteral("1.0000 MB"));
+    EXPECT_TRUE(burner.shown);
+}
+
 TEST_F(ExportTest, ClosingDuringAWavRunStopsAfterTheTitle)
 {
     add(one, file(QStringLiteral("a.mp3")));

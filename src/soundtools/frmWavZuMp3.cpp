@@ -42,19 +42,30 @@ QString lastLines(const QString& text)
     return lines.join(u'\n');
 }
 
-// Removes what note names beside the window (a folder of the user's may hold it); the program's end waits a while
-// for it.
-void removeWorkingFileBeside(const std::shared_ptr<LeftoverNote>& note)
+// Finishes or removes lame's file beside the window, whatever becomes of the window: its folder is a user's. The
+// program's end waits a while for it.
+template <class T>
+void finishBeside(std::function<T()> work, std::function<void(T)> done)
 {
     auto ending = std::make_shared<std::optional<EndingWork>>(std::in_place);
-    runBeside<bool>(
+    runBeside<T>(
         *QCoreApplication::instance(),
-        [note, ending] {
-            note->removeAll();
+        [work = std::move(work), ending] {
+            T made = work();
             ending->reset();
+            return made;
+        },
+        std::move(done), kNoDeadline);
+}
+
+void removeWorkingFileBeside(const std::shared_ptr<LeftoverNote>& note)
+{
+    finishBeside<bool>(
+        [note] {
+            note->removeAll();
             return true;
         },
-        [](bool) {}, kNoDeadline);
+        [](bool) {});
 }
 
 } // namespace
@@ -146,12 +157,13 @@ void frmWavZuMp3::startLame(const QString& source, const QString& target, const 
     const QPointer<frmWavZuMp3> window(this);
     connect(encoder, &ChildProcess::finished, encoder,
             [window, working = working_, target, note](int exitCode, const QString& errorText) {
+                if (window)
+                    window->Timer1->stop(); // the working file is no longer lame's
                 struct End {
                     int exitCode = 0;
                     QString reason;
                 };
-                runBeside<End>(
-                    *QCoreApplication::instance(),
+                finishBeside<End>(
                     [working, target, note, exitCode, errorText] {
                         End end {exitCode, errorText};
                         if (exitCode == 0 && !replaceByWorkingFile(working, target)) {
@@ -168,8 +180,7 @@ void frmWavZuMp3::startLame(const QString& source, const QString& target, const 
                     [window](End end) {
                         if (window)
                             window->encoderEnded(end.exitCode, end.reason);
-                    },
-                    kNoDeadline);
+                    });
             });
     // The program's end ends lame, which would otherwise leave its half-written file beside the target.
     connect(qApp, &QCoreApplication::aboutToQuit, encoder, [encoder, note] {

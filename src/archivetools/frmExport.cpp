@@ -418,10 +418,11 @@ void frmExport::ExportStarten()
     ExportRun run(request, converter_, burner_);
     run.window = this;
     const QString total = QString::number(titles_);
-    run.progress = [this, total](int written, int done) {
+    // The window answers during the run: a playlist chosen meanwhile changes the figures shown, not the run's.
+    run.progress = [this, total, titles = titles_](int written, int done) {
         lblStatus->setText(QStringLiteral("%1 von %2 Dateien exportiert...").arg(written).arg(total));
         lblStatus->repaint();
-        const int length = titles_ > 0 ? roundToInt(static_cast<double>(done) * exportStripWidth / titles_) : 0;
+        const int length = titles > 0 ? roundToInt(static_cast<double>(done) * exportStripWidth / titles) : 0;
         Picture1->setBar(std::min(length, exportStripWidth), QColor(0, 255, 0));
     };
     run.stopRequested = [this] { return closeAfterRun_; };
@@ -435,6 +436,7 @@ void frmExport::ExportStarten()
     }
     files_->refresh(); // the files just written
     Command1->setEnabled(true);
+    updateCommand2(); // offered again where a playlist was chosen during the run
     if (!run.failed().isEmpty() && !closeAfterRun_ && !run.ended())
         seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
                                     QStringLiteral("Diese Titel konnten nicht exportiert werden:\n")

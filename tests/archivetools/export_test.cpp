@@ -579,6 +579,32 @@ TEST_F(ExportTest, CopyFromBothPlaylists)
     EXPECT_FALSE(w.Option1->isEnabled());
 }
 
+// The window answers while a copy runs: a playlist chosen meanwhile changes the figures shown, not the run, and
+// "Exportieren" is offered again once the run has ended.
+TEST_F(ExportTest, APlaylistChosenDuringACopyChangesNothingOfTheRun)
+{
+    add(one, file(QStringLiteral("a.mp3")));
+    add(one, file(QStringLiteral("b.mp3")));
+    add(two, file(QStringLiteral("c.mp3")));
+    frmExport& w = open();
+    chooseTarget();
+    bool chosen = false;
+    QTimer::singleShot(0, &w, [&] {
+        w.List1->setCurrentRow(1);
+        chosen = processEventsUntil([&] { return !w.looking(); });
+    });
+    w.Command2->click();
+    EXPECT_TRUE(chosen) << "the window answered during the run";
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("/a.mp3")));
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("/b.mp3")));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral("/c.mp3")));
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("2 von 2 Dateien exportiert..."));
+    EXPECT_EQ(w.Picture1->lengthTwips(), 2775);
+    EXPECT_EQ(w.lblTitelanzahl->text(), QStringLiteral("1"));
+    EXPECT_TRUE(w.Command2->isEnabled());
+    EXPECT_FALSE(w.Option1->isEnabled());
+}
+
 TEST_F(ExportTest, CopyOntoItselfAndUnwritableTarget)
 {
     // A title that lies in the target folder already stays whole.

@@ -1,7 +1,6 @@
 #include "archivetools/exportfigures.h"
 
 #include "core/rounding.h"
-#include "core/windowthreadread.h"
 #include "playlists/Playlist.h"
 
 #include <QFileInfo>
@@ -106,7 +105,6 @@ std::vector<ExportTitle> exportTitles(const Playlist& playlist)
 
 ExportFileFacts exportFileFacts(const QString& path)
 {
-    checkUserFileAccess("stat", path);
     // One status read answers both.
     const QFileInfo file(path);
     ExportFileFacts facts;

@@ -1,5 +1,7 @@
 #include "archivetools/exportrun.h"
 
+#include "core/besidework.h"
+#include "core/pathlook.h"
 #include "core/writewholefile.h"
 
 #include "archivetools/exportfigures.h"
@@ -7,9 +9,10 @@
 
 #include <QEventLoop>
 #include <QPointer>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <memory>
+#include <optional>
 
 namespace sonavi {
 
@@ -49,7 +52,7 @@ void ExportRun::run()
         }
     } const mark(converter_);
     auto title = [this](const Playlist* list, int row) {
-        if (stopRequested && stopRequested())
+        if (ended_ || (stopRequested && stopRequested()))
             return false;
         // A row removed since the window counted is skipped, never written.
         if (list && row <= list->count())
@@ -75,7 +78,7 @@ void ExportRun::run()
             if (!title(list, i))
                 break;
     }
-    if (request_.mode == ExportMode::Burn && burner_)
+    if (request_.mode == ExportMode::Burn && burner_ && !ended_)
         burner_->showWindow();
 }
 
@@ -101,20 +104,36 @@ void ExportRun::exportTitle(const QString& path)
     }
 }
 
+bool ExportRun::whileAnswering(std::function<bool()> work)
+{
+    auto done = std::make_shared<bool>(false);
+    if (!waitBeside([work = std::move(work), done] { *done = work(); })) {
+        ended_ = true;
+        return false;
+    }
+    return *done;
+}
+
 bool ExportRun::copyTitle(const QString& source, const QString& target)
 {
-    // The file is in the target folder already.
-    if (exportSameFile(source, target))
-        return true;
-    // Written beside the target and renamed over it: an old copy is replaced whole or not at all.
-    return copyWholeFile(source, target);
+    // A file in the target folder already is there. Else it is written beside the target and renamed over it: an
+    // old copy is replaced whole or not at all.
+    return whileAnswering([source, target] { return exportSameFile(source, target) || copyWholeFile(source, target); });
 }
 
 bool ExportRun::convertTitle(const QString& source, const QString& target)
 {
-    if (exportSameFile(source, target))
+    enum class Source { Missing, Target, Elsewhere };
+    auto found = std::make_shared<Source>(Source::Missing);
+    const bool looked = whileAnswering([source, target, found] {
+        *found = exportSameFile(source, target) ? Source::Target
+                 : QFileInfo(source).isFile()   ? Source::Elsewhere
+                                                : Source::Missing;
         return true;
-    if (!converter_ || !QFileInfo(source).isFile())
+    });
+    if (looked && *found == Source::Target)
+        return true;
+    if (!looked || *found == Source::Missing || !converter_)
         return false;
     bool converted = false;
     bool ended = false;
@@ -126,20 +145,27 @@ bool ExportRun::convertTitle(const QString& source, const QString& target)
               wait.quit();
           });
     converter_->convert(source, target, window);
-    // The main window stays usable while the converter works.
-    if (!ended)
+    // The main window stays usable while the converter works; only the program's end ends the wait earlier.
+    if (!ended) {
         wait.exec();
+        ended_ = !ended;
+    }
     QObject::disconnect(connection);
     return converted;
 }
 
 void ExportRun::burnTitle(const QString& path)
 {
-    const QFileInfo file(path);
-    const QString name = file.fileName();
+    const QString name = QFileInfo(path).fileName();
     if (!burner_ || burner_->hasFile(name))
         return;
-    burner_->addFile(name, path, exportBurnSize(file.isFile() ? file.size() : 0, QLocale()));
+    const std::optional<QList<PathLook>> looks = lookWhileAnswering({path});
+    if (!looks) {
+        ended_ = true;
+        return;
+    }
+    const PathLook file = looks->value(0);
+    burner_->addFile(name, path, exportBurnSize(file.regular ? file.size : 0, QLocale()));
 }
 
 } // namespace sonavi

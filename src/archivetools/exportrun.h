@@ -64,18 +64,24 @@ public:
     std::function<bool()> stopRequested;
     QWidget* window = nullptr; // where the converter's window goes
 
-    // Runs the whole export; a WAV run lets window events run while it waits for the converter.
+    // Runs the whole export. The files are looked at, opened and copied beside the window, and a WAV run waits for
+    // the converter: the window answers meanwhile (the run waits in nested event loops). The program's end ends the
+    // run at the title it is at.
     void run();
 
     // The titles that could not be written, by file name.
     const QStringList& failed() const { return failed_; }
     int written() const { return written_; }
+    // The program's end came while the run waited.
+    bool ended() const { return ended_; }
 
 private:
     void exportTitle(const QString& path);
     bool copyTitle(const QString& source, const QString& target);
     bool convertTitle(const QString& source, const QString& target);
     void burnTitle(const QString& path);
+    // Runs work on a worker while the window answers: its answer, false when the wait ended first (the run ends).
+    bool whileAnswering(std::function<bool()> work);
 
     ExportRequest request_;
     ExportConverter* converter_;
@@ -83,6 +89,7 @@ private:
     QStringList failed_;
     int written_ = 0;
     int done_ = 0;
+    bool ended_ = false;
 };
 
 } // namespace sonavi

@@ -10,7 +10,6 @@
 #include "core/rounding.h"
 #include "core/seams.h"
 #include "core/twips.h"
-#include "core/windowthreadread.h"
 #include "core/waitcursor.h"
 #include "look/fonts.h"
 #include "playlists/Playlist.h"
@@ -66,7 +65,6 @@ QLabel* exportLabel(QWidget* parent, const QString& name, const QString& text, d
 
 ExportSpace exportStorageSpace(const QString& path)
 {
-    checkUserFileAccess("statfs", path);
     const QStorageInfo storage(path);
     if (!storage.isValid() || !storage.isReady())
         return {};
@@ -420,10 +418,11 @@ void frmExport::ExportStarten()
     ExportRun run(request, converter_, burner_);
     run.window = this;
     const QString total = QString::number(titles_);
-    run.progress = [this, total](int written, int done) {
+    // The window answers during the run: a playlist chosen meanwhile changes the figures shown, not the run's.
+    run.progress = [this, total, titles = titles_](int written, int done) {
         lblStatus->setText(QStringLiteral("%1 von %2 Dateien exportiert...").arg(written).arg(total));
         lblStatus->repaint();
-        const int length = titles_ > 0 ? roundToInt(static_cast<double>(done) * exportStripWidth / titles_) : 0;
+        const int length = titles > 0 ? roundToInt(static_cast<double>(done) * exportStripWidth / titles) : 0;
         Picture1->setBar(std::min(length, exportStripWidth), QColor(0, 255, 0));
     };
     run.stopRequested = [this] { return closeAfterRun_; };
@@ -437,7 +436,8 @@ void frmExport::ExportStarten()
     }
     files_->refresh(); // the files just written
     Command1->setEnabled(true);
-    if (!run.failed().isEmpty() && !closeAfterRun_)
+    updateCommand2(); // offered again where a playlist was chosen during the run
+    if (!run.failed().isEmpty() && !closeAfterRun_ && !run.ended())
         seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
                                     QStringLiteral("Diese Titel konnten nicht exportiert werden:\n")
                                         + run.failed().join(u'\n'),

@@ -398,7 +398,6 @@ class RealFiles final : public Files {
 public:
     PathLook look(const QString& path) override
     {
-        checkUserFileAccess("stat", path);
         return lookAtPath(path);
     }
     bool isWritable(const QString& path) override
@@ -434,7 +433,6 @@ public:
     }
     bool isFolder(const QString& path) override
     {
-        checkUserFileAccess("stat", path);
         return DirExists(path);
     }
 };

@@ -3,6 +3,7 @@
 #include "core/writeerror.h"
 
 #include "core/leftovernote.h"
+#include "core/regularfile.h"
 #include "core/workingfiles.h"
 
 #include <QFile>
@@ -10,9 +11,11 @@
 #include <QSaveFile>
 #include <cerrno>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
-#include <unistd.h>
 #endif
 
 namespace sonavi {
@@ -63,20 +66,32 @@ bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& byt
 
 bool copyWholeFile(const QString& source, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    // Only a regular file (a pipe would hold the copy), read up to the size it had at its open: a read that fails
+    // or ends before it leaves the target as it was.
+    const int in = core::openRegularFile(QFile::encodeName(source).constData());
+    if (in < 0)
+        return false;
+    const struct Closed {
+        int fd;
+        ~Closed() { ::close(fd); }
+    } closed {in};
+    struct stat opened {};
+    if (::fstat(in, &opened) != 0)
         return false;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(1 << 20);
-        if (block.isEmpty() || out.write(block) != block.size()) {
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (off_t at = 0;;) {
+        const ssize_t n = core::readStorage(in, block.data(), size_t(block.size()), at);
+        if (n == 0 && at >= opened.st_size)
+            return out.commit();
+        if (n <= 0 || out.write(block.constData(), n) != n) {
             out.cancelWriting();
             return false;
         }
+        at += n;
     }
-    return in.error() == QFileDevice::NoError && out.commit();
 }
 
 int writeAll(QFileDevice& file, const char* data, qint64 size)

@@ -1,5 +1,6 @@
 #include "soundtools/frmRecTest.h"
 
+#include "core/besidework.h"
 #include "core/config.h"
 #include "core/seams.h"
 #include "soundtools/recorder.h"
@@ -16,6 +17,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace sonavi {
 
@@ -206,10 +208,9 @@ void frmRecTest::finished(bool ok)
         btnPlay->setEnabled(true);
         Command1->setEnabled(true);
     }
-    if (saveWaiting_) {
-        saveWaiting_ = false;
+    // A recording that lame did not finish is no file to save: its failure has been told.
+    if (std::exchange(saveWaiting_, false) && ok)
         save();
-    }
 }
 
 void frmRecTest::btnPlay_Click()
@@ -261,6 +262,8 @@ void frmRecTest::Timer1_Timer()
 
 void frmRecTest::cmdSaveRecording_Click()
 {
+    if (saving_)
+        return;
     recorder_->stopPreview();
     if (recorder_->state() != Recorder::State::Idle) {
         // The copy waits for lame to finish the file.
@@ -278,11 +281,31 @@ void frmRecTest::save()
                                                          settings_.DataFolder + QStringLiteral("/Musik/"),
                                                          QStringLiteral("MP3-Datei (mp3) (*.mp3)"),
                                                          QStringLiteral("mp3"));
-    if (!copyRecording(recorder_->recordingFile(), target)) {
-        seams().dialogs->messageBox(this, QMessageBox::Information, windowTitle(),
-                                    QStringLiteral("Mittschnitt konnte nicht gespeichert werden!"), QMessageBox::Ok,
-                                    QMessageBox::Ok);
+    const auto saved = [this](bool copied) {
+        if (!copied)
+            seams().dialogs->messageBox(this, QMessageBox::Information, windowTitle(),
+                                        QStringLiteral("Mittschnitt konnte nicht gespeichert werden!"),
+                                        QMessageBox::Ok, QMessageBox::Ok);
+    };
+    if (target.isEmpty()) {
+        saved(false);
+        return;
     }
+    // The copy runs beside the window. A new recording, which would rewrite the file under the copy, and a second
+    // save wait for it.
+    saving_ = true;
+    const bool couldSave = Command1->isEnabled();
+    btnRecord->setEnabled(false);
+    Command1->setEnabled(false);
+    runBeside<bool>(
+        *this, [source = recorder_->recordingFile(), target] { return copyRecording(source, target); },
+        [this, saved, couldSave](bool copied) {
+            saving_ = false;
+            btnRecord->setEnabled(true);
+            Command1->setEnabled(couldSave);
+            saved(copied);
+        },
+        kNoDeadline);
 }
 
 void frmRecTest::closeEvent(QCloseEvent* event)

@@ -61,6 +61,8 @@ public:
     QTimer* tmrRecTest; // time and progress, 100 ms
 
     Recorder& recorder() { return *recorder_; }
+    // A copy of the recording is on its way.
+    bool saving() const { return saving_; }
 
     // A warning titled "Error": the message, a blank line and "Error Code : ".
     static void Error_(QWidget* parent, const QString& message, const QString& code = {});
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<Recorder> recorder_;
     bool previewPlaying_ = false; // the play button reads "Stop" while it is
     bool saveWaiting_ = false; // "Speichern" during a recording waits for lame
+    bool saving_ = false;
 };
 
 } // namespace sonavi

@@ -2,6 +2,8 @@
 
 #include "core/writeerror.h"
 
+#include "core/besidework.h"
+#include "core/endingwork.h"
 #include "core/program.h"
 #include "core/seams.h"
 #include "core/leftovernote.h"
@@ -38,6 +40,32 @@ QString lastLines(const QString& text)
     while (lines.size() > 4)
         lines.removeFirst();
     return lines.join(u'\n');
+}
+
+// Finishes or removes lame's file beside the window, whatever becomes of the window: its folder is a user's. The
+// program's end waits a while for it.
+template <class T>
+void finishBeside(std::function<T()> work, std::function<void(T)> done)
+{
+    auto ending = std::make_shared<std::optional<EndingWork>>(std::in_place);
+    runBeside<T>(
+        *QCoreApplication::instance(),
+        [work = std::move(work), ending] {
+            T made = work();
+            ending->reset();
+            return made;
+        },
+        std::move(done), kNoDeadline);
+}
+
+void removeWorkingFileBeside(const std::shared_ptr<LeftoverNote>& note)
+{
+    finishBeside<bool>(
+        [note] {
+            note->removeAll();
+            return true;
+        },
+        [](bool) {});
 }
 
 } // namespace
@@ -77,7 +105,6 @@ void frmWavZuMp3::start(const QString& source, const QString& target, const QStr
     freeStreams();
     sourceWait_.emplace();
     sourceOpen_.open(source, [this, source, target, title, kbit](std::unique_ptr<audio::Decoder> decoder) {
-        sourceWait_.reset();
         sourceStream_ = audio::StreamCreateDecoder(std::move(decoder), audio::kStreamDecode);
         encode(source, target, title, kbit);
     });
@@ -86,6 +113,7 @@ void frmWavZuMp3::start(const QString& source, const QString& target, const QStr
 void frmWavZuMp3::encode(const QString& source, const QString& target, const QString& title, int kbit)
 {
     if (!sourceStream_) {
+        sourceWait_.reset();
         seams().dialogs->messageBox(this, QMessageBox::Warning, windowTitle(),
                                     QStringLiteral("FEHLER, kann kein Stream der Wav-Datei erzeugen!"),
                                     QMessageBox::Ok, QMessageBox::Ok);
@@ -94,9 +122,27 @@ void frmWavZuMp3::encode(const QString& source, const QString& target, const QSt
     }
     sourceSeconds_ = streamSeconds(sourceStream_);
     // lame writes a working file beside the target, which takes the target's place only when lame ends
-    // well: a refused or cut encoding leaves an older target as it was.
+    // well: a refused or cut encoding leaves an older target as it was. The target's folder is a user's: the file
+    // is made there beside the window. A window closed meanwhile starts no lame, and its file goes.
     auto note = std::make_shared<LeftoverNote>(dataFolder_);
-    working_ = createWorkingFile(target, *note);
+    const QPointer<frmWavZuMp3> window(this);
+    runBeside<QString>(
+        *QCoreApplication::instance(), [target, note] { return createWorkingFile(target, *note); },
+        [window, note, source, target, title, kbit](QString working) {
+            if (!window || window->closed_) {
+                removeWorkingFileBeside(note);
+                return;
+            }
+            window->sourceWait_.reset();
+            window->startLame(source, target, title, kbit, working, note);
+        },
+        kNoDeadline);
+}
+
+void frmWavZuMp3::startLame(const QString& source, const QString& target, const QString& title, int kbit,
+                            const QString& working, const std::shared_ptr<LeftoverNote>& note)
+{
+    working_ = working;
     if (working_.isEmpty()) {
         fail(QStringLiteral("Konvertierung fehlgeschlagen!\n\nIm Zielordner kann keine Datei angelegt werden:\n%1")
                  .arg(QFileInfo(target).absolutePath()));
@@ -107,28 +153,40 @@ void frmWavZuMp3::encode(const QString& source, const QString& target, const QSt
         lame = QStringLiteral("lame"); // not found: the start fails and says so
     ChildProcess* encoder = seams().processes->start(
         lame, lameArguments(kbit, seams().clock->now().date(), title, source, working_));
-    // Whether this window is still open or not, the MP3 is finished or goes.
+    // Whether this window is still open or not, the MP3 is finished or goes, beside the window.
     const QPointer<frmWavZuMp3> window(this);
     connect(encoder, &ChildProcess::finished, encoder,
             [window, working = working_, target, note](int exitCode, const QString& errorText) {
-                QString reason = errorText;
-                if (exitCode == 0 && !replaceByWorkingFile(working, target)) {
-                    exitCode = 1;
-                    reason = QStringLiteral("Die neue MP3-Datei konnte %1 nicht ersetzen.").arg(target);
-                } else if (exitCode != 0) {
-                    // lame's own words do not say that the disk is full; its file tells.
-                    if (const QString stopped = whyWriteStopped(working); isDiskFullText(stopped))
-                        reason = stopped + u'.';
-                }
-                note->removeAll(); // the working file where it was not put in the target's place
                 if (window)
-                    window->encoderEnded(exitCode, reason);
+                    window->Timer1->stop(); // the working file is no longer lame's
+                struct End {
+                    int exitCode = 0;
+                    QString reason;
+                };
+                finishBeside<End>(
+                    [working, target, note, exitCode, errorText] {
+                        End end {exitCode, errorText};
+                        if (exitCode == 0 && !replaceByWorkingFile(working, target)) {
+                            end.exitCode = 1;
+                            end.reason = QStringLiteral("Die neue MP3-Datei konnte %1 nicht ersetzen.").arg(target);
+                        } else if (exitCode != 0) {
+                            // lame's own words do not say that the disk is full; its file tells.
+                            if (const QString stopped = whyWriteStopped(working); isDiskFullText(stopped))
+                                end.reason = stopped + u'.';
+                        }
+                        note->removeAll(); // the working file where it was not put in the target's place
+                        return end;
+                    },
+                    [window](End end) {
+                        if (window)
+                            window->encoderEnded(end.exitCode, end.reason);
+                    });
             });
     // The program's end ends lame, which would otherwise leave its half-written file beside the target.
     connect(qApp, &QCoreApplication::aboutToQuit, encoder, [encoder, note] {
         disconnect(encoder, &ChildProcess::finished, nullptr, nullptr);
         encoder->kill();
-        note->removeAll();
+        removeWorkingFileBeside(note);
     });
     Timer1->start();
 }

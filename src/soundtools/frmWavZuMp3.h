@@ -10,6 +10,7 @@
 #include "platform/audio/openbeside.h"
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -17,6 +18,8 @@ class QProgressBar;
 class QTimer;
 
 namespace sonavi {
+
+class LeftoverNote;
 
 class frmWavZuMp3 : public QWidget {
     Q_OBJECT
@@ -53,6 +56,9 @@ protected:
 private:
     // The start's steps once the source has opened (or failed to).
     void encode(const QString& source, const QString& target, const QString& title, int kbit);
+    // Once lame's working file has been made ("" when it could not be).
+    void startLame(const QString& source, const QString& target, const QString& title, int kbit,
+                   const QString& working, const std::shared_ptr<LeftoverNote>& note);
     void measure(std::unique_ptr<audio::Decoder> probe);
     void encoderEnded(int exitCode, const QString& errorText);
     void fail(const QString& text);
@@ -64,7 +70,7 @@ private:
     audio::Handle probeStream_ = 0;
     double sourceSeconds_ = 0;
     bool closed_ = false;
-    std::optional<WaitCursor> sourceWait_; // while the source opens
+    std::optional<WaitCursor> sourceWait_; // while the source opens and lame's file is made
     audio::LatestOpen sourceOpen_ {*this};
     audio::LatestOpen probeOpen_ {*this};
 };

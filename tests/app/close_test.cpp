@@ -3,6 +3,7 @@
 #include "app/Form1Close.h"
 #include "archivetools/playlistprint.h"
 #include "cd/AudioCdPlayer.h"
+#include "core/endingwork.h"
 #include "core/quitsignals.h"
 #include "core/regularfile.h"
 #include "core/settings.h"
@@ -604,6 +605,7 @@ TEST_F(QuitWithoutQuestion, TheConvertersEncoderEndsWithTheProgramAndLeavesNoWor
                 growing.close();
 
                 endByJaOrSignal(bySignal);
+                waitForEndingWork(test::kGenerousWait); // as the program's end does after its loop
                 QStringList faults = workingFilesLeft(out);
                 if (!static_cast<test::FakeChildProcess&>(*fakes.processes.started[0]).killed)
                     faults << "lame runs on";

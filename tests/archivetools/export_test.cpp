@@ -579,6 +579,32 @@ TEST_F(ExportTest, CopyFromBothPlaylists)
     EXPECT_FALSE(w.Option1->isEnabled());
 }
 
+// The window answers while a copy runs: a playlist chosen meanwhile changes the figures shown, not the run, and
+// "Exportieren" is offered again once the run has ended.
+TEST_F(ExportTest, APlaylistChosenDuringACopyChangesNothingOfTheRun)
+{
+    add(one, file(QStringLiteral("a.mp3")));
+    add(one, file(QStringLiteral("b.mp3")));
+    add(two, file(QStringLiteral("c.mp3")));
+    frmExport& w = open();
+    chooseTarget();
+    bool chosen = false;
+    QTimer::singleShot(0, &w, [&] {
+        w.List1->setCurrentRow(1);
+        chosen = processEventsUntil([&] { return !w.looking(); });
+    });
+    w.Command2->click();
+    EXPECT_TRUE(chosen) << "the window answered during the run";
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("/a.mp3")));
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("/b.mp3")));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral("/c.mp3")));
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("2 von 2 Dateien exportiert..."));
+    EXPECT_EQ(w.Picture1->lengthTwips(), 2775);
+    EXPECT_EQ(w.lblTitelanzahl->text(), QStringLiteral("1"));
+    EXPECT_TRUE(w.Command2->isEnabled());
+    EXPECT_FALSE(w.Option1->isEnabled());
+}
+
 TEST_F(ExportTest, CopyOntoItselfAndUnwritableTarget)
 {
     // A title that lies in the target folder already stays whole.
@@ -675,6 +701,34 @@ TEST_F(ExportTest, BurnHandsEachFileNameOnceAndCloses)
     EXPECT_TRUE(burner.shown);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+// The run looks at its titles' files beside the window, which answers while a look is held: the burner's list
+// waits for the sizes, and gets them when the look answers.
+TEST_F(ExportTest, TheRunLooksAtTheFilesBesideTheWindow)
+{
+    const QString a = file(QStringLiteral("a.mp3"), 1048576);
+    add(one, a);
+    frmExport& w = open();
+    w.Option3->click();
+    settled(w);
+    w.show();
+    HeldLooks looks;
+    fakes.files.before = looks.stand();
+    looks.hold();
+    bool answered = false;
+    QTimer::singleShot(0, &w, [&] {
+        answered = processEventsUntil([&] { return looks.asked().contains(a); });
+        EXPECT_TRUE(burner.rows.isEmpty());
+        EXPECT_FALSE(w.Command1->isEnabled());
+        looks.letGo();
+    });
+    w.Command2->click();
+    EXPECT_TRUE(answered) << "the window answered while the look was held";
+    EXPECT_FALSE(looks.askedOnWindowThread());
+    ASSERT_EQ(burner.rows.size(), 1);
+    EXPECT_EQ(burner.rows[0].size, QStringLiteral("1.0000 MB"));
+    EXPECT_TRUE(burner.shown);
 }
 
 TEST_F(ExportTest, ClosingDuringAWavRunStopsAfterTheTitle)

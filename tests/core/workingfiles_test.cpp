@@ -5,10 +5,13 @@
 #include "core/workingfiles.h"
 #include "core/writewholefile.h"
 #include "soundtools/wavwriter.h"
+#include "support/failing_read.h"
+#include "support/file_bytes.h"
 #include "support/umask.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <functional>
 #include <utility>
 #include <gtest/gtest.h>
@@ -119,4 +122,27 @@ TEST(WorkingFiles, NamesAreHiddenMarkedAndWithinTheNameLimit)
         EXPECT_FALSE(isWorkingFileName(QString::fromLatin1(name))) << name;
         EXPECT_FALSE(isWorkingFileOf(QString::fromLatin1(name), folder + QStringLiteral("Lied.mp3"))) << name;
     }
+}
+
+// A copy (an export's, the recorder's save) is whole or none: a read that fails or ends early, or a source that is
+// no regular file, leaves an earlier target byte for byte.
+TEST(WorkingFiles, ACopyIsWholeOrLeavesTheTargetAsItWas)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("quelle.mp3"));
+    const QString target = dir.filePath(QStringLiteral("ziel.mp3"));
+    const QString pipe = dir.filePath(QStringLiteral("rohr.mp3"));
+    ASSERT_TRUE(writeWholeFile(source, QByteArray(3 << 20, 'q')));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const FailingRead::How how : {FailingRead::How::Error, FailingRead::How::EarlyEnd}) {
+        ASSERT_TRUE(writeWholeFile(target, "alt"));
+        const FailingRead bad(source, (2 << 20) + 5, how);
+        EXPECT_FALSE(copyWholeFile(source, target));
+        EXPECT_GT(bad.failures(), 0);
+        EXPECT_EQ(readAll(target), "alt");
+    }
+    EXPECT_FALSE(copyWholeFile(pipe, target));
+    EXPECT_EQ(readAll(target), "alt");
+    ASSERT_TRUE(copyWholeFile(source, target));
+    EXPECT_EQ(readAll(target), readAll(source));
 }

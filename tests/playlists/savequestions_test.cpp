@@ -81,6 +81,7 @@ TEST_F(SaveQuestionTest, EachSavePathAsksOnceBeforeItReplacesAFile)
         frmRecTest* window = frmRecTest::open(nullptr, settings, recording, devices);
         ASSERT_TRUE(window);
         window->cmdSaveRecording_Click();
+        ASSERT_TRUE(processEventsUntil([window] { return !window->saving(); }));
         delete window;
     };
 

@@ -318,6 +318,11 @@ TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
         fakes.dialogs.asked.clear();
         fakes.dialogs.fileNames.push_back(c.chosen);
         window->cmdSaveRecording_Click();
+        // The copy runs beside the window; a new recording waits for it.
+        EXPECT_EQ(window->saving(), !c.chosen.isEmpty());
+        EXPECT_EQ(window->btnRecord->isEnabled(), c.chosen.isEmpty());
+        ASSERT_TRUE(test::processEventsUntil([&] { return !window->saving(); }));
+        EXPECT_TRUE(window->btnRecord->isEnabled());
         EXPECT_EQ(fakes.dialogs.texts(),
                   c.saved ? QStringList() : QStringList {"Mittschnitt konnte nicht gespeichert werden!"});
     }
@@ -337,6 +342,18 @@ TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
     EXPECT_EQ(fakes.dialogs.asked[0].kind, "saveFileName");
     EXPECT_EQ(fakes.dialogs.asked[1].kind, "overwriteQuestion");
     EXPECT_TRUE(window->btnPlay->isEnabled());
+    ASSERT_TRUE(test::processEventsUntil([&] { return !window->saving(); }));
+
+    // A recording that lame did not finish is not saved: lame's failure is told, and no file is asked for.
+    fakes.dialogs.asked.clear();
+    window->btnRecord_Click();
+    window->cmdSaveRecording_Click();
+    emit fakes.processes.started.back()->finished(1, {});
+    ASSERT_TRUE(test::processEventsUntil([this] { return !fakes.dialogs.asked.isEmpty(); }));
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_EQ(fakes.dialogs.asked[0].title, "Error");
+    EXPECT_FALSE(window->saving());
     delete window;
 }
 

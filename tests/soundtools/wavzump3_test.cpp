@@ -99,7 +99,7 @@ TEST_F(WavZuMp3Test, ClosesWhenLameEndsWellAndReportsEveryOtherEnd)
             written.write("MP3");
         }
         emit fakes.processes.started[0]->finished(c.exitCode, c.error);
-        EXPECT_EQ(closed, 1);
+        ASSERT_TRUE(test::processEventsUntil([this] { return closed == 1; }));
         EXPECT_FALSE(QFile::exists(working));
         EXPECT_EQ(QFile::exists(target), c.exitCode == 0) << "a failed encoder leaves no MP3";
         EXPECT_EQ(fakes.dialogs.texts(), c.message.isEmpty() ? QStringList() : QStringList {c.message});
@@ -138,6 +138,7 @@ TEST_F(WavZuMp3Test, AKilledConversionsWorkingFileGoesAtTheNextStartAndNoFileNam
     EXPECT_TRUE(QFile::exists(alike));
 
     emit fakes.processes.started[0]->finished(1, QString());
+    ASSERT_TRUE(test::processEventsUntil([this] { return closed == 1; }));
     EXPECT_EQ(QDir(data.path()).entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden), QStringList())
         << "an ended conversion leaves no note";
     EXPECT_TRUE(QFile::exists(alike));
@@ -181,7 +182,7 @@ TEST_F(WavZuMp3Test, TheWavOpensBesideTheWindowBeforeLameStarts)
         test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
         EXPECT_EQ(probe.opens(), 1);
         emit fakes.processes.started[0]->finished(1, QString());
-        EXPECT_EQ(closed, 1);
+        EXPECT_TRUE(test::processEventsUntil([this] { return closed == 1; }));
     }
 }
 

@@ -37,6 +37,12 @@ inline void ripperSettle()
     }
 }
 
+// The window's reads of the drives and of the disc beside it have answered.
+inline bool ripperRead(const frmCDRipper& window)
+{
+    return processEventsUntil([&window] { return !window.reading(); });
+}
+
 inline void ripperWrite(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
 {
     QFile f(path);
@@ -94,6 +100,7 @@ protected:
             list.push_back(std::make_shared<FakeCdDrive>(dir.path() + "/none.cue"));
         drives_.emplace(state, list);
         window = std::make_unique<frmCDRipper>(state, settings, ripFolder);
+        ASSERT_TRUE(ripperRead(*window));
     }
     QString status() const { return window->lblStatus->text(); }
     QString mp3(const QString& name) const { return data + "/Musik/" + name; }
@@ -102,6 +109,7 @@ protected:
     {
         window->cmdButton[size_t(button)]->click();
         ripperSettle();
+        ASSERT_TRUE(ripperRead(*window));
     }
     // Lets events run until the status reads text (real lame runs outside the fake clock).
     bool waitForStatus(const QString& text)

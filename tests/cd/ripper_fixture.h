@@ -4,6 +4,7 @@
 #include "cd/CdState.h"
 #include "cd/frmCDRipper.h"
 #include "cd/ripperrules.h"
+#include "core/pathlook.h"
 #include "core/workerloop.h"
 #include "support/cd_image.h"
 #include "support/data_folder.h"
@@ -41,6 +42,13 @@ inline void ripperSettle()
 inline bool ripperRead(const frmCDRipper& window)
 {
     return processEventsUntil([&window] { return !window.reading(); });
+}
+
+// A tick of the encoding's timer, with its look at lame's file beside the window answered.
+inline bool ripperTick(const frmCDRipper& window)
+{
+    window.ripper->Timer1_Timer();
+    return processEventsUntil([] { return looksOnTheirWay() == 0; });
 }
 
 inline void ripperWrite(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)

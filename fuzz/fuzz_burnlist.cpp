@@ -1,5 +1,5 @@
-// The burner window's file list: lines "name<TAB>path<TAB>size" as the export run hands them, the totals the
-// window shows of them, and writer list entries as the drives name themselves.
+// The burner window's file list: lines "name<TAB>path<TAB>size" as the export run hands them, the figures the
+// window shows, and writer list entries as the drives name themselves.
 #include "fuzz_support.h"
 
 #include "cd/burnfigures.h"
@@ -26,9 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int row = 0; row < list.rowCount(); ++row)
         for (int column = 0; column < list.columnCount(); ++column)
             list.data(list.index(row, column));
-    const qint64 bytes = burnFilesBytes(list.paths());
-    fuzz::require(bytes >= 0, "total bytes", QString::number(bytes));
-    burnWholeMiB(bytes);
     qint64 number = 0;
     for (size_t i = 0; i < std::min<size_t>(size, 8); ++i)
         number = number << 8 | data[i];

@@ -1,7 +1,5 @@
 #include "cd/burnfigures.h"
 
-#include <QFileInfo>
-
 namespace sonavi {
 
 namespace {
@@ -28,17 +26,6 @@ double leadingNumber(const QString& text)
     return text.left(end).toDouble();
 }
 } // namespace
-
-qint64 burnFilesBytes(const QStringList& paths)
-{
-    qint64 total = 0;
-    for (const QString& path : paths) {
-        const QFileInfo file(path);
-        if (file.isFile())
-            total += file.size();
-    }
-    return total;
-}
 
 qint64 burnWholeMiB(qint64 bytes)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// The numbers the burner window shows: the files' total, the disc's room, the speeds and the drive a
+// The numbers the burner window shows: the files' total in MiB, the disc's room, the speeds and the drive a
 // listed writer stands for.
 
 #include <QLocale>
@@ -8,8 +8,6 @@
 
 namespace sonavi {
 
-// Bytes of the files that exist among paths; the others add nothing.
-qint64 burnFilesBytes(const QStringList& paths);
 // Whole MiB, halves to the even number.
 qint64 burnWholeMiB(qint64 bytes);
 

@@ -20,6 +20,8 @@
 #include <QStatusBar>
 #include <QTreeView>
 
+#include <utility>
+
 namespace sonavi {
 
 namespace {
@@ -108,8 +110,12 @@ frmBrenner::frmBrenner(std::unique_ptr<BurnerControl> control, QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmBrenner::cmdCancel_Click);
     // Rows added count once each: a list of thousands is not summed again for every row.
     connect(&files, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-        filesBytes_ += burnFilesBytes(files.paths(first, last));
+        rowBytes_.insert(first, last - first + 1, 0);
         showFileTotals();
+        if (!lookingAtNewRows_)
+            lookAtNewRows(first);
+        else if (unlookedFrom_ < 0)
+            unlookedFrom_ = first;
     });
     connect(cDiscwright1, &BurnerControl::StartBurning, this, &frmBrenner::Burner_StartBurning);
     connect(cDiscwright1, &BurnerControl::BurnProgress, this, &frmBrenner::Burner_BurnProgress);
@@ -128,7 +134,7 @@ frmBrenner::frmBrenner(std::unique_ptr<BurnerControl> control, QWidget* parent)
 
 frmBrenner::~frmBrenner() = default;
 
-bool frmBrenner::burning() const { return cDiscwright1->isBusy(); }
+bool frmBrenner::burning() const { return adding_ || cDiscwright1->isBusy(); }
 
 bool frmBrenner::event(QEvent* event)
 {
@@ -145,7 +151,7 @@ void frmBrenner::hideEvent(QHideEvent* event)
         return;
     // The burn runs inside the control; it ends at its next chunk, and the window goes only after that.
     if (burning())
-        cDiscwright1->Cancel();
+        cancelBurn();
     emit closed();
 }
 
@@ -214,7 +220,28 @@ void frmBrenner::CheckDiscReady()
 
 void frmBrenner::UpdateFileTotals()
 {
-    filesBytes_ = burnFilesBytes(files.paths());
+    showFileTotals();
+    totalsLook_.look(files.paths(), [this](QList<PathLook> looks) { countRows(0, looks); });
+}
+
+void frmBrenner::lookAtNewRows(int first)
+{
+    lookingAtNewRows_ = true;
+    lookBeside(*this, files.paths(first, files.rowCount() - 1), [this, first](QList<PathLook> looks) {
+        countRows(first, looks);
+        lookingAtNewRows_ = false;
+        if (unlookedFrom_ >= 0)
+            lookAtNewRows(std::exchange(unlookedFrom_, -1));
+    });
+}
+
+void frmBrenner::countRows(int first, const QList<PathLook>& looks)
+{
+    for (int i = 0; i < looks.size() && first + i < rowBytes_.size(); ++i) {
+        const qint64 bytes = looks[i].isFile() ? looks[i].size : 0;
+        filesBytes_ += bytes - rowBytes_[first + i];
+        rowBytes_[first + i] = bytes;
+    }
     showFileTotals();
 }
 
@@ -242,6 +269,9 @@ void frmBrenner::cmdBurn_Click()
     // One burn at a time: a tray action or a drive choice allows the next.
     cmdBurn->setEnabled(false);
     WaitCursor hourglass;
+    // The control looks at each file beside the window, which answers meanwhile: a cancel or a close from here on
+    // starts no burn.
+    adding_ = true;
     setStatus(QStringLiteral("Dateien werden eingelesen, bitte warten..."));
     QCoreApplication::processEvents();
     for (const QString& path : files.paths()) {
@@ -251,6 +281,9 @@ void frmBrenner::cmdBurn_Click()
                                         QMessageBox::Ok, QMessageBox::Ok);
     }
     QCoreApplication::processEvents();
+    adding_ = false;
+    if (std::exchange(addingCancelled_, false))
+        return;
     cDiscwright1->FilesGet();
     cDiscwright1->setVolumeID(QStringLiteral("Sonavi_CD-Brenner"));
     cDiscwright1->setSystemID(QStringLiteral("CDFS"));
@@ -260,9 +293,16 @@ void frmBrenner::cmdBurn_Click()
     cDiscwright1->Burn(drive(), speed());
 }
 
+void frmBrenner::cancelBurn()
+{
+    if (adding_)
+        addingCancelled_ = true;
+    cDiscwright1->Cancel();
+}
+
 void frmBrenner::cmdCancel_Click()
 {
-    cDiscwright1->Cancel();
+    cancelBurn();
     setStatus(QStringLiteral("Brennvorgang wurde abgebrochen!"));
 }
 

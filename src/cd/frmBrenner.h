@@ -4,6 +4,7 @@
 // progress and the control's events.
 
 #include "cd/burnfilelist.h"
+#include "core/pathlook.h"
 
 #include <QDialog>
 #include <memory>
@@ -45,9 +46,10 @@ public:
     void cmdCancel_Click();
     void cmdOpenTray_Click();
     void cmdCloseTray_Click();
-    // Totals of the listed files (also on activation: files may have been moved meanwhile).
+    // Totals of the listed files (also on activation: files may have been moved meanwhile), looked at beside the
+    // window: the total fills in when the look answers.
     void UpdateFileTotals();
-    // Whether the control is burning; the window then stays until the burn has ended.
+    // Whether the control is burning or taking the files for a burn; the window then stays until it has ended.
     bool burning() const;
 
 signals:
@@ -60,6 +62,10 @@ protected:
 
 private:
     void showFileTotals();
+    // Looks at the files of the rows from first on beside the window.
+    void lookAtNewRows(int first);
+    // The looks at the files of the rows from first on: what each counts in the total.
+    void countRows(int first, const QList<PathLook>& looks);
     void FillDriveList();
     void FillSpeedList();
     void CheckDiscReady();
@@ -69,6 +75,8 @@ private:
     int speed() const;
     void setStatus(const QString& text);
     void setTrayButtons(bool enabled);
+    // The burn that runs, or the one whose files go to the control.
+    void cancelBurn();
 
     void Burner_StartBurning();
     void Burner_BurnProgress(int nPercent);
@@ -80,7 +88,14 @@ private:
     QStringList drives_;   // the writers as the control lists them, in cboDrv's order
     QList<int> speeds_;    // the speeds of cboSpeed, "Max." after them
     double discMiB_ = 0;   // the room shown in lblDisc
-    qint64 filesBytes_ = 0; // of the listed files that exist
+    qint64 filesBytes_ = 0; // of the listed files that exist, as far as their looks have answered
+    QList<qint64> rowBytes_; // what each row counts in filesBytes_, by the last look at its file
+    LatestLook totalsLook_;  // the look at every listed file
+    // The rows an export adds one by one while a look at new rows is on its way are looked at together after it.
+    bool lookingAtNewRows_ = false;
+    int unlookedFrom_ = -1; // the first of them; -1 when none
+    bool adding_ = false;    // the files go to the control for a burn
+    bool addingCancelled_ = false;
     qint64 filesMiB_ = 0;  // the total shown in lblSize
 };
 

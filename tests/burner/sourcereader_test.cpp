@@ -4,6 +4,11 @@
 #include "writer/sourcereader.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +93,29 @@ TEST_F(SourceReaderTest, EndingBeforeTheLastBlockStopsTheWorker)
     SourceReader reader(sources, kSector, 2);
     ASSERT_NE(reader.next(), nullptr);
     // The destructor returns although the worker waits for a free buffer.
+}
+
+// A share that holds the read of a source (here a pipe nobody writes yet): the host's events run while the writer
+// waits for the block, stopping the wait returns at once, and the reader goes without waiting for its worker.
+TEST_F(SourceReaderTest, AHeldReadLeavesTheHostAnsweringAndTheReaderGoesWithoutWaitingForIt)
+{
+    const QString pipe = tmp.filePath(QStringLiteral("held"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    {
+        SourceReader reader({BurnSource {pipe, 0, 1}}, kSector, 2);
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            answered = true;
+            reader.stopWaiting();
+        });
+        EXPECT_EQ(reader.next(), nullptr);
+        EXPECT_TRUE(answered);
+        EXPECT_FALSE(reader.cutShort());
+    }
+    // The worker still waits in its open; a writer lets it go, and it finds the reading stopped.
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
 }
 
 } // namespace

@@ -7,14 +7,21 @@
 #include "control/cDiscwright.h"
 #include "simulateddrive.h"
 #include "support/fake_seams.h"
+#include "support/held_looks.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QProgressBar>
+#include <QSemaphore>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 namespace sonavi::test {
 namespace {
@@ -103,8 +110,15 @@ protected:
     {
         return [this](QString* error) { return loadControl(error); };
     }
-    // A window loaded as the export run loads it, with files of the given sizes listed.
+    // A window loaded as the export run loads it, with files of the given sizes listed; its totals fill in once
+    // the looks at the files have answered.
     frmBrenner* listed(const QList<qint64>& sizes)
+    {
+        frmBrenner* w = listedLooking(sizes);
+        EXPECT_TRUE(looksAnswered());
+        return w;
+    }
+    frmBrenner* listedLooking(const QList<qint64>& sizes)
     {
         for (int i = 0; i < sizes.size(); ++i) {
             const QString name = QStringLiteral("t%1.mp3").arg(i + 1);
@@ -203,6 +217,7 @@ TEST_F(BurnerWindowTest, LoadingListsTheWriterItsSpeedsAndTheReadyDisc)
     grown.close();
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(w, &activate);
+    EXPECT_TRUE(looksAnswered());
     EXPECT_EQ(w->lblSize->text(), QStringLiteral("4")); // 4.5 MiB
 }
 
@@ -353,6 +368,85 @@ TEST_F(BurnerWindowTest, ClosingDuringABurnCancelsItAndTheNextExportGetsAFreshWi
     EXPECT_FALSE(first);
     ASSERT_NE(exportList.window(), nullptr);
     EXPECT_EQ(exportList.window()->files.rowCount(), 0);
+}
+
+TEST_F(BurnerWindowTest, WhileAShareHoldsTheLooksTheWindowShowsTheRowsAndTheTotalComesWithTheAnswer)
+{
+    HeldLooks share;
+    seams.files.before = share.stand();
+    share.hold();
+    frmBrenner* w = listedLooking({3 * 1048576, 1048576});
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return !share.asked().isEmpty(); }));
+    EXPECT_EQ(w->lblAnzahl->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->lblSize->text(), QStringLiteral("0"));
+    share.letGo();
+    EXPECT_TRUE(looksAnswered());
+    EXPECT_FALSE(share.askedOnWindowThread());
+    EXPECT_EQ(w->lblSize->text(), QStringLiteral("4"));
+
+    // Activation looks again; a look the share holds leaves the total as it was until it answers.
+    QFile(dir.filePath(QStringLiteral("t2.mp3"))).resize(3 * 1048576);
+    share.hold();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+    EXPECT_EQ(w->lblSize->text(), QStringLiteral("4"));
+    share.letGo();
+    EXPECT_TRUE(looksAnswered());
+    EXPECT_EQ(w->lblSize->text(), QStringLiteral("6"));
+}
+
+// The image header is built beside the window: while its build is held the window takes a cancel, which ends the
+// burn before anything is written.
+TEST_F(BurnerWindowTest, WhileTheImageBuildIsHeldTheWindowAnswersAndItsCancelHolds)
+{
+    frmBrenner* w = listed({1048576});
+    ASSERT_NE(w, nullptr);
+    auto* inner = w->cDiscwright1->findChild<discwright::cDiscwright*>();
+    ASSERT_NE(inner, nullptr);
+    struct Held {
+        QSemaphore gate;
+        std::atomic<bool> answered {false};
+        QString status;
+    };
+    auto held = std::make_shared<Held>();
+    // The build asks the project's clock for the image's dates; there the test holds it until the window has
+    // taken the cancel.
+    inner->project()->setClock([held, w = QPointer<frmBrenner>(w)] {
+        QMetaObject::invokeMethod(
+            w, [held, w] {
+                EXPECT_TRUE(w->burning());
+                w->cmdCancel->click();
+                held->status = w->sbar->currentMessage();
+                held->gate.release();
+            },
+            Qt::QueuedConnection);
+        held->answered = held->gate.tryAcquire(1, int(kGenerousWait.count()));
+        return QDateTime::currentDateTime();
+    });
+    w->cmdBurn->click();
+    burnToEnd(*w);
+    EXPECT_TRUE(held->answered);
+    EXPECT_EQ(held->status, QStringLiteral("Brennvorgang wurde abgebrochen!"));
+    EXPECT_EQ(w->cDiscwright1->lastResult(), 11); // cancelled
+    EXPECT_EQ(drive.count(0x2A), 0);
+    EXPECT_EQ(w->sbar->currentMessage(), QStringLiteral("Brennen beendet"));
+}
+
+TEST_F(BurnerWindowTest, ACancelWhileTheFilesGoToTheControlStartsNoBurn)
+{
+    frmBrenner* w = listed({1048576});
+    ASSERT_NE(w, nullptr);
+    // The window answers while the control looks at the files.
+    QTimer::singleShot(0, w, [w] { w->cmdCancel->click(); });
+    w->cmdBurn->click();
+    EXPECT_EQ(w->sbar->currentMessage(), QStringLiteral("Brennvorgang wurde abgebrochen!"));
+    EXPECT_FALSE(w->burning());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(w->cDiscwright1->lastResult(), -1); // never run
+    EXPECT_EQ(drive.count(0x2A), 0);
+    EXPECT_FALSE(w->cmdBurn->isEnabled());
 }
 
 } // namespace

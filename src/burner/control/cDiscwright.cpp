@@ -2,7 +2,10 @@
 
 #include "control/frmAbout.h"
 #include "iso/isotext.h"
+#include "util/besidehost.h"
 #include "util/discutil.h"
+
+#include <memory>
 
 namespace discwright {
 
@@ -121,7 +124,13 @@ bool cDiscwright::FileRemove(const QString& sFileName)
 
 bool cDiscwright::FileAdd(const QString& sFileName)
 {
-    return !busy_ && iso_ && iso_->AddFile(sFileName, kIsoRoot);
+    if (busy_ || !iso_)
+        return false;
+    auto local = std::make_shared<LocalFileLook>();
+    if (!waitWhileHostAnswers([local, sFileName] { *local = lookAtLocalFile(sFileName); }))
+        return false;
+    // The host's events ran meanwhile: a burn may have started, or a new project.
+    return !busy_ && iso_ && iso_->AddLookedFile(*local, kIsoRoot);
 }
 
 QStringList cDiscwright::FilesGet() const
@@ -137,7 +146,7 @@ qint32 cDiscwright::FilesCount() const
 void cDiscwright::Cancel()
 {
     if (dataCD_)
-        dataCD_->bCancel = true;
+        dataCD_->Cancel();
 }
 
 bool cDiscwright::IsDriveReady(const QString& sDrvID)

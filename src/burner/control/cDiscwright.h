@@ -1,6 +1,7 @@
 #pragma once
 // The control the host loads: drive queries, the burn project and the burn itself, which runs from a
-// one-shot timer on the host's thread and reports through five signals. Every member is reachable through
+// one-shot timer on the host's thread and reports through five signals. Its looks at the user's files, the image
+// header and the reads of the files run on workers while the host's events run. Every member is reachable through
 // the meta-object, so the host needs no link to the library.
 
 #include "iso/VX_ISO9660Writer.h"
@@ -39,6 +40,7 @@ public:
     Q_INVOKABLE void ShowAboutBox();
     Q_INVOKABLE void DeInit();
     Q_INVOKABLE bool FileRemove(const QString& sFileName);
+    // Looks at the file beside the host's window; its events run meanwhile.
     Q_INVOKABLE bool FileAdd(const QString& sFileName);
     Q_INVOKABLE QStringList FilesGet() const;
     Q_INVOKABLE qint32 FilesCount() const;

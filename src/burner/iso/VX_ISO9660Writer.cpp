@@ -52,6 +52,16 @@ VX_ISO9660Writer::VX_ISO9660Writer(QObject* parent)
 {
 }
 
+VX_ISO9660Writer::VX_ISO9660Writer(const Snapshot& from, QObject* parent)
+    : QObject(parent), IsoProject(from.project), ids_(from.ids), clock_(from.clock)
+{
+}
+
+VX_ISO9660Writer::Snapshot VX_ISO9660Writer::snapshot() const
+{
+    return Snapshot {*this, ids_, clock_};
+}
+
 void VX_ISO9660Writer::setPublisherID(const QString& value)
 {
     ids_.publisherId = FilterACharacters(value).left(128);

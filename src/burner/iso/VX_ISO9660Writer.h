@@ -18,6 +18,16 @@ class VX_ISO9660Writer : public QObject, public IsoProject {
 public:
     explicit VX_ISO9660Writer(QObject* parent = nullptr);
 
+    // The project, its identifiers and its clock as they are now, for a build on another thread.
+    struct Snapshot {
+        IsoProject project;
+        IsoIdentifiers ids;
+        std::function<QDateTime()> clock;
+    };
+    Snapshot snapshot() const;
+    // A writer of that project, belonging to the thread that makes it.
+    explicit VX_ISO9660Writer(const Snapshot& from, QObject* parent = nullptr);
+
     QString PublisherID() const { return ids_.publisherId; }
     QString AppID() const { return ids_.appId; }
     QString SystemID() const { return ids_.systemId; }

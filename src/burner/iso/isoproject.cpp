@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QThread>
 #include <QtEndian>
 
 #include <filesystem>
@@ -100,6 +101,14 @@ QString IsoFileEntry::localPath() const
     return withSlash(localFolder) + name;
 }
 
+LocalFileLook lookAtLocalFile(const QString& path)
+{
+    if (!localFileExists(path))
+        return {};
+    const QFileInfo info(path);
+    return LocalFileLook {true, info.fileName(), withSlash(info.absolutePath()), info.size(), info.lastModified()};
+}
+
 IsoError localFileState(const IsoFileEntry& file)
 {
     const QFileInfo info(file.localPath());
@@ -135,7 +144,9 @@ QString IsoProject::firstSectorText(int) const
 
 void IsoProject::yieldToHost()
 {
-    if (QCoreApplication::instance())
+    // A build beside the host has no host events to let in.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
         QCoreApplication::processEvents();
 }
 
@@ -230,13 +241,19 @@ bool IsoProject::AddFile(const QString& strLocalFile, const QString& strISOPath)
 {
     if (busy_)
         return fail(IsoError::Busy);
-    if (!localFileExists(strLocalFile))
+    return AddLookedFile(lookAtLocalFile(strLocalFile), strISOPath);
+}
+
+bool IsoProject::AddLookedFile(const LocalFileLook& local, const QString& strISOPath)
+{
+    if (busy_)
+        return fail(IsoError::Busy);
+    if (!local.exists)
         return fail(IsoError::LocalFileMissing);
     const int dir = dirIndexOf(withBackslash(strISOPath));
     if (dir < 0)
         return fail(IsoError::IsoFolderMissing);
-    const QFileInfo info(strLocalFile);
-    return appendFile(dir, info.fileName(), withSlash(info.absolutePath()), info.size(), info.lastModified());
+    return appendFile(dir, local.name, local.folder, local.size, local.modified);
 }
 
 bool IsoProject::NewDir(const QString& strISOPath, const QString& strNewDir, const QString& sFullLoacalPath)

@@ -34,6 +34,16 @@ struct IsoFileEntry {
     QString localPath() const;
 };
 
+// What adding a local file learns of it; a look that may be made on any thread.
+struct LocalFileLook {
+    bool exists = false; // a regular file that is not hidden
+    QString name;
+    QString folder; // up to and including its last "/"
+    qint64 size = 0;
+    QDateTime modified;
+};
+LocalFileLook lookAtLocalFile(const QString& path);
+
 // Whether the local file is still what was added, since the image describes it with that size: None, FileChanged
 // (another size, or another modification time where that is known) or FileReadFailed (gone).
 IsoError localFileState(const IsoFileEntry& file);
@@ -46,6 +56,8 @@ public:
     IsoProject& operator=(const IsoProject&) = default;
 
     bool AddFile(const QString& strLocalFile, const QString& strISOPath);
+    // AddFile with the look at the local file made before (beside the host).
+    bool AddLookedFile(const LocalFileLook& local, const QString& strISOPath);
     bool RemFile(const QString& strISOPath);
     bool NewDir(const QString& strISOPath, const QString& strNewDir, const QString& sFullLoacalPath);
     bool AddDir(const QString& strLocalDir, const QString& strISOPath);
@@ -80,7 +92,8 @@ protected:
     bool succeed() const;
     // Detail 5 of GetFileDetailByPath: the first sector of file i while an image is built, else "".
     virtual QString firstSectorText(int fileIndex) const;
-    // Lets the host's pending events run once; the folder scan calls it per entry and per subfolder.
+    // Lets the host's pending events run once, on the host's thread; the folder scan calls it per entry and per
+    // subfolder.
     virtual void yieldToHost();
 
 private:

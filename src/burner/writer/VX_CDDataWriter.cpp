@@ -3,6 +3,7 @@
 #include "mmc/VX_CDInfo.h"
 #include "mmc/VX_DriveInfo.h"
 #include "mmc/replybytes.h"
+#include "util/besidehost.h"
 #include "util/discutil.h"
 #include "writer/VX_WriteParams.h"
 
@@ -10,9 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 namespace discwright {
 
@@ -109,16 +113,53 @@ int VX_CDDataWriter::WriteISOtoCD(const QString& id)
     const DriveClaim claim(t_, id);
     if (claim.result() != Success)
         return claim.result();
-    // The image header goes into a folder only this user can enter; both go when the burn ends.
-    const QString folder = MakePrivateTempDir(tempDir_);
-    if (folder.isEmpty())
-        return IsoCreationFailed;
-    const QString imagePath = QDir(folder).filePath(QStringLiteral("temp.iso"));
-    const int result = burn(id, imagePath);
-    QFile::remove(imagePath);
-    QDir().rmdir(folder);
-    return result;
+    return burn(id);
 }
+
+namespace {
+
+// The burn's steps on the user's files, on a worker: the project's files that are missing, or the image header
+// made for them in a folder only this user can enter.
+struct HeaderImage {
+    QStringList missing;
+    QString folder; // "" when none was made
+    QString path;
+    qint64 bytes = 0; // 0 when the header could not be made
+    // The burn has stopped waiting for it (the host ends): the worker clears up what it made.
+    std::mutex mutex;
+    bool made = false;
+    bool abandoned = false;
+
+    void make(const VX_ISO9660Writer::Snapshot& project, const QString& tempDir, bool onlyHeader)
+    {
+        const QStringList local = project.project.GetLocalFiles();
+        for (qsizetype i = 1; i < local.size(); ++i) {
+            if (!PathExists(local[i]))
+                missing << local[i];
+        }
+        if (!missing.isEmpty())
+            return;
+        folder = MakePrivateTempDir(tempDir);
+        if (folder.isEmpty())
+            return;
+        path = QDir(folder).filePath(QStringLiteral("temp.iso"));
+        // The builder refuses a file whose size or time has changed since it was added: its header would not
+        // fit it.
+        VX_ISO9660Writer image(project);
+        if (CreateFileExclusive(path) && image.CreateISO(path, onlyHeader))
+            bytes = QFileInfo(path).size();
+    }
+    // Both go when the burn ends.
+    void remove() const
+    {
+        if (folder.isEmpty())
+            return;
+        QFile::remove(path);
+        QDir().rmdir(folder);
+    }
+};
+
+} // namespace
 
 int VX_CDDataWriter::prepare(const QString& id, Disc& out)
 {
@@ -216,34 +257,53 @@ void VX_CDDataWriter::failedWrite(const QString& id)
         mmc.EjectMedium(id);
 }
 
-int VX_CDDataWriter::burn(const QString& id, const QString& imagePath)
+int VX_CDDataWriter::burn(const QString& id)
 {
-    modMMC mmc(t_);
     Disc disc;
     if (const int r = prepare(id, disc); r != Success)
         return r;
     emit CheckForFiles();
-    QStringList missing;
-    const QStringList local = iso_->GetLocalFiles();
-    for (qsizetype i = 1; i < local.size(); ++i) {
-        if (!PathExists(local[i]))
-            missing << local[i];
+    // The project as the burn starts: the header describes its files, and they follow it on the disc.
+    const VX_ISO9660Writer::Snapshot project = iso_->snapshot();
+    auto header = std::make_shared<HeaderImage>();
+    const bool answered = waitWhileHostAnswers(
+        [header, project, tempDir = tempDir_, onlyHeader = OnTheFly] {
+            header->make(project, tempDir, onlyHeader);
+            const std::lock_guard lock(header->mutex);
+            header->made = true;
+            if (header->abandoned)
+                header->remove();
+        });
+    if (!answered) {
+        bool made = false;
+        {
+            const std::lock_guard lock(header->mutex);
+            header->abandoned = true;
+            made = header->made;
+        }
+        if (made)
+            waitWhileHostAnswers([header] { header->remove(); });
+        return IsoCreationFailed;
     }
-    if (!missing.isEmpty()) {
-        emit FilesMissing(missing << QString());
+    if (!header->missing.isEmpty()) {
+        emit FilesMissing(header->missing << QString());
         return FileAccess;
     }
+    const int result = burnHeader(id, disc, project.project.files(), header->path, header->bytes);
+    waitWhileHostAnswers([header] { header->remove(); });
+    return result;
+}
 
-    // The builder refuses a file whose size or time has changed since it was added: its header would not fit it.
-    if (!CreateFileExclusive(imagePath) || !iso_->CreateISO(imagePath, OnTheFly))
-        return IsoCreationFailed;
-    const qint64 headerBytes = QFileInfo(imagePath).size();
+int VX_CDDataWriter::burnHeader(const QString& id, const Disc& disc, const QList<IsoFileEntry>& files,
+                                 const QString& imagePath, qint64 headerBytes)
+{
+    modMMC mmc(t_);
     if (headerBytes <= 0 || headerBytes % kSector != 0)
         return IsoCreationFailed;
     QList<BurnSource> sources {BurnSource {imagePath, headerBytes, headerBytes / kSector}};
     if (OnTheFly) {
         // Each file as the image lays it out: its recorded size, in whole sectors.
-        for (const IsoFileEntry& file : iso_->files())
+        for (const IsoFileEntry& file : files)
             sources << BurnSource {file.localPath(), file.size, sectorsOf(file.size)};
     }
     totalSectors_ = 0;
@@ -272,12 +332,24 @@ int VX_CDDataWriter::burn(const QString& id, const QString& imagePath)
     return result;
 }
 
+void VX_CDDataWriter::Cancel()
+{
+    bCancel = true;
+    if (reading_)
+        reading_->stopWaiting();
+}
+
 int VX_CDDataWriter::writeSources(const QString& id, const QList<BurnSource>& sources, quint32& lba)
 {
     // The worker reads the next buffers while this thread hands the current one to the drive.
     SourceReader reader(sources, kBufferSize, kReadAheadBuffers);
+    reading_ = &reader;
+    const auto readerGone = qScopeGuard([this] { reading_ = nullptr; });
     while (!bCancel) {
         const SourceReader::Block* block = reader.next();
+        // The host ended while a read held the next block: the disc does not hold the image.
+        if (!block && reader.cutShort())
+            return FileAccess;
         if (!block)
             break;
         if (block->failed)

@@ -1,7 +1,8 @@
 #pragma once
 // Writes a project as one track-at-once data track: the image header from a temporary file, then every
 // project file padded to whole sectors, streamed straight from the file; closes track and session. A worker reads
-// ahead while the drive writes.
+// ahead while the drive writes; the looks at the files and the header are made on a worker while the host's events
+// run.
 
 #include "iso/VX_ISO9660Writer.h"
 #include "transport/clsCDROM.h"
@@ -46,6 +47,8 @@ public:
     void setISOClass(VX_ISO9660Writer* iso);
     int WriteISOtoCD(const QString& id);
     bool bCancel = false;
+    // Sets bCancel, from an event while the burn runs; a wait for the files' next block ends at once.
+    void Cancel();
 
     static constexpr qint64 kBufferSize = 4 * 1024 * 1024;
     static constexpr int kReadAheadBuffers = 3;
@@ -83,7 +86,11 @@ private:
         int tracks = 0;
         int sessions = 0;
     };
-    int burn(const QString& id, const QString& imagePath);
+    // The file steps (the project's files looked at, the image header made) run beside the host's window.
+    int burn(const QString& id);
+    // Writes the header image and the files it describes behind it, and closes the track.
+    int burnHeader(const QString& id, const Disc& disc, const QList<IsoFileEntry>& files, const QString& imagePath,
+                   qint64 headerBytes);
     // Medium, drive and write parameters; underrun protection where the drive reports it.
     int prepare(const QString& id, Disc& out);
     bool underrunProtectionReported(const QString& id, int writeCapabilities);
@@ -102,6 +109,7 @@ private:
     clsCDROM& t_;
     QString tempDir_;
     QPointer<VX_ISO9660Writer> iso_;
+    SourceReader* reading_ = nullptr; // while the sources are written
     qint64 totalSectors_ = 0;
     quint32 startLBA_ = 0;
 };

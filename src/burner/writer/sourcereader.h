@@ -1,17 +1,14 @@
 #pragma once
 // Reads the sources of a burn ahead of the writer, in a thread of its own, into a few buffers made once: while
 // one buffer goes to the drive, the next ones are filled. Each buffer holds whole sectors of one source; the
-// bytes behind a source's end up to its sector end are zeros.
+// bytes behind a source's end up to its sector end are zeros. A read that a share holds holds the worker: the
+// writer waits for it while the host's events run, and nothing waits for the worker once the reader has gone.
 
 #include <QList>
 #include <QString>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <memory>
 #include <span>
-#include <thread>
-#include <vector>
 
 namespace discwright {
 
@@ -31,36 +28,23 @@ public:
     };
 
     SourceReader(QList<BurnSource> sources, qint64 bufferBytes, int buffers);
-    // Stops the reading, also in the middle.
+    // Stops the reading, also in the middle; a worker held in a read ends when the read returns.
     ~SourceReader();
     SourceReader(const SourceReader&) = delete;
     SourceReader& operator=(const SourceReader&) = delete;
 
-    // The next block in source order, waiting for it; nullptr after the last one. A block stays valid until the
-    // next call, which hands its buffer back to the reader.
+    // The next block in source order, waiting for it while the host's events run; nullptr after the last one,
+    // and when the wait ended first (stopWaiting(), or the host's end: cutShort() then). A block stays valid until
+    // the next call, which hands its buffer back to the reader.
     const Block* next();
+    // From an event while next() waits: it returns nullptr.
+    void stopWaiting();
+    // The host ended while next() waited for a block.
+    bool cutShort() const;
 
 private:
-    struct Slot {
-        std::vector<quint8> bytes;
-        Block block;
-    };
-    void run();
-    // A free buffer, or -1 when the reading is to stop.
-    int takeFree();
-    void publish(int slot);
-    void readSource(int index);
-
-    const QList<BurnSource> sources_;
-    std::vector<Slot> slots_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<int> free_;
-    std::deque<int> filled_;
-    int held_ = -1;
-    bool done_ = false;
-    bool stop_ = false;
-    std::thread thread_;
+    struct State;
+    std::shared_ptr<State> state_;
 };
 
 } // namespace discwright

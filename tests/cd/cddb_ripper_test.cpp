@@ -28,6 +28,7 @@ TEST_F(RipperWindowTest, ClosingTheRipperDuringItsLookupEndsTheLookup)
     });
     ripper->Command2->click();
     ASSERT_TRUE(lookup);
+    ASSERT_TRUE(processEventsUntil([&] { return !lookup->opening(); }));
 
     server.onCommand = [&](const QByteArray& command) {
         if (command.startsWith("cddb query") && ripper)
@@ -77,6 +78,7 @@ protected:
     CddbServer server_() const { return {QStringLiteral("127.0.0.1"), server.port(), {}}; }
     static void lookUp(frmCDDB* w)
     {
+        ASSERT_TRUE(processEventsUntil([w] { return !w->opening(); })) << "the disc opened beside the window";
         w->Timer1_Timer();
         EXPECT_TRUE(runUntil([w] { return !w->CdBase1->Querying(); }));
     }

@@ -70,14 +70,14 @@ TEST_F(CdPlayerTest, StopOrPauseWhileTheTrackOpensHolds)
         else
             player_->pauseStream();
         held.release();
-        ASSERT_TRUE(processEventsUntil([] { return WorkerLoop::workers() == 0; }));
-        QCoreApplication::processEvents();
         if (stop) {
-            EXPECT_NE(audio::ChannelIsActive(state_.CdStream()), audio::kActivePlaying);
+            ASSERT_TRUE(processEventsUntil([] { return WorkerLoop::workers() == 0; }));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(state_.CdStream(), 0u) << "the track did not start";
             continue;
         }
+        ASSERT_TRUE(processEventsUntil([this] { return state_.CdStream() != 0; }));
         const audio::Handle h = state_.CdStream();
-        ASSERT_NE(h, 0u);
         EXPECT_EQ(audio::ChannelIsActive(h), audio::kActivePaused);
         EXPECT_LT(audio::ChannelGetPosition(h), 2352 * 2) << "paused at its start";
         EXPECT_TRUE(audio::ChannelResume(h)) << "Play goes on";

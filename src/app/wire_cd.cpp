@@ -91,6 +91,8 @@ void wirePlayer2(Form1& form, AudioCdPlayer& cd)
     QObject::connect(&cd.state, &CdState::tracksChanged, list, &CdPlaylist::showTracks);
     QObject::connect(&cd.state, &CdState::trackChanged, list, &CdPlaylist::showTrack);
     QObject::connect(form.deckTransport(), &DeckTransport::playCdTrack, &cd, &AudioCdPlayer::PlayCdTrack);
+    QObject::connect(form.deckTransport(), &DeckTransport::pauseCdTrack, &cd, &AudioCdPlayer::pauseStream);
+    QObject::connect(form.deckTransport(), &DeckTransport::stopCdTrack, &cd, &AudioCdPlayer::stopStream);
     QObject::connect(&cd, &AudioCdPlayer::nextTitleRequested, &cd, [&decks] { decks.deck(2).askNextTitle(); });
     cd.setCrossfader(decks.mix().crossfader());
     QObject::connect(&decks.mix(), &Mix::crossfaderChanged, &cd, &AudioCdPlayer::setCrossfader);

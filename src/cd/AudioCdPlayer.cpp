@@ -3,6 +3,7 @@
 #include "cd/CdTrackStream.h"
 #include "cd/cdarchiv.h"
 #include "cd/cdtime.h"
+#include "core/besidework.h"
 #include "core/seams.h"
 #include "core/statefiles.h"
 #include "core/waitcursor.h"
@@ -11,8 +12,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace sonavi {
 
@@ -85,6 +88,18 @@ int AudioCdPlayer::crossfaderVolume() const { return crossfader_ > 0 ? 100 : std
 
 void AudioCdPlayer::AudioCdStarten_Click()
 {
+    // The window answers while the drives and the disc are read: a click meanwhile enters no second time.
+    if (entering_)
+        return;
+    const QPointer<AudioCdPlayer> self(this);
+    entering_ = true;
+    enter();
+    if (self)
+        entering_ = false;
+}
+
+void AudioCdPlayer::enter()
+{
     // There is no driver to install here: the steps about a missing setup program are left out.
     emit stopArchivePlayTiming();
     state.setAudioCdDiscId(QStringLiteral("0"));
@@ -92,7 +107,13 @@ void AudioCdPlayer::AudioCdStarten_Click()
     emit captions(QStringLiteral("CD-Rom Laufwerk initialisieren ..."), QString());
 
     cmbCDs->clear();
-    drives_ = state.drives();
+    // Listing the drives looks at the device nodes and reads the images' sheets: on a worker, while the window
+    // answers.
+    const QPointer<AudioCdPlayer> self(this);
+    auto listed = std::make_shared<audio::CdDriveList>();
+    if (!waitBeside([source = state.driveSource(), listed] { *listed = source(); }) || !self)
+        return;
+    drives_ = *listed;
     for (size_t i = 0; i < drives_.size(); ++i)
         cmbCDs->addItem(drives_[i]->source() + QStringLiteral(": ") + drives_[i]->description(), int(i));
     if (drives_.empty()) {
@@ -113,8 +134,10 @@ void AudioCdPlayer::AudioCdStarten_Click()
     }
 
     CdBase1->configure(cddbServerSetting(settings), 10000);
+    CdBase1->Source = drive_->source(); // the default source: the first drive's
     if (!CdBase1->Command(QStringLiteral("Open"))) {
-        errorEnd();
+        if (self)
+            errorEnd();
         return;
     }
     if (!CdBase1->DiscPresent()) {
@@ -128,6 +151,8 @@ void AudioCdPlayer::AudioCdStarten_Click()
         return;
     }
     state.setAudioCdDiscId(CdBase1->DiscId());
+    // Drive 0's disc as "Open" read it: a drive that is not ready has no tracks (not those of an earlier disc).
+    const std::optional<audio::CdToc> toc = CdBase1->discToc();
     CdBase1->Command(QStringLiteral("Close"));
     doorLocked_ = drive_->setDoorLocked(true);
     emit enteringDisplay();
@@ -137,8 +162,6 @@ void AudioCdPlayer::AudioCdStarten_Click()
     emit startMenuEnabled(false);
     state.setAudioCdMode(true);
 
-    // A drive that is not ready has no tracks (not those of an earlier disc).
-    const std::optional<audio::CdToc> toc = drive_->toc();
     state.setAudioCdTrackCount(toc ? toc->trackCount() : 0);
     QList<CdTrackRow> rows;
     for (int n = 1; n <= state.AudioCdTrackCount(); ++n)
@@ -197,11 +220,18 @@ void AudioCdPlayer::PlayCdTrack(int track)
     // heard position may stop short of the length.
     connect(stream_.get(), &CdTrackStream::ended, this, &AudioCdPlayer::trackEnd);
     trackEnded_ = false;
+    pauseHeld_ = false;
     // The track plays once its open has come back; Player 2 answers meanwhile.
     connect(stream_.get(), &CdTrackStream::opened, this, [this](audio::Handle h) {
         state.setCdStream(h);
-        audio::ChannelSetAttributes(h, audio::kLeaveRate, crossfaderVolume(), audio::kLeavePan);
+        // Paused while it opened: it stands paused at its start, started without a sound and paused at once.
+        const bool paused = std::exchange(pauseHeld_, false);
+        audio::ChannelSetAttributes(h, audio::kLeaveRate, paused ? 0 : crossfaderVolume(), audio::kLeavePan);
         audio::StreamPlay(h, true, 0);
+        if (paused) {
+            audio::ChannelPause(h);
+            audio::ChannelSetAttributes(h, audio::kLeaveRate, crossfaderVolume(), audio::kLeavePan);
+        }
     });
 }
 
@@ -282,6 +312,14 @@ void AudioCdPlayer::stopStream()
         dropStream();
     if (stream_)
         audio::ChannelStop(stream_->handle());
+}
+
+void AudioCdPlayer::pauseStream()
+{
+    if (stream_ && stream_->opening())
+        pauseHeld_ = true;
+    else if (stream_)
+        audio::ChannelPause(stream_->handle());
 }
 
 void AudioCdPlayer::showAudioCdMode(bool on) { imgCD->setVisible(on); }

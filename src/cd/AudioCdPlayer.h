@@ -55,7 +55,10 @@ public:
 
     // Closing the program: the door is unlocked and the CD stream stopped.
     void unlockDoor();
+    // Player 2's Stop and Pause: the track playing stops or pauses; a track still opening then does not start, or
+    // starts paused at its beginning, so that Play goes on from there.
     void stopStream();
+    void pauseStream();
 
     // Followed: the crossfader's value (-100..100) sets the CD stream's volume.
     void setCrossfader(int value) { crossfader_ = value; }
@@ -89,6 +92,7 @@ signals:
     void focusMainWindow();
 
 private:
+    void enter();
     void commonEnd();
     void errorEnd();
     void dropStream();
@@ -99,7 +103,9 @@ private:
     std::shared_ptr<audio::CdDrive> drive_; // drive 0 while the mode may use it
     std::unique_ptr<CdTrackStream> stream_;
     bool doorLocked_ = false;
+    bool entering_ = false; // the drives or the disc are read for entering the mode
     bool trackEnded_ = false; // the current stream's end was handled
+    bool pauseHeld_ = false; // Pause came while the track opened
     int crossfader_ = 0;
 };
 

@@ -1,8 +1,12 @@
 #include "cd/CdBase.h"
 
 #include "cd/CdState.h"
+#include "core/besidework.h"
 #include "core/settings.h"
 #include "platform/cddb/cddbdiscid.h"
+
+#include <QPointer>
+#include <memory>
 
 namespace sonavi {
 
@@ -22,17 +26,10 @@ void CdBase::configure(const CddbServer& server, int timeoutMs)
     Server = server.host;
     Port = server.port;
     Email = server.email;
-    Source = GetDefaultSource();
     Timeout = timeoutMs;
 }
 
 CdBase::CdBase(const CdState& state, QObject* parent) : QObject(parent), state_(state) {}
-
-QString CdBase::GetDefaultSource() const
-{
-    const audio::CdDriveList drives = state_.drives();
-    return drives.empty() ? QString() : drives.front()->source();
-}
 
 bool CdBase::Command(const QString& command, QString* error)
 {
@@ -41,17 +38,33 @@ bool CdBase::Command(const QString& command, QString* error)
             *error = QStringLiteral("Unbekannter Befehl");
         return false;
     }
-    // Either ends the connection: a lookup still running is dropped.
+    // Either ends the connection: a lookup still running is dropped, and so is a disc still being read.
+    const quint64 number = ++commands_;
     stopQuery();
     toc_.reset();
     if (command == QLatin1String("Close"))
         return true;
     album_ = {};
-    for (const auto& drive : state_.drives()) {
-        if (drive->source() == Source) {
-            toc_ = drive->toc();
-            return true;
+    struct Found {
+        bool drive = false;
+        std::optional<audio::CdToc> toc;
+    };
+    auto found = std::make_shared<Found>();
+    const QPointer<CdBase> self(this);
+    const bool answered = waitBeside([drives = state_.driveSource(), source = Source, found] {
+        for (const auto& drive : drives()) {
+            if (drive->source() == source) {
+                found->drive = true;
+                found->toc = drive->toc();
+                return;
+            }
         }
+    });
+    if (!self || number != commands_)
+        return false; // gone, or another command came while the disc was read
+    if (answered && found->drive) {
+        toc_ = found->toc;
+        return true;
     }
     if (error)
         *error = QStringLiteral("Kein CD-Laufwerk gefunden");

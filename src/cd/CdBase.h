@@ -45,13 +45,15 @@ public:
     int Timeout = 10000; // milliseconds
     void configure(const CddbServer& server, int timeoutMs);
 
-    // The first CD drive's path; "" without a drive.
-    QString GetDefaultSource() const;
     // "Open" reads the disc in the drive of Source, "Close" forgets it. False with the reason in error
-    // when the drive cannot be found.
+    // when the drive cannot be found. Finding the drive (an image's sheets are read) and reading its disc run on a
+    // worker while the window answers (a nested event loop): a drive spinning up, or an image on a share whose server
+    // is gone, holds the worker, never the window.
     bool Command(const QString& command, QString* error = nullptr);
 
     int DiscPresent() const { return toc_ ? 1 : 0; }
+    // The table of contents "Open" read; nothing without a readable disc.
+    const std::optional<audio::CdToc>& discToc() const { return toc_; }
     QString DiscId() const;
     // Starts the lookup and returns; QueryDone reports its end. False with the reason in error when it
     // cannot start.
@@ -74,6 +76,7 @@ private:
     const CdState& state_;
     cddb::Lookup* lookup_ = nullptr;
     std::optional<audio::CdToc> toc_;
+    quint64 commands_ = 0; // the commands given, so that a read superseded while it ran is dropped
     cddb::Album album_;
 };
 

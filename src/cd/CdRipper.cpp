@@ -4,6 +4,7 @@
 #include "cd/rippertracks.h"
 #include "core/config.h"
 #include "core/leftovernote.h"
+#include "core/pathlook.h"
 #include "core/program.h"
 #include "core/seams.h"
 #include "core/utilities.h"
@@ -12,7 +13,6 @@
 #include "soundtools/wavwriter.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -70,7 +70,7 @@ CdRipper::CdRipper(RipperTrackModel& tracks, const Config& settings, QWidget* di
       trackOpen_([](const audio::CdDrive& drive, int track) {
           return audio::StreamCreateCd(drive, track, audio::kStreamDecode);
       }),
-      copy_(new WorkerLoop(this))
+      copy_(new WorkerLoop(this)), growth_(new LatestLook(this))
 {
     connect(copy_, &WorkerLoop::progress, this, &CdRipper::progressChanged);
     Timer1 = new QTimer(this);
@@ -158,22 +158,25 @@ void CdRipper::RipTrack(int row, const RipOptions& options)
     // the WAV go itself when the run stops before the copy is done. The row's disc track is its number: a data
     // track before it has no row.
     auto writer = std::make_shared<WaveFileWriter>();
-    copy_->run<RipCopy>(
-        [this, writer, open = trackOpen_, drive = drive_, track = track.nr - 1, n, note = note_,
-         wav = lblQuelle](WorkerTicket& ticket) {
+    // lame's file is made there too, beside the MP3 in the user's rip folder (on a share, maybe): an earlier rip's
+    // that a killed run left goes at the next start.
+    copy_->run<RowCopy>(
+        [this, writer, open = trackOpen_, drive = drive_, track = track.nr - 1, n, note = note_, wav = lblQuelle,
+         mp3 = lblZiel](WorkerTicket& ticket) {
             if (!writer->useSource(open(*drive, track)))
-                return RipCopy::Unreadable;
+                return RowCopy {RipCopy::Unreadable, {}};
             ticket.tell([this, n] {
                 emit statusChanged(QStringLiteral("CD - Titel [") + n + QStringLiteral("] auslesen ..."));
             });
-            if (!writer->openTarget(wav, nullptr))
-                return RipCopy::Failed;
-            return copyTrackToWav(*writer, *note, wav, ticket) ? RipCopy::Written : RipCopy::Failed;
+            if (!writer->openTarget(wav, nullptr) || !copyTrackToWav(*writer, *note, wav, ticket))
+                return RowCopy {RipCopy::Failed, {}};
+            const QString part = createWorkingFile(mp3, *note);
+            return RowCopy {part.isEmpty() ? RipCopy::Failed : RipCopy::Written, part};
         },
-        [this, row, options](RipCopy copy) {
-            if (copy == RipCopy::Written)
-                encodeTrack(row, options);
-            else if (copy == RipCopy::Unreadable)
+        [this, row, options](RowCopy copy) {
+            if (copy.copy == RipCopy::Written)
+                encodeTrack(row, options, copy.part);
+            else if (copy.copy == RipCopy::Unreadable)
                 unreadable();
             else
                 fail();
@@ -187,7 +190,7 @@ void CdRipper::unreadable()
     fail();
 }
 
-void CdRipper::encodeTrack(int row, const RipOptions& options)
+void CdRipper::encodeTrack(int row, const RipOptions& options, const QString& part)
 {
     const RipperTrack track = tracks_.track(row);
     const QString n = QString::number(row + 1);
@@ -206,12 +209,7 @@ void CdRipper::encodeTrack(int row, const RipOptions& options)
     tags.title = track.title;
     tags.artist = track.artist;
     tags.nr = QString::number(track.nr);
-    // What lame writes, beside the MP3; an earlier rip's that a killed run left goes at the next start.
-    part_ = createWorkingFile(lblZiel, *note_);
-    if (part_.isEmpty()) {
-        fail();
-        return;
-    }
+    part_ = part;
     ChildProcess* encoder = seams().processes->start(lame, ripLameArguments(tags, lblQuelle, part_));
     encoder_ = encoder;
     connect(encoder, &ChildProcess::finished, this, [this](int exitCode, const QString&) { encoderEnded(exitCode); });
@@ -223,7 +221,20 @@ void CdRipper::encodeTrack(int row, const RipOptions& options)
 
 void CdRipper::Timer1_Timer()
 {
-    const qint64 size = QFileInfo(part_).size();
+    // lame's file lies in the user's rip folder: its size is looked at beside the window, one look at a time.
+    if (growth_->pending())
+        return;
+    growth_->look(part_, [this](PathLook look) { followGrowth(look.size); });
+}
+
+void CdRipper::stopTimer1()
+{
+    Timer1->stop();
+    growth_->drop();
+}
+
+void CdRipper::followGrowth(qint64 size)
+{
     const qint64 now = seams().clock->msecsSinceEpoch();
     if (size > partSize_) {
         partSize_ = size;
@@ -243,7 +254,7 @@ void CdRipper::Timer1_Timer()
 void CdRipper::encoderEnded(int exitCode)
 {
     encoder_ = nullptr;
-    Timer1->stop();
+    stopTimer1();
     // lame's exit code alone does not show a half-written file; the decoding that does takes seconds for a long
     // track and belongs to the encoding's work, away from the window.
     runBeside([exitCode, part = part_, mp3 = lblZiel, bytes = trackBytes_] { return keepRippedMp3(exitCode, part, mp3, bytes); },
@@ -299,7 +310,7 @@ void CdRipper::rowDone()
 
 void CdRipper::fail()
 {
-    Timer1->stop();
+    stopTimer1();
     unlockDoor();
     // The row stays checked; nothing half-made of it stays behind, and an earlier MP3 of it is kept.
     discardRowFiles({});
@@ -310,7 +321,7 @@ void CdRipper::fail()
 
 void CdRipper::stopWatching()
 {
-    Timer1->stop();
+    stopTimer1();
     if (encoder_) {
         disconnect(encoder_.data(), nullptr, this, nullptr);
         connect(encoder_.data(), &ChildProcess::finished, encoder_.data(),
@@ -335,7 +346,7 @@ void CdRipper::stopWatching()
 void CdRipper::cancel()
 {
     cancelled_ = true;
-    Timer1->stop();
+    stopTimer1();
     // A copy held by a slow disc is let go: its worker lets the unfinished WAV go itself, whenever the read returns.
     copy_->stop();
     if (phase_ == Phase::Encoding)

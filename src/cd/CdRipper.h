@@ -22,6 +22,7 @@ class QWidget;
 namespace sonavi {
 
 class ChildProcess;
+class LatestLook;
 class LeftoverNote;
 class RipperTrackModel;
 class WaveFileWriter;
@@ -48,7 +49,7 @@ public:
     CdRipper(RipperTrackModel& tracks, const Config& settings, QWidget* dialogParent);
     ~CdRipper() override;
 
-    QTimer* Timer1; // 100 ms while lame runs: the MP3's growth
+    QTimer* Timer1; // 100 ms while lame runs: the MP3's growth, looked at beside the window
     // lame's MP3 not growing for this long ends the row as failed.
     static constexpr qint64 kEncoderStallMs = 60000;
 
@@ -93,8 +94,16 @@ private:
     enum class Phase { Idle, Extracting, Encoding };
     // How a row's copy into its WAV ended; Failed also when no worker could be had.
     enum class RipCopy { Failed, Unreadable, Written };
+    struct RowCopy {
+        RipCopy copy = RipCopy::Failed;
+        QString part; // lame's file, made once the WAV is written
+    };
     void RipTrack(int row, const RipOptions& options);
-    void encodeTrack(int row, const RipOptions& options);
+    void encodeTrack(int row, const RipOptions& options, const QString& part);
+    // lame's file has size bytes now: the progress, or the row's end when it has not grown for too long.
+    void followGrowth(qint64 size);
+    // Timer1 off: a look at lame's file on its way answers nothing.
+    void stopTimer1();
     void encoderEnded(int exitCode);
     void rowEncoded(bool complete);
     void rowDone();
@@ -116,6 +125,7 @@ private:
     std::shared_ptr<audio::CdDrive> drive_;
     TrackOpen trackOpen_;
     WorkerLoop* copy_; // the track's copy into the WAV
+    LatestLook* growth_; // the look at lame's file
     Phase phase_ = Phase::Idle;
     bool runActive_ = false;
     bool cancelled_ = false;

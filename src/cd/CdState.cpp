@@ -1,6 +1,13 @@
 #include "cd/CdState.h"
 
+#include "core/besidework.h"
+
 namespace sonavi {
+
+void CdState::lookForDrives(QObject& receiver, std::function<void(audio::CdDriveList)> done) const
+{
+    runBeside<audio::CdDriveList>(receiver, driveSource(), std::move(done), kNoDeadline);
+}
 
 void CdState::setAudioCdMode(bool on)
 {

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 namespace sonavi {
 
@@ -45,7 +46,11 @@ public:
     void setTrack(int n, const CdTrackRow& row);
 
     // The CD drives: the machine's, or those of the source handed in (a test's); empty restores the machine's.
-    audio::CdDriveList drives() const { return driveSource_ ? driveSource_() : audio::cdDrives(); }
+    // Listing them looks at the device nodes and reads the sheets of the images named in SONAVI_CD_IMAGES, so it
+    // runs beside the window: done gets the list on receiver's thread, nothing once the receiver has gone.
+    void lookForDrives(QObject& receiver, std::function<void(audio::CdDriveList)> done) const;
+    // What lists them, for a worker.
+    audio::CdDriveSource driveSource() const { return driveSource_ ? driveSource_ : audio::CdDriveSource(audio::cdDrives); }
     void setDriveSource(audio::CdDriveSource source) { driveSource_ = std::move(source); }
 
 signals:

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 
 namespace sonavi {
@@ -102,11 +103,21 @@ frmCDDB::frmCDDB(CdState& state, const Config& settings, const CddbServer& serve
     connect(CdBase1, &CdBase::Status, this, &frmCDDB::CdBase1_Status);
     connect(CdBase1, &CdBase::QueryDone, this, &frmCDDB::CdBase1_QueryDone);
 
-    // The control needs no file of its own here: loading goes straight to opening the disc.
+    // The control needs no file of its own here: loading goes straight to opening the disc, as soon as the window
+    // is there. The disc is read while the window answers, so the window (or the one it belongs to) may go
+    // meanwhile.
     CdBase1->configure(server, 20000);
     CdBase1->Source = disc_.source;
-    if (CdBase1->Command(QStringLiteral("Open")))
-        Timer1->start();
+    opening_ = true;
+    QTimer::singleShot(0, this, [this] {
+        const QPointer<frmCDDB> self(this);
+        const bool open = CdBase1->Command(QStringLiteral("Open"));
+        if (!self)
+            return;
+        opening_ = false;
+        if (open)
+            Timer1->start();
+    });
 }
 
 void frmCDDB::closeEvent(QCloseEvent* event)

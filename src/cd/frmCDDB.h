@@ -46,6 +46,8 @@ public:
 
     CdBase* CdBase1;
     QTimer* Timer1; // the read step, once, a second after opening
+    // The disc is being opened, beside the window (tests wait for it).
+    bool opening() const { return opening_; }
     QLineEdit* txtStatus;
     QLineEdit* txtTitle;
     QLineEdit* txtArtist;
@@ -72,6 +74,7 @@ private:
     CdState& state_;
     const Config& settings_;
     int caller_; // who opened this window
+    bool opening_ = false;
     const CddbDisc disc_; // and for which disc
     std::optional<WaitCursor> wait_; // while the lookup runs
 };

@@ -5,6 +5,7 @@
 #include "cd/cdarchiv.h"
 #include "cd/frmCDDB.h"
 #include "cd/ripperrules.h"
+#include "core/besidework.h"
 #include "core/config.h"
 #include "core/placecontrol.h"
 #include "core/seams.h"
@@ -124,8 +125,6 @@ frmCDRipper::frmCDRipper(CdState& state, const Config& settings, QString& RipFol
 
     ripper = new CdRipper(tracks, settings_, this);
     playback = new RipperPlayback(this);
-    CdBase1 = new CdBase(state_, this);
-    CdBase1->setObjectName(QStringLiteral("CdBase1"));
 
     buildDriveFrame();
     buildEditorFrame();
@@ -351,7 +350,19 @@ void frmCDRipper::connectControls()
 
 void frmCDRipper::loadDrives()
 {
-    drives_ = state_.drives();
+    // Listing the drives looks at the device nodes and reads the images' sheets: beside the window, which shows
+    // "CD-Laufwerk inizialisieren ..." meanwhile.
+    lookingForDrives_ = true;
+    state_.lookForDrives(*this, [this](audio::CdDriveList drives) {
+        lookingForDrives_ = false;
+        if (!closed_)
+            showDrives(std::move(drives));
+    });
+}
+
+void frmCDRipper::showDrives(audio::CdDriveList drives)
+{
+    drives_ = std::move(drives);
     for (size_t i = 0; i < drives_.size(); ++i) {
         const QString support = i == 0 ? QStringLiteral("  Mit CDDB-Unterstützung") : QStringLiteral("  Ohne CDDB-Unterstützung");
         cmbCDDrives->addItem(drives_[i]->source() + QStringLiteral(": ") + drives_[i]->description() + support, int(i));
@@ -405,7 +416,20 @@ void frmCDRipper::RipperCdEinlesen()
     txtCDArtist->clear();
     txtCDTitel->clear();
     disc_ = {};
-    const audio::CdDisc disc = drive_ ? drive_->readDisc() : audio::CdDisc();
+    // The disc is read beside the window: a drive spinning up, or an image on a share whose server is gone, holds
+    // a worker. Only the answer to the last read counts.
+    const quint64 look = discLook_.ask();
+    runBeside<audio::CdDisc>(
+        *this, [drive = drive_] { return drive ? drive->readDisc() : audio::CdDisc(); },
+        [this, look](audio::CdDisc disc) {
+            if (discLook_.take(look) && !closed_)
+                showDisc(disc);
+        },
+        kNoDeadline);
+}
+
+void frmCDRipper::showDisc(const audio::CdDisc& disc)
+{
     const std::optional<audio::CdToc>& toc = disc.toc;
     if (disc.state == audio::CdDiscState::NoDisc) {
         unreadableShown_ = false;
@@ -428,12 +452,9 @@ void frmCDRipper::RipperCdEinlesen()
         rows = ripperTracksOfToc(*toc);
     }
     if (!rows.isEmpty()) {
-        // The disc's id stays the ripper's: Player 2's disc in another drive keeps its own.
-        CdBase1->configure(cddbServerSetting(settings_), 10000);
-        CdBase1->Source = drive_->source();
-        CdBase1->Command(QStringLiteral("Open"));
-        Command2->setEnabled(CdBase1->DiscPresent() != 0);
-        CdBase1->Command(QStringLiteral("Close"));
+        // The disc's id stays the ripper's: Player 2's disc in another drive keeps its own. The disc just read is
+        // the one the lookup finds present.
+        Command2->setEnabled(true);
         disc_ = {cddb::discId(*toc), drive_->source()};
         // The disc's stored names, record n for track n (a data track before has a record, but no row); a
         // row beyond a shorter file keeps its default.
@@ -596,6 +617,7 @@ void frmCDRipper::cmdButton_Click(int index)
         break;
     case 5:
         ripper->stopWatching();
+        discLook_.take(discLook_.ask()); // a disc read before the tray opened shows nothing
         tracks.clear();
         setPlayButtonsEnabled(false);
         Command2->setEnabled(false);
@@ -633,7 +655,7 @@ void frmCDRipper::tmrPlaybackPosition_Timer()
     if (!tracks.tracks().isEmpty() && tray == 1) {
         playback->stop();
         tracks.clear();
-    } else if (tracks.tracks().isEmpty() && tray != 1 && drive_) {
+    } else if (tracks.tracks().isEmpty() && tray != 1 && drive_ && !discLook_.out()) {
         RipperCdEinlesen();
     }
     const RipperPlaybackDisplay d = playback->display();

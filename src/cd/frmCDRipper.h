@@ -7,6 +7,7 @@
 #include "cd/CdRipper.h"
 #include "cd/ripperplayback.h"
 #include "cd/rippertracks.h"
+#include "core/besidework.h"
 #include "platform/audio/cd.h"
 
 #include <QDialog>
@@ -42,7 +43,6 @@ public:
     RipperTrackModel tracks; // what ListView1 shows
     CdRipper* ripper;
     RipperPlayback* playback;
-    CdBase* CdBase1;
 
     QComboBox* cmbCDDrives;
     QLineEdit* txtCDAlbum;
@@ -93,6 +93,8 @@ public:
     // The disc in the list: its names are stored under its id, which is the ripper's own, not Player 2's.
     const CddbDisc& disc() const { return disc_; }
     int selectedRow() const;
+    // The drives or the disc are being read beside the window (tests wait for the answer).
+    bool reading() const { return lookingForDrives_ || discLook_.out(); }
     // Escape closes the window as its close box does.
     void reject() override;
 
@@ -124,6 +126,8 @@ private:
     void setMeters(int left, int right);
     RipOptions ripOptions() const;
     void loadDrives();
+    void showDrives(audio::CdDriveList drives);
+    void showDisc(const audio::CdDisc& disc);
 
     CdState& state_;
     const Config& settings_;
@@ -135,6 +139,8 @@ private:
     bool PositionDragging = false;
     bool unreadableShown_ = false; // "Kann CD nicht auslesen." was shown for the disc in the drive
     bool closed_ = false;
+    bool lookingForDrives_ = false;
+    LastLook discLook_; // the disc's reads beside the window
 };
 
 // "7.056 Kbps" for the drive panel; nothing for 0.

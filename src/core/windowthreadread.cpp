@@ -219,14 +219,15 @@ OwnPlaces findOwnPlaces()
     return places;
 }
 
-// The places, found again when the home or a settings folder has changed (a test's own home).
+// The places, found again when the home, a settings folder or the search path has changed (a test's own home).
 OwnPlaces ownPlaces()
 {
     static std::mutex mutex;
     static QByteArray foundFor;
     static OwnPlaces found;
     QByteArray key;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+    for (const char* variable :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "PATH"})
         key += qgetenv(variable) + '\n';
     std::lock_guard lock(mutex);
     if (key != foundFor || found.program.isEmpty()) {

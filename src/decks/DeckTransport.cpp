@@ -184,7 +184,7 @@ void DeckTransport::pauseButton(int index)
     Deck& deck = decks_.deck(index);
     deck.setState(PlayState::Paused);
     if (cdDeck(index))
-        audio::ChannelPause(deck.cdStream());
+        emit pauseCdTrack();
     else
         deck.pause();
 }
@@ -198,7 +198,7 @@ void DeckTransport::stopButton(int index)
     WaitCursor wait;
     Deck& theDeck = decks_.deck(deck);
     if (cdDeck(deck)) {
-        audio::ChannelStop(theDeck.cdStream());
+        emit stopCdTrack();
         theDeck.setState(PlayState::CdStopped);
         return;
     }

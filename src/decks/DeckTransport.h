@@ -87,6 +87,10 @@ signals:
     void endScan();
     void releaseArchivePlayButton();
     void playCdTrack(int track);
+    // Pause and Stop of Player 2 in the audio CD mode: the CD player pauses or stops its track, and holds the press
+    // for a track still opening.
+    void pauseCdTrack();
+    void stopCdTrack();
     // Requests to the transport buttons: Player 1's pause and next buttons enabled again; the locks of a
     // scan on the deck lifted (0: on no deck's Play and Pause); the fade button toward the deck takes the
     // focus; the main window takes the focus.

@@ -5,6 +5,7 @@
 #include "cd/AudioCdPlayer.h"
 #include "cd/CdState.h"
 #include "cd/frmCDRipper.h"
+#include "support/events_until.h"
 #include "soundtools/frmGain.h"
 #include "soundtools/frmKonvertieren.h"
 
@@ -29,6 +30,7 @@ TEST_F(MainWindowTest, SoundToolsAnswerTheProgramMenuAndTheArchive)
     ASSERT_NE(ripper, nullptr);
     EXPECT_TRUE(ripper->isVisible());
     EXPECT_EQ(ripper->windowModality(), Qt::WindowModal);
+    ASSERT_TRUE(processEventsUntil([ripper] { return !ripper->reading(); })) << "the drives listed beside it";
     EXPECT_EQ(fakes.dialogs.texts().last(), QStringLiteral("Kein CD-Laufwerk gefunden"));
     ripper->close();
 

@@ -287,11 +287,20 @@ TEST(CdDriveTest, ImagesAreDrivesWithoutDoorOrFigures)
     audio::Free();
 }
 
+// The machine's drives with the images named in SONAVI_CD_IMAGES: the window opens as from the menu (an event) and
+// lists them, reading the images' sheets, beside itself.
 TEST_F(RipperWindowTest, AnImageShowsItsNameAndNoDriveFigures)
 {
-    drives_.emplace(state, audio::cdImageDrives(makeCdImage(dir.path(), {{75}, {75}})));
-    window = std::make_unique<frmCDRipper>(state, settings, ripFolder);
-    EXPECT_EQ(window->cmbCDDrives->itemText(0), dir.filePath("disc.cue") + ": disc.cue  Mit CDDB-Unterstützung");
+    const QByteArray images = qgetenv("SONAVI_CD_IMAGES");
+    qputenv("SONAVI_CD_IMAGES", makeCdImage(dir.path(), {{75}, {75}}).toUtf8());
+    QTimer::singleShot(0, [this] { window = std::make_unique<frmCDRipper>(state, settings, ripFolder); });
+    ASSERT_TRUE(processEventsUntil([this] { return window && !window->reading(); }));
+    qputenv("SONAVI_CD_IMAGES", images);
+    ASSERT_GE(window->cmbCDDrives->count(), 1);
+    window->cmbCDDrives->setCurrentIndex(window->cmbCDDrives->count() - 1); // the machine's own drives come first
+    window->cmbCDDrives_Click();
+    ASSERT_TRUE(ripperRead(*window));
+    EXPECT_EQ(window->cmbCDDrives->currentText(), dir.filePath("disc.cue") + ": disc.cue  Mit CDDB-Unterstützung");
     EXPECT_EQ(window->tracks.tracks().size(), 2);
     EXPECT_EQ(window->lblMaxReadSpeed->text(), "");
     EXPECT_EQ(window->lblCacheSize->text(), "");
@@ -304,8 +313,10 @@ TEST_F(RipperWindowTest, AnUnreadableDiscSaysSoOnceAndLeavesTheDriveReady)
     open({{75}});
     QFile::remove(dir.filePath("disc.bin"));
     window->RipperCdEinlesen();
+    ASSERT_TRUE(ripperRead(*window));
     for (int tick = 0; tick < 3; ++tick)
         window->tmrPlaybackPosition_Timer();
+        ASSERT_TRUE(ripperRead(*window));
     EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Kann CD nicht auslesen."});
     EXPECT_EQ(status(), "CD-Laufwerk bereit");
     EXPECT_TRUE(window->tracks.tracks().isEmpty());
@@ -314,8 +325,10 @@ TEST_F(RipperWindowTest, AnUnreadableDiscSaysSoOnceAndLeavesTheDriveReady)
     // Another disc that cannot be read: the tray was open in between.
     drive->open = true;
     window->tmrPlaybackPosition_Timer();
+    ASSERT_TRUE(ripperRead(*window));
     drive->open = false;
     window->tmrPlaybackPosition_Timer();
+    ASSERT_TRUE(ripperRead(*window));
     EXPECT_EQ(fakes.dialogs.texts().size(), 2);
 }
 
@@ -344,6 +357,7 @@ TEST_F(RipperWindowTest, TheUnreadableMessageIsOneBoxWhileItIsOpen)
     });
     watch.start(50);
     window->RipperCdEinlesen();
+    ASSERT_TRUE(ripperRead(*window));
     watch.stop();
     EXPECT_GE(ticksShown, 8);
     EXPECT_EQ(most, 1);

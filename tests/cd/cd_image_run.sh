@@ -55,11 +55,15 @@ if [ "${1:-}" = "--inside" ]; then
 
     step="ripper"
     keys "$main" alt+s r # Sonavi > CD Ripper
-    wait_for 20 find_window "Sonavi CD-Ripper" 100 || fail "no message that the disc cannot be read"
-    sleep 1
-    [ "$(count_named "Sonavi CD-Ripper")" -eq 1 ] || fail "$(count_named "Sonavi CD-Ripper") windows instead of one message"
-    keys "$window" Return
+    # The window shows first and reads the disc beside itself; the message follows the answer.
     wait_for 20 find_window "Sonavi CD-Ripper" 500 || fail "no ripper window"
+    ripper=$window
+    wait_for 20 find_window "Sonavi CD-Ripper" 100 "$ripper" || fail "no message that the disc cannot be read"
+    sleep 1
+    [ "$(count_named "Sonavi CD-Ripper")" -eq 2 ] ||
+      fail "$(count_named "Sonavi CD-Ripper") windows instead of the ripper and one message"
+    keys "$window" Return
+    wait_for 20 gone "Sonavi CD-Ripper" "$window" || fail "the message stays"
     sleep 1
     [ "$(count_named "Sonavi CD-Ripper")" -eq 1 ] || fail "the message came again"
     kill -0 "$app" 2>/dev/null || fail "the program has ended"

@@ -29,6 +29,61 @@ TEST_F(CdPlayerTest, EnteringListsTheDiscWithItsStoredNamesAndLocksTheDoor)
     EXPECT_TRUE(captions_.contains("CD-Rom Laufwerk bereit|ID: " + discId()));
 }
 
+// The menu's click lists the drives and reads the disc beside the window: while the read stands still (a drive
+// spinning up, an image on a share that pauses) the window answers, and a second click enters no second time.
+TEST_F(CdPlayerTest, EnteringReadsTheDiscBesideTheWindow)
+{
+    drive_->holdReads();
+    int ticksWhileHeld = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!drive_->readWaits())
+            return;
+        player_->AudioCdStarten_Click();
+        if (++ticksWhileHeld >= 3)
+            drive_->letReadsGo();
+    });
+    watch.start(5);
+    seams_.dialogs.captions.push_back("Ja");
+    QTimer::singleShot(0, player_.get(), [this] { player_->AudioCdStarten_Click(); }); // the click is an event
+    ASSERT_TRUE(processEventsUntil([this] { return state_.AudioCdMode() || drive_->readOnWindowThread(); }));
+    watch.stop();
+    EXPECT_FALSE(drive_->readOnWindowThread()) << "the disc was read on the window's thread";
+    EXPECT_GE(ticksWhileHeld, 3);
+    EXPECT_EQ(seams_.dialogs.asked.size(), 1) << "entered once";
+    EXPECT_EQ(state_.AudioCdTrackCount(), 3);
+    EXPECT_EQ(drive_->calls, QStringList {"lock"});
+}
+
+// Stop or Pause pressed while the track still opens holds: after Stop the track does not start, after Pause it
+// stands paused at its start, and Play goes on from there.
+TEST_F(CdPlayerTest, StopOrPauseWhileTheTrackOpensHolds)
+{
+    enter();
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stop" : "pause");
+        HeldSectors held(dir_.filePath("disc.bin"), 150, 155);
+        player_->PlayCdTrack(0);
+        ASSERT_TRUE(processEventsUntil([&held] { return held.held() || held.readOnWindowThread(); }));
+        if (stop)
+            player_->stopStream();
+        else
+            player_->pauseStream();
+        held.release();
+        if (stop) {
+            ASSERT_TRUE(processEventsUntil([] { return WorkerLoop::workers() == 0; }));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(state_.CdStream(), 0u) << "the track did not start";
+            continue;
+        }
+        ASSERT_TRUE(processEventsUntil([this] { return state_.CdStream() != 0; }));
+        const audio::Handle h = state_.CdStream();
+        EXPECT_EQ(audio::ChannelIsActive(h), audio::kActivePaused);
+        EXPECT_LT(audio::ChannelGetPosition(h), 2352 * 2) << "paused at its start";
+        EXPECT_TRUE(audio::ChannelResume(h)) << "Play goes on";
+    }
+}
+
 TEST_F(CdPlayerTest, WithoutARecordFileTheRowsAreNumbered)
 {
     enter();

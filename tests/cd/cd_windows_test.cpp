@@ -6,6 +6,7 @@
 #include "cddb_server.h"
 #include "platform/cddb/cddbdiscid.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
 
 #include <QCheckBox>
@@ -52,6 +53,7 @@ protected:
         state_.setCddbCaller(caller);
         auto* w = new frmCDDB(state_, settings,
                               {QStringLiteral("127.0.0.1"), server_.port(), QStringLiteral("dj@example.org")}, disc());
+        EXPECT_TRUE(processEventsUntil([w] { return !w->opening(); })) << "the disc opened beside the window";
         EXPECT_TRUE(w->Timer1->isActive());
         return w;
     }
@@ -261,6 +263,7 @@ TEST_F(CdWindowsTest, FailedLookupsAreShownAndNothingIsWritten)
     server_.greeting.clear();
     state_.setCddbCaller(1);
     frmCDDB silent(state_, settings, {QStringLiteral("127.0.0.1"), server_.port(), {}}, disc());
+    ASSERT_TRUE(processEventsUntil([&] { return !silent.opening(); }));
     silent.CdBase1->Timeout = 100;
     silent.Command1_Click();
     runUntil([&] { return !silent.CdBase1->Querying(); });
@@ -272,6 +275,7 @@ TEST_F(CdWindowsTest, WithoutInternetTheWindowCloses)
     seams_.network.connected = false;
     QPointer<frmCDDB> w = new frmCDDB(state_, settings, {QStringLiteral("127.0.0.1"), server_.port(), {}}, disc());
     w->show();
+    ASSERT_TRUE(processEventsUntil([w] { return !w->opening(); }));
     w->Timer1_Timer();
     EXPECT_TRUE(seams_.dialogs.texts().last().startsWith("Es besteht z.Zt. keine Internetverbindung."));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -28,6 +28,7 @@ TEST_F(RipperWindowTest, ClosingTheRipperDuringItsLookupEndsTheLookup)
     });
     ripper->Command2->click();
     ASSERT_TRUE(lookup);
+    ASSERT_TRUE(processEventsUntil([&] { return !lookup->opening(); }));
 
     server.onCommand = [&](const QByteArray& command) {
         if (command.startsWith("cddb query") && ripper)
@@ -64,17 +65,20 @@ protected:
     void openRipper(int d)
     {
         window = std::make_unique<frmCDRipper>(state, settings, ripFolder);
+        ASSERT_TRUE(ripperRead(*window));
         QObject::connect(window.get(), &frmCDRipper::cddbWindowRequested, window.get(), [this](const CddbDisc& disc) {
             ripperLookup = new frmCDDB(state, settings, server_(), disc, window.get());
             QObject::connect(ripperLookup, &frmCDDB::namesForRipper, window.get(), &frmCDRipper::takeCddbNames);
         });
         window->cmbCDDrives->setCurrentIndex(window->cmbCDDrives->findData(d));
         window->cmbCDDrives_Click();
+        ASSERT_TRUE(ripperRead(*window));
         ASSERT_EQ(window->disc().id, ids[d]);
     }
     CddbServer server_() const { return {QStringLiteral("127.0.0.1"), server.port(), {}}; }
     static void lookUp(frmCDDB* w)
     {
+        ASSERT_TRUE(processEventsUntil([w] { return !w->opening(); })) << "the disc opened beside the window";
         w->Timer1_Timer();
         EXPECT_TRUE(runUntil([w] { return !w->CdBase1->Querying(); }));
     }
@@ -137,6 +141,7 @@ TEST_F(TwoDiscsTest, NamesOfTheDiscTheRipperNoLongerShowsAreLeft)
     lookUp(ripperLookup);
     window->cmbCDDrives->setCurrentIndex(window->cmbCDDrives->findData(1));
     window->cmbCDDrives_Click();
+    ASSERT_TRUE(ripperRead(*window));
     ripperLookup->Command2->click();
     EXPECT_EQ(ripperTitle(0), "Titel1");
     EXPECT_EQ(window->txtCDAlbum->text(), "");

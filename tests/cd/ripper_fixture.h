@@ -4,6 +4,7 @@
 #include "cd/CdState.h"
 #include "cd/frmCDRipper.h"
 #include "cd/ripperrules.h"
+#include "core/pathlook.h"
 #include "core/workerloop.h"
 #include "support/cd_image.h"
 #include "support/data_folder.h"
@@ -35,6 +36,19 @@ inline void ripperSettle()
         if (!idle)
             QThread::msleep(1);
     }
+}
+
+// The window's reads of the drives and of the disc beside it have answered.
+inline bool ripperRead(const frmCDRipper& window)
+{
+    return processEventsUntil([&window] { return !window.reading(); });
+}
+
+// A tick of the encoding's timer, with its look at lame's file beside the window answered.
+inline bool ripperTick(const frmCDRipper& window)
+{
+    window.ripper->Timer1_Timer();
+    return processEventsUntil([] { return looksOnTheirWay() == 0; });
 }
 
 inline void ripperWrite(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
@@ -94,6 +108,7 @@ protected:
             list.push_back(std::make_shared<FakeCdDrive>(dir.path() + "/none.cue"));
         drives_.emplace(state, list);
         window = std::make_unique<frmCDRipper>(state, settings, ripFolder);
+        ASSERT_TRUE(ripperRead(*window));
     }
     QString status() const { return window->lblStatus->text(); }
     QString mp3(const QString& name) const { return data + "/Musik/" + name; }
@@ -102,6 +117,7 @@ protected:
     {
         window->cmdButton[size_t(button)]->click();
         ripperSettle();
+        ASSERT_TRUE(ripperRead(*window));
     }
     // Lets events run until the status reads text (real lame runs outside the fake clock).
     bool waitForStatus(const QString& text)

@@ -288,7 +288,7 @@ TEST_F(RipperWindowTest, TheProgressTakesTheSizeOfLamesFileAndReadsNoneOfIt)
     ASSERT_GE(bytesRead(), 0);
     for (int tick = 0; tick < 3; ++tick) {
         const qint64 before = bytesRead();
-        window->ripper->Timer1_Timer();
+        ASSERT_TRUE(ripperTick(*window));
         EXPECT_LT(bytesRead() - before, 4096) << "tick " << tick;
     }
     EXPECT_EQ(window->SliderPosition->value(), 5000);
@@ -296,6 +296,27 @@ TEST_F(RipperWindowTest, TheProgressTakesTheSizeOfLamesFileAndReadsNoneOfIt)
     EXPECT_EQ(ripEncodingProgress(16000 * 7, 320, 20 * 176400), 1400) << "the bitrate of the row";
     EXPECT_EQ(ripEncodingProgress(16000 * 40, 128, 20 * 176400), 10000) << "never past the end";
     EXPECT_EQ(ripEncodingProgress(0, 128, 20 * 176400), 0);
+}
+
+// A rip into a folder of the user's, not the program's data folder: lame's file is made there, and its growth looked
+// at, beside the window.
+TEST_F(RipperWindowTest, LamesFileInAFolderOfTheUsersIsMadeAndLookedAtBesideTheWindow)
+{
+    open({{75}});
+    const QString folder = dir.path() + "/Ripps";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    window->Text1->setText(folder);
+    window->tracks.setChecked(0, true);
+    click(7);
+    ASSERT_EQ(fakes.processes.calls.size(), 1);
+    const QString part = fakes.processes.calls[0].arguments.last();
+    EXPECT_EQ(QFileInfo(part).absolutePath(), folder);
+    ripperWrite(part, QByteArray(8000, '\0')); // half a second of 128 kbit
+    ASSERT_TRUE(processEventsUntil([this] { return window->SliderPosition->value() == 5000; }))
+        << "the timer's looks at lame's file";
+    ripperEnd(fakes, 0, 1);
+    EXPECT_EQ(status(), "Fehler !");
+    EXPECT_FALSE(QFile::exists(part));
 }
 
 TEST_F(RipperWindowTest, FailingEncoderEndsInErrorWithTheRowStillChecked)
@@ -351,16 +372,16 @@ TEST_F(RipperWindowTest, ARipThatDoesNotCompleteKeepsTheEarlierMp3)
         case Hangs:
             // Growth resets the bound; a minute without any ends the row.
             ripperWrite(part, "a");
-            window->ripper->Timer1_Timer();
+            ASSERT_TRUE(ripperTick(*window));
             fakes.clock.current = fakes.clock.current.addSecs(59);
-            window->ripper->Timer1_Timer();
+            ASSERT_TRUE(ripperTick(*window));
             ripperWrite(part, "b", QIODevice::Append);
             fakes.clock.current = fakes.clock.current.addSecs(59);
-            window->ripper->Timer1_Timer();
+            ASSERT_TRUE(ripperTick(*window));
             EXPECT_EQ(status(), "Encode CD - Titel [1] ...");
             EXPECT_FALSE(ripperEncoder(fakes, i)->killed);
             fakes.clock.current = fakes.clock.current.addSecs(60);
-            window->ripper->Timer1_Timer();
+            ASSERT_TRUE(ripperTick(*window));
             EXPECT_TRUE(ripperEncoder(fakes, i)->killed);
             EXPECT_FALSE(window->ripper->Timer1->isActive());
             emit ripperEncoder(fakes, i)->finished(-1, QString()); // its end after the kill changes nothing

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
+#include <QTimer>
 #include <QTreeView>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
@@ -39,6 +40,7 @@ TEST_F(RipperWindowTest, DrivesAreListedWithTheirCddbSupport)
     // The second drive holds no disc.
     window->cmbCDDrives->setCurrentIndex(1);
     window->cmbCDDrives_Click();
+    ASSERT_TRUE(ripperRead(*window));
     EXPECT_EQ(status(), "Keine CD gefunden!");
     EXPECT_TRUE(window->tracks.tracks().isEmpty());
     EXPECT_FALSE(window->cmdButton[0]->isEnabled());
@@ -62,20 +64,44 @@ TEST_F(RipperWindowTest, ADriveWithoutAReadableDiscLeavesTheEditorEmpty)
         EXPECT_EQ(window->txtCDTitel->text(), "Titel1");
         window->cmbCDDrives->setCurrentIndex(1);
         window->cmbCDDrives_Click();
+        ASSERT_TRUE(ripperRead(*window));
         EXPECT_TRUE(window->tracks.tracks().isEmpty());
         EXPECT_EQ(window->txtCDArtist->text(), "");
         EXPECT_EQ(window->txtCDTitel->text(), "");
         window->cmbCDDrives->setCurrentIndex(0);
         window->cmbCDDrives_Click();
+        ASSERT_TRUE(ripperRead(*window));
         EXPECT_EQ(window->txtCDTitel->text(), "Titel1");
         window.reset();
     }
+}
+
+// The chosen drive's disc is read beside the window: while the read stands still (a drive spinning up, an image on
+// a share that pauses) the window answers and says it is reading; the list follows the answer.
+TEST_F(RipperWindowTest, TheDiscIsReadBesideTheWindow)
+{
+    open({{75}, {75}});
+    drive->holdReads();
+    QTimer::singleShot(0, window.get(), [this] { window->cmbCDDrives_Click(); }); // the choice is an event
+    ASSERT_TRUE(processEventsUntil([this] { return drive->readWaits() || drive->readOnWindowThread(); }));
+    EXPECT_FALSE(drive->readOnWindowThread()) << "the disc was read on the window's thread";
+    bool fired = false;
+    QTimer::singleShot(10, [&fired] { fired = true; });
+    ASSERT_TRUE(processEventsUntil([&fired] { return fired; }));
+    EXPECT_TRUE(drive->readWaits()) << "the timer fired while the read stood still";
+    EXPECT_EQ(status(), "CD-Laufwerk inizialisieren ...");
+    EXPECT_TRUE(window->tracks.tracks().isEmpty());
+    drive->letReadsGo();
+    ASSERT_TRUE(ripperRead(*window));
+    EXPECT_EQ(window->tracks.tracks().size(), 2);
+    EXPECT_EQ(status(), "CD-Laufwerk bereit");
 }
 
 TEST_F(RipperWindowTest, NoDriveSaysSoAndStartsNothing)
 {
     drives_.emplace(state, audio::CdDriveList {});
     window = std::make_unique<frmCDRipper>(state, settings, ripFolder);
+    ASSERT_TRUE(ripperRead(*window));
     EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Kein CD-Laufwerk gefunden"});
     EXPECT_TRUE(fakes.processes.calls.isEmpty());
     EXPECT_FALSE(window->cmdButton[7]->isEnabled());
@@ -211,12 +237,14 @@ TEST_F(RipperWindowTest, ListeningWithPauseVolumeAndSeek)
 
     window->playback->seek(5000);
     window->tmrPlaybackPosition_Timer();
+    ASSERT_TRUE(ripperRead(*window));
     EXPECT_EQ(window->SliderPosition->value(), 5000);
     EXPECT_EQ(window->lblTrackPosition->text(), "00:02 / 00:04");
 
     click(2);
     EXPECT_EQ(status(), "Stop");
     window->tmrPlaybackPosition_Timer();
+    ASSERT_TRUE(ripperRead(*window));
     EXPECT_EQ(window->SliderPosition->value(), 0);
     EXPECT_EQ(window->lblTrackPosition->text(), "");
 }
@@ -243,12 +271,14 @@ TEST_F(RipperWindowTest, TrayButtonsAndATrayOpenedByHand)
     EXPECT_TRUE(window->tracks.tracks().isEmpty());
     EXPECT_FALSE(window->cmdButton[0]->isEnabled());
     window->tmrPlaybackPosition_Timer();
+    ASSERT_TRUE(ripperRead(*window));
     EXPECT_EQ(window->chkRWFlags[14]->checkState(), Qt::Checked);
     EXPECT_TRUE(window->tracks.tracks().isEmpty());
 
     click(6);
     EXPECT_EQ(status(), "CD-Fach geschlossen");
     window->tmrPlaybackPosition_Timer();
+    ASSERT_TRUE(ripperRead(*window));
     EXPECT_EQ(window->tracks.tracks().size(), 2) << "the closed tray's disc is read again";
     EXPECT_EQ(status(), "CD-Laufwerk bereit");
 
@@ -256,6 +286,7 @@ TEST_F(RipperWindowTest, TrayButtonsAndATrayOpenedByHand)
     click(0);
     drive->open = true;
     window->tmrPlaybackPosition_Timer();
+    ASSERT_TRUE(ripperRead(*window));
     EXPECT_TRUE(window->tracks.tracks().isEmpty());
     EXPECT_EQ(window->playback->state(), audio::kActiveStopped);
 }
@@ -290,6 +321,8 @@ TEST_F(RipperWindowTest, SettingsComeAndGoWithTheWindow)
     window->reject(); // Escape
 
     window = std::make_unique<frmCDRipper>(state, settings, ripFolder);
+
+    ASSERT_TRUE(ripperRead(*window));
     EXPECT_EQ(window->Text1->text(), other);
     EXPECT_EQ(window->Label10->text(), "320 kbit");
     // Cancelling the picker goes back to the saved folder.

@@ -31,6 +31,8 @@ protected:
         QObject::disconnect(tr, &DeckTransport::endScan, nullptr, nullptr);
         QObject::disconnect(tr, &DeckTransport::releaseArchivePlayButton, nullptr, nullptr);
         QObject::disconnect(tr, &DeckTransport::playCdTrack, nullptr, nullptr);
+        QObject::disconnect(tr, &DeckTransport::pauseCdTrack, nullptr, nullptr);
+        QObject::disconnect(tr, &DeckTransport::stopCdTrack, nullptr, nullptr);
         QObject::disconnect(&m, &Mix::muteMarksHidden, nullptr, nullptr);
         QObject::disconnect(&m, &Mix::mixPointBlinks, nullptr, nullptr);
         QObject::connect(tr, &DeckTransport::startTitleAnimation, &d, [this](int deck) { hooks << QString("animation %1").arg(deck); });
@@ -48,6 +50,8 @@ protected:
         QObject::connect(tr, &DeckTransport::releaseArchivePlayButton, &d, [this] { hooks << "archive play button released"; });
         QObject::connect(&m, &Mix::mixPointBlinks, &d, [this] { hooks << "mix point blinks"; });
         QObject::connect(tr, &DeckTransport::playCdTrack, &d, [this](int track) { hooks << QString("cd track %1").arg(track); });
+        QObject::connect(tr, &DeckTransport::pauseCdTrack, &d, [this] { hooks << "cd pause"; });
+        QObject::connect(tr, &DeckTransport::stopCdTrack, &d, [this] { hooks << "cd stop"; });
     }
     void TearDown() override
     {

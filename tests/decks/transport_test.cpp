@@ -336,10 +336,13 @@ TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
     EXPECT_EQ(lists.mark(2, 3), RowPlaying);
     EXPECT_EQ(player(2).status(), "bereit");
 
+    // Pause and Stop go to the CD player, which pauses or stops its track (or holds the press while it opens).
     ASSERT_TRUE(audio::StreamPlay(cd, false, 0));
+    hooks.clear();
     tr->pauseButton(2);
     EXPECT_EQ(player(2).status(), "pause");
-    EXPECT_EQ(audio::ChannelIsActive(cd), audio::kActivePaused);
+    EXPECT_EQ(hooks, QStringList({"cd pause"}));
+    ASSERT_TRUE(audio::ChannelPause(cd)); // what the CD player does
 
     hooks.clear();
     tr->playButton(2); // paused: goes on
@@ -350,7 +353,7 @@ TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
     player(2).setDeckState(StreamState::Paused);
     tr->stopButton(2);
     EXPECT_EQ(player(2).status(), "CD Audio");
-    EXPECT_EQ(audio::ChannelIsActive(cd), audio::kActiveStopped);
+    EXPECT_EQ(hooks, QStringList({"cd stop"}));
     EXPECT_EQ(player(2).DeckState(), StreamState::Paused);
     audio::StreamFree(cd);
 }

@@ -1,7 +1,12 @@
 #include "support/cd_image.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
+#include <QThread>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace sonavi::test {
 
@@ -36,6 +41,59 @@ QString makeCdImage(const QString& dir, const std::vector<CdImageTrack>& tracks)
     file.open(QIODevice::WriteOnly);
     file.write(cue.toLatin1());
     return file.fileName();
+}
+
+struct FakeCdDrive::Hold {
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    int waiting = 0;
+    bool onWindowThread = false;
+};
+
+FakeCdDrive::FakeCdDrive(const QString& cue)
+    : CdDrive(cue, QStringLiteral("Sonavi Testlaufwerk")), hold_(std::make_shared<Hold>())
+{
+}
+
+void FakeCdDrive::holdReads()
+{
+    std::lock_guard lock(hold_->mutex);
+    hold_->held = true;
+}
+
+void FakeCdDrive::letReadsGo()
+{
+    std::lock_guard lock(hold_->mutex);
+    hold_->held = false;
+    hold_->changed.notify_all();
+}
+
+bool FakeCdDrive::readWaits() const
+{
+    std::lock_guard lock(hold_->mutex);
+    return hold_->waiting > 0;
+}
+
+bool FakeCdDrive::readOnWindowThread() const
+{
+    std::lock_guard lock(hold_->mutex);
+    return hold_->onWindowThread;
+}
+
+void FakeCdDrive::waitWhileHeld() const
+{
+    std::unique_lock lock(hold_->mutex);
+    if (!hold_->held)
+        return;
+    if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() == app->thread()) {
+        hold_->onWindowThread = true;
+        return;
+    }
+    ++hold_->waiting;
+    // Past this the read goes on, so that a test that never lets it go fails rather than hangs.
+    hold_->changed.wait_for(lock, std::chrono::seconds(60), [this] { return !hold_->held; });
+    --hold_->waiting;
 }
 
 CdDrivesForTest::CdDrivesForTest(CdState& state, audio::CdDriveList drives)

@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 namespace sonavi::test {
@@ -23,7 +25,7 @@ qint16 cdSample(int track, qint64 frame);
 
 class FakeCdDrive : public audio::CdDrive {
 public:
-    explicit FakeCdDrive(const QString& cue) : CdDrive(cue, QStringLiteral("Sonavi Testlaufwerk")) {}
+    explicit FakeCdDrive(const QString& cue);
     bool setDoorLocked(bool locked) override
     {
         this->locked = locked;
@@ -45,11 +47,28 @@ public:
     }
     int trayStatus() const override { return open ? 1 : 0; }
     // An open tray holds no disc.
-    audio::CdDisc readDisc() const override { return open ? audio::CdDisc() : CdDrive::readDisc(); }
+    audio::CdDisc readDisc() const override
+    {
+        waitWhileHeld();
+        return open ? audio::CdDisc() : CdDrive::readDisc();
+    }
+    // While held, a read of the disc waits until let go, as on a drive that spins up or an image on a share that
+    // stands still. A read on the window's thread does not wait (it would hold the test with the window): it is
+    // noted, and the test fails on that.
+    void holdReads();
+    void letReadsGo();
+    bool readWaits() const;
+    bool readOnWindowThread() const;
     audio::CdDriveInfo info() const override { return {true, true, 7056, 2048}; }
 
+private:
+    void waitWhileHeld() const;
+    struct Hold;
+    std::shared_ptr<Hold> hold_;
+
+public:
     bool locked = false;
-    bool open = false;
+    std::atomic<bool> open {false}; // read beside the window
     QStringList calls;
 };
 

@@ -54,6 +54,8 @@ struct CdDriveInfo {
 
 class CdDrive {
 public:
+    // Reads a TOC or CUE sheet of an image (and makes copies of our own beside it): made beside the window, as the
+    // drive list is.
     CdDrive(QString source, QString description);
     virtual ~CdDrive();
     CdDrive(const CdDrive&) = delete;
@@ -72,6 +74,7 @@ public:
     // folder: libcdio would wait in open() or read() for good. The drive then holds a disc that cannot be read.
     bool filesReadable() const;
 
+    // Reads the image's files or asks the drive: beside the window, never on its thread.
     virtual CdDisc readDisc() const;
     // Nothing when no disc can be read.
     virtual std::optional<CdToc> toc() const { return readDisc().toc; }
@@ -102,7 +105,7 @@ private:
 using CdDriveList = std::vector<std::shared_ptr<CdDrive>>;
 
 // The machine's CD drives (libcdio's device list) followed by the disc images named in SONAVI_CD_IMAGES
-// (paths separated by ':').
+// (paths separated by ':'). It looks at the device nodes and reads the images' sheets: called beside the window.
 CdDriveList cdDrives();
 // The images a SONAVI_CD_IMAGES value names, in its order.
 CdDriveList cdImageDrives(const QString& paths);

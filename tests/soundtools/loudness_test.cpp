@@ -373,6 +373,22 @@ TEST_F(LoudnessWindowTest, ACdIsNotChangedAndAFileInUseOnANetworkDriveAsksFirst)
             EXPECT_TRUE(window->isEnabled());
         }
     }
+
+    // A close while the look is on its way drops its answer: nothing is asked, nothing changed.
+    window.reset();
+    playing.emplace(nas);
+    fakes.dialogs.asked.clear();
+    fakes.processes.calls.clear();
+    open(nas);
+    window->show();
+    window->Slider1->setValue(1);
+    window->Command1_Click();
+    EXPECT_FALSE(window->isEnabled()) << "greyed while the look is on its way";
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(test::processEventsUntil([] { return besideWorkersRunning() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+    EXPECT_TRUE(fakes.processes.calls.isEmpty());
 }
 
 TEST_F(LoudnessWindowTest, APathOnNoKnownDriveIsNamedAndNotScanned)

@@ -116,9 +116,12 @@ public:
             open_, deadline_);
     }
 
+    bool writing() const { return writing_; }
+
 private:
     void write()
     {
+        writing_ = true;
         qsizetype row = 0;
         QList<M3uExportRow> lines = m3uExportRows(rows_, [this, &row](const QString&) { return seconds_[row++]; });
         // A path with a line break would be read back as two lines naming other files: such a row is left out.
@@ -163,6 +166,7 @@ private:
     const std::chrono::milliseconds deadline_;
     QList<int> seconds_;
     LengthMeasurement measurement_;
+    bool writing_ = false;
 };
 
 } // namespace
@@ -178,7 +182,11 @@ void m3uSpeichern_Click(PlaylistControls& controls, const audio::DecoderOpen& op
     const Playlist* list = controls.playlist(controls.AktiveListe);
     if (!list)
         return;
-    delete controls.findChild<QObject*>(QStringLiteral("m3uExport"), Qt::FindDirectChildrenOnly);
+    // A newer export supersedes one still measuring; one that writes its file already ends on its own and says how.
+    for (QObject* run : controls.findChildren<QObject*>(QStringLiteral("m3uExport"), Qt::FindDirectChildrenOnly)) {
+        if (auto* measuring = dynamic_cast<M3uExportRun*>(run); measuring && !measuring->writing())
+            delete measuring;
+    }
     (new M3uExportRun(controls, path, list->entries(), open, deadline))->measureNext();
 }
 

@@ -276,3 +276,21 @@ TEST_F(M3uCommandTest, ANewerExportSupersedesOneStillMeasuring)
     EXPECT_FALSE(QFile::exists(first));
     EXPECT_TRUE(QFile::exists(second));
 }
+
+// An export that writes its file already is not superseded by a newer one: it ends on its own, and its failure is
+// said all the same.
+TEST_F(M3uCommandTest, AnExportWritingItsFileEndsOnItsOwn)
+{
+    controls->AktiveListe = 1; // no rows: nothing to measure, the file is written at once
+    const QString first = QDir(settings.DataFolder).filePath(QStringLiteral("fehlt/erste.m3u"));
+    const QString second = QDir(settings.DataFolder).filePath(QStringLiteral("zweite.m3u"));
+    fakes.dialogs.fileNames.push_back(first);
+    fakes.dialogs.fileNames.push_back(second);
+    m3uSpeichern_Click(*controls);
+    m3uSpeichern_Click(*controls);
+    waitForExport();
+    EXPECT_EQ(fileBytes(second), QByteArray("#EXTM3U\r\n"));
+    ASSERT_EQ(fakes.dialogs.texts().size(), 1);
+    EXPECT_TRUE(fakes.dialogs.texts()[0].startsWith(QStringLiteral("Die Playliste:\n%1\nkonnte nicht gespeichert").arg(first)))
+        << fakes.dialogs.texts()[0].toStdString();
+}

@@ -1,11 +1,17 @@
 #include "core/printjob.h"
 
+#include "core/besidework.h"
+#include "core/endingwork.h"
+#include "core/leftovernote.h"
 #include "core/printtarget.h"
 #include "core/waitcursor.h"
+#include "core/writeerror.h"
 
 #include <QDir>
 #include <QPrinter>
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <vector>
 
 namespace sonavi {
@@ -70,12 +76,42 @@ void PrintJob::step()
         end({PrintOutcome::Kind::PrinterFailed, QStringLiteral("Der Druckauftrag konnte nicht abgeschlossen werden.")});
         return;
     }
-    QString error;
-    if (!target_->finish(&error)) {
-        end({PrintOutcome::Kind::NotSaved, error});
+    if (!target_->isPdf()) {
+        end({});
         return;
     }
-    end({});
+    saveBeside();
+}
+
+void PrintJob::saveBeside()
+{
+    turns_.stop();
+    // The program's end waits a while for the saving steps, counted from here: it gives up the pages, but not a
+    // PDF on its way into the chosen file's place.
+    auto ending = std::make_shared<std::optional<EndingWork>>(std::in_place);
+    const PrintTarget::PdfSave save = target_->takeSave();
+    runBeside<std::optional<QString>>(
+        *this,
+        [save, ending]() -> std::optional<QString> {
+            const QString error = savePdf(save);
+            ending->reset();
+            return error;
+        },
+        [this, save](const std::optional<QString>& error) {
+            if (!error) {
+                // No worker to be had: nothing beside the chosen file was made.
+                save.note->removeAll();
+                end({PrintOutcome::Kind::NotSaved,
+                     QStringLiteral("Die PDF-Datei \"%1\" konnte nicht gespeichert werden: %2.")
+                         .arg(save.target, systemErrorText(EAGAIN))});
+                return;
+            }
+            if (error->isEmpty())
+                end({});
+            else
+                end({PrintOutcome::Kind::NotSaved, *error});
+        },
+        kNoDeadline);
 }
 
 bool PrintJob::layOutPage()

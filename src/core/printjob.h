@@ -1,7 +1,8 @@
 #pragma once
 // A printout laid out a page at a time, one page each turn of the event loop, on the window's thread (a real
-// printer takes its pages there only): the window answers and shows the progress while a long printout runs. The
-// program's end gives a printout under way up, its working file removed, instead of waiting for it.
+// printer takes its pages there only): the window answers and shows the progress while a long printout runs. A
+// PDF's saving steps, in the chosen folder, run beside the window. The program's end gives a printout under way up,
+// its working file removed, instead of waiting for its pages; it waits a while for saving steps under way.
 
 #include <QObject>
 #include <QPainter>
@@ -48,7 +49,8 @@ public:
     // deletes itself after done; parent's end gives it up.
     static PrintJob* start(std::shared_ptr<PrintTarget> target, std::unique_ptr<PrintPages> pages, QObject* parent,
                            std::function<void(const PrintOutcome&)> done);
-    // Gives up a printout still under way: no more pages; a PDF's working file goes. Nothing is reported.
+    // Gives up a printout still under way: no more pages; a PDF's working file goes, unless its saving steps run,
+    // which end on their own. Nothing is reported.
     ~PrintJob() override;
 
 private:
@@ -57,6 +59,8 @@ private:
     void step();
     // The next page, up to the next page break; false when the printer did not take it.
     bool layOutPage();
+    // The PDF's saving steps beside the window; the outcome when they have answered.
+    void saveBeside();
     void end(PrintOutcome outcome);
 
     std::shared_ptr<PrintTarget> target_;

@@ -3,12 +3,13 @@
 #include "core/leftovernote.h"
 #include "core/seams.h"
 #include "core/workingfiles.h"
+#include "core/writewholefile.h"
 #include "core/writeerror.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
+#include <utility>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
@@ -50,12 +51,14 @@ bool PrintTarget::chooseOutput(QWidget* parent, const QString& caption)
         return false;
     giveUp();
     target_ = file;
-    // The user's file is replaced only by a whole PDF: the engine writes beside it.
-    note_ = std::make_unique<LeftoverNote>(noteFolder_);
-    working_ = createWorkingFile(fileBehindLinks(file), *note_);
-    // Where no working file can be made, the printout fails at its start and names the file (a name that cannot be
-    // opened, never the user's file itself).
-    printer_->setOutputFileName(working_.isEmpty() ? file + QStringLiteral("/") : working_);
+    // The user's file is replaced only by a whole PDF, through a working file beside it that the save makes: the
+    // engine writes into one of the data folder's, on the window's thread.
+    note_ = std::make_shared<LeftoverNote>(noteFolder_);
+    if (!noteFolder_.isEmpty())
+        working_ = createWorkingFile(noteFolder_ + QLatin1Char('/') + QFileInfo(file).fileName(), *note_);
+    // Where no working file can be made, the printout fails at its start and names the file (a name in the data
+    // folder that cannot be opened, never the user's file itself).
+    printer_->setOutputFileName(working_.isEmpty() ? noteFolder_ + QStringLiteral("/") : working_);
     return true;
 }
 
@@ -75,28 +78,35 @@ bool isWholePdf(const QString& path)
 
 } // namespace
 
-bool PrintTarget::finish(QString* error)
+PrintTarget::PdfSave PrintTarget::takeSave()
 {
-    if (!pdf_)
-        return true;
+    PdfSave save {std::exchange(working_, QString()), target_, noteFolder_, std::move(note_)};
+    if (!save.note)
+        save.note = std::make_shared<LeftoverNote>(QString());
+    return save;
+}
+
+QString savePdf(const PrintTarget::PdfSave& save)
+{
     QString reason;
-    if (working_.isEmpty() || !isWholePdf(working_)) {
+    if (save.working.isEmpty() || !isWholePdf(save.working)) {
         // The engine says nothing of a failed write.
-        reason = whyWriteStopped(working_);
-    } else if (replaceByWorkingFile(working_, fileBehindLinks(target_))) {
-        working_.clear();
-        giveUp(); // the note
-        return true;
+        reason = whyWriteStopped(save.working);
     } else {
-        reason = systemErrorText(errno);
+        QFile pdf(save.working);
+        const QByteArray bytes = pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray();
+        if (pdf.error() != QFileDevice::NoError || bytes.size() != pdf.size())
+            reason = fileErrorText(pdf);
+        else
+            writeWholeFileThroughWorkingFile(save.target, bytes, save.noteFolder, &reason);
     }
-    giveUp();
-    if (error) {
-        *error = QStringLiteral("Die PDF-Datei \"%1\" konnte nicht gespeichert werden: %2.").arg(target_, reason);
-        if (QFileInfo::exists(target_))
-            *error += QStringLiteral(" Die bisherige Datei bleibt unverändert.");
-    }
-    return false;
+    save.note->removeAll(); // the working file in the data folder, and its note
+    if (reason.isEmpty())
+        return {};
+    QString error = QStringLiteral("Die PDF-Datei \"%1\" konnte nicht gespeichert werden: %2.").arg(save.target, reason);
+    if (QFileInfo::exists(save.target))
+        error += QStringLiteral(" Die bisherige Datei bleibt unverändert.");
+    return error;
 }
 
 void PrintTarget::giveUp()

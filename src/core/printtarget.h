@@ -1,7 +1,9 @@
 #pragma once
 // Where a printout goes: the system's default printer, or, where there is none, a PDF file (A4, no margins)
-// that the user names through the file dialog when the job starts. The PDF is written into one of the program's
-// working files beside it, noted in the data folder, so that what a killed printout leaves goes at the next start.
+// that the user names through the file dialog when the job starts. The PDF engine writes on the window's thread,
+// into one of the program's working files in the data folder (noted there, so that what a killed printout leaves
+// goes at the next start); the saving steps, which look at and write into the chosen folder, run beside the window
+// and put the whole PDF in the chosen file's place in one rename.
 
 #include <QString>
 #include <memory>
@@ -28,14 +30,19 @@ public:
     // The printer's name, or what stands for the PDF file.
     QString name() const;
     // Asks for the PDF file when there is no printer; false when none was chosen. The printout goes into a
-    // working file beside it until finish().
+    // working file in the data folder until its save.
     bool chooseOutput(QWidget* parent, const QString& caption);
     // The PDF file chosen; empty for a printer.
     QString fileName() const { return target_; }
-    // After the printout: puts a whole PDF in the chosen file's place in one rename. False, with the reason
-    // and an earlier file of that name kept as it was, when the PDF engine did not write it whole (it
-    // reports no write errors of its own).
-    bool finish(QString* error = nullptr);
+    // After the PDF's printout: what its saving steps need (savePdf). The target lets go of its working file and
+    // the file's note, which go with the save.
+    struct PdfSave {
+        QString working;
+        QString target;
+        QString noteFolder;
+        std::shared_ptr<LeftoverNote> note;
+    };
+    PdfSave takeSave();
     // A printout given up: its working file and the file's note go.
     void giveUp();
 
@@ -45,8 +52,14 @@ private:
     bool pdf_ = false;
     QString target_;
     QString working_;
-    std::unique_ptr<LeftoverNote> note_; // of working_
+    std::shared_ptr<LeftoverNote> note_; // of working_
 };
+
+// The saving steps of a PDF printout, beside the window (they look at and write into the chosen folder): puts the
+// whole PDF in the chosen file's place in one rename, and removes the working files and their note. "" when saved;
+// else why not, for the user, with an earlier file of that name kept as it was, also when the PDF engine did not
+// write the PDF whole (it reports no write errors of its own).
+QString savePdf(const PrintTarget::PdfSave& save);
 
 // Text of a printout in "Arial" (Liberation Sans), placed by the top of its line as the printouts count.
 class PrintText {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 
 #include <sys/stat.h>
@@ -43,25 +44,43 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
     return file.commit() || fail();
 }
 
-bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& bytes, const QString& noteFolder)
+bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& bytes, const QString& noteFolder,
+                                      QString* error)
 {
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const auto failWith = [&fail](int code) { return fail(systemErrorText(code ? code : EIO)); };
     const QString target = fileBehindLinks(path);
     // A file this process may not change stays as it is, as with writeWholeFile.
     if (QFileInfo::exists(target) && !canWrite(target))
-        return false;
+        return failWith(errno);
     LeftoverNote note(noteFolder);
     const QString part = createWorkingFile(target, note);
     if (part.isEmpty())
-        return false;
+        return failWith(errno);
     QFile file(part);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size();
+    QString why;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        why = fileErrorText(file);
+    // A short write says nothing of why: the rest is tried until the system tells.
+    for (qint64 done = 0; why.isEmpty() && done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            why = fileErrorText(file);
+        done += std::max<qint64>(n, 0);
+    }
 #ifdef Q_OS_UNIX
-    written = written && ::fsync(file.handle()) == 0; // on the disk before it takes the old file's place
+    if (why.isEmpty() && ::fsync(file.handle()) != 0) // on the disk before it takes the old file's place
+        why = systemErrorText(errno);
 #endif
     file.close();
-    written = written && replaceByWorkingFile(part, target);
+    if (why.isEmpty() && !replaceByWorkingFile(part, target))
+        why = systemErrorText(errno ? errno : EIO);
     note.removeAll(); // the working file where it is still there, and the note
-    return written;
+    return why.isEmpty() || fail(why);
 }
 
 bool copyWholeFile(const QString& source, const QString& target)

@@ -12,7 +12,8 @@ namespace sonavi {
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // The same through one of the program's working files (workingfiles.h), noted in noteFolder while it exists: what a
 // killed write leaves beside path goes at the next start, and nothing of the user's. A link at path stays a link.
-bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& bytes, const QString& noteFolder);
+bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& bytes, const QString& noteFolder,
+                                      QString* error = nullptr);
 // Copies source over target the same way: target is replaced whole or stays as it was. Only a regular file is copied,
 // and only whole: a read that fails or ends before the size the file had at its open is a failure.
 bool copyWholeFile(const QString& source, const QString& target);

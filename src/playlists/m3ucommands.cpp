@@ -1,24 +1,27 @@
 #include "playlists/m3ucommands.h"
 
 #include "core/appinfo.h"
+#include "core/besidework.h"
 #include "core/config.h"
 #include "core/rounding.h"
 #include "core/seams.h"
+#include "core/writeerror.h"
 #include "core/writewholefile.h"
 #include "platform/audio/audio.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/Playlist.h"
 
+#include <cerrno>
 #include <limits>
+#include <optional>
 
 namespace sonavi {
 
-bool m3uLesen(PlaylistControls& controls, const QString& path)
+bool m3uLesen(PlaylistControls& controls, const PlaylistFileResult& read)
 {
-    const PlaylistFileResult result = readPlaylistFile(path);
-    if (result.status == PlaylistFileResult::ReadFailed)
+    if (read.status == PlaylistFileResult::ReadFailed)
         return false;
-    if (result.status == PlaylistFileResult::NoEntries) {
+    if (read.status == PlaylistFileResult::NoEntries) {
         seams().dialogs->messageBox(controls.form(), QMessageBox::Critical, programName(),
                                     QStringLiteral("Keine gültige m3u Datei!"), QMessageBox::Ok, QMessageBox::Ok);
         return true;
@@ -26,7 +29,7 @@ bool m3uLesen(PlaylistControls& controls, const QString& path)
     Playlist* list = controls.playlist(controls.AktiveListe);
     if (!list)
         return true;
-    for (const PlaylistFileEntry& e : result.entries)
+    for (const PlaylistFileEntry& e : read.entries)
         list->append(PlaylistEntry {e.title.trimmed(), e.artist, e.duration, {}, {}, e.path});
     return true;
 }
@@ -37,10 +40,16 @@ void m3uHinzufuegen_Click(PlaylistControls& controls)
                                                        QStringLiteral("Playlists (*.m3u)"));
     if (path.isEmpty())
         return;
-    if (!m3uLesen(controls, path))
-        seams().dialogs->messageBox(controls.form(), QMessageBox::NoIcon, programName(),
-                                    QStringLiteral("Diese Playliste konnte nicht eingelesen werden!"), QMessageBox::Ok,
-                                    QMessageBox::Ok);
+    // The list is read beside the window; its rows come when the read has answered.
+    runBeside<PlaylistFileResult>(
+        controls, [path] { return readPlaylistFile(path); },
+        [&controls](const PlaylistFileResult& read) {
+            if (!m3uLesen(controls, read))
+                seams().dialogs->messageBox(controls.form(), QMessageBox::NoIcon, programName(),
+                                            QStringLiteral("Diese Playliste konnte nicht eingelesen werden!"),
+                                            QMessageBox::Ok, QMessageBox::Ok);
+        },
+        kNoDeadline);
 }
 
 LengthMeasurement::~LengthMeasurement()
@@ -95,7 +104,6 @@ public:
     {
         if (seconds_.size() == rows_.size()) {
             write();
-            deleteLater();
             return;
         }
         const QString path = rows_[seconds_.size()].Pfad;
@@ -108,9 +116,12 @@ public:
             open_, deadline_);
     }
 
+    bool writing() const { return writing_; }
+
 private:
     void write()
     {
+        writing_ = true;
         qsizetype row = 0;
         QList<M3uExportRow> lines = m3uExportRows(rows_, [this, &row](const QString&) { return seconds_[row++]; });
         // A path with a line break would be read back as two lines naming other files: such a row is left out.
@@ -121,19 +132,31 @@ private:
                 refused << line.path;
             return broken;
         });
-        // A failed write leaves the old file as it was, and is said.
-        QString error;
-        if (!writeWholeFile(target_, formatExtendedM3u(lines), &error))
-            seams().dialogs->messageBox(controls_.form(), QMessageBox::Critical, programName(),
-                                        QStringLiteral("Die Playliste:\n%1\nkonnte nicht gespeichert werden:\n%2")
-                                            .arg(target_, error),
-                                        QMessageBox::Ok, QMessageBox::Ok);
-        if (!refused.isEmpty())
-            seams().dialogs->messageBox(controls_.form(), QMessageBox::Warning, programName(),
-                                        QStringLiteral("Diese Titel wurden nicht in die Playliste geschrieben, weil ihr "
-                                                       "Dateipfad einen Zeilenumbruch enthält:\n\n%1")
-                                            .arg(refused.join(u'\n')),
-                                        QMessageBox::Ok, QMessageBox::Ok);
+        // The file is written beside the window; a failed write leaves the old file as it was, and is said.
+        runBeside<std::optional<QString>>(
+            *this,
+            [target = target_, bytes = formatExtendedM3u(lines)]() -> std::optional<QString> {
+                QString error;
+                if (writeWholeFile(target, bytes, &error))
+                    return QString();
+                return error.isEmpty() ? systemErrorText(EIO) : error;
+            },
+            [this, refused](const std::optional<QString>& failure) {
+                // None: no worker could be had, and nothing was written.
+                if (!failure || !failure->isEmpty())
+                    seams().dialogs->messageBox(controls_.form(), QMessageBox::Critical, programName(),
+                                                QStringLiteral("Die Playliste:\n%1\nkonnte nicht gespeichert werden:\n%2")
+                                                    .arg(target_, failure.value_or(systemErrorText(EAGAIN))),
+                                                QMessageBox::Ok, QMessageBox::Ok);
+                if (!refused.isEmpty())
+                    seams().dialogs->messageBox(controls_.form(), QMessageBox::Warning, programName(),
+                                                QStringLiteral("Diese Titel wurden nicht in die Playliste geschrieben, "
+                                                               "weil ihr Dateipfad einen Zeilenumbruch enthält:\n\n%1")
+                                                    .arg(refused.join(u'\n')),
+                                                QMessageBox::Ok, QMessageBox::Ok);
+                deleteLater();
+            },
+            kNoDeadline);
     }
 
     PlaylistControls& controls_;
@@ -143,6 +166,7 @@ private:
     const std::chrono::milliseconds deadline_;
     QList<int> seconds_;
     LengthMeasurement measurement_;
+    bool writing_ = false;
 };
 
 } // namespace
@@ -158,7 +182,11 @@ void m3uSpeichern_Click(PlaylistControls& controls, const audio::DecoderOpen& op
     const Playlist* list = controls.playlist(controls.AktiveListe);
     if (!list)
         return;
-    delete controls.findChild<QObject*>(QStringLiteral("m3uExport"), Qt::FindDirectChildrenOnly);
+    // A newer export supersedes one still measuring; one that writes its file already ends on its own and says how.
+    for (QObject* run : controls.findChildren<QObject*>(QStringLiteral("m3uExport"), Qt::FindDirectChildrenOnly)) {
+        if (auto* measuring = dynamic_cast<M3uExportRun*>(run); measuring && !measuring->writing())
+            delete measuring;
+    }
     (new M3uExportRun(controls, path, list->entries(), open, deadline))->measureNext();
 }
 

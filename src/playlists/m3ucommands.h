@@ -14,12 +14,12 @@ namespace sonavi {
 class PlaylistControls;
 struct PlaylistEntry;
 
-// m3uLesen: appends the titles of the playlist file at path to List(AktiveListe), or shows
+// m3uLesen: appends the titles read from a playlist file (readPlaylistFile) to List(AktiveListe), or shows
 // "Keine gültige m3u Datei!" when the file holds no accepted path. False when the file could not be read
 // (then no row has been added).
-bool m3uLesen(PlaylistControls& controls, const QString& path);
+bool m3uLesen(PlaylistControls& controls, const PlaylistFileResult& read);
 
-// Click of m3uHinzufuegen: asks for a playlist file and reads it into the active list.
+// Click of m3uHinzufuegen: asks for a playlist file and reads it beside the window into the active list.
 void m3uHinzufuegen_Click(PlaylistControls& controls);
 
 // One-off length measurements (the m3u export): the scratch stream and the path being measured. The
@@ -42,7 +42,7 @@ struct LengthMeasurement {
 QList<M3uExportRow> m3uExportRows(const QList<PlaylistEntry>& rows, const std::function<int(const QString&)>& seconds);
 
 // Click of m3uSpeichern: writes the active list as an extended m3u file. The titles' files are opened
-// beside the window, one after another with open, and the file is written once the last has answered;
+// beside the window, one after another with open, and the file is written beside it once the last has answered;
 // a newer export supersedes one still measuring. Its run is the child "m3uExport" of controls meanwhile.
 void m3uSpeichern_Click(PlaylistControls& controls, const audio::DecoderOpen& open = audio::openDecoder,
                         std::chrono::milliseconds deadline = audio::kOpenDeadline);

@@ -273,28 +273,56 @@ void frmGain::Command1_Click()
                                   "befindet!"));
         return;
     }
-    if (driveKind_ != kFixedDisk) {
-        freeStream();
-        if (DateiInBenutzung(path_)) {
-            MessageWindowRequest request;
-            request.title = QStringLiteral(" Aktuelle Wiedergabe anhalten!");
-            request.text = QStringLiteral("Diese Datei liegt auf keinem lokalen Datenträger. Soll die momentane "
-                                          "Wiedergabe für eine fehlerfreie Lautstärkeanpassung angehalten werden?");
-            request.captions[0] = QStringLiteral("Ja");
-            request.captions[1] = QStringLiteral("Nein");
-            request.captions[2] = QStringLiteral("Abbrechen");
-            request.visible[2] = false;
-            if (seams().dialogs->messageWindow(this, request) != QLatin1String("Ja")) {
-                lblStatus->setText(QStringLiteral("Lautstärkeanpassung konnte nicht durchgeführt werden!"));
-                setEnabled(true);
-                seams().clock->letWindowAnswer();
-                setFocus();
-                Slider1->setValue(0);
+    if (driveKind_ == kFixedDisk) {
+        changeLoudness();
+        return;
+    }
+    freeStream();
+    // Whether another of the program's players holds the file is looked at beside the window, which waits greyed;
+    // a close meanwhile drops the answer.
+    setBusy(true);
+    lookingInUse_ = true;
+    const quint64 look = inUseLook_.ask();
+    runBeside<bool>(
+        *this, [path = path_] { return DateiInBenutzung(path); },
+        [this, look](bool inUse) {
+            if (!inUseLook_.take(look))
+                return;
+            lookingInUse_ = false;
+            setBusy(false);
+            if (inUse && !mayStopPlaying()) {
+                takePendingPath();
                 return;
             }
-            emit releaseDecksRequested();
-        }
+            changeLoudness();
+        },
+        kNoDeadline);
+}
+
+bool frmGain::mayStopPlaying()
+{
+    MessageWindowRequest request;
+    request.title = QStringLiteral(" Aktuelle Wiedergabe anhalten!");
+    request.text = QStringLiteral("Diese Datei liegt auf keinem lokalen Datenträger. Soll die momentane "
+                                  "Wiedergabe für eine fehlerfreie Lautstärkeanpassung angehalten werden?");
+    request.captions[0] = QStringLiteral("Ja");
+    request.captions[1] = QStringLiteral("Nein");
+    request.captions[2] = QStringLiteral("Abbrechen");
+    request.visible[2] = false;
+    if (seams().dialogs->messageWindow(this, request) != QLatin1String("Ja")) {
+        lblStatus->setText(QStringLiteral("Lautstärkeanpassung konnte nicht durchgeführt werden!"));
+        setEnabled(true);
+        seams().clock->letWindowAnswer();
+        setFocus();
+        Slider1->setValue(0);
+        return false;
     }
+    emit releaseDecksRequested();
+    return true;
+}
+
+void frmGain::changeLoudness()
+{
     cmdAnalyse->setEnabled(true);
     lblStatus->setText(QStringLiteral("Lautstärke ändern, bitte warten..."));
     lblStatus->repaint();
@@ -381,9 +409,14 @@ void frmGain::Timer1_Timer()
 void frmGain::closeEvent(QCloseEvent* event)
 {
     // An unfinished change of the file keeps the window open; a scan ends, even with a read pending.
-    if (busy_ && !scanning_) {
+    if (busy_ && !scanning_ && !lookingInUse_) {
         event->ignore();
         return;
+    }
+    if (lookingInUse_) {
+        inUseLook_.take(inUseLook_.ask());
+        lookingInUse_ = false;
+        setBusy(false);
     }
     if (scanning_) {
         scanOpen_.cancel();

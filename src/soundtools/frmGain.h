@@ -82,6 +82,11 @@ private:
     void scanEnded(bool decodable, const QString& status);
     void startPlaying(std::unique_ptr<audio::Decoder> decoder);
     void Slider1_Change(int value);
+    // Asks whether the playing is to stop for the change (the file is in use); false, with the window told so, when
+    // not.
+    bool mayStopPlaying();
+    // Hands the file to mp3gain with the slider's step.
+    void changeLoudness();
     void gainChanged(int exitCode, const QString& errorText);
     void freeStream();
     void setBusy(bool busy);
@@ -96,6 +101,8 @@ private:
     LevelCounts counts_;
     bool busy_ = false;
     bool scanning_ = false; // busy_ with a scan, not with a change of the file
+    bool lookingInUse_ = false; // busy_ with the look whether the file is in use, before a change
+    LastLook inUseLook_;
     WorkerLoop* scanRun_ = new WorkerLoop(this);
     audio::LatestOpen scanOpen_ {*this};
     audio::LatestOpen playOpen_ {*this};

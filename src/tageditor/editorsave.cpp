@@ -97,15 +97,6 @@ void EditorSave::saveNext()
     }
     const QString path = run.entries[run.next].path;
     const QList<int> holding = decks_ ? decksHolding(*decks_, path) : QList<int>();
-    if (holding.isEmpty() && (decks_ ? fileInUse(*decks_, path) : DateiInBenutzung(path))) {
-        // Another of the program's players reads the file and cannot let go of it.
-        const QString busy = saveFailureText(QStringLiteral("Die Datei wird gerade wiedergegeben."));
-        FileWrite refused;
-        refused.failures.append({QStringLiteral("Fehler beim Speichern des ID3v1-Tag"), busy});
-        refused.failures.append({QStringLiteral("Fehler beim Speichern des ID3v2-Tag"), busy});
-        fileSaved(refused);
-        return;
-    }
     QList<ReleasedDeck> released;
     for (const int deck : holding)
         released.append(releaseDeck(*decks_, deck));
@@ -117,8 +108,17 @@ void EditorSave::saveNext()
                 reloadDeck(*decks_, deck, path);
         fileSaved(watcher->result());
     });
+    // The decks let go of the file; another of the program's players that reads it cannot. Whether one does is
+    // looked at here too, beside the window.
     watcher->setFuture(QtConcurrent::run([tags = run.tags, path, values = run.values, ticked = run.ticked,
-                                          pictureFile = run.pictureFile] {
+                                          pictureFile = run.pictureFile, askInUse = holding.isEmpty()] {
+        if (askInUse && DateiInBenutzung(path)) {
+            const QString busy = saveFailureText(QStringLiteral("Die Datei wird gerade wiedergegeben."));
+            FileWrite refused;
+            refused.failures.append({QStringLiteral("Fehler beim Speichern des ID3v1-Tag"), busy});
+            refused.failures.append({QStringLiteral("Fehler beim Speichern des ID3v2-Tag"), busy});
+            return refused;
+        }
         return ticked ? writeTickedTags(*tags, path, values, *ticked, pictureFile) : writeAllTags(*tags, path, values);
     }));
 }

@@ -1,12 +1,16 @@
 #include "tageditor/frmDateinamenAendern.h"
 
 #include "archive/archivefields.h"
+#include "archive/archiveview.h"
 #include "core/appinfo.h"
+#include "core/besidework.h"
+#include "core/utilities.h"
 #include "core/seams.h"
 #include "core/twips.h"
 #include "tageditor/frmTagBearbeiten.h"
 #include "tageditor/tagwrite.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
 
@@ -79,25 +83,57 @@ void frmDateinamenAendern::refuse()
 
 void frmDateinamenAendern::Command1_Click()
 {
+    if (renaming_)
+        return;
     if (!editor_) {
         close();
         return;
     }
-    // A file of the new name is never replaced, and a file that a player reads is not pulled away from it.
-    const bool busy = editor_->decks() ? fileInUse(*editor_->decks(), oldPath_) : false;
-    if (busy || QFileInfo::exists(newPath_) || !QFile::rename(oldPath_, newPath_)) {
+    // A file of the new name is never replaced, and a file that a player reads is not pulled away from it. The decks
+    // are asked here; whether another of the program's players holds the file, the look at the new name and the
+    // rename run beside the window, which waits greyed and keeps open until they have answered.
+    DeckSet* decks = editor_->decks();
+    if (decks && !decksHolding(*decks, oldPath_).isEmpty()) {
         refuse();
         return;
     }
+    renaming_ = true;
+    setEnabled(false);
     const QString pfad = editor_->entryPfadOf(oldPath_);
-    editor_->fileRenamed(oldPath_, newPath_);
-    FieldValues values;
-    values.set(Field::Pfad, newPath_);
-    if (!editor_->data1() || !storeArchiveRecord(*editor_->data1(), pfad, values, nullptr)) {
-        refuse();
+    runBeside<bool>(
+        *this,
+        [oldPath = oldPath_, newPath = newPath_, askInUse = decks != nullptr] {
+            return !(askInUse && DateiInBenutzung(oldPath)) && !QFileInfo::exists(newPath)
+                   && QFile::rename(oldPath, newPath);
+        },
+        [this, pfad, data1 = QPointer<ArchiveView>(editor_->data1())](bool renamed) {
+            renaming_ = false;
+            setEnabled(true);
+            if (!renamed) {
+                refuse();
+                return;
+            }
+            if (editor_)
+                editor_->fileRenamed(oldPath_, newPath_);
+            FieldValues values;
+            values.set(Field::Pfad, newPath_);
+            if (!data1 || !storeArchiveRecord(*data1, pfad, values, nullptr)) {
+                refuse();
+                return;
+            }
+            close();
+        },
+        kNoDeadline);
+}
+
+void frmDateinamenAendern::closeEvent(QCloseEvent* event)
+{
+    // The file's rename under way closes the dialog itself when it has answered.
+    if (renaming_) {
+        event->ignore();
         return;
     }
-    close();
+    QWidget::closeEvent(event);
 }
 
 } // namespace sonavi

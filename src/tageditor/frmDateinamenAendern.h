@@ -22,8 +22,10 @@ public:
     QString oldPath() const { return oldPath_; }
     QString newPath() const { return newPath_; }
 
-    // "Datei umbenennen": renames the file, then the editor's entry and the file's archive record follow.
+    // "Datei umbenennen": renames the file beside the window, then the editor's entry and the file's archive record
+    // follow.
     void Command1_Click();
+    bool renaming() const { return renaming_; }
 
     QLabel* Label1;
     QLabel* lblDateinameAlt;
@@ -33,12 +35,16 @@ public:
     QPushButton* Command1;
     QPushButton* Command2;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void refuse();
 
     QPointer<frmTagBearbeiten> editor_;
     QString oldPath_;
     QString newPath_;
+    bool renaming_ = false;
 };
 
 } // namespace sonavi

@@ -3,7 +3,6 @@
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "decks/DeckSet.h"
-#include "platform/tags/savecopy.h"
 #include "tageditor/editorsave.h"
 #include "tageditor/frmTagBearbeiten.h"
 
@@ -12,9 +11,6 @@ namespace sonavi {
 frmTagBearbeiten* showTagEditor(const QStringList& paths, const QString& current, bool readOnly, ArchivePane& pane,
                                 DeckSet& decks, QWidget* mainWindow, EditorSave* save)
 {
-    // A save killed before its rename left a hidden copy as large as the file: the file's next save would
-    // remove it, which may never come.
-    platform::tags::removeSaveCopiesOf(paths);
     auto* editor = new frmTagBearbeiten(mainWindow, pane.DataGrid2, pane.Data1, &decks, pane.settings, save);
     for (const QString& path : paths)
         editor->addEntry(path, path);

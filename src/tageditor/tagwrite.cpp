@@ -307,11 +307,6 @@ QList<int> decksHolding(DeckSet& decks, const QString& path)
     return holding;
 }
 
-bool fileInUse(DeckSet& decks, const QString& path)
-{
-    return !decksHolding(decks, path).isEmpty() || DateiInBenutzung(path);
-}
-
 ReleasedDeck releaseDeck(DeckSet& decks, int deck)
 {
     ReleasedDeck released;

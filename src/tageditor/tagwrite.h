@@ -138,8 +138,6 @@ struct ReleasedDeck {
 
 // The decks whose loaded stream reads the file.
 QList<int> decksHolding(DeckSet& decks, const QString& path);
-// The file is read by a deck or by another of the program's players.
-bool fileInUse(DeckSet& decks, const QString& path);
 // Stops and frees the deck's stream.
 ReleasedDeck releaseDeck(DeckSet& decks, int deck);
 // Loads path on the deck again beside the window and puts it back where and how it stood, once it has opened.

@@ -64,7 +64,8 @@ TEST_F(MainWindowTest, TheLoudnessWindowIsOneAndChangesOneFileAtATime)
     frmGain* gain = windows()[0];
     gain->Slider1->setValue(3);
     gain->Command1->click();
-    ASSERT_EQ(fakes.processes.calls.size(), 1);
+    // Off the fixed disk, whether another player holds the file is looked at first, beside the window.
+    ASSERT_TRUE(test::processEventsUntil([this] { return fakes.processes.calls.size() == 1; }));
 
     // Asked for again while mp3gain works on a: still one window, and no second change of a starts.
     emit archive->loudnessWindowRequested(a, mp3gain);

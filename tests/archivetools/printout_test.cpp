@@ -158,8 +158,14 @@ TEST_F(ArchivePrintoutTest, TheWindowAnswersBetweenThePages)
     EXPECT_EQ(pdfPages(pdf).size(), 4);
 }
 
-// Closing the dialog gives a printout under way up: no PDF comes, and neither a working file beside it nor its note
-// stays.
+// The PDF's working files, in the data folder while the pages are laid out.
+QStringList pdfWorkingFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".*.sonavi-*.pdf")}, QDir::Files | QDir::Hidden);
+}
+
+// Closing the dialog gives a printout under way up: no PDF comes, and neither its working file nor its note stays;
+// nothing is written into the chosen folder before the pages are done.
 TEST_F(ArchivePrintoutTest, ClosingTheDialogGivesThePrintoutUp)
 {
     addRecords(200); // 4 pages
@@ -171,11 +177,13 @@ TEST_F(ArchivePrintoutTest, ClosingTheDialogGivesThePrintoutUp)
     dialog.Command1_Click();
     ASSERT_TRUE(processEventsUntil(
         [&] { return dialog.lblStatus->text() == QStringLiteral("Seite 2 wurde an den Drucker gesendet..."); }));
-    ASSERT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1) << "the working file";
+    ASSERT_EQ(pdfWorkingFiles(settings.DataFolder).size(), 1) << "the working file";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
     dialog.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(printoutsUnderWay(), 0);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(pdfWorkingFiles(settings.DataFolder), QStringList());
     EXPECT_EQ(QDir(settings.DataFolder).entryList({QStringLiteral(".sonavi-leftovers-*")}, QDir::Files | QDir::Hidden),
               QStringList());
 }
@@ -382,8 +390,8 @@ TEST_F(PlaylistPrintoutTest, AFullDiskKeepsTheEarlierPdfAndSaysSo)
     }
 }
 
-// A printout into a PDF killed part way (it ends at once, no destructor runs), its working file noted in the data
-// folder named first and the PDF chosen named second: its first page is written, the document is not ended.
+// A printout into a PDF killed part way (it ends at once, no destructor runs), its working file made and noted in the
+// data folder named first, the PDF chosen named second: its first page is written, the document is not ended.
 SONAVI_CHILD_WORK(killedPrintout)
 {
     int argc = 1;
@@ -410,7 +418,7 @@ std::string entries(const QString& folder)
     return names.join(u' ').toStdString();
 }
 
-// What a killed printout left beside the chosen PDF goes at the next start; the user's files that only look like a
+// What a killed printout left goes at the next start; the user's files beside the chosen PDF that only look like a
 // printout's working file (of the names this and earlier runs give) stay.
 TEST(KilledPrintout, ItsWorkingFileGoesAtTheNextStartAndALookAlikeStays)
 {
@@ -424,10 +432,11 @@ TEST(KilledPrintout, ItsWorkingFileGoesAtTheNextStartAndALookAlikeStays)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4 des Benutzers") > 0);
     }
     ASSERT_TRUE(Child("killedPrintout", {data, folder + QStringLiteral("/liste.pdf")}).output());
-    ASSERT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3) << "the killed printout's working file";
+    ASSERT_EQ(pdfWorkingFiles(data).size(), 1) << "the killed printout's working file";
 
     removeKilledRunLeftovers(data);
     EXPECT_EQ(entries(folder), lookAlikes.join(u' ').toStdString());
+    EXPECT_EQ(pdfWorkingFiles(data), QStringList());
     EXPECT_EQ(QDir(data).entryList({QStringLiteral(".sonavi-leftovers-*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 

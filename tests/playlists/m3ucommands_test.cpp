@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -47,6 +49,7 @@ TEST_F(M3uCommandTest, ImportAppendsToTheActiveListBehindItsRows)
         writeFile(QStringLiteral("x.m3u"), "#EXTM3U\r\n#EXTINF:215,Band - Lied\r\n/m/l.mp3\r\n"
                                            "#EXTINF:99,Radio\r\nhttp://radio/x.mp3\r\n/m/Gruppe - Song.ogg\r\n"));
     controls->m3uHinzufuegen->trigger();
+    ASSERT_TRUE(processEventsUntil([this] { return playlist(2).count() == 3; }));
     EXPECT_EQ(rowsOf(playlist(2)), (QStringList {QStringLiteral("Alt|Alt Artist|3:20|42||/m/alt.mp3"),
                                              QStringLiteral("Lied|Band|215|||/m/l.mp3"),
                                              QStringLiteral("Song|Gruppe||||/m/Gruppe - Song.ogg")}));
@@ -64,6 +67,7 @@ TEST_F(M3uCommandTest, TheCaptionCountsTheRowsAnImportAppended)
     ASSERT_EQ(controls->Label17->text(), QStringLiteral("Player 2       4. von 4 in Standard"));
     fakes.dialogs.fileNames.push_back(writeFile(QStringLiteral("x.m3u"), "/m/a.mp3\r\n/m/b.mp3\r\n"));
     controls->m3uHinzufuegen->trigger();
+    ASSERT_TRUE(processEventsUntil([this] { return playlist(2).count() == 6; }));
     EXPECT_EQ(controls->Label17->text(), QStringLiteral("Player 2       4. von 6 in Standard"));
 }
 
@@ -71,12 +75,37 @@ TEST_F(M3uCommandTest, ImportMessages)
 {
     fakes.dialogs.fileNames.push_back(writeFile(QStringLiteral("leer.m3u"), "/m/a.wav\r\n/m/b.wma\r\n"));
     controls->m3uHinzufuegen->trigger();
+    ASSERT_TRUE(processEventsUntil([this] { return fakes.dialogs.texts().size() == 1; }));
     fakes.dialogs.fileNames.push_back(QDir(settings.DataFolder).filePath(QStringLiteral("fehlt.m3u")));
     controls->m3uHinzufuegen->trigger();
-    controls->m3uHinzufuegen->trigger(); // cancelled
+    ASSERT_TRUE(processEventsUntil([this] { return fakes.dialogs.texts().size() == 2; }));
+    controls->m3uHinzufuegen->trigger(); // cancelled: nothing is read
     EXPECT_EQ(fakes.dialogs.texts(), (QStringList {QStringLiteral("Keine gültige m3u Datei!"),
                                                    QStringLiteral("Diese Playliste konnte nicht eingelesen werden!")}));
     EXPECT_EQ(playlist(1).count(), 0);
+}
+
+// A list in the user's folders is read beside the window, and its rows come when the read has answered; a file
+// that cannot be read is said then.
+TEST_F(M3uCommandTest, ImportReadsTheListBesideTheWindow)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("x.m3u"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("/m/a.mp3\r\n/m/b.mp3\r\n");
+    }
+    controls->AktiveListe = 1;
+    fakes.dialogs.fileNames.push_back(path);
+    fakes.dialogs.fileNames.push_back(folder.filePath(QStringLiteral("fehlt.m3u")));
+    // From the menu, as the window's event.
+    QTimer::singleShot(0, controls->m3uHinzufuegen, &QAction::trigger);
+    ASSERT_TRUE(processEventsUntil([this] { return playlist(1).count() == 2; }));
+    QTimer::singleShot(0, controls->m3uHinzufuegen, &QAction::trigger);
+    ASSERT_TRUE(processEventsUntil([this] { return !fakes.dialogs.texts().isEmpty(); }));
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {QStringLiteral("Diese Playliste konnte nicht eingelesen werden!")});
+    EXPECT_EQ(playlist(1).count(), 2);
 }
 
 TEST_F(M3uCommandTest, ExportWritesTheRowsOfTheActiveList)
@@ -246,4 +275,22 @@ TEST_F(M3uCommandTest, ANewerExportSupersedesOneStillMeasuring)
     processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_FALSE(QFile::exists(first));
     EXPECT_TRUE(QFile::exists(second));
+}
+
+// An export that writes its file already is not superseded by a newer one: it ends on its own, and its failure is
+// said all the same.
+TEST_F(M3uCommandTest, AnExportWritingItsFileEndsOnItsOwn)
+{
+    controls->AktiveListe = 1; // no rows: nothing to measure, the file is written at once
+    const QString first = QDir(settings.DataFolder).filePath(QStringLiteral("fehlt/erste.m3u"));
+    const QString second = QDir(settings.DataFolder).filePath(QStringLiteral("zweite.m3u"));
+    fakes.dialogs.fileNames.push_back(first);
+    fakes.dialogs.fileNames.push_back(second);
+    m3uSpeichern_Click(*controls);
+    m3uSpeichern_Click(*controls);
+    waitForExport();
+    EXPECT_EQ(fileBytes(second), QByteArray("#EXTM3U\r\n"));
+    ASSERT_EQ(fakes.dialogs.texts().size(), 1);
+    EXPECT_TRUE(fakes.dialogs.texts()[0].startsWith(QStringLiteral("Die Playliste:\n%1\nkonnte nicht gespeichert").arg(first)))
+        << fakes.dialogs.texts()[0].toStdString();
 }

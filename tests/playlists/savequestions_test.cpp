@@ -114,7 +114,7 @@ TEST_F(SaveQuestionTest, EachSavePathAsksOnceBeforeItReplacesAFile)
              ASSERT_TRUE(painter.begin(&target.printer()));
              painter.drawText(100, 100, QStringLiteral("neu"));
              painter.end();
-             EXPECT_TRUE(target.finish()); // the PDF takes the chosen file's place
+             EXPECT_EQ(savePdf(target.takeSave()), QString()); // the PDF takes the chosen file's place
          }},
         {"recorder", inDataFolder(QStringLiteral("Mitschnitt.mp3")), {inDataFolder(QStringLiteral("Mitschnitt.mp3"))},
          {}, {inDataFolder(QStringLiteral("Mitschnitt.mp3"))}, saveRecording},

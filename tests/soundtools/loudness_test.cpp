@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <optional>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -340,25 +341,54 @@ TEST_F(LoudnessWindowTest, ACdIsNotChangedAndAFileInUseOnANetworkDriveAsksFirst)
     EXPECT_EQ(fakes.dialogs.texts().value(0),
               "Die MP3-Datei kann nicht geändert werden, da sie sich auf einem CD-Rom Laufwerk befindet!");
 
+    // Whether one of the program's players holds the file is looked at beside the shown window; a file no one
+    // holds is changed without a question.
     QDir(dir.path()).mkpath("nas");
     QFile(nas).open(QIODevice::WriteOnly);
-    FileHold playing(nas);
-    for (const char* answer : {"Nein", "Ja"}) {
+    std::optional<FileHold> playing(std::in_place, nas);
+    for (const char* answer : {"Nein", "Ja", ""}) {
+        SCOPED_TRACE(answer);
+        if (!*answer)
+            playing.reset();
+        fakes.dialogs.asked.clear();
+        fakes.processes.calls.clear();
         open(nas);
+        window->show();
         int release = 0;
         QObject::connect(window.get(), &frmGain::releaseDecksRequested, [&release] { ++release; });
         window->Slider1->setValue(1);
-        fakes.dialogs.captions.push_back(QString::fromUtf8(answer));
+        if (*answer)
+            fakes.dialogs.captions.push_back(QString::fromUtf8(answer));
         window->Command1_Click();
-        EXPECT_EQ(fakes.dialogs.asked.last().window.title, " Aktuelle Wiedergabe anhalten!");
+        ASSERT_TRUE(test::processEventsUntil([&] { return !fakes.dialogs.asked.isEmpty() || !fakes.processes.calls.isEmpty(); }));
         const bool yes = QLatin1String(answer) == QLatin1String("Ja");
+        EXPECT_EQ(fakes.dialogs.asked.size(), *answer ? 1 : 0);
+        if (*answer)
+            EXPECT_EQ(fakes.dialogs.asked.last().window.title, " Aktuelle Wiedergabe anhalten!");
         EXPECT_EQ(release, yes ? 1 : 0);
-        EXPECT_EQ(fakes.processes.calls.size(), yes ? 1 : 0);
-        if (!yes) {
+        EXPECT_EQ(fakes.processes.calls.size(), yes || !*answer ? 1 : 0);
+        if (*answer && !yes) {
             EXPECT_EQ(window->lblStatus->text(), "Lautstärkeanpassung konnte nicht durchgeführt werden!");
             EXPECT_EQ(window->Slider1->value(), 0);
+            EXPECT_TRUE(window->isEnabled());
         }
     }
+
+    // A close while the look is on its way drops its answer: nothing is asked, nothing changed.
+    window.reset();
+    playing.emplace(nas);
+    fakes.dialogs.asked.clear();
+    fakes.processes.calls.clear();
+    open(nas);
+    window->show();
+    window->Slider1->setValue(1);
+    window->Command1_Click();
+    EXPECT_FALSE(window->isEnabled()) << "greyed while the look is on its way";
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(test::processEventsUntil([] { return besideWorkersRunning() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+    EXPECT_TRUE(fakes.processes.calls.isEmpty());
 }
 
 TEST_F(LoudnessWindowTest, APathOnNoKnownDriveIsNamedAndNotScanned)

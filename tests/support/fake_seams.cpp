@@ -3,6 +3,7 @@
 #include "core/besidework.h"
 #include "core/trash.h"
 #include "core/utilities.h"
+#include "core/windowthreadread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -164,6 +165,9 @@ std::unique_ptr<QPrinter> FakePrinters::defaultPrinter()
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(pdfPath);
+    // What a printer takes goes to the printing system, never to a file the user named: the stand-in's PDF is no
+    // user's file to the window-thread check.
+    noteProgramsOwnPath(pdfPath);
     printer->setPageSize(QPageSize(QPageSize::A4));
     printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     return printer;

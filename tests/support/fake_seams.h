@@ -127,7 +127,8 @@ public:
     }
 };
 
-// Without a printer by default; with one, it prints into the PDF file pdfPath (A4, no margins).
+// Without a printer by default; with one, it prints into the PDF file pdfPath (A4, no margins), as a printer's
+// spool: the program's own, not a user's file.
 class FakePrinters final : public Printers {
 public:
     bool available = false;

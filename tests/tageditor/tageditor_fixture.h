@@ -52,10 +52,12 @@ protected:
         ArchiveTest::TearDown();
     }
 
-    // An MP3 file with an ID3v2 title and artist and its archive record.
-    QString addTitle(const QString& name, const QString& title, const QString& artist)
+    // An MP3 file with an ID3v2 title and artist and its archive record, in folder (the data folder's "Musik"
+    // where none is given).
+    QString addTitle(const QString& name, const QString& title, const QString& artist, QString folder = {})
     {
-        const QString folder = settings.DataFolder + QStringLiteral("/Musik");
+        if (folder.isEmpty())
+            folder = settings.DataFolder + QStringLiteral("/Musik");
         QDir().mkpath(folder);
         const QString path = folder + QLatin1Char('/') + name;
         EXPECT_TRUE(QFile::copy(templateMp3_, path));

@@ -5,6 +5,7 @@
 #include "support/events_until.h"
 #include "support/file_bytes.h"
 #include "support/filesizelimit.h"
+#include "core/utilities.h"
 #include "tageditor/tagwrite.h"
 #include "tageditor_fixture.h"
 #include "support/held_looks.h"
@@ -252,6 +253,25 @@ TEST_F(TagEditorTest, TheLookBeforeTheSaveIsBesideTheWindow)
     EXPECT_FALSE(share.askedOnWindowThread());
     EXPECT_EQ(readTags(path).title, "Neu");
     EXPECT_EQ(recordOf(path).value(Field::Titel), "Neu");
+}
+
+// A file that another of the program's players holds (not a deck, which would let go of it) is not saved: the
+// messages say that it is playing, and whether it is held is looked at beside the window, in the user's folder.
+TEST_F(TagEditorTest, AFileAnotherPlayerHoldsIsNotSaved)
+{
+    QTemporaryDir folder;
+    const QString path = addTitle("gespielt.mp3", "Alt", "Band", folder.path());
+    const QByteArray before = test::readAll(path);
+    openEditor({path});
+    const FileHold playing(path);
+    editor->txtTitelV2->setText("Neu");
+    writeTags();
+
+    EXPECT_EQ(test::readAll(path), before);
+    ASSERT_EQ(fakes.dialogs.asked.size(), 2);
+    for (const test::AskedDialog& asked : fakes.dialogs.asked)
+        EXPECT_TRUE(asked.text.contains("Die Datei wird gerade wiedergegeben.")) << asked.text.toStdString();
+    EXPECT_EQ(recordOf(path).value(Field::Titel), "Alt");
 }
 
 // A file with a second name (a hard link) is asked about before the save, which would leave the other name

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <taglib/unsynchronizedlyricsframe.h>
 #include <QPlainTextEdit>
+#include <optional>
 
 using namespace sonavi;
 
@@ -274,6 +275,7 @@ TEST_F(TagEditorTest, RenameMovesOnlyTheShownFileAndItsOwnRecord)
     EXPECT_EQ(editor->renameDialog()->lblDateinameAlt->text(), a);
     EXPECT_EQ(editor->renameDialog()->lblDateinameNeu->text(), expected);
     editor->renameDialog()->Command1_Click();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !editor->renameDialog() || !editor->renameDialog()->renaming(); }));
 
     EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
     EXPECT_FALSE(QFile::exists(a));
@@ -306,6 +308,7 @@ TEST_F(TagEditorTest, RenameOntoAnExistingFileChangesNothing)
     editor->Command7_Click();
     ASSERT_NE(editor->renameDialog(), nullptr);
     editor->renameDialog()->Command1_Click();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !fakes.dialogs.asked.isEmpty(); }));
 
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_TRUE(fakes.dialogs.asked[0].text.startsWith("Diese Datei wird gerade vom Player wiedergegeben"));
@@ -313,6 +316,35 @@ TEST_F(TagEditorTest, RenameOntoAnExistingFileChangesNothing)
     EXPECT_EQ(test::fileBytes(clash), "anderer Titel");
     EXPECT_EQ(editor->datei, a);
     EXPECT_EQ(recordOf(a).value(Field::Titel), "Intro");
+}
+
+// In the user's folders, whether another of the program's players holds the file, the look at the new name and the
+// rename run beside the window: a held file is refused, a free one renamed; the dialog keeps open until they answer.
+TEST_F(TagEditorTest, RenameInTheUsersFolderLooksBesideTheWindow)
+{
+    QTemporaryDir folder;
+    const QString a = addTitle("track01.mp3", "Intro", "Band", folder.path());
+    const QString expected = folder.filePath("Band - Intro.mp3");
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held);
+        fakes.dialogs.asked.clear();
+        std::optional<FileHold> playing;
+        if (held)
+            playing.emplace(a);
+        openEditor({a});
+        editor->Command7_Click();
+        const QPointer<frmDateinamenAendern> dialog = editor->renameDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->Command1_Click();
+        EXPECT_FALSE(dialog->close()) << "closed before the rename answered";
+        ASSERT_TRUE(test::processEventsUntil([dialog] { return !dialog || !dialog->renaming(); }));
+        EXPECT_EQ(QFile::exists(a), held);
+        EXPECT_EQ(QFile::exists(expected), !held);
+        EXPECT_EQ(fakes.dialogs.texts().size(), held ? 1 : 0);
+        EXPECT_EQ(recordOf(held ? a : expected).value(Field::Titel), "Intro");
+        delete editor.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(TagEditorTest, TheProposalEqualToThePathDoesNothing)

@@ -14,15 +14,10 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <taglib/tiostream.h>
 #include <vector>
 
 namespace sonavi::platform::tags {
-
-// What a save killed before its rename left is told by its note, not by its name: the start removes it (a user's
-// file named like a copy stays). Nothing is left here to remove.
-inline void removeSaveCopiesOf(const QStringList&) {}
 
 class SaveCopy : public TagLib::IOStream {
 public:

@@ -179,8 +179,9 @@ void Loader::stage1()
                                         .arg(QDir::toNativeSeparators(settings_.DataFolder)),
                                     QMessageBox::Ok, QMessageBox::Ok);
 
-    // What killed runs left behind, writes of the settings file among them (this run holds the instance lock).
-    removeKilledRunLeftovers(settings_.DataFolder);
+    // What killed runs left behind, writes of the settings file among them (this run holds the instance lock). Their
+    // notes name files beside users' files too: the removal runs beside the window, and the start goes on.
+    removeKilledRunLeftoversBeside(form_, settings_.DataFolder);
     // This run's own working files are noted there too.
     setWorkingFilesNoteFolder(settings_.DataFolder);
     controls_ = readSettingsTable(settings_);

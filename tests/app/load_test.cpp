@@ -1,5 +1,6 @@
 #include "mainwindow_fixture.h"
 
+#include "core/besidework.h"
 #include "core/leftovernote.h"
 #include "core/settings.h"
 #include "core/valuelist.h"
@@ -84,6 +85,12 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The start's removal of what killed runs left, beside the window, has ended.
+bool leftoversRemoved()
+{
+    return test::processEventsUntil([] { return besideWorkersRunning() == 0; });
 }
 
 bool splashShown()
@@ -387,8 +394,8 @@ TEST_F(Loading, StoredStateAndSettingsAreRestored)
     EXPECT_EQ(textColour(c("LArtist(1)")), QColor(255, 128, 0));
 }
 
-// What writes of the settings file killed before their rename left beside it goes at the next start, before
-// the settings are read; the user's files there stay, however alike their names.
+// What writes of the settings file killed before their rename left beside it goes at the next start; the user's
+// files there stay, however alike their names.
 TEST_F(Loading, TheStartRemovesWhatKilledSettingsWritesLeft)
 {
     const QString folder = testSettings().DataFolder;
@@ -424,12 +431,33 @@ TEST_F(Loading, TheStartRemovesWhatKilledSettingsWritesLeft)
     ASSERT_EQ(made.size(), 2) << "a working file and its note";
 
     load();
+    ASSERT_TRUE(leftoversRemoved());
 
     for (const QString& name : made)
         EXPECT_FALSE(QFile::exists(folder + "/" + name)) << name.toStdString();
     for (const QString& name : users)
         EXPECT_EQ(test::fileBytes(folder + "/" + name), "[Mixer]\r\nUmschalt") << name.toStdString();
     EXPECT_EQ(testSettings().SwitchTime, "12");
+}
+
+// A killed run's working file beside a user's file goes at the next start, and the user's file stays: the removal
+// looks at the user's folder beside the window.
+TEST_F(Loading, TheStartRemovesAKilledRunsWorkingFileBesideAUsersFile)
+{
+    const QString song = files.path() + "/Lied.mp3";
+    ASSERT_TRUE(writeFile(song, "des Benutzers"));
+    QDir().mkpath(testSettings().DataFolder);
+    const std::optional<QByteArray> made = test::Child("makeWorkingFile", {testSettings().DataFolder, song}).output();
+    ASSERT_TRUE(made);
+    const QString working = QFile::decodeName(*made);
+    ASSERT_TRUE(QFile::exists(working));
+
+    load();
+    ASSERT_TRUE(leftoversRemoved());
+    EXPECT_FALSE(QFile::exists(working));
+    EXPECT_EQ(test::fileBytes(song), "des Benutzers");
+    EXPECT_EQ(QDir(testSettings().DataFolder).entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 // A window left with its title bar above the screen, or on a screen that is no longer there, comes back

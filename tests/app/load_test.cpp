@@ -10,6 +10,7 @@
 #include "support/data_folder.h"
 #include "support/permissions_enforced.h"
 #include "support/events_until.h"
+#include "support/held_looks.h"
 #include "support/stalled_open.h"
 #include "support/late_open.h"
 #include "decks/DeckClockControls.h"
@@ -249,6 +250,47 @@ TEST_P(UnreadableOnTheCommandLine, IsNotShownAsLoaded)
 
 INSTANTIATE_TEST_SUITE_P(Loading, UnreadableOnTheCommandLine,
                          ::testing::Values(Unreadable::Text, Unreadable::BrokenWav, Unreadable::OpenStandsStill));
+
+// A missing file, as two paths, gives Player 1 the empty path: it stays silent and names nothing.
+TEST_F(Loading, AMissingFileOnTheCommandLineStartsNothingAudible)
+{
+    const QString title = makeTitle();
+    for (const QStringList& arguments : {QStringList {files.path() + "/fehlt.mp3"}, QStringList {title, title}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        load(arguments);
+        EXPECT_EQ(player(1).Stream(), 0u);
+        EXPECT_EQ(player(1).Path(), "");
+        EXPECT_EQ(caption("LSong(1)"), "");
+    }
+}
+
+// The loading starts from an event of the start window ("Weiter"); a share that holds the look at the command line's
+// file holds neither the loading nor the window, and the title plays once the look answers.
+TEST_F(Loading, TheCommandLinesFileIsLookedAtBesideTheWindow)
+{
+    const QString title = makeTitle();
+    test::HeldLooks share;
+    fakes.files.before = share.stand();
+    share.hold();
+    bool loaded = false;
+    QTimer::singleShot(0, form.get(), [this, &title, &loaded] {
+        Form1_Load(*form, {title});
+        loaded = true;
+    });
+    ASSERT_TRUE(test::processEventsUntil([&loaded] { return loaded; }));
+    form->show();
+    ASSERT_TRUE(test::processEventsUntil([&share, &title] { return share.asked().contains(title); }));
+    EXPECT_EQ(caption("LSong(1)"), "Titel:") << "nothing shows before the look answers";
+    EXPECT_EQ(player(1).Stream(), 0u);
+    EXPECT_TRUE(form->deckSet().loader().busy());
+
+    share.letGo();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !form->deckSet().loader().busy(); }));
+    EXPECT_FALSE(share.askedOnWindowThread());
+    EXPECT_EQ(caption("LSong(1)"), title);
+    EXPECT_EQ(player(1).status(), "play");
+    EXPECT_EQ(mix().PlayMode(), "Probehoeren");
+}
 
 // A path named relative to the folder the program was started from: the program moves to its own folder when
 // it sets up the decks, and the file still reaches Player 1.
@@ -496,7 +538,8 @@ TEST(LoadingRules, CommandLineFile)
     QFile(file).open(QIODevice::WriteOnly);
     EXPECT_FALSE(commandLineFile({}).has_value());
     EXPECT_EQ(commandLineFile({file}).value_or("-"), file);
-    EXPECT_EQ(commandLineFile({dir.path() + "/fehlt.mp3"}).value_or("-"), "");
+    EXPECT_EQ(commandLineFile({dir.path() + "/fehlt.mp3"}).value_or("-"), dir.path() + "/fehlt.mp3")
+        << "looked at beside the window, when the file is to play";
     EXPECT_EQ(commandLineFile({file, file}).value_or("-"), ""); // two paths play nothing
 }
 

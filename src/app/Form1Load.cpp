@@ -179,8 +179,9 @@ void Loader::stage1()
                                         .arg(QDir::toNativeSeparators(settings_.DataFolder)),
                                     QMessageBox::Ok, QMessageBox::Ok);
 
-    // What killed runs left behind, writes of the settings file among them (this run holds the instance lock).
-    removeKilledRunLeftovers(settings_.DataFolder);
+    // What killed runs left behind, writes of the settings file among them (this run holds the instance lock). Their
+    // notes name files beside users' files too: the removal runs beside the window, and the start goes on.
+    removeKilledRunLeftoversBeside(form_, settings_.DataFolder);
     // This run's own working files are noted there too.
     setWorkingFilesNoteFolder(settings_.DataFolder);
     controls_ = readSettingsTable(settings_);
@@ -377,15 +378,21 @@ void Loader::playCommandLine(const QString& path)
     DeckControls* display = form_.deckControls();
     if (!display)
         return;
-    // The file's tags name the title and its artist (its version 1 texts, or the Vorbis comment).
-    decks.loader().load({.deck = 1, .path = path, .by = StartedBy::CommandLine}, [display](LoadedTitle loaded) {
-        loaded.title.title = loaded.tagTitle.isEmpty() ? loaded.title.path : loaded.tagTitle;
-        loaded.title.artist = loaded.tagArtist;
-        // A file the deck cannot read is shown as a double click shows a missing one.
-        if (!StartLoadedTitle(*display, std::move(loaded))) {
-            display->decks.deck(1).stop();
-            display->showFileNotFound(1);
-        }
+    // Whether the file exists is looked at beside the window (a share whose server is gone holds the look, not the
+    // start); the title loads when the answer comes, a missing one under no path.
+    TitleLoader& loader = decks.loader();
+    loader.look(1, path, [&loader, display, path](PathLook look) {
+        // The file's tags name the title and its artist (its version 1 texts, or the Vorbis comment).
+        const StartedTitle request{.deck = 1, .path = look.exists ? path : QString(), .by = StartedBy::CommandLine};
+        loader.load(request, [display](LoadedTitle loaded) {
+            loaded.title.title = loaded.tagTitle.isEmpty() ? loaded.title.path : loaded.tagTitle;
+            loaded.title.artist = loaded.tagArtist;
+            // A file the deck cannot read is shown as a double click shows a missing one.
+            if (!StartLoadedTitle(*display, std::move(loaded))) {
+                display->decks.deck(1).stop();
+                display->showFileNotFound(1);
+            }
+        });
     });
 }
 
@@ -461,9 +468,9 @@ std::optional<QString> commandLineFile(const QStringList& arguments)
 {
     if (arguments.isEmpty())
         return std::nullopt;
-    if (arguments.size() > 1)
+    if (arguments.size() > 1 || arguments.first().isEmpty())
         return QString();
-    return GetLongPath(arguments.first());
+    return QFileInfo(arguments.first()).absoluteFilePath();
 }
 
 bool screenLargeEnough(double widthTwips, double heightTwips)

@@ -11,8 +11,9 @@ namespace sonavi {
 struct Config;
 class Form1;
 
-// The file named on the command line: nothing without arguments; the long form of the one path given
-// ("" when the file does not exist); "" when more than one argument was given.
+// The file named on the command line: nothing without arguments; the one path given made absolute against the
+// working folder, unlooked at (whether it exists is looked at beside the window); "" when more than one argument
+// was given.
 std::optional<QString> commandLineFile(const QStringList& arguments);
 
 // The main window needs a screen of at least 11100 x 8100 twips.

@@ -3,7 +3,6 @@
 #include "archivetools/duplicatesearch.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/decoder.h"
-#include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QFileInfo>
@@ -20,12 +19,13 @@ DuplicateFileFacts readFileFacts(const QString& path, std::unique_ptr<audio::Dec
             facts.seconds = std::max(0.0f, audio::ChannelBytes2Seconds(stream, quint64(bytes)));
         audio::StreamFree(stream);
     }
-    const std::shared_ptr<clsAudioGenie> tags = TagAccess();
-    tags->AUDIOAnalyzeFile(path);
-    facts.bitrate = tags->AUDIOGetBitrate();
-    facts.version = tags->AUDIOGetVersion();
-    facts.sampleRate = tags->AUDIOGetSampleRate();
-    facts.channelMode = tags->AUDIOGetChannelMode();
+    // A tag session of its own: this runs beside the window, which keeps the program's.
+    clsAudioGenie tags;
+    tags.AUDIOAnalyzeFile(path);
+    facts.bitrate = tags.AUDIOGetBitrate();
+    facts.version = tags.AUDIOGetVersion();
+    facts.sampleRate = tags.AUDIOGetSampleRate();
+    facts.channelMode = tags.AUDIOGetChannelMode();
     const QFileInfo info(path);
     facts.created = info.birthTime();
     facts.modified = info.lastModified();

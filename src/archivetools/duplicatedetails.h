@@ -22,9 +22,9 @@ struct DuplicateFileFacts {
     QDateTime modified;
 };
 
-// Reads the facts of the file at path: its length from a decoding stream of its decoder (opened beside the
-// window; none when it did not open), its format from the program's tag library binding, its times from
-// the file system. What cannot be read stays 0 or empty.
+// Reads the facts of the file at path: its length from a decoding stream of its decoder (none when it did not
+// open), its format from a session of the tag library binding of its own, its times from the file system. What
+// cannot be read stays 0 or empty. It reads the user's file: beside the window.
 DuplicateFileFacts readFileFacts(const QString& path, std::unique_ptr<audio::Decoder> decoder);
 
 // Minutes and seconds, each cut and with at least two digits: 3725.4 gives "62:05", 59.9 "00:59".

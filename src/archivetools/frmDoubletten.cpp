@@ -268,6 +268,13 @@ void frmDoubletten::setOpen(const audio::DecoderOpen& open, std::chrono::millise
     detailsOpen_.setOpen(open, deadline);
 }
 
+void frmDoubletten::dropDetails()
+{
+    detailsLook_->drop();
+    detailsOpen_.cancel();
+    detailsRead_.take(detailsRead_.ask());
+}
+
 qint64 frmDoubletten::clickedRecord() const { return rows->rowOfRecord(clickedNr_) >= 0 ? clickedNr_ : 0; }
 
 void frmDoubletten::List1_MouseUp(Qt::MouseButton button, const QPoint& globalPos)
@@ -280,8 +287,7 @@ void frmDoubletten::List1_MouseUp(Qt::MouseButton button, const QPoint& globalPo
     const DuplicateRow row = rows->row(r);
     if (row.separator) {
         clickedNr_ = 0;
-        detailsLook_->drop();
-        detailsOpen_.cancel();
+        dropDetails();
         List3->clear();
         return;
     }
@@ -291,13 +297,23 @@ void frmDoubletten::List1_MouseUp(Qt::MouseButton button, const QPoint& globalPo
         ArchiveQuery().where(ArchiveCondition::equals(Field::Pfad, row.pfad)).thenByArtistAndTitle());
     data1_.refresh();
     List3->clear();
-    detailsOpen_.cancel();
-    // The file is looked at beside the window; a later click drops the answer.
+    dropDetails();
+    // The file is looked at, opened and read beside the window; a later click drops the answers.
     detailsLook_->look(row.pfad, [this, row](PathLook file) {
         if (!file.isFile())
             return;
         detailsOpen_.open(row.pfad, [this, row](std::unique_ptr<audio::Decoder> decoder) {
-            List3->addItems(duplicateDetailLines(row, readFileFacts(row.pfad, std::move(decoder))));
+            const quint64 number = detailsRead_.ask();
+            runBeside<DuplicateFileFacts>(
+                *this,
+                [path = row.pfad, opened = std::make_shared<std::unique_ptr<audio::Decoder>>(std::move(decoder))] {
+                    return readFileFacts(path, std::move(*opened));
+                },
+                [this, row, number](DuplicateFileFacts facts) {
+                    if (detailsRead_.take(number))
+                        List3->addItems(duplicateDetailLines(row, facts));
+                },
+                kNoDeadline);
         });
     });
     if (button == Qt::RightButton) {

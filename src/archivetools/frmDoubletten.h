@@ -66,7 +66,7 @@ public:
     // The file is looked at and its length comes from an open beside the window: the details follow when they have
     // answered.
     void List1_MouseUp(Qt::MouseButton button, const QPoint& globalPos);
-    bool detailsOpening() const { return detailsLook_->pending() || detailsOpen_.pending(); }
+    bool detailsOpening() const { return detailsLook_->pending() || detailsOpen_.pending() || detailsRead_.out(); }
     // How the listed files are opened (tests hand in stand-ins).
     void setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline);
     void InPapierkorb_Click();
@@ -93,6 +93,8 @@ private:
     void endRun();
     // The record of the row last clicked, while a row shows it; 0 otherwise.
     qint64 clickedRecord() const;
+    // The details on their way answer nothing.
+    void dropDetails();
 
     ArchiveView& data1_;
     QPointer<QWidget> mainWindow_;
@@ -104,6 +106,7 @@ private:
     qint64 clickedNr_ = 0;
     LatestLook* detailsLook_ = new LatestLook(this);
     audio::LatestOpen detailsOpen_ {*this};
+    LastLook detailsRead_; // the read of the opened file's tags and times
 };
 
 } // namespace sonavi

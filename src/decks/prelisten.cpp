@@ -1,6 +1,6 @@
 #include "decks/prelisten.h"
 
-#include "core/utilities.h"
+#include "core/seams.h"
 #include "core/waitcursor.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
@@ -12,10 +12,12 @@
 #include "decks/TransportControls.h"
 #include "decks/crossfader.h"
 #include "decks/deckplaylist.h"
+#include "decks/titleloader.h"
 #include "decks/titlestart.h"
 #include "decks/DeckTransport.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -59,24 +61,13 @@ void showPreListenFailed(ScanControls& s)
     setCaption(display.LArtist[1], QStringLiteral("Datei nicht gefunden"));
 }
 
-// ArchivTitelProbehoeren; done(false) when the title could not start.
-void preListen(ScanControls& s, const std::function<void(bool started)>& done)
+// The record's file exists: Player 1 pre-listens to it.
+void preListenFound(ScanControls& s, const QString& path, const QString& title, const QString& artist,
+                    const std::function<void(bool started)>& done)
 {
     TransportControls& t = s.transport;
     DeckControls& display = t.display;
-    s.TimerAnspielen->stop();
-    emit t.deckTransport.archivePlayEnds();
-    const QString path = currentRecord(s, Field::Pfad);
-    if (path.isEmpty()) {
-        showPreListenFailed(s);
-        return done(false);
-    }
     WaitCursor wait;
-    s.decks.mix().hideMuteMarks();
-    if (!DateiExistiert(path)) {
-        showPreListenFailed(s);
-        return done(false);
-    }
     Deck& player1 = s.decks.deck(1);
     player1.stop();
     player1.seekPercent(0);
@@ -88,8 +79,6 @@ void preListen(ScanControls& s, const std::function<void(bool started)>& done)
     t.deckTransport.stopButton(2);
     emit s.showArchivePreListening(true);
     emit s.showListCaption(1, QStringLiteral("Player 1       Probehören aus Musikarchiv"));
-    const QString title = currentRecord(s, Field::Titel);
-    const QString artist = currentRecord(s, Field::Interpret);
     // The title animation types the captions from the start.
     ShowTitleCaptions(display, 1, artist, title);
     t.deckTransport.playlists().setActiveList(1);
@@ -109,6 +98,31 @@ void preListen(ScanControls& s, const std::function<void(bool started)>& done)
         t.Command1->setEnabled(false);
         done(true);
     });
+}
+
+// ArchivTitelProbehoeren; done(false) when the title could not start.
+void preListen(ScanControls& s, const std::function<void(bool started)>& done)
+{
+    s.TimerAnspielen->stop();
+    emit s.transport.deckTransport.archivePlayEnds();
+    const QString path = currentRecord(s, Field::Pfad);
+    if (path.isEmpty()) {
+        showPreListenFailed(s);
+        return done(false);
+    }
+    s.decks.mix().hideMuteMarks();
+    // A share that does not answer holds the look, never the window; a later start on Player 1 drops this one.
+    s.decks.loader().look(1, path,
+                          [alive = QPointer(&s), path, title = currentRecord(s, Field::Titel),
+                           artist = currentRecord(s, Field::Interpret), done](PathLook look) {
+                              if (!alive)
+                                  return;
+                              if (!look.isFile()) {
+                                  showPreListenFailed(*alive);
+                                  return done(false);
+                              }
+                              preListenFound(*alive, path, title, artist, done);
+                          });
 }
 
 } // namespace

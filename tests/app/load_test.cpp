@@ -1,5 +1,6 @@
 #include "mainwindow_fixture.h"
 
+#include "core/besidework.h"
 #include "core/leftovernote.h"
 #include "core/settings.h"
 #include "core/valuelist.h"
@@ -9,6 +10,7 @@
 #include "support/data_folder.h"
 #include "support/permissions_enforced.h"
 #include "support/events_until.h"
+#include "support/held_looks.h"
 #include "support/stalled_open.h"
 #include "support/late_open.h"
 #include "decks/DeckClockControls.h"
@@ -84,6 +86,12 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The start's removal of what killed runs left, beside the window, has ended.
+bool leftoversRemoved()
+{
+    return test::processEventsUntil([] { return besideWorkersRunning() == 0; });
 }
 
 bool splashShown()
@@ -243,6 +251,47 @@ TEST_P(UnreadableOnTheCommandLine, IsNotShownAsLoaded)
 INSTANTIATE_TEST_SUITE_P(Loading, UnreadableOnTheCommandLine,
                          ::testing::Values(Unreadable::Text, Unreadable::BrokenWav, Unreadable::OpenStandsStill));
 
+// A missing file, as two paths, gives Player 1 the empty path: it stays silent and names nothing.
+TEST_F(Loading, AMissingFileOnTheCommandLineStartsNothingAudible)
+{
+    const QString title = makeTitle();
+    for (const QStringList& arguments : {QStringList {files.path() + "/fehlt.mp3"}, QStringList {title, title}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        load(arguments);
+        EXPECT_EQ(player(1).Stream(), 0u);
+        EXPECT_EQ(player(1).Path(), "");
+        EXPECT_EQ(caption("LSong(1)"), "");
+    }
+}
+
+// The loading starts from an event of the start window ("Weiter"); a share that holds the look at the command line's
+// file holds neither the loading nor the window, and the title plays once the look answers.
+TEST_F(Loading, TheCommandLinesFileIsLookedAtBesideTheWindow)
+{
+    const QString title = makeTitle();
+    test::HeldLooks share;
+    fakes.files.before = share.stand();
+    share.hold();
+    bool loaded = false;
+    QTimer::singleShot(0, form.get(), [this, &title, &loaded] {
+        Form1_Load(*form, {title});
+        loaded = true;
+    });
+    ASSERT_TRUE(test::processEventsUntil([&loaded] { return loaded; }));
+    form->show();
+    ASSERT_TRUE(test::processEventsUntil([&share, &title] { return share.asked().contains(title); }));
+    EXPECT_EQ(caption("LSong(1)"), "Titel:") << "nothing shows before the look answers";
+    EXPECT_EQ(player(1).Stream(), 0u);
+    EXPECT_TRUE(form->deckSet().loader().busy());
+
+    share.letGo();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !form->deckSet().loader().busy(); }));
+    EXPECT_FALSE(share.askedOnWindowThread());
+    EXPECT_EQ(caption("LSong(1)"), title);
+    EXPECT_EQ(player(1).status(), "play");
+    EXPECT_EQ(mix().PlayMode(), "Probehoeren");
+}
+
 // A path named relative to the folder the program was started from: the program moves to its own folder when
 // it sets up the decks, and the file still reaches Player 1.
 TEST_F(Loading, AFileNamedRelativeToTheStartFolderPlaysOnPlayer1)
@@ -387,8 +436,8 @@ TEST_F(Loading, StoredStateAndSettingsAreRestored)
     EXPECT_EQ(textColour(c("LArtist(1)")), QColor(255, 128, 0));
 }
 
-// What writes of the settings file killed before their rename left beside it goes at the next start, before
-// the settings are read; the user's files there stay, however alike their names.
+// What writes of the settings file killed before their rename left beside it goes at the next start; the user's
+// files there stay, however alike their names.
 TEST_F(Loading, TheStartRemovesWhatKilledSettingsWritesLeft)
 {
     const QString folder = testSettings().DataFolder;
@@ -424,12 +473,33 @@ TEST_F(Loading, TheStartRemovesWhatKilledSettingsWritesLeft)
     ASSERT_EQ(made.size(), 2) << "a working file and its note";
 
     load();
+    ASSERT_TRUE(leftoversRemoved());
 
     for (const QString& name : made)
         EXPECT_FALSE(QFile::exists(folder + "/" + name)) << name.toStdString();
     for (const QString& name : users)
         EXPECT_EQ(test::fileBytes(folder + "/" + name), "[Mixer]\r\nUmschalt") << name.toStdString();
     EXPECT_EQ(testSettings().SwitchTime, "12");
+}
+
+// A killed run's working file beside a user's file goes at the next start, and the user's file stays: the removal
+// looks at the user's folder beside the window.
+TEST_F(Loading, TheStartRemovesAKilledRunsWorkingFileBesideAUsersFile)
+{
+    const QString song = files.path() + "/Lied.mp3";
+    ASSERT_TRUE(writeFile(song, "des Benutzers"));
+    QDir().mkpath(testSettings().DataFolder);
+    const std::optional<QByteArray> made = test::Child("makeWorkingFile", {testSettings().DataFolder, song}).output();
+    ASSERT_TRUE(made);
+    const QString working = QFile::decodeName(*made);
+    ASSERT_TRUE(QFile::exists(working));
+
+    load();
+    ASSERT_TRUE(leftoversRemoved());
+    EXPECT_FALSE(QFile::exists(working));
+    EXPECT_EQ(test::fileBytes(song), "des Benutzers");
+    EXPECT_EQ(QDir(testSettings().DataFolder).entryList({".sonavi-leftovers-*"}, QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 // A window left with its title bar above the screen, or on a screen that is no longer there, comes back
@@ -468,7 +538,8 @@ TEST(LoadingRules, CommandLineFile)
     QFile(file).open(QIODevice::WriteOnly);
     EXPECT_FALSE(commandLineFile({}).has_value());
     EXPECT_EQ(commandLineFile({file}).value_or("-"), file);
-    EXPECT_EQ(commandLineFile({dir.path() + "/fehlt.mp3"}).value_or("-"), "");
+    EXPECT_EQ(commandLineFile({dir.path() + "/fehlt.mp3"}).value_or("-"), dir.path() + "/fehlt.mp3")
+        << "looked at beside the window, when the file is to play";
     EXPECT_EQ(commandLineFile({file, file}).value_or("-"), ""); // two paths play nothing
 }
 

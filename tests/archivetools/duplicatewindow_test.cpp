@@ -10,12 +10,14 @@
 #include "platform/audio/audio.h"
 #include "support/events_until.h"
 #include "support/stalled_open.h"
+#include "support/tag_fixtures.h"
 #include "support/textfit.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QStyleOptionComboBox>
 #include <QListWidget>
@@ -264,6 +266,24 @@ TEST_F(DuplicateWindowTest, TheDetailsFollowAnOpenBesideTheWindow)
     }
     while (audio::Free()) {
     }
+}
+
+// The details of a file in a folder of the user's come from beside the window: its tags and times are read there
+// too, by a tag session of their own.
+TEST_F(DuplicateWindowTest, TheDetailsOfAUsersFileAreReadBesideTheWindow)
+{
+    QTemporaryDir users;
+    const QString path = users.filePath(QStringLiteral("x.mp3"));
+    ASSERT_TRUE(makeMp3(path, 22050, 1));
+    addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
+    const qint64 theirs = addRecord(QStringLiteral("b"), QStringLiteral("Artist of b"), path);
+    frmDoubletten& w = open();
+    w.Command1_Click();
+    click(w.rows->rowOfRecord(theirs));
+    ASSERT_EQ(details().size(), 6);
+    EXPECT_EQ(details()[0], QStringLiteral("Datei-Pfad:\t") + path);
+    EXPECT_TRUE(details()[4].contains(QStringLiteral("Samplerate:\t22050hz"))) << details()[4].toStdString();
+    EXPECT_FALSE(details()[5].endsWith(QStringLiteral("geändert: "))) << "the file's time";
 }
 
 TEST_F(DuplicateWindowTest, TrashCommandDeletesTheRecordAndThenMovesTheFile)

@@ -56,13 +56,6 @@ SONAVI_CHILD_WORK(writeSettingsForEver)
         writeSetting(settings, QStringLiteral("Mixer"), QStringLiteral("Lang"), value);
 }
 
-// A write killed before its rename, of the file named second, noted in the folder named first.
-SONAVI_CHILD_WORK(makeWorkingFile)
-{
-    LeftoverNote note(arguments.value(0));
-    ::_exit(createWorkingFile(arguments.value(1), note).isEmpty() ? 1 : 0);
-}
-
 } // namespace
 
 TEST(SettingsLeftovers, WhatKilledWritesLeaveIsToldFromTheUsersFilesAndRemoved)

@@ -10,8 +10,10 @@
 #include "decks/titlestart.h"
 #include "decks/DeckTransport.h"
 #include "playlists/PlaylistControls.h"
+#include "support/held_looks.h"
 
 #include <QAction>
+#include <QTemporaryDir>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -168,6 +170,32 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
     tr->stopButton(1);
     EXPECT_TRUE(hooks.contains("Label5 colour 0"));
     EXPECT_TRUE(t->cmdPause[1]->isEnabled());
+}
+
+// The record's file, in a folder of the user's, is looked at beside the window when the fade's last tick comes: the
+// tick returns while a share holds the look, and the title starts once it answers.
+TEST_F(PreListen, TheRecordsFileIsLookedAtBesideTheWindow)
+{
+    QTemporaryDir users;
+    const QString path = users.filePath("probe.mp3");
+    ASSERT_TRUE(QFile::copy(title, path));
+    openArchiveAt(addRecord("Probe", "Hörer", path));
+    HeldLooks share;
+    fakes.files.before = share.stand();
+    share.hold();
+    StartArchivePreListening(*scan);
+    // Nothing plays: the fade's first tick is its last.
+    ASSERT_TRUE(processEventsUntil([&] { return !scan->Timer7->isActive() && !share.asked().isEmpty(); }))
+        << "looked at beside the window";
+    EXPECT_EQ(share.asked(), QStringList {path});
+    EXPECT_EQ(player(1).Stream(), 0u);
+
+    share.letGo();
+    settle();
+    EXPECT_FALSE(share.askedOnWindowThread());
+    EXPECT_EQ(player(1).Path(), path);
+    EXPECT_EQ(player(1).status(), "play");
+    EXPECT_EQ(controls->LSong[1]->text(), "Probe");
 }
 
 TEST_F(PreListen, WithNothingPlayingTheTitleStartsOnTheFirstTickAndTheNextFadeIsFullAgain)

@@ -304,8 +304,9 @@ TEST_F(PadTest, TheTitleColumnShowsTheLongestTitleWhole)
 
 TEST_F(PadTest, ClosingTheEditorWritesTheFileAndTheSamplerFollows)
 {
-    const QString file = dir.filePath("sample.dll");
-    SamplePads pads(settings, file);
+    // The pad file of the data folder, the program's own.
+    const QString file = settings.DataFolder + "/sample.dll";
+    SamplePads pads(settings);
     auto* sampler = new frmSample(pads);
     EXPECT_EQ(sampler->Label1->text(), "50 % ") << "the stored reduction, 50 by default";
     EXPECT_FALSE(sampler->cmdSample[2]->isEnabled());

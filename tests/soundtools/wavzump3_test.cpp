@@ -2,7 +2,7 @@
 // working file that becomes the MP3 only when lame ends well.
 #include "soundtools/frmWavZuMp3.h"
 
-#include "core/leftovernote.h"
+#include "cd/killedrunleftovers.h"
 #include "core/workingfiles.h"
 #include "support/audio_fixtures.h"
 #include "support/events_until.h"
@@ -133,7 +133,11 @@ TEST_F(WavZuMp3Test, AKilledConversionsWorkingFileGoesAtTheNextStartAndNoFileNam
     QString killed = notes.first();
     killed.replace(QString::number(QCoreApplication::applicationPid()) + "-", QString::number(gone) + "-");
     ASSERT_TRUE(QFile::copy(data.filePath(notes.first()), data.filePath(killed)));
-    removeLeftoversOfGoneRuns(data.path());
+    // The next start's removal, beside the window.
+    bool removed = false;
+    QObject receiver;
+    removeKilledRunLeftoversBeside(receiver, data.path(), [&removed] { removed = true; });
+    ASSERT_TRUE(test::processEventsUntil([&removed] { return removed; }));
     EXPECT_FALSE(QFile::exists(working));
     EXPECT_TRUE(QFile::exists(alike));
 

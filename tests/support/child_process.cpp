@@ -1,5 +1,8 @@
 #include "support/child_process.h"
 
+#include "core/leftovernote.h"
+#include "core/workingfiles.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -51,6 +54,16 @@ SONAVI_CHILD_WORK(endAtOnce)
 {
     Q_UNUSED(arguments);
     return 0;
+}
+
+// A write killed before its rename, of the file named second, noted in the folder named first; it writes the
+// working file's path.
+SONAVI_CHILD_WORK(makeWorkingFile)
+{
+    LeftoverNote note(arguments.value(0));
+    const QByteArray working = QFile::encodeName(createWorkingFile(arguments.value(1), note));
+    [[maybe_unused]] const auto sent = ::write(STDOUT_FILENO, working.constData(), size_t(working.size()));
+    ::_exit(working.isEmpty() ? 1 : 0);
 }
 
 } // namespace

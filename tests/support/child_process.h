@@ -59,6 +59,9 @@ private:
     std::optional<int> status_;
 };
 
+// The work "makeWorkingFile" (folder, target) stands for a write killed before its rename: the working file of
+// target, noted in folder; it writes the working file's path.
+
 // The id of a process that has ended.
 pid_t goneProcessId();
 

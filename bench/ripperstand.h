@@ -8,6 +8,7 @@
 #include "support/cd_image.h"
 #include "support/data_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -24,8 +25,11 @@ struct RipperStand {
         QDir().mkpath(data + "/CdArchiv");
         QDir().mkpath(data + "/Musik");
         window = std::make_unique<frmCDRipper>(state, settings, ripFolder);
-        window->tracks.setChecked(0, true);
         window->show();
+        // The drives and the disc are read beside the window; the row is there once they have answered.
+        while (window->reading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        window->tracks.setChecked(0, true);
     }
 
     // The row's WAV in the data folder, a working file of the ripper's; "" when there is none.

@@ -58,6 +58,17 @@ void Deck::start()
     streamState_ = audio::StreamPlay(stream_, false, audio::kLoop) ? StreamState::Playing : StreamState::Stopped;
 }
 
+void Deck::startPaused()
+{
+    int volume = 0;
+    audio::ChannelGetAttributes(stream_, nullptr, &volume, nullptr);
+    setVolume(0);
+    const bool started = audio::StreamPlay(stream_, false, audio::kLoop);
+    audio::ChannelPause(stream_);
+    setVolume(volume);
+    streamState_ = started ? StreamState::Paused : StreamState::Stopped;
+}
+
 void Deck::pause()
 {
     audio::ChannelPause(stream_);

@@ -79,6 +79,10 @@ public:
     audio::Handle load(const QString& path);
     // Announces the start (announcePlay) and starts the stream, looping, where it stands.
     void start();
+    // Pause came while the title loaded: the stream starts without a sound and pauses at once, so that it stands
+    // paused at its start and resume goes on from there (Paused; Stopped when it will not play). Nothing is
+    // announced: the play state stays the pause's.
+    void startPaused();
     // The stream pauses: Paused.
     void pause();
     // The stream pauses where it stands, keeps its place and stays allocated: Stopped. The play state

@@ -124,6 +124,9 @@ void DeckTransport::playFound(int deck, PlayFrom from, int selected, const QStri
         startSelected(deck, started);
         break;
     case StreamState::Paused:
+        // Paused again while the row was looked at: it stays paused.
+        if (decks_.loader().takePause(deck))
+            break;
         theDeck.resume();
         started();
         break;
@@ -134,18 +137,21 @@ void DeckTransport::showPlayed(int deck, PlayFrom from, int selected, const QStr
 {
     Deck& theDeck = decks_.deck(deck);
     Mix& mix = decks_.mix();
+    // Pause came while the title loaded: it shows as started but stands paused at its start; Play goes on.
+    const bool held = theDeck.DeckState() == StreamState::Paused;
     // Silence never shows as playing: a file the engine refused, or a paused stream that is gone.
-    if (!theDeck.sounds()) {
+    if (!held && !theDeck.sounds()) {
         showStartFailed(deck);
         return;
     }
     if (from == PlayFrom::Cue) {
         jumpToCue(theDeck, cue);
         lists_.setMark(deck, selected, RowPlaying);
-    } else if (theDeck.state() != PlayState::Paused) {
+    } else if (held || theDeck.state() != PlayState::Paused) {
         lists_.markPlaying(deck, selected);
     }
-    theDeck.announcePlay();
+    if (!held)
+        theDeck.announcePlay();
     display_.analyzer[deck]->show();
     lists_.setActiveList(deck);
     emit startTitleAnimation(deck);
@@ -153,7 +159,8 @@ void DeckTransport::showPlayed(int deck, PlayFrom from, int selected, const QStr
         mix.setFadeDirection(deck == 2 ? 1 : -1);
         emit fadeButtonFocused(deck);
     }
-    theDeck.setDeckState(StreamState::Playing);
+    if (!held)
+        theDeck.setDeckState(StreamState::Playing);
 }
 
 void DeckTransport::showStartFailed(int deck)
@@ -183,10 +190,17 @@ void DeckTransport::pauseButton(int index)
         return;
     Deck& deck = decks_.deck(index);
     deck.setState(PlayState::Paused);
-    if (cdDeck(index))
+    if (cdDeck(index)) {
         emit pauseCdTrack();
-    else
+    } else if (decks_.loader().loading(index)) {
+        // The title on its way stands paused at its start once it answers; what sounds meanwhile falls silent.
+        decks_.loader().holdPause(index);
+        if (deck.DeckState() != StreamState::Paused)
+            deck.stop();
+        goOnAfterNextStart(index, false);
+    } else {
         deck.pause();
+    }
 }
 
 void DeckTransport::stopButton(int index)
@@ -202,6 +216,9 @@ void DeckTransport::stopButton(int index)
         theDeck.setState(PlayState::CdStopped);
         return;
     }
+    // A title still on its way does not start.
+    decks_.loader().drop(deck);
+    goOnAfterNextStart(deck, false);
 
     // A scan or a pre-listening ends here, and the buttons they locked come back.
     emit endScan();
@@ -264,8 +281,7 @@ void DeckTransport::startFirstFound(int deck, int next)
                 startFirstFound(deck, next + 1);
             // No title left to start: what waited for the start goes on.
             if (!decks_.loader().loading(deck))
-                if (std::function<void()> after = std::exchange(afterNextStart_[std::size_t(deck)], {}))
-                    after();
+                goOnAfterNextStart(deck);
         });
         return;
     }
@@ -281,15 +297,15 @@ void DeckTransport::startRow(int deck, int r)
     // playFile reads the file's tags, which leaves it with the tag access for the cover.
     playFile(deck, r, [this, deck, r] {
         showStartedRow(deck, r);
-        if (std::function<void()> after = std::exchange(afterNextStart_[std::size_t(deck)], {}))
-            after();
+        goOnAfterNextStart(deck);
     });
 }
 
 void DeckTransport::showStartedRow(int deck, int r)
 {
-    // A file the engine will not play does not show as playing.
-    if (!decks_.deck(deck).sounds()) {
+    // A file the engine will not play does not show as playing; one paused while it loaded shows as started.
+    const Deck& d = decks_.deck(deck);
+    if (!d.sounds() && d.DeckState() != StreamState::Paused) {
         showStartFailed(deck);
         return;
     }
@@ -403,17 +419,23 @@ void DeckTransport::pressNextUntilSounds(int target, int presses, std::function<
 {
     Deck& deck = decks_.deck(target);
     // The CD stream is not the deck's: its track counts as playing.
-    afterNextStart_[std::size_t(target)] = [this, &deck, target, presses, done] {
-        if (deck.playsAudioCd() || deck.sounds() || presses <= 0)
-            done(deck.playsAudioCd() || deck.sounds());
+    afterNextStart_[std::size_t(target)] = [this, &deck, target, presses, done](bool pressOn) {
+        const bool sounds = deck.playsAudioCd() || deck.sounds();
+        if (sounds || !pressOn || presses <= 0)
+            done(sounds);
         else
             pressNextUntilSounds(target, presses - 1, done);
     };
     deck.askNextTitle();
     // A press that started no title (no row left, the CD's next track) is done at once.
     if (!decks_.loader().loading(target))
-        if (std::function<void()> after = std::exchange(afterNextStart_[std::size_t(target)], {}))
-            after();
+        goOnAfterNextStart(target);
+}
+
+void DeckTransport::goOnAfterNextStart(int deck, bool pressOn)
+{
+    if (std::function<void(bool)> after = std::exchange(afterNextStart_[std::size_t(deck)], {}))
+        after(pressOn);
 }
 
 } // namespace sonavi

@@ -42,10 +42,11 @@ public:
     // Play, then the deck's position jumps to the cue point of the selected row (a text that is no number
     // makes no jump); PlayingRow and the row colours stay.
     void playFromCue(int index);
-    // Pauses the deck (whatever it was doing).
+    // Pauses the deck (whatever it was doing). A title still on its way to the deck stands paused at its start
+    // once it answers (a paused deck that Play was to resume stays paused).
     void pauseButton(int index);
     // Stops the deck, lets its stream go, shows the title's length on the clock and lifts the locks that a
-    // scan or a pre-listening put on the buttons.
+    // scan or a pre-listening put on the buttons. A title still on its way to the deck does not start.
     void stopButton(int index);
 
     // The next-title button of the deck: halts the deck at the start of its title and starts the row that
@@ -112,13 +113,16 @@ private:
     void showStartedRow(int deck, int n);
     void pressNextUntilSounds(int deck, int presses, std::function<void(bool sounds)> done);
     bool cdDeck(int deck) const;
+    // What waits for the deck's next start goes on; pressOn false (Stop or Pause on the deck) lets it press no
+    // further row.
+    void goOnAfterNextStart(int deck, bool pressOn = true);
 
     DeckSet& decks_;
     const Config& settings_;
     DeckPlaylist& lists_;
     DeckControls& display_;
-    // What waits for the start that a press of a deck's next-title button set off.
-    std::array<std::function<void()>, 3> afterNextStart_;
+    // What waits for the start that a press of a deck's next-title button set off; false: press no further row.
+    std::array<std::function<void(bool pressOn)>, 3> afterNextStart_;
 };
 
 } // namespace sonavi

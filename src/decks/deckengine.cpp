@@ -174,7 +174,10 @@ bool reloadForEqualizer(DeckSet& decks, int deck, const QString& path)
         Deck& reloaded = decks.deck(deck);
         reloaded.load(path, std::move(loaded.sound));
         reloaded.seekPercent(percent);
-        reloaded.start();
+        if (loaded.paused)
+            reloaded.startPaused();
+        else
+            reloaded.start();
     });
     return true;
 }

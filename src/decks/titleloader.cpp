@@ -76,24 +76,45 @@ void TitleLoader::cancel()
         ++number;
 }
 
+void TitleLoader::drop(int deck)
+{
+    const std::size_t d = index(deck);
+    ++latest_[d];
+    paused_[d] = false;
+}
+
+quint64 TitleLoader::ask(std::size_t deck)
+{
+    // A Pause holds for what is on its way and what its answer asks for, not for a start asked for anew.
+    if (!answering_[deck])
+        paused_[deck] = false;
+    ++pending_[deck];
+    return ++latest_[deck];
+}
+
+void TitleLoader::handOn(std::size_t deck, const std::function<void()>& done)
+{
+    answering_[deck] = true;
+    done();
+    answering_[deck] = false;
+}
+
 void TitleLoader::look(int deck, const QString& path, std::function<void(PathLook)> done)
 {
-    const std::size_t d = deck == 2 ? 2 : 1;
-    const quint64 number = ++latest_[d];
-    ++pending_[d];
+    const std::size_t d = index(deck);
+    const quint64 number = ask(d);
     lookBeside(*this, path, [this, d, number, done = std::move(done)](PathLook look) {
         --pending_[d];
         if (number == latest_[d])
-            done(look);
+            handOn(d, [&] { done(look); });
         emit answered();
     });
 }
 
 void TitleLoader::load(const StartedTitle& request, std::function<void(LoadedTitle)> done)
 {
-    const std::size_t deck = request.deck == 2 ? 2 : 1;
-    const quint64 number = ++latest_[deck];
-    ++pending_[deck];
+    const std::size_t deck = index(request.deck);
+    const quint64 number = ask(deck);
     runBeside<LoadedTitle>(
         *this, [request, open = open_] { return readTitle(request, open); },
         [this, request, deck, number, done = std::move(done)](LoadedTitle loaded) {
@@ -105,7 +126,8 @@ void TitleLoader::load(const StartedTitle& request, std::function<void(LoadedTit
                     loaded.title.format = formatCaption(platform::tags::NoFormat);
                     loaded.title.bitrate = 0;
                 }
-                done(std::move(loaded));
+                loaded.paused = std::exchange(paused_[deck], false);
+                handOn(deck, [&] { done(std::move(loaded)); });
             }
             emit answered();
         },

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace sonavi {
 
@@ -27,6 +28,7 @@ struct LoadedTitle {
     // holds the file for the cover. nullptr when the load did not answer in time.
     std::shared_ptr<clsAudioGenie> tags;
     std::unique_ptr<audio::Decoder> sound; // nullptr: the file will not play
+    bool paused = false; // the deck's Pause came while it loaded: it is to stand paused at its start
 };
 
 // The load's work, on the calling thread: request's file read by a tag session of its own and opened by
@@ -51,8 +53,15 @@ public:
     void look(int deck, const QString& path, std::function<void(PathLook)> done);
     // The loads that have not answered yet will start nothing.
     void cancel();
+    // The deck's Stop: the loads and looks for the deck that have not answered yet start nothing.
+    void drop(int deck);
+    // The deck's Pause while a load or look for it has not answered: the title that answer leads to (also through
+    // the loads and looks asked for while it is handed on) stands paused at its start. A load or look asked for
+    // anew, or Stop, ends the hold. takePause ends it too: true when it was held.
+    void holdPause(int deck) { paused_[index(deck)] = true; }
+    bool takePause(int deck) { return std::exchange(paused_[index(deck)], false); }
     // A load for the deck, or any load, has not answered yet.
-    bool loading(int deck) const { return pending_[deck == 2 ? 2 : 1] > 0; }
+    bool loading(int deck) const { return pending_[index(deck)] > 0; }
     bool busy() const { return loading(1) || loading(2); }
 
 signals:
@@ -60,10 +69,18 @@ signals:
     void answered();
 
 private:
+    static std::size_t index(int deck) { return deck == 2 ? 2 : 1; }
+    // A new number for a load or look for deck.
+    quint64 ask(std::size_t deck);
+    // Hands an answer for deck on: what it asks for meanwhile goes on from it.
+    void handOn(std::size_t deck, const std::function<void()>& done);
+
     audio::DecoderOpen open_ = audio::openDecoderToPlay;
     std::chrono::milliseconds deadline_ = audio::kOpenDeadline;
     std::array<quint64, 3> latest_ {};
     std::array<int, 3> pending_ {};
+    std::array<bool, 3> paused_ {};
+    std::array<bool, 3> answering_ {};
 };
 
 } // namespace sonavi

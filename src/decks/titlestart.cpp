@@ -62,7 +62,10 @@ bool StartLoadedTitle(DeckControls& display, LoadedTitle loaded)
     if (title.by != StartedBy::WishList)
         display.lblFormat[d]->setText(title.format);
     display.showBitrate(d, title.bitrate);
-    deck.start();
+    if (loaded.paused)
+        deck.startPaused();
+    else
+        deck.start();
     deck.announceTitleStarted();
     return true;
 }

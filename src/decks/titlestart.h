@@ -24,9 +24,9 @@ void StartTitle(DeckControls& display, const StartedTitle& title, std::function<
 // playlist first resets the deck's pitch and takes the title's sample rate as BaseSampleRate), the stream
 // is made, the format and bitrate fields show the title's (a wish leaves the format as it was), the tag
 // session that read the file becomes the program's tag access (the cover reads it), the deck starts (also
-// a file that will not play: the deck then reads Playing with its stream Stopped) and announces
-// titleStarted. A pre-listening, or a file named on the command line, whose file will not load starts
-// nothing: false.
+// a file that will not play: the deck then reads Playing with its stream Stopped; after a Pause that came
+// while it loaded it stands paused at its start) and announces titleStarted. A pre-listening, or a file
+// named on the command line, whose file will not load starts nothing: false.
 bool StartLoadedTitle(DeckControls& display, LoadedTitle loaded);
 
 // What a started title sets off beyond the deck, by how it was started; the composition root's receivers

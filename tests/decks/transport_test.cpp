@@ -1,6 +1,7 @@
 #include "transport_fixture.h"
 
 #include "support/held_looks.h"
+#include "support/late_open.h"
 
 #include "automation/ArchivePlayTimer.h"
 #include "decks/DeckTransport.h"
@@ -153,6 +154,88 @@ TEST_F(Transport, PauseAndStopSetTheirStateWhateverTheDeckDid)
     tr->pauseButton(1); // a stopped deck
     EXPECT_EQ(player(1).status(), "pause");
     EXPECT_EQ(player(1).DeckState(), StreamState::Paused);
+}
+
+// Stop or Pause pressed while the title is on its way (its row's file looked at, or its file still opening) holds:
+// after Stop the title does not start and the deck stands stopped; after Pause it stands paused at its start, and
+// Play goes on from there. A mix waiting for the deck's next title learns at once that none sounds.
+TEST_F(Transport, StopOrPauseWhileTheTitleLoadsHolds)
+{
+    QStringList started;
+    int starting = 0; // the starts asked for on deck 1
+    QObject::connect(&player(1), &Deck::titleStarted, &deckSet(), [&started](const StartedTitle& t) { started << t.title; });
+    QObject::connect(&player(1), &Deck::titleStarting, &deckSet(), [&starting] { ++starting; });
+    const auto press = [this](bool stop) {
+        if (stop)
+            tr->stopButton(1);
+        else
+            tr->pauseButton(1);
+    };
+    for (const bool whileLooking : {true, false}) {
+        for (const bool stop : {true, false}) {
+            SCOPED_TRACE(QString("%1 while %2").arg(stop ? "stop" : "pause", whileLooking ? "looking" : "opening").toStdString());
+            tr->stopButton(1);
+            started.clear();
+            starting = 0;
+            LateOpen late;
+            deckSet().loader().setOpen(late.open(), late.deadline());
+            HeldLooks share;
+            fakes.files.before = share.stand();
+            if (whileLooking)
+                share.hold();
+            lists.selected[1] = 2;
+            tr->playButton(1);
+            if (whileLooking)
+                ASSERT_TRUE(processEventsUntil([&] { return share.asked().size() == 1; }));
+            else
+                ASSERT_TRUE(processEventsUntil([&] { return starting == 1; })) << "the file opens";
+            press(stop);
+            share.letGo();
+            late.answer();
+            settle();
+            if (stop) {
+                EXPECT_EQ(player(1).status(), "stop");
+                EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+                EXPECT_FALSE(player(1).sounds());
+                EXPECT_TRUE(started.isEmpty()) << "the title started";
+                continue;
+            }
+            EXPECT_EQ(player(1).status(), "pause");
+            EXPECT_EQ(player(1).DeckState(), StreamState::Paused);
+            EXPECT_EQ(player(1).Path(), paths[1]);
+            EXPECT_EQ(active(1), audio::kActivePaused);
+            EXPECT_LT(positionSeconds(1), 1.0f) << "paused at its start";
+            EXPECT_EQ(started, QStringList({"T2"}));
+            const audio::Handle paused = player(1).Stream();
+            tr->playButton(1);
+            settle();
+            EXPECT_EQ(player(1).status(), "play");
+            EXPECT_EQ(player(1).Stream(), paused) << "goes on, not started again";
+            EXPECT_TRUE(player(1).sounds());
+            EXPECT_EQ(lists.redRows(1), QList<int>({2}));
+            EXPECT_EQ(hooks.last(), "animation 1");
+        }
+    }
+
+    // The mix pressed the deck's next-title button; Stop or Pause while that title opens ends its wait at once: no
+    // title sounds there, and the mix presses no further row.
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stop before the next title" : "pause before the next title");
+        tr->stopButton(1);
+        lists.red[1].clear(); // the first row comes next
+        starting = 0;
+        LateOpen late;
+        deckSet().loader().setOpen(late.open(), late.deadline());
+        std::optional<bool> tookOver;
+        tr->nextSong(2, [&tookOver](bool took) { tookOver = took; });
+        ASSERT_TRUE(processEventsUntil([&] { return starting == 1; })) << "the next title opens";
+        press(stop);
+        EXPECT_EQ(tookOver, std::optional<bool>(false));
+        late.answer();
+        settle();
+        EXPECT_FALSE(player(1).sounds());
+        EXPECT_EQ(starting, 1) << "a further row pressed";
+    }
 }
 
 TEST_F(Transport, PlayNeverShowsSilenceAsPlaying)

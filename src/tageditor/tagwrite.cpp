@@ -334,7 +334,12 @@ void reloadDeck(DeckSet& decks, const ReleasedDeck& released, const QString& pat
             return;
         audio::ChannelSetAttributes(stream, released.rate, released.volume, released.pan);
         audio::ChannelSetPosition(stream, quint64(released.position));
-        if (released.activity == audio::kActivePlaying || released.activity == audio::kActiveStalled) {
+        const bool sounding =
+            released.activity == audio::kActivePlaying || released.activity == audio::kActiveStalled;
+        // A Pause pressed while the file opened again holds.
+        if (loaded.paused && (sounding || released.activity == audio::kActivePaused)) {
+            deck.startPaused();
+        } else if (sounding) {
             audio::StreamPlay(stream, false, audio::kLoop);
         } else if (released.activity == audio::kActivePaused) {
             audio::StreamPlay(stream, false, audio::kLoop);

@@ -242,6 +242,33 @@ TEST_F(TagEditorDecks, TheDeckOpensTheSavedFileAgainBesideTheWindow)
     EXPECT_EQ(player(2).Path(), playing);
 }
 
+// A Pause pressed on that deck while the open stands holds: the title stands paused where it was.
+TEST_F(TagEditorDecks, APauseWhileTheDeckOpensTheSavedFileAgainHolds)
+{
+    const QString playing = addTitle("zwei.mp3", "Zwei", "Band");
+    const audio::Handle before = player(2).load(playing);
+    ASSERT_NE(before, 0u);
+    player(2).start();
+    ASSERT_TRUE(audio::ChannelSetPosition(before, 88200));
+    const qint64 position = audio::ChannelGetPosition(before);
+    test::StalledOpen slow(audio::kOpenDeadline);
+    deckSet.loader().setOpen(slow.open(), slow.deadline());
+
+    openEditor({playing});
+    editor->txtTitelV2->setText("Zwei neu");
+    writeTags();
+    ASSERT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; }));
+    // What the deck's Pause does while its title is on its way.
+    ASSERT_TRUE(deckSet.loader().loading(2));
+    deckSet.loader().holdPause(2);
+    slow.release();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !deckSet.loader().busy(); }));
+    const audio::Handle reloaded = player(2).Stream();
+    ASSERT_NE(reloaded, 0u);
+    EXPECT_EQ(audio::ChannelIsActive(reloaded), audio::kActivePaused);
+    EXPECT_EQ(audio::ChannelGetPosition(reloaded), position);
+}
+
 TEST_F(TagEditorTest, ATitleWithASlashIsRefusedNamingTheField)
 {
     const QString a = addTitle("a.mp3", "Titel", "Band");

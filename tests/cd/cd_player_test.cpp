@@ -191,9 +191,7 @@ TEST_F(CdPlayerTest, AProbedSectorThatStandsStillHoldsNeitherPlayer2NorTheEnd)
         player_->PlayCdTrack(0);
         ASSERT_TRUE(processEventsUntil([&held] { return held.held() || held.readOnWindowThread(); }));
         EXPECT_FALSE(held.readOnWindowThread()) << "the track opened on the window's thread";
-        bool fired = false;
-        QTimer::singleShot(10, [&fired] { fired = true; });
-        ASSERT_TRUE(processEventsUntil([&fired] { return fired; }));
+        ASSERT_TRUE(aTimerFires());
         EXPECT_TRUE(held.held()) << "the timer fired while the probe stood still";
         EXPECT_EQ(state_.CdStream(), 0u);
         if (!letGo) {

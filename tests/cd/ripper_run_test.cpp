@@ -658,9 +658,7 @@ TEST_F(RipperWindowTest, AReadThatStandsStillHoldsNeitherTheWindowNorItsCloseNor
     ASSERT_TRUE(processEventsUntil([&held] { return held.reached(); }));
     // The status comes from the worker, once the track has opened.
     EXPECT_TRUE(processEventsUntil([this] { return status() == "CD - Titel [1] auslesen ..."; }));
-    bool fired = false;
-    QTimer::singleShot(10, [&fired] { fired = true; });
-    ASSERT_TRUE(processEventsUntil([&fired] { return fired; }));
+    ASSERT_TRUE(aTimerFires());
     EXPECT_TRUE(held.held()) << "the timer fired while the read stood still";
     ASSERT_TRUE(processEventsUntil([&progress] { return !progress.isEmpty() && progress.last() > 0; }))
         << "the blocks before the held one show";
@@ -694,9 +692,7 @@ TEST_F(RipperWindowTest, AProbedSectorThatStandsStillHoldsNeitherTheWindowNorThe
         window->cmdButton[7]->click();
         ASSERT_TRUE(processEventsUntil([&held] { return held.held() || held.readOnWindowThread(); }));
         EXPECT_FALSE(held.readOnWindowThread()) << "the track opened on the window's thread";
-        bool fired = false;
-        QTimer::singleShot(10, [&fired] { fired = true; });
-        ASSERT_TRUE(processEventsUntil([&fired] { return fired; }));
+        ASSERT_TRUE(aTimerFires());
         EXPECT_TRUE(held.held()) << "the timer fired while the probe stood still";
         if (letGo) {
             held.release();

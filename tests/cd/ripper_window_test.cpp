@@ -85,9 +85,7 @@ TEST_F(RipperWindowTest, TheDiscIsReadBesideTheWindow)
     QTimer::singleShot(0, window.get(), [this] { window->cmbCDDrives_Click(); }); // the choice is an event
     ASSERT_TRUE(processEventsUntil([this] { return drive->readWaits() || drive->readOnWindowThread(); }));
     EXPECT_FALSE(drive->readOnWindowThread()) << "the disc was read on the window's thread";
-    bool fired = false;
-    QTimer::singleShot(10, [&fired] { fired = true; });
-    ASSERT_TRUE(processEventsUntil([&fired] { return fired; }));
+    ASSERT_TRUE(aTimerFires());
     EXPECT_TRUE(drive->readWaits()) << "the timer fired while the read stood still";
     EXPECT_EQ(status(), "CD-Laufwerk inizialisieren ...");
     EXPECT_TRUE(window->tracks.tracks().isEmpty());

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QThread>
+#include <QTimer>
 #include <chrono>
 
 namespace sonavi::test {
@@ -24,6 +25,17 @@ bool processEventsUntil(Condition done, std::chrono::milliseconds limit = kGener
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     }
     return true;
+}
+
+// The window's thread answers: a timer started now fires (while the work a test holds beside it still waits).
+inline bool aTimerFires()
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool fired = false;
+    QObject::connect(&timer, &QTimer::timeout, [&fired] { fired = true; });
+    timer.start(10);
+    return processEventsUntil([&fired] { return fired; });
 }
 
 // The same delivering only the queued calls (an answer from beside the window), not the timers: what the

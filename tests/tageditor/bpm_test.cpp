@@ -123,9 +123,7 @@ TEST_F(Tempo, AReadThatStandsStillHoldsNeitherTheWindowNorItsCloseNorTheEnd)
     QObject::connect(editor->tempoDetection(), &TempoDetection::progress, [&](int percent) { progress << percent; });
     editor->MyButton1_Click();
     ASSERT_TRUE(test::processEventsUntil([&held] { return held.reached(); }));
-    bool fired = false;
-    QTimer::singleShot(10, [&fired] { fired = true; });
-    ASSERT_TRUE(test::processEventsUntil([&fired] { return fired; }));
+    ASSERT_TRUE(test::aTimerFires());
     EXPECT_TRUE(held.held()) << "the timer fired while the read stood still";
     ASSERT_TRUE(test::processEventsUntil([&progress] { return !progress.isEmpty() && progress.last() > 0; }))
         << "the blocks before the held one show";

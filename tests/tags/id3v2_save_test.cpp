@@ -265,6 +265,11 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
     // Version 2.2's compression, for which no scheme was ever given: what follows the header can't be read.
     QByteArray compressed22 = tagOf(2, frame22("TT2", latin1Text("Alt")) + frame22("TP1", latin1Text("K")));
     compressed22[5] = '\x40';
+    // 2.2 frames TagLib stops at: it reads none behind them.
+    const QByteArray empty22 = QByteArray("TP1\0\0\0", 6);
+    const QByteArray album22 = frame22("TAL", latin1Text("Album"));
+    const QByteArray comment22 = frame22("COM", QByteArray("\0engd\0Gut", 9));
+    const char* damaged = "Das Tag ist beschädigt oder unvollständig.";
     const Case cases[] {
         {"unknown encodings", tagOf(3, frame("TALB", QByteArray("\x30" "Album", 6)) + frame("TCOM", QByteArray("\x05" "K", 2))
                                            + frame("TPE2", QByteArray("\xFF" "B", 2))),
@@ -291,6 +296,11 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
         {"2.2 frame past the end", tagOf(2, frame22("TT2", latin1Text("Alt")) + QByteArray("TP1\x00\x13\x88", 6) + latin1Text("K")),
          {}, "beschädigt"},
         {"2.2 compressed", compressed22, {}, "beschädigt"},
+        {"2.2 frame of size 0", tagOf(2, frame22("TT2", latin1Text("Alt")) + empty22 + album22), {}, damaged},
+        {"2.2 id that is none", tagOf(2, frame22("TT2", latin1Text("Alt")) + frame22("t@1", latin1Text("K")) + album22),
+         {}, damaged},
+        {"2.2 frame of size 0 before a comment", tagOf(2, frame22("TT2", latin1Text("Alt")) + album22 + empty22 + comment22),
+         {}, damaged},
         {"TRDC in 2.4", tagOf(4, frameV4("TRDC", latin1Text("2001")) + frameV4("TALB", latin1Text("A"))),
          {frameV4("TRDC", latin1Text("2001")), frameV4("TALB", latin1Text("A"))}},
         {"IPLS in 2.3", tagOf(3, frame("IPLS", QByteArray("\0Produzent\0Hans\0", 16)) + frame("TALB", latin1Text("A"))),
@@ -338,6 +348,38 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
     }
 }
 
+
+// A save into the other version writes only the frames TagLib read: where it stopped at a damaged frame, the
+// save is refused.
+TEST(Id3v2Save, ADamagedTagIsNotSavedIntoTheOtherVersion)
+{
+    const QByteArray album = frame("TALB", latin1Text("Album"));
+    const struct {
+        const char* name;
+        QByteArray tag;
+        int saveAs;
+    } cases[] {
+        {"2.3 frame of size 0", tagOf(3, frame("TIT2", latin1Text("Alt")) + QByteArray("TPE1\0\0\0\0\0\0", 10) + album), 4},
+        {"2.3 id that is none", tagOf(3, frame("TIT2", latin1Text("Alt")) + frame("t@1x", latin1Text("K")) + album), 4},
+        {"2.4 frame of size 0", tagOf(4, frameV4("TIT2", latin1Text("Alt")) + QByteArray("TPE1\0\0\0\0\0\0", 10)
+                                             + frameV4("TALB", latin1Text("Album"))), 3},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = fileWith(c.tag, QStringLiteral("convert%1.mp3").arg(n++));
+        ASSERT_FALSE(path.isEmpty());
+        const QByteArray before = bytesOf(path);
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        ASSERT_EQ(tags.ID3V2SetFormatAndEncoding(qint16(c.saveAs), 1), 1);
+        tags.ID3V2Title("Neuer Titel");
+        EXPECT_EQ(tags.ID3V2SaveChangesToFile(path), 0);
+        EXPECT_TRUE(bytesOf(path) == before) << "a refused save changes nothing";
+        EXPECT_TRUE(tags.AUDIOGetLastErrorText().contains("Das Tag ist beschädigt oder unvollständig."))
+            << tags.AUDIOGetLastErrorText().toStdString();
+    }
+}
 
 // A text frame as taggers write it: Latin-1 in a version 2.3 tag, UTF-8 in a 2.4 tag.
 QByteArray text3(const char* id, const QByteArray& text) { return frame(id, '\0' + text); }

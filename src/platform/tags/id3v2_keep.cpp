@@ -78,6 +78,7 @@ std::unique_ptr<Id3v2Original> recordId3v2Original(TagLib::MPEG::File& file)
     original->version = quint8(bytes.at(3));
     original->raw = rawId3v2Frames(bytes, &original->whole);
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
+    original->allRead = tag && tag->frameList().size() >= original->raw.size();
     if (!tag || original->version == 2) // a 2.2 tag is saved converted: none of its frames stays as it was
         return original;
     // TagLib's frames stand in the file's order, less those it could not read.
@@ -110,7 +111,7 @@ TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& origi
         return TagError::MalformedTag;
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
     if ((version != 0 && original.version != version) || original.version == 2 || !tag)
-        return TagError::None;
+        return original.allRead ? TagError::None : TagError::MalformedTag;
 
     const std::vector<TagLib::ID3v2::Frame*> now(tag->frameList().begin(), tag->frameList().end());
     const std::set<TagLib::ID3v2::Frame*> present(now.begin(), now.end());

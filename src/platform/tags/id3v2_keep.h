@@ -29,6 +29,9 @@ struct Id3v2Fingerprint {
 struct Id3v2Original {
     int version = 0; // 0: no tag at the start of the file
     bool whole = true;
+    // TagLib read every frame the walk found: it stops at a frame it cannot read (a size of 0, an id that is
+    // none) and reads none behind it. A save into another version keeps only what TagLib read.
+    bool allRead = true;
     std::vector<RawId3v2Frame> raw;
     struct Seen {
         TagLib::ID3v2::Frame* frame;
@@ -46,7 +49,7 @@ std::unique_ptr<Id3v2Original> recordId3v2Original(TagLib::MPEG::File& file);
 // Before the tag is rendered: the untouched frames go back into the tag as the file held them. A tag of a
 // version we don't know, or whose frames don't hold to its end, can't be written back: the reason, None when
 // the save may go on. version asks for 2.3 or 2.4 (0: the tag's own); a save into another version converts
-// every frame, nothing is kept.
+// every frame, nothing is kept, and is refused where TagLib did not read them all.
 TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& original, int version);
 
 // After the tag is written: whether every untouched frame is there byte for byte, in its order.

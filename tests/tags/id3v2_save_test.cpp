@@ -265,6 +265,11 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
     // Version 2.2's compression, for which no scheme was ever given: what follows the header can't be read.
     QByteArray compressed22 = tagOf(2, frame22("TT2", latin1Text("Alt")) + frame22("TP1", latin1Text("K")));
     compressed22[5] = '\x40';
+    // 2.2 frames TagLib stops at: it reads none behind them.
+    const QByteArray empty22 = QByteArray("TP1\0\0\0", 6);
+    const QByteArray album22 = frame22("TAL", latin1Text("Album"));
+    const QByteArray comment22 = frame22("COM", QByteArray("\0engd\0Gut", 9));
+    const char* damaged = "Das Tag ist beschädigt oder unvollständig.";
     const Case cases[] {
         {"unknown encodings", tagOf(3, frame("TALB", QByteArray("\x30" "Album", 6)) + frame("TCOM", QByteArray("\x05" "K", 2))
                                            + frame("TPE2", QByteArray("\xFF" "B", 2))),
@@ -291,6 +296,11 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
         {"2.2 frame past the end", tagOf(2, frame22("TT2", latin1Text("Alt")) + QByteArray("TP1\x00\x13\x88", 6) + latin1Text("K")),
          {}, "beschädigt"},
         {"2.2 compressed", compressed22, {}, "beschädigt"},
+        {"2.2 frame of size 0", tagOf(2, frame22("TT2", latin1Text("Alt")) + empty22 + album22), {}, damaged},
+        {"2.2 id that is none", tagOf(2, frame22("TT2", latin1Text("Alt")) + frame22("t@1", latin1Text("K")) + album22),
+         {}, damaged},
+        {"2.2 frame of size 0 before a comment", tagOf(2, frame22("TT2", latin1Text("Alt")) + album22 + empty22 + comment22),
+         {}, damaged},
         {"TRDC in 2.4", tagOf(4, frameV4("TRDC", latin1Text("2001")) + frameV4("TALB", latin1Text("A"))),
          {frameV4("TRDC", latin1Text("2001")), frameV4("TALB", latin1Text("A"))}},
         {"IPLS in 2.3", tagOf(3, frame("IPLS", QByteArray("\0Produzent\0Hans\0", 16)) + frame("TALB", latin1Text("A"))),
@@ -338,6 +348,38 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
     }
 }
 
+
+// A save into the other version writes only the frames TagLib read: where it stopped at a damaged frame, the
+// save is refused.
+TEST(Id3v2Save, ADamagedTagIsNotSavedIntoTheOtherVersion)
+{
+    const QByteArray album = frame("TALB", latin1Text("Album"));
+    const struct {
+        const char* name;
+        QByteArray tag;
+        int saveAs;
+    } cases[] {
+        {"2.3 frame of size 0", tagOf(3, frame("TIT2", latin1Text("Alt")) + QByteArray("TPE1\0\0\0\0\0\0", 10) + album), 4},
+        {"2.3 id that is none", tagOf(3, frame("TIT2", latin1Text("Alt")) + frame("t@1x", latin1Text("K")) + album), 4},
+        {"2.4 frame of size 0", tagOf(4, frameV4("TIT2", latin1Text("Alt")) + QByteArray("TPE1\0\0\0\0\0\0", 10)
+                                             + frameV4("TALB", latin1Text("Album"))), 3},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = fileWith(c.tag, QStringLiteral("convert%1.mp3").arg(n++));
+        ASSERT_FALSE(path.isEmpty());
+        const QByteArray before = bytesOf(path);
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        ASSERT_EQ(tags.ID3V2SetFormatAndEncoding(qint16(c.saveAs), 1), 1);
+        tags.ID3V2Title("Neuer Titel");
+        EXPECT_EQ(tags.ID3V2SaveChangesToFile(path), 0);
+        EXPECT_TRUE(bytesOf(path) == before) << "a refused save changes nothing";
+        EXPECT_TRUE(tags.AUDIOGetLastErrorText().contains("Das Tag ist beschädigt oder unvollständig."))
+            << tags.AUDIOGetLastErrorText().toStdString();
+    }
+}
 
 // A text frame as taggers write it: Latin-1 in a version 2.3 tag, UTF-8 in a 2.4 tag.
 QByteArray text3(const char* id, const QByteArray& text) { return frame(id, '\0' + text); }
@@ -644,6 +686,94 @@ TEST(Id3v2Save, AVersion22TagIsSavedAs23WithEachFrameThatHasA23Form)
     EXPECT_EQ(fresh.ID3V2Size(), QString("1234"));
     EXPECT_EQ(fresh.ID3V2GetLinkedInformationFrameIdentifier(1), frameId("APIC"));
     EXPECT_EQ(fresh.ID3V2GetLinkedInformationURL(1), QString("https://example.org/bild"));
+}
+
+// Every frame of a 2.2 tag is saved under the id ID3v2.3 gives it, with its fields (TagLib's own table takes TOA
+// for the original album and TXT for the original lyricist): each text and URL frame, and the other frames
+// whose fields 2.3 keeps as they are. mutagen reads the original and lyricist frames under those ids.
+TEST(Id3v2Save, EachVersion22FrameIsSavedUnderItsVersion23Id)
+{
+    const char* const texts[][3] {
+        {"TAL", "TALB", "Album"}, {"TBP", "TBPM", "120"}, {"TCM", "TCOM", "Bach"}, {"TCO", "TCON", "Rock"},
+        {"TCR", "TCOP", "2001 Label"}, {"TDA", "TDAT", "1205"}, {"TDY", "TDLY", "250"}, {"TEN", "TENC", "lame"},
+        {"TFT", "TFLT", "MPG/3"}, {"TIM", "TIME", "1345"}, {"TKE", "TKEY", "Am"}, {"TLA", "TLAN", "ger"},
+        {"TLE", "TLEN", "2000"}, {"TMT", "TMED", "CD"}, {"TOA", "TOPE", "Urinterpret"}, {"TOF", "TOFN", "alt.mp3"},
+        {"TOL", "TOLY", "Urtexter"}, {"TOR", "TORY", "1998"}, {"TOT", "TOAL", "Uralbum"}, {"TP1", "TPE1", "Band"},
+        {"TP2", "TPE2", "Orchester"}, {"TP3", "TPE3", "Dirigent"}, {"TP4", "TPE4", "Remix"}, {"TPA", "TPOS", "1/2"},
+        {"TPB", "TPUB", "Verlag"}, {"TRC", "TSRC", "DEA120000001"}, {"TRD", "TRDA", "12. Mai"}, {"TRK", "TRCK", "3/12"},
+        {"TSI", "TSIZ", "4096"}, {"TSS", "TSSE", "-V 2"}, {"TT1", "TIT1", "Gruppe"}, {"TT2", "TIT2", "Titel"},
+        {"TT3", "TIT3", "Untertitel"}, {"TXT", "TEXT", "Texter"}, {"TYE", "TYER", "2001"},
+        {"WAF", "WOAF", "https://example.org/datei"}, {"WAR", "WOAR", "https://example.org/band"},
+        {"WAS", "WOAS", "https://example.org/quelle"}, {"WCM", "WCOM", "https://example.org/kauf"},
+        {"WCP", "WCOP", "https://example.org/recht"}, {"WPB", "WPUB", "https://example.org/verlag"},
+    };
+    const QByteArray people("\0Produzent\0Hans", 15);
+    const struct {
+        const char* id22;
+        const char* id23;
+        QByteArray fields;
+    } others[] {
+        {"TXX", "TXXX", QByteArray("\0Quelle\0Platte", 14)},
+        {"WXX", "WXXX", QByteArray("\0Seite\0https://example.org", 26)},
+        {"COM", "COMM", QByteArray("\0engd\0Gut", 9)},
+        {"ULT", "USLT", QByteArray("\0engd\0La la", 11)},
+        {"UFI", "UFID", QByteArray("https://example.org\0" "1234", 24)},
+        {"CNT", "PCNT", QByteArray("\0\0\0\x07", 4)},
+        {"POP", "POPM", QByteArray("a@b\0\x80\0\0\0\x02", 9)},
+        {"IPL", "IPLS", people},
+        {"BUF", "RBUF", QByteArray("\0\x10\0\x01", 4)},
+        {"CRA", "AENC", QByteArray("a@b\0\0\x01\0\x02xy", 10)},
+        {"MCI", "MCDI", QByteArray("\x01\x02\x03\x04", 4)},
+        {"REV", "RVRB", QByteArray("\0\x10\0\x20\x01\x02\x03\x04\x05\x06\x07\x08", 12)},
+        {"GEO", "GEOB", QByteArray("\0text/plain\0a.txt\0Notiz\0Inhalt", 31)},
+    };
+    QByteArray frames;
+    for (const auto& t : texts) {
+        const bool url = t[0][0] == 'W';
+        frames += frame22(t[0], url ? QByteArray(t[2]) : latin1Text(t[2]));
+    }
+    for (const auto& o : others)
+        frames += frame22(o.id22, o.fields);
+    const QString path = fileWith(tagOf(2, frames), QStringLiteral("v22ids.mp3"));
+    ASSERT_FALSE(path.isEmpty());
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(tags.ID3V2OriginalArtist(), QString("Urinterpret"));
+    EXPECT_EQ(tags.ID3V2TextWriter(), QString("Texter"));
+    tags.ID3V2Title("Neuer Titel");
+    ASSERT_EQ(tags.ID3V2SaveChangesToFile(path), 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+    const QByteArray tag = test::id3v2TagBytes(path);
+    EXPECT_EQ(int(tag.at(3)), 3);
+    for (const auto& t : texts) {
+        if (QByteArray(t[1]) == "TIT2")
+            continue;
+        const bool url = t[1][0] == 'W';
+        const QByteArray saved = frame(t[1], url ? QByteArray(t[2]) : latin1Text(t[2]));
+        EXPECT_EQ(tag.count(saved), 1) << t[0] << " -> " << t[1] << ": " << tag.toHex().toStdString();
+    }
+    for (const auto& o : others)
+        EXPECT_EQ(tag.count(frame(o.id23, o.fields)), 1) << o.id22 << " -> " << o.id23 << ": " << tag.toHex().toStdString();
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(fresh.ID3V2OriginalArtist(), QString("Urinterpret"));
+    EXPECT_EQ(fresh.ID3V2TextWriter(), QString("Texter"));
+    EXPECT_EQ(fresh.ID3V2OriginalAlbum(), QString("Uralbum"));
+    EXPECT_EQ(fresh.ID3V2OriginalTextwriter(), QString("Urtexter"));
+    const QStringList read = test::tagsReadByOthers(path);
+    for (const char* line : {"TOPE Urinterpret", "TEXT Texter", "TOAL Uralbum", "TOLY Urtexter"})
+        EXPECT_TRUE(read.contains(QString(line))) << line << " in: " << read.join(QStringLiteral("; ")).toStdString();
+
+    // Involved people edited are 2.4's, as in a tag of any other version.
+    const QString edited = fileWith(tagOf(2, frame22("IPL", people)), QStringLiteral("v22people.mp3"));
+    ASSERT_FALSE(edited.isEmpty());
+    clsAudioGenie editing;
+    ASSERT_EQ(editing.AUDIOAnalyzeFile(edited), 1);
+    editing.ID3V2InvolvedPeopleList("Mischung");
+    ASSERT_EQ(editing.ID3V2SaveChangesToFile(edited), 1) << editing.AUDIOGetLastErrorText().toStdString();
+    clsAudioGenie again;
+    ASSERT_EQ(again.AUDIOAnalyzeFile(edited), 1);
+    EXPECT_EQ(again.ID3V2InvolvedPeopleList(), QString("Mischung"));
 }
 
 // ffmpeg's own tag (2.4, the date a stamp of the year) and mutagen's stamps: a new year and a cleared one, as

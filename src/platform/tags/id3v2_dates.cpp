@@ -113,8 +113,11 @@ TagLib::ByteVector Id3v2FrameFactory::laterFrameId(const TagLib::ByteVector& id)
 bool Id3v2FrameFactory::updateFrame(HeaderPointer header) const
 {
     if (header->version() == 2) {
+        // TagLib's own table also takes TOA (original artist) for 2.3's original album and TXT (lyricist) for
+        // its original lyricist.
         static const char* const kKept[][2] = {{"TYE", "TYER"}, {"TDA", "TDAT"}, {"TIM", "TIME"}, {"TRD", "TRDA"},
-                                               {"TOR", "TORY"}, {"TSI", "TSIZ"}, {"RVA", "RVAD"}, {"EQU", "EQUA"}};
+                                               {"TOR", "TORY"}, {"TSI", "TSIZ"}, {"RVA", "RVAD"}, {"EQU", "EQUA"},
+                                               {"TOA", "TOPE"}, {"TXT", "TEXT"}};
         for (const auto& [old, now] : kKept)
             if (header->frameID() == old) {
                 header->setFrameID(now);

@@ -17,7 +17,7 @@ namespace sonavi::platform::tags {
 // TagLib would rename TYER and TORY of a 2.3 tag on reading and drop TDAT, TIME, TRDA and TSIZ on the next
 // save; this factory keeps each as the text frame it is. A 2.2 tag's TYE, TDA, TIM, TRD, TOR and TSI, which
 // TagLib would make 2.4's stamps or drop, become those frames too, and its RVA and EQU 2.3's RVAD and EQUA of
-// the same fields: the tag is saved as 2.3 with its date.
+// the same fields: the tag is saved as 2.3 with its date. TOA and TXT get the ids 2.3 gives them, not TagLib's.
 template <class>
 struct FirstParameter;
 template <class R, class C, class P>

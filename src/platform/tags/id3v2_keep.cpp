@@ -78,8 +78,14 @@ std::unique_ptr<Id3v2Original> recordId3v2Original(TagLib::MPEG::File& file)
     original->version = quint8(bytes.at(3));
     original->raw = rawId3v2Frames(bytes, &original->whole);
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
-    if (!tag || original->version == 2) // a 2.2 tag is saved converted: none of its frames stays as it was
+    original->allRead = tag && tag->frameList().size() >= original->raw.size();
+    if (!tag)
         return original;
+    if (original->version == 2) { // a 2.2 tag is saved converted: none of its frames stays as it was
+        for (TagLib::ID3v2::Frame* frame : tag->frameList("TIPL"))
+            original->frames.push_back({frame, fingerprint(*frame), -1});
+        return original;
+    }
     // TagLib's frames stand in the file's order, less those it could not read.
     qsizetype next = 0;
     for (TagLib::ID3v2::Frame* frame : tag->frameList()) {
@@ -110,7 +116,7 @@ TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& origi
         return TagError::MalformedTag;
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
     if ((version != 0 && original.version != version) || original.version == 2 || !tag)
-        return TagError::None;
+        return original.allRead ? TagError::None : TagError::MalformedTag;
 
     const std::vector<TagLib::ID3v2::Frame*> now(tag->frameList().begin(), tag->frameList().end());
     const std::set<TagLib::ID3v2::Frame*> present(now.begin(), now.end());
@@ -171,6 +177,15 @@ TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& origi
     original.frames.clear();
     original.done = true;
     return TagError::None;
+}
+
+bool version22PeopleAsRead(const Id3v2Original& original, TagLib::ID3v2::Frame& frame)
+{
+    if (original.version != 2)
+        return false;
+    return std::any_of(original.frames.begin(), original.frames.end(), [&frame](const Id3v2Original::Seen& seen) {
+        return seen.frame == &frame && fingerprint(frame) == seen.fingerprint;
+    });
 }
 
 bool untouchedId3v2FramesWritten(TagLib::MPEG::File& file, const Id3v2Original& original)

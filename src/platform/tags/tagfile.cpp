@@ -446,13 +446,14 @@ bool saveMpegTags(TagFile& f, int tagTypes, int version)
         }
     }
     // TagLib leaves out of a 2.3 tag the frames that only 2.4 defines: a tag holding one is written as 2.4.
-    // Those kept as the file held them are no such frames: they come back as they were.
+    // Those kept as the file held them are no such frames: they come back as they were; nor is a 2.2 tag's
+    // list of involved people, which 2.3 holds.
     bool keeps24 = version == 4 || (version == 0 && file.hasID3v2Tag() && file.ID3v2Tag()->header()->majorVersion() == 4);
     if (tag)
         for (const char* id : {"ASPI", "EQU2", "RVA2", "SEEK", "SIGN", "TDRL", "TDTG", "TMOO", "TPRO", "TSOA", "TSOT",
                                "TSST", "TSOP", "TDEN", "TMCL", "TIPL"})
-            for (const TagLib::ID3v2::Frame* frame : tag->frameList(id))
-                keeps24 = keeps24 || !isKeptFrame(*frame);
+            for (TagLib::ID3v2::Frame* frame : tag->frameList(id))
+                keeps24 = keeps24 || !(isKeptFrame(*frame) || (original && version22PeopleAsRead(*original, *frame)));
     if (tag) {
         prepareId3v2ForSave(file);
         fitYearsToVersion(*tag, keeps24 ? 4 : 3);

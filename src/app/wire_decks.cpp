@@ -52,6 +52,7 @@ void wireDeckControls(DeckSet& decks, Deck& deck, TransportControls& transport, 
     QObject::connect(&deck, &Deck::nextTitleAsked, &transport.deckTransport, &DeckTransport::nextTitle);
     QObject::connect(&deck, &Deck::clockReset, &decks,
                      [&clock](int d, const QString& text) { clock.resetClock(d, text); });
+    QObject::connect(&deck, &Deck::timeShown, &clock, &DeckClockControls::showTime);
     QObject::connect(&deck, &Deck::remainingTimeChanged, &decks,
                      [&clock](int d, const QString& text) { clock.showRemainingTime(d, text); });
     QObject::connect(&deck, &Deck::remainingTimeChanged, &decks,

@@ -67,6 +67,9 @@ void Deck::startPaused()
     audio::ChannelPause(stream_);
     setVolume(volume);
     streamState_ = started ? StreamState::Paused : StreamState::Stopped;
+    // The clock ticks for a playing deck only: without this it would go on showing the title before.
+    if (started)
+        showTime();
 }
 
 void Deck::pause()

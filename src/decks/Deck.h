@@ -81,7 +81,7 @@ public:
     void start();
     // Pause came while the title loaded: the stream starts without a sound and pauses at once, so that it stands
     // paused at its start and resume goes on from there (Paused; Stopped when it will not play). Nothing is
-    // announced: the play state stays the pause's.
+    // announced: the play state stays the pause's. The clock shows the stream where it stands.
     void startPaused();
     // The stream pauses: Paused.
     void pause();
@@ -151,6 +151,8 @@ public:
     void askPitchSlider(int value) { emit pitchSliderSet(number_, value); }
     void askNextTitle() { emit nextTitleAsked(number_); }
     void resetClock(const QString& clock) { emit clockReset(number_, clock); }
+    // The clock shows where the stream stands.
+    void showTime() { emit timeShown(number_, positionSeconds(), lengthSeconds()); }
     void announceTitleEnded() { emit titleEnded(number_); }
 
 signals:
@@ -176,6 +178,8 @@ signals:
     void nextTitleAsked(int deck);
     // The clock back to its start: SPos 0, LTiempo clock, lblCount "00:00".
     void clockReset(int deck, const QString& clock);
+    // The clock at position of length (seconds): LTiempo, lblCount and SPos.
+    void timeShown(int deck, qint32 position, qint32 length);
 
 private:
     // The new stream of path takes the old one's place, with its effects: loaded.

@@ -1,6 +1,7 @@
 #include "decks/DeckClockControls.h"
 
 #include "core/placecontrol.h"
+#include "core/rounding.h"
 #include "core/twips.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
@@ -204,6 +205,16 @@ void DeckClockControls::resetClock(int deck, const QString& clock)
     SPos[deck]->setValue(0);
     LTiempo[deck]->setText(clock);
     setRemainingTime(deck, QStringLiteral("00:00"));
+}
+
+void DeckClockControls::showTime(int deck, qint32 position, qint32 length)
+{
+    if (deck != 1 && deck != 2)
+        return;
+    LTiempo[deck]->setText(clockText(position) + QLatin1Char('/') + clockText(length));
+    setRemainingTime(deck, clockText(length - position));
+    if (length != 0)
+        SPos[deck]->setValue(roundToInt(position * 100.0 / length));
 }
 
 void DeckClockControls::showClock(int deck, const QString& clock) { LTiempo[deck]->setText(clock); }

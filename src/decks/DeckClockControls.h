@@ -76,6 +76,9 @@ public:
     void showRemainingTime(int deck, const QString& text);
     // The clock of an idle deck: SPos(deck) 0, LTiempo(deck) clock, lblCount(deck) "00:00".
     void resetClock(int deck, const QString& clock);
+    // The deck's clock at position of length (seconds): LTiempo(deck) both, its remaining time the difference,
+    // SPos(deck) the percentage (kept for a length of 0).
+    void showTime(int deck, qint32 position, qint32 length);
     // LTiempo(deck) shows clock.
     void showClock(int deck, const QString& clock);
     // The switches as their menu items are marked.

@@ -146,6 +146,9 @@ void DeckTransport::showPlayed(int deck, PlayFrom from, int selected, const QStr
     }
     if (from == PlayFrom::Cue) {
         jumpToCue(theDeck, cue);
+        // A paused deck's clock does not tick: it shows the cue it stands at.
+        if (held)
+            theDeck.showTime();
         lists_.setMark(deck, selected, RowPlaying);
     } else if (held || theDeck.state() != PlayState::Paused) {
         lists_.markPlaying(deck, selected);

@@ -1,7 +1,6 @@
 #include "decks/deckclock.h"
 
 #include "core/config.h"
-#include "core/rounding.h"
 #include "core/statefiles.h"
 #include "decks/DeckClockControls.h"
 #include "decks/DeckControls.h"
@@ -143,10 +142,7 @@ void tickDeck(DeckClockControls& c, int deck)
     const qint32 length = d.lengthSeconds();
     // A title that has gone round stands at its end for the mix and the end checks.
     const qint32 position = d.wentRound() ? length : d.positionSeconds();
-    c.LTiempo[deck]->setText(clockText(position) + QLatin1Char('/') + clockText(length));
-    c.setRemainingTime(deck, clockText(length - position));
-    if (length != 0)
-        c.SPos[deck]->setValue(roundToInt(position * 100.0 / length));
+    c.showTime(deck, position, length);
 
     bool ended = false;
     if (c.CAutoDJ->isChecked() && !c.decks.mix().MixStarted() && !preListening(c))

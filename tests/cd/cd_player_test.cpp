@@ -56,7 +56,7 @@ TEST_F(CdPlayerTest, EnteringReadsTheDiscBesideTheWindow)
 }
 
 // Stop or Pause pressed while the track still opens holds: after Stop the track does not start, after Pause it
-// stands paused at its start, and Play goes on from there.
+// stands paused at its start, and shows there, and Play goes on from there.
 TEST_F(CdPlayerTest, StopOrPauseWhileTheTrackOpensHolds)
 {
     enter();
@@ -80,6 +80,8 @@ TEST_F(CdPlayerTest, StopOrPauseWhileTheTrackOpensHolds)
         const audio::Handle h = state_.CdStream();
         EXPECT_EQ(audio::ChannelIsActive(h), audio::kActivePaused);
         EXPECT_LT(audio::ChannelGetPosition(h), 2352 * 2) << "paused at its start";
+        player_->Timer8_Timer();
+        EXPECT_EQ(clock_, "00:00/00:02") << "the display shows the track where it stands";
         EXPECT_TRUE(audio::ChannelResume(h)) << "Play goes on";
     }
 }

@@ -3,6 +3,7 @@
 #include "decks/crossfader.h"
 #include "decks/refill.h"
 #include "decks/seeking.h"
+#include "support/held_looks.h"
 #include "support/held_read.h"
 #include "support/late_open.h"
 #include "support/stalled_open.h"
@@ -96,6 +97,91 @@ TEST_F(DeckClock, ATitleThatWillNotPlayShowsNoClockOfTheTitleBefore)
     EXPECT_EQ(clock->LTiempo[1]->text(), "00:00/00:00");
     EXPECT_EQ(clock->lblCount[1]->text(), "00:00");
     EXPECT_EQ(clock->SPos[1]->value(), 0);
+}
+
+// Pause pressed while the title chosen is still on its way (its file looked at, or still opening): once it answers
+// the deck stands paused at that title's start (or its cue) and shows it there with its own length, on a deck that
+// played a title before as on one that played none; Play goes on from there. Stop meanwhile leaves the deck showing
+// the title it holds, stopped.
+TEST_F(DeckClock, APauseWhileTheChosenTitleIsOnItsWayShowsThatTitleWhereItStands)
+{
+    enum Press { Play, Cue, Next, Stop };
+    struct Case {
+        const char* name;
+        int deck;
+        bool playedBefore;
+        bool whileLooking;
+        Press press;
+        float at;              // where the title stands once it has answered, in seconds
+        const char* clockText; // and what the clock shows then
+        const char* rest;
+        int bar;
+    };
+    const Case cases[] = {
+        {"Play on an empty deck, its file looked at", 2, false, true, Play, 0, "00:00/00:20", "00:20", 0},
+        {"Play on a deck that played, its file looked at", 1, true, true, Play, 0, "00:00/00:20", "00:20", 0},
+        {"Play on a deck that played, its file opening", 1, true, false, Play, 0, "00:00/00:20", "00:20", 0},
+        {"play from cue, its file opening", 1, true, false, Cue, 5, "00:05/00:20", "00:15", 25},
+        {"the next-title button, its file opening", 1, true, false, Next, 0, "00:00/00:20", "00:20", 0},
+        {"Stop, its file opening", 1, true, false, Stop, 0, "00:00/00:12", "00:00", 0},
+    };
+    for (const int deck : {1, 2}) {
+        lists.rows[deck][1].path = makeWav(QString("zwanzig%1.wav").arg(deck), 20.0);
+        lists.rows[deck][1].cue = "5";
+    }
+    int starting = 0;
+    for (const int deck : {1, 2})
+        QObject::connect(&player(deck), &Deck::titleStarting, &deckSet(), [&starting] { ++starting; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int d = c.deck;
+        if (c.playedBefore) {
+            play(d, 1);
+            holdAt(d, 4.0f);
+            tick();
+            ASSERT_EQ(clock->LTiempo[d]->text(), "00:04/00:12");
+        }
+        LateOpen late;
+        deckSet().loader().setOpen(late.open(), late.deadline());
+        HeldLooks share;
+        fakes.files.before = share.stand();
+        if (c.whileLooking)
+            share.hold();
+        starting = 0;
+        lists.selected[d] = 2;
+        if (c.press == Next)
+            tr->nextTitle(d);
+        else if (c.press == Cue)
+            tr->playFromCue(d);
+        else
+            tr->playButton(d);
+        if (c.whileLooking)
+            ASSERT_TRUE(processEventsUntil([&] { return share.asked().size() == 1; }));
+        else
+            ASSERT_TRUE(processEventsUntil([&] { return starting == 1; })) << "the file opens";
+        if (c.press == Stop)
+            tr->stopButton(d);
+        else
+            tr->pauseButton(d);
+        share.letGo();
+        late.answer();
+        settle();
+        tick();
+        ASSERT_EQ(player(d).DeckState(), c.press == Stop ? StreamState::Stopped : StreamState::Paused);
+        EXPECT_EQ(clock->LTiempo[d]->text(), c.clockText);
+        EXPECT_EQ(clock->lblCount[d]->text(), c.rest);
+        EXPECT_EQ(player(d).remainingTime(), c.rest);
+        EXPECT_EQ(clock->SPos[d]->value(), c.bar);
+        fakes.files.before = {};
+        if (c.press == Stop)
+            continue;
+
+        tr->playButton(d);
+        settle();
+        EXPECT_EQ(player(d).DeckState(), StreamState::Playing);
+        EXPECT_GE(positionSeconds(d), c.at - 0.01f) << "goes on from there";
+        EXPECT_LT(positionSeconds(d), c.at + 1.0f) << "goes on from there";
+    }
 }
 
 // Player 1 plays the last row of its list; at the mix point Player 2 takes over and the archive refills

@@ -11,6 +11,9 @@ namespace sonavi {
 
 // The words for a system error code (errno): ENOSPC and EDQUOT "Der Datenträger ist voll", and so on.
 QString systemErrorText(int code);
+// The same for a file that could not be made in folder: a disk with room but none for another file (no free
+// inode) is named as such, not as full.
+QString createErrorText(int code, const QString& folder);
 // The words for what the system, SQLite or Qt said: a known cause in German, anything else as it stands.
 QString germanErrorText(const QString& said);
 QString fileErrorText(const QFileDevice& file);

@@ -69,6 +69,18 @@ QString createErrorText(int code, const QString& folder)
     return systemErrorText(code);
 }
 
+QString diskFullAt(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(path).constData(), &info) == 0 && info.f_blocks > 0 && info.f_bavail == 0)
+        return DiskFull;
+#else
+    Q_UNUSED(path);
+#endif
+    return {};
+}
+
 QString germanErrorText(const QString& said)
 {
     for (const Cause& cause : Causes) {

@@ -23,6 +23,10 @@ QString sqlErrorText(const QSqlError& error);
 // written at its end and the system's answer turned into words. For a file about to be dropped.
 QString whyWriteStopped(const QString& path);
 
+// "Der Datenträger ist voll" where the file system that holds path has no room left for this process, else "": for
+// a program that stopped writing without saying why. A look at the file system, not for the window's thread.
+QString diskFullAt(const QString& path);
+
 // Whether what was said means a full disk.
 bool isDiskFullText(const QString& said);
 

@@ -94,7 +94,7 @@ bool createDatabaseFile(const QString& path, DatabaseKind kind, QString* error, 
     errno = 0;
     const QString scratchPath = createWorkingFile(target, note);
     if (scratchPath.isEmpty())
-        return fail(systemErrorText(errno ? errno : EIO));
+        return fail(createErrorText(errno ? errno : EIO, info.absolutePath()));
 
     bool built = true;
     QString reason;

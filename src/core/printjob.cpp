@@ -118,11 +118,17 @@ bool PrintJob::layOutPage()
 {
     QPrinter& printer = target_->printer();
     if (page_ == 0) {
+        // A PDF without its working file fails before the engine is asked, and says why.
+        if (target_->isPdf() && !target_->workingFailure().isEmpty()) {
+            end({PrintOutcome::Kind::NotSaved, target_->workingFailure()});
+            return false;
+        }
         if (!painter_.begin(&printer)) {
-            const QString file = target_->isPdf() ? target_->fileName() : printer.outputFileName();
+            // A PDF's file is its working file in the data folder.
             end({PrintOutcome::Kind::PrinterFailed,
                  printer.outputFormat() == QPrinter::PdfFormat
-                     ? QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(file))
+                     ? QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.")
+                           .arg(QDir::toNativeSeparators(printer.outputFileName()))
                      : QStringLiteral("Der Drucker \"%1\" ist nicht bereit.").arg(printer.printerName())});
             return false;
         }

@@ -35,7 +35,7 @@ struct PrintOutcome {
     enum class Kind {
         Printed,
         PrinterFailed, // the printer did not take the document or a page
-        NotSaved, // every page was written, but the PDF could not take the chosen file's place
+        NotSaved, // the PDF was not saved: its working file in the data folder or the chosen file failed
     };
     Kind kind = Kind::Printed;
     QString error; // why not, for the user

@@ -9,10 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <utility>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
+#include <cerrno>
+#include <utility>
 
 namespace sonavi {
 
@@ -54,10 +55,14 @@ bool PrintTarget::chooseOutput(QWidget* parent, const QString& caption)
     // The user's file is replaced only by a whole PDF, through a working file beside it that the save makes: the
     // engine writes into one of the data folder's, on the window's thread.
     note_ = std::make_shared<LeftoverNote>(noteFolder_);
+    errno = 0;
     if (!noteFolder_.isEmpty())
         working_ = createWorkingFile(noteFolder_ + QLatin1Char('/') + QFileInfo(file).fileName(), *note_);
-    // Where no working file can be made, the printout fails at its start and names the file (a name in the data
-    // folder that cannot be opened, never the user's file itself).
+    // Where no working file can be made, the printout fails at its start and says why (the engine is given a name
+    // in the data folder that cannot be opened, never the user's file itself).
+    workingFailure_ = working_.isEmpty() ? dataFolderFailureText(target_, noteFolder_,
+                                                                 createErrorText(errno ? errno : EIO, noteFolder_))
+                                         : QString();
     printer_->setOutputFileName(working_.isEmpty() ? noteFolder_ + QStringLiteral("/") : working_);
     return true;
 }
@@ -86,24 +91,35 @@ PrintTarget::PdfSave PrintTarget::takeSave()
     return save;
 }
 
+QString dataFolderFailureText(const QString& target, const QString& noteFolder, const QString& reason)
+{
+    return QStringLiteral("Die PDF-Datei \"%1\" konnte nicht im Datenordner \"%2\" vorbereitet werden: %3.")
+        .arg(target, noteFolder, reason);
+}
+
 QString savePdf(const PrintTarget::PdfSave& save)
 {
     QString reason;
+    bool inDataFolder = true; // where it failed: the working file, or the chosen file
     if (save.working.isEmpty() || !isWholePdf(save.working)) {
         // The engine says nothing of a failed write.
         reason = whyWriteStopped(save.working);
     } else {
         QFile pdf(save.working);
         const QByteArray bytes = pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray();
-        if (pdf.error() != QFileDevice::NoError || bytes.size() != pdf.size())
+        if (pdf.error() != QFileDevice::NoError || bytes.size() != pdf.size()) {
             reason = fileErrorText(pdf);
-        else
+        } else {
+            inDataFolder = false;
             writeWholeFileThroughWorkingFile(save.target, bytes, save.noteFolder, &reason);
+        }
     }
     save.note->removeAll(); // the working file in the data folder, and its note
     if (reason.isEmpty())
         return {};
-    QString error = QStringLiteral("Die PDF-Datei \"%1\" konnte nicht gespeichert werden: %2.").arg(save.target, reason);
+    QString error = inDataFolder ? dataFolderFailureText(save.target, save.noteFolder, reason)
+                                 : QStringLiteral("Die PDF-Datei \"%1\" konnte nicht gespeichert werden: %2.")
+                                       .arg(save.target, reason);
     if (QFileInfo::exists(save.target))
         error += QStringLiteral(" Die bisherige Datei bleibt unverändert.");
     return error;

@@ -34,6 +34,8 @@ public:
     bool chooseOutput(QWidget* parent, const QString& caption);
     // The PDF file chosen; empty for a printer.
     QString fileName() const { return target_; }
+    // Why no working file could be made in the data folder for the PDF, for the user; "" when it was made.
+    QString workingFailure() const { return workingFailure_; }
     // After the PDF's printout: what its saving steps need (savePdf). The target lets go of its working file and
     // the file's note, which go with the save.
     struct PdfSave {
@@ -52,6 +54,7 @@ private:
     bool pdf_ = false;
     QString target_;
     QString working_;
+    QString workingFailure_;
     std::shared_ptr<LeftoverNote> note_; // of working_
 };
 
@@ -60,6 +63,10 @@ private:
 // else why not, for the user, with an earlier file of that name kept as it was, also when the PDF engine did not
 // write the PDF whole (it reports no write errors of its own).
 QString savePdf(const PrintTarget::PdfSave& save);
+
+// Why a PDF printout into target failed in noteFolder, the data folder where it is laid out, for the user: that
+// folder and why (reason, as systemErrorText says it).
+QString dataFolderFailureText(const QString& target, const QString& noteFolder, const QString& reason);
 
 // Text of a printout in "Arial" (Liberation Sans), placed by the top of its line as the printouts count.
 class PrintText {

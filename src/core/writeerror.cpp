@@ -7,6 +7,10 @@
 #include <cstring>
 #include <utility>
 
+#ifdef Q_OS_UNIX
+#include <sys/statvfs.h>
+#endif
+
 namespace sonavi {
 
 namespace {
@@ -49,6 +53,32 @@ QString systemErrorText(int code)
             return QString::fromUtf8(cause.words);
     }
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString createErrorText(int code, const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    struct statvfs info {};
+    // A file system that counts no inodes (f_files 0) never runs out of them.
+    if (code == ENOSPC && ::statvfs(QFile::encodeName(folder).constData(), &info) == 0 && info.f_files > 0 &&
+        info.f_favail == 0)
+        return QStringLiteral("Der Datenträger kann keine weiteren Dateien aufnehmen");
+#else
+    Q_UNUSED(folder);
+#endif
+    return systemErrorText(code);
+}
+
+QString diskFullAt(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(path).constData(), &info) == 0 && info.f_blocks > 0 && info.f_bavail == 0)
+        return DiskFull;
+#else
+    Q_UNUSED(path);
+#endif
+    return {};
 }
 
 QString germanErrorText(const QString& said)

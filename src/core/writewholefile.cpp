@@ -58,9 +58,10 @@ bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& byt
     if (QFileInfo::exists(target) && !canWrite(target))
         return failWith(errno);
     LeftoverNote note(noteFolder);
+    errno = 0;
     const QString part = createWorkingFile(target, note);
     if (part.isEmpty())
-        return failWith(errno);
+        return fail(createErrorText(errno ? errno : EIO, QFileInfo(target).absolutePath()));
     QFile file(part);
     QString why;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -1,14 +1,17 @@
 #include "soundtools/recorder.h"
 
+#include "core/besidework.h"
 #include "core/writewholefile.h"
 
 #include "core/program.h"
 #include "core/rounding.h"
 #include "core/seams.h"
+#include "core/writeerror.h"
 #include "platform/audio/capture.h"
 #include "platform/mixer/simplemixer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QtEndian>
 
@@ -229,7 +232,18 @@ void Recorder::encoderEnded(int exitCode, const QString& errorText)
         feed_->stop();
     }
     if (exitCode != 0) {
-        recordingEnded(0, errorText, exitCode);
+        // lame says only that it could not write; the file's folder tells whether it is full, beside the window.
+        state_ = State::Finishing;
+        runBeside<QString>(
+            *this, [folder = QFileInfo(file_).absolutePath()] { return diskFullAt(folder); },
+            [this, errorText, exitCode](const QString& full) {
+                const QString said =
+                    full.isEmpty() ? errorText
+                                   : QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2.").arg(file_, full) +
+                                         (errorText.isEmpty() ? QString() : QStringLiteral("\n") + errorText);
+                recordingEnded(0, said, exitCode);
+            },
+            kNoDeadline);
         return;
     }
     state_ = State::Finishing; // also when lame ended on its own during the recording

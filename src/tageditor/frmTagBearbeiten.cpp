@@ -590,8 +590,16 @@ void frmTagBearbeiten::writeSeveralFiles()
     }
     // The shown cover travels as it is stored: a picture read from a tag keeps its bytes and type.
     QString pictureFile;
-    if (writeExchangeFile(settings_.DataFolder, cover_))
+    QString why;
+    if (writeExchangeFile(settings_.DataFolder, cover_, &why)) {
         pictureFile = exchangeFilePath(settings_.DataFolder);
+    } else if (ticked.picture && !cover_.isNull()) {
+        // Without the exchange file the ticked picture would be left out of every file.
+        writeFailed(QStringLiteral("Das Bild konnte nicht im Datenordner \"%1\" vorbereitet werden: %2. Es wurde keine "
+                                   "Datei geändert.")
+                        .arg(settings_.DataFolder, why));
+        return;
+    }
     QList<SaveEntry> entries;
     QStringList paths;
     for (int row = 0; row < List2->count(); ++row)

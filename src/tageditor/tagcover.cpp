@@ -63,9 +63,9 @@ EditorCover pastedCover(const QString& dataFolder, const QImage& picture)
 
 QString exchangeFilePath(const QString& dataFolder) { return dataFolder + QStringLiteral("/temp.jpg"); }
 
-bool writeExchangeFile(const QString& dataFolder, const EditorCover& cover)
+bool writeExchangeFile(const QString& dataFolder, const EditorCover& cover, QString* error)
 {
-    return !cover.isNull() && writeWholeFile(exchangeFilePath(dataFolder), cover.bytes);
+    return !cover.isNull() && writeWholeFile(exchangeFilePath(dataFolder), cover.bytes, error);
 }
 
 QString pictureDialogFilter(const QString& artist)

@@ -39,8 +39,9 @@ EditorCover pastedCover(const QString& dataFolder, const QImage& picture);
 
 // "temp.jpg" in the data folder.
 QString exchangeFilePath(const QString& dataFolder);
-// Writes the cover's bytes into the exchange file; false when there is no cover or it cannot be written.
-bool writeExchangeFile(const QString& dataFolder, const EditorCover& cover);
+// Writes the cover's bytes into the exchange file; false when there is no cover or it cannot be written (then
+// error, where given, says why).
+bool writeExchangeFile(const QString& dataFolder, const EditorCover& cover, QString* error = nullptr);
 
 // The file types of the picture dialog: the artist's own (files beginning with its first two characters)
 // and "Alle Bilddateien", each for JPEG, BMP and GIF files.

@@ -3,6 +3,7 @@
 #include "archive/archivequery.h"
 #include "archive/archiveview.h"
 #include "support/data_folder.h"
+#include "support/full_disk.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -337,4 +338,16 @@ TEST_F(DeleteAllTest, AFailedRecreationIsReportedNotShownAsSuccess)
     EXPECT_EQ(fakes.dialogs.asked.size(), 3); // two confirmations and the report
     EXPECT_TRUE(fakes.dialogs.asked.back().text.startsWith(QStringLiteral("Das Musikarchiv konnte nicht neu erstellt werden")));
     EXPECT_FALSE(data1.recordCount().has_value());
+}
+
+// A database is built in a new file beside its target: where the folder has room but no file can be made any
+// more, that is what is said, not a full disk.
+TEST(ArchiveDatabaseFile, AFolderWithoutRoomForAFileSaysSo)
+{
+    FullDisk disk({}, 512, 32);
+    FULL_DISK_OR_SKIP(disk);
+    disk.takeInodes();
+    QString error;
+    EXPECT_FALSE(createDatabaseFile(disk.path() + QStringLiteral("/neu.mav"), DatabaseKind::Archive, &error));
+    EXPECT_EQ(error.toStdString(), "Der Datenträger kann keine weiteren Dateien aufnehmen");
 }

@@ -265,6 +265,62 @@ TEST_F(ArchivePrintoutTest, AFullDiskKeepsTheEarlierPdfAndSaysSo)
     }
 }
 
+// How the data folder fails a PDF printout laid out in its working file.
+enum class DataFolderFault { Full, ALittleLeft, NoInode, ReadOnly };
+struct DataFolderFaultCase {
+    DataFolderFault fault;
+    const char* name;
+    const char* reason;
+};
+constexpr DataFolderFaultCase DataFolderFaultCases[] {
+    {DataFolderFault::Full, "voll beim Schreiben", "Der Datenträger ist voll"},
+    {DataFolderFault::ALittleLeft, "voll mitten im Schreiben", "Der Datenträger ist voll"},
+    {DataFolderFault::NoInode, "kein Platz für eine neue Datei", "Der Datenträger kann keine weiteren Dateien aufnehmen"},
+    {DataFolderFault::ReadOnly, "schreibgeschützt", "Der Datenträger ist schreibgeschützt"},
+};
+
+void failDataFolder(FullDisk& disk, DataFolderFault fault)
+{
+    switch (fault) {
+    case DataFolderFault::Full:
+        return disk.fill();
+    case DataFolderFault::ALittleLeft:
+        return disk.fill(bytesLeft(SpaceLeft::ALittle));
+    case DataFolderFault::NoInode:
+        return disk.takeInodes();
+    case DataFolderFault::ReadOnly:
+        return disk.makeReadOnly();
+    }
+}
+
+// The message of a PDF printout that failed in the data folder.
+QString dataFolderFailure(const QString& pdf, const QString& folder, const char* reason)
+{
+    return QStringLiteral("Die PDF-Datei \"%1\" konnte nicht im Datenordner \"%2\" vorbereitet werden: %3.")
+        .arg(pdf, folder, QString::fromUtf8(reason));
+}
+
+// The data folder fails and the chosen folder has room: the status line names the data folder and why, whether
+// the working file could not be made or not be written, and the chosen file is not touched.
+TEST_F(ArchivePrintoutTest, AFailingDataFolderIsNamedWithItsReason)
+{
+    addRecords(200);
+    fakes.printers.available = false;
+    for (const DataFolderFaultCase& c : DataFolderFaultCases) {
+        SCOPED_TRACE(c.name);
+        FullDisk disk(settings.DataFolder + QStringLiteral("/Ausdruck"), 512, 32);
+        FULL_DISK_OR_SKIP(disk);
+        failDataFolder(disk, c.fault);
+        fakes.dialogs.fileNames.push_back(pdf);
+        window = new frmPrint(openData1(), nullptr, disk.path());
+        print(*window);
+        EXPECT_EQ(window->lblStatus->text().toStdString(), dataFolderFailure(pdf, disk.path(), c.reason).toStdString());
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        EXPECT_EQ(pdfWorkingFiles(disk.path()), QStringList());
+        delete window.data();
+    }
+}
+
 class PlaylistPrintoutTest : public ::testing::Test {
 protected:
     QList<PlaylistPrintRow> rows(int n) const
@@ -388,6 +444,47 @@ TEST_F(PlaylistPrintoutTest, AFullDiskKeepsTheEarlierPdfAndSaysSo)
         EXPECT_EQ(fakes.dialogs.asked.last().text, QStringLiteral("Datensätze erfolgreich zum Drucker gesendet"));
         EXPECT_EQ(rowsPerPage(pdfPages(target), QStringLiteral("R")), (QList<int> {59, 60, 1}));
     }
+}
+
+// The data folder fails and the chosen folder has room: the message names the data folder and why, whether the
+// working file could not be made or not be written, and the chosen file is not touched; and the other way round.
+TEST_F(PlaylistPrintoutTest, TheFolderThatFailsIsNamedWithItsReason)
+{
+    for (const DataFolderFaultCase& c : DataFolderFaultCases) {
+        SCOPED_TRACE(c.name);
+        FullDisk disk(dataFolder + QStringLiteral("/Ausdruck"), 512, 32);
+        FULL_DISK_OR_SKIP(disk);
+        failDataFolder(disk, c.fault);
+        fakes.dialogs.asked.clear();
+        fakes.dialogs.fileNames.push_back(pdf);
+        fakes.dialogs.buttons = {QMessageBox::Yes};
+        WLDrucken_Click(nullptr, rows(120), 1, disk.path());
+        waitForPrintouts();
+        ASSERT_FALSE(fakes.dialogs.asked.isEmpty());
+        EXPECT_EQ(fakes.dialogs.asked.last().text.toStdString(),
+                  (QStringLiteral("Die Datensätze konnten nicht zum Drucker gesendet werden.\n") +
+                   dataFolderFailure(pdf, disk.path(), c.reason))
+                      .toStdString());
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        EXPECT_EQ(pdfWorkingFiles(disk.path()), QStringList());
+    }
+
+    // The chosen folder, where no file can be made any more, is the one named when the data folder has room.
+    FullDisk chosen({}, 512, 32);
+    FULL_DISK_OR_SKIP(chosen);
+    chosen.takeInodes();
+    const QString target = chosen.path() + QStringLiteral("/liste.pdf");
+    fakes.dialogs.asked.clear();
+    fakes.dialogs.fileNames.push_back(target);
+    fakes.dialogs.buttons = {QMessageBox::Yes};
+    print(rows(120), 1);
+    ASSERT_FALSE(fakes.dialogs.asked.isEmpty());
+    EXPECT_EQ(fakes.dialogs.asked.last().text.toStdString(),
+              QStringLiteral("Die Datensätze konnten nicht zum Drucker gesendet werden.\nDie PDF-Datei \"%1\" konnte "
+                             "nicht gespeichert werden: Der Datenträger kann keine weiteren Dateien aufnehmen.")
+                  .arg(target)
+                  .toStdString());
+    EXPECT_EQ(pdfWorkingFiles(dataFolder), QStringList());
 }
 
 // A printout into a PDF killed part way (it ends at once, no destructor runs), its working file made and noted in the

@@ -191,6 +191,32 @@ TEST_F(ChartsPrint, AFullDiskKeepsTheEarlierPdfAndSaysSo)
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"charts.pdf"});
 }
 
+// The data folder, where the PDF is laid out, fails while the chosen folder has room: the message names the data
+// folder and why, when the working file cannot be made and when it cannot be written.
+TEST_F(ChartsPrint, AFailingDataFolderIsNamedWithItsReason)
+{
+    for (const bool noInode : {false, true}) {
+        SCOPED_TRACE(noInode ? "kein Platz für eine neue Datei" : "voll");
+        test::FullDisk disk(settings.DataFolder + "/Ausdruck", 512, 32);
+        FULL_DISK_OR_SKIP(disk);
+        if (noInode)
+            disk.takeInodes();
+        else
+            disk.fill();
+        fakes.dialogs.buttons = {QMessageBox::Yes};
+        fakes.dialogs.fileNames = {pdf};
+        ChartsDrucken(nullptr, printRows(59), disk.path());
+        EXPECT_TRUE(test::processEventsUntil([] { return printoutsUnderWay() == 0; }));
+        EXPECT_EQ(fakes.dialogs.asked.last().text.toStdString(),
+                  QStringLiteral("Die Charts wurden nicht gedruckt.\nDie PDF-Datei \"%1\" konnte nicht im Datenordner "
+                                 "\"%2\" vorbereitet werden: %3.")
+                      .arg(pdf, disk.path(),
+                           noInode ? "Der Datenträger kann keine weiteren Dateien aufnehmen" : "Der Datenträger ist voll")
+                      .toStdString());
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
 TEST_F(ChartsPrint, TheDefaultPrinterIsUsedWithoutADialog)
 {
     fakes.printers.available = true;

@@ -10,6 +10,7 @@
 #include "support/device_thread.h"
 #include "support/events_until.h"
 #include "support/fake_seams.h"
+#include "support/full_disk.h"
 #include "support/stalled_open.h"
 
 #include <QComboBox>
@@ -289,7 +290,7 @@ TEST_F(RecorderTest, AFailingOrKilledLameIsReportedAndTheWindowIsIdleAgain)
             EXPECT_FALSE(window->btnRecord->isEnabled()) << "a new recording waits for lame";
         }
         emit fakes.processes.started[0]->finished(c.exitCode, "lame: bang");
-        ASSERT_TRUE(test::processEventsUntil([window] { return window->btnRecord->isEnabled(); }));
+        ASSERT_TRUE(test::processEventsUntil([window] { return window->recorder().state() == Recorder::State::Idle; }));
         EXPECT_EQ(window->btnRecord->text(), "Aufnahme");
         EXPECT_TRUE(window->btnRecord->isEnabled());
         EXPECT_FALSE(window->recorder().recording());
@@ -300,6 +301,29 @@ TEST_F(RecorderTest, AFailingOrKilledLameIsReportedAndTheWindowIsIdleAgain)
         EXPECT_EQ(window->recorder().previewStream(), 0u);
         delete window;
     }
+}
+
+// lame says only that it could not write ("Error writing mp3 output"): where the recording's folder is full, the
+// message names the file and says so.
+TEST_F(RecorderTest, ARecordingThatFillsItsFolderSaysSo)
+{
+    test::FullDisk disk({}, 512);
+    FULL_DISK_OR_SKIP(disk);
+    const QString file = disk.path() + QStringLiteral("/temp.mp3");
+    frmRecTest* window = frmRecTest::open(nullptr, settings, file, useSource);
+    ASSERT_TRUE(window);
+    window->btnRecord_Click();
+    ASSERT_EQ(fakes.processes.started.size(), 1u);
+    source->deliver(0.5);
+    disk.fill();
+    emit fakes.processes.started[0]->finished(1, "Error writing mp3 output");
+    ASSERT_TRUE(test::processEventsUntil([window] { return window->recorder().state() == Recorder::State::Idle; }));
+    EXPECT_EQ(fakes.dialogs.texts().join('|').toStdString(),
+              QStringLiteral("Die Aufnahme konnte nicht als MP3-Datei geschrieben werden.\nDie Datei \"%1\" kann nicht "
+                             "geschrieben werden: Der Datenträger ist voll.\nError writing mp3 output\n\nError Code : 1")
+                  .arg(file)
+                  .toStdString());
+    delete window;
 }
 
 TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)

@@ -1,6 +1,7 @@
 #pragma once
 // A real file system that fills: a small tmpfs mounted on a folder for as long as the object lives (this needs
-// root, as the tests and CI run). fill() takes its space away down to what is asked, release() gives it back.
+// root, as the tests and CI run). fill() takes its space away down to what is asked, release() gives it back;
+// takeInodes() leaves room but no file to be made, makeReadOnly() leaves nothing to be written.
 // Where no tmpfs can be mounted, FULL_DISK_OR_SKIP skips the test and says why.
 
 #include <QByteArray>
@@ -24,8 +25,9 @@ namespace sonavi::test {
 
 class FullDisk {
 public:
-    // A tmpfs of kib KiB on path (made when missing), or on a fresh folder of its own when path is empty.
-    explicit FullDisk(const QString& path = {}, int kib = 1024)
+    // A tmpfs of kib KiB on path (made when missing), or on a fresh folder of its own when path is empty; with
+    // inodes > 0, for that many files and folders at most (its root among them).
+    explicit FullDisk(const QString& path = {}, int kib = 1024, int inodes = 0)
         : kib_(kib)
     {
         if (path.isEmpty()) {
@@ -35,8 +37,10 @@ public:
             path_ = path;
             QDir().mkpath(path_);
         }
-        const QByteArray options = "size=" + QByteArray::number(kib) + "k,mode=0755";
-        if (::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, options.constData()) == 0)
+        options_ = "size=" + QByteArray::number(kib) + "k,mode=0755";
+        if (inodes > 0)
+            options_ += ",nr_inodes=" + QByteArray::number(inodes);
+        if (::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, options_.constData()) == 0)
             mounted_ = true;
         else
             whyNot_ = QStringLiteral("Kein tmpfs für den vollen Datenträger: mount: %1 (braucht root)")
@@ -75,6 +79,30 @@ public:
         ::close(fd);
     }
     void release() { ::unlink(QFile::encodeName(path_ + QStringLiteral("/.filler")).constData()); }
+    // Makes empty files until no more can be made: space is left, but no inode (a tmpfs made with inodes).
+    void takeInodes()
+    {
+        ASSERT_TRUE(mountedHere()) << "no tmpfs of this test on " << path_.toStdString();
+        for (int i = 0; i < 1 << 16; ++i) {
+            const QByteArray name = QFile::encodeName(path_ + QStringLiteral("/.inode%1").arg(i));
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (fd < 0) {
+                ASSERT_EQ(errno, ENOSPC) << std::strerror(errno);
+                return;
+            }
+            ::close(fd);
+        }
+        FAIL() << "the tmpfs was made without a limit of inodes";
+    }
+    // Mounts the tmpfs again, read-only.
+    void makeReadOnly()
+    {
+        ASSERT_TRUE(mountedHere()) << "no tmpfs of this test on " << path_.toStdString();
+        ASSERT_EQ(::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                          options_.constData()),
+                  0)
+            << std::strerror(errno);
+    }
     qint64 freeBytes() const
     {
         struct statvfs info {};
@@ -92,6 +120,7 @@ private:
     }
 
     int kib_;
+    QByteArray options_;
     std::unique_ptr<QTemporaryDir> own_;
     QString path_;
     QString whyNot_;

@@ -1,6 +1,8 @@
 #include "core/config.h"
 #include "tageditor/tagcover.h"
 #include "tageditor_fixture.h"
+#include "support/file_bytes.h"
+#include "support/full_disk.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -207,6 +209,34 @@ TEST_F(TagEditorCover, SeveralFilesGetTheShownPictureWithItsOwnBytesAndType)
         EXPECT_EQ(pictures[0].mime, "image/png");
         EXPECT_EQ(pictures[0].description, "Sonavi");
     }
+}
+
+// The shown picture reaches the files through the exchange file in the data folder: where that folder is full,
+// the write stops before any file is changed and says which folder and why, instead of leaving the pictures out.
+TEST_F(TagEditorCover, APictureThatCannotReachTheDataFolderStopsTheWriteAndSaysWhy)
+{
+    QTemporaryDir music;
+    const QString plain = addTitle("1.mp3", "Eins", "Band", music.path());
+    const QString covered = addTitle("2.mp3", "Zwei", "Band", music.path());
+    ASSERT_TRUE(test::editId3v2(covered, [](TagLib::ID3v2::Tag& tag) {
+        addPicture(tag, pngBytes(5, 5, Qt::green), "image/png", "1");
+    }));
+    const QByteArray before = test::readAll(plain);
+    openEditor({plain, covered});
+    ASSERT_TRUE(editor->multiFileMode());
+    editor->chkBild->click();
+    ASSERT_EQ(editor->imgV2->pixmap().size(), QSize(5, 5));
+    test::FullDisk disk(settings.DataFolder, 512);
+    FULL_DISK_OR_SKIP(disk);
+    disk.fill();
+    writeTags();
+
+    EXPECT_EQ(fakes.dialogs.texts().join('|').toStdString(),
+              QStringLiteral("Das Bild konnte nicht im Datenordner \"%1\" vorbereitet werden: Der Datenträger ist voll. "
+                             "Es wurde keine Datei geändert.")
+                  .arg(settings.DataFolder)
+                  .toStdString());
+    EXPECT_EQ(test::readAll(plain), before);
 }
 
 TEST_F(TagEditorCover, BytesThatAreNoPictureShowNothingAndAreNeverCopied)

@@ -83,7 +83,7 @@ qint64 exportMp3NeedBytes(const std::vector<qint64>& lengths, qint64 block)
 {
     qint64 need = 0;
     for (const qint64 length : lengths)
-        need += block > 0 ? (length + block - 1) / block * block : length;
+        need += inWholeBlocks(length, block);
     return need;
 }
 

@@ -515,6 +515,27 @@ TEST_F(ExportTest, TheSpaceCheckCountsBytes)
     }
 }
 
+// A WAV export needs 0.17 MB of 1075000 bytes a second, its fraction too: the figure shown drops it, the check not
+// (105 s of CD audio take 18522044 bytes, more than the 17 MB shown).
+TEST_F(ExportTest, AWavExportNeedsTheFractionItsFigureDrops)
+{
+    add(one, file(QStringLiteral("a.mp3")), QStringLiteral("01:45"));
+    for (const auto& [free, refused] : {std::pair {qint64(19188750), false}, std::pair {qint64(18275000), true}}) {
+        SCOPED_TRACE(free);
+        fakes.dialogs.asked.clear();
+        QFile::remove(target + QStringLiteral("/a.wav"));
+        setFree(free);
+        frmExport& w = open();
+        w.Option2->click();
+        chooseTarget();
+        EXPECT_EQ(w.lblSpeicher->text(), QStringLiteral("17 MB"));
+        w.Command2->click();
+        EXPECT_EQ(fakes.dialogs.texts().contains(exportNoSpace), refused);
+        EXPECT_EQ(QFile::exists(target + QStringLiteral("/a.wav")), !refused);
+        delete window.data();
+    }
+}
+
 // On a real volume as the window looks at it: two files that fill its last block land whole, and once it is full the
 // next export is refused before a byte is written.
 TEST_F(ExportTest, OntoARealVolumeTheFilesFillItToTheLastBlock)

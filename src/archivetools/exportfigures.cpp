@@ -79,9 +79,22 @@ QString exportDriveFigure(qint64 bytes, const QLocale& locale)
     return exportFixed(exportDriveMb(bytes), 2, locale) + QStringLiteral(" MB");
 }
 
-bool exportTooLittleSpace(double needMb, double freeMb)
+qint64 exportMp3NeedBytes(const std::vector<qint64>& lengths, qint64 block)
 {
-    return needMb > freeMb && freeMb != 0;
+    qint64 need = 0;
+    for (const qint64 length : lengths)
+        need += inWholeBlocks(length, block);
+    return need;
+}
+
+qint64 exportWavNeedBytes(qint64 seconds)
+{
+    return seconds * 182750; // 0.17 x 1075000
+}
+
+bool exportTooLittleSpace(qint64 needBytes, qint64 freeBytes)
+{
+    return freeBytes <= 0 || needBytes > freeBytes;
 }
 
 QString exportBurnSize(qint64 bytes, const QLocale& locale)
@@ -124,6 +137,7 @@ bool ExportTotals::walk(const std::vector<ExportTitle>& titles, const ExportFile
         if (file.length)
             lastBytes = *file.length;
         bytes += lastBytes;
+        lengths.push_back(lastBytes);
         if (!file.there)
             return false;
     }

@@ -29,9 +29,15 @@ QString exportMp3Need(qint64 bytes, const QLocale& locale);
 // A drive figure: bytes / 1075000; shown with two decimals.
 double exportDriveMb(qint64 bytes);
 QString exportDriveFigure(qint64 bytes, const QLocale& locale);
-// The space check of "Exportieren" on the figures' values (not their texts): too little when the need is more than
-// the free space, unless the free space is 0 (its look failed); equal values pass.
-bool exportTooLittleSpace(double needMb, double freeMb);
+// The bytes an MP3 export takes on the target: each file's length in whole blocks of the volume (block 0: unknown,
+// lengths as they are).
+qint64 exportMp3NeedBytes(const std::vector<qint64>& lengths, qint64 block);
+// The bytes a WAV export needs: the estimate of 0.17 MB per second in the drive figures' MB, before its display
+// drops the fraction.
+qint64 exportWavNeedBytes(qint64 seconds);
+// The space check of "Exportieren", in bytes (the figures shown are rounded): too little when the need is more than
+// the bytes free; equal passes. A volume with nothing free is full.
+bool exportTooLittleSpace(qint64 needBytes, qint64 freeBytes);
 // A file's size in the burner list: MiB with four decimals.
 QString exportBurnSize(qint64 bytes, const QLocale& locale);
 
@@ -58,6 +64,7 @@ struct ExportTotals {
     qint64 bytes = 0;
     qint64 lastSeconds = 0; // of the last duration read
     qint64 lastBytes = 0;   // of the last file length read
+    std::vector<qint64> lengths; // what each title added to bytes
     // Walks the titles of a playlist, looking at each file with look; stops at the first title whose file is
     // missing and answers false then.
     bool walk(const std::vector<ExportTitle>& titles, const ExportFileLook& look);

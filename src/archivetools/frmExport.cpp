@@ -68,7 +68,7 @@ ExportSpace exportStorageSpace(const QString& path)
     const QStorageInfo storage(path);
     if (!storage.isValid() || !storage.isReady())
         return {};
-    return {storage.bytesFree(), storage.bytesTotal()};
+    return {storage.bytesFree(), storage.bytesTotal(), storage.bytesAvailable(), storage.blockSize()};
 }
 
 } // namespace
@@ -321,8 +321,9 @@ void frmExport::showSpace()
 {
     const bool known = !spaceLooks_.out();
     const QLocale locale;
-    lblFreierSpeicher->setText(known ? exportDriveFigure(space_.free, locale) : unknownFigure);
-    lblSpeicherInsgesamt->setText(known ? exportDriveFigure(space_.total, locale) : unknownFigure);
+    const ExportSpace space = space_.value_or(ExportSpace {});
+    lblFreierSpeicher->setText(known ? exportDriveFigure(space.free, locale) : unknownFigure);
+    lblSpeicherInsgesamt->setText(known ? exportDriveFigure(space.total, locale) : unknownFigure);
     drawGauge();
 }
 
@@ -337,7 +338,7 @@ std::optional<double> frmExport::freeMb() const
 {
     if (spaceLooks_.out())
         return std::nullopt;
-    return exportDriveMb(space_.free);
+    return exportDriveMb(space_ ? space_->free : 0);
 }
 
 std::optional<double> frmExport::needMb() const
@@ -345,6 +346,14 @@ std::optional<double> frmExport::needMb() const
     if (totalsLooks_.out())
         return std::nullopt;
     return Option2->isChecked() ? exportWavNeedMb(totals_.seconds) : exportMp3NeedMb(totals_.bytes);
+}
+
+std::optional<qint64> frmExport::needBytes() const
+{
+    if (totalsLooks_.out())
+        return std::nullopt;
+    return Option2->isChecked() ? exportWavNeedBytes(totals_.seconds)
+                                : exportMp3NeedBytes(totals_.lengths, space_ ? space_->block : 0);
 }
 
 void frmExport::drawGauge()
@@ -389,7 +398,8 @@ void frmExport::ExportStarten()
 {
     if (running_ || (converter_ && converter_->inUse()) || looking())
         return;
-    if (exportTooLittleSpace(*needMb(), *freeMb())) {
+    // Without a folder chosen (the burner's mode) no volume is known to check.
+    if (space_ && exportTooLittleSpace(*needBytes(), space_->available)) {
         seams().dialogs->messageBox(this, QMessageBox::Warning, programName(), exportNoSpaceText, QMessageBox::Ok,
                                     QMessageBox::Ok);
         return;

@@ -43,9 +43,12 @@ private:
     QColor colour_ = Qt::black;
 };
 
+// A volume as its look answered; a look that failed answers nothing free.
 struct ExportSpace {
-    qint64 free = 0;
+    qint64 free = 0; // all of it, as the window shows it
     qint64 total = 0;
+    qint64 available = 0; // what this user may write: the space check's
+    qint64 block = 0;     // the unit a file's length takes; 0: unknown
 };
 
 class frmExport : public QWidget {
@@ -116,6 +119,8 @@ private:
     // The figures' values in their megabytes; none while their look is out.
     std::optional<double> freeMb() const;
     std::optional<double> needMb() const;
+    // What the chosen mode needs on the chosen volume; none while the totals' look is out.
+    std::optional<qint64> needBytes() const;
     void drawGauge();
     void updateCommand2();
     void setFileFilter(const QString& pattern);
@@ -127,7 +132,7 @@ private:
     ExportBurnerList* burner_;
     FolderFilesModel* files_;
     QString target_;
-    ExportSpace space_; // of the chosen folder's volume: zero before a folder is chosen and when the look failed
+    std::optional<ExportSpace> space_; // of the chosen folder's volume: none before a folder is chosen
     ExportTotals totals_;
     QString mp3Need_;
     QString wavNeed_;

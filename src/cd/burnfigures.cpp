@@ -1,5 +1,7 @@
 #include "cd/burnfigures.h"
 
+#include "core/rounding.h"
+
 namespace sonavi {
 
 namespace {
@@ -44,6 +46,14 @@ DiscRoom discRoom(qint64 capacityBytes, const QLocale& locale)
     room.value = leadingNumber(shown);
     room.text = burnNumberText(room.value, locale.decimalPoint().at(0));
     return room;
+}
+
+qint64 burnFilesBytes(const QList<qint64>& sizes)
+{
+    qint64 bytes = 0;
+    for (const qint64 size : sizes)
+        bytes += inWholeBlocks(size, 2048);
+    return bytes;
 }
 
 QString burnSpeedText(int kilobytesPerSecond)

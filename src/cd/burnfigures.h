@@ -2,6 +2,7 @@
 // The numbers the burner window shows: the files' total in MiB, the disc's room, the speeds and the drive a
 // listed writer stands for.
 
+#include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,9 @@ struct DiscRoom {
     QString text;
 };
 DiscRoom discRoom(qint64 capacityBytes, const QLocale& locale = QLocale());
+
+// The bytes files take on a disc: each in whole sectors of 2048 bytes.
+qint64 burnFilesBytes(const QList<qint64>& sizes);
 
 // "7040 KB/s (40x)": 176 KB/s count as single speed.
 QString burnSpeedText(int kilobytesPerSecond);

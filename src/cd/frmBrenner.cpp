@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QTreeView>
 
+#include <algorithm>
 #include <utility>
 
 namespace sonavi {
@@ -209,8 +210,8 @@ void frmBrenner::CheckDiscReady()
     const QString id = drive();
     const bool ready = cDiscwright1->IsDriveReady(id);
     const qint32 used = cDiscwright1->DiskSize(id);
-    const DiscRoom room = ready && used == 0 ? discRoom(cDiscwright1->DiskCapacity(id)) : DiscRoom {0, "0"};
-    discMiB_ = room.value;
+    discBytes_ = ready && used == 0 ? std::max(0, cDiscwright1->DiskCapacity(id)) : 0;
+    const DiscRoom room = ready && used == 0 ? discRoom(discBytes_) : DiscRoom {0, "0"};
     lblDisc->setText(room.text);
     setStatus(ready && used == 0 ? QStringLiteral("Bereit")
                                  : QStringLiteral("CD-Brenner nicht bereit, oder keine beschreibbare CD im Laufwerk"));
@@ -254,13 +255,15 @@ void frmBrenner::showFileTotals()
 
 void frmBrenner::cmdBurn_Click()
 {
-    if (filesMiB_ == 0) {
+    // Less than half a MiB shows as 0, but it is data.
+    if (filesBytes_ == 0) {
         seams().dialogs->messageBox(this, QMessageBox::NoIcon, programName(),
                                     QStringLiteral("Es sind keine MP3-Daten vorhanden, oder diese wurden verschoben"),
                                     QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
-    if (discMiB_ < double(filesMiB_)) {
+    // In bytes: the figures shown are rounded. What the image adds of its own the control checks before it writes.
+    if (discBytes_ < burnFilesBytes(rowBytes_)) {
         seams().dialogs->messageBox(this, QMessageBox::NoIcon, programName(),
                                     QStringLiteral("Die zu brennenden Dateien sind für diese CD zu gross"),
                                     QMessageBox::Ok, QMessageBox::Ok);

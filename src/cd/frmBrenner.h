@@ -87,7 +87,7 @@ private:
     std::unique_ptr<BurnerControl> control_;
     QStringList drives_;   // the writers as the control lists them, in cboDrv's order
     QList<int> speeds_;    // the speeds of cboSpeed, "Max." after them
-    double discMiB_ = 0;   // the room shown in lblDisc
+    qint64 discBytes_ = 0; // the room on the disc; lblDisc shows it rounded
     qint64 filesBytes_ = 0; // of the listed files that exist, as far as their looks have answered
     QList<qint64> rowBytes_; // what each row counts in filesBytes_, by the last look at its file
     LatestLook totalsLook_;  // the look at every listed file

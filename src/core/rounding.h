@@ -37,6 +37,12 @@ inline std::optional<int> roundedInt(double value)
     return static_cast<int>(r);
 }
 
+// The bytes a length takes in whole blocks of a volume; a block of 0 (unknown) takes the length as it is.
+inline std::int64_t inWholeBlocks(std::int64_t bytes, std::int64_t block)
+{
+    return block > 0 ? (bytes + block - 1) / block * block : bytes;
+}
+
 // Saturates at the int range (NaN gives 0).
 inline int roundToInt(double value)
 {

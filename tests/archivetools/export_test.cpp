@@ -9,6 +9,7 @@
 #include "support/fake_seams.h"
 #include "support/name_typed.h"
 #include "support/events_until.h"
+#include "support/full_disk.h"
 #include "support/held_looks.h"
 #include "support/textfit.h"
 #include "support/view_click.h"
@@ -149,7 +150,8 @@ protected:
     Playlist two {2};
     ExportFakeConverter converter;
     ExportFakeBurner burner;
-    ExportSpace space {1075000000, 2150000000};
+    ExportSpace space {1075000000, 2150000000, 1075000000, 4096};
+    void setFree(qint64 bytes) { space.free = space.available = bytes; }
     QPointer<frmExport> window;
 };
 
@@ -448,13 +450,13 @@ TEST_F(ExportTest, SpaceCheckAndGauge)
     } cases[] = {
         {4300000, true, QColor(255, 0, 0)},   // 4.00 MB free
         {5160000, false, QColor(0, 255, 0)},  // 4.80 MB
-        {0, false, Qt::black},                // unknown free space skips the check
+        {0, true, Qt::black},                 // a full volume
         {10750000, false, QColor(0, 255, 0)}, // 10.00 MB
     };
     for (const Case& c : cases) {
         QFile::remove(target + QStringLiteral("/a.mp3"));
         fakes.dialogs.asked.clear();
-        space.free = c.freeBytes;
+        setFree(c.freeBytes);
         frmExport& w = open();
         chooseTarget();
         EXPECT_EQ(w.Picture2->colour(), c.gauge) << c.freeBytes;
@@ -471,9 +473,112 @@ TEST_F(ExportTest, SpaceCheckAndGauge)
     }
 }
 
-// The space check compares the figures the window holds, not their whole megabytes: under a decimal comma, pairs
-// that share their whole megabytes are refused or let through as the bytes say, and the gauge says the same.
-TEST_F(ExportTest, TheSpaceCheckComparesWholeFiguresNotTheirWholeMegabytes)
+// The space check counts bytes: what the files take on the volume (whole blocks) against the bytes free there. A
+// volume that answered with nothing free is full; one that has not answered stays unknown and offers no export.
+TEST_F(ExportTest, TheSpaceCheckCountsBytes)
+{
+    constexpr qint64 n = 3907 * 4096; // whole blocks: its need is its length
+    struct Case {
+        const char* what;
+        QList<qint64> files;
+        qint64 free;
+        bool refused;
+        qint64 reserved = 0; // free, but not for this user
+    } cases[] = {
+        {"N onto N", {n}, n, false},
+        {"N onto 1.02 N", {n}, n * 102 / 100, false},
+        {"N + 1 KiB onto N", {n + 1024}, n, true},
+        {"N + 1 MiB onto N", {n + 1048576}, n, true},
+        {"N onto a full volume", {n}, 0, true},
+        {"two files onto their blocks", {1024512, 1024512}, 2056192, false},
+        {"two files onto a byte less than their blocks", {1024512, 1024512}, 2056191, true},
+        {"N onto N, of which a block is reserved", {n}, n, true, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        one.clear();
+        fakes.dialogs.asked.clear();
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        for (int i = 0; i < c.files.size(); ++i)
+            add(one, file(QStringLiteral("%1.mp3").arg(i), c.files[i]));
+        setFree(c.free);
+        space.available -= c.reserved;
+        frmExport& w = open();
+        chooseTarget();
+        EXPECT_TRUE(w.Command2->isEnabled());
+        w.Command2->click();
+        EXPECT_EQ(fakes.dialogs.texts().contains(exportNoSpace), c.refused);
+        EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), c.refused ? 0 : c.files.size());
+        EXPECT_EQ(w.Option1->isEnabled(), c.refused) << "a refused export changes nothing";
+        delete window.data();
+    }
+}
+
+// A WAV export needs 0.17 MB of 1075000 bytes a second, its fraction too: the figure shown drops it, the check not
+// (105 s of CD audio take 18522044 bytes, more than the 17 MB shown).
+TEST_F(ExportTest, AWavExportNeedsTheFractionItsFigureDrops)
+{
+    add(one, file(QStringLiteral("a.mp3")), QStringLiteral("01:45"));
+    for (const auto& [free, refused] : {std::pair {qint64(19188750), false}, std::pair {qint64(18275000), true}}) {
+        SCOPED_TRACE(free);
+        fakes.dialogs.asked.clear();
+        QFile::remove(target + QStringLiteral("/a.wav"));
+        setFree(free);
+        frmExport& w = open();
+        w.Option2->click();
+        chooseTarget();
+        EXPECT_EQ(w.lblSpeicher->text(), QStringLiteral("17 MB"));
+        w.Command2->click();
+        EXPECT_EQ(fakes.dialogs.texts().contains(exportNoSpace), refused);
+        EXPECT_EQ(QFile::exists(target + QStringLiteral("/a.wav")), !refused);
+        delete window.data();
+    }
+}
+
+// On a real volume as the window looks at it: two files that fill its last block land whole, and once it is full the
+// next export is refused before a byte is written.
+TEST_F(ExportTest, OntoARealVolumeTheFilesFillItToTheLastBlock)
+{
+    FullDisk disk(target, 2008); // 502 pages of 4096 bytes
+    FULL_DISK_OR_SKIP(disk);
+    ASSERT_EQ(disk.freeBytes(), 2056192);
+    const QString a = file(QStringLiteral("a.mp3"), 1024512, QByteArray(4000, 'a'));
+    const QString b = file(QStringLiteral("b.mp3"), 1024512, QByteArray(4000, 'b'));
+    add(one, a);
+    add(one, b);
+    add(two, file(QStringLiteral("c.mp3"), 1));
+    const auto openOnVolume = [&](int list) -> frmExport& {
+        fakes.dialogs.asked.clear();
+        window = new frmExport(&one, &two, list, nullptr, &converter, &burner); // the window's own look
+        window->ExplorerTreeView1_FolderChange(target);
+        settled(*window);
+        return *window;
+    };
+
+    frmExport& w = openOnVolume(1);
+    EXPECT_EQ(w.lblFreierSpeicher->text(), QStringLiteral("1.91 MB"));
+    EXPECT_EQ(w.lblSpeicher->text(), QStringLiteral("2.0 MB"));
+    w.Command2->click();
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty()) << fakes.dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(read(target + QStringLiteral("/a.mp3")), read(a));
+    EXPECT_EQ(read(target + QStringLiteral("/b.mp3")), read(b));
+    EXPECT_EQ(disk.freeBytes(), 0);
+    delete window.data();
+
+    frmExport& full = openOnVolume(2);
+    EXPECT_EQ(full.lblFreierSpeicher->text(), QStringLiteral("0.00 MB"));
+    EXPECT_TRUE(full.Command2->isEnabled());
+    full.Command2->click();
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {exportNoSpace});
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral("/c.mp3")));
+    EXPECT_TRUE(full.Option1->isEnabled()) << "the run started";
+    delete window.data();
+}
+
+// Under a decimal comma the figures shown count only their whole megabytes: pairs that share them are refused or let
+// through as the bytes say. The gauge compares the figures shown.
+TEST_F(ExportTest, UnderADecimalCommaTheSpaceCheckStillCountsBytes)
 {
     QLocale::setDefault(QLocale(QLocale::German));
     struct Case {
@@ -485,8 +590,8 @@ TEST_F(ExportTest, TheSpaceCheckComparesWholeFiguresNotTheirWholeMegabytes)
         {1889764, 1225500, "1,8 MB", "1,14 MB", true, QColor(255, 0, 0)},
         {1154856, 1225500, "1,1 MB", "1,14 MB", false, QColor(0, 255, 0)},
         {1889764, 2139250, "1,8 MB", "1,99 MB", false, QColor(0, 255, 0)},
-        {16000000, 16383000, "15,2 MB", "15,24 MB", false, QColor(255, 0, 0)}, // 15.24 each: equal passes
-        {16000000, 16382000, "15,2 MB", "15,24 MB", true, QColor(255, 0, 0)},  // a thousand bytes short
+        {16000000, 16003072, "15,2 MB", "14,89 MB", false, QColor(255, 0, 0)}, // its blocks exactly
+        {16000000, 16003071, "15,2 MB", "14,89 MB", true, QColor(255, 0, 0)},  // a byte short
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.need) + " onto " + c.free);
@@ -494,7 +599,7 @@ TEST_F(ExportTest, TheSpaceCheckComparesWholeFiguresNotTheirWholeMegabytes)
         fakes.dialogs.asked.clear();
         QFile::remove(target + QStringLiteral("/a.mp3"));
         add(one, file(QStringLiteral("a.mp3"), c.fileBytes));
-        space.free = c.freeBytes;
+        setFree(c.freeBytes);
         frmExport& w = open();
         chooseTarget();
         EXPECT_EQ(w.lblSpeicher->text(), QLatin1String(c.need));

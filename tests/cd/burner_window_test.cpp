@@ -298,10 +298,8 @@ TEST_F(BurnerWindowTest, TheTrayButtonsMoveTheTrayAndCheckAgain)
 
 TEST_F(BurnerWindowTest, StartingIsRefusedWithoutDataOrRoom)
 {
-    // Less than half a MiB counts as nothing.
-    frmBrenner* w = listed({1048576 / 2 - 1});
+    frmBrenner* w = listed({});
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->lblSize->text(), QStringLiteral("0"));
     w->cmdBurn->click();
     ASSERT_EQ(seams.dialogs.asked.size(), 1);
     EXPECT_EQ(seams.dialogs.asked[0].text,
@@ -318,6 +316,35 @@ TEST_F(BurnerWindowTest, StartingIsRefusedWithoutDataOrRoom)
     ASSERT_EQ(seams.dialogs.asked.size(), 2);
     EXPECT_EQ(seams.dialogs.asked[1].text, QStringLiteral("Die zu brennenden Dateien sind für diese CD zu gross"));
     EXPECT_EQ(drive.count(0x2A), 0);
+}
+
+// The room is counted in bytes, the files in whole sectors: files whose MiB are more than the disc's shown figure
+// are burnt when their sectors fit.
+TEST_F(BurnerWindowTest, FilesThatFitTheDiscInBytesAreBurnt)
+{
+    drive.disc.atipLeadOut = {0, 8, 0}; // 450 sectors: 921600 bytes, shown as 0.86...
+    frmBrenner* w = listed({800000});   // 391 sectors, shown as 1 MiB
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->lblSize->text(), QStringLiteral("1"));
+    EXPECT_TRUE(w->lblDisc->text().startsWith(QStringLiteral("0.869")));
+    w->cmdBurn->click();
+    EXPECT_TRUE(seams.dialogs.asked.isEmpty());
+    burnToEnd(*w);
+    EXPECT_EQ(w->sbar->currentMessage(), QStringLiteral("Brennen beendet"));
+    EXPECT_GE(drive.disc.data.count('a'), 800000);
+}
+
+// Less than half a MiB shows as 0 MiB, but it is data: it is burnt.
+TEST_F(BurnerWindowTest, AFileOfLessThanHalfAMebibyteIsBurnt)
+{
+    frmBrenner* w = listed({1048576 / 2 - 1});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->lblSize->text(), QStringLiteral("0"));
+    w->cmdBurn->click();
+    EXPECT_TRUE(seams.dialogs.asked.isEmpty());
+    burnToEnd(*w);
+    EXPECT_EQ(w->sbar->currentMessage(), QStringLiteral("Brennen beendet"));
+    EXPECT_GE(drive.disc.data.count('a'), 1048576 / 2 - 1);
 }
 
 TEST_F(BurnerWindowTest, AFileTheControlRefusesIsReportedAndTheOthersAreBurnt)

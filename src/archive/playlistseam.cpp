@@ -52,7 +52,8 @@ bool confirmDespiteDuplicates(ArchivePlaylists& playlists, const QString& path, 
             const QString question = QStringLiteral("Titel: %1 - %2\nbereits in Wiedergabeliste %3 vorhanden.\n\n"
                                                     "Soll der Titel trotzdem der Wiedergabeliste hinzugefügt werden?")
                                          .arg(interpret, titel, QString::number(list));
-            if (askMessageWindow(parent, Attention, question, true, true, false) == QLatin1String("Nein"))
+            // Escape and the close box answer with no caption: only "Ja" adds.
+            if (askMessageWindow(parent, Attention, question, true, true, false) != QLatin1String("Ja"))
                 return false;
         }
     }

@@ -45,7 +45,8 @@ void showFileMissingMessage(const QString& path, QWidget* parent);
 
 // The duplicate questions before a title is added to a playlist: one for every row of list 1, then of
 // list 2, that holds path (exact text), each list's row count taken when its scan starts. False when
-// one is answered "Nein" (then nothing more is asked); interpret and titel are shown as stored.
+// one is answered with anything but "Ja" ("Nein", Escape, the close box; then nothing more is asked);
+// interpret and titel are shown as stored.
 bool confirmDespiteDuplicates(ArchivePlaylists& playlists, const QString& path, const QString& interpret,
                               const QString& titel, QWidget* parent);
 

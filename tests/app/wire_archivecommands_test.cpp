@@ -103,6 +103,8 @@ TEST_F(ArchiveCommandsWiringTest, ArrowKeysHandTheSelectedTitlesToThePlaylistsAn
     for (int row : {0, 2})
         grid().selectionModel()->select(grid().model()->index(row, 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // The titles share one file: every duplicate question is answered "Ja".
+    fakes.dialogs.captions.assign(6, QStringLiteral("Ja"));
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QApplication::sendEvent(&grid(), &left);
     ASSERT_TRUE(test::looksAnswered());

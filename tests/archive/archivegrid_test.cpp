@@ -302,11 +302,14 @@ TEST_F(ArchiveGridTest, DoubleClickAsksOncePerPlaylistRowHoldingThePath)
                              "Soll der Titel trotzdem der Wiedergabeliste hinzugefügt werden?"));
     EXPECT_EQ(playlists.added.size(), 1);
 
-    fakes.dialogs.asked.clear();
-    fakes.dialogs.captions = {QStringLiteral("Nein")};
-    pane->DataGrid2->ArchiveGrid_AddToPlaylist();
-    EXPECT_EQ(fakes.dialogs.asked.size(), 1);
-    EXPECT_EQ(playlists.added.size(), 1);
+    // "Nein", and the window closed without a button (Escape, the close box), refuse at the first question.
+    for (const QString& answer : {QStringLiteral("Nein"), QString()}) {
+        fakes.dialogs.asked.clear();
+        fakes.dialogs.captions = {answer, QStringLiteral("Ja")};
+        pane->DataGrid2->ArchiveGrid_AddToPlaylist();
+        EXPECT_EQ(fakes.dialogs.asked.size(), 1);
+        EXPECT_EQ(playlists.added.size(), 1);
+    }
 }
 
 TEST_F(ArchiveGridTest, DoubleClickOnAMissingFileReportsItAndAddsNothing)

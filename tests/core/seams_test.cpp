@@ -11,14 +11,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTranslator>
 #include <QTimer>
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
@@ -117,6 +120,34 @@ TEST(RealDialogs, SaveDialogAsksBeforeItReplacesAFile)
         buttons.sort();
         EXPECT_EQ(buttons.join(u' ').toStdString(), "Ja Nein");
         EXPECT_EQ(backInTheDialog, c.answer == QMessageBox::No);
+    }
+}
+
+// A yes/no question whose default is Yes still answers No to Escape and to the close box: the callers act on Yes only.
+TEST(RealDialogs, EscapeOrTheCloseBoxOnAYesNoQuestionIsNo)
+{
+    const std::function<void(QMessageBox*)> ways[] {
+        [](QMessageBox* box) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box->button(QMessageBox::Yes), &escape);
+        },
+        [](QMessageBox* box) { box->close(); },
+    };
+    for (const auto& way : ways) {
+        QTimer::singleShot(0, [way] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->button(QMessageBox::Yes)->setFocus();
+            way(box);
+            if (box->isVisible()) {
+                ADD_FAILURE() << "still shown";
+                box->done(QMessageBox::Cancel);
+            }
+        });
+        EXPECT_EQ(seams().dialogs->messageBox(nullptr, QMessageBox::Question, QStringLiteral("Sonavi"),
+                                              QStringLiteral("Soll die Wiedergabeliste wirklich gelöscht werden?"),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes),
+                  QMessageBox::No);
     }
 }
 

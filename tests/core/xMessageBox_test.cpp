@@ -3,10 +3,12 @@
 #include "core/wrapanywhere.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace sonavi;
@@ -50,12 +52,31 @@ TEST(MessageWindow, ReturnsThePressedCaptionEachTime)
     EXPECT_EQ(xMessageBox::ShowMe(nullptr, yesNo()), "Ja");
 }
 
-TEST(MessageWindow, ClosedWithoutAButtonReturnsEmpty)
+// Escape and the close box (the system's close keystroke) answer with no caption, whichever button has the focus:
+// the callers take that for "Nein".
+TEST(MessageWindow, EscapeOrTheCloseBoxReturnsEmpty)
 {
-    press("Command1(0)");
-    ASSERT_EQ(xMessageBox::ShowMe(nullptr, yesNo()), "Ja");
-    whenShown([](xMessageBox* box) { box->reject(); });
-    EXPECT_EQ(xMessageBox::ShowMe(nullptr, yesNo()), "");
+    const std::function<void(xMessageBox*)> ways[] {
+        [](xMessageBox* box) { box->reject(); },
+        [](xMessageBox* box) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box->findChild<QPushButton*>("Command1(0)"), &escape);
+        },
+        [](xMessageBox* box) { box->close(); },
+    };
+    for (const auto& way : ways) {
+        press("Command1(0)");
+        ASSERT_EQ(xMessageBox::ShowMe(nullptr, yesNo()), "Ja");
+        whenShown([way](xMessageBox* box) {
+            box->findChild<QPushButton*>("Command1(0)")->setFocus();
+            way(box);
+            if (box->isVisible()) {
+                ADD_FAILURE() << "still shown";
+                box->reject();
+            }
+        });
+        EXPECT_EQ(xMessageBox::ShowMe(nullptr, yesNo()), "");
+    }
 }
 
 TEST(MessageWindow, HiddenButtonKeepsItsPlaceAndCaptionsAreToolTips)

@@ -2,9 +2,15 @@
 
 #include "archive/archivegrid.h"
 #include "archive/playlistseam.h"
+#include "core/xMessageBox.h"
 #include "playlists/addfromarchive.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <functional>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -118,6 +124,7 @@ TEST_F(AddFromArchiveTest, AllTitlesModeWalksTheWholeQueryOnceAndSkipsMissingFil
     EXPECT_FALSE(pane->Data1->hasCurrent());
 
     // The next run works on the grid's selection again; the current record is gone, so no file test.
+    fakes.dialogs.captions = {QStringLiteral("Ja")};
     TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
     ASSERT_TRUE(looksAnswered());
     EXPECT_EQ(pathsOf(2), (QStringList {paths["A"], paths["C"], paths["A"]}));
@@ -148,8 +155,9 @@ TEST_F(AddFromArchiveTest, DuplicatesAreAskedForEveryMatchingRowListOneFirst)
         {{QStringLiteral("Ja"), QStringLiteral("Ja"), QStringLiteral("Nein")},
          {question.arg(1), question.arg(1), question.arg(2)},
          false},
-        // Closed without an answer: only "Nein" refuses.
-        {{QString(), QString(), QString()}, {question.arg(1), question.arg(1), question.arg(2)}, true},
+        // Closed without a button (Escape, the close box) is "Nein".
+        {{QString()}, {question.arg(1)}, false},
+        {{QStringLiteral("Ja"), QString()}, {question.arg(1), question.arg(1)}, false},
     };
     for (const Case& c : cases) {
         fakes.dialogs.asked.clear();
@@ -167,6 +175,48 @@ TEST_F(AddFromArchiveTest, DuplicatesAreAskedForEveryMatchingRowListOneFirst)
             EXPECT_EQ(d.window.captions[1], QStringLiteral("Nein"));
             EXPECT_TRUE(d.window.visible[0] && d.window.visible[1] && !d.window.visible[2]);
         }
+    }
+}
+
+// The real message window, answered by Escape and by its close box: the title stays out of the list.
+TEST_F(AddFromArchiveTest, EscapeOrTheCloseBoxOnTheDuplicateQuestionAddsNothing)
+{
+    openABC();
+    playlist(1).append(row(QStringLiteral("x"), paths["A"]));
+    selectRows({0});
+    seams().dialogs = fakes.previous().dialogs;
+    const std::function<void(xMessageBox*)> ways[] {
+        [](xMessageBox* box) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &escape);
+        },
+        [](xMessageBox* box) { box->close(); },
+    };
+    for (const auto& way : ways) {
+        QStringList asked;
+        QTimer answering;
+        answering.setInterval(0);
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<xMessageBox*>(QApplication::activeModalWidget())) {
+                asked << box->findChild<QLabel*>(QStringLiteral("lblText"))->text().remove(QChar(0x200B));
+                way(box);
+                if (box->isVisible()) {
+                    ADD_FAILURE() << "still shown";
+                    box->reject();
+                }
+            }
+        });
+        answering.start();
+        pane->Data1->moveFirst();
+        TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
+        ASSERT_TRUE(looksAnswered());
+        ASSERT_TRUE(processEventsUntil([&] { return !asked.isEmpty(); }));
+        EXPECT_EQ(asked, QStringList {QStringLiteral(
+                             "Titel: Artist A - Titel A\nbereits in Wiedergabeliste 1 vorhanden.\n\n"
+                             "Soll der Titel trotzdem der Wiedergabeliste hinzugefügt werden?")});
+        EXPECT_EQ(pathsOf(1), QStringList {paths["A"]});
+        while (playlist(1).count() > 1)
+            playlist(1).removeAt(playlist(1).count());
     }
 }
 
@@ -233,6 +283,7 @@ TEST_F(AddFromArchiveTest, TheFilesAreLookedAtBesideTheWindow)
     share.hold();
     TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
     pane->DataGrid2->AlleTitelAusgewaehlt = 1;
+    fakes.dialogs.captions = {QStringLiteral("Ja"), QStringLiteral("Ja")};
     TitelAufBeidePlayerVerteilen_Click(*controls, *pane);
     EXPECT_EQ(playlist(1).count() + playlist(2).count(), 0) << "added before the files answered";
 

@@ -104,9 +104,12 @@ TEST_F(EditingTest, ClearAsksFirst)
 {
     fill(1, {"A", "B"});
     controls->AktiveListe = 1;
-    fakes.dialogs.captions = {QStringLiteral("Nein"), QStringLiteral("Ja")};
-    controls->AlleTitelAusWiedergabelisteLoeschen->trigger();
-    EXPECT_EQ(playlist(1).count(), 2);
+    // "Nein", then the window closed without a button (Escape, the close box), then "Ja".
+    fakes.dialogs.captions = {QStringLiteral("Nein"), QString(), QStringLiteral("Ja")};
+    for (int refused = 0; refused < 2; ++refused) {
+        controls->AlleTitelAusWiedergabelisteLoeschen->trigger();
+        EXPECT_EQ(playlist(1).count(), 2);
+    }
     controls->AlleTitelAusWiedergabelisteLoeschen->trigger();
     EXPECT_EQ(playlist(1).count(), 0);
     EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1"));

@@ -228,6 +228,26 @@ TEST_F(Mp3EndTest, AJoinOfTwoSampleRatesPlaysToItsEnd)
     }
 }
 
+// A deck opens an MP3 of more than a megabyte from its start: a join whose first part's Info frame states that
+// part's frames only is counted beside the playing stream, and the deck then has the length of the whole.
+TEST_F(Mp3EndTest, ALargeJoinIsCountedBesideTheDeck)
+{
+    for (const int secondRate : {44100, 48000}) {
+        SCOPED_TRACE(secondRate);
+        const QString mp3 = dir_.filePath(QStringLiteral("joined%1.mp3").arg(secondRate));
+        ASSERT_TRUE(makeJoinedMp3(mp3, {{44100, 20.0}, {secondRate, 60.0}})) << "lame is needed";
+        ASSERT_GT(QFileInfo(mp3).size(), 1 << 20);
+        const Handle deck = StreamCreateFile(false, mp3, 0, 0, 0);
+        ASSERT_NE(deck, 0u);
+        // The count ends in its own time: wait for it rather than for a clock.
+        const QDeadlineTimer end(kGenerousWait);
+        while (std::abs(ChannelBytes2Seconds(deck, quint64(StreamGetLength(deck))) - 80.0) > 0.1 && !end.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_NEAR(ChannelBytes2Seconds(deck, quint64(StreamGetLength(deck))), 80.0, 0.1);
+        StreamFree(deck);
+    }
+}
+
 // Whatever a file holds, finding out that it is no sound costs a few reads of its start, not a read
 // call per byte.
 TEST_F(AudioTest, FilesThatHoldNoSoundAreRefusedAfterAFewReads)

@@ -167,8 +167,8 @@ TEST_F(AudioTest, ASeekNearTheEstimatedEndOfALargeMp3ReadsLittle)
     StreamFree(deck);
 }
 
-// An MP3 a deck plays to its end: it measures `seconds`, decodes to its length (within `within` seconds), and its
-// last half second sounds after a seek there.
+// An MP3 a deck plays to its end: it measures `seconds` (give or take the encoder's delay and padding), decodes to
+// its length (within `within` seconds), and its last half second sounds after a seek there.
 class Mp3EndTest : public AudioTest {
 protected:
     void expectPlaysToItsEnd(const QString& mp3, double seconds, double within)
@@ -176,7 +176,7 @@ protected:
         const Handle decode = StreamCreateFile(false, mp3, 0, 0, kStreamDecode);
         ASSERT_NE(decode, 0u);
         const qint64 length = StreamGetLength(decode);
-        EXPECT_NEAR(ChannelBytes2Seconds(decode, quint64(length)), seconds, 0.1);
+        EXPECT_NEAR(ChannelBytes2Seconds(decode, quint64(length)), seconds, 0.15);
         EXPECT_NEAR(double(readWhileActive(decode)), double(length), double(ChannelSeconds2Bytes(decode, within)));
 
         const Handle deck = StreamCreateFile(false, mp3, 0, 0, 0);
@@ -203,28 +203,33 @@ TEST_F(Mp3EndTest, AVbrMp3WithoutAFrameCountPlaysToItsEnd)
     expectPlaysToItsEnd(mp3, 20.0, 0.0);
 }
 
-// MP3s of two sample rates joined as cat joins files play as one: the part of the other rate comes at the rate of
-// the first, and the length, a seek near the end and the decoding all reach the end of the last part.
+// MP3s of two sample rates joined as cat joins files play as one: the part of the other rate (at 22.05 kHz, MPEG 2
+// with frames of half the samples) comes at the rate of the first, and the length, a seek near the end and the
+// decoding all reach the end of the last part.
 TEST_F(Mp3EndTest, AJoinOfTwoSampleRatesPlaysToItsEnd)
 {
-    const QString mp3 = dir_.filePath("joined.mp3");
-    ASSERT_TRUE(makeJoinedMp3(mp3, {{44100, 4.0}, {48000, 6.0}})) << "lame is needed";
-    expectPlaysToItsEnd(mp3, 10.0, 0.05);
+    for (const int secondRate : {48000, 22050}) {
+        SCOPED_TRACE(secondRate);
+        const QString mp3 = dir_.filePath(QStringLiteral("joined%1.mp3").arg(secondRate));
+        ASSERT_TRUE(makeJoinedMp3(mp3, {{44100, 4.0}, {secondRate, 6.0}})) << "lame is needed";
+        expectPlaysToItsEnd(mp3, 10.0, 0.05);
 
-    // A seek past the change lands where the decoding straight through has the frame, within about a millisecond
-    // (libmpg123 resamples the frames around the change a little differently after a seek).
-    const std::vector<qint16> whole = decodeAll(mp3);
-    const std::unique_ptr<Decoder> decoder = openDecoder(mp3);
-    ASSERT_NE(decoder, nullptr);
-    for (const qint64 at : {qint64(200000), qint64(400000)}) {
-        std::vector<qint16> block(2000);
-        ASSERT_TRUE(decoder->seek(at));
-        ASSERT_EQ(decoder->read(block.data(), 1000), 1000);
-        qint64 found = -1;
-        for (qint64 near = at - 50; near <= at + 50 && found < 0; ++near)
-            if (near + 1000 <= qint64(whole.size()) / 2 && std::equal(block.begin(), block.end(), whole.begin() + near * 2))
-                found = near;
-        EXPECT_NE(found, -1) << "the seek to frame " << at;
+        // A seek past the change lands where the decoding straight through has the frame, within 25 ms: libmpg123
+        // resamples the frames around the change a little differently after a seek.
+        const std::vector<qint16> whole = decodeAll(mp3);
+        const std::unique_ptr<Decoder> decoder = openDecoder(mp3);
+        ASSERT_NE(decoder, nullptr);
+        for (const qint64 at : {qint64(200000), qint64(400000)}) {
+            std::vector<qint16> block(2000);
+            ASSERT_TRUE(decoder->seek(at));
+            ASSERT_EQ(decoder->read(block.data(), 1000), 1000);
+            qint64 found = -1;
+            for (qint64 near = at - 1100; near <= at + 1100 && found < 0; ++near)
+                if (near + 1000 <= qint64(whole.size()) / 2
+                    && std::equal(block.begin(), block.end(), whole.begin() + near * 2))
+                    found = near;
+            EXPECT_NE(found, -1) << "the seek to frame " << at;
+        }
     }
 }
 

@@ -72,16 +72,17 @@ off_t seekSource(void* self, off_t offset, int whence)
     return off_t(static_cast<BufferedFile*>(self)->seek(offset, whence));
 }
 
-// The frame index a count on another thread made, for the decoder that plays meanwhile: its seeks are exact
-// from then on.
 // A stretch of a stream at one sample rate: files joined one behind the other play as one, resampled to the
 // first one's rate.
 struct RateRun {
-    double start = 0;    // frames of output before it
+    long rate = 0;
+    double start = 0;     // frames of output before it
     off_t firstFrame = 0; // its first MPEG frame
-    double perFrame = 0; // frames of output an MPEG frame of it gives
+    double perFrame = 0;  // frames of output an MPEG frame of it gives
 };
 
+// The frame index a count on another thread made, for the decoder that plays meanwhile: its seeks are exact
+// from then on.
 struct CountedIndex {
     std::mutex mutex;
     std::vector<off_t> offsets;
@@ -219,8 +220,8 @@ private:
                 mpg123_frameinfo frame{};
                 if (mpg123_info(handle_, &frame) == MPG123_OK && frame.rate > 0) {
                     const double perFrame = double(mpg123_spf(handle_)) * rate_ / double(frame.rate);
-                    if (runs_.empty() || runs_.back().perFrame != perFrame)
-                        runs_.push_back({resampled, mpg123_tellframe(handle_), perFrame});
+                    if (runs_.empty() || runs_.back().rate != frame.rate)
+                        runs_.push_back({frame.rate, resampled, mpg123_tellframe(handle_), perFrame});
                     resampled += perFrame;
                 }
                 continue;

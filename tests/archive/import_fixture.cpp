@@ -100,10 +100,21 @@ bool setStatedSamples(const QString& path, qint64 samples)
     qToBigEndian<quint32>(quint32(frames), bytes.data() + info + 8);
     bytes[lame + 22] = char((quint8(bytes[lame + 22]) & 0xF0) | ((padding >> 8) & 0x0F));
     bytes[lame + 23] = char(padding & 0xFF);
-    // A stated length must fit the file's size at 8 kbit/s, a byte a millisecond: the file grows to it.
+    // A stated length must fit the file's size at 8 kbit/s, a byte a millisecond: the file grows to it. The
+    // header's byte count says so, else it is no count of this file's.
     const qint64 bytesNeeded = samples / 8;
     if (bytes.size() < bytesNeeded)
         bytes.append(QByteArray(bytesNeeded - bytes.size(), '\0'));
+    if (flags & 2) {
+        qsizetype first = -1;
+        for (const int sideInfo : {9, 17, 32}) // the Info header follows the frame's header and side information
+            if (const qsizetype at = info - 4 - sideInfo;
+                first < 0 && at >= 0 && quint8(bytes[at]) == 0xFF && (quint8(bytes[at + 1]) & 0xE0) == 0xE0)
+                first = at;
+        if (first < 0)
+            return false;
+        qToBigEndian<quint32>(quint32(bytes.size() - first), bytes.data() + info + 12);
+    }
     return file.seek(0) && file.write(bytes) == bytes.size();
 }
 

@@ -23,7 +23,7 @@ struct TagTexts {
 bool writeTags(const QString& path, const TagTexts& v1, const TagTexts& v2);
 
 // Sets the length that the LAME Info header of the MP3 at path states (8000 Hz, 576 samples a frame); the
-// file grows to hold that length at 8 kbit/s.
+// file grows to hold that length at 8 kbit/s, and the header states its bytes.
 bool setStatedSamples(const QString& path, qint64 samples);
 
 // Writes a file of the given bytes.

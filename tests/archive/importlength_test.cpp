@@ -39,3 +39,27 @@ TEST_F(ImportTest, ACbrMp3WithoutAFrameCountIsStoredWithItsLengthReadFromAFewBlo
     run.finish();
     EXPECT_EQ(recordOf(path).value(Field::Zeit), QStringLiteral("01:00"));
 }
+
+// Files joined as cat joins them, the second of another sample rate, and a file cut short: the Info frame of
+// the first states its own frames only, the import stores the length of all the sound the file holds.
+TEST_F(ImportTest, AJoinedAndACutMp3AreStoredWithTheLengthOfTheirSound)
+{
+    const QString joined = music + QStringLiteral("joined.mp3");
+    ASSERT_TRUE(makeJoinedMp3(joined, {{44100, 20.0}, {48000, 40.0}})) << "lame is needed";
+    const QString cut = music + QStringLiteral("cut.mp3");
+    ASSERT_TRUE(makeMp3(cut, 44100, 2, {"--cbr", "-b", "192"}, 120.0)) << "lame is needed";
+    {
+        QFile file(cut);
+        ASSERT_TRUE(file.resize(file.size() / 2));
+    }
+    TitleImport run(archiveDatabase(), settings.ArchivPfad, 2);
+    ImportReader reader({joined, cut});
+    for (int i = 0; i < 2; ++i) {
+        const QString path = i == 0 ? joined : cut;
+        ASSERT_TRUE(run.testPath(path));
+        ASSERT_EQ(run.addRead(path, reader.take(i)), ImportOutcome::Added);
+    }
+    run.finish();
+    EXPECT_EQ(recordOf(joined).value(Field::Zeit), QStringLiteral("01:00"));
+    EXPECT_EQ(recordOf(cut).value(Field::Zeit), QStringLiteral("01:00"));
+}

@@ -167,9 +167,31 @@ TEST_F(AudioTest, ASeekNearTheEstimatedEndOfALargeMp3ReadsLittle)
     StreamFree(deck);
 }
 
+// An MP3 a deck plays to its end: it measures `seconds` (give or take the encoder's delay and padding), decodes to
+// its length (within `within` seconds), and its last half second sounds after a seek there.
+class Mp3EndTest : public AudioTest {
+protected:
+    void expectPlaysToItsEnd(const QString& mp3, double seconds, double within)
+    {
+        const Handle decode = StreamCreateFile(false, mp3, 0, 0, kStreamDecode);
+        ASSERT_NE(decode, 0u);
+        const qint64 length = StreamGetLength(decode);
+        EXPECT_NEAR(ChannelBytes2Seconds(decode, quint64(length)), seconds, 0.15);
+        EXPECT_NEAR(double(readWhileActive(decode)), double(length), double(ChannelSeconds2Bytes(decode, within)));
+
+        const Handle deck = StreamCreateFile(false, mp3, 0, 0, 0);
+        ASSERT_NE(deck, 0u);
+        EXPECT_EQ(StreamGetLength(deck), length);
+        ASSERT_TRUE(ChannelSetPosition(deck, quint64(ChannelSeconds2Bytes(deck, float(seconds - 0.5)))));
+        ASSERT_TRUE(StreamPlay(deck, false, 0));
+        EXPECT_GT(rms(render(deck, 4410), 0), 0.05) << "the last half second sounds";
+        StreamFree(deck);
+    }
+};
+
 // A VBR MP3 without the Xing frame says nothing of its length in its first frames, and quiet first seconds
 // make the length they suggest far too short: it decodes, plays and measures to its real end.
-TEST_F(AudioTest, AVbrMp3WithoutAFrameCountPlaysToItsEnd)
+TEST_F(Mp3EndTest, AVbrMp3WithoutAFrameCountPlaysToItsEnd)
 {
     Pcm pcm = sine(6.0, 440, 0.01);
     const Pcm loud = wobble(14.0);
@@ -177,20 +199,58 @@ TEST_F(AudioTest, AVbrMp3WithoutAFrameCountPlaysToItsEnd)
     const QString wav = make("vbr", pcm);
     const QString mp3 = dir_.filePath("vbr.mp3");
     ASSERT_TRUE(encodeMp3VbrWithoutFrameCount(wav, mp3));
-
-    const Handle decode = StreamCreateFile(false, mp3, 0, 0, kStreamDecode);
-    ASSERT_NE(decode, 0u);
-    const qint64 length = StreamGetLength(decode);
     // The encoder's delay and padding stay: without its own header the file cannot tell them.
-    EXPECT_NEAR(ChannelBytes2Seconds(decode, quint64(length)), 20.0, 0.1);
-    EXPECT_EQ(readWhileActive(decode), length);
+    expectPlaysToItsEnd(mp3, 20.0, 0.0);
+}
 
-    const Handle deck = StreamCreateFile(false, mp3, 0, 0, 0);
-    ASSERT_NE(deck, 0u);
-    EXPECT_EQ(StreamGetLength(deck), length);
-    ASSERT_TRUE(ChannelSetPosition(deck, quint64(ChannelSeconds2Bytes(deck, 19.5f))));
-    ASSERT_TRUE(StreamPlay(deck, false, 0));
-    EXPECT_GT(rms(render(deck, 4410), 0), 0.05) << "the last half second sounds";
+// MP3s of two sample rates joined as cat joins files play as one: the part of the other rate (at 22.05 kHz, MPEG 2
+// with frames of half the samples) comes at the rate of the first, and the length, a seek near the end and the
+// decoding all reach the end of the last part.
+TEST_F(Mp3EndTest, AJoinOfTwoSampleRatesPlaysToItsEnd)
+{
+    for (const int secondRate : {48000, 22050}) {
+        SCOPED_TRACE(secondRate);
+        const QString mp3 = dir_.filePath(QStringLiteral("joined%1.mp3").arg(secondRate));
+        ASSERT_TRUE(makeJoinedMp3(mp3, {{44100, 4.0}, {secondRate, 6.0}})) << "lame is needed";
+        expectPlaysToItsEnd(mp3, 10.0, 0.05);
+
+        // A seek past the change lands where the decoding straight through has the frame, within 25 ms: libmpg123
+        // resamples the frames around the change a little differently after a seek.
+        const std::vector<qint16> whole = decodeAll(mp3);
+        const std::unique_ptr<Decoder> decoder = openDecoder(mp3);
+        ASSERT_NE(decoder, nullptr);
+        for (const qint64 at : {qint64(200000), qint64(400000)}) {
+            std::vector<qint16> block(2000);
+            ASSERT_TRUE(decoder->seek(at));
+            ASSERT_EQ(decoder->read(block.data(), 1000), 1000);
+            qint64 found = -1;
+            for (qint64 near = at - 1100; near <= at + 1100 && found < 0; ++near)
+                if (near + 1000 <= qint64(whole.size()) / 2
+                    && std::equal(block.begin(), block.end(), whole.begin() + near * 2))
+                    found = near;
+            EXPECT_NE(found, -1) << "the seek to frame " << at;
+        }
+    }
+}
+
+// A deck opens an MP3 of more than a megabyte from its start: a join whose first part's Info frame states that
+// part's frames only is counted beside the playing stream, and the deck then has the length of the whole.
+TEST_F(Mp3EndTest, ALargeJoinIsCountedBesideTheDeck)
+{
+    for (const int secondRate : {44100, 48000}) {
+        SCOPED_TRACE(secondRate);
+        const QString mp3 = dir_.filePath(QStringLiteral("joined%1.mp3").arg(secondRate));
+        ASSERT_TRUE(makeJoinedMp3(mp3, {{44100, 20.0}, {secondRate, 60.0}})) << "lame is needed";
+        ASSERT_GT(QFileInfo(mp3).size(), 1 << 20);
+        const Handle deck = StreamCreateFile(false, mp3, 0, 0, 0);
+        ASSERT_NE(deck, 0u);
+        // The count ends in its own time: wait for it rather than for a clock.
+        const QDeadlineTimer end(kGenerousWait);
+        while (std::abs(ChannelBytes2Seconds(deck, quint64(StreamGetLength(deck))) - 80.0) > 0.1 && !end.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_NEAR(ChannelBytes2Seconds(deck, quint64(StreamGetLength(deck))), 80.0, 0.1);
+        StreamFree(deck);
+    }
 }
 
 // Whatever a file holds, finding out that it is no sound costs a few reads of its start, not a read

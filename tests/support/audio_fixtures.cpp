@@ -181,6 +181,23 @@ bool makeVbrMp3WithoutFrameCount(const QString& mp3Path)
     return dir.isValid() && writeWav(wav, pcm) && encodeMp3VbrWithoutFrameCount(wav, mp3Path);
 }
 
+bool makeJoinedMp3(const QString& mp3Path, const std::vector<Mp3Part>& parts)
+{
+    const QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("teil.wav"));
+    const QString mp3 = dir.filePath(QStringLiteral("teil.mp3"));
+    QByteArray joined;
+    for (const Mp3Part& part : parts) {
+        QFile encoded(mp3);
+        if (!writeWav(wav, wobble(part.seconds, part.rate))
+            || !runTool("lame", {"--quiet", "--cbr", "-b", "128", wav, mp3}) || !encoded.open(QIODevice::ReadOnly))
+            return false;
+        joined += encoded.readAll();
+    }
+    QFile out(mp3Path);
+    return !parts.empty() && out.open(QIODevice::WriteOnly) && out.write(joined) == joined.size();
+}
+
 bool encodeOgg(const QString& wavPath, const QString& oggPath)
 {
     return runTool("oggenc", {"--quiet", "-q", "4", "-o", oggPath, wavPath});

@@ -42,6 +42,13 @@ bool encodeMp3VbrWithoutFrameCount(const QString& wavPath, const QString& mp3Pat
 // Such an MP3 of 20 s at 44.1 kHz: six quiet seconds before loud ones, so that its first frames suggest a
 // length far off.
 bool makeVbrMp3WithoutFrameCount(const QString& mp3Path);
+// MP3s of a wobble at 128 kbit/s, each made by lame with its Info frame at its own sample rate, joined as cat
+// joins files: the first part's Info frame states its frames only.
+struct Mp3Part {
+    int rate;
+    double seconds;
+};
+bool makeJoinedMp3(const QString& mp3Path, const std::vector<Mp3Part>& parts);
 bool encodeOgg(const QString& wavPath, const QString& oggPath);
 // Runs a tool to its end; true when it exited normally with code 0.
 bool runTool(const QString& program, const QStringList& arguments);

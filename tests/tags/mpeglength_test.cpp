@@ -90,13 +90,16 @@ bool insertAt(const QString& path, qint64 at, const QByteArray& bytes)
     return file.seek(0) && file.write(all) == all.size();
 }
 
-enum Tags { None = 0, Id3v2 = 1, Id3v1 = 2, Ape = 4, Junk = 8 };
+// Framed: each part keeps lame's Xing or Info frame; Cut: the file cut to its first half, as an interrupted
+// download leaves it.
+enum Tags { None = 0, Id3v2 = 1, Id3v1 = 2, Ape = 4, Junk = 8, Framed = 16, Cut = 32 };
 enum Kind { Quiet, Silent, Loud };
 
 struct Piece {
     double seconds;
     Kind kind;
     QStringList lame = {}; // encoded on its own with these and joined to the pieces before, as cat joins files
+    int rate = 0;          // of such a piece, where it is not the file's
 };
 
 // An MP3 without a Xing, Info or VBRI frame, as older rips and some hardware encoders leave them.
@@ -122,21 +125,25 @@ void makeMp3(const QString& path, const Mp3Case& file)
     QByteArray joined;
     for (size_t i = 0; i < sound.size();) {
         const QStringList& lame = sound[i].lame.isEmpty() ? file.lame : sound[i].lame;
-        test::Pcm pcm{file.rate, file.channels, {}};
+        const int rate = sound[i].rate ? sound[i].rate : file.rate;
+        test::Pcm pcm{rate, file.channels, {}};
         do {
             const Piece& piece = sound[i];
-            const test::Pcm more = piece.kind == Loud ? test::wobble(piece.seconds, file.rate, file.channels)
+            const test::Pcm more = piece.kind == Loud ? test::wobble(piece.seconds, rate, file.channels)
                                                       : test::sine(piece.seconds, 440, piece.kind == Quiet ? 0.01 : 0,
-                                                                   file.rate, file.channels);
+                                                                   rate, file.channels);
             pcm.samples.insert(pcm.samples.end(), more.samples.begin(), more.samples.end());
         } while (++i < sound.size() && sound[i].lame.isEmpty());
         ASSERT_TRUE(test::writeWav(wav, pcm));
         // -t: no Xing or Info frame.
-        ASSERT_TRUE(test::runTool("lame", QStringList{"--quiet", "-t"} + lame + QStringList{wav, part}));
+        const QStringList framing = file.tags & Framed ? QStringList{"--quiet"} : QStringList{"--quiet", "-t"};
+        ASSERT_TRUE(test::runTool("lame", framing + lame + QStringList{wav, part}));
         QFile encoded(part);
         ASSERT_TRUE(encoded.open(QIODevice::ReadOnly));
         joined += encoded.readAll();
     }
+    if (file.tags & Cut)
+        joined.truncate(joined.size() / 2);
     {
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(joined) == joined.size());
@@ -211,9 +218,13 @@ TEST(MpegLength, AStreamWithoutAFrameCountIsAsLongAsItsDecodedSoundAndAConstantO
 }
 
 // Streams whose frames at the start, in the middle and at the end share one bit rate but not the whole way: they are
-// counted as a variable bit rate is.
-TEST(MpegLength, AStreamThatLooksConstantOnlyWhereItIsLookedAtIsAsLongAsItsDecodedSound)
+// counted as a variable bit rate is. Files joined one behind the other play as one: a part of another sample rate or
+// MPEG version counts on, and a Xing or Info frame states the frames of its own part only, as does one of a file
+// cut short.
+TEST(MpegLength, JoinedAndCutStreamsAreAsLongAsTheirDecodedSound)
 {
+    const QStringList kCbr64 = {"--cbr", "-b", "64"};
+    const QStringList kCbr192 = {"--cbr", "-b", "192"};
     const Mp3Case files[] = {
         // A show with a jingle joined in.
         {"20 s at 128 kbit/s, 10 s at 320, 60 s at 128, joined", 44100, 2, kCbr128, None,
@@ -223,12 +234,26 @@ TEST(MpegLength, AStreamThatLooksConstantOnlyWhereItIsLookedAtIsAsLongAsItsDecod
         // Silence at the start, in the middle of the bytes and at the end: there VBR keeps its lowest rate.
         {"VBR, silent where the blocks are looked at", 44100, 2, {"-V", "2"}, None,
          {{10, Silent}, {40, Loud}, {10, Silent}, {40, Loud}, {10, Silent}}},
+        {"20 s at 44.1 kHz, 30 s at 48, 150 s at 44.1, joined", 44100, 2, kCbr128, None,
+         {{20, Loud}, {30, Loud, kCbr128, 48000}, {150, Loud, kCbr128, 44100}}},
+        {"30 s at 128 kbit/s, 20 s at 64 (MPEG 2, 22.05 kHz), 60 s at 128, joined", 44100, 2, kCbr128, None,
+         {{30, Loud}, {20, Loud, kCbr64, 22050}, {60, Loud, kCbr128, 44100}}},
+        {"20 s at 128 kbit/s and 150 s at 192, two Info files joined", 44100, 2, kCbr128, Framed,
+         {{20, Loud}, {150, Loud, kCbr192}}},
+        {"150 s at 192 kbit/s with its Info frame, cut to half", 44100, 2, kCbr192, Framed | Cut, {{150, Loud}}},
+        {"150 s of VBR with its Xing frame, cut to half", 44100, 2, {"-V", "2"}, Framed | Cut, {{150, Loud}}},
     };
     QTemporaryDir dir;
     for (const Mp3Case& file : files) {
         SCOPED_TRACE(file.name);
+        const QString path = dir.filePath(QStringLiteral("titel.mp3"));
         Measured m;
-        ASSERT_NO_FATAL_FAILURE(expectDecodedLength(dir.filePath(QStringLiteral("titel.mp3")), file, m));
+        ASSERT_NO_FATAL_FAILURE(expectDecodedLength(path, file, m));
+        if (file.tags & Cut) { // nor is the frame count the stated one
+            clsAudioGenie tags;
+            ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+            EXPECT_NEAR(tags.MPEGGetFrames() * 1152.0 / 44100, double(m.millis) / 1000, 1.0);
+        }
     }
 }
 

@@ -28,7 +28,8 @@ constexpr int kMostLeadingTags = 16;
 constexpr qint64 kLongestFrameBytes = 4096;
 
 // What the stream's first frame states of its frames, read from the start of the source: its ID3v2 tags'
-// headers and the frame behind them. Nothing where a frame does not follow the tags at once.
+// headers and the frame behind them. Nothing where a frame does not follow the tags at once, or where the frames
+// it states do not fit the file (files joined behind it, or the file cut short): those are counted.
 platform::tags::MpegStatedFrames statedFrames(BufferedFile& source)
 {
     qint64 at = 0;
@@ -46,7 +47,16 @@ platform::tags::MpegStatedFrames statedFrames(BufferedFile& source)
     }
     QByteArray frame(int(kLongestFrameBytes), '\0');
     const qint64 got = std::max<qint64>(0, source.readAt(at, frame.data(), frame.size()));
-    return platform::tags::statedMpegFrames(frame.constData(), qsizetype(got));
+    const platform::tags::MpegStatedFrames stated = platform::tags::statedMpegFrames(frame.constData(), qsizetype(got));
+    if (stated.frames <= 0)
+        return {};
+    QByteArray tail(int(std::min<qint64>(platform::tags::kMpegEndTagsLook, source.size())), '\0');
+    if (source.readAt(source.size() - tail.size(), tail.data(), tail.size()) != tail.size())
+        return {};
+    const qint64 end = platform::tags::mpegSoundEnd(tail, source.size());
+    const int frameLength = platform::tags::parseMpegHeader(frame.constData()).frameLength;
+    return platform::tags::statedMpegFramesFit(stated, frameLength, at, end) ? stated
+                                                                             : platform::tags::MpegStatedFrames{};
 }
 
 // A read that failed is libmpg123's reader error, not the end of the stream.
@@ -62,12 +72,22 @@ off_t seekSource(void* self, off_t offset, int whence)
     return off_t(static_cast<BufferedFile*>(self)->seek(offset, whence));
 }
 
+// A stretch of a stream at one sample rate: files joined one behind the other play as one, resampled to the
+// first one's rate.
+struct RateRun {
+    long rate = 0;
+    double start = 0;     // frames of output before it
+    off_t firstFrame = 0; // its first MPEG frame
+    double perFrame = 0;  // frames of output an MPEG frame of it gives
+};
+
 // The frame index a count on another thread made, for the decoder that plays meanwhile: its seeks are exact
 // from then on.
 struct CountedIndex {
     std::mutex mutex;
     std::vector<off_t> offsets;
     off_t step = 0;
+    std::vector<RateRun> runs;
     std::atomic<bool> ready{false};
 };
 
@@ -117,7 +137,10 @@ public:
         // estimated from the first frames until counter() has counted it.
         counted_ = count;
         lengthKnown_ = count || stated.frames > 0;
-        if (count && mpg123_scan(handle_) != MPG123_OK)
+        const std::atomic<bool> unstopped{false};
+        const qint64 counted = count ? countFrames(unstopped) : -1;
+        // Back to the start: first by frame, as a seek by sample takes the last frame's rate for the whole stream.
+        if (count && (counted < 0 || mpg123_seek_frame(handle_, 0, SEEK_SET) < 0 || mpg123_seek(handle_, 0, SEEK_SET) != 0))
             return false;
         // Without the count, the frames are known only as far as decoding has gone: a seek past them goes to
         // where the bitrate or the Xing header puts the frame rather than reading the file through on the
@@ -125,7 +148,9 @@ public:
         if (!count)
             mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_FUZZY, 0);
         // libmpg123 reads no VBRI header: it decodes that frame as sound.
-        frames_ = stated.vbri ? stated.frames * mpg123_spf(handle_) : std::max<qint64>(0, mpg123_length(handle_));
+        frames_ = count         ? counted
+                  : stated.vbri ? stated.frames * mpg123_spf(handle_)
+                                : std::max<qint64>(0, mpg123_length(handle_));
         return !source_.failed();
     }
 
@@ -155,6 +180,8 @@ public:
         if (!counted_ && index_->ready.load())
             takeCountedIndex();
         source_.renewAllowance();
+        if (runs_.size() > 1 && frame >= runs_[1].start)
+            return seekAcrossRates(frame);
         const off_t at = failed_ ? -1 : mpg123_seek(handle_, off_t(frame), SEEK_SET);
         failed_ = source_.failed();
         return !failed_ && (counted_ ? at == off_t(frame) : at >= 0);
@@ -178,20 +205,56 @@ public:
 
 private:
     // Reads every frame's header to the end, as mpg123_scan does, but looks at stop between frames: a count that
-    // is no longer wanted ends at its next read. The frames, -1 when stopped; libmpg123 has indexed them.
+    // is no longer wanted ends at its next read. The frames at the stream's rate, -1 when stopped; libmpg123 has
+    // indexed them. Files joined one behind the other play as one, a part of another sample rate resampled to the
+    // first's: its frames count at that rate, which libmpg123's own length does not do.
     qint64 countFrames(const std::atomic<bool>& stop)
     {
+        double resampled = 0;
+        runs_.clear();
         for (;;) {
             if (stop.load())
                 return -1;
             const int result = mpg123_framebyframe_next(handle_);
-            if (result == MPG123_OK || result == MPG123_NEW_FORMAT)
+            if (result == MPG123_OK || result == MPG123_NEW_FORMAT) {
+                mpg123_frameinfo frame{};
+                if (mpg123_info(handle_, &frame) == MPG123_OK && frame.rate > 0) {
+                    const double perFrame = double(mpg123_spf(handle_)) * rate_ / double(frame.rate);
+                    if (runs_.empty() || runs_.back().rate != frame.rate)
+                        runs_.push_back({frame.rate, resampled, mpg123_tellframe(handle_), perFrame});
+                    resampled += perFrame;
+                }
                 continue;
+            }
+            if (runs_.size() > 1)
+                return qint64(resampled + 0.5);
+            runs_.clear();
             if (result == MPG123_DONE)
                 return std::max<qint64>(0, mpg123_length(handle_));
             // A stretch without frames (zeros to the end, say) ends the stream there, as it ends its decoding.
             return qint64(std::max<off_t>(0, mpg123_tellframe(handle_))) * mpg123_spf(handle_);
         }
+    }
+
+    // libmpg123 takes a position past a change of sample rate for one at the first rate: the frame is found
+    // from the runs counted, and the output before the position within it is decoded and dropped.
+    bool seekAcrossRates(qint64 frame)
+    {
+        const auto run = std::prev(std::upper_bound(runs_.begin(), runs_.end(), double(frame),
+                                                    [](double at, const RateRun& r) { return at < r.start; }));
+        const off_t inRun = off_t((double(frame) - run->start) / run->perFrame);
+        qint64 skip = frame - qint64(run->start + double(inRun) * run->perFrame + 0.5);
+        if (failed_ || mpg123_seek_frame(handle_, run->firstFrame + inRun, SEEK_SET) < 0)
+            return false;
+        std::vector<qint16> dropped(std::size_t(4096) * std::size_t(channels_));
+        while (skip > 0) {
+            const int got = read(dropped.data(), int(std::min<qint64>(skip, 4096)));
+            if (got <= 0)
+                break;
+            skip -= got;
+        }
+        failed_ = failed_ || source_.failed();
+        return !failed_;
     }
 
     void handIndexTo(CountedIndex& index)
@@ -204,6 +267,7 @@ private:
         std::lock_guard lock(index.mutex);
         index.offsets.assign(offsets, offsets + fill);
         index.step = step;
+        index.runs = runs_;
         index.ready.store(true);
     }
 
@@ -213,6 +277,7 @@ private:
         if (mpg123_set_index(handle_, index_->offsets.data(), index_->step, index_->offsets.size()) != MPG123_OK)
             return;
         mpg123_param(handle_, MPG123_REMOVE_FLAGS, MPG123_FUZZY, 0);
+        runs_ = index_->runs;
         counted_ = true;
     }
 
@@ -228,6 +293,7 @@ private:
     BufferedFile source_;
     bool counted_ = false; // the frames were counted, here or by counter(): every seek is exact
     std::shared_ptr<CountedIndex> index_ = std::make_shared<CountedIndex>();
+    std::vector<RateRun> runs_; // of a stream whose sample rate changes, else none
     mpg123_handle* handle_ = nullptr;
     QByteArray path_;
     qint64 base_ = 0;

@@ -275,16 +275,26 @@ qint64 walkedMillis(const TagFile& f, int sampleRate)
             return QByteArray(bytes.data(), qsizetype(bytes.size()));
         },
         first, length, onWindowThread() ? kWalkOnWindowThread : -1);
-    if (walk.samples <= 0 || walk.bytes <= 0 || sampleRate <= 0)
+    if (walk.seconds <= 0 || walk.bytes <= 0 || sampleRate <= 0)
         return 0;
-    qint64 samples = walk.samples;
+    double seconds = walk.seconds;
     if (!walk.whole) {
         const qint64 stream = length - first - (f.mpeg()->hasID3v1Tag() ? 128 : 0);
-        samples = qint64(double(samples) * double(stream) / double(walk.bytes));
+        seconds *= double(stream) / double(walk.bytes);
     }
     if (f.firstFrame().hasGap)
-        samples -= f.firstFrame().encoderDelay + f.firstFrame().encoderPadding;
-    return samples > 0 ? (samples * 1000 + sampleRate / 2) / sampleRate : 0;
+        seconds -= double(f.firstFrame().encoderDelay + f.firstFrame().encoderPadding) / sampleRate;
+    return seconds > 0 ? qint64(seconds * 1000 + 0.5) : 0;
+}
+
+// Whether the frame count the first frame states speaks for the file: not where files were joined behind it or
+// where it was cut short.
+bool statedCountFits(const TagFile& f)
+{
+    // TagLib may be shown the file without a long stretch behind the frames: that stretch is the file's.
+    const qint64 hidden = f.size() - qint64(f.mpeg()->length());
+    return statedMpegFramesFit(f.firstFrame().stated, f.firstFrame().frameLength, f.mpeg()->firstFrameOffset(),
+                               soundEnd(f) + hidden);
 }
 
 } // namespace
@@ -357,11 +367,12 @@ qint32 AUDIOGetDurationMillisW(TagSession& s)
     // 8 kbit/s, a byte a millisecond.
     const qint64 longest = f->size();
     const auto plausible = [longest](qint64 ms) { return ms > 0 && ms <= longest; };
-    if (f->firstFrame().hasGap) {
+    const TagLib::MPEG::XingHeader* xing = f->mpeg()->audioProperties()->xingHeader();
+    const bool stated = xing && statedCountFits(*f);
+    if (stated && f->firstFrame().hasGap) {
         // Counted in samples without the encoder's delay and padding.
-        const TagLib::MPEG::XingHeader* xing = f->mpeg()->audioProperties()->xingHeader();
         const qint64 perFrame = f->mpeg()->audioProperties()->version() == TagLib::MPEG::Header::Version1 ? 1152 : 576;
-        if (xing && xing->totalFrames() > 0 && p.sampleRate() > 0) {
+        if (xing->totalFrames() > 0 && p.sampleRate() > 0) {
             const qint64 samples = qint64(xing->totalFrames()) * perFrame - f->firstFrame().encoderDelay
                                    - f->firstFrame().encoderPadding;
             const qint64 ms = (samples * 1000 + p.sampleRate() / 2) / p.sampleRate();
@@ -370,16 +381,16 @@ qint32 AUDIOGetDurationMillisW(TagSession& s)
         }
     }
     // The bit rate of the first frame says little of a VBR stream or of streams joined into one; a stream whose
-    // frames stand on the grid of a constant bit rate is as long as TagLib measures it by its size.
-    if (!f->mpeg()->audioProperties()->xingHeader() && !constantBitrate(*f))
+    // frames stand on the grid of a constant bit rate is as long as TagLib measures it by its size. A count the
+    // first frame states that does not fit the file is no count.
+    if (!stated && !constantBitrate(*f))
         if (const qint64 ms = walkedMillis(*f, p.sampleRate()); plausible(ms))
             return qint32(ms);
-    if (plausible(p.lengthInMilliseconds()))
+    if ((stated || !xing) && plausible(p.lengthInMilliseconds()))
         return p.lengthInMilliseconds();
     // The length measured from the size of the stream and the first frame's bit rate.
     const int kbps = f->firstFrame().frameBitrate;
-    const qint64 stream = qint64(f->file().length()) - qMax<qint64>(f->mpeg()->firstFrameOffset(), 0)
-                          - (f->mpeg()->hasID3v1Tag() ? 128 : 0);
+    const qint64 stream = soundEnd(*f) - qMax<qint64>(f->mpeg()->firstFrameOffset(), 0);
     return kbps > 0 && stream > 0 ? qint32(stream * 8 / kbps) : 0;
 }
 

@@ -19,6 +19,8 @@ FirstFrameFacts readFirstFrameFacts(const QByteArray& frame)
     static const int mpeg1[15] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
     static const int mpeg2[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
     facts.frameBitrate = version == 3 ? mpeg1[bitrateIndex] : mpeg2[bitrateIndex];
+    facts.frameLength = parseMpegHeader(frame.constData()).frameLength;
+    facts.stated = statedMpegFrames(frame.constData(), frame.size());
 
     // The Xing header follows the side information.
     const int sideInfo = version == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include "platform/tags/mpegstream.h"
+
 namespace sonavi::platform::tags {
 
 struct FirstFrameFacts {
@@ -14,6 +16,8 @@ struct FirstFrameFacts {
     bool hasGap = false;          // encoder delay and padding are known
     int encoderDelay = 0;         // samples
     int encoderPadding = 0;       // samples
+    int frameLength = 0;          // bytes, header included
+    MpegStatedFrames stated;      // of a Xing, Info or VBRI header
 };
 
 // frame starts at the frame's sync bytes.

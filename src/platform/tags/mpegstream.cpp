@@ -150,7 +150,7 @@ MpegWalk walkMpegFrames(const std::function<QByteArray(qint64 offset, qint64 siz
         return at + size <= blockAt + block.size() ? block.constData() + (at - blockAt) : nullptr;
     };
     const char* head = first >= 0 ? bytesAt(first, 4) : nullptr;
-    const MpegHeader stream = head ? parseMpegHeader(head) : MpegHeader{};
+    MpegHeader stream = head ? parseMpegHeader(head) : MpegHeader{};
     if (!stream.valid)
         return walk;
     int firstBitrate = 0;
@@ -160,14 +160,22 @@ MpegWalk walkMpegFrames(const std::function<QByteArray(qint64 offset, qint64 siz
             break;
         const char* at = pos + 4 <= end ? bytesAt(pos, 4) : nullptr;
         const MpegHeader h = at ? parseMpegHeader(at) : MpegHeader{};
-        if (sameStream(stream, h) && pos + h.frameLength <= end) {
+        bool take = h.valid && pos + h.frameLength <= end && sameStream(stream, h);
+        if (!take && h.valid && pos + h.frameLength <= end) {
+            // A file of another sample rate, version or layer joined on: its frames follow one another from here.
+            const qint64 size = qMin<qint64>(kThreeMpegFrames, end - pos);
+            const char* here = bytesAt(pos, size);
+            take = here && chainedMpegFrames(here, size, 1, &h) == 0;
+        }
+        if (take) {
+            stream = h;
             const char* frame = pos == first ? bytesAt(pos, h.frameLength) : nullptr;
             const bool sound = !frame || !holdsVbrHeader(frame, h.frameLength, h);
             if (sound) {
                 walk.variableBitrate = walk.variableBitrate || (firstBitrate != 0 && h.bitrate != firstBitrate);
                 firstBitrate = firstBitrate ? firstBitrate : h.bitrate;
                 ++walk.frames;
-                walk.samples += h.samples;
+                walk.seconds += double(h.samples) / h.sampleRate;
             }
             pos += h.frameLength;
             continue;
@@ -175,7 +183,7 @@ MpegWalk walkMpegFrames(const std::function<QByteArray(qint64 offset, qint64 siz
         const qint64 from = pos + 1;
         const qint64 size = qMin<qint64>(kMpegSyncWithin + kThreeMpegFrames, end - from);
         const char* ahead = size >= 4 ? bytesAt(from, size) : nullptr;
-        const qsizetype next = ahead ? chainedMpegFrames(ahead, size, kMpegSyncWithin, &stream) : -1;
+        const qsizetype next = ahead ? chainedMpegFrames(ahead, size, kMpegSyncWithin) : -1;
         if (next < 0) {
             walk.whole = true;
             break;
@@ -239,12 +247,42 @@ MpegStatedFrames statedMpegFrames(const char* frame, qsizetype size)
     const int x = xingOffset(h);
     const QByteArray mark = bytes.mid(x, 4);
     if (mark == "Xing" || mark == "Info") {
-        const bool counted = x + 12 <= inFrame && (qFromBigEndian<quint32>(frame + x + 4) & 1);
-        return {counted ? qint64(qFromBigEndian<quint32>(frame + x + 8)) : 0, false};
+        const quint32 flags = x + 8 <= inFrame ? qFromBigEndian<quint32>(frame + x + 4) : 0;
+        const bool counted = (flags & 1) && x + 12 <= inFrame;
+        const qsizetype bytesAt = x + 8 + ((flags & 1) ? 4 : 0);
+        const bool sized = (flags & 2) && bytesAt + 4 <= inFrame;
+        return {counted ? qint64(qFromBigEndian<quint32>(frame + x + 8)) : 0,
+                sized ? qint64(qFromBigEndian<quint32>(frame + bytesAt)) : 0, false};
     }
     if (bytes.mid(36, 4) == "VBRI" && 36 + 18 <= inFrame)
-        return {qFromBigEndian<quint32>(frame + 36 + 14), true};
+        return {qFromBigEndian<quint32>(frame + 36 + 14), qFromBigEndian<quint32>(frame + 36 + 10), true};
     return {};
+}
+
+bool statedMpegFramesFit(const MpegStatedFrames& stated, int frameLength, qint64 first, qint64 soundEnd)
+{
+    if (stated.frames <= 0 || frameLength <= 0)
+        return false;
+    const qint64 bytes = stated.bytes > 0 ? stated.bytes : stated.frames * frameLength;
+    const qint64 few = 4 * qMax<qint64>(bytes / stated.frames, frameLength);
+    // Encoders count the stream from its first frame, some from the file's start (their own ID3v2 tag with it).
+    return qAbs(bytes - (soundEnd - first)) <= few || qAbs(bytes - soundEnd) <= few;
+}
+
+qint64 mpegSoundEnd(const QByteArray& tail, qint64 size)
+{
+    const qint64 tailAt = size - tail.size();
+    qint64 end = size;
+    if (end - tailAt >= 128 && tail.mid(qsizetype(end - 128 - tailAt), 3) == "TAG")
+        end -= 128;
+    if (end - tailAt >= 32 && tail.mid(qsizetype(end - 32 - tailAt), 8) == "APETAGEX") {
+        const char* footer = tail.constData() + (end - 32 - tailAt);
+        const qint64 tag = qint64(qFromLittleEndian<quint32>(footer + 12))
+                           + ((qFromLittleEndian<quint32>(footer + 20) & 0x80000000u) ? 32 : 0);
+        if (tag <= end)
+            end -= tag;
+    }
+    return end;
 }
 
 MpegStreamFacts readMpegStreamFacts(const QByteArray& data, qsizetype first)
@@ -262,7 +300,9 @@ MpegStreamFacts readMpegStreamFacts(const QByteArray& data, qsizetype first)
         const int x = xingOffset(h);
         const QByteArray mark = QByteArray(frame, inFrame).mid(x, 4);
         const MpegStatedFrames stated = statedMpegFrames(frame, inFrame);
-        facts.frames = qint32(qMin<qint64>(stated.frames, 0x7FFFFFFF));
+        const qint64 end = mpegSoundEnd(data.right(kMpegEndTagsLook), data.size());
+        if (statedMpegFramesFit(stated, h.frameLength, first, end))
+            facts.frames = qint32(qMin<qint64>(stated.frames, 0x7FFFFFFF));
         if ((mark == "Xing" || mark == "Info") && x + 8 <= inFrame) {
             facts.variableBitrate = mark == "Xing";
             if (const qsizetype pos = encoderTagOffset(frame, inFrame, h); pos >= 0)

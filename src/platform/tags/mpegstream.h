@@ -42,16 +42,17 @@ qsizetype chainedMpegFrames(const char* data, qsizetype size, qsizetype within, 
 
 struct MpegWalk {
     qint64 frames = 0;  // frames of sound: not the one of a Xing, Info or VBRI header
-    qint64 samples = 0; // per channel, in those frames
+    double seconds = 0; // of those frames, each at its own sample rate
     qint64 bytes = 0;   // walked from the first frame on
     bool whole = false; // the walk reached the stream's end, not its bound
     bool variableBitrate = false;
 };
 
 // Walks the frame headers (no decode) of the stream whose first frame starts at `first`, reading the file
-// through read(offset, size), up to `end` or until `bound` bytes are walked (no bound when negative). Bytes
-// that break the stream are passed over where its frames go on within kMpegSyncWithin bytes, as a player
-// does; the stream ends where they don't.
+// through read(offset, size), up to `end` or until `bound` bytes are walked (no bound when negative). Files
+// joined one behind the other play as one: the walk goes on where frames of another sample rate, version or
+// layer follow one another. Bytes that break the stream are passed over where frames go on within
+// kMpegSyncWithin bytes, as a player does; the stream ends where they don't.
 MpegWalk walkMpegFrames(const std::function<QByteArray(qint64 offset, qint64 size)>& read, qint64 first, qint64 end,
                         qint64 bound);
 
@@ -78,9 +79,20 @@ private:
 // 0 where it states none. frame: the frame's bytes from its sync on, `size` of them at hand.
 struct MpegStatedFrames {
     qint64 frames = 0;
+    qint64 bytes = 0;  // of the stream, where the header states them
     bool vbri = false; // a VBRI header, which decoders take for a frame of sound
 };
 MpegStatedFrames statedMpegFrames(const char* frame, qsizetype size);
+
+// Whether the frames a first frame of frameLength bytes at `first` states fit the bytes from there to `soundEnd`
+// (the end tags' start), within a few frames: their stated bytes, else their count times the first frame's size.
+// Files joined behind one that states its frames, or one cut short, hold other bytes than it states.
+bool statedMpegFramesFit(const MpegStatedFrames& stated, int frameLength, qint64 first, qint64 soundEnd);
+
+// Where the sound of an MPEG file of `size` bytes ends: before the APE tag and the ID3v1 tag at its end. tail: the
+// file's last bytes, 160 of them (fewer in a smaller file).
+qint64 mpegSoundEnd(const QByteArray& tail, qint64 size);
+constexpr qsizetype kMpegEndTagsLook = 160;
 
 struct MpegStreamFacts {
     qint32 frames = 0;

@@ -409,15 +409,28 @@ namespace systemcalls {
 
 bool watched() { return inCheck == 0 && onWindowThread(); }
 
-void checkPath(const char* what, PathUse use, int dirfd, const char* path)
+void checkPath(const char* what, PathUse use, int dirfd, const char* path, bool followsLink)
 {
     const Inside inside;
     if (!inScope())
         return;
-    const std::string absolute = absolutePath(dirfd, path);
+    std::string absolute = absolutePath(dirfd, path);
     if (absolute.empty() || isSystemPath(absolute))
         return;
-    decide(what, QDir::cleanPath(QFile::decodeName(absolute.c_str())), use, false);
+    QString clean = QDir::cleanPath(QFile::decodeName(absolute.c_str()));
+    // A link in a working folder of the program's (a disc image's BIN beside its sheet's copy) leads to a user's file.
+    if (followsLink && isProgramsOwnPath(clean, use)) {
+        char target[4096];
+        const ssize_t size = ::readlink(absolute.c_str(), target, sizeof target - 1);
+        if (size > 0) {
+            const std::string led(target, size_t(size));
+            absolute = led[0] == '/' ? led : absolute.substr(0, absolute.rfind('/') + 1) + led;
+            if (isSystemPath(absolute))
+                return;
+            clean = QDir::cleanPath(QFile::decodeName(absolute.c_str()));
+        }
+    }
+    decide(what, clean, use, false);
 }
 
 void checkDescriptor(const char* what, PathUse use, int fd)

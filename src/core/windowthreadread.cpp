@@ -98,7 +98,7 @@ bool startsWith(const std::string& path, const char* prefix)
 bool isSystemPath(const std::string& path)
 {
     static const char* const system[] = {"/usr/", "/etc/", "/proc/", "/sys/", "/dev/", "/run/", "/lib/", "/lib64/",
-                                         "/lib32/", "/libx32/", "/bin/", "/sbin/", "/opt/", "/boot/",
+                                         "/lib32/", "/libx32/", "/bin/", "/sbin/", "/opt/", "/boot/", "/selinux/",
                                          "/var/cache/", "/var/lib/", "/var/run/",
                                          // the X server's and session's sockets and locks
                                          "/tmp/.X11-unix/", "/tmp/.ICE-unix/", "/tmp/.font-unix/", "/tmp/.X"};
@@ -106,7 +106,7 @@ bool isSystemPath(const std::string& path)
         return false; // a folder above the program's own: decided with the use
     return std::any_of(std::begin(system), std::end(system), [&](const char* p) { return startsWith(path, p); }) ||
            path == "/usr" || path == "/etc" || path == "/proc" || path == "/sys" || path == "/dev" ||
-           path == "/var/tmp";
+           path == "/selinux" || path == "/var/tmp";
 }
 
 std::string pathOfDescriptor(int fd)

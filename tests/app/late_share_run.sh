@@ -399,8 +399,8 @@ lame --quiet "$outside/kurz.wav" "$backing/Lied.mp3"
 cp "$backing/Lied.mp3" "$backing/Anderes.mp3"
 # The ripper's drive: two audio tracks of three seconds.
 ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=6" -ar 44100 -ac 2 -f s16le "$backing/Aufnahme.bin"
-printf 'FILE "Aufnahme.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:03:00\n' \
-  >"$backing/Album.cue"
+printf 'FILE "Aufnahme.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n' >"$backing/Album.cue"
+printf '  TRACK 02 AUDIO\n    INDEX 01 00:03:00\n' >>"$backing/Album.cue"
 printf 'Bitte zuerst lesen.\n' >"$backing/LIESMICH"
 printf 'Einkaufen: Kabel\n' >"$backing/Notizen"
 

@@ -4,6 +4,7 @@
 #include "archive/archivepane.h"
 #include "archive/archivesearchpane.h"
 #include "archive/archiveview.h"
+#include "core/besidework.h"
 #include "core/endingwork.h"
 #include "core/printjob.h"
 #include "decks/TransportControls.h"
@@ -158,6 +159,8 @@ void saveAfterConfirmation(Form1& form, bool userAsked)
 {
     form.setQuitting();
     holdDeletionsToTheLoopsEnd();
+    // A window's wait for a worker (a disc's open on a share that does not answer) holds no step of the end.
+    endWaitsBeside();
     // A printout under way is given up: the end does not wait for its pages.
     giveUpPrintouts();
     // A save of tags that runs finishes first, with the decks that hold its files and the archive that takes
@@ -243,9 +246,11 @@ int closeMenusAndDialogs()
 }
 
 // The quit closes the windows that opened a message or a menu and go on after its answer: those are closed
-// first, and the quit waits until the event loops they ran have ended and their callers have returned.
+// first, and the quit waits until the event loops they ran have ended and their callers have returned. The waits
+// for a worker end first: their work may never answer.
 void quitAtLoopLevel(int allowed)
 {
+    endWaitsBeside();
     const int level = QThread::currentThread()->loopLevel();
     if (const int closed = closeMenusAndDialogs())
         allowed = std::min(allowed, std::max(1, level - closed));

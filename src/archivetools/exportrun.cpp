@@ -147,6 +147,7 @@ bool ExportRun::convertTitle(const QString& source, const QString& target)
     converter_->convert(source, target, window);
     // The main window stays usable while the converter works; only the program's end ends the wait earlier.
     if (!ended) {
+        const WaitGivingWayToTheEnd givesWay(wait);
         wait.exec();
         ended_ = !ended;
     }

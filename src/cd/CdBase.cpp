@@ -31,6 +31,12 @@ void CdBase::configure(const CddbServer& server, int timeoutMs)
 
 CdBase::CdBase(const CdState& state, QObject* parent) : QObject(parent), state_(state) {}
 
+CdBase::~CdBase()
+{
+    if (*opening_)
+        (*opening_)->quit();
+}
+
 bool CdBase::Command(const QString& command, QString* error)
 {
     if (command != QLatin1String("Close") && command != QLatin1String("Open")) {
@@ -40,6 +46,8 @@ bool CdBase::Command(const QString& command, QString* error)
     }
     // Either ends the connection: a lookup still running is dropped, and so is a disc still being read.
     const quint64 number = ++commands_;
+    if (*opening_)
+        (*opening_)->quit();
     stopQuery();
     toc_.reset();
     if (command == QLatin1String("Close"))
@@ -51,15 +59,18 @@ bool CdBase::Command(const QString& command, QString* error)
     };
     auto found = std::make_shared<Found>();
     const QPointer<CdBase> self(this);
-    const bool answered = waitBeside([drives = state_.driveSource(), source = Source, found] {
-        for (const auto& drive : drives()) {
-            if (drive->source() == source) {
-                found->drive = true;
-                found->toc = drive->toc();
-                return;
+    const std::shared_ptr<QPointer<QEventLoop>> opening = opening_;
+    const bool answered = waitBeside(
+        [drives = state_.driveSource(), source = Source, found] {
+            for (const auto& drive : drives()) {
+                if (drive->source() == source) {
+                    found->drive = true;
+                    found->toc = drive->toc();
+                    return;
+                }
             }
-        }
-    });
+        },
+        opening.get());
     if (!self || number != commands_)
         return false; // gone, or another command came while the disc was read
     if (answered && found->drive) {

@@ -7,8 +7,11 @@
 #include "platform/audio/cd.h"
 #include "platform/cddb/cddbclient.h"
 
+#include <QEventLoop>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace sonavi {
@@ -37,6 +40,8 @@ class CdBase : public QObject {
 public:
     // The drives are the state's.
     explicit CdBase(const CdState& state, QObject* parent = nullptr);
+    // A disc still being read is left to its worker.
+    ~CdBase() override;
 
     QString Server;
     quint16 Port = 8880;
@@ -48,7 +53,8 @@ public:
     // "Open" reads the disc in the drive of Source, "Close" forgets it. False with the reason in error
     // when the drive cannot be found. Finding the drive (an image's sheets are read) and reading its disc run on a
     // worker while the window answers (a nested event loop): a drive spinning up, or an image on a share whose server
-    // is gone, holds the worker, never the window.
+    // is gone, holds the worker, never the window. The wait ends without the disc at the next command, at the
+    // control's end and at the program's end.
     bool Command(const QString& command, QString* error = nullptr);
 
     int DiscPresent() const { return toc_ ? 1 : 0; }
@@ -77,6 +83,8 @@ private:
     cddb::Lookup* lookup_ = nullptr;
     std::optional<audio::CdToc> toc_;
     quint64 commands_ = 0; // the commands given, so that a read superseded while it ran is dropped
+    // The wait for the disc being read; shared with the wait itself, which this control may not outlive.
+    std::shared_ptr<QPointer<QEventLoop>> opening_ = std::make_shared<QPointer<QEventLoop>>();
     cddb::Album album_;
 };
 

@@ -1,5 +1,6 @@
 #include "core/besidework.h"
 
+#include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
@@ -11,6 +12,13 @@ namespace sonavi {
 namespace {
 
 std::atomic<int> workersRunning {0};
+
+// The waits that give way to the end, innermost last; on the window's thread alone.
+QList<QPointer<QEventLoop>>& waitsGivingWay()
+{
+    static QList<QPointer<QEventLoop>> waits;
+    return waits;
+}
 
 } // namespace
 
@@ -91,9 +99,21 @@ void BesideCall::settle(bool answered)
 
 } // namespace detail
 
+WaitGivingWayToTheEnd::WaitGivingWayToTheEnd(QEventLoop& wait) : wait_(&wait) { waitsGivingWay().append(wait_); }
+
+WaitGivingWayToTheEnd::~WaitGivingWayToTheEnd() { waitsGivingWay().removeOne(wait_); }
+
+void endWaitsBeside()
+{
+    for (const QPointer<QEventLoop>& wait : waitsGivingWay())
+        if (wait)
+            wait->quit();
+}
+
 bool waitBeside(std::function<void()> work, QPointer<QEventLoop>* waiting)
 {
     QEventLoop wait;
+    const WaitGivingWayToTheEnd givesWay(wait);
     bool answered = false;
     runBeside<bool>(
         wait,

@@ -124,4 +124,20 @@ private:
 // waiting points to meanwhile; work then ends on its own, and what it uses it must hold itself.
 bool waitBeside(std::function<void()> work, QPointer<QEventLoop>* waiting = nullptr);
 
+// A nested event loop on the window's thread that waits for a worker: while this lives, the program's end quits it.
+class WaitGivingWayToTheEnd {
+public:
+    explicit WaitGivingWayToTheEnd(QEventLoop& wait);
+    ~WaitGivingWayToTheEnd();
+    WaitGivingWayToTheEnd(const WaitGivingWayToTheEnd&) = delete;
+    WaitGivingWayToTheEnd& operator=(const WaitGivingWayToTheEnd&) = delete;
+
+private:
+    QPointer<QEventLoop> wait_;
+};
+
+// The program's end: every wait beside the window running now (waitBeside's, and those that give way) ends as if its
+// caller had quit it, so that the end's saving steps run at once; the workers go on to their own ends.
+void endWaitsBeside();
+
 } // namespace sonavi

@@ -44,7 +44,7 @@ template <typename Open>
 int opened(Open open, int dirfd, const char* path, int flags, mode_t mode)
 {
     if (calls::watched() && !creates(flags))
-        calls::checkPath("open", openUse(flags), dirfd, path);
+        calls::checkPath("open", openUse(flags), dirfd, path, !(flags & O_NOFOLLOW));
     const int fd = open(path, flags, mode);
     if (fd >= 0 && creates(flags))
         calls::noteMade(dirfd, path);
@@ -58,7 +58,7 @@ void look(const char* what, int dirfd, const char* path, int flags)
     if ((!path || !*path) && (flags & AT_EMPTY_PATH))
         calls::checkDescriptor(what, PathUse::Look, dirfd);
     else
-        calls::checkPath(what, PathUse::Look, dirfd, path);
+        calls::checkPath(what, PathUse::Look, dirfd, path, !(flags & AT_SYMLINK_NOFOLLOW));
 }
 
 void onPath(const char* what, PathUse use, const char* path)
@@ -187,14 +187,14 @@ int stat64(const char* path, struct stat64* to) __THROW
 int lstat(const char* path, struct stat* to) __THROW
 {
     SONAVI_NEXT(lstat);
-    look("lstat", AT_FDCWD, path, 0);
+    look("lstat", AT_FDCWD, path, AT_SYMLINK_NOFOLLOW);
     return real(path, to);
 }
 
 int lstat64(const char* path, struct stat64* to) __THROW
 {
     SONAVI_NEXT(lstat64);
-    look("lstat", AT_FDCWD, path, 0);
+    look("lstat", AT_FDCWD, path, AT_SYMLINK_NOFOLLOW);
     return real(path, to);
 }
 

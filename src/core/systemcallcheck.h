@@ -9,8 +9,9 @@ namespace sonavi::systemcalls {
 // Whether this thread's calls are checked now: it is the window's thread, a report is installed, and the call does
 // not come from the check itself. Cheap, for every call.
 bool watched();
-// Checks a call with path (absolute, or relative to dirfd: AT_FDCWD for the working folder).
-void checkPath(const char* what, PathUse use, int dirfd, const char* path);
+// Checks a call with path (absolute, or relative to dirfd: AT_FDCWD for the working folder). A call that follows a
+// link of the program's own (followsLink) reaches the file it leads to, and is checked as a call on that.
+void checkPath(const char* what, PathUse use, int dirfd, const char* path, bool followsLink = true);
 // Checks a call on the open descriptor fd, by the path it was opened with.
 void checkDescriptor(const char* what, PathUse use, int fd);
 // Notes a file or folder just made, on any thread: the program's own where it lies in the temporary folder under

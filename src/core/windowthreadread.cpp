@@ -98,7 +98,7 @@ bool startsWith(const std::string& path, const char* prefix)
 bool isSystemPath(const std::string& path)
 {
     static const char* const system[] = {"/usr/", "/etc/", "/proc/", "/sys/", "/dev/", "/run/", "/lib/", "/lib64/",
-                                         "/lib32/", "/libx32/", "/bin/", "/sbin/", "/opt/", "/boot/",
+                                         "/lib32/", "/libx32/", "/bin/", "/sbin/", "/opt/", "/boot/", "/selinux/",
                                          "/var/cache/", "/var/lib/", "/var/run/",
                                          // the X server's and session's sockets and locks
                                          "/tmp/.X11-unix/", "/tmp/.ICE-unix/", "/tmp/.font-unix/", "/tmp/.X"};
@@ -106,7 +106,7 @@ bool isSystemPath(const std::string& path)
         return false; // a folder above the program's own: decided with the use
     return std::any_of(std::begin(system), std::end(system), [&](const char* p) { return startsWith(path, p); }) ||
            path == "/usr" || path == "/etc" || path == "/proc" || path == "/sys" || path == "/dev" ||
-           path == "/var/tmp";
+           path == "/selinux" || path == "/var/tmp";
 }
 
 std::string pathOfDescriptor(int fd)
@@ -409,15 +409,28 @@ namespace systemcalls {
 
 bool watched() { return inCheck == 0 && onWindowThread(); }
 
-void checkPath(const char* what, PathUse use, int dirfd, const char* path)
+void checkPath(const char* what, PathUse use, int dirfd, const char* path, bool followsLink)
 {
     const Inside inside;
     if (!inScope())
         return;
-    const std::string absolute = absolutePath(dirfd, path);
+    std::string absolute = absolutePath(dirfd, path);
     if (absolute.empty() || isSystemPath(absolute))
         return;
-    decide(what, QDir::cleanPath(QFile::decodeName(absolute.c_str())), use, false);
+    QString clean = QDir::cleanPath(QFile::decodeName(absolute.c_str()));
+    // A link in a working folder of the program's (a disc image's BIN beside its sheet's copy) leads to a user's file.
+    if (followsLink && isProgramsOwnPath(clean, use)) {
+        char target[4096];
+        const ssize_t size = ::readlink(absolute.c_str(), target, sizeof target - 1);
+        if (size > 0) {
+            const std::string led(target, size_t(size));
+            absolute = led[0] == '/' ? led : absolute.substr(0, absolute.rfind('/') + 1) + led;
+            if (isSystemPath(absolute))
+                return;
+            clean = QDir::cleanPath(QFile::decodeName(absolute.c_str()));
+        }
+    }
+    decide(what, clean, use, false);
 }
 
 void checkDescriptor(const char* what, PathUse use, int fd)

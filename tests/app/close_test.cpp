@@ -2,7 +2,11 @@
 
 #include "app/Form1Close.h"
 #include "archivetools/playlistprint.h"
+#include "app/wiring.h"
 #include "cd/AudioCdPlayer.h"
+#include "cd/killedrunleftovers.h"
+#include "cd/frmCDDB.h"
+#include "cd/frmCDRipper.h"
 #include "core/endingwork.h"
 #include "core/quitsignals.h"
 #include "core/regularfile.h"
@@ -24,6 +28,9 @@
 #include "soundtools/frmGain.h"
 #include "soundtools/frmWriteWave.h"
 #include "soundtools/wavwriter.h"
+#include "support/cd_image.h"
+#include "support/child_process.h"
+#include "support/held_looks.h"
 #include "support/held_read.h"
 #include "tageditor/frmTagBearbeiten.h"
 #include "tageditor/tageditoropen.h"
@@ -352,6 +359,21 @@ void quitOnSignals(std::initializer_list<int> sent)
 }
 void quitOnSignal(int signal) { quitOnSignals({signal}); }
 
+// SIGTERM once a look asked after the first asked ones stands still at share, and the event loop until the quit ends
+// it.
+void quitOnSignalWhileALookIsHeld(const test::HeldLooks& share, int asked)
+{
+    QTimer held;
+    QObject::connect(&held, &QTimer::timeout, [&] {
+        if (share.asked().size() > asked && share.passed() < share.asked().size() && held.isActive()) {
+            held.stop();
+            ::kill(::getpid(), SIGTERM);
+        }
+    });
+    held.start(5);
+    quitOnSignals({});
+}
+
 // The child ends with the number of faults it found, each written to its error output.
 [[noreturn]] void endWith(const QStringList& faults)
 {
@@ -674,6 +696,109 @@ TEST_F(QuitWithoutQuestion, APrintoutUnderWayIsGivenUpAndLeavesNoWorkingFile)
             ::testing::ExitedWithCode(0), "")
             << (bySignal ? "SIGTERM" : "Ja");
     }
+}
+
+// The lookup window opens its disc beside itself, from Player 2's CD menu or from the ripper (a window that holds the
+// main window's input): a signal while the image's look stands still (a share whose server is gone) saves what the
+// next start reads and ends the program at once; the look is left to its worker.
+TEST_F(QuitWithoutQuestion, ASignalWhileTheLookupWindowOpensItsDiscEndsAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool fromRipper : {false, true}) {
+        EXPECT_EXIT(
+            {
+                alarm(60);
+                changeListAndVolume();
+                test::HeldLooks share;
+                QTemporaryDir disc;
+                const auto drive = std::make_shared<test::FakeCdDrive>(test::makeCdImage(disc.path(), {{75}}));
+                CdState& state = form->audioCdPlayer()->state;
+                state.setDriveSource([drive, look = share.stand()] {
+                    look(drive->source()); // the image's sheet, read as its drive is made
+                    return audio::CdDriveList {drive};
+                });
+                QWidget* opener = form.get();
+                if (fromRipper) {
+                    showCdRipper(*form);
+                    auto* ripper = form->findChild<frmCDRipper*>();
+                    if (!ripper || !test::processEventsUntil([ripper] { return !ripper->reading(); }))
+                        endWith({"no ripper"});
+                    opener = ripper;
+                }
+                share.hold();
+                frmCDDB::showWindow(state, form->settings(), {QStringLiteral("127.0.0.1"), 9, {}},
+                                    {QStringLiteral("0a0b0c0d"), drive->source()}, opener);
+                quitOnSignalWhileALookIsHeld(share, int(share.asked().size()));
+                QStringList faults = unsavedAtTheEnd();
+                if (share.passed() == share.asked().size())
+                    faults << "the end waited for the disc's open";
+                if (share.askedOnWindowThread())
+                    faults << "the disc was looked at on the window's thread";
+                endWith(faults);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (fromRipper ? "from the ripper" : "from Player 2's CD menu");
+    }
+}
+
+// A signal while the lookup window opens a disc whose sheet names a BIN of another name: the drive's folder in the
+// temporary folder, held by the open's worker, outlives the program; the next start removes it, and a folder of the
+// user's that only looks like one stays.
+TEST_F(QuitWithoutQuestion, TheFolderOfADiscWhoseOpenIsHeldGoesAtTheNextStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The death test's child runs the test again from its start: it takes the parent's folder, named in its
+    // environment.
+    const char* const shared = "SONAVI_TEST_HELD_DISC";
+    std::optional<QTemporaryDir> made;
+    if (!qEnvironmentVariableIsSet(shared)) {
+        made.emplace();
+        qputenv(shared, QFile::encodeName(made->path()));
+    }
+    const QString base = qEnvironmentVariable(shared);
+    const QString temp = base + "/tmp";
+    const QString cue = base + "/disc.cue";
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    const QString lookAlike = temp + "/sonavi-cue-" + QString::number(test::goneProcessId()) + "-Ab12Cd";
+    if (made) {
+        ASSERT_TRUE(QDir().mkpath(temp));
+        test::makeCdImage(base, {{75}});
+        ASSERT_TRUE(QFile::rename(base + "/disc.bin", base + "/anders.bin"));
+        QFile sheet(cue);
+        ASSERT_TRUE(sheet.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        sheet.write("FILE \"anders.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+        sheet.close();
+        ASSERT_TRUE(QDir().mkpath(lookAlike));
+        ASSERT_TRUE(QFile::link(base + "/anders.bin", lookAlike + "/disc.bin"));
+    }
+
+    EXPECT_EXIT(
+        {
+            alarm(60);
+            test::HeldLooks share;
+            share.hold();
+            form->audioCdPlayer()->state.setDriveSource([cue, look = share.stand()] {
+                const auto drive = std::make_shared<audio::CdDrive>(cue, QString());
+                look(cue); // the disc's open, held with the drive's folder made
+                return audio::CdDriveList {drive};
+            });
+            frmCDDB::showWindow(form->audioCdPlayer()->state, form->settings(), {QStringLiteral("127.0.0.1"), 9, {}},
+                                {QStringLiteral("0a0b0c0d"), cue}, form.get());
+            quitOnSignalWhileALookIsHeld(share, 0);
+            endWith(share.passed() == 0 ? QStringList() : QStringList {"the end waited for the disc's open"});
+        },
+        ::testing::ExitedWithCode(0), "");
+    qunsetenv(shared);
+    const QStringList left = QDir(temp).entryList({"sonavi-cue-*"}, QDir::Dirs | QDir::Hidden);
+    EXPECT_EQ(left.size(), 2) << "the ended run's folder and the look-alike: " << left.join(' ').toStdString();
+
+    removeKilledRunLeftovers(testSettings().DataFolder);
+    EXPECT_EQ(QDir(temp).entryList({"sonavi-cue-*"}, QDir::Dirs | QDir::Hidden),
+              QStringList {QFileInfo(lookAlike).fileName()});
+    EXPECT_TRUE(QFileInfo(lookAlike + "/disc.bin").isSymLink());
+    EXPECT_TRUE(QFile::exists(base + "/anders.bin"));
+    qputenv("TMPDIR", tmpdir);
 }
 
 // The tools that read a user's file block by block, with a read that does not answer (a network share whose

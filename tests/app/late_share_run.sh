@@ -11,8 +11,10 @@
 # "Eigenschaften" and "Abspielbarkeit prüfen", the archive's "Titel zum Player 1 hinzufügen", the tag editor's
 # opening and its "Tag schreiben", "Lautstärke des Titel anpassen", the duplicates search, the export window and a rip
 # of the disc image; it ends by "Ja" to the quit question with the share stopped. The second run ends by SIGTERM and
-# SIGHUP. Throughout, the main window answers the window manager's ping within 2 s (the walk names every step that
-# held it longer, and fails at its end), and the program ends within 5 s with status 0.
+# SIGHUP. A third run opens the ripper and its "Free DB", stops the share while the lookup window opens the disc, and
+# ends by SIGTERM; the start after it leaves no folder of that run's drives (the disc's sheet names a BIN of another
+# name, so each drive has one). Throughout, the main window answers the window manager's ping within 2 s (the walk
+# names every step that held it longer, and fails at its end), and the program ends within 5 s with status 0.
 # Usage: late_share_run.sh <sonavi binary> <lateshare binary> <x11_ping binary>. Exit 77 (skipped) where Xvfb is
 # missing or no FUSE file system can be mounted (neither root nor user mounts allowed).
 set -euo pipefail
@@ -317,6 +319,39 @@ PY
   sleep 0.2
   kill -HUP "$app" 2>/dev/null || true
   ends_in_time "$now"
+
+  # The lookup window opens the disc with the share stopped: its open waits on the share, and SIGTERM ends the
+  # program all the same, with the ripper and the lookup window open. The next start leaves no folder of the drives
+  # of that run.
+  step="ripper window (third run)"
+  start_program "third run"
+  menu_answers
+  keys "$main" alt+s r # Sonavi > CD Ripper
+  wait_for 30 find_window "Sonavi CD-Ripper" 300 || fail "no ripper window"
+  ripper=$window
+  sleep 2 # the drives and the disc are read beside the window
+  step="Free DB with the share stopped (third run)"
+  stop_share
+  sleep 1.2
+  click "$ripper" 425 134 # "Free DB"
+  wait_for 20 find_window "Verbinden mit CDDB" 100 || fail "no lookup window"
+  sleep 1
+  ended=$app
+  clock
+  kill -TERM "$app"
+  ends_in_time "$now"
+  go_on_share
+  step="the next start after the end with the share stopped"
+  folders_of_the_end() { compgen -G "${TMPDIR:-/tmp}/sonavi-cue-$ended-*" >/dev/null; }
+  no_folders_of_the_end() { ! folders_of_the_end; }
+  if folders_of_the_end; then echo "the end left: $(compgen -G "${TMPDIR:-/tmp}/sonavi-cue-$ended-*")"; fi
+  start_program "fourth start"
+  menu_answers
+  wait_for 30 no_folders_of_the_end || fail "the next start left the drive's folder of the run before"
+  kill -TERM "$app"
+  wait "$app" || true
+  app=""
+
   step="the walk with the share stopped"
   ((${#held_steps[@]} == 0)) || fail "with the share stopped, the main window did not answer in: ${held_steps[*]}"
   exit 0
@@ -363,9 +398,9 @@ ffmpeg -loglevel error -f lavfi -i "sine=frequency=660:duration=5" -ar 44100 -ac
 lame --quiet "$outside/kurz.wav" "$backing/Lied.mp3"
 cp "$backing/Lied.mp3" "$backing/Anderes.mp3"
 # The ripper's drive: two audio tracks of three seconds.
-ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=6" -ar 44100 -ac 2 -f s16le "$backing/Album.bin"
-printf 'FILE "Album.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:03:00\n' \
-  >"$backing/Album.cue"
+ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=6" -ar 44100 -ac 2 -f s16le "$backing/Aufnahme.bin"
+printf 'FILE "Aufnahme.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n' >"$backing/Album.cue"
+printf '  TRACK 02 AUDIO\n    INDEX 01 00:03:00\n' >>"$backing/Album.cue"
 printf 'Bitte zuerst lesen.\n' >"$backing/LIESMICH"
 printf 'Einkaufen: Kabel\n' >"$backing/Notizen"
 

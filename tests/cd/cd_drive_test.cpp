@@ -147,6 +147,31 @@ TEST(CdDriveTest, SheetsReadTheBinTheirFileEntryNames)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 7) << "nothing is written beside the sheets";
 }
 
+// A drive over a sheet whose BIN has another name goes with its folder, also where its end comes on the window's
+// thread (the program's end): the folder's link to the BIN goes as a link, and nothing looks at the BIN through it
+// (a share whose server is gone would hold that look). The BIN stays.
+TEST(CdDriveTest, ADrivesEndRemovesItsFolderWithoutALookAtTheBin)
+{
+    QTemporaryDir dir;
+    makeCdImage(dir.path(), {{75}});
+    ASSERT_TRUE(QFile::rename(dir.filePath("disc.bin"), dir.filePath("anders.bin")));
+    QFile sheet(dir.filePath("disc.cue"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    sheet.write("FILE \"anders.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    sheet.close();
+    auto drive = std::make_unique<audio::CdDrive>(sheet.fileName(), QString());
+    const QString folder = QFileInfo(drive->cdioSource()).absolutePath();
+    ASSERT_TRUE(folder.contains("/sonavi-cue-")) << folder.toStdString();
+    bool ended = false;
+    QTimer::singleShot(0, [&] {
+        drive.reset();
+        ended = true;
+    });
+    ASSERT_TRUE(processEventsUntil([&ended] { return ended; }));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFile::exists(dir.filePath("anders.bin")));
+}
+
 // A track that starts before the disc or after its lead-out (an INDEX line that cannot be read) makes no disc
 // that can be read.
 TEST(CdDriveTest, ATrackOutsideTheDiscIsNoReadableDisc)

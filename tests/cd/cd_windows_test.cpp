@@ -2,6 +2,7 @@
 #include "cd/cdarchiv.h"
 #include "cd/frmCDDB.h"
 #include "cd/frmCdDaten.h"
+#include "core/besidework.h"
 #include "support/cd_image.h"
 #include "cddb_server.h"
 #include "platform/cddb/cddbdiscid.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -197,6 +200,42 @@ TEST_F(CdWindowsTest, ClosingTheWindowDuringALookupEndsItAndWritesNothing)
     EXPECT_EQ(state_.AudioCdDiscId(), id_);
     EXPECT_EQ(state_.CddbCaller(), 0);
     EXPECT_TRUE(seams_.dialogs.texts().isEmpty());
+}
+
+// The window's close while its disc's read stands still (an image on a share whose server is gone) ends the
+// window's wait at once: the read is left to its worker, and nothing of the window runs on after it.
+TEST_F(CdWindowsTest, ClosingTheWindowWhileItsDiscOpensEndsTheWait)
+{
+    drive_->holdReads();
+    QPointer<frmCDDB> w = new frmCDDB(state_, settings, {QStringLiteral("127.0.0.1"), server_.port(), {}}, disc());
+    w->show();
+    bool closed = false;
+    int levelAfterTheClose = -1;
+    bool readStoodAfterTheClose = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!closed) {
+            if (drive_->readWaits() && w) {
+                w->close();
+                closed = true;
+            }
+            return;
+        }
+        // The first tick after the close: below the window's wait, unless the wait still runs.
+        watch.stop();
+        levelAfterTheClose = QThread::currentThread()->loopLevel();
+        readStoodAfterTheClose = drive_->readWaits();
+        drive_->letReadsGo();
+    });
+    watch.start(5);
+    ASSERT_TRUE(processEventsUntil([&] { return levelAfterTheClose >= 0; }));
+    EXPECT_EQ(levelAfterTheClose, 0) << "the window's wait for its disc went on after the close";
+    EXPECT_TRUE(readStoodAfterTheClose);
+    EXPECT_FALSE(drive_->readOnWindowThread());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(state_.CddbCaller(), 0);
+    EXPECT_TRUE(processEventsUntil([] { return besideWorkersRunning() == 0; }));
 }
 
 TEST_F(CdWindowsTest, TheRipperGetsTheNamesAndNoFile)

@@ -106,6 +106,17 @@ TEST_F(WindowThreadCheckTest, AUsersFilesInTheConfigurationAndTemporaryFoldersAr
     EXPECT_EQ(reported, (QStringList {"open " + configured, "open " + QFile::decodeName(named)}));
 }
 
+// The system's places are no user's: the old mount point of SELinux, which the C library's SELinux support looks at
+// when a library is loaded (a network backend at the lookup window's check of the connection), among them.
+TEST_F(WindowThreadCheckTest, TheSystemsPlacesAreNot)
+{
+    inAnEvent([&] {
+        for (const char* path : {"/selinux/enforce", "/proc/self/status", "/sys/kernel/mm/transparent_hugepage"})
+            readWhole(QString::fromLatin1(path));
+    });
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(" | ").toStdString();
+}
+
 TEST_F(WindowThreadCheckTest, AWorkerOrTheProgramsOwnFilesOrATestsOwnReadAreNot)
 {
     const QString path = write(user.filePath("Lied.wav"));

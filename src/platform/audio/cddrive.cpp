@@ -227,6 +227,17 @@ bool holdsJustADrivesFiles(const QString& path)
     return marked;
 }
 
+// Removes a drive's folder over a CUE sheet by the names a drive gives its files: the link to the BIN goes as a link,
+// and nothing looks at the file it leads to (a share whose server is gone would hold that look).
+void removeCueFolder(const QString& path)
+{
+    QDir folder(path);
+    folder.remove(QStringLiteral("disc.cue"));
+    folder.remove(QStringLiteral("disc.bin"));
+    folder.remove(kCueFolderMark);
+    folder.rmdir(path);
+}
+
 } // namespace
 
 struct CdDrive::LockHandle {
@@ -266,7 +277,11 @@ CdDrive::CdDrive(QString source, QString description)
     }
 }
 
-CdDrive::~CdDrive() = default;
+CdDrive::~CdDrive()
+{
+    if (cueFolder_)
+        removeCueFolder(cueFolder_->path());
+}
 
 void CdDrive::linkCueFile(const QFileInfo& cue)
 {
@@ -287,12 +302,16 @@ void CdDrive::linkCueFile(const QFileInfo& cue)
     auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/sonavi-cue-") +
                                                   QString::number(QCoreApplication::applicationPid()) +
                                                   QStringLiteral("-XXXXXX"));
+    // Qt's removal would look at the BIN through the link.
+    folder->setAutoRemove(false);
     QFile mark(folder->filePath(kCueFolderMark));
     QFile copy(folder->filePath(QStringLiteral("disc.cue")));
     if (!folder->isValid() || !mark.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         mark.write(kCueFolderMarkText) != qint64(sizeof kCueFolderMarkText - 1) || !copy.open(QIODevice::WriteOnly) ||
         copy.write(*sheet) != sheet->size() ||
         !QFile::link(bin, folder->filePath(QStringLiteral("disc.bin")))) {
+        if (folder->isValid())
+            removeCueFolder(folder->path());
         imageFiles_ << named;
         return;
     }
@@ -433,11 +452,7 @@ void removeCueFoldersOfGoneRuns()
             !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || !processGone(match.captured(1).toLongLong()) ||
             !holdsJustADrivesFiles(path))
             continue;
-        QDir folder(path);
-        folder.remove(QStringLiteral("disc.cue"));
-        folder.remove(QStringLiteral("disc.bin"));
-        folder.remove(kCueFolderMark);
-        temp.rmdir(name);
+        removeCueFolder(path);
     }
 }
 

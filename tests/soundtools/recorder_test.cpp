@@ -446,6 +446,25 @@ TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
     delete window;
 }
 
+// A data folder without a free inode has no room for lame's file: no recording starts, and the window says why.
+TEST_F(RecorderTest, ADataFolderWithoutAFreeInodeStartsNoRecording)
+{
+    test::FullDisk disk({}, 512, 16);
+    FULL_DISK_OR_SKIP(disk);
+    disk.takeInodes();
+    frmRecTest* window = frmRecTest::open(nullptr, settings, disk.path() + QStringLiteral("/temp.mp3"), useSource);
+    ASSERT_TRUE(window);
+    window->btnRecord_Click();
+    EXPECT_FALSE(window->recorder().recording());
+    EXPECT_TRUE(fakes.processes.started.empty());
+    EXPECT_EQ(window->btnRecord->text(), "Aufnahme");
+    EXPECT_EQ(fakes.dialogs.texts(),
+              QStringList {QStringLiteral("Die Aufnahme kann nicht beginnen: Im Ordner \"%1\" kann keine Datei angelegt "
+                                          "werden: Der Datenträger kann keine weiteren Dateien aufnehmen.")
+                               .arg(disk.path())});
+    delete window;
+}
+
 // A copy that fills the disk partway leaves the file it would replace as it was, and nothing beside it.
 TEST_F(RecorderTest, ASaveThatFillsTheDiskLeavesTheFileItWouldReplace)
 {

@@ -262,13 +262,12 @@ void Recorder::takeFinished(const LameEnd& end)
         });
         return;
     }
+    const QString lamesWords = end.errorText.isEmpty() ? QString() : QStringLiteral("\n") + end.errorText;
     QString said = end.errorText;
     if (!end.why.isEmpty())
-        said = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2.").arg(file_, end.why)
-               + (end.errorText.isEmpty() ? QString() : QStringLiteral("\n") + end.errorText);
-    else if (end.exitCode == 0)
-        said = QStringLiteral("lame hat vor dem Ende der Aufnahme aufgehört.")
-               + (end.errorText.isEmpty() ? QString() : QStringLiteral("\n") + end.errorText);
+        said = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2.").arg(file_, end.why) + lamesWords;
+    else if (end.exitCode == 0) // lame ended well, but in the middle of the recording
+        said = QStringLiteral("lame hat vor dem Ende der Aufnahme aufgehört.") + lamesWords;
     recordingEnded(0, said, end.exitCode);
 }
 

@@ -348,29 +348,50 @@ bool frmDoubletten::deleteClickedRecord(qint64 nr, bool fileToo)
 void frmDoubletten::InPapierkorb_Click()
 {
     const qint64 nr = clickedRecord();
-    if (nr == 0 || !data1_.database().record(nr).isValid())
+    if (nr == 0 || trashing_.contains(nr) || !data1_.database().record(nr).isValid())
         return;
     // The file first, checked in the trash, then the record: a file the trash did not take whole stays where it
-    // was with its record, and a record that cannot go brings its file back.
+    // was with its record, and a record that cannot go brings its file back. The move looks at the user's file and
+    // the trash's folders beside the window; the window goes only once it has answered.
     const QString path = rows->row(rows->rowOfRecord(nr)).pfad;
-    QString error;
-    QString trashed;
-    if (!seams().files->moveToTrash(path, &error, &trashed)) {
-        seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
-                                    QStringLiteral("Die Datei \"%1\" konnte nicht in den Papierkorb verschoben "
-                                                   "werden:\n%2\nDer Titel bleibt im Musikarchiv.")
-                                        .arg(FileNameOnly(path), error),
-                                    QMessageBox::Ok, QMessageBox::Ok);
-        return;
-    }
-    if (!deleteClickedRecord(nr, true))
-        restoreFromTrash(trashed, path);
+    struct Move {
+        bool answered = false; // false: no worker could be had
+        bool moved = false;
+        QString error;
+        QString trashed;
+    };
+    trashing_.insert(nr);
+    runBeside<Move>(
+        *this,
+        [path] {
+            Move move {true};
+            move.moved = seams().files->moveToTrash(path, &move.error, &move.trashed);
+            return move;
+        },
+        [this, nr, path](Move move) {
+            trashing_.remove(nr);
+            if (!move.moved) {
+                seams().dialogs->messageBox(
+                    this, QMessageBox::Warning, programName(),
+                    QStringLiteral("Die Datei \"%1\" konnte nicht in den Papierkorb verschoben werden:\n%2\nDer Titel "
+                                   "bleibt im Musikarchiv.")
+                        .arg(FileNameOnly(path), move.answered ? move.error : systemErrorText(EAGAIN)),
+                    QMessageBox::Ok, QMessageBox::Ok);
+            } else if (!deleteClickedRecord(nr, true)) {
+                runBeside<bool>(
+                    *this, [trashed = move.trashed, path] { return restoreFromTrash(trashed, path); }, [](bool) {},
+                    kNoDeadline);
+            }
+            if (closeAfterRun_ && trashing_.isEmpty())
+                close();
+        },
+        kNoDeadline);
 }
 
 void frmDoubletten::AusMAloeschen_Click()
 {
     const qint64 nr = clickedRecord();
-    if (nr == 0 || !data1_.database().record(nr).isValid())
+    if (nr == 0 || trashing_.contains(nr) || !data1_.database().record(nr).isValid())
         return;
     deleteClickedRecord(nr, false);
 }
@@ -388,8 +409,8 @@ bool frmDoubletten::eventFilter(QObject* watched, QEvent* event)
 
 void frmDoubletten::closeEvent(QCloseEvent* event)
 {
-    // A run stops first; the window goes once it has unwound.
-    if (running_) {
+    // A run stops first; the window goes once it has unwound, and once the moves to the trash have answered.
+    if (running_ || !trashing_.isEmpty()) {
         cancelRun();
         closeAfterRun_ = true;
         hide();

@@ -9,6 +9,7 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -69,8 +70,11 @@ public:
     bool detailsOpening() const { return detailsLook_->pending() || detailsOpen_.pending() || detailsRead_.out(); }
     // How the listed files are opened (tests hand in stand-ins).
     void setOpen(const audio::DecoderOpen& open, std::chrono::milliseconds deadline);
+    // Moves the clicked row's file into the trash beside the window, then deletes its record; the record's commands
+    // wait meanwhile.
     void InPapierkorb_Click();
     void AusMAloeschen_Click();
+    bool movingToTrash() const { return !trashing_.isEmpty(); }
 
 signals:
     // A record went: the number of titles in the whole archive (none when it cannot be counted).
@@ -104,6 +108,7 @@ private:
     double buttonWidth_ = 1695; // twips: the design width, or what the widest caption needs
     double hintRight_ = 0;      // twips: the right edge of the note frame as designed
     qint64 clickedNr_ = 0;
+    QSet<qint64> trashing_; // the records whose files are on their way into the trash
     LatestLook* detailsLook_ = new LatestLook(this);
     audio::LatestOpen detailsOpen_ {*this};
     LastLook detailsRead_; // the read of the opened file's tags and times

@@ -225,20 +225,38 @@ bool placeWorkingFile(const QString& working, const QString& target)
 {
     if (!isWholeName(working) || !isWholeName(target) || !giveTargetMode(working, target))
         return false;
+    return renameWithoutReplacing(working, target);
+}
+
+bool renameWithoutReplacing(const QString& from, const QString& to)
+{
 #ifdef Q_OS_LINUX
-    const QByteArray from = QFile::encodeName(working);
-    const QByteArray to = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // A file system without that rename: a hard link is refused where a file stands, as the rename is.
-    if (::link(from.constData(), to.constData()) != 0)
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return true;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP)
         return false;
-    ::unlink(from.constData());
-    return true;
+    // Nor with hard links (a FAT stick, some shares): a look, then the rename.
+    struct stat standing {};
+    if (::lstat(target.constData(), &standing) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
 #else
-    return !QFileInfo::exists(target) && replaceByWorkingFile(working, target);
+    if (QFileInfo::exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return QFile::rename(from, to);
 #endif
 }
 

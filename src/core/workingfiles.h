@@ -41,5 +41,8 @@ QString createWorkingFile(const QString& target, LeftoverNote& note);
 bool replaceByWorkingFile(const QString& working, const QString& target);
 // The same where no file stands at target: false, with whatever appeared there kept, when one does.
 bool placeWorkingFile(const QString& working, const QString& target);
+// Renames from to to where nothing stands at to, in one step where the file system can; false, with errno set (EEXIST
+// where something stands there), when it cannot.
+bool renameWithoutReplacing(const QString& from, const QString& to);
 
 } // namespace sonavi

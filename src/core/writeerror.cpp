@@ -1,5 +1,6 @@
 #include "core/writeerror.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDevice>
 #include <QSqlError>
@@ -33,6 +34,17 @@ constexpr Cause Causes[] {
     {ENOENT, "Datei oder Ordner nicht gefunden"},
     {EIO, "Ein- oder Ausgabefehler des Datenträgers"},
     {ENAMETOOLONG, "Der Dateiname ist zu lang"},
+};
+
+// Qt's own words for some of them (qt_error_string), which a program that installs Qt's translation sees in German.
+struct QtText {
+    int code;
+    const char* english;
+};
+constexpr QtText QtTexts[] {
+    {ENOSPC, "No space left on device"},
+    {EACCES, "Permission denied"},
+    {ENOENT, "No such file or directory"},
 };
 
 // SQLite's own words (sqlite3_errstr) for the same causes.
@@ -86,6 +98,10 @@ QString germanErrorText(const QString& said)
     for (const Cause& cause : Causes) {
         if (said.contains(QString::fromLocal8Bit(std::strerror(cause.code)), Qt::CaseInsensitive))
             return QString::fromUtf8(cause.words);
+    }
+    for (const QtText& qt : QtTexts) {
+        if (said.contains(QCoreApplication::translate("QIODevice", qt.english), Qt::CaseInsensitive))
+            return systemErrorText(qt.code);
     }
     for (const auto& [english, words] : SqliteTexts) {
         if (said.contains(QLatin1String(english), Qt::CaseInsensitive))

@@ -199,15 +199,14 @@ void frmRecTest::btnRecord_Click()
     btnRecord->setEnabled(recorder_->state() != Recorder::State::Finishing);
 }
 
-// lame has ended: with a readable file the recording can be heard and saved, otherwise the window is idle.
+// lame has ended: a whole take can be heard and saved; after a failed one there is nothing to play or save until a
+// recording succeeds.
 void frmRecTest::finished(bool ok)
 {
     btnRecord->setText(QStringLiteral("Aufnahme"));
     btnRecord->setEnabled(true);
-    if (ok) {
-        btnPlay->setEnabled(true);
-        Command1->setEnabled(true);
-    }
+    btnPlay->setEnabled(ok);
+    Command1->setEnabled(ok);
     // A recording that lame did not finish is no file to save: its failure has been told.
     if (std::exchange(saveWaiting_, false) && ok)
         save();

@@ -3,13 +3,13 @@
 #include "core/writeerror.h"
 
 #include "core/besidework.h"
-#include "core/endingwork.h"
 #include "core/program.h"
 #include "core/seams.h"
 #include "core/leftovernote.h"
 #include "core/waitcursor.h"
 #include "core/workingfiles.h"
 #include "soundtools/converterrules.h"
+#include "soundtools/lamefile.h"
 #include "soundtools/workerlayout.h"
 
 #include <QCloseEvent>
@@ -40,32 +40,6 @@ QString lastLines(const QString& text)
     while (lines.size() > 4)
         lines.removeFirst();
     return lines.join(u'\n');
-}
-
-// Finishes or removes lame's file beside the window, whatever becomes of the window: its folder is a user's. The
-// program's end waits a while for it.
-template <class T>
-void finishBeside(std::function<T()> work, std::function<void(T)> done)
-{
-    auto ending = std::make_shared<std::optional<EndingWork>>(std::in_place);
-    runBeside<T>(
-        *QCoreApplication::instance(),
-        [work = std::move(work), ending] {
-            T made = work();
-            ending->reset();
-            return made;
-        },
-        std::move(done), kNoDeadline);
-}
-
-void removeWorkingFileBeside(const std::shared_ptr<LeftoverNote>& note)
-{
-    finishBeside<bool>(
-        [note] {
-            note->removeAll();
-            return true;
-        },
-        [](bool) {});
 }
 
 } // namespace
@@ -130,7 +104,7 @@ void frmWavZuMp3::encode(const QString& source, const QString& target, const QSt
         *QCoreApplication::instance(), [target, note] { return createWorkingFile(target, *note); },
         [window, note, source, target, title, kbit](QString working) {
             if (!window || window->closed_) {
-                removeWorkingFileBeside(note);
+                dropWorkingFilesBeside(note);
                 return;
             }
             window->sourceWait_.reset();
@@ -154,39 +128,15 @@ void frmWavZuMp3::startLame(const QString& source, const QString& target, const 
     ChildProcess* encoder = seams().processes->start(
         lame, lameArguments(kbit, seams().clock->now().date(), title, source, working_));
     // Whether this window is still open or not, the MP3 is finished or goes, beside the window.
+    connect(encoder, &ChildProcess::finished, this, [this] { Timer1->stop(); }); // the file is no longer lame's
     const QPointer<frmWavZuMp3> window(this);
-    connect(encoder, &ChildProcess::finished, encoder,
-            [window, working = working_, target, note](int exitCode, const QString& errorText) {
-                if (window)
-                    window->Timer1->stop(); // the working file is no longer lame's
-                struct End {
-                    int exitCode = 0;
-                    QString reason;
-                };
-                finishBeside<End>(
-                    [working, target, note, exitCode, errorText] {
-                        End end {exitCode, errorText};
-                        if (exitCode == 0 && !replaceByWorkingFile(working, target)) {
-                            end.exitCode = 1;
-                            end.reason = QStringLiteral("Die neue MP3-Datei konnte %1 nicht ersetzen.").arg(target);
-                        } else if (exitCode != 0) {
-                            // lame's own words do not say that the disk is full; its file tells.
-                            if (const QString stopped = whyWriteStopped(working); isDiskFullText(stopped))
-                                end.reason = stopped + u'.';
-                        }
-                        note->removeAll(); // the working file where it was not put in the target's place
-                        return end;
-                    },
-                    [window](End end) {
-                        if (window)
-                            window->encoderEnded(end.exitCode, end.reason);
-                    });
-            });
-    // The program's end ends lame, which would otherwise leave its half-written file beside the target.
-    connect(qApp, &QCoreApplication::aboutToQuit, encoder, [encoder, note] {
-        disconnect(encoder, &ChildProcess::finished, nullptr, nullptr);
-        encoder->kill();
-        removeWorkingFileBeside(note);
+    finishWhenLameEnds(*encoder, working_, target, note, {}, [window, target](const LameEnd& end) {
+        if (!window)
+            return;
+        if (end.exitCode == 0 && !end.placed)
+            window->encoderEnded(1, QStringLiteral("Die neue MP3-Datei konnte %1 nicht ersetzen.").arg(target));
+        else // lame's own words do not say that the disk is full; its file tells
+            window->encoderEnded(end.exitCode, end.why.isEmpty() ? end.errorText : end.why + u'.');
     });
     Timer1->start();
 }

@@ -1,12 +1,13 @@
 #include "soundtools/recorder.h"
 
-#include "core/besidework.h"
-#include "core/writewholefile.h"
-
+#include "core/leftovernote.h"
 #include "core/program.h"
 #include "core/rounding.h"
 #include "core/seams.h"
+#include "core/workingfiles.h"
 #include "core/writeerror.h"
+#include "core/writewholefile.h"
+#include "soundtools/lamefile.h"
 #include "platform/audio/capture.h"
 #include "platform/mixer/simplemixer.h"
 
@@ -91,8 +92,6 @@ Recorder::~Recorder()
 {
     if (recording())
         stopRecording();
-    if (encoder_)
-        encoder_->disconnect(this);
     audio::StreamFree(preview_);
     recording_->free();
     if (mixer_)
@@ -186,14 +185,33 @@ void Recorder::record(int listIndex)
         emit startFailed(QStringLiteral("Couldn't start encoding...\r\nMake sure OGGENC.EXE (if encoding to OGG) is "
                                         "in the same\r\ndirecory as this RECTEST, or LAME.EXE (if encoding to MP3)."));
     } else {
-        ChildProcess* encoder = seams().processes->start(lame, recordLameArguments(file_));
-        encoder_ = encoder;
-        connect(encoder, &ChildProcess::finished, this, &Recorder::encoderEnded);
-        encoder->writeInput(recordWavHeader());
-        recording_->resume();
-        state_ = State::Recording;
-        feed_->start();
-        emit recordingStarted();
+        // lame writes a working file beside the recording file, which takes its place only as a whole take: a failed
+        // or cut recording leaves the take before it as it was.
+        auto note = std::make_shared<LeftoverNote>(workingFilesNoteFolder());
+        errno = 0;
+        const QString working = createWorkingFile(file_, *note);
+        if (working.isEmpty()) {
+            const QString folder = QFileInfo(file_).absolutePath();
+            recording_->stop();
+            emit startFailed(QStringLiteral("Die Aufnahme kann nicht beginnen: Im Ordner \"%1\" kann keine Datei "
+                                            "angelegt werden: %2.")
+                                 .arg(folder, createErrorText(errno ? errno : EIO, folder)));
+        } else {
+            ChildProcess* encoder = seams().processes->start(lame, recordLameArguments(working));
+            encoder_ = encoder;
+            const QPointer<Recorder> self(this);
+            finishWhenLameEnds(
+                *encoder, working, file_, note, [self] { return !self || self->encoderEnded(); },
+                [self](const LameEnd& end) {
+                    if (self)
+                        self->takeFinished(end);
+                });
+            encoder->writeInput(recordWavHeader());
+            recording_->resume();
+            state_ = State::Recording;
+            feed_->start();
+            emit recordingStarted();
+        }
     }
     if (listIndex >= 0 && listIndex < inputs_.size()) {
         inputIndex_ = listIndex;
@@ -221,35 +239,36 @@ void Recorder::stopRecording()
     if (encoder_)
         encoder_->closeInput();
     else
-        encoderEnded(-1, QString());
+        recordingEnded(0, QString(), -1);
 }
 
-void Recorder::encoderEnded(int exitCode, const QString& errorText)
+bool Recorder::encoderEnded()
 {
     encoder_ = nullptr;
-    if (recording()) { // lame went away in the middle of a recording
+    const bool cut = recording(); // lame went away in the middle of a recording
+    if (cut) {
         recording_->stop();
         feed_->stop();
     }
-    if (exitCode != 0) {
-        // lame says only that it could not write; the file's folder tells whether it is full, beside the window.
-        state_ = State::Finishing;
-        runBeside<QString>(
-            *this, [folder = QFileInfo(file_).absolutePath()] { return diskFullAt(folder); },
-            [this, errorText, exitCode](const QString& full) {
-                const QString said =
-                    full.isEmpty() ? errorText
-                                   : QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2.").arg(file_, full) +
-                                         (errorText.isEmpty() ? QString() : QStringLiteral("\n") + errorText);
-                recordingEnded(0, said, exitCode);
-            },
-            kNoDeadline);
+    state_ = State::Finishing; // until lame's file has taken the recording file's place or gone
+    return !cut;
+}
+
+void Recorder::takeFinished(const LameEnd& end)
+{
+    if (end.placed) {
+        previewOpen_.open(file_, [this, errorText = end.errorText](std::unique_ptr<audio::Decoder> decoder) {
+            recordingEnded(audio::StreamCreateDecoder(std::move(decoder), 0), errorText, 0);
+        });
         return;
     }
-    state_ = State::Finishing; // also when lame ended on its own during the recording
-    previewOpen_.open(file_, [this, errorText](std::unique_ptr<audio::Decoder> decoder) {
-        recordingEnded(audio::StreamCreateDecoder(std::move(decoder), 0), errorText, 0);
-    });
+    const QString lamesWords = end.errorText.isEmpty() ? QString() : QStringLiteral("\n") + end.errorText;
+    QString said = end.errorText;
+    if (!end.why.isEmpty())
+        said = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2.").arg(file_, end.why) + lamesWords;
+    else if (end.exitCode == 0) // lame ended well, but in the middle of the recording
+        said = QStringLiteral("lame hat vor dem Ende der Aufnahme aufgehört.") + lamesWords;
+    recordingEnded(0, said, end.exitCode);
 }
 
 void Recorder::recordingEnded(audio::Handle preview, const QString& errorText, int exitCode)

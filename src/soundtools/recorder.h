@@ -2,7 +2,8 @@
 // The recorder's work without its window: the recording inputs of the sound card's mixer, a recording of
 // the default input at 44100 Hz stereo, 16 bit, fed to lame on its standard input (a WAV header first) and
 // written to temp.mp3 in the data folder, and the preview stream on the finished file. The device's thread
-// only fills the recording's ring buffer; a timer on the GUI thread passes the samples to lame.
+// only fills the recording's ring buffer; a timer on the GUI thread passes the samples to lame. lame writes beside
+// temp.mp3, which a take replaces only when it is whole: a failed or cut one leaves the take before it.
 
 #include "platform/audio/audio.h"
 #include "platform/audio/capture.h"
@@ -25,6 +26,7 @@ namespace platform {
 class SimpleMixer;
 }
 class ChildProcess;
+struct LameEnd;
 
 // What a recording is made from: the input and the card's mixer; empty ones are the card's (a test hands
 // in its own).
@@ -102,14 +104,17 @@ signals:
     void recordingStarted();
     // The recording device or lame did not start; the text says which.
     void startFailed(const QString& text);
-    // lame finished: ok with a readable temp.mp3 (the preview, opened beside the window, is open), else
-    // with lame's complaint. Until then the recorder is Finishing.
+    // lame finished: ok with a whole take in temp.mp3 (the preview, opened beside the window, is open), else
+    // with lame's complaint, and no take to play or save. Until then the recorder is Finishing.
     void recordingFinished(bool ok);
     void encoderFailed(const QString& text, int exitCode);
 
 private:
     void releasePreview();
-    void encoderEnded(int exitCode, const QString& errorText);
+    // lame has ended: a recording still running stops; false when it was, for then the take is not whole.
+    bool encoderEnded();
+    // lame's file has taken the recording file's place (the preview opens on it) or has gone.
+    void takeFinished(const LameEnd& end);
     // The preview (0: none), or lame's complaint.
     void recordingEnded(audio::Handle preview, const QString& errorText, int exitCode);
     void allInputsOffThenOn(int chosen);

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeView>
+#include <unistd.h>
 
 namespace sonavi::test {
 namespace {
@@ -45,6 +46,13 @@ protected:
         window->List1->setCurrentIndex(window->rows->index(row, 0));
         window->List1_MouseUp(button, {});
         ASSERT_TRUE(processEventsUntil([this] { return !window->detailsOpening(); }));
+    }
+    // The move into the trash runs beside the window: the click returns before it has answered.
+    void moveToTrash()
+    {
+        window->InPapierkorb_Click();
+        ASSERT_TRUE(window->movingToTrash());
+        ASSERT_TRUE(processEventsUntil([this] { return !window->movingToTrash(); }));
     }
     QStringList details() const
     {
@@ -296,7 +304,7 @@ TEST_F(DuplicateWindowTest, TrashCommandDeletesTheRecordAndThenMovesTheFile)
     const QString path = musicPath(QStringLiteral("B/x.mp3"));
 
     click(w.rows->rowOfRecord(trash), Qt::RightButton);
-    w.InPapierkorb_Click();
+    moveToTrash();
     EXPECT_FALSE(archiveDatabase().record(trash).isValid());
     EXPECT_TRUE(archiveDatabase().record(keep).isValid());
     EXPECT_EQ(w.rows->rowOfRecord(trash), -1);
@@ -307,7 +315,7 @@ TEST_F(DuplicateWindowTest, TrashCommandDeletesTheRecordAndThenMovesTheFile)
     // A file the trash does not take keeps its record.
     fakes.files.untrashable << musicPath(QStringLiteral("C/x.mp3"));
     click(w.rows->rowOfRecord(stuck), Qt::RightButton);
-    w.InPapierkorb_Click();
+    moveToTrash();
     EXPECT_TRUE(archiveDatabase().record(stuck).isValid());
     EXPECT_NE(w.rows->rowOfRecord(stuck), -1);
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
@@ -315,39 +323,55 @@ TEST_F(DuplicateWindowTest, TrashCommandDeletesTheRecordAndThenMovesTheFile)
     EXPECT_TRUE(fakes.dialogs.asked[0].text.endsWith(QStringLiteral("Der Titel bleibt im Musikarchiv.")));
 }
 
-// On a full music disk the trash takes the file but cannot write the note that would let it give the file back:
-// the file comes back where it was, its record stays, and the full disk is said. With a little space left the
-// note fits, and the move works as it does once there is space again.
-TEST_F(DuplicateWindowTest, ATrashOnAFullMusicDiskKeepsTheFileAndItsRecord)
+// On a full music disk the trash cannot write the note that would let it give the file back, and without a free
+// inode it cannot make the note at all: the move answers beside the window, the file stays whole where it was, its
+// record stays, and the reason is said. With a little space left the note fits, and the move works.
+TEST_F(DuplicateWindowTest, ATrashWithoutRoomKeepsTheFileAndItsRecord)
 {
-    FullDisk disk(musicPath({}), 512);
+    FullDisk disk(musicPath({}), 512, 64);
     FULL_DISK_OR_SKIP(disk);
     addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
     const qint64 trash = addTitle(QStringLiteral("B/x.mp3"), QStringLiteral("b"));
-    const QString path = musicPath(QStringLiteral("B/x.mp3"));
-    const QByteArray bytes = fileBytes(path);
+    const qint64 later = addTitle(QStringLiteral("C/x.mp3"), QStringLiteral("c"));
     frmDoubletten& w = open();
     w.Command1_Click();
-    disk.fill(0);
+    const QString trashFolder = disk.path() + QStringLiteral("/.Trash-") + QString::number(::getuid());
+    const auto inTrash = [&trashFolder] {
+        return QDir(trashFolder + QStringLiteral("/files")).entryList(QDir::Files)
+               + QDir(trashFolder + QStringLiteral("/info")).entryList(QDir::Files);
+    };
+    const auto keeps = [&](qint64 nr, const QString& path, const QString& why) {
+        const QByteArray bytes = fileBytes(path);
+        const QStringList trashed = inTrash();
+        fakes.dialogs.asked.clear();
+        click(w.rows->rowOfRecord(nr), Qt::RightButton);
+        moveToTrash();
+        EXPECT_TRUE(archiveDatabase().record(nr).isValid());
+        EXPECT_NE(w.rows->rowOfRecord(nr), -1);
+        EXPECT_EQ(fileBytes(path), bytes);
+        EXPECT_EQ(inTrash(), trashed);
+        EXPECT_EQ(fakes.dialogs.texts(),
+                  QStringList {QStringLiteral("Die Datei \"x.mp3\" konnte nicht in den Papierkorb verschoben werden:\n%1"
+                                              "\nDer Titel bleibt im Musikarchiv.")
+                                   .arg(why)});
+    };
 
-    click(w.rows->rowOfRecord(trash), Qt::RightButton);
-    w.InPapierkorb_Click();
-    EXPECT_TRUE(archiveDatabase().record(trash).isValid());
-    EXPECT_NE(w.rows->rowOfRecord(trash), -1);
-    EXPECT_EQ(fileBytes(path), bytes);
-    EXPECT_TRUE(QDir(disk.path() + QStringLiteral("/.Trash-0/files")).isEmpty());
-    EXPECT_TRUE(QDir(disk.path() + QStringLiteral("/.Trash-0/info")).isEmpty());
-    ASSERT_EQ(fakes.dialogs.asked.size(), 1);
-    EXPECT_EQ(fakes.dialogs.asked[0].text, QStringLiteral("Die Datei \"x.mp3\" konnte nicht in den Papierkorb verschoben "
-                                                          "werden:\nDer Datenträger ist voll\nDer Titel bleibt im Musikarchiv."));
+    disk.fill(0);
+    keeps(trash, musicPath(QStringLiteral("B/x.mp3")), QStringLiteral("Der Datenträger ist voll"));
 
     disk.fill(bytesLeft(SpaceLeft::ALittle));
     click(w.rows->rowOfRecord(trash), Qt::RightButton);
-    w.InPapierkorb_Click();
+    fakes.dialogs.asked.clear();
+    moveToTrash();
     EXPECT_FALSE(archiveDatabase().record(trash).isValid());
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_TRUE(fileBytes(disk.path() + QStringLiteral("/.Trash-0/info/x.mp3.trashinfo")).contains("Path="));
-    EXPECT_EQ(fakes.dialogs.asked.size(), 1);
+    EXPECT_FALSE(QFile::exists(musicPath(QStringLiteral("B/x.mp3"))));
+    EXPECT_TRUE(fileBytes(trashFolder + QStringLiteral("/info/x.mp3.trashinfo")).contains("Path="));
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+
+    disk.release();
+    disk.takeInodes();
+    keeps(later, musicPath(QStringLiteral("C/x.mp3")),
+          QStringLiteral("Der Datenträger kann keine weiteren Dateien aufnehmen"));
 }
 
 // Another program holds the archive: both commands say so and change nothing, the file stays where it is.
@@ -372,7 +396,10 @@ TEST_F(DuplicateWindowTest, ALockedArchiveIsReportedAndNothingChanges)
         {
             const OtherProgramLock lock(settings.ArchivPfad);
             (w.*c.click)();
+            ASSERT_TRUE(processEventsUntil([&w] { return !w.movingToTrash(); }));
         }
+        // The file that went to the trash first comes back beside the window.
+        ASSERT_TRUE(processEventsUntil([this] { return QFile::exists(musicPath(QStringLiteral("A/x.mp3"))); }));
         EXPECT_TRUE(archiveDatabase().record(first).isValid());
         EXPECT_NE(w.rows->rowOfRecord(first), -1);
         // The file that went to the trash first is back, and nothing of it is left there.
@@ -409,7 +436,7 @@ TEST_F(DuplicateWindowTest, TrashCommandDeletesOnlyTheClickedOfTwoRecordsOfOnePa
     frmDoubletten& w = open();
     w.Command1_Click();
     click(w.rows->rowOfRecord(first), Qt::RightButton);
-    w.InPapierkorb_Click();
+    moveToTrash();
     EXPECT_FALSE(archiveDatabase().record(first).isValid());
     EXPECT_TRUE(archiveDatabase().record(second).isValid());
     EXPECT_EQ(w.rows->rowOfRecord(first), -1);

@@ -3,10 +3,16 @@
 #include "core/config.h"
 #include "core/recordfile.h"
 #include "core/settings.h"
+#include "core/writeerror.h"
 #include "support/data_folder.h"
 #include "support/filesizelimit.h"
+#include "support/full_disk.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace sonavi;
@@ -44,4 +50,30 @@ TEST(FullDisk, ASettingThatDoesNotReachTheFileIsReported)
         EXPECT_FALSE(WriteINI(QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("x"), settings.IniPath));
     }
     EXPECT_EQ(fileBytes(settings.IniPath), before);
+}
+
+// The program shows Qt's messages in German: Qt's own words for a full disk, translated, are known as a full disk too.
+TEST(FullDisk, QtsTranslatedWordsForAFullDiskAreAFullDisk)
+{
+    QTranslator german;
+    if (!german.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qt"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        GTEST_SKIP() << "no German translation of Qt here";
+    QCoreApplication::installTranslator(&german);
+    FullDisk disk({}, 64);
+    if (disk.mounted()) {
+        disk.fill(0);
+        QFile file(disk.path() + QStringLiteral("/x"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        EXPECT_LT(file.write(QByteArray(4096, 'x')), 4096);
+        EXPECT_NE(file.errorString(), QStringLiteral("No space left on device")) << "Qt speaks German";
+        EXPECT_EQ(fileErrorText(file), QStringLiteral("Der Datenträger ist voll"));
+        EXPECT_TRUE(isDiskFullText(file.errorString()));
+        EXPECT_EQ(whyWriteStopped(file.fileName()), QStringLiteral("Der Datenträger ist voll"));
+    }
+    QFile missing(QStringLiteral("/nirgends/x"));
+    EXPECT_FALSE(missing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fileErrorText(missing), QStringLiteral("Datei oder Ordner nicht gefunden"));
+    QCoreApplication::removeTranslator(&german);
+    FULL_DISK_OR_SKIP(disk);
 }

@@ -1,5 +1,6 @@
 // The recorder: inputs chosen on the card's mixer, recording through lame into temp.mp3, the time display,
 // lame's failures and the saving of a copy.
+#include "core/workingfiles.h"
 #include "platform/audio/capture.h"
 #include "platform/mixer/scriptedmixer.h"
 #include "soundtools/frmRecTest.h"
@@ -16,6 +17,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -266,39 +269,99 @@ TEST_F(RecorderTest, AnInputThatGivesSamplesWithoutTimeRecordsToTheClock)
     delete window;
 }
 
-TEST_F(RecorderTest, AFailingOrKilledLameIsReportedAndTheWindowIsIdleAgain)
+// A take lame did not finish, or left in the middle of the recording, is none: it is reported, there is nothing to
+// play or save, and the take before it stays in the recording file as it was.
+TEST_F(RecorderTest, AFailingOrKilledLameIsReportedAndTheTakeBeforeStays)
 {
+    const QString file = dir.filePath("temp.mp3");
+    ASSERT_TRUE(test::writeWav(file, test::sine(0.2, 440))); // the take before
+    const QByteArray before = test::fileBytes(file);
     const struct {
         const char* what;
         bool stopFirst;
         int exitCode;
-    } cases[] = {{"killed while recording", false, -1}, {"failing at the end", true, 1}, {"no file", true, 0}};
+    } cases[] = {{"killed while recording", false, -1},
+                 {"ending on its own while recording", false, 0},
+                 {"failing at the end", true, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fakes.dialogs.asked.clear();
         fakes.processes.started.clear();
-        frmRecTest* window = frmRecTest::open(nullptr, settings, dir.filePath("temp.mp3"), useSource);
+        frmRecTest* window = frmRecTest::open(nullptr, settings, file, useSource);
         ASSERT_TRUE(window);
         window->btnRecord_Click();
         ASSERT_EQ(fakes.processes.started.size(), 1u);
-        EXPECT_EQ(fakes.processes.calls.last().arguments,
+        const QStringList arguments = fakes.processes.calls.last().arguments;
+        EXPECT_EQ(arguments.mid(0, 11),
                   (QStringList {"--alt-preset", "standard", "--ignorelength", "--id3v2-latin1", "--tt", "Titel", "--ta",
-                                "Artist", "--tc", "Mitschnitt", "-", dir.filePath("temp.mp3")}));
+                                "Artist", "--tc", "Mitschnitt", "-"}));
+        // lame writes beside the recording file.
+        EXPECT_EQ(QFileInfo(arguments.last()).absolutePath(), dir.path());
+        EXPECT_TRUE(isWorkingFileOf(QFileInfo(arguments.last()).fileName(), file)) << arguments.last().toStdString();
         source->deliver(0.5);
         if (c.stopFirst) {
             window->btnRecord_Click();
             EXPECT_FALSE(window->btnRecord->isEnabled()) << "a new recording waits for lame";
         }
+        ASSERT_TRUE(test::writeWav(arguments.last(), test::sine(0.1, 880))); // what lame wrote so far
         emit fakes.processes.started[0]->finished(c.exitCode, "lame: bang");
         ASSERT_TRUE(test::processEventsUntil([window] { return window->recorder().state() == Recorder::State::Idle; }));
         EXPECT_EQ(window->btnRecord->text(), "Aufnahme");
         EXPECT_TRUE(window->btnRecord->isEnabled());
+        EXPECT_FALSE(window->btnPlay->isEnabled());
+        EXPECT_FALSE(window->Command1->isEnabled());
         EXPECT_FALSE(window->recorder().recording());
         ASSERT_EQ(fakes.dialogs.asked.size(), 1);
         EXPECT_EQ(fakes.dialogs.asked[0].title, "Error");
         EXPECT_TRUE(fakes.dialogs.asked[0].text.endsWith(QStringLiteral("\n\nError Code : %1").arg(c.exitCode)))
             << fakes.dialogs.asked[0].text.toStdString();
         EXPECT_EQ(window->recorder().previewStream(), 0u);
+        EXPECT_EQ(test::fileBytes(file), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"temp.mp3"});
+        delete window;
+    }
+}
+
+// On a full data folder lame stops partway: the window says so, offers nothing to play or save, and the user's MP3
+// that "Speichern" would have replaced stays byte for byte, as does the take before in the recording file.
+TEST_F(RecorderTest, AFailedTakeOnAFullDiskReplacesNoFile)
+{
+    seams().processes = real;
+    const QString users = dir.filePath("Lied.mp3");
+    ASSERT_TRUE(test::writeWav(users, test::sine(0.3, 330)));
+    const QByteArray usersBytes = test::fileBytes(users);
+    for (const test::SpaceLeft left : {test::SpaceLeft::Nothing, test::SpaceLeft::ALittle}) {
+        SCOPED_TRACE(test::spaceLeftName(left));
+        fakes.dialogs.asked.clear();
+        test::FullDisk disk({}, 512);
+        FULL_DISK_OR_SKIP(disk);
+        const QString file = disk.path() + QStringLiteral("/temp.mp3");
+        ASSERT_TRUE(test::writeWav(file, test::sine(0.1, 440))); // the take before
+        const QByteArray before = test::fileBytes(file);
+        disk.fill(test::bytesLeft(left));
+        frmRecTest* window = frmRecTest::open(nullptr, settings, file, useSource);
+        ASSERT_TRUE(window);
+        window->btnRecord_Click();
+        ASSERT_TRUE(window->recorder().recording());
+        for (int i = 0; i < 30; ++i) {
+            source->deliver(0.1);
+            window->recorder().feedEncoder();
+        }
+        window->btnRecord_Click();
+        ASSERT_TRUE(test::processEventsUntil([window] { return window->recorder().state() == Recorder::State::Idle; }));
+        ASSERT_EQ(fakes.dialogs.asked.size(), 1);
+        EXPECT_EQ(fakes.dialogs.asked[0].title, "Error");
+        EXPECT_FALSE(window->btnPlay->isEnabled());
+        EXPECT_FALSE(window->Command1->isEnabled());
+
+        // The user's click on "Speichern", choosing the MP3 and answering "Ja".
+        fakes.dialogs.fileNames.push_back(users);
+        fakes.dialogs.buttons = {QMessageBox::Yes};
+        window->Command1->click();
+        ASSERT_TRUE(test::processEventsUntil([window] { return !window->saving(); }));
+        EXPECT_EQ(test::fileBytes(users), usersBytes);
+        disk.release();
+        EXPECT_EQ(test::fileBytes(file), before);
         delete window;
     }
 }
@@ -360,6 +423,7 @@ TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
     fakes.dialogs.buttons = {QMessageBox::Yes}; // the dialog's question: replace the earlier copy
     window->cmdSaveRecording_Click();
     EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+    ASSERT_TRUE(test::writeWav(fakes.processes.calls.last().arguments.last(), test::sine(0.3, 660))); // lame's take
     emit fakes.processes.started.back()->finished(0, {});
     ASSERT_TRUE(test::processEventsUntil([this] { return !fakes.dialogs.asked.isEmpty(); }));
     ASSERT_EQ(fakes.dialogs.asked.size(), 2);
@@ -367,6 +431,7 @@ TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
     EXPECT_EQ(fakes.dialogs.asked[1].kind, "overwriteQuestion");
     EXPECT_TRUE(window->btnPlay->isEnabled());
     ASSERT_TRUE(test::processEventsUntil([&] { return !window->saving(); }));
+    EXPECT_EQ(test::fileBytes(target), test::fileBytes(file));
 
     // A recording that lame did not finish is not saved: lame's failure is told, and no file is asked for.
     fakes.dialogs.asked.clear();
@@ -378,6 +443,48 @@ TEST_F(RecorderTest, SavingCopiesWholeOrReportsAndACancelIsAFailure)
     ASSERT_EQ(fakes.dialogs.asked.size(), 1);
     EXPECT_EQ(fakes.dialogs.asked[0].title, "Error");
     EXPECT_FALSE(window->saving());
+    delete window;
+}
+
+// A data folder without a free inode has no room for lame's file: no recording starts, and the window says why.
+TEST_F(RecorderTest, ADataFolderWithoutAFreeInodeStartsNoRecording)
+{
+    test::FullDisk disk({}, 512, 16);
+    FULL_DISK_OR_SKIP(disk);
+    disk.takeInodes();
+    frmRecTest* window = frmRecTest::open(nullptr, settings, disk.path() + QStringLiteral("/temp.mp3"), useSource);
+    ASSERT_TRUE(window);
+    window->btnRecord_Click();
+    EXPECT_FALSE(window->recorder().recording());
+    EXPECT_TRUE(fakes.processes.started.empty());
+    EXPECT_EQ(window->btnRecord->text(), "Aufnahme");
+    EXPECT_EQ(fakes.dialogs.texts(),
+              QStringList {QStringLiteral("Die Aufnahme kann nicht beginnen: Im Ordner \"%1\" kann keine Datei angelegt "
+                                          "werden: Der Datenträger kann keine weiteren Dateien aufnehmen.")
+                               .arg(disk.path())});
+    delete window;
+}
+
+// A copy that fills the disk partway leaves the file it would replace as it was, and nothing beside it.
+TEST_F(RecorderTest, ASaveThatFillsTheDiskLeavesTheFileItWouldReplace)
+{
+    test::FullDisk disk({}, 512);
+    FULL_DISK_OR_SKIP(disk);
+    const QString file = dir.filePath("temp.mp3");
+    ASSERT_TRUE(test::writeWav(file, test::sine(1.0, 440))); // a take larger than the space left
+    const QString users = disk.path() + QStringLiteral("/Lied.mp3");
+    ASSERT_TRUE(test::writeWav(users, test::sine(0.01, 330)));
+    const QByteArray usersBytes = test::fileBytes(users);
+    disk.fill(test::bytesLeft(test::SpaceLeft::ALittle));
+    frmRecTest* window = frmRecTest::open(nullptr, settings, file, useSource);
+    ASSERT_TRUE(window);
+    fakes.dialogs.fileNames.push_back(users);
+    fakes.dialogs.buttons = {QMessageBox::Yes};
+    window->cmdSaveRecording_Click();
+    ASSERT_TRUE(test::processEventsUntil([window] { return !window->saving(); }));
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Mittschnitt konnte nicht gespeichert werden!"});
+    EXPECT_EQ(test::fileBytes(users), usersBytes);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList {".filler", "Lied.mp3"}));
     delete window;
 }
 

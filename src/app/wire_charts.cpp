@@ -52,11 +52,15 @@ void wireCharts(Form1& form)
     QObject::connect(menus.Wunschzettel, &QAction::triggered, wishes, [wishes] { wishes->open(); });
     QObject::connect(menus.TitelZumWunschzettelHinzufuegen, &QAction::triggered, wishes,
                      [wishes, pane] { wishes->addCurrentRecord(*pane->Data1); });
-    // The decks first, then the caption that names who wished the title.
-    QObject::connect(wishes, &WishListWindow::playWish, &form, [&form](const std::optional<WishPlay>& wish) {
-        playWishOnPlayer1(*form.deckControls(), form.archivePlayTimer(), wish);
-    });
-    QObject::connect(wishes, &WishListWindow::playWish, playlists, &PlaylistControls::showWish);
+    // Once the wish plays, the caption names who wished it and the wish leaves the list.
+    QObject::connect(wishes, &WishListWindow::playWish, &form,
+                     [&form, wishes, playlists](const std::optional<WishPlay>& wish) {
+                         playWishOnPlayer1(*form.deckControls(), form.archivePlayTimer(), wish,
+                                           [wishes, playlists](const WishPlay& played) {
+                                               playlists->showWish(played);
+                                               wishes->wishPlayed(played);
+                                           });
+                     });
     QObject::connect(wishes, &WishListWindow::addToPlaylist, playlists, &PlaylistControls::appendAsIs);
     menus.markBuilt(menus.Wunschzettel);
     menus.markBuilt(menus.TitelZumWunschzettelHinzufuegen);

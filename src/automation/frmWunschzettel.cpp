@@ -134,9 +134,22 @@ void frmWunschzettel::TitelAbspielen_Click()
         emit playWish(std::nullopt);
         return;
     }
-    const WishRecord taken = takeRow(row);
-    const ArtistAndTitle split = splitWishText(taken.Titel);
-    emit playWish(WishPlay {taken.GewuenschtVon, split.artist, split.title, taken.Pfad});
+    const WishRecord& wish = wishes_[row];
+    const ArtistAndTitle split = splitWishText(wish.Titel);
+    emit playWish(WishPlay {wish.GewuenschtVon, split.artist, split.title, wish.Pfad, wish});
+}
+
+void frmWunschzettel::takePlayed(const WishRecord& wish)
+{
+    for (int i = 0; i < wishes_.size(); ++i) {
+        if (sameWish(wishes_[i], wish)) {
+            takeRow(i);
+            // A window closed meanwhile has stored its rows already.
+            if (stored_)
+                storeWishes(settings_.DataFolder, wishes());
+            return;
+        }
+    }
 }
 
 void frmWunschzettel::TitelzumPlayerHinzufuegen_Click(int player)
@@ -212,6 +225,11 @@ frmWunschzettel* WishListWindow::makeWindow()
     connect(window, &frmWunschzettel::playWish, this, &WishListWindow::playWish);
     connect(window, &frmWunschzettel::addToPlaylist, this, &WishListWindow::addToPlaylist);
     return window;
+}
+
+void WishListWindow::wishPlayed(const WishPlay& wish)
+{
+    window()->takePlayed(wish.listed);
 }
 
 void WishListWindow::TitelZumWunschzettelHinzufuegen(const QString& artist, const QString& title,

@@ -41,9 +41,11 @@ public:
 
     // The items enabled when the list has rows; then Menue pops up at pos (global).
     void showMenu(const QPoint& pos);
-    // "Titel &abspielen": the topmost marked wish leaves the list and is asked to play (none when no row
-    // is marked: the decks are made ready all the same).
+    // "Titel &abspielen": the topmost marked wish is asked to play (none when no row is marked: the decks are
+    // made ready all the same). It stays listed until it plays (takePlayed).
     void TitelAbspielen_Click();
+    // A wish asked to play plays: its row leaves the list (nothing when it is no longer listed).
+    void takePlayed(const WishRecord& wish);
     // The topmost marked wish leaves the list for the end of the playlist of player.
     void TitelzumPlayerHinzufuegen_Click(int player);
     void TitelLoeschen_Click();
@@ -87,6 +89,9 @@ public:
     void TitelZumWunschzettelHinzufuegen(const QString& artist, const QString& title, const QString& path);
     // The same for the archive's current record; nothing without one.
     void addCurrentRecord(const ArchiveView& data1);
+
+    // A wish asked to play plays: it leaves the list, which is loaded hidden first when it was closed meanwhile.
+    void wishPlayed(const sonavi::WishPlay& wish);
 
 signals:
     // The window's requests, whichever window is loaded.

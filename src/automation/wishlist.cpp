@@ -27,6 +27,13 @@ WishRecord WishRecord::decode(const QByteArray& bytes)
     return w;
 }
 
+bool sameWish(const WishRecord& a, const WishRecord& b)
+{
+    WishRecord numbered = b;
+    numbered.Nr = a.Nr;
+    return a.encode() == numbered.encode();
+}
+
 QString wishListPath(const QString& dataFolder) { return dataFolder + QStringLiteral("/WZ"); }
 
 QList<WishRecord> readWishes(const QString& dataFolder)

@@ -32,7 +32,11 @@ struct WishPlay {
     QString artist;
     QString title;
     QString path;
+    WishRecord listed; // the wish as the list holds it: it leaves the list once it plays
 };
+
+// The same wish as the file would hold it, its number aside.
+bool sameWish(const WishRecord& a, const WishRecord& b);
 
 // The file's place: the data folder + "/WZ".
 QString wishListPath(const QString& dataFolder);

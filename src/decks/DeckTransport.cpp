@@ -374,7 +374,10 @@ void DeckTransport::startSelected(int d, std::function<void()> then)
         return;
     const StartedTitle title{.deck = d, .path = r->path, .artist = r->artist, .title = r->title,
                              .by = StartedBy::Playlist};
-    StartTitle(display_, title, [this, d, then = std::move(then)](bool) {
+    StartTitle(display_, title, [this, d, then = std::move(then)](bool started) {
+        // A file that did not answer in time is no start: the deck says so and shows no title.
+        if (!started)
+            return showStartFailed(d);
         lists_.showPositionCaption(d);
         if (then)
             then();

@@ -63,7 +63,8 @@ public:
     void nextSong(int ending, std::function<void(bool tookOver)> tookOver = {});
 
     // Starts the selected row of the deck's playlist (StartedBy::Playlist); then() once it has started.
-    // Nothing happens when the playlist has no rows or no selected row.
+    // Nothing happens when the playlist has no rows or no selected row. A file whose read gave up at its
+    // deadline does not start: the deck shows the failed start, and then() does not follow.
     void playSelected(int deck) { startSelected(deck, {}); }
     void startSelected(int deck, std::function<void()> then);
     // Starts row n of the deck's playlist as the next title (StartedBy::NextTitle), nothing more; then()

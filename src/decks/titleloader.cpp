@@ -115,17 +115,25 @@ void TitleLoader::load(const StartedTitle& request, std::function<void(LoadedTit
 {
     const std::size_t deck = index(request.deck);
     const quint64 number = ask(deck);
+    // No deadline for the look: a file on a share that answers late plays once it answers.
+    lookBeside(*this, request.path, [this, request, deck, number, done = std::move(done)](const PathLook&) mutable {
+        if (number == latest_[deck])
+            return read(request, deck, number, std::move(done));
+        --pending_[deck];
+        emit answered();
+    });
+}
+
+void TitleLoader::read(const StartedTitle& request, std::size_t deck, quint64 number,
+                       std::function<void(LoadedTitle)> done)
+{
     runBeside<LoadedTitle>(
         *this, [request, open = open_] { return readTitle(request, open); },
         [this, request, deck, number, done = std::move(done)](LoadedTitle loaded) {
             --pending_[deck];
             if (number == latest_[deck]) {
-                if (!loaded.tags) {
-                    // Past the deadline: a file that will not play, as one without tags shows.
+                if (loaded.late())
                     loaded.title = request;
-                    loaded.title.format = formatCaption(platform::tags::NoFormat);
-                    loaded.title.bitrate = 0;
-                }
                 loaded.paused = std::exchange(paused_[deck], false);
                 handOn(deck, [&] { done(std::move(loaded)); });
             }

@@ -2,6 +2,8 @@
 // A title's file work beside the window: its tags (read by a tag session of the load's own) and its opened
 // sound are made on a worker and handed to the window queued, so that a slow or hostile file costs a worker,
 // never the window. A newer load for a deck supersedes the older one, whose result is dropped and freed.
+// A load first looks at its file, for as long as that takes: a share whose server sleeps holds the look, and the
+// title loads once the file answers. Only the read after the look has a deadline.
 
 #include "core/seams.h"
 #include "decks/Deck.h"
@@ -29,6 +31,8 @@ struct LoadedTitle {
     std::shared_ptr<clsAudioGenie> tags;
     std::unique_ptr<audio::Decoder> sound; // nullptr: the file will not play
     bool paused = false; // the deck's Pause came while it loaded: it is to stand paused at its start
+    // The read gave up at its deadline: nothing is known of the file, and no title started from it.
+    bool late() const { return !tags; }
 };
 
 // The load's work, on the calling thread: request's file read by a tag session of its own and opened by
@@ -44,9 +48,9 @@ public:
     // will not play.
     void setOpen(audio::DecoderOpen open, std::chrono::milliseconds deadline = audio::kOpenDeadline);
 
-    // Loads request.path for deck request.deck beside the window; done gets what the load made on this
-    // object's thread, unless a newer load for the deck came first. A load past the deadline gives the
-    // request with no tags and no sound.
+    // Looks at request.path and then loads it for deck request.deck beside the window; done gets what the load
+    // made on this object's thread, unless a newer load for the deck came first. A read past the deadline gives
+    // the request with no tags and no sound (late).
     void load(const StartedTitle& request, std::function<void(LoadedTitle)> done);
     // Looks at a row's path for deck beside the window before its load: done gets the look on this object's
     // thread, unless a newer load or look for the deck came first. Until it answers it counts as a load.
@@ -74,6 +78,8 @@ private:
     quint64 ask(std::size_t deck);
     // Hands an answer for deck on: what it asks for meanwhile goes on from it.
     void handOn(std::size_t deck, const std::function<void()>& done);
+    // The read of load number for deck, once its file has answered the look.
+    void read(const StartedTitle& request, std::size_t deck, quint64 number, std::function<void(LoadedTitle)> done);
 
     audio::DecoderOpen open_ = audio::openDecoderToPlay;
     std::chrono::milliseconds deadline_ = audio::kOpenDeadline;

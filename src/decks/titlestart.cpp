@@ -43,18 +43,23 @@ bool StartLoadedTitle(DeckControls& display, LoadedTitle loaded)
 {
     const StartedTitle& title = loaded.title;
     const int d = title.deck;
-    // The session that read the file is the program's tag access from here on, as if it had read it.
-    if (loaded.tags)
-        setTagAccess(std::move(loaded.tags));
     Deck& deck = display.decks.deck(d);
+    // A read that gave up at its deadline knows nothing of the file: the title before goes, as the start was to
+    // replace it, and nothing of this one is shown or announced.
+    if (loaded.late()) {
+        deck.load(title.path, nullptr);
+        return false;
+    }
+    // The session that read the file is the program's tag access from here on, as if it had read it.
+    setTagAccess(std::move(loaded.tags));
     ShowTitleCaptions(display, d, title.artist, title.title);
     if (title.by == StartedBy::Playlist) {
         display.decks.BaseSampleRate = title.sampleRate > 0 ? title.sampleRate : kDefaultSampleRate;
         // The pitch goes back to 100 while the deck still holds the stream before the load.
         deck.askPitchSlider(100);
     }
-    // A pre-listening, or a file named on the command line, that will not load is no start.
-    const bool mayFail = title.by == StartedBy::PreListening
+    // A pre-listening, a file named on the command line or a wish that will not load is no start.
+    const bool mayFail = title.by == StartedBy::PreListening || title.by == StartedBy::WishList
                          || (title.by == StartedBy::CommandLine && !title.path.isEmpty());
     if (!deck.load(title.path, std::move(loaded.sound)) && mayFail)
         return false;

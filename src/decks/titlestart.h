@@ -16,8 +16,9 @@ struct DeckRow;
 struct LoadedTitle;
 
 // The one start of a title on deck title.deck (its path, artist, title and how it is started): the
-// deck's loader reads the file's tags and opens it beside the window, then StartLoadedTitle runs with what
-// the load gave, and then(started) follows. A start superseded by a newer one for the deck does neither.
+// deck's loader looks at the file, reads its tags and opens it beside the window (a file on a share that
+// answers late starts once it answers), then StartLoadedTitle runs with what the load gave, and
+// then(started) follows. A start superseded by a newer one for the deck does neither.
 void StartTitle(DeckControls& display, const StartedTitle& title, std::function<void(bool started)> then = {});
 
 // The start's steps with a title's load: the deck's captions show its artist and title (a start from a
@@ -26,7 +27,9 @@ void StartTitle(DeckControls& display, const StartedTitle& title, std::function<
 // session that read the file becomes the program's tag access (the cover reads it), the deck starts (also
 // a file that will not play: the deck then reads Playing with its stream Stopped; after a Pause that came
 // while it loaded it stands paused at its start) and announces titleStarted. A pre-listening, or a file
-// named on the command line, whose file will not load starts nothing: false.
+// named on the command line, or a wish, whose file will not load starts nothing: false. Nor does a load whose
+// read gave up at its deadline, whoever started it: the deck lets the title before go, and shows and announces
+// nothing of this one.
 bool StartLoadedTitle(DeckControls& display, LoadedTitle loaded);
 
 // What a started title sets off beyond the deck, by how it was started; the composition root's receivers

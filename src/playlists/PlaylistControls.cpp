@@ -286,10 +286,9 @@ void PlaylistControls::showCaptionForm(int n)
         label->setText(captionText(n, captions_[n], playlists_[n]->count()));
 }
 
-void PlaylistControls::showWish(const std::optional<WishPlay>& wish)
+void PlaylistControls::showWish(const WishPlay& wish)
 {
-    if (wish)
-        showCaption(1, QStringLiteral("Player 1       gewünscht von: ") + wish->name);
+    showCaption(1, QStringLiteral("Player 1       gewünscht von: ") + wish.name);
 }
 
 void PlaylistControls::lockForHeadphones(int source)

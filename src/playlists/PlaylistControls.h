@@ -104,8 +104,8 @@ public:
     // The caption of list n takes the form; it follows the list's row count from then on. While Player 2
     // plays an audio CD, its caption says so, whatever else is written to it.
     void setCaption(int n, const CaptionForm& form);
-    // A wish plays on Player 1: its caption names who wished it. Without a wish it stays as it is.
-    void showWish(const std::optional<sonavi::WishPlay>& wish);
+    // A wish plays on Player 1: its caption names who wished it.
+    void showWish(const sonavi::WishPlay& wish);
     // Player 2's audio CD display: on, Label17 names the CD and the playlist database's save and open are
     // disabled; off, Label17 names the player.
     void showAudioCdDisplay(bool on);

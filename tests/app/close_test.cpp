@@ -3,6 +3,7 @@
 #include "app/Form1Close.h"
 #include "archivetools/playlistprint.h"
 #include "app/wiring.h"
+#include "automation/frmWunschzettel.h"
 #include "cd/AudioCdPlayer.h"
 #include "cd/killedrunleftovers.h"
 #include "cd/frmCDDB.h"
@@ -45,6 +46,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <QTreeWidget>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -799,6 +801,37 @@ TEST_F(QuitWithoutQuestion, TheFolderOfADiscWhoseOpenIsHeldGoesAtTheNextStart)
     EXPECT_TRUE(QFileInfo(lookAlike + "/disc.bin").isSymLink());
     EXPECT_TRUE(QFile::exists(base + "/anders.bin"));
     qputenv("TMPDIR", tmpdir);
+}
+
+// A wish asked to play while its title's share stands still: a signal ends the program at once, the look at the file
+// is left to its worker, and the wish stays on the stored list.
+TEST_F(QuitWithoutQuestion, ASignalWhileAWishWaitsForItsShareEndsAtOnceAndKeepsTheWish)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(60);
+            test::HeldLooks share;
+            fakes.files.before = share.stand();
+            frmWunschzettel& list = *form->findChild<WishListWindow*>(QStringLiteral("WishListWindow"))->window();
+            WishRecord wish;
+            wish.Pfad = title;
+            wish.Titel = QStringLiteral("Band - Wunsch");
+            wish.GewuenschtVon = QStringLiteral("Gast");
+            if (!list.addWish(wish))
+                endWith({"the wish was not stored"});
+            list.ListView1->topLevelItem(0)->setSelected(true);
+            share.hold();
+            list.TitelAbspielen_Click();
+            quitOnSignalWhileALookIsHeld(share, 0);
+            QStringList faults;
+            if (share.passed() == share.asked().size())
+                faults << "the end waited for the wish's file";
+            if (readWishes(testSettings().DataFolder).size() != 1)
+                faults << "the wish left the stored list";
+            endWith(faults);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // The tools that read a user's file block by block, with a read that does not answer (a network share whose

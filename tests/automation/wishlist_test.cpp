@@ -126,7 +126,7 @@ TEST_F(WishList, PlayingMovingAndDeleting)
                          moved.append({player, title});
                      });
 
-    // Several marked: the topmost plays and only it leaves the list.
+    // Several marked: the topmost is asked to play, and only it leaves the list once it plays.
     w.ListView1->topLevelItem(1)->setSelected(true);
     w.ListView1->topLevelItem(3)->setSelected(true);
     w.TitelAbspielen_Click();
@@ -136,6 +136,8 @@ TEST_F(WishList, PlayingMovingAndDeleting)
     EXPECT_EQ(played[0]->artist, "A");
     EXPECT_EQ(played[0]->name, "Wer");
     EXPECT_EQ(played[0]->path, "/m/Zwei.mp3");
+    EXPECT_EQ(w.ListView1->topLevelItemCount(), 5) << "taken before it plays";
+    holder.wishPlayed(*played[0]);
     ASSERT_EQ(w.ListView1->topLevelItemCount(), 4);
     EXPECT_TRUE(w.ListView1->topLevelItem(2)->isSelected()); // "Vier" stays marked
 
@@ -160,6 +162,18 @@ TEST_F(WishList, PlayingMovingAndDeleting)
     w.close();
     ASSERT_EQ(readWishes(settings.DataFolder).size(), 1);
     EXPECT_EQ(readWishes(settings.DataFolder)[0].Titel, "A - Fünf");
+
+    // A wish asked to play that plays once its window has been closed leaves the stored list; one the list no
+    // longer holds changes nothing.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmWunschzettel& again = *holder.window();
+    again.ListView1->topLevelItem(0)->setSelected(true);
+    again.TitelAbspielen_Click();
+    ASSERT_EQ(played.size(), 3);
+    holder.wishPlayed(*played[0]);
+    again.close();
+    holder.wishPlayed(*played[2]);
+    EXPECT_TRUE(readWishes(settings.DataFolder).isEmpty());
 }
 
 TEST_F(WishList, DeletingAllLeavesAnEmptyFileAndAnEmptyPopup)

@@ -128,6 +128,31 @@ TEST_F(Scan, TheNextRowsFileIsLookedAtBesideTheWindow)
     tr->stopButton(1);
 }
 
+// The first row's file lies on a share that stops for longer than the read's deadline: the scan's start plays it
+// once the share answers, with its own format and bitrate.
+TEST_F(Scan, TheFirstRowWhoseShareAnswersLatePlaysOnceItAnswers)
+{
+    const QStringList paths = fillList(1, 2);
+    lists.active = 1;
+    HeldLooks share;
+    holdOpensOn(share);
+    share.hold();
+    TitelAnspielen_Click(*scan);
+    ASSERT_TRUE(processEventsUntil([&] { return share.asked().contains(paths[0]); }));
+    EXPECT_TRUE(aTimerFires()) << "the window answers while the share holds the file";
+    EXPECT_NE(controls->LSong[1]->text(), "T1");
+    deckSet().loader().setOpen(audio::openDecoderToPlay); // the share is back
+    share.letGo();
+    settle();
+    EXPECT_EQ(player(1).Path(), paths[0]);
+    EXPECT_TRUE(player(1).sounds());
+    EXPECT_EQ(controls->LSong[1]->text(), "T1");
+    EXPECT_EQ(controls->lblFormat[1]->text(), "WAV");
+    EXPECT_EQ(controls->lblbitrate[1]->text(), "1411");
+    EXPECT_TRUE(scan->TimerAnspielen->isActive());
+    tr->stopButton(1);
+}
+
 TEST_F(Scan, LocksTheScannedDeckAndTheOtherFrameUntilStop)
 {
     for (int deck = 1; deck <= 2; ++deck) {

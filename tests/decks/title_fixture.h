@@ -12,16 +12,20 @@
 #include "decks/MeterControls.h"
 #include "decks/deckengine.h"
 #include "decks/titleformat.h"
+#include "decks/titleloader.h"
 #include "decks/titlestart.h"
 #include "support/data_folder.h"
 #include "support/fake_deck_playlist.h"
+#include "support/held_looks.h"
 #include "support/tag_fixtures.h"
 #include "support/events_until.h"
 #include "support/title_loads.h"
+#include "platform/audio/decoder.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QLabel>
+#include <chrono>
 #include <memory>
 #include <ostream>
 
@@ -123,6 +127,19 @@ protected:
                 if (e.equalizerTitle)
                     log << QStringLiteral("equalizer %1 %2").arg(t.deck).arg(t.path);
             });
+    }
+
+    // The share of the held looks holds the files' opens as well, past a deadline of a millisecond: what a start
+    // makes of a share whose server stops for longer than the read's deadline. letGo() then opens the files.
+    void holdOpensOn(const HeldLooks& share)
+    {
+        fakes.files.before = share.stand();
+        deckSet().loader().setOpen(
+            [stand = share.stand()](const QString& file) {
+                stand(file);
+                return audio::openDecoderToPlay(file);
+            },
+            std::chrono::milliseconds(1));
     }
 
     QString metaDat() const { return QString::fromUtf8(fileBytes(testSettings().MetaDatPath)); }

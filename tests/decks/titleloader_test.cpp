@@ -1,6 +1,6 @@
 // Titles reach the decks through the loader beside the window: the window goes on while a file is slow
-// to open, a file that never opens becomes a title that will not play at the deadline, a newer start on a
-// deck supersedes an older one, and the format fields name every sound the decks play.
+// to open, a file that never opens starts no title at the deadline, a newer start on a deck supersedes an
+// older one, and the format fields name every sound the decks play.
 #include "scan_fixture.h"
 
 #include "automation/wishlist.h"
@@ -14,11 +14,33 @@
 
 #include <QTimer>
 #include <sndfile.h>
+#include <vector>
 
 namespace sonavi::test {
 namespace {
 
-class TitleLoading : public ScanTest {};
+class TitleLoading : public ScanTest {
+protected:
+    // The ways a title reaches a deck, on lists of two rows each: the deck, and the rows tried when none will play.
+    struct Way {
+        const char* name;
+        int deck;
+        std::function<void()> start;
+        int rowsTried;
+    };
+    std::vector<Way> waysIntoADeck()
+    {
+        testSettings().CrossfadeMode = "Fade-CrossOver";
+        return {
+            {"Play, a double click", 1, [this] { lists.selected[1] = 1; transport().playSelected(1); }, 1},
+            {"the next-title button, continuous play", 2, [this] { player(2).askNextTitle(); }, 1},
+            {"the automatic mix", 2, [this] { transport().nextSong(1); }, 2},
+            {"the wish list", 1,
+             [this] { playWishOnPlayer1(*controls, nullptr, WishPlay {"Gast", "A1", "T1", lists.rows[1][0].path}); }, 1},
+            {"Titel anspielen", 1, [this] { lists.active = 1; TitelAnspielen_Click(*scan); }, 1},
+        };
+    }
+};
 
 // The worker of a load stands in the stand-in open. A look at the row's file beside the window comes first, and
 // its answer reaches the window queued.
@@ -72,19 +94,7 @@ TEST_F(TitleLoading, ANewerStartOnADeckSupersedesTheOlderOne)
 // Every way a title reaches a deck loads it beside the window: the deck starts only once the load answers.
 TEST_F(TitleLoading, EveryWayIntoADeckGoesThroughTheLoader)
 {
-    testSettings().CrossfadeMode = "Fade-CrossOver";
-    const struct Way {
-        const char* name;
-        int deck;
-        std::function<void()> start;
-    } ways[] = {
-        {"Play, a double click", 1, [this] { lists.selected[1] = 1; transport().playSelected(1); }},
-        {"the next-title button, continuous play", 2, [this] { player(2).askNextTitle(); }},
-        {"the automatic mix", 2, [this] { transport().nextSong(1); }},
-        {"the wish list", 1, [this] { playWishOnPlayer1(*controls, nullptr, WishPlay{"Gast", "A", "Wunsch", fillList(1, 1)[0]}); }},
-        {"Titel anspielen", 1, [this] { lists.active = 1; TitelAnspielen_Click(*scan); }},
-    };
-    for (const Way& way : ways) {
+    for (const Way& way : waysIntoADeck()) {
         SCOPED_TRACE(way.name);
         fillList(1, 2);
         fillList(2, 2);
@@ -101,6 +111,40 @@ TEST_F(TitleLoading, EveryWayIntoADeckGoesThroughTheLoader)
         settle();
         EXPECT_EQ(player(way.deck).DeckState(), StreamState::Playing);
         StopScan(*scan);
+    }
+}
+
+// A file that answers its look but then stands still in its open past the read's deadline (a share that stops
+// between the two) starts no title, whichever way it came: the deck lets the title before go, shows none of this
+// one and announces nothing (no charts count, no cover); the automatic mix passes on to the next row.
+TEST_F(TitleLoading, NoWayTakesAReadPastItsDeadlineForAStartedTitle)
+{
+    for (const Way& way : waysIntoADeck()) {
+        SCOPED_TRACE(way.name);
+        fillList(1, 2);
+        fillList(2, 2);
+        lists.red[2] = QList<bool>(2, false);
+        lists.selected[1] = 2;
+        transport().playSelected(1);
+        lists.selected[2] = 2;
+        transport().playSelected(2);
+        settle();
+        QStringList started;
+        const QMetaObject::Connection announced = QObject::connect(
+            &player(way.deck), &Deck::titleStarted, &deckSet(), [&started](const StartedTitle& t) { started << t.title; });
+        StalledOpen stalled;
+        deckSet().loader().setOpen(stalled.open(), stalled.deadline());
+        way.start();
+        EXPECT_TRUE(processEventsUntil([this] { return !deckSet().loader().busy(); })) << "the deadline";
+        EXPECT_EQ(stalled.opens(), way.rowsTried);
+        EXPECT_TRUE(started.isEmpty()) << started.join(' ').toStdString();
+        EXPECT_EQ(player(way.deck).Stream(), 0u) << "the title before is let go";
+        EXPECT_FALSE(player(way.deck).sounds());
+        EXPECT_EQ(controls->LSong[way.deck]->text(), "");
+        EXPECT_EQ(controls->LArtist[way.deck]->text(), "Datei nicht gefunden");
+        QObject::disconnect(announced);
+        StopScan(*scan);
+        stalled.release();
     }
 }
 

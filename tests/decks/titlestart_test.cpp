@@ -7,7 +7,6 @@
 #include "decks/titlestart.h"
 #include "decks/wishstart.h"
 #include "support/audio_fixtures.h"
-#include "support/stalled_open.h"
 
 #include <QTimer>
 #include <taglib/xiphcomment.h>
@@ -185,22 +184,6 @@ TEST_F(TitleStart, TheFormatFieldFollowsTheFile)
         EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
     }
     EXPECT_EQ(formatCaption(0), "MP3"); // unreadable
-}
-
-// A title whose open does not answer in time is refused as one that cannot be read, and the start goes on.
-TEST_F(TitleStart, AnOpenThatDoesNotAnswerInTimeIsAFileThatWillNotPlay)
-{
-    const QString path = makeTitle("still.mp3");
-    StalledOpen stalled;
-    deckSet().loader().setOpen(stalled.open(), stalled.deadline());
-    lists.rows[2] = {{"Still", "S", path}};
-    lists.selected[2] = 1;
-    transport().playSelected(2);
-    EXPECT_TRUE(processEventsUntil([this] { return !deckSet().loader().busy(); })) << "the deadline";
-    EXPECT_EQ(stalled.opens(), 1);
-    EXPECT_EQ(player(2).Stream(), 0u);
-    EXPECT_EQ(player(2).DeckState(), StreamState::Stopped);
-    EXPECT_EQ(controls->LSong[2]->text(), "Still");
 }
 
 TEST_F(TitleStart, AnOggTitleIsShownWithItsVorbisComment)

@@ -89,9 +89,9 @@ void tellUnsaved(Form1& form, const QStringList& unsaved, bool userAsked)
     if (userAsked) {
         nextDialogWaitsForWhoAskedToEnd();
         seams().dialogs->messageBox(&form, QMessageBox::Warning, programName(), text, QMessageBox::Ok, QMessageBox::Ok);
-    }
-    else
+    } else {
         std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
 }
 
 // A window that the end closes may still have code of its own below the end: a handler that let events run

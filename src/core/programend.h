@@ -10,10 +10,8 @@
 class QDialog;
 
 namespace sonavi {
-class xMessageBox;
-}
 
-namespace sonavi {
+class xMessageBox;
 
 bool programEnding();
 void beginProgramEnd();

@@ -359,7 +359,7 @@ PY
   # close box and Return for "Ja" ($1 = close, Return then). The program ends within 5 s, with status 0, while the
   # share is still stopped.
   scheduled_end() {
-    local how=$1 from=$2 offset=$3 target minute_ms before at
+    local how=$1 from=$2 offset=$3 target minute_ms before at screen_width screen_height
     sleep_ms() { if (($1 > 0)); then sleep "$(($1 / 1000)).$(printf '%03d' $(($1 % 1000)))"; fi; }
     step="scheduled title on the stopped share ($how, $offset ms from the $from)"
     [ -e "$share/Termin.mp3" ] || cp "$share/Lied.mp3" "$share/Termin.mp3"
@@ -387,14 +387,23 @@ for number in range(1, 21):
     records += text(title if first else "", 150) + struct.pack("<h", -1 if first else 0)
 open(path, "wb").write(records)
 PY
+    # The pointer off the program's windows: a row's hover details would look at its file on the share.
+    read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+    xdotool mousemove $((screen_width - 5)) $((screen_height - 5))
     clock
     sleep_ms $((minute_ms - 2500 - now))
     before=$(wc -l <"$share_log")
     stop_share
-    # The open's first word to the share, looked for every 10 ms: the deadline is 5 s from it.
-    opened() { awk -v n="$before" 'NR > n && / \/Termin\.mp3$/ && /^stopped / { found = 1 } END { exit !found }' "$share_log"; }
-    until opened; do
+    # The open's first word to the share from its minute on (a look at the share's root, for one), looked for every
+    # 10 ms: the deadline is 5 s from it.
+    opened() { awk -v n="$before" 'NR > n && /^stopped / { found = 1 } END { exit !found }' "$share_log"; }
+    while :; do
       clock
+      if ((now < minute_ms)); then
+        before=$(wc -l <"$share_log")
+      elif opened; then
+        break
+      fi
       ((now < minute_ms + 10000)) || fail "the scheduled title was not opened"
       sleep 0.01
     done

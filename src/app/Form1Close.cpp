@@ -7,6 +7,7 @@
 #include "core/besidework.h"
 #include "core/endingwork.h"
 #include "core/printjob.h"
+#include "core/programend.h"
 #include "decks/TransportControls.h"
 #include "decks/DeckSet.h"
 #include "decks/mixpoint.h"
@@ -51,6 +52,7 @@ QString askToQuit(Form1& form)
     request.captions[1] = QStringLiteral("Nein");
     request.captions[2] = QStringLiteral("Abbrechen");
     request.visible[2] = false;
+    request.quitQuestion = true;
     return seams().dialogs->messageWindow(&form, request);
 }
 
@@ -84,10 +86,12 @@ void tellUnsaved(Form1& form, const QStringList& unsaved, bool userAsked)
     if (unsaved.isEmpty())
         return;
     const QString text = QStringLiteral("Nicht gespeichert werden konnten:\n%1").arg(unsaved.join(u'\n'));
-    if (userAsked)
+    if (userAsked) {
+        nextDialogWaitsForWhoAskedToEnd();
         seams().dialogs->messageBox(&form, QMessageBox::Warning, programName(), text, QMessageBox::Ok, QMessageBox::Ok);
-    else
+    } else {
         std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
 }
 
 // A window that the end closes may still have code of its own below the end: a handler that let events run
@@ -157,6 +161,8 @@ void saveState(Form1& form, bool userAsked)
 // The steps after "Ja" (or a signal: userAsked false), run once.
 void saveAfterConfirmation(Form1& form, bool userAsked)
 {
+    // From here on a message that a timer, a deadline or a worker's answer brings waits for no one.
+    beginProgramEnd();
     form.setQuitting();
     holdDeletionsToTheLoopsEnd();
     // A window's wait for a worker (a disc's open on a share that does not answer) holds no step of the end.
@@ -192,7 +198,7 @@ bool Form1_QueryUnload(Form1& form)
     // A signal while the question was open has saved already.
     if (form.quitting())
         return false;
-    if (answer == QLatin1String("Nein") || answer.isEmpty()) {
+    if (!answerEndsTheProgram(answer)) {
         form.settings().ShutdownPending = false;
         return true;
     }
@@ -230,7 +236,8 @@ Form1* mainWindow()
     return nullptr;
 }
 
-// Closes the open menus and modal dialogs; gives how many there were, each of which may run an event loop.
+// Closes the open menus, and the modal dialogs as their close boxes would; gives how many there were, each of which may
+// run an event loop.
 int closeMenusAndDialogs()
 {
     int closed = 0;
@@ -239,7 +246,7 @@ int closeMenusAndDialogs()
         menu->close();
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible() && dialog->isModal()) {
-            dialog->reject();
+            closeAsByCloseBox(*dialog);
             ++closed;
         }
     return closed;
@@ -284,7 +291,12 @@ protected:
 
 } // namespace
 
-void QuitWithoutQuestion() { quitAtLoopLevel(std::numeric_limits<int>::max()); }
+void QuitWithoutQuestion()
+{
+    // A message that comes due while the windows that wait for answers close waits for no one.
+    beginProgramEnd();
+    quitAtLoopLevel(std::numeric_limits<int>::max());
+}
 
 void SaveWithoutQuestion()
 {

@@ -1,6 +1,7 @@
 #include "core/seams.h"
 
 #include "core/foldermodel.h"
+#include "core/programend.h"
 #include "core/toolenvironment.h"
 #include "core/trash.h"
 #include "core/utilities.h"
@@ -78,6 +79,8 @@ public:
                                            const QString& text, QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton) override
     {
+        if (!aPersonAnswers())
+            return closeBoxButton(buttons);
         QWidget* owner = messageOwner(parent);
         QMessageBox box(icon, title, text, buttons, owner);
         box.setTextFormat(Qt::PlainText);
@@ -94,11 +97,15 @@ public:
     }
     QString messageWindow(QWidget* parent, const MessageWindowRequest& request) override
     {
+        if (!aPersonAnswers())
+            return {}; // as the window closed without a button
         return xMessageBox::ShowMe(messageOwner(parent), request);
     }
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override
     {
+        if (!aPersonAnswers())
+            return {};
         QFileDialog dialog(parent, caption, dir, filter);
         dialog.setFileMode(QFileDialog::ExistingFile);
         return shown(dialog).value(0);
@@ -106,6 +113,8 @@ public:
     QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter) override
     {
+        if (!aPersonAnswers())
+            return {};
         QFileDialog dialog(parent, caption, dir, filter);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         return shown(dialog);
@@ -113,6 +122,8 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                          const QString& defaultSuffix, Overwrite overwrite) override
     {
+        if (!aPersonAnswers())
+            return {};
         QFileDialog dialog(parent, caption, dir, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // A desktop's own dialog would ask about the name before the default suffix is added, and in the
@@ -124,6 +135,8 @@ public:
     }
     QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override
     {
+        if (!aPersonAnswers())
+            return {};
         QFileDialog dialog(parent, caption, dir);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -133,6 +146,11 @@ public:
                       bool* accepted) override
     {
         bool ok = false;
+        if (!aPersonAnswers()) {
+            if (accepted)
+                *accepted = false;
+            return {};
+        }
         const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
         if (accepted)
             *accepted = ok;

@@ -45,8 +45,13 @@ struct MessageWindowRequest {
     bool visible[3] {true, true, true};
     // When set, the text shown follows it from the window's start.
     std::shared_ptr<LaterText> later;
+    // The program's quit question: no other dialog opens over it while it is up, and an answer that ends the
+    // program begins the end as the window closes.
+    bool quitQuestion = false;
 };
 
+// Once the program's end has begun, the program's dialogs wait for nobody: each answers at once as its close box
+// would (core/programend.h).
 class Dialogs {
 public:
     virtual ~Dialogs() = default;

@@ -1,5 +1,6 @@
 #include "core/xMessageBox.h"
 
+#include "core/programend.h"
 #include "core/twips.h"
 #include "core/windowplace.h"
 #include "core/wrapanywhere.h"
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <algorithm>
+#include <optional>
 
 namespace sonavi {
 
@@ -108,6 +110,9 @@ QString xMessageBox::ShowMe(QWidget* parent, const MessageWindowRequest& request
     window.prepare(request);
     if (parent)
         moveFrame(window, parent->geometry().center() - window.rect().center());
+    std::optional<QuitQuestionShown> quitQuestion;
+    if (request.quitQuestion)
+        quitQuestion.emplace(window);
     window.exec();
     return window.result();
 }

@@ -2,6 +2,8 @@
 
 #include "app/Form1Close.h"
 #include "archivetools/playlistprint.h"
+#include "automation/terminplayfile.h"
+#include "automation/terminplayrunner.h"
 #include "app/wiring.h"
 #include "automation/frmWunschzettel.h"
 #include "cd/AudioCdPlayer.h"
@@ -13,6 +15,7 @@
 #include "core/regularfile.h"
 #include "core/settings.h"
 #include "core/valuelist.h"
+#include "core/xMessageBox.h"
 #include "playlists/Playlist.h"
 #include "playlists/playlistdatabase.h"
 #include "soundtools/frmWavZuMp3.h"
@@ -33,23 +36,28 @@
 #include "support/child_process.h"
 #include "support/held_looks.h"
 #include "support/held_read.h"
+#include "support/person_key.h"
+#include "support/stalled_open.h"
 #include "tageditor/frmTagBearbeiten.h"
 #include "tageditor/tageditoropen.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <unistd.h>
 
 using namespace sonavi;
@@ -542,6 +550,147 @@ TEST_F(QuitWithoutQuestion, ASignalWhileAMessageIsOpenSavesAfterTheMessage)
             playlist(1)->clear();
             if (!form->playlistControls()->ListeFuellen() || playlist(1)->count() != 1)
                 faults << QStringLiteral("Player 1 holds %1 rows").arg(playlist(1)->count());
+            endWith(faults);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The real dialogs, each message's text noted as it is asked: windows that wait for a person.
+class NotedDialogs final : public Dialogs {
+public:
+    explicit NotedDialogs(Dialogs* real) : real_(*real) { seams().dialogs = this; }
+    QStringList texts;
+
+    QMessageBox::StandardButton messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                           const QString& text, QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton) override
+    {
+        texts << text;
+        return real_.messageBox(parent, icon, title, text, buttons, defaultButton);
+    }
+    QString messageWindow(QWidget* parent, const MessageWindowRequest& request) override
+    {
+        texts << request.text;
+        return real_.messageWindow(parent, request);
+    }
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override
+    {
+        return real_.openFileName(parent, caption, dir, filter);
+    }
+    QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filter) override
+    {
+        return real_.openFileNames(parent, caption, dir, filter);
+    }
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                         const QString& defaultSuffix, Overwrite overwrite) override
+    {
+        return real_.saveFileName(parent, caption, dir, filter, defaultSuffix, overwrite);
+    }
+    QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override
+    {
+        return real_.existingDirectory(parent, caption, dir);
+    }
+    QString inputText(QWidget* parent, const QString& title, const QString& prompt, const QString& defaultText,
+                      bool* accepted) override
+    {
+        return real_.inputText(parent, title, prompt, defaultText, accepted);
+    }
+
+private:
+    Dialogs& real_;
+};
+
+// A scheduled title whose file does not answer, as on a share whose server is gone: due at 12:01, on a runner of its
+// own whose open waits a few milliseconds.
+class ScheduledTitleThatDoesNotAnswer {
+public:
+    ScheduledTitleThatDoesNotAnswer(Form1& form, test::FakeClock& clock) : clock_(clock)
+    {
+        QList<TerminPlayRecord> records(kTerminPlayEntries);
+        records[0].Pfad = QStringLiteral("/share/jingle.mp3");
+        records[0].Aktiv = -1;
+        records[0].Modus[0] = kModeDaily;
+        records[0].Uhrzeit[0] = QStringLiteral("12:01");
+        EXPECT_TRUE(writeTerminPlayFile(form.settings().DataFolder, records));
+        clock_.current = QDateTime(QDate(2026, 1, 15), QTime(12, 0, 55));
+        runner_.emplace(&form, form.settings(), makeAudioTerminPlayStream(open_.open(), open_.deadline()));
+    }
+    // Its minute comes, and the window's thread goes on only once the open's deadline has passed: the deadline's
+    // message comes at the next look at the events.
+    void startAndLetTheDeadlinePass()
+    {
+        clock_.current = QDateTime(QDate(2026, 1, 15), QTime(12, 1, 4));
+        runner_->Timer6_Timer();
+        const QDeadlineTimer deadline(open_.deadline());
+        while (!deadline.hasExpired())
+            QThread::msleep(1);
+    }
+
+private:
+    test::FakeClock& clock_;
+    test::StalledOpen open_ {std::chrono::milliseconds(20)};
+    std::optional<TerminPlayRunner> runner_;
+};
+
+// SIGTERM just before a scheduled title's open meets its deadline: its "Kann diese Datei nicht wiedergeben!" comes
+// while the end's steps run and waits for no one; the end saves and ends.
+TEST_F(QuitWithoutQuestion, AMessageADeadlineBringsDuringTheEndWaitsForNoOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(30); // a message that waits for a person ends the child here
+            changeListAndVolume();
+            NotedDialogs dialogs(fakes.previous().dialogs);
+            ScheduledTitleThatDoesNotAnswer title(*form, fakes.clock);
+            QObject::connect(form.get(), &Form1::closingConfirmed, [&title] { title.startAndLetTheDeadlinePass(); });
+            quitOnSignal(SIGTERM);
+            QStringList faults = unsavedAtTheEnd();
+            if (dialogs.texts != QStringList {"Kann diese Datei nicht wiedergeben!"})
+                faults << "asked: " + dialogs.texts.join('|');
+            endWith(faults);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The main window's close box while a scheduled title's open waits: its message comes due while the quit question is
+// up and waits beneath it. Return answers the question, whose "Ja" ends the program; the message never shows.
+TEST_F(QuitWithoutQuestion, TheQuitQuestionKeepsItsKeysWhenAMessageComesDue)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            changeListAndVolume();
+            NotedDialogs dialogs(fakes.previous().dialogs);
+            ScheduledTitleThatDoesNotAnswer title(*form, fakes.clock);
+            QStringList faults;
+            int step = 0;
+            QTimer person;
+            QObject::connect(&person, &QTimer::timeout, [&] {
+                QWidget* top = QApplication::activeModalWidget();
+                if (qobject_cast<QMessageBox*>(top)) {
+                    faults << "the message showed over the question";
+                    top->close();
+                } else if (step == 0 && qobject_cast<xMessageBox*>(top)) {
+                    step = 1;
+                    title.startAndLetTheDeadlinePass();
+                } else if (step == 1 && dialogs.texts.size() == 2) { // the question, and the message due
+                    step = 2;
+                    test::pressOnTopWindow(Qt::Key_Return);
+                } else if (step == 2 && qobject_cast<xMessageBox*>(top)) {
+                    faults << "Return did not answer the question";
+                    QCoreApplication::exit(0);
+                }
+            });
+            person.start(5);
+            form->show();
+            QTimer::singleShot(0, form.get(), [this] { form->close(); });
+            QApplication::exec();
+            faults << unsavedAtTheEnd();
+            if (dialogs.texts != QStringList {"Wollen Sie Sonavi wirklich beenden?", "Kann diese Datei nicht wiedergeben!"})
+                faults << "asked: " + dialogs.texts.join('|');
             endWith(faults);
         },
         ::testing::ExitedWithCode(0), "");

@@ -13,7 +13,8 @@
 # of the disc image; it ends by "Ja" to the quit question with the share stopped. The second run ends by SIGTERM and
 # SIGHUP. A third run opens the ripper and its "Free DB", stops the share while the lookup window opens the disc, and
 # ends by SIGTERM; the start after it leaves no folder of that run's drives (the disc's sheet names a BIN of another
-# name, so each drive has one). Throughout, the main window answers the window manager's ping within 2 s (the walk
+# name, so each drive has one). A last start plays a scheduled title on the share at the coming minute with the share
+# stopped, and ends by SIGTERM just before its open's deadline. Throughout, the main window answers the window manager's ping within 2 s (the walk
 # names every step that held it longer, and fails at its end), and the program ends within 5 s with status 0.
 # Usage: late_share_run.sh <sonavi binary> <lateshare binary> <x11_ping binary>. Exit 77 (skipped) where Xvfb is
 # missing or no FUSE file system can be mounted (neither root nor user mounts allowed).
@@ -351,6 +352,81 @@ PY
   kill -TERM "$app"
   wait "$app" || true
   app=""
+
+  # A scheduled title on the share, due at a coming minute, with the whole share stopped from just before that minute:
+  # its open waits on the share until its deadline (5 s from the open, which the share's log shows). The end comes
+  # $3 ms after the minute ($2 = minute) or before the deadline ($2 = deadline): by SIGTERM ($1 = term), or by the
+  # close box and Return for "Ja" ($1 = close, Return then). The program ends within 5 s, with status 0, while the
+  # share is still stopped.
+  scheduled_end() {
+    local how=$1 from=$2 offset=$3 target minute_ms before at screen_width screen_height
+    sleep_ms() { if (($1 > 0)); then sleep "$(($1 / 1000)).$(printf '%03d' $(($1 % 1000)))"; fi; }
+    step="scheduled title on the stopped share ($how, $offset ms from the $from)"
+    [ -e "$share/Termin.mp3" ] || cp "$share/Lied.mp3" "$share/Termin.mp3"
+    # Wide enough for the side panels, where the scheduled titles are played.
+    printf '40,40,"%s",16500,9000,0,0,0,\r\n' "$data" >"$data/sonavi.dll"
+    program="$work/in_share" start_program "scheduled title"
+    menu_answers
+    # The coming minute that leaves a few seconds for the share's stop before it.
+    clock
+    minute_ms=$(((now / 60000 + 1) * 60000))
+    ((minute_ms - now >= 5000)) || minute_ms=$((minute_ms + 60000))
+    target=$(date -d "@$((minute_ms / 1000))" +%H:%M)
+    python3 - "$data/TerminPlayNeu.dll" "$share/Termin.mp3" "$target" <<'PY'
+import struct, sys
+path, title, time = sys.argv[1:4]
+def text(value, width):
+    return value.encode("utf-8")[:width].ljust(width, b" ")
+records = b""
+for number in range(1, 21):
+    first = number == 1
+    records += struct.pack("<h", number)
+    records += b"".join(text("T\u00e4glich" if first and k == 0 else "", 12) for k in range(5))
+    records += b"".join(text("", 12) for k in range(5))
+    records += b"".join(text(time if first and k == 0 else "", 5) for k in range(5))
+    records += text(title if first else "", 150) + struct.pack("<h", -1 if first else 0)
+open(path, "wb").write(records)
+PY
+    # The pointer off the program's windows: a row's hover details would look at its file on the share.
+    read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+    xdotool mousemove $((screen_width - 5)) $((screen_height - 5))
+    clock
+    sleep_ms $((minute_ms - 2500 - now))
+    before=$(wc -l <"$share_log")
+    stop_share
+    # The open's first word to the share from its minute on (a look at the share's root, for one), looked for every
+    # 10 ms: the deadline is 5 s from it.
+    opened() { awk -v n="$before" 'NR > n && /^stopped / { found = 1 } END { exit !found }' "$share_log"; }
+    while :; do
+      clock
+      if ((now < minute_ms)); then
+        before=$(wc -l <"$share_log")
+      elif opened; then
+        break
+      fi
+      ((now < minute_ms + 10000)) || fail "the scheduled title was not opened"
+      sleep 0.01
+    done
+    clock
+    echo "the scheduled title's open waits from $((now - minute_ms)) ms after its minute"
+    if [ "$from" = minute ]; then at=$((minute_ms + offset)); else at=$((now + 5000 - offset)); fi
+    if [ "$how" = close ]; then
+      clock
+      sleep_ms $((at - 600 - now))
+      xdotool windowfocus --sync "$main" 2>/dev/null || true
+      xdotool key alt+F4
+      wait_for 5 find_question || fail "no question whether to end"
+    fi
+    clock
+    sleep_ms $((at - now))
+    clock
+    echo "the end at $((now - minute_ms)) ms after the minute"
+    if [ "$how" = close ]; then xdotool key Return; else kill -TERM "$app"; fi
+    ends_in_time "$now"
+    grep -qx / "$control" || fail "the share went on before the end"
+    go_on_share
+  }
+  scheduled_end term deadline 150
 
   step="the walk with the share stopped"
   ((${#held_steps[@]} == 0)) || fail "with the share stopped, the main window did not answer in: ${held_steps[*]}"

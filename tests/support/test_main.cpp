@@ -2,6 +2,7 @@
 // folder, the settings file and every other user file live in a folder of their own. Started as a test's child,
 // the executable runs that child's work instead (support/child_process.h). A read of a user's file on the window's
 // thread fails the test that reaches it (core/windowthreadread.h).
+#include "core/programend.h"
 #include "core/windowthreadread.h"
 #include "support/child_process.h"
 
@@ -30,6 +31,12 @@ private:
     std::unique_ptr<QTemporaryDir> home_;
 };
 
+// A test that ends the program in the test's own process leaves the next one a program that has not.
+class ProgramEndReset : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override { sonavi::resetProgramEnd(); }
+};
+
 void reportWindowThreadAccess(const QString& what, const QString& path, const QString& stack)
 {
     ADD_FAILURE() << "window thread: " << what.toStdString() << " of a user's file " << path.toStdString() << "\n"
@@ -49,5 +56,6 @@ int main(int argc, char** argv)
     sonavi::installWindowThreadCheck(reportWindowThreadAccess);
     QApplication::setApplicationName("Sonavi");
     ::testing::UnitTest::GetInstance()->listeners().Append(new PrivateHome);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramEndReset);
     return RUN_ALL_TESTS();
 }

@@ -105,7 +105,19 @@ struct Piece {
     Kind kind;
     QStringList lame = {}; // encoded on its own with these and joined to the pieces before, as cat joins files
     int rate = 0;          // of such a piece, where it is not the file's
+    qint64 tagged = 0;     // bytes of an ID3v2 tag that such a piece brings along in front
 };
+
+// An ID3v2 tag of `bytes` bytes: a title and padding, with a footer where asked.
+QByteArray id3v2Tag(qint64 bytes, bool footer)
+{
+    const QByteArray title("TIT2\0\0\0\x0A\0\0\x03Mittendrin", 20);
+    const auto n = quint32(bytes - (footer ? 20 : 10));
+    const char synchsafe[4] = {char((n >> 21) & 0x7F), char((n >> 14) & 0x7F), char((n >> 7) & 0x7F), char(n & 0x7F)};
+    const QByteArray size(synchsafe, 4);
+    const QByteArray flags = footer ? QByteArray("\x04\0\x10", 3) : QByteArray("\x04\0\0", 3);
+    return "ID3" + flags + size + title + QByteArray(qsizetype(n) - title.size(), '\0') + (footer ? "3DI" + flags + size : QByteArray());
+}
 
 // An MP3 without a Xing, Info or VBRI frame, as older rips and some hardware encoders leave them.
 struct Mp3Case {
@@ -129,6 +141,7 @@ void makeMp3(const QString& path, const Mp3Case& file)
     const std::vector<Piece>& sound = file.sound.empty() ? quietThenLoud : file.sound;
     QByteArray joined;
     for (size_t i = 0; i < sound.size();) {
+        const Piece& first = sound[i];
         const QStringList& lame = sound[i].lame.isEmpty() ? file.lame : sound[i].lame;
         const int rate = sound[i].rate ? sound[i].rate : file.rate;
         test::Pcm pcm{rate, file.channels, {}};
@@ -145,6 +158,8 @@ void makeMp3(const QString& path, const Mp3Case& file)
         ASSERT_TRUE(test::runTool("lame", framing + lame + QStringList{wav, part}));
         QFile encoded(part);
         ASSERT_TRUE(encoded.open(QIODevice::ReadOnly));
+        if (first.tagged > 0)
+            joined += id3v2Tag(first.tagged, false);
         joined += encoded.readAll();
     }
     if (file.tags & Cut)
@@ -154,13 +169,8 @@ void makeMp3(const QString& path, const Mp3Case& file)
         lyrics.setField("LYR", QString(2500, u'l'));
         joined += platform::tags::serializeLyrics3(lyrics);
     }
-    if (file.tags & EndId3v2) {
-        const QByteArray frames = QByteArray("TIT2\0\0\0\x0A\0\0\x03Am Ende", 20) + QByteArray(3000, '\0');
-        const auto n = quint32(frames.size());
-        const char bytes[4] = {char((n >> 21) & 0x7F), char((n >> 14) & 0x7F), char((n >> 7) & 0x7F), char(n & 0x7F)};
-        const QByteArray size(bytes, 4);
-        joined += QByteArray("ID3\x04\0\x10", 6) + size + frames + QByteArray("3DI\x04\0\x10", 6) + size;
-    }
+    if (file.tags & EndId3v2)
+        joined += id3v2Tag(3000, true);
     if (file.tags & EndJunk)
         joined += QByteArray(3000, 'j');
     {
@@ -278,6 +288,9 @@ TEST(MpegLength, JoinedAndCutStreamsAreAsLongAsTheirDecodedSound)
          {{30, Loud}, {20, Loud, kCbr64, 22050}, {60, Loud, kCbr128, 44100}}},
         {"20 s at 128 kbit/s and 150 s at 192, two Info files joined", 44100, 2, kCbr128, Framed,
          {{20, Loud}, {150, Loud, kCbr192}}},
+        // A player passes over the tag, which holds no frames for longer than it looks for the next one.
+        {"20 s at 128 kbit/s and 60 s at 192 behind an ID3v2 tag of 100 KB, two Info files joined", 44100, 2, kCbr128,
+         Framed, {{20, Loud}, {60, Loud, kCbr192, 0, 100000}}},
         {"150 s at 192 kbit/s with its Info frame, cut to half", 44100, 2, kCbr192, Framed | Cut, {{150, Loud}}},
         {"150 s of VBR with its Xing frame, cut to half", 44100, 2, {"-V", "2"}, Framed | Cut, {{150, Loud}}},
         // The Info frame's count hides a tail of 4 s at the lowest rate within a few of its own frames' bytes.

@@ -259,6 +259,20 @@ TEST_F(AutoDjTest, ExactlyTheWantedTimeGoesOnUntilItIsPassed)
               QStringLiteral("Titel mit einer Gesamtspielzeit von: 01:00:01 der Wiedergabeliste hinzugefügt"));
 }
 
+// A damaged play length of more seconds than a number holds passes any wanted time, and the sum stays there.
+TEST_F(AutoDjTest, APlayLengthPastTheLargestNumberEndsTheRun)
+{
+    addStyle(QStringLiteral("Kaputt"), "03:00", "/d/a.mp3", "A");
+    addStyle(QStringLiteral("Kaputt"), "9223372036854775807:00", "/d/b.mp3", "B");
+    addStyle(QStringLiteral("Kaputt"), "03:00", "/d/c.mp3", "C");
+    seams().random = &fakes.random;
+    fakes.random.values = {0.0, 0.0, 0.5, 0.0, 0.4, 0.25, 0.0, 0.9, 0.0};
+    FakeLists lists;
+    const AutoDjResult result = runAutoDj(archiveDatabase(), AutoDjRequest {Field::Stil, {"Kaputt"}, 1, false}, lists);
+    EXPECT_EQ(pathsOf(lists.rows[1]), (QStringList {"/d/a.mp3", "/d/b.mp3"}));
+    EXPECT_EQ(result.seconds, std::numeric_limits<qint64>::max());
+}
+
 TEST_F(AutoDjTest, TriesUsedUpAndNothingFoundAreReported)
 {
     addStyle(QStringLiteral("Kurz"), "00:10", "/k/1.mp3");

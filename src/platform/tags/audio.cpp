@@ -285,7 +285,10 @@ qint64 walkedMillis(const TagFile& f, int sampleRate)
 // where it was cut short.
 bool statedCountFits(const TagFile& f)
 {
-    return statedMpegFramesHold(readerOf(f), f.firstFrame().stated, f.mpeg()->firstFrameOffset(), soundEnd(f));
+    // TagLib may be shown the file without a long stretch behind the frames: that stretch is the file's.
+    const qint64 hidden = f.size() - qint64(f.mpeg()->length());
+    return statedMpegFramesHold(readerOf(f), f.firstFrame().stated, f.mpeg()->firstFrameOffset(), soundEnd(f) + hidden,
+                                hidden);
 }
 
 } // namespace

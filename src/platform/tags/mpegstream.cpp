@@ -277,26 +277,6 @@ qint64 id3v2TagBytes(const char* head, qsizetype size)
 
 namespace {
 
-// Where the frames of the stream whose first frame is `of`, at `first`, stop at or past `end`: followed from a chain
-// of them in the few bytes before it, to the first frame's end at or past `end` or to where they break off. -1 where
-// those bytes hold no such chain.
-qint64 framesEndNear(const MpegRead& read, const MpegHeader& of, qint64 first, qint64 end, qint64 few)
-{
-    const qint64 from = qMax(first, end - few - kThreeMpegFrames);
-    const QByteArray bytes = read(from, end + kThreeMpegFrames - from);
-    const qsizetype start = chainedMpegFrames(bytes.constData(), bytes.size(), bytes.size(), &of);
-    if (start < 0)
-        return -1;
-    qsizetype at = start;
-    while (from + at < end && at + 4 <= bytes.size()) {
-        const MpegHeader h = parseMpegHeader(bytes.constData() + at);
-        if (!sameStream(of, h))
-            break;
-        at += h.frameLength;
-    }
-    return from + at;
-}
-
 // Whether a chain of frames starts within kMpegSyncWithin bytes from `at`, as a player finds it, and before `end`;
 // ID3v2 tags there are passed over.
 bool framesBehind(const MpegRead& read, qint64 at, qint64 end)
@@ -317,7 +297,8 @@ bool framesBehind(const MpegRead& read, qint64 at, qint64 end)
 
 } // namespace
 
-bool statedMpegFramesHold(const MpegRead& read, const MpegStatedFrames& stated, qint64 first, qint64 soundEnd)
+bool statedMpegFramesHold(const MpegRead& read, const MpegStatedFrames& stated, qint64 first, qint64 soundEnd,
+                          qint64 hidden)
 {
     const QByteArray head = read(first, 4);
     const MpegHeader h = head.size() == 4 ? parseMpegHeader(head.constData()) : MpegHeader{};
@@ -327,12 +308,10 @@ bool statedMpegFramesHold(const MpegRead& read, const MpegStatedFrames& stated, 
     // No frame is longer than a third of three: a crafted header's average one is.
     const qint64 few = 4 * qBound<qint64>(h.frameLength, bytes / stated.frames, kThreeMpegFrames / 3);
     // Encoders count the stream from its first frame, some from the file's start (their own ID3v2 tag with it). A
-    // file that ends more than a few frames before the stated end was cut short.
+    // file that ends more than a few frames before the stated end was cut short. Behind the end, the rest of the
+    // stream's last frame holds no chain.
     for (const qint64 end : {first + bytes, bytes}) {
-        if (end <= first || end > soundEnd + few)
-            continue;
-        const qint64 stop = framesEndNear(read, h, first, end, few);
-        if (stop >= 0 && !framesBehind(read, stop, soundEnd))
+        if (end > first && end <= soundEnd + few && !framesBehind(read, end, soundEnd - hidden))
             return true;
     }
     return false;

@@ -91,9 +91,11 @@ MpegStatedFrames statedMpegFrames(const char* frame, qsizetype size);
 
 // Whether the frames that the first frame at `first` states are all the sound the file holds, so that their count
 // gives its length: they end where they say, give or take a few frames, before soundEnd, and no chain of frames stands
-// in the bytes behind them there (an ID3v2 tag passed over), where a file joined on would go on. Only the bytes around
-// their end are read, not the frames.
-bool statedMpegFramesHold(const MpegRead& read, const MpegStatedFrames& stated, qint64 first, qint64 soundEnd);
+// in the bytes behind them there (an ID3v2 tag passed over), where a file joined on would go on. Only the bytes behind
+// their end are read, not the frames. read may show the file without a stretch of `hidden` bytes that holds no frames,
+// between the frames and the tags at the end.
+bool statedMpegFramesHold(const MpegRead& read, const MpegStatedFrames& stated, qint64 first, qint64 soundEnd,
+                          qint64 hidden = 0);
 
 // Where the sound of an MPEG file of `size` bytes ends: before the tags at its end, which are no sound (ID3v1, APE,
 // Lyrics3 in either version, an ID3v2 tag with its footer). Reads their marks only.

@@ -178,7 +178,7 @@ void makeMp3(const QString& path, const Mp3Case& file)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(joined) == joined.size());
     }
     if (file.tags & Junk)
-        ASSERT_TRUE(insertAt(path, QFileInfo(path).size() / 2, QByteArray(700, 'j')));
+        ASSERT_TRUE(insertAt(path, QFileInfo(path).size() / 2, QByteArray(3000, 'j')));
     if (file.tags & Id3v2)
         ASSERT_TRUE(test::editId3v2(path, [](TagLib::ID3v2::Tag& tag) {
             tag.setTitle(test::tl("Ohne Xing"));

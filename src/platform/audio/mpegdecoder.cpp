@@ -110,6 +110,9 @@ public:
         if (source_.seek(0, SEEK_SET) != 0)
             return false;
         mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+        // Bytes that break the stream end it only where no frames follow within what a player looks through, as the
+        // frames' walk for a length has it: libmpg123 gives up after a kilobyte.
+        mpg123_param(handle_, MPG123_RESYNC_LIMIT, long(platform::tags::kMpegSyncWithin), 0);
         mpg123_format_none(handle_);
         const long* rates = nullptr;
         size_t rateCount = 0;

@@ -1,5 +1,6 @@
 #include "archivetools/exportfigures.h"
 
+#include "core/playlength.h"
 #include "core/rounding.h"
 #include "playlists/Playlist.h"
 
@@ -21,20 +22,6 @@ QString exportFixed(double value, int decimals, const QLocale& locale)
 }
 
 } // namespace
-
-std::optional<qint64> exportDurationSeconds(const QString& zeit)
-{
-    const QStringList parts = zeit.trimmed().split(u':');
-    if (parts.size() != 2)
-        return std::nullopt;
-    bool minutesOk = false;
-    bool secondsOk = false;
-    const qint64 minutes = parts[0].toLongLong(&minutesOk);
-    const qint64 seconds = parts[1].toLongLong(&secondsOk);
-    if (!minutesOk || !secondsOk || minutes < 0 || seconds < 0 || seconds > 59)
-        return std::nullopt;
-    return minutes * 60 + seconds;
-}
 
 QString exportPlayTime(qint64 seconds)
 {
@@ -89,7 +76,7 @@ qint64 exportMp3NeedBytes(const std::vector<qint64>& lengths, qint64 block)
 
 qint64 exportWavNeedBytes(qint64 seconds)
 {
-    return seconds * 182750; // 0.17 x 1075000
+    return multiplySaturated(seconds, 182750); // 0.17 x 1075000
 }
 
 bool exportTooLittleSpace(qint64 needBytes, qint64 freeBytes)
@@ -130,9 +117,9 @@ ExportFileFacts exportFileFacts(const QString& path)
 bool ExportTotals::walk(const std::vector<ExportTitle>& titles, const ExportFileLook& look)
 {
     for (const ExportTitle& title : titles) {
-        if (const std::optional<qint64> duration = exportDurationSeconds(title.zeit))
+        if (const std::optional<qint64> duration = playLength(title.zeit))
             lastSeconds = *duration;
-        seconds += lastSeconds;
+        seconds = addSaturated(seconds, lastSeconds);
         const ExportFileFacts file = look(title.path);
         if (file.length)
             lastBytes = *file.length;

@@ -13,10 +13,6 @@ namespace sonavi {
 
 class Playlist;
 
-// The seconds of a playlist duration "mm:ss"; none when the text is no duration. Minutes may reach 60 and
-// more (a title of 75:10 lasts 4510 s).
-std::optional<qint64> exportDurationSeconds(const QString& zeit);
-
 // Seconds as hours:minutes:seconds, each at least two digits ("100:00:00").
 QString exportPlayTime(qint64 seconds);
 
@@ -33,7 +29,7 @@ QString exportDriveFigure(qint64 bytes, const QLocale& locale);
 // lengths as they are).
 qint64 exportMp3NeedBytes(const std::vector<qint64>& lengths, qint64 block);
 // The bytes a WAV export needs: the estimate of 0.17 MB per second in the drive figures' MB, before its display
-// drops the fraction.
+// drops the fraction. A need past the 64-bit range is the largest number: more than any volume holds.
 qint64 exportWavNeedBytes(qint64 seconds);
 // The space check of "Exportieren", in bytes (the figures shown are rounded): too little when the need is more than
 // the bytes free; equal passes. A volume with nothing free is full.
@@ -58,7 +54,8 @@ struct ExportFileFacts {
 ExportFileFacts exportFileFacts(const QString& path);
 using ExportFileLook = std::function<ExportFileFacts(const QString& path)>;
 
-// What one walk over playlists adds up. The running values go on from one playlist to the next.
+// What one walk over playlists adds up. The running values go on from one playlist to the next. A row's duration is
+// read as every duration text is (playLength); the seconds stop at the 64-bit range.
 struct ExportTotals {
     qint64 seconds = 0;
     qint64 bytes = 0;

@@ -4,6 +4,7 @@
 #include "archive/archivequery.h"
 #include "archive/sqlitefunctions.h"
 #include "core/playlength.h"
+#include "core/rounding.h"
 #include "core/seams.h"
 #include "core/trimblanks.h"
 
@@ -106,7 +107,7 @@ AutoDjResult runAutoDj(ArchiveDatabase& archive, const AutoDjRequest& request, A
                                                   QString::number(seams().random->between(1, 10000)), path});
                 onLists.insert(path);
                 ++result.added;
-                result.seconds += playLengthSeconds(record.value(Field::Zeit));
+                result.seconds = addSaturated(result.seconds, playLengthSeconds(record.value(Field::Zeit)));
                 if (result.seconds > limit)
                     break;
             }

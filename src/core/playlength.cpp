@@ -1,25 +1,29 @@
 #include "core/playlength.h"
 
+#include "core/rounding.h"
+
 #include <QStringList>
 
 namespace sonavi {
 
-qint64 playLengthSeconds(const QString& text)
+std::optional<qint64> playLength(const QString& text)
 {
     const QStringList parts = text.trimmed().split(u':');
     if (parts.size() > 3)
-        return 0;
+        return std::nullopt;
     qint64 seconds = 0;
     for (qsizetype k = 0; k < parts.size(); ++k) {
         bool ok = false;
         const qint64 value = parts[k].toLongLong(&ok);
         // Every part after the first counts up to 59.
         if (!ok || value < 0 || parts[k].startsWith(u'+') || (k > 0 && value > 59))
-            return 0;
-        seconds = seconds * 60 + value;
+            return std::nullopt;
+        seconds = addSaturated(multiplySaturated(seconds, 60), value);
     }
     return seconds;
 }
+
+qint64 playLengthSeconds(const QString& text) { return playLength(text).value_or(0); }
 
 QString playingTimeText(qint64 seconds)
 {

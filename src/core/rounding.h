@@ -43,6 +43,18 @@ inline std::int64_t inWholeBlocks(std::int64_t bytes, std::int64_t block)
     return block > 0 ? (bytes + block - 1) / block * block : bytes;
 }
 
+// Counts that add up (seconds, bytes) stop at the 64-bit range rather than wrap.
+inline std::int64_t addSaturated(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
+}
+inline std::int64_t multiplySaturated(std::int64_t a, std::int64_t b)
+{
+    std::int64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? ((a < 0) == (b < 0) ? INT64_MAX : INT64_MIN) : product;
+}
+
 // Saturates at the int range (NaN gives 0).
 inline int roundToInt(double value)
 {

@@ -1,6 +1,7 @@
 #include "playlists/playlistproperties.h"
 
 #include "core/pathlook.h"
+#include "core/rounding.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/Playlist.h"
 
@@ -19,7 +20,7 @@ PlaylistTotals playlistTotals(const Playlist& list)
     PlaylistTotals totals;
     totals.titles = list.count();
     for (const PlaylistEntry& row : list.entries())
-        totals.seconds += playLengthSeconds(row.Zeit);
+        totals.seconds = addSaturated(totals.seconds, playLengthSeconds(row.Zeit));
     return totals;
 }
 

@@ -164,11 +164,6 @@ TEST(ExportFigures, NumbersAndNames)
 {
     const QLocale c = QLocale::c();
     const QLocale german(QLocale::German);
-    EXPECT_EQ(exportDurationSeconds(QStringLiteral("03:45")), 225);
-    EXPECT_EQ(exportDurationSeconds(QStringLiteral("75:10")), 4510);
-    EXPECT_EQ(exportDurationSeconds(QStringLiteral("03:75")), std::nullopt);
-    EXPECT_EQ(exportDurationSeconds(QStringLiteral("")), std::nullopt);
-    EXPECT_EQ(exportDurationSeconds(QStringLiteral("abc")), std::nullopt);
     EXPECT_EQ(exportPlayTime(300), QStringLiteral("00:05:00"));
     EXPECT_EQ(exportPlayTime(3725), QStringLiteral("01:02:05"));
     EXPECT_EQ(exportPlayTime(360000), QStringLiteral("100:00:00"));
@@ -188,6 +183,49 @@ TEST(ExportFigures, NumbersAndNames)
     EXPECT_EQ(exportWavName(QStringLiteral("x.flac")), QStringLiteral("x.wav"));
     EXPECT_EQ(exportWavName(QStringLiteral("a.b.mp3")), QStringLiteral("a.b.wav"));
     EXPECT_EQ(exportWavName(QStringLiteral("ohne")), QStringLiteral("ohne.wav"));
+}
+
+// A row's duration, read as every duration text is, up to twenty digits, and the WAV export's need for it against a
+// terabyte free. A row that is no duration adds the time read before it (none here); seconds past the largest number
+// stop there, and so does a need past any volume.
+TEST(ExportFigures, DurationsOfUpToTwentyDigitsAndTheirNeed)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    const struct {
+        const char* zeit;
+        qint64 seconds;
+        bool tooBig;
+    } cases[] = {
+        {"03:45", 225, false},
+        {"75:10", 4510, false},
+        {"1:02:03", 3723, false},
+        {"03:75", 0, false},
+        {"", 0, false},
+        {"abc", 0, false},
+        {"5471:00", 328260, false}, // 60 GB
+        {"91249:00", 5474940, true}, // 1.0006 TB
+        {"99999999:59", 5999999999, true},
+        {"84100000000000:00", 5046000000000000, true},
+        {"153722867280912930:07", most, true},
+        {"9223372036854775807:00", most, true},
+        {"00000000000000000001:00", 60, false},
+        {"99999999999999999999:00", 0, false},
+        {"99999999999999999999", 0, false},
+    };
+    const ExportFileLook there = [](const QString&) { return ExportFileFacts {true, 0}; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zeit);
+        ExportTotals totals;
+        ASSERT_TRUE(totals.walk({{QString::fromLatin1(c.zeit), QStringLiteral("/m/a.wav")}}, there));
+        EXPECT_EQ(totals.seconds, c.seconds);
+        EXPECT_GE(exportWavNeedBytes(totals.seconds), 0);
+        EXPECT_EQ(exportTooLittleSpace(exportWavNeedBytes(totals.seconds), 1000000000000), c.tooBig);
+    }
+    // Rows that add up past the largest number stop there.
+    ExportTotals totals;
+    ASSERT_TRUE(totals.walk({{"84100000000000:00", "/m/a.wav"}, {"9223372036854775807:00", "/m/b.wav"}}, there));
+    EXPECT_EQ(totals.seconds, most);
+    EXPECT_EQ(exportWavNeedBytes(totals.seconds), most);
 }
 
 TEST(ExportFigures, GaugeColourAndLength)

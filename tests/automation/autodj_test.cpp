@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QSet>
+#include <array>
 #include <random>
 
 using namespace sonavi;
@@ -104,6 +105,19 @@ protected:
     void addStyle(const QString& stil, const QString& zeit, const QString& pfad, const QString& interpret = "X")
     {
         add(QStringLiteral("T"), interpret, {}, stil, {}, {}, zeit, pfad);
+    }
+
+    // A run of one hour over three titles of a style, A, B and C of the play lengths given, drawn in that order.
+    AutoDjResult runOverThree(const QString& stil, const std::array<const char*, 3>& zeit, FakeLists& lists)
+    {
+        for (int i = 0; i < 3; ++i) {
+            const QString name(QChar(u'A' + i));
+            addStyle(stil, QString::fromLatin1(zeit[size_t(i)]), QStringLiteral("/%1/%2.mp3").arg(stil, name), name);
+        }
+        seams().random = &fakes.random;
+        // Per try: the value, the title (of A, B, C), the sort key.
+        fakes.random.values = {0.0, 0.0, 0.5, 0.0, 0.4, 0.25, 0.0, 0.9, 0.0};
+        return runAutoDj(archiveDatabase(), AutoDjRequest {Field::Stil, {stil}, 1, false}, lists);
     }
 
     ArchiveRecord recordOf(const QString& path)
@@ -241,15 +255,9 @@ TEST_F(AutoDjTest, WithoutBothListsATitleOnPlayer2CanStillGoToPlayer1)
 
 TEST_F(AutoDjTest, ExactlyTheWantedTimeGoesOnUntilItIsPassed)
 {
-    addStyle(QStringLiteral("Exakt"), "30:00", "/e/a.mp3", "A");
-    addStyle(QStringLiteral("Exakt"), "30:00", "/e/b.mp3", "B");
-    addStyle(QStringLiteral("Exakt"), "0:01", "/e/c.mp3", "C");
-    seams().random = &fakes.random;
-    // Per try: the value, the title (of A, B, C), the sort key.
-    fakes.random.values = {0.0, 0.0, 0.5, 0.0, 0.4, 0.25, 0.0, 0.9, 0.0};
     FakeLists lists;
-    const AutoDjResult result = runAutoDj(archiveDatabase(), AutoDjRequest {Field::Stil, {"Exakt"}, 1, false}, lists);
-    ASSERT_EQ(pathsOf(lists.rows[1]), (QStringList {"/e/a.mp3", "/e/b.mp3", "/e/c.mp3"}));
+    const AutoDjResult result = runOverThree(QStringLiteral("Exakt"), {"30:00", "30:00", "0:01"}, lists);
+    ASSERT_EQ(pathsOf(lists.rows[1]), (QStringList {"/Exakt/A.mp3", "/Exakt/B.mp3", "/Exakt/C.mp3"}));
     EXPECT_EQ((QStringList {lists.rows[1][0].Sortierschluessel, lists.rows[1][1].Sortierschluessel,
                             lists.rows[1][2].Sortierschluessel}),
               (QStringList {"5001", "2501", "1"}));
@@ -257,6 +265,15 @@ TEST_F(AutoDjTest, ExactlyTheWantedTimeGoesOnUntilItIsPassed)
     EXPECT_EQ(result.tries, 3);
     EXPECT_EQ(autoDjMessage(result),
               QStringLiteral("Titel mit einer Gesamtspielzeit von: 01:00:01 der Wiedergabeliste hinzugefügt"));
+}
+
+// A damaged play length of more seconds than a number holds passes any wanted time, and the sum stays there.
+TEST_F(AutoDjTest, APlayLengthPastTheLargestNumberEndsTheRun)
+{
+    FakeLists lists;
+    const AutoDjResult result = runOverThree(QStringLiteral("Kaputt"), {"03:00", "9223372036854775807:00", "03:00"}, lists);
+    EXPECT_EQ(pathsOf(lists.rows[1]), (QStringList {"/Kaputt/A.mp3", "/Kaputt/B.mp3"}));
+    EXPECT_EQ(result.seconds, std::numeric_limits<qint64>::max());
 }
 
 TEST_F(AutoDjTest, TriesUsedUpAndNothingFoundAreReported)

@@ -204,31 +204,39 @@ TEST_F(Mp3EndTest, AVbrMp3WithoutAFrameCountPlaysToItsEnd)
 }
 
 // MP3s of two sample rates joined as cat joins files play as one: the part of the other rate (at 22.05 kHz, MPEG 2
-// with frames of half the samples) comes at the rate of the first, and the length, a seek near the end and the
-// decoding all reach the end of the last part.
+// with frames of half the samples; at 8 kHz, MPEG 2.5, whose encoder delay and padding take a quarter second) comes at
+// the rate of the first, and the length, a seek near the end and the decoding all reach the end of the last part.
 TEST_F(Mp3EndTest, AJoinOfTwoSampleRatesPlaysToItsEnd)
 {
-    for (const int secondRate : {48000, 22050}) {
+    for (const auto [secondRate, seconds] : {std::pair{48000, 10.0}, {22050, 10.0}, {8000, 10.25}}) {
         SCOPED_TRACE(secondRate);
         const QString mp3 = dir_.filePath(QStringLiteral("joined%1.mp3").arg(secondRate));
         ASSERT_TRUE(makeJoinedMp3(mp3, {{44100, 4.0}, {secondRate, 6.0}})) << "lame is needed";
-        expectPlaysToItsEnd(mp3, 10.0, 0.05);
+        expectPlaysToItsEnd(mp3, seconds, 0.05);
 
-        // A seek past the change lands where the decoding straight through has the frame, within 25 ms: libmpg123
-        // resamples the frames around the change a little differently after a seek.
+        // A seek on either side of the change lands where the decoding straight through has the frame, within a few
+        // frames, also once the decoder has read to the end (a deck cued back after playing the title through): the
+        // resampling that starts anew there may round a sample the other way.
         const std::vector<qint16> whole = decodeAll(mp3);
         const std::unique_ptr<Decoder> decoder = openDecoder(mp3);
         ASSERT_NE(decoder, nullptr);
-        for (const qint64 at : {qint64(200000), qint64(400000)}) {
-            std::vector<qint16> block(2000);
-            ASSERT_TRUE(decoder->seek(at));
-            ASSERT_EQ(decoder->read(block.data(), 1000), 1000);
-            qint64 found = -1;
-            for (qint64 near = at - 1100; near <= at + 1100 && found < 0; ++near)
-                if (near + 1000 <= qint64(whole.size()) / 2
-                    && std::equal(block.begin(), block.end(), whole.begin() + near * 2))
-                    found = near;
-            EXPECT_NE(found, -1) << "the seek to frame " << at;
+        for (const bool played : {false, true}) {
+            std::vector<qint16> block(20000);
+            while (played && decoder->read(block.data(), 10000) > 0) {
+            }
+            for (const qint64 at : {qint64(50000), qint64(200000), qint64(400000)}) {
+                ASSERT_TRUE(decoder->seek(at)) << "the seek to frame " << at << (played ? " after the end" : "");
+                ASSERT_EQ(decoder->read(block.data(), 1000), 1000);
+                const auto matches = [&](qint64 near) {
+                    return near >= 0 && near + 1000 <= qint64(whole.size()) / 2
+                           && std::equal(block.begin(), block.begin() + 2000, whole.begin() + near * 2,
+                                         [](qint16 a, qint16 b) { return std::abs(a - b) <= 1; });
+                };
+                qint64 found = -1;
+                for (qint64 near = at - 8; near <= at + 8 && found < 0; ++near)
+                    found = matches(near) ? near : -1;
+                EXPECT_NE(found, -1) << "the seek to frame " << at << (played ? " after the end" : "");
+            }
         }
     }
 }

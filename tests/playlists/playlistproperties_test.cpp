@@ -70,7 +70,10 @@ TEST(PlaylistProperties, PlayLengthsAndTotals)
     };
     for (const Case c : {Case {"03:30", 210}, Case {"4:45", 285}, Case {"75:00", 4500}, Case {"1:02:03", 3723},
                          Case {"215", 215}, Case {"", 0}, Case {"0", 0}, Case {"3:75", 0}, Case {"-1", 0},
-                         Case {"3:-5", 0}, Case {"abc", 0}, Case {"1:2:3:4", 0}})
+                         Case {"3:-5", 0}, Case {"abc", 0}, Case {"1:2:3:4", 0},
+                         // Seconds past the largest number stop there; a number past it is none.
+                         Case {"9223372036854775807:00", std::numeric_limits<qint64>::max()},
+                         Case {"99999999999999999999:00", 0}})
         EXPECT_EQ(playLengthSeconds(QString::fromUtf8(c.text)), c.seconds) << c.text;
     EXPECT_EQ(playingTimeText(0), QStringLiteral("00:00:00"));
     EXPECT_EQ(playingTimeText(3723), QStringLiteral("01:02:03"));
@@ -79,6 +82,14 @@ TEST(PlaylistProperties, PlayLengthsAndTotals)
     EXPECT_EQ(storageText(7000000, QLocale(QLocale::German)), QStringLiteral("6,7 MB"));
     EXPECT_EQ(storageText(2000000000, QLocale(QLocale::German)), QStringLiteral("1905,0 MB"));
     EXPECT_EQ(storageText(0, QLocale::c()), QStringLiteral("0.0 MB"));
+}
+
+// Play lengths of a damaged list that add up past the largest number: the total stays there.
+TEST_F(PropertiesTest, ATotalPastTheLargestNumberStaysThere)
+{
+    for (const char* zeit : {"84100000000000:00", "9223372036854775807:00"})
+        playlist(2).append(PlaylistEntry {QStringLiteral("T"), QStringLiteral("A"), QString::fromLatin1(zeit), {}, {}, {}});
+    EXPECT_EQ(playlistTotals(playlist(2)).seconds, std::numeric_limits<qint64>::max());
 }
 
 TEST_F(PropertiesTest, PropertiesShowTitlesPlayingTimeAndSizeOfTheActiveList)

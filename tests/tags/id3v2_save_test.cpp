@@ -80,7 +80,8 @@ TEST(Id3v2Save, EditsOfFramesWithAnUnknownEncodingOrFlagsAreSavedAndReadBack)
 }
 
 // Grouped and encrypted frames through saves in either version: a grouped frame keeps its contents (its group
-// byte goes), an encrypted one its bytes, moved into the other version's layout where the save changes it.
+// byte goes), an encrypted one its bytes, moved into the other version's layout where the save changes it. So does a
+// frame flagged compressed whose data is no zlib stream, which nothing here can read either.
 TEST(Id3v2Save, GroupedAndEncryptedFramesKeepTheirContentsInEitherVersion)
 {
     const auto synchsafe = [](quint32 n) {
@@ -109,6 +110,11 @@ TEST(Id3v2Save, GroupedAndEncryptedFramesKeepTheirContentsInEitherVersion)
          frame4("TCOM", 0x44, "\x07\x81" + secret)},
         {tag(4, frame4("TXXX", 0x40, '\x07' + userText) + frame4("TCOM", 0x04, "\x81" + secret)), 3,
          frame("TCOM", "\x81" + secret, 0, 0x40)},
+        // 2.3: the plain size, then the data; 2.4: compression with its data length, in synchsafe digits.
+        {tag(3, frame("TXXX", '\x07' + userText, 0, 0x20) + frame("TPE1", QByteArray("\0\0\x01\x02", 4) + secret, 0, 0x80)),
+         4, frame4("TPE1", 0x09, QByteArray("\0\0\x02\x02", 4) + secret)},
+        {tag(4, frame4("TXXX", 0x40, '\x07' + userText) + frame4("TPE1", 0x09, QByteArray("\0\0\x02\x02", 4) + secret)),
+         3, frame("TPE1", QByteArray("\0\0\x01\x02", 4) + secret, 0, 0x80)},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -290,6 +296,8 @@ TEST(Id3v2Save, FramesNoEditTouchedComeBackByteForByteOrTheSaveIsRefused)
                       + frame("TCON", latin1Text("Rock"), 0x80, 0)),
          {frame("TALB", compressed(latin1Text("Album")), 0, 0x80),
           frame("TCON", latin1Text("Rock"), 0x80, 0)}},
+        {"compressed, not zlib", tagOf(3, frame("TPE1", QByteArray("\0\0\0\x09\x81geheim", 11), 0, 0x80)),
+         {frame("TPE1", QByteArray("\0\0\0\x09\x81geheim", 11), 0, 0x80)}},
         {"text with a closing zero", tagOf(3, frame("TALB", latin1Text("Album") + '\0')),
          {frame("TALB", latin1Text("Album") + '\0')}},
         {"extended header flag without one", extendedFlagWithoutHeader(), {}, "beschädigt"},
@@ -363,6 +371,11 @@ TEST(Id3v2Save, ADamagedTagIsNotSavedIntoTheOtherVersion)
         {"2.3 id that is none", tagOf(3, frame("TIT2", latin1Text("Alt")) + frame("t@1x", latin1Text("K")) + album), 4},
         {"2.4 frame of size 0", tagOf(4, frameV4("TIT2", latin1Text("Alt")) + QByteArray("TPE1\0\0\0\0\0\0", 10)
                                              + frameV4("TALB", latin1Text("Album"))), 3},
+        // Compressed, not zlib: 2.3 needs the plain size that 2.4 may leave out, 2.4 takes none of 28 bits or more.
+        {"2.4 compressed without its data length, not zlib",
+         tagOf(4, frameV4("TIT2", latin1Text("Alt")) + frameV4("TPE1", QByteArray("\x81geheim", 7), 0x08)), 3},
+        {"2.3 compressed of 256 MB, not zlib",
+         tagOf(3, frame("TIT2", latin1Text("Alt")) + frame("TPE1", QByteArray("\x10\0\0\0\x81geheim", 11), 0, 0x80)), 4},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -2,6 +2,8 @@
 // of a VBR stream, so its frame headers are walked, on the window's thread no further than a bound; a stream whose
 // frames stand where one constant bit rate puts them is measured by its size.
 #include "tag_files.h"
+#include "platform/audio/decoder.h"
+#include "platform/tags/lyrics3tag.h"
 #include "support/audio_fixtures.h"
 #include "support/events_until.h"
 #include "tags/clsAudioGenie.h"
@@ -91,8 +93,11 @@ bool insertAt(const QString& path, qint64 at, const QByteArray& bytes)
 }
 
 // Framed: each part keeps lame's Xing or Info frame; Cut: the file cut to its first half, as an interrupted
-// download leaves it.
-enum Tags { None = 0, Id3v2 = 1, Id3v1 = 2, Ape = 4, Junk = 8, Framed = 16, Cut = 32 };
+// download leaves it. Behind the sound: a Lyrics3 tag as the program writes it, an ID3v2 tag with its footer, junk.
+enum Tags {
+    None = 0, Id3v2 = 1, Id3v1 = 2, Ape = 4, Junk = 8, Framed = 16, Cut = 32, Lyrics3 = 64, EndId3v2 = 128,
+    EndJunk = 256
+};
 enum Kind { Quiet, Silent, Loud };
 
 struct Piece {
@@ -100,7 +105,19 @@ struct Piece {
     Kind kind;
     QStringList lame = {}; // encoded on its own with these and joined to the pieces before, as cat joins files
     int rate = 0;          // of such a piece, where it is not the file's
+    qint64 tagged = 0;     // bytes of an ID3v2 tag that such a piece brings along in front
 };
+
+// An ID3v2 tag of `bytes` bytes: a title and padding, with a footer where asked.
+QByteArray id3v2Tag(qint64 bytes, bool footer)
+{
+    const QByteArray title("TIT2\0\0\0\x0A\0\0\x03Mittendrin", 20);
+    const auto n = quint32(bytes - (footer ? 20 : 10));
+    const char synchsafe[4] = {char((n >> 21) & 0x7F), char((n >> 14) & 0x7F), char((n >> 7) & 0x7F), char(n & 0x7F)};
+    const QByteArray size(synchsafe, 4);
+    const QByteArray flags = footer ? QByteArray("\x04\0\x10", 3) : QByteArray("\x04\0\0", 3);
+    return "ID3" + flags + size + title + QByteArray(qsizetype(n) - title.size(), '\0') + (footer ? "3DI" + flags + size : QByteArray());
+}
 
 // An MP3 without a Xing, Info or VBRI frame, as older rips and some hardware encoders leave them.
 struct Mp3Case {
@@ -124,6 +141,7 @@ void makeMp3(const QString& path, const Mp3Case& file)
     const std::vector<Piece>& sound = file.sound.empty() ? quietThenLoud : file.sound;
     QByteArray joined;
     for (size_t i = 0; i < sound.size();) {
+        const Piece& first = sound[i];
         const QStringList& lame = sound[i].lame.isEmpty() ? file.lame : sound[i].lame;
         const int rate = sound[i].rate ? sound[i].rate : file.rate;
         test::Pcm pcm{rate, file.channels, {}};
@@ -140,16 +158,27 @@ void makeMp3(const QString& path, const Mp3Case& file)
         ASSERT_TRUE(test::runTool("lame", framing + lame + QStringList{wav, part}));
         QFile encoded(part);
         ASSERT_TRUE(encoded.open(QIODevice::ReadOnly));
+        if (first.tagged > 0)
+            joined += id3v2Tag(first.tagged, false);
         joined += encoded.readAll();
     }
     if (file.tags & Cut)
         joined.truncate(joined.size() / 2);
+    if (file.tags & Lyrics3) {
+        platform::tags::Lyrics3Tag lyrics;
+        lyrics.setField("LYR", QString(2500, u'l'));
+        joined += platform::tags::serializeLyrics3(lyrics);
+    }
+    if (file.tags & EndId3v2)
+        joined += id3v2Tag(3000, true);
+    if (file.tags & EndJunk)
+        joined += QByteArray(3000, 'j');
     {
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(joined) == joined.size());
     }
     if (file.tags & Junk)
-        ASSERT_TRUE(insertAt(path, QFileInfo(path).size() / 2, QByteArray(700, 'j')));
+        ASSERT_TRUE(insertAt(path, QFileInfo(path).size() / 2, QByteArray(3000, 'j')));
     if (file.tags & Id3v2)
         ASSERT_TRUE(test::editId3v2(path, [](TagLib::ID3v2::Tag& tag) {
             tag.setTitle(test::tl("Ohne Xing"));
@@ -171,8 +200,24 @@ struct Measured {
     qint64 bytesRead = 0;
 };
 
+// The seconds a deck has for the file, from its first frame's count or from its own count, and the seconds of
+// sound it decodes.
+std::pair<double, double> deckSeconds(const QString& path)
+{
+    const std::unique_ptr<audio::Decoder> deck = audio::openDecoderToPlay(path);
+    if (!deck)
+        return {-1, -1};
+    const std::atomic<bool> unstopped{false};
+    const qint64 length = deck->lengthKnown() ? deck->frames() : deck->counter()(unstopped);
+    std::vector<qint16> block(std::size_t(8192) * std::size_t(deck->channels()));
+    qint64 decoded = 0;
+    for (int n; (n = deck->read(block.data(), 8192)) > 0;)
+        decoded += n;
+    return {double(length) / deck->rate(), double(decoded) / deck->rate()};
+}
+
 // Makes the file at path and reads its length on a thread of its own, as the import reads: the length a decode of
-// the whole file finds.
+// the whole file finds. A deck has that length and plays all of it.
 void expectDecodedLength(const QString& path, const Mp3Case& file, Measured& m)
 {
     ASSERT_NO_FATAL_FAILURE(makeMp3(path, file));
@@ -185,6 +230,9 @@ void expectDecodedLength(const QString& path, const Mp3Case& file, Measured& m)
         m.bytesRead = test::bytesRead() - before;
     }).join();
     EXPECT_NEAR(double(m.millis), decoded * 1000, 1000);
+    const auto [deckLength, deckDecoded] = deckSeconds(path);
+    EXPECT_NEAR(deckLength, decoded, 1.0) << "the deck's length";
+    EXPECT_NEAR(deckDecoded, decoded, 1.0) << "the deck's sound";
 }
 
 // A constant bit rate is measured by the size of the sound and a few frames spread over it, read in a few blocks; a
@@ -240,8 +288,14 @@ TEST(MpegLength, JoinedAndCutStreamsAreAsLongAsTheirDecodedSound)
          {{30, Loud}, {20, Loud, kCbr64, 22050}, {60, Loud, kCbr128, 44100}}},
         {"20 s at 128 kbit/s and 150 s at 192, two Info files joined", 44100, 2, kCbr128, Framed,
          {{20, Loud}, {150, Loud, kCbr192}}},
+        // A player passes over the tag, which holds no frames for longer than it looks for the next one.
+        {"20 s at 128 kbit/s and 60 s at 192 behind an ID3v2 tag of 100 KB, two Info files joined", 44100, 2, kCbr128,
+         Framed, {{20, Loud}, {60, Loud, kCbr192, 0, 100000}}},
         {"150 s at 192 kbit/s with its Info frame, cut to half", 44100, 2, kCbr192, Framed | Cut, {{150, Loud}}},
         {"150 s of VBR with its Xing frame, cut to half", 44100, 2, {"-V", "2"}, Framed | Cut, {{150, Loud}}},
+        // The Info frame's count hides a tail of 4 s at the lowest rate within a few of its own frames' bytes.
+        {"60 s at 320 kbit/s with its Info frame and 4 s at 8 kbit/s, 8 kHz, joined", 44100, 2, kCbr320, Framed,
+         {{60, Loud}, {4, Loud, {"--cbr", "-b", "8", "-m", "m"}, 8000}}},
     };
     QTemporaryDir dir;
     for (const Mp3Case& file : files) {
@@ -254,6 +308,31 @@ TEST(MpegLength, JoinedAndCutStreamsAreAsLongAsTheirDecodedSound)
             ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
             EXPECT_NEAR(tags.MPEGGetFrames() * 1152.0 / 44100, double(m.millis) / 1000, 1.0);
         }
+    }
+}
+
+// The tags behind the sound and bytes that hold no frames are no sound: a file whose Info frame states its frames
+// reads no more with them than without.
+TEST(MpegLength, TailsThatHoldNoSoundLeaveAStatedCountStanding)
+{
+    const Mp3Case files[] = {
+        {"150 s at 128 kbit/s with its Info frame", 44100, 2, kCbr128, Framed, {{150, Loud}}},
+        {"and a Lyrics3 tag of 2.5 KB", 44100, 2, kCbr128, Framed | Lyrics3, {{150, Loud}}},
+        {"and a Lyrics3 tag before an ID3v1 tag", 44100, 2, kCbr128, Framed | Lyrics3 | Id3v1, {{150, Loud}}},
+        {"and an ID3v2 tag at the end", 44100, 2, kCbr128, Framed | EndId3v2, {{150, Loud}}},
+        {"and 3 KB of junk", 44100, 2, kCbr128, Framed | EndJunk, {{150, Loud}}},
+    };
+    QTemporaryDir dir;
+    qint64 plain = -1;
+    for (const Mp3Case& file : files) {
+        SCOPED_TRACE(file.name);
+        const QString path = dir.filePath(QStringLiteral("titel.mp3"));
+        Measured m;
+        ASSERT_NO_FATAL_FAILURE(expectDecodedLength(path, file, m));
+        if (plain < 0)
+            plain = m.bytesRead;
+        // The file's blocks of 16 KiB fall otherwise past the tail's bytes.
+        EXPECT_LE(m.bytesRead, plain + (16 << 10)) << "the plain file's " << plain;
     }
 }
 

@@ -27,36 +27,32 @@ constexpr int kMostLeadingTags = 16;
 // The longest MPEG audio frame (layer I/II/III at any rate) is shorter.
 constexpr qint64 kLongestFrameBytes = 4096;
 
-// What the stream's first frame states of its frames, read from the start of the source: its ID3v2 tags'
-// headers and the frame behind them. Nothing where a frame does not follow the tags at once, or where the frames
-// it states do not fit the file (files joined behind it, or the file cut short): those are counted.
+// What the stream's first frame states of its frames, read from the start of the source: its ID3v2 tags' headers
+// and the frame behind them. Nothing where a frame does not follow the tags at once, or where the frames it states
+// are not all the sound (files joined behind it, or the file cut short): those are counted.
 platform::tags::MpegStatedFrames statedFrames(BufferedFile& source)
 {
+    const platform::tags::MpegRead read = [&source](qint64 offset, qint64 size) {
+        QByteArray bytes(qMax<qint64>(0, qMin(size, source.size() - offset)), '\0');
+        bytes.resize(qsizetype(qMax<qint64>(0, source.readAt(offset, bytes.data(), bytes.size()))));
+        return bytes;
+    };
     qint64 at = 0;
-    uchar head[10];
     for (int tags = 0;; ++tags) {
-        if (source.readAt(at, reinterpret_cast<char*>(head), 10) != 10)
-            return {};
-        if (std::memcmp(head, "ID3", 3) != 0)
+        const QByteArray head = read(at, 10);
+        const qint64 tag = platform::tags::id3v2TagBytes(head.constData(), head.size());
+        if (tag < 0)
             break;
         if (tags == kMostLeadingTags)
             return {};
-        const bool footer = head[5] & 0x10;
-        at += (footer ? 20 : 10) + (qint64(head[6] & 0x7F) << 21 | qint64(head[7] & 0x7F) << 14
-                                    | qint64(head[8] & 0x7F) << 7 | qint64(head[9] & 0x7F));
+        at += tag;
     }
-    QByteArray frame(int(kLongestFrameBytes), '\0');
-    const qint64 got = std::max<qint64>(0, source.readAt(at, frame.data(), frame.size()));
-    const platform::tags::MpegStatedFrames stated = platform::tags::statedMpegFrames(frame.constData(), qsizetype(got));
+    const QByteArray frame = read(at, kLongestFrameBytes);
+    const platform::tags::MpegStatedFrames stated = platform::tags::statedMpegFrames(frame.constData(), frame.size());
     if (stated.frames <= 0)
         return {};
-    QByteArray tail(int(std::min<qint64>(platform::tags::kMpegEndTagsLook, source.size())), '\0');
-    if (source.readAt(source.size() - tail.size(), tail.data(), tail.size()) != tail.size())
-        return {};
-    const qint64 end = platform::tags::mpegSoundEnd(tail, source.size());
-    const int frameLength = platform::tags::parseMpegHeader(frame.constData()).frameLength;
-    return platform::tags::statedMpegFramesFit(stated, frameLength, at, end) ? stated
-                                                                             : platform::tags::MpegStatedFrames{};
+    const qint64 end = platform::tags::mpegSoundEnd(read, source.size());
+    return platform::tags::statedMpegFramesHold(read, stated, at, end) ? stated : platform::tags::MpegStatedFrames{};
 }
 
 // A read that failed is libmpg123's reader error, not the end of the stream.
@@ -114,6 +110,9 @@ public:
         if (source_.seek(0, SEEK_SET) != 0)
             return false;
         mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+        // Bytes that break the stream end it only where no frames follow within what a player looks through, as the
+        // frames' walk for a length has it: libmpg123 gives up after a kilobyte.
+        mpg123_param(handle_, MPG123_RESYNC_LIMIT, long(platform::tags::kMpegSyncWithin), 0);
         mpg123_format_none(handle_);
         const long* rates = nullptr;
         size_t rateCount = 0;
@@ -139,6 +138,8 @@ public:
         lengthKnown_ = count || stated.frames > 0;
         const std::atomic<bool> unstopped{false};
         const qint64 counted = count ? countFrames(unstopped) : -1;
+        if (runs_.size() > 1)
+            playEveryFrame();
         // Back to the start: first by frame, as a seek by sample takes the last frame's rate for the whole stream.
         if (count && (counted < 0 || mpg123_seek_frame(handle_, 0, SEEK_SET) < 0 || mpg123_seek(handle_, 0, SEEK_SET) != 0))
             return false;
@@ -180,7 +181,7 @@ public:
         if (!counted_ && index_->ready.load())
             takeCountedIndex();
         source_.renewAllowance();
-        if (runs_.size() > 1 && frame >= runs_[1].start)
+        if (runs_.size() > 1)
             return seekAcrossRates(frame);
         const off_t at = failed_ ? -1 : mpg123_seek(handle_, off_t(frame), SEEK_SET);
         failed_ = source_.failed();
@@ -212,18 +213,23 @@ private:
     {
         double resampled = 0;
         runs_.clear();
+        const auto take = [&] {
+            mpg123_frameinfo frame{};
+            if (mpg123_info(handle_, &frame) != MPG123_OK || frame.rate <= 0)
+                return;
+            const double perFrame = double(mpg123_spf(handle_)) * rate_ / double(frame.rate);
+            if (runs_.empty() || runs_.back().rate != frame.rate)
+                runs_.push_back({frame.rate, resampled, mpg123_tellframe(handle_), perFrame});
+            resampled += perFrame;
+        };
+        // The open read the first frame: each step reads the one behind.
+        take();
         for (;;) {
             if (stop.load())
                 return -1;
             const int result = mpg123_framebyframe_next(handle_);
             if (result == MPG123_OK || result == MPG123_NEW_FORMAT) {
-                mpg123_frameinfo frame{};
-                if (mpg123_info(handle_, &frame) == MPG123_OK && frame.rate > 0) {
-                    const double perFrame = double(mpg123_spf(handle_)) * rate_ / double(frame.rate);
-                    if (runs_.empty() || runs_.back().rate != frame.rate)
-                        runs_.push_back({frame.rate, resampled, mpg123_tellframe(handle_), perFrame});
-                    resampled += perFrame;
-                }
+                take();
                 continue;
             }
             if (runs_.size() > 1)
@@ -236,8 +242,9 @@ private:
         }
     }
 
-    // libmpg123 takes a position past a change of sample rate for one at the first rate: the frame is found
-    // from the runs counted, and the output before the position within it is decoded and dropped.
+    // libmpg123 reckons a position in samples at the rate of the frame it decoded last, wherever it lies: in a stream
+    // whose sample rate changes, the frame is found from the runs counted, and the output before the position within
+    // it is decoded and dropped.
     bool seekAcrossRates(qint64 frame)
     {
         const auto run = std::prev(std::upper_bound(runs_.begin(), runs_.end(), double(frame),
@@ -279,7 +286,14 @@ private:
         mpg123_param(handle_, MPG123_REMOVE_FLAGS, MPG123_FUZZY, 0);
         runs_ = index_->runs;
         counted_ = true;
+        if (runs_.size() > 1)
+            playEveryFrame();
     }
+
+    // libmpg123 trims the encoder's delay and padding that the first part's Info frame states at that part's rate;
+    // after a seek by frame in a stream whose rate changes it takes the rate of the frame decoded last and ends the
+    // sound early. Such a stream plays every frame: its count is of all of them.
+    void playEveryFrame() { mpg123_param(handle_, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0); }
 
     bool sameFormat()
     {

@@ -224,15 +224,18 @@ bool onWindowThread()
     return app && app->thread() == QThread::currentThread();
 }
 
-// Where the MPEG stream's sound ends at the latest: before the APE and ID3v1 tags at the end of the file.
-qint64 soundEnd(const TagFile& f)
+// The bytes of the file as TagLib is shown it.
+MpegRead readerOf(const TagFile& f)
 {
-    TagLib::MPEG::File& mpeg = *f.mpeg();
-    qint64 end = qint64(mpeg.length()) - (mpeg.hasID3v1Tag() ? 128 : 0);
-    if (mpeg.hasAPETag())
-        end -= qint64(mpeg.APETag()->footer()->completeTagSize());
-    return end;
+    return [&file = f.file()](qint64 offset, qint64 size) {
+        file.seek(long(offset));
+        const TagLib::ByteVector bytes = file.readBlock(static_cast<unsigned long>(size));
+        return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    };
 }
+
+// Where the MPEG stream's sound ends at the latest: before the tags at the end of the file.
+qint64 soundEnd(const TagFile& f) { return mpegSoundEnd(readerOf(f), qint64(f.mpeg()->length())); }
 
 // Whether the frames of an MPEG stream at its start, in its middle and before the tags at its end all stand on the
 // grid of a constant bit rate set by the first frame, by which TagLib measures the stream from its size. A look
@@ -265,23 +268,14 @@ bool constantBitrate(const TagFile& f)
 // The length of an MPEG stream without a frame count, from its frame headers; 0 when it has none.
 qint64 walkedMillis(const TagFile& f, int sampleRate)
 {
-    TagLib::File& file = f.file();
     const qint64 first = f.mpeg()->firstFrameOffset();
-    const qint64 length = file.length();
-    const MpegWalk walk = walkMpegFrames(
-        [&file](qint64 offset, qint64 size) {
-            file.seek(long(offset));
-            const TagLib::ByteVector bytes = file.readBlock(static_cast<unsigned long>(size));
-            return QByteArray(bytes.data(), qsizetype(bytes.size()));
-        },
-        first, length, onWindowThread() ? kWalkOnWindowThread : -1);
+    const MpegWalk walk = walkMpegFrames(readerOf(f), first, qint64(f.file().length()),
+                                         onWindowThread() ? kWalkOnWindowThread : -1);
     if (walk.seconds <= 0 || walk.bytes <= 0 || sampleRate <= 0)
         return 0;
     double seconds = walk.seconds;
-    if (!walk.whole) {
-        const qint64 stream = length - first - (f.mpeg()->hasID3v1Tag() ? 128 : 0);
-        seconds *= double(stream) / double(walk.bytes);
-    }
+    if (!walk.whole)
+        seconds *= double(soundEnd(f) - first) / double(walk.bytes);
     if (f.firstFrame().hasGap)
         seconds -= double(f.firstFrame().encoderDelay + f.firstFrame().encoderPadding) / sampleRate;
     return seconds > 0 ? qint64(seconds * 1000 + 0.5) : 0;
@@ -293,8 +287,8 @@ bool statedCountFits(const TagFile& f)
 {
     // TagLib may be shown the file without a long stretch behind the frames: that stretch is the file's.
     const qint64 hidden = f.size() - qint64(f.mpeg()->length());
-    return statedMpegFramesFit(f.firstFrame().stated, f.firstFrame().frameLength, f.mpeg()->firstFrameOffset(),
-                               soundEnd(f) + hidden);
+    return statedMpegFramesHold(readerOf(f), f.firstFrame().stated, f.mpeg()->firstFrameOffset(), soundEnd(f) + hidden,
+                                hidden);
 }
 
 } // namespace

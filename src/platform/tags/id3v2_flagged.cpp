@@ -9,6 +9,7 @@
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <zlib.h>
 
 namespace sonavi::platform::tags {
 
@@ -52,6 +53,28 @@ QByteArray resynchronised(const QByteArray& data)
             ++i;
     }
     return out;
+}
+
+// Whether data is a whole zlib stream, as a compressed frame's fields are. Inflated a block at a time into nothing:
+// its size says nothing of what a crafted one holds.
+bool inflates(const QByteArray& data)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    Bytef block[16384];
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = block;
+        stream.avail_out = sizeof block;
+        result = inflate(&stream, Z_NO_FLUSH);
+        if (result == Z_BUF_ERROR && stream.avail_out == 0)
+            result = Z_OK; // the block was full: there is more
+    }
+    inflateEnd(&stream);
+    return result == Z_STREAM_END;
 }
 
 // What the flags and the bytes before the fields say, whichever version wrote them.
@@ -160,6 +183,14 @@ public:
     void renderUnder(const QByteArray& id) { header()->setFrameID(TagLib::ByteVector(id.constData(), 4)); }
     // As written into a tag of version 2.<version>.
     RawId3v2Frame as(int version) const { return writeFlags(raw_, version_, version); }
+    // Whether that version has a place for all its flags say.
+    bool fits(int version) const
+    {
+        if (version == version_)
+            return true;
+        const FlaggedFrame f = readFlags(raw_, version_);
+        return !f.compressed || (version == 3 ? f.hasLength : f.length <= 0x0FFFFFFFu);
+    }
     // The same whichever version holds the frame.
     QByteArray value() const
     {
@@ -253,6 +284,16 @@ TagLib::ID3v2::Frame* keptId3v2Frame(const RawId3v2Frame& raw, int version, cons
 
 bool isKeptFrame(const TagLib::ID3v2::Frame& frame) { return dynamic_cast<const KeptFrame*>(&frame) != nullptr; }
 
+bool keptId3v2FramesFit(TagLib::MPEG::File& file, int version)
+{
+    TagLib::ID3v2::Tag* tag = file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr;
+    if (tag)
+        for (const TagLib::ID3v2::Frame* frame : tag->frameList())
+            if (const auto* kept = dynamic_cast<const KeptFrame*>(frame); kept && !kept->fits(version))
+                return false;
+    return true;
+}
+
 std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag, bool* whole)
 {
     std::vector<RawId3v2Frame> frames;
@@ -304,7 +345,9 @@ void keepFlaggedId3v2Frames(TagLib::MPEG::File& file)
     if (!tag)
         return;
     const std::vector<TagLib::ID3v2::Frame*> frames(tag->frameList().begin(), tag->frameList().end());
-    const auto flagged = [](const TagLib::ID3v2::Frame* f) { return FrameFlags::grouped(*f) || FrameFlags::encrypted(*f); };
+    const auto flagged = [](const TagLib::ID3v2::Frame* f) {
+        return FrameFlags::grouped(*f) || FrameFlags::encrypted(*f) || FrameFlags::compressed(*f);
+    };
     const auto first = std::find_if(frames.begin(), frames.end(), flagged);
     if (first == frames.end())
         return;
@@ -313,6 +356,7 @@ void keepFlaggedId3v2Frames(TagLib::MPEG::File& file)
     const std::vector<RawId3v2Frame> raw = rawId3v2Frames(bytes);
     const quint8 groupFlag = version == 3 ? kGrouping3 : kGrouping4;
     const quint8 encryptionFlag = version == 3 ? kEncryption3 : kEncryption4;
+    const quint8 compressionFlag = version == 3 ? kCompression3 : kCompression4;
 
     // Frames are only appended: those from the first flagged one on go and come back in their order.
     std::vector<TagLib::ID3v2::Frame*> order;
@@ -322,13 +366,23 @@ void keepFlaggedId3v2Frames(TagLib::MPEG::File& file)
         TagLib::ID3v2::Frame* replacement = nullptr;
         if (flagged(frame)) {
             const bool encrypted = FrameFlags::encrypted(*frame);
+            const bool grouped = FrameFlags::grouped(*frame);
+            const bool compressed = FrameFlags::compressed(*frame);
             const QByteArray id(frame->frameID().data(), 4);
             const auto match = std::find_if(next, raw.end(), [&](const RawId3v2Frame& r) {
-                return r.id == id && bool(r.format & encryptionFlag) == encrypted && (encrypted || (r.format & groupFlag));
+                return r.id == id && bool(r.format & encryptionFlag) == encrypted && bool(r.format & groupFlag) == grouped
+                       && bool(r.format & compressionFlag) == compressed;
             });
             if (match != raw.end()) {
                 next = match + 1;
-                replacement = encrypted ? new KeptFrame(*match, version) : withoutGroup(*match, version);
+                // An encrypted frame and one that cannot be inflated keep their bytes; the text TagLib made of the
+                // latter is read as it was.
+                if (encrypted)
+                    replacement = new KeptFrame(*match, version);
+                else if (compressed && !inflates(readFlags(*match, version).fields))
+                    replacement = new KeptFrame(*match, version, QByteArray(frame->toString().toCString(true)));
+                else if (grouped)
+                    replacement = withoutGroup(*match, version);
             }
         }
         tag->removeFrame(frame, replacement != nullptr);

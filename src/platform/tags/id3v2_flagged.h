@@ -1,9 +1,10 @@
 #pragma once
-// ID3v2 frames with the grouping or the encryption flag. TagLib reads the group byte as the start of the
-// fields (a text comes out as garbage) and writes every frame without its flags (an encrypted one would
-// turn into garbage). Such frames are set right when the file is read: a grouped frame is read without its
-// group byte and written back without it, its contents intact; an encrypted frame, which nothing here can
-// read, is kept byte for byte.
+// ID3v2 frames with the grouping or the encryption flag, and compressed ones whose data is no zlib stream. TagLib
+// reads the group byte as the start of the fields (a text comes out as garbage) and writes every frame without its
+// flags (an encrypted one would turn into garbage, one it cannot inflate into an empty frame). Such frames are set
+// right when the file is read: a grouped frame is read without its group byte and written back without it, its
+// contents intact; an encrypted frame or one that cannot be inflated, which nothing here can read, is kept byte for
+// byte.
 
 #include <QByteArray>
 #include <vector>
@@ -53,8 +54,11 @@ RawId3v2Frame plainId3v2Frame(const RawId3v2Frame& raw, int version);
 
 // A frame that TagLib writes back as raw came, in a tag of the same version; text is what it reads as.
 TagLib::ID3v2::Frame* keptId3v2Frame(const RawId3v2Frame& raw, int version, const QByteArray& text = {});
-// True for such a frame and for an encrypted frame kept when the file was read.
+// True for such a frame and for a frame kept when the file was read because nothing here can read it.
 bool isKeptFrame(const TagLib::ID3v2::Frame& frame);
+// Whether a tag of version 2.<version> holds the frames of the tag that were kept as they came: 2.3 needs the
+// plain size of a compressed frame, which 2.4 may leave out, and 2.4 writes it in 28 bits.
+bool keptId3v2FramesFit(TagLib::MPEG::File& file, int version);
 
 // Replaces the frames TagLib cannot read or write back as they came (see above); the order of the frames
 // stays.

@@ -11,6 +11,7 @@ class FrameFlags : public TagLib::ID3v2::Frame {
 public:
     static bool encrypted(const TagLib::ID3v2::Frame& frame) { return headerOf(frame)->encryption(); }
     static bool grouped(const TagLib::ID3v2::Frame& frame) { return headerOf(frame)->groupingIdentity(); }
+    static bool compressed(const TagLib::ID3v2::Frame& frame) { return headerOf(frame)->compression(); }
     // Compressed or "discard when the tag is altered".
     static bool rewritten(const TagLib::ID3v2::Frame& frame)
     {

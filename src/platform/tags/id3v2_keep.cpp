@@ -116,7 +116,8 @@ TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& origi
         return TagError::MalformedTag;
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
     if ((version != 0 && original.version != version) || original.version == 2 || !tag)
-        return original.allRead ? TagError::None : TagError::MalformedTag;
+        return original.allRead && (version == 0 || keptId3v2FramesFit(file, version)) ? TagError::None
+                                                                                      : TagError::MalformedTag;
 
     const std::vector<TagLib::ID3v2::Frame*> now(tag->frameList().begin(), tag->frameList().end());
     const std::set<TagLib::ID3v2::Frame*> present(now.begin(), now.end());

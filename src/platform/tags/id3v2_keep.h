@@ -49,7 +49,8 @@ std::unique_ptr<Id3v2Original> recordId3v2Original(TagLib::MPEG::File& file);
 // Before the tag is rendered: the untouched frames go back into the tag as the file held them. A tag of a
 // version we don't know, or whose frames don't hold to its end, can't be written back: the reason, None when
 // the save may go on. version asks for 2.3 or 2.4 (0: the tag's own); a save into another version converts
-// every frame, nothing is kept, and is refused where TagLib did not read them all.
+// every frame, nothing is kept, and is refused where TagLib did not read them all or where the other version has no
+// place for what a frame kept as it came says of itself.
 TagError keepUntouchedId3v2Frames(TagLib::MPEG::File& file, Id3v2Original& original, int version);
 
 // A 2.2 tag's involved people (IPL), which TagLib reads as 2.4's TIPL, as read: such a frame makes no 2.4 tag,

@@ -51,17 +51,39 @@ void Lyrics3Tag::setField(const char* id, const QString& text)
         first->second = text;
 }
 
+qint64 lyrics3TagStart(const std::function<QByteArray(qint64 offset, qint64 size)>& read, qint64 end)
+{
+    if (end < 15)
+        return -1;
+    const QByteArray trailer = read(end - 15, 15);
+    if (trailer.size() == 15 && trailer.endsWith("LYRICS200")) {
+        const qint64 size = digits(trailer.left(6));
+        const qint64 begin = end - 15 - size;
+        return size >= kBegin.size() && begin >= 0 && read(begin, kBegin.size()) == kBegin ? begin : -1;
+    }
+    if (trailer.endsWith("LYRICSEND")) {
+        const qint64 from = qMax<qint64>(0, end - 9 - kLyrics1Max - kBegin.size());
+        const qsizetype at = read(from, end - 9 - from).lastIndexOf(kBegin);
+        return at >= 0 ? from + at : -1;
+    }
+    return -1;
+}
+
 Lyrics3Tag parseLyrics3(const QByteArray& tail, qint64 tailOffset)
 {
     Lyrics3Tag tag;
     tag.start = tailOffset + tail.size();
-    if (tail.endsWith("LYRICS200") && tail.size() >= 15) {
-        const qint64 size = digits(tail.mid(tail.size() - 15, 6));
-        const qsizetype begin = tail.size() - 15 - qsizetype(size);
-        if (size < kBegin.size() || begin < 0 || tail.mid(begin, kBegin.size()) != kBegin) {
-            tag.malformed = true;
-            return tag;
-        }
+    const bool version2 = tail.endsWith("LYRICS200") && tail.size() >= 15;
+    if (!version2 && !tail.endsWith("LYRICSEND"))
+        return tag;
+    const qint64 start = lyrics3TagStart([&](qint64 offset, qint64 size) { return tail.mid(offset - tailOffset, size); },
+                                         tailOffset + tail.size());
+    const qsizetype begin = qsizetype(start - tailOffset);
+    if (start < 0 || begin < 0) {
+        tag.malformed = true;
+        return tag;
+    }
+    if (version2) {
         std::vector<std::pair<QByteArray, QString>> fields;
         for (qsizetype pos = begin + kBegin.size(); pos < tail.size() - 15;) {
             const qint64 length = pos + 8 <= tail.size() - 15 ? digits(tail.mid(pos + 3, 5)) : -1;
@@ -73,26 +95,14 @@ Lyrics3Tag parseLyrics3(const QByteArray& tail, qint64 tailOffset)
             pos += 8 + qsizetype(length);
         }
         tag.fields = std::move(fields);
-        tag.onDisk = true;
         tag.version = 2;
-        tag.start = tailOffset + begin;
-        tag.size = size + 15;
-        return tag;
-    }
-    if (tail.endsWith("LYRICSEND")) {
-        const qsizetype end = tail.size() - 9;
-        const qsizetype from = qMax<qsizetype>(0, end - kLyrics1Max - kBegin.size());
-        const qsizetype begin = tail.lastIndexOf(kBegin, end - kBegin.size());
-        if (begin < from || begin < 0) {
-            tag.malformed = true;
-            return tag;
-        }
-        tag.setField("LYR", fromWindows1252(tail.mid(begin + kBegin.size(), end - begin - kBegin.size())));
-        tag.onDisk = true;
+    } else {
+        tag.setField("LYR", fromWindows1252(tail.mid(begin + kBegin.size(), tail.size() - 9 - begin - kBegin.size())));
         tag.version = 1;
-        tag.start = tailOffset + begin;
-        tag.size = tail.size() - begin;
     }
+    tag.onDisk = true;
+    tag.start = start;
+    tag.size = tail.size() - begin;
     return tag;
 }
 

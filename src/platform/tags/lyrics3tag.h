@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct Lyrics3Tag {
     void setField(const char* id, const QString& text); // the empty text removes the field
     bool hasFields() const { return !fields.empty(); }
 };
+
+// Where a Lyrics3 tag that ends at `end` starts, found by its marks and sizes alone (read(offset, size) gives the
+// file's bytes there, fewer at its start); -1 where none ends there.
+qint64 lyrics3TagStart(const std::function<QByteArray(qint64 offset, qint64 size)>& read, qint64 end);
 
 // The tag in tail, the bytes of the file that end where the ID3v1 tag begins (or at the end of the file);
 // tailOffset is the file offset of tail's first byte.

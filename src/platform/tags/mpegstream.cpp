@@ -1,5 +1,7 @@
 #include "platform/tags/mpegstream.h"
 
+#include "platform/tags/lyrics3tag.h"
+
 #include <QtEndian>
 
 namespace sonavi::platform::tags {
@@ -135,8 +137,7 @@ qsizetype chainedMpegFrames(const char* data, qsizetype size, qsizetype within, 
     return -1;
 }
 
-MpegWalk walkMpegFrames(const std::function<QByteArray(qint64 offset, qint64 size)>& read, qint64 first, qint64 end,
-                        qint64 bound)
+MpegWalk walkMpegFrames(const MpegRead& read, qint64 first, qint64 end, qint64 bound)
 {
     MpegWalk walk;
     QByteArray block;
@@ -178,6 +179,12 @@ MpegWalk walkMpegFrames(const std::function<QByteArray(qint64 offset, qint64 siz
                 walk.seconds += double(h.samples) / h.sampleRate;
             }
             pos += h.frameLength;
+            continue;
+        }
+        // A file joined on may bring its own ID3v2 tag, which a player passes over whatever it holds.
+        const char* tag = pos + 10 <= end ? bytesAt(pos, 10) : nullptr;
+        if (const qint64 tagBytes = tag ? id3v2TagBytes(tag, 10) : -1; tagBytes > 0 && pos + tagBytes < end) {
+            pos += tagBytes;
             continue;
         }
         const qint64 from = pos + 1;
@@ -259,28 +266,85 @@ MpegStatedFrames statedMpegFrames(const char* frame, qsizetype size)
     return {};
 }
 
-bool statedMpegFramesFit(const MpegStatedFrames& stated, int frameLength, qint64 first, qint64 soundEnd)
+qint64 id3v2TagBytes(const char* head, qsizetype size)
 {
-    if (stated.frames <= 0 || frameLength <= 0)
-        return false;
-    const qint64 bytes = stated.bytes > 0 ? stated.bytes : stated.frames * frameLength;
-    const qint64 few = 4 * qMax<qint64>(bytes / stated.frames, frameLength);
-    // Encoders count the stream from its first frame, some from the file's start (their own ID3v2 tag with it).
-    return qAbs(bytes - (soundEnd - first)) <= few || qAbs(bytes - soundEnd) <= few;
+    if (size < 10 || QByteArray::fromRawData(head, 3) != "ID3" || quint8(head[3]) == 0xFF || quint8(head[4]) == 0xFF
+        || ((quint8(head[6]) | quint8(head[7]) | quint8(head[8]) | quint8(head[9])) & 0x80))
+        return -1;
+    const qint64 body = qint64(head[6]) << 21 | qint64(head[7]) << 14 | qint64(head[8]) << 7 | qint64(head[9]);
+    return (quint8(head[5]) & 0x10 ? 20 : 10) + body;
 }
 
-qint64 mpegSoundEnd(const QByteArray& tail, qint64 size)
+namespace {
+
+// Whether a chain of frames starts within kMpegSyncWithin bytes from `at`, as a player finds it, and before `end`;
+// ID3v2 tags there are passed over.
+bool framesBehind(const MpegRead& read, qint64 at, qint64 end)
 {
-    const qint64 tailAt = size - tail.size();
+    for (int tags = 0; tags < 16 && at + 10 <= end; ++tags) {
+        const QByteArray head = read(at, 10);
+        const qint64 tag = id3v2TagBytes(head.constData(), head.size());
+        if (tag < 0)
+            break;
+        at += tag;
+    }
+    const qint64 size = qMin<qint64>(kMpegSyncWithin + kThreeMpegFrames, end - at);
+    if (size < 4)
+        return false;
+    const QByteArray bytes = read(at, size);
+    return chainedMpegFrames(bytes.constData(), bytes.size(), kMpegSyncWithin) >= 0;
+}
+
+} // namespace
+
+bool statedMpegFramesHold(const MpegRead& read, const MpegStatedFrames& stated, qint64 first, qint64 soundEnd,
+                          qint64 hidden)
+{
+    const QByteArray head = read(first, 4);
+    const MpegHeader h = head.size() == 4 ? parseMpegHeader(head.constData()) : MpegHeader{};
+    if (stated.frames <= 0 || !h.valid)
+        return false;
+    const qint64 bytes = stated.bytes > 0 ? stated.bytes : stated.frames * h.frameLength;
+    // No frame is longer than a third of three: a crafted header's average one is.
+    const qint64 few = 4 * qBound<qint64>(h.frameLength, bytes / stated.frames, kThreeMpegFrames / 3);
+    // Encoders count the stream from its first frame, some from the file's start (their own ID3v2 tag with it). A
+    // file that ends more than a few frames before the stated end was cut short. Behind the end, the rest of the
+    // stream's last frame holds no chain.
+    for (const qint64 end : {first + bytes, bytes}) {
+        if (end > first && end <= soundEnd + few && !framesBehind(read, end, soundEnd - hidden))
+            return true;
+    }
+    return false;
+}
+
+qint64 mpegSoundEnd(const MpegRead& read, qint64 size)
+{
     qint64 end = size;
-    if (end - tailAt >= 128 && tail.mid(qsizetype(end - 128 - tailAt), 3) == "TAG")
-        end -= 128;
-    if (end - tailAt >= 32 && tail.mid(qsizetype(end - 32 - tailAt), 8) == "APETAGEX") {
-        const char* footer = tail.constData() + (end - 32 - tailAt);
-        const qint64 tag = qint64(qFromLittleEndian<quint32>(footer + 12))
-                           + ((qFromLittleEndian<quint32>(footer + 20) & 0x80000000u) ? 32 : 0);
-        if (tag <= end)
-            end -= tag;
+    // The tags stand in any order, ID3v1 only at the very end; more of them than this are no real file's.
+    bool found = true;
+    for (int tags = 0; found && end > 0 && tags < 16; ++tags) {
+        const QByteArray tail = read(qMax<qint64>(0, end - 128), qMin<qint64>(end, 128));
+        const qsizetype at = tail.size(); // tail ends at end
+        found = true;
+        if (end == size && at == 128 && tail.startsWith("TAG")) {
+            end -= 128;
+        } else if (at >= 32 && tail.mid(at - 32, 8) == "APETAGEX") {
+            const char* footer = tail.constData() + at - 32;
+            const qint64 tag = qint64(qFromLittleEndian<quint32>(footer + 12))
+                               + ((qFromLittleEndian<quint32>(footer + 20) & 0x80000000u) ? 32 : 0);
+            found = tag >= 32 && tag <= end;
+            end -= found ? tag : 0;
+        } else if (const qint64 lyrics = lyrics3TagStart(read, end); lyrics >= 0) {
+            end = lyrics;
+        } else if (at >= 10 && tail.mid(at - 10, 3) == "3DI") {
+            QByteArray header = tail.right(10);
+            header.replace(0, 3, "ID3");
+            const qint64 tag = id3v2TagBytes(header.constData(), header.size());
+            found = tag > 0 && tag <= end && read(end - tag, 3) == "ID3";
+            end -= found ? tag : 0;
+        } else {
+            found = false;
+        }
     }
     return end;
 }
@@ -300,8 +364,8 @@ MpegStreamFacts readMpegStreamFacts(const QByteArray& data, qsizetype first)
         const int x = xingOffset(h);
         const QByteArray mark = QByteArray(frame, inFrame).mid(x, 4);
         const MpegStatedFrames stated = statedMpegFrames(frame, inFrame);
-        const qint64 end = mpegSoundEnd(data.right(kMpegEndTagsLook), data.size());
-        if (statedMpegFramesFit(stated, h.frameLength, first, end))
+        const MpegRead read = [&data](qint64 offset, qint64 size) { return data.mid(offset, size); };
+        if (statedMpegFramesHold(read, stated, first, mpegSoundEnd(read, data.size())))
             facts.frames = qint32(qMin<qint64>(stated.frames, 0x7FFFFFFF));
         if ((mark == "Xing" || mark == "Info") && x + 8 <= inFrame) {
             facts.variableBitrate = mark == "Xing";

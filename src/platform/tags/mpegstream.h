@@ -40,6 +40,12 @@ constexpr qsizetype kThreeMpegFrames = 3 * 2881;
 // data[0, size), the first before `within`; -1 where none does.
 qsizetype chainedMpegFrames(const char* data, qsizetype size, qsizetype within, const MpegHeader* of = nullptr);
 
+// Up to `size` bytes of a file at `offset`; fewer at its end.
+using MpegRead = std::function<QByteArray(qint64 offset, qint64 size)>;
+
+// The bytes of the ID3v2 tag whose header is at head (header and footer included); -1 where head holds none.
+qint64 id3v2TagBytes(const char* head, qsizetype size);
+
 struct MpegWalk {
     qint64 frames = 0;  // frames of sound: not the one of a Xing, Info or VBRI header
     double seconds = 0; // of those frames, each at its own sample rate
@@ -53,8 +59,7 @@ struct MpegWalk {
 // joined one behind the other play as one: the walk goes on where frames of another sample rate, version or
 // layer follow one another. Bytes that break the stream are passed over where frames go on within
 // kMpegSyncWithin bytes, as a player does; the stream ends where they don't.
-MpegWalk walkMpegFrames(const std::function<QByteArray(qint64 offset, qint64 size)>& read, qint64 first, qint64 end,
-                        qint64 bound);
+MpegWalk walkMpegFrames(const MpegRead& read, qint64 first, qint64 end, qint64 bound);
 
 // The frames of a constant-bitrate stream stand on the grid its first frame sets: each keeps that frame's header
 // (bit rate, sample rate, layer, version, channel mode) and starts where the frames before it end, their padding
@@ -84,15 +89,17 @@ struct MpegStatedFrames {
 };
 MpegStatedFrames statedMpegFrames(const char* frame, qsizetype size);
 
-// Whether the frames a first frame of frameLength bytes at `first` states fit the bytes from there to `soundEnd`
-// (the end tags' start), within a few frames: their stated bytes, else their count times the first frame's size.
-// Files joined behind one that states its frames, or one cut short, hold other bytes than it states.
-bool statedMpegFramesFit(const MpegStatedFrames& stated, int frameLength, qint64 first, qint64 soundEnd);
+// Whether the frames that the first frame at `first` states are all the sound the file holds, so that their count
+// gives its length: they end where they say, give or take a few frames, before soundEnd, and no chain of frames stands
+// in the bytes behind them there (an ID3v2 tag passed over), where a file joined on would go on. Only the bytes behind
+// their end are read, not the frames. read may show the file without a stretch of `hidden` bytes that holds no frames,
+// between the frames and the tags at the end.
+bool statedMpegFramesHold(const MpegRead& read, const MpegStatedFrames& stated, qint64 first, qint64 soundEnd,
+                          qint64 hidden = 0);
 
-// Where the sound of an MPEG file of `size` bytes ends: before the APE tag and the ID3v1 tag at its end. tail: the
-// file's last bytes, 160 of them (fewer in a smaller file).
-qint64 mpegSoundEnd(const QByteArray& tail, qint64 size);
-constexpr qsizetype kMpegEndTagsLook = 160;
+// Where the sound of an MPEG file of `size` bytes ends: before the tags at its end, which are no sound (ID3v1, APE,
+// Lyrics3 in either version, an ID3v2 tag with its footer). Reads their marks only.
+qint64 mpegSoundEnd(const MpegRead& read, qint64 size);
 
 struct MpegStreamFacts {
     qint32 frames = 0;

@@ -197,7 +197,7 @@ TEST_F(TitleStart, AnOpenThatDoesNotAnswerInTimeIsAFileThatWillNotPlay)
     lists.selected[2] = 1;
     transport().playSelected(2);
     EXPECT_TRUE(processEventsUntil([this] { return !deckSet().loader().busy(); })) << "the deadline";
-    EXPECT_EQ(stalled.opens(), 1);
+    EXPECT_TRUE(stalled.waitUntilOpened(1));
     EXPECT_EQ(player(2).Stream(), 0u);
     EXPECT_EQ(player(2).DeckState(), StreamState::Stopped);
     EXPECT_EQ(controls->LSong[2]->text(), "Still");

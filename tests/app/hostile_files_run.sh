@@ -15,12 +15,10 @@ if [ "${1:-}" = "--inside" ]; then
   work=$3
   step="window manager"
   app=""
-  # fail, wait_for, find_window, click, keys, start_program, start_window_manager, clock, menu_answers
+  # fail, wait_for, find_window, click, keys, start_program, start_window_manager, clock, menu_answers, idles_within
   source "$(dirname "$0")/../support/x11_drive.sh"
   sonavi=$program
 
-  # The program's processor time in ticks.
-  ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
   visible_windows() { visible_ids | wc -l; }
   as_before() { (($(visible_windows) == before)); }
   # A thread of the program that waits in the open of a named pipe for a writer.
@@ -55,12 +53,7 @@ if [ "${1:-}" = "--inside" ]; then
     step="idling ($1)"
     sleep 2
     waits_on_pipe && fail "a thread waits in the open of a pipe"
-    local start_ticks used
-    start_ticks=$(ticks)
-    sleep 3
-    used=$(($(ticks) - start_ticks))
-    echo "processor time in 3 seconds with $1: $used ticks"
-    ((used < 150)) || fail "the program used $used ticks of processor time in 3 seconds"
+    idles_within "$1" 20 || fail "the program used $used ticks of processor time in 3 seconds"
     waits_on_pipe && fail "a thread waits in the open of a pipe"
     return 0
   }

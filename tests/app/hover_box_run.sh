@@ -14,10 +14,9 @@ if [ "${1:-}" = "--inside" ]; then
   step="window manager"
   app=""
   here=$(dirname "$0")
-  # fail, wait_for, find_window, keys, start_program, start_window_manager, menu_answers
+  # fail, wait_for, find_window, keys, start_program, start_window_manager, menu_answers, idles_within
   source "$here/../support/x11_drive.sh"
   boxes="$here/../support/xwd_boxes.py"
-  ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
   stop_program() {
     kill "$app"
     wait "$app" 2>/dev/null || true
@@ -87,11 +86,7 @@ EOF
   ((gap >= 1)) || fail "the box's last line is cut"
 
   step="answering"
-  start_ticks=$(ticks)
-  sleep 3
-  used=$(($(ticks) - start_ticks))
-  echo "processor time in 3 seconds with the box shown: $used ticks"
-  ((used < 150)) || fail "the program used $used ticks of processor time in 3 seconds"
+  idles_within "the box shown" 20 || fail "the program used $used ticks of processor time in 3 seconds"
   menu_answers
   exit 0
 fi

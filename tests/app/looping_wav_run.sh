@@ -12,7 +12,7 @@ if [ "${1:-}" = "--inside" ]; then
   work=$3
   step="window manager"
   app=""
-  # fail, wait_for, find_window, keys, start_program, start_window_manager, menu_answers
+  # fail, wait_for, find_window, keys, start_program, start_window_manager, menu_answers, idles_within
   source "$(dirname "$0")/../support/x11_drive.sh"
   # The file held open by a stream: its decoder opens it without close-on-exec (the tag reading with).
   stream_holds_file() {
@@ -23,9 +23,6 @@ if [ "${1:-}" = "--inside" ]; then
     done
     return 1
   }
-  # The program's processor time in ticks.
-  ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
-
   # Starts the program with the file $wav of $1 bytes and checks that it refuses the file and answers.
   refuses_and_answers() {
     [ "$(stat -c %s "$wav")" = "$1" ] || fail "the file is not the $1 bytes meant"
@@ -41,11 +38,7 @@ if [ "${1:-}" = "--inside" ]; then
     done
     # libsndfile's loop would keep a thread busy: once the start's own work is done, the program idles at a
     # fraction of one processor.
-    start_ticks=$(ticks)
-    sleep 3
-    used=$(($(ticks) - start_ticks))
-    echo "processor time in 3 seconds with ${wav##*/}: $used ticks"
-    ((used < 150)) || fail "the program used $used ticks of processor time in 3 seconds"
+    idles_within "${wav##*/}" 20 || fail "the program used $used ticks of processor time in 3 seconds"
     step="answering (${wav##*/})"
     menu_answers
   }

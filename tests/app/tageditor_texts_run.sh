@@ -67,15 +67,17 @@ if [ "${1:-}" = "--inside" ]; then
   # The path's 184 characters take several lines above the question's own text.
   ((height > width / 3)) || fail "the question is only $height pixels tall for $width wide"
   # What the user reads: the question's inside on the screen holds the wrapped path and the question in black
-  # lines of text (the frame's title and borders lie outside it).
-  sleep 1
-  screen_picture || fail "no picture of the screen"
+  # lines of text (the frame's title and borders lie outside it). It is looked at again until it is drawn.
   read -r inside < <(xwininfo -id "$question" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
     /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
-  # shellcheck disable=SC2086 # left, top, width and height
-  lines=$(python3 "$support_folder/xwd_boxes.py" lines "$work/screen.xwd" $inside 0,0,0)
+  drawn() {
+    screen_picture || fail "no picture of the screen"
+    # shellcheck disable=SC2086 # left, top, width and height
+    lines=$(python3 "$support_folder/xwd_boxes.py" lines "$work/screen.xwd" $inside 0,0,0)
+    ((lines >= 4))
+  }
+  wait_for 10 drawn || fail "the question shows $lines lines of text: its inside is not drawn"
   echo "question: $lines lines of text"
-  ((lines >= 4)) || fail "the question shows $lines lines of text: its inside is not drawn"
   keys "$question" Escape # "Nein"
   question_gone() { ! find_window "Datei mit mehreren Namen" 100; }
   wait_for 10 question_gone || fail "the question stays open"

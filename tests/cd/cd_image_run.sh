@@ -86,7 +86,15 @@ if [ "${1:-}" = "--inside" ]; then
   keys "$main" alt+s r # Sonavi > CD Ripper
   wait_for 20 find_window "Sonavi CD-Ripper" 300 || fail "no ripper window"
   ripper=$window
-  sleep 0.5
+  # The window reads the disc beside itself: its rows are clicked once they show (black text under the list's heads).
+  tracks_listed() {
+    screen_picture || return 1
+    local x y
+    read -r x y < <(xwininfo -id "$ripper" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+      END { print x, y }')
+    (($(python3 "$support_folder/xwd_boxes.py" lines "$work/screen.xwd" $((x + 80)) $((y + 192)) 480 48 0,0,0) > 0))
+  }
+  wait_for 20 tracks_listed || fail "the ripper lists no track"
   click "$ripper" 27 198 # the check box of row 1
   click "$ripper" 113 -31 # "Rippen"
   wait_for 90 mp3_done || fail "no MP3 in $data/Musik"

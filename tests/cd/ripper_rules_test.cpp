@@ -323,7 +323,7 @@ TEST(RipperRulesTest, AnMp3IsCompleteWhenItDecodesToTheWholeTrack)
     {
         test::StalledOpen stalled;
         EXPECT_FALSE(ripMp3Complete(dir.filePath("track32.mp3"), pcm.bytes(), stalled.open(), stalled.deadline()));
-        EXPECT_EQ(stalled.opens(), 1);
+        EXPECT_TRUE(stalled.waitUntilOpened(1));
     }
     while (audio::Free()) {
     }

@@ -161,7 +161,8 @@ TEST_F(TitleLoading, AnMp3FollowedByAGigabyteOfZerosPlaysItsSeconds)
     EXPECT_EQ(player(1).DeckState(), StreamState::Playing);
     EXPECT_EQ(controls->lblFormat[1]->text(), "MP3");
     EXPECT_EQ(controls->lblbitrate[1]->text(), "128");
-    EXPECT_EQ(player(1).lengthSeconds(), 3);
+    // The length counted beside the deck replaces the estimate, on a busy machine after the load has answered.
+    EXPECT_TRUE(processEventsUntil([this] { return player(1).lengthSeconds() == 3; })) << player(1).lengthSeconds();
 }
 
 // A sound file of libsndfile's kinds, of a second.

@@ -29,7 +29,7 @@ TEST_F(AudioTest, AnOpenThatDoesNotAnswerInTimeIsRefusedToAWaitingCaller)
     {
         StalledOpen stalled;
         EXPECT_EQ(openDecoderInTime(path, stalled.open(), stalled.deadline()), nullptr);
-        EXPECT_EQ(stalled.opens(), 1);
+        EXPECT_TRUE(stalled.waitUntilOpened(1));
         // The worker left behind answers late: it frees the decoder it opened, which nobody took.
         stalled.release();
         EXPECT_TRUE(stalled.waitUntilFreed(1));
@@ -124,18 +124,30 @@ TEST(OpenDeadlineExit, TheProgramEndsWhileAnOpenStillHangs)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            alarm(2); // an end that waited for the worker (which gives up after 3 s) dies of this signal
             // The stand-in is let go once the end has begun: the worker answers while static objects go,
             // and frees its decoder itself.
+            static std::atomic<bool> ending {false};
             static struct LateRelease {
                 StalledOpen* open = nullptr;
-                ~LateRelease() { open->release(); }
+                ~LateRelease()
+                {
+                    ending = true;
+                    open->release();
+                }
             } late;
             late.open = new StalledOpen(std::chrono::milliseconds(20));
+            // An open that answers before the end began was not let go but gave up: the caller or the end
+            // waited for it.
+            const DecoderOpen open = [stalled = late.open->open()](const QString& path) {
+                std::unique_ptr<Decoder> decoder = stalled(path);
+                if (!ending)
+                    std::_Exit(3);
+                return decoder;
+            };
             const bool refused =
-                openDecoderInTime(QStringLiteral("/nonexistent.wav"), late.open->open(), late.open->deadline())
-                == nullptr;
-            std::exit(refused && late.open->opens() == 1 ? 0 : 1);
+                openDecoderInTime(QStringLiteral("/nonexistent.wav"), open, late.open->deadline()) == nullptr;
+            // The end begins once the worker stands in the library, however late it got there.
+            std::exit(refused && late.open->waitUntilOpened(1) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

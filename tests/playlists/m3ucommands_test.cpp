@@ -249,6 +249,7 @@ TEST_F(M3uCommandTest, ExportMeasuresTheLengthsBesideTheWindow)
                                           : QByteArray("#EXTM3U\r\n#EXTINF:-1,A - Eins\r\n/m/1.mp3\r\n"
                                                        "#EXTINF:-1,B - Zwei\r\n/m/2.mp3\r\n"))
             << "the rows as they were when the export was asked for";
+        EXPECT_TRUE(slow.waitUntilOpened(2));
         EXPECT_EQ(slow.opens(), 2);
         playlist(1).removeAt(3);
     }

@@ -50,5 +50,22 @@ calls=0 holds_from=2 got=0
 wait_until_ms 0 check || got=$?
 expect "wait_until_ms 0, the check holding from its second call" 1 "$got"
 
+# idles_within: spans of 3 s (here without the wait) whose processor time is listed, the last one repeated. The look
+# ends at the first quiet span (under 150 ticks), also after busy ones, and fails once the limit has passed.
+ticks() { echo "$ticks_so_far"; }
+sleep() {
+  ticks_so_far=$((ticks_so_far + spans[span]))
+  ((span + 1 < ${#spans[@]})) && span=$((span + 1))
+}
+# limit  status  spans
+for entry in "0 0 10" "60 0 300 290 149" "0 1 300 10" "1 1 300"; do
+  read -r limit status spans_listed <<<"$entry"
+  read -r -a spans <<<"$spans_listed"
+  ticks_so_far=0 span=0 got=0
+  idles_within "spans of $spans_listed ticks" "$limit" >/dev/null || got=$?
+  expect "idles_within $limit, spans of $spans_listed ticks" "$status" "$got"
+done
+unset -f ticks sleep
+
 ((failures == 0)) && echo "the waiting helpers succeed exactly when their check holds"
 ((failures == 0))

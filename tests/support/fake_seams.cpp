@@ -4,6 +4,7 @@
 #include "core/trash.h"
 #include "core/utilities.h"
 #include "core/windowthreadread.h"
+#include "support/events_until.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -249,8 +250,9 @@ FakeSeams::FakeSeams()
 
 FakeSeams::~FakeSeams()
 {
-    // A worker still inside a stand-in (a walk that goes on after its window closed) would call it once it is gone.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // A worker still inside a stand-in (a walk that goes on after its window closed) would call it once it is gone;
+    // on a busy machine it may take its time.
+    const auto limit = std::chrono::steady_clock::now() + kGenerousWait;
     while (besideWorkersRunning() > 0 && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     seams() = saved_;

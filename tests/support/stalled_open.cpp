@@ -13,8 +13,9 @@ namespace sonavi::test {
 namespace {
 
 // Past this a stalled open gives up and answers with its decoder, so that a path that waits for it
-// fails its test rather than hanging.
-constexpr std::chrono::seconds kGiveUp{3};
+// fails its test rather than hanging. A deadline a test gives the open runs out long before, also on a busy
+// machine.
+constexpr std::chrono::seconds kGiveUp{20};
 
 } // namespace
 
@@ -77,6 +78,12 @@ void StalledOpen::release()
     std::lock_guard lock(state_->mutex);
     state_->released = true;
     state_->changed.notify_all();
+}
+
+bool StalledOpen::waitUntilOpened(int count) const
+{
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, kGenerousWait, [this, count] { return state_->opens >= count; });
 }
 
 bool StalledOpen::waitUntilFreed(int count) const

@@ -27,6 +27,9 @@ public:
 
     // The opens that reached the stand-in.
     int opens() const;
+    // Waits (without the event loop, so that no deadline's timer fires meanwhile) until that many opens reached
+    // the stand-in; false when they did not within a generous bound.
+    bool waitUntilOpened(int count) const;
     // Lets the waiting opens go: each then returns a decoder of a second of silence.
     void release();
     // Waits until that many of those decoders were freed (by whoever took them); false when they were not

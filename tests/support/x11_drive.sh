@@ -284,6 +284,27 @@ pass_start_window() {
   main=$window
 }
 
+# The program's processor time so far, in ticks of 10 ms.
+ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
+# The program idles: it uses less than half a processor over 3 s ($used ticks of it, printed with $1 naming the
+# moment). The start's own work may still run when the look begins, on a busy machine all the more, so a busy span
+# is followed by another, for at most $2 seconds (stretched by $wait_scale); a thread that spins keeps every span
+# busy.
+idles_within() {
+  local start_ticks deadline
+  clock
+  deadline=$((now + $2 * 1000 * wait_scale))
+  while :; do
+    start_ticks=$(ticks)
+    sleep 3
+    used=$(($(ticks) - start_ticks))
+    echo "processor time in 3 seconds with $1: $used ticks"
+    ((used < 150)) && return 0
+    clock
+    ((now < deadline)) || return 1
+  done
+}
+
 # ---- windows, frames and the program's start and end -------------------------------------------
 # A visible window whose name starts with $1, in $window.
 find_window_prefix() {

@@ -218,7 +218,8 @@ TEST_F(Tempo, TheFileOpensBesideTheWindowBeforeTheRun)
         editor->MyButton1_Click();
         EXPECT_TRUE(editor->tempoDetection()->opening());
         EXPECT_FALSE(editor->tempoDetection()->running());
-        ASSERT_TRUE(test::processEventsUntil([&slow] { return slow.opens() == 1; }));
+        // The deadline's timer does not fire meanwhile: the open is still on its way at the second click.
+        ASSERT_TRUE(slow.waitUntilOpened(1));
         editor->MyButton1_Click(); // no second open while the first is on its way
         if (answers)
             slow.release();

@@ -136,6 +136,8 @@ TEST_F(TitleLoading, NoWayTakesAReadPastItsDeadlineForAStartedTitle)
         deckSet().loader().setOpen(stalled.open(), stalled.deadline());
         way.start();
         EXPECT_TRUE(processEventsUntil([this] { return !deckSet().loader().busy(); })) << "the deadline";
+        // A busy machine may reach an open only after its deadline ran out: wait for the opens themselves.
+        EXPECT_TRUE(stalled.waitUntilOpened(way.rowsTried));
         EXPECT_EQ(stalled.opens(), way.rowsTried);
         EXPECT_TRUE(started.isEmpty()) << started.join(' ').toStdString();
         EXPECT_EQ(player(way.deck).Stream(), 0u) << "the title before is let go";

@@ -139,13 +139,12 @@ bool moveToTrashChecked(const QString& path, QString* error, QString* trashed)
     const QString infoFolder = trash.path + QStringLiteral("/info");
     for (int i = 0; i < kNamesTried; ++i) {
         // The info file first, made anew: its name is this file's in the trash.
-        const QString name = trashName(QFileInfo(file).fileName(), i);
-        const QString info = infoFolder + u'/' + name + QStringLiteral(".trashinfo");
+        const QString moved = trash.path + QStringLiteral("/files/") + trashName(QFileInfo(file).fileName(), i);
+        const QString info = infoFileOf(moved);
         if (const int code = writeNewFile(info, text); code == EEXIST)
             continue;
         else if (code != 0)
             return fail(createErrorText(code, infoFolder));
-        const QString moved = trash.path + QStringLiteral("/files/") + name;
         if (renameWithoutReplacing(file, moved)) {
             if (trashed)
                 *trashed = moved;

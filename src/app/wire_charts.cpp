@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
+#include "automation/ArchivePlayTimer.h"
 #include "automation/frmCharts.h"
 #include "core/config.h"
 #include "automation/playcount.h"
@@ -38,7 +39,7 @@ void wireCharts(Form1& form)
     PlaylistControls* playlists = form.playlistControls();
     QObject::connect(menus.MeineCharts, &QAction::triggered, &form, [&form, pane, playlists] {
         form.windows().charts.open([&form, pane, playlists] {
-            auto* charts = new frmCharts(&form, form.settings());
+            auto* charts = new frmCharts(&form, form.settings(), form.archivePlayTimer());
             QObject::connect(charts, &frmCharts::addToPlaylist, playlists, &PlaylistControls::appendAsIs);
             QObject::connect(charts, &frmCharts::clearLastPlayed, &form,
                              [&form, pane] { frmZuletztCount::showWindow(*pane->Data1, &form); });

@@ -417,6 +417,7 @@ void ArchiveView::takeHead(std::vector<qint64> ids, std::optional<int> count)
 {
     if (count && static_cast<int>(ids.size()) >= *count) {
         ids_ = std::move(ids);
+        rowOfId_.clear();
         count_ = static_cast<int>(ids_.size());
         countKnown_ = true;
         loaded_ = true;
@@ -459,6 +460,7 @@ void ArchiveView::takeKeyset(std::optional<std::vector<qint64>> ids, const QStri
     idPages_.clear();
     if (ids && static_cast<int>(ids->size()) == count_ && countKnown_) {
         ids_ = std::move(*ids);
+        rowOfId_.clear();
         return;
     }
     // The archive changed between the count and the full read (or the read failed): show what was read.
@@ -467,6 +469,7 @@ void ArchiveView::takeKeyset(std::optional<std::vector<qint64>> ids, const QStri
     const bool told = countKnown_;
     emit aboutToReset();
     ids_ = ids ? std::move(*ids) : std::vector<qint64>();
+    rowOfId_.clear();
     count_ = static_cast<int>(ids_.size());
     countKnown_ = true;
     dropPages();
@@ -551,6 +554,7 @@ ArchiveDatabase& ArchiveView::positionReader() const
 void ArchiveView::clearRows()
 {
     ids_.clear();
+    rowOfId_.clear();
     head_.clear();
     idPages_.clear();
     count_ = 0;
@@ -660,8 +664,14 @@ qint64 ArchiveView::bookmarkAt(int row) const
 int ArchiveView::rowOfBookmark(qint64 bookmark) const
 {
     waitForKeyset();
-    const auto it = std::find(ids_.begin(), ids_.end(), bookmark);
-    return it == ids_.end() ? -1 : static_cast<int>(it - ids_.begin());
+    if (rowOfId_.empty() && !ids_.empty()) {
+        rowOfId_.reserve(ids_.size());
+        // The first row of a number wins, as a walk from the top finds it.
+        for (size_t row = ids_.size(); row-- > 0;)
+            rowOfId_[ids_[row]] = static_cast<int>(row);
+    }
+    const auto it = rowOfId_.find(bookmark);
+    return it == rowOfId_.end() ? -1 : it->second;
 }
 
 ArchiveRecord ArchiveView::current() const
@@ -837,6 +847,7 @@ bool ArchiveView::deleteRecord(qint64 bookmark)
     const bool wasCurrent = row == position_;
     emit aboutToRemoveRow(row);
     ids_.erase(ids_.begin() + row);
+    rowOfId_.clear();
     count_ = static_cast<int>(ids_.size());
     dropPages();
     if (wasCurrent)

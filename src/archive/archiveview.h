@@ -196,6 +196,9 @@ private:
     QString databaseName_;
     ArchiveQuery recordSource_ = ArchiveQuery::defaultQuery();
     std::vector<qint64> ids_; // the full keyset once loaded_
+    // The row of each record number in ids_, made at the first look after a change of ids_: a walk over many
+    // bookmarks costs one pass, not one per bookmark.
+    mutable std::unordered_map<qint64, int> rowOfId_;
     int count_ = 0;
     bool countKnown_ = true;
     bool loaded_ = true;

@@ -80,7 +80,7 @@ void ArchivePlayTimer::Timer3_Timer()
     if (timed_) {
         const TimedTitle t = *timed_;
         timed_.reset();
-        ChartsZaehlen(settings_.DataFolder, ChartCounter::Archiv, t.title, t.artist, t.path);
+        charts_.count(settings_.DataFolder, ChartCounter::Archiv, t.title, t.artist, t.path);
         stampLastPlayed(t.path);
         Timer3->stop();
         return;
@@ -89,7 +89,7 @@ void ArchivePlayTimer::Timer3_Timer()
     if (data1_.hasRecordSet() && data1_.hasCurrent()) {
         const ArchiveRecord record = data1_.current();
         const QString path = record.value(Field::Pfad);
-        ChartsZaehlen(settings_.DataFolder, ChartCounter::Archiv, record.value(Field::Titel),
+        charts_.count(settings_.DataFolder, ChartCounter::Archiv, record.value(Field::Titel),
                       record.value(Field::Interpret), path);
         // The record set ends on the stamped record, or on its first record when none matched.
         data1_.moveFirst();

@@ -3,6 +3,8 @@
 // archive's current title is counted as played. It owns the seconds counted and stamps the archive's
 // records as last played.
 
+#include "automation/chartscounter.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -40,6 +42,8 @@ public:
     // Stamps Extra2 ("Zuletzt Gespielt") of the first record of data1 whose Pfad is exactly path; then
     // data1 returns to the record that was current.
     void stampLastPlayed(const QString& path);
+    // The plays' counts in the charts, beside the window and in their order.
+    ChartsCounter& charts() { return charts_; }
 
 private:
     struct TimedTitle {
@@ -50,6 +54,7 @@ private:
     ArchiveView& data1_;
     const Config& settings_;
     std::optional<TimedTitle> timed_;
+    ChartsCounter charts_;
 };
 
 } // namespace sonavi

@@ -1,9 +1,10 @@
 #include "automation/charts.h"
 
+#include "automation/chartsindex.h"
+
 #include "core/recordfile.h"
 #include "core/seams.h"
 
-#include <QFile>
 #include <limits>
 
 namespace sonavi {
@@ -44,7 +45,9 @@ qint16& counterOf(ChartRecord& record, ChartCounter counter)
 QByteArray ChartRecord::encode() const
 {
     RecordWriter w;
-    w.int16(Nr);
+    // The number's low half in its own field, the high half in the slot's filler: past 32767 records the
+    // field alone would wrap.
+    w.int16(Nr & 0xffff);
     w.text(ZuletztGespielt, StampWidth);
     w.text(Pfad, PfadWidth);
     w.text(Titel, TextWidth);
@@ -54,6 +57,7 @@ QByteArray ChartRecord::encode() const
     w.int16(Player1);
     w.int16(Player2);
     w.text(SortKey, TextWidth);
+    w.int16((Nr >> 16) & 0xffff);
     return w.bytes();
 }
 
@@ -61,7 +65,7 @@ ChartRecord ChartRecord::decode(const QByteArray& bytes)
 {
     RecordReader r(bytes);
     ChartRecord c;
-    c.Nr = r.int16();
+    c.Nr = quint16(r.int16());
     c.ZuletztGespielt = r.text(StampWidth);
     c.Pfad = r.text(PfadWidth);
     c.Titel = r.text(TextWidth);
@@ -71,6 +75,10 @@ ChartRecord ChartRecord::decode(const QByteArray& bytes)
     c.Player1 = r.int16();
     c.Player2 = r.int16();
     c.SortKey = r.text(TextWidth);
+    // Older writers left blanks in the filler.
+    const auto high = quint16(r.int16());
+    if (high != 0x2020)
+        c.Nr |= int(high) << 16;
     return c;
 }
 
@@ -91,27 +99,27 @@ QString lastPlayedStamp(const QDateTime& when)
 
 QString chartsSortKey(const QDateTime& when) { return when.toString(QStringLiteral("yyyy.MM.dd, hh:mm")); }
 
-bool ChartsZaehlen(const QString& dataFolder, ChartCounter counter, const QString& title, const QString& artist,
-                   const QString& path)
+bool ChartsZaehlen(ChartsIndex& index, const QString& dataFolder, ChartCounter counter, const QString& title,
+                   const QString& artist, const QString& path)
 {
-    const RecordFile file(chartsPath(dataFolder), ChartRecord::Length);
+    const QString file = chartsPath(dataFolder);
+    const RecordFile records(file, ChartRecord::Length);
     const QDateTime now = seams().clock->now();
     // A path longer than the field, or with blanks at its ends, is found as the record holds it.
     const QString key = asStored(path, ChartRecord::PfadWidth);
 
-    const QList<ChartRecord> stored = readChartRecords(dataFolder);
     int n = 0;
+    int count = 0;
+    if (!index.find(file, key, n, count))
+        return false;
     ChartRecord record;
-    for (int i = 1; i <= stored.size(); ++i) {
-        if (stored[i - 1].Pfad == key) {
-            record = stored[i - 1];
-            n = i;
-            break;
-        }
-    }
-    if (n == 0) {
-        n = static_cast<int>(stored.size()) + 1;
-        record = ChartRecord();
+    if (n > 0) {
+        const auto stored = records.read(n);
+        if (!stored)
+            return false;
+        record = ChartRecord::decode(*stored);
+    } else {
+        n = count + 1;
         record.Pfad = path;
     }
 
@@ -119,12 +127,22 @@ bool ChartsZaehlen(const QString& dataFolder, ChartCounter counter, const QStrin
     const int total = int(record.Player1) + record.Player2 + record.Archiv;
     if (total <= kCounterMax)
         record.Gesamt = static_cast<qint16>(total);
-    record.Nr = static_cast<qint16>(n);
+    record.Nr = n;
     record.Titel = title;
     record.Interpret = artist;
     record.ZuletztGespielt = lastPlayedStamp(now);
     record.SortKey = chartsSortKey(now);
-    return file.write(n, record.encode());
+    if (!records.write(n, record.encode()))
+        return false;
+    index.wrote(file, key, n);
+    return true;
+}
+
+bool ChartsZaehlen(const QString& dataFolder, ChartCounter counter, const QString& title, const QString& artist,
+                   const QString& path)
+{
+    ChartsIndex index;
+    return ChartsZaehlen(index, dataFolder, counter, title, artist, path);
 }
 
 } // namespace sonavi

@@ -9,13 +9,15 @@
 
 namespace sonavi {
 
+class ChartsIndex;
+
 struct ChartRecord {
-    static constexpr int Length = 392; // 390 bytes of fields and 2 filler bytes
+    static constexpr int Length = 392; // 390 bytes of fields and 2 filler bytes (the number's high half)
     static constexpr int PfadWidth = 200;
     static constexpr int TextWidth = 50;
     static constexpr int StampWidth = 30;
 
-    qint16 Nr = 0;
+    int Nr = 0; // the slot, from 1
     QString ZuletztGespielt;
     QString Pfad;
     QString Titel;
@@ -48,5 +50,8 @@ QString chartsSortKey(const QDateTime& when);
 // the count did not reach the file (a full disk); the file stays as it was, and playback takes no notice.
 bool ChartsZaehlen(const QString& dataFolder, ChartCounter counter, const QString& title, const QString& artist,
                    const QString& path);
+// The same through index, which the count keeps: a count costs one record's read and write.
+bool ChartsZaehlen(ChartsIndex& index, const QString& dataFolder, ChartCounter counter, const QString& title,
+                   const QString& artist, const QString& path);
 
 } // namespace sonavi

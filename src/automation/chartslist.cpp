@@ -242,7 +242,7 @@ bool ChartsList::write()
     QList<ChartRecord> written;
     for (int i = 0; i < rows_.size(); ++i) {
         ChartRecord r = rows_[i].record;
-        r.Nr = static_cast<qint16>(std::min(i + 1, kChartCounterMax));
+        r.Nr = i + 1;
         records.append(r.encode());
         written.append(ChartRecord::decode(records.last()));
     }

@@ -1,5 +1,6 @@
 #include "automation/frmCharts.h"
 
+#include "automation/ArchivePlayTimer.h"
 #include "automation/chartsprint.h"
 #include "core/config.h"
 #include "core/seams.h"
@@ -60,10 +61,11 @@ public:
 
 } // namespace
 
-frmCharts::frmCharts(QWidget* mainWindow, Config& settings)
+frmCharts::frmCharts(QWidget* mainWindow, Config& settings, ArchivePlayTimer* plays)
     : QWidget(mainWindow, Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
     , settings_(settings)
+    , plays_(plays)
     , list_(settings.DataFolder)
 {
     setObjectName(QStringLiteral("frmCharts"));
@@ -131,7 +133,7 @@ frmCharts::frmCharts(QWidget* mainWindow, Config& settings)
         moveFrame(*this, mainWindow->frameGeometry().topLeft());
 
     settings_.Titelbegrenzung = readTitelbegrenzung(settings_.DataFolder, settings_.Titelbegrenzung);
-    list_.load(settings_.Titelbegrenzung);
+    withFile([this] { list_.load(settings_.Titelbegrenzung); });
     fillList();
     setWindowTitle(chartsCaption(list_.titleCount(), settings_.Titelbegrenzung));
     lv->show();
@@ -199,7 +201,7 @@ void frmCharts::AlleTitelLoeschen_Click()
         QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    list_.clearAll();
+    withFile([this] { list_.clearAll(); });
     fillList();
     emit clearLastPlayed();
 }
@@ -218,7 +220,7 @@ void frmCharts::ChartsDrucken_Click()
 
 void frmCharts::MarkierteTitelLoeschen_Click()
 {
-    list_.deleteRows(markedRows());
+    withFile([this, marked = markedRows()] { list_.deleteRows(marked); });
     fillList();
 }
 
@@ -276,7 +278,15 @@ void frmCharts::storeOnce()
     if (stored_)
         return;
     stored_ = true;
-    list_.store();
+    withFile([this] { list_.store(); });
+}
+
+void frmCharts::withFile(const std::function<void()>& work)
+{
+    if (plays_)
+        plays_->charts().exclusive(work);
+    else
+        work();
 }
 
 } // namespace sonavi

@@ -5,7 +5,9 @@
 
 #include "automation/chartslist.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -13,6 +15,7 @@ class QTreeWidget;
 
 namespace sonavi {
 
+class ArchivePlayTimer;
 struct Config;
 
 class frmCharts : public QWidget {
@@ -20,7 +23,9 @@ class frmCharts : public QWidget {
 public:
     // Loads the charts of the settings' data folder, limited by the title limit read anew into the
     // settings; the window takes mainWindow's left, top and width.
-    frmCharts(QWidget* mainWindow, Config& settings);
+    // Counts that plays still has under way reach the file first, and none runs while the window reads or
+    // writes it.
+    frmCharts(QWidget* mainWindow, Config& settings, ArchivePlayTimer* plays = nullptr);
     ~frmCharts() override;
 
     QTreeWidget* lv;
@@ -60,8 +65,11 @@ protected:
 private:
     void fillList();
     void storeOnce();
+    // Runs work on the file with no count under way.
+    void withFile(const std::function<void()>& work);
 
     Config& settings_;
+    QPointer<ArchivePlayTimer> plays_;
     ChartsList list_;
     bool stored_ = false;
 };

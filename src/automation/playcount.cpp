@@ -8,7 +8,11 @@ namespace sonavi {
 void ChartsAktualisieren(ArchivePlayTimer* timer, const QString& dataFolder, qint16 deck, const QString& title,
                          const QString& artist, const QString& path)
 {
-    ChartsZaehlen(dataFolder, deck == 1 ? ChartCounter::Player1 : ChartCounter::Player2, title, artist, path);
+    const ChartCounter counter = deck == 1 ? ChartCounter::Player1 : ChartCounter::Player2;
+    if (timer)
+        timer->charts().count(dataFolder, counter, title, artist, path);
+    else
+        ChartsZaehlen(dataFolder, counter, title, artist, path);
     ZuletztGespieltSetzen(timer, path);
 }
 

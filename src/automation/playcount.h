@@ -10,7 +10,8 @@ namespace sonavi {
 class ArchivePlayTimer;
 
 // Counts the title that a deck started (its playing row's values) on the deck's counter in the charts of
-// the data folder and stamps its archive record through timer (none: the charts only).
+// the data folder, beside the window through timer's counter, and stamps its archive record through timer
+// (none: the charts only, counted at once).
 void ChartsAktualisieren(ArchivePlayTimer* timer, const QString& dataFolder, qint16 deck, const QString& title,
                          const QString& artist, const QString& path);
 

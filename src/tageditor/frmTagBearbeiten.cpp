@@ -142,11 +142,7 @@ void frmTagBearbeiten::keepReadOnlyLocked()
 
 int frmTagBearbeiten::selectedCount() const
 {
-    int count = 0;
-    for (int row = 0; row < List2->count(); ++row)
-        if (List2->item(row)->isSelected())
-            ++count;
-    return count;
+    return static_cast<int>(List2->selectionModel()->selectedRows().size());
 }
 
 void frmTagBearbeiten::List2_Click()
@@ -245,6 +241,9 @@ void frmTagBearbeiten::showRead(EditorRead read)
     greyWhileBusy(false);
     reading_ = true;
     int row = 0;
+    // The fields end on the last readable file; with many files only that one is put into them.
+    const FileRead* shown = nullptr;
+    bool infoShown = false; // a refused file after it empties the information list
     for (const FileRead& file : std::as_const(read.files)) {
         // The rows read, in their order; one that left the list or the selection meanwhile is passed over.
         while (row < List2->count()
@@ -252,18 +251,26 @@ void frmTagBearbeiten::showRead(EditorRead read)
             ++row;
         if (row == List2->count())
             break;
-        List1->clear();
         if (!file.compatible) {
+            List1->clear();
             Command6->setEnabled(false);
             showMessage(QMessageBox::Warning, QStringLiteral("Fehler beim Lesen des ID3Tag!"),
                         file.path + QStringLiteral("\n\nist keine kompatible MP3-Datei!"));
             delete List2->takeItem(row);
+            infoShown = false;
             continue;
         }
         Command6->setEnabled(true);
         datei = file.path;
-        showTags(file.shown);
+        shown = &file;
+        infoShown = true;
         ++row;
+    }
+    if (shown) {
+        List1->clear();
+        showTags(shown->shown);
+        if (!infoShown)
+            List1->clear();
     }
     // The tag object of the file shown last holds its pictures; the write and the cover work with it.
     if (read.tags) {
@@ -305,14 +312,25 @@ void frmTagBearbeiten::showTags(EditorTags shown)
 
 void frmTagBearbeiten::selectAllRows()
 {
-    // Selecting a row that is selected already changes no selection; the row still becomes the current one,
-    // and the rule runs for it.
-    for (int row = 0; row < List2->count(); ++row) {
-        selectingAll_ = true;
-        List2->setCurrentRow(row, QItemSelectionModel::Select);
-        selectingAll_ = false;
-        List2_Click();
-    }
+    // Row by row from the first, each becoming the current one with the rule run for it. From the second row
+    // on every step gives the same (several rows selected), so the rest is selected in one step and the rule
+    // runs once, for the last: thousands of rows cost one pass, not one per row.
+    const int rows = List2->count();
+    if (rows == 0)
+        return;
+    selectingAll_ = true;
+    List2->setCurrentRow(0, QItemSelectionModel::Select);
+    selectingAll_ = false;
+    List2_Click();
+    if (rows == 1)
+        return;
+    QAbstractItemModel* model = List2->model();
+    selectingAll_ = true;
+    List2->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(rows - 1, 0)),
+                                    QItemSelectionModel::Select);
+    List2->selectionModel()->setCurrentIndex(model->index(rows - 1, 0), QItemSelectionModel::NoUpdate);
+    selectingAll_ = false;
+    List2_Click();
 }
 
 void frmTagBearbeiten::currentRowMoved()

@@ -1287,3 +1287,40 @@ TEST_P(ClosingOnAFullDisk, ASignalSaysOnTheErrorOutputWhatCouldNotBeSaved)
 }
 
 INSTANTIATE_TEST_SUITE_P(Closing, ClosingOnAFullDisk, ::testing::Values(test::SpaceLeft::Nothing, test::SpaceLeft::ALittle));
+
+namespace {
+
+// SIGTERM while the tag editor holds many titles, once it has read them and while it still reads: the end saves
+// what it saves and ends, without a crash.
+TEST_F(QuitWithoutQuestion, ASignalWhileTheTagEditorHoldsManyTitlesEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool readingDone : {true, false}) {
+        EXPECT_EXIT(
+            {
+                const QString first = files.path() + QStringLiteral("/erster.mp3");
+                if (!test::makeMp3(first, 44100, 2, {}, 1.0))
+                    endWith({"no MP3"});
+                QStringList paths {first};
+                for (int i = 0; i < 400; ++i) {
+                    paths << files.path() + QStringLiteral("/kopie%1.mp3").arg(i);
+                    QFile::link(first, paths.back());
+                }
+                auto* opener = dynamic_cast<TagEditorWindowOpener*>(form->archiveCommands()->tagEditor);
+                QPointer<frmTagBearbeiten> editor;
+                QObject::connect(opener, &TagEditorWindowOpener::opened,
+                                 [&editor](frmTagBearbeiten* e) { editor = e; });
+                if (!opener->openTagEditor({paths, paths[0], false}) || !editor)
+                    endWith({"no editor"});
+                if (readingDone && !test::processEventsUntil([&editor] { return !editor->readingFiles(); }))
+                    endWith({"the reading did not end"});
+                changeListAndVolume();
+                quitOnSignal(SIGTERM);
+                endWith(unsavedAtTheEnd());
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (readingDone ? "read" : "reading");
+    }
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "core/recordfile.h"
 #include "automation/charts.h"
+#include "automation/chartscounter.h"
+#include "automation/chartsindex.h"
 #include "support/data_folder.h"
 #include "support/record_bytes.h"
 #include "support/fake_seams.h"
@@ -161,5 +163,71 @@ TEST_F(Charts, ACountThatDoesNotReachTheFileIsReportedAsFailed)
     EXPECT_EQ(readChartRecords(settings.DataFolder).size(), 1);
     EXPECT_EQ(test::fileBytes(chartsPath(settings.DataFolder)).size(), before.size());
 }
+
+// A record's number past 32767 reaches the file whole: its high half lies in the slot's filler, which older
+// writers left blank.
+TEST_F(Charts, ARecordNumberPast32767IsStoredWhole)
+{
+    ChartRecord r;
+    r.Nr = 999991;
+    r.Pfad = "/p";
+    QByteArray bytes = r.encode();
+    ASSERT_EQ(bytes.size(), 392);
+    EXPECT_EQ(ChartRecord::decode(bytes).Nr, 999991);
+    bytes.replace(0, 2, int16(12));
+    bytes.replace(390, 2, "  ");
+    EXPECT_EQ(ChartRecord::decode(bytes).Nr, 12);
+}
+
+// A count through a kept index finds the record of its path also after another writer (the viewer) wrote the
+// file anew in another order and without a title.
+TEST_F(Charts, AKeptIndexFollowsAFileThatAnotherWriterChanged)
+{
+    ChartsIndex index;
+    for (const char* path : {"/a", "/b", "/c"})
+        ASSERT_TRUE(ChartsZaehlen(index, settings.DataFolder, ChartCounter::Player1, "T", "I", path));
+    ASSERT_TRUE(ChartsZaehlen(index, settings.DataFolder, ChartCounter::Player1, "T", "I", "/b"));
+    auto all = readChartRecords(settings.DataFolder);
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[1].Player1, 2);
+    store({all[2], all[0]});
+
+    ASSERT_TRUE(ChartsZaehlen(index, settings.DataFolder, ChartCounter::Player2, "T", "I", "/c"));
+    ASSERT_TRUE(ChartsZaehlen(index, settings.DataFolder, ChartCounter::Player2, "T", "I", "/b"));
+    ASSERT_TRUE(ChartsZaehlen(index, settings.DataFolder, ChartCounter::Archiv, "T", "I", "/b"));
+    all = readChartRecords(settings.DataFolder);
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[0].Pfad, "/c");
+    EXPECT_EQ(all[0].Gesamt, 2);
+    EXPECT_EQ(all[1].Pfad, "/a");
+    EXPECT_EQ(all[1].Gesamt, 1);
+    EXPECT_EQ(all[2].Pfad, "/b");
+    EXPECT_EQ(all[2].Nr, 3);
+    EXPECT_EQ(all[2].Player1, 0);
+    EXPECT_EQ(all[2].Gesamt, 2);
+}
+
+// The counter counts beside its caller in the order of the counts; what rewrites the file runs between them.
+TEST_F(Charts, TheCounterCountsInOrderAndLetsARewriteRunBetweenCounts)
+{
+    ChartsCounter counter;
+    for (int i = 0; i < 40; ++i)
+        counter.count(settings.DataFolder, ChartCounter::Player1, QString::number(i), "I", i % 2 ? "/a" : "/b");
+    counter.exclusive([this] {
+        const auto all = readChartRecords(settings.DataFolder);
+        ASSERT_EQ(all.size(), 2);
+        EXPECT_EQ(all[0].Player1, 20);
+        EXPECT_EQ(all[1].Titel, "39");
+        store({all[1]});
+    });
+    counter.count(settings.DataFolder, ChartCounter::Player2, "T", "I", "/b");
+    ASSERT_TRUE(counter.waitIdle(std::chrono::minutes(2)));
+    const auto all = readChartRecords(settings.DataFolder);
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[0].Pfad, "/a");
+    EXPECT_EQ(all[1].Pfad, "/b");
+    EXPECT_EQ(all[1].Gesamt, 1);
+}
+
 
 } // namespace

@@ -34,6 +34,12 @@ protected:
         ASSERT_TRUE(pane->Data1->refresh());
     }
     QString stampOf(qint64 nr) { return archiveDatabase().record(nr).value(Field::Extra2); }
+    // The charts once the counts given so far have reached the file.
+    QList<ChartRecord> counted()
+    {
+        EXPECT_TRUE(playTimer.charts().waitIdle(std::chrono::minutes(2)));
+        return readChartRecords(settings.DataFolder);
+    }
 
     QWidget form;
     ArchivePane* pane = new ArchivePane(&form, archiveDatabase(), settings);
@@ -81,7 +87,7 @@ TEST_F(PlayCount, ChartsAktualisierenCountsTheStartedTitleOnTheDecksCounter)
 
     ChartsAktualisieren(&playTimer, settings.DataFolder, 2, "Zwei", "Z", "/m/2.mp3");
 
-    const auto all = readChartRecords(settings.DataFolder);
+    const auto all = counted();
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Pfad, "/m/2.mp3");
     EXPECT_EQ(all[0].Titel, "Zwei");
@@ -90,9 +96,9 @@ TEST_F(PlayCount, ChartsAktualisierenCountsTheStartedTitleOnTheDecksCounter)
     EXPECT_EQ(stampOf(nr), "04.05.2026, 21:07 Uhr");
 
     ChartsAktualisieren(&playTimer, settings.DataFolder, 1, "Zwei", "Z", "/m/2.mp3");
-    ASSERT_EQ(readChartRecords(settings.DataFolder).size(), 1);
-    EXPECT_EQ(readChartRecords(settings.DataFolder)[0].Player1, 1);
-    EXPECT_EQ(readChartRecords(settings.DataFolder)[0].Gesamt, 2);
+    ASSERT_EQ(counted().size(), 1);
+    EXPECT_EQ(counted()[0].Player1, 1);
+    EXPECT_EQ(counted()[0].Gesamt, 2);
 }
 
 TEST_F(PlayCount, TheSixtiethTickCountsTheArchiveTitleOnce)
@@ -109,10 +115,11 @@ TEST_F(PlayCount, TheSixtiethTickCountsTheArchiveTitleOnce)
 
     for (int tick = 1; tick < 60; ++tick)
         playTimer.Timer3_Timer();
+    EXPECT_TRUE(counted().isEmpty());
     EXPECT_FALSE(QFile::exists(chartsPath(settings.DataFolder)));
     playTimer.Timer3_Timer();
 
-    const auto all = readChartRecords(settings.DataFolder);
+    const auto all = counted();
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Pfad, "/m/b.mp3");
     EXPECT_EQ(all[0].Titel, "B");
@@ -125,7 +132,7 @@ TEST_F(PlayCount, TheSixtiethTickCountsTheArchiveTitleOnce)
     EXPECT_EQ(playTimer.GespielteSekunden, 60);
 
     playTimer.Timer3_Timer(); // later ticks count nothing until a start resets the count
-    EXPECT_EQ(readChartRecords(settings.DataFolder)[0].Archiv, 1);
+    EXPECT_EQ(counted()[0].Archiv, 1);
 
     timer3->start();
     playTimer.stop();
@@ -151,7 +158,7 @@ TEST_F(PlayCount, ATimedWishCountsItsOwnTitleNotTheArchiveRecord)
     for (int tick = 0; tick < 60; ++tick)
         playTimer.Timer3_Timer();
 
-    const auto all = readChartRecords(settings.DataFolder);
+    const auto all = counted();
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Pfad, "/m/wish.mp3");
     EXPECT_EQ(all[0].Archiv, 1);
@@ -166,9 +173,9 @@ TEST_F(PlayCount, ATimedWishCountsItsOwnTitleNotTheArchiveRecord)
     playTimer.Timer3->start();
     for (int tick = 0; tick < 60; ++tick)
         playTimer.Timer3_Timer();
-    ASSERT_EQ(readChartRecords(settings.DataFolder).size(), 2);
-    EXPECT_EQ(readChartRecords(settings.DataFolder)[0].Archiv, 1);
-    EXPECT_EQ(readChartRecords(settings.DataFolder)[1].Pfad, "/m/current.mp3");
+    ASSERT_EQ(counted().size(), 2);
+    EXPECT_EQ(counted()[0].Archiv, 1);
+    EXPECT_EQ(counted()[1].Pfad, "/m/current.mp3");
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_F(NextTitle, StartsCountsAndShowsTheChosenRow)
     EXPECT_EQ(mix().muted(1), "");
     EXPECT_EQ(mix().FadeDirection(), 0);
     EXPECT_TRUE(hooks.contains("cover caption A2"));
-    const auto charts = readChartRecords(testSettings().DataFolder);
+    const auto charts = countedCharts();
     ASSERT_EQ(charts.size(), 1);
     EXPECT_EQ(charts[0].Pfad, paths[1]);
     EXPECT_EQ(charts[0].Player1, 1);

@@ -163,7 +163,7 @@ TEST_F(PreListen, ThePreListeningShowsTheRecordAndLocksPlayer1UntilStop)
                                 "equalizer 1 " + title})
         EXPECT_TRUE(hooks.contains(line)) << line.toStdString();
     // Only the scan's start was counted; the pre-listening counts after 60 s of play.
-    for (const ChartRecord& chart : readChartRecords(testSettings().DataFolder))
+    for (const ChartRecord& chart : countedCharts())
         EXPECT_NE(chart.Pfad, title);
 
     hooks.clear();

@@ -5,6 +5,8 @@
 #include "archive/archive_fixture.h"
 
 #include "app/Form1.h"
+#include "automation/ArchivePlayTimer.h"
+#include "automation/charts.h"
 #include "support/test_settings.h"
 #include "decks/DeckControls.h"
 #include "decks/DeckSet.h"
@@ -78,6 +80,12 @@ protected:
     DeckSet& deckSet() const { return form->deckSet(); }
     // Lets the starts asked for run.
     void settle() const { EXPECT_TRUE(waitForTitleLoads(deckSet())); }
+    // The charts once the counts given so far have reached the file.
+    QList<ChartRecord> countedCharts() const
+    {
+        EXPECT_TRUE(form->archivePlayTimer()->charts().waitIdle(std::chrono::minutes(2)));
+        return readChartRecords(testSettings().DataFolder);
+    }
     DeckTransport& transport() const { return *form->deckTransport(); }
     Deck& player(int n) const { return form->deckSet().deck(n); }
     AudioCdSource& audioCd() const { return form->deckSet().audioCd(); }

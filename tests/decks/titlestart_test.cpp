@@ -88,7 +88,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
                          "equalizer 2 " + b,
                      }));
 
-    auto all = readChartRecords(testSettings().DataFolder);
+    auto all = countedCharts();
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Pfad, b);
     EXPECT_EQ(all[0].Titel, "Titel B");
@@ -106,7 +106,7 @@ TEST_F(TitleStart, PlaySelectedPlaysCountsStampsAndAnnounces)
     lists.rows[1] = {{"Titel B", "Band", b}};
     transport().playSelected(1);
     settle();
-    all = readChartRecords(testSettings().DataFolder);
+    all = countedCharts();
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].Player1, 1);
     EXPECT_EQ(all[0].Player2, 1);
@@ -129,6 +129,7 @@ TEST_F(TitleStart, NothingStartsWithoutARowToStart)
     settle();
     EXPECT_EQ(controls->LSong[1]->text(), "Titel:");
     EXPECT_EQ(player(1).Stream(), 0u);
+    EXPECT_TRUE(countedCharts().isEmpty());
     EXPECT_FALSE(QFile::exists(chartsPath(testSettings().DataFolder)));
     EXPECT_EQ(player(1).status(), "bereit");
 }
@@ -149,8 +150,8 @@ TEST_F(TitleStart, AMissingFileIsShownCountedAndStampedButDoesNotPlay)
     EXPECT_EQ(player(1).status(), "play");
     EXPECT_EQ(controls->LSong[1]->text(), "Weg");
     EXPECT_EQ(deckSet().BaseSampleRate, 44100);
-    ASSERT_EQ(readChartRecords(testSettings().DataFolder).size(), 1);
-    EXPECT_EQ(readChartRecords(testSettings().DataFolder)[0].Player1, 1);
+    ASSERT_EQ(countedCharts().size(), 1);
+    EXPECT_EQ(countedCharts()[0].Player1, 1);
     EXPECT_FALSE(archiveDatabase().record(record).value(Field::Extra2).isEmpty());
 }
 
@@ -234,6 +235,7 @@ TEST_F(TitleStart, PlayFileShowsLoadsAndStartsNothingMore)
     EXPECT_EQ(controls->lblFormat[1]->text(), "OGG") << "the format of the title started, not of the one before";
     EXPECT_EQ(controls->lblbitrate[1]->text(), QString::number(*player(1).title().bitrate));
     EXPECT_EQ(calls, QStringList({"volumes"}));
+    EXPECT_TRUE(countedCharts().isEmpty());
     EXPECT_FALSE(QFile::exists(chartsPath(testSettings().DataFolder)));
     EXPECT_TRUE(lists.captions.isEmpty());
 

@@ -132,3 +132,38 @@ TEST_F(Selection, EveryMouseSelectionOfBothFilesGivesTheSeveralFileLook)
 }
 
 } // namespace
+
+namespace {
+
+// Opened on many titles, the editor selects them all with the last one current and ends in the several-file
+// look on the first file's name; a refused file among them leaves the list, and the fields show the last one read.
+TEST_F(TagEditorTest, ManyTitlesAreSelectedAllAndReadOnce)
+{
+    const QString first = addTitle("erster.mp3", "Erster", "Band");
+    const QString last = addTitle("letzter.mp3", "Letzter", "Band");
+    const QString refused = settings.DataFolder + QStringLiteral("/Musik/kaputt.mp3");
+    {
+        QFile file(refused);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    QStringList paths {first};
+    for (int i = 0; i < 3000; ++i) {
+        paths << settings.DataFolder + QStringLiteral("/Musik/kopie%1.mp3").arg(i);
+        ASSERT_TRUE(QFile::link(first, paths.back()));
+    }
+    paths << refused << last;
+    openEditor(paths);
+
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->multiFileMode());
+    EXPECT_EQ(editor->List2->count(), paths.size() - 1);
+    EXPECT_EQ(editor->List2->selectionModel()->selectedRows().size(), paths.size() - 1);
+    EXPECT_EQ(editor->List2->currentRow(), editor->List2->count() - 1);
+    EXPECT_EQ(editor->lblDateiname->text(), first);
+    EXPECT_EQ(editor->txtTitelV2->text(), "Letzter");
+    EXPECT_EQ(editor->datei, last);
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList({refused + "\n\nist keine kompatible MP3-Datei!"}));
+}
+
+} // namespace

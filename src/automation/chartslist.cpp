@@ -110,13 +110,28 @@ ChartsList::ChartsList(QString dataFolder)
 {
 }
 
-void ChartsList::load(const QVariant& Titelbegrenzung)
+void ChartsList::load(const QVariant& Titelbegrenzung, const std::function<void(int)>& progress)
 {
     rows_.clear();
+    baseline_.clear();
     QFile file(chartsPath(dataFolder_));
     if (!file.exists() && file.open(QIODevice::WriteOnly))
         file.close();
-    baseline_ = readChartRecords(dataFolder_);
+    // Block by block, so that a long file tells how far it is; a file that cannot be read gives what was read.
+    if (file.open(QIODevice::ReadOnly)) {
+        const qint64 total = std::max<qint64>(1, file.size());
+        constexpr qint64 kRecordsPerBlock = 8192;
+        qint64 done = 0;
+        for (QByteArray block; !(block = file.read(kRecordsPerBlock * ChartRecord::Length)).isEmpty();) {
+            for (qsizetype pos = 0; pos + ChartRecord::Length <= block.size(); pos += ChartRecord::Length)
+                baseline_.append(ChartRecord::decode(block.mid(pos, ChartRecord::Length)));
+            done += block.size();
+            if (progress)
+                progress(int(std::min<qint64>(100, done * 100 / total)));
+            if (block.size() % ChartRecord::Length != 0)
+                break; // a partial last slot is no record
+        }
+    }
     titleCount_ = static_cast<int>(baseline_.size());
     nextOrder_ = titleCount_;
     for (int i = 0; i < baseline_.size(); ++i)

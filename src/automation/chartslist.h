@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace sonavi {
@@ -45,7 +46,8 @@ public:
 
     // Reads "Charts" (a missing file is created empty), drops the least recently played titles while
     // more than the limit are left, ranks the rest by total plays (ties in file order) and numbers them.
-    void load(const QVariant& Titelbegrenzung);
+    // progress hears the share of the records read so far, in percent (a long file takes a while).
+    void load(const QVariant& Titelbegrenzung, const std::function<void(int)>& progress = {});
 
     // Records in the file at loading, before the limit was applied.
     int titleCount() const { return titleCount_; }

@@ -2,6 +2,7 @@
 
 #include "automation/ArchivePlayTimer.h"
 #include "automation/chartsprint.h"
+#include "core/besidework.h"
 #include "core/config.h"
 #include "core/seams.h"
 #include "core/twips.h"
@@ -14,6 +15,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressBar>
+#include <QSet>
+#include <QTimer>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -75,6 +79,10 @@ frmCharts::frmCharts(QWidget* mainWindow, Config& settings, ArchivePlayTimer* pl
     lv = new QTreeWidget(this);
     lv->setObjectName(QStringLiteral("lv"));
     lv->hide();
+    Fortschritt = new QProgressBar(this);
+    Fortschritt->setObjectName(QStringLiteral("Fortschritt"));
+    Fortschritt->setRange(0, 100);
+    Fortschritt->setFormat(QStringLiteral("Charts werden geladen... %p%"));
     lv->setColumnCount(kChartsColumns);
     QStringList captions;
     for (const char* c : kChartsCaptions)
@@ -133,20 +141,58 @@ frmCharts::frmCharts(QWidget* mainWindow, Config& settings, ArchivePlayTimer* pl
         moveFrame(*this, mainWindow->frameGeometry().topLeft());
 
     settings_.Titelbegrenzung = readTitelbegrenzung(settings_.DataFolder, settings_.Titelbegrenzung);
-    withFile([this] { list_.load(settings_.Titelbegrenzung); });
-    fillList();
-    setWindowTitle(chartsCaption(list_.titleCount(), settings_.Titelbegrenzung));
-    lv->show();
+    loadBeside();
+}
+
+void frmCharts::loadBeside()
+{
+    loading_ = true;
+    loadCursor_ = std::make_unique<WaitCursor>();
+    Fortschritt->setValue(0);
+    Fortschritt->show();
+    // A long file is read and ranked beside the window; its rows reach the list in steps.
+    runBesideWithNews<std::shared_ptr<ChartsList>>(
+        *this,
+        [folder = settings_.DataFolder, limit = settings_.Titelbegrenzung, this](const BesideNews& news) {
+            auto list = std::make_shared<ChartsList>(folder);
+            list->load(limit, [&news, this](int percent) { news([this, percent] { Fortschritt->setValue(percent / 2); }); });
+            return list;
+        },
+        [this](std::shared_ptr<ChartsList> loaded) {
+            if (loaded)
+                list_ = std::move(*loaded);
+            fillList([this] {
+                setWindowTitle(chartsCaption(list_.titleCount(), settings_.Titelbegrenzung));
+                Fortschritt->hide();
+                lv->show();
+                loadCursor_.reset();
+                loading_ = false;
+            });
+        },
+        kNoDeadline);
 }
 
 frmCharts::~frmCharts() { storeOnce(); }
 
-void frmCharts::fillList()
+void frmCharts::fillList(std::function<void()> filled)
 {
     lv->clear();
+    ++fillRun_;
+    fillFrom(0, fillRun_, std::move(filled));
+}
+
+void frmCharts::fillFrom(int first, quint64 run, std::function<void()> filled)
+{
+    if (run != fillRun_)
+        return; // a newer fill took over
+    // A few thousand rows at a time, the window answering between them.
+    constexpr int kRowsPerStep = 5000;
+    const QList<ChartRow>& rows = list_.rows();
+    const int end = std::min<int>(first + kRowsPerStep, int(rows.size()));
     QList<QTreeWidgetItem*> items;
-    items.reserve(list_.rows().size());
-    for (const ChartRow& row : list_.rows()) {
+    items.reserve(end - first);
+    for (int i = first; i < end; ++i) {
+        const ChartRow& row = rows[i];
         auto* item = new QTreeWidgetItem;
         for (int c = 0; c < kChartsColumns; ++c)
             item->setText(c, chartsCell(row, static_cast<ChartsColumn>(c)));
@@ -157,6 +203,16 @@ void frmCharts::fillList()
         items.append(item);
     }
     lv->addTopLevelItems(items);
+    if (!rows.isEmpty())
+        Fortschritt->setValue(50 + int(qint64(end) * 50 / rows.size()));
+    if (end < rows.size()) {
+        QTimer::singleShot(0, this, [this, end, run, filled = std::move(filled)]() mutable {
+            fillFrom(end, run, std::move(filled));
+        });
+        return;
+    }
+    if (filled)
+        filled();
 }
 
 QList<int> frmCharts::markedRows() const
@@ -171,14 +227,15 @@ QList<int> frmCharts::markedRows() const
 void frmCharts::lv_ColumnClick(int column)
 {
     // The marks go with their titles.
-    QList<int> marked;
+    QSet<int> marked;
     for (int p : markedRows())
-        marked.append(list_.rows()[p].fileOrder);
+        marked.insert(list_.rows()[p].fileOrder);
     list_.sortBy(static_cast<ChartsColumn>(column));
-    fillList();
-    for (int i = 0; i < list_.rows().size(); ++i)
-        if (marked.contains(list_.rows()[i].fileOrder))
-            lv->topLevelItem(i)->setSelected(true);
+    fillList([this, marked] {
+        for (int i = 0; i < list_.rows().size(); ++i)
+            if (marked.contains(list_.rows()[i].fileOrder))
+                lv->topLevelItem(i)->setSelected(true);
+    });
 }
 
 void frmCharts::showMenu(const QPoint& pos)
@@ -244,6 +301,8 @@ void frmCharts::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     lv->setGeometry(rect());
+    const int bar = Fortschritt->sizeHint().height();
+    Fortschritt->setGeometry(twipsToPixels(240), (height() - bar) / 2, width() - 2 * twipsToPixels(240), bar);
     // From the list's own width: its viewport follows only once the list is laid out.
     const int scrollBar = lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lv);
     int rest = lv->width() - 2 * lv->frameWidth() - scrollBar - twipsToPixels(390);
@@ -275,7 +334,8 @@ bool frmCharts::eventFilter(QObject* watched, QEvent* event)
 
 void frmCharts::storeOnce()
 {
-    if (stored_)
+    // A list still loading holds nothing to store: the file stays as it is.
+    if (stored_ || loading_)
         return;
     stored_ = true;
     withFile([this] { list_.store(); });

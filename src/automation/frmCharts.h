@@ -8,14 +8,17 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
+class QProgressBar;
 class QTreeWidget;
 
 namespace sonavi {
 
 class ArchivePlayTimer;
+class WaitCursor;
 struct Config;
 
 class frmCharts : public QWidget {
@@ -29,6 +32,8 @@ public:
     ~frmCharts() override;
 
     QTreeWidget* lv;
+    // Shown instead of lv while the charts load.
+    QProgressBar* Fortschritt;
     QMenu* Menue;
     QAction* AlleTitelLoeschen;
     QAction* ChartsDrucken;
@@ -39,6 +44,8 @@ public:
     QAction* TitelInBeidenPlayerWiedergeben;
 
     const ChartsList& list() const { return list_; }
+    // The file is being read or the list filled; lv shows once it is done.
+    bool loading() const { return loading_; }
     // The rows' positions (from 0) that are marked, from the top.
     QList<int> markedRows() const;
 
@@ -63,7 +70,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fillList();
+    // Reads and ranks the file beside the window, then fills the list.
+    void loadBeside();
+    // Fills lv with the list's rows in steps; filled runs once the last step is done.
+    void fillList(std::function<void()> filled = {});
+    void fillFrom(int first, quint64 run, std::function<void()> filled);
     void storeOnce();
     // Runs work on the file with no count under way.
     void withFile(const std::function<void()>& work);
@@ -72,6 +83,9 @@ private:
     QPointer<ArchivePlayTimer> plays_;
     ChartsList list_;
     bool stored_ = false;
+    bool loading_ = false;
+    quint64 fillRun_ = 0;
+    std::unique_ptr<WaitCursor> loadCursor_;
 };
 
 } // namespace sonavi

@@ -5,6 +5,7 @@
 #include "core/recordfile.h"
 #include "core/valuelist.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
 
 #include <QAction>
@@ -30,6 +31,12 @@ ChartRecord chartRecord(const QString& path, qint16 p1, qint16 p2, qint16 archiv
     r.SortKey = sortKey;
     r.ZuletztGespielt = sortKey.isEmpty() ? QString() : sortKey + " Uhr";
     return r;
+}
+
+// The window reads its file beside itself; its list shows once that is done.
+void waitForLoad(const frmCharts& window)
+{
+    ASSERT_TRUE(test::processEventsUntil([&window] { return !window.loading(); })) << "the charts did not load";
 }
 
 QStringList pathsOf(const QList<ChartRow>& rows)
@@ -89,6 +96,7 @@ TEST_F(ChartsViewer, ThirtyTitlesAreRankedByTotalWithTiesInFileOrder)
                      [](const ChartRecord& a, const ChartRecord& b) { return a.Gesamt > b.Gesamt; });
 
     frmCharts window(nullptr, settings);
+    waitForLoad(window);
     const ChartsList& list = window.list();
     ASSERT_EQ(list.rows().size(), 30);
     EXPECT_EQ(pathsOf(list.rows()), pathsOf(expected));
@@ -121,6 +129,7 @@ TEST_F(ChartsViewer, RowsHoldUmlautDotsAndDescenders)
     record.Titel = QStringLiteral("Ärger über Übung, gejagt");
     store({record});
     frmCharts window(nullptr, settings);
+    waitForLoad(window);
     window.show();
     const QRect row = window.lv->visualItemRect(window.lv->topLevelItem(0));
     const QFontMetrics metrics(window.lv->font());
@@ -136,6 +145,7 @@ TEST_F(ChartsViewer, TheLimitDropsTheLeastRecentlyPlayed)
     setLimit("200");
     {
         frmCharts window(nullptr, settings);
+        waitForLoad(window);
         EXPECT_EQ(window.windowTitle(), "Sonavi - Charts  << Titelanzahl: 250 >>  << Titelbegrenzung: 200 >>");
         ASSERT_EQ(window.list().rows().size(), 200);
         for (const ChartRow& row : window.list().rows())
@@ -172,6 +182,7 @@ TEST_F(ChartsViewer, CountsMadeWhileOpenSurviveTheClose)
     setLimit(2);
     fakes.clock.current = QDateTime(QDate(2026, 2, 1), QTime(20, 15));
     auto window = std::make_unique<frmCharts>(nullptr, settings);
+    waitForLoad(*window);
     ASSERT_EQ(pathsOf(window->list().rows()), QStringList({"/a", "/b"}));
 
     ChartsZaehlen(settings.DataFolder, ChartCounter::Player2, "B neu", "IB", "/b");
@@ -198,6 +209,7 @@ TEST_F(ChartsViewer, DeletingMarkedTitlesKeepsNewCountsAndBringsNothingBack)
     store({chartRecord("/a", 5, 0, 0, "2026.01.05, 10:00"), chartRecord("/b", 3, 0, 0, "2026.01.04, 10:00"),
            chartRecord("/c", 1, 0, 0, "2026.01.03, 10:00")});
     frmCharts window(nullptr, settings);
+    waitForLoad(window);
     window.lv->topLevelItem(0)->setSelected(true); // /a
     ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "C", "IC", "/c");
     ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "C", "IC", "/c");
@@ -224,6 +236,7 @@ TEST_F(ChartsViewer, DeletingAllAsksFirst)
 {
     store({chartRecord("/a", 1, 0, 0, "2026.01.05, 10:00")});
     frmCharts window(nullptr, settings);
+    waitForLoad(window);
     int cleared = 0;
     QObject::connect(&window, &frmCharts::clearLastPlayed, [&cleared] { ++cleared; });
 
@@ -259,6 +272,7 @@ TEST_F(ChartsViewer, ColumnClicksSortAndMarksFollowTheirTitles)
     c.Interpret = "gamma";
     store({b, a, c});
     frmCharts window(nullptr, settings);
+    waitForLoad(window);
     ASSERT_EQ(pathsOf(window.list().rows()), QStringList({"/c", "/b", "/a"}));
     window.lv->topLevelItem(2)->setSelected(true); // /a
 
@@ -278,6 +292,7 @@ TEST_F(ChartsViewer, MarkedTitlesGoToThePlayers)
 {
     store(titles(4));
     frmCharts window(nullptr, settings);
+    waitForLoad(window);
     QList<std::pair<int, QString>> added;
     QObject::connect(&window, &frmCharts::addToPlaylist,
                      [&added](int player, const QString&, const QString&, const QString& path) {
@@ -314,6 +329,7 @@ TEST_F(ChartsViewer, MarkedTitlesGoToThePlayers)
 TEST_F(ChartsViewer, AnEmptyViewerDisablesThePopupAndCreatesTheFile)
 {
     frmCharts window(nullptr, settings);
+    waitForLoad(window);
     EXPECT_TRUE(QFile::exists(chartsPath(settings.DataFolder)));
     EXPECT_EQ(window.windowTitle(), "Sonavi - Charts  << Titelanzahl: 0 >>  << Titelbegrenzung:  >>");
     window.showMenu(QPoint(0, 0));
@@ -332,6 +348,32 @@ TEST(ChartsText, RanksAndCountersAreRightAligned)
     EXPECT_EQ(distributedPlayer(0), 1);
     EXPECT_EQ(distributedPlayer(1), 2);
     EXPECT_EQ(distributedPlayer(4), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A long file is read beside the window and its rows reach the list in steps; a window closed before that is done
+// leaves the file as it was.
+TEST_F(ChartsViewer, ALongFileLoadsBesideTheWindowAndAnEarlyCloseKeepsTheFile)
+{
+    store(titles(12000));
+    const QByteArray before = test::fileBytes(chartsPath(settings.DataFolder));
+    {
+        frmCharts window(nullptr, settings);
+        EXPECT_TRUE(window.loading());
+        EXPECT_TRUE(window.lv->isHidden());
+        EXPECT_FALSE(window.Fortschritt->isHidden());
+    }
+    EXPECT_EQ(test::fileBytes(chartsPath(settings.DataFolder)), before);
+
+    frmCharts window(nullptr, settings);
+    waitForLoad(window);
+    EXPECT_EQ(window.lv->topLevelItemCount(), 12000);
+    EXPECT_FALSE(window.lv->isHidden());
+    EXPECT_TRUE(window.Fortschritt->isHidden());
+    EXPECT_EQ(window.lv->topLevelItem(11999)->text(0), "2000"); // the rank keeps its last four digits
 }
 
 } // namespace

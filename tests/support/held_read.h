@@ -13,8 +13,9 @@ struct HeldReadState;
 
 class HeldRead {
 public:
-    // A decoder of ten seconds of silence (stereo, 44100 Hz) whose reads from holdFrom on wait.
-    explicit HeldRead(qint64 holdFrom = 5 * 44100);
+    // A decoder of frames of silence (stereo, 44100 Hz; ten seconds unless a test needs a title that plays on while
+    // it looks) whose reads from holdFrom on wait.
+    explicit HeldRead(qint64 holdFrom = 5 * 44100, qint64 frames = 10 * 44100);
     // Lets the waiting reads go.
     ~HeldRead();
     HeldRead(const HeldRead&) = delete;
@@ -33,6 +34,7 @@ public:
 
 private:
     std::shared_ptr<HeldReadState> state_;
+    qint64 frames_;
 };
 
 } // namespace sonavi::test

@@ -31,7 +31,11 @@ namespace {
 
 class StalledSilence final : public SilenceDecoder {
 public:
-    explicit StalledSilence(std::shared_ptr<StallState> state) : SilenceDecoder(44100), state_(std::move(state)) {}
+    explicit StalledSilence(std::shared_ptr<StallState> state)
+        : SilenceDecoder(qint64(600) * 44100)
+        , state_(std::move(state))
+    {
+    }
     ~StalledSilence() override
     {
         std::lock_guard lock(state_->mutex);

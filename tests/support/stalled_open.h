@@ -30,7 +30,8 @@ public:
     // Waits (without the event loop, so that no deadline's timer fires meanwhile) until that many opens reached
     // the stand-in; false when they did not within a generous bound.
     bool waitUntilOpened(int count) const;
-    // Lets the waiting opens go: each then returns a decoder of a second of silence.
+    // Lets the waiting opens go: each then returns a decoder of ten minutes of silence, so that a title started
+    // from it plays on while a test looks at it.
     void release();
     // Waits until that many of those decoders were freed (by whoever took them); false when they were not
     // within a generous bound.

@@ -661,7 +661,7 @@ TEST_F(Seeking, TheReleasedSliderSeeksAndTheClockPausesMeanwhile)
 TEST_F(Seeking, AClickIntoALateMiddleLeavesTheWindowAnsweringAndPlaysOnFromThereOnceItAnswers)
 {
     // Ten minutes, of which all but the first five seconds answer late: the title plays on while the test looks.
-    HeldRead late(5 * 44100, 600 * 44100);
+    HeldRead late(5 * 44100, kPlaysOnFrames);
     deckSet().loader().setOpen(late.open(), audio::kOpenDeadline);
     play(1, 1);
     clock->SPos[1]->setValue(70);

@@ -17,7 +17,6 @@ using namespace sonavi::audio;
 
 constexpr qint64 kHeldFrom = 5 * 44100; // where the stand-in's reads wait
 constexpr qint64 kTarget = 7 * 44100;   // a seek into that held range
-constexpr qint64 kLong = 600 * 44100;   // a title that plays on while a test looks at it
 
 // A playing stream of the stand-in whose read-ahead waits in the held range after a seek there.
 Handle seekIntoTheHeldRange(const HeldRead& read)
@@ -51,8 +50,8 @@ TEST_F(AudioTest, AReadHeldForOneStreamLeavesTheOthersPlaying)
 {
     ASSERT_TRUE(Free());
     ASSERT_TRUE(Init(0)); // its mixer takes only what the read-ahead put ready, and plays silence for the rest
-    HeldRead read(kHeldFrom, kLong);
-    const Handle onAir = StreamCreateDecoder(std::make_unique<SilenceDecoder>(kLong), 0);
+    HeldRead read(kHeldFrom, kPlaysOnFrames);
+    const Handle onAir = StreamCreateDecoder(std::make_unique<SilenceDecoder>(kPlaysOnFrames), 0);
     ASSERT_TRUE(StreamPlay(onAir, false, 0));
     const Handle late = seekIntoTheHeldRange(read);
     ASSERT_TRUE(processEventsUntil([&] { return read.held(); }));

@@ -212,7 +212,7 @@ TEST_F(LoudnessWindowTest, PlayingStartsWhenTheOpenAnswersAndAStopBeforeKeepsSil
                  {audio::kOpenDeadline, true, "Wiedergabe beendet."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
-        test::StalledOpen slow(c.deadline);
+        test::StalledOpen slow(c.deadline, test::kPlaysOnFrames);
         frmGain& w = open(tone(0.4));
         w.setOpen(slow.open(), slow.deadline());
         w.Timer3->stop(); // no automatic scan in between

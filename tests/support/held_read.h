@@ -4,6 +4,7 @@
 // pauses: the decoder that open() gives holds every read past a point until the test lets it go.
 
 #include "platform/audio/openbeside.h"
+#include "support/silence_decoder.h"
 
 #include <memory>
 

@@ -12,10 +12,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ftw.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/mount.h>
@@ -55,6 +58,23 @@ QStringList mountsUnder(const QString& folder)
     return points;
 }
 
+// Removes folder and everything in it, by the bytes of the names (a test's file names need not be UTF-8, which Qt's
+// removal cannot name); false when something stays.
+bool removeTree(const QString& folder)
+{
+    static bool failed;
+    failed = false;
+    ::nftw(
+        QFile::encodeName(folder).constData(),
+        [](const char* path, const struct stat*, int, struct FTW*) {
+            if (::remove(path) != 0 && errno != ENOENT)
+                failed = true;
+            return 0;
+        },
+        64, FTW_DEPTH | FTW_PHYS);
+    return !failed && !QFileInfo::exists(folder);
+}
+
 class PrivateFolders : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override
@@ -63,6 +83,7 @@ public:
         savedTemp_ = qgetenv("TMPDIR");
         savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
         base_ = std::make_unique<QTemporaryDir>();
+        base_->setAutoRemove(false); // removeTree
         const QString home = base_->filePath(QStringLiteral("home"));
         const QString temp = base_->filePath(QStringLiteral("tmp"));
         const QString runtime = base_->filePath(QStringLiteral("run"));
@@ -73,6 +94,9 @@ public:
         const QByteArray path = QFile::encodeName(home);
         qputenv("HOME", path);
         qputenv("XDG_CONFIG_HOME", path + "/.config");
+        // Qt keeps the settings folder it found first (its file dialog writes its own settings there): each test's.
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, home + QStringLiteral("/.config"));
         qputenv("XDG_DATA_HOME", path + "/.local/share");
         qputenv("XDG_CACHE_HOME", path + "/.cache");
         qputenv("XDG_DOCUMENTS_DIR", path + "/Documents");
@@ -90,7 +114,7 @@ public:
             if (::umount2(QFile::encodeName(point).constData(), MNT_DETACH) != 0)
                 ADD_FAILURE() << "the test's mount " << point.toStdString() << " stays: " << std::strerror(errno);
         }
-        if (!base_->remove())
+        if (!removeTree(base))
             ADD_FAILURE() << "the test's folder " << base.toStdString() << " could not be removed whole";
         base_.reset();
     }

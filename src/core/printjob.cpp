@@ -24,6 +24,8 @@ std::vector<PrintJob*>& jobsUnderWay()
     return jobs;
 }
 
+int heldFrom = 0; // holdPrintoutsFrom
+
 void forget(PrintJob* job)
 {
     std::vector<PrintJob*>& jobs = jobsUnderWay();
@@ -67,6 +69,8 @@ PrintJob::~PrintJob()
 
 void PrintJob::step()
 {
+    if (heldFrom > 0 && (page_ == 0 || breakDue_) && page_ + 1 >= heldFrom)
+        return;
     if (!layOutPage())
         return;
     if (next_ < pages_->rows())
@@ -178,5 +182,7 @@ void giveUpPrintouts()
 }
 
 int printoutsUnderWay() { return int(jobsUnderWay().size()); }
+
+void holdPrintoutsFrom(int page) { heldFrom = page; }
 
 } // namespace sonavi

@@ -79,5 +79,8 @@ private:
 void giveUpPrintouts();
 // How many printouts are under way.
 int printoutsUnderWay();
+// A test's hold: printouts lay out no page from page on (the first is 1, 0 lifts the hold) and stay under way, the
+// window answering, each looking again at its next turn. The program holds nothing.
+void holdPrintoutsFrom(int page);
 
 } // namespace sonavi

@@ -1211,10 +1211,6 @@ TEST_F(QuitWhileLoading, TwoSignalsEndItAndTheNowPlayingFileSaysSo)
         ::testing::ExitedWithCode(0), "");
 }
 
-} // namespace
-
-namespace {
-
 // The main window loaded from a data folder on a file system of its own, which a test then fills.
 class ClosingOnAFullDisk : public test::MainWindowTest, public ::testing::WithParamInterface<test::SpaceLeft> {
 protected:
@@ -1231,8 +1227,6 @@ protected:
 
     std::unique_ptr<test::FullDisk> disk;
 };
-
-} // namespace
 
 // "Ja" skips what cannot be saved and ends as ever, but says in one message what could not be saved; the files
 // of the last start stay as they were.
@@ -1287,8 +1281,6 @@ TEST_P(ClosingOnAFullDisk, ASignalSaysOnTheErrorOutputWhatCouldNotBeSaved)
 }
 
 INSTANTIATE_TEST_SUITE_P(Closing, ClosingOnAFullDisk, ::testing::Values(test::SpaceLeft::Nothing, test::SpaceLeft::ALittle));
-
-namespace {
 
 // SIGTERM while the tag editor holds many titles, once it has read them and while it still reads: the end saves
 // what it saves and ends, without a crash.

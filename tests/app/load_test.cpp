@@ -551,8 +551,6 @@ TEST(LoadingRules, ScreenSize)
     EXPECT_TRUE(screenLargeEnough(12000, 9000));
 }
 
-} // namespace
-
 // A data folder that takes no files keeps nothing of the run: that is said once, at the start.
 TEST_F(Loading, AReadOnlyDataFolderIsToldOnce)
 {
@@ -574,7 +572,6 @@ TEST_F(Loading, AReadOnlyDataFolderIsToldOnce)
     EXPECT_TRUE(told[0].contains("Einstellungen, Wiedergabelisten und Statistiken können nicht gespeichert werden"));
     EXPECT_TRUE(form->archivePane()->Data1->hasRecordSet());
 }
-
 
 // A first start on a full data folder: no question about a file that is not there, the reason is said, and
 // the archive is not shown as an empty one. A start on a full data folder whose archive holds titles says
@@ -627,3 +624,5 @@ TEST_F(Loading, AnArchiveThatCannotOpenOnAFullDataFolderIsNotShownEmpty)
     EXPECT_NE(form->archivePane()->Label19->text(), "0 Titel");
     EXPECT_EQ(test::fileBytes(archive), before);
 }
+
+} // namespace

@@ -103,6 +103,15 @@ TEST_F(SettingsStore, LongValuesReadBackAsTheirFirst254Characters)
     EXPECT_EQ(readSetting(settings, QStringLiteral("S"), QStringLiteral("K"), QString()).value(), QString(254, u'a'));
 }
 
+// The first n characters (code points) of text.
+static QString firstCharacters(const QString& text, int n)
+{
+    qsizetype end = 0;
+    for (int k = 0; k < n && end < text.size(); ++k)
+        end += text.at(end).isHighSurrogate() ? 2 : 1;
+    return text.left(end);
+}
+
 // Values in scripts of two to four UTF-8 bytes a character read back whole up to 254 characters, and longer
 // ones as their first 254, never cut inside a character.
 TEST_F(SettingsStore, LongValuesInAnyScriptReadBackAsTheirFirst254Characters)
@@ -117,14 +126,12 @@ TEST_F(SettingsStore, LongValuesInAnyScriptReadBackAsTheirFirst254Characters)
         QString value = QStringLiteral("/home/");
         while (value.toUcs4().size() < c.characters)
             value += c.unit;
-        const QList<uint> codePoints = value.toUcs4().mid(0, c.characters);
-        value = QString::fromUcs4(codePoints.constData(), codePoints.size());
+        value = firstCharacters(value, c.characters);
         SCOPED_TRACE(value.toStdString());
         ASSERT_TRUE(writeSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value));
-        const QList<uint> first = value.toUcs4().mid(0, 254);
         EXPECT_EQ(readSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"),
                               QString()).value().toStdString(),
-                  QString::fromUcs4(first.constData(), first.size()).toStdString());
+                  firstCharacters(value, 254).toStdString());
     }
 }
 

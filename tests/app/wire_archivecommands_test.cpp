@@ -71,8 +71,6 @@ protected:
     PopupRecorder popup;
 };
 
-} // namespace
-
 TEST_F(ArchiveCommandsWiringTest, ThePopupEnablesItsItemsByTheArchiveAndTheSelection)
 {
     emit grid().popupRequested(QPoint());
@@ -178,4 +176,5 @@ TEST_F(ArchiveCommandsWiringTest, TheExplorerIconShowsTheCategoryTreeFilled)
     EXPECT_EQ(tree->topLevelItemCount(), 8);
 }
 
+} // namespace
 } // namespace sonavi::test

@@ -41,8 +41,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(SoundFxWiringTest, EqualizerSlidersReachTheEffectsOfTheTitleLoadedLast)
 {
     MenuControls& menus = *form->menuControls();
@@ -171,4 +169,5 @@ TEST_F(SoundFxWiringTest, ArchiveAndPlaylistOpenTheHeadphoneWindowAndAStartingDe
     EXPECT_EQ(form->scanControls()->HeadphoneSource, 0);
 }
 
+} // namespace
 } // namespace sonavi::test

@@ -83,8 +83,6 @@ protected:
     QPointer<frmTitelEinlesen> window;
 };
 
-} // namespace
-
 TEST_F(ImportWindowTest, OpensAtTheLastFolderAndListsIt)
 {
     copyMp3(music + QStringLiteral("Lied.MP3"));
@@ -500,3 +498,5 @@ TEST_F(ImportWindowTest, AnImportIntoAFullArchiveCountsWhatIsStored)
         QDir().mkpath(music);
     }
 }
+
+} // namespace

@@ -132,7 +132,7 @@ void ImportTest::SetUp()
     music = QDir::homePath() + QStringLiteral("/Musik/");
     QDir().mkpath(music);
     base = QDir::homePath() + QStringLiteral("/base.mp3");
-    ASSERT_TRUE(makeMp3(base, 8000, 1, {QStringLiteral("-b"), QStringLiteral("64")}, 0.5)) << "lame is needed";
+    ASSERT_TRUE(makeMp3(base, 8000, 1, {QStringLiteral("-b"), QStringLiteral("64")}, 0.5)) << "lame made no MP3 (its report is above)";
 }
 
 QString ImportTest::copyMp3(const QString& path)

@@ -12,7 +12,7 @@ using namespace sonavi::test;
 TEST_F(ImportTest, AVbrMp3WithoutAFrameCountIsStoredWithItsWholeLength)
 {
     const QString path = music + QStringLiteral("vbr.mp3");
-    ASSERT_TRUE(makeVbrMp3WithoutFrameCount(path)) << "lame is needed";
+    ASSERT_TRUE(makeVbrMp3WithoutFrameCount(path)) << "lame made no MP3 (its report is above)";
     TitleImport run(archiveDatabase(), settings.ArchivPfad, 1);
     ImportReader reader({path});
     ASSERT_TRUE(run.testPath(path));
@@ -26,7 +26,7 @@ TEST_F(ImportTest, AVbrMp3WithoutAFrameCountIsStoredWithItsWholeLength)
 TEST_F(ImportTest, ACbrMp3WithoutAFrameCountIsStoredWithItsLengthReadFromAFewBlocks)
 {
     const QString path = music + QStringLiteral("cbr.mp3");
-    ASSERT_TRUE(makeMp3(path, 44100, 2, {"--cbr", "-b", "128", "-t"}, 60.0)) << "lame is needed";
+    ASSERT_TRUE(makeMp3(path, 44100, 2, {"--cbr", "-b", "128", "-t"}, 60.0)) << "lame made no MP3 (its report is above)";
     ASSERT_GT(QFileInfo(path).size(), 900000);
     TitleImport run(archiveDatabase(), settings.ArchivPfad, 1);
     const qint64 before = bytesRead();
@@ -45,9 +45,9 @@ TEST_F(ImportTest, ACbrMp3WithoutAFrameCountIsStoredWithItsLengthReadFromAFewBlo
 TEST_F(ImportTest, AJoinedAndACutMp3AreStoredWithTheLengthOfTheirSound)
 {
     const QString joined = music + QStringLiteral("joined.mp3");
-    ASSERT_TRUE(makeJoinedMp3(joined, {{44100, 20.0}, {48000, 40.0}})) << "lame is needed";
+    ASSERT_TRUE(makeJoinedMp3(joined, {{44100, 20.0}, {48000, 40.0}})) << "lame made no MP3 (its report is above)";
     const QString cut = music + QStringLiteral("cut.mp3");
-    ASSERT_TRUE(makeMp3(cut, 44100, 2, {"--cbr", "-b", "192"}, 120.0)) << "lame is needed";
+    ASSERT_TRUE(makeMp3(cut, 44100, 2, {"--cbr", "-b", "192"}, 120.0)) << "lame made no MP3 (its report is above)";
     {
         QFile file(cut);
         ASSERT_TRUE(file.resize(file.size() / 2));

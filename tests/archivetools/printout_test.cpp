@@ -6,6 +6,7 @@
 #include "cd/killedrunleftovers.h"
 #include "core/printjob.h"
 #include "core/printtarget.h"
+#include "support/audio_fixtures.h"
 #include "support/child_process.h"
 #include "support/data_folder.h"
 #include "support/events_until.h"
@@ -28,7 +29,7 @@ QStringList pdfPages(const QString& path)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_TRUE(toolEnded(process));
     QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
@@ -43,6 +44,9 @@ QList<int> rowsPerPage(const QStringList& pages, const QString& marker)
         rows << static_cast<int>(page.count(marker));
     return rows;
 }
+
+// The status line while the second page is laid out; it stays while a test holds the printout before the third.
+const QString pageTwoStatus = QStringLiteral("Seite 2 wurde an den Drucker gesendet...");
 
 // Runs the event loop until no printout is under way any more.
 void waitForPrintouts()
@@ -61,6 +65,7 @@ protected:
     }
     void TearDown() override
     {
+        holdPrintoutsFrom(0);
         delete window.data();
         ArchiveToolsTest::TearDown();
     }
@@ -143,16 +148,15 @@ TEST_F(ArchivePrintoutTest, TheWindowAnswersBetweenThePages)
 {
     addRecords(200); // 4 pages
     frmPrint& dialog = openDialog();
-    QStringList seen;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] { seen << dialog.lblStatus->text(); });
-    watch.start();
+    holdPrintoutsFrom(3);
     dialog.Command1_Click();
+    ASSERT_TRUE(processEventsUntil([&] { return dialog.lblStatus->text() == pageTwoStatus; }));
+    EXPECT_TRUE(aTimerFires());
+    EXPECT_EQ(dialog.lblStatus->text(), pageTwoStatus);
+    EXPECT_EQ(printoutsUnderWay(), 1);
     EXPECT_FALSE(dialog.Command1->isEnabled());
+    holdPrintoutsFrom(0);
     waitForPrintouts();
-    seen.removeDuplicates();
-    EXPECT_TRUE(seen.contains(QStringLiteral("Seite 2 wurde an den Drucker gesendet..."))) << seen.join(u'|').toStdString();
     EXPECT_EQ(dialog.lblStatus->text(), QStringLiteral("Daten wurden erfolgreich an den Drucker gesendet."));
     EXPECT_TRUE(dialog.Command1->isEnabled());
     EXPECT_EQ(pdfPages(pdf).size(), 4);
@@ -174,9 +178,9 @@ TEST_F(ArchivePrintoutTest, ClosingTheDialogGivesThePrintoutUp)
     ASSERT_TRUE(QDir().mkpath(folder));
     fakes.dialogs.fileNames.push_back(folder + QStringLiteral("/archiv.pdf"));
     frmPrint& dialog = openDialog();
+    holdPrintoutsFrom(3);
     dialog.Command1_Click();
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return dialog.lblStatus->text() == QStringLiteral("Seite 2 wurde an den Drucker gesendet..."); }));
+    ASSERT_TRUE(processEventsUntil([&] { return dialog.lblStatus->text() == pageTwoStatus; }));
     ASSERT_EQ(pdfWorkingFiles(settings.DataFolder).size(), 1) << "the working file";
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
     dialog.close();

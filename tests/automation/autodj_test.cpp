@@ -137,8 +137,6 @@ protected:
     SeededRandom seeded;
 };
 
-} // namespace
-
 TEST_F(AutoDjTest, EachCriterionAddsMatchingTitlesOnlyUpToTheWantedHours)
 {
     struct Case {
@@ -294,8 +292,6 @@ TEST_F(AutoDjTest, TriesUsedUpAndNothingFoundAreReported)
               QStringLiteral("Im Musikarchiv wurden keine Titel gefunden, die den Auswahlkriterien entsprechen."));
 }
 
-namespace {
-
 class AutoDjWindowTest : public AutoDjTest {
 protected:
     void SetUp() override
@@ -344,8 +340,6 @@ protected:
     std::shared_ptr<FakeLists> lists = std::make_shared<FakeLists>();
     QPointer<frmAutoDj> window;
 };
-
-} // namespace
 
 TEST_F(AutoDjWindowTest, HoursStayBetweenOneAndTwelve)
 {
@@ -541,3 +535,5 @@ TEST_F(AutoDjWindowTest, AListWithRowsIsEmptiedOnlyAfterTheUserAgrees)
         }
     }
 }
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "automation/chartsprint.h"
 #include "core/printjob.h"
+#include "support/audio_fixtures.h"
 #include "support/data_folder.h"
 #include "support/events_until.h"
 #include "support/fake_seams.h"
@@ -41,7 +42,7 @@ QStringList pdfPages(const QString& pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!test::toolEnded(p) || p.exitCode() != 0)
         return {};
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QChar('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())

@@ -63,8 +63,6 @@ protected:
     QPointer<frmJingle> list;
 };
 
-} // namespace
-
 TEST_F(ListWindow, OpeningAndClosingWritesTwentyTrimmedRecords)
 {
     // A file of one record, its texts padded: the rest read as empty entries.
@@ -291,3 +289,5 @@ TEST_F(ListWindow, TheTimeBoxTakesDigitsByItsRules)
     editor->Command5->click();
     closeList();
 }
+
+} // namespace

@@ -77,8 +77,6 @@ protected:
     Announced seen;
 };
 
-} // namespace
-
 TEST(TerminPlayDue, RulesOfTheMinute)
 {
     const QString day = QStringLiteral("Montag");
@@ -236,3 +234,5 @@ TEST_F(Runner, TheStopButtonEndsTheTitleAtOnce)
     EXPECT_FALSE(runner->display()->Timer1->isActive());
     EXPECT_TRUE(mainWindow.isEnabled());
 }
+
+} // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers of the ISO tests: files made in a temporary folder, image bytes, outside tools.
 
+#include "support/audio_fixtures.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace discwright::test {
@@ -77,8 +80,17 @@ inline ToolRun runTool(const QString& program, const QStringList& arguments)
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     ToolRun run;
-    if (!process.waitForStarted() || !process.waitForFinished(120000))
+    const int limit = int(std::chrono::milliseconds(sonavi::test::kToolWait).count());
+    if (!process.waitForStarted(limit)) {
+        run.output = (program + QStringLiteral(" did not start: ") + process.errorString()).toUtf8();
         return run;
+    }
+    if (!process.waitForFinished(limit)) {
+        process.kill();
+        process.waitForFinished();
+        run.output = QStringLiteral("a time-out: %1 had not ended after %2 s").arg(program).arg(limit / 1000).toUtf8();
+        return run;
+    }
     run.output = process.readAll();
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return run;

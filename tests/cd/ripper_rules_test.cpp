@@ -9,6 +9,7 @@
 #include "support/audio_fixtures.h"
 #include "support/data_folder.h"
 #include "support/stalled_open.h"
+#include "support/test_folders.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -74,7 +75,7 @@ void expectSoundMp3Name(const QString& path)
 // lame's file made for target and written, as the ripper leaves it when lame has ended.
 QString ripperPart(const QString& target, const QByteArray& bytes)
 {
-    static const QTemporaryDir notes;
+    static const QTemporaryDir notes(test::processTempFolder() + QStringLiteral("/sonavi-notes-XXXXXX"));
     LeftoverNote note(notes.path());
     const QString part = createWorkingFile(target, note);
     QFile f(part);

@@ -660,19 +660,20 @@ TEST_F(Seeking, TheReleasedSliderSeeksAndTheClockPausesMeanwhile)
 // clock shows the place clicked at once, and the title plays on from there once the file answers.
 TEST_F(Seeking, AClickIntoALateMiddleLeavesTheWindowAnsweringAndPlaysOnFromThereOnceItAnswers)
 {
-    HeldRead late(5 * 44100); // ten seconds, of which the last five answer late
+    // Ten minutes, of which all but the first five seconds answer late: the title plays on while the test looks.
+    HeldRead late(5 * 44100, kPlaysOnFrames);
     deckSet().loader().setOpen(late.open(), audio::kOpenDeadline);
     play(1, 1);
     clock->SPos[1]->setValue(70);
     SPos_MouseDown(*clock, 1);
     SPos_MouseUp(*clock, 1);
-    EXPECT_NEAR(positionSeconds(1), 7.0, 0.05);
+    EXPECT_NEAR(positionSeconds(1), 420.0, 0.05);
     bool fired = false;
     QTimer::singleShot(0, [&fired] { fired = true; });
     ASSERT_TRUE(processEventsUntil([&] { return fired && late.held(); }));
-    EXPECT_NEAR(positionSeconds(1), 7.0, 0.05);
+    EXPECT_NEAR(positionSeconds(1), 420.0, 0.05);
     late.release();
-    EXPECT_TRUE(processEventsUntil([this] { return positionSeconds(1) > 7.1f; }));
+    EXPECT_TRUE(processEventsUntil([this] { return positionSeconds(1) > 420.1f; }));
 }
 
 TEST_F(Seeking, InTheAudioCdModeOnlyPlayer2sSliderMovesTheCd)

@@ -256,8 +256,6 @@ TEST(DeckEngineStart, AGoneDeviceFallsBackToDeviceOneThenToNoSound)
     }
 }
 
-} // namespace
-
 // Player 2 asks the set's audio CD source; Player 1 never plays a CD.
 TEST_F(DeckEngine, OnlyPlayer2FollowsTheAudioCdSource)
 {
@@ -320,3 +318,5 @@ TEST_F(DeckEngine, RestartFallsBackAndTellsAnyDeviceButTheFirst)
                       : QStringList {"Die Soundkarte -5 konnte nicht geöffnet werden. Die Wiedergabe läuft weiter "
                                      "über die Soundkarte 0."});
 }
+
+} // namespace

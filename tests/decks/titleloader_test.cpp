@@ -51,7 +51,7 @@ bool opened(const StalledOpen& open)
 
 TEST_F(TitleLoading, ATitleSlowToOpenPlaysOnceItAnswersWhileTheWindowGoesOn)
 {
-    StalledOpen slow(audio::kOpenDeadline);
+    StalledOpen slow(audio::kOpenDeadline, kPlaysOnFrames);
     deckSet().loader().setOpen(slow.open(), slow.deadline());
     fillList(1, 1);
     lists.selected[1] = 1;
@@ -99,7 +99,7 @@ TEST_F(TitleLoading, EveryWayIntoADeckGoesThroughTheLoader)
         fillList(1, 2);
         fillList(2, 2);
         lists.red[2] = QList<bool>(2, false);
-        StalledOpen slow(audio::kOpenDeadline);
+        StalledOpen slow(audio::kOpenDeadline, kPlaysOnFrames);
         deckSet().loader().setOpen(slow.open(), slow.deadline());
         player(way.deck).freeStream();
         player(way.deck).setDeckState(StreamState::Stopped);

@@ -310,8 +310,6 @@ TEST_F(TitleStart, NextSongStartsTheNextRowOfPlayer2)
     EXPECT_EQ(metaDat(), "Zwei - Z - \r\n");
 }
 
-} // namespace
-
 // A wish: both decks stop, the fader opens Player 1 and the wish plays there as a wish-list start, timed
 // for its archive count; without one the decks are made ready and a pending archive count is dropped.
 TEST_F(TitleStart, AWishPlaysOnPlayer1AndIsTimedForTheArchiveCount)
@@ -347,3 +345,5 @@ TEST_F(TitleStart, AWishPlaysOnPlayer1AndIsTimedForTheArchiveCount)
     EXPECT_TRUE(timing.Timer3->isActive());
     EXPECT_EQ(timing.GespielteSekunden, 0);
 }
+
+} // namespace

@@ -441,10 +441,6 @@ TEST_F(Transport, Player2OnAnAudioCdDrivesTheCdStream)
     audio::StreamFree(cd);
 }
 
-} // namespace
-
-namespace {
-
 // An installed font has a glyph for c (Qt then finds it by its fallback); else the button shows an empty box.
 bool someFontDraws(char32_t c)
 {
@@ -466,8 +462,6 @@ TEST_F(Transport, EveryButtonSymbolHasAGlyphInTheInstalledFonts)
             EXPECT_TRUE(someFontDraws(c)) << button->objectName().toStdString() << " U+" << std::hex << int(c);
 }
 
-} // namespace
-
 // The options dialog starts from the marked fade speed: none gives "", of several the fastest counts.
 TEST_F(Transport, TheMarkedFadeSpeedIsTheFastestMarkedItem)
 {
@@ -480,3 +474,5 @@ TEST_F(Transport, TheMarkedFadeSpeedIsTheFastestMarkedItem)
     t->fadeSpeedItems[1]->setChecked(false);
     EXPECT_EQ(t->markedFadeSpeed(), "langsam");
 }
+
+} // namespace

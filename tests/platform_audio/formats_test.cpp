@@ -211,7 +211,7 @@ TEST_F(Mp3EndTest, AJoinOfTwoSampleRatesPlaysToItsEnd)
     for (const auto [secondRate, seconds] : {std::pair{48000, 10.0}, {22050, 10.0}, {8000, 10.25}}) {
         SCOPED_TRACE(secondRate);
         const QString mp3 = dir_.filePath(QStringLiteral("joined%1.mp3").arg(secondRate));
-        ASSERT_TRUE(makeJoinedMp3(mp3, {{44100, 4.0}, {secondRate, 6.0}})) << "lame is needed";
+        ASSERT_TRUE(makeJoinedMp3(mp3, {{44100, 4.0}, {secondRate, 6.0}})) << "lame made no MP3 (its report is above)";
         expectPlaysToItsEnd(mp3, seconds, 0.05);
 
         // A seek on either side of the change lands where the decoding straight through has the frame, within a few
@@ -248,7 +248,7 @@ TEST_F(Mp3EndTest, ALargeJoinIsCountedBesideTheDeck)
     for (const int secondRate : {44100, 48000}) {
         SCOPED_TRACE(secondRate);
         const QString mp3 = dir_.filePath(QStringLiteral("joined%1.mp3").arg(secondRate));
-        ASSERT_TRUE(makeJoinedMp3(mp3, {{44100, 20.0}, {secondRate, 60.0}})) << "lame is needed";
+        ASSERT_TRUE(makeJoinedMp3(mp3, {{44100, 20.0}, {secondRate, 60.0}})) << "lame made no MP3 (its report is above)";
         ASSERT_GT(QFileInfo(mp3).size(), 1 << 20);
         const Handle deck = StreamCreateFile(false, mp3, 0, 0, 0);
         ASSERT_NE(deck, 0u);

@@ -50,8 +50,8 @@ TEST_F(AudioTest, AReadHeldForOneStreamLeavesTheOthersPlaying)
 {
     ASSERT_TRUE(Free());
     ASSERT_TRUE(Init(0)); // its mixer takes only what the read-ahead put ready, and plays silence for the rest
-    HeldRead read(kHeldFrom);
-    const Handle onAir = StreamCreateDecoder(std::make_unique<SilenceDecoder>(10 * 44100), 0);
+    HeldRead read(kHeldFrom, kPlaysOnFrames);
+    const Handle onAir = StreamCreateDecoder(std::make_unique<SilenceDecoder>(kPlaysOnFrames), 0);
     ASSERT_TRUE(StreamPlay(onAir, false, 0));
     const Handle late = seekIntoTheHeldRange(read);
     ASSERT_TRUE(processEventsUntil([&] { return read.held(); }));

@@ -39,8 +39,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(M3uCommandTest, ImportAppendsToTheActiveListBehindItsRows)
 {
     controls->AktiveListe = 2;
@@ -295,3 +293,5 @@ TEST_F(M3uCommandTest, AnExportWritingItsFileEndsOnItsOwn)
     EXPECT_TRUE(fakes.dialogs.texts()[0].startsWith(QStringLiteral("Die Playliste:\n%1\nkonnte nicht gespeichert").arg(first)))
         << fakes.dialogs.texts()[0].toStdString();
 }
+
+} // namespace

@@ -118,8 +118,6 @@ protected:
     QTemporaryDir disk;
 };
 
-} // namespace
-
 TEST(FindFiles, FileNamesSplitAtBothSeparators)
 {
     struct Case {
@@ -369,3 +367,5 @@ TEST_F(PlayabilityTest, WindowAnswersAndCancelsWhileAFolderReadStalls)
     EXPECT_TRUE(processEventsUntil([&] { return share.letGo(); }));
     EXPECT_EQ(share.reads(), 2) << "the cancelled walk read no further folder";
 }
+
+} // namespace

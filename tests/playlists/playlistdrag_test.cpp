@@ -28,8 +28,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(DragTest, RowMovedDownWithinItsListKeepsItsValues)
 {
     fill(1, 6);
@@ -121,3 +119,5 @@ TEST_F(DragTest, ArchiveTitleDroppedAtTheHighlightOrAtTheEnd)
     EXPECT_EQ(playlist(1).entry(4)->Pfad, QStringLiteral("/m/bochum.mp3"));
     EXPECT_NE(playlist(1).entry(4)->Sortierschluessel, QString());
 }
+
+} // namespace

@@ -29,8 +29,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(SortDirection, FirstClickDescendsThenEachClickReverses)
 {
     Qt::SortOrder order = Qt::AscendingOrder; // a new list
@@ -226,3 +224,5 @@ TEST_F(EditingTest, ShiftAndCtrlClicksSelectSeveralRowsThatMoveTogether)
     EXPECT_EQ(titles(1), (QStringList {"A", "E"}));
     EXPECT_EQ(titles(2), (QStringList {"B", "C", "D", "F"}));
 }
+
+} // namespace

@@ -60,8 +60,6 @@ protected:
     bool readsDone(int n = 2) { return processEventsUntil([&] { return !controls->hoverReads->box[n]->pending(); }); }
 };
 
-} // namespace
-
 TEST(PlaylistProperties, PlayLengthsAndTotals)
 {
     struct Case {
@@ -352,3 +350,5 @@ TEST_F(PropertiesTest, AFlacOfMillionsOfPaddingBlocksIsReadBesideTheWindow)
     EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("Band - Lied\n\nAlbum:          \nJahr:")))
         << box->toPlainText().toStdString();
 }
+
+} // namespace

@@ -59,8 +59,6 @@ protected:
 
 const QString databaseQuestion = QStringLiteral("Datenbank besteht bereits, soll diese überschrieben werden?");
 
-} // namespace
-
 TEST_F(SaveQuestionTest, EachSavePathAsksOnceBeforeItReplacesAFile)
 {
     const auto mixer = std::make_shared<platform::ScriptedMixer>();
@@ -178,3 +176,5 @@ TEST_F(SaveQuestionTest, EachSavePathAsksOnceBeforeItReplacesAFile)
         }
     }
 }
+
+} // namespace

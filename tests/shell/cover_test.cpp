@@ -78,8 +78,6 @@ protected:
     std::unique_ptr<CoverPicture> cover;
 };
 
-} // namespace
-
 TEST_F(CoverTest, TagPictureOrTheProgramsOwnAfterEachStart)
 {
     const QImage standard = defaultCoverPicture().toImage();
@@ -257,4 +255,5 @@ TEST_F(CoverTest, CopyPutsThePictureOnTheClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(40, 30));
 }
 
+} // namespace
 } // namespace sonavi::test

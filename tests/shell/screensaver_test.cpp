@@ -99,8 +99,6 @@ protected:
     std::unique_ptr<frmBildschirmschoner> window;
 };
 
-} // namespace
-
 TEST_F(ScreensaverTest, LoadingCoversTheScreenAndPlacesTheControls)
 {
     const int W = window->width(), H = window->height();
@@ -333,4 +331,5 @@ TEST_F(ScreensaverTest, LockCannotHoldWhereThePasswordCannotBeChecked)
     EXPECT_FALSE(window->isVisible());
 }
 
+} // namespace
 } // namespace sonavi::test

@@ -246,7 +246,8 @@ TEST_F(HeadphoneWindowTest, TheTitleOpensBesideTheWindow)
     for (const Then then : {Then::Answer, Then::Stop, Then::Never}) {
         SCOPED_TRACE(int(then));
         fakes.dialogs.asked.clear();
-        test::StalledOpen slow(then == Then::Never ? std::chrono::milliseconds(100) : audio::kOpenDeadline);
+        test::StalledOpen slow(then == Then::Never ? std::chrono::milliseconds(100) : audio::kOpenDeadline,
+                               test::kPlaysOnFrames);
         window = std::make_unique<frmKopfhoerer>(HeadphoneDevices {kHpDevice, 0, true}, settings);
         window->setOpen(slow.open(), slow.deadline());
         window->showTitle(row(dir.filePath("langsam.mp3"), ""));

@@ -212,7 +212,7 @@ TEST_F(LoudnessWindowTest, PlayingStartsWhenTheOpenAnswersAndAStopBeforeKeepsSil
                  {audio::kOpenDeadline, true, "Wiedergabe beendet."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
-        test::StalledOpen slow(c.deadline);
+        test::StalledOpen slow(c.deadline, test::kPlaysOnFrames);
         frmGain& w = open(tone(0.4));
         w.setOpen(slow.open(), slow.deadline());
         w.Timer3->stop(); // no automatic scan in between
@@ -414,7 +414,7 @@ TEST_F(LoudnessWindowTest, Mp3GainTakesTheArgumentsAsAStepOfOneAndAHalfDecibels)
     const int before = levelOf();
     QProcess process;
     process.start(mp3gain, mp3GainArguments(2, path));
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(test::toolEnded(process));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     // +3 dB: about 1.41 times the amplitude.
     EXPECT_NEAR(levelOf(), before * 1.41, before * 0.1);

@@ -212,7 +212,8 @@ TEST_F(PadTest, APadsSoundStartsWhenItsFileHasOpened)
     for (const Then then : {Then::Answer, Then::Release, Then::Never}) {
         SCOPED_TRACE(int(then));
         fakes.dialogs.asked.clear();
-        test::StalledOpen slow(then == Then::Never ? std::chrono::milliseconds(100) : audio::kOpenDeadline);
+        test::StalledOpen slow(then == Then::Never ? std::chrono::milliseconds(100) : audio::kOpenDeadline,
+                               test::kPlaysOnFrames);
         SamplePads pads(settings, dir.filePath("sample.dll"));
         pads.setOpen(slow.open(), slow.deadline());
         pads.table().setPath(1, dir.filePath("langsam.mp3"));

@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <sndfile.h>
 
@@ -59,15 +61,39 @@ void put32(QByteArray& b, quint32 v)
 
 } // namespace
 
+bool toolEnded(QProcess& process)
+{
+    const int limit = int(std::chrono::milliseconds(kToolWait).count());
+    if (process.waitForFinished(limit))
+        return true;
+    const QString command = (QStringList {process.program()} + process.arguments()).join(u' ');
+    if (process.state() == QProcess::NotRunning) {
+        std::fprintf(stderr, "fixture: %s did not run: %s\n", qPrintable(command), qPrintable(process.errorString()));
+        return false;
+    }
+    std::fprintf(stderr, "fixture: a time-out: %s had not ended after %d s, and was killed\n", qPrintable(command),
+                 limit / 1000);
+    process.kill();
+    process.waitForFinished();
+    return false;
+}
+
 bool runTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     // As the program's: without a UTF-8 locale flac writes "Jürgen" as "J##rgen".
     process.setProcessEnvironment(toolEnvironment());
     process.start(program, arguments);
-    if (!process.waitForStarted(10000) || !process.waitForFinished(60000))
+    if (!toolEnded(process))
         return false;
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "fixture: %s failed (%s %d): %s\n",
+                     qPrintable((QStringList {program} + arguments).join(u' ')),
+                     process.exitStatus() == QProcess::NormalExit ? "exit code" : "crashed, signal", process.exitCode(),
+                     process.readAllStandardError().constData());
+        return false;
+    }
+    return true;
 }
 
 bool writeWav(const QString& path, const Pcm& pcm, int bits)

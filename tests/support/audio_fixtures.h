@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <chrono>
 #include <vector>
+
+class QProcess;
 
 namespace sonavi::test {
 
@@ -50,7 +53,14 @@ struct Mp3Part {
 };
 bool makeJoinedMp3(const QString& mp3Path, const std::vector<Mp3Part>& parts);
 bool encodeOgg(const QString& wavPath, const QString& oggPath);
-// Runs a tool to its end; true when it exited normally with code 0.
+// How long a fixture waits for an outside tool (lame, oggenc, flac) to start and to end: many times what the largest
+// fixture needs on a machine at load 50 with the sanitizers beside it.
+inline constexpr std::chrono::minutes kToolWait {5};
+// Waits for a tool a test started to end, at most kToolWait; false when it did not run or after a time-out, which
+// the error output then names with the tool's command line (the tool is killed).
+bool toolEnded(QProcess& process);
+// Runs a tool to its end; true when it exited normally with code 0. Otherwise the error output says why: it did not
+// run, a time-out (and what it waited for), or the tool's exit and what it wrote.
 bool runTool(const QString& program, const QStringList& arguments);
 
 } // namespace sonavi::test

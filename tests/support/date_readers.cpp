@@ -1,9 +1,12 @@
 #include "support/date_readers.h"
 
 #include "core/toolenvironment.h"
+#include "support/audio_fixtures.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <chrono>
 
 namespace sonavi::test {
 
@@ -15,7 +18,14 @@ QByteArray run(const QString& program, const QStringList& arguments, bool warnin
     QProcess process;
     process.setProcessEnvironment(toolEnvironment());
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    const int limit = int(std::chrono::milliseconds(kToolWait).count());
+    if (!process.waitForFinished(limit)) {
+        process.kill();
+        process.waitForFinished();
+        return "failed: a time-out: " + QFile::encodeName(program) + " had not ended after "
+               + QByteArray::number(limit / 1000) + " s";
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return "failed: " + process.readAllStandardError();
     QByteArray out = process.readAllStandardOutput();
     for (const QByteArray& line : process.readAllStandardError().split('\n'))

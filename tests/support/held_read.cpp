@@ -31,7 +31,9 @@ namespace {
 
 class HeldSilence final : public SilenceDecoder {
 public:
-    explicit HeldSilence(std::shared_ptr<HeldReadState> state) : SilenceDecoder(10 * 44100), state_(std::move(state))
+    HeldSilence(std::shared_ptr<HeldReadState> state, qint64 frames)
+        : SilenceDecoder(frames)
+        , state_(std::move(state))
     {
     }
     ~HeldSilence() override
@@ -60,14 +62,19 @@ private:
 
 } // namespace
 
-HeldRead::HeldRead(qint64 holdFrom) : state_(std::make_shared<HeldReadState>()) { state_->holdFrom = holdFrom; }
+HeldRead::HeldRead(qint64 holdFrom, qint64 frames)
+    : state_(std::make_shared<HeldReadState>())
+    , frames_(frames)
+{
+    state_->holdFrom = holdFrom;
+}
 
 HeldRead::~HeldRead() { release(); }
 
 audio::DecoderOpen HeldRead::open() const
 {
-    return [state = state_](const QString&) -> std::unique_ptr<audio::Decoder> {
-        return std::make_unique<HeldSilence>(state);
+    return [state = state_, frames = frames_](const QString&) -> std::unique_ptr<audio::Decoder> {
+        return std::make_unique<HeldSilence>(state, frames);
     };
 }
 

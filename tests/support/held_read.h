@@ -4,6 +4,7 @@
 // pauses: the decoder that open() gives holds every read past a point until the test lets it go.
 
 #include "platform/audio/openbeside.h"
+#include "support/silence_decoder.h"
 
 #include <memory>
 
@@ -13,8 +14,9 @@ struct HeldReadState;
 
 class HeldRead {
 public:
-    // A decoder of ten seconds of silence (stereo, 44100 Hz) whose reads from holdFrom on wait.
-    explicit HeldRead(qint64 holdFrom = 5 * 44100);
+    // A decoder of frames of silence (stereo, 44100 Hz; ten seconds unless a test needs a title that plays on while
+    // it looks) whose reads from holdFrom on wait.
+    explicit HeldRead(qint64 holdFrom = 5 * 44100, qint64 frames = 10 * 44100);
     // Lets the waiting reads go.
     ~HeldRead();
     HeldRead(const HeldRead&) = delete;
@@ -33,6 +35,7 @@ public:
 
 private:
     std::shared_ptr<HeldReadState> state_;
+    qint64 frames_;
 };
 
 } // namespace sonavi::test

@@ -7,6 +7,9 @@
 
 namespace sonavi::test {
 
+// Ten minutes of frames: a title that plays on while a test looks at it playing.
+inline constexpr qint64 kPlaysOnFrames = qint64(600) * 44100;
+
 class SilenceDecoder : public audio::Decoder {
 public:
     explicit SilenceDecoder(qint64 frames)

@@ -31,7 +31,11 @@ namespace {
 
 class StalledSilence final : public SilenceDecoder {
 public:
-    explicit StalledSilence(std::shared_ptr<StallState> state) : SilenceDecoder(44100), state_(std::move(state)) {}
+    StalledSilence(std::shared_ptr<StallState> state, qint64 frames)
+        : SilenceDecoder(frames)
+        , state_(std::move(state))
+    {
+    }
     ~StalledSilence() override
     {
         std::lock_guard lock(state_->mutex);
@@ -45,9 +49,10 @@ private:
 
 } // namespace
 
-StalledOpen::StalledOpen(std::chrono::milliseconds deadline)
+StalledOpen::StalledOpen(std::chrono::milliseconds deadline, qint64 frames)
     : state_(std::make_shared<StallState>())
     , deadline_(deadline)
+    , frames_(frames)
 {
 }
 
@@ -58,12 +63,12 @@ StalledOpen::~StalledOpen()
 
 audio::DecoderOpen StalledOpen::open() const
 {
-    return [state = state_](const QString&) -> std::unique_ptr<audio::Decoder> {
+    return [state = state_, frames = frames_](const QString&) -> std::unique_ptr<audio::Decoder> {
         std::unique_lock lock(state->mutex);
         ++state->opens;
         state->changed.notify_all();
         state->changed.wait_for(lock, kGiveUp, [&state] { return state->released; });
-        return std::make_unique<StalledSilence>(state);
+        return std::make_unique<StalledSilence>(state, frames);
     };
 }
 

@@ -5,6 +5,7 @@
 // file in that time and go on.
 
 #include "platform/audio/openbeside.h"
+#include "support/silence_decoder.h"
 
 #include <chrono>
 #include <memory>
@@ -15,7 +16,9 @@ struct StallState;
 
 class StalledOpen {
 public:
-    explicit StalledOpen(std::chrono::milliseconds deadline = std::chrono::milliseconds(100));
+    // frames: the length of the silence each open gives once let go (a second; longer where a test looks at the title
+    // playing, so that it plays on while the test looks).
+    explicit StalledOpen(std::chrono::milliseconds deadline = std::chrono::milliseconds(100), qint64 frames = 44100);
     // Lets the waiting opens go.
     ~StalledOpen();
     StalledOpen(const StalledOpen&) = delete;
@@ -30,7 +33,7 @@ public:
     // Waits (without the event loop, so that no deadline's timer fires meanwhile) until that many opens reached
     // the stand-in; false when they did not within a generous bound.
     bool waitUntilOpened(int count) const;
-    // Lets the waiting opens go: each then returns a decoder of a second of silence.
+    // Lets the waiting opens go: each then returns a decoder of silence.
     void release();
     // Waits until that many of those decoders were freed (by whoever took them); false when they were not
     // within a generous bound.
@@ -39,6 +42,7 @@ public:
 private:
     std::shared_ptr<StallState> state_;
     std::chrono::milliseconds deadline_;
+    qint64 frames_;
 };
 
 } // namespace sonavi::test

@@ -8,7 +8,7 @@ namespace sonavi::test {
 TEST_F(TagEditorAudioTest, TheInfoShowsTheWholeLengthOfAVbrMp3WithoutAFrameCount)
 {
     const QString path = settings.DataFolder + QStringLiteral("/vbr.mp3");
-    ASSERT_TRUE(makeVbrMp3WithoutFrameCount(path)) << "lame is needed";
+    ASSERT_TRUE(makeVbrMp3WithoutFrameCount(path)) << "lame made no MP3 (its report is above)";
     addRecord(QStringLiteral("VBR"), QStringLiteral("Band"), path);
     openEditor({path});
     ASSERT_GE(editor->List1->count(), 1);
@@ -21,7 +21,7 @@ TEST_F(TagEditorAudioTest, TheInfoShowsTheWholeLengthOfAVbrMp3WithoutAFrameCount
 TEST_F(TagEditorAudioTest, TheInfoShowsTheWholeLengthOfAJoinOfTwoSampleRates)
 {
     const QString path = settings.DataFolder + QStringLiteral("/joined.mp3");
-    ASSERT_TRUE(makeJoinedMp3(path, {{44100, 20.0}, {48000, 40.0}})) << "lame is needed";
+    ASSERT_TRUE(makeJoinedMp3(path, {{44100, 20.0}, {48000, 40.0}})) << "lame made no MP3 (its report is above)";
     addRecord(QStringLiteral("Verbunden"), QStringLiteral("Band"), path);
     openEditor({path});
     ASSERT_GE(editor->List1->count(), 1);

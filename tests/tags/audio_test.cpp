@@ -224,7 +224,7 @@ QString ffprobeTag(const QString& path, const char* key)
     // Ogg files hold their tags in the stream, the others in the container.
     probe.start("ffprobe", {"-v", "error", "-show_entries", QString("format_tags=%1:stream_tags=%1").arg(key), "-of",
                             "default=noprint_wrappers=1:nokey=1", path});
-    probe.waitForFinished(30000);
+    EXPECT_TRUE(test::toolEnded(probe));
     return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
 }
 

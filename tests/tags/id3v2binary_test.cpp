@@ -1,6 +1,7 @@
 // The rarer ID3v2 frames, the refused write that fails the next save, the version and encoding of a save,
 // and chapters from a cue sheet.
 #include "platform/tags/frameid.h"
+#include "support/audio_fixtures.h"
 #include "tag_files.h"
 #include "tags/clsAudioGenie.h"
 
@@ -279,7 +280,7 @@ void writeWithMutagen(const QString& script, const QString& path)
 {
     QProcess python;
     python.start("/usr/bin/python3", {"-c", script, path});
-    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_TRUE(test::toolEnded(python));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Files of the formats beyond MPEG and Ogg Vorbis for the tag tests, made by their own tools in the test run.
 
+#include "support/audio_fixtures.h"
 #include "tag_files.h"
 
 #include <QFile>
-#include <QProcess>
 
 namespace sonavi::test {
 
@@ -12,15 +12,6 @@ inline QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000) || !process.waitForFinished(60000))
-        return false;
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 // A 1-second 44.1 kHz stereo tone encoded by the flac tool with the given extra arguments (tags, pictures).

@@ -4,6 +4,7 @@
 
 #include "support/bytes_read.h"
 #include "support/tag_fixtures.h"
+#include "support/test_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ struct AudioForm {
 
 inline QString freshCopy(const AudioForm& form, const QString& name)
 {
-    static QTemporaryDir pristineDir;
+    static QTemporaryDir pristineDir(processTempFolder() + QStringLiteral("/sonavi-pristine-XXXXXX"));
     static std::map<QString, QString> pristine;
     const QString key = QString("%1-%2-%3-%4").arg(form.ogg).arg(form.sampleRate).arg(form.channels).arg(form.encoderArguments.join('_'));
     auto it = pristine.find(key);

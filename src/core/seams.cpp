@@ -231,6 +231,13 @@ public:
         process_.kill();
         process_.waitForFinished(5000);
     }
+    bool waitForEnd(int ms) override
+    {
+        // QProcess writes what it still holds of the input while it waits, and reports the end from within.
+        if (!ended_)
+            process_.waitForFinished(ms);
+        return ended_;
+    }
 
 private:
     void end(int exitCode, const QString& errorText)

@@ -121,6 +121,13 @@ public:
     virtual qint64 inputPending() const { return 0; }
     // Ends the program at once and returns when it has gone; finished() still comes.
     virtual void kill() {}
+    // Waits at most ms for the program's end without an event loop (the program's own end, after its loop): true
+    // when it has ended, finished() has come then.
+    virtual bool waitForEnd(int ms)
+    {
+        Q_UNUSED(ms)
+        return false;
+    }
 
 signals:
     // exitCode is -1 when the program could not start, crashed or ran past its time limit (it was killed

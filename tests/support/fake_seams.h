@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sonavi::test {
@@ -31,6 +32,8 @@ public:
     std::deque<QString> fileNames;                   // answers of every file, folder and input dialog; default ""
     std::deque<QStringList> fileLists;               // answers of openFileNames
     QList<AskedDialog> asked;
+    // Runs while a message box is up, before its answer: what a test sees while the user reads it.
+    std::function<void(const AskedDialog&)> whileShown;
 
     QMessageBox::StandardButton messageBox(QWidget*, QMessageBox::Icon, const QString& title, const QString& text,
                                            QMessageBox::StandardButtons, QMessageBox::StandardButton def) override;
@@ -92,11 +95,18 @@ struct ProcessCall {
     bool detached = false;
 };
 
-// A started program that runs until the test ends it; kill() only notes the wish.
+// A started program that runs until the test ends it; kill() only notes the wish. A wait for its end (the
+// program's end after its loop) notes its bound, and ends it with endsWhenWaited's code once its input is closed,
+// as an encoder ends at the end of its input; without that code it never ends.
 class FakeChildProcess final : public ChildProcess {
 public:
     bool killed = false;
+    bool inputClosed = false;
+    std::optional<int> endsWhenWaited;
+    QList<int> waits;
     void kill() override { killed = true; }
+    void closeInput() override { inputClosed = true; }
+    bool waitForEnd(int ms) override;
 };
 
 class FakeProcesses final : public Processes {

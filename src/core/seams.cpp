@@ -30,6 +30,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <cstdlib>
 #include <dirent.h>
 
@@ -161,7 +162,11 @@ public:
 class RealClock final : public Clock {
 public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
-    qint64 msecsSinceEpoch() override { return QDateTime::currentMSecsSinceEpoch(); }
+    qint64 steadyMsecs() override
+    {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
     void letWindowAnswer() override { QCoreApplication::processEvents(); }
     void waitBriefly() override
     {

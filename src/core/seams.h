@@ -80,9 +80,11 @@ public:
 class Clock {
 public:
     virtual ~Clock() = default;
+    // The time of day: for a date shown or stored, never for how long something took.
     virtual QDateTime now() = 0;
-    // The same as a count, without the time zone's work: for a loop that asks for every item.
-    virtual qint64 msecsSinceEpoch() { return now().toMSecsSinceEpoch(); }
+    // Milliseconds on a clock that only runs forward, whatever is done to the time of day (set back, put forward,
+    // a suspend): for waits, pauses, stall limits and intervals. Its zero means nothing.
+    virtual qint64 steadyMsecs() = 0;
     // Lets the window answer: runs the pending events once and returns at once, never sleeping. For a loop that
     // works block by block.
     virtual void letWindowAnswer() = 0;

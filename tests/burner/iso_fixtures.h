@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ inline void putLe32(QByteArray& bytes, qint64 at, quint32 value)
 
 inline QDateTime fixedTime()
 {
-    return QDateTime(QDate(2026, 12, 14), QTime(21, 34, 5));
+    return QDateTime(QDate(2026, 12, 14), QTime(21, 34, 5), QTimeZone::utc()); // stated as it is on every machine
 }
 
 struct ToolRun {

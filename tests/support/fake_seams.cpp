@@ -125,7 +125,9 @@ void FakeClock::letWindowAnswer()
 void FakeClock::waitBriefly()
 {
     ++waitCalls;
-    current = current.addMSecs(stepMs);
+    if (atWait)
+        atWait();
+    pass(stepMs);
     QCoreApplication::processEvents();
 }
 

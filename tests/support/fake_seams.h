@@ -59,15 +59,26 @@ private:
     QMessageBox::StandardButton nextButton(QMessageBox::StandardButton def);
 };
 
-// A clock that stands still until a wait moves it: each waitBriefly() moves it on by stepMs and runs pending
-// events; letWindowAnswer() only runs them, taking no time.
+// A clock that stands still until a wait moves it: each waitBriefly() moves the time of day and the steady clock on by
+// stepMs and runs pending events; letWindowAnswer() only runs them, taking no time. A test that sets the time of day
+// (current) alone sets the clock as a person or NTP does; time that passes moves steady as well.
 class FakeClock final : public Clock {
 public:
     QDateTime current {QDate(2026, 1, 15), QTime(12, 0)};
+    qint64 steady = 0;
     int stepMs = 10;
     int answerCalls = 0;
     int waitCalls = 0;
+    // Runs at each waitBriefly(), before the clock moves on: a test sets the time of day during a wait.
+    std::function<void()> atWait;
     QDateTime now() override { return current; }
+    qint64 steadyMsecs() override { return steady; }
+    // ms pass: both clocks move on.
+    void pass(qint64 ms)
+    {
+        current = current.addMSecs(ms);
+        steady += ms;
+    }
     void letWindowAnswer() override;
     void waitBriefly() override;
 };

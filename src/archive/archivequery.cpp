@@ -5,6 +5,19 @@
 
 namespace sonavi {
 
+namespace {
+
+// "Zuletzt Gespielt" holds "dd.mm.yyyy, hh:mm Uhr": it sorts by the moment it names, year first, and a text of
+// another shape (none yet) before every date. The stored text stays as other tools read it.
+QString lastPlayedOrder()
+{
+    return QStringLiteral("(CASE WHEN Extra2 GLOB '[0-9][0-9].[0-9][0-9].[0-9][0-9][0-9][0-9], [0-9][0-9]:[0-9][0-9]*' "
+                          "THEN '1' || substr(Extra2, 7, 4) || substr(Extra2, 4, 2) || substr(Extra2, 1, 2) "
+                          "|| substr(Extra2, 13, 2) || substr(Extra2, 16, 2) ELSE '0' || ifnull(Extra2, '') END)");
+}
+
+} // namespace
+
 ArchiveQuery ArchiveQuery::defaultQuery()
 {
     ArchiveQuery query;
@@ -60,7 +73,8 @@ QString ArchiveQuery::selectSql(const QString& columns, bool reversed, int limit
     QStringList keys;
     for (const ArchiveSortKey& key : order) {
         // Artist and title sort by the keys the archive keeps of them: the same order, and the order index.
-        QString term = sortKeyColumn(key.field).value_or(fieldName(key.field));
+        QString term = key.field == Field::Extra2 ? lastPlayedOrder()
+                                                  : sortKeyColumn(key.field).value_or(fieldName(key.field));
         if (key.field != Field::Nr && !sortKeyColumn(key.field))
             term += QStringLiteral(" COLLATE ") + QLatin1String(GermanCollationName);
         if (key.descending != reversed)

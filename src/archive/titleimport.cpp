@@ -148,7 +148,7 @@ ImportOutcome TitleImport::refuse(const QString& path, const QString& reason)
 void TitleImport::commitIfDue()
 {
     // A crash loses no more than the last second's records, however slowly the files come.
-    if (batchOpen_ && seams().clock->msecsSinceEpoch() - batchStartedMs_ >= CommitAfterMs)
+    if (batchOpen_ && seams().clock->steadyMsecs() - batchStartedMs_ >= CommitAfterMs)
         finish();
 }
 
@@ -246,7 +246,7 @@ ImportOutcome TitleImport::addRead(const QString& path, const ReadTitle& read)
 
     if (!batchOpen_) {
         batchOpen_ = archive_.beginBatch();
-        batchStartedMs_ = seams().clock->msecsSinceEpoch();
+        batchStartedMs_ = seams().clock->steadyMsecs();
     }
     QString error;
     if (!TitelInsMusikarchiv(archive_, title, &error))

@@ -9,6 +9,7 @@
 #include "archivetools/duplicatedetails.h"
 #include "archivetools/duplicatelist.h"
 #include "core/besidework.h"
+#include "core/endingwork.h"
 #include "core/appinfo.h"
 #include "core/placecontrol.h"
 #include "core/seams.h"
@@ -323,26 +324,30 @@ void frmDoubletten::List1_MouseUp(Qt::MouseButton button, const QPoint& globalPo
     }
 }
 
-bool frmDoubletten::deleteClickedRecord(qint64 nr, bool fileToo)
+QString frmDoubletten::deleteClickedRecord(qint64 nr)
 {
     if (!data1_.deleteRecord(nr)) {
         // A full disk is no other program's doing.
-        const QString why = isDiskFullText(data1_.lastError())
-                                ? QStringLiteral(": %1.").arg(data1_.lastError())
-                                : QStringLiteral(", das Musikarchiv wird von einem anderen Programm benutzt oder ist "
-                                                 "schreibgeschützt.");
-        seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
-                                    QStringLiteral("Der Titel konnte nicht aus dem Musikarchiv gelöscht werden%1%2")
-                                        .arg(why)
-                                        .arg(fileToo ? QStringLiteral("\nDie Datei wurde nicht in den Papierkorb "
-                                                                      "verschoben.")
-                                                     : QString()),
-                                    QMessageBox::Ok, QMessageBox::Ok);
-        return false;
+        return isDiskFullText(data1_.lastError())
+                   ? QStringLiteral(": %1.").arg(data1_.lastError())
+                   : QStringLiteral(", das Musikarchiv wird von einem anderen Programm benutzt oder ist schreibgeschützt.");
     }
     rows->removeRowAt(rows->rowOfRecord(nr));
     emit archiveCountChanged(data1_.database().countIds(ArchiveQuery::defaultQuery()));
-    return true;
+    return {};
+}
+
+void frmDoubletten::sayRecordStays(const QString& why, const QString& more)
+{
+    seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
+                                QStringLiteral("Der Titel konnte nicht aus dem Musikarchiv gelöscht werden") + why + more,
+                                QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void frmDoubletten::closeIfWaiting()
+{
+    if (closeAfterRun_ && !running_ && trashing_.isEmpty())
+        close();
 }
 
 void frmDoubletten::InPapierkorb_Click()
@@ -369,21 +374,31 @@ void frmDoubletten::InPapierkorb_Click()
             return move;
         },
         [this, nr, path](Move move) {
-            trashing_.remove(nr);
             if (!move.moved) {
+                trashing_.remove(nr);
                 seams().dialogs->messageBox(
                     this, QMessageBox::Warning, programName(),
                     QStringLiteral("Die Datei \"%1\" konnte nicht in den Papierkorb verschoben werden:\n%2\nDer Titel "
                                    "bleibt im Musikarchiv.")
                         .arg(FileNameOnly(path), move.answered ? move.error : systemErrorText(EAGAIN)),
                     QMessageBox::Ok, QMessageBox::Ok);
-            } else if (!deleteClickedRecord(nr, true)) {
+            } else if (const QString why = deleteClickedRecord(nr); !why.isEmpty()) {
+                // The file is back in its place before the box says why: nothing stands between its move and its
+                // put-back, and the program's end waits for the put-back.
                 runBeside<bool>(
-                    *this, [trashed = move.trashed, path] { return restoreFromTrash(trashed, path); }, [](bool) {},
+                    *this, asEndingWork([trashed = move.trashed, path] { return restoreFromTrash(trashed, path); }),
+                    [this, nr, why, trashed = move.trashed](bool back) {
+                        trashing_.remove(nr);
+                        sayRecordStays(why, back ? QStringLiteral("\nDie Datei wurde nicht in den Papierkorb verschoben.")
+                                                 : QStringLiteral("\nDie Datei liegt im Papierkorb: %1").arg(trashed));
+                        closeIfWaiting();
+                    },
                     kNoDeadline);
+                return;
+            } else {
+                trashing_.remove(nr);
             }
-            if (closeAfterRun_ && trashing_.isEmpty())
-                close();
+            closeIfWaiting();
         },
         kNoDeadline);
 }
@@ -393,7 +408,8 @@ void frmDoubletten::AusMAloeschen_Click()
     const qint64 nr = clickedRecord();
     if (nr == 0 || trashing_.contains(nr) || !data1_.database().record(nr).isValid())
         return;
-    deleteClickedRecord(nr, false);
+    if (const QString why = deleteClickedRecord(nr); !why.isEmpty())
+        sayRecordStays(why);
 }
 
 bool frmDoubletten::eventFilter(QObject* watched, QEvent* event)

@@ -86,8 +86,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Deletes the record and its row; a record that cannot go is reported and changes nothing.
-    bool deleteClickedRecord(qint64 nr, bool fileToo);
+    // Deletes the record and its row; "" when it went, else why it could not, and nothing changed.
+    QString deleteClickedRecord(qint64 nr);
+    // The box that says that the record stays, and why; more says what became of the file.
+    void sayRecordStays(const QString& why, const QString& more = {});
+    // The window goes once a close waits for no run and no move of a file any more.
+    void closeIfWaiting();
     class RunSink;
 
     void setProgress(const QString& text, int width);

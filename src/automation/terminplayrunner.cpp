@@ -14,8 +14,10 @@ namespace sonavi {
 namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
-// Minutes already checked are kept this long, so that a clock set back does not start them again.
-constexpr qint64 kCheckedMinutesKept = 2 * kMinutesPerDay;
+// A start comes again only once most of a real day has passed since it was made (a day is 23 to 25 hours where the
+// clocks change): a clock set back, be it by a minute or a day, does not start an entry twice, and a clock corrected
+// after a wrong day does not keep the next real day's start.
+constexpr qint64 kStartAgainAfterMs = 22 * 3600 * 1000;
 
 // The wall-clock minute as a number: the same date and hh:mm give the same number.
 qint64 wallMinute(const QDateTime& when)
@@ -77,11 +79,7 @@ void TerminPlayRunner::Timer6_Timer()
         const qint64 minute = wallMinute(now);
         if (minute != lastMinute_) {
             lastMinute_ = minute;
-            if (!checkedMinutes_.contains(minute)) {
-                checkedMinutes_.removeIf([minute](qint64 m) { return m < minute - kCheckedMinutesKept; });
-                checkedMinutes_.insert(minute);
-                minuteCheck(now);
-            }
+            minuteCheck(now);
         }
     }
     restoreStep();
@@ -92,7 +90,15 @@ void TerminPlayRunner::minuteCheck(const QDateTime& now)
     const auto records = readTerminPlayFile(settings_.DataFolder);
     if (!records)
         return;
-    const QList<TerminPlayStart> starts = dueTerminPlays(*records, now.date(), now.time().hour(), now.time().minute());
+    QList<TerminPlayStart> starts = dueTerminPlays(*records, now.date(), now.time().hour(), now.time().minute());
+    const qint64 steady = seams().clock->steadyMsecs();
+    lastStarts_.removeIf(
+        [steady](QHash<QString, qint64>::iterator made) { return steady - made.value() >= kStartAgainAfterMs; });
+    const QString minute = now.toString(QStringLiteral("HH:mm "));
+    const auto key = [&minute](const TerminPlayStart& s) { return s.prefix + minute + s.path; };
+    starts.removeIf([this, &key](const TerminPlayStart& s) { return lastStarts_.contains(key(s)); });
+    for (const TerminPlayStart& s : starts)
+        lastStarts_.insert(key(s), steady);
     running_ = true;
     for (const TerminPlayStart& s : starts)
         startEntry(s);

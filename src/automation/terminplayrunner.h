@@ -13,7 +13,7 @@
 #include <QDate>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
+#include <QHash>
 #include <memory>
 
 class QTimer;
@@ -89,7 +89,8 @@ private:
     QTimer* timer_;
     std::unique_ptr<frmJingleAnzeige> display_; // made at the first start, hidden when closed
     qint64 lastMinute_ = 0;
-    QSet<qint64> checkedMinutes_;
+    // Each start (caption, minute, path) made lately, with the steady clock's time of it.
+    QHash<QString, qint64> lastStarts_;
     bool running_ = false;
     bool scheduled_ = false;
     bool muted_[2] {};

@@ -215,7 +215,7 @@ void CdRipper::encodeTrack(int row, const RipOptions& options, const QString& pa
     connect(encoder, &ChildProcess::finished, this, [this](int exitCode, const QString&) { encoderEnded(exitCode); });
     setPhase(Phase::Encoding);
     partSize_ = 0;
-    lastGrowthMs_ = seams().clock->msecsSinceEpoch();
+    lastGrowthMs_ = seams().clock->steadyMsecs();
     Timer1->start();
 }
 
@@ -235,7 +235,7 @@ void CdRipper::stopTimer1()
 
 void CdRipper::followGrowth(qint64 size)
 {
-    const qint64 now = seams().clock->msecsSinceEpoch();
+    const qint64 now = seams().clock->steadyMsecs();
     if (size > partSize_) {
         partSize_ = size;
         lastGrowthMs_ = now;

@@ -4,6 +4,9 @@
 // program's end waits for them a while, so that it does not cut them off halfway.
 
 #include <chrono>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace sonavi {
 
@@ -15,6 +18,19 @@ public:
     EndingWork(const EndingWork&) = delete;
     EndingWork& operator=(const EndingWork&) = delete;
 };
+
+// work, under way as an EndingWork from this call (on the caller's thread, before a worker takes it up) until it has
+// returned.
+template <class Work>
+auto asEndingWork(Work work)
+{
+    auto ending = std::make_shared<std::optional<EndingWork>>(std::in_place);
+    return [work = std::move(work), ending](auto&&... arguments) {
+        auto made = work(std::forward<decltype(arguments)>(arguments)...);
+        ending->reset();
+        return made;
+    };
+}
 
 // Waits until no EndingWork is under way, at most limit; false when some still is.
 bool waitForEndingWork(std::chrono::milliseconds limit);

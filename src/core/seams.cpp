@@ -30,6 +30,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <cstdlib>
 #include <dirent.h>
 
@@ -161,7 +162,11 @@ public:
 class RealClock final : public Clock {
 public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
-    qint64 msecsSinceEpoch() override { return QDateTime::currentMSecsSinceEpoch(); }
+    qint64 steadyMsecs() override
+    {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
     void letWindowAnswer() override { QCoreApplication::processEvents(); }
     void waitBriefly() override
     {
@@ -230,6 +235,13 @@ public:
     {
         process_.kill();
         process_.waitForFinished(5000);
+    }
+    bool waitForEnd(int ms) override
+    {
+        // QProcess writes what it still holds of the input while it waits, and reports the end from within.
+        if (!ended_)
+            process_.waitForFinished(ms);
+        return ended_;
     }
 
 private:

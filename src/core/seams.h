@@ -80,9 +80,11 @@ public:
 class Clock {
 public:
     virtual ~Clock() = default;
+    // The time of day: for a date shown or stored, never for how long something took.
     virtual QDateTime now() = 0;
-    // The same as a count, without the time zone's work: for a loop that asks for every item.
-    virtual qint64 msecsSinceEpoch() { return now().toMSecsSinceEpoch(); }
+    // Milliseconds on a clock that only runs forward, whatever is done to the time of day (set back, put forward,
+    // a suspend): for waits, pauses, stall limits and intervals. Its zero means nothing.
+    virtual qint64 steadyMsecs() = 0;
     // Lets the window answer: runs the pending events once and returns at once, never sleeping. For a loop that
     // works block by block.
     virtual void letWindowAnswer() = 0;
@@ -121,6 +123,13 @@ public:
     virtual qint64 inputPending() const { return 0; }
     // Ends the program at once and returns when it has gone; finished() still comes.
     virtual void kill() {}
+    // Waits at most ms for the program's end without an event loop (the program's own end, after its loop): true
+    // when it has ended, finished() has come then.
+    virtual bool waitForEnd(int ms)
+    {
+        Q_UNUSED(ms)
+        return false;
+    }
 
 signals:
     // exitCode is -1 when the program could not start, crashed or ran past its time limit (it was killed

@@ -155,31 +155,13 @@ QString DateiTitelAusPfad(QString& path, bool keepExtension)
     return name;
 }
 
-namespace {
-
-// Seconds since midnight as the system timer gives them, in single precision.
-float timerOf(const QDateTime& t)
-{
-    return static_cast<float>(t.time().msecsSinceStartOfDay() / 1000.0);
-}
-
-} // namespace
-
 void Warten(float seconds)
 {
+    // Time that passes, not the time of day: a clock set back or put forward meanwhile changes nothing.
     Clock& clock = *seams().clock;
-    const QDateTime start = clock.now();
-    const QDate today = start.date();
-    const float end = timerOf(start) + seconds;
-    for (;;) {
-        const QDateTime now = clock.now();
-        const float timer = timerOf(now);
-        const bool waiting = (now.date() == today && timer < end)
-            || (now.date() == today.addDays(1) && timer < end - 86400.0f);
-        if (!waiting)
-            return;
+    const qint64 end = clock.steadyMsecs() + qRound64(double(seconds) * 1000.0);
+    while (clock.steadyMsecs() < end)
         clock.waitBriefly();
-    }
 }
 
 } // namespace sonavi

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <cerrno>
-#include <optional>
 
 namespace sonavi {
 
@@ -20,15 +19,7 @@ namespace {
 template <class T>
 void finishBeside(std::function<T()> work, std::function<void(T)> done)
 {
-    auto ending = std::make_shared<std::optional<EndingWork>>(std::in_place);
-    runBeside<T>(
-        *QCoreApplication::instance(),
-        [work = std::move(work), ending] {
-            T made = work();
-            ending->reset();
-            return made;
-        },
-        std::move(done), kNoDeadline);
+    runBeside<T>(*QCoreApplication::instance(), asEndingWork(std::move(work)), std::move(done), kNoDeadline);
 }
 
 } // namespace
@@ -45,7 +36,7 @@ void dropWorkingFilesBeside(const std::shared_ptr<LeftoverNote>& note)
 
 void finishWhenLameEnds(ChildProcess& encoder, const QString& working, const QString& target,
                         const std::shared_ptr<LeftoverNote>& note, std::function<bool()> whole,
-                        std::function<void(const LameEnd&)> done)
+                        std::function<void(const LameEnd&)> done, std::function<bool()> finishAtTheEnd)
 {
     ChildProcess* process = &encoder;
     QObject::connect(
@@ -70,8 +61,11 @@ void finishWhenLameEnds(ChildProcess& encoder, const QString& working, const QSt
                 },
                 done);
         });
-    // Otherwise lame would leave its half-written file beside the target.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, process, [process, note] {
+    // Otherwise lame would leave its half-written file beside the target. A finish at the end places its file beside,
+    // which the end waits for as for every ending work.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, process, [process, note, finishAtTheEnd] {
+        if (finishAtTheEnd && finishAtTheEnd() && process->waitForEnd(int(kLameFinishAtTheEnd.count())))
+            return;
         QObject::disconnect(process, &ChildProcess::finished, nullptr, nullptr);
         process->kill();
         dropWorkingFilesBeside(note);

@@ -205,6 +205,12 @@ void Recorder::record(int listIndex)
                 [self](const LameEnd& end) {
                     if (self)
                         self->takeFinished(end);
+                },
+                // Every end of the program keeps the take, as closing the window does.
+                [self] {
+                    if (self)
+                        self->stopRecording();
+                    return true;
                 });
             encoder->writeInput(recordWavHeader());
             recording_->resume();

@@ -18,7 +18,10 @@
 #include "core/xMessageBox.h"
 #include "playlists/Playlist.h"
 #include "playlists/playlistdatabase.h"
+#include "soundtools/frmRecTest.h"
 #include "soundtools/frmWavZuMp3.h"
+#include "soundtools/lamefile.h"
+#include "platform/mixer/scriptedmixer.h"
 #include "archive/archivecommands.h"
 #include "archive/archivedatabase.h"
 #include "archive/archivequery.h"
@@ -37,6 +40,7 @@
 #include "support/held_looks.h"
 #include "support/held_read.h"
 #include "support/person_key.h"
+#include "support/recorder_tone.h"
 #include "support/stalled_open.h"
 #include "tageditor/frmTagBearbeiten.h"
 #include "tageditor/tageditoropen.h"
@@ -54,10 +58,12 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
 
 using namespace sonavi;
@@ -817,6 +823,112 @@ TEST_F(QuitWithoutQuestion, TheEndLeavesTheArchiveWholeInItsFile)
                     faults << QStringLiteral("the file alone holds %1 of %2 titles")
                                   .arg(inCopy.value_or(-1))
                                   .arg(titles.value_or(-1));
+                endWith(faults);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (bySignal ? "SIGTERM" : "Ja");
+    }
+}
+
+// The recorder in the data folder, recording 1.5 s of a tone into temp.mp3, which holds the take before.
+class TakeUnderWay : public QuitWithoutQuestion {
+protected:
+    // Faults where the recording does not run.
+    QStringList record()
+    {
+        take = testSettings().DataFolder + "/temp.mp3";
+        QFile file(take);
+        if (!file.open(QIODevice::WriteOnly) || file.write("die Aufnahme davor") != 18)
+            return {"no take before"};
+        file.close();
+        const RecorderDevices devices {[this] { return std::make_unique<test::RecorderToneSource>(&source); },
+                                       std::make_shared<platform::ScriptedMixer>()};
+        window = frmRecTest::open(form.get(), testSettings(), {}, devices);
+        if (!window)
+            return {"the recorder does not open"};
+        window->show();
+        window->btnRecord_Click();
+        if (!window->recorder().recording() || !source)
+            return {"no recording"};
+        source->deliver(1.5);
+        return {};
+    }
+    // Faults where temp.mp3 is not the new take of 1.5 s, read as the next start reads it.
+    QStringList takeKept()
+    {
+        // The end has released the audio engine; a recorder closed by its close box has not.
+        const bool ours = audio::InitOffline(0);
+        const audio::Handle stream = audio::StreamCreateFile(false, take, 0, 0, audio::kStreamDecode);
+        const double seconds = stream ? audio::ChannelBytes2Seconds(stream, quint64(audio::StreamGetLength(stream))) : -1;
+        audio::StreamFree(stream);
+        if (ours)
+            audio::Free();
+        if (std::abs(seconds - 1.5) > 0.1)
+            return {QStringLiteral("temp.mp3 holds %1 s (%2 bytes)").arg(seconds).arg(QFileInfo(take).size())};
+        return {};
+    }
+
+    QString take;
+    test::RecorderToneSource* source = nullptr;
+    QPointer<frmRecTest> window;
+};
+
+// A take under way is finished and kept in temp.mp3 whole by every end: the recorder's close box, "Ja" and a signal.
+TEST_F(TakeUnderWay, EveryEndKeepsIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* end : {"close box", "Ja", "SIGTERM"}) {
+        EXPECT_EXIT(
+            {
+                alarm(30);
+                seams().processes = fakes.previous().processes; // lame itself
+                QStringList faults = record();
+                if (!faults.isEmpty())
+                    endWith(faults);
+                if (end == std::string_view("close box")) {
+                    window->close();
+                    if (!test::processEventsUntil([this] { return test::fileBytes(take) != "die Aufnahme davor"; }))
+                        endWith({"the take does not come"});
+                } else {
+                    endByJaOrSignal(end == std::string_view("SIGTERM"));
+                }
+                waitForEndingWork(test::kGenerousWait); // as the program's end does after its loop
+                endWith(takeKept());
+            },
+            ::testing::ExitedWithCode(0), "")
+            << end;
+    }
+}
+
+// An encoder that does not finish within the end's bound is ended: the take before stays whole, and nothing of the
+// new one is left.
+TEST_F(TakeUnderWay, AnEncoderThatDoesNotFinishLeavesTheTakeBefore)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool bySignal : {false, true}) {
+        EXPECT_EXIT(
+            {
+                alarm(30);
+                QStringList faults = record();
+                if (!faults.isEmpty())
+                    endWith(faults);
+                auto& lame = static_cast<test::FakeChildProcess&>(*fakes.processes.started.at(0));
+                const QString working = fakes.processes.calls.last().arguments.last();
+                QFile growing(working);
+                if (!growing.open(QIODevice::WriteOnly) || growing.write("halb") != 4)
+                    endWith({"no working file"});
+                growing.close();
+
+                endByJaOrSignal(bySignal);
+                waitForEndingWork(test::kGenerousWait);
+                if (lame.waits != QList<int> {int(kLameFinishAtTheEnd.count())})
+                    faults << QStringLiteral("the end waited %1 times for lame").arg(lame.waits.size());
+                if (!lame.inputClosed || !lame.killed)
+                    faults << "lame was not handed the end of the take and then ended";
+                if (test::fileBytes(take) != "die Aufnahme davor")
+                    faults << "the take before was replaced";
+                if (QFile::exists(working))
+                    faults << "lame's file stays";
                 endWith(faults);
             },
             ::testing::ExitedWithCode(0), "")

@@ -52,6 +52,7 @@ public:
     ~SplashWatch() override { seams().clock = saved_; }
 
     QDateTime now() override { return inner_.now(); }
+    qint64 steadyMsecs() override { return inner_.steadyMsecs(); }
     void letWindowAnswer() override
     {
         note();
@@ -320,6 +321,24 @@ protected:
         ASSERT_TRUE(test::processEventsUntil([&ticks] { return ticks >= 3; }));
     }
 };
+
+// The start's stages wait the time that passes, whatever the clock shows: set back an hour while the skin is set
+// (the October change), put forward a day while the sound cards are looked for, the start takes its usual time.
+TEST_F(Loading, TheStagesWaitTheTimeThatPassesWhateverTheClockShows)
+{
+    SplashWatch watch(fakes.clock);
+    watch.shows = [this](const QString& text) {
+        if (text == "Skin setzen...")
+            fakes.clock.current = fakes.clock.current.addSecs(-3600);
+        else if (text == "Soundkarten suchen...")
+            fakes.clock.current = fakes.clock.current.addDays(1);
+    };
+    const qint64 before = fakes.clock.steady;
+    load();
+    ASSERT_EQ(watch.texts.size(), 4);
+    EXPECT_GE(fakes.clock.steady - before, 4000) << "a second for each stage";
+    EXPECT_LT(fakes.clock.steady - before, 10000);
+}
 
 TEST_P(LateOnTheCommandLine, ReachesPlayer1)
 {

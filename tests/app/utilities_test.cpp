@@ -135,25 +135,36 @@ TEST(GetSpecialFolder, GivesTheDocumentsFolderOrTheHomeFolderWithoutOne)
 
 // --- Waiting ---
 
-TEST(Warten, EndsAfterTheGivenSecondsEvenAcrossMidnight)
+// Waits the given time as it passes, whatever the time of day does meanwhile: midnight, a clock set back an hour
+// (the October change, NTP) or put forward a day.
+TEST(Warten, EndsAfterTheGivenSecondsWhateverTheClockShows)
 {
     const struct {
+        const char* what;
         QTime start;
         float seconds;
-        QDateTime end;
+        qint64 clockSetMs; // at the second pause
+        qint64 waitedMs;
     } cases[] = {
-        {QTime(12, 0), 1.0f, QDateTime(QDate(2026, 1, 15), QTime(12, 0, 1))},
-        {QTime(23, 59, 59, 500), 1.0f, QDateTime(QDate(2026, 1, 16), QTime(0, 0, 0, 500))},
-        {QTime(23, 59, 59, 750), 0.5f, QDateTime(QDate(2026, 1, 16), QTime(0, 0, 0, 250))},
-        {QTime(12, 0), 0.0f, QDateTime(QDate(2026, 1, 15), QTime(12, 0))},
-        {QTime(12, 0), -3.0f, QDateTime(QDate(2026, 1, 15), QTime(12, 0))},
+        {"a second", QTime(12, 0), 1.0f, 0, 1000},
+        {"across midnight", QTime(23, 59, 59, 500), 1.0f, 0, 1000},
+        {"half a second across midnight", QTime(23, 59, 59, 750), 0.5f, 0, 500},
+        {"nothing", QTime(12, 0), 0.0f, 0, 0},
+        {"less than nothing", QTime(12, 0), -3.0f, 0, 0},
+        {"the clock set back an hour", QTime(3, 0), 1.0f, -3600 * 1000, 1000},
+        {"the clock put forward a day", QTime(12, 0), 1.0f, 86400 * 1000, 1000},
+        {"the clock put forward a minute", QTime(12, 0), 4.0f, 61 * 1000, 4000},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         test::FakeSeams fakes;
-        fakes.clock.current = QDateTime(QDate(2026, 1, 15), c.start);
+        fakes.clock.current = QDateTime(QDate(2026, 10, 25), c.start);
+        fakes.clock.atWait = [&fakes, &c] {
+            if (fakes.clock.waitCalls == 2)
+                fakes.clock.current = fakes.clock.current.addMSecs(c.clockSetMs);
+        };
         Warten(c.seconds);
-        EXPECT_EQ(fakes.clock.current, c.end) << c.start.toString(Qt::ISODateWithMs).toStdString() << " + " << c.seconds
-                                              << " ended " << fakes.clock.current.toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(fakes.clock.steady, c.waitedMs);
     }
 }
 

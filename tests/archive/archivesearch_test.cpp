@@ -139,22 +139,25 @@ protected:
     }
 };
 
-TEST_F(ArchiveSearchQueryTest, NumbersAndDatesSortAsTexts)
+// Numbers sort as texts; "Zuletzt Gespielt" by the moment its text names, within a day and across years.
+TEST_F(ArchiveSearchQueryTest, NumbersSortAsTextsAndTheLastPlayByItsDate)
 {
     add({{Field::Titel, "a"}, {Field::Extra4, "80"}, {Field::Extra2, "02.01.2026, 10:00 Uhr"}});
     add({{Field::Titel, "b"}, {Field::Extra4, "100"}, {Field::Extra2, "01.12.2026, 09:00 Uhr"}});
     add({{Field::Titel, "c"}, {Field::Extra4, "9"}, {Field::Extra2, "15.06.2025, 08:00 Uhr"}});
     add({{Field::Titel, "d"}, {Field::Extra4, "100"}});
+    add({{Field::Titel, "e"}, {Field::Extra4, "100"}, {Field::Extra2, "02.01.2026, 09:59 Uhr"}});
+    add({{Field::Titel, "f"}, {Field::Extra4, "100"}, {Field::Extra2, "gestern"}});
     QList<SortColumn> columns = gridColumns();
     const auto bpm = headerSort(columns, columnOf(Field::Extra4), false, ArchiveQuery::defaultQuery());
     // Text order: "100" (ties by number), "80", "9".
-    EXPECT_EQ(titles(*bpm->query), (QStringList {"b", "d", "a", "c"}));
+    EXPECT_EQ(titles(*bpm->query), (QStringList {"b", "d", "e", "f", "a", "c"}));
     const auto played = headerSort(columns, columnOf(Field::Extra2), false, ArchiveQuery::defaultQuery());
-    // By the day first: the 1st of December before the 2nd of January.
-    EXPECT_EQ(titles(*played->query), (QStringList {"d", "b", "a", "c"}));
+    // No stamp and a text that names no moment first, then the moments in their order; the stored texts as they were.
+    EXPECT_EQ(titles(*played->query), (QStringList {"d", "f", "c", "e", "a", "b"}));
     columns[columnOf(Field::Extra2)].caption = QStringLiteral("Zuletzt Gespielt >");
     const auto back = headerSort(columns, columnOf(Field::Extra2), false, ArchiveQuery::defaultQuery());
-    EXPECT_EQ(titles(*back->query), (QStringList {"c", "a", "b", "d"}));
+    EXPECT_EQ(titles(*back->query), (QStringList {"b", "a", "e", "c", "f", "d"}));
 }
 
 TEST_F(ArchiveSearchQueryTest, QuickSearchFindsExactlyTheMatchingRecords)

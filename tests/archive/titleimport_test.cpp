@@ -514,14 +514,19 @@ TEST_F(ImportTest, ASlowRunCommitsAtLeastOnceASecond)
     };
     TitleImport run(archiveDatabase(), settings.ArchivPfad, 4);
     ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("1.mp3"))), ImportOutcome::Added);
-    fakes.clock.current = fakes.clock.current.addMSecs(400);
+    // The second is time that passes: a clock set back an hour or put forward a day meanwhile changes nothing.
+    fakes.clock.current = fakes.clock.current.addSecs(-3600);
+    fakes.clock.pass(400);
     ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("2.mp3"))), ImportOutcome::Added);
     EXPECT_EQ(committed(), 0); // well within the second: one transaction
-    fakes.clock.current = fakes.clock.current.addMSecs(600);
+    fakes.clock.pass(600);
     ASSERT_EQ(run.importFile(copyMp3(music + QStringLiteral("3.mp3"))), ImportOutcome::Added);
     EXPECT_EQ(committed(), 2); // the second was up: the first two went before the third began a new one
     // A file that is not added (present already, or refused) commits a due transaction as well.
-    fakes.clock.current = fakes.clock.current.addSecs(1);
+    fakes.clock.current = fakes.clock.current.addDays(1);
     run.refuse(music + QStringLiteral("5.mp3"), QStringLiteral("kaputt"));
+    EXPECT_EQ(committed(), 2);
+    fakes.clock.pass(1000);
+    run.refuse(music + QStringLiteral("6.mp3"), QStringLiteral("kaputt"));
     EXPECT_EQ(committed(), 3);
 }

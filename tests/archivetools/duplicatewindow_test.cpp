@@ -374,7 +374,9 @@ TEST_F(DuplicateWindowTest, ATrashWithoutRoomKeepsTheFileAndItsRecord)
           QStringLiteral("Der Datenträger kann keine weiteren Dateien aufnehmen"));
 }
 
-// Another program holds the archive: both commands say so and change nothing, the file stays where it is.
+// Another program holds the archive: both commands say so and change nothing, the file stays where it is. The file
+// that went to the trash first is back in its place, its record whole, while the box is still up: an end that does
+// not wait for the box leaves nothing in the trash.
 TEST_F(DuplicateWindowTest, ALockedArchiveIsReportedAndNothingChanges)
 {
     const qint64 first = addTitle(QStringLiteral("A/x.mp3"), QStringLiteral("a"));
@@ -393,6 +395,15 @@ TEST_F(DuplicateWindowTest, ALockedArchiveIsReportedAndNothingChanges)
         click(w.rows->rowOfRecord(first), Qt::RightButton);
         QList<std::optional<int>> counts;
         QObject::connect(&w, &frmDoubletten::archiveCountChanged, [&counts](std::optional<int> n) { counts << n; });
+        QStringList whileShown;
+        fakes.dialogs.whileShown = [&](const AskedDialog&) {
+            if (!QFile::exists(musicPath(QStringLiteral("A/x.mp3"))))
+                whileShown << "the file is not in its place";
+            if (!archiveDatabase().record(first).isValid())
+                whileShown << "the record is gone";
+            if (!QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files")).isEmpty())
+                whileShown << "the trash holds the file";
+        };
         {
             const OtherProgramLock lock(settings.ArchivPfad);
             (w.*c.click)();
@@ -406,10 +417,13 @@ TEST_F(DuplicateWindowTest, ALockedArchiveIsReportedAndNothingChanges)
         EXPECT_TRUE(QFile::exists(musicPath(QStringLiteral("A/x.mp3"))));
         EXPECT_TRUE(QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files")).isEmpty());
         EXPECT_TRUE(QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/info")).isEmpty());
+        ASSERT_TRUE(processEventsUntil([this] { return !fakes.dialogs.asked.isEmpty(); }));
         ASSERT_EQ(fakes.dialogs.asked.size(), 1);
         EXPECT_TRUE(fakes.dialogs.asked[0].text.startsWith(
             QStringLiteral("Der Titel konnte nicht aus dem Musikarchiv gelöscht werden")));
+        EXPECT_EQ(whileShown, QStringList {});
         EXPECT_EQ(counts.size(), 0);
+        fakes.dialogs.whileShown = {};
     }
 }
 

@@ -63,7 +63,16 @@ protected:
                          [this](bool on) { seen.playing << on; });
     }
 
+    // A tick at a later time of day after that much time has passed, or at an earlier one at once (the clock set
+    // back).
     void tickAt(const QDateTime& at)
+    {
+        fakes.clock.steady += std::max<qint64>(0, fakes.clock.current.msecsTo(at));
+        fakes.clock.current = at;
+        runner->Timer6_Timer();
+    }
+    // A tick once the clock has been set to at, no time passing.
+    void tickAfterSettingTheClock(const QDateTime& at)
     {
         fakes.clock.current = at;
         runner->Timer6_Timer();
@@ -170,6 +179,38 @@ TEST_F(Runner, AClockJumpSkipsForwardAndNeverRepeats)
     // The next day the same minutes are due again.
     tickAt(QDateTime(kTuesday, QTime(12, 5, 0)));
     EXPECT_EQ(stream->started.size(), 4);
+}
+
+// A clock a day wrong and then corrected, either way, starts each entry at most once per real day: the start on the
+// wrong day stands for the real one, and the next real day's start comes.
+TEST_F(Runner, AClockCorrectedByADayStartsEachEntryOncePerRealDay)
+{
+    records[0] = entry("/daily.mp3", kModeDaily, "12:01");
+    records[1] = entry("/weekly.mp3", kModeWeekly, "12:01", "Dienstag");
+    store();
+    const struct {
+        const char* what;
+        QDate shown;     // the wrong day the machine starts with
+        QDate corrected; // the real day
+        QStringList first, atTheCorrection, nextRealDay;
+    } cases[] = {
+        {"a day ahead, set back", kTuesday, kMonday, {"/daily.mp3", "/weekly.mp3"}, {}, {"/daily.mp3", "/weekly.mp3"}},
+        // Tuesday's weekly entry was not due on the wrong Monday: it comes at the correction, its minute still on.
+        {"a day behind, put forward", kMonday, kTuesday, {"/daily.mp3"}, {"/weekly.mp3"}, {"/daily.mp3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        make(QDateTime(c.shown, QTime(12, 0, 30)));
+        tickAt(QDateTime(c.shown, QTime(12, 1, 0)));
+        EXPECT_EQ(stream->started, c.first);
+        stream->started.clear();
+        tickAfterSettingTheClock(QDateTime(c.corrected, QTime(12, 1, 1)));
+        tickAt(QDateTime(c.corrected, QTime(12, 2, 0)));
+        EXPECT_EQ(stream->started, c.atTheCorrection);
+        stream->started.clear();
+        tickAt(QDateTime(c.corrected.addDays(1), QTime(12, 1, 0)));
+        EXPECT_EQ(stream->started, c.nextRealDay);
+    }
 }
 
 TEST_F(Runner, AFileThatCannotPlayIsReportedAndTheDecksAreLeftAlone)

@@ -6,6 +6,7 @@
 #include "support/umask.h"
 
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <functional>
 
@@ -101,6 +102,41 @@ TEST_F(IsoBuilderTest, IdentifiersAreFilteredCutAndPaddedAndDatesFollowTheClock)
     EXPECT_EQ(pvd.mid(847, 17), QByteArray("0000000000000000\0", 17));
     EXPECT_EQ(pvd.mid(864, 17), date);
     EXPECT_EQ(pvd.mid(156 + 18, 7), QByteArray("\x7E\x0C\x0E\x15\x22\x05\0", 7));
+}
+
+// The image states its times with their offset from GMT (in quarter hours), so that a reader anywhere shows the
+// moment it was built; a year the record's byte cannot hold is not specified rather than wrapped.
+TEST_F(IsoBuilderTest, DatesCarryTheirOffsetFromGmtAndNeverWrap)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    const struct {
+        const char* what;
+        QDateTime when;
+        QByteArray volume; // 17 bytes
+        QByteArray record; // 7 bytes
+    } cases[] = {
+        {"summer in Berlin", QDateTime(QDate(2026, 7, 1), QTime(12, 0, 5), berlin), QByteArray("2026070112000500\x08", 17),
+         QByteArray("\x7E\x07\x01\x0C\x00\x05\x08", 7)},
+        {"winter in Berlin", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), berlin), QByteArray("2026010203040500\x04", 17),
+         QByteArray("\x7E\x01\x02\x03\x04\x05\x04", 7)},
+        {"west of GMT", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone(-5 * 3600)),
+         QByteArray("2026010203040500\xEC", 17), QByteArray("\x7E\x01\x02\x03\x04\x05\xEC", 7)},
+        {"a zone beyond the format's offsets, in GMT", QDateTime(QDate(2026, 1, 2), QTime(13, 0), QTimeZone(14 * 3600)),
+         QByteArray("2026010123000000\0", 17), QByteArray("\x7E\x01\x01\x17\x00\x00\0", 7)},
+        {"the record's last year", QDateTime(QDate(2155, 12, 31), QTime(23, 59, 59), QTimeZone::utc()),
+         QByteArray("2155123123595900\0", 17), QByteArray("\xFF\x0C\x1F\x17\x3B\x3B\0", 7)},
+        {"past it", QDateTime(QDate(2160, 1, 1), QTime(12, 0), berlin), QByteArray("2160010112000000\x04", 17),
+         QByteArray(7, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writer.setClock([when = c.when] { return when; });
+        const QByteArray pvd = sectorOf(build(), 16);
+        EXPECT_EQ(pvd.mid(813, 17), c.volume);
+        EXPECT_EQ(pvd.mid(830, 17), c.volume);
+        EXPECT_EQ(pvd.mid(864, 17), c.volume);
+        EXPECT_EQ(pvd.mid(156 + 18, 7), c.record);
+    }
 }
 
 TEST_F(IsoBuilderTest, FileAndDirectoryRecordsHaveEvenLengthAndTheirExtents)

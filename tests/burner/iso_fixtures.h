@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <QtEndian>
 
 #include <chrono>
@@ -66,7 +67,7 @@ inline void putLe32(QByteArray& bytes, qint64 at, quint32 value)
 
 inline QDateTime fixedTime()
 {
-    return QDateTime(QDate(2026, 12, 14), QTime(21, 34, 5));
+    return QDateTime(QDate(2026, 12, 14), QTime(21, 34, 5), QTimeZone::utc()); // stated as it is on every machine
 }
 
 struct ToolRun {

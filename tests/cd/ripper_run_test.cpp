@@ -138,6 +138,18 @@ TEST_F(RipperWindowTest, FakeEncoderRunTakesRowsInTurnWithTheTracksSamples)
     EXPECT_FALSE(window->isEnabled()) << "the first row is encoded behind a disabled window";
     EXPECT_TRUE(window->ripper->Timer1->isActive());
     EXPECT_FALSE(drive->locked) << "the door is open again once the track is read";
+    // The clock put forward a minute or a day, or set back an hour, while lame works and during the pauses after a
+    // row: no time passes by it, and the rip goes on as ever.
+    for (const qint64 setMs : {61 * 1000LL, 86400 * 1000LL, -3600 * 1000LL}) {
+        fakes.clock.current = fakes.clock.current.addMSecs(setMs);
+        ASSERT_TRUE(ripperTick(*window));
+    }
+    EXPECT_FALSE(ripperEncoder(fakes, 0)->killed);
+    const int waitsBefore = fakes.clock.waitCalls;
+    fakes.clock.atWait = [this, waitsBefore] {
+        if (fakes.clock.waitCalls == waitsBefore + 1)
+            fakes.clock.current = fakes.clock.current.addSecs(-3600);
+    };
 
     EXPECT_EQ(fileBytes(mp31), ripperEarlierRip()) << "untouched while lame runs";
     ripperEncode(fakes, 0, 0);
@@ -145,6 +157,8 @@ TEST_F(RipperWindowTest, FakeEncoderRunTakesRowsInTurnWithTheTracksSamples)
     EXPECT_FALSE(QFile::exists(part1));
     EXPECT_EQ(ripperDecodedFrames(mp31), 150 * 588);
     EXPECT_FALSE(window->tracks.track(0).checked);
+    EXPECT_LT(fakes.clock.waitCalls - waitsBefore, 300) << "a second's pause after the encoding and one after the WAV";
+    fakes.clock.atWait = {};
     ASSERT_EQ(fakes.processes.calls.size(), 2) << "the next checked row follows by itself";
     EXPECT_TRUE(isWorkingFileOf(QFileInfo(ripperWav(fakes, 1)).fileName(), data + "/TRACK2.WAV"));
     EXPECT_TRUE(fakes.processes.calls[1].arguments.at(17).endsWith(".mp3"));
@@ -371,16 +385,20 @@ TEST_F(RipperWindowTest, ARipThatDoesNotCompleteKeepsTheEarlierMp3)
             break;
         case Hangs:
             // Growth resets the bound; a minute without any ends the row.
+            // Time that passes counts, not the time of day: the clock put forward a day or set back an hour
+            // meanwhile changes nothing.
             ripperWrite(part, "a");
             ASSERT_TRUE(ripperTick(*window));
-            fakes.clock.current = fakes.clock.current.addSecs(59);
+            fakes.clock.current = fakes.clock.current.addDays(1);
+            fakes.clock.pass(59 * 1000);
             ASSERT_TRUE(ripperTick(*window));
             ripperWrite(part, "b", QIODevice::Append);
-            fakes.clock.current = fakes.clock.current.addSecs(59);
+            fakes.clock.current = fakes.clock.current.addSecs(-3600);
+            fakes.clock.pass(59 * 1000);
             ASSERT_TRUE(ripperTick(*window));
             EXPECT_EQ(status(), "Encode CD - Titel [1] ...");
             EXPECT_FALSE(ripperEncoder(fakes, i)->killed);
-            fakes.clock.current = fakes.clock.current.addSecs(60);
+            fakes.clock.pass(60 * 1000);
             ASSERT_TRUE(ripperTick(*window));
             EXPECT_TRUE(ripperEncoder(fakes, i)->killed);
             EXPECT_FALSE(window->ripper->Timer1->isActive());

@@ -12,6 +12,7 @@
 #include "support/events_until.h"
 #include "support/fake_seams.h"
 #include "support/full_disk.h"
+#include "support/recorder_tone.h"
 #include "support/stalled_open.h"
 
 #include <QComboBox>
@@ -33,41 +34,7 @@
 namespace sonavi {
 namespace {
 
-// A capture device that records only when the test hands it frames: a 1 kHz tone, or silence.
-class RecorderToneSource final : public audio::CaptureDevice {
-public:
-    explicit RecorderToneSource(RecorderToneSource** self) { *self = this; }
-    bool open(int, Sink sink) override
-    {
-        sink_ = std::move(sink);
-        return true;
-    }
-    bool start() override { return running_ = true; }
-    void stop() override { running_ = false; }
-
-    void deliver(double seconds, double hz = 1000)
-    {
-        const int frames = int(std::lround(seconds * 44100));
-        std::vector<qint16> block(4410 * 2);
-        for (int done = 0; done < frames;) {
-            const int n = std::min(4410, frames - done);
-            for (int i = 0; i < n; ++i) {
-                const auto v = qint16(hz > 0 ? 16000 * std::sin(2 * M_PI * hz * (phase_ + i) / 44100.0) : 0);
-                block[size_t(2 * i)] = v;
-                block[size_t(2 * i + 1)] = qint16(v / 2);
-            }
-            phase_ += n;
-            if (running_)
-                sink_(block.data(), n);
-            done += n;
-        }
-    }
-
-private:
-    Sink sink_;
-    bool running_ = false;
-    qint64 phase_ = 0;
-};
+using test::RecorderToneSource;
 
 // An input that gives samples without time, as ALSA's null PCM does: its thread hands block after block through
 // the device's sink and never waits of itself. At its end it tells the processor time it used.

@@ -22,6 +22,8 @@ QMessageBox::StandardButton FakeDialogs::messageBox(QWidget*, QMessageBox::Icon,
                                                     QMessageBox::StandardButton def)
 {
     asked.append({QStringLiteral("messageBox"), title, text, {}});
+    if (whileShown)
+        whileShown(asked.back());
     return nextButton(def);
 }
 
@@ -123,7 +125,9 @@ void FakeClock::letWindowAnswer()
 void FakeClock::waitBriefly()
 {
     ++waitCalls;
-    current = current.addMSecs(stepMs);
+    if (atWait)
+        atWait();
+    pass(stepMs);
     QCoreApplication::processEvents();
 }
 
@@ -148,6 +152,15 @@ int FakeProcesses::run(const QString& program, const QStringList& arguments, int
     if (out)
         *out = output;
     return startAnswer ? exitCode : -1;
+}
+
+bool FakeChildProcess::waitForEnd(int ms)
+{
+    waits.append(ms);
+    if (!inputClosed || !endsWhenWaited)
+        return false;
+    emit finished(*endsWhenWaited, {});
+    return true;
 }
 
 ChildProcess* FakeProcesses::start(const QString& program, const QStringList& arguments, int timeoutMs)

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sonavi::test {
@@ -31,6 +32,8 @@ public:
     std::deque<QString> fileNames;                   // answers of every file, folder and input dialog; default ""
     std::deque<QStringList> fileLists;               // answers of openFileNames
     QList<AskedDialog> asked;
+    // Runs while a message box is up, before its answer: what a test sees while the user reads it.
+    std::function<void(const AskedDialog&)> whileShown;
 
     QMessageBox::StandardButton messageBox(QWidget*, QMessageBox::Icon, const QString& title, const QString& text,
                                            QMessageBox::StandardButtons, QMessageBox::StandardButton def) override;
@@ -56,15 +59,26 @@ private:
     QMessageBox::StandardButton nextButton(QMessageBox::StandardButton def);
 };
 
-// A clock that stands still until a wait moves it: each waitBriefly() moves it on by stepMs and runs pending
-// events; letWindowAnswer() only runs them, taking no time.
+// A clock that stands still until a wait moves it: each waitBriefly() moves the time of day and the steady clock on by
+// stepMs and runs pending events; letWindowAnswer() only runs them, taking no time. A test that sets the time of day
+// (current) alone sets the clock as a person or NTP does; time that passes moves steady as well.
 class FakeClock final : public Clock {
 public:
     QDateTime current {QDate(2026, 1, 15), QTime(12, 0)};
+    qint64 steady = 0;
     int stepMs = 10;
     int answerCalls = 0;
     int waitCalls = 0;
+    // Runs at each waitBriefly(), before the clock moves on: a test sets the time of day during a wait.
+    std::function<void()> atWait;
     QDateTime now() override { return current; }
+    qint64 steadyMsecs() override { return steady; }
+    // ms pass: both clocks move on.
+    void pass(qint64 ms)
+    {
+        current = current.addMSecs(ms);
+        steady += ms;
+    }
     void letWindowAnswer() override;
     void waitBriefly() override;
 };
@@ -92,11 +106,18 @@ struct ProcessCall {
     bool detached = false;
 };
 
-// A started program that runs until the test ends it; kill() only notes the wish.
+// A started program that runs until the test ends it; kill() only notes the wish. A wait for its end (the
+// program's end after its loop) notes its bound, and ends it with endsWhenWaited's code once its input is closed,
+// as an encoder ends at the end of its input; without that code it never ends.
 class FakeChildProcess final : public ChildProcess {
 public:
     bool killed = false;
+    bool inputClosed = false;
+    std::optional<int> endsWhenWaited;
+    QList<int> waits;
     void kill() override { killed = true; }
+    void closeInput() override { inputClosed = true; }
+    bool waitForEnd(int ms) override;
 };
 
 class FakeProcesses final : public Processes {

@@ -34,13 +34,6 @@ void putPadded(char* at, int width, const QString& text)
     std::memcpy(at, bytes.constData(), bytes.size());
 }
 
-void putVolumeDate(char* at, const QDateTime& when)
-{
-    const QByteArray digits = when.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "00";
-    std::memcpy(at, digits.constData(), 16);
-    at[16] = 0;
-}
-
 // Sixteen digits "0" and offset 0: the standard's "not specified".
 void putUnspecifiedDate(char* at)
 {
@@ -48,17 +41,51 @@ void putUnspecifiedDate(char* at)
     at[16] = 0;
 }
 
+// The time as an image states it: the time of its zone with the zone's offset from GMT in quarter hours, which
+// readers take into account; a zone beyond the offsets the format holds (-12 h to +13 h) in GMT.
+struct StatedTime {
+    QDateTime time;
+    char offset = 0;
+};
+
+StatedTime statedTime(const QDateTime& when)
+{
+    const int quarters = when.offsetFromUtc() / (15 * 60);
+    if (quarters < -48 || quarters > 52)
+        return {when.toUTC(), 0};
+    return {when, char(quarters)};
+}
+
+void putVolumeDate(char* at, const QDateTime& when)
+{
+    const StatedTime stated = statedTime(when);
+    const int year = stated.time.date().year();
+    if (year < 1 || year > 9999) { // four digits of year
+        putUnspecifiedDate(at);
+        return;
+    }
+    const QByteArray digits = stated.time.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "00";
+    std::memcpy(at, digits.constData(), 16);
+    at[16] = stated.offset;
+}
+
 void putRecordDate(char* at, const QDateTime& when)
 {
-    const QDate date = when.date();
-    const QTime time = when.time();
+    const StatedTime stated = statedTime(when);
+    const QDate date = stated.time.date();
+    const QTime time = stated.time.time();
+    // The year is a byte counted from 1900: a year beyond 2155 would wrap; all zeros is the "not specified" date.
+    if (date.year() < 1900 || date.year() > 1900 + 255) {
+        std::memset(at, 0, 7);
+        return;
+    }
     at[0] = char(date.year() - 1900);
     at[1] = char(date.month());
     at[2] = char(date.day());
     at[3] = char(time.hour());
     at[4] = char(time.minute());
     at[5] = char(time.second());
-    at[6] = 0;
+    at[6] = stated.offset;
 }
 
 // One directory record at the end of out.

@@ -387,11 +387,8 @@ void Loader::playCommandLine(const QString& path)
         loader.load(request, [display](LoadedTitle loaded) {
             loaded.title.title = loaded.tagTitle.isEmpty() ? loaded.title.path : loaded.tagTitle;
             loaded.title.artist = loaded.tagArtist;
-            // A file the deck cannot read is shown as a double click shows a missing one.
-            if (!StartLoadedTitle(*display, std::move(loaded))) {
-                display->decks.deck(1).stop();
-                display->showFileNotFound(1);
-            }
+            // A file the deck cannot read shows as a failed start.
+            StartLoadedTitle(*display, std::move(loaded));
         });
     });
 }

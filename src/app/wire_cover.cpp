@@ -73,12 +73,18 @@ CoverPicture* wireCover(Form1& form)
                              const StartEffects effects = startEffects(decks, title);
                              cover->setCaption(effects.coverCaption);
                              if (effects.cover) {
-                                 cover->updatePictures();
+                                 cover->updatePictures(title.deck);
                                  screensaver->window().setCover(cover->picture());
                              }
                              if (effects.screensaverText)
                                  screensaver->window().setNowPlaying(*effects.screensaverText);
                          });
+    // A failed start shows no cover of the title its deck played before.
+    for (int n = 1; n <= 2; ++n)
+        QObject::connect(&decks.deck(n), &Deck::startFailed, cover, [cover, screensaver](int deck) {
+            if (cover->dropCoverOf(deck))
+                screensaver->window().setCover(cover->picture());
+        });
     // A double click on a playlist row names the row's artist before the start.
     QObject::connect(form.playlistControls(), &PlaylistControls::setCoverCaption, cover, &CoverPicture::setCaption);
 

@@ -75,6 +75,7 @@ void wireDecks(Form1& form)
     for (int n = 1; n <= 2; ++n) {
         wirePlaying(decks, decks.deck(n), display, meters, menus);
         wireDeckControls(decks, decks.deck(n), transport, mixer, clock, meters);
+        QObject::connect(&decks.deck(n), &Deck::startFailed, &decks, [&display](int d) { display.showStartFailed(d); });
     }
     QObject::connect(&decks.mix(), &Mix::muteMarksHidden, &decks, [&mixer] { mixer.hideMuteMarks(); });
     QObject::connect(&decks.mix(), &Mix::mixPointBlinks, &decks, [&clock] { startBlink(clock); });

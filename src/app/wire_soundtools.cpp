@@ -2,7 +2,6 @@
 
 #include "app/Form1.h"
 #include "archive/archivecommands.h"
-#include "decks/DeckSet.h"
 #include "decks/DeckTransport.h"
 #include "playlists/PlaylistControls.h"
 #include "app/MenuControls.h"
@@ -33,10 +32,12 @@ void wireToolsMenu(Form1& form, MenuControls& menus)
 void wireLoudness(Form1& form)
 {
     auto* loudness = new LoudnessOpener(&form);
-    QObject::connect(loudness, &LoudnessOpener::releaseDecksRequested, &form, [&form] {
-        for (int deck : {1, 2})
-            audio::StreamFree(form.deckSet().deck(deck).Stream());
-    });
+    // The decks let go of their files as their Stop buttons do: a deck shows no title at a clock that stands.
+    if (DeckTransport* transport = form.deckTransport())
+        QObject::connect(loudness, &LoudnessOpener::releaseDecksRequested, transport, [transport] {
+            for (int deck : {1, 2})
+                transport->stopButton(deck);
+        });
     QObject::connect(loudness, &LoudnessOpener::updateWindowRequested, &form,
                      [&form](const QString& UpdateMode) { showUpdateWindow(form, UpdateMode); });
     if (PlaylistControls* playlists = form.playlistControls()) {

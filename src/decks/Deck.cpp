@@ -92,6 +92,18 @@ void Deck::resume()
 
 void Deck::freeStream() { audio::StreamFree(stream_); }
 
+void Deck::failStart()
+{
+    setState(PlayState::Failed);
+    stop();
+    freeStream();
+    stream_ = 0;
+    title_ = StartedTitle {};
+    title_.deck = number_;
+    resetClock(QStringLiteral("00:00/00:00"));
+    emit startFailed(number_);
+}
+
 void Deck::setVolume(int volume)
 {
     audio::ChannelSetAttributes(stream_, audio::kLeaveRate, volume, audio::kLeavePan);

@@ -92,6 +92,10 @@ public:
     void resume();
     // The stream is let go; the handle stays.
     void freeStream();
+    // A start (or a reload) that left the deck no title to play: the deck holds nothing of the title before,
+    // neither its stream nor its values; its status reads "Fehler!", its clock stands at "00:00/00:00", and
+    // startFailed follows, so that nothing shows the title before any more.
+    void failStart();
     // 0..100, passed on untested.
     void setVolume(int volume);
     // The stream is playing (perhaps still waiting for its first data).
@@ -169,6 +173,8 @@ signals:
     void titleStarted(const sonavi::StartedTitle& title);
     // The title came to its end and was stopped.
     void titleEnded(int deck);
+    // A start on the deck failed (failStart): what showed the title before is cleared.
+    void startFailed(int deck);
     void remainingTimeChanged(int deck, const QString& text);
     // A file was loaded: the volumes are due (ActVol).
     void loaded(int deck);

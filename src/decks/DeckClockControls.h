@@ -65,10 +65,12 @@ public:
     int BlinkCount = 0;
     // Label1 shows "Automatik" (a blink phase), not the mix point.
     bool AutomatikShown = false;
-    // The title whose automatic mix is running: its deck and its stream.
+    // The title whose automatic mix is running: its deck and its stream, and whether the other deck's title has
+    // taken over from it.
+    enum class Takeover { Waiting, TookOver, Failed };
     int mixDeck = 0;
     audio::Handle mixStream = 0;
-    bool mixTookOver = true; // false when no title of the other deck would play
+    Takeover mixTakeover = Takeover::TookOver; // Waiting while its start waits for its file; Failed: no row would play
 
     // The deck's remaining time becomes text (lblCount(deck) and the LED mirror follow a real change).
     void setRemainingTime(int deck, const QString& text);

@@ -84,6 +84,15 @@ void DeckControls::showFileNotFound(int deck)
     setCaption(LArtist[static_cast<std::size_t>(deck)], QStringLiteral("Datei nicht gefunden"));
 }
 
+void DeckControls::showStartFailed(int deck)
+{
+    if (deck != 1 && deck != 2)
+        return;
+    showFileNotFound(deck);
+    lblFormat[static_cast<std::size_t>(deck)]->clear();
+    lblbitrate[static_cast<std::size_t>(deck)]->clear();
+}
+
 void DeckControls::showAudioCdDisplay(bool on)
 {
     if (!on) {

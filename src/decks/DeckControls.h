@@ -52,6 +52,8 @@ public:
     void showAnalyzer(int deck);
     // The deck's title is cleared and its artist reads "Datei nicht gefunden".
     void showFileNotFound(int deck);
+    // A failed start: "Datei nicht gefunden", and no title, format or bitrate.
+    void showStartFailed(int deck);
 
     // Player 2's audio CD display: on, the spectrum cleared and shown; off, hidden.
     void showAudioCdDisplay(bool on);

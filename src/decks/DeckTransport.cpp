@@ -166,13 +166,19 @@ void DeckTransport::showPlayed(int deck, PlayFrom from, int selected, const QStr
         theDeck.setDeckState(StreamState::Playing);
 }
 
-void DeckTransport::showStartFailed(int deck)
+void DeckTransport::showStartFailed(int deck, int tried, int before)
 {
-    Deck& d = decks_.deck(deck);
-    d.setState(PlayState::Failed);
-    d.stop();
-    display_.showTitle(deck, QString());
-    setCaption(display_.LArtist[deck], QStringLiteral("Datei nicht gefunden"));
+    if (before < 0)
+        before = lists_.playingRow(deck);
+    decks_.deck(deck).failStart();
+    if (tried > 0)
+        lists_.showRowCaption(deck, tried);
+    else
+        lists_.showPositionCaption(deck);
+    // The row tried keeps what its start gave it: a next title goes on after it.
+    if (before > 0 && before != (tried > 0 ? tried : lists_.selectedRow(deck))
+        && lists_.mark(deck, before) == RowPlaying)
+        lists_.setMark(deck, before, RowUnmarked);
 }
 
 void DeckTransport::playButton(int index)
@@ -295,21 +301,22 @@ void DeckTransport::startRow(int deck, int r)
     if (!lists_.row(deck, r))
         return;
     decks_.mix().setPlayingRow(r);
+    const int before = lists_.playingRow(deck);
     lists_.markPlaying(deck, r);
     emit decks_.deck(deck).titleStarting(deck);
     // playFile reads the file's tags, which leaves it with the tag access for the cover.
-    playFile(deck, r, [this, deck, r] {
-        showStartedRow(deck, r);
+    playFile(deck, r, [this, deck, r, before] {
+        showStartedRow(deck, r, before);
         goOnAfterNextStart(deck);
     });
 }
 
-void DeckTransport::showStartedRow(int deck, int r)
+void DeckTransport::showStartedRow(int deck, int r, int before)
 {
     // A file the engine will not play does not show as playing; one paused while it loaded shows as started.
     const Deck& d = decks_.deck(deck);
     if (!d.sounds() && d.DeckState() != StreamState::Paused) {
-        showStartFailed(deck);
+        showStartFailed(deck, r, before);
         return;
     }
     display_.analyzer[deck]->show();

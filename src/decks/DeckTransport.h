@@ -75,9 +75,11 @@ public:
     // play mode "Player", the mute marks hidden and the mute flags cleared.
     void haltForNextStart(int deck);
 
-    // A start that failed: the status "Fehler!", the deck halted, "Datei nicht gefunden" for the artist and
-    // no title.
-    void showStartFailed(int deck);
+    // A start that failed: the deck holds and shows nothing of the title before (Deck::failStart: "Fehler!",
+    // "Datei nicht gefunden", no stream, no clock, no format or bitrate). The frame caption names the row tried
+    // (tried; 0: the selected row), and the row the deck played before (before; -1: the red row) loses its
+    // play mark.
+    void showStartFailed(int deck, int tried = 0, int before = -1);
 
 signals:
     // A deck's own start, next title or stop: a pending count of an archive play is dropped.
@@ -111,7 +113,7 @@ private:
     int firstNextRow(int deck);
     void startFirstFound(int deck, int next);
     void startRow(int deck, int n);
-    void showStartedRow(int deck, int n);
+    void showStartedRow(int deck, int n, int before);
     void pressNextUntilSounds(int deck, int presses, std::function<void(bool sounds)> done);
     bool cdDeck(int deck) const;
     // What waits for the deck's next start goes on; pressOn false (Stop or Pause on the deck) lets it press no

@@ -44,11 +44,11 @@ void releaseMixOfEndedTitle(DeckClockControls& c)
         mix.setMixStarted(false);
 }
 
-void noteMixStarted(DeckClockControls& c, int deck)
+void noteMixStarted(DeckClockControls& c, int deck, DeckClockControls::Takeover takeover)
 {
     startBlink(c);
     c.decks.mix().setMixStarted(true);
-    c.mixTookOver = true;
+    c.mixTakeover = takeover;
     c.mixDeck = deck;
     c.mixStream = c.decks.deck(deck).Stream();
 }
@@ -57,10 +57,11 @@ void noteMixStarted(DeckClockControls& c, int deck)
 void stopFinishedTitle(DeckClockControls& c, int deck, qint32 length)
 {
     Deck& d = c.decks.deck(deck);
-    // A title that a mix has handed to the other deck has its successor there: its own deck starts nothing,
-    // also when the automatic mix was switched off meanwhile, or the two decks would play side by side.
+    // A title that a mix has handed to the other deck has its successor there (or on its way): its own deck
+    // starts nothing, also when the automatic mix was switched off meanwhile, or the two decks would play side by
+    // side.
     const bool handedOver = c.decks.mix().MixStarted() && c.mixDeck == deck && c.mixStream == d.Stream()
-                            && c.mixTookOver;
+                            && c.mixTakeover != DeckClockControls::Takeover::Failed;
     d.stop();
     d.setState(PlayState::Stopped);
     c.decks.mix().setMixStarted(false);
@@ -87,9 +88,11 @@ bool mixCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
         if (position + switchTimeSeconds(c.settings) < length)
             return false;
         RefillFromArchiveIfLast(c.decks, c.settings, transport.playlists(), deck);
-        noteMixStarted(c, deck);
-        // Known once the other deck's start has answered; until then the mix counts as taking over.
-        transport.nextSong(deck, [&c](bool tookOver) { c.mixTookOver = tookOver; });
+        noteMixStarted(c, deck, DeckClockControls::Takeover::Waiting);
+        // Known once the other deck's start has answered.
+        transport.nextSong(deck, [&c](bool tookOver) {
+            c.mixTakeover = tookOver ? DeckClockControls::Takeover::TookOver : DeckClockControls::Takeover::Failed;
+        });
         return false;
     }
     if (noFading(c)) {
@@ -98,7 +101,7 @@ bool mixCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
         c.decks.deck(deck).freeStream();
         RefillFromArchiveIfLast(c.decks, c.settings, transport.playlists(), deck);
         transport.nextSong(deck);
-        noteMixStarted(c, deck);
+        noteMixStarted(c, deck, DeckClockControls::Takeover::TookOver);
         stopFinishedTitle(c, deck, length);
         return true;
     }
@@ -107,11 +110,12 @@ bool mixCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
 
 void endCheck(DeckClockControls& c, int deck, qint32 position, qint32 length)
 {
-    // Only a running "Fade-CrossOver" mix ends its title early; every other title (also one that no mix
-    // will take over) ends at its end instead of looping.
-    // A title that no mix could take over plays to its end.
-    const bool mixFailed = c.decks.mix().MixStarted() && c.mixDeck == deck && !c.mixTookOver;
-    if (isMixerAutomaticOn(c.settings.windowState) && fadeCrossOver(c) && !mixFailed) {
+    // Only a running "Fade-CrossOver" mix ends its title early; every other title ends at its end instead of
+    // looping. So does a title that no mix has taken over: while the other deck's start waits for its file, and
+    // when none of its rows would play.
+    const bool notTakenOver = c.decks.mix().MixStarted() && c.mixDeck == deck
+                              && c.mixTakeover != DeckClockControls::Takeover::TookOver;
+    if (isMixerAutomaticOn(c.settings.windowState) && fadeCrossOver(c) && !notTakenOver) {
         if (position + kFadeEndSeconds < length)
             return;
         // A pre-listened title has no row: the red row then belongs to a title played earlier.

@@ -163,16 +163,29 @@ bool reloadForEqualizer(DeckSet& decks, int deck, const QString& path)
     const auto stopped = [&decks](int d) { return decks.deck(d).state() == PlayState::Stopped; };
     if ((stopped(1) && stopped(2)) || (deck != 1 && deck != 2))
         return false;
-    Deck& d = decks.deck(deck);
-    // Where the position slider stands: whole percent of whole seconds.
-    const qint32 length = d.lengthSeconds();
-    const int percent = length > 0 ? roundToInt(d.positionSeconds() * 100.0 / length) : 0;
-    d.stop();
-    d.freeStream();
-    // The file is opened again beside the window; a start on the deck meanwhile supersedes the reload.
-    decks.loader().load({.deck = deck, .path = path}, [&decks, deck, path, percent](LoadedTitle loaded) {
+    // The title plays on on the stream it has until the file has opened again beside the window; a start on the
+    // deck meanwhile supersedes the reload, and Stop drops it.
+    const audio::Handle before = decks.deck(deck).Stream();
+    const bool held = audio::StreamGetLength(before) >= 0;
+    decks.loader().load({.deck = deck, .path = path}, [&decks, deck, path, before, held](LoadedTitle loaded) {
         Deck& reloaded = decks.deck(deck);
-        reloaded.load(path, std::move(loaded.sound));
+        const bool playsOn = held && reloaded.Stream() == before && audio::StreamGetLength(before) >= 0;
+        // The title ended meanwhile: there is nothing left to reload.
+        if (held && !playsOn)
+            return;
+        // A file that did not open again leaves the title on the stream it has; a deck without one shows the failed
+        // start.
+        if (!loaded.sound) {
+            if (!playsOn)
+                reloaded.failStart();
+            return;
+        }
+        // Where the position slider stands: whole percent of whole seconds.
+        const qint32 length = reloaded.lengthSeconds();
+        const int percent = playsOn && length > 0 ? roundToInt(reloaded.positionSeconds() * 100.0 / length) : 0;
+        reloaded.stop();
+        if (!reloaded.load(path, std::move(loaded.sound)))
+            return reloaded.failStart();
         reloaded.seekPercent(percent);
         if (loaded.paused)
             reloaded.startPaused();

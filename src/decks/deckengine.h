@@ -41,8 +41,10 @@ float eqBandGain(int sliderValue);  // dB
 float reverbMix(int sliderValue);   // dB
 
 // The equalizer was switched: the deck's title is loaded again, so that it gets (or loses) the effects, and
-// goes on playing at its whole percent of the length, once the file has opened beside the window. Nothing
-// happens while both decks are stopped. True when the title is reloaded.
+// goes on playing at its whole percent of the length, once the file has opened beside the window; until then it
+// plays on as it was. A file that does not open again leaves the title playing as it was, or, on a deck that holds
+// no stream, shows the failed start. Nothing happens while both decks are stopped. True when the title is
+// reloaded.
 bool reloadForEqualizer(DeckSet& decks, int deck, const QString& path);
 
 } // namespace sonavi

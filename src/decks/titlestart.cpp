@@ -47,7 +47,7 @@ bool StartLoadedTitle(DeckControls& display, LoadedTitle loaded)
     // A read that gave up at its deadline knows nothing of the file: the title before goes, as the start was to
     // replace it, and nothing of this one is shown or announced.
     if (loaded.late()) {
-        deck.load(title.path, nullptr);
+        deck.failStart();
         return false;
     }
     // The session that read the file is the program's tag access from here on, as if it had read it.
@@ -61,8 +61,10 @@ bool StartLoadedTitle(DeckControls& display, LoadedTitle loaded)
     // A pre-listening, a file named on the command line or a wish that will not load is no start.
     const bool mayFail = title.by == StartedBy::PreListening || title.by == StartedBy::WishList
                          || (title.by == StartedBy::CommandLine && !title.path.isEmpty());
-    if (!deck.load(title.path, std::move(loaded.sound)) && mayFail)
+    if (!deck.load(title.path, std::move(loaded.sound)) && mayFail) {
+        deck.failStart();
         return false;
+    }
     deck.setTitle(title);
     if (title.by != StartedBy::WishList)
         display.lblFormat[d]->setText(title.format);

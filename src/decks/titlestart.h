@@ -28,8 +28,8 @@ void StartTitle(DeckControls& display, const StartedTitle& title, std::function<
 // a file that will not play: the deck then reads Playing with its stream Stopped; after a Pause that came
 // while it loaded it stands paused at its start) and announces titleStarted. A pre-listening, or a file
 // named on the command line, or a wish, whose file will not load starts nothing: false. Nor does a load whose
-// read gave up at its deadline, whoever started it: the deck lets the title before go, and shows and announces
-// nothing of this one.
+// read gave up at its deadline, whoever started it. Either way the deck shows the failed start (Deck::failStart):
+// it lets the title before go, and shows and announces nothing of this one.
 bool StartLoadedTitle(DeckControls& display, LoadedTitle loaded);
 
 // What a started title sets off beyond the deck, by how it was started; the composition root's receivers

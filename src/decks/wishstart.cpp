@@ -50,8 +50,6 @@ void playWishOnPlayer1(DeckControls& display, ArchivePlayTimer* timing, const st
                 played(wish);
             return;
         }
-        display.decks.deck(1).stop();
-        display.showFileNotFound(1);
         // Said once the load's answer has been handed on: the message waits for a person.
         QWidget* window = display.LArtist[1]->window();
         QMetaObject::invokeMethod(window, [window, wish] { sayWishWillNotPlay(window, wish); }, Qt::QueuedConnection);

@@ -119,12 +119,25 @@ void CoverPicture::setCaption(const QString& caption)
         window->setWindowTitle(caption_);
 }
 
-void CoverPicture::updatePictures()
+void CoverPicture::updatePictures(int deck)
 {
+    deck_ = deck;
     if (!ID3V2SetPictureWithArray(1)) {
         show(defaultCoverPicture());
         loadBild()->showPicture(picture_);
     }
+}
+
+bool CoverPicture::dropCoverOf(int deck)
+{
+    if (deck == 0 || deck != deck_)
+        return false;
+    deck_ = 0;
+    setCaption(QString());
+    show(defaultCoverPicture());
+    if (frmBild* window = bild_.get())
+        window->showPicture(picture_);
+    return true;
 }
 
 bool CoverPicture::ID3V2SetPictureWithArray(qint16 index)

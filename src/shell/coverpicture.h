@@ -47,8 +47,11 @@ public:
     void setCaption(const QString& caption);
 
     // The cover from the file the tag access analysed last, else the default picture. Loads frmBild (hidden)
-    // and sizes it.
-    void updatePictures();
+    // and sizes it. deck: the deck whose title the cover is of (0: none).
+    void updatePictures(int deck = 0);
+    // A start on deck failed: the cover of the title that deck played gives way to the default picture (true); the
+    // other deck's cover stays.
+    bool dropCoverOf(int deck);
     // Shows the n-th tag picture; false (nothing changed) when there is none that can be decoded.
     bool ID3V2SetPictureWithArray(qint16 index);
 
@@ -81,6 +84,7 @@ private:
     const Config& settings_;
     QWidget* mainWindow_;
     QPixmap picture_;
+    int deck_ = 0; // the deck whose title the cover is of; 0 none
     QString caption_;
     OpenWindow<frmBild> bild_;
 };

@@ -328,10 +328,11 @@ void reloadDeck(DeckSet& decks, const ReleasedDeck& released, const QString& pat
         Deck& deck = decks.deck(released.deck);
         // The play state and the stream state stay as they were: this is no new start of the title.
         const StreamState state = deck.DeckState();
-        const audio::Handle stream = deck.load(path, std::move(loaded.sound));
-        deck.setDeckState(state);
+        // The stream it had is gone with the release: a file that does not open again is a failed start.
+        const audio::Handle stream = loaded.sound ? deck.load(path, std::move(loaded.sound)) : 0;
         if (!stream)
-            return;
+            return deck.failStart();
+        deck.setDeckState(state);
         audio::ChannelSetAttributes(stream, released.rate, released.volume, released.pan);
         audio::ChannelSetPosition(stream, quint64(released.position));
         const bool sounding =

@@ -140,7 +140,8 @@ struct ReleasedDeck {
 QList<int> decksHolding(DeckSet& decks, const QString& path);
 // Stops and frees the deck's stream.
 ReleasedDeck releaseDeck(DeckSet& decks, int deck);
-// Loads path on the deck again beside the window and puts it back where and how it stood, once it has opened.
+// Loads path on the deck again beside the window and puts it back where and how it stood, once it has opened; a
+// file that does not open again shows as a failed start (Deck::failStart).
 void reloadDeck(DeckSet& decks, const ReleasedDeck& released, const QString& path);
 
 } // namespace sonavi

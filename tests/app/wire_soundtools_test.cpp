@@ -89,3 +89,24 @@ TEST_F(MainWindowTest, TheLoudnessWindowIsOneAndChangesOneFileAtATime)
     EXPECT_EQ(gain->lblQuellPfad->text(), a);
     EXPECT_TRUE(gain->isVisible());
 }
+
+// The loudness window lets go of the decks' files: each deck stops as its Stop button stops it, and shows no
+// title at a clock that stands; Play then starts the title again.
+TEST_F(MainWindowTest, TheLoudnessWindowsReleaseStopsTheDecks)
+{
+    load();
+    fillForFollowingStarts(20);
+    startFirstRowByHand();
+    ASSERT_TRUE(player(1).sounds());
+    auto* loudness = form->findChild<LoudnessOpener*>();
+    ASSERT_NE(loudness, nullptr);
+    emit loudness->releaseDecksRequested();
+    for (int deck : {1, 2}) {
+        EXPECT_FALSE(player(deck).sounds()) << deck;
+        EXPECT_EQ(player(deck).status(), "stop") << deck;
+        EXPECT_EQ(player(deck).DeckState(), StreamState::Stopped) << deck;
+    }
+    form->deckTransport()->playButton(1);
+    EXPECT_TRUE(waitForTitleLoads(form->deckSet()));
+    EXPECT_TRUE(player(1).sounds());
+}

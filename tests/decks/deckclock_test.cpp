@@ -454,6 +454,48 @@ TEST_F(DeckClock, ATitleThatNoMixCanTakeOverPlaysToItsEnd)
     EXPECT_FALSE(mix().MixStarted());
 }
 
+// While the mix's next title waits for its file, the title before plays on: until that title starts, or to its own
+// end, whichever comes first. The fader then goes over to the title that started.
+TEST_F(DeckClock, WhileTheMixWaitsForItsNextTitleTheTitleBeforePlaysOn)
+{
+    for (const bool startsFirst : {true, false}) {
+        SCOPED_TRACE(startsFirst ? "the next title starts first" : "the title before ends first");
+        tr->stopButton(1);
+        tr->stopButton(2);
+        deckSet().loader().setOpen(audio::openDecoderToPlay);
+        player2 = fillList(2, 2, 12.0);
+        lists.red[2].clear();
+        automaticMix("Fade-CrossOver");
+        play(1, 1);
+        mix().setFadeDirection(0);
+        LateOpen late;
+        deckSet().loader().setOpen(late.open(), late.deadline());
+
+        holdAt(1, 3.0f);
+        Timer1_Timer(*clock);
+        ASSERT_TRUE(mix().MixStarted());
+        holdAt(1, 10.0f); // where a running mix ends its title
+        Timer1_Timer(*clock);
+        EXPECT_EQ(player(1).DeckState(), StreamState::Playing) << "Player 2's title has not started yet";
+        EXPECT_TRUE(deckSet().loader().loading(2));
+        if (!startsFirst) {
+            holdBeforeEnd(1, 40000);
+            Timer1_Timer(*clock);
+            EXPECT_EQ(player(1).DeckState(), StreamState::Stopped);
+            EXPECT_FALSE(mix().MixStarted());
+        }
+
+        late.answer();
+        settle();
+        ASSERT_EQ(player(2).DeckState(), StreamState::Playing);
+        EXPECT_EQ(player(2).Path(), player2[0]);
+        EXPECT_EQ(mix().FadeDirection(), 1);
+        Timer1_Timer(*clock);
+        EXPECT_EQ(player(1).DeckState(), StreamState::Stopped) << "the title before gives way";
+        EXPECT_FALSE(mix().MixStarted());
+    }
+}
+
 TEST_F(DeckClock, MixStartedFallsWhenTheFinishingTitleStopsBeforeTheClockEndsIt)
 {
     automaticMix("Fade-CrossOver");

@@ -144,6 +144,8 @@ TEST_F(TitleLoading, NoWayTakesAReadPastItsDeadlineForAStartedTitle)
         EXPECT_FALSE(player(way.deck).sounds());
         EXPECT_EQ(controls->LSong[way.deck]->text(), "");
         EXPECT_EQ(controls->LArtist[way.deck]->text(), "Datei nicht gefunden");
+        EXPECT_EQ(controls->lblFormat[way.deck]->text(), "") << "nothing of the title before";
+        EXPECT_EQ(controls->lblbitrate[way.deck]->text(), "");
         QObject::disconnect(announced);
         StopScan(*scan);
         stalled.release();

@@ -4,11 +4,13 @@
 #include "tag_files.h"
 #include "platform/audio/decoder.h"
 #include "platform/tags/lyrics3tag.h"
+#include "platform/tags/mpegstream.h"
 #include "support/audio_fixtures.h"
 #include "support/events_until.h"
 #include "tags/clsAudioGenie.h"
 
 #include <QProcess>
+#include <random>
 #include <taglib/apetag.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
@@ -106,6 +108,7 @@ struct Piece {
     QStringList lame = {}; // encoded on its own with these and joined to the pieces before, as cat joins files
     int rate = 0;          // of such a piece, where it is not the file's
     qint64 tagged = 0;     // bytes of an ID3v2 tag that such a piece brings along in front
+    int junk = 0;          // bytes of junk in front of such a piece (and its tag)
 };
 
 // An ID3v2 tag of `bytes` bytes: a title and padding, with a footer where asked.
@@ -127,10 +130,29 @@ struct Mp3Case {
     QStringList lame;
     int tags = None;
     std::vector<Piece> sound = {}; // by default quiet seconds before loud ones: VBR's rate differs from the start's
+    qint64 gap = 0;   // zero bytes behind the middle frame, as a damaged copy or an unfinished download leaves them
+    qint64 cutBy = 0; // a Cut file loses these bytes at its end rather than its second half
 };
 
+// Where the frames that follow one another from `first` start, and where the last of them ends.
+std::vector<qint64> frameStarts(const QByteArray& bytes, qint64 first)
+{
+    std::vector<qint64> starts;
+    for (qint64 at = first; at + 4 <= bytes.size();) {
+        const platform::tags::MpegHeader h = platform::tags::parseMpegHeader(bytes.constData() + at);
+        if (!h.valid)
+            break;
+        starts.push_back(at);
+        at += h.frameLength;
+    }
+    return starts;
+}
+
 const QStringList kCbr128 = {"--cbr", "-b", "128"};
+const QStringList kCbr256 = {"--cbr", "-b", "256"};
 const QStringList kCbr320 = {"--cbr", "-b", "320"};
+const QStringList kLowest8kHz = {"--cbr", "-b", "8", "--resample", "8"};
+const QStringList kLowest8kHzTagged = kLowest8kHz + QStringList{"--add-id3v2", "--tt", "Teil"};
 
 void makeMp3(const QString& path, const Mp3Case& file)
 {
@@ -158,12 +180,19 @@ void makeMp3(const QString& path, const Mp3Case& file)
         ASSERT_TRUE(test::runTool("lame", framing + lame + QStringList{wav, part}));
         QFile encoded(part);
         ASSERT_TRUE(encoded.open(QIODevice::ReadOnly));
+        joined += QByteArray(first.junk, 'j');
         if (first.tagged > 0)
             joined += id3v2Tag(first.tagged, false);
         joined += encoded.readAll();
     }
+    if (file.gap > 0) {
+        const std::vector<qint64> starts = frameStarts(joined, sound.front().tagged);
+        ASSERT_GT(starts.size(), 2u);
+        const qint64 at = starts[starts.size() / 2 + 1];
+        joined.insert(at, QByteArray(file.gap, '\0'));
+    }
     if (file.tags & Cut)
-        joined.truncate(joined.size() / 2);
+        joined.truncate(file.cutBy > 0 ? joined.size() - file.cutBy : joined.size() / 2);
     if (file.tags & Lyrics3) {
         platform::tags::Lyrics3Tag lyrics;
         lyrics.setField("LYR", QString(2500, u'l'));
@@ -200,20 +229,32 @@ struct Measured {
     qint64 bytesRead = 0;
 };
 
-// The seconds a deck has for the file, from its first frame's count or from its own count, and the seconds of
-// sound it decodes.
-std::pair<double, double> deckSeconds(const QString& path)
+// The frames a deck has for the file, from its first frame's count or from its own count, and the frames of sound it
+// decodes, at its rate.
+struct DeckFrames {
+    qint64 length = -1;
+    qint64 decoded = -1;
+    int rate = 1;
+};
+
+DeckFrames deckFrames(const QString& path)
 {
     const std::unique_ptr<audio::Decoder> deck = audio::openDecoderToPlay(path);
     if (!deck)
-        return {-1, -1};
+        return {};
     const std::atomic<bool> unstopped{false};
     const qint64 length = deck->lengthKnown() ? deck->frames() : deck->counter()(unstopped);
     std::vector<qint16> block(std::size_t(8192) * std::size_t(deck->channels()));
     qint64 decoded = 0;
     for (int n; (n = deck->read(block.data(), 8192)) > 0;)
         decoded += n;
-    return {double(length) / deck->rate(), double(decoded) / deck->rate()};
+    return {length, decoded, deck->rate()};
+}
+
+std::pair<double, double> deckSeconds(const QString& path)
+{
+    const DeckFrames deck = deckFrames(path);
+    return {double(deck.length) / deck.rate, double(deck.decoded) / deck.rate};
 }
 
 // Makes the file at path and reads its length on a thread of its own, as the import reads: the length a decode of
@@ -221,8 +262,21 @@ std::pair<double, double> deckSeconds(const QString& path)
 void expectDecodedLength(const QString& path, const Mp3Case& file, Measured& m)
 {
     ASSERT_NO_FATAL_FAILURE(makeMp3(path, file));
-    const double decoded = decodedSeconds(path);
-    ASSERT_GT(decoded, 59) << "ffmpeg is needed";
+    // A longer stretch of zeros than a player passes over ends a stream whose first frame states no count: what a
+    // decode of the file up to there finds (ffmpeg looks further).
+    const bool endsAtGap = file.gap > platform::tags::kMpegSyncWithin && !(file.tags & Framed);
+    double decoded = decodedSeconds(path);
+    if (endsAtGap) {
+        QFile made(path);
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+        const QByteArray bytes = made.readAll();
+        const qint64 last = frameStarts(bytes, 0).back();
+        const qint64 gap = last + platform::tags::parseMpegHeader(bytes.constData() + last).frameLength;
+        const QString before = test::writeFile(QStringLiteral("vorne.mp3"), bytes.left(gap));
+        decoded = decodedSeconds(before);
+        QFile::remove(before);
+    }
+    ASSERT_GT(decoded, 5) << "ffmpeg is needed";
     std::thread([&] {
         const qint64 before = test::bytesRead();
         clsAudioGenie tags;
@@ -296,6 +350,19 @@ TEST(MpegLength, JoinedAndCutStreamsAreAsLongAsTheirDecodedSound)
         // The Info frame's count hides a tail of 4 s at the lowest rate within a few of its own frames' bytes.
         {"60 s at 320 kbit/s with its Info frame and 4 s at 8 kbit/s, 8 kHz, joined", 44100, 2, kCbr320, Framed,
          {{60, Loud}, {4, Loud, {"--cbr", "-b", "8", "-m", "m"}, 8000}}},
+        // A tag or a byte of junk between the parts: the grid of a constant bit rate does not end there.
+        {"10 s at 320 kbit/s and 10 s at 8 kbit/s, 8 kHz, lame's own ID3v2 tag between", 44100, 2, kCbr320, None,
+         {{10, Loud}, {10, Loud, kLowest8kHzTagged, 8000}}},
+        {"10 s at 320 kbit/s and 10 s at 8 kbit/s, 8 kHz, a byte of junk between", 44100, 2, kCbr320, None,
+         {{10, Loud}, {10, Loud, kLowest8kHz, 8000, 0, 1}}},
+        {"10 s at 8 kbit/s, 8 kHz, and 10 s at 256 kbit/s, an ID3v2 tag between", 8000, 2, kLowest8kHzTagged, None,
+         {{10, Loud}, {10, Loud, kCbr256, 44100, 1000}}},
+        {"10 s at 8 kbit/s, 8 kHz, and 10 s at 256 kbit/s, a byte of junk between", 8000, 2, kLowest8kHz, None,
+         {{10, Loud}, {10, Loud, kCbr256, 44100, 0, 1}}},
+        // An unfinished download of a file with a large picture in its tag: the stated end lies the tag's size
+        // behind the file's, where an encoder that counted from the file's start would put it.
+        {"30 s at 128 kbit/s with its Info frame behind an ID3v2 tag of 200,000 bytes, cut by 200,025", 44100, 2,
+         kCbr128, Framed | Cut, {{30, Loud, {}, 0, 200000}}, 0, 200025},
     };
     QTemporaryDir dir;
     for (const Mp3Case& file : files) {
@@ -308,6 +375,71 @@ TEST(MpegLength, JoinedAndCutStreamsAreAsLongAsTheirDecodedSound)
             ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
             EXPECT_NEAR(tags.MPEGGetFrames() * 1152.0 / 44100, double(m.millis) / 1000, 1.0);
         }
+    }
+}
+
+// Bad bytes between the frames, as a damaged copy holds them: a stretch of up to 64 KiB is passed over, a longer one
+// ends the stream, unless the first frame states a count that the frames behind it make up.
+TEST(MpegLength, StretchesOfZerosMidStreamArePassedUpToABound)
+{
+    const Mp3Case files[] = {
+        {"30 s, 65,535 zero bytes behind the middle frame", 44100, 2, kCbr128, None, {{30, Loud}}, 65535},
+        {"30 s, 65,536 zero bytes", 44100, 2, kCbr128, None, {{30, Loud}}, 65536},
+        {"30 s, 65,537 zero bytes: the stream ends there", 44100, 2, kCbr128, None, {{30, Loud}}, 65537},
+        {"30 s with its Info frame, 65,536 zero bytes", 44100, 2, kCbr128, Framed, {{30, Loud}}, 65536},
+        {"30 s with its Info frame, 65,537 zero bytes", 44100, 2, kCbr128, Framed, {{30, Loud}}, 65537},
+        // Longer than a deck counts when it opens the file.
+        {"90 s, 100 KiB of zeros: the stream ends there", 44100, 2, kCbr128, None, {{90, Loud}}, 102400},
+        {"90 s with its Info frame, 100 KiB of zeros", 44100, 2, kCbr128, Framed, {{90, Loud}}, 102400},
+        {"90 s of VBR with its Xing frame, 100 KiB of zeros", 44100, 2, {"-V", "2"}, Framed, {{90, Loud}}, 102400},
+    };
+    QTemporaryDir dir;
+    for (const Mp3Case& file : files) {
+        SCOPED_TRACE(file.name);
+        Measured m;
+        ASSERT_NO_FATAL_FAILURE(expectDecodedLength(dir.filePath(QStringLiteral("titel.mp3")), file, m));
+    }
+}
+
+// A few kilobytes of frames at the lowest rate among random bytes, which hold headers of other layers and rates by
+// chance: the deck's count passes over the bad bytes where its decoding does, and counts what it decodes.
+TEST(MpegLength, ADeckCountsWhatItDecodesOfFramesAmongBadBytes)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("titel.wav"));
+    const QString mp3 = dir.filePath(QStringLiteral("titel.mp3"));
+    ASSERT_TRUE(test::writeWav(wav, test::wobble(10, 8000, 1)));
+    ASSERT_TRUE(test::runTool("lame", QStringList{"--quiet", "-t", "-m", "m"} + kLowest8kHz + QStringList{wav, mp3}));
+    QFile encoded(mp3);
+    ASSERT_TRUE(encoded.open(QIODevice::ReadOnly));
+    const QByteArray frames = encoded.readAll();
+    const int frameBytes = platform::tags::parseMpegHeader(frames.constData()).frameLength;
+    ASSERT_GT(frameBytes, 0);
+    const QString path = dir.filePath(QStringLiteral("beschädigt.mp3"));
+    for (quint32 seed = 0; seed < 200; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto between = [&random](qint64 least, qint64 most) { return least + qint64(random() % (most - least + 1)); };
+        const auto junk = [&](qint64 least, qint64 most) {
+            QByteArray bytes(between(least, most), '\0');
+            for (char& c : bytes)
+                c = char(random());
+            return bytes;
+        };
+        QByteArray damaged = random() % 2 ? junk(1, 3000) : QByteArray();
+        for (qint64 parts = between(1, 4); parts > 0; --parts) {
+            // Frames, or a slice that starts and ends within frames.
+            const qint64 slice = between(1, 15) * frameBytes;
+            const qint64 at = between(0, frames.size() - slice);
+            damaged += frames.mid(random() % 2 ? at / frameBytes * frameBytes : at, slice) + junk(20, 2000);
+        }
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(damaged) == damaged.size());
+        out.close();
+        const DeckFrames deck = deckFrames(path);
+        if (deck.length < 0)
+            continue; // no three frames where a player looks for them
+        EXPECT_NEAR(deck.length, deck.decoded, 576) << "counted " << deck.length << ", decoded " << deck.decoded;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -28,9 +29,15 @@ constexpr int kMostLeadingTags = 16;
 constexpr qint64 kLongestFrameBytes = 4096;
 
 // What the stream's first frame states of its frames, read from the start of the source: its ID3v2 tags' headers
-// and the frame behind them. Nothing where a frame does not follow the tags at once, or where the frames it states
-// are not all the sound (files joined behind it, or the file cut short): those are counted.
-platform::tags::MpegStatedFrames statedFrames(BufferedFile& source)
+// and the frame behind them; nothing where a frame does not follow the tags at once. `holds`: whether they are all
+// the sound, not where files were joined behind them or the file was cut short (those are counted), which reads the
+// bytes behind their stated end.
+struct Stated {
+    platform::tags::MpegStatedFrames frames;
+    bool holds = false;
+};
+
+Stated statedFrames(BufferedFile& source)
 {
     const platform::tags::MpegRead read = [&source](qint64 offset, qint64 size) {
         QByteArray bytes(qMax<qint64>(0, qMin(size, source.size() - offset)), '\0');
@@ -52,8 +59,14 @@ platform::tags::MpegStatedFrames statedFrames(BufferedFile& source)
     if (stated.frames <= 0)
         return {};
     const qint64 end = platform::tags::mpegSoundEnd(read, source.size());
-    return platform::tags::statedMpegFramesHold(read, stated, at, end) ? stated : platform::tags::MpegStatedFrames{};
+    return {stated, platform::tags::statedMpegFramesHold(read, stated, at, end)};
 }
+
+// libmpg123 gives up a resync once it has tried `limit` places, the one that broke the stream among them: it passes
+// over a stretch of bad bytes one shorter than its limit.
+constexpr long kResyncLimit = long(platform::tags::kMpegSyncWithin) + 1;
+
+bool resyncFailed(mpg123_handle* handle) { return mpg123_errcode(handle) == MPG123_RESYNC_FAIL; }
 
 // A read that failed is libmpg123's reader error, not the end of the stream.
 mpg123_ssize_t readSource(void* self, void* out, size_t count)
@@ -85,6 +98,7 @@ struct CountedIndex {
     off_t step = 0;
     std::vector<RateRun> runs;
     std::atomic<bool> ready{false};
+    std::atomic<bool> passesLongStretches{false};
 };
 
 class MpegDecoder final : public Decoder {
@@ -105,14 +119,14 @@ public:
         if (!source_.open(path, base) || !(handle_ = mpg123_new(nullptr, &error)))
             return false;
         const bool count = source_.size() <= countUpTo;
-        const platform::tags::MpegStatedFrames stated = count ? platform::tags::MpegStatedFrames{}
-                                                              : statedFrames(source_);
+        const Stated stated = statedFrames(source_);
+        statedCount_ = stated.frames.frames;
         if (source_.seek(0, SEEK_SET) != 0)
             return false;
         mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
         // Bytes that break the stream end it only where no frames follow within what a player looks through, as the
-        // frames' walk for a length has it: libmpg123 gives up after a kilobyte.
-        mpg123_param(handle_, MPG123_RESYNC_LIMIT, long(platform::tags::kMpegSyncWithin), 0);
+        // frames' walk for a length has it (libmpg123's own limit is a kilobyte).
+        mpg123_param(handle_, MPG123_RESYNC_LIMIT, kResyncLimit, 0);
         mpg123_format_none(handle_);
         const long* rates = nullptr;
         size_t rateCount = 0;
@@ -135,7 +149,8 @@ public:
         // Uncounted, a stream whose first frame states its frames is as long as they are; any other is
         // estimated from the first frames until counter() has counted it.
         counted_ = count;
-        lengthKnown_ = count || stated.frames > 0;
+        const bool statedHolds = !count && stated.holds;
+        lengthKnown_ = count || statedHolds;
         const std::atomic<bool> unstopped{false};
         const qint64 counted = count ? countFrames(unstopped) : -1;
         if (runs_.size() > 1)
@@ -149,9 +164,9 @@ public:
         if (!count)
             mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_FUZZY, 0);
         // libmpg123 reads no VBRI header: it decodes that frame as sound.
-        frames_ = count         ? counted
-                  : stated.vbri ? stated.frames * mpg123_spf(handle_)
-                                : std::max<qint64>(0, mpg123_length(handle_));
+        frames_ = count                               ? counted
+                  : statedHolds && stated.frames.vbri ? stated.frames.frames * mpg123_spf(handle_)
+                                                      : std::max<qint64>(0, mpg123_length(handle_));
         return !source_.failed();
     }
 
@@ -160,7 +175,7 @@ public:
         auto* bytes = reinterpret_cast<unsigned char*>(out);
         const size_t wanted = size_t(frames) * size_t(channels_) * 2;
         size_t got = 0;
-        for (int idle = 0; got < wanted && idle < 64 && !failed_;) {
+        for (int idle = 0; got < wanted && idle < 64 && !failed_ && !ended_;) {
             size_t n = 0;
             const int result = mpg123_read(handle_, bytes + got, wanted - got, &n);
             got += n;
@@ -168,8 +183,11 @@ public:
             if (result == MPG123_NEW_FORMAT && sameFormat())
                 continue;
             failed_ = source_.failed();
-            if (result != MPG123_OK)
-                break; // the end, or a frame that cannot be decoded: the stream ends there
+            if (result == MPG123_ERR && resyncFailed(handle_) && passesLongStretches())
+                continue;
+            // The end, or a frame that cannot be decoded: the stream ends there, as its count does, although
+            // libmpg123 would look on behind it at the next read.
+            ended_ = result != MPG123_OK;
         }
         return failed_ ? -1 : int(got / (size_t(channels_) * 2));
     }
@@ -181,6 +199,7 @@ public:
         if (!counted_ && index_->ready.load())
             takeCountedIndex();
         source_.renewAllowance();
+        ended_ = false;
         if (runs_.size() > 1)
             return seekAcrossRates(frame);
         const off_t at = failed_ ? -1 : mpg123_seek(handle_, off_t(frame), SEEK_SET);
@@ -224,22 +243,57 @@ private:
         };
         // The open read the first frame: each step reads the one behind.
         take();
+        // A stretch of bad bytes longer than libmpg123 passes over ends the stream, unless the frames behind it make
+        // up the count the first frame states: then they prove it, and the stream plays on over such stretches.
+        // Where the first frame states no count, nothing behind the stretch is looked for.
+        struct Before {
+            qint64 frames = -1;
+            double resampled = 0;
+            std::size_t runs = 0;
+        } beforeStretch;
+        int result = MPG123_OK;
         for (;;) {
             if (stop.load())
                 return -1;
-            const int result = mpg123_framebyframe_next(handle_);
-            if (result == MPG123_OK || result == MPG123_NEW_FORMAT) {
+            result = mpg123_framebyframe_next(handle_);
+            // A frame whose format the decoding cannot give ends the stream, as it ends its decoding.
+            if (result == MPG123_OK || (result == MPG123_NEW_FORMAT && sameFormat())) {
                 take();
                 continue;
             }
-            if (runs_.size() > 1)
-                return qint64(resampled + 0.5);
-            runs_.clear();
-            if (result == MPG123_DONE)
-                return std::max<qint64>(0, mpg123_length(handle_));
-            // A stretch without frames (zeros to the end, say) ends the stream there, as it ends its decoding.
-            return qint64(std::max<off_t>(0, mpg123_tellframe(handle_))) * mpg123_spf(handle_);
+            if (result == MPG123_ERR && resyncFailed(handle_) && statedCount_ > 0) {
+                if (beforeStretch.frames < 0)
+                    beforeStretch = {qint64(std::max<off_t>(0, mpg123_tellframe(handle_))), resampled, runs_.size()};
+                continue;
+            }
+            break;
         }
+        qint64 frames = qint64(std::max<off_t>(0, mpg123_tellframe(handle_)));
+        passesLongStretches_ = beforeStretch.frames >= 0 && platform::tags::statedCountReached(statedCount_, frames);
+        if (beforeStretch.frames >= 0 && !passesLongStretches_) {
+            frames = beforeStretch.frames;
+            resampled = beforeStretch.resampled;
+            runs_.resize(beforeStretch.runs);
+            result = MPG123_ERR;
+        }
+        if (runs_.size() > 1)
+            return qint64(resampled + 0.5);
+        runs_.clear();
+        // libmpg123's length leaves out the encoder's delay and padding, but takes every frame for one of the last
+        // one's layer: among bad bytes, a header of another layer by chance is counted as it decodes.
+        const bool oneLayer = std::abs(resampled - double(frames) * double(mpg123_spf(handle_))) < 0.5;
+        if (result == MPG123_DONE && oneLayer)
+            return std::max<qint64>(0, mpg123_length(handle_));
+        // A stretch without frames (zeros to the end, say) ends the stream there, as it ends its decoding.
+        return qint64(resampled + 0.5);
+    }
+
+    // Whether the count found the frames the first frame states behind stretches of bad bytes too long to pass over:
+    // here, or on another thread for this decoder. Until that count is done, a stated count is taken at its word.
+    bool passesLongStretches() const
+    {
+        return passesLongStretches_ || index_->passesLongStretches.load()
+               || (!counted_ && !index_->ready.load() && statedCount_ > 0);
     }
 
     // libmpg123 reckons a position in samples at the rate of the frame it decoded last, wherever it lies: in a stream
@@ -266,6 +320,7 @@ private:
 
     void handIndexTo(CountedIndex& index)
     {
+        index.passesLongStretches.store(passesLongStretches_);
         off_t* offsets = nullptr;
         off_t step = 0;
         size_t fill = 0;
@@ -308,6 +363,9 @@ private:
     bool counted_ = false; // the frames were counted, here or by counter(): every seek is exact
     std::shared_ptr<CountedIndex> index_ = std::make_shared<CountedIndex>();
     std::vector<RateRun> runs_; // of a stream whose sample rate changes, else none
+    qint64 statedCount_ = 0;    // frames the first frame states, 0 for none
+    bool passesLongStretches_ = false;
+    bool ended_ = false; // decoding ended before the source's end: nothing more until a seek
     mpg123_handle* handle_ = nullptr;
     QByteArray path_;
     qint64 base_ = 0;

@@ -282,13 +282,17 @@ qint64 walkedMillis(const TagFile& f, int sampleRate)
 }
 
 // Whether the frame count the first frame states speaks for the file: not where files were joined behind it or
-// where it was cut short.
+// where it was cut short. Bad bytes between its frames, more than a player passes over, leave it standing where
+// the frames behind them make up the count.
 bool statedCountFits(const TagFile& f)
 {
     // TagLib may be shown the file without a long stretch behind the frames: that stretch is the file's.
     const qint64 hidden = f.size() - qint64(f.mpeg()->length());
-    return statedMpegFramesHold(readerOf(f), f.firstFrame().stated, f.mpeg()->firstFrameOffset(), soundEnd(f) + hidden,
-                                hidden);
+    const MpegStatedFrames& stated = f.firstFrame().stated;
+    const qint64 first = f.mpeg()->firstFrameOffset();
+    const qint64 end = soundEnd(f);
+    return statedMpegFramesHold(readerOf(f), stated, first, end + hidden, hidden)
+           || statedMpegFramesReached(readerOf(f), stated, first, end, onWindowThread() ? kWalkOnWindowThread : -1);
 }
 
 } // namespace

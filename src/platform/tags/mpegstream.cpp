@@ -211,8 +211,8 @@ bool MpegGrid::holds(const char* data, qsizetype size, qint64 offset)
     const qint64 slot = (first_.layer == 1 ? 4 : 1) * qint64(first_.sampleRate);
     for (qsizetype at = start; at + 4 <= size;) {
         const MpegHeader h = parseMpegHeader(data + at);
-        if (!h.valid)
-            break; // the end of the sound, or junk that shifts the frames behind it
+        if (!h.valid) // the end of the sound, unless frames follow: a tag or junk between them, or a file joined on
+            return chainedMpegFrames(data + at, size - at, size - at) < 0;
         if (!sameStream(first_, h) || h.bitrate != first_.bitrate || h.channelMode != first_.channelMode)
             return false;
         const qint64 place = (offset + at) * first_.sampleRate;
@@ -307,14 +307,45 @@ bool statedMpegFramesHold(const MpegRead& read, const MpegStatedFrames& stated, 
     const qint64 bytes = stated.bytes > 0 ? stated.bytes : stated.frames * h.frameLength;
     // No frame is longer than a third of three: a crafted header's average one is.
     const qint64 few = 4 * qBound<qint64>(h.frameLength, bytes / stated.frames, kThreeMpegFrames / 3);
-    // Encoders count the stream from its first frame, some from the file's start (their own ID3v2 tag with it). A
-    // file that ends more than a few frames before the stated end was cut short. Behind the end, the rest of the
-    // stream's last frame holds no chain.
-    for (const qint64 end : {first + bytes, bytes}) {
-        if (end > first && end <= soundEnd + few && !framesBehind(read, end, soundEnd - hidden))
-            return true;
+    // Counted from the first frame: a file that ends more than a few frames before the stated end was cut short, also
+    // where a front tag's size would explain the end. Behind the end, the rest of the stream's last frame holds no
+    // chain.
+    const qint64 end = first + bytes;
+    return end <= soundEnd + few && !framesBehind(read, end, soundEnd - hidden);
+}
+
+bool statedCountReached(qint64 statedFrames, qint64 countedFrames)
+{
+    return statedFrames > 0 && qAbs(countedFrames - statedFrames) <= 2;
+}
+
+bool statedMpegFramesReached(const MpegRead& read, const MpegStatedFrames& stated, qint64 first, qint64 soundEnd,
+                             qint64 bound)
+{
+    if (stated.frames <= 0)
+        return false;
+    qint64 frames = 0;
+    qint64 walked = 0; // bytes walked or looked through, against the bound
+    const auto left = [&] { return bound < 0 ? qint64(-1) : bound - walked; };
+    for (qint64 at = first; at >= 0;) {
+        const MpegWalk walk = walkMpegFrames(read, at, soundEnd, left());
+        frames += walk.frames;
+        walked += walk.bytes;
+        if (!walk.whole || walk.bytes <= 0 || frames > stated.frames + 2)
+            return false;
+        // Behind a stretch too long to pass over, the next chain of frames, wherever it stands.
+        qint64 next = -1;
+        for (qint64 from = at + walk.bytes; next < 0 && from + 4 <= soundEnd; from += kMpegSyncWithin) {
+            if (bound >= 0 && walked >= bound)
+                return false;
+            const QByteArray bytes = read(from, qMin<qint64>(kMpegSyncWithin + kThreeMpegFrames, soundEnd - from));
+            const qsizetype found = chainedMpegFrames(bytes.constData(), bytes.size(), kMpegSyncWithin);
+            next = found >= 0 ? from + found : -1;
+            walked += kMpegSyncWithin;
+        }
+        at = next;
     }
-    return false;
+    return statedCountReached(stated.frames, frames);
 }
 
 qint64 mpegSoundEnd(const MpegRead& read, qint64 size)
@@ -365,7 +396,9 @@ MpegStreamFacts readMpegStreamFacts(const QByteArray& data, qsizetype first)
         const QByteArray mark = QByteArray(frame, inFrame).mid(x, 4);
         const MpegStatedFrames stated = statedMpegFrames(frame, inFrame);
         const MpegRead read = [&data](qint64 offset, qint64 size) { return data.mid(offset, size); };
-        if (statedMpegFramesHold(read, stated, first, mpegSoundEnd(read, data.size())))
+        const qint64 soundEnd = mpegSoundEnd(read, data.size());
+        if (statedMpegFramesHold(read, stated, first, soundEnd)
+            || statedMpegFramesReached(read, stated, first, soundEnd, -1))
             facts.frames = qint32(qMin<qint64>(stated.frames, 0x7FFFFFFF));
         if ((mark == "Xing" || mark == "Info") && x + 8 <= inFrame) {
             facts.variableBitrate = mark == "Xing";

@@ -31,8 +31,9 @@ MpegHeader parseMpegHeader(const char* p);
 // Whether b is a frame of the stream whose frame a is (one version, layer and rate).
 bool sameStream(const MpegHeader& a, const MpegHeader& b);
 
-// A player looks this far for the next frames of a stream; three frames take at most kThreeMpegFrames bytes
-// (layer II, 160 kbit/s, 8 kHz, padded).
+// A player looks this far for the next frames of a stream: a stretch of bad bytes mid-stream of up to
+// kMpegSyncWithin bytes is passed over, a longer one ends the stream (but see statedMpegFramesReached). Three frames
+// take at most kThreeMpegFrames bytes (layer II, 160 kbit/s, 8 kHz, padded).
 constexpr qsizetype kMpegSyncWithin = 64 * 1024;
 constexpr qsizetype kThreeMpegFrames = 3 * 2881;
 
@@ -70,7 +71,7 @@ public:
     explicit MpegGrid(const MpegHeader& first) : first_(first) {}
     // Takes the frames that follow one another in data[0, size) from the first three chained there on, data
     // starting `offset` bytes behind the first frame; false where one is off the grid of the frames taken so far,
-    // or where data holds none.
+    // where data holds none, or where frames follow bytes that are no frame (a tag, junk, a file joined on).
     bool holds(const char* data, qsizetype size, qint64 offset);
 
 private:
@@ -90,12 +91,23 @@ struct MpegStatedFrames {
 MpegStatedFrames statedMpegFrames(const char* frame, qsizetype size);
 
 // Whether the frames that the first frame at `first` states are all the sound the file holds, so that their count
-// gives its length: they end where they say, give or take a few frames, before soundEnd, and no chain of frames stands
-// in the bytes behind them there (an ID3v2 tag passed over), where a file joined on would go on. Only the bytes behind
-// their end are read, not the frames. read may show the file without a stretch of `hidden` bytes that holds no frames,
-// between the frames and the tags at the end.
+// gives its length: counted from the first frame, they end where they say, give or take a few frames, before soundEnd
+// (an end a front tag's size early is a file cut short), and no chain of frames stands in the bytes behind them there
+// (an ID3v2 tag passed over), where a file joined on would go on. Only the bytes behind their end are read, not the
+// frames. read may show the file without a stretch of `hidden` bytes that holds no frames, between the frames and the
+// tags at the end.
 bool statedMpegFramesHold(const MpegRead& read, const MpegStatedFrames& stated, qint64 first, qint64 soundEnd,
                           qint64 hidden = 0);
+
+// Frames that a count found behind stretches of bad bytes too long to pass over prove the stated count where they
+// number it, give or take the frame a stretch cuts.
+bool statedCountReached(qint64 statedFrames, qint64 countedFrames);
+
+// Whether the frames that the first frame at `first` states are all there although bad bytes stand between them,
+// longer stretches than a player passes over: the frames walked from the first on, and on behind each such stretch up
+// to soundEnd, number what it states. Walks no further than `bound` bytes (no bound when negative).
+bool statedMpegFramesReached(const MpegRead& read, const MpegStatedFrames& stated, qint64 first, qint64 soundEnd,
+                             qint64 bound);
 
 // Where the sound of an MPEG file of `size` bytes ends: before the tags at its end, which are no sound (ID3v1, APE,
 // Lyrics3 in either version, an ID3v2 tag with its footer). Reads their marks only.

@@ -243,7 +243,7 @@ TagError TagSession::writeOnce(const std::vector<const TagKind*>& kinds, std::ve
             const TagError why = file->writeFailure();
             if (why != TagError::None)
                 return why;
-            // The kind refused what the file holds: the copy is as it was before the kind's write.
+            // The kind's own failure (a tag it refuses to write back): the others are tried in a fresh copy.
             atFault->assign(kinds.size(), false);
             (*atFault)[k] = true;
             const TagError refused = refusalOf(*file);

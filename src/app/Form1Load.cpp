@@ -7,6 +7,7 @@
 #include "core/appinfo.h"
 #include "core/filenumber.h"
 #include "core/config.h"
+#include "core/datafolder.h"
 #include "core/seams.h"
 #include "core/settings.h"
 #include "app/settingstable.h"
@@ -171,13 +172,14 @@ void Loader::stage1()
 
     for (const char* folder : kSubfolders)
         QDir(settings_.DataFolder).mkdir(QString::fromLatin1(folder));
-    // Nothing of this run could be kept: said once, before the user changes anything.
-    if (!canWrite(settings_.DataFolder))
-        seams().dialogs->messageBox(&form_, QMessageBox::Warning, programName(),
-                                    QStringLiteral("Der Datenordner „%1“ ist schreibgeschützt: Einstellungen, "
-                                                   "Wiedergabelisten und Statistiken können nicht gespeichert werden.")
-                                        .arg(QDir::toNativeSeparators(settings_.DataFolder)),
+    // Which of two data folders this run uses, and nothing of this run could be kept: said once, before the user
+    // changes anything.
+    if (!settings_.DataFolderNotice.isEmpty())
+        seams().dialogs->messageBox(&form_, QMessageBox::Information, programName(), settings_.DataFolderNotice,
                                     QMessageBox::Ok, QMessageBox::Ok);
+    if (const QString problem = dataFolderProblem(settings_.DataFolder); !problem.isEmpty())
+        seams().dialogs->messageBox(&form_, QMessageBox::Warning, programName(), problem, QMessageBox::Ok,
+                                    QMessageBox::Ok);
 
     // What killed runs left behind, writes of the settings file among them (this run holds the instance lock). Their
     // notes name files beside users' files too: the removal runs beside the window, and the start goes on.

@@ -2,6 +2,7 @@
 
 #include "app/Form1Load.h"
 #include "core/config.h"
+#include "core/datafolder.h"
 #include "core/rounding.h"
 #include "core/seams.h"
 #include "core/twips.h"
@@ -167,7 +168,9 @@ void frmStart::Form_Load()
     ScreenWidthPx = GetScreenWidth();
     const QString documents = GetSpecialFolder(kMyDocuments);
     Label19_->setText(documents);
-    settings_.DataFolder = StandardDataFolder();
+    const DataFolderChoice data = dataFolderChoice();
+    settings_.DataFolder = data.path;
+    settings_.DataFolderNotice = data.notice;
 
     const QString reason = ConsoleRefusalReason(ScreenWidthPx, programFolder_, settings_.DataFolder);
     if (!reason.isEmpty()) {

@@ -50,6 +50,7 @@ QString buttonSizeText(bool big);
 
 struct Config {
     QString DataFolder;          // the user's data folder, set by the start window
+    QString DataFolderNotice;    // what the start window found choosing it, said while the main window loads
     QString IniPath;             // DataFolder + "/sonavi.ini", set while the main window loads
     QString ArchivPfad;          // the archive database in use
     QString WiedergabelistePfad; // the playlist database (always the default working copy)

@@ -2,12 +2,12 @@
 
 #include "core/workingfiles.h"
 #include "core/writeerror.h"
+#include "core/xdgfolders.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStorageInfo>
 #include <cerrno>
 
@@ -53,7 +53,7 @@ TrashFolder usableTrash(const QString& trash)
 // administrator's trash at the file system's top (a sticky folder ".Trash", no link) or the user's own beside it.
 TrashFolder trashOf(const QString& file)
 {
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString dataHome = xdgDataHome();
     QDir().mkpath(dataHome);
     const QString top = QStorageInfo(QFileInfo(file).absolutePath()).rootPath();
     if (!top.isEmpty() && QStorageInfo(dataHome).rootPath() == top)

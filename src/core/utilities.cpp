@@ -1,5 +1,6 @@
 #include "core/utilities.h"
 
+#include "core/datafolder.h"
 #include "core/seams.h"
 
 #include <QDir>
@@ -119,7 +120,7 @@ QString GetSpecialFolder(int folder)
     return path;
 }
 
-QString StandardDataFolder() { return GetSpecialFolder(5) + QStringLiteral("/Sonavi"); }
+QString StandardDataFolder() { return dataFolderChoice().path; }
 
 QString GetLongPath(const QString& path)
 {

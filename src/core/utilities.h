@@ -47,7 +47,7 @@ bool DirExists(const QString& path);
 // The path of a special folder by its shell number; only 5 (the user's documents, or the home folder when
 // there is no documents folder) is known; "" for every other number.
 QString GetSpecialFolder(int folder);
-// The program's data folder: "Sonavi" in the user's documents folder.
+// The program's data folder: "Sonavi" in the user's documents folder, or where its data is (core/datafolder.h).
 QString StandardDataFolder();
 
 // The absolute form of an existing path; "" when the path does not exist.

@@ -3,6 +3,7 @@
 #ifdef SONAVI_WINDOW_THREAD_CHECK
 #include "core/systemcallcheck.h"
 #include "core/utilities.h"
+#include "core/xdgfolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,12 +154,6 @@ bool holds(const QString& path, const QString& folder)
            (inner.size() == path.size() || path.endsWith(u'/') || inner.at(path.size()) == u'/');
 }
 
-QString xdgFolder(const char* variable, const QString& otherwise)
-{
-    const QString set = qEnvironmentVariable(variable);
-    return QDir::isAbsolutePath(set) ? set : QDir::homePath() + otherwise;
-}
-
 // The program's and the desktop's own places for the home and settings the process has now.
 struct OwnPlaces {
     QStringList program; // the data folder, the program's folder
@@ -178,9 +173,9 @@ OwnPlaces findOwnPlaces()
     places.program << data << QCoreApplication::applicationDirPath() << home + u'/' + QFileInfo(data).fileName();
     if (!documents.isEmpty())
         places.program << documents + u'/' + QFileInfo(data).fileName();
-    const QString config = xdgFolder("XDG_CONFIG_HOME", QStringLiteral("/.config"));
-    const QString shared = xdgFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
-    const QString cache = xdgFolder("XDG_CACHE_HOME", QStringLiteral("/.cache"));
+    const QString config = xdgConfigHome();
+    const QString shared = xdgDataHome();
+    const QString cache = xdgCacheHome();
     const struct {
         QString folder;
         QStringList names;

@@ -1,11 +1,16 @@
 #include "options/fileassociation.h"
 
+#include "core/writeerror.h"
 #include "core/writewholefile.h"
+#include "core/xdgfolders.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <vector>
 
 namespace sonavi {
 
@@ -28,11 +33,6 @@ QString escapeStringValue(QString value)
     value.replace(u'\t', QStringLiteral("\\t"));
     value.replace(u'\r', QStringLiteral("\\r"));
     return value;
-}
-
-bool writeText(const QString& path, const QString& text)
-{
-    return QDir().mkpath(QFileInfo(path).absolutePath()) && writeWholeFile(path, text.toUtf8());
 }
 
 } // namespace
@@ -75,65 +75,134 @@ QString desktopEntryText(const QString& programPath)
         .arg(desktopExecValue(programPath), associatedMediaTypes().join(u';'));
 }
 
-QString withDefaultApplications(const QString& mimeapps)
+QByteArray withDefaultApplications(const QByteArray& mimeapps)
 {
-    QStringList lines = mimeapps.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    qsizetype section = lines.indexOf(kDefaultsSection);
-    if (section < 0) {
-        if (!lines.isEmpty())
-            lines << QString();
-        lines << kDefaultsSection;
-        section = lines.size() - 1;
+    // Worked on as bytes: what another program wrote (a byte order mark, CR LF line ends, bytes that are no UTF-8)
+    // passes through as it stands.
+    const qsizetype bom = mimeapps.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    struct Line {
+        qsizetype begin, contentEnd, end; // end after the line end
+    };
+    std::vector<Line> lines;
+    for (qsizetype at = bom; at < mimeapps.size();) {
+        const qsizetype newline = mimeapps.indexOf('\n', at);
+        const qsizetype end = newline < 0 ? mimeapps.size() : newline + 1;
+        qsizetype contentEnd = newline < 0 ? end : newline;
+        if (contentEnd > at && mimeapps.at(contentEnd - 1) == '\r')
+            --contentEnd;
+        lines.push_back({at, contentEnd, end});
+        at = end;
     }
-    qsizetype end = section + 1;
-    while (end < lines.size() && !lines[end].startsWith(u'['))
-        ++end;
-    for (const QString& type : associatedMediaTypes()) {
-        const QString entry = type + u'=' + kDesktopFileName;
-        qsizetype found = -1;
-        for (qsizetype i = section + 1; i < end; ++i)
-            if (lines[i].section(u'=', 0, 0).trimmed() == type)
-                found = i;
-        if (found >= 0) {
-            lines[found] = entry;
-        } else {
-            // After the section's last entry, before the blank lines that close it.
-            qsizetype at = end;
-            while (at > section + 1 && lines[at - 1].trimmed().isEmpty())
-                --at;
-            lines.insert(at, entry);
-            ++end;
+    // New lines end as the file's first line does.
+    QByteArray lineEnd("\n");
+    if (!lines.empty() && lines.front().contentEnd < lines.front().end)
+        lineEnd = mimeapps.mid(lines.front().contentEnd, lines.front().end - lines.front().contentEnd);
+    const auto content = [&mimeapps](const Line& line) {
+        return QByteArrayView(mimeapps).sliced(line.begin, line.contentEnd - line.begin).trimmed();
+    };
+    const QByteArray value = '=' + kDesktopFileName.toUtf8();
+    std::map<size_t, QByteArray> replaced; // line -> its new content
+    std::map<size_t, QByteArray> added;    // line -> the lines that follow it
+    // Every group of the defaults gets the program for each type: a reader that merges them takes the last one.
+    bool inGroup = false;
+    bool anyGroup = false;
+    size_t last = 0; // the group's header or its last entry
+    std::vector<bool> found;
+    const auto closeGroup = [&] {
+        for (qsizetype t = 0; inGroup && t < associatedMediaTypes().size(); ++t)
+            if (!found[size_t(t)])
+                added[last] += associatedMediaTypes()[t].toUtf8() + value + lineEnd;
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QByteArrayView line = content(lines[i]);
+        if (line.startsWith('[')) {
+            closeGroup();
+            inGroup = line == QByteArrayView(kDefaultsSection.toUtf8());
+            anyGroup = anyGroup || inGroup;
+            found.assign(size_t(associatedMediaTypes().size()), false);
+            last = i;
+            continue;
         }
+        if (!inGroup || line.isEmpty())
+            continue;
+        last = i;
+        const qsizetype equals = line.indexOf('=');
+        if (line.startsWith('#') || equals < 0)
+            continue;
+        const QByteArrayView key = line.first(equals).trimmed();
+        for (qsizetype t = 0; t < associatedMediaTypes().size(); ++t)
+            if (key == QByteArrayView(associatedMediaTypes()[t].toUtf8())) {
+                replaced[i] = key.toByteArray() + value;
+                found[size_t(t)] = true;
+            }
     }
-    return lines.join(u'\n') + u'\n';
+    closeGroup();
+
+    QByteArray out = mimeapps.left(bom);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        if (const auto r = replaced.find(i); r != replaced.end())
+            out += r->second + mimeapps.mid(line.contentEnd, line.end - line.contentEnd);
+        else
+            out += mimeapps.mid(line.begin, line.end - line.begin);
+        if (const auto a = added.find(i); a != added.end())
+            out += (line.contentEnd == line.end ? lineEnd : QByteArray()) + a->second;
+    }
+    if (!anyGroup) {
+        if (!lines.empty()) {
+            if (lines.back().contentEnd == lines.back().end)
+                out += lineEnd;
+            if (!content(lines.back()).isEmpty())
+                out += lineEnd;
+        }
+        out += kDefaultsSection.toUtf8() + lineEnd;
+        for (const QString& type : associatedMediaTypes())
+            out += type.toUtf8() + value + lineEnd;
+    }
+    return out;
 }
 
-bool registerFileTypes(const QString& programPath)
+QString registerFileTypes(const QString& programPath)
 {
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    bool all = writeText(dataHome + QStringLiteral("/applications/") + kDesktopFileName, desktopEntryText(programPath));
-
+    const QString dataHome = xdgDataHome();
+    const QString configHome = xdgConfigHome();
+    QStringList failures;
+    const auto write = [&failures](const QString& path, const QByteArray& bytes) {
+        QString why;
+        errno = 0;
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            why = createErrorText(errno ? errno : EIO, QFileInfo(path).absolutePath());
+        else if (!writeWholeFile(path, bytes, &why) && why.isEmpty())
+            why = systemErrorText(EIO);
+        if (!why.isEmpty())
+            failures << QStringLiteral("„%1“: %2").arg(QDir::toNativeSeparators(path), why);
+    };
+    write(dataHome + QStringLiteral("/applications/") + kDesktopFileName, desktopEntryText(programPath).toUtf8());
     QFile icon(QStringLiteral(":/shell/logo.svg"));
-    all = icon.open(QIODevice::ReadOnly)
-          && writeText(dataHome + QStringLiteral("/icons/hicolor/scalable/apps/sonavi.svg"),
-                       QString::fromUtf8(icon.readAll()))
-          && all;
+    if (icon.open(QIODevice::ReadOnly))
+        write(dataHome + QStringLiteral("/icons/hicolor/scalable/apps/sonavi.svg"), icon.readAll());
 
     const QString mimeappsPath = configHome + QStringLiteral("/mimeapps.list");
     QFile mimeapps(mimeappsPath);
-    QString content;
-    if (mimeapps.exists()) {
-        if (!mimeapps.open(QIODevice::ReadOnly))
-            return false;
-        content = QString::fromUtf8(mimeapps.readAll());
+    if (!mimeapps.exists()) {
+        write(mimeappsPath, withDefaultApplications(QByteArray()));
+    } else if (!mimeapps.open(QIODevice::ReadOnly)) {
+        failures << QStringLiteral("„%1“: %2").arg(QDir::toNativeSeparators(mimeappsPath), fileErrorText(mimeapps));
+    } else {
+        const QByteArray content = mimeapps.readAll();
+        const bool whole = mimeapps.error() == QFileDevice::NoError;
+        if (!whole)
+            failures << QStringLiteral("„%1“: %2").arg(QDir::toNativeSeparators(mimeappsPath), fileErrorText(mimeapps));
         mimeapps.close();
+        if (whole)
+            write(mimeappsPath, withDefaultApplications(content));
     }
-    return writeText(mimeappsPath, withDefaultApplications(content)) && all;
+    return failures.join(u'\n');
 }
 
-void AlsStandardPlayer() { registerFileTypes(QCoreApplication::applicationFilePath()); }
+QString fileAssociationFailureText(const QString& failures)
+{
+    return QStringLiteral("Sonavi konnte nicht als Standard-Player eingetragen werden:\n%1").arg(failures);
+}
 
 } // namespace sonavi

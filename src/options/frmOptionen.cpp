@@ -2,6 +2,7 @@
 
 #include "automation/chartslist.h"
 #include "core/appinfo.h"
+#include "core/besidework.h"
 #include "core/config.h"
 #include "core/placecontrol.h"
 #include "core/program.h"
@@ -189,7 +190,7 @@ void frmOptionen::buildGeneralPage()
                           left, 2100, 5900);
     Command10 = optionsButton(p, QStringLiteral("Command10"), QStringLiteral("Sonavi als Standard-Player verwenden"),
                               QStringLiteral("Sonavi als Standard für MP3-Wiedergabe verwenden"), left, 2640, 3600);
-    connect(Command10, &QPushButton::clicked, this, [this] { AlsStandardPlayer(); });
+    connect(Command10, &QPushButton::clicked, this, &frmOptionen::AlsStandardPlayer);
     // The links react to a click; a label has no click signal of its own.
     Label2->installEventFilter(this);
     Label3->installEventFilter(this);
@@ -610,6 +611,18 @@ void frmOptionen::OptionenSpeichern()
     }
     emit accepted(v);
     close();
+}
+
+void frmOptionen::AlsStandardPlayer()
+{
+    runBeside<QString>(
+        *this, [program = QCoreApplication::applicationFilePath()] { return registerFileTypes(program); },
+        [this](const QString& failures) {
+            if (!failures.isEmpty())
+                seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
+                                            fileAssociationFailureText(failures), QMessageBox::Ok, QMessageBox::Ok);
+        },
+        kNoDeadline);
 }
 
 bool frmOptionen::eventFilter(QObject* watched, QEvent* event)

@@ -98,6 +98,9 @@ public:
     OptionValues values() const;
     // " OK": refuses values the settings file cannot store, else announces them and closes.
     void OptionenSpeichern();
+    // "Sonavi als Standard-Player verwenden": the association for the running program, written beside the window; a
+    // file that could not be written is said.
+    void AlsStandardPlayer();
 
 signals:
     // " OK" with values that can be stored; the dialog closes afterwards.

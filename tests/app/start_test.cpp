@@ -251,6 +251,18 @@ TEST_F(StartWindow, WithoutADocumentsFolderTheDataFolderLiesInHome)
     EXPECT_EQ(testSettings().DataFolder, QDir::homePath() + "/Sonavi");
 }
 
+// A home whose data folder lies in it from before the documents folder: once one appears, the data stays in use.
+TEST_F(StartWindow, TheDataFolderInUseStaysWhenADocumentsFolderAppears)
+{
+    const QString inHome = QDir::homePath() + "/Sonavi";
+    touch(inHome + "/sonavi.ini");
+    touch(inHome + "/Musikarchiv/default.mav");
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    frmStart window(program.path(), testSettings());
+    EXPECT_EQ(testSettings().DataFolder, inHome);
+    EXPECT_EQ(testSettings().DataFolderNotice, QString()) << "one folder holds data: nothing to choose";
+}
+
 TEST_F(StartWindow, ARefusalDisablesTheConsoleAndShowsItsReason)
 {
     frmStart window(program.path(), testSettings());

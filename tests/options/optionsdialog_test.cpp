@@ -13,6 +13,7 @@
 #include "options/frmOptionen.h"
 #include "options/optionrules.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -269,4 +270,20 @@ TEST_F(OptionsDialogTest, AChartLimitFileThatCannotBeWrittenIsReportedAndKeepsTh
     EXPECT_EQ(testSettings().Titelbegrenzung.toString(), QStringLiteral("300"));
     EXPECT_TRUE(fakes.dialogs.texts().last().contains(QStringLiteral("optionen.dll")));
     EXPECT_EQ(optSetting("Mixer", "Umschaltzeitpunkt"), QStringLiteral("9")); // the settings are still written
+}
+
+// "Sonavi als Standard-Player verwenden" writes beside the window; a mimeapps.list that can't be changed (here a
+// folder in its place) is said with its name.
+TEST_F(OptionsDialogTest, AFileAssociationThatFailsNamesTheFile)
+{
+    load();
+    const QString mimeapps = QDir::homePath() + QStringLiteral("/.config/mimeapps.list");
+    QDir().mkpath(mimeapps);
+    frmOptionen* d = open();
+    const qsizetype before = fakes.dialogs.texts().size();
+    d->Command10->click();
+    ASSERT_TRUE(test::processEventsUntil([&] { return fakes.dialogs.texts().size() > before; }));
+    EXPECT_TRUE(fakes.dialogs.texts().last().contains(mimeapps)) << fakes.dialogs.texts().last().toStdString();
+    EXPECT_TRUE(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/applications/sonavi.desktop")));
+    d->close();
 }

@@ -394,6 +394,135 @@ TEST(Id3v2Save, ADamagedTagIsNotSavedIntoTheOtherVersion)
     }
 }
 
+// 2.4 frames whose flags say one thing and whose bytes another, as broken taggers write them, saved in their own
+// version and as 2.3: a zlib body without its data length is read inflated; a data length shorter than the data
+// or reaching past the frame makes the tag damaged, and the save is refused. A frame is never emptied, cut or
+// joined with the next one.
+TEST(Id3v2Save, FramesWhoseFlagsLieAreReadAsTheyHoldOrTheSaveIsRefused)
+{
+    const QByteArray artist = latin1Text("Kuenstler Eins");
+    const struct {
+        const char* name;
+        QByteArray frame;
+        bool saves;
+    } cases[] {
+        {"compressed without its data length", frameV4("TPE1", qCompress(artist).mid(4), 0x08), true},
+        {"compressed with its data length", frameV4("TPE1", syncSafeSize(quint32(artist.size())) + qCompress(artist).mid(4), 0x09),
+         true},
+        {"data length shorter than the data", frameV4("TPE1", syncSafeSize(3) + artist, 0x01), false},
+        {"data length past the frame", frameV4("TPE1", syncSafeSize(5000) + artist, 0x01), false},
+        {"compressed, data length shorter than the plain data",
+         frameV4("TPE1", syncSafeSize(3) + qCompress(artist).mid(4), 0x09), false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const int saveAs : {3, 0}) {
+            SCOPED_TRACE(std::string(c.name) + (saveAs ? ", saved as 2.3" : ", saved as 2.4"));
+            const QByteArray tag = tagOf(4, frameV4("TIT2", latin1Text("Alt")) + c.frame + frameV4("TALB", latin1Text("Album Zwei")));
+            const QString path = fileWith(tag, QStringLiteral("lying%1.mp3").arg(n++));
+            ASSERT_FALSE(path.isEmpty());
+            const QByteArray before = bytesOf(path);
+            clsAudioGenie tags;
+            ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+            if (c.saves)
+                EXPECT_EQ(tags.ID3V2Artist(), QString("Kuenstler Eins"));
+            if (saveAs)
+                ASSERT_EQ(tags.ID3V2SetFormatAndEncoding(qint16(saveAs), 0), 1);
+            tags.ID3V2Title("Neuer Titel");
+            const qint16 saved = tags.ID3V2SaveChangesToFile(path);
+            if (!c.saves) {
+                EXPECT_EQ(saved, 0);
+                EXPECT_TRUE(bytesOf(path) == before) << "a refused save changes nothing";
+                EXPECT_TRUE(tags.AUDIOGetLastErrorText().contains("Das Tag ist beschädigt oder unvollständig."))
+                    << tags.AUDIOGetLastErrorText().toStdString();
+                continue;
+            }
+            ASSERT_EQ(saved, 1) << tags.AUDIOGetLastErrorText().toStdString();
+            const QByteArray written = test::id3v2TagBytes(path);
+            EXPECT_EQ(int(written.at(3)), saveAs ? 3 : 4);
+            if (!saveAs)
+                EXPECT_TRUE(written.contains(c.frame)) << "the frame no edit touched stays as it was";
+            clsAudioGenie fresh;
+            ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+            EXPECT_EQ(fresh.ID3V2Title(), QString("Neuer Titel"));
+            EXPECT_EQ(fresh.ID3V2Artist(), QString("Kuenstler Eins"));
+            EXPECT_EQ(fresh.ID3V2Album(), QString("Album Zwei"));
+            EXPECT_EQ(fresh.ID3V2GetFrameCount(frameId("TPE1")), 1);
+        }
+    }
+}
+
+// ID3v2.4's unsynchronisation of the whole tag: its header flag says that every frame is unsynchronised (an FF is
+// followed by a 00 where the next byte is 00 or E0 and above), the sizes count the unsynchronised bytes.
+QByteArray unsynchronised(const QByteArray& data)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        out += data.at(i);
+        if (quint8(data.at(i)) == 0xFF && (i + 1 == data.size() || data.at(i + 1) == '\0' || quint8(data.at(i + 1)) >= 0xE0))
+            out += '\0';
+    }
+    return out;
+}
+
+// Read as such, saved in its own version and as 2.3, with the ID3v1 tag beside it: what a reader reads after the save
+// is what was meant, the comment with its FF bytes whole.
+TEST(Id3v2Save, AVersion24TagUnsynchronisedAsAWholeIsReadAndSaved)
+{
+    const QByteArray text("Gr\xFC\xDF" "e \xFF\xE9t\xE9 \xFF");
+    const QByteArray comment = QByteArray("\0eng", 4) + "Beschreibung\xFF" + '\0' + text;
+    const QByteArray frames = frameV4("TIT2", latin1Text("Alt")) + frameV4("COMM", unsynchronised(comment))
+                              + frameV4("TPE1", unsynchronised(latin1Text("K\xFF\xFFnstler")));
+    ASSERT_TRUE(frames.contains(QByteArray("\xFF\0\0", 3))) << "the fixture holds unsynchronised bytes";
+    QByteArray tag = tagOf(4, frames);
+    tag[5] = char(0x80);
+    const QString expectedComment = QString::fromLatin1(text);
+    int n = 0;
+    for (const int saveAs : {0, 3}) {
+        SCOPED_TRACE(saveAs ? "saved as 2.3" : "saved as 2.4");
+        const QString path = fileWith(tag, QStringLiteral("unsynchronised%1.mp3").arg(n++));
+        ASSERT_FALSE(path.isEmpty());
+        clsAudioGenie tags;
+        ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+        EXPECT_EQ(tags.ID3V2GetComment(1), expectedComment);
+        EXPECT_EQ(tags.ID3V2Artist(), QString::fromLatin1("K\xFF\xFFnstler"));
+        if (saveAs)
+            ASSERT_EQ(tags.ID3V2SetFormatAndEncoding(qint16(saveAs), 0), 1);
+        tags.ID3V1Title("Neuer Titel");
+        tags.ID3V2Title("Neuer Titel");
+        const clsAudioGenie::Id3Save saved = tags.ID3SaveChangesToFile(path);
+        ASSERT_EQ(saved.id3v2, 1) << saved.id3v2Error.toStdString();
+        ASSERT_EQ(saved.id3v1, 1) << saved.id3v1Error.toStdString();
+        clsAudioGenie fresh;
+        ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+        EXPECT_EQ(fresh.ID3V2Title(), QString("Neuer Titel"));
+        EXPECT_EQ(fresh.ID3V2GetComment(1), expectedComment);
+        EXPECT_EQ(fresh.ID3V2GetCommentDescription(1), QString::fromLatin1("Beschreibung\xFF"));
+        EXPECT_EQ(fresh.ID3V2Artist(), QString::fromLatin1("K\xFF\xFFnstler"));
+        EXPECT_EQ(fresh.ID3V1Title(), QString("Neuer Titel"));
+    }
+}
+
+// A save of both tags that one of them refuses: the refusal names that tag alone, and the other is saved.
+TEST(Id3v2Save, ARefusalNamesTheRefusedTagOnce)
+{
+    const QByteArray tag = tagOf(4, frameV4("TIT2", latin1Text("Alt")) + frameV4("TPE1", syncSafeSize(3) + latin1Text("K"), 0x01));
+    const QString path = fileWith(tag, QStringLiteral("refused.mp3"));
+    ASSERT_FALSE(path.isEmpty());
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.ID3V1Title("Neuer Titel");
+    tags.ID3V2Title("Neuer Titel");
+    const clsAudioGenie::Id3Save saved = tags.ID3SaveChangesToFile(path);
+    EXPECT_EQ(saved.id3v2, 0);
+    EXPECT_TRUE(saved.id3v2Error.contains("Das Tag ist beschädigt oder unvollständig.")) << saved.id3v2Error.toStdString();
+    EXPECT_EQ(saved.id3v1, 1) << saved.id3v1Error.toStdString();
+    EXPECT_TRUE(test::id3v2TagBytes(path) == tag) << "the refused tag stays byte for byte";
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(path), 1);
+    EXPECT_EQ(fresh.ID3V1Title(), QString("Neuer Titel"));
+}
+
 // A text frame as taggers write it: Latin-1 in a version 2.3 tag, UTF-8 in a 2.4 tag.
 QByteArray text3(const char* id, const QByteArray& text) { return frame(id, '\0' + text); }
 QByteArray text4(const char* id, const QByteArray& text) { return frameV4(id, '\x03' + text); }

@@ -17,6 +17,7 @@ namespace {
 const TagKind id3v1Kind{
     [](const TagFile& f) { return f.mpeg() != nullptr; },
     [](TagFile& f) { return !saveRefused(f) && saveMpegTags(f, TagLib::MPEG::File::ID3v1); },
+    "ID3v1 ", // as tagValues gives them
 };
 
 const TagLib::ID3v1::Tag* currentTag(TagSession& s)

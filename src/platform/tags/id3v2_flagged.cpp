@@ -55,9 +55,10 @@ QByteArray resynchronised(const QByteArray& data)
     return out;
 }
 
-// Whether data is a whole zlib stream, as a compressed frame's fields are. Inflated a block at a time into nothing:
-// its size says nothing of what a crafted one holds.
-bool inflates(const QByteArray& data)
+// Whether data is a whole zlib stream, as a compressed frame's fields are; size (where given) takes the size of what
+// it inflates to, out (where given) the bytes. Inflated a block at a time: its size says nothing of what a crafted one
+// holds.
+bool inflates(const QByteArray& data, qint64* size = nullptr, QByteArray* out = nullptr)
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
@@ -65,15 +66,21 @@ bool inflates(const QByteArray& data)
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     stream.avail_in = uInt(data.size());
     Bytef block[16384];
+    qint64 made = 0;
     int result = Z_OK;
     while (result == Z_OK) {
         stream.next_out = block;
         stream.avail_out = sizeof block;
         result = inflate(&stream, Z_NO_FLUSH);
+        made += qint64(sizeof block - stream.avail_out);
+        if (out)
+            out->append(reinterpret_cast<const char*>(block), qsizetype(sizeof block - stream.avail_out));
         if (result == Z_BUF_ERROR && stream.avail_out == 0)
             result = Z_OK; // the block was full: there is more
     }
     inflateEnd(&stream);
+    if (size)
+        *size = made;
     return result == Z_STREAM_END;
 }
 
@@ -212,11 +219,19 @@ private:
     QByteArray text_; // UTF-8
 };
 
-// A grouped frame read again without its group byte; nullptr when TagLib makes no frame of it.
-TagLib::ID3v2::Frame* withoutGroup(const RawId3v2Frame& raw, int version)
+// A frame read again as plain as TagLib reads it: a grouped frame without its group byte, and a 2.4 frame compressed
+// without its data length inflated (TagLib takes the zlib stream's first bytes for the length and reads nothing);
+// nullptr when TagLib makes no frame of it.
+TagLib::ID3v2::Frame* readAgain(const RawId3v2Frame& raw, int version)
 {
     FlaggedFrame f = readFlags(raw, version);
     f.grouped = false;
+    if (f.compressed && !f.hasLength) {
+        QByteArray fields;
+        inflates(f.fields, nullptr, &fields);
+        f.fields = fields;
+        f.compressed = false;
+    }
     const RawId3v2Frame plain = toRaw(raw.id, f, version);
     const auto size = quint32(plain.payload.size());
     const QByteArray bytes = plain.id + (version == 3 ? toBigEndian(size) : toSynchsafe(size)) + char(plain.status)
@@ -282,6 +297,28 @@ TagLib::ID3v2::Frame* keptId3v2Frame(const RawId3v2Frame& raw, int version, cons
     return new KeptFrame(raw, version, text);
 }
 
+bool dataLengthHolds(const RawId3v2Frame& raw, int version)
+{
+    if (version < 3 || version > 4)
+        return true;
+    const FlaggedFrame f = readFlags(raw, version);
+    if (!f.hasLength)
+        return true;
+    // The bytes the flags say stand before the fields are there.
+    const qsizetype before = (f.grouped ? 1 : 0) + (f.encrypted ? 1 : 0) + 4;
+    const qsizetype payload = (version == 4 && (raw.format & kUnsynchronised4)) ? resynchronised(raw.payload).size()
+                                                                                : raw.payload.size();
+    if (payload < before)
+        return false;
+    if (f.encrypted)
+        return true; // nothing here can tell what it decrypts to
+    if (!f.compressed)
+        return f.fields.size() == qsizetype(f.length);
+    qint64 size = 0;
+    // A compressed frame that does not inflate is kept as it came.
+    return !inflates(f.fields, &size) || size == qint64(f.length);
+}
+
 bool isKeptFrame(const TagLib::ID3v2::Frame& frame) { return dynamic_cast<const KeptFrame*>(&frame) != nullptr; }
 
 bool keptId3v2FramesFit(TagLib::MPEG::File& file, int version)
@@ -308,6 +345,9 @@ std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag, bool* whole)
     const qsizetype head = version == 2 ? 6 : 10;
     // The payloads point into the tag, or into its resynchronised copy.
     const bool unsynchronised = version <= 3 && (flags & 0x80);
+    // In 2.4 the flag says that every frame is unsynchronised, as a frame's own flag says it of that frame: each
+    // frame gets that flag, and is read and written back as such a frame is.
+    const quint8 allFrames = version == 4 && (flags & 0x80) ? kUnsynchronised4 : 0;
     const QByteArray source = unsynchronised ? resynchronised(tag.mid(10)) : tag;
     const QByteArrayView body = unsynchronised ? QByteArrayView(source) : QByteArrayView(source).sliced(10);
     qsizetype at = 0;
@@ -330,7 +370,7 @@ std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag, bool* whole)
             break;
         const bool flagged = version != 2;
         frames.push_back({body.sliced(at, idSize).toByteArray(), flagged ? quint8(body.at(at + 8)) : quint8(0),
-                          flagged ? quint8(body.at(at + 9)) : quint8(0),
+                          flagged ? quint8(quint8(body.at(at + 9)) | allFrames) : quint8(0),
                           QByteArray::fromRawData(body.data() + at + head, size), 10 + at, source});
         at += head + size;
     }
@@ -377,12 +417,13 @@ void keepFlaggedId3v2Frames(TagLib::MPEG::File& file)
                 next = match + 1;
                 // An encrypted frame and one that cannot be inflated keep their bytes; the text TagLib made of the
                 // latter is read as it was.
+                const FlaggedFrame f = readFlags(*match, version);
                 if (encrypted)
                     replacement = new KeptFrame(*match, version);
-                else if (compressed && !inflates(readFlags(*match, version).fields))
+                else if (compressed && !inflates(f.fields))
                     replacement = new KeptFrame(*match, version, QByteArray(frame->toString().toCString(true)));
-                else if (grouped)
-                    replacement = withoutGroup(*match, version);
+                else if (grouped || (compressed && !f.hasLength))
+                    replacement = readAgain(*match, version);
             }
         }
         tag->removeFrame(frame, replacement != nullptr);

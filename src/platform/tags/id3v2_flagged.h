@@ -27,7 +27,8 @@ struct RawId3v2Frame {
 };
 
 // The frames of a version 2.2, 2.3 or 2.4 tag (its 10-byte header first); what does not hold ends the list, and
-// whole (where given) tells whether only padding followed. Their payloads share the bytes of tag.
+// whole (where given) tells whether only padding followed. Their payloads share the bytes of tag. A 2.4 tag
+// unsynchronised as a whole gives its frames their own unsynchronisation flag.
 std::vector<RawId3v2Frame> rawId3v2Frames(const QByteArray& tag, bool* whole = nullptr);
 
 // The ID3v2 tag at the start of the file, header included; empty without one.
@@ -51,6 +52,10 @@ WrittenId3v2Tag writtenId3v2Tag(TagLib::MPEG::File& file);
 // A frame of a version 2.<version> tag as that version writes it (a 2.4 frame's unsynchronisation undone), to
 // compare frames byte for byte.
 RawId3v2Frame plainId3v2Frame(const RawId3v2Frame& raw, int version);
+
+// Whether the data length a frame gives for its fields is theirs: shorter than its data, or reaching past its frame,
+// it is damaged (TagLib would cut the frame or read its neighbour into it). True for a frame without one.
+bool dataLengthHolds(const RawId3v2Frame& raw, int version);
 
 // A frame that TagLib writes back as raw came, in a tag of the same version; text is what it reads as.
 TagLib::ID3v2::Frame* keptId3v2Frame(const RawId3v2Frame& raw, int version, const QByteArray& text = {});

@@ -77,6 +77,8 @@ std::unique_ptr<Id3v2Original> recordId3v2Original(TagLib::MPEG::File& file)
         return original;
     original->version = quint8(bytes.at(3));
     original->raw = rawId3v2Frames(bytes, &original->whole);
+    for (const RawId3v2Frame& raw : original->raw)
+        original->whole = original->whole && dataLengthHolds(raw, original->version);
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
     original->allRead = tag && tag->frameList().size() >= original->raw.size();
     if (!tag)

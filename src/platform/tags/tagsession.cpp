@@ -142,36 +142,94 @@ std::vector<TagError> TagSession::save(const std::vector<const TagKind*>& kinds,
     return errors;
 }
 
+namespace {
+
+// The kinds among writing whose values differ between before and after: those whose own values (by their mark)
+// differ, and those without a mark for any other difference.
+std::vector<bool> kindsNotReadBack(const std::vector<const TagKind*>& kinds, const std::vector<bool>& writing,
+                                   const QStringList& before, const QStringList& after)
+{
+    std::vector<bool> at(kinds.size(), false);
+    QStringList differing;
+    for (const QString& v : before)
+        if (!after.contains(v))
+            differing << v;
+    for (const QString& v : after)
+        if (!before.contains(v))
+            differing << v;
+    for (const QString& v : differing) {
+        bool marked = false;
+        for (size_t k = 0; k < kinds.size(); ++k)
+            if (kinds[k]->values && v.startsWith(QLatin1String(kinds[k]->values))) {
+                marked = true;
+                at[k] = at[k] || writing[k];
+            }
+        for (size_t k = 0; !marked && k < kinds.size(); ++k)
+            at[k] = at[k] || (writing[k] && !kinds[k]->values);
+    }
+    // A difference no kind being written owns is the whole save's.
+    if (std::find(at.begin(), at.end(), true) == at.end())
+        at.assign(kinds.size(), true);
+    return at;
+}
+
+} // namespace
+
 std::vector<TagError> TagSession::write(const std::vector<const TagKind*>& kinds, const QString& path,
                                         const std::vector<Pending>& edits)
 {
     std::vector<TagError> errors(kinds.size(), TagError::None);
-    auto failAll = [&](TagError error) {
-        for (TagError& e : errors)
-            if (e == TagError::None)
-                e = error != TagError::None ? error : TagError::WriteFailed;
-        return errors;
-    };
-    TagError error = TagError::None;
-    std::unique_ptr<TagFile> file = TagFile::open(path, TagFile::Mode::Write, &error);
-    if (!file)
-        return failAll(error);
-    // A kind fails alone when the file can't hold it or one of its edits was refused: its edits stay out.
+    // A kind fails alone when one of its edits was refused: its edits stay out.
     std::vector<bool> writing(kinds.size(), false);
-    for (size_t k = 0; k < kinds.size(); ++k) {
-        if (!kinds[k]->holds(*file))
-            errors[k] = TagError::TagKindUnsupported;
+    for (size_t k = 0; k < kinds.size(); ++k)
         for (const Pending& p : edits)
             if (p.kind == kinds[k] && errors[k] == TagError::None) {
                 errors[k] = p.refused;
                 writing[k] = p.refused == TagError::None;
             }
-        writing[k] = writing[k] && errors[k] == TagError::None;
+    // A save that one kind refuses (the file can't hold it, or the tag it holds can't be written back), or whose
+    // values of one kind do not read back, is made again without that kind: the others are saved, and the failure
+    // names the kind it belongs to. A failure of the whole save (the file can't be written) is every kind's.
+    // The file is opened even with nothing to write: a file that isn't there fails its save.
+    for (bool first = true; first || std::find(writing.begin(), writing.end(), true) != writing.end(); first = false) {
+        std::vector<bool> atFault;
+        const TagError failed = writeOnce(kinds, writing, errors, path, edits, &atFault);
+        if (failed == TagError::None)
+            break;
+        if (std::find(atFault.begin(), atFault.end(), false) == atFault.end()) {
+            for (TagError& e : errors)
+                if (e == TagError::None)
+                    e = failed;
+            break;
+        }
+        for (size_t k = 0; k < kinds.size(); ++k)
+            if (atFault[k]) {
+                errors[k] = failed;
+                writing[k] = false;
+            }
     }
+    return errors;
+}
+
+TagError TagSession::writeOnce(const std::vector<const TagKind*>& kinds, std::vector<bool>& writing,
+                               std::vector<TagError>& errors, const QString& path, const std::vector<Pending>& edits,
+                               std::vector<bool>* atFault)
+{
+    // Unless a kind is named below, the failure is the whole save's.
+    atFault->assign(kinds.size(), true);
+    TagError error = TagError::None;
+    std::unique_ptr<TagFile> file = TagFile::open(path, TagFile::Mode::Write, &error);
+    if (!file)
+        return error != TagError::None ? error : TagError::WriteFailed;
+    for (size_t k = 0; k < kinds.size(); ++k)
+        if (!kinds[k]->holds(*file)) {
+            errors[k] = TagError::TagKindUnsupported;
+            writing[k] = false;
+        }
     if (std::find(writing.begin(), writing.end(), true) == writing.end())
-        return errors;
+        return TagError::None;
     if (id3v2TagAwayFromStart(*file))
-        return failAll(TagError::TagNotAtStart);
+        return TagError::TagNotAtStart;
     auto written = [&](const TagKind* kind) {
         const auto k = size_t(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin());
         return writing[k];
@@ -182,10 +240,14 @@ std::vector<TagError> TagSession::write(const std::vector<const TagKind*>& kinds
     const QStringList values = tagValues(*file);
     for (size_t k = 0; k < kinds.size(); ++k) {
         if (writing[k] && (!kinds[k]->write(*file) || file->writeFailure() != TagError::None)) {
-            TagError why = file->writeFailure();
-            if (why == TagError::None)
-                why = refusalOf(*file);
-            return failAll(why != TagError::None ? why : TagError::WriteFailed);
+            const TagError why = file->writeFailure();
+            if (why != TagError::None)
+                return why;
+            // The kind's own failure (a tag it refuses to write back): the others are tried in a fresh copy.
+            atFault->assign(kinds.size(), false);
+            (*atFault)[k] = true;
+            const TagError refused = refusalOf(*file);
+            return refused != TagError::None ? refused : TagError::WriteFailed;
         }
     }
     // TagLib reports success for some edits it drops or writes unreadably: the changed copy is read back
@@ -194,13 +256,17 @@ std::vector<TagError> TagSession::write(const std::vector<const TagKind*>& kinds
         std::async(std::launch::async | std::launch::deferred, [&file] { return file->flushToDisk(); });
     TagError readError = TagError::None;
     const std::unique_ptr<TagFile> readBack = TagFile::open(file->changedPath(), TagFile::Mode::Tags, &readError);
-    const bool verified = readBack && tagValues(*readBack) == values;
+    const QStringList after = readBack ? tagValues(*readBack) : QStringList();
     flushed.wait();
-    if (!verified)
-        return failAll(TagError::SaveNotVerified);
+    if (!readBack)
+        return TagError::SaveNotVerified;
+    if (after != values) {
+        *atFault = kindsNotReadBack(kinds, writing, values, after);
+        return TagError::SaveNotVerified;
+    }
     if (!file->replaceOriginal(&error))
-        return failAll(error);
-    return errors;
+        return error != TagError::None ? error : TagError::WriteFailed;
+    return TagError::None;
 }
 
 void TagSession::fail(TagError error, const QString& path)

@@ -23,6 +23,9 @@ namespace sonavi::platform::tags {
 struct TagKind {
     bool (*holds)(const TagFile& file);
     bool (*write)(TagFile& file);
+    // How the values of this kind alone begin among those a save compares (tagValues), so that a value that does
+    // not read back is laid at its door; nullptr for a kind whose values are the rest.
+    const char* values = nullptr;
 };
 
 // One change to a tag; applied to the file in memory at once and replayed at the save.
@@ -81,6 +84,12 @@ private:
     std::vector<Pending> takeEdits(const std::vector<const TagKind*>& kinds, const QString& key);
     std::vector<TagError> write(const std::vector<const TagKind*>& kinds, const QString& path,
                                 const std::vector<Pending>& edits);
+    // One copy of the file with the edits of the kinds writing, which takes the file's place once it reads back as
+    // meant: None, or the failure and (atFault) the kinds it belongs to, every kind where it is the whole save's.
+    // A kind the file can't hold gets its error in errors and is written no more.
+    TagError writeOnce(const std::vector<const TagKind*>& kinds, std::vector<bool>& writing,
+                       std::vector<TagError>& errors, const QString& path, const std::vector<Pending>& edits,
+                       std::vector<bool>* atFault);
 
     std::unique_ptr<TagFile> current_;
     // The current file changed on disk since it was read.

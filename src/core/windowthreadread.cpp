@@ -98,8 +98,8 @@ bool startsWith(const std::string& path, const char* prefix)
 // as a picture): an open of one on the window's thread is a fault, and fails instead of reading without end.
 bool isNoWindowsFile(const std::string& path)
 {
-    static const char* const files[] = {"/dev/zero", "/dev/urandom", "/dev/random", "/dev/full", "/etc/passwd",
-                                        "/etc/shadow"};
+    // (Not /dev/urandom: SQLite seeds itself from it wherever it runs.)
+    static const char* const files[] = {"/dev/zero", "/dev/full", "/etc/passwd", "/etc/shadow"};
     return std::any_of(std::begin(files), std::end(files), [&](const char* file) { return path == file; });
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/menulaunchers.h"
 #include "archive/archivecommands.h"
+#include "core/plaintext.h"
 #include "look/menupictures.h"
 #include "playlists/PlaylistControls.h"
 #include "shell/frmLyrics.h"
@@ -197,7 +198,7 @@ void MenuControls::showLyrics(const QString& text, const QString& caption)
 {
     frmLyrics* window = loadLyrics();
     window->Text1->setPlainText(text);
-    window->setWindowTitle(caption);
+    window->setWindowTitle(plainWindowTitle(caption));
 }
 
 QAction* MenuControls::waiting(QAction* item)

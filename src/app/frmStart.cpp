@@ -148,6 +148,7 @@ frmStart::frmStart(const QString& programFolder, Config& settings, QWidget* pare
 
     Label19_ = new QLabel(this);
     Label19_->setObjectName(QStringLiteral("Label19"));
+    Label19_->setTextFormat(Qt::PlainText);
     Label19_->hide();
 
     Form_Load();
@@ -157,6 +158,7 @@ QLabel* frmStart::descriptionLabel(const QString& name, const QString& text, con
 {
     auto* label = new QLabel(text, this);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(geometry);

@@ -10,6 +10,7 @@
 #include "archive/frmExplorer.h"
 #include "core/config.h"
 #include "core/placecontrol.h"
+#include "core/plaintext.h"
 #include "core/twips.h"
 #include "core/waitcursor.h"
 #include "look/fonts.h"
@@ -83,7 +84,7 @@ ArchiveSearch::ArchiveSearch(QWidget* form, QWidget* frame, ArchivePane& pane)
     connect(data1, &ArchiveView::searchFailed, this, [this](const QString& error) {
         countWanted_ = false;
         Label23->setText(QStringLiteral("Suche fehlgeschlagen"));
-        Label23->setToolTip(error);
+        Label23->setToolTip(plainToolTip(error));
     });
     // The count of a search follows its first rows; a count of the rows still shown meanwhile is not its.
     connect(data1, &ArchiveView::recordCountKnown, this, [this, data1](int count) {
@@ -129,7 +130,7 @@ std::optional<int> ArchiveSearch::runQuery(const ArchiveQuery& query)
         data1.setRecordSource(previous);
         data1.refresh();
         Label23->setText(QStringLiteral("Suche fehlgeschlagen"));
-        Label23->setToolTip(error);
+        Label23->setToolTip(plainToolTip(error));
         return std::nullopt;
     }
     Label23->setToolTip(QString());
@@ -210,7 +211,7 @@ void ArchiveSearch::lstKopf_Hover(const QPoint& pos)
 {
     if (QListWidgetItem* item = lstKopf->itemAt(pos)) {
         lstKopf->setCurrentItem(item);
-        lstKopf->setToolTip(item->text());
+        lstKopf->setToolTip(plainToolTip(item->text()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "archive/archiveview.h"
 #include "archive/playlistseam.h"
 #include "core/placecontrol.h"
+#include "core/plaintext.h"
 #include "core/seams.h"
 #include "core/twips.h"
 #include "core/waitcursor.h"
@@ -171,7 +172,8 @@ void frmSuchen::showCurrentCaption()
 {
     const ArchiveView& data1 = *search_.pane().Data1;
     if (data1.hasCurrent())
-        setWindowTitle(data1.value(Field::Interpret) + QStringLiteral(" - ") + data1.value(Field::Titel));
+        setWindowTitle(
+            plainWindowTitle(data1.value(Field::Interpret) + QStringLiteral(" - ") + data1.value(Field::Titel)));
 }
 
 void frmSuchen::ArchivSuchen()

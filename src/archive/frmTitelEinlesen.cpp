@@ -5,6 +5,8 @@
 #include "core/besidework.h"
 #include "core/config.h"
 #include "core/foldertreeview.h"
+#include "core/placecontrol.h"
+#include "core/plaintext.h"
 #include "core/twips.h"
 #include "core/utilities.h"
 #include "core/windowplace.h"
@@ -59,10 +61,7 @@ QToolButton::menu-button { width: 18px; border-left: 1px solid rgb(0,0,255); }
 template <typename W>
 W* place(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(twipRect(left, top, width, height));
-    return w;
+    return placeControl<W>(parent, QLatin1String(name), twipRect(left, top, width, height));
 }
 
 // By the palette: a style sheet set again while the window is open gives the label the program's default
@@ -309,7 +308,7 @@ void frmTitelEinlesen::addRows(const QList<FoundFile>& found)
     for (const FoundFile& file : found) {
         auto* row = new QTreeWidgetItem({importRowText(file.path)});
         // The hover tooltip: the row's path.
-        row->setData(0, Qt::ToolTipRole, file.path);
+        row->setData(0, Qt::ToolTipRole, plainToolTip(file.path));
         rows << row;
     }
     found_ << found;
@@ -327,8 +326,8 @@ void frmTitelEinlesen::showRefused(const std::vector<RefusedFile>& refused)
     ListAbgelehnt->clear();
     for (const RefusedFile& file : refused) {
         auto* row = new QTreeWidgetItem(ListAbgelehnt, {file.path, file.reason});
-        row->setData(0, Qt::ToolTipRole, file.path);
-        row->setData(1, Qt::ToolTipRole, file.reason);
+        row->setData(0, Qt::ToolTipRole, plainToolTip(file.path));
+        row->setData(1, Qt::ToolTipRole, plainToolTip(file.reason));
     }
     ListAbgelehnt->setVisible(!refused.empty());
     setFixedHeight(twipsToPixels(refused.empty() ? ImportHeight : RefusedHeight));

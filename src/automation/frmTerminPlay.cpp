@@ -7,6 +7,7 @@
 #include "core/appinfo.h"
 #include "core/config.h"
 #include "core/placecontrol.h"
+#include "core/plaintext.h"
 #include "core/seams.h"
 #include "core/textcodec.h"
 #include "core/twips.h"
@@ -38,6 +39,7 @@ bool activeMode(const QString& mode) { return mode == kModeDaily || mode == kMod
 QLabel* editorLabel(QWidget* parent, const QString& text, int left, int top, int width)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     placeTwips(label, left, top, width, 255);
     label->setStyleSheet(kLabelStyle);
     return label;
@@ -212,7 +214,8 @@ frmTerminPlay::frmTerminPlay(frmJingle* list, const Config& settings)
         connect(Combo2[k], &QComboBox::currentIndexChanged, this, [this, k] { modeRule(k); });
     }
 
-    connect(Text1, &QLineEdit::textChanged, Text1, [this](const QString& text) { Text1->setToolTip(text); });
+    connect(Text1, &QLineEdit::textChanged, Text1,
+            [this](const QString& text) { Text1->setToolTip(plainToolTip(text)); });
     connect(Command1, &QPushButton::clicked, this, &frmTerminPlay::SaveTerminPlay);
     connect(Command2, &QPushButton::clicked, this, &frmTerminPlay::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmTerminPlay::Command3_Click);
@@ -238,8 +241,7 @@ void frmTerminPlay::modeRule(int slot) { Combo4[slot]->setEnabled(Combo2[slot]->
 
 void frmTerminPlay::setText1(const QString& path)
 {
-    Text1->setText(path);
-    Text1->setToolTip(path);
+    Text1->setText(path); // its tooltip follows the text
 }
 
 void frmTerminPlay::LoadTerminPlay()

@@ -29,6 +29,7 @@ namespace {
 QLabel* brennerLabel(QWidget* parent, const QString& text, double left, double top, double width)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     placeTwips(label, left, top, width, 255);
     return label;
 }

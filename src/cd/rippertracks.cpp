@@ -1,6 +1,7 @@
 #include "cd/rippertracks.h"
 
 #include "cd/cdtime.h"
+#include "core/plaintext.h"
 
 #include <algorithm>
 
@@ -43,13 +44,14 @@ QVariant RipperTrackModel::data(const QModelIndex& index, int role) const
         return t.checked ? Qt::Checked : Qt::Unchecked;
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
+    const auto shown = [role](const QString& text) { return role == Qt::ToolTipRole ? plainToolTip(text) : text; };
     switch (index.column()) {
     case ColNr:
         return QString::number(t.nr);
     case ColInterpret:
-        return t.artist;
+        return shown(t.artist);
     case ColTitel:
-        return t.title;
+        return shown(t.title);
     case ColZeit:
         return ripperTrackTime(t.bytes);
     default:

@@ -15,12 +15,22 @@ inline QString indexed(const char* name, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
+// A new control of type W in parent with objectName name. A label shows its text as written (core/plaintext.h).
+template <typename W>
+W* newNamedControl(QWidget* parent, const QString& name)
+{
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    if constexpr (requires(W* control) { control->setTextFormat(Qt::PlainText); })
+        w->setTextFormat(Qt::PlainText);
+    return w;
+}
+
 // A new control of type W in parent, with objectName name, at geometry (pixels; see twipRect).
 template <typename W>
 W* placeControl(QWidget* parent, const QString& name, const QRect& geometry)
 {
-    auto* w = new W(parent);
-    w->setObjectName(name);
+    auto* w = newNamedControl<W>(parent, name);
     w->setGeometry(geometry);
     return w;
 }
@@ -29,8 +39,7 @@ W* placeControl(QWidget* parent, const QString& name, const QRect& geometry)
 template <typename W>
 W* placeControl(QWidget* parent, const QString& name, double left, double top, double width, double height)
 {
-    auto* w = new W(parent);
-    w->setObjectName(name);
+    auto* w = newNamedControl<W>(parent, name);
     placeTwips(w, left, top, width, height);
     return w;
 }

@@ -6,6 +6,7 @@
 
 #include "core/systemcallcheck.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <dirent.h>
@@ -43,8 +44,11 @@ PathUse openUse(int flags) { return (flags & O_DIRECTORY) ? PathUse::List : Path
 template <typename Open>
 int opened(Open open, int dirfd, const char* path, int flags, mode_t mode)
 {
-    if (calls::watched() && !creates(flags))
-        calls::checkPath("open", openUse(flags), dirfd, path, !(flags & O_NOFOLLOW));
+    if (calls::watched() && !creates(flags) &&
+        calls::checkPath("open", openUse(flags), dirfd, path, !(flags & O_NOFOLLOW))) {
+        errno = EACCES;
+        return -1;
+    }
     const int fd = open(path, flags, mode);
     if (fd >= 0 && creates(flags))
         calls::noteMade(dirfd, path);
@@ -61,10 +65,10 @@ void look(const char* what, int dirfd, const char* path, int flags)
         calls::checkPath(what, PathUse::Look, dirfd, path, !(flags & AT_SYMLINK_NOFOLLOW));
 }
 
-void onPath(const char* what, PathUse use, const char* path)
+// True where the call must fail (calls::checkPath).
+bool onPath(const char* what, PathUse use, const char* path)
 {
-    if (calls::watched())
-        calls::checkPath(what, use, AT_FDCWD, path);
+    return calls::watched() && calls::checkPath(what, use, AT_FDCWD, path);
 }
 
 void onDescriptor(const char* what, PathUse use, int fd)
@@ -149,14 +153,20 @@ int __openat64_2(int dirfd, const char* path, int flags)
 FILE* fopen(const char* path, const char* mode)
 {
     SONAVI_NEXT(fopen);
-    onPath("open", PathUse::Open, path);
+    if (onPath("open", PathUse::Open, path)) {
+        errno = EACCES;
+        return nullptr;
+    }
     return real(path, mode);
 }
 
 FILE* fopen64(const char* path, const char* mode)
 {
     SONAVI_NEXT(fopen64);
-    onPath("open", PathUse::Open, path);
+    if (onPath("open", PathUse::Open, path)) {
+        errno = EACCES;
+        return nullptr;
+    }
     return real(path, mode);
 }
 

@@ -95,9 +95,20 @@ bool startsWith(const std::string& path, const char* prefix)
     return path.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
+// System files that no window opens, and that text from outside may name (a tag's <img src> that Qt would load
+// as a picture): an open of one on the window's thread is a fault, and fails instead of reading without end.
+bool isNoWindowsFile(const std::string& path)
+{
+    // (Not /dev/urandom: SQLite seeds itself from it wherever it runs.)
+    static const char* const files[] = {"/dev/zero", "/dev/full", "/etc/passwd", "/etc/shadow"};
+    return std::any_of(std::begin(files), std::end(files), [&](const char* file) { return path == file; });
+}
+
 // The system's own places, which no user owns: told apart before anything costs more than a comparison.
 bool isSystemPath(const std::string& path)
 {
+    if (isNoWindowsFile(path))
+        return false;
     static const char* const system[] = {"/usr/", "/etc/", "/proc/", "/sys/", "/dev/", "/run/", "/lib/", "/lib64/",
                                          "/lib32/", "/libx32/", "/bin/", "/sbin/", "/opt/", "/boot/", "/selinux/",
                                          "/var/cache/", "/var/lib/", "/var/run/",
@@ -404,14 +415,14 @@ namespace systemcalls {
 
 bool watched() { return inCheck == 0 && onWindowThread(); }
 
-void checkPath(const char* what, PathUse use, int dirfd, const char* path, bool followsLink)
+bool checkPath(const char* what, PathUse use, int dirfd, const char* path, bool followsLink)
 {
     const Inside inside;
     if (!inScope())
-        return;
+        return false;
     std::string absolute = absolutePath(dirfd, path);
     if (absolute.empty() || isSystemPath(absolute))
-        return;
+        return false;
     QString clean = QDir::cleanPath(QFile::decodeName(absolute.c_str()));
     // A link in a working folder of the program's (a disc image's BIN beside its sheet's copy) leads to a user's file.
     if (followsLink && isProgramsOwnPath(clean, use)) {
@@ -421,11 +432,11 @@ void checkPath(const char* what, PathUse use, int dirfd, const char* path, bool 
             const std::string led(target, size_t(size));
             absolute = led[0] == '/' ? led : absolute.substr(0, absolute.rfind('/') + 1) + led;
             if (isSystemPath(absolute))
-                return;
+                return false;
             clean = QDir::cleanPath(QFile::decodeName(absolute.c_str()));
         }
     }
-    decide(what, clean, use, false);
+    return decide(what, clean, use, false) == Verdict::Users && isNoWindowsFile(absolute);
 }
 
 void checkDescriptor(const char* what, PathUse use, int fd)

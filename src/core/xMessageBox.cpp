@@ -1,5 +1,6 @@
 #include "core/xMessageBox.h"
 
+#include "core/plaintext.h"
 #include "core/programend.h"
 #include "core/twips.h"
 #include "core/windowplace.h"
@@ -82,7 +83,7 @@ void xMessageBox::prepare(const MessageWindowRequest& request)
     lblTitel_->setText(request.title);
     for (int i = 0; i < 3; ++i) {
         Command1_[i]->setText(request.captions[i]);
-        Command1_[i]->setToolTip(request.captions[i]);
+        Command1_[i]->setToolTip(plainToolTip(request.captions[i]));
         Command1_[i]->setVisible(request.visible[i]);
     }
     showText(request.text);

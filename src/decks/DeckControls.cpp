@@ -2,6 +2,7 @@
 
 #include "core/mainframes.h"
 #include "core/placecontrol.h"
+#include "core/plaintext.h"
 #include "core/twips.h"
 #include "decks/DeckSet.h"
 #include "decks/MeterPicture.h"
@@ -15,7 +16,7 @@ void setCaption(QLabel* label, const QString& text)
     if (!label)
         return;
     label->setText(text);
-    label->setToolTip(text);
+    label->setToolTip(plainToolTip(text));
 }
 
 void showTitle(QLabel* label, DeckTitle& title, const QString& text)

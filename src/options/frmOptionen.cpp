@@ -5,6 +5,7 @@
 #include "core/besidework.h"
 #include "core/config.h"
 #include "core/placecontrol.h"
+#include "core/plaintext.h"
 #include "core/program.h"
 #include "core/seams.h"
 #include "core/twips.h"
@@ -473,7 +474,7 @@ void frmOptionen::load(const OptionsStart& start)
     Text1->setText(QString::number(chartTitleCount(chartsPath(c.DataFolder))));
     Label5->setText(QStringLiteral("Produkt-Version: ") + installedVersionText());
     Label6->setText(QStringLiteral("Ort der Datei: ") + ProgramFolder());
-    Label6->setToolTip(ProgramFolder());
+    Label6->setToolTip(plainToolTip(ProgramFolder()));
 
     settings_.Titelbegrenzung = readTitelbegrenzung(c.DataFolder, settings_.Titelbegrenzung);
     Text2->setText(chartLimitText(settings_.Titelbegrenzung));

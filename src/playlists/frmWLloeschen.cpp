@@ -30,6 +30,7 @@ frmWLloeschen::frmWLloeschen(const QString& dataFolder, QWidget* parent)
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(twipRect(120, 2640, 4215, 255));
 
     Command1 = new QPushButton(QStringLiteral("      Löschen"), this);

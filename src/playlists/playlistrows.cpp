@@ -1,11 +1,11 @@
 #include "playlists/playlistrows.h"
 
+#include "core/plaintext.h"
 #include "core/seams.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
 
 #include <QLabel>
-#include <QTextDocument>
 
 namespace sonavi {
 
@@ -63,12 +63,6 @@ void rewriteCaption(PlaylistControls& controls, int list)
 QString newSortKey()
 {
     return QString::number(seams().random->between(1, 10000));
-}
-
-QString plainToolTip(const QString& text)
-{
-    // Qt renders a tool tip as rich text when it looks like markup.
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 PlaylistEntry entryFromArchive(const ArchiveRecord& record)

@@ -33,8 +33,6 @@ void rewriteCaption(PlaylistControls& controls, int list);
 
 // A new sort key: a random whole number from 1 to 10000 as decimal text.
 QString newSortKey();
-// A tool tip that shows text as it stands, whatever markup it holds.
-QString plainToolTip(const QString& text);
 
 // A new row from an archive record as it stands: title, artist, play length, a new sort key and path.
 PlaylistEntry entryFromArchive(const ArchiveRecord& record);

@@ -1,6 +1,7 @@
 #include "shell/coverpicture.h"
 
 #include "core/config.h"
+#include "core/plaintext.h"
 #include "core/seams.h"
 #include "core/waitcursor.h"
 #include "core/writewholefile.h"
@@ -116,7 +117,7 @@ void CoverPicture::setCaption(const QString& caption)
 {
     caption_ = caption;
     if (frmBild* window = bild_.get())
-        window->setWindowTitle(caption_);
+        window->setWindowTitle(plainWindowTitle(caption_));
 }
 
 void CoverPicture::updatePictures(int deck)
@@ -234,7 +235,7 @@ frmBild* CoverPicture::loadBild()
 {
     return bild_.ensure([this] {
         auto* window = new frmBild(mainWindow_);
-        window->setWindowTitle(caption_);
+        window->setWindowTitle(plainWindowTitle(caption_));
         return window;
     });
 }

@@ -55,6 +55,7 @@ QLabel* screensaverLabel(QWidget* parent, const char* name, const QString& text,
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
     colourText(label, colour);
     return label;
 }

@@ -18,6 +18,7 @@ QLabel* greyLabel(QWidget* parent, const QString& name, const QString& text, dou
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(224, 224, 224));

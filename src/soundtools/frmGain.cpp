@@ -37,6 +37,7 @@ void tell(QWidget* parent, const QString& text)
 QLabel* gainLabel(QWidget* parent, const QString& text, const QRect& geometry, const char* name = nullptr)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     if (name)
         label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);

@@ -32,6 +32,7 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, const QR
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(kCyan);
     label->setGeometry(geometry);
     return label;

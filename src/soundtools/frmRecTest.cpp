@@ -42,6 +42,7 @@ namespace frmrectest {
 QLabel* whiteLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(QStringLiteral("color: white;"));
     return label;
 }

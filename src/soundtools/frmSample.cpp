@@ -1,5 +1,6 @@
 #include "soundtools/frmSample.h"
 
+#include "core/plaintext.h"
 #include "soundtools/samplepads.h"
 
 #include <QCloseEvent>
@@ -129,7 +130,8 @@ void frmSample::refreshPads()
     for (int n = 1; n <= kPadCount; ++n) {
         const PadRow row = table.row(n);
         cmdSample[size_t(n)]->setEnabled(!row.path.isEmpty());
-        cmdSample[size_t(n)]->setToolTip(row.path.isEmpty() ? QStringLiteral("Kein Sample zugewiesen") : row.title);
+        cmdSample[size_t(n)]->setToolTip(row.path.isEmpty() ? QStringLiteral("Kein Sample zugewiesen")
+                                                              : plainToolTip(row.title));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/appinfo.h"
 #include "core/config.h"
+#include "core/plaintext.h"
 #include "core/recordfile.h"
 #include "core/seams.h"
 #include "core/settings.h"
@@ -81,13 +82,14 @@ QVariant PadTable::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= kPadCount || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     const PadRow& row = rows_[index.row()];
+    const auto shown = [role](const QString& text) { return role == Qt::ToolTipRole ? plainToolTip(text) : text; };
     switch (index.column()) {
     case 0:
         return QString::number(index.row() + 1);
     case 1:
-        return row.title;
+        return shown(row.title);
     default:
-        return row.path;
+        return shown(row.path);
     }
 }
 

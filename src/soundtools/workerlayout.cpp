@@ -13,6 +13,7 @@ QLabel* pathBox(QWidget* parent, const char* name, const char* colour, const QRe
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
     label->setFrameShape(QFrame::Box);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: %1; background: black;").arg(QLatin1String(colour)));

@@ -5,11 +5,15 @@
 #include "platform/audio/bufferedfile.h"
 #include "support/events_until.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -115,6 +119,21 @@ TEST_F(WindowThreadCheckTest, TheSystemsPlacesAreNot)
             readWhole(QString::fromLatin1(path));
     });
     EXPECT_TRUE(reported.isEmpty()) << reported.join(" | ").toStdString();
+}
+
+// System files that no window opens but that a text from outside may name: Qt loads a rich text's pictures when it
+// lays it out (here a tooltip's, shown for a help event). Their open is reported and fails, so that such a test
+// ends instead of reading /dev/zero without end.
+TEST_F(WindowThreadCheckTest, TheSystemFilesNoWindowOpensAreReportedAndRefused)
+{
+    QWidget hovered;
+    hovered.setToolTip(QStringLiteral("<img src=\"/dev/zero\"><img src=\"/etc/passwd\">"));
+    QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    QApplication::sendEvent(&hovered, &help);
+    QToolTip::hideText();
+    EXPECT_FALSE(reported.filter(QStringLiteral("open /dev/zero")).isEmpty()) << reported.join(" | ").toStdString();
+    EXPECT_FALSE(reported.filter(QStringLiteral("open /etc/passwd")).isEmpty()) << reported.join(" | ").toStdString();
+    EXPECT_TRUE(stacks.value(0).contains("QToolTip::showText")) << stacks.value(0).toStdString();
 }
 
 TEST_F(WindowThreadCheckTest, AWorkerOrTheProgramsOwnFilesOrATestsOwnReadAreNot)

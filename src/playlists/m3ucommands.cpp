@@ -29,8 +29,11 @@ bool m3uLesen(PlaylistControls& controls, const PlaylistFileResult& read)
     Playlist* list = controls.playlist(controls.AktiveListe);
     if (!list)
         return true;
+    QList<PlaylistEntry> rows;
+    rows.reserve(read.entries.size());
     for (const PlaylistFileEntry& e : read.entries)
-        list->append(PlaylistEntry {e.title.trimmed(), e.artist, e.duration, {}, {}, e.path});
+        rows.append(PlaylistEntry {e.title.trimmed(), e.artist, e.duration, {}, {}, e.path});
+    list->appendRows(std::move(rows));
     return true;
 }
 

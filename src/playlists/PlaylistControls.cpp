@@ -484,8 +484,12 @@ void PlaylistControls::AddtoList(int nList, const ArchiveRecord& record)
 bool PlaylistControls::ListeFuellen(QString* error)
 {
     const QString path = settings_.WiedergabelistePfad;
-    std::optional<StoredPlaylists> read = readStoredPlaylistsBeside(path, true, true, rowLooksFor(settings_, path));
-    // The program's end came first: nothing is appended, and nothing is said.
+    const RowLooks looks = rowLooksFor(settings_, path);
+    std::optional<StoredPlaylists> read = readStoredPlaylistsBeside(path, true, true, looks);
+    // The program's end cut the wait short, or had ended the event loop before it: the program's own database, which
+    // no share holds, is read here all the same; a user's file is left alone, and nothing is said.
+    if (!read && looks == RowLooks::None)
+        read = readStoredPlaylists(path, true, true);
     if (!read)
         return true;
     return appendStoredRows(std::move(*read), path, playlists_[1], playlists_[2], error);

@@ -128,7 +128,8 @@ public:
     void AddtoList(int nList, const ArchiveRecord& record);
     // Form1.ListeFuellen: appends the records of the playlist database at WiedergabelistePfad to both
     // lists, read beside the window while it answers. False at the first failure (the reason in error); the rows
-    // before it are appended, none of a damaged file. Cut short by the program's end: nothing appended, true.
+    // before it are appended, none of a damaged file. A user's file whose read the program's end cut short: nothing
+    // appended, true.
     bool ListeFuellen(QString* error = nullptr);
     // Form1.ListeSpeichern: writes both lists into the playlist database at WiedergabelistePfad,
     // replacing its records unless AnhaengenModus; all or nothing.

@@ -2,6 +2,7 @@
 // start's saved lists of 200,000 rows each, and 10,000 / 100,000 / 1,000,000 archive titles added to Player 1's list
 // after "Alle Titel auswählen". Each prints how long the rows took to arrive and the longest time the window's
 // thread stood still meanwhile.
+#include "archive/archivedatabase.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archiveschema.h"

@@ -37,8 +37,29 @@ bool takeAllTitles(ArchiveGrid& grid)
     return true;
 }
 
+// What a run keeps of a record: the fields of its row and of its duplicate question, not the whole record (a
+// million of them are read).
+struct TitleFields {
+    TitleFields() = default;
+    explicit TitleFields(const ArchiveRecord& record)
+        : titel(record.value(Field::Titel)), interpret(record.value(Field::Interpret)), zeit(record.value(Field::Zeit)),
+          pfad(record.value(Field::Pfad))
+    {
+    }
+    ArchiveRecord record() const
+    {
+        ArchiveRecord record;
+        record.set(Field::Titel, titel);
+        record.set(Field::Interpret, interpret);
+        record.set(Field::Zeit, zeit);
+        record.set(Field::Pfad, pfad);
+        return record;
+    }
+    QString titel, interpret, zeit, pfad;
+};
+
 // Which list each record goes to (0: none), once its file has been looked at.
-using Targets = std::function<QList<int>(const QList<ArchiveRecord>&, const QList<PathLook>&)>;
+using Targets = std::function<QList<int>(const QList<TitleFields>&, const QList<PathLook>&)>;
 
 // One command's titles on their way into the lists: the records of the archive's rows are read, their files looked
 // at beside the window, and the titles added, a step at a time with the window answering between the steps. The
@@ -60,11 +81,11 @@ public:
     }
 
     // Records taken before the read (the current record of the selection mode) lead the list.
-    void startWith(QList<ArchiveRecord> records) { records_ = std::move(records); }
+    void startWith(const ArchiveRecord& record) { records_ << TitleFields(record); }
     // Where the archive's current record goes once every record is read.
     std::function<void(ArchiveView&)> afterReading;
     // Once the files have answered, before any title is added: false ends the run.
-    std::function<bool(const QList<ArchiveRecord>&, const QList<PathLook>&)> beforeAdding;
+    std::function<bool(const QList<TitleFields>&, const QList<PathLook>&)> beforeAdding;
     bool showsWaitCursor = false;
 
     void start() { readStep(); }
@@ -84,10 +105,11 @@ private:
             return;
         QElapsedTimer clock;
         clock.start();
-        records_.reserve(records_.size() + rows_.size());
+        if (next_ == 0)
+            records_.reserve(records_.size() + rows_.size());
         while (next_ < rows_.size()) {
             const int row = rows_[next_++];
-            records_ << (row < view_->count() ? view_->recordAt(row) : ArchiveRecord());
+            records_ << (row < view_->count() ? TitleFields(view_->recordAt(row)) : TitleFields());
             if (next_ % RowsBetweenLooks == 0 && clock.elapsed() >= StepMilliseconds) {
                 QTimer::singleShot(0, this, [this] { readStep(); });
                 return;
@@ -97,8 +119,8 @@ private:
             afterReading(*view_);
         QStringList paths;
         paths.reserve(records_.size());
-        for (const ArchiveRecord& record : std::as_const(records_))
-            paths << record.value(Field::Pfad);
+        for (const TitleFields& record : std::as_const(records_))
+            paths << record.pfad;
         lookBeside(*this, paths, [this](QList<PathLook> looks) { looked(looks); });
     }
 
@@ -139,22 +161,22 @@ private:
     }
 
     // False when the run has ended meanwhile (a question let the end come).
-    bool add(const ArchiveRecord& record, int target)
+    bool add(const TitleFields& record, int target)
     {
-        const QString path = record.value(Field::Pfad);
+        const QString& path = record.pfad;
         const bool known = pendingPaths_.contains(path) || controls_->playlist(1)->pathCount(path) > 0
                            || controls_->playlist(2)->pathCount(path) > 0;
         if (known) {
             // The questions count the rows in the lists: those waiting go in first.
             flush();
-            const bool confirmed = confirmDespiteDuplicates(controls_->archiveSide(), path, record.value(Field::Interpret),
-                                                            record.value(Field::Titel), controls_->form());
+            const bool confirmed = confirmDespiteDuplicates(controls_->archiveSide(), path, record.interpret,
+                                                            record.titel, controls_->form());
             if (ending())
                 return false;
             if (!confirmed)
                 return true;
         }
-        pending_[target].append(addedEntry(record));
+        pending_[target].append(addedEntry(record.record()));
         pendingPaths_.insert(path);
         return true;
     }
@@ -181,7 +203,7 @@ private:
     QPointer<ArchiveView> view_;
     QList<int> rows_;
     Targets targets_;
-    QList<ArchiveRecord> records_;
+    QList<TitleFields> records_;
     QList<int> targetOf_;
     qsizetype next_ = 0;
     QList<PlaylistEntry> pending_[3];
@@ -215,10 +237,10 @@ void TitelzumPlayerHinzufuegen(PlaylistControls& controls, ArchivePane& archive,
     ArchiveView& data1 = *archive.Data1;
     // Selection mode leads with the current record, which is looked at and never added.
     const auto toTarget = [target](qsizetype first) {
-        return [target, first](const QList<ArchiveRecord>& records, const QList<PathLook>& looks) {
+        return [target, first](const QList<TitleFields>& records, const QList<PathLook>& looks) {
             QList<int> targets(records.size(), 0);
             for (qsizetype k = first; k < records.size(); ++k)
-                if (playableLook(looks[k], records[k].value(Field::Pfad)))
+                if (playableLook(looks[k], records[k].pfad))
                     targets[k] = target;
             return targets;
         };
@@ -237,12 +259,12 @@ void TitelzumPlayerHinzufuegen(PlaylistControls& controls, ArchivePane& archive,
     const qint64 last = rows.isEmpty() ? -1 : data1.bookmarkAt(rows.last());
     const bool current = data1.hasCurrent();
     auto* run = new ArchiveTitlesAdd(controls, data1, rows, toTarget(1));
-    run->startWith({data1.current()});
+    run->startWith(data1.current());
     QPointer<ArchiveView> view(&data1);
-    run->beforeAdding = [&controls, current, last, view](const QList<ArchiveRecord>& records,
+    run->beforeAdding = [&controls, current, last, view](const QList<TitleFields>& records,
                                                          const QList<PathLook>& looks) {
         if (current && !looks[0].isFile()) {
-            showFileMissingMessage(records[0].value(Field::Pfad), controls.form());
+            showFileMissingMessage(records[0].pfad, controls.form());
             return false;
         }
         if (view && last >= 0)
@@ -271,12 +293,12 @@ void TitelAufBeidePlayerVerteilen_Click(PlaylistControls& controls, ArchivePane&
     const QList<int> rows = all ? allRows(data1) : archive.DataGrid2->selectedRows();
     // By turns, Player 1 first: of all titles, one without a file takes no turn; of the selection, every row
     // takes its turn. A title refused at a duplicate question has taken its turn.
-    auto* run = new ArchiveTitlesAdd(controls, data1, rows, [all](const QList<ArchiveRecord>& records,
+    auto* run = new ArchiveTitlesAdd(controls, data1, rows, [all](const QList<TitleFields>& records,
                                                                   const QList<PathLook>& looks) {
         QList<int> targets(records.size(), 0);
         int turn = 2;
         for (qsizetype k = 0; k < records.size(); ++k) {
-            const bool playable = playableLook(looks[k], records[k].value(Field::Pfad));
+            const bool playable = playableLook(looks[k], records[k].pfad);
             if (all && !playable)
                 continue;
             turn = turn == 2 ? 1 : 2;

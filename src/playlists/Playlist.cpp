@@ -156,7 +156,9 @@ void Playlist::appendRows(QList<PlaylistEntry> entries)
         return;
     const int first = count();
     beginInsertRows({}, first, first + int(entries.size()) - 1);
-    rows_.reserve(first + entries.size());
+    // Grown by half at least: a list filled step by step is moved a few times, not at every step.
+    if (rows_.capacity() < first + entries.size())
+        rows_.reserve(std::max(first + entries.size(), rows_.capacity() * 3 / 2));
     for (PlaylistEntry& entry : entries) {
         const quint64 id = nextId_++;
         if (rowIndex_)

@@ -206,9 +206,13 @@ void ArchiveCommands::Label5_MouseDown(Qt::MouseButtons buttons)
 void ArchiveCommands::MarkierteArchivTitelLoeschen()
 {
     ArchiveView& data1 = *pane.Data1;
-    const QList<qint64> selected = pane.DataGrid2->selectedBookmarks();
-    for (qint64 bookmark : selected)
-        data1.setBookmark(bookmark);
+    const QList<int> rows = pane.DataGrid2->selectedRows();
+    QList<qint64> selected;
+    for (int row : rows)
+        selected << data1.bookmarkAt(row);
+    // The walk over the selected rows ends on the last of them: one move, not a search for each row.
+    if (!rows.isEmpty())
+        data1.setAbsolutePosition(rows.last());
     if (selected.size() > 1) {
         const auto answer = seams().dialogs->messageBox(
             window(), QMessageBox::Warning, QStringLiteral("Löschen"),

@@ -245,18 +245,26 @@ void ArchiveGrid::applyLayout(const ArchiveGridLayout& layout)
     setRowHeightTwips(layout.rowHeight);
 }
 
-QList<qint64> ArchiveGrid::selectedBookmarks() const
+QList<int> ArchiveGrid::selectedRows() const
 {
-    QList<qint64> bookmarks;
+    QList<int> rows;
     QSet<int> seen;
     for (const QItemSelectionRange& range : selectionModel()->selection()) {
         for (int row = range.top(); row <= range.bottom(); ++row) {
             if (!seen.contains(row)) {
                 seen.insert(row);
-                bookmarks << data1_.bookmarkAt(row);
+                rows << row;
             }
         }
     }
+    return rows;
+}
+
+QList<qint64> ArchiveGrid::selectedBookmarks() const
+{
+    QList<qint64> bookmarks;
+    for (int row : selectedRows())
+        bookmarks << data1_.bookmarkAt(row);
     return bookmarks;
 }
 

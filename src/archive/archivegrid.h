@@ -65,6 +65,8 @@ public:
 
     // SelBookmarks: the record numbers of the selected rows in the order they were selected.
     QList<qint64> selectedBookmarks() const;
+    // The same rows by their place in the record set (from 0): no search for a record number.
+    QList<int> selectedRows() const;
 
     // 1 after "Alle Titel auswählen" until the next left click in the grid or add-to-player command.
     int AlleTitelAusgewaehlt = 0;

@@ -40,15 +40,21 @@ void showFileMissingMessage(const QString& path, QWidget* parent)
                      false, QStringLiteral("ok"));
 }
 
+int ArchivePlaylists::pathCount(int list, const QString& path) const
+{
+    int found = 0;
+    for (int row = 0; row < rowCount(list); ++row)
+        found += rowPath(list, row) == path ? 1 : 0;
+    return found;
+}
+
 bool confirmDespiteDuplicates(ArchivePlaylists& playlists, const QString& path, const QString& interpret,
                               const QString& titel, QWidget* parent)
 {
     for (int list = 1; list <= 2; ++list) {
-        const int count = playlists.rowCount(list);
-        for (int row = 0; row < count; ++row) {
-            // The question lets events run: a row may be gone by now and then is no match.
-            if (row >= playlists.rowCount(list) || playlists.rowPath(list, row) != path)
-                continue;
+        const int found = playlists.pathCount(list, path);
+        // The question lets events run: a row may be gone by now and then is no match.
+        for (int asked = 0; asked < found && asked < playlists.pathCount(list, path); ++asked) {
             const QString question = QStringLiteral("Titel: %1 - %2\nbereits in Wiedergabeliste %3 vorhanden.\n\n"
                                                     "Soll der Titel trotzdem der Wiedergabeliste hinzugefügt werden?")
                                          .arg(interpret, titel, QString::number(list));

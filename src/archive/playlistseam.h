@@ -26,6 +26,9 @@ public:
     virtual int rowCount(int list) const = 0;
     // The hidden full path of a row (row from 0).
     virtual QString rowPath(int list, int row) const = 0;
+    // How many rows of the list hold path (exact text); this one goes through the rows, a list with an index of
+    // its paths answers at once.
+    virtual int pathCount(int list, const QString& path) const;
     // Form1.AddtoList: appends the archive's current record to the list.
     virtual void AddtoList(int list, const ArchiveRecord& record) = 0;
 
@@ -44,7 +47,7 @@ public:
 void showFileMissingMessage(const QString& path, QWidget* parent);
 
 // The duplicate questions before a title is added to a playlist: one for every row of list 1, then of
-// list 2, that holds path (exact text), each list's row count taken when its scan starts. False when
+// list 2, that holds path (exact text), as many as held it when the list's questions began and hold it still. False when
 // one is answered with anything but "Ja" ("Nein", Escape, the close box; then nothing more is asked);
 // interpret and titel are shown as stored.
 bool confirmDespiteDuplicates(ArchivePlaylists& playlists, const QString& path, const QString& interpret,

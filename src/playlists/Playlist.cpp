@@ -1,5 +1,7 @@
 #include "playlists/Playlist.h"
 
+#include "archive/archivefields.h"
+
 #include <QBrush>
 #include <QIcon>
 #include <QPainter>
@@ -81,6 +83,16 @@ QString& field(PlaylistEntry& e, int k)
 
 } // namespace
 
+PlaylistEntry keptEntry(PlaylistEntry entry)
+{
+    for (int k = SubTitel; k <= SubCue; ++k) {
+        QString& text = field(entry, k);
+        if (text.size() > RowTextWidth)
+            text = leftChars(text, RowTextWidth);
+    }
+    return entry;
+}
+
 Playlist::Playlist(int player, QObject* parent)
     : QAbstractTableModel(parent)
     , player_(player)
@@ -113,7 +125,9 @@ void Playlist::setPath(int n, const QString& path)
 {
     if (!has(n))
         return;
+    countPath(rows_[n - 1].entry.Pfad, -1);
     rows_[n - 1].entry.Pfad = path;
+    countPath(path, 1);
     rowChanged(n);
 }
 
@@ -126,7 +140,7 @@ void Playlist::setSubItem(int n, int k, const QString& text)
 {
     if (!has(n) || k < 0 || k >= ColumnCount)
         return;
-    field(rows_[n - 1].entry, k) = text;
+    field(rows_[n - 1].entry, k) = leftChars(text, RowTextWidth);
     rowChanged(n);
     sortRows();
 }
@@ -136,15 +150,42 @@ int Playlist::append(const PlaylistEntry& entry)
     return insertAt(count() + 1, entry);
 }
 
+void Playlist::appendRows(QList<PlaylistEntry> entries)
+{
+    if (entries.isEmpty())
+        return;
+    const int first = count();
+    beginInsertRows({}, first, first + int(entries.size()) - 1);
+    // Grown by half at least: a list filled step by step is moved a few times, not at every step.
+    if (rows_.capacity() < first + entries.size())
+        rows_.reserve(std::max(first + entries.size(), rows_.capacity() * 3 / 2));
+    for (PlaylistEntry& entry : entries) {
+        const quint64 id = nextId_++;
+        if (rowIndex_)
+            rowIndex_->insert(id, count());
+        countPath(entry.Pfad, 1);
+        rows_.append(Row {keptEntry(std::move(entry)), NoMark, id});
+    }
+    endInsertRows();
+    sortRows();
+}
+
 int Playlist::insertAt(int n, const PlaylistEntry& entry)
 {
     const int at = std::clamp(n - 1, 0, count());
     const quint64 id = nextId_++;
     beginInsertRows({}, at, at);
-    rows_.insert(at, Row {entry, NoMark, id});
+    rows_.insert(at, Row {keptEntry(entry), NoMark, id});
+    if (at == count() - 1 && rowIndex_)
+        rowIndex_->insert(id, at);
+    else
+        rowsMoved();
+    countPath(entry.Pfad, 1);
     endInsertRows();
     if (playing_ > at)
         setPlaying(playing_ + 1);
+    if (!sorted_)
+        return at + 1;
     sortRows();
     return rowOf(id);
 }
@@ -153,20 +194,42 @@ bool Playlist::removeAt(int n)
 {
     if (!has(n))
         return false;
-    beginRemoveRows({}, n - 1, n - 1);
-    rows_.removeAt(n - 1);
-    endRemoveRows();
-    if (playing_ == n)
-        setPlaying(0);
-    else if (playing_ > n)
-        setPlaying(playing_ - 1);
+    removeRowsAt({n});
     return true;
+}
+
+void Playlist::removeRowsAt(QList<int> rows)
+{
+    rows.removeIf([this](int n) { return !has(n); });
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // From the bottom, a run of neighbours at a time: the positions above stay as they are.
+    for (qsizetype last = rows.size() - 1; last >= 0;) {
+        qsizetype first = last;
+        while (first > 0 && rows[first - 1] == rows[first] - 1)
+            --first;
+        const int top = rows[first];
+        const int bottom = rows[last];
+        beginRemoveRows({}, top - 1, bottom - 1);
+        for (int n = top; n <= bottom; ++n)
+            countPath(rows_.at(n - 1).entry.Pfad, -1);
+        rows_.remove(top - 1, bottom - top + 1);
+        rowsMoved();
+        endRemoveRows();
+        if (playing_ >= top && playing_ <= bottom)
+            setPlaying(0);
+        else if (playing_ > bottom)
+            setPlaying(playing_ - (bottom - top + 1));
+        last = first - 1;
+    }
 }
 
 void Playlist::clear()
 {
     beginResetModel();
     rows_.clear();
+    rowIndex_.reset();
+    pathCounts_.reset();
     endResetModel();
     setPlaying(0);
 }
@@ -183,6 +246,7 @@ void Playlist::swapRows(int a, int b)
         after.append(createIndex(r, old.column()));
     }
     rows_.swapItemsAt(a - 1, b - 1);
+    rowsMoved();
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     if (playing_ == a)
@@ -224,10 +288,36 @@ quint64 Playlist::rowId(int n) const
 
 int Playlist::rowOf(quint64 id) const
 {
-    for (int r = 0; r < count(); ++r)
-        if (rows_.at(r).id == id)
-            return r + 1;
-    return 0;
+    if (!rowIndex_) {
+        rowIndex_.emplace();
+        rowIndex_->reserve(count());
+        for (int r = 0; r < count(); ++r)
+            rowIndex_->insert(rows_.at(r).id, r);
+    }
+    const auto found = rowIndex_->constFind(id);
+    return found == rowIndex_->cend() ? 0 : found.value() + 1;
+}
+
+int Playlist::pathCount(const QString& path) const
+{
+    if (!pathCounts_) {
+        pathCounts_.emplace();
+        pathCounts_->reserve(count());
+        for (const Row& row : rows_)
+            ++(*pathCounts_)[row.entry.Pfad];
+    }
+    return pathCounts_->value(path);
+}
+
+void Playlist::countPath(const QString& path, int delta)
+{
+    if (!pathCounts_)
+        return;
+    const auto found = pathCounts_->find(path);
+    if (found == pathCounts_->end())
+        pathCounts_->insert(path, delta);
+    else if ((found.value() += delta) == 0)
+        pathCounts_->erase(found);
 }
 
 void Playlist::setSorted(bool on)
@@ -264,6 +354,7 @@ void Playlist::sortRows()
     for (const QModelIndex& old : before)
         after.append(createIndex(newRowOf.at(old.row()), old.column()));
     rows_ = std::move(sortedRows);
+    rowsMoved();
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     if (playing_ != 0)

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <optional>
 
@@ -22,6 +23,12 @@ struct PlaylistEntry {
 
     bool operator==(const PlaylistEntry&) const = default;
 };
+
+// What a row keeps of each text: the playlist database's field width. The path is never cut (a cut one would
+// name another file).
+inline constexpr int RowTextWidth = 200;
+// The row as a list keeps it: every text but the path cut to RowTextWidth.
+PlaylistEntry keptEntry(PlaylistEntry entry);
 
 // The row's small icon: images 1 to 3 of the image list.
 enum RowMark { NoMark = 0, MarkPlaying = 1, MarkNext = 2, MarkNextTakenBack = 3 };
@@ -57,12 +64,17 @@ public:
     void setSubItem(int n, int k, const QString& text);
 
     // Appends a row (without mark) and returns its position; with automatic sorting on the row is
-    // sorted in.
+    // sorted in. Every row a list takes is cut as keptEntry cuts it.
     int append(const PlaylistEntry& entry);
+    // Appends rows in their order in one step: one insert and, with automatic sorting on, one sort.
+    void appendRows(QList<PlaylistEntry> entries);
     // Inserts a row at position n (the rows from n on move down); behind the last row when n is beyond it.
     int insertAt(int n, const PlaylistEntry& entry);
     // Removes row n; false when there is no such row.
     bool removeAt(int n);
+    // Removes the rows at the given positions (any order; positions without a row are passed over), one
+    // removal per run of neighbouring rows.
+    void removeRowsAt(QList<int> rows);
     void clear();
     // Exchanges two rows with all they hold (mark and the playing row go along); a sorted list sorts
     // them back.
@@ -80,6 +92,8 @@ public:
     quint64 rowId(int n) const;
     // The row named by id; 0 when it is gone.
     int rowOf(quint64 id) const;
+    // How many rows hold path (exact text).
+    int pathCount(const QString& path) const;
 
     // The automatic sorting: while on, the rows stay sorted by the sort column's texts, compared as
     // they stand (one direction for all columns).
@@ -112,6 +126,10 @@ private:
 
     bool has(int n) const { return n >= 1 && n <= count(); }
     void rowChanged(int n);
+    // The row indexes by id and the path counts, built when first asked for: rows_ changes keep them or
+    // drop the id index (a move of rows renumbers them).
+    void rowsMoved() { rowIndex_.reset(); }
+    void countPath(const QString& path, int delta);
     void setPlaying(int n);
     // Re-sorts the rows while the automatic sorting is on, keeping equal rows in their order.
     void sortRows();
@@ -120,6 +138,8 @@ private:
     QList<Row> rows_;
     int playing_ = 0;
     quint64 nextId_ = 1;
+    mutable std::optional<QHash<quint64, int>> rowIndex_;
+    mutable std::optional<QHash<QString, int>> pathCounts_;
     bool sorted_ = false;
     int sortKey_ = 0;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

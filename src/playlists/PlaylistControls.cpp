@@ -53,6 +53,11 @@ public:
         const Playlist* playlist = controls_.playlist(list);
         return playlist ? playlist->path(row + 1) : QString();
     }
+    int pathCount(int list, const QString& path) const override
+    {
+        const Playlist* playlist = controls_.playlist(list);
+        return playlist ? playlist->pathCount(path) : 0;
+    }
     void AddtoList(int list, const ArchiveRecord& record) override { controls_.AddtoList(list, record); }
     // Drag and drop over the archive is built with the playlists' own drag handling.
     void dragOverArchive(const QPoint& globalPos) override
@@ -478,7 +483,16 @@ void PlaylistControls::AddtoList(int nList, const ArchiveRecord& record)
 
 bool PlaylistControls::ListeFuellen(QString* error)
 {
-    return readPlaylists(settings_.WiedergabelistePfad, playlists_[1], playlists_[2], error);
+    const QString path = settings_.WiedergabelistePfad;
+    const RowLooks looks = rowLooksFor(settings_, path);
+    std::optional<StoredPlaylists> read = readStoredPlaylistsBeside(path, true, true, looks);
+    // The program's end cut the wait short, or had ended the event loop before it: the program's own database, which
+    // no share holds, is read here all the same; a user's file is left alone, and nothing is said.
+    if (!read && looks == RowLooks::None)
+        read = readStoredPlaylists(path, true, true);
+    if (!read)
+        return true;
+    return appendStoredRows(std::move(*read), path, playlists_[1], playlists_[2], error);
 }
 
 bool PlaylistControls::ListeSpeichern(QString* error)

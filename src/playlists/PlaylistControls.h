@@ -127,7 +127,9 @@ public:
     // Form1.AddtoList: appends the archive's current record to playlist nList.
     void AddtoList(int nList, const ArchiveRecord& record);
     // Form1.ListeFuellen: appends the records of the playlist database at WiedergabelistePfad to both
-    // lists. False at the first failure (the reason in error); rows appended before stay.
+    // lists, read beside the window while it answers. False at the first failure (the reason in error); the rows
+    // before it are appended, none of a damaged file. A user's file whose read the program's end cut short: nothing
+    // appended, true.
     bool ListeFuellen(QString* error = nullptr);
     // Form1.ListeSpeichern: writes both lists into the playlist database at WiedergabelistePfad,
     // replacing its records unless AnhaengenModus; all or nothing.

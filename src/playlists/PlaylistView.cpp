@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace sonavi {
 
@@ -52,10 +54,7 @@ PlaylistView::PlaylistView(int index, Playlist& playlist, QWidget* parent)
     setFont(font);
     // Before the selection model hears of a removal, so that the row's selection is still there.
     connect(&playlist, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex&, int first, int last) {
-                if (first == last)
-                    rowAboutToGo(first + 1);
-            });
+            [this](const QModelIndex&, int first, int last) { rowsAboutToGo(first + 1, last + 1); });
     setModel(&playlist);
     for (int column = SubZeit; column < Playlist::ColumnCount; ++column)
         setColumnHidden(column, true);
@@ -93,16 +92,23 @@ int PlaylistView::selectedRow() const
     const QModelIndex current = currentIndex();
     if (current.isValid() && selectionModel()->isRowSelected(current.row(), {}))
         return current.row() + 1;
-    const QList<int> rows = selectedRows();
-    return rows.isEmpty() ? 0 : rows.first();
+    // The selection's ranges, not the rows: a list of a million rows answers at once.
+    int top = 0;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if (range.isValid() && (top == 0 || range.top() + 1 < top))
+            top = range.top() + 1;
+    return top;
 }
 
 QList<int> PlaylistView::selectedRows() const
 {
     QList<int> rows;
-    for (int n = 1; n <= playlist_.count(); ++n)
-        if (isRowSelected(n))
-            rows.append(n);
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if (range.isValid())
+            for (int r = range.top(); r <= range.bottom(); ++r)
+                rows.append(r + 1);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -130,13 +136,22 @@ void PlaylistView::setRowSelected(int n, bool selected)
                                                               | QItemSelectionModel::Rows);
 }
 
-void PlaylistView::rowAboutToGo(int n)
+void PlaylistView::rowsAboutToGo(int first, int last)
 {
-    reselect_ = isRowSelected(n) && selectedRows().size() == 1;
-    if (dropHighlight_ == n)
+    // Whether every selected row goes with them.
+    bool selected = false;
+    bool others = false;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (!range.isValid())
+            continue;
+        selected = true;
+        others = others || range.top() + 1 < first || range.bottom() + 1 > last;
+    }
+    reselect_ = selected && !others;
+    if (dropHighlight_ >= first && dropHighlight_ <= last)
         dropHighlight_ = 0;
-    else if (dropHighlight_ > n)
-        --dropHighlight_;
+    else if (dropHighlight_ > last)
+        dropHighlight_ -= last - first + 1;
 }
 
 int PlaylistView::rowAt(const QPoint& pos) const

@@ -74,12 +74,12 @@ protected:
 private:
     void dragOver(QDragMoveEvent* event, int state);
     void showSortIndicator();
-    void rowAboutToGo(int row);
+    void rowsAboutToGo(int first, int last);
 
     int index_;
     Playlist& playlist_;
     int dropHighlight_ = 0;
-    // The row removed last was the only selected one: the row taking its place becomes selected.
+    // The rows removed last held the whole selection: the row taking their place becomes selected.
     bool reselect_ = false;
     QPoint pressPos_;
     bool rowPressed_ = false;

@@ -1,20 +1,32 @@
 #include "playlists/addfromarchive.h"
 
 #include "core/pathlook.h"
+#include "core/programend.h"
 #include "archive/archivegrid.h"
 #include "archive/archivepane.h"
 #include "archive/archiveview.h"
 #include "archive/playlistseam.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/Playlist.h"
+#include "playlists/playlistrows.h"
+#include "playlists/rowfiles.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QSet>
+#include <QTimer>
 #include <functional>
+#include <numeric>
 
 namespace sonavi {
 
 namespace {
+
+// A step of a long run takes about this long before the window answers again.
+constexpr qint64 StepMilliseconds = 20;
+// Rows handled between two looks at the clock.
+constexpr int RowsBetweenLooks = 256;
 
 // All titles are meant once after "Alle Titel auswählen"; the flag is used up.
 bool takeAllTitles(ArchiveGrid& grid)
@@ -25,38 +37,193 @@ bool takeAllTitles(ArchiveGrid& grid)
     return true;
 }
 
-// Every record of the query, from the first; handle sees each as the current record.
-void walkAllRecords(ArchiveView& data1, const std::function<void()>& handle, bool letEventsRun)
-{
-    data1.moveFirst();
-    const int count = data1.recordCount().value_or(0);
-    for (int k = 0; k < count; ++k) {
-        if (data1.hasCurrent())
-            handle();
-        data1.moveNext();
-        if (letEventsRun)
-            QCoreApplication::processEvents();
+// What a run keeps of a record: the fields of its row and of its duplicate question, not the whole record (a
+// million of them are read).
+struct TitleFields {
+    TitleFields() = default;
+    explicit TitleFields(const ArchiveRecord& record)
+        : titel(record.value(Field::Titel)), interpret(record.value(Field::Interpret)), zeit(record.value(Field::Zeit)),
+          pfad(record.value(Field::Pfad))
+    {
     }
+    ArchiveRecord record() const
+    {
+        ArchiveRecord record;
+        record.set(Field::Titel, titel);
+        record.set(Field::Interpret, interpret);
+        record.set(Field::Zeit, zeit);
+        record.set(Field::Pfad, pfad);
+        return record;
+    }
+    QString titel, interpret, zeit, pfad;
+};
+
+// Which list each record goes to (0: none), once its file has been looked at.
+using Targets = std::function<QList<int>(const QList<TitleFields>&, const QList<PathLook>&)>;
+
+// One command's titles on their way into the lists: the records of the archive's rows are read, their files looked
+// at beside the window, and the titles added, a step at a time with the window answering between the steps. The
+// duplicate questions come where they fall; the rows before a question are in the lists when it is asked. The
+// program's end stops the run: what was added by then stays (and is saved).
+class ArchiveTitlesAdd : public QObject {
+public:
+    // The records of rows of view; then first (the current record's look, selection mode) decides whether the
+    // titles come, and targets where they go.
+    ArchiveTitlesAdd(PlaylistControls& controls, ArchiveView& view, QList<int> rows, Targets targets)
+        : QObject(&controls), controls_(&controls), view_(&view), rows_(std::move(rows)), targets_(std::move(targets))
+    {
+        setObjectName(QStringLiteral("archiveTitlesAdd"));
+    }
+    ~ArchiveTitlesAdd() override
+    {
+        if (waitCursor_)
+            QApplication::restoreOverrideCursor();
+    }
+
+    // Records taken before the read (the current record of the selection mode) lead the list.
+    void startWith(const ArchiveRecord& record) { records_ << TitleFields(record); }
+    // Where the archive's current record goes once every record is read.
+    std::function<void(ArchiveView&)> afterReading;
+    // Once the files have answered, before any title is added: false ends the run.
+    std::function<bool(const QList<TitleFields>&, const QList<PathLook>&)> beforeAdding;
+    bool showsWaitCursor = false;
+
+    void start() { readStep(); }
+
+private:
+    bool ending()
+    {
+        if (controls_ && view_ && !programEnding())
+            return false;
+        finish();
+        return true;
+    }
+
+    void readStep()
+    {
+        if (ending())
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        if (next_ == 0)
+            records_.reserve(records_.size() + rows_.size());
+        while (next_ < rows_.size()) {
+            const int row = rows_[next_++];
+            records_ << (row < view_->count() ? TitleFields(view_->recordAt(row)) : TitleFields());
+            if (next_ % RowsBetweenLooks == 0 && clock.elapsed() >= StepMilliseconds) {
+                QTimer::singleShot(0, this, [this] { readStep(); });
+                return;
+            }
+        }
+        if (afterReading)
+            afterReading(*view_);
+        QStringList paths;
+        paths.reserve(records_.size());
+        for (const TitleFields& record : std::as_const(records_))
+            paths << record.pfad;
+        lookBeside(*this, paths, [this](QList<PathLook> looks) { looked(looks); });
+    }
+
+    void looked(const QList<PathLook>& looks)
+    {
+        if (ending())
+            return;
+        if (beforeAdding && !beforeAdding(records_, looks)) {
+            finish();
+            return;
+        }
+        targetOf_ = targets_(records_, looks);
+        next_ = 0;
+        if (showsWaitCursor) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            waitCursor_ = true;
+        }
+        addStep();
+    }
+
+    void addStep()
+    {
+        if (ending())
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        while (next_ < records_.size()) {
+            const qsizetype k = next_++;
+            if (targetOf_[k] != 0 && !add(records_[k], targetOf_[k]))
+                return;
+            if (next_ % RowsBetweenLooks == 0 && clock.elapsed() >= StepMilliseconds) {
+                flush();
+                QTimer::singleShot(0, this, [this] { addStep(); });
+                return;
+            }
+        }
+        finish();
+    }
+
+    // False when the run has ended meanwhile (a question let the end come).
+    bool add(const TitleFields& record, int target)
+    {
+        const QString& path = record.pfad;
+        const bool known = pendingPaths_.contains(path) || controls_->playlist(1)->pathCount(path) > 0
+                           || controls_->playlist(2)->pathCount(path) > 0;
+        if (known) {
+            // The questions count the rows in the lists: those waiting go in first.
+            flush();
+            const bool confirmed = confirmDespiteDuplicates(controls_->archiveSide(), path, record.interpret,
+                                                            record.titel, controls_->form());
+            if (ending())
+                return false;
+            if (!confirmed)
+                return true;
+        }
+        pending_[target].append(addedEntry(record.record()));
+        pendingPaths_.insert(path);
+        return true;
+    }
+
+    // The rows waiting go into their lists, one insert each.
+    void flush()
+    {
+        if (!controls_)
+            return;
+        for (int n : {1, 2})
+            if (!pending_[n].isEmpty())
+                addRows(*controls_, n, std::exchange(pending_[n], {}));
+        pendingPaths_.clear();
+    }
+
+    void finish()
+    {
+        flush();
+        records_.clear();
+        deleteLater();
+    }
+
+    QPointer<PlaylistControls> controls_;
+    QPointer<ArchiveView> view_;
+    QList<int> rows_;
+    Targets targets_;
+    QList<TitleFields> records_;
+    QList<int> targetOf_;
+    qsizetype next_ = 0;
+    QList<PlaylistEntry> pending_[3];
+    QSet<QString> pendingPaths_;
+    bool waitCursor_ = false;
+};
+
+// Every row of the archive query, from the first.
+QList<int> allRows(ArchiveView& data1)
+{
+    QList<int> rows(data1.recordCount().value_or(0));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
 }
 
-// Duplicate questions, then the add.
-void addUnlessRefused(PlaylistControls& controls, const ArchiveRecord& record, int target)
+// The walk over every record ends behind the last one.
+void behindTheLast(ArchiveView& data1)
 {
-    const QString path = record.value(Field::Pfad);
-    if (confirmDespiteDuplicates(controls.archiveSide(), path, record.value(Field::Interpret),
-                                 record.value(Field::Titel), controls.form()))
-        controls.AddtoList(target, record);
-}
-
-// The records' files are looked at beside the window, where a share that does not answer holds the look, not the
-// window; found gets each record with whether its file exists, on the window's thread.
-void lookAtRecords(PlaylistControls& controls, const QList<ArchiveRecord>& records,
-                   std::function<void(const QList<ArchiveRecord>&, const QList<PathLook>&)> found)
-{
-    QStringList paths;
-    for (const ArchiveRecord& record : records)
-        paths << record.value(Field::Pfad);
-    lookBeside(controls, paths, [records, found = std::move(found)](QList<PathLook> looks) { found(records, looks); });
+    data1.moveLast();
+    data1.moveNext();
 }
 
 } // namespace
@@ -68,42 +235,43 @@ void TitelzumPlayerHinzufuegen(PlaylistControls& controls, ArchivePane& archive,
         return;
     list->setSorted(false);
     ArchiveView& data1 = *archive.Data1;
-    const auto addFound = [&controls, target](const QList<ArchiveRecord>& records, const QList<PathLook>& looks,
-                                              qsizetype first) {
-        for (qsizetype k = first; k < records.size(); ++k)
-            if (looks[k].isFile())
-                addUnlessRefused(controls, records[k], target);
+    // Selection mode leads with the current record, which is looked at and never added.
+    const auto toTarget = [target](qsizetype first) {
+        return [target, first](const QList<TitleFields>& records, const QList<PathLook>& looks) {
+            QList<int> targets(records.size(), 0);
+            for (qsizetype k = first; k < records.size(); ++k)
+                if (playableLook(looks[k], records[k].pfad))
+                    targets[k] = target;
+            return targets;
+        };
     };
     if (takeAllTitles(*archive.DataGrid2)) {
-        QList<ArchiveRecord> records;
-        walkAllRecords(data1, [&] { records << data1.current(); }, false);
-        lookAtRecords(controls, records,
-                      [addFound](const auto& records, const auto& looks) { addFound(records, looks, 0); });
+        auto* run = new ArchiveTitlesAdd(controls, data1, allRows(data1), toTarget(0));
+        run->afterReading = behindTheLast;
+        run->start();
         return;
     }
     if (data1.recordCount().value_or(0) == 0)
         return;
     // The current record's file first: a missing one is reported and nothing is added. The selected records are
     // taken as they are now; the walk over them ends on the last one once they are added.
-    QList<ArchiveRecord> records {data1.current()};
-    qint64 last = -1;
-    for (qint64 bookmark : archive.DataGrid2->selectedBookmarks())
-        if (const int row = data1.rowOfBookmark(bookmark); row >= 0) {
-            records << data1.recordAt(row);
-            last = bookmark;
-        }
+    const QList<int> rows = archive.DataGrid2->selectedRows();
+    const qint64 last = rows.isEmpty() ? -1 : data1.bookmarkAt(rows.last());
     const bool current = data1.hasCurrent();
+    auto* run = new ArchiveTitlesAdd(controls, data1, rows, toTarget(1));
+    run->startWith(data1.current());
     QPointer<ArchiveView> view(&data1);
-    lookAtRecords(controls, records, [&controls, addFound, current, last, view](const auto& records,
-                                                                               const auto& looks) {
+    run->beforeAdding = [&controls, current, last, view](const QList<TitleFields>& records,
+                                                         const QList<PathLook>& looks) {
         if (current && !looks[0].isFile()) {
-            showFileMissingMessage(records[0].value(Field::Pfad), controls.form());
-            return;
+            showFileMissingMessage(records[0].pfad, controls.form());
+            return false;
         }
         if (view && last >= 0)
             view->setBookmark(last);
-        addFound(records, looks, 1);
-    });
+        return true;
+    };
+    run->start();
 }
 
 void TitelzumPlayer1hinzufuegen_Click(PlaylistControls& controls, ArchivePane& archive)
@@ -122,27 +290,31 @@ void TitelAufBeidePlayerVerteilen_Click(PlaylistControls& controls, ArchivePane&
     controls.playlist(2)->setSorted(false);
     ArchiveView& data1 = *archive.Data1;
     const bool all = takeAllTitles(*archive.DataGrid2);
-    QList<ArchiveRecord> records;
-    if (all) {
-        walkAllRecords(data1, [&] { records << data1.current(); }, true);
-    } else {
-        // A selected row whose record is gone is one without a file.
-        for (qint64 bookmark : archive.DataGrid2->selectedBookmarks())
-            records << (data1.setBookmark(bookmark) ? data1.current() : ArchiveRecord());
-    }
-    lookAtRecords(controls, records, [&controls, all](const auto& records, const auto& looks) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QList<int> rows = all ? allRows(data1) : archive.DataGrid2->selectedRows();
+    // By turns, Player 1 first: of all titles, one without a file takes no turn; of the selection, every row
+    // takes its turn. A title refused at a duplicate question has taken its turn.
+    auto* run = new ArchiveTitlesAdd(controls, data1, rows, [all](const QList<TitleFields>& records,
+                                                                  const QList<PathLook>& looks) {
+        QList<int> targets(records.size(), 0);
         int turn = 2;
         for (qsizetype k = 0; k < records.size(); ++k) {
-            // Of all titles, a missing file takes no turn; of the selection, every row takes its turn.
-            if (all && !looks[k].isFile())
+            const bool playable = playableLook(looks[k], records[k].pfad);
+            if (all && !playable)
                 continue;
             turn = turn == 2 ? 1 : 2;
-            if (looks[k].isFile())
-                addUnlessRefused(controls, records[k], turn);
+            if (playable)
+                targets[k] = turn;
         }
-        QApplication::restoreOverrideCursor();
+        return targets;
     });
+    if (all) {
+        run->afterReading = behindTheLast;
+    } else if (!rows.isEmpty()) {
+        const int lastRow = rows.last();
+        run->afterReading = [lastRow](ArchiveView& view) { view.setAbsolutePosition(lastRow); };
+    }
+    run->showsWaitCursor = true;
+    run->start();
 }
 
 } // namespace sonavi

@@ -2,8 +2,9 @@
 // The archive popup's commands that hand titles to the playlists: "Titel zum Player &1 hinzufügen",
 // "Titel zum Player &2 hinzufügen" and "Titel auf &beide Player verteilen". Each walks all titles of
 // the archive query (after "Alle Titel auswählen") or the grid's selected rows, skips titles whose file
-// is gone, asks before adding a path that a playlist already holds, and appends the rest with AddtoList. The
-// files are looked at beside the window; the titles come once the looks answer.
+// is gone or no playable file, asks before adding a path that a playlist already holds, and appends the rest as
+// AddtoList does. The records are read and added a step at a time while the window answers, the files looked at
+// beside it; the program's end stops a run, keeping what it added.
 
 namespace sonavi {
 

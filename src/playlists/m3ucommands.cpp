@@ -17,7 +17,17 @@
 
 namespace sonavi {
 
-bool m3uLesen(PlaylistControls& controls, const PlaylistFileResult& read)
+M3uRows readM3uRows(const QString& path)
+{
+    const PlaylistFileResult read = readPlaylistFile(path);
+    M3uRows made {read.status, {}};
+    made.rows.reserve(read.entries.size());
+    for (const PlaylistFileEntry& e : read.entries)
+        made.rows.append(PlaylistEntry {e.title.trimmed(), e.artist, e.duration, {}, {}, e.path});
+    return made;
+}
+
+bool m3uLesen(PlaylistControls& controls, M3uRows read)
 {
     if (read.status == PlaylistFileResult::ReadFailed)
         return false;
@@ -26,11 +36,8 @@ bool m3uLesen(PlaylistControls& controls, const PlaylistFileResult& read)
                                     QStringLiteral("Keine gültige m3u Datei!"), QMessageBox::Ok, QMessageBox::Ok);
         return true;
     }
-    Playlist* list = controls.playlist(controls.AktiveListe);
-    if (!list)
-        return true;
-    for (const PlaylistFileEntry& e : read.entries)
-        list->append(PlaylistEntry {e.title.trimmed(), e.artist, e.duration, {}, {}, e.path});
+    if (Playlist* list = controls.playlist(controls.AktiveListe))
+        list->appendRows(std::move(read.rows));
     return true;
 }
 
@@ -40,11 +47,11 @@ void m3uHinzufuegen_Click(PlaylistControls& controls)
                                                        QStringLiteral("Playlists (*.m3u)"));
     if (path.isEmpty())
         return;
-    // The list is read beside the window; its rows come when the read has answered.
-    runBeside<PlaylistFileResult>(
-        controls, [path] { return readPlaylistFile(path); },
-        [&controls](const PlaylistFileResult& read) {
-            if (!m3uLesen(controls, read))
+    // The list is read, looked at and made into rows beside the window; the rows come in one step when it answers.
+    runBeside<M3uRows>(
+        controls, [path] { return readM3uRows(path); },
+        [&controls](M3uRows read) {
+            if (!m3uLesen(controls, std::move(read)))
                 seams().dialogs->messageBox(controls.form(), QMessageBox::NoIcon, programName(),
                                             QStringLiteral("Diese Playliste konnte nicht eingelesen werden!"),
                                             QMessageBox::Ok, QMessageBox::Ok);

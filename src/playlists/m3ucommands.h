@@ -3,6 +3,7 @@
 // "Titel aus Playliste (m3u) hinzufügen" and "Titel als Playliste (m3u) speichern".
 
 #include "platform/audio/openbeside.h"
+#include "playlists/Playlist.h"
 #include "playlists/playlistfile.h"
 
 #include <chrono>
@@ -12,12 +13,20 @@
 namespace sonavi {
 
 class PlaylistControls;
-struct PlaylistEntry;
 
-// m3uLesen: appends the titles read from a playlist file (readPlaylistFile) to List(AktiveListe), or shows
-// "Keine gültige m3u Datei!" when the file holds no accepted path. False when the file could not be read
-// (then no row has been added).
-bool m3uLesen(PlaylistControls& controls, const PlaylistFileResult& read);
+// A playlist file read beside the window: how the read ended, and the rows it gives.
+struct M3uRows {
+    PlaylistFileResult::Status status = PlaylistFileResult::ReadFailed;
+    QList<PlaylistEntry> rows;
+};
+// Reads a playlist file (readPlaylistFile) into rows of a list: title, artist and duration as gathered, the path.
+// It looks at the files: run it beside the window, where the rows are made too.
+M3uRows readM3uRows(const QString& path);
+
+// m3uLesen: appends the rows read from a playlist file to List(AktiveListe) in one step, or shows "Keine gültige
+// m3u Datei!" when the file holds no accepted path. False when the file could not be read (then no row has been
+// added).
+bool m3uLesen(PlaylistControls& controls, M3uRows read);
 
 // Click of m3uHinzufuegen: asks for a playlist file and reads it beside the window into the active list.
 void m3uHinzufuegen_Click(PlaylistControls& controls);

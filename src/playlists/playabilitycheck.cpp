@@ -8,6 +8,7 @@
 #include "playlists/Playlist.h"
 #include "playlists/findfiles.h"
 #include "playlists/frmDateisuche.h"
+#include "playlists/rowfiles.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -126,18 +127,20 @@ void AbspielbarkeitPruefen_Click(PlaylistControls& controls)
 
     int errors = 0;
     bool changed = false;
+    // A dot a row; the caption takes them when the window shows it (at a question, at the end), not a copy a row.
+    const auto showProgress = [&] {
+        if (form)
+            form->setWindowTitle(progress);
+    };
     for (qsizetype k = 0; k < checked.size(); ++k) {
         const quint64 id = checked[k];
-        const auto finishRow = qScopeGuard([&] {
-            progress += u'.';
-            if (form)
-                form->setWindowTitle(progress);
-        });
+        const auto finishRow = qScopeGuard([&] { progress += u'.'; });
         int row = list->rowOf(id);
         const std::optional<PlaylistEntry> entry = list->entry(row);
-        if (!entry || (*files)[k].isFile())
+        if (!entry || playableLook((*files)[k], entry->Pfad))
             continue;
         ++errors;
+        showProgress();
         if (!automatic
             && ask(form, QStringLiteral("Fehlende Datei"),
                    QStringLiteral("Die Datei ist nicht mehr vorhanden, bzw. wurde verschoben:\n\n%1 - %2\n%3\n\n"
@@ -188,6 +191,7 @@ void AbspielbarkeitPruefen_Click(PlaylistControls& controls)
             }
         }
     }
+    showProgress();
     if (form)
         form->setWindowTitle(caption);
     seams().dialogs->messageBox(form, QMessageBox::NoIcon, programName(),

@@ -1,8 +1,10 @@
 #include "playlists/playlistdatabase.h"
 
 #include "archive/archiveschema.h"
+#include "core/besidework.h"
+#include "core/statefiles.h"
 #include "core/writeerror.h"
-#include "playlists/Playlist.h"
+#include "playlists/rowfiles.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,30 +50,53 @@ bool prepareSelect(QSqlQuery& query, Table table, QString* error)
     return fail(error, query.lastError().text());
 }
 
-bool readTable(const QSqlDatabase& db, Table table, Playlist& list, QString* error)
+// SQLite's "database disk image is malformed".
+bool damaged(const QSqlError& error)
 {
-    QSqlQuery query(db);
-    if (!prepareSelect(query, table, error))
-        return false;
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    return number && (code & 0xff) == 11;
+}
+
+StoredPlaylists::Status failedRead(StoredPlaylists& read, const QSqlError& error)
+{
+    read.error = error.text();
+    return damaged(error) ? StoredPlaylists::Damaged : StoredPlaylists::Failed;
+}
+
+QString text(const QSqlQuery& query, int column)
+{
+    return leftChars(query.value(column).toString(), RowTextWidth);
+}
+
+StoredPlaylists::Status readTable(QSqlQuery& query, QList<PlaylistEntry>& rows, StoredPlaylists& read)
+{
     if (!query.exec())
-        return fail(error, query.lastError().text());
+        return failedRead(read, query.lastError());
     while (query.next()) {
-        if (query.isNull(0))
-            return fail(error, QStringLiteral("Feld Titel ist leer (Null)"));
+        if (query.isNull(0)) {
+            read.error = QStringLiteral("Feld Titel ist leer (Null)");
+            return StoredPlaylists::Failed;
+        }
         PlaylistEntry entry;
-        entry.Titel = query.value(0).toString();
-        const int n = list.append(entry);
-        if (query.isNull(5))
-            return fail(error, QStringLiteral("Feld Pfad ist leer (Null)"));
-        list.setPath(n, query.value(5).toString());
-        for (int k = SubInterpret; k <= SubCue; ++k) {
-            if (!query.isNull(k))
-                list.setSubItem(n, k, query.value(k).toString());
+        entry.Titel = text(query, 0);
+        const bool pathMissing = query.isNull(5);
+        if (!pathMissing) {
+            entry.Pfad = query.value(5).toString();
+            QString* const subItems[] {&entry.Interpret, &entry.Zeit, &entry.Sortierschluessel, &entry.Cue};
+            for (int k = SubInterpret; k <= SubCue; ++k)
+                if (!query.isNull(k))
+                    *subItems[k - SubInterpret] = text(query, k);
+        }
+        rows.append(std::move(entry));
+        if (pathMissing) {
+            read.error = QStringLiteral("Feld Pfad ist leer (Null)");
+            return StoredPlaylists::Failed;
         }
     }
     if (query.lastError().isValid())
-        return fail(error, query.lastError().text());
-    return true;
+        return failedRead(read, query.lastError());
+    return StoredPlaylists::Read;
 }
 
 } // namespace
@@ -97,17 +122,74 @@ bool isPlaylistDatabase(const QString& path, QString* error)
     return true;
 }
 
+StoredPlaylists readStoredPlaylists(const QString& path, bool list1, bool list2, RowLooks looks)
+{
+    StoredPlaylists read;
+    const auto connection = openPlaylistDatabase(path, &read.error);
+    if (!connection) {
+        read.status = StoredPlaylists::NoDatabase;
+        return read;
+    }
+    const QSqlDatabase db = connection->database();
+    const std::pair<bool, Table> wanted[] {{list1, Table::Player1}, {list2, Table::Player2}};
+    // Every table asked for is there before any row is taken.
+    std::vector<std::unique_ptr<QSqlQuery>> queries;
+    for (const auto& [wants, table] : wanted) {
+        queries.push_back(wants ? std::make_unique<QSqlQuery>(db) : nullptr);
+        if (wants && !prepareSelect(*queries.back(), table, &read.error)) {
+            read.status = damaged(queries.back()->lastError()) ? StoredPlaylists::Damaged : StoredPlaylists::NoDatabase;
+            return read;
+        }
+    }
+    read.status = StoredPlaylists::Read;
+    for (int n = 1; n <= 2 && read.status == StoredPlaylists::Read; ++n)
+        if (queries[n - 1])
+            read.status = readTable(*queries[n - 1], read.rows[n], read);
+    if (read.status == StoredPlaylists::Damaged) {
+        read.rows[1].clear();
+        read.rows[2].clear();
+    }
+    if (looks == RowLooks::RefuseUnplayable) {
+        RowPathLooks files;
+        for (int n = 1; n <= 2; ++n)
+            read.rows[n].removeIf([&files](const PlaylistEntry& row) { return files.refused(row.Pfad); });
+    }
+    return read;
+}
+
+std::optional<StoredPlaylists> readStoredPlaylistsBeside(const QString& path, bool list1, bool list2, RowLooks looks)
+{
+    auto read = std::make_shared<StoredPlaylists>();
+    if (!waitBeside([read, path, list1, list2, looks] { *read = readStoredPlaylists(path, list1, list2, looks); }))
+        return std::nullopt;
+    return std::move(*read);
+}
+
+RowLooks rowLooksFor(const Config& settings, const QString& path)
+{
+    return path == defaultPlaylistDatabasePath(settings) ? RowLooks::None : RowLooks::RefuseUnplayable;
+}
+
+bool appendStoredRows(StoredPlaylists read, const QString& path, Playlist* list1, Playlist* list2, QString* error)
+{
+    const bool complete = read.status == StoredPlaylists::Read;
+    if (!complete && error)
+        *error = read.status == StoredPlaylists::Damaged ? damagedPlaylistText(path) : read.error;
+    if (list1)
+        list1->appendRows(std::move(read.rows[1]));
+    if (list2)
+        list2->appendRows(std::move(read.rows[2]));
+    return complete;
+}
+
+QString damagedPlaylistText(const QString& path)
+{
+    return QStringLiteral("Die Wiedergabeliste:\n%1\nist beschädigt und kann nicht gelesen werden.").arg(path);
+}
+
 bool readPlaylists(const QString& path, Playlist* list1, Playlist* list2, QString* error)
 {
-    const auto connection = openPlaylistDatabase(path, error);
-    if (!connection)
-        return false;
-    const QSqlDatabase db = connection->database();
-    if (list1 && !readTable(db, Table::Player1, *list1, error))
-        return false;
-    if (list2 && !readTable(db, Table::Player2, *list2, error))
-        return false;
-    return true;
+    return appendStoredRows(readStoredPlaylists(path, list1, list2), path, list1, list2, error);
 }
 
 bool writePlaylists(const QString& path, const Playlist* list1, const Playlist* list2, bool append,

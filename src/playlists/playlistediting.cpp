@@ -87,19 +87,20 @@ void moveSelectedRows(PlaylistControls& controls, int from, int to)
     PlaylistView* target = controls.list(to);
     if (!source || !target || source == target)
         return;
-    // The rows are taken before any is removed: a removal may move the selection on to the next row.
+    // The rows are taken before any is removed: a removal may move the selection on to the next row. They go over
+    // in one step, and leave in one step per run of neighbours.
     Playlist& rows = source->playlist();
-    QList<quint64> selected;
-    for (int n : source->selectedRows())
-        selected.append(rows.rowId(n));
-    for (quint64 id : selected) {
-        const int n = rows.rowOf(id);
+    const QList<int> selected = source->selectedRows();
+    QList<PlaylistEntry> moved;
+    moved.reserve(selected.size());
+    for (int n : selected) {
         PlaylistEntry e = *rows.entry(n);
         e.Titel = trimBlanks(e.Titel);
         e.Sortierschluessel = newSortKey();
-        target->playlist().append(e);
-        rows.removeAt(n);
+        moved.append(std::move(e));
     }
+    target->playlist().appendRows(std::move(moved));
+    rows.removeRowsAt(selected);
     rewriteCaption(controls, 1);
     rewriteCaption(controls, 2);
 }

@@ -1,6 +1,9 @@
 #include "playlists/playlistfile.h"
 
+#include "archive/archivefields.h"
 #include "core/textcodec.h"
+#include "playlists/Playlist.h"
+#include "playlists/rowfiles.h"
 #include "core/utilities.h"
 
 #include <QFile>
@@ -203,6 +206,11 @@ PlaylistFileResult parsePlaylist(const QByteArray& content, const QString& listF
         result.entries = readPlainM3u(lines, listFolder);
         break;
     }
+    // Texts are cut to what a row keeps as they are read: a megabyte title in a received list costs no more later.
+    for (PlaylistFileEntry& e : result.entries) {
+        for (QString* text : {&e.title, &e.artist, &e.duration})
+            *text = leftChars(*text, RowTextWidth);
+    }
     result.status = result.entries.isEmpty() ? PlaylistFileResult::NoEntries : PlaylistFileResult::Ok;
     return result;
 }
@@ -212,7 +220,12 @@ PlaylistFileResult readPlaylistFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {PlaylistFileResult::ReadFailed, {}};
-    return parsePlaylist(file.readAll(), QFileInfo(path).absolutePath() + u'/', path);
+    PlaylistFileResult read = parsePlaylist(file.readAll(), QFileInfo(path).absolutePath() + u'/', path);
+    RowPathLooks looks;
+    read.entries.removeIf([&looks](const PlaylistFileEntry& e) { return looks.refused(e.path); });
+    if (read.status == PlaylistFileResult::Ok && read.entries.isEmpty())
+        read.status = PlaylistFileResult::NoEntries;
+    return read;
 }
 
 namespace {

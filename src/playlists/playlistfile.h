@@ -18,10 +18,12 @@ struct PlaylistFileResult {
     QList<PlaylistFileEntry> entries;
 };
 
-// Reads a playlist file; only ".mp3" and ".ogg" entries are taken, stream addresses and comments are dropped.
+// Reads a playlist file; only ".mp3" and ".ogg" entries are taken, stream addresses and comments are dropped, and
+// so are paths a list refuses (refusedRowPath). It looks at the entries' files: run it beside the window.
 PlaylistFileResult readPlaylistFile(const QString& path);
-// The same on a file's content, with the folder that relative entries are joined to. The kind of file comes
-// from the extension of fileName (".m3u", ".m3u8", ".pls"), otherwise from its first non-empty line.
+// The same on a file's content, with the folder that relative entries are joined to, without looking at any file.
+// The kind of file comes from the extension of fileName (".m3u", ".m3u8", ".pls"), otherwise from its first
+// non-empty line. Titles, artists and durations are cut to what a row keeps (RowTextWidth).
 PlaylistFileResult parsePlaylist(const QByteArray& content, const QString& listFolder, const QString& fileName = {});
 
 struct M3uExportRow {

@@ -6,6 +6,7 @@
 #include "decks/titleloader.h"
 #include "playlists/PlaylistControls.h"
 #include "playlists/PlaylistView.h"
+#include "playlists/rowfiles.h"
 
 #include <QAction>
 #include <QMenu>
@@ -54,14 +55,16 @@ void List_DblClick(PlaylistControls& controls, int i)
         return stopForMissingFile(controls, i);
     // A share that does not answer holds the look, never the window; a later choice drops this one.
     const quint64 id = list->playlist().rowId(n);
-    controls.decks->loader().look(i, list->playlist().path(n), [alive = QPointer(&controls), i, id](PathLook look) {
+    const QString path = list->playlist().path(n);
+    controls.decks->loader().look(i, path, [alive = QPointer(&controls), i, id, path](PathLook look) {
         if (!alive)
             return;
         PlaylistControls& controls = *alive;
         PlaylistView* view = controls.list(i);
         if (!view)
             return;
-        if (!look.isFile())
+        // A device, pipe, socket or folder is no title: it starts nothing, as a missing file does.
+        if (!playableLook(look, path))
             return stopForMissingFile(controls, i);
         // The row goes on being the chosen one only while it stays selected.
         const int row = view->playlist().rowOf(id);

@@ -41,10 +41,11 @@ QString audioCdCaption(int blankCount)
 
 void showPositionCaption(PlaylistControls& controls, int list, int blankCount)
 {
-    PlaylistView* view = controls.list(list);
-    if (!view || view->selectedRow() == 0)
+    const PlaylistView* view = controls.list(list);
+    const int selected = view ? view->selectedRow() : 0;
+    if (selected == 0)
         return;
-    controls.setCaption(list, {CaptionForm::Position, blankCount, view->selectedRow(), controls.WiedergabelisteName});
+    controls.setCaption(list, {CaptionForm::Position, blankCount, selected, controls.WiedergabelisteName});
 }
 
 void rewriteCaption(PlaylistControls& controls, int list)
@@ -71,16 +72,26 @@ PlaylistEntry entryFromArchive(const ArchiveRecord& record)
             record.value(Field::Pfad)};
 }
 
-void AddtoList(PlaylistControls& controls, int nList, const ArchiveRecord& record)
+PlaylistEntry addedEntry(const ArchiveRecord& record)
+{
+    PlaylistEntry entry = entryFromArchive(record);
+    entry.Titel = trimBlanks(entry.Titel);
+    entry.Interpret = trimBlanks(entry.Interpret);
+    return entry;
+}
+
+void addRows(PlaylistControls& controls, int nList, QList<PlaylistEntry> rows)
 {
     Playlist* playlist = controls.playlist(nList);
     if (!playlist)
         return;
-    PlaylistEntry entry = entryFromArchive(record);
-    entry.Titel = trimBlanks(entry.Titel);
-    entry.Interpret = trimBlanks(entry.Interpret);
-    playlist->append(entry);
+    playlist->appendRows(std::move(rows));
     showPositionCaption(controls, nList, 8);
+}
+
+void AddtoList(PlaylistControls& controls, int nList, const ArchiveRecord& record)
+{
+    addRows(controls, nList, {addedEntry(record)});
 }
 
 void List_Click(PlaylistControls& controls, int i)

@@ -37,9 +37,14 @@ QString newSortKey();
 // A new row from an archive record as it stands: title, artist, play length, a new sort key and path.
 PlaylistEntry entryFromArchive(const ArchiveRecord& record);
 
-// Form1.AddtoList: appends the archive's current record to playlist nList: trimmed title and artist,
-// the play length as it stands, a new sort key and the path; then the caption in the position form
-// with 8 blanks. Checks neither the file nor duplicates.
+// The row Form1.AddtoList makes of an archive record: trimmed title and artist, the play length as it stands, a
+// new sort key and the path.
+PlaylistEntry addedEntry(const ArchiveRecord& record);
+// Appends rows to playlist nList in one step; then the caption in the position form with 8 blanks.
+void addRows(PlaylistControls& controls, int nList, QList<PlaylistEntry> rows);
+
+// Form1.AddtoList: appends the archive's current record to playlist nList (addedEntry, addRows). Checks
+// neither the file nor duplicates.
 void AddtoList(PlaylistControls& controls, int nList, const ArchiveRecord& record);
 
 // Click of List(i): the cue button and the list's tool tip from the selected row; then, outside the

@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QSqlDatabase>
+#include <optional>
 
 namespace sonavi {
 
@@ -100,9 +101,14 @@ void WiedergabelisteSpeichern_Click(PlaylistControls& controls)
     if (controls.AnhaengenModus) {
         showNewName(controls);
         saved = controls.ListeSpeichern(&error);
-        if (saved) {
+        // The file's rows are read before the lists are cleared: an end meanwhile leaves the lists as they were.
+        const QString path = controls.settings().WiedergabelistePfad;
+        std::optional<StoredPlaylists> read;
+        if (saved)
+            read = readStoredPlaylistsBeside(path, true, true, rowLooksFor(controls.settings(), path));
+        if (read) {
             clearLists(controls);
-            controls.ListeFuellen();
+            appendStoredRows(std::move(*read), path, controls.playlist(1), controls.playlist(2));
         }
     } else {
         // The new file is made whole, rows included, beside the one it replaces.
@@ -133,9 +139,18 @@ void WiedergabelisteOeffnen_Click(PlaylistControls& controls)
                                                          playlistFolder(controls.settings()), PlaylistFilter);
     if (chosen.isEmpty())
         return;
-    // Check the file before anything changes: a foreign file must not cost the user the lists.
-    if (!isPlaylistDatabase(chosen)) {
+    // The file is read whole, beside the window, before anything changes: a foreign or damaged file must not cost
+    // the user the lists, nor may the program's end meanwhile.
+    std::optional<StoredPlaylists> read =
+        readStoredPlaylistsBeside(chosen, true, true, rowLooksFor(controls.settings(), chosen));
+    if (!read)
+        return;
+    if (read->status == StoredPlaylists::NoDatabase) {
         showProblem(parent, QStringLiteral("Die Datei:\n%1\nist keine Wiedergabeliste.").arg(chosen));
+        return;
+    }
+    if (read->status == StoredPlaylists::Damaged) {
+        showProblem(parent, damagedPlaylistText(chosen));
         return;
     }
     controls.settings().WiedergabelistePfad = chosen;
@@ -147,7 +162,7 @@ void WiedergabelisteOeffnen_Click(PlaylistControls& controls)
         if (!controls.AnhaengenModus)
             clearLists(controls);
     }
-    controls.ListeFuellen();
+    appendStoredRows(std::move(*read), chosen, controls.playlist(1), controls.playlist(2));
     // Once more with the counts after the load.
     showPositionCaption(controls, 1);
     showPositionCaption(controls, 2);

@@ -17,8 +17,9 @@ void preparePlaylistDatabase(PlaylistControls& controls);
 // cancelled writes nothing.
 void WiedergabelisteSpeichern_Click(PlaylistControls& controls);
 
-// "&Öffnen": the rows of a ".wil" file into the lists, in place of theirs or behind them. A file that is
-// no playlist database is refused with a message and changes nothing.
+// "&Öffnen": the rows of a ".wil" file into the lists, in place of theirs or behind them. The file is read beside
+// the window before anything changes; rows naming no playable file are left out. A file that is no playlist
+// database, or a damaged one, is refused with a message and changes nothing.
 void WiedergabelisteOeffnen_Click(PlaylistControls& controls);
 
 // "&Löschen": shows the window frmWLloeschen.

@@ -2,10 +2,13 @@
 
 #include "archive/archivegrid.h"
 #include "archive/playlistseam.h"
+#include "core/programend.h"
 #include "core/xMessageBox.h"
 #include "playlists/addfromarchive.h"
+#include "support/events_until.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -304,4 +307,55 @@ TEST_F(AddFromArchiveTest, DuplicateQuestionShowsPercentSignsAsTheyStand)
     EXPECT_EQ(fakes.dialogs.texts(),
               QStringList {QStringLiteral("Titel: DJ %1 - Mix 100%2\nbereits in Wiedergabeliste 2 vorhanden.\n\n"
                                           "Soll der Titel trotzdem der Wiedergabeliste hinzugefügt werden?")});
+}
+
+// However many titles, they reach a list in one insert each step: no per-row insert, sort or search.
+TEST_F(AddFromArchiveTest, AllTitlesArriveInOneInsertWithTheCaptionOfAnAppend)
+{
+    openABC();
+    int inserts = 0;
+    QObject::connect(&playlist(1), &QAbstractItemModel::rowsInserted, [&inserts] { ++inserts; });
+    pane->DataGrid2->AlleTitelAusgewaehlt = 1;
+    TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
+    ASSERT_TRUE(looksAnswered());
+    EXPECT_EQ(pathsOf(1), (QStringList {paths["A"], paths["B"], paths["C"]}));
+    EXPECT_EQ(inserts, 1);
+    list(1).selectRow(2);
+    fakes.dialogs.captions = {QStringLiteral("Ja"), QStringLiteral("Ja"), QStringLiteral("Ja")};
+    pane->DataGrid2->AlleTitelAusgewaehlt = 1;
+    TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
+    ASSERT_TRUE(looksAnswered());
+    EXPECT_EQ(playlist(1).count(), 6);
+    EXPECT_EQ(controls->Label16->text(), QStringLiteral("Player 1        2. von 6 in Standard"));
+}
+
+// A device, a pipe or a folder in the archive is no title for a list.
+TEST_F(AddFromArchiveTest, OnlyRegularFilesAreAdded)
+{
+    const QString folder = settings.DataFolder + QStringLiteral("/Musik/ordner.mp3");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    openArchive({{QStringLiteral("Null"), {}, {}, QStringLiteral("/dev/zero")},
+                 {QStringLiteral("Ordner"), {}, {}, folder},
+                 {QStringLiteral("Gut"), {}, {}, makeFile(QStringLiteral("gut.mp3"))}});
+    pane->DataGrid2->AlleTitelAusgewaehlt = 1;
+    TitelzumPlayer2hinzufuegen_Click(*controls, *pane);
+    ASSERT_TRUE(looksAnswered());
+    ASSERT_EQ(playlist(2).count(), 1);
+    EXPECT_EQ(playlist(2).subItem(1, SubTitel), QStringLiteral("Gut"));
+}
+
+// The program's end while titles are on their way: the run stops, and the titles added before it stay for the
+// end's saving.
+TEST_F(AddFromArchiveTest, TheEndStopsARunAndKeepsWhatItAdded)
+{
+    openABC();
+    playlist(2).append(row(QStringLiteral("schon da"), paths["B"]));
+    // The rows before the question about B go in first; the end comes with them.
+    QObject::connect(&playlist(1), &QAbstractItemModel::rowsInserted, [] { beginProgramEnd(); });
+    fakes.dialogs.captions = {QStringLiteral("Ja")};
+    pane->DataGrid2->AlleTitelAusgewaehlt = 1;
+    TitelzumPlayer1hinzufuegen_Click(*controls, *pane);
+    ASSERT_TRUE(looksAnswered());
+    ASSERT_TRUE(processEventsUntil([this] { return !controls->findChild<QObject*>(QStringLiteral("archiveTitlesAdd")); }));
+    EXPECT_EQ(pathsOf(1), QStringList {paths["A"]});
 }

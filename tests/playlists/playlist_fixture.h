@@ -18,6 +18,7 @@
 #include "playlists/PlaylistView.h"
 #include "playlists/menupopup.h"
 #include "playlists/mixswitches.h"
+#include "playlists/savedplaylists.h"
 #include "support/held_looks.h"
 
 #include <QFrame>
@@ -133,6 +134,14 @@ protected:
             out << QStringList {e.Titel, e.Interpret, e.Zeit, e.Sortierschluessel, e.Cue, e.Pfad}.join(u'|');
         }
         return out;
+    }
+
+    // "Wiedergabeliste" -> "Öffnen" on path, its questions answered by answers.
+    void openPlaylistFile(const QString& path, std::deque<QMessageBox::StandardButton> answers = {})
+    {
+        fakes.dialogs.fileNames = {path};
+        fakes.dialogs.buttons = std::move(answers);
+        WiedergabelisteOeffnen_Click(*controls);
     }
 
     // An archive with records (title, artist, play length, path); the pane opened on it.

@@ -90,6 +90,75 @@ TEST(PlaylistModel, ASortedListSortsNewAndChangedRowsInAndKeepsEqualRowsInOrder)
     EXPECT_EQ(list.rowOf(b2), 0);
 }
 
+TEST(PlaylistModel, RowsAppendedTogetherAreOneInsertAndOneSortAndKeepWhatARowKeeps)
+{
+    Playlist list(1);
+    list.append(titled("M"));
+    list.setSorted(true);
+    int inserts = 0;
+    int sorts = 0;
+    QObject::connect(&list, &QAbstractItemModel::rowsInserted, [&inserts] { ++inserts; });
+    QObject::connect(&list, &QAbstractItemModel::layoutChanged, [&sorts] { ++sorts; });
+    const QString longText(10'000'000, u'x');
+    const QString longPath = QStringLiteral("/m/") + QString(300, u'p') + QStringLiteral(".mp3");
+    list.appendRows({titled("Z"), titled("A"), {longText, longText, longText, longText, longText, longPath}});
+    EXPECT_EQ(inserts, 1);
+    EXPECT_EQ(sorts, 1);
+    EXPECT_EQ(titlesOf(list), (QStringList {QStringLiteral("A"), QStringLiteral("M"), QStringLiteral("Z"),
+                                            QString(200, u'x')}));
+    const PlaylistEntry kept = *list.entry(4);
+    for (const QString& text : {kept.Interpret, kept.Zeit, kept.Sortierschluessel, kept.Cue})
+        EXPECT_EQ(text.size(), RowTextWidth);
+    EXPECT_EQ(kept.Pfad, longPath) << "a cut path would name another file";
+}
+
+// What names a row (its id) and counts a path follows every change of the rows.
+TEST(PlaylistModel, RowIdsAndPathCountsFollowEveryChange)
+{
+    const QList<std::pair<const char*, std::function<void(Playlist&)>>> changes {
+        {"append", [](Playlist& p) { p.append(titled("A")); }},
+        {"append several", [](Playlist& p) { p.appendRows({titled("B"), titled("A"), titled("C")}); }},
+        {"insert at the top", [](Playlist& p) { p.insertAt(1, titled("D")); }},
+        {"remove one", [](Playlist& p) { p.removeAt(2); }},
+        {"remove runs", [](Playlist& p) { p.removeRowsAt({5, 1, 4, 9, 5}); }},
+        {"swap", [](Playlist& p) { p.swapRows(1, p.count()); }},
+        {"new path", [](Playlist& p) { p.setPath(1, QStringLiteral("/m/A.mp3")); }},
+        {"sorted", [](Playlist& p) {
+             p.setSortOrder(Qt::DescendingOrder);
+             p.setSorted(true);
+         }},
+        {"insert into the sorted list", [](Playlist& p) { p.insertAt(1, titled("0")); }},
+        {"clear", [](Playlist& p) { p.clear(); }},
+        {"append after the clear", [](Playlist& p) { p.appendRows({titled("A"), titled("A")}); }},
+    };
+    Playlist list(1);
+    for (const char* t : {"A", "B", "C", "A", "E", "F"})
+        list.append(titled(QString::fromLatin1(t)));
+    QList<quint64> ids;
+    // Asked for before each change, so that every change meets the indexes built.
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        list.rowOf(list.rowId(1));
+        list.pathCount({});
+        ids.clear();
+        for (int n = 1; n <= list.count(); ++n)
+            ids << list.rowId(n);
+        change(list);
+        for (int n = 1; n <= list.count(); ++n) {
+            EXPECT_EQ(list.rowOf(list.rowId(n)), n);
+            const QString path = list.path(n);
+            int held = 0;
+            for (int k = 1; k <= list.count(); ++k)
+                held += list.path(k) == path ? 1 : 0;
+            EXPECT_EQ(list.pathCount(path), held) << path.toStdString();
+        }
+        for (quint64 id : std::as_const(ids))
+            if (list.rowOf(id) != 0)
+                EXPECT_EQ(list.rowId(list.rowOf(id)), id);
+        EXPECT_EQ(list.pathCount(QStringLiteral("/m/none.mp3")), 0);
+    }
+}
+
 TEST_F(PlaylistTest, TheViewPaintsThePlayingRowRedAndShowsMarksFromThePlaylist)
 {
     for (const char* t : {"A", "B"})

@@ -86,9 +86,7 @@ protected:
 
     void open(const QString& path, std::deque<QMessageBox::StandardButton> answers = {})
     {
-        fakes.dialogs.fileNames = {path};
-        fakes.dialogs.buttons = std::move(answers);
-        WiedergabelisteOeffnen_Click(*controls);
+        openPlaylistFile(path, std::move(answers));
     }
 
     QStringList saved1;

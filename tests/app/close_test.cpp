@@ -247,6 +247,24 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
     EXPECT_FALSE(other.isVisible());
 }
 
+// The now-playing file is written beside the window like the other files: one that cannot be written is named in
+// the end's list with why.
+TEST_F(Closing, ANowPlayingFileThatCannotBeWrittenIsNamedAtTheEnd)
+{
+    testSettings().MetaDatPath = testSettings().DataFolder + "/fehlt/meta.dat";
+    fakes.dialogs.captions = {"Ja"};
+
+    EXPECT_FALSE(Form1_QueryUnload(*form));
+
+    const QStringList texts = fakes.dialogs.texts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.last().startsWith("Nicht gespeichert werden konnten:\n")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.last().contains("die Titelanzeige „" + testSettings().MetaDatPath +
+                                      "“ (Datei oder Ordner nicht gefunden)"))
+        << texts.last().toStdString();
+    EXPECT_FALSE(texts.last().contains("die Einstellungen")) << texts.last().toStdString();
+}
+
 TEST_F(Closing, AMinimisedWindowKeepsTheWindowStateFile)
 {
     ASSERT_TRUE(writeValueListFile(testSettings().DataFolder + "/sonavi.dll", {1, 2, "x", 1, 2, 3, 4, 0, ""}));

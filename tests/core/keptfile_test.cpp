@@ -3,12 +3,14 @@
 // nowhere is refused and stays, and what a killed write leaves goes at the next start, a write in place finished.
 #include "archive/archiveschema.h"
 #include "core/diskflush.h"
+#include "core/filewrites.h"
 #include "core/leftovernote.h"
 #include "core/settings.h"
 #include "core/writewholefile.h"
 #include "support/acl_bytes.h"
 #include "support/child_process.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/umask.h"
 
 #include <QDir>
@@ -41,8 +43,14 @@ std::vector<Writer> writers(const QString& noteFolder)
              return writeWholeFileThroughWorkingFile(p, m, noteFolder, e);
          }},
         {"settings",
-         [](const QString& p, const QByteArray& m, QString*) {
-             return WriteINI(QStringLiteral("Mixer"), QStringLiteral("Wert"), QString::fromLatin1(m), p);
+         [](const QString& p, const QByteArray& m, QString* e) {
+             // Written beside the window: a failure is named at the end.
+             WriteINI(QStringLiteral("Mixer"), QStringLiteral("Wert"), QString::fromLatin1(m), p);
+             waitForWritesBeside(kGenerousWait);
+             const QList<FailedWrite> failed = takeFailedWrites();
+             if (e && !failed.isEmpty())
+                 *e = failed[0].reason;
+             return failed.isEmpty();
          }},
         {"copy",
          [noteFolder](const QString& p, const QByteArray& m, QString*) {

@@ -95,6 +95,8 @@ QStringList unfinishedWrites(const Config& settings)
                                                     : failed.reason;
         if (failed.path == settings.IniPath)
             lines << QStringLiteral("die Einstellungen (%1)").arg(why);
+        else if (failed.path == windowStatePath(settings))
+            lines << QStringLiteral("die Fensterposition (%1)").arg(why);
         else if (failed.path == settings.MetaDatPath)
             lines << QStringLiteral("die Titelanzeige „%1“ (%2)").arg(QDir::toNativeSeparators(failed.path), why);
         else

@@ -1,12 +1,13 @@
 #include "core/filewrites.h"
 
+#include "core/besidework.h"
 #include "core/leftovernote.h"
 #include "core/writewholefile.h"
 
-#include <QHash>
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -14,10 +15,18 @@ namespace sonavi {
 
 namespace {
 
+// A point in the order of the writes: reached once every write handed over before it is done.
+struct Mark {
+    QStringList paths;
+    QList<FailedWrite> failed; // of paths, once reached
+    bool reached = false;
+};
+
 struct Write {
-    QString path;
+    QString path; // "" for a mark
     QByteArray bytes;
     QString noteFolder;
+    std::shared_ptr<Mark> mark;
 };
 
 class WritesBeside {
@@ -25,9 +34,33 @@ public:
     void add(const QString& path, const QByteArray& bytes, const QString& noteFolder)
     {
         std::lock_guard lock(mutex_);
-        // The last write wins: one still waiting for the same file is dropped.
-        std::erase_if(waiting_, [&path](const Write& w) { return w.path == path; });
-        waiting_.push_back({path, bytes, noteFolder});
+        // The last write wins: one still waiting for the same file is dropped, unless a mark stands between.
+        const auto lastMark = std::find_if(waiting_.rbegin(), waiting_.rend(), [](const Write& w) { return w.mark != nullptr; });
+        waiting_.erase(std::remove_if(lastMark.base(), waiting_.end(), [&path](const Write& w) { return w.path == path; }),
+                       waiting_.end());
+        waiting_.push_back({path, bytes, noteFolder, {}});
+        start();
+    }
+
+    std::shared_ptr<Mark> mark(const QStringList& paths)
+    {
+        std::lock_guard lock(mutex_);
+        auto mark = std::make_shared<Mark>();
+        mark->paths = paths;
+        waiting_.push_back({{}, {}, {}, mark});
+        start();
+        return mark;
+    }
+
+    QList<FailedWrite> waitFor(const std::shared_ptr<Mark>& mark)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&mark] { return mark->reached; });
+        return mark->failed;
+    }
+
+    void start()
+    {
         if (!worker_) {
             // Never joined: a write that a stalled share holds holds no end of the program.
             std::thread([this] { run(); }).detach();
@@ -40,7 +73,7 @@ public:
     {
         std::lock_guard lock(mutex_);
         for (auto w = waiting_.rbegin(); w != waiting_.rend(); ++w)
-            if (w->path == path)
+            if (!w->mark && w->path == path)
                 return w->bytes;
         if (writing_ && writing_->path == path)
             return writing_->bytes;
@@ -60,11 +93,12 @@ public:
         if (writing_)
             failed.append({writing_->path, {}});
         for (const Write& w : waiting_)
-            failed.append({w.path, {}});
+            if (!w.mark)
+                failed.append({w.path, {}});
         // A file whose write is still under way is named once, as such.
-        for (auto f = failed_.cbegin(); f != failed_.cend(); ++f)
-            if (std::none_of(failed.cbegin(), failed.cend(), [&f](const FailedWrite& w) { return w.path == f.key(); }))
-                failed.append({f.key(), f.value()});
+        for (const FailedWrite& f : failed_)
+            if (std::none_of(failed.cbegin(), failed.cend(), [&f](const FailedWrite& w) { return w.path == f.path; }))
+                failed.append(f);
         failed_.clear();
         return failed;
     }
@@ -75,6 +109,15 @@ private:
         std::unique_lock lock(mutex_);
         for (;;) {
             changed_.wait(lock, [this] { return !waiting_.empty(); });
+            if (const std::shared_ptr<Mark> mark = waiting_.front().mark) {
+                waiting_.pop_front();
+                for (const FailedWrite& f : failed_)
+                    if (mark->paths.contains(f.path))
+                        mark->failed.append(f);
+                mark->reached = true;
+                changed_.notify_all();
+                continue;
+            }
             writing_ = std::move(waiting_.front());
             waiting_.pop_front();
             lock.unlock();
@@ -84,10 +127,11 @@ private:
                 writeWholeFileThroughWorkingFile(writing_->path, writing_->bytes,
                                                  folder.isEmpty() ? workingFilesNoteFolder() : folder, &reason);
             lock.lock();
-            if (written)
-                failed_.remove(writing_->path);
-            else
-                failed_.insert(writing_->path, reason.isEmpty() ? QStringLiteral("Schreibfehler") : reason);
+            // In the order of the failures; a file written since is no longer one.
+            const QString& path = writing_->path;
+            failed_.removeIf([&path](const FailedWrite& f) { return f.path == path; });
+            if (!written)
+                failed_.append({path, reason.isEmpty() ? QStringLiteral("Schreibfehler") : reason});
             writing_.reset();
             changed_.notify_all();
         }
@@ -97,7 +141,7 @@ private:
     std::condition_variable changed_;
     std::deque<Write> waiting_;
     std::optional<Write> writing_;
-    QHash<QString, QString> failed_; // path, reason
+    QList<FailedWrite> failed_;
     bool worker_ = false;
 };
 
@@ -120,5 +164,13 @@ std::optional<QByteArray> pendingWholeFile(const QString& path) { return writes(
 bool waitForWritesBeside(std::chrono::milliseconds limit) { return writes().wait(limit); }
 
 QList<FailedWrite> takeFailedWrites() { return writes().takeFailed(); }
+
+void whenWritten(QObject& receiver, const QStringList& paths, std::function<void(const QList<FailedWrite>&)> done)
+{
+    const std::shared_ptr<Mark> mark = writes().mark(paths);
+    runBeside<QList<FailedWrite>>(
+        receiver, [mark] { return writes().waitFor(mark); },
+        [done = std::move(done)](QList<FailedWrite> failed) { done(failed); }, kNoDeadline);
+}
 
 } // namespace sonavi

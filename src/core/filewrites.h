@@ -8,8 +8,12 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <chrono>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace sonavi {
 
@@ -30,5 +34,10 @@ struct FailedWrite {
 };
 // The files whose last write failed or, after a wait that ran out, is still under way; each is given once.
 QList<FailedWrite> takeFailedWrites();
+
+// Once the writes handed over so far are done, done runs queued on receiver's thread with those of paths whose last
+// write failed (nothing once receiver is gone): a window says what it could not save without waiting for a disk.
+void whenWritten(QObject& receiver, const QStringList& paths,
+                 std::function<void(const QList<FailedWrite>& failed)> done);
 
 } // namespace sonavi

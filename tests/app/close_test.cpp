@@ -1301,7 +1301,8 @@ TEST_P(ClosingOnAFullDisk, ASignalSaysOnTheErrorOutputWhatCouldNotBeSaved)
             endWith(faults);
         },
         ::testing::ExitedWithCode(0),
-        "Nicht gespeichert werden konnten:\n(die Fensterposition\n)?die Einstellungen\ndie Wiedergabelisten \\(Der Datenträger ist voll\\)");
+        "Nicht gespeichert werden konnten:\ndie Wiedergabelisten \\(Der Datenträger ist voll\\)\n(die Titelanzeige [^\n]*\n)?"
+        "(die Fensterposition \\(Der Datenträger ist voll\\)\n)?die Einstellungen \\(Der Datenträger ist voll\\)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Closing, ClosingOnAFullDisk, ::testing::Values(test::SpaceLeft::Nothing, test::SpaceLeft::ALittle));

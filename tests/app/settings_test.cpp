@@ -51,7 +51,8 @@ TEST_F(SettingsStore, AnyTextRoundTripsAndEarlierFilesReadAsBefore)
         EXPECT_EQ(readSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"),
                               QString()).value(), value);
     }
-    // "äb" stored as "åa": in UTF-8, and raw in Windows-1252.
+    // "äb" stored as "åa": in UTF-8, and raw in Windows-1252; over the file once the program's writes are done.
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
     QFile file(settings.IniPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[A]\r\nutf8=\xC3\xA5" "a\r\nansi=\xE5" "a\r\n");
@@ -118,13 +119,13 @@ TEST_F(SettingsStore, LongValuesInAnyScriptReadBackAsTheirFirst254Characters)
         while (value.toUcs4().size() < c.characters)
             value += c.unit;
         const QList<uint> codePoints = value.toUcs4().mid(0, c.characters);
-        value = QString::fromUcs4(codePoints.constData(), codePoints.size());
+        value = QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size());
         SCOPED_TRACE(value.toStdString());
         ASSERT_TRUE(writeSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"), value));
         const QList<uint> first = value.toUcs4().mid(0, 254);
         EXPECT_EQ(readSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"),
                               QString()).value().toStdString(),
-                  QString::fromUcs4(first.constData(), first.size()).toStdString());
+                  QString::fromUcs4(reinterpret_cast<const char32_t*>(first.constData()), first.size()).toStdString());
     }
 }
 
@@ -240,6 +241,8 @@ void storeEveryKey(const Config& settings, const char* section = "", const char*
     QString text;
     for (const QString& name : sections)
         text += u'[' + name + QStringLiteral("]\r\n") + lines[name];
+    // Over the file once the program's writes beside the window are done.
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
     QFile file(settings.IniPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text.toUtf8());

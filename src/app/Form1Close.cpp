@@ -6,6 +6,7 @@
 #include "archive/archiveview.h"
 #include "core/besidework.h"
 #include "core/endingwork.h"
+#include "core/filewrites.h"
 #include "core/printjob.h"
 #include "core/programend.h"
 #include "decks/TransportControls.h"
@@ -28,6 +29,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPointer>
@@ -35,6 +37,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -77,6 +80,29 @@ QStringList saveForNextStart(Form1& form)
             unsaved << QStringLiteral("die Wiedergabelisten (%1)").arg(error);
     }
     return unsaved;
+}
+
+// How long the end waits for the files still being written beside the window (the now-playing file, the
+// settings): a share that stalls holds the end no longer.
+constexpr std::chrono::seconds kEndWritesBound {5};
+
+// The files written beside the window whose last write failed or did not finish within the bound, a line each.
+QStringList unfinishedWrites(const Config& settings)
+{
+    QStringList lines;
+    for (const FailedWrite& failed : takeFailedWrites()) {
+        const QString why = failed.reason.isEmpty() ? QStringLiteral("nicht rechtzeitig fertig geschrieben")
+                                                    : failed.reason;
+        if (failed.path == settings.IniPath)
+            lines << QStringLiteral("die Einstellungen (%1)").arg(why);
+        else if (failed.path == windowStatePath(settings))
+            lines << QStringLiteral("die Fensterposition (%1)").arg(why);
+        else if (failed.path == settings.MetaDatPath)
+            lines << QStringLiteral("die Titelanzeige „%1“ (%2)").arg(QDir::toNativeSeparators(failed.path), why);
+        else
+            lines << QStringLiteral("„%1“ (%2)").arg(QDir::toNativeSeparators(failed.path), why);
+    }
+    return lines;
 }
 
 // The one word on what the saving lost: in a message where the user is there to read it, else (at a signal, a
@@ -143,7 +169,9 @@ void saveState(Form1& form, bool userAsked)
     emit form.unlockCdDoor();
     emit form.stopCdStream();
     BassFreeAll(form.deckSet());
-    const QStringList unsaved = saveForNextStart(form);
+    QStringList unsaved = saveForNextStart(form);
+    waitForWritesBeside(kEndWritesBound);
+    unsaved << unfinishedWrites(form.settings());
     QApplication::restoreOverrideCursor();
     tellUnsaved(form, unsaved, userAsked);
 
@@ -328,6 +356,7 @@ int RunUntilTheEnd(const Config& settings)
     // the now-playing file says that the program ended also then.
     if (status == 0 && !settings.MetaDatPath.isEmpty())
         WriteMetaDat(settings, QStringLiteral("Beendet"), {}, {}, {}, {});
+    waitForWritesBeside(kEndWritesBound);
     return status;
 }
 

@@ -87,11 +87,12 @@ bool writeSettingsAtClosing(const Config& settings, int masterVolume, int crossf
     const QString texts[] {QString::number(masterVolume), settings.DuckingLevel, settings.MicLevel, settings.VuStyle,
                            settings.VuColor, settings.RemovePlayed.text(), QString::number(crossfadeInterval),
                            settings.SwitchTime};
-    // Each is tried, whatever became of the one before.
-    bool all = true;
+    // One rewrite of the file for all of them, beside the window; a value that cannot be stored leaves the others.
+    QList<SettingEntry> entries;
     for (size_t i = 0; i < std::size(values); ++i)
-        all = writeSetting(settings, values[i].first, values[i].second, texts[i]) && all;
-    return all;
+        if (EncodeIniValue(texts[i]))
+            entries.append({values[i].first, values[i].second, texts[i]});
+    return writeSettings(settings, entries) && entries.size() == qsizetype(std::size(values));
 }
 
 } // namespace sonavi

@@ -23,8 +23,8 @@ inline constexpr const char* kMetaStopDefault = "Tno`wh";
 // leaves its target as it was.
 ControlSettings readSettingsTable(Config& settings);
 
-// Writes the eight keys of closing in their order; a value that cannot be stored is skipped. False when
-// any was.
+// Writes the eight keys of closing in one rewrite of the file, beside the window; a value that cannot be stored is
+// skipped. False when any was.
 bool writeSettingsAtClosing(const Config& settings, int masterVolume, int crossfadeInterval);
 
 } // namespace sonavi

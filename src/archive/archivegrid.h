@@ -85,7 +85,8 @@ public:
     // "Alle Titel auswählen": highlights every row and sets AlleTitelAusgewaehlt.
     void MAAlleTitelAuswaehlen();
     // Writes "mp3tabelle.dll" and the settings sections MA0 to MA11 (in one save of the settings file);
-    // runs after every column resize. False when either file could not be written.
+    // runs after every column resize. Both are written beside the window (filewrites.h): a failure is named once the
+    // writes are done; false only where a value cannot be stored.
     bool SaveArchiveGridLayout();
     // The double click: hands the current title to Player 1's playlist.
     void ArchiveGrid_AddToPlaylist();

@@ -1,5 +1,7 @@
 #include "core/leftovernote.h"
 
+#include "core/diskflush.h"
+#include "core/inplacewrite.h"
 #include "core/workingfiles.h"
 
 #include <QCoreApplication>
@@ -78,11 +80,31 @@ void removeIfSame(const QString& path, const FileIdentity& noted)
         QFile::remove(path);
 }
 
-// "<device> <inode> <made> <path, percent-encoded>" a line: a path may hold any character but "/" and NUL.
-QByteArray noteLine(const FileIdentity& id, const QString& path)
+// "<device> <inode> <made> <path, percent-encoded>" a line, and " <target, percent-encoded>" for a copy that goes
+// into target in place: a path may hold any character but "/" and NUL.
+QByteArray noteLine(const NotedFile& file)
 {
-    return QByteArray::number(id.device) + ' ' + QByteArray::number(id.inode) + ' ' + QByteArray::number(id.born) +
-           ' ' + QFile::encodeName(path).toPercentEncoding("/") + '\n';
+    QByteArray line = QByteArray::number(file.id.device) + ' ' + QByteArray::number(file.id.inode) + ' ' +
+                      QByteArray::number(file.id.born) + ' ' + QFile::encodeName(file.path).toPercentEncoding("/");
+    if (!file.finishInto.isEmpty())
+        line += ' ' + QFile::encodeName(file.finishInto).toPercentEncoding("/");
+    return line + '\n';
+}
+
+// Finishes the writes in place that files names, then removes each noted file that is still the one noted.
+void finishAndRemove(const std::vector<NotedFile>& files)
+{
+    for (const NotedFile& file : files) {
+        if (file.finishInto.isEmpty() || regularFileIdentity(file.path) != file.id)
+            continue;
+        const int copy = ::open(QFile::encodeName(file.path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (copy < 0)
+            continue;
+        copyIntoPlace(copy, file.finishInto);
+        ::close(copy);
+    }
+    for (const NotedFile& file : files)
+        removeIfSame(file.path, file.id);
 }
 
 // The files a note names; none when it is no note: without the first line, or with a whole line that is not a
@@ -101,9 +123,11 @@ std::optional<std::vector<NotedFile>> readNote(const QByteArray& note)
         bool bornOk = false;
         const FileIdentity id {fields.value(0).toULongLong(&deviceOk), fields.value(1).toULongLong(&inodeOk),
                                fields.value(2).toLongLong(&bornOk)};
-        if (fields.size() != 4 || !deviceOk || !inodeOk || !bornOk || fields[3].isEmpty())
+        if ((fields.size() != 4 && fields.size() != 5) || !deviceOk || !inodeOk || !bornOk || fields[3].isEmpty() ||
+            (fields.size() == 5 && fields[4].isEmpty()))
             return std::nullopt;
-        files.push_back({id, QFile::decodeName(QByteArray::fromPercentEncoding(fields[3]))});
+        files.push_back({id, QFile::decodeName(QByteArray::fromPercentEncoding(fields[3])),
+                         fields.size() == 5 ? QFile::decodeName(QByteArray::fromPercentEncoding(fields[4])) : QString()});
     }
     return files;
 }
@@ -145,34 +169,42 @@ bool LeftoverNote::add(const QString& path) { return add(regularFileIdentity(pat
 
 bool LeftoverNote::add(int fd, const QString& path) { return add(openFileIdentity(fd), path); }
 
-bool LeftoverNote::add(std::optional<FileIdentity> id, const QString& path)
+bool LeftoverNote::addFinish(int fd, const QString& path, const QString& target)
+{
+    return add(openFileIdentity(fd), path, target);
+}
+
+bool LeftoverNote::add(std::optional<FileIdentity> id, const QString& path, const QString& finishInto)
 {
     if (!id)
         return false;
     const std::lock_guard lock(mutex_);
-    entries_.push_back({*id, path});
-    write();
-    return true;
+    entries_.push_back({*id, path, finishInto});
+    const bool written = write(!finishInto.isEmpty());
+    return finishInto.isEmpty() || written;
 }
 
-void LeftoverNote::write()
+bool LeftoverNote::write(bool toDisk)
 {
     if (folder_.isEmpty())
-        return; // noted in memory alone
+        return false; // noted in memory alone
     if (file_.isEmpty()) {
         QByteArray note = kNoteHeader;
         for (const NotedFile& e : entries_)
-            note += noteLine(e.id, e.path);
+            note += noteLine(e);
         // Whole or not at all: a note cut short before its first line would stay as a file of the user's.
         file_ = makeNewFile(folder_ + QLatin1Char('/') + kNotePrefix +
                                 QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-'),
-                            {}, [&note](int fd, const QString&) { return writeNoteBytes(fd, note); });
-        return;
+                            {}, [&note, toDisk](int fd, const QString&) {
+                                return writeNoteBytes(fd, note) && (!toDisk || flushToDisk(fd) == 0);
+                            });
+        return !file_.isEmpty();
     }
-    // Only added to: no sync, a kill part way leaves a line that is not whole, which is passed over.
+    // Only added to, a kill part way leaves a line that is not whole, which is passed over; synced only where a
+    // write in place waits for it.
     QFile file(file_);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(noteLine(entries_.back().id, entries_.back().path));
+    return file.open(QIODevice::WriteOnly | QIODevice::Append) && writeNoteBytes(file.handle(), noteLine(entries_.back())) &&
+           (!toDisk || flushToDisk(file.handle()) == 0);
 }
 
 void LeftoverNote::removeAll()
@@ -206,8 +238,7 @@ void removeLeftoversOfGoneRuns(const QString& folder)
             bytes.size() <= kMaxNoteBytes ? readNote(bytes) : std::nullopt;
         if (!files)
             continue; // a file of the user's
-        for (const NotedFile& file : *files)
-            removeIfSame(file.path, file.id);
+        finishAndRemove(*files);
         QFile::remove(path);
     }
 }

@@ -26,6 +26,7 @@ struct FileIdentity {
 struct NotedFile {
     FileIdentity id;
     QString path;
+    QString finishInto; // a whole copy whose content goes into this file in place; "" for a file to remove
 };
 
 // Which file the regular file open as fd is; none where it cannot be told.
@@ -46,13 +47,17 @@ public:
     bool add(const QString& path);
     // Notes the file open as fd under path, the name it has or is about to get.
     bool add(int fd, const QString& path);
+    // Notes that the whole copy open as fd at path goes into the file target in place (a file with several names),
+    // so that a start after a kill part way finishes that write from it. The note is on the disk when this returns;
+    // false when it cannot be (no folder, or the note not written): the write must not begin then.
+    bool addFinish(int fd, const QString& path, const QString& target);
     // Removes each noted file that is still the one noted (a file made anew under its name stays), then the note.
     // Takes its time for a large file: not for the window's thread.
     void removeAll();
 
 private:
-    bool add(std::optional<FileIdentity> id, const QString& path);
-    void write();
+    bool add(std::optional<FileIdentity> id, const QString& path, const QString& finishInto = {});
+    bool write(bool toDisk = false);
 
     std::mutex mutex_; // noted on a worker, removed on another
     QString folder_;
@@ -67,7 +72,7 @@ void setWorkingFilesNoteFolder(const QString& folder);
 QString workingFilesNoteFolder();
 
 // Removes what the notes in folder of runs whose process is gone name, as LeftoverNote::removeAll does, and
-// those notes.
+// those notes; a write in place that such a run began is first finished from its copy.
 void removeLeftoversOfGoneRuns(const QString& folder);
 
 } // namespace sonavi

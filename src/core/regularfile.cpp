@@ -35,4 +35,10 @@ int openRegularFile(const char* name)
     return fd;
 }
 
+ClosedAtEnd::~ClosedAtEnd()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
 } // namespace sonavi::core

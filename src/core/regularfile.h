@@ -10,6 +10,18 @@ namespace sonavi::core {
 // no regular file. The open never waits for a pipe's writer or a device.
 int openRegularFile(const char* name);
 
+// Closes the descriptor it holds when it goes (none for -1).
+class ClosedAtEnd {
+public:
+    explicit ClosedAtEnd(int fd) : fd_(fd) {}
+    ~ClosedAtEnd();
+    ClosedAtEnd(const ClosedAtEnd&) = delete;
+    ClosedAtEnd& operator=(const ClosedAtEnd&) = delete;
+
+private:
+    int fd_;
+};
+
 // How the reading layers (the sound libraries' file, the tag library's stream) take a user's file's bytes from
 // storage: pread, or a test's stand-in that paces, counts or fails them.
 using StorageRead = ssize_t (*)(int fd, void* out, size_t count, off_t offset);

@@ -2,9 +2,9 @@
 
 #include "core/config.h"
 #include "core/filenumber.h"
+#include "core/filewrites.h"
 #include "core/textcodec.h"
 #include "core/utilities.h"
-#include "core/writewholefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,13 +17,18 @@ namespace {
 constexpr int kMaxValueLength = 254;
 
 // The profile file as lines; sections and keys compare without regard to case.
+// What a write handed over beside the window gives the file counts before the file itself.
 QStringList readLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    std::optional<QByteArray> bytes = pendingWholeFile(path);
+    if (!bytes) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        bytes = file.readAll();
+    }
     QStringList lines;
-    for (QByteArray line : file.readAll().split('\n')) {
+    for (QByteArray line : bytes->split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
         lines.append(fromSystemBytes(line));
@@ -156,9 +161,10 @@ bool writeLines(const QString& path, const QStringList& lines)
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += toSystemBytes(line) + "\r\n";
-    // Noted beside the settings file, in the data folder, whose notes the next start reads: what a killed write
-    // left goes then.
-    return writeWholeFileThroughWorkingFile(path, bytes, QFileInfo(path).absolutePath());
+    // Written beside the window, noted beside the settings file, in the data folder, whose notes the next start
+    // reads: what a killed write left goes then. A failure is named at the end (takeFailedWrites).
+    writeWholeFileBeside(path, bytes, QFileInfo(path).absolutePath());
+    return true;
 }
 
 } // namespace

@@ -14,8 +14,9 @@ struct Config;
 // The stored value, or the default when the file, section or key is missing; at most 254 characters of
 // the unscrambled text, cut between characters. An empty file name means DefaultIniPath(), for writing too.
 QString ReadINI(const QString& section, const QString& key, const QString& defaultValue, const QString& file);
-// Stores the value, creating file, section and key as needed; false, with the file as it was, when it
-// cannot be written.
+// Stores the value, creating file, section and key as needed: the file is written beside the window
+// (filewrites.h), whose later reads see the value at once; a write that fails leaves the file as it was and is named
+// at the program's end.
 bool WriteINI(const QString& section, const QString& key, const QString& value, const QString& file);
 // The data folder, "/", the executable's name without extension, ".ini".
 QString DefaultIniPath(const QString& dataFolder);
@@ -40,7 +41,7 @@ std::optional<QString> readSettingScrambledDefault(const Config& settings, const
 // A setting that must be a whole number; nullopt when it is not one.
 std::optional<int> readIntSetting(const Config& settings, const QString& section, const QString& key,
                                   int plainDefault);
-// False when the value cannot be stored (not scrambled, or the file not written).
+// False when the value cannot be stored (not scrambled); the file is written as WriteINI writes it.
 bool writeSetting(const Config& settings, const QString& section, const QString& key, const QString& value);
 
 struct SettingEntry {
@@ -48,8 +49,8 @@ struct SettingEntry {
     QString key;
     QString value; // plain
 };
-// Stores all the values in one save of the file: all of them or, when one cannot be scrambled or the
-// file not written, none.
+// Stores all the values in one save of the file: all of them or, when one cannot be scrambled, none (false). The
+// file is written as WriteINI writes it.
 bool writeSettings(const Config& settings, const QList<SettingEntry>& entries);
 
 } // namespace sonavi

@@ -1,7 +1,7 @@
 #include "core/valuelist.h"
 
 #include "core/textcodec.h"
-#include "core/writewholefile.h"
+#include "core/filewrites.h"
 
 #include <QFile>
 #include <charconv>
@@ -129,11 +129,14 @@ QVariantList parseValueList(const QByteArray& content)
 
 bool writeValueListFile(const QString& path, const QVariantList& values)
 {
-    return writeWholeFile(path, formatValueList(values));
+    writeWholeFileBeside(path, formatValueList(values));
+    return true;
 }
 
 std::optional<QVariantList> readValueListFile(const QString& path)
 {
+    if (const std::optional<QByteArray> pending = pendingWholeFile(path))
+        return parseValueList(*pending);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

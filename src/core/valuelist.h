@@ -16,7 +16,8 @@ QByteArray formatValueList(const QVariantList& values);
 // Values in the order written; a quoted value is text, an unquoted one a number when it reads as one.
 QVariantList parseValueList(const QByteArray& content);
 
-// Writes the line as the whole file; false when it cannot be written.
+// Writes the line as the whole file, beside the window (filewrites.h: a failure is named at the program's end, and
+// readValueListFile sees the values at once); true.
 bool writeValueListFile(const QString& path, const QVariantList& values);
 // The values of the file, nullopt when it cannot be read.
 std::optional<QVariantList> readValueListFile(const QString& path);

@@ -1,5 +1,6 @@
 #include "core/workingfiles.h"
 
+#include "core/fileattributes.h"
 #include "core/leftovernote.h"
 #include "core/textcodec.h"
 #include "core/windowthreadread.h"
@@ -84,6 +85,16 @@ WorkingName workingName(const QFileInfo& target)
 // A name the file system gets as it is: a NUL would end it early, and half a surrogate pair has no UTF-8 form.
 bool isWholeName(const QString& path) { return path.isValidUtf16() && !path.contains(QChar(u'\0')); }
 
+// Whether a link stands at target that fileBehindLinks cannot follow (a loop, too many levels): it is refused with
+// ELOOP, never replaced.
+bool isLinkLeft(const QString& target)
+{
+    if (!QFileInfo(target).isSymLink() || fileBehindLinks(target) != target)
+        return false;
+    errno = ELOOP;
+    return true;
+}
+
 bool isPlaceholderText(QStringView text)
 {
     return text.size() == kPlaceholder && std::all_of(text.begin(), text.end(), [](QChar c) {
@@ -96,10 +107,15 @@ bool isPlaceholderText(QStringView text)
 bool giveTargetMode(const QString& file, const QString& target)
 {
 #ifdef Q_OS_UNIX
+    const QByteArray targetName = QFile::encodeName(target);
     struct stat info {};
-    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &info) == 0 ? info.st_mode & 07777
-                                                                                   : 0666 & ~processUmask();
-    return ::chmod(QFile::encodeName(file).constData(), mode) == 0;
+    if (::stat(targetName.constData(), &info) == 0)
+        return giveFileAttributes(targetName, QFile::encodeName(file));
+    // A folder with a default ACL gave the file its rights when it was made (createWorkingFile makes it for
+    // everyone the folder lets in): a chmod would narrow the ACL's mask to the umask.
+    if (hasDefaultAcl(QFile::encodeName(QFileInfo(target).absolutePath())))
+        return true;
+    return ::chmod(QFile::encodeName(file).constData(), 0666 & ~processUmask()) == 0;
 #else
     Q_UNUSED(file);
     Q_UNUSED(target);
@@ -142,7 +158,7 @@ QString fileBehindLinks(const QString& path)
 }
 
 QString makeNewFile(const QString& before, const QString& after,
-                    const std::function<bool(int, const QString&)>& prepare)
+                    const std::function<bool(int, const QString&)>& prepare, int mode)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString placeholder(kPlaceholder, Qt::Uninitialized);
@@ -157,7 +173,7 @@ QString makeNewFile(const QString& before, const QString& after,
         const QByteArray name = QFile::encodeName(path);
         const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
         // Prepared without a name, then named in one step.
-        if (const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); fd >= 0) {
+        if (const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode_t(mode)); fd >= 0) {
             const QByteArray open = "/proc/self/fd/" + QByteArray::number(fd);
             if (!prepare(fd, path)) {
                 ::close(fd);
@@ -180,7 +196,7 @@ QString makeNewFile(const QString& before, const QString& after,
         }
 #endif
 #ifdef Q_OS_UNIX
-        const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode_t(mode));
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
@@ -194,6 +210,7 @@ QString makeNewFile(const QString& before, const QString& after,
         return {};
 #else
         Q_UNUSED(prepare);
+        Q_UNUSED(mode);
         return {};
 #endif
     }
@@ -204,16 +221,21 @@ QString createWorkingFile(const QString& target, LeftoverNote& note)
 {
     const QFileInfo info(target);
     const WorkingName parts = workingName(info);
-    return makeNewFile(info.absolutePath() + QLatin1Char('/') + parts.stem, parts.suffix,
-                       [&note](int fd, const QString& path) {
-                           note.add(fd, path);
-                           return true;
-                       });
+    // For the owner alone while it replaces a file, whose rights it takes at the end; a new file gets what the
+    // folder grants from the start (a default ACL's mask is not narrowed by the umask).
+    const bool replaces = QFileInfo::exists(target);
+    return makeNewFile(
+        info.absolutePath() + QLatin1Char('/') + parts.stem, parts.suffix,
+        [&note](int fd, const QString& path) {
+            note.add(fd, path);
+            return true;
+        },
+        replaces ? 0600 : 0666);
 }
 
 bool replaceByWorkingFile(const QString& working, const QString& target)
 {
-    if (!isWholeName(working) || !isWholeName(target) || !giveTargetMode(working, target))
+    if (!isWholeName(working) || !isWholeName(target) || isLinkLeft(target) || !giveTargetMode(working, target))
         return false;
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(working.toStdU16String()),
@@ -223,7 +245,7 @@ bool replaceByWorkingFile(const QString& working, const QString& target)
 
 bool placeWorkingFile(const QString& working, const QString& target)
 {
-    if (!isWholeName(working) || !isWholeName(target) || !giveTargetMode(working, target))
+    if (!isWholeName(working) || !isWholeName(target) || isLinkLeft(target) || !giveTargetMode(working, target))
         return false;
     return renameWithoutReplacing(working, target);
 }

@@ -10,9 +10,9 @@ namespace sonavi {
 
 class LeftoverNote;
 
-// Gives file the mode target has, or, when there is no target yet, the mode a file newly created by this
-// process gets (0666 less the umask): a temporary file is made for the owner alone. False when the mode
-// cannot be set.
+// Gives file what target has (owner where allowed, group, mode, ACL and other extended attributes:
+// fileattributes.h), or, when there is no target yet, the mode a file newly created by this process gets (0666 less
+// the umask; in a folder with a default ACL what the folder gave it). False when that cannot be set.
 bool giveTargetMode(const QString& file, const QString& target);
 
 // The name of a working file of target, "XXXXXX" where its six random letters or digits go: hidden, named as the
@@ -24,20 +24,23 @@ bool isWorkingFileName(const QString& name);
 // Whether a file name is that of a working file of target.
 bool isWorkingFileOf(const QString& name, const QString& target);
 
-// The file a write to path changes: the file a link leads to, else path itself.
+// The file a write to path changes: the file a link leads to, else path itself; path where its links go round in a
+// loop or too deep (a write there is refused: replaceByWorkingFile).
 QString fileBehindLinks(const QString& path);
-// Makes a new file, readable by the owner alone, named before + six random letters or digits + after, and gives its
-// path ("" when none can be made). prepare(fd, path) runs with the file open; where the system allows (Linux'
-// O_TMPFILE) the file gets its name only after it, so that a kill in between leaves nothing under that name.
+// Makes a new file, with mode (less the umask; readable by the owner alone by default), named before + six random
+// letters or digits + after, and gives its path ("" when none can be made). prepare(fd, path) runs with the file
+// open; where the system allows (Linux' O_TMPFILE) the file gets its name only after it, so that a kill in between
+// leaves nothing under that name.
 QString makeNewFile(const QString& before, const QString& after,
-                    const std::function<bool(int fd, const QString& path)>& prepare);
+                    const std::function<bool(int fd, const QString& path)>& prepare, int mode = 0600);
 // A new, empty working file of target for this process or another program to write into (named after
-// workingFileTemplate, readable by the owner alone until it is finished), noted in note before it has its name: what
-// a killed run leaves of it is told by what it is, not by its name. "" when it cannot be made.
+// workingFileTemplate; readable by the owner alone until it is finished where it replaces a file, else with the
+// rights the folder grants a new file), noted in note before it has its name: what a killed run leaves of it is
+// told by what it is, not by its name. "" when it cannot be made.
 QString createWorkingFile(const QString& target, LeftoverNote& note);
-// Puts the finished working file in target's place in one rename, with the mode giveTargetMode gives it;
+// Puts the finished working file in target's place in one rename, with what giveTargetMode gives it;
 // false, with target as it was and the working file still there, when it cannot (a name holding a NUL or
-// half a surrogate pair too: the file system would get another name).
+// half a surrogate pair too: the file system would get another name; a link at target, ELOOP).
 bool replaceByWorkingFile(const QString& working, const QString& target);
 // The same where no file stands at target: false, with whatever appeared there kept, when one does.
 bool placeWorkingFile(const QString& working, const QString& target);

@@ -34,6 +34,7 @@ constexpr Cause Causes[] {
     {ENOENT, "Datei oder Ordner nicht gefunden"},
     {EIO, "Ein- oder Ausgabefehler des Datenträgers"},
     {ENAMETOOLONG, "Der Dateiname ist zu lang"},
+    {ELOOP, "Der symbolische Link führt im Kreis oder über zu viele Links"},
 };
 
 // Qt's own words for some of them (qt_error_string), which a program that installs Qt's translation sees in German.

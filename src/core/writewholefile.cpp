@@ -1,87 +1,120 @@
 #include "core/writewholefile.h"
 
-#include "core/writeerror.h"
-
+#include "core/diskflush.h"
+#include "core/inplacewrite.h"
 #include "core/leftovernote.h"
 #include "core/regularfile.h"
 #include "core/workingfiles.h"
+#include "core/writeerror.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifdef Q_OS_UNIX
 #include <fcntl.h>
-#endif
 
 namespace sonavi {
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+namespace {
+
+// Fills the open working file: 0, or the system's error code.
+using Fill = std::function<int(int fd)>;
+
+int writeBytes(int fd, const char* data, qint64 size, qint64 at = 0)
 {
-    // Unbuffered, so that a short write (a full disk, a size limit) shows in write's count: a buffered
-    // QSaveFile commits what its final flush could not write.
-    QSaveFile file(path);
-    const auto fail = [&file, error] {
-        if (error)
-            *error = fileErrorText(file);
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail();
     // A short write says nothing of why: the rest is tried until the system tells.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), off_t(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
-            return fail();
+            return n < 0 ? errno : ENOSPC;
         done += n;
     }
-    return file.commit() || fail();
+    return 0;
 }
 
-bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& bytes, const QString& noteFolder,
-                                      QString* error)
+// The rename itself reaches the disk with the folder.
+void flushFolder(const QString& file)
+{
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        flushToDisk(folder);
+        ::close(folder);
+    }
+}
+
+// The one whole-file writer: the content goes into a noted working file beside the file a link at path leads to, to
+// the disk, and then in the file's place, with everything the file had (fileattributes.h). A file with several
+// names is written in place from that copy instead (inplacewrite.h), so that each name sees the new content.
+bool replaceWhole(const QString& path, const QString& noteFolder, const Fill& fill, QString* error)
 {
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
         return false;
     };
-    const auto failWith = [&fail](int code) { return fail(systemErrorText(code ? code : EIO)); };
     const QString target = fileBehindLinks(path);
-    // A file this process may not change stays as it is, as with writeWholeFile.
-    if (QFileInfo::exists(target) && !canWrite(target))
-        return failWith(errno);
+    if (QFileInfo(target).isSymLink()) // a loop, or too many levels
+        return fail(systemErrorText(ELOOP));
+    struct stat standing {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &standing) == 0;
+    if (exists && !S_ISREG(standing.st_mode))
+        return fail(systemErrorText(S_ISDIR(standing.st_mode) ? EISDIR : EINVAL));
+    // A file this process may not change stays as it is.
+    if (exists && !canWrite(target))
+        return fail(systemErrorText(errno ? errno : EACCES));
     LeftoverNote note(noteFolder);
     errno = 0;
     const QString part = createWorkingFile(target, note);
     if (part.isEmpty())
         return fail(createErrorText(errno ? errno : EIO, QFileInfo(target).absolutePath()));
-    QFile file(part);
-    QString why;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        why = fileErrorText(file);
-    // A short write says nothing of why: the rest is tried until the system tells.
-    for (qint64 done = 0; why.isEmpty() && done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            why = fileErrorText(file);
-        done += std::max<qint64>(n, 0);
+    const int fd = ::open(QFile::encodeName(part).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    int code = fd < 0 ? errno : fill(fd);
+    if (!code)
+        code = flushToDisk(fd); // on the disk before it takes the old file's place
+    QString why = code ? systemErrorText(code) : QString();
+    bool inPlaceBegun = false;
+    if (why.isEmpty() && exists && standing.st_nlink > 1) {
+        if (!writeInPlaceFrom(fd, part, target, note)) {
+            inPlaceBegun = errno != EXDEV;
+            why = inPlaceBegun ? systemErrorText(errno)
+                               : QStringLiteral("Die Datei hat mehrere Namen (harte Links) und kann ohne den "
+                                                "Datenordner nicht sicher geschrieben werden");
+        }
+    } else if (why.isEmpty()) {
+        if (replaceByWorkingFile(part, target))
+            flushFolder(target);
+        else
+            why = systemErrorText(errno ? errno : EIO);
     }
-#ifdef Q_OS_UNIX
-    if (why.isEmpty() && ::fsync(file.handle()) != 0) // on the disk before it takes the old file's place
-        why = systemErrorText(errno);
-#endif
-    file.close();
-    if (why.isEmpty() && !replaceByWorkingFile(part, target))
-        why = systemErrorText(errno ? errno : EIO);
-    note.removeAll(); // the working file where it is still there, and the note
+    if (fd >= 0)
+        ::close(fd);
+    // A write in place that stopped part way keeps its copy and note: the next start finishes it from there.
+    if (!inPlaceBegun)
+        note.removeAll(); // the working file where it is still there, and the note
     return why.isEmpty() || fail(why);
+}
+
+} // namespace
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return writeWholeFileThroughWorkingFile(path, bytes, workingFilesNoteFolder(), error);
+}
+
+bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& bytes, const QString& noteFolder,
+                                      QString* error)
+{
+    return replaceWhole(
+        path, noteFolder, [&bytes](int fd) { return writeBytes(fd, bytes.constData(), bytes.size()); }, error);
 }
 
 bool copyWholeFile(const QString& source, const QString& target)
@@ -91,27 +124,27 @@ bool copyWholeFile(const QString& source, const QString& target)
     const int in = core::openRegularFile(QFile::encodeName(source).constData());
     if (in < 0)
         return false;
-    const struct Closed {
-        int fd;
-        ~Closed() { ::close(fd); }
-    } closed {in};
+    const core::ClosedAtEnd closed(in);
     struct stat opened {};
     if (::fstat(in, &opened) != 0)
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (off_t at = 0;;) {
-        const ssize_t n = core::readStorage(in, block.data(), size_t(block.size()), at);
-        if (n == 0 && at >= opened.st_size)
-            return out.commit();
-        if (n <= 0 || out.write(block.constData(), n) != n) {
-            out.cancelWriting();
-            return false;
-        }
+    return replaceWhole(
+        target, workingFilesNoteFolder(), [in, &opened](int out) { return copyFileContent(in, opened.st_size, out); },
+        nullptr);
+}
+
+int copyFileContent(int in, qint64 size, int out)
+{
+    QByteArray block(int(std::min<qint64>(1 << 20, std::max<qint64>(size, 1))), Qt::Uninitialized);
+    for (qint64 at = 0; at < size;) {
+        const ssize_t n = core::readStorage(in, block.data(), size_t(std::min<qint64>(block.size(), size - at)), at);
+        if (n <= 0)
+            return EIO;
+        if (const int code = writeBytes(out, block.constData(), n, at))
+            return code;
         at += n;
     }
+    return 0;
 }
 
 int writeAll(QFileDevice& file, const char* data, qint64 size)

@@ -18,6 +18,10 @@ bool writeWholeFileThroughWorkingFile(const QString& path, const QByteArray& byt
 // and only whole: a read that fails or ends before the size the file had at its open is a failure.
 bool copyWholeFile(const QString& source, const QString& target);
 
+// Copies the first size bytes of the file open as in (read as readStorage reads a user's file) to the start of the
+// file open as out: 0, or the system's error code (EIO for a read that ends early).
+int copyFileContent(int in, qint64 size, int out);
+
 // Writes all of size bytes at file's position: 0, or the system's error code.
 int writeAll(QFileDevice& file, const char* data, qint64 size);
 

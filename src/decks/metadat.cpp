@@ -2,8 +2,7 @@
 
 #include "core/config.h"
 #include "core/textcodec.h"
-#include "core/writewholefile.h"
-
+#include "core/filewrites.h"
 
 namespace sonavi {
 
@@ -52,7 +51,10 @@ void WriteMetaDat(const Config& settings, const QString& event, const QString& t
     line.remove(QLatin1Char('\r'));
     line.remove(QLatin1Char('\n'));
 
-    writeWholeFile(settings.MetaDatPath, toSystemBytes(line) + "\r\n");
+    // Beside the window, at every title's start and stop: a disk slow to flush holds no mix. A write that fails is
+    // named at the program's end.
+    if (!settings.MetaDatPath.isEmpty())
+        writeWholeFileBeside(settings.MetaDatPath, toSystemBytes(line) + "\r\n");
 }
 
 } // namespace sonavi

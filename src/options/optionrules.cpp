@@ -2,6 +2,7 @@
 
 #include "automation/charts.h"
 #include "core/valuelist.h"
+#include "core/filewrites.h"
 #include "core/writewholefile.h"
 #include "core/appinfo.h"
 
@@ -80,7 +81,7 @@ QByteArray chartLimitBytes(const QString& limit)
     return formatValueList({QVariant(limit.isNull() ? QStringLiteral("") : limit)});
 }
 
-bool writeChartLimit(const QString& path, const QString& limit) { return writeWholeFile(path, chartLimitBytes(limit)); }
+void writeChartLimit(const QString& path, const QString& limit) { writeWholeFileBeside(path, chartLimitBytes(limit)); }
 
 QString chartLimitText(const QVariant& Titelbegrenzung)
 {

@@ -27,8 +27,8 @@ std::optional<int> fontPointSize(const QString& fontSizeName);
 int chartTitleCount(const QString& path);
 // The chart limit file's content: the text in double quotes, CR LF.
 QByteArray chartLimitBytes(const QString& limit);
-// Replaces the chart limit file whole; false, with the old file kept, when it cannot be written.
-bool writeChartLimit(const QString& path, const QString& limit);
+// Replaces the chart limit file whole, beside the window (filewrites.h); a write that fails keeps the old file.
+void writeChartLimit(const QString& path, const QString& limit);
 // The limit the dialog shows: "200" for an empty one.
 QString chartLimitText(const QVariant& Titelbegrenzung);
 

@@ -5,6 +5,8 @@
 #include "automation/chartslist.h"
 #include "core/appinfo.h"
 #include "core/config.h"
+#include "core/filewrites.h"
+#include "core/statefiles.h"
 #include "core/seams.h"
 #include "core/waitcursor.h"
 #include "decks/Mix.h"
@@ -48,11 +50,8 @@ void OptionsApply::apply(const OptionValues& values)
     const int previousDevice = config_.PlaybackDevice;
     takeOptionValues(config_, values);
     emit gridColumnsChanged(gridColumnsFor(values.columns));
-    // A limit file that cannot be replaced keeps the old limit, in the file and in force.
-    if (writeChartLimit(optionsPath(config_.DataFolder), values.Titelbegrenzung))
-        config_.Titelbegrenzung = values.Titelbegrenzung;
-    else
-        failures << optionsPath(config_.DataFolder);
+    const QString limitFile = optionsPath(config_.DataFolder);
+    writeChartLimit(limitFile, values.Titelbegrenzung);
     emit switchesChanged(values.continuousPlay, values.mixerAutomatic);
     emit buttonSizeChanged();
     const std::optional<int> interval = crossfadeIntervalFor(values.crossfadeSpeed);
@@ -71,11 +70,23 @@ void OptionsApply::apply(const OptionValues& values)
         failures << config_.IniPath;
     if (parts_.grid && !parts_.grid->SaveArchiveGridLayout() && !failures.contains(config_.IniPath))
         failures << config_.IniPath;
-    if (!failures.isEmpty())
-        seams().dialogs->messageBox(window_, QMessageBox::Warning, programName(),
-                                    QStringLiteral("Die Optionen konnten nicht vollständig gespeichert werden:\n%1")
-                                        .arg(failures.join(u'\n')),
-                                    QMessageBox::Ok, QMessageBox::Ok);
+    // The files are written beside the window; what could not be saved is said once they are done. A limit file
+    // that cannot be replaced keeps the old limit, in the file and in force.
+    whenWritten(*this, {limitFile, config_.IniPath, gridLayoutPath(config_)},
+                [this, failures, limitFile, limit = values.Titelbegrenzung](const QList<FailedWrite>& failed) {
+                    QStringList named = failures;
+                    for (const FailedWrite& f : failed)
+                        if (!named.contains(f.path))
+                            named << f.path;
+                    if (!named.contains(limitFile))
+                        config_.Titelbegrenzung = limit;
+                    if (!named.isEmpty())
+                        seams().dialogs->messageBox(
+                            window_, QMessageBox::Warning, programName(),
+                            QStringLiteral("Die Optionen konnten nicht vollständig gespeichert werden:\n%1")
+                                .arg(named.join(u'\n')),
+                            QMessageBox::Ok, QMessageBox::Ok);
+                });
 }
 
 } // namespace sonavi

@@ -553,8 +553,6 @@ bool frmTagBearbeiten::mayLeaveOtherNames(const SaveQuestions& questions)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return answer == QMessageBox::Yes;
     };
-    if (!questions.otherNames.isEmpty() && !ask(QStringLiteral("Datei mit mehreren Namen"), questions.otherNames))
-        return false;
     // The save's new file belongs to this account where the system refuses to give it to the file's owner.
     return questions.foreignOwner.isEmpty()
            || ask(QStringLiteral("Datei eines anderen Benutzers"), questions.foreignOwner);

@@ -238,23 +238,9 @@ FileWrite writeTickedTags(clsAudioGenie& tags, const QString& path, const TagEdi
     return {true, saveTags(tags, path), std::move(set)};
 }
 
-bool hasOtherNames(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
-}
-
-QString otherNamesQuestion(const QString& path)
-{
-    return path
-           + QStringLiteral("\n\nDiese Datei ist noch unter anderen Namen gespeichert (feste Verknüpfungen). Beim "
-                            "Speichern bekommt nur dieser Name eine neue Datei mit den neuen Tags; die anderen Namen "
-                            "behalten die alte Datei mit den alten Tags.\n\nTrotzdem speichern?");
-}
-
 SaveQuestions saveQuestions(const QString& path)
 {
-    return {hasOtherNames(path) ? otherNamesQuestion(path) : QString(), foreignOwnerQuestion(path)};
+    return {foreignOwnerQuestion(path)};
 }
 
 QString overlongValueText(const FieldValues& values)

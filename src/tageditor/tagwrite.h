@@ -107,15 +107,10 @@ FileWrite writeAllTags(clsAudioGenie& tags, const QString& path, const TagEditor
 FileWrite writeTickedTags(clsAudioGenie& tags, const QString& path, const TagEditorValues& values,
                           const TickedFields& ticked, const QString& pictureFile);
 
-// The file has names besides path (hard links): a save puts a new file under path alone, and the other
-// names keep the old file with its old tags. A symbolic link is no other name: the save follows it.
-bool hasOtherNames(const QString& path);
-// The question asked before saving such a file.
-QString otherNamesQuestion(const QString& path);
-// The questions asked before a save of path: about its other names, then about its owner ("" where none is
-// needed). They look at the file, which a share that does not answer holds: ask for them beside the window.
+// The questions asked before a save of path: about its owner ("" where none is needed; a file with several names
+// needs none, every name gets the new tags). They look at the file, which a share that does not answer holds: ask
+// for them beside the window.
 struct SaveQuestions {
-    QString otherNames;
     QString foreignOwner;
 };
 SaveQuestions saveQuestions(const QString& path);

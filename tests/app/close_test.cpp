@@ -253,6 +253,24 @@ TEST_F(Closing, JaSavesTheStateAndReleasesEverything)
     EXPECT_FALSE(other.isVisible());
 }
 
+// The now-playing file is written beside the window like the other files: one that cannot be written is named in
+// the end's list with why.
+TEST_F(Closing, ANowPlayingFileThatCannotBeWrittenIsNamedAtTheEnd)
+{
+    testSettings().MetaDatPath = testSettings().DataFolder + "/fehlt/meta.dat";
+    fakes.dialogs.captions = {"Ja"};
+
+    EXPECT_FALSE(Form1_QueryUnload(*form));
+
+    const QStringList texts = fakes.dialogs.texts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.last().startsWith("Nicht gespeichert werden konnten:\n")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.last().contains("die Titelanzeige „" + testSettings().MetaDatPath +
+                                      "“ (Datei oder Ordner nicht gefunden)"))
+        << texts.last().toStdString();
+    EXPECT_FALSE(texts.last().contains("die Einstellungen")) << texts.last().toStdString();
+}
+
 TEST_F(Closing, AMinimisedWindowKeepsTheWindowStateFile)
 {
     ASSERT_TRUE(writeValueListFile(testSettings().DataFolder + "/sonavi.dll", {1, 2, "x", 1, 2, 3, 4, 0, ""}));
@@ -1389,7 +1407,8 @@ TEST_P(ClosingOnAFullDisk, ASignalSaysOnTheErrorOutputWhatCouldNotBeSaved)
             endWith(faults);
         },
         ::testing::ExitedWithCode(0),
-        "Nicht gespeichert werden konnten:\n(die Fensterposition\n)?die Einstellungen\ndie Wiedergabelisten \\(Der Datenträger ist voll\\)");
+        "Nicht gespeichert werden konnten:\ndie Wiedergabelisten \\(Der Datenträger ist voll\\)\n(die Titelanzeige [^\n]*\n)?"
+        "(die Fensterposition \\(Der Datenträger ist voll\\)\n)?die Einstellungen \\(Der Datenträger ist voll\\)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Closing, ClosingOnAFullDisk, ::testing::Values(test::SpaceLeft::Nothing, test::SpaceLeft::ALittle));

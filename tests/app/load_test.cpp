@@ -1,6 +1,7 @@
 #include "mainwindow_fixture.h"
 
 #include "core/besidework.h"
+#include "core/filewrites.h"
 #include "core/leftovernote.h"
 #include "core/settings.h"
 #include "core/valuelist.h"
@@ -463,6 +464,7 @@ TEST_F(Loading, TheStartRemovesWhatKilledSettingsWritesLeft)
     QDir().mkpath(folder);
     testSettings().IniPath = folder + "/sonavi.ini";
     ASSERT_TRUE(writeSetting(testSettings(), "Mixer", "Umschaltzeitpunkt", "12"));
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait)); // written beside the window
     QStringList users;
     for (const char* name : {"sonavi.ini.backup", "sonavi.ini.Ab12Cd", ".sonavi.ini.Ab12Cd", ".sonavi.sonavi-Ab12Cd.ini.bak",
                              ".sonavi.sonavi-Ab12C.ini", ".sonavi.sonavi-Ab12Cd.dll", ".sonavi.sonavi-Ab12Cd.ini",

@@ -51,7 +51,8 @@ TEST_F(SettingsStore, AnyTextRoundTripsAndEarlierFilesReadAsBefore)
         EXPECT_EQ(readSetting(settings, QStringLiteral("TagBearbeitung"), QStringLiteral("BildOrdner"),
                               QString()).value(), value);
     }
-    // "äb" stored as "åa": in UTF-8, and raw in Windows-1252.
+    // "äb" stored as "åa": in UTF-8, and raw in Windows-1252; over the file once the program's writes are done.
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
     QFile file(settings.IniPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[A]\r\nutf8=\xC3\xA5" "a\r\nansi=\xE5" "a\r\n");
@@ -247,6 +248,8 @@ void storeEveryKey(const Config& settings, const char* section = "", const char*
     QString text;
     for (const QString& name : sections)
         text += u'[' + name + QStringLiteral("]\r\n") + lines[name];
+    // Over the file once the program's writes beside the window are done.
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
     QFile file(settings.IniPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text.toUtf8());

@@ -137,6 +137,7 @@ TEST_F(ArchiveGridTest, ColumnResizeWritesTheGridLayoutFileAndSettings)
 
     pane->DataGrid2->horizontalHeader()->resizeSection(1, 150); // 2250 twips
 
+    ASSERT_TRUE(waitForWritesBeside(kGenerousWait)); // written beside the window
     QFile file(settings.DataFolder + QStringLiteral("/mp3tabelle.dll"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray expected = "4,3000,2250,800,1000,1000,1000,500,600,220,\"" + settings.ArchivPfad.toUtf8() + "\",\""
@@ -170,16 +171,20 @@ TEST_F(ArchiveGridTest, ColumnResizeWritesTheGridLayoutFileAndSettings)
 }
 
 // The twelve sections reach the settings file in one save or not at all: a save cut short (here a full
-// disk) leaves no column half written, and the grid says that it failed.
+// disk) leaves no column half written, and the settings file is named as not saved.
 TEST_F(ArchiveGridTest, TheColumnLayoutIsSavedWholeOrNotAtAll)
 {
     openPane();
     ASSERT_TRUE(writeSetting(settings, QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("Light Green")));
     const QByteArray before = fileBytes(settings.IniPath);
+    takeFailedWrites();
     {
         const FileSizeLimit limit(static_cast<rlim_t>(before.size() + 200));
-        EXPECT_FALSE(pane->DataGrid2->SaveArchiveGridLayout());
+        pane->DataGrid2->SaveArchiveGridLayout();
+        ASSERT_TRUE(waitForWritesBeside(kGenerousWait));
     }
+    const QList<FailedWrite> failed = takeFailedWrites();
+    EXPECT_TRUE(std::any_of(failed.begin(), failed.end(), [this](const FailedWrite& f) { return f.path == settings.IniPath; }));
     EXPECT_EQ(fileBytes(settings.IniPath), before);
     EXPECT_TRUE(pane->DataGrid2->SaveArchiveGridLayout());
     EXPECT_EQ(readArchiveGridLayout(settings).columns[11].caption, QStringLiteral("BPM"));

@@ -1,6 +1,7 @@
 #pragma once
 // The ripper window over a made disc in the fake drive, the offline engine and the fake seams.
 
+#include "core/filewrites.h"
 #include "cd/CdState.h"
 #include "cd/frmCDRipper.h"
 #include "cd/ripperrules.h"
@@ -27,6 +28,7 @@ namespace sonavi::test {
 // end and their answers arrive; each answer may send the next step.
 inline void ripperSettle()
 {
+    waitForWritesBeside(kGenerousWait); // the settings files written beside the window
     const QDeadlineTimer end(kGenerousWait);
     for (int quiet = 0; quiet < 4 && !end.hasExpired();) {
         const bool idle = WorkerLoop::workers() == 0;

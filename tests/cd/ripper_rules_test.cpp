@@ -1,7 +1,9 @@
 // The ripper's rules without a window: bitrates, names, lame's arguments, side files and the track rows.
+#include "core/filewrites.h"
 #include "cd/ripperrules.h"
 #include "cd/rippertracks.h"
 #include "core/leftovernote.h"
+#include "support/events_until.h"
 #include "core/valuelist.h"
 #include "core/workingfiles.h"
 #include "platform/audio/audio.h"
@@ -254,6 +256,7 @@ TEST_F(RipperSideFilesTest, GoneFolderAndBadStepFallBack)
     EXPECT_EQ(s.folder, data + "/Musik");
     EXPECT_EQ(s.bitrateStep, 9);
 
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait)); // over the file once the program's write is done
     QFile f(data + "/ripbitrate.dll");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\"schnell\"\r\n");

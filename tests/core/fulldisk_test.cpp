@@ -2,6 +2,7 @@
 // file say so and keep what they held.
 #include "core/config.h"
 #include "core/recordfile.h"
+#include "core/filewrites.h"
 #include "core/settings.h"
 #include "core/writeerror.h"
 #include "support/data_folder.h"
@@ -35,6 +36,7 @@ TEST(FullDisk, ARecordThatDoesNotFitIsRefusedAndLeavesNoPieceBehind)
     EXPECT_EQ(file.readAll(), QList<QByteArray> {QByteArray(100, 'c')});
 }
 
+// Settings are written beside the window: one that does not reach the file is named at the end, with why.
 TEST(FullDisk, ASettingThatDoesNotReachTheFileIsReported)
 {
     Config settings;
@@ -45,10 +47,14 @@ TEST(FullDisk, ASettingThatDoesNotReachTheFileIsReported)
     const QByteArray before = fileBytes(settings.IniPath);
     {
         const FileSizeLimit limit(static_cast<rlim_t>(before.size()));
-        EXPECT_FALSE(writeSetting(settings, QStringLiteral("Style"), QStringLiteral("Skin"),
-                                  QStringLiteral("Dark Blue")));
-        EXPECT_FALSE(WriteINI(QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("x"), settings.IniPath));
+        writeSetting(settings, QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("Dark Blue"));
+        WriteINI(QStringLiteral("Style"), QStringLiteral("Skin"), QStringLiteral("x"), settings.IniPath);
+        ASSERT_TRUE(waitForWritesBeside(kGenerousWait));
     }
+    const QList<FailedWrite> failed = takeFailedWrites();
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed[0].path, settings.IniPath);
+    EXPECT_EQ(failed[0].reason, QStringLiteral("Die Datei wäre größer, als das Ziel erlaubt"));
     EXPECT_EQ(fileBytes(settings.IniPath), before);
 }
 

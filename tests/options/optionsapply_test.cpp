@@ -7,6 +7,7 @@
 #include "options/optionrules.h"
 #include "options/optionsapply.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
 
 #include <QDir>
@@ -71,6 +72,8 @@ TEST_F(OptionsApplyTest, TheSettingsTakeTheValuesAndEachPartIsToldInOrder)
     v.FontSizeName = "groß";
     v.columns = {{"Titel", "Titel", 900, true}, {"Alt", "Gibtsnicht", std::nullopt, false}};
     apply.apply(v);
+    // The limit is in force once its file is written, beside the window.
+    ASSERT_TRUE(test::processEventsUntil([this] { return settings.Titelbegrenzung.toString() == "150"; }));
 
     EXPECT_EQ(log, QStringList({"columns Titel/Titel/900/1 Alt/-/500/0", "switches 1 0", "buttons", "fade 5",
                                 "skin Nacht", "devices after 3", "mode No Fading", "font 12"}));
@@ -98,6 +101,8 @@ TEST_F(OptionsApplyTest, WhatCouldNotBeStoredIsNamedAndTheOldLimitStays)
     v.FontSizeName = "riesig";
     v.CrossfadeMode = "Fade-CrossOver";
     apply.apply(v);
+    // Said once the writes beside the window are done.
+    ASSERT_TRUE(test::processEventsUntil([this] { return !fakes.dialogs.asked.isEmpty(); }));
 
     EXPECT_EQ(log, QStringList({"columns ", "switches 0 0", "buttons", "skin ", "mode Fade-CrossOver"}));
     EXPECT_EQ(settings.Titelbegrenzung.toString(), "200");

@@ -267,8 +267,11 @@ TEST_F(OptionsDialogTest, AChartLimitFileThatCannotBeWrittenIsReportedAndKeepsTh
     EXPECT_EQ(d->Text2->text(), QStringLiteral("300"));
     d->Text2->setText(QStringLiteral("150"));
     ok(d);
+    // Said once the writes beside the window are done.
+    ASSERT_TRUE(test::processEventsUntil([this] {
+        return !fakes.dialogs.texts().isEmpty() && fakes.dialogs.texts().last().contains(QStringLiteral("optionen.dll"));
+    }));
     EXPECT_EQ(testSettings().Titelbegrenzung.toString(), QStringLiteral("300"));
-    EXPECT_TRUE(fakes.dialogs.texts().last().contains(QStringLiteral("optionen.dll")));
     EXPECT_EQ(optSetting("Mixer", "Umschaltzeitpunkt"), QStringLiteral("9")); // the settings are still written
 }
 

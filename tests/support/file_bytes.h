@@ -1,6 +1,9 @@
 // A file's bytes, and little-endian integers for building file fixtures.
 #pragma once
 
+#include "core/filewrites.h"
+#include "support/events_until.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -8,9 +11,10 @@
 
 namespace sonavi::test {
 
-// The whole file; empty when it cannot be read.
+// The whole file, once the writes the program handed over beside the window are done; empty when it cannot be read.
 inline QByteArray readAll(const QString& path)
 {
+    waitForWritesBeside(kGenerousWait);
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

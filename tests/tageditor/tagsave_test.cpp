@@ -1,5 +1,6 @@
 // The editor's save as one save beside the window: old or new after a kill, nothing changed on a full disk,
 // the window greyed but answering while it runs, and files with more than one name.
+#include "core/leftovernote.h"
 #include "support/bytes_read.h"
 #include "support/child_process.h"
 #include "support/events_until.h"
@@ -274,37 +275,25 @@ TEST_F(TagEditorTest, AFileAnotherPlayerHoldsIsNotSaved)
     EXPECT_EQ(recordOf(path).value(Field::Titel), "Alt");
 }
 
-// A file with a second name (a hard link) is asked about before the save, which would leave the other name
-// with the old tags; "Nein" writes nothing and keeps the window open, "Ja" saves the name shown.
-TEST_F(TagEditorTest, AFileWithAnotherNameIsAskedAboutBeforeTheSave)
+// A file with a second name (a hard link) is saved without a question: both names have the new tags.
+TEST_F(TagEditorTest, AFileWithAnotherNameHasTheNewTagsUnderBoth)
 {
-    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
-        const QString name = answer == QMessageBox::Yes ? QStringLiteral("ja") : QStringLiteral("nein");
-        const QString path = addTitle(name + ".mp3", "Alt", "Band");
-        const QString other = settings.DataFolder + QStringLiteral("/zweiter_name_") + name + ".mp3";
-        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-        openEditor({path});
-        editor->txtTitelV2->setText("Neu");
-        fakes.dialogs.buttons.push_back(answer);
-        writeTags();
+    const QString path = addTitle("eins.mp3", "Alt", "Band");
+    const QString other = settings.DataFolder + QStringLiteral("/zweiter_name.mp3");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    setWorkingFilesNoteFolder(settings.DataFolder); // as the program's start does
+    openEditor({path});
+    editor->txtTitelV2->setText("Neu");
+    writeTags();
+    setWorkingFilesNoteFolder({});
 
-        ASSERT_EQ(fakes.dialogs.asked.size(), 1) << name.toStdString();
-        EXPECT_EQ(fakes.dialogs.asked[0].title, "Datei mit mehreren Namen");
-        EXPECT_TRUE(fakes.dialogs.asked[0].text.contains("die anderen Namen behalten die alte Datei"));
-        EXPECT_EQ(readTags(other).title, "Alt") << name.toStdString();
-        if (answer == QMessageBox::No) {
-            ASSERT_TRUE(editor);
-            EXPECT_FALSE(editor->writing());
-            EXPECT_TRUE(editor->Command6->isEnabled());
-            EXPECT_EQ(readTags(path).title, "Alt");
-            EXPECT_EQ(recordOf(path).value(Field::Titel), "Alt");
-            delete editor.data();
-        } else {
-            EXPECT_EQ(readTags(path).title, "Neu");
-            EXPECT_EQ(recordOf(path).value(Field::Titel), "Neu");
-        }
-        fakes.dialogs.asked.clear();
-    }
+    EXPECT_TRUE(fakes.dialogs.texts().isEmpty()) << fakes.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(readTags(path).title, "Neu");
+    EXPECT_EQ(readTags(other).title, "Neu");
+    EXPECT_EQ(recordOf(path).value(Field::Titel), "Neu");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 2u);
 }
 
 // A symbolic link is no second name: the save goes into the file it points to and the link stays a link,

@@ -17,16 +17,17 @@ namespace {
 
 using test::TagEditorTest;
 
-// A path of 184 characters without a blank, in the question as the program's message box shows it.
-TEST(TagEditorTexts, TheOtherNamesQuestionWrapsALongPathAndStaysOnTheScreen)
+// A path of 184 characters without a blank, in a question before a save as the program's message box shows it.
+TEST(TagEditorTexts, AQuestionWrapsALongPathAndStaysOnTheScreen)
 {
     const QString path = QStringLiteral("/musik/") + QString(173, QLatin1Char('x')) + QStringLiteral(".mp3");
     ASSERT_EQ(path.size(), 184);
+    const QString question = path + QStringLiteral("\n\nDiese Datei gehört einem anderen Benutzer. Beim Speichern "
+                                                   "gehört sie danach Ihnen.\n\nTrotzdem speichern?");
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QString text = messageBoxText(otherNamesQuestion(path), QFontMetrics(QApplication::font("QMessageBox")),
-                                        screen.width());
-    EXPECT_EQ(QString(text).remove(QChar(0x200B)), otherNamesQuestion(path));
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Datei mit mehreren Namen"), text,
+    const QString text = messageBoxText(question, QFontMetrics(QApplication::font("QMessageBox")), screen.width());
+    EXPECT_EQ(QString(text).remove(QChar(0x200B)), question);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Datei eines anderen Benutzers"), text,
                     QMessageBox::Yes | QMessageBox::No);
     box.setTextFormat(Qt::PlainText);
     box.show();

@@ -2,6 +2,7 @@
 // would grow absurdly) leaves it byte for byte as it was, and a finished one keeps its permissions.
 #include "other_formats.h"
 #include "platform/tags/savecopy.h"
+#include "support/acl_bytes.h"
 #include "support/filesizelimit.h"
 #include "tags/clsAudioGenie.h"
 
@@ -169,6 +170,36 @@ TEST(SafeSave, FilesWithNamesUpToTheLimitAreSaved)
     }
 }
 
+// A file that a download folder and the library share (a hard link) has the new tags under both names.
+TEST(SafeSave, AFileWithTwoNamesHasTheNewTagsUnderBoth)
+{
+    const QString path = test::freshMp3("target.mp3");
+    ASSERT_FALSE(path.isEmpty());
+    const QString other = QDir::homePath() + "/zweiter.mp3";
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    const QString notes = QDir::homePath() + "/.notizen";
+    ASSERT_TRUE(QDir().mkpath(notes));
+    setWorkingFilesNoteFolder(notes);
+
+    clsAudioGenie tags;
+    ASSERT_EQ(tags.AUDIOAnalyzeFile(path), 1);
+    tags.ID3V2Year("2024");
+    const qint16 saved = tags.ID3V2SaveChangesToFile(path);
+    setWorkingFilesNoteFolder({});
+    ASSERT_EQ(saved, 1) << tags.AUDIOGetLastErrorText().toStdString();
+
+    struct stat one {}, two {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &one), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &two), 0);
+    EXPECT_EQ(one.st_ino, two.st_ino);
+    EXPECT_EQ(one.st_nlink, 2u);
+    clsAudioGenie fresh;
+    ASSERT_EQ(fresh.AUDIOAnalyzeFile(other), 1);
+    EXPECT_EQ(fresh.ID3V2Year(), QString("2024"));
+    EXPECT_EQ(folderEntries(), QStringList({"target.mp3", "zweiter.mp3"})) << "no copy stays behind";
+    EXPECT_EQ(QDir(notes).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no note stays behind";
+}
+
 TEST(SafeSave, PermissionsStayAndALinkStaysALink)
 {
     const QString path = test::freshMp3("target.mp3");
@@ -302,31 +333,9 @@ struct OwnedSave {
 class OwnerKept : public ::testing::TestWithParam<OwnedSave> {};
 
 // An access ACL: the owner may read and write, user 4321 and the group read.
-QByteArray accessAcl()
-{
-    QByteArray acl(4, '\0');
-    qToLittleEndian<quint32>(2, acl.data());
-    const auto entry = [&acl](quint16 tag, quint16 perm, quint32 id) {
-        char e[8];
-        qToLittleEndian(tag, e);
-        qToLittleEndian(perm, e + 2);
-        qToLittleEndian(id, e + 4);
-        acl.append(e, 8);
-    };
-    entry(0x01, 6, 0xFFFFFFFF);
-    entry(0x02, 4, 4321);
-    entry(0x04, 4, 0xFFFFFFFF);
-    entry(0x10, 4, 0xFFFFFFFF);
-    entry(0x20, 0, 0xFFFFFFFF);
-    return acl;
-}
+QByteArray accessAcl() { return test::aclBytes({{test::AclUser, 4, 4321}}, 4); }
 
-QByteArray attribute(const QString& path, const char* name)
-{
-    char value[256];
-    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), name, value, sizeof value);
-    return n < 0 ? QByteArray("(none)") : QByteArray(value, n);
-}
+using test::attribute;
 
 TEST_P(OwnerKept, TheSavedFileKeepsOwnerGroupAndExtendedAttributes)
 {

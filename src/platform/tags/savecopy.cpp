@@ -2,6 +2,8 @@
 
 #include "platform/tags/blockstream.h"
 
+#include "core/fileattributes.h"
+#include "core/inplacewrite.h"
 #include "core/leftovernote.h"
 #include "core/textcodec.h"
 #include "core/workingfiles.h"
@@ -14,7 +16,6 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -80,53 +81,7 @@ QByteArray savedName(const QString& path)
     return QFile::encodeName(info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path);
 }
 
-// The names of the extended attributes of fd, each ending in a zero.
-QByteArray attributeNames(int fd)
-{
-    for (;;) {
-        const ssize_t size = ::flistxattr(fd, nullptr, 0);
-        if (size <= 0)
-            return {};
-        QByteArray names(size, '\0');
-        const ssize_t got = ::flistxattr(fd, names.data(), size_t(size));
-        if (got >= 0) {
-            names.truncate(got);
-            return names;
-        }
-        if (errno != ERANGE)
-            return {};
-    }
-}
-
-QByteArray attributeValue(int fd, const char* name, bool* ok)
-{
-    for (;;) {
-        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
-        *ok = size >= 0;
-        if (size <= 0)
-            return {};
-        QByteArray value(size, '\0');
-        const ssize_t got = ::fgetxattr(fd, name, value.data(), size_t(size));
-        if (got >= 0) {
-            value.truncate(got);
-            return value;
-        }
-        if (errno != ERANGE) {
-            *ok = false;
-            return {};
-        }
-    }
-}
-
-// What the system may refuse to a save of a file of another account, which was asked about before.
-bool refusedToThisAccount(int error) { return error == EPERM || error == EACCES || error == ENOTSUP; }
-
 } // namespace
-
-bool mayGiveOwner(unsigned int owner, unsigned int group, unsigned int account, const std::vector<unsigned int>& groups)
-{
-    return account == 0 || (owner == account && std::find(groups.begin(), groups.end(), group) != groups.end());
-}
 
 bool mayKeepOwner(const QString& path)
 {
@@ -138,36 +93,6 @@ bool mayKeepOwner(const QString& path)
     std::vector<unsigned int> groups(ids.begin(), ids.end());
     groups.push_back(::getegid());
     return mayGiveOwner(st.st_uid, st.st_gid, ::geteuid(), groups);
-}
-
-bool SaveCopy::takeAttributes(int in, int out)
-{
-    // The owner first: a change of owner clears the set-id bits that the mode then gives back.
-    if (::fchown(out, owner_, group_) != 0 && !refusedToThisAccount(errno)) {
-        stop(TagError::WriteFailed);
-        return false;
-    }
-    ::fchmod(out, mode_);
-    const QByteArray names = attributeNames(in);
-    // What the folder's defaults gave the new file and the file lacks goes (a default ACL among them).
-    const QByteArray inherited = attributeNames(out);
-    for (const QByteArray& name : inherited.split('\0'))
-        if (!name.isEmpty() && !names.split('\0').contains(name))
-            ::fremovexattr(out, name.constData());
-    for (const QByteArray& name : names.split('\0')) {
-        if (name.isEmpty())
-            continue;
-        bool ok = false;
-        const QByteArray value = attributeValue(in, name.constData(), &ok);
-        if (!ok)
-            continue;
-        if (::fsetxattr(out, name.constData(), value.constData(), size_t(value.size()), 0) != 0
-            && !refusedToThisAccount(errno)) {
-            stop(writeError(errno));
-            return false;
-        }
-    }
-    return true;
 }
 
 SaveCopy::SaveCopy(const QString& path)
@@ -185,9 +110,6 @@ SaveCopy::SaveCopy(const QString& path)
     }
     if (fd_ < 0)
         return;
-    mode_ = st.st_mode & 07777;
-    owner_ = st.st_uid;
-    group_ = st.st_gid;
     originalLength_ = st.st_size;
     length_ = static_cast<long>(st.st_size);
     readOnly_ = ::access(name_.constData(), W_OK) != 0;
@@ -197,6 +119,8 @@ SaveCopy::~SaveCopy()
 {
     if (fd_ >= 0)
         ::close(fd_);
+    if (keepCopy_)
+        return;
     if (!copyName_.isEmpty() && !replaced_)
         ::unlink(copyName_.constData());
     note_.removeAll();
@@ -242,7 +166,10 @@ bool SaveCopy::writable(const Splice* splice)
     const int in = fd_;
     fd_ = out;
     copyName_ = QFile::encodeName(copy);
-    if (!takeAttributes(in, out)) {
+    // The file's owner, group, mode and extended attributes (ACLs among them); only an owner the saving account may
+    // not give away stays its own.
+    if (!giveFileAttributes(name_, copyName_)) {
+        stop(writeError(errno));
         ::close(in);
         return false;
     }
@@ -435,6 +362,17 @@ bool SaveCopy::flushToDisk()
 
 bool SaveCopy::replaceOriginal(TagError* error)
 {
+    if (flushToDisk() && !copyName_.isEmpty() && hasSeveralNames(QFile::decodeName(name_))) {
+        // Every name of the file sees the new content: written in place from the whole copy, which goes after.
+        if (!writeInPlaceFrom(fd_, QFile::decodeName(copyName_), QFile::decodeName(name_), note_)) {
+            // Begun and stopped part way: the copy and its note stay, and the next start finishes the write.
+            keepCopy_ = errno != EXDEV;
+            stop(keepCopy_ ? writeError(errno) : TagError::WriteFailed);
+        }
+        if (error)
+            *error = failure_;
+        return failure_ == TagError::None;
+    }
     if (flushToDisk() && !copyName_.isEmpty()) {
         if (::rename(copyName_.constData(), name_.constData()) != 0)
             stop(TagError::WriteFailed);

@@ -9,6 +9,7 @@
 // and a margin: a crafted file that makes TagLib write far beyond its end, pad a tag with gigabytes or
 // update offsets without end stops the save.
 
+#include "core/fileattributes.h"
 #include "core/leftovernote.h"
 #include "platform/tags/errors.h"
 
@@ -36,7 +37,8 @@ public:
     QString changedPath() const;
     // Puts the copy in the file's place (its permissions kept); true also when nothing was written.
     // The copy takes the file's owner, group and extended attributes (ACLs among them) before; only an owner
-    // the saving account may not give away stays its own (mayKeepOwner tells beforehand).
+    // the saving account may not give away stays its own (mayKeepOwner tells beforehand). A file with several
+    // names is written in place from the copy instead, so that every name has the new tags.
     bool replaceOriginal(TagError* error);
     // Brings the copy to the disk ahead of replaceOriginal, which then only renames: it may run on another
     // thread while the copy is read back (the two wait on different things), and is over before
@@ -74,17 +76,13 @@ private:
     // Moves the bytes from from to the end to to (the file's end moves with them).
     bool moveTail(qint64 from, qint64 to);
     void stop(TagError error);
-    // Owner, group, mode and extended attributes of the file (in) onto the copy (out).
-    bool takeAttributes(int in, int out);
 
     QByteArray name_;     // the file as the file system spells it, links resolved
     QByteArray copyName_; // empty until the copy exists
     int fd_ = -1;         // the file until the copy exists, then the copy
     bool readOnly_ = true;
     bool replaced_ = false;
-    unsigned int mode_ = 0;
-    unsigned int owner_ = 0;
-    unsigned int group_ = 0;
+    bool keepCopy_ = false; // a write in place stopped part way: the next start finishes it from the copy
     qint64 originalLength_ = 0;
     qint64 tagBytes_ = 0; // bytes TagLib inserted, padding left out
     qint64 written_ = 0;  // bytes TagLib gave to be written, in place or inserted
@@ -95,9 +93,7 @@ private:
     LeftoverNote note_; // the copy, while it is one
 };
 
-// Whether an account (user id, group ids) may give a new file the given owner and group: the superuser
-// always, any other account only its own files, in a group it belongs to.
-bool mayGiveOwner(unsigned int owner, unsigned int group, unsigned int account, const std::vector<unsigned int>& groups);
+using sonavi::mayGiveOwner;
 // Whether a save of path by this process keeps the file's owner and group; true for a file that is not there.
 bool mayKeepOwner(const QString& path);
 

@@ -131,7 +131,6 @@ protected:
     QLocalServer socket;
 };
 
-} // namespace
 
 TEST_F(ReceivedListsTest, AnM3uTakesItsRegularFilesAndCutsItsTexts)
 {
@@ -245,3 +244,5 @@ TEST_F(ReceivedListsTest, ADoubleClickedDeviceRowIsNoStartedTitle)
         EXPECT_EQ(playlist(1).playingRow(), 0);
     }
 }
+
+} // namespace

@@ -417,7 +417,8 @@ TEST_F(ExportTest, TextsOfALargeDriveFitTheirLabels)
     space = {243058263250, 2150000000000};
     frmExport& w = open();
     w.show();
-    chooseTarget();
+    // A folder whose name fits its line: what is looked at are the drive's figures.
+    chooseFolder(w, QDir::homePath());
     EXPECT_EQ(w.lblFreierSpeicher->text(), QStringLiteral("226100.71 MB"));
     EXPECT_EQ(clippedTexts(&w), "");
     QFont bold = w.lblFreierSpeicher->font();

@@ -28,6 +28,8 @@ void setUp(int* argc, char*** argv)
     // Never destroyed: at exit Qt's SQL registry may be gone before a static application would be.
     new QApplication(*argc, *argv);
     folder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/sonavi-fuzz-XXXXXX"));
+    // The folder outlives main like the application, but not the process: it goes at exit.
+    std::atexit([] { QDir(folder->path()).removeRecursively(); });
     processSettings.DataFolder = folder->path();
     processSettings.IniPath = folder->path() + QStringLiteral("/sonavi.ini");
     for (const char* sub : {"Musikarchiv", "Wiedergabeliste"})

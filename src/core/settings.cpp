@@ -1,5 +1,8 @@
 #include "core/settings.h"
 
+#include <QDir>
+#include <mutex>
+
 #include "core/config.h"
 #include "core/filenumber.h"
 #include "core/filewrites.h"
@@ -126,7 +129,16 @@ QString DefaultIniPath(const QString& dataFolder)
 
 QString DefaultIniPath()
 {
-    static const QString path = DefaultIniPath(StandardDataFolder());
+    // Looked up once per home folder: a later home (a test's own) gets its own file, not the first one's.
+    static std::mutex mutex;
+    static QString home;
+    static QString path;
+    const QString now = QDir::homePath();
+    std::lock_guard lock(mutex);
+    if (path.isEmpty() || now != home) {
+        home = now;
+        path = DefaultIniPath(StandardDataFolder());
+    }
     return path;
 }
 

@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # The program itself under Xvfb and openbox on a 1024x768 screen: a title in the archive whose file has a second
 # name (a hard link) and whose path is 184 characters without a blank is opened in the tag editor and saved. The
-# question "Datei mit mehreren Namen" must come up with its whole frame on the screen and wrap the path (the box no
-# wider than half the screen, at most 500 pixels, and room for the icon) with its lines of text drawn; "Nein" leaves
-# the file unwritten.
+# save asks nothing and writes the file in place: both names keep leading to it, and it holds the new tags.
 # Usage: tageditor_texts_run.sh <sonavi binary>. Exit 77 (skipped) only where Xvfb is missing.
 set -euo pipefail
 
@@ -16,7 +14,6 @@ if [ "${1:-}" = "--inside" ]; then
   # fail, wait_for, find_window(_prefix), click, keys, start_window_manager, start_program, end_program,
   # settled_frame, popup_after_click, data_folder, import_all_titles, close_window, retrying
   source "$(dirname "$0")/../support/x11_drive.sh"
-  read -r screen_width screen_height < <(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
 
   start_window_manager
   start_program "first start"
@@ -52,37 +49,16 @@ if [ "${1:-}" = "--inside" ]; then
   editor=$window
   # Given again while the editor still reads the title (greyed).
   write_tags() { click "$editor" 300 351; } # "Tag schreiben"
-  step="question about the other names"
-  retrying 120 write_tags find_window "Datei mit mehreren Namen" 100 || fail "no question about the other names"
-  question=$window
-  settled_frame "$question" || fail "the window manager gave the question no frame"
-  read -r left top width height <<<"$frame"
-  echo "question: frame $width x $height at $left,$top on a $screen_width x $screen_height screen"
-  if ((left < 0 || top < 0 || left + width > screen_width || top + height > screen_height)); then
-    fail "the question's frame at $left,$top ($width x $height) goes past the screen's edge"
-  fi
-  # Unwrapped, the path alone would widen the box to the whole screen.
-  half=$((screen_width / 2 < 500 ? screen_width / 2 : 500))
-  ((width <= half + 100)) || fail "the question is $width pixels wide: the path is not wrapped"
-  # The path's 184 characters take several lines above the question's own text.
-  ((height > width / 3)) || fail "the question is only $height pixels tall for $width wide"
-  # What the user reads: the question's inside on the screen holds the wrapped path and the question in black
-  # lines of text (the frame's title and borders lie outside it). It is looked at again until it is drawn.
-  read -r inside < <(xwininfo -id "$question" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
-  drawn() {
-    screen_picture || fail "no picture of the screen"
-    # shellcheck disable=SC2086 # left, top, width and height
-    lines=$(python3 "$support_folder/xwd_boxes.py" lines "$work/screen.xwd" $inside 0,0,0)
-    ((lines >= 4))
-  }
-  wait_for 10 drawn || fail "the question shows $lines lines of text: its inside is not drawn"
-  echo "question: $lines lines of text"
-  keys "$question" Escape # "Nein"
-  question_gone() { ! find_window "Datei mit mehreren Namen" 100; }
-  wait_for 10 question_gone || fail "the question stays open"
-  find_window_prefix "MP3-Tag bearbeiten" || fail "the editor closed after \"Nein\""
-  [ "$(stat -c %h "$title")" = 2 ] || fail "the file lost its second name after \"Nein\""
+  step="save of a file with two names"
+  inode=$(stat -c %i "$title")
+  before=$(md5sum <"$title")
+  saved() { [ "$(md5sum <"$title")" != "$before" ]; }
+  retrying 120 write_tags saved || fail "the tags were not written"
+  # Written in place: both names still lead to the one file, which holds the new tags.
+  [ "$(stat -c %i "$title")" = "$inode" ] || fail "the save gave the title a new file"
+  [ "$(stat -c %h "$title")" = 2 ] || fail "the file lost its second name"
+  cmp -s "$title" "$HOME/zweiter-Name.mp3" || fail "the second name keeps the old tags"
+  ! find_window "Datei mit mehreren Namen" 100 || fail "a question about the other names came up"
   exit 0
 fi
 

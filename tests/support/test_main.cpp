@@ -4,6 +4,7 @@
 // destructors) goes with the test, mounts under them included. Started as a test's child, the executable runs that
 // child's work instead (support/child_process.h). A read of a user's file on the window's thread fails the test that
 // reaches it (core/windowthreadread.h).
+#include "core/filewrites.h"
 #include "core/programend.h"
 #include "core/windowthreadread.h"
 #include "support/child_process.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ftw.h>
 #include <gtest/gtest.h>
@@ -109,6 +111,10 @@ public:
         const sonavi::TestsOwnAccess own;
         restore("TMPDIR", savedTemp_);
         restore("XDG_RUNTIME_DIR", savedRuntime_);
+        // A write the test handed beside the window lands before its folders go, not into their removal.
+        if (!sonavi::waitForWritesBeside(std::chrono::minutes(1)))
+            ADD_FAILURE() << "the writes beside the window were not done within a minute";
+        sonavi::takeFailedWrites(); // the next test starts with none of this one's
         const QString base = base_->path();
         for (const QString& point : mountsUnder(base)) {
             if (::umount2(QFile::encodeName(point).constData(), MNT_DETACH) != 0)

@@ -27,7 +27,7 @@ void showArchivePopup(MenuControls& menus, PlaylistControls* playlists, ArchiveP
         return;
     const ArchiveGrid& grid = *pane.DataGrid2;
     menus.enableArchivePopup(archivePopupStates(pane.Data1->recordCount().value_or(0) == 0,
-                                                grid.AlleTitelAusgewaehlt == 1, grid.selectedBookmarks().size() > 1,
+                                                grid.AlleTitelAusgewaehlt == 1, grid.selectedRowCount(2) > 1,
                                                 audioCdMode));
     MenMusikarchivOpening(menus.GainTitel);
     // The menu pops up as it is; its entry on the menu bar stays hidden meanwhile.

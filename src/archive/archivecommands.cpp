@@ -140,7 +140,7 @@ QWidget* ArchiveCommands::window() const { return frames_.window; }
 
 frmTitelLoeschen* ArchiveCommands::deleteWindow() const { return deleteWindow_.get(); }
 
-bool ArchiveCommands::hasSelection() const { return !pane.DataGrid2->selectedBookmarks().isEmpty(); }
+bool ArchiveCommands::hasSelection() const { return pane.DataGrid2->selectedRowCount(1) > 0; }
 
 bool ArchiveCommands::eventFilter(QObject* watched, QEvent* event)
 {

@@ -260,6 +260,18 @@ QList<int> ArchiveGrid::selectedRows() const
     return rows;
 }
 
+int ArchiveGrid::selectedRowCount(int limit) const
+{
+    QSet<int> seen;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom() && seen.size() < limit; ++row)
+            seen.insert(row);
+        if (seen.size() >= limit)
+            break;
+    }
+    return int(seen.size());
+}
+
 QList<qint64> ArchiveGrid::selectedBookmarks() const
 {
     QList<qint64> bookmarks;

@@ -67,6 +67,8 @@ public:
     QList<qint64> selectedBookmarks() const;
     // The same rows by their place in the record set (from 0): no search for a record number.
     QList<int> selectedRows() const;
+    // How many rows are selected, counted up to limit: none, one or several is told without a walk over every row.
+    int selectedRowCount(int limit) const;
 
     // 1 after "Alle Titel auswählen" until the next left click in the grid or add-to-player command.
     int AlleTitelAusgewaehlt = 0;

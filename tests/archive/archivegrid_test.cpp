@@ -357,6 +357,28 @@ TEST_F(ArchiveGridTest, SelectAllTitlesSelectsEveryRowFromAnyCurrentRow)
     EXPECT_EQ(pane->Data1->absolutePosition(), 4);
 }
 
+TEST_F(ArchiveGridTest, TheSelectedRowsAreCountedOnceUpToTheLimit)
+{
+    for (int i = 0; i < 5; ++i)
+        addRecord(QStringLiteral("T%1").arg(i), QStringLiteral("A"));
+    openPane();
+    ArchiveGrid& grid = *pane->DataGrid2;
+    QItemSelectionModel& selection = *grid.selectionModel();
+    const auto rows = [&grid](int top, int bottom) {
+        return QItemSelection(grid.model()->index(top, 0), grid.model()->index(bottom, 0));
+    };
+    selection.clearSelection();
+    EXPECT_EQ(grid.selectedRowCount(2), 0);
+    selection.select(rows(1, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(grid.selectedRowCount(2), 1);
+    // Two ranges over the same row are still one row.
+    selection.select(rows(1, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(grid.selectedRowCount(2), 1);
+    selection.select(rows(0, 3), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(grid.selectedRowCount(2), 2);
+    EXPECT_EQ(grid.selectedRowCount(10), 4);
+}
+
 TEST_F(ArchiveGridTest, PropertiesReportTheCountOfTheCurrentQuery)
 {
     for (int i = 0; i < 5; ++i)

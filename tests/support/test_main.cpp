@@ -4,9 +4,11 @@
 // destructors) goes with the test, mounts under them included. Started as a test's child, the executable runs that
 // child's work instead (support/child_process.h). A read of a user's file on the window's thread fails the test that
 // reaches it (core/windowthreadread.h).
+#include "core/filewrites.h"
 #include "core/programend.h"
 #include "core/windowthreadread.h"
 #include "support/child_process.h"
+#include "support/events_until.h"
 #include "support/test_folders.h"
 
 #include <QApplication>
@@ -107,6 +109,8 @@ public:
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         const sonavi::TestsOwnAccess own;
+        // A file the test handed over beside the window lands in its folder yet.
+        sonavi::waitForWritesBeside(sonavi::test::kGenerousWait);
         restore("TMPDIR", savedTemp_);
         restore("XDG_RUNTIME_DIR", savedRuntime_);
         const QString base = base_->path();

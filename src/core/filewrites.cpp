@@ -63,16 +63,6 @@ public:
         return true;
     }
 
-    void addLocked(const QString& path, const QByteArray& bytes, const QString& noteFolder, bool remove = false)
-    {
-        // The last write wins: one still waiting for the same file is dropped, unless a mark stands between.
-        const auto lastMark = std::find_if(waiting_.rbegin(), waiting_.rend(), [](const Write& w) { return w.mark != nullptr; });
-        waiting_.erase(std::remove_if(lastMark.base(), waiting_.end(), [&path](const Write& w) { return w.path == path; }),
-                       waiting_.end());
-        waiting_.push_back({path, bytes, noteFolder, {}, remove});
-        start();
-    }
-
     std::shared_ptr<Mark> mark(const QStringList& paths)
     {
         std::lock_guard lock(mutex_);
@@ -108,17 +98,6 @@ public:
         return std::nullopt;
     }
 
-    // The last write handed over for path that is not done yet; none when there is none.
-    const Write* pendingLocked(const QString& path) const
-    {
-        for (auto w = waiting_.rbegin(); w != waiting_.rend(); ++w)
-            if (!w->mark && w->path == path)
-                return &*w;
-        if (writing_ && writing_->path == path)
-            return &*writing_;
-        return nullptr;
-    }
-
     bool wait(std::chrono::milliseconds limit)
     {
         std::unique_lock lock(mutex_);
@@ -143,6 +122,27 @@ public:
     }
 
 private:
+    void addLocked(const QString& path, const QByteArray& bytes, const QString& noteFolder, bool remove = false)
+    {
+        // The last write wins: one still waiting for the same file is dropped, unless a mark stands between.
+        const auto lastMark = std::find_if(waiting_.rbegin(), waiting_.rend(), [](const Write& w) { return w.mark != nullptr; });
+        waiting_.erase(std::remove_if(lastMark.base(), waiting_.end(), [&path](const Write& w) { return w.path == path; }),
+                       waiting_.end());
+        waiting_.push_back({path, bytes, noteFolder, {}, remove});
+        start();
+    }
+
+    // The last write handed over for path that is not done yet; none when there is none.
+    const Write* pendingLocked(const QString& path) const
+    {
+        for (auto w = waiting_.rbegin(); w != waiting_.rend(); ++w)
+            if (!w->mark && w->path == path)
+                return &*w;
+        if (writing_ && writing_->path == path)
+            return &*writing_;
+        return nullptr;
+    }
+
     void run()
     {
         std::unique_lock lock(mutex_);

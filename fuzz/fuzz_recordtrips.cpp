@@ -38,7 +38,8 @@ void wishes(const uint8_t* data, size_t size)
 {
     fuzz::writeInput(fileName(wishListPath(fuzz::dataFolder())), data, size);
     const QList<WishRecord> read = readWishes(fuzz::dataFolder());
-    if (!storeWishes(fuzz::dataFolder(), read))
+    storeWishes(fuzz::dataFolder(), read);
+    if (!fuzz::writesDone())
         return;
     const QList<WishRecord> again = readWishes(fuzz::dataFolder());
     require(again.size() == read.size(), "stored wishes keep their count");
@@ -83,7 +84,8 @@ void terminPlay(const uint8_t* data, size_t size)
     QList<TerminPlayRecord> fromRows;
     for (qsizetype i = 0; i < read->size(); ++i)
         fromRows << terminPlayRecordFromCells(terminPlayCells(read->at(i), int(i + 1)), int(i + 1));
-    if (!writeTerminPlayFile(fuzz::dataFolder(), fromRows))
+    writeTerminPlayFile(fuzz::dataFolder(), fromRows);
+    if (!fuzz::writesDone())
         return;
     const auto again = readTerminPlayFile(fuzz::dataFolder());
     require(again && again->size() == fromRows.size(), "a written scheduled-play file keeps its entries");
@@ -121,7 +123,8 @@ void charts(const uint8_t* data, size_t size)
         for (int c = 0; c <= int(ChartsColumn::SortKey); ++c)
             chartsCell(row, ChartsColumn(c));
     const QList<ChartRow> shown = list.rows();
-    if (!list.store())
+    list.store();
+    if (!fuzz::writesDone())
         return;
     ChartsList again(fuzz::dataFolder());
     again.load(QVariant());

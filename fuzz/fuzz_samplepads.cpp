@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // A pad whose plain title and path fit their fields reads back as it was written.
     const QString again = fuzz::dataFolder() + QStringLiteral("/sample-again.dll");
-    if (!writePadFile(again, rows))
+    writePadFile(again, rows);
+    if (!fuzz::writesDone())
         return 0;
     const QList<PadRow> back = readPadFile(again);
     for (int i = 0; i < kPadCount; ++i) {

@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include "core/config.h"
+#include "core/filewrites.h"
 #include "platform/audio/audio.h"
 
 #include <QApplication>
@@ -49,11 +50,18 @@ QByteArray bytes(const uint8_t* data, size_t size)
 
 QString writeInput(const QString& name, const uint8_t* data, size_t size)
 {
+    writesDone();
     const QString path = folder->path() + u'/' + name;
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes(data, size));
     return path;
+}
+
+bool writesDone()
+{
+    waitForWritesBeside(std::chrono::minutes(1));
+    return takeFailedWrites().isEmpty();
 }
 
 QByteArray fileBytes(const QString& path)

@@ -21,9 +21,12 @@ namespace sonavi::fuzz {
 QString dataFolder();
 // The settings of this process: their data folder and settings file are the ones here.
 Config& settings();
-// Writes the input to a file of that name in the data folder and returns its path.
+// Writes the input to a file of that name in the data folder and returns its path, once the program's writes
+// beside the window are done (an earlier input's would land over it).
 QString writeInput(const QString& name, const uint8_t* data, size_t size);
 QByteArray bytes(const uint8_t* data, size_t size);
+// Waits for the program's writes beside the window: whether none of them failed.
+bool writesDone();
 // The file's bytes; empty when it can't be read.
 QByteArray fileBytes(const QString& path);
 

@@ -170,16 +170,17 @@ void saveState(Form1& form, bool userAsked)
     emit form.stopCdStream();
     BassFreeAll(form.deckSet());
     QStringList unsaved = saveForNextStart(form);
-    waitForWritesBeside(kEndWritesBound);
-    unsaved << unfinishedWrites(form.settings());
-    QApplication::restoreOverrideCursor();
-    tellUnsaved(form, unsaved, userAsked);
 
     BassFreeAll(form.deckSet());
     WheelUnhook(&form);
     QCoreApplication::processEvents();
+    // The windows hand their files over as they close: the wait below takes them in, and names what failed.
     UnloadAllForms(&form);
     QCoreApplication::processEvents();
+    waitForWritesBeside(kEndWritesBound);
+    unsaved << unfinishedWrites(form.settings());
+    QApplication::restoreOverrideCursor();
+    tellUnsaved(form, unsaved, userAsked);
     // The archive whole in its file, nothing of it left in the log beside it: a copy of the file alone (a backup,
     // a move to another machine) holds every title.
     if (ArchivePane* archive = form.archivePane())

@@ -1,6 +1,7 @@
 #include "archive/frmExplorer.h"
 
 #include "archive/categoryfiles.h"
+#include "core/besidework.h"
 #include "core/config.h"
 #include "core/seams.h"
 #include "core/twips.h"
@@ -53,6 +54,8 @@ frmExplorer::frmExplorer(QWidget* owner, const Config& settings, Mode mode)
     connect(Timer1, &QTimer::timeout, this, &frmExplorer::KategoriedateienErstellen);
 }
 
+frmExplorer::~frmExplorer() = default;
+
 frmExplorer* frmExplorer::showWindow(OpenWindow<frmExplorer>& one, QWidget* owner, const Config& settings, Mode mode,
                                       const QPoint& place)
 {
@@ -78,25 +81,42 @@ void frmExplorer::KategoriedateienErstellen()
     if (running_)
         return;
     running_ = true;
-    QCoreApplication::processEvents();
-    QString error;
-    bool ok = false;
-    {
-        WaitCursor wait;
-        ok = buildCategoryFiles(settings_.ArchivPfad, settings_.DataFolder,
-                                [this](int done, int total) {
-                                    const int percent = total > 0 ? done * 100 / total : 100;
-                                    Label2->setText(QStringLiteral("%1 %").arg(percent));
-                                    ProgressBar1->setValue(percent);
-                                    QCoreApplication::processEvents();
-                                },
-                                &error);
-        if (ok) {
-            Label2->setText(QStringLiteral("Fertig ..."));
-            ProgressBar1->setValue(100);
-            QCoreApplication::processEvents();
-        }
+    wait_ = std::make_unique<WaitCursor>();
+    struct Build {
+        bool ok = false;
+        QString error;
+    };
+    // The archive is read and the files are written (to the disk) beside the window: a long archive or a slow disk
+    // holds only the build.
+    runBesideWithNews<Build>(
+        *this,
+        [archive = settings_.ArchivPfad, folder = settings_.DataFolder, this](const BesideNews& news) {
+            Build build;
+            build.ok = buildCategoryFiles(
+                archive, folder,
+                [&news, this](int done, int total) {
+                    news([this, percent = total > 0 ? done * 100 / total : 100] { showProgress(percent); });
+                },
+                &build.error);
+            return build;
+        },
+        [this](const Build& build) { finish(build.ok, build.error); }, kNoDeadline);
+}
+
+void frmExplorer::showProgress(int percent)
+{
+    Label2->setText(QStringLiteral("%1 %").arg(percent));
+    ProgressBar1->setValue(percent);
+}
+
+void frmExplorer::finish(bool ok, const QString& error)
+{
+    if (ok) {
+        Label2->setText(QStringLiteral("Fertig ..."));
+        ProgressBar1->setValue(100);
     }
+    wait_.reset();
+    running_ = false;
     // Unlike before, a failed build stops here: the old files stay and the owner is usable again.
     close();
     if (ok)

@@ -6,6 +6,7 @@
 #include "core/openwindow.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -14,6 +15,7 @@ class QTimer;
 namespace sonavi {
 
 struct Config;
+class WaitCursor;
 
 class frmExplorer : public QDialog {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
     static frmExplorer* showWindow(OpenWindow<frmExplorer>& one, QWidget* owner, const Config& settings, Mode mode,
                                    const QPoint& place = {});
 
+    ~frmExplorer() override;
+
     Mode mode() const { return mode_; }
 
     QLabel* Label1;
@@ -36,8 +40,10 @@ public:
     QTimer* Timer1;
 
     // The build (the first tick of Timer1): the five files from the archive at ArchivPfad into the data
-    // folder; then built (or a message why not), and the window closes.
+    // folder, beside the window (its progress shown here); then built (or a message why not), and the window closes.
     void KategoriedateienErstellen();
+    // Whether the build runs.
+    bool building() const { return running_; }
 
 signals:
     // The files were written: the tree or the Auto DJ lists read them again.
@@ -45,10 +51,13 @@ signals:
 
 private:
     frmExplorer(QWidget* owner, const Config& settings, Mode mode);
+    void showProgress(int percent);
+    void finish(bool ok, const QString& error);
 
     const Config& settings_;
     Mode mode_;
     bool running_ = false;
+    std::unique_ptr<WaitCursor> wait_; // while the build runs
 };
 
 } // namespace sonavi

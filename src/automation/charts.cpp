@@ -2,9 +2,11 @@
 
 #include "automation/chartsindex.h"
 
+#include "core/filewrites.h"
 #include "core/recordfile.h"
 #include "core/seams.h"
 
+#include <QFile>
 #include <limits>
 
 namespace sonavi {
@@ -83,6 +85,13 @@ ChartRecord ChartRecord::decode(const QByteArray& bytes)
 }
 
 QString chartsPath(const QString& dataFolder) { return dataFolder + QStringLiteral("/Charts"); }
+
+void createChartsFile(const QString& path)
+{
+    QFile file(path);
+    if (!pendingWholeFile(path) && !file.exists() && file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        file.close();
+}
 
 QList<ChartRecord> readChartRecords(const QString& dataFolder)
 {

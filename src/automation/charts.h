@@ -36,6 +36,9 @@ enum class ChartCounter { Player1, Player2, Archiv };
 
 // The file's place: the data folder + "/Charts".
 QString chartsPath(const QString& dataFolder);
+// Makes the charts file at path empty where there is none (a write of it still under way counts as one); a file
+// that appears meanwhile is kept.
+void createChartsFile(const QString& path);
 // The whole records of the file, in order (a partial last slot is no record); none when it can't be read.
 QList<ChartRecord> readChartRecords(const QString& dataFolder);
 

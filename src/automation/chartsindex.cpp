@@ -1,6 +1,7 @@
 #include "automation/chartsindex.h"
 
 #include "automation/charts.h"
+#include "core/filewrites.h"
 #include "core/recordfile.h"
 
 #include <QFile>
@@ -41,18 +42,11 @@ bool ChartsIndex::build(const QString& file)
     QFile in(file);
     if (!identify(file, before) || !in.open(QIODevice::ReadOnly))
         return false;
-    const qint64 length = ChartRecord::Length;
     int slot = 0;
     for (;;) {
-        const QByteArray block = in.read(length * kRecordsPerRead);
-        if (block.isEmpty())
+        const QByteArray block = in.read(qint64(ChartRecord::Length) * kRecordsPerRead);
+        if (block.isEmpty() || !add(block, slot))
             break;
-        for (qsizetype pos = 0; pos + length <= block.size(); pos += length) {
-            ++slot;
-            firstSlot_.try_emplace(keyHash(storedPath(block.mid(pos, length))), slot);
-        }
-        if (block.size() % length != 0)
-            break; // a partial last slot is no record
     }
     if (in.error() != QFileDevice::NoError) {
         firstSlot_.clear();
@@ -62,6 +56,16 @@ bool ChartsIndex::build(const QString& file)
     file_ = file;
     identity_ = before;
     return true;
+}
+
+bool ChartsIndex::add(const QByteArray& block, int& slot)
+{
+    const qsizetype length = ChartRecord::Length;
+    for (qsizetype pos = 0; pos + length <= block.size(); pos += length) {
+        ++slot;
+        firstSlot_.try_emplace(keyHash(storedPath(block.mid(pos, length))), slot);
+    }
+    return block.size() % length == 0;
 }
 
 int ChartsIndex::walk(const QString& file, const QString& key, int n)
@@ -77,7 +81,15 @@ bool ChartsIndex::find(const QString& file, const QString& key, int& slot, int& 
 {
     Identity now;
     const bool exists = identify(file, now);
-    if (!exists) {
+    if (const std::optional<QByteArray> pending = pendingWholeFile(file)) {
+        // The count goes into that content (RecordFile::write); the file is indexed anew once it holds it.
+        firstSlot_.clear();
+        int slot = 0;
+        add(*pending, slot);
+        count_ = slot;
+        file_ = file;
+        identity_ = {};
+    } else if (!exists) {
         // A missing file counts as empty.
         file_ = file;
         identity_ = {};

@@ -1,7 +1,8 @@
 #pragma once
 // Where each path's record lies in "Charts": one pass over the file's path fields makes it, and every count
 // keeps it, so that a count reads and writes the one record of its path however long the file has grown. A
-// file that another writer changed (the viewer's rewrite, a second program) is indexed anew.
+// file that another writer changed (the viewer's rewrite, a second program) is indexed anew; while a whole write of
+// the file is under way beside the window, the content it hands over is indexed.
 
 #include <QString>
 #include <sys/types.h>
@@ -29,6 +30,8 @@ private:
     };
     static bool identify(const QString& file, Identity& identity);
     bool build(const QString& file);
+    // Indexes the records of block, which follow slot; false at a partial last slot, which is no record.
+    bool add(const QByteArray& block, int& slot);
     // The slot of key by a walk over the records, where two paths share a hash.
     static int walk(const QString& file, const QString& key, int n);
 

@@ -1,5 +1,6 @@
 #include "automation/chartslist.h"
 
+#include "core/filewrites.h"
 #include "core/recordfile.h"
 #include "core/valuelist.h"
 
@@ -114,15 +115,17 @@ void ChartsList::load(const QVariant& Titelbegrenzung, const std::function<void(
 {
     rows_.clear();
     baseline_.clear();
-    QFile file(chartsPath(dataFolder_));
-    if (!file.exists() && file.open(QIODevice::WriteOnly))
-        file.close();
-    // Block by block, so that a long file tells how far it is; a file that cannot be read gives what was read.
-    if (file.open(QIODevice::ReadOnly)) {
-        const qint64 total = std::max<qint64>(1, file.size());
-        constexpr qint64 kRecordsPerBlock = 8192;
+    const QString path = chartsPath(dataFolder_);
+    createChartsFile(path);
+    // A write of the file still under way gives it its content; the file is read block by block, so that a long
+    // one tells how far it is, and one that cannot be read gives what was read.
+    const std::optional<QByteArray> pending = pendingWholeFile(path);
+    QFile file(path);
+    if (pending || file.open(QIODevice::ReadOnly)) {
+        const qint64 total = std::max<qint64>(1, pending ? pending->size() : file.size());
+        constexpr qint64 kBlock = 8192 * ChartRecord::Length;
         qint64 done = 0;
-        for (QByteArray block; !(block = file.read(kRecordsPerBlock * ChartRecord::Length)).isEmpty();) {
+        for (QByteArray block; !(block = pending ? pending->mid(done, kBlock) : file.read(kBlock)).isEmpty();) {
             for (qsizetype pos = 0; pos + ChartRecord::Length <= block.size(); pos += ChartRecord::Length)
                 baseline_.append(ChartRecord::decode(block.mid(pos, ChartRecord::Length)));
             done += block.size();
@@ -190,7 +193,7 @@ void ChartsList::rankByTotal()
         rows_[i].Platz = rightAligned(i + 1, 4);
 }
 
-bool ChartsList::deleteRows(QList<int> positions)
+void ChartsList::deleteRows(QList<int> positions)
 {
     std::sort(positions.begin(), positions.end(), std::greater<>());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
@@ -199,14 +202,14 @@ bool ChartsList::deleteRows(QList<int> positions)
             rows_.removeAt(p);
     takeNewCounts();
     rankByTotal();
-    return write();
+    write();
 }
 
-bool ChartsList::clearAll()
+void ChartsList::clearAll()
 {
     rows_.clear();
     baseline_.clear();
-    return !QFile::exists(chartsPath(dataFolder_)) || QFile::remove(chartsPath(dataFolder_));
+    removeFileBeside(chartsPath(dataFolder_));
 }
 
 void ChartsList::takeNewCounts()
@@ -245,13 +248,13 @@ void ChartsList::takeNewCounts()
     }
 }
 
-bool ChartsList::store()
+void ChartsList::store()
 {
     takeNewCounts();
-    return write();
+    write();
 }
 
-bool ChartsList::write()
+void ChartsList::write()
 {
     QList<QByteArray> records;
     QList<ChartRecord> written;
@@ -261,10 +264,8 @@ bool ChartsList::write()
         records.append(r.encode());
         written.append(ChartRecord::decode(records.last()));
     }
-    if (!RecordFile(chartsPath(dataFolder_), ChartRecord::Length).rewrite(records))
-        return false;
+    RecordFile(chartsPath(dataFolder_), ChartRecord::Length).rewrite(records);
     baseline_ = written;
-    return true;
 }
 
 } // namespace sonavi

@@ -60,20 +60,21 @@ public:
     void rankByTotal();
     // "Markierte Titel löschen": removes the rows at these positions (from 0), ranks the rest anew and
     // stores the list at once (see store()).
-    bool deleteRows(QList<int> positions);
-    // Deletes the file and empties the list; what is counted from now on is new.
-    bool clearAll();
+    void deleteRows(QList<int> positions);
+    // Deletes the file (beside the window, in the order of its writes) and empties the list; what is counted from
+    // now on is new.
+    void clearAll();
 
     // Writes the list back as the whole file, in its current order. Counts that were made in the file
     // since the list was loaded (or last written) are added to the rows of the same path, and titles
     // counted for the first time meanwhile are kept behind the rows; titles deleted or dropped by the
-    // limit do not come back. False when the file cannot be written.
-    bool store();
+    // limit do not come back. The file is written beside the window (filewrites.h), which names a failure.
+    void store();
 
 private:
     // The rows take the counts made in the file meanwhile; titles new there are appended as rows.
     void takeNewCounts();
-    bool write();
+    void write();
 
     QString dataFolder_;
     QList<ChartRow> rows_;

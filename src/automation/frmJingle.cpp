@@ -4,6 +4,7 @@
 #include "automation/terminplayfile.h"
 #include "automation/terminplaystream.h"
 #include "core/config.h"
+#include "core/filewrites.h"
 #include "core/appinfo.h"
 #include "core/placecontrol.h"
 #include "core/seams.h"
@@ -206,6 +207,14 @@ bool frmJingle::eventFilter(QObject* watched, QEvent* event)
 void frmJingle::closeEvent(QCloseEvent* event)
 {
     const bool byUser = closeByUser_ || event->spontaneous();
+    if (saved_ || saving_) {
+        // The rows are on their way already; the user's close waits for their answer.
+        if (byUser && !saved_)
+            event->ignore();
+        else
+            event->accept();
+        return;
+    }
     // An open editor is cancelled: the rows stay as they are.
     if (editor_ && editor_->isVisible())
         editor_->cancel();
@@ -213,17 +222,28 @@ void frmJingle::closeEvent(QCloseEvent* event)
     QList<TerminPlayRecord> records;
     for (int i = 0; i < kTerminPlayEntries; ++i)
         records.append(terminPlayRecordFromCells(rowCells(i), i + 1));
-    if (!writeTerminPlayFile(settings_.DataFolder, records)) {
+    writeTerminPlayFile(settings_.DataFolder, records);
+    // The program's end waits for the file itself and names a failure.
+    if (!byUser) {
+        event->accept();
+        return;
+    }
+    // The file is written beside the window; the window closes once it is, and stays for another try when not.
+    event->ignore();
+    saving_ = true;
+    setEnabled(false);
+    whenWritten(*this, {terminPlayPath(settings_.DataFolder)}, [this](const QList<FailedWrite>& failed) {
+        saving_ = false;
+        setEnabled(true);
+        if (failed.isEmpty()) {
+            saved_ = true;
+            close();
+            return;
+        }
         seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
                                     QStringLiteral("Die Termin-Play-Einträge konnten nicht gespeichert werden."),
                                     QMessageBox::Ok, QMessageBox::Ok);
-        // The user may try again; the program's end does not wait for it.
-        if (byUser) {
-            event->ignore();
-            return;
-        }
-    }
-    event->accept();
+    });
 }
 
 } // namespace sonavi

@@ -68,6 +68,9 @@ private:
     std::unique_ptr<TerminPlayStream> preListen_;
     QPointer<frmTerminPlay> editor_;
     bool closeByUser_ = false;
+    // A close by the user waits, the window disabled, until its file is written; on a failure it stays open.
+    bool saving_ = false;
+    bool saved_ = false;
 };
 
 } // namespace sonavi

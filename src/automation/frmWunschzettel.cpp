@@ -2,6 +2,7 @@
 
 #include "archive/archiveview.h"
 #include "core/config.h"
+#include "core/filewrites.h"
 #include "core/seams.h"
 #include "core/trimblanks.h"
 #include "core/twips.h"
@@ -171,7 +172,8 @@ void frmWunschzettel::TitelLoeschen_Click()
 
 void frmWunschzettel::AlleTitelLoeschen_Click()
 {
-    QFile::remove(wishListPath(settings_.DataFolder));
+    // In the order of the file's writes: a store still under way does not bring the wishes back.
+    removeFileBeside(wishListPath(settings_.DataFolder));
     ListView1->clear();
     wishes_.clear();
 }

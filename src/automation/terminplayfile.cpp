@@ -1,5 +1,6 @@
 #include "automation/terminplayfile.h"
 
+#include "core/filewrites.h"
 #include "core/recordfile.h"
 
 #include <QFile>
@@ -59,21 +60,21 @@ std::optional<QList<TerminPlayRecord>> readTerminPlayFile(const QString& dataFol
 {
     QList<TerminPlayRecord> records;
     const QString path = terminPlayPath(dataFolder);
-    if (QFile::exists(path)) {
+    // What a write still under way gives the file counts, as the file would.
+    if (QFile::exists(path) && !pendingWholeFile(path)) {
         QFile probe(path);
         if (!probe.open(QIODevice::ReadOnly))
             return std::nullopt;
-        probe.close();
-        const QList<QByteArray> raw = RecordFile(path, TerminPlayRecord::Length).readAll();
-        for (int i = 0; i < raw.size() && i < kTerminPlayEntries; ++i)
-            records.append(TerminPlayRecord::decode(raw.at(i)));
     }
+    const QList<QByteArray> raw = RecordFile(path, TerminPlayRecord::Length).readAll();
+    for (int i = 0; i < raw.size() && i < kTerminPlayEntries; ++i)
+        records.append(TerminPlayRecord::decode(raw.at(i)));
     while (records.size() < kTerminPlayEntries)
         records.append(TerminPlayRecord {});
     return records;
 }
 
-bool writeTerminPlayFile(const QString& dataFolder, const QList<TerminPlayRecord>& records)
+void writeTerminPlayFile(const QString& dataFolder, const QList<TerminPlayRecord>& records)
 {
     QList<QByteArray> raw;
     for (int i = 0; i < records.size(); ++i) {
@@ -81,7 +82,7 @@ bool writeTerminPlayFile(const QString& dataFolder, const QList<TerminPlayRecord
         r.Nr = static_cast<qint16>(i + 1);
         raw.append(r.encode());
     }
-    return RecordFile(terminPlayPath(dataFolder), TerminPlayRecord::Length).rewrite(raw);
+    RecordFile(terminPlayPath(dataFolder), TerminPlayRecord::Length).rewrite(raw);
 }
 
 QStringList terminPlayCells(const TerminPlayRecord& record, int number)

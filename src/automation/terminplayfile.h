@@ -47,9 +47,9 @@ QString terminPlayPath(const QString& dataFolder);
 // The 20 entries; records missing at the end read as empty entries. None when the file exists but cannot
 // be read (a missing file holds 20 empty entries).
 std::optional<QList<TerminPlayRecord>> readTerminPlayFile(const QString& dataFolder);
-// Writes exactly the given records, numbered 1 to n, as the whole file; false when it cannot be written
-// (the old file then stays as it was).
-bool writeTerminPlayFile(const QString& dataFolder, const QList<TerminPlayRecord>& records);
+// Writes exactly the given records, numbered 1 to n, as the whole file, beside the window (filewrites.h): a write
+// that fails keeps the old file, and is named there.
+void writeTerminPlayFile(const QString& dataFolder, const QList<TerminPlayRecord>& records);
 
 // A row of the list window: 18 text cells. Cell 0 the entry number, 1 the path, 2 "Ja"/"Nein", and for
 // slot k (1 to 5) cell 3k the time, 3k + 1 the mode and 3k + 2 the weekday.

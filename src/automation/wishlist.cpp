@@ -52,7 +52,7 @@ bool appendWish(const QString& dataFolder, WishRecord wish)
     return file.write(n, wish.encode());
 }
 
-bool storeWishes(const QString& dataFolder, const QList<WishRecord>& wishes)
+void storeWishes(const QString& dataFolder, const QList<WishRecord>& wishes)
 {
     QList<QByteArray> records;
     for (int i = 0; i < wishes.size(); ++i) {
@@ -60,7 +60,7 @@ bool storeWishes(const QString& dataFolder, const QList<WishRecord>& wishes)
         w.Nr = static_cast<qint16>(i + 1);
         records.append(w.encode());
     }
-    return RecordFile(wishListPath(dataFolder), WishRecord::Length).rewrite(records);
+    RecordFile(wishListPath(dataFolder), WishRecord::Length).rewrite(records);
 }
 
 bool fitsWishPath(const QString& path) { return path.toUtf8().size() <= WishRecord::PfadWidth; }

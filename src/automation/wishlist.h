@@ -44,8 +44,8 @@ QString wishListPath(const QString& dataFolder);
 QList<WishRecord> readWishes(const QString& dataFolder);
 // Appends the wish as the next record (its Nr is set); the file is created when missing.
 bool appendWish(const QString& dataFolder, WishRecord wish);
-// Replaces the file with these wishes, numbered from 1.
-bool storeWishes(const QString& dataFolder, const QList<WishRecord>& wishes);
+// Replaces the file with these wishes, numbered from 1, beside the window (filewrites.h).
+void storeWishes(const QString& dataFolder, const QList<WishRecord>& wishes);
 
 // True when the path fits its field whole: a longer one would name another file once cut.
 bool fitsWishPath(const QString& path);

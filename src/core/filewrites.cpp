@@ -2,7 +2,10 @@
 
 #include "core/besidework.h"
 #include "core/leftovernote.h"
+#include "core/writeerror.h"
 #include "core/writewholefile.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <condition_variable>
@@ -10,6 +13,9 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace sonavi {
 
@@ -27,19 +33,34 @@ struct Write {
     QByteArray bytes;
     QString noteFolder;
     std::shared_ptr<Mark> mark;
+    bool remove = false; // the file goes instead
 };
+
+bool removeFile(const QString& path, QString* reason)
+{
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+        return true;
+    *reason = systemErrorText(errno);
+    return false;
+}
 
 class WritesBeside {
 public:
-    void add(const QString& path, const QByteArray& bytes, const QString& noteFolder)
+    void add(const QString& path, const QByteArray& bytes, const QString& noteFolder, bool remove = false)
     {
         std::lock_guard lock(mutex_);
-        // The last write wins: one still waiting for the same file is dropped, unless a mark stands between.
-        const auto lastMark = std::find_if(waiting_.rbegin(), waiting_.rend(), [](const Write& w) { return w.mark != nullptr; });
-        waiting_.erase(std::remove_if(lastMark.base(), waiting_.end(), [&path](const Write& w) { return w.path == path; }),
-                       waiting_.end());
-        waiting_.push_back({path, bytes, noteFolder, {}});
-        start();
+        addLocked(path, bytes, noteFolder, remove);
+    }
+
+    bool change(const QString& path, const std::function<QByteArray(QByteArray)>& change)
+    {
+        std::lock_guard lock(mutex_);
+        const Write* last = pendingLocked(path);
+        if (!last)
+            return false;
+        const QString noteFolder = last->noteFolder; // the write it was may be dropped by the new one
+        addLocked(path, change(last->bytes), noteFolder);
+        return true;
     }
 
     std::shared_ptr<Mark> mark(const QStringList& paths)
@@ -72,11 +93,8 @@ public:
     std::optional<QByteArray> pending(const QString& path)
     {
         std::lock_guard lock(mutex_);
-        for (auto w = waiting_.rbegin(); w != waiting_.rend(); ++w)
-            if (!w->mark && w->path == path)
-                return w->bytes;
-        if (writing_ && writing_->path == path)
-            return writing_->bytes;
+        if (const Write* last = pendingLocked(path))
+            return last->bytes;
         return std::nullopt;
     }
 
@@ -104,6 +122,27 @@ public:
     }
 
 private:
+    void addLocked(const QString& path, const QByteArray& bytes, const QString& noteFolder, bool remove = false)
+    {
+        // The last write wins: one still waiting for the same file is dropped, unless a mark stands between.
+        const auto lastMark = std::find_if(waiting_.rbegin(), waiting_.rend(), [](const Write& w) { return w.mark != nullptr; });
+        waiting_.erase(std::remove_if(lastMark.base(), waiting_.end(), [&path](const Write& w) { return w.path == path; }),
+                       waiting_.end());
+        waiting_.push_back({path, bytes, noteFolder, {}, remove});
+        start();
+    }
+
+    // The last write handed over for path that is not done yet; none when there is none.
+    const Write* pendingLocked(const QString& path) const
+    {
+        for (auto w = waiting_.rbegin(); w != waiting_.rend(); ++w)
+            if (!w->mark && w->path == path)
+                return &*w;
+        if (writing_ && writing_->path == path)
+            return &*writing_;
+        return nullptr;
+    }
+
     void run()
     {
         std::unique_lock lock(mutex_);
@@ -124,8 +163,10 @@ private:
             QString reason;
             const QString& folder = writing_->noteFolder;
             const bool written =
-                writeWholeFileThroughWorkingFile(writing_->path, writing_->bytes,
-                                                 folder.isEmpty() ? workingFilesNoteFolder() : folder, &reason);
+                writing_->remove ? removeFile(writing_->path, &reason)
+                                 : writeWholeFileThroughWorkingFile(writing_->path, writing_->bytes,
+                                                                    folder.isEmpty() ? workingFilesNoteFolder() : folder,
+                                                                    &reason);
             lock.lock();
             // In the order of the failures; a file written since is no longer one.
             const QString& path = writing_->path;
@@ -160,6 +201,13 @@ void writeWholeFileBeside(const QString& path, const QByteArray& bytes, const QS
 }
 
 std::optional<QByteArray> pendingWholeFile(const QString& path) { return writes().pending(path); }
+
+void removeFileBeside(const QString& path) { writes().add(path, {}, {}, true); }
+
+bool changePendingWholeFile(const QString& path, const std::function<QByteArray(QByteArray)>& change)
+{
+    return writes().change(path, change);
+}
 
 bool waitForWritesBeside(std::chrono::milliseconds limit) { return writes().wait(limit); }
 

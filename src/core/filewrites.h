@@ -21,9 +21,18 @@ namespace sonavi {
 // the program's: workingFilesNoteFolder at the time of the write).
 void writeWholeFileBeside(const QString& path, const QByteArray& bytes, const QString& noteFolder = {});
 
-// The content the writes handed over for path give it while they are not done yet; nothing once they are (the file
-// then holds it) or when there are none.
+// Removes the file at path beside the window, in its place in the order of the writes.
+void removeFileBeside(const QString& path);
+
+// The content the writes handed over for path give it while they are not done yet (empty for a removal); nothing once
+// they are (the file then holds it) or when there are none.
 std::optional<QByteArray> pendingWholeFile(const QString& path);
+
+// Hands over change(what the writes handed over for path give it) as path's new content, in one step with them (no
+// write handed over on another thread comes between); false, with nothing handed over, when no write of path is
+// waiting or under way: the file holds its content then, and a change goes to the file itself. change runs under the
+// writes' lock: it calls nothing of these.
+bool changePendingWholeFile(const QString& path, const std::function<QByteArray(QByteArray)>& change);
 
 // Waits until every write handed over so far is done, at most limit; false when some still is not.
 bool waitForWritesBeside(std::chrono::milliseconds limit);

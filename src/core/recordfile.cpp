@@ -1,7 +1,7 @@
 #include "core/recordfile.h"
 
+#include "core/filewrites.h"
 #include "core/textcodec.h"
-#include "core/writewholefile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -54,16 +54,24 @@ QString RecordReader::text(int width)
     return fromSystemBytes(field.mid(start, end - start));
 }
 
+// While a whole write of the file is handed over and not done yet, the file's content is the one it gives.
 int RecordFile::count() const
 {
-    const qint64 size = QFile(path_).size();
+    const std::optional<QByteArray> pending = pendingWholeFile(path_);
+    const qint64 size = pending ? pending->size() : QFile(path_).size();
     return static_cast<int>(size / length_);
 }
 
 std::optional<QByteArray> RecordFile::read(int n) const
 {
+    const qint64 at = qint64(n - 1) * length_;
+    if (const std::optional<QByteArray> pending = pendingWholeFile(path_)) {
+        if (n < 1 || at + length_ > pending->size())
+            return std::nullopt;
+        return pending->mid(at, length_);
+    }
     QFile file(path_);
-    if (n < 1 || !file.open(QIODevice::ReadOnly) || !file.seek(qint64(n - 1) * length_))
+    if (n < 1 || !file.open(QIODevice::ReadOnly) || !file.seek(at))
         return std::nullopt;
     QByteArray record = file.read(length_);
     if (record.size() != length_)
@@ -74,10 +82,15 @@ std::optional<QByteArray> RecordFile::read(int n) const
 QList<QByteArray> RecordFile::readAll() const
 {
     QList<QByteArray> records;
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
-        return records;
-    const QByteArray all = file.readAll();
+    QByteArray all;
+    if (const std::optional<QByteArray> pending = pendingWholeFile(path_)) {
+        all = *pending;
+    } else {
+        QFile file(path_);
+        if (!file.open(QIODevice::ReadOnly))
+            return records;
+        all = file.readAll();
+    }
     for (qsizetype pos = 0; pos + length_ <= all.size(); pos += length_)
         records.append(all.mid(pos, length_));
     return records;
@@ -94,13 +107,23 @@ bool RecordFile::write(int n, const QByteArray& record) const
 {
     if (n < 1)
         return false;
+    // A whole write still under way takes the record into its content: written in place, the record would go
+    // with the file that write replaces.
+    const qint64 at = qint64(n - 1) * length_;
+    if (changePendingWholeFile(path_, [this, at, &record](QByteArray bytes) {
+            if (bytes.size() < at + length_)
+                bytes.resize(at + length_, '\0');
+            bytes.replace(at, length_, padded(record));
+            return bytes;
+        }))
+        return true;
     // Unbuffered, so that a short write (a full disk, a size limit) shows in write's count rather than
     // being lost in the flush at closing.
     QFile file(path_);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return false;
     const qint64 sizeBefore = file.size();
-    if (!file.seek(qint64(n - 1) * length_))
+    if (!file.seek(at))
         return false;
     if (file.write(padded(record)) == length_ && file.flush())
         return true;
@@ -110,12 +133,12 @@ bool RecordFile::write(int n, const QByteArray& record) const
     return false;
 }
 
-bool RecordFile::rewrite(const QList<QByteArray>& records) const
+void RecordFile::rewrite(const QList<QByteArray>& records) const
 {
     QByteArray bytes;
     for (const auto& r : records)
         bytes += padded(r);
-    return writeWholeFile(path_, bytes);
+    writeWholeFileBeside(path_, bytes);
 }
 
 } // namespace sonavi

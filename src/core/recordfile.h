@@ -39,15 +39,18 @@ class RecordFile {
 public:
     RecordFile(QString path, int recordLength) : path_(std::move(path)), length_(recordLength) {}
 
+    // The file as the program's writes left it: a whole write handed over beside the window counts at once.
     int count() const;
     std::optional<QByteArray> read(int n) const;
     QList<QByteArray> readAll() const;
     // Writes record n in place (n = count() + 1 appends); false, and the file as it was, when the record
-    // did not reach the file whole (a full disk).
+    // did not reach the file whole (a full disk). While a whole write of the file is not done, the record goes
+    // into the content it hands over instead.
     bool write(int n, const QByteArray& record) const;
     bool append(const QByteArray& record) const { return write(count() + 1, record); }
-    // Replaces the whole file with these records; a crash never leaves half a file.
-    bool rewrite(const QList<QByteArray>& records) const;
+    // Replaces the whole file with these records, beside the window (filewrites.h): whole or not at all, and a
+    // failure is named there.
+    void rewrite(const QList<QByteArray>& records) const;
 
 private:
     QByteArray padded(const QByteArray& record) const;

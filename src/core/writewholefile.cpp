@@ -51,56 +51,89 @@ void flushFolder(const QString& file)
     }
 }
 
+} // namespace
+
 // The one whole-file writer: the content goes into a noted working file beside the file a link at path leads to, to
 // the disk, and then in the file's place, with everything the file had (fileattributes.h). A file with several
 // names is written in place from that copy instead (inplacewrite.h), so that each name sees the new content.
-bool replaceWhole(const QString& path, const QString& noteFolder, const Fill& fill, QString* error)
+WholeFileWrite::WholeFileWrite(const QString& path, const QString& noteFolder)
+    : note_(std::make_unique<LeftoverNote>(noteFolder))
 {
-    const auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    const QString target = fileBehindLinks(path);
-    if (QFileInfo(target).isSymLink()) // a loop, or too many levels
-        return fail(systemErrorText(ELOOP));
-    struct stat standing {};
-    const bool exists = ::stat(QFile::encodeName(target).constData(), &standing) == 0;
-    if (exists && !S_ISREG(standing.st_mode))
-        return fail(systemErrorText(S_ISDIR(standing.st_mode) ? EISDIR : EINVAL));
-    // A file this process may not change stays as it is.
-    if (exists && !canWrite(target))
-        return fail(systemErrorText(errno ? errno : EACCES));
-    LeftoverNote note(noteFolder);
-    errno = 0;
-    const QString part = createWorkingFile(target, note);
-    if (part.isEmpty())
-        return fail(createErrorText(errno ? errno : EIO, QFileInfo(target).absolutePath()));
-    const int fd = ::open(QFile::encodeName(part).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    int code = fd < 0 ? errno : fill(fd);
-    if (!code)
-        code = flushToDisk(fd); // on the disk before it takes the old file's place
-    QString why = code ? systemErrorText(code) : QString();
-    bool inPlaceBegun = false;
-    if (why.isEmpty() && exists && standing.st_nlink > 1) {
-        if (!writeInPlaceFrom(fd, part, target, note)) {
-            inPlaceBegun = errno != EXDEV;
-            why = inPlaceBegun ? systemErrorText(errno)
-                               : QStringLiteral("Die Datei hat mehrere Namen (harte Links) und kann ohne den "
-                                                "Datenordner nicht sicher geschrieben werden");
-        }
-    } else if (why.isEmpty()) {
-        if (replaceByWorkingFile(part, target))
-            flushFolder(target);
-        else
-            why = systemErrorText(errno ? errno : EIO);
+    target_ = fileBehindLinks(path);
+    if (QFileInfo(target_).isSymLink()) { // a loop, or too many levels
+        why_ = systemErrorText(ELOOP);
+        return;
     }
-    if (fd >= 0)
-        ::close(fd);
+    struct stat standing {};
+    exists_ = ::stat(QFile::encodeName(target_).constData(), &standing) == 0;
+    if (exists_ && !S_ISREG(standing.st_mode)) {
+        why_ = systemErrorText(S_ISDIR(standing.st_mode) ? EISDIR : EINVAL);
+        return;
+    }
+    // A file this process may not change stays as it is.
+    if (exists_ && !canWrite(target_)) {
+        why_ = systemErrorText(errno ? errno : EACCES);
+        return;
+    }
+    severalNames_ = exists_ && standing.st_nlink > 1;
+    errno = 0;
+    part_ = createWorkingFile(target_, *note_);
+    if (part_.isEmpty()) {
+        why_ = createErrorText(errno ? errno : EIO, QFileInfo(target_).absolutePath());
+        return;
+    }
+    fd_ = ::open(QFile::encodeName(part_).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd_ < 0)
+        why_ = systemErrorText(errno);
+}
+
+WholeFileWrite::~WholeFileWrite()
+{
+    if (!done_)
+        finish(ECANCELED);
+}
+
+bool WholeFileWrite::finish(int code)
+{
+    if (done_)
+        return why_.isEmpty();
+    done_ = true;
+    if (why_.isEmpty() && !code)
+        code = flushToDisk(fd_); // on the disk before it takes the old file's place
+    if (why_.isEmpty() && code)
+        why_ = systemErrorText(code);
+    bool inPlaceBegun = false;
+    if (why_.isEmpty() && severalNames_) {
+        if (!writeInPlaceFrom(fd_, part_, target_, *note_)) {
+            inPlaceBegun = errno != EXDEV;
+            why_ = inPlaceBegun ? systemErrorText(errno)
+                                : QStringLiteral("Die Datei hat mehrere Namen (harte Links) und kann ohne den "
+                                                 "Datenordner nicht sicher geschrieben werden");
+        }
+    } else if (why_.isEmpty()) {
+        if (replaceByWorkingFile(part_, target_))
+            flushFolder(target_);
+        else
+            why_ = systemErrorText(errno ? errno : EIO);
+    }
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
     // A write in place that stopped part way keeps its copy and note: the next start finishes it from there.
     if (!inPlaceBegun)
-        note.removeAll(); // the working file where it is still there, and the note
-    return why.isEmpty() || fail(why);
+        note_->removeAll(); // the working file where it is still there, and the note
+    return why_.isEmpty();
+}
+
+namespace {
+
+bool replaceWhole(const QString& path, const QString& noteFolder, const Fill& fill, QString* error)
+{
+    WholeFileWrite write(path, noteFolder);
+    const bool written = write.finish(write.fd() < 0 ? 0 : fill(write.fd()));
+    if (!written && error)
+        *error = write.error();
+    return written;
 }
 
 } // namespace

@@ -2,10 +2,44 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 class QFileDevice;
 
 namespace sonavi {
+
+class LeftoverNote;
+
+// A whole-file write made step by step, for a long file written as it is made: its content goes into a working file
+// of the program's (workingfiles.h) beside the file a link at path leads to, noted in noteFolder while it exists,
+// and takes the file's place at finish() as writeWholeFile's does. Not for the window's thread: finish() waits for
+// the disk.
+class WholeFileWrite {
+public:
+    WholeFileWrite(const QString& path, const QString& noteFolder);
+    // A write not finished is given up: its working file goes, and the file stays as it was.
+    ~WholeFileWrite();
+    WholeFileWrite(const WholeFileWrite&) = delete;
+    WholeFileWrite& operator=(const WholeFileWrite&) = delete;
+
+    // The working file, open for reading and writing from its start; -1 when it could not be made (error() says why).
+    int fd() const { return fd_; }
+    // Puts what was written in the file's place, flushed to the disk first, unless fillError (the system's error code
+    // of writing the content) says it is not whole: then the working file goes, and the file stays. False, with
+    // error() saying why, when the file stays as it was. A second call does nothing.
+    bool finish(int fillError = 0);
+    QString error() const { return why_; }
+
+private:
+    std::unique_ptr<LeftoverNote> note_;
+    QString target_;
+    QString part_;
+    int fd_ = -1;
+    bool exists_ = false;
+    bool severalNames_ = false;
+    bool done_ = false;
+    QString why_;
+};
 
 // Replaces the file at path by bytes through a temporary file; false, with the old file kept as it was,
 // when anything of it cannot be written; error, when given, takes the reason.

@@ -3,6 +3,7 @@
 #include "automation/charts.h"
 #include "core/valuelist.h"
 #include "core/filewrites.h"
+#include "core/recordfile.h"
 #include "core/writewholefile.h"
 #include "core/appinfo.h"
 
@@ -69,10 +70,8 @@ QString crossfadeSpeedFor(int intervalMs)
 
 int chartTitleCount(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists() && file.open(QIODevice::WriteOnly))
-        file.close();
-    return static_cast<int>(QFileInfo(path).size() / ChartRecord::Length);
+    createChartsFile(path);
+    return RecordFile(path, ChartRecord::Length).count();
 }
 
 QByteArray chartLimitBytes(const QString& limit)

@@ -4,7 +4,7 @@
 #include "core/plaintext.h"
 #include "core/seams.h"
 #include "core/waitcursor.h"
-#include "core/writewholefile.h"
+#include "core/filewrites.h"
 #include "shell/frmBild.h"
 #include "look/pictures.h"
 #include "tags/TagAccess.h"
@@ -68,20 +68,18 @@ QByteArray coverFormat(const QString& path)
     return QImageWriter::supportedImageFormats().contains(format) ? format : QByteArray();
 }
 
-// The name a picture is written under: one without a picture extension gets ".jpg".
+} // namespace
+
 QString coverFilePath(const QString& path)
 {
     return coverFormat(path).isEmpty() ? path + QStringLiteral(".jpg") : path;
 }
 
-} // namespace
-
-bool writeCoverFile(const QImage& picture, const QString& path)
+QByteArray coverFileBytes(const QImage& picture, const QString& path)
 {
     if (picture.isNull())
-        return false;
-    const QString target = coverFilePath(path);
-    const QByteArray format = coverFormat(target);
+        return {};
+    const QByteArray format = coverFormat(coverFilePath(path));
     QImage image = picture;
     // JPEG has no transparency: transparent parts come out white, as the cover shows them.
     if (format == "jpeg" && image.hasAlphaChannel()) {
@@ -92,13 +90,22 @@ bool writeCoverFile(const QImage& picture, const QString& path)
         painter.end();
         image = opaque;
     }
-    // Made whole first and put in place in one rename: a full disk keeps an earlier file of that name as it was.
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QImageWriter writer(&buffer, format);
     if (format == "jpeg")
         writer.setQuality(90);
-    return writer.write(image) && writeWholeFile(target, bytes);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+bool writeCoverFile(const QImage& picture, const QString& path)
+{
+    // Made whole first and put in place in one rename: a full disk keeps an earlier file of that name as it was.
+    const QByteArray bytes = coverFileBytes(picture, path);
+    if (bytes.isEmpty())
+        return false;
+    writeWholeFileBeside(coverFilePath(path), bytes);
+    return true;
 }
 
 CoverPicture::CoverPicture(const Config& settings, QLabel* imgV2, QWidget* mainWindow)

@@ -30,9 +30,12 @@ QString coverSaveFolder(const QString& dataFolder);
 // appended; "" when nothing is left.
 QString proposedCoverFileName(const QString& artist);
 
-// Writes the picture in the format its file name's extension says; a name without a picture extension
-// that the program can write gets ".jpg" and a JPEG. False, with an earlier file of that name kept as it was, when
-// it cannot be written whole.
+// The name a picture is written under: one without a picture extension that the program can write gets ".jpg".
+QString coverFilePath(const QString& path);
+// The picture encoded in the format the extension of coverFilePath(path) says; empty when it cannot be.
+QByteArray coverFileBytes(const QImage& picture, const QString& path);
+// Writes the picture so under coverFilePath(path), whole and beside the window (filewrites.h: an earlier file of
+// that name stays as it was when the write fails, which is named there). False when it cannot be encoded.
 bool writeCoverFile(const QImage& picture, const QString& path);
 
 class CoverPicture : public QObject {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeView>
@@ -174,11 +175,13 @@ void frmSampleEinstellungen::Command1_Click()
 
 void frmSampleEinstellungen::closeEvent(QCloseEvent* event)
 {
-    if (!pads_.save()) {
-        seams().dialogs->messageBox(this, QMessageBox::Warning, programName(),
-                                    QStringLiteral("Die Sample-Datei konnte nicht gespeichert werden."),
-                                    QMessageBox::Ok, QMessageBox::Ok);
-    }
+    // The window goes at once; the file is written beside it, and its owner says a failure.
+    pads_.save([owner = QPointer<QWidget>(parentWidget())](bool written) {
+        if (!written)
+            seams().dialogs->messageBox(owner, QMessageBox::Warning, programName(),
+                                        QStringLiteral("Die Sample-Datei konnte nicht gespeichert werden."),
+                                        QMessageBox::Ok, QMessageBox::Ok);
+    });
     pads_.freeStream();
     emit closed();
     QWidget::closeEvent(event);

@@ -2,6 +2,7 @@
 
 #include "core/appinfo.h"
 #include "core/config.h"
+#include "core/filewrites.h"
 #include "core/plaintext.h"
 #include "core/recordfile.h"
 #include "core/seams.h"
@@ -35,7 +36,7 @@ QList<PadRow> readPadFile(const QString& file)
     return rows;
 }
 
-bool writePadFile(const QString& file, const QList<PadRow>& rows)
+void writePadFile(const QString& file, const QList<PadRow>& rows)
 {
     QList<QByteArray> records;
     for (int n = 1; n <= kPadCount; ++n) {
@@ -46,7 +47,7 @@ bool writePadFile(const QString& file, const QList<PadRow>& rows)
         writer.text(row.path, kPadPathWidth);
         records.append(writer.bytes());
     }
-    return RecordFile(file, kPadRecordLength).rewrite(records);
+    RecordFile(file, kPadRecordLength).rewrite(records);
 }
 
 bool padPathFits(const QString& path) { return path.toUtf8().size() <= kPadPathWidth; }
@@ -154,11 +155,13 @@ PadTable& SamplePads::table()
     return *table_;
 }
 
-bool SamplePads::save()
+void SamplePads::save(std::function<void(bool written)> answered)
 {
-    const bool written = writePadFile(padFile_, table().rows());
+    writePadFile(padFile_, table().rows());
     emit padsSaved();
-    return written;
+    if (answered)
+        whenWritten(*this, {padFile_},
+                    [answered = std::move(answered)](const QList<FailedWrite>& failed) { answered(failed.isEmpty()); });
 }
 
 int SamplePads::reduction()

@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -32,8 +33,9 @@ struct PadRow {
 
 // Ten rows in pad order; records missing from a short or absent file are unassigned pads.
 QList<PadRow> readPadFile(const QString& file);
-// Ten records of 172 bytes: the pad number, the title cut to 20 bytes, the path padded to 150.
-bool writePadFile(const QString& file, const QList<PadRow>& rows);
+// Ten records of 172 bytes: the pad number, the title cut to 20 bytes, the path padded to 150; written beside the
+// window (filewrites.h).
+void writePadFile(const QString& file, const QList<PadRow>& rows);
 // Whether a path fits the file's path field whole: a cut path names no file.
 bool padPathFits(const QString& path);
 // "Sample hinzufügen": the file name after the last folder separator without its last four characters
@@ -79,8 +81,9 @@ public:
 
     // Read from the pad file at the first call.
     PadTable& table();
-    // Writes the table into the pad file (false when it could not be written); the pads follow the table.
-    bool save();
+    // Writes the table into the pad file, beside the window; the pads follow the table. answered hears, once the file
+    // is written, whether it could be.
+    void save(std::function<void(bool written)> answered = {});
     QString padFile() const { return padFile_; }
     const Config& settings() const { return settings_; }
 

@@ -2,6 +2,7 @@
 
 #include "core/writeerror.h"
 
+#include "core/leftovernote.h"
 #include "core/writewholefile.h"
 #include "platform/audio/decoder.h"
 
@@ -58,6 +59,8 @@ QByteArray waveHeader(const WaveFormat& format, quint32 dataBytes)
     return header;
 }
 
+WaveFileWriter::WaveFileWriter() = default;
+
 WaveFileWriter::~WaveFileWriter() { finish(); }
 
 bool WaveFileWriter::openSource(std::unique_ptr<audio::Decoder> decoder)
@@ -89,12 +92,15 @@ bool WaveFileWriter::useSource(audio::Handle decoder)
 
 bool WaveFileWriter::openTarget(const QString& path, QString* error)
 {
-    target_.setFileName(path);
+    dropTarget();
     dataBytes_ = 0;
     failed_ = false;
     targetFailed_ = false;
+    whole_ = std::make_unique<WholeFileWrite>(path, workingFilesNoteFolder());
+    if (whole_->fd() < 0)
+        return fail(error, whole_->error() + u'.', true);
     // Unbuffered, so that a write that does not reach the disk fails at once rather than at the end.
-    if (!target_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!target_.open(whole_->fd(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return fail(error, target_.errorString(), true);
     writing_ = true;
     const QByteArray header = waveHeader(format_, 0);
@@ -192,12 +198,11 @@ bool WaveFileWriter::finish(QString* error)
     if (code)
         return fail(error, writeFailure(code, target_), true);
     writing_ = false;
-    errno = 0;
-    if (!target_.commit()) {
-        failed_ = true;
-        return fail(error, writeFailure(errno, target_), true);
-    }
-    return true;
+    target_.close();
+    const bool placed = whole_->finish();
+    const QString why = whole_->error();
+    whole_.reset();
+    return placed || fail(error, why + u'.', true);
 }
 
 void WaveFileWriter::discard()
@@ -208,12 +213,10 @@ void WaveFileWriter::discard()
 
 void WaveFileWriter::dropTarget()
 {
-    if (!writing_)
-        return;
     writing_ = false;
     behind_.reset();
-    target_.cancelWriting();
-    target_.commit(); // after the cancel: removes the unfinished file
+    target_.close();
+    whole_.reset(); // the unfinished file goes, unsynced
 }
 
 bool WaveFileWriter::fail(QString* error, const QString& reason, bool target)

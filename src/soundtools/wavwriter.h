@@ -1,19 +1,23 @@
 #pragma once
 // Decodes one audio file through the audio engine and writes its samples as a PCM RIFF WAVE file, one
 // block at a time, so that the thread that copies can show progress and stop between blocks. The file is
-// written beside the target and takes the target's name only when it is finished, with header sizes
-// that match its data; a write that fails leaves no file behind (and an older target as it was).
+// written into one of the program's working files beside the target (noted: what a killed run leaves goes at the
+// next start) and takes the target's place only when it is finished, with header sizes that match its data, as
+// every whole-file write of the program does (writewholefile.h); a write that fails leaves no file behind (and an
+// older target as it was). Not for the window's thread: the finish waits for the disk.
 
 #include "core/writebehind.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/decoder.h"
 
 #include <QByteArray>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 #include <memory>
 
 namespace sonavi {
+
+class WholeFileWrite;
 
 struct WaveFormat {
     int channels = 2;
@@ -29,7 +33,7 @@ public:
     static constexpr int kBlockBytes = 20000;
     enum class Step { More, Done, Failed };
 
-    WaveFileWriter() = default;
+    WaveFileWriter();
     ~WaveFileWriter();
     WaveFileWriter(const WaveFileWriter&) = delete;
     WaveFileWriter& operator=(const WaveFileWriter&) = delete;
@@ -75,7 +79,8 @@ private:
     qint64 totalBytes_ = 0;
     qint64 position_ = 0;
     WaveFormat format_;
-    QSaveFile target_;
+    std::unique_ptr<WholeFileWrite> whole_; // while a target is open
+    QFile target_;                          // its working file
     bool writing_ = false;
     bool failed_ = false;
     bool targetFailed_ = false;

@@ -5,6 +5,7 @@
 #include "core/appinfo.h"
 #include "core/besidework.h"
 #include "core/config.h"
+#include "core/filewrites.h"
 #include "core/seams.h"
 #include "core/settings.h"
 #include "core/twips.h"
@@ -604,18 +605,34 @@ void frmTagBearbeiten::writeSeveralFiles()
         writeFailed(overlong);
         return;
     }
-    // The shown cover travels as it is stored: a picture read from a tag keeps its bytes and type.
-    QString pictureFile;
-    QString why;
-    if (writeExchangeFile(settings_.DataFolder, cover_, &why)) {
-        pictureFile = exchangeFilePath(settings_.DataFolder);
-    } else if (ticked.picture && !cover_.isNull()) {
+    // The shown cover travels as it is stored: a picture read from a tag keeps its bytes and type. The exchange file
+    // is written beside the window, and the save begins once it is; the program's end waits for that save too.
+    if (!writeExchangeFile(settings_.DataFolder, cover_)) {
+        saveSeveralFiles(values, ticked, {});
+        return;
+    }
+    writeLooking_ = true;
+    if (save_)
+        save_->announce();
+    const QString exchange = exchangeFilePath(settings_.DataFolder);
+    whenWritten(*this, {exchange}, [this, values, ticked, exchange](const QList<FailedWrite>& failed) {
+        writeLooking_ = false;
+        if (failed.isEmpty() || !ticked.picture) {
+            saveSeveralFiles(values, ticked, failed.isEmpty() ? exchange : QString());
+            return;
+        }
+        if (save_)
+            save_->withdraw();
         // Without the exchange file the ticked picture would be left out of every file.
         writeFailed(QStringLiteral("Das Bild konnte nicht im Datenordner \"%1\" vorbereitet werden: %2. Es wurde keine "
                                    "Datei geändert.")
-                        .arg(settings_.DataFolder, why));
-        return;
-    }
+                        .arg(settings_.DataFolder, failed.first().reason));
+    });
+}
+
+void frmTagBearbeiten::saveSeveralFiles(const TagEditorValues& values, const TickedFields& ticked,
+                                        const QString& pictureFile)
+{
     QList<SaveEntry> entries;
     QStringList paths;
     for (int row = 0; row < List2->count(); ++row)

@@ -240,6 +240,8 @@ private:
     TickedFields tickedFields() const;
     void writeSingleFile();
     void writeSeveralFiles();
+    // The several-file save of the selected entries, once the exchange file is written ("" without a picture).
+    void saveSeveralFiles(const TagEditorValues& values, const TickedFields& ticked, const QString& pictureFile);
     // Asks before saving a file that has other names or whose owner the save can't keep; false when the user
     // leaves it as it is.
     // The save's questions of each of paths, looked at beside the window; then gets them on the window's thread.

@@ -1,6 +1,6 @@
 #include "tageditor/tagcover.h"
 
-#include "core/writewholefile.h"
+#include "core/filewrites.h"
 #include "shell/coverpicture.h"
 #include "tags/clsAudioGenie.h"
 
@@ -56,16 +56,21 @@ EditorCover pictureFileCover(const QString& path) { return EditorCover::fromByte
 
 EditorCover pastedCover(const QString& dataFolder, const QImage& picture)
 {
-    if (picture.isNull() || !writeCoverFile(picture, exchangeFilePath(dataFolder)))
+    const QByteArray bytes = coverFileBytes(picture, exchangeFilePath(dataFolder));
+    if (bytes.isEmpty())
         return {};
-    return EditorCover::fromBytes(fileBytes(exchangeFilePath(dataFolder)));
+    writeWholeFileBeside(exchangeFilePath(dataFolder), bytes);
+    return EditorCover::fromBytes(bytes);
 }
 
 QString exchangeFilePath(const QString& dataFolder) { return dataFolder + QStringLiteral("/temp.jpg"); }
 
-bool writeExchangeFile(const QString& dataFolder, const EditorCover& cover, QString* error)
+bool writeExchangeFile(const QString& dataFolder, const EditorCover& cover)
 {
-    return !cover.isNull() && writeWholeFile(exchangeFilePath(dataFolder), cover.bytes, error);
+    if (cover.isNull())
+        return false;
+    writeWholeFileBeside(exchangeFilePath(dataFolder), cover.bytes);
+    return true;
 }
 
 QString pictureDialogFilter(const QString& artist)

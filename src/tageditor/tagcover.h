@@ -33,15 +33,15 @@ bool replaceTagPictures(clsAudioGenie& tags, const EditorCover& cover);
 
 // The picture file the user chose; none when it cannot be read or is no picture.
 EditorCover pictureFileCover(const QString& path);
-// A picture from the clipboard, encoded as JPEG through the exchange file (which it replaces); none when
-// the picture is empty or the file cannot be written.
+// A picture from the clipboard, encoded as JPEG as the exchange file (which it replaces, beside the window) takes it;
+// none when the picture is empty or cannot be encoded.
 EditorCover pastedCover(const QString& dataFolder, const QImage& picture);
 
 // "temp.jpg" in the data folder.
 QString exchangeFilePath(const QString& dataFolder);
-// Writes the cover's bytes into the exchange file; false when there is no cover or it cannot be written (then
-// error, where given, says why).
-bool writeExchangeFile(const QString& dataFolder, const EditorCover& cover, QString* error = nullptr);
+// Hands the cover's bytes over as the exchange file's, beside the window (filewrites.h: whenWritten tells whether
+// they reached it); false when there is no cover.
+bool writeExchangeFile(const QString& dataFolder, const EditorCover& cover);
 
 // The file types of the picture dialog: the artist's own (files beginning with its first two characters)
 // and "Alle Bilddateien", each for JPEG, BMP and GIF files.

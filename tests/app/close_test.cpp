@@ -636,7 +636,7 @@ public:
         records[0].Aktiv = -1;
         records[0].Modus[0] = kModeDaily;
         records[0].Uhrzeit[0] = QStringLiteral("12:01");
-        EXPECT_TRUE(writeTerminPlayFile(form.settings().DataFolder, records));
+        writeTerminPlayFile(form.settings().DataFolder, records);
         clock_.current = QDateTime(QDate(2026, 1, 15), QTime(12, 0, 55));
         runner_.emplace(&form, form.settings(), makeAudioTerminPlayStream(open_.open(), open_.deadline()));
     }

@@ -10,6 +10,7 @@
 #include "archive/frmExplorer.h"
 #include "decks/ScanControls.h"
 #include "playlists/menupopup.h"
+#include "support/events_until.h"
 #include "support/held_looks.h"
 #include "app/MenuControls.h"
 #include "app/ShellControls.h"
@@ -161,7 +162,9 @@ TEST_F(ArchiveCommandsWiringTest, TheExplorerIconShowsTheCategoryTreeFilled)
     EXPECT_FALSE(tree->isHidden());
     frmExplorer* explorer = form->archiveSearch()->explorerWindow().get();
     ASSERT_NE(explorer, nullptr); // no category files yet: they are built
+    const QPointer<frmExplorer> build(explorer);
     explorer->KategoriedateienErstellen();
+    ASSERT_TRUE(test::processEventsUntil([&build] { return !build || !build->building(); }));
     QApplication::processEvents();
     QTreeWidgetItem* artists = tree->nodeByKey(QStringLiteral("Interpret"));
     ASSERT_NE(artists, nullptr);

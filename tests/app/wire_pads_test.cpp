@@ -23,7 +23,8 @@ TEST_F(MainWindowTest, PadsAnswerTheMenuTheKeysAndScheduledPlay)
 {
     load();
     const QString title = makeTitle();
-    ASSERT_TRUE(writePadFile(testSettings().DataFolder + QStringLiteral("/sample.dll"), {{QStringLiteral("Ton"), title}}));
+    writePadFile(testSettings().DataFolder + QStringLiteral("/sample.dll"), {{QStringLiteral("Ton"), title}});
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
     MenuControls& menus = *form->menuControls();
     EXPECT_FALSE(menus.unbuilt().contains(menus.SampleAnzeigen));
     EXPECT_FALSE(menus.unbuilt().contains(menus.RekorderAnzeigen));

@@ -11,7 +11,9 @@
 #include "archive/frmExplorer.h"
 #include "archive/frmSuchen.h"
 #include "core/twips.h"
+#include "support/events_until.h"
 #include "support/filesizelimit.h"
+#include "support/held_flush.h"
 #include "support/textfit.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <thread>
 
 using namespace sonavi;
 using namespace sonavi::test;
@@ -191,7 +194,9 @@ TEST_F(ArchiveSearchPaneTest, CategoryTreeBuildsFillsFiltersAndCloses)
     ASSERT_NE(explorer, nullptr);
     EXPECT_EQ(explorer->windowModality(), Qt::WindowModal);
     EXPECT_EQ(search->TreeView1->topLevelItemCount(), 3);
+    const QPointer<frmExplorer> build(explorer);
     explorer->KategoriedateienErstellen();
+    ASSERT_TRUE(test::processEventsUntil([&build] { return !build || !build->building(); }));
     QApplication::processEvents();
     CategoryTree* tree = search->TreeView1;
     ASSERT_EQ(tree->topLevelItemCount(), 8);
@@ -230,6 +235,25 @@ TEST_F(ArchiveSearchPaneTest, CategoryTreeBuildsFillsFiltersAndCloses)
     EXPECT_EQ(search->Label23->text(), QStringLiteral("5 Titel gefunden"));
 }
 
+// The archive's read and the files' writes run beside the window: a disk that holds the flush holds no window.
+TEST_F(ArchiveSearchPaneTest, TheBuildRunsBesideTheWindow)
+{
+    form.show();
+    search->showExplorer();
+    const QPointer<frmExplorer> build(search->explorerWindow().get());
+    ASSERT_TRUE(build);
+    HeldFlush disk;
+    build->KategoriedateienErstellen();
+    ASSERT_TRUE(disk.waitForAFlush());
+    EXPECT_TRUE(aTimerFires());
+    EXPECT_TRUE(build && build->building());
+    disk.open();
+    ASSERT_TRUE(processEventsUntil([&build] { return !build || !build->building(); }));
+    EXPECT_FALSE(disk.flushedOn(std::this_thread::get_id()));
+    EXPECT_TRUE(fakes.dialogs.asked.isEmpty());
+    EXPECT_TRUE(QFile::exists(categoryFilePath(settings.DataFolder, QStringLiteral("Interpret"))));
+}
+
 TEST_F(ArchiveSearchPaneTest, FailedBuildReportsAndClosesTheWindow)
 {
     form.show();
@@ -238,7 +262,9 @@ TEST_F(ArchiveSearchPaneTest, FailedBuildReportsAndClosesTheWindow)
     ASSERT_NE(explorer, nullptr);
     {
         const FileSizeLimit full(0); // no file can take a byte
+        const QPointer<frmExplorer> build(explorer);
         explorer->KategoriedateienErstellen();
+        ASSERT_TRUE(test::processEventsUntil([&build] { return !build || !build->building(); }));
     }
     QApplication::processEvents();
     EXPECT_EQ(search->explorerWindow().get(), nullptr);

@@ -10,6 +10,7 @@
 #include "automation/frmAutoDj.h"
 #include "core/appinfo.h"
 #include "core/playlength.h"
+#include "support/events_until.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -332,7 +333,9 @@ protected:
         frmExplorer* running = explorer.get();
         ASSERT_NE(running, nullptr);
         EXPECT_EQ(running->mode(), frmExplorer::Mode::AutoDJ);
+        const QPointer<frmExplorer> build(running);
         running->KategoriedateienErstellen();
+        ASSERT_TRUE(test::processEventsUntil([&build] { return !build || !build->building(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

@@ -6,6 +6,7 @@
 #include "support/record_bytes.h"
 #include "support/fake_seams.h"
 #include "support/filesizelimit.h"
+#include "support/held_flush.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -26,7 +27,8 @@ protected:
         QList<QByteArray> records;
         for (const auto& r : all)
             records.append(r.encode());
-        ASSERT_TRUE(RecordFile(chartsPath(settings.DataFolder), ChartRecord::Length).rewrite(records));
+        RecordFile(chartsPath(settings.DataFolder), ChartRecord::Length).rewrite(records);
+        ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
     }
 
     test::FakeSeams fakes;
@@ -205,6 +207,29 @@ TEST_F(Charts, AKeptIndexFollowsAFileThatAnotherWriterChanged)
     EXPECT_EQ(all[2].Nr, 3);
     EXPECT_EQ(all[2].Player1, 0);
     EXPECT_EQ(all[2].Gesamt, 2);
+}
+
+// A count while the viewer's rewrite is still being written goes into that rewrite, at its path's record or behind
+// its last one.
+TEST_F(Charts, ACountWhileARewriteIsHeldAtItsFlushGoesIntoIt)
+{
+    ChartsIndex index;
+    for (const char* path : {"/a", "/b", "/c"})
+        ASSERT_TRUE(ChartsZaehlen(index, settings.DataFolder, ChartCounter::Player1, "T", "I", path));
+    const auto all = readChartRecords(settings.DataFolder);
+    {
+        test::HeldFlush disk;
+        RecordFile(chartsPath(settings.DataFolder), ChartRecord::Length).rewrite({all[2].encode(), all[0].encode()});
+        ASSERT_TRUE(disk.waitForAFlush());
+        ASSERT_TRUE(ChartsZaehlen(index, settings.DataFolder, ChartCounter::Player2, "T", "I", "/a"));
+        ASSERT_TRUE(ChartsZaehlen(index, settings.DataFolder, ChartCounter::Player2, "T", "I", "/b"));
+    }
+    QStringList numbered; // Nr (a count gives its slot), path and total of each record
+    for (const ChartRecord& r : readChartRecords(settings.DataFolder))
+        numbered << QStringLiteral("%1 %2 %3").arg(r.Nr).arg(r.Pfad).arg(r.Gesamt);
+    EXPECT_EQ(numbered, (QStringList {"3 /c 1", "2 /a 2", "3 /b 1"}));
+    ASSERT_TRUE(ChartsZaehlen(index, settings.DataFolder, ChartCounter::Archiv, "T", "I", "/b"));
+    EXPECT_EQ(readChartRecords(settings.DataFolder).size(), 3) << "the index follows the file once written";
 }
 
 // The counter counts beside its caller in the order of the counts; what rewrites the file runs between them.

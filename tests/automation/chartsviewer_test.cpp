@@ -70,7 +70,8 @@ protected:
         QList<QByteArray> records;
         for (const auto& r : all)
             records.append(r.encode());
-        ASSERT_TRUE(RecordFile(chartsPath(settings.DataFolder), ChartRecord::Length).rewrite(records));
+        RecordFile(chartsPath(settings.DataFolder), ChartRecord::Length).rewrite(records);
+        ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
     }
     void setLimit(const QVariant& limit) { ASSERT_TRUE(writeValueListFile(optionsPath(settings.DataFolder), {limit})); }
 
@@ -252,6 +253,7 @@ TEST_F(ChartsViewer, DeletingAllAsksFirst)
     window.AlleTitelLoeschen_Click();
     EXPECT_EQ(window.lv->topLevelItemCount(), 0);
     EXPECT_EQ(cleared, 1);
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
     EXPECT_FALSE(QFile::exists(chartsPath(settings.DataFolder)));
 
     ChartsZaehlen(settings.DataFolder, ChartCounter::Player1, "A", "IA",

@@ -2,7 +2,9 @@
 #include "automation/frmTerminPlay.h"
 #include "automation/terminplayfile.h"
 #include "support/data_folder.h"
+#include "support/events_until.h"
 #include "support/fake_seams.h"
+#include "support/held_flush.h"
 #include "terminplay_support.h"
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QCloseEvent>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace sonavi;
@@ -46,9 +49,11 @@ protected:
         return list->editor();
     }
 
+    // The user's "Speichern und schließen": the window goes once its file is written.
     void closeList()
     {
         list->Command2->click();
+        ASSERT_TRUE(test::processEventsUntil([this] { return !list || !list->isVisible(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -71,7 +76,7 @@ TEST_F(ListWindow, OpeningAndClosingWritesTwentyTrimmedRecords)
     r.Aktiv = -1;
     r.Modus[0] = kModeDaily;
     r.Uhrzeit[0] = "08:15";
-    ASSERT_TRUE(writeTerminPlayFile(settings.DataFolder, {r}));
+    writeTerminPlayFile(settings.DataFolder, {r});
     open();
     ASSERT_EQ(list->ListView1->topLevelItemCount(), 20);
     EXPECT_EQ(list->rowCells(0).mid(0, 5), (QStringList {"1", "/m/a.mp3", "Ja", "08:15", kModeDaily}));
@@ -82,8 +87,48 @@ TEST_F(ListWindow, OpeningAndClosingWritesTwentyTrimmedRecords)
     expected[0] = r;
     const QByteArray written = test::fileBytes(terminPlayPath(settings.DataFolder));
     ASSERT_EQ(written.size(), 5980);
-    ASSERT_TRUE(writeTerminPlayFile(settings.DataFolder, expected));
+    writeTerminPlayFile(settings.DataFolder, expected);
     EXPECT_EQ(written, test::fileBytes(terminPlayPath(settings.DataFolder)));
+}
+
+// The user's close hands the file over and waits, answering, while a slow disk holds it; a file that cannot be
+// written is said, and the window stays for another try.
+TEST_F(ListWindow, TheUsersCloseWaitsForItsFileBesideTheWindowAndStaysOnAFailure)
+{
+    {
+        test::HeldFlush disk;
+        open();
+        list->cmdClearAll_Click();
+        list->Command2->click();
+        ASSERT_TRUE(disk.waitForAFlush());
+        EXPECT_TRUE(test::aTimerFires());
+        EXPECT_TRUE(list && list->isVisible() && !list->isEnabled());
+        disk.open();
+        ASSERT_TRUE(test::processEventsUntil([this] { return !list || !list->isVisible(); }));
+        EXPECT_FALSE(disk.flushedOn(std::this_thread::get_id()));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(list);
+    EXPECT_EQ(test::fileBytes(terminPlayPath(settings.DataFolder)).size(), 5980);
+
+    // A folder where the file should be: nothing can replace it.
+    open();
+    QFile::remove(terminPlayPath(settings.DataFolder));
+    ASSERT_TRUE(QDir().mkdir(terminPlayPath(settings.DataFolder)));
+    takeFailedWrites();
+    list->Command2->click();
+    ASSERT_TRUE(test::processEventsUntil([this] { return !fakes.dialogs.texts().isEmpty(); }));
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Die Termin-Play-Einträge konnten nicht gespeichert werden."});
+    EXPECT_TRUE(list && list->isVisible() && list->isEnabled());
+    // The program's end closes it all the same; the end names the file.
+    list->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(list);
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
+    const QList<FailedWrite> failed = takeFailedWrites();
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed[0].path, terminPlayPath(settings.DataFolder));
+    QDir().rmdir(terminPlayPath(settings.DataFolder));
 }
 
 TEST_F(ListWindow, ClearingAllSavesBlankInactiveEntries)
@@ -91,7 +136,7 @@ TEST_F(ListWindow, ClearingAllSavesBlankInactiveEntries)
     TerminPlayRecord r;
     r.Pfad = "/m/a.mp3";
     r.Aktiv = -1;
-    ASSERT_TRUE(writeTerminPlayFile(settings.DataFolder, QList<TerminPlayRecord>(20, r)));
+    writeTerminPlayFile(settings.DataFolder, QList<TerminPlayRecord>(20, r));
     open();
     list->Command1->click();
     EXPECT_EQ(list->selectedRow(), 0);

@@ -42,7 +42,7 @@ TEST(TerminPlayFile, WritesTwentyRecordsByteForByteAndReadsThemBack)
     test::useFreshDataFolder(settings);
     QList<TerminPlayRecord> records(kTerminPlayEntries);
     records[1] = sampleRecord();
-    ASSERT_TRUE(writeTerminPlayFile(settings.DataFolder, records));
+    writeTerminPlayFile(settings.DataFolder, records);
 
     QByteArray expected;
     for (int i = 1; i <= 20; ++i)
@@ -82,7 +82,8 @@ TEST(TerminPlayFile, MissingOrShortFileGivesEmptyEntriesAndALongerFileIsCutToTwe
     EXPECT_TRUE(read->at(2).Pfad.isEmpty());
 
     QList<TerminPlayRecord> many(25, sampleRecord());
-    ASSERT_TRUE(writeTerminPlayFile(settings.DataFolder, many.mid(0, 20)));
+    writeTerminPlayFile(settings.DataFolder, many.mid(0, 20));
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
     EXPECT_EQ(QFileInfo(terminPlayPath(settings.DataFolder)).size(), 5980);
 }
 

@@ -45,7 +45,11 @@ protected:
         records = QList<TerminPlayRecord>(kTerminPlayEntries);
     }
 
-    void store() { ASSERT_TRUE(writeTerminPlayFile(settings.DataFolder, records)); }
+    void store()
+    {
+        writeTerminPlayFile(settings.DataFolder, records);
+        ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
+    }
 
     // The runner made at the clock's present time.
     void make(const QDateTime& at)

@@ -185,6 +185,7 @@ TEST_F(WishList, DeletingAllLeavesAnEmptyFileAndAnEmptyPopup)
     w.Menue->hide();
 
     w.AlleTitelLoeschen_Click();
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
     EXPECT_FALSE(QFile::exists(wishListPath(settings.DataFolder)));
     w.showMenu(QPoint(0, 0));
     for (QAction* item : w.Menue->actions())
@@ -192,6 +193,7 @@ TEST_F(WishList, DeletingAllLeavesAnEmptyFileAndAnEmptyPopup)
             EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     w.Menue->hide();
     w.close();
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
     EXPECT_TRUE(QFile::exists(wishListPath(settings.DataFolder)));
     EXPECT_EQ(QFile(wishListPath(settings.DataFolder)).size(), 0);
 }

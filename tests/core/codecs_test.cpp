@@ -1,7 +1,9 @@
+#include "core/filewrites.h"
 #include "core/recordfile.h"
 #include "core/rounding.h"
 #include "core/textcodec.h"
 #include "core/valuelist.h"
+#include "support/events_until.h"
 #include "support/filesizelimit.h"
 
 #include <QDir>
@@ -56,15 +58,18 @@ TEST(RecordFile, AFailedRewriteKeepsTheOldFile)
 {
     const QString path = QDir::homePath() + "/rewritten";
     RecordFile file(path, 100);
-    ASSERT_TRUE(file.rewrite({QByteArray("alt")}));
+    file.rewrite({QByteArray("alt")});
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
 
-    bool written = true;
     {
         const test::FileSizeLimit limit(1024);
-        written = file.rewrite(QList<QByteArray>(40, QByteArray("neu")));
+        file.rewrite(QList<QByteArray>(40, QByteArray("neu")));
+        ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
     }
 
-    EXPECT_FALSE(written);
+    const QList<FailedWrite> failed = takeFailedWrites();
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed[0].path, path);
     EXPECT_EQ(file.count(), 1);
     EXPECT_TRUE(file.read(1).value().startsWith("alt"));
 }

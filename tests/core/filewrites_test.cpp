@@ -4,80 +4,21 @@
 #include "core/config.h"
 #include "core/diskflush.h"
 #include "core/filewrites.h"
+#include "core/recordfile.h"
 #include "core/settings.h"
 #include "decks/metadat.h"
 #include "support/data_folder.h"
 #include "support/events_until.h"
+#include "support/held_flush.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QTemporaryDir>
-#include <condition_variable>
-#include <mutex>
-#include <set>
 #include <thread>
 #include <gtest/gtest.h>
 
 using namespace sonavi;
 using namespace sonavi::test;
-
-namespace {
-
-// A disk whose flush waits until the test opens it, and that notes which threads flushed what.
-class HeldFlush {
-public:
-    HeldFlush()
-    {
-        standInForFlush([this](int fd) {
-            const QString file = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).canonicalFilePath();
-            {
-                std::unique_lock lock(mutex_);
-                threads_.insert(std::this_thread::get_id());
-                flushed_ << QFileInfo(file).fileName();
-                changed_.notify_all();
-                changed_.wait(lock, [this] { return open_; });
-            }
-            return realFlushToDisk(fd);
-        });
-    }
-    ~HeldFlush()
-    {
-        open();
-        waitForWritesBeside(kGenerousWait);
-        standInForFlush({});
-    }
-    void open()
-    {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    // Waits until a flush has begun.
-    bool waitForAFlush()
-    {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, kGenerousWait, [this] { return !flushed_.isEmpty(); });
-    }
-    bool flushedOn(std::thread::id thread)
-    {
-        std::lock_guard lock(mutex_);
-        return threads_.count(thread) > 0;
-    }
-    QStringList flushed()
-    {
-        std::lock_guard lock(mutex_);
-        return flushed_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-    std::set<std::thread::id> threads_;
-    QStringList flushed_;
-};
-
-} // namespace
 
 TEST(WritesBeside, TheWindowAnswersWhileAFlushWaitsAndTheFileEndsWithTheLastEvent)
 {
@@ -153,4 +94,35 @@ TEST(WritesBeside, AFailedOrUnfinishedWriteIsNamedOnce)
     ASSERT_EQ(unfinished.size(), 1);
     EXPECT_EQ(unfinished[0].path, held);
     EXPECT_TRUE(unfinished[0].reason.isEmpty());
+}
+
+// A record file whose whole write a slow disk holds: its readers see the new records at once, and a record written
+// meanwhile (a count, an added wish) is not lost under the write that replaces the file.
+TEST(WritesBeside, ARecordFileFollowsItsWholeWriteStillUnderWay)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("WZ"));
+    const RecordFile file(path, 4);
+    ASSERT_TRUE(file.append("old1"));
+    {
+        HeldFlush disk;
+        file.rewrite({"aaaa", "bbbb"});
+        ASSERT_TRUE(disk.waitForAFlush());
+        EXPECT_EQ(file.count(), 2);
+        EXPECT_EQ(file.read(2), QByteArray("bbbb"));
+        EXPECT_EQ(file.read(3), std::nullopt);
+        EXPECT_TRUE(file.write(1, "cc"));
+        EXPECT_TRUE(file.append("dddd"));
+        EXPECT_EQ(file.readAll(), (QList<QByteArray> {QByteArray("cc\0\0", 4), "bbbb", "dddd"}));
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old1") << "the old file stays until the new one is whole";
+        disk.open();
+        ASSERT_TRUE(waitForWritesBeside(kGenerousWait));
+        EXPECT_FALSE(disk.flushedOn(std::this_thread::get_id()));
+    }
+    EXPECT_EQ(fileBytes(path), QByteArray("cc\0\0bbbbdddd", 12));
+    EXPECT_TRUE(file.append("eeee")) << "in place again once the write is done";
+    EXPECT_EQ(file.count(), 4);
+    EXPECT_TRUE(takeFailedWrites().isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "core/leftovernote.h"
 #include "core/settings.h"
 #include "core/writewholefile.h"
+#include "soundtools/wavwriter.h"
 #include "support/acl_bytes.h"
 #include "support/child_process.h"
 #include "support/data_folder.h"
@@ -210,7 +211,8 @@ TEST(KeptFile, ALinkThatLeadsNowhereIsRefusedAndStaysALink)
 namespace {
 
 // A write killed at its flush: of the working file (argument 3 "Arbeitsdatei"), or of the file itself part way
-// through a write in place ("Ziel": the file is cut short first). Arguments: note folder, target, content.
+// through a write in place ("Ziel": the file is cut short first). Arguments: note folder, target, content, and
+// "WAV" (argument 4) for the WAV writer's file instead.
 SONAVI_CHILD_WORK(killedAtFlush)
 {
     setWorkingFilesNoteFolder(arguments.value(0));
@@ -226,7 +228,13 @@ SONAVI_CHILD_WORK(killedAtFlush)
             ::_exit(9);
         return realFlushToDisk(fd);
     });
-    writeWholeFile(arguments.value(1), arguments.value(2).toUtf8());
+    if (arguments.value(4) == QLatin1String("WAV")) {
+        WaveFileWriter wav;
+        wav.openTarget(arguments.value(1), nullptr);
+        wav.finish();
+    } else {
+        writeWholeFile(arguments.value(1), arguments.value(2).toUtf8());
+    }
     return 1;
 }
 
@@ -239,14 +247,17 @@ TEST(KeptFile, WhatAKilledWriteLeavesGoesAtTheNextStart)
     ASSERT_TRUE(QDir().mkpath(data));
     const QString path = dir.filePath(QStringLiteral("meta.dat"));
     ASSERT_TRUE(writeWholeFile(path, "alt"));
-    Child killed("killedAtFlush", {data, path, QStringLiteral("neu"), QStringLiteral("Arbeitsdatei")});
-    EXPECT_EQ(killed.wait(), std::optional<int>(9 << 8));
-    EXPECT_EQ(namesIn(dir.path()).size(), 3) << "the file, the data folder and a working file";
+    for (const QString writer : {QStringLiteral("whole file"), QStringLiteral("WAV")}) {
+        SCOPED_TRACE(writer.toStdString());
+        Child killed("killedAtFlush", {data, path, QStringLiteral("neu"), QStringLiteral("Arbeitsdatei"), writer});
+        EXPECT_EQ(killed.wait(), std::optional<int>(9 << 8));
+        EXPECT_EQ(namesIn(dir.path()).size(), 3) << "the file, the data folder and a working file";
 
-    removeLeftoversOfGoneRuns(data);
-    EXPECT_EQ(namesIn(dir.path()), QStringList({QStringLiteral("daten"), QStringLiteral("meta.dat")}));
-    EXPECT_EQ(namesIn(data), QStringList());
-    EXPECT_EQ(fileBytes(path), "alt");
+        removeLeftoversOfGoneRuns(data);
+        EXPECT_EQ(namesIn(dir.path()), QStringList({QStringLiteral("daten"), QStringLiteral("meta.dat")}));
+        EXPECT_EQ(namesIn(data), QStringList());
+        EXPECT_EQ(fileBytes(path), "alt");
+    }
 }
 
 TEST(KeptFile, AWriteInPlaceKilledPartWayIsFinishedAtTheNextStart)

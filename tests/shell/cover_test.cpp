@@ -7,6 +7,7 @@
 #include "support/fake_seams.h"
 #include "support/file_bytes.h"
 #include "support/full_disk.h"
+#include "support/held_flush.h"
 #include "support/tag_fixtures.h"
 #include "tags/TagAccess.h"
 #include "tags/clsAudioGenie.h"
@@ -180,9 +181,15 @@ TEST_F(CoverTest, SavedCoverIsARealJpegAndReplacesAFileOnlyWhenTheUserSaysSo)
     EXPECT_TRUE(QDir(coverSaveFolder(settings.DataFolder)).exists());
     EXPECT_TRUE(QDir(coverSaveFolder(settings.DataFolder)).isEmpty());
 
+    // Written beside the window: a disk that holds the flush holds no window.
     const QString target = coverSaveFolder(settings.DataFolder) + QStringLiteral("cover.jpg");
     seams.dialogs.fileNames = {target};
-    cover->BildSpeichern_Click();
+    {
+        HeldFlush disk;
+        cover->BildSpeichern_Click();
+        ASSERT_TRUE(disk.waitForAFlush());
+        EXPECT_FALSE(QFile::exists(target));
+    }
     QImageReader reader(target);
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     EXPECT_EQ(reader.read().size(), QSize(40, 30));
@@ -193,6 +200,7 @@ TEST_F(CoverTest, SavedCoverIsARealJpegAndReplacesAFileOnlyWhenTheUserSaysSo)
     seams.dialogs.fileNames = {target};
     seams.dialogs.buttons = {QMessageBox::No};
     cover->BildSpeichern_Click();
+    ASSERT_TRUE(waitForWritesBeside(kGenerousWait));
     EXPECT_EQ(QFileInfo(target).size(), 0);
     ASSERT_EQ(seams.dialogs.asked.size(), 3);
     EXPECT_EQ(seams.dialogs.asked[1].kind, QStringLiteral("overwriteQuestion"));
@@ -200,6 +208,7 @@ TEST_F(CoverTest, SavedCoverIsARealJpegAndReplacesAFileOnlyWhenTheUserSaysSo)
     seams.dialogs.fileNames = {target};
     seams.dialogs.buttons = {QMessageBox::Yes};
     cover->BildSpeichern_Click();
+    ASSERT_TRUE(waitForWritesBeside(kGenerousWait));
     EXPECT_EQ(QImageReader(target).read().size(), QSize(40, 30));
 }
 
@@ -209,17 +218,21 @@ TEST(CoverFile, FormatFollowsTheName)
     QImage picture(8, 6, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
     ASSERT_TRUE(writeCoverFile(picture, dir.filePath("a.jpg")));
+    ASSERT_TRUE(waitForWritesBeside(kGenerousWait));
     EXPECT_EQ(QImageReader(dir.filePath("a.jpg")).format(), QByteArray("jpeg"));
     // Transparent parts come out white rather than black.
     EXPECT_EQ(QImage(dir.filePath("a.jpg")).pixelColor(3, 3).lightness(), 255);
     ASSERT_TRUE(writeCoverFile(picture, dir.filePath("b.png")));
+    ASSERT_TRUE(waitForWritesBeside(kGenerousWait));
     EXPECT_EQ(QImageReader(dir.filePath("b.png")).format(), QByteArray("png"));
     ASSERT_TRUE(writeCoverFile(picture, dir.filePath("c.txt")));
+    ASSERT_TRUE(waitForWritesBeside(kGenerousWait));
     EXPECT_EQ(QImageReader(dir.filePath("c.txt.jpg")).format(), QByteArray("jpeg"));
     EXPECT_FALSE(QFile::exists(dir.filePath("c.txt")));
 }
 
-// A picture that does not fit keeps the earlier file of its name byte for byte, and nothing beside it.
+// A picture that does not fit keeps the earlier file of its name byte for byte, and nothing beside it; the failure
+// is named.
 TEST(CoverFile, AFullDiskKeepsTheEarlierFile)
 {
     FullDisk disk({}, 512);
@@ -238,12 +251,18 @@ TEST(CoverFile, AFullDiskKeepsTheEarlierFile)
     for (const SpaceLeft left : {SpaceLeft::Nothing, SpaceLeft::ALittle}) {
         SCOPED_TRACE(spaceLeftName(left));
         disk.fill(bytesLeft(left));
-        EXPECT_FALSE(writeCoverFile(noise, path));
+        takeFailedWrites();
+        ASSERT_TRUE(writeCoverFile(noise, path));
+        ASSERT_TRUE(waitForWritesBeside(kGenerousWait));
+        const QList<FailedWrite> failed = takeFailedWrites();
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_EQ(failed[0].path, path);
         disk.release();
         EXPECT_EQ(readAll(path), earlier);
         EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"cover.png"});
     }
     ASSERT_TRUE(writeCoverFile(noise, path));
+    ASSERT_TRUE(waitForWritesBeside(kGenerousWait));
     EXPECT_EQ(QImage(path).size(), noise.size());
 }
 

@@ -63,7 +63,8 @@ TEST_F(PadTest, PadFileRoundTripsByteExact)
     rows[0] = {"Fünfundzwanzig Zeichen!!", "/music/a.mp3"}; // 25 characters (26 bytes)
     rows[1] = {"Hupe", ""};
     rows[9] = {"Zehn", "/music/zehn.ogg"};
-    ASSERT_TRUE(writePadFile(file, rows));
+    writePadFile(file, rows);
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
     const QByteArray bytes = test::fileBytes(file);
     ASSERT_EQ(bytes.size(), 1720);
     for (int n = 1; n <= kPadCount; ++n)
@@ -77,7 +78,8 @@ TEST_F(PadTest, PadFileRoundTripsByteExact)
     EXPECT_EQ(back[0].path, "/music/a.mp3");
     EXPECT_EQ(back[1], (PadRow {"Hupe", ""})) << "an empty path reads back unassigned";
     EXPECT_EQ(back[9], rows[9]);
-    ASSERT_TRUE(writePadFile(file, back));
+    writePadFile(file, back);
+    ASSERT_TRUE(waitForWritesBeside(test::kGenerousWait));
     EXPECT_EQ(test::fileBytes(file), bytes) << "written again unchanged";
 
     // A short file and a missing one: the pads beyond are unassigned.
@@ -301,6 +303,23 @@ TEST_F(PadTest, TheTitleColumnShowsTheLongestTitleWhole)
     EXPECT_EQ(test::clippedCells(list), "");
     const QRect cell = list->visualRect(pads.table().index(0, 1));
     EXPECT_LE(cell.right(), list->viewport()->width()) << "the column is seen at the window's start size";
+}
+
+// The editor goes at once; a pad file that cannot be written is said once its write is done.
+TEST_F(PadTest, APadFileThatCannotBeWrittenIsSaid)
+{
+    const QString folder = dir.filePath("sample.dll"); // a folder where the file should be
+    ASSERT_TRUE(QDir().mkdir(folder));
+    takeFailedWrites();
+    SamplePads pads(settings, folder);
+    QPointer<frmSampleEinstellungen> editor = new frmSampleEinstellungen(pads);
+    editor->show();
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(editor);
+    ASSERT_TRUE(test::processEventsUntil([this] { return !fakes.dialogs.texts().isEmpty(); }));
+    EXPECT_EQ(fakes.dialogs.texts(), QStringList {"Die Sample-Datei konnte nicht gespeichert werden."});
+    EXPECT_EQ(takeFailedWrites().size(), 1);
 }
 
 TEST_F(PadTest, ClosingTheEditorWritesTheFileAndTheSamplerFollows)

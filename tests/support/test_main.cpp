@@ -8,6 +8,7 @@
 #include "core/programend.h"
 #include "core/windowthreadread.h"
 #include "support/child_process.h"
+#include "support/events_until.h"
 #include "support/test_folders.h"
 
 #include <QApplication>
@@ -109,6 +110,8 @@ public:
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         const sonavi::TestsOwnAccess own;
+        // A file the test handed over beside the window lands in its folder yet.
+        sonavi::waitForWritesBeside(sonavi::test::kGenerousWait);
         restore("TMPDIR", savedTemp_);
         restore("XDG_RUNTIME_DIR", savedRuntime_);
         // A write the test handed beside the window lands before its folders go, not into their removal.

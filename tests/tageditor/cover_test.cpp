@@ -3,12 +3,14 @@
 #include "tageditor_fixture.h"
 #include "support/file_bytes.h"
 #include "support/full_disk.h"
+#include "support/held_flush.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <thread>
 #include <QLabel>
 #include <QPushButton>
 #include <taglib/attachedpictureframe.h>
@@ -237,6 +239,30 @@ TEST_F(TagEditorCover, APictureThatCannotReachTheDataFolderStopsTheWriteAndSaysW
                   .arg(settings.DataFolder)
                   .toStdString());
     EXPECT_EQ(test::readAll(plain), before);
+}
+
+// The exchange file is written beside the window: a disk that holds its flush holds no window, and the save follows
+// once the file is whole.
+TEST_F(TagEditorCover, TheExchangeFileIsWrittenBesideTheWindowBeforeTheSave)
+{
+    const QString plain = addTitle("1.mp3", "Eins", "Band");
+    const QString covered = titleWithPictures("2.mp3", {pngBytes(5, 5, Qt::green)});
+    openEditor({plain, covered});
+    editor->chkBild->click();
+    {
+        test::HeldFlush disk;
+        editor->WriteTags();
+        ASSERT_TRUE(disk.waitForAFlush());
+        EXPECT_TRUE(test::aTimerFires());
+        EXPECT_TRUE(editor->writing());
+        EXPECT_TRUE(storedPictures(plain).isEmpty());
+        disk.open();
+        waitForWrite();
+        EXPECT_FALSE(disk.flushedOn(std::this_thread::get_id()));
+    }
+    const auto pictures = storedPictures(plain);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures[0].bytes, pngBytes(5, 5, Qt::green));
 }
 
 TEST_F(TagEditorCover, BytesThatAreNoPictureShowNothingAndAreNeverCopied)

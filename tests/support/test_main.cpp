@@ -110,13 +110,11 @@ public:
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         const sonavi::TestsOwnAccess own;
-        // A file the test handed over beside the window lands in its folder yet.
-        sonavi::waitForWritesBeside(sonavi::test::kGenerousWait);
         restore("TMPDIR", savedTemp_);
         restore("XDG_RUNTIME_DIR", savedRuntime_);
         // A write the test handed beside the window lands before its folders go, not into their removal.
-        if (!sonavi::waitForWritesBeside(std::chrono::minutes(1)))
-            ADD_FAILURE() << "the writes beside the window were not done within a minute";
+        if (!sonavi::waitForWritesBeside(sonavi::test::kGenerousWait))
+            ADD_FAILURE() << "the writes beside the window were not done in time";
         sonavi::takeFailedWrites(); // the next test starts with none of this one's
         const QString base = base_->path();
         for (const QString& point : mountsUnder(base)) {

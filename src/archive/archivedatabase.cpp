@@ -130,7 +130,7 @@ bool ArchiveDatabase::open(const QString& path)
     return true;
 }
 
-bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* stop)
+bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* stop, Pages pages)
 {
     close();
     // A plain connection: the order index is there already, and a reader must never write.
@@ -141,9 +141,11 @@ bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* s
     }
     if (stop)
         setStopFlag(connection->database(), stop);
-    // Readers walk an index or the table from one end: mapped, the pages come straight from the system's
-    // cache instead of a copy per read, and a file not in memory is read ahead.
-    QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
+    // Mapped, the pages come straight from the system's cache instead of a copy per read; but a pass over
+    // the table would keep the whole file in the program's memory (once for each reader at work), and
+    // copied it reads as fast.
+    if (pages == Pages::Mapped)
+        QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
     connection_ = std::move(connection);
     reader_ = true;
     error_.clear();

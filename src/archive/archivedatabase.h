@@ -36,9 +36,13 @@ public:
     // Opens the archive file at path (a missing file is an error); an open connection to another
     // file is closed first, one to the same file is kept.
     bool open(const QString& path);
+    // How a reader takes the file's pages: copied into a cache of its own that holds a few of them, or mapped,
+    // where every page it touched stays in the program's memory while it is open (for a walk of the order
+    // index, whose pages are few).
+    enum class Pages { Copied, Mapped };
     // Opens the archive file at path for reads on the calling thread alone: a plain connection that never
     // writes (no sort keys filled in). Setting stop ends a running read early; it then fails.
-    bool openReader(const QString& path, const std::atomic<bool>* stop = nullptr);
+    bool openReader(const QString& path, const std::atomic<bool>* stop = nullptr, Pages pages = Pages::Copied);
     void close();
     bool isOpen() const;
     // Open for reading only: the file or its folder may not be written, so every change fails.

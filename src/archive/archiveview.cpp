@@ -545,7 +545,7 @@ ArchiveDatabase& ArchiveView::positionReader() const
     // A mapped reader: a place deep in the order index is found by walking it from one end.
     if (!positionReader_ || positionReader_->path() != database_.path()) {
         positionReader_ = std::make_unique<ArchiveDatabase>();
-        if (!positionReader_->openReader(database_.path()))
+        if (!positionReader_->openReader(database_.path(), nullptr, ArchiveDatabase::Pages::Mapped))
             return database_;
     }
     return *positionReader_;

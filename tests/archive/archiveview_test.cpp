@@ -6,6 +6,8 @@
 #include "archive/sqlitefunctions.h"
 #include "support/permissions_enforced.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -229,6 +231,33 @@ TEST_F(ArchiveViewTest, ManyRecordsAreFetchedPageByPage)
     for (int row : {999, 0, 500, 998, 1, 640})
         EXPECT_EQ(data1.recordAt(row).value(Field::Titel), QStringLiteral("T%1").arg(row, 4, 10, QLatin1Char('0')));
     EXPECT_FALSE(data1.recordAt(1000).isValid());
+}
+
+// A reader that passes over every record (a search's scan, the texts of the quick search) keeps no map of the
+// file: every page a map touched would stay in the program's memory while the reader is open, the whole
+// file for each reader at work.
+TEST_F(ArchiveViewTest, AReaderOverEveryRecordKeepsNoMapOfTheFile)
+{
+    for (int i = 0; i < 200; ++i)
+        addRecord(QStringLiteral("Titel %1").arg(i), QStringLiteral("Interpret"));
+    archiveDatabase().close(); // the records from the log into the file
+    const auto mapped = [this] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        EXPECT_TRUE(maps.open(QIODevice::ReadOnly));
+        // The file itself, not the log's index beside it.
+        return maps.readAll().contains(QFile::encodeName(QFileInfo(settings.ArchivPfad).canonicalFilePath()) + '\n');
+    };
+    ArchiveQuery query;
+    query.where(ArchiveCondition::like(Field::Titel, QStringLiteral("*1*")));
+    ArchiveDatabase reader;
+    ASSERT_TRUE(reader.openReader(settings.ArchivPfad));
+    ASSERT_TRUE(reader.selectIds(query, false, -1, true).has_value());
+    EXPECT_FALSE(mapped());
+    // The walk of the order index deep into it maps it.
+    ArchiveDatabase walker;
+    ASSERT_TRUE(walker.openReader(settings.ArchivPfad, nullptr, ArchiveDatabase::Pages::Mapped));
+    ASSERT_TRUE(walker.selectIds(ArchiveQuery::defaultQuery(), false, 10, false, 100).has_value());
+    EXPECT_TRUE(mapped());
 }
 
 // Before the full keyset is read, the first rows, the last rows and any row between agree with it,

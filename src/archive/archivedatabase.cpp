@@ -113,9 +113,11 @@ bool ArchiveDatabase::open(const QString& path)
         return false;
     }
     if (!connection->isReadOnly()) {
-        // Archives of an earlier form get their sort keys now, and records added by other programs the keys
-        // they lack; a file that cannot take them still opens.
-        updateArchiveOrder(connection->database());
+        // Archives of an earlier form get their sort keys, and records added by other programs the keys they
+        // lack: a few now, many beside the window; a file that cannot take them still opens.
+        bool keysLeft = false;
+        updateArchiveOrder(connection->database(), nullptr, &keysLeft);
+        keysMissing_ = keysLeft;
         // With the write-ahead log, a commit needs no flush to the disk to keep the file whole: an import's
         // commit every few hundred records would otherwise wait for the disk each time.
         QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
@@ -154,6 +156,7 @@ bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* s
 
 void ArchiveDatabase::close()
 {
+    keysMissing_ = false;
     logCopy_.reset();
     pathQuery_.reset();
     pathsQuery_.reset();
@@ -376,12 +379,11 @@ std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)
 
 void ArchiveDatabase::fillMissingKeys(const std::vector<qint64>& ids)
 {
-    if (isReadOnly() || reader_)
+    // While the fill beside the window runs, each write here would wait for its step.
+    if (isReadOnly() || reader_ || keysMissing_)
         return;
     QSqlQuery sql(connection_->database());
-    sql.prepare(QStringLiteral("UPDATE Daten SET %1 = %3(Interpret), %2 = %3(Titel) WHERE Nr = ?")
-                    .arg(*sortKeyColumn(Field::Interpret), *sortKeyColumn(Field::Titel),
-                         QLatin1String(SortKeyFunctionName)));
+    sql.prepare(sortKeyFillStatement(QStringLiteral("Nr = ?")));
     // A record that cannot get its key now sorts first until a later read or opening gives it one.
     for (qint64 id : ids) {
         sql.addBindValue(id);

@@ -50,6 +50,10 @@ public:
     QString path() const;
     // How long a write waits for another program's lock on the file before it fails (5 s at first).
     void setBusyTimeout(int milliseconds);
+    // Whether many records of the file lacked their sort keys when it was opened (another program added
+    // them): they are filled beside the window (fillSortKeys), and until then read records do not fill theirs.
+    bool sortKeysMissing() const { return keysMissing_; }
+    void setSortKeysFilled() { keysMissing_ = false; }
     // Why the last operation failed, in the user's words.
     QString lastError() const;
 
@@ -116,6 +120,7 @@ private:
 
     std::unique_ptr<SqliteConnection> connection_;
     bool reader_ = false;
+    bool keysMissing_ = false;
     int busyTimeoutMs_ = 5000;
     // Statements an import runs for every file, prepared once per connection (they go before it).
     std::unique_ptr<SqliteStatement> pathQuery_;

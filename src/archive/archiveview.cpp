@@ -1,8 +1,11 @@
 #include "archive/archiveview.h"
 
 #include "archive/archivedatabase.h"
+#include "archive/archiveschema.h"
+#include "archive/sqlitefunctions.h"
 #include "archive/archivetextindex.h"
 
+#include <QSqlQuery>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -37,6 +40,10 @@ struct ArchiveView::Read {
     std::shared_ptr<ArchiveTextIndex> index;
     std::string text;
     bool outdated = false;
+    // The fill of the sort keys: how far it is (-1: not begun), what was told of it, and the records then.
+    int percent = -1;
+    int percentTold = -1;
+    int records = 0;
     // Marks of the owning thread: what it took already.
     bool countTaken = false;
     bool taken = false;
@@ -91,6 +98,12 @@ void ArchiveView::startRead(const std::shared_ptr<Read>& read, const QString& pa
                 ids.emplace();
             const std::lock_guard lock(read->mutex);
             read->index = std::move(index);
+        } else if (read->kind == ReadKind::SortKeys) {
+            fillSortKeysApart(*read, path, report);
+            const std::lock_guard lock(read->mutex);
+            read->done = true;
+            report();
+            return;
         } else if (read->kind == ReadKind::Texts) {
             // A change since the texts were read leaves the search to the table.
             if (read->index->upToDate())
@@ -112,6 +125,40 @@ void ArchiveView::startRead(const std::shared_ptr<Read>& read, const QString& pa
         report();
     });
     reads_.push_back(read);
+}
+
+void ArchiveView::fillSortKeysApart(Read& read, const QString& path, const std::function<void()>& report)
+{
+    const SqliteConnection connection(path, SqliteConnection::Journal::WriteAhead);
+    QString error;
+    KeyFillEnd end = KeyFillEnd::Failed;
+    int records = 0;
+    if (connection.isOpen()) {
+        const QSqlDatabase db = connection.database();
+        setStopFlag(db, &read.stop);
+        // A step waits for a write of the program's own connection, as that one waits for a step.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        end = fillSortKeys(
+            db, read.stop,
+            [&read, &report](int percent) {
+                {
+                    const std::lock_guard lock(read.mutex);
+                    read.percent = percent;
+                }
+                report();
+            },
+            &error);
+        QSqlQuery count(db);
+        if (end == KeyFillEnd::Done && count.exec(QStringLiteral("SELECT count(*) FROM Daten")) && count.next())
+            records = count.value(0).toInt();
+    } else {
+        error = connection.errorText();
+    }
+    const std::lock_guard lock(read.mutex);
+    if (end == KeyFillEnd::Done)
+        read.ids.emplace();
+    read.records = records;
+    read.error = error;
 }
 
 std::optional<std::vector<qint64>> ArchiveView::readIds(ArchiveDatabase& reader, Read& read, const ArchiveQuery& query,
@@ -158,6 +205,7 @@ void ArchiveView::retireReads()
     for (auto it = reads_.begin(); it != reads_.end();) {
         Read& read = **it;
         const bool wanted = read.generation == generation_ || (searchGeneration_ != 0 && read.generation == searchGeneration_)
+                            || (fillGeneration_ != 0 && read.generation == fillGeneration_)
                             || (findGeneration_ != 0 && read.generation == findGeneration_)
                             || (indexGeneration_ != 0 && read.generation == indexGeneration_);
         if (!wanted)
@@ -196,6 +244,10 @@ void ArchiveView::readProgressed(const std::shared_ptr<Read>& read)
     }
     if (read->kind == ReadKind::TextIndex) {
         textIndexProgressed(read);
+        return;
+    }
+    if (read->kind == ReadKind::SortKeys) {
+        sortKeysProgressed(read);
         return;
     }
     if (searchGeneration_ != 0 && read->generation == searchGeneration_) {
@@ -357,6 +409,48 @@ void ArchiveView::textIndexProgressed(const std::shared_ptr<Read>& read)
     retireReads();
 }
 
+void ArchiveView::sortKeysProgressed(const std::shared_ptr<Read>& read)
+{
+    if (read->generation != fillGeneration_) {
+        retireReads();
+        return;
+    }
+    int percent = -1;
+    bool done = false;
+    {
+        const std::lock_guard lock(read->mutex);
+        done = read->done;
+        if (read->percent > read->percentTold) {
+            percent = read->percent;
+            read->percentTold = percent;
+        }
+    }
+    if (!done) {
+        if (percent >= 0)
+            emit sortKeysProgress(percent);
+        return;
+    }
+    if (read->thread.joinable())
+        read->thread.join();
+    read->taken = true;
+    fillGeneration_ = 0;
+    retireReads();
+    if (!read->ids) {
+        // Left for the next refresh; meanwhile records read still sort first.
+        error_ = read->error;
+        return;
+    }
+    database_.setSortKeysFilled();
+    emit sortKeysFilled(read->records);
+    // The rows shown were read in the order of the keys then: they are read anew, a search off this thread.
+    if (!open_ || searching())
+        return;
+    if (recordSource_.conditions.isEmpty())
+        refresh();
+    else
+        search(recordSource_);
+}
+
 void ArchiveView::cancelSearch()
 {
     searchGeneration_ = 0;
@@ -388,6 +482,10 @@ bool ArchiveView::refresh()
                 head = database_.selectIds(recordSource_, false, HeadRows, *total < ScanBelow);
         }
         ok = head.has_value();
+        if (ok && database_.sortKeysMissing() && fillGeneration_ == 0) {
+            fillGeneration_ = ++lastGeneration_;
+            startRead(ReadKind::SortKeys, fillGeneration_, database_.path(), {});
+        }
         if (ok) {
             open_ = true;
             if (!total && static_cast<int>(head->size()) < HeadRows)
@@ -570,6 +668,7 @@ void ArchiveView::closeDatabase()
     searchGeneration_ = 0;
     findGeneration_ = 0;
     indexGeneration_ = 0;
+    fillGeneration_ = 0;
     generation_ = ++lastGeneration_;
     stopReads();
     textIndex_.reset();

@@ -28,12 +28,17 @@ constexpr int BatchCacheKiB = -65536;
 // SQLite's usual size of the log, in pages, at which a commit copies it into the file.
 constexpr int UsualCheckpointPages = 1000;
 
+// A batch touches pages all over the order index; with the usual cache, pages it changed are written out and
+// read back before the commit.
+void setBatchCache(const QSqlDatabase& db, bool batch)
+{
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(batch ? BatchCacheKiB : UsualCacheKiB));
+}
+
 // The connection's settings for a batch of writes, or back to the usual ones.
 void setBatchMode(const QSqlDatabase& db, bool batch)
 {
-    // A batch touches pages all over the order index; with the usual cache, pages it changed are written
-    // out and read back before the commit.
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(batch ? BatchCacheKiB : UsualCacheKiB));
+    setBatchCache(db, batch);
     // A batch's commit leaves the log as it is: endBatch has it copied into the file apart.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(batch ? 0 : UsualCheckpointPages));
 }
@@ -389,6 +394,31 @@ void ArchiveDatabase::fillMissingKeys(const std::vector<qint64>& ids)
         sql.addBindValue(id);
         sql.exec();
     }
+}
+
+std::optional<int> ArchiveDatabase::fillMissingSortKeys(const std::atomic<bool>& stop,
+                                                        const std::function<void(int)>& progress)
+{
+    if (!isOpen() || reader_) {
+        error_ = notOpenText;
+        return std::nullopt;
+    }
+    const QSqlDatabase db = connection_->database();
+    setStopFlag(db, &stop);
+    // Each step moves keys all over the order index; its log is copied into the file as usual, step by step.
+    setBatchCache(db, true);
+    const KeyFillEnd end = fillSortKeys(db, stop, progress, &error_);
+    setBatchCache(db, false);
+    setStopFlag(db, nullptr);
+    if (end != KeyFillEnd::Done)
+        return std::nullopt;
+    keysMissing_ = false;
+    QSqlQuery count(db);
+    if (!count.exec(QStringLiteral("SELECT count(*) FROM Daten")) || !count.next()) {
+        error_ = count.lastError().text();
+        return std::nullopt;
+    }
+    return count.value(0).toInt();
 }
 
 ArchiveRecord ArchiveDatabase::record(qint64 id)

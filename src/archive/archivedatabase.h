@@ -54,6 +54,9 @@ public:
     // them): they are filled beside the window (fillSortKeys), and until then read records do not fill theirs.
     bool sortKeysMissing() const { return keysMissing_; }
     void setSortKeysFilled() { keysMissing_ = false; }
+    // Fills them in steps on this connection (fillSortKeys), with progress in percent; setting stop ends it
+    // within the step under way. The number of records once every key is there; none when stopped or failed.
+    std::optional<int> fillMissingSortKeys(const std::atomic<bool>& stop, const std::function<void(int)>& progress);
     // Why the last operation failed, in the user's words.
     QString lastError() const;
 

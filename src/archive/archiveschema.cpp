@@ -163,10 +163,11 @@ QString keylessCondition()
 
 } // namespace
 
-QString sortKeyFillStatement(const QString& where)
+QString sortKeyFillStatement(const QString& where, KeyFillWay way)
 {
-    return QStringLiteral("UPDATE Daten SET %1 = %3(Interpret), %2 = %3(Titel) WHERE %4")
-        .arg(*sortKeyColumn(Field::Interpret), *sortKeyColumn(Field::Titel), QLatin1String(SortKeyFunctionName), where);
+    return QStringLiteral("UPDATE Daten%5 SET %1 = %3(Interpret), %2 = %3(Titel) WHERE %4")
+        .arg(*sortKeyColumn(Field::Interpret), *sortKeyColumn(Field::Titel), QLatin1String(SortKeyFunctionName), where,
+             way == KeyFillWay::ByNumber ? QStringLiteral(" NOT INDEXED") : QString());
 }
 
 bool updateArchiveOrder(const QSqlDatabase& db, QString* error, bool* keysLeft)
@@ -249,7 +250,7 @@ KeyFillEnd fillSortKeys(const QSqlDatabase& db, const std::atomic<bool>& stop, c
     const qint64 last = query.value(1).toLongLong();
     const bool empty = query.value(0).isNull();
     query.finish();
-    query.prepare(sortKeyFillStatement(keylessCondition() + QStringLiteral(" AND Nr BETWEEN ? AND ?")));
+    query.prepare(sortKeyFillStatement(keylessCondition() + QStringLiteral(" AND Nr BETWEEN ? AND ?"), KeyFillWay::ByNumber));
     QSqlDatabase work = db;
     int told = -1;
     for (qint64 from = first; !empty && from <= last; from += KeyFillStepRecords) {

@@ -1,11 +1,8 @@
 #include "archive/archiveview.h"
 
 #include "archive/archivedatabase.h"
-#include "archive/archiveschema.h"
-#include "archive/sqlitefunctions.h"
 #include "archive/archivetextindex.h"
 
-#include <QSqlQuery>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -129,36 +126,20 @@ void ArchiveView::startRead(const std::shared_ptr<Read>& read, const QString& pa
 
 void ArchiveView::fillSortKeysApart(Read& read, const QString& path, const std::function<void()>& report)
 {
-    const SqliteConnection connection(path, SqliteConnection::Journal::WriteAhead);
-    QString error;
-    KeyFillEnd end = KeyFillEnd::Failed;
-    int records = 0;
-    if (connection.isOpen()) {
-        const QSqlDatabase db = connection.database();
-        setStopFlag(db, &read.stop);
-        // A step waits for a write of the program's own connection, as that one waits for a step.
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
-        end = fillSortKeys(
-            db, read.stop,
-            [&read, &report](int percent) {
-                {
-                    const std::lock_guard lock(read.mutex);
-                    read.percent = percent;
-                }
-                report();
-            },
-            &error);
-        QSqlQuery count(db);
-        if (end == KeyFillEnd::Done && count.exec(QStringLiteral("SELECT count(*) FROM Daten")) && count.next())
-            records = count.value(0).toInt();
-    } else {
-        error = connection.errorText();
-    }
+    ArchiveDatabase writer;
+    const auto records = writer.open(path) ? writer.fillMissingSortKeys(read.stop, [&read, &report](int percent) {
+        {
+            const std::lock_guard lock(read.mutex);
+            read.percent = percent;
+        }
+        report();
+    })
+                                           : std::nullopt;
     const std::lock_guard lock(read.mutex);
-    if (end == KeyFillEnd::Done)
+    if (records)
         read.ids.emplace();
-    read.records = records;
-    read.error = error;
+    read.records = records.value_or(0);
+    read.error = writer.lastError();
 }
 
 std::optional<std::vector<qint64>> ArchiveView::readIds(ArchiveDatabase& reader, Read& read, const ArchiveQuery& query,

@@ -5,6 +5,7 @@
 //
 // peak_memory_open_1m_mb: the peak before the search (the archive open, its keyset read).
 // peak_memory_hits_1m_mb / peak_memory_nohits_1m_mb: the peak after the search, the texts for the next ones read.
+// peak_memory_reread_1m_mb: the peak after a title was changed and the texts were read anew.
 // hits_first_rows_1m_ms, hits_last_row_1m_ms: the search to its first rows painted, the jump to its last row.
 #include "core/config.h"
 #include "archive/archivedatabase.h"
@@ -154,6 +155,15 @@ int measureSearch(const QString& path, const QString& text, const QByteArray& su
     if (suffix == "_hits") {
         sonavi::bench::figure("hits_first_rows_1m_ms", firstRows, "ms", 1);
         sonavi::bench::figure("hits_last_row_1m_ms", lastRow, "ms", 1);
+        // A title changed, then the search box taken again: its texts are read anew.
+        FieldValues values;
+        values.set(Field::Album, QStringLiteral("Neu"));
+        if (!pane.Data1->editCurrent(values))
+            return 1;
+        pane.Data1->prepareTextSearch();
+        waitFor([&pane] { return pane.Data1->textSearchReady(); });
+        watch.log("texts read anew");
+        sonavi::bench::figure("peak_memory_reread_1m_mb", peakMb(), "MB", 0);
     }
     pane.Data1->closeDatabase();
     archiveDatabase().close();

@@ -88,7 +88,8 @@ int main(int argc, char** argv)
     }
     figure("start_open_1m_ms", msSince(timer), "ms", 1);
     sonavi::bench::WindowPing ping;
-    if (!ping.runUntil([&percent] { return percent >= 20; }, std::chrono::minutes(10)))
+    if (!ping.runUntil([&percent, &pane] { return percent >= 20 || !pane.Data1->fillingSortKeys(); },
+                       std::chrono::minutes(10)))
         return 1;
     timer.restart();
     pane.Data1->closeDatabase();

@@ -88,9 +88,17 @@ void ArchiveView::startRead(const std::shared_ptr<Read>& read, const QString& pa
         std::optional<std::vector<qint64>> ids;
         QString error;
         if (read->kind == ReadKind::TextIndex) {
-            // Texts still true to the file are kept.
-            auto index = read->index && read->index->upToDate() ? read->index
-                                                                : ArchiveTextIndex::read(path, read->stop, &error);
+            // Texts still true to the file are kept; outdated ones go before the new ones are read, so that the
+            // two are never in memory together.
+            std::shared_ptr<ArchiveTextIndex> index;
+            {
+                const std::lock_guard lock(read->mutex);
+                index = std::move(read->index);
+            }
+            if (index && !index->upToDate())
+                index.reset();
+            if (!index)
+                index = ArchiveTextIndex::read(path, read->stop, &error);
             if (index)
                 ids.emplace();
             const std::lock_guard lock(read->mutex);
@@ -368,8 +376,9 @@ void ArchiveView::prepareTextSearch()
         return;
     indexGeneration_ = ++lastGeneration_;
     auto read = newRead(ReadKind::TextIndex, indexGeneration_);
+    // Lent to the read, which hands them back when they are still true; searches go to the table meanwhile.
     if (textSearchReady())
-        read->index = textIndex_;
+        read->index = std::move(textIndex_);
     startRead(read, database_.path(), {});
 }
 
@@ -406,11 +415,11 @@ void ArchiveView::sortKeysProgressed(const std::shared_ptr<Read>& read)
             read->percentTold = percent;
         }
     }
-    if (!done) {
-        if (percent >= 0)
-            emit sortKeysProgress(percent);
+    // The last step's progress too, when the end came with it.
+    if (percent >= 0)
+        emit sortKeysProgress(percent);
+    if (!done)
         return;
-    }
     if (read->thread.joinable())
         read->thread.join();
     read->taken = true;

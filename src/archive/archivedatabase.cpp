@@ -28,12 +28,17 @@ constexpr int BatchCacheKiB = -65536;
 // SQLite's usual size of the log, in pages, at which a commit copies it into the file.
 constexpr int UsualCheckpointPages = 1000;
 
+// A batch touches pages all over the order index; with the usual cache, pages it changed are written out and
+// read back before the commit.
+void setBatchCache(const QSqlDatabase& db, bool batch)
+{
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(batch ? BatchCacheKiB : UsualCacheKiB));
+}
+
 // The connection's settings for a batch of writes, or back to the usual ones.
 void setBatchMode(const QSqlDatabase& db, bool batch)
 {
-    // A batch touches pages all over the order index; with the usual cache, pages it changed are written
-    // out and read back before the commit.
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(batch ? BatchCacheKiB : UsualCacheKiB));
+    setBatchCache(db, batch);
     // A batch's commit leaves the log as it is: endBatch has it copied into the file apart.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(batch ? 0 : UsualCheckpointPages));
 }
@@ -113,9 +118,11 @@ bool ArchiveDatabase::open(const QString& path)
         return false;
     }
     if (!connection->isReadOnly()) {
-        // Archives of an earlier form get their sort keys now, and records added by other programs the keys
-        // they lack; a file that cannot take them still opens.
-        updateArchiveOrder(connection->database());
+        // Archives of an earlier form get their sort keys, and records added by other programs the keys they
+        // lack: a few now, many beside the window; a file that cannot take them still opens.
+        bool keysLeft = false;
+        updateArchiveOrder(connection->database(), nullptr, &keysLeft);
+        keysMissing_ = keysLeft;
         // With the write-ahead log, a commit needs no flush to the disk to keep the file whole: an import's
         // commit every few hundred records would otherwise wait for the disk each time.
         QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
@@ -130,7 +137,7 @@ bool ArchiveDatabase::open(const QString& path)
     return true;
 }
 
-bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* stop)
+bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* stop, Pages pages)
 {
     close();
     // A plain connection: the order index is there already, and a reader must never write.
@@ -141,9 +148,11 @@ bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* s
     }
     if (stop)
         setStopFlag(connection->database(), stop);
-    // Readers walk an index or the table from one end: mapped, the pages come straight from the system's
-    // cache instead of a copy per read, and a file not in memory is read ahead.
-    QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
+    // Mapped, the pages come straight from the system's cache instead of a copy per read; but a pass over
+    // the table would keep the whole file in the program's memory (once for each reader at work), and
+    // copied it reads as fast.
+    if (pages == Pages::Mapped)
+        QSqlQuery(connection->database()).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
     connection_ = std::move(connection);
     reader_ = true;
     error_.clear();
@@ -152,6 +161,7 @@ bool ArchiveDatabase::openReader(const QString& path, const std::atomic<bool>* s
 
 void ArchiveDatabase::close()
 {
+    keysMissing_ = false;
     logCopy_.reset();
     pathQuery_.reset();
     pathsQuery_.reset();
@@ -374,17 +384,41 @@ std::vector<ArchiveRecord> ArchiveDatabase::records(std::span<const qint64> ids)
 
 void ArchiveDatabase::fillMissingKeys(const std::vector<qint64>& ids)
 {
-    if (isReadOnly() || reader_)
+    // While the fill beside the window runs, each write here would wait for its step.
+    if (isReadOnly() || reader_ || keysMissing_)
         return;
     QSqlQuery sql(connection_->database());
-    sql.prepare(QStringLiteral("UPDATE Daten SET %1 = %3(Interpret), %2 = %3(Titel) WHERE Nr = ?")
-                    .arg(*sortKeyColumn(Field::Interpret), *sortKeyColumn(Field::Titel),
-                         QLatin1String(SortKeyFunctionName)));
+    sql.prepare(sortKeyFillStatement(QStringLiteral("Nr = ?")));
     // A record that cannot get its key now sorts first until a later read or opening gives it one.
     for (qint64 id : ids) {
         sql.addBindValue(id);
         sql.exec();
     }
+}
+
+std::optional<int> ArchiveDatabase::fillMissingSortKeys(const std::atomic<bool>& stop,
+                                                        const std::function<void(int)>& progress)
+{
+    if (!isOpen() || reader_) {
+        error_ = notOpenText;
+        return std::nullopt;
+    }
+    const QSqlDatabase db = connection_->database();
+    setStopFlag(db, &stop);
+    // Each step moves keys all over the order index; its log is copied into the file as usual, step by step.
+    setBatchCache(db, true);
+    const KeyFillEnd end = fillSortKeys(db, stop, progress, &error_);
+    setBatchCache(db, false);
+    setStopFlag(db, nullptr);
+    if (end != KeyFillEnd::Done)
+        return std::nullopt;
+    keysMissing_ = false;
+    QSqlQuery count(db);
+    if (!count.exec(QStringLiteral("SELECT count(*) FROM Daten")) || !count.next()) {
+        error_ = count.lastError().text();
+        return std::nullopt;
+    }
+    return count.value(0).toInt();
 }
 
 ArchiveRecord ArchiveDatabase::record(qint64 id)

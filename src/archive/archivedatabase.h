@@ -36,9 +36,13 @@ public:
     // Opens the archive file at path (a missing file is an error); an open connection to another
     // file is closed first, one to the same file is kept.
     bool open(const QString& path);
+    // How a reader takes the file's pages: copied into a cache of its own that holds a few of them, or mapped,
+    // where every page it touched stays in the program's memory while it is open (for a walk of the order
+    // index, whose pages are few).
+    enum class Pages { Copied, Mapped };
     // Opens the archive file at path for reads on the calling thread alone: a plain connection that never
     // writes (no sort keys filled in). Setting stop ends a running read early; it then fails.
-    bool openReader(const QString& path, const std::atomic<bool>* stop = nullptr);
+    bool openReader(const QString& path, const std::atomic<bool>* stop = nullptr, Pages pages = Pages::Copied);
     void close();
     bool isOpen() const;
     // Open for reading only: the file or its folder may not be written, so every change fails.
@@ -46,6 +50,13 @@ public:
     QString path() const;
     // How long a write waits for another program's lock on the file before it fails (5 s at first).
     void setBusyTimeout(int milliseconds);
+    // Whether many records of the file lacked their sort keys when it was opened (another program added
+    // them): they are filled beside the window (fillSortKeys), and until then read records do not fill theirs.
+    bool sortKeysMissing() const { return keysMissing_; }
+    void setSortKeysFilled() { keysMissing_ = false; }
+    // Fills them in steps on this connection (fillSortKeys), with progress in percent; setting stop ends it
+    // within the step under way. The number of records once every key is there; none when stopped or failed.
+    std::optional<int> fillMissingSortKeys(const std::atomic<bool>& stop, const std::function<void(int)>& progress);
     // Why the last operation failed, in the user's words.
     QString lastError() const;
 
@@ -112,6 +123,7 @@ private:
 
     std::unique_ptr<SqliteConnection> connection_;
     bool reader_ = false;
+    bool keysMissing_ = false;
     int busyTimeoutMs_ = 5000;
     // Statements an import runs for every file, prepared once per connection (they go before it).
     std::unique_ptr<SqliteStatement> pathQuery_;

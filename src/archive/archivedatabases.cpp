@@ -110,6 +110,11 @@ QString archiveCountCaption(std::optional<int> count)
     return count ? QStringLiteral("%1 Titel").arg(*count) : QStringLiteral("Archiv nicht lesbar");
 }
 
+QString sortingCaption(int percent)
+{
+    return QStringLiteral("Titel werden einsortiert: %1 %").arg(percent);
+}
+
 void AlleTitelAusMusikarchivLoeschen(Config& settings, ArchiveView& data1, QLabel* label19, QWidget* parent)
 {
     const auto count = data1.recordCount();

@@ -61,6 +61,8 @@ bool TitelInsMusikarchiv(ArchiveDatabase& archive, const ImportedTitle& title, Q
 
 // Count label Label19: the count followed by " Titel"; none (the archive cannot be read) is said as such.
 QString archiveCountCaption(std::optional<int> count);
+// Label19 while the titles that lacked their sort keys are sorted in.
+QString sortingCaption(int percent);
 
 // "Alle Titel aus dem Musikarchiv löschen": after two confirmations replaces the archive file by an
 // empty one and refreshes data1; label19 then shows the count the archive really holds, and a failed

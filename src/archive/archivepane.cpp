@@ -20,6 +20,10 @@ ArchivePane::ArchivePane(QWidget* form, ArchiveDatabase& database, Config& setti
     setObjectName(QStringLiteral("ArchivePane"));
     Label19->setObjectName(QStringLiteral("Label19"));
     connect(Data1, &ArchiveView::currentChanged, currentRecord, [this] { currentRecord->setRecord(Data1->current()); });
+    // Until the titles that another program added without sort keys are sorted in, Label19 says how far that is.
+    connect(Data1, &ArchiveView::sortKeysProgress, Label19,
+            [this](int percent) { Label19->setText(sortingCaption(percent)); });
+    connect(Data1, &ArchiveView::sortKeysFilled, this, [this](int records) { showArchiveCount(records); });
     // The grid reads Data1 until it is gone, and Data1 goes with this pane: the grid (a child of the form,
     // which may outlive the pane) goes first.
     connect(this, &QObject::destroyed, DataGrid2, [grid = DataGrid2] { delete grid; });

@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -151,7 +152,25 @@ std::optional<QString> sortKeyColumn(Field field)
     return std::nullopt;
 }
 
-bool updateArchiveOrder(const QSqlDatabase& db, QString* error)
+namespace {
+// Records without keys: all of them in an archive of the earlier form, else those another program added.
+// Such a record lacks both keys, so the index finds it by the first.
+QString keylessCondition()
+{
+    return QStringLiteral("%1 IS NULL AND (Interpret IS NOT NULL OR (%2 IS NULL AND Titel IS NOT NULL))")
+        .arg(*sortKeyColumn(Field::Interpret), *sortKeyColumn(Field::Titel));
+}
+
+} // namespace
+
+QString sortKeyFillStatement(const QString& where, KeyFillWay way)
+{
+    return QStringLiteral("UPDATE Daten%5 SET %1 = %3(Interpret), %2 = %3(Titel) WHERE %4")
+        .arg(*sortKeyColumn(Field::Interpret), *sortKeyColumn(Field::Titel), QLatin1String(SortKeyFunctionName), where,
+             way == KeyFillWay::ByNumber ? QStringLiteral(" NOT INDEXED") : QString());
+}
+
+bool updateArchiveOrder(const QSqlDatabase& db, QString* error, bool* keysLeft)
 {
     const QString interpretKey = *sortKeyColumn(Field::Interpret);
     const QString titelKey = *sortKeyColumn(Field::Titel);
@@ -172,16 +191,25 @@ bool updateArchiveOrder(const QSqlDatabase& db, QString* error)
         return false;
     const QString indexSql = query.next() ? query.value(0).toString() : QString();
     query.finish();
+    const bool haveColumns = columns.contains(interpretKey) && columns.contains(titelKey);
 
-    // Records without keys: all of them in an archive of the earlier form, else those another program added.
-    // Such a record lacks both keys, so the index finds it by the first.
-    const QString fill = QStringLiteral("UPDATE Daten SET %1 = %3(Interpret), %2 = %3(Titel) WHERE %1 IS NULL AND "
-                                        "(Interpret IS NOT NULL OR (%2 IS NULL AND Titel IS NOT NULL))")
-                             .arg(interpretKey, titelKey, QLatin1String(SortKeyFunctionName));
-    const bool upToDate = columns.contains(interpretKey) && columns.contains(titelKey) && !indexSql.isEmpty()
+    bool fillNow = true;
+    if (keysLeft) {
+        // Without the columns every record lacks its keys.
+        if (!run(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Daten WHERE %1 LIMIT %2)")
+                     .arg(haveColumns ? keylessCondition() : QStringLiteral("1"))
+                     .arg(FewKeylessRecords + 1))
+            || !query.next())
+            return false;
+        fillNow = query.value(0).toInt() <= FewKeylessRecords;
+        query.finish();
+        *keysLeft = !fillNow;
+    }
+    const QString fill = sortKeyFillStatement(keylessCondition());
+    const bool upToDate = haveColumns && !indexSql.isEmpty()
                           && !indexSql.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive);
     if (upToDate)
-        return run(fill);
+        return !fillNow || run(fill);
 
     QSqlDatabase work = db;
     if (!work.transaction()) {
@@ -197,7 +225,7 @@ bool updateArchiveOrder(const QSqlDatabase& db, QString* error)
     if (ok && !indexSql.isEmpty())
         ok = run(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ArchiveOrderIndexName)));
     // The keys first, then the index in one sort.
-    ok = ok && run(fill)
+    ok = ok && (!fillNow || run(fill))
          && run(QStringLiteral("CREATE INDEX %1 ON Daten (%2, %3)")
                     .arg(QLatin1String(ArchiveOrderIndexName), interpretKey, titelKey));
     if (ok && work.commit())
@@ -206,6 +234,49 @@ bool updateArchiveOrder(const QSqlDatabase& db, QString* error)
         *error = work.lastError().text();
     work.rollback();
     return false;
+}
+
+KeyFillEnd fillSortKeys(const QSqlDatabase& db, const std::atomic<bool>& stop, const std::function<void(int)>& progress,
+                        QString* error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT MIN(Nr), MAX(Nr) FROM Daten")) || !query.next()) {
+        if (error)
+            *error = sqlErrorText(query.lastError());
+        return KeyFillEnd::Failed;
+    }
+    const qint64 first = query.value(0).toLongLong();
+    const qint64 last = query.value(1).toLongLong();
+    const bool empty = query.value(0).isNull();
+    query.finish();
+    query.prepare(sortKeyFillStatement(keylessCondition() + QStringLiteral(" AND Nr BETWEEN ? AND ?"), KeyFillWay::ByNumber));
+    QSqlDatabase work = db;
+    int told = -1;
+    for (qint64 from = first; !empty && from <= last; from += KeyFillStepRecords) {
+        if (stop)
+            return KeyFillEnd::Stopped;
+        query.bindValue(0, from);
+        query.bindValue(1, std::min(last, from + KeyFillStepRecords - 1));
+        // Each step on its own: a stop or a failure keeps what the steps before it did.
+        const bool ok = work.transaction() && query.exec() && work.commit();
+        if (!ok) {
+            const QSqlError failure = query.lastError().isValid() ? query.lastError() : work.lastError();
+            work.rollback();
+            if (stop)
+                return KeyFillEnd::Stopped;
+            if (error)
+                *error = sqlErrorText(failure);
+            return KeyFillEnd::Failed;
+        }
+        const auto done = static_cast<int>((std::min(last, from + KeyFillStepRecords - 1) - first + 1) * 100
+                                           / (last - first + 1));
+        if (done > told) {
+            told = done;
+            progress(done);
+        }
+    }
+    return KeyFillEnd::Done;
 }
 
 bool removeDatabaseFiles(const QString& path)

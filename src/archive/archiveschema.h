@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,8 +45,23 @@ inline constexpr char ArchiveOrderIndexName[] = "DatenOrdnung";
 std::optional<QString> sortKeyColumn(Field field);
 // Brings an archive to this form when it is opened: adds the key columns and the index where they are
 // missing (an index over the collation, as archives had it before, is replaced) and fills the keys that
-// records lack (added by another program). False when the file cannot take it.
-bool updateArchiveOrder(const QSqlDatabase& db, QString* error = nullptr);
+// records lack (added by another program). With keysLeft, the keys of more than FewKeylessRecords records
+// are left to fillSortKeys, and keysLeft tells whether they were. False when the file cannot take it.
+bool updateArchiveOrder(const QSqlDatabase& db, QString* error = nullptr, bool* keysLeft = nullptr);
+inline constexpr int FewKeylessRecords = 2000;
+// The statement that gives the records where holds (a condition on Daten) their sort keys. ByNumber: the
+// records are found by their numbers alone, never through the order index, whose keyless records are all
+// the records that lack keys (each step of a fill would pass them all).
+enum class KeyFillWay { AnyIndex, ByNumber };
+QString sortKeyFillStatement(const QString& where, KeyFillWay way = KeyFillWay::AnyIndex);
+
+// Fills the sort keys that records lack in steps of record numbers, each step a transaction of its own: what
+// is done stays done when stop ends the work (within the step under way), and the next fill goes on from
+// there. progress gets the part done, in percent, whenever it grows.
+enum class KeyFillEnd { Done, Stopped, Failed };
+KeyFillEnd fillSortKeys(const QSqlDatabase& db, const std::atomic<bool>& stop, const std::function<void(int)>& progress,
+                        QString* error = nullptr);
+inline constexpr qint64 KeyFillStepRecords = 20000;
 
 // Deletes the database file at path with the companion files SQLite may keep beside it.
 bool removeDatabaseFiles(const QString& path);

@@ -37,6 +37,10 @@ struct ArchiveView::Read {
     std::shared_ptr<ArchiveTextIndex> index;
     std::string text;
     bool outdated = false;
+    // The fill of the sort keys: how far it is (-1: not begun), what was told of it, and the records then.
+    int percent = -1;
+    int percentTold = -1;
+    int records = 0;
     // Marks of the owning thread: what it took already.
     bool countTaken = false;
     bool taken = false;
@@ -84,13 +88,27 @@ void ArchiveView::startRead(const std::shared_ptr<Read>& read, const QString& pa
         std::optional<std::vector<qint64>> ids;
         QString error;
         if (read->kind == ReadKind::TextIndex) {
-            // Texts still true to the file are kept.
-            auto index = read->index && read->index->upToDate() ? read->index
-                                                                : ArchiveTextIndex::read(path, read->stop, &error);
+            // Texts still true to the file are kept; outdated ones go before the new ones are read, so that the
+            // two are never in memory together.
+            std::shared_ptr<ArchiveTextIndex> index;
+            {
+                const std::lock_guard lock(read->mutex);
+                index = std::move(read->index);
+            }
+            if (index && !index->upToDate())
+                index.reset();
+            if (!index)
+                index = ArchiveTextIndex::read(path, read->stop, &error);
             if (index)
                 ids.emplace();
             const std::lock_guard lock(read->mutex);
             read->index = std::move(index);
+        } else if (read->kind == ReadKind::SortKeys) {
+            fillSortKeysApart(*read, path, report);
+            const std::lock_guard lock(read->mutex);
+            read->done = true;
+            report();
+            return;
         } else if (read->kind == ReadKind::Texts) {
             // A change since the texts were read leaves the search to the table.
             if (read->index->upToDate())
@@ -112,6 +130,24 @@ void ArchiveView::startRead(const std::shared_ptr<Read>& read, const QString& pa
         report();
     });
     reads_.push_back(read);
+}
+
+void ArchiveView::fillSortKeysApart(Read& read, const QString& path, const std::function<void()>& report)
+{
+    ArchiveDatabase writer;
+    const auto records = writer.open(path) ? writer.fillMissingSortKeys(read.stop, [&read, &report](int percent) {
+        {
+            const std::lock_guard lock(read.mutex);
+            read.percent = percent;
+        }
+        report();
+    })
+                                           : std::nullopt;
+    const std::lock_guard lock(read.mutex);
+    if (records)
+        read.ids.emplace();
+    read.records = records.value_or(0);
+    read.error = writer.lastError();
 }
 
 std::optional<std::vector<qint64>> ArchiveView::readIds(ArchiveDatabase& reader, Read& read, const ArchiveQuery& query,
@@ -158,6 +194,7 @@ void ArchiveView::retireReads()
     for (auto it = reads_.begin(); it != reads_.end();) {
         Read& read = **it;
         const bool wanted = read.generation == generation_ || (searchGeneration_ != 0 && read.generation == searchGeneration_)
+                            || (fillGeneration_ != 0 && read.generation == fillGeneration_)
                             || (findGeneration_ != 0 && read.generation == findGeneration_)
                             || (indexGeneration_ != 0 && read.generation == indexGeneration_);
         if (!wanted)
@@ -196,6 +233,10 @@ void ArchiveView::readProgressed(const std::shared_ptr<Read>& read)
     }
     if (read->kind == ReadKind::TextIndex) {
         textIndexProgressed(read);
+        return;
+    }
+    if (read->kind == ReadKind::SortKeys) {
+        sortKeysProgressed(read);
         return;
     }
     if (searchGeneration_ != 0 && read->generation == searchGeneration_) {
@@ -335,8 +376,9 @@ void ArchiveView::prepareTextSearch()
         return;
     indexGeneration_ = ++lastGeneration_;
     auto read = newRead(ReadKind::TextIndex, indexGeneration_);
+    // Lent to the read, which hands them back when they are still true; searches go to the table meanwhile.
     if (textSearchReady())
-        read->index = textIndex_;
+        read->index = std::move(textIndex_);
     startRead(read, database_.path(), {});
 }
 
@@ -355,6 +397,48 @@ void ArchiveView::textIndexProgressed(const std::shared_ptr<Read>& read)
     if (read->index && read->index->path() == database_.path())
         textIndex_ = read->index;
     retireReads();
+}
+
+void ArchiveView::sortKeysProgressed(const std::shared_ptr<Read>& read)
+{
+    if (read->generation != fillGeneration_) {
+        retireReads();
+        return;
+    }
+    int percent = -1;
+    bool done = false;
+    {
+        const std::lock_guard lock(read->mutex);
+        done = read->done;
+        if (read->percent > read->percentTold) {
+            percent = read->percent;
+            read->percentTold = percent;
+        }
+    }
+    // The last step's progress too, when the end came with it.
+    if (percent >= 0)
+        emit sortKeysProgress(percent);
+    if (!done)
+        return;
+    if (read->thread.joinable())
+        read->thread.join();
+    read->taken = true;
+    fillGeneration_ = 0;
+    retireReads();
+    if (!read->ids) {
+        // Left for the next refresh; meanwhile records read still sort first.
+        error_ = read->error;
+        return;
+    }
+    database_.setSortKeysFilled();
+    emit sortKeysFilled(read->records);
+    // The rows shown were read in the order of the keys then: they are read anew, a search off this thread.
+    if (!open_ || searching())
+        return;
+    if (recordSource_.conditions.isEmpty())
+        refresh();
+    else
+        search(recordSource_);
 }
 
 void ArchiveView::cancelSearch()
@@ -388,6 +472,10 @@ bool ArchiveView::refresh()
                 head = database_.selectIds(recordSource_, false, HeadRows, *total < ScanBelow);
         }
         ok = head.has_value();
+        if (ok && database_.sortKeysMissing() && fillGeneration_ == 0) {
+            fillGeneration_ = ++lastGeneration_;
+            startRead(ReadKind::SortKeys, fillGeneration_, database_.path(), {});
+        }
         if (ok) {
             open_ = true;
             if (!total && static_cast<int>(head->size()) < HeadRows)
@@ -545,7 +633,7 @@ ArchiveDatabase& ArchiveView::positionReader() const
     // A mapped reader: a place deep in the order index is found by walking it from one end.
     if (!positionReader_ || positionReader_->path() != database_.path()) {
         positionReader_ = std::make_unique<ArchiveDatabase>();
-        if (!positionReader_->openReader(database_.path()))
+        if (!positionReader_->openReader(database_.path(), nullptr, ArchiveDatabase::Pages::Mapped))
             return database_;
     }
     return *positionReader_;
@@ -570,6 +658,7 @@ void ArchiveView::closeDatabase()
     searchGeneration_ = 0;
     findGeneration_ = 0;
     indexGeneration_ = 0;
+    fillGeneration_ = 0;
     generation_ = ++lastGeneration_;
     stopReads();
     textIndex_.reset();

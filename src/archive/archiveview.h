@@ -40,7 +40,10 @@ public:
 
     // Opens the archive file when needed and runs the record source; the first record becomes
     // current. False (and no record set) when the file or the query fails. Cancels a running search.
+    // Sort keys that many records lack (added by another program) are filled off this thread meanwhile
+    // (sortKeysProgress); once they are, the rows are shown anew in their order (sortKeysFilled).
     bool refresh();
+    bool fillingSortKeys() const { return fillGeneration_ != 0; }
     // Runs query as the record source off this thread: the record set stays as it is until the query's
     // first rows exist, then they are shown in one reset (searchShown, the first record current) and
     // the count follows (countKnown). A later search, refresh or close cancels it where it is. When
@@ -133,6 +136,9 @@ signals:
     void rowChanged(int row);
     void aboutToRemoveRow(int row);
     void rowRemoved(int row);
+    // How far the fill of the missing sort keys is, in percent; and its end, with the number of records.
+    void sortKeysProgress(int percent);
+    void sortKeysFilled(int records);
     // A refresh opened the archive file at path for reading only (its folder or the file may not be
     // written): the titles show, changes cannot be saved. Once for each such opening.
     void openedReadOnly(const QString& path);
@@ -166,7 +172,7 @@ private:
 
     // The reads on threads of their own: the first rows of a search, the count and keyset, a find, a search
     // through the texts in memory and the reading of those texts.
-    enum class ReadKind { Head, Keyset, Find, Texts, TextIndex };
+    enum class ReadKind { Head, Keyset, Find, Texts, TextIndex, SortKeys };
     // What a find looks for: the matches of match in the keyset (read anew when none is given).
     struct FindRequest {
         ArchiveQuery match;
@@ -183,6 +189,9 @@ private:
     void readProgressed(const std::shared_ptr<Read>& read);
     void findProgressed(const std::shared_ptr<Read>& read);
     void textIndexProgressed(const std::shared_ptr<Read>& read);
+    void sortKeysProgressed(const std::shared_ptr<Read>& read);
+    // Fills the sort keys the file lacks on a connection of its own.
+    static void fillSortKeysApart(Read& read, const QString& path, const std::function<void()>& report);
     void searchProgressed(const std::shared_ptr<Read>& read);
     void showSearch(std::vector<qint64> ids, std::optional<int> count);
     void cancelSearch();
@@ -211,6 +220,7 @@ private:
     quint64 searchGeneration_ = 0; // of the search not yet shown; 0: none
     quint64 findGeneration_ = 0;   // of the find not yet ended; 0: none
     quint64 indexGeneration_ = 0;  // of the reading of the texts; 0: none
+    quint64 fillGeneration_ = 0;   // of the fill of the sort keys; 0: none
     std::shared_ptr<ArchiveTextIndex> textIndex_;
     mutable std::unique_ptr<ArchiveDatabase> positionReader_;
     ArchiveQuery searchQuery_;

@@ -22,12 +22,16 @@ void RefillFromArchiveIfLast(const DeckSet& decks, const Config& settings, DeckP
     ArchiveDatabase& archive = archiveDatabase();
     if (!archive.open(settings.ArchivPfad))
         return;
-    // Every record in the table's own order; each one, the last included, can be drawn.
-    const auto ids = archive.selectIds(ArchiveQuery {});
+    // Every record in the table's own order; each one, the last included, can be drawn. Only the number of the
+    // one drawn is read, not those of every record.
+    const auto count = archive.countIds(ArchiveQuery {});
+    if (!count || *count <= 0)
+        return;
+    const int drawn = seams().random->between(0, *count - 1);
+    const auto ids = archive.selectIds(ArchiveQuery {}, false, 1, false, drawn);
     if (!ids || ids->empty())
         return;
-    const auto drawn = static_cast<size_t>(seams().random->between(0, static_cast<int>(ids->size()) - 1));
-    const ArchiveRecord record = archive.record(ids->at(drawn));
+    const ArchiveRecord record = archive.record(ids->front());
     if (!record.isValid())
         return;
     DeckRow row;

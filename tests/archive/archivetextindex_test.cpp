@@ -151,4 +151,15 @@ TEST_F(TextIndexTest, AChangeElsewhereSendsTheNextSearchToTheTable)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(titlesFound(QStringLiteral("zweite")), QStringList {"Alpha"});
     EXPECT_EQ(titlesFound(QStringLiteral("alpha")), QStringList {"Alpha"});
+
+    // Taking the search box after a change reads the texts anew; the outdated ones are not kept meanwhile.
+    data1.setRecordSource(ArchiveQuery::defaultQuery());
+    ASSERT_TRUE(data1.refresh());
+    values.set(Field::Interpret, QStringLiteral("Dritte"));
+    ASSERT_TRUE(data1.editCurrent(values));
+    data1.prepareTextSearch();
+    EXPECT_FALSE(data1.textSearchReady());
+    while (!data1.textSearchReady())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(titlesFound(QStringLiteral("dritte")), QStringList {"Beta"});
 }

@@ -6,8 +6,12 @@
 #include "archive/sqlitefunctions.h"
 #include "support/permissions_enforced.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <atomic>
 
 
 using namespace sonavi;
@@ -231,6 +235,33 @@ TEST_F(ArchiveViewTest, ManyRecordsAreFetchedPageByPage)
     EXPECT_FALSE(data1.recordAt(1000).isValid());
 }
 
+// A reader that passes over every record (a search's scan, the texts of the quick search) keeps no map of the
+// file: every page a map touched would stay in the program's memory while the reader is open, the whole
+// file for each reader at work.
+TEST_F(ArchiveViewTest, AReaderOverEveryRecordKeepsNoMapOfTheFile)
+{
+    for (int i = 0; i < 200; ++i)
+        addRecord(QStringLiteral("Titel %1").arg(i), QStringLiteral("Interpret"));
+    archiveDatabase().close(); // the records from the log into the file
+    const auto mapped = [this] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        EXPECT_TRUE(maps.open(QIODevice::ReadOnly));
+        // The file itself, not the log's index beside it.
+        return maps.readAll().contains(QFile::encodeName(QFileInfo(settings.ArchivPfad).canonicalFilePath()) + '\n');
+    };
+    ArchiveQuery query;
+    query.where(ArchiveCondition::like(Field::Titel, QStringLiteral("*1*")));
+    ArchiveDatabase reader;
+    ASSERT_TRUE(reader.openReader(settings.ArchivPfad));
+    ASSERT_TRUE(reader.selectIds(query, false, -1, true).has_value());
+    EXPECT_FALSE(mapped());
+    // The walk of the order index deep into it maps it.
+    ArchiveDatabase walker;
+    ASSERT_TRUE(walker.openReader(settings.ArchivPfad, nullptr, ArchiveDatabase::Pages::Mapped));
+    ASSERT_TRUE(walker.selectIds(ArchiveQuery::defaultQuery(), false, 10, false, 100).has_value());
+    EXPECT_TRUE(mapped());
+}
+
 // Before the full keyset is read, the first rows, the last rows and any row between agree with it,
 // for the usual order (read through its index) and for a filtered order (sorted).
 TEST_F(ArchiveViewTest, RowsReadBeforeTheFullKeysetAgreeWithIt)
@@ -343,6 +374,64 @@ TEST_F(ArchiveViewTest, AnEarlierArchiveIsMigratedAndOutsideToolsCanCheckAndWrit
     titlesOf(ArchiveQuery::defaultQuery());
     withOil.insert(3, QStringLiteral("Bach"));
     EXPECT_EQ(titlesOf(ArchiveQuery::defaultQuery()), withOil);
+}
+
+namespace {
+// The records that lack their sort keys, counted on a connection of their own.
+int keylessRecords(const QString& path)
+{
+    const SqliteConnection connection(path);
+    QSqlQuery query(connection.database());
+    EXPECT_TRUE(query.exec(QStringLiteral("SELECT count(*) FROM Daten WHERE OrdnungInterpret IS NULL")) && query.next());
+    return query.value(0).toInt();
+}
+} // namespace
+
+// Many records that another program added without sort keys: the opening leaves them to a fill beside the
+// window, which tells its progress and then shows the rows in their order. A fill that is stopped keeps
+// the steps it made, and the next one finishes it.
+TEST_F(ArchiveViewTest, ManyRecordsWithoutSortKeysAreSortedInBesideTheWindow)
+{
+    const int records = FewKeylessRecords + 2 * static_cast<int>(KeyFillStepRecords) + 10;
+    archiveDatabase().beginBatch();
+    for (int i = records; i > 0; --i)
+        addRecord(QStringLiteral("T"), QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')));
+    archiveDatabase().endBatch();
+    archiveDatabase().close();
+    {
+        const SqliteConnection other(settings.ArchivPfad);
+        ASSERT_TRUE(QSqlQuery(other.database()).exec(QStringLiteral("UPDATE Daten SET OrdnungInterpret = NULL, OrdnungTitel = NULL")));
+    }
+
+    // Stopped after its first step, the fill keeps that step; what is left is still too much for an opening.
+    {
+        const SqliteConnection connection(settings.ArchivPfad);
+        std::atomic<bool> stop {false};
+        EXPECT_EQ(fillSortKeys(connection.database(), stop, [&stop](int) { stop = true; }), KeyFillEnd::Stopped);
+    }
+    EXPECT_EQ(keylessRecords(settings.ArchivPfad), records - static_cast<int>(KeyFillStepRecords));
+
+    ASSERT_TRUE(archiveDatabase().open(settings.ArchivPfad));
+    EXPECT_TRUE(archiveDatabase().sortKeysMissing());
+    EXPECT_EQ(keylessRecords(settings.ArchivPfad), records - static_cast<int>(KeyFillStepRecords));
+    QList<int> progress;
+    int filled = -1;
+    QObject::connect(&data1, &ArchiveView::sortKeysProgress, [&progress](int percent) { progress << percent; });
+    QObject::connect(&data1, &ArchiveView::sortKeysFilled, [&filled](int count) { filled = count; });
+    ASSERT_TRUE(data1.refresh());
+    EXPECT_TRUE(data1.fillingSortKeys());
+    while (data1.fillingSortKeys())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(filled, records);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), 100);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(keylessRecords(settings.ArchivPfad), 0);
+    EXPECT_FALSE(archiveDatabase().sortKeysMissing());
+    data1.waitForKeyset();
+    EXPECT_EQ(data1.count(), records);
+    EXPECT_EQ(data1.recordAt(0).value(Field::Interpret), QStringLiteral("A00001"));
+    EXPECT_EQ(data1.recordAt(records - 1).value(Field::Interpret), QStringLiteral("A%1").arg(records, 5, 10, QLatin1Char('0')));
 }
 
 // An archive whose folder takes no files (a read-only medium or folder) cannot get the write-ahead log's

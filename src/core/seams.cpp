@@ -28,6 +28,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
@@ -170,9 +171,16 @@ public:
     void letWindowAnswer() override { QCoreApplication::processEvents(); }
     void waitBriefly() override
     {
+        // The pause's timer goes with it: once the end has begun every loop returns at once, and a timer left
+        // behind by each of the many pauses of a wait would pile up and stall the window's next pass.
         QEventLoop pause;
-        QTimer::singleShot(5, &pause, &QEventLoop::quit);
-        pause.exec();
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &pause, &QEventLoop::quit);
+        timer.start(5);
+        // -1: the loop did not run (the end has begun); the pause still sleeps rather than spin.
+        if (pause.exec() < 0)
+            QThread::msleep(5);
     }
 };
 

@@ -359,3 +359,21 @@ TEST(RealClock, LettingTheWindowAnswerNeverWaitsButTheTimedWaitSleeps)
     EXPECT_EQ(ran, 101);
     EXPECT_GT(blocked, 0) << "the timed wait spins instead of sleeping";
 }
+
+// Once the end has begun (exit called), every event loop returns at once. The timed wait still sleeps between its
+// looks: a wait that goes on then (the start's loading runs to its end) takes its time instead of spinning, and
+// leaves no timer per look behind.
+TEST(RealClock, TheTimedWaitSleepsAlsoOnceTheEndHasBegun)
+{
+    Clock& clock = *seams().clock;
+    qint64 took = -1;
+    QTimer::singleShot(0, qApp, [&clock, &took] {
+        QCoreApplication::exit(0);
+        const qint64 start = clock.steadyMsecs();
+        for (int i = 0; i < 10; ++i)
+            clock.waitBriefly();
+        took = clock.steadyMsecs() - start;
+    });
+    QCoreApplication::exec(); // lets the next test's loops run again once it returns
+    EXPECT_GE(took, 50) << "the waits spun";
+}

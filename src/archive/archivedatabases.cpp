@@ -112,7 +112,7 @@ QString archiveCountCaption(std::optional<int> count)
 
 QString sortingCaption(int percent)
 {
-    return QStringLiteral("Titel werden einsortiert: %1 %").arg(percent);
+    return QStringLiteral("Einsortieren: %1 %").arg(percent);
 }
 
 void AlleTitelAusMusikarchivLoeschen(Config& settings, ArchiveView& data1, QLabel* label19, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "support/test_settings.h"
 #include "app/Form1Layout.h"
+#include "archive/archivedatabases.h"
 #include "app/ShellControls.h"
 #include "core/twipgeometry.h"
 #include "core/twips.h"
@@ -101,6 +102,19 @@ TEST_F(Layout, FiguresAtTheMinimumWidth)
     EXPECT_DOUBLE_EQ(left("txtToolTip(2)"), 110);
     EXPECT_DOUBLE_EQ(top("txtToolTip(2)"), 2000);
     EXPECT_DOUBLE_EQ(height("txtToolTip(2)"), 1450);
+}
+
+// The archive's count label says the count, an archive that cannot be read, and how far the sorting in of titles
+// without sort keys is: each reads whole, beside the search box's caption.
+TEST_F(Layout, TheArchiveCountReadsWholeInEachOfItsTexts)
+{
+    layout(11900, 8000);
+    auto* label = form.findChild<QLabel*>(QStringLiteral("Label19"));
+    ASSERT_NE(label, nullptr);
+    for (const QString& text : {archiveCountCaption(1000000), archiveCountCaption(std::nullopt), sortingCaption(100)}) {
+        label->setText(text);
+        EXPECT_EQ(test::clippedTexts(label->parentWidget()), "") << text.toStdString();
+    }
 }
 
 TEST_F(Layout, ANarrowerWindowIsWidenedAndLaidOutForTheMinimum)

@@ -8,6 +8,8 @@
 #include "platform/audio/cd.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -29,5 +31,8 @@ int main(int argc, char** argv)
         return 0;
     const int result = sonavi::RunUntilTheEnd(settings);
     sonavi::Module2::ReleaseInstanceLock();
-    return result;
+    // What the end saves is saved. Workers beside the window may still read a user's file (a share that hangs,
+    // thousands of tags), and nothing waits for them: the program's static objects are not torn down under them.
+    std::fflush(nullptr);
+    std::_Exit(result);
 }
